@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# One entry point for developers and CI:
+#   scripts/build.sh run [args...]   install missing packages, build, start the program
+#   scripts/build.sh test            install missing packages, build, run every test
+#   scripts/build.sh bench           install missing packages, build, run the benchmarks
+#   scripts/build.sh build           install missing packages and build
+# Environment: BUILD_DIR (build), BUILD_TYPE (RelWithDebInfo), SANITIZE (OFF|ON: ASan+UBSan).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+what="${1:-build}"
+shift || true
+
+bash scripts/install-deps.sh
+
+build_dir="${BUILD_DIR:-build}"
+jobs="$(nproc)"
+cmake -S . -B "$build_dir" -G Ninja \
+  -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" \
+  -DFOLIONIX_SANITIZE="${SANITIZE:-OFF}" >/dev/null
+cmake --build "$build_dir" -j "$jobs"
+
+case "$what" in
+  build) ;;
+  run) exec "$build_dir/src/app/folionix" "$@" ;;
+  test) cd "$build_dir" && ctest --output-on-failure --timeout 300 -j "$jobs" ;;
+  bench)
+    for b in "$build_dir"/bench/bench_*; do
+      if [ -x "$b" ]; then "$b" "$@"; fi
+    done
+    ;;
+  *) echo "usage: scripts/build.sh run|test|bench|build" >&2; exit 2 ;;
+esac
