@@ -11,6 +11,7 @@
 
 #include "cos/byte_buffer.hpp"
 #include "cos/object_id.hpp"
+#include "cos/renumber_map.hpp"
 
 namespace folionix::cos {
 
@@ -67,6 +68,9 @@ public:
     auto end() const { return entries_.end(); }
 
     bool operator==(const Dictionary& other) const;
+
+    // Appends the dictionary in PDF syntax, as the Dictionary kind of Object::write_to does.
+    void write_to(Bytes& out) const;
 
 private:
     std::vector<DictEntry> entries_;
@@ -181,6 +185,12 @@ public:
     std::optional<ObjectId> as_reference() const;
 
     bool operator==(const Object& other) const;
+
+    // Appends the object in PDF syntax, with no white space around it (cos/writer.cpp).
+    void write_to(Bytes& out) const;
+    // A copy whose references follow `map`; references the map lacks become Null
+    // (cos/renumber.cpp).
+    Object renumber(const RenumberMap& map) const;
 
 private:
     Value value_;

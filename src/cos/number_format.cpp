@@ -1,0 +1,88 @@
+#include "cos/number_format.hpp"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+namespace folionix::cos {
+
+namespace {
+
+void append(Bytes& out, std::string_view text) {
+    out.insert(out.end(), text.begin(), text.end());
+}
+
+void append_zeros(Bytes& out, std::int64_t count) {
+    if (count > 0) {
+        out.insert(out.end(), static_cast<std::size_t>(count), '0');
+    }
+}
+
+}  // namespace
+
+void write_integer(std::int64_t value, Bytes& out) {
+    std::array<char, 24> buf;
+    auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), value);
+    append(out, std::string_view(buf.data(), end));
+}
+
+void write_real(double value, Bytes& out) {
+    if (!std::isfinite(value)) {
+        out.push_back('0');
+        return;
+    }
+    if (std::trunc(value) == value && std::fabs(value) < 1e15) {
+        // Exact: every whole double below 1e15 fits an int64; -0.0 becomes 0.
+        write_integer(static_cast<std::int64_t>(value), out);
+        return;
+    }
+
+    // The scientific form without a precision gives the shortest digits that round-trip, which
+    // the fixed form does not (it prints 1e23 as 99999999999999991611392). Move the point by hand.
+    std::array<char, 32> buf;
+    auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), value,
+                                   std::chars_format::scientific);
+    std::string_view text(buf.data(), end);
+
+    if (text.front() == '-') {
+        out.push_back('-');
+        text.remove_prefix(1);
+    }
+    const auto e_pos = text.find('e');
+    const std::string_view mantissa = text.substr(0, e_pos);
+    std::string_view exponent_text = text.substr(e_pos + 1);
+    if (exponent_text.front() == '+') {
+        exponent_text.remove_prefix(1);
+    }
+    int exponent = 0;
+    std::from_chars(exponent_text.data(), exponent_text.data() + exponent_text.size(), exponent);
+
+    // Mantissa digits without the point; the shortest form has no trailing zeros.
+    std::array<char, 24> digit_buf{};
+    std::size_t digit_count = 0;
+    for (char c : mantissa) {
+        if (c != '.') {
+            digit_buf[digit_count++] = c;
+        }
+    }
+    const std::string_view digits(digit_buf.data(), digit_count);
+
+    // Number of digits before the decimal point.
+    const std::int64_t int_digits = std::int64_t{exponent} + 1;
+    const auto n = static_cast<std::int64_t>(digits.size());
+    if (int_digits <= 0) {
+        append(out, "0.");
+        append_zeros(out, -int_digits);
+        append(out, digits);
+    } else if (int_digits >= n) {
+        append(out, digits);
+        append_zeros(out, int_digits - n);
+    } else {
+        append(out, digits.substr(0, static_cast<std::size_t>(int_digits)));
+        out.push_back('.');
+        append(out, digits.substr(static_cast<std::size_t>(int_digits)));
+    }
+}
+
+}  // namespace folionix::cos
