@@ -1,0 +1,207 @@
+#include "cos/parser.hpp"
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <limits>
+
+#include "base/try.hpp"
+#include "cos/number_syntax.hpp"
+#include "cos/string_syntax.hpp"
+#include "cos/token_text.hpp"
+
+namespace folionix::cos::parser {
+namespace {
+
+// Object numbers are 32-bit; generations above 16 bits are clamped rather than refused.
+constexpr std::int64_t kObjectNumberLimit = std::int64_t{1} << 32;
+constexpr std::uint32_t kMaxGeneration = 65535;
+
+int hex_value(int b) {
+    if (b >= '0' && b <= '9') {
+        return b - '0';
+    }
+    if (b >= 'a' && b <= 'f') {
+        return b - 'a' + 10;
+    }
+    if (b >= 'A' && b <= 'F') {
+        return b - 'A' + 10;
+    }
+    return -1;
+}
+
+bool all_digits(ByteView token) {
+    for (std::uint8_t b : token) {
+        if (!is_digit(b)) {
+            return false;
+        }
+    }
+    return !token.empty();
+}
+
+// After a non-negative integer: "N G R" makes a reference. On any mismatch the lexer goes back
+// to just after the integer.
+std::optional<ObjectId> read_reference_tail(Lexer& lexer, std::int64_t number) {
+    const std::uint64_t after_number = lexer.position();
+    lexer.skip_whitespace();
+    if (is_digit(static_cast<std::uint8_t>(lexer.peek()))) {
+        const ByteView token = lexer.read_token();
+        if (all_digits(token) && lexer.expect_keyword("R") && number < kObjectNumberLimit) {
+            // A generation that does not fit 32 bits reads as 0.
+            std::uint32_t generation = 0;
+            const std::string_view text = as_text(token);
+            std::from_chars(text.data(), text.data() + text.size(), generation);
+            return ObjectId{static_cast<std::uint32_t>(number),
+                            static_cast<std::uint16_t>(std::min(generation, kMaxGeneration))};
+        }
+    }
+    lexer.set_position(after_number);
+    return std::nullopt;
+}
+
+Result<Object> parse_number_or_reference(Lexer& lexer) {
+    Object number = FOLIONIX_TRY(parse_number(lexer));
+    if (const auto value = number.as_integer(); value && *value >= 0) {
+        if (const auto id = read_reference_tail(lexer, *value)) {
+            return Object(*id);
+        }
+    }
+    return number;
+}
+
+Result<Object> parse_array(Lexer& lexer, std::uint32_t depth) {
+    lexer.advance();  // "["
+    Array elements;
+    while (true) {
+        lexer.skip_whitespace();
+        if (lexer.at_end()) {
+            return std::unexpected(Error::syntax("unterminated array", lexer.end()));
+        }
+        if (lexer.peek() == ']') {
+            lexer.advance();
+            return Object(std::move(elements));
+        }
+        const std::uint64_t element_start = lexer.position();
+        auto element = parse_object(lexer, depth + 1);
+        if (element) {
+            elements.push_back(std::move(*element));
+        } else if (lexer.position() == element_start) {
+            // Only an element that consumed nothing is passed over; this is also how an array at
+            // the depth limit reads its contents.
+            lexer.advance();
+        } else {
+            return std::unexpected(std::move(element).error());
+        }
+    }
+}
+
+Result<Object> parse_keyword(Lexer& lexer) {
+    const std::uint64_t start = lexer.position();
+    const ByteView token = lexer.read_token();
+    if (token.empty()) {
+        const int b = lexer.peek();
+        lexer.advance();
+        return std::unexpected(Error::syntax(fmt::format("unexpected byte 0x{:02x}", b), start));
+    }
+    const std::string_view text = as_text(token);
+    if (text == "true") {
+        return Object(true);
+    }
+    if (text == "false") {
+        return Object(false);
+    }
+    if (text == "null") {
+        return Object(Null{});
+    }
+    return std::unexpected(
+        Error::syntax(fmt::format("unexpected keyword {}", display_text(token)), start));
+}
+
+}  // namespace
+
+std::string read_name(Lexer& lexer) {
+    std::string name;
+    while (true) {
+        const int b = lexer.peek();
+        if (b < 0 || !is_regular(static_cast<std::uint8_t>(b))) {
+            return name;
+        }
+        if (b == '#') {
+            const int high = hex_value(lexer.peek(1));
+            const int low = high < 0 ? -1 : hex_value(lexer.peek(2));
+            if (low >= 0) {
+                name += static_cast<char>(high << 4 | low);
+                lexer.advance(3);
+                continue;
+            }
+        }
+        name += static_cast<char>(b);
+        lexer.advance();
+    }
+}
+
+Result<Dictionary> parse_dictionary(Lexer& lexer, std::uint32_t depth) {
+    Dictionary dict;
+    while (true) {
+        lexer.skip_whitespace();
+        if (lexer.at_end()) {
+            return std::unexpected(Error::syntax("unterminated dictionary", lexer.end()));
+        }
+        if (lexer.peek() == '>' && lexer.peek(1) == '>') {
+            lexer.advance(2);
+            return dict;
+        }
+        if (lexer.peek() != '/') {
+            // Stray bytes in key position are read and dropped, whatever they turn out to be.
+            const std::uint64_t before = lexer.position();
+            (void)parse_object(lexer, depth + 1);
+            if (lexer.position() == before) {
+                lexer.advance();
+            }
+            continue;
+        }
+        lexer.advance();  // "/"
+        std::string key = read_name(lexer);
+        lexer.skip_whitespace();
+        if (lexer.peek() == '>' && lexer.peek(1) == '>') {
+            dict.set(key, Null{});
+            continue;
+        }
+        Object value = FOLIONIX_TRY(parse_object(lexer, depth + 1));
+        dict.set(key, std::move(value));
+    }
+}
+
+Result<Object> parse_object(Lexer& lexer, std::uint32_t depth) {
+    if (depth > kMaxNestingDepth) {
+        return std::unexpected(Error::syntax("nesting too deep", lexer.position()));
+    }
+    lexer.skip_whitespace();
+    if (lexer.at_end()) {
+        return std::unexpected(Error::syntax("unexpected end of data", lexer.end()));
+    }
+    const int b = lexer.peek();
+    switch (b) {
+        case '(':
+            return parse_literal_string(lexer);
+        case '+': case '-': case '.':
+        case '0': case '1': case '2': case '3': case '4':
+        case '5': case '6': case '7': case '8': case '9':
+            return parse_number_or_reference(lexer);
+        case '/':
+            lexer.advance();
+            return Object(Name{read_name(lexer)});
+        case '<':
+            if (lexer.peek(1) == '<') {
+                lexer.advance(2);
+                return Object(FOLIONIX_TRY(parse_dictionary(lexer, depth)));
+            }
+            return parse_hex_string(lexer);
+        case '[':
+            return parse_array(lexer, depth);
+        default:
+            return parse_keyword(lexer);
+    }
+}
+
+}  // namespace folionix::cos::parser
