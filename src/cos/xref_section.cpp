@@ -1,0 +1,119 @@
+#include "cos/xref_section.hpp"
+
+#include <algorithm>
+#include <string_view>
+
+#include "cos/lexer.hpp"
+#include "cos/xref_tokens.hpp"
+
+namespace folionix::cos {
+namespace {
+
+// Big-endian unsigned field of 0 to 8 bytes; an absent field takes its default.
+std::uint64_t read_field(const std::uint8_t* p, std::uint8_t width, std::uint64_t fallback) {
+    if (width == 0) {
+        return fallback;
+    }
+    std::uint64_t value = 0;
+    for (std::uint8_t i = 0; i < width; ++i) {
+        value = (value << 8) | p[i];
+    }
+    return value;
+}
+
+std::uint16_t clamp_generation(std::uint64_t value) {
+    return static_cast<std::uint16_t>(std::min<std::uint64_t>(value, 65535));
+}
+
+std::uint32_t clamp_u32(std::uint64_t value) {
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(value, 4294967295u));
+}
+
+std::optional<XrefEntry> read_stream_row(const XrefSection& section, std::uint64_t position) {
+    const ByteView data = section.data->bytes();
+    std::uint64_t row_end = 0;
+    if (__builtin_add_overflow(position, section.row_width(), &row_end) || row_end > data.size()) {
+        return std::nullopt;
+    }
+    const std::uint8_t* p = data.data() + position;
+    const auto [w0, w1, w2] = section.widths;
+    const std::uint64_t type = read_field(p, w0, 1);
+    const std::uint64_t two = read_field(p + w0, w1, 0);
+    const std::uint64_t three = read_field(p + w0 + w1, w2, 0);
+    switch (type) {
+        case 0:
+            return XrefEntry::free(clamp_generation(three));
+        case 1:
+            if (two == 0) {
+                return std::nullopt;
+            }
+            return XrefEntry::in_use(two, clamp_generation(three));
+        case 2:
+            return XrefEntry::compressed(clamp_u32(two), clamp_u32(three));
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<XrefEntry> read_table_line(ByteView file, std::uint64_t position) {
+    parser::Lexer lexer(file, position);
+    lexer.skip_whitespace();
+    const ByteView first = lexer.read_token();
+    lexer.skip_whitespace();
+    const ByteView second = lexer.read_token();
+    lexer.skip_whitespace();
+    const std::string_view type = as_text(lexer.read_token());
+    if (type != "f" && type != "n") {
+        return std::nullopt;
+    }
+    if (type == "f") {
+        auto generation = read_xref_generation(second);
+        return generation ? std::optional(XrefEntry::free(*generation)) : std::nullopt;
+    }
+    auto offset = parse_xref_decimal(first, UINT64_MAX);
+    if (!offset || *offset == 0) {
+        return std::nullopt;
+    }
+    auto generation = read_xref_generation(second);
+    return generation ? std::optional(XrefEntry::in_use(*offset, *generation)) : std::nullopt;
+}
+
+}  // namespace
+
+std::optional<XrefEntry> XrefSection::lookup(std::uint32_t number, ByteView file) const {
+    auto after = std::ranges::upper_bound(subsections, number, {}, &XrefSubsection::first);
+    if (after == subsections.begin()) {
+        return std::nullopt;
+    }
+    const XrefSubsection& sub = *(after - 1);
+    if (std::uint64_t{number} >= std::uint64_t{sub.first} + sub.count) {
+        return std::nullopt;
+    }
+    std::uint64_t position = 0;
+    if (__builtin_mul_overflow(std::uint64_t{number - sub.first}, sub.stride, &position) ||
+        __builtin_add_overflow(position, sub.data_offset, &position)) {
+        return std::nullopt;
+    }
+    return is_stream() ? read_stream_row(*this, position) : read_table_line(file, position);
+}
+
+void XrefSection::numbers(std::vector<std::uint32_t>& out) const {
+    const std::uint64_t width = row_width();
+    const std::uint64_t data_size = is_stream() ? data->size() : 0;
+    for (const XrefSubsection& sub : subsections) {
+        std::uint64_t listed = sub.count;
+        if (is_stream()) {
+            // Only the rows that the data really holds.
+            const std::uint64_t room =
+                sub.data_offset > data_size ? 0 : data_size - sub.data_offset;
+            const std::uint64_t rows =
+                room < width ? 0 : sub.stride == 0 ? listed : (room - width) / sub.stride + 1;
+            listed = std::min(listed, rows);
+        }
+        for (std::uint64_t k = 0; k < listed; ++k) {
+            out.push_back(static_cast<std::uint32_t>(sub.first + k));
+        }
+    }
+}
+
+}  // namespace folionix::cos
