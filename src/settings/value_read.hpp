@@ -1,0 +1,67 @@
+#pragma once
+
+#include "settings/error.hpp"
+#include "settings/json.hpp"
+
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+
+// Small readers of stored JSON values whose failure texts follow the wording of the JSON
+// library the stored forms were first written with ("invalid type: ..., expected ...").
+namespace folionix::settings::read {
+
+template <typename T>
+using Result = std::expected<T, Error>;
+
+// What a value is, as failure texts name it: "null", "boolean `true`", "integer `5`",
+// "floating point `1.5`", "string \"x\"", "sequence", "map".
+std::string describe(const Json& v);
+
+Error invalid_type_text(std::string_view found, std::string_view expected);
+Error invalid_type(const Json& found, std::string_view expected);
+Error invalid_value(const Json& found, std::string_view expected);
+Error invalid_length(std::size_t found, std::string_view expected);
+Error too_long(std::size_t found);  // "invalid length {n}, expected fewer elements in array"
+Error missing_field(std::string_view key);
+// "unknown variant `x`, expected ..." listing the accepted names in their order.
+Error unknown_variant(std::string_view name, std::span<const std::string_view> names);
+
+Result<bool> boolean(const Json& v);                      // expected "a boolean"
+Result<std::string> string(const Json& v);                // expected "a string"
+Result<std::uint64_t> usize(const Json& v);               // expected "usize"
+Result<float> f32(const Json& v);                         // expected "f32", any number
+Result<std::optional<float>> optional_f32(const Json& v);  // null or f32
+
+// Nearest single-precision value of a double; beyond the float range an infinity.
+float to_f32(double d);
+
+// A tagged value split into its variant name and payload (nullptr for the bare string form).
+struct Variant {
+    std::string name;
+    const Json* payload = nullptr;
+};
+Result<Variant> split_variant(const Json& v);
+
+// Looks a variant name up among names; the index, or the unknown-variant error.
+Result<std::size_t> variant_index(std::string_view name, std::span<const std::string_view> names);
+
+// Payload of a variant without data: absent or null. `expected` is the reader's own wording.
+Result<void> unit_payload(const Json* payload, std::string_view expected = "unit variant");
+// Payload of a variant that carries one value: present.
+Result<const Json*> newtype_payload(const Json* payload);
+// Payload of a variant with named fields: a JSON object.
+Result<const Json*> struct_payload(const Json* payload);
+
+// Reads a whole enumeration without data from its stored value.
+Result<std::size_t> unit_enum(const Json& v, std::span<const std::string_view> names,
+                              std::string_view unit_expected = "unit variant");
+
+// A member of an object, or nullptr when the key is missing.
+const Json* member(const Json& object, std::string_view key);
+
+}  // namespace folionix::settings::read

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "signature_image/error.hpp"
+#include "signature_image/picture.hpp"
+
+#include <expected>
+#include <span>
+
+namespace folionix::signature_image {
+
+// Decoders refuse pictures beyond the limits before allocating their pixels.
+std::expected<Rgba, Error> decode_png(std::span<const std::uint8_t> bytes);
+std::expected<Rgba, Error> decode_jpeg(std::span<const std::uint8_t> bytes);
+std::expected<std::vector<std::uint8_t>, Error> encode_png(const Rgba& image);
+
+// Area-average downscale to the given size (each side at least 1).
+Rgba downscale(const Rgba& image, std::uint32_t width, std::uint32_t height);
+
+}  // namespace folionix::signature_image

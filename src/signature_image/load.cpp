@@ -1,0 +1,71 @@
+#include "signature_image/load.hpp"
+
+#include "signature_image/codec.hpp"
+#include "signature_image/limits.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace folionix::signature_image {
+
+namespace {
+
+enum class Format { Png, Jpeg, Other };
+
+Format sniff(std::span<const std::uint8_t> b) {
+    static constexpr std::uint8_t png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (b.size() >= 8 && std::equal(png, png + 8, b.begin())) {
+        return Format::Png;
+    }
+    if (b.size() >= 3 && b[0] == 0xff && b[1] == 0xd8 && b[2] == 0xff) {
+        return Format::Jpeg;
+    }
+    return Format::Other;
+}
+
+}  // namespace
+
+std::expected<Picture, Error> load(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() > kMaxFileBytes) {
+        return std::unexpected(Error(Error::Kind::TooLarge));
+    }
+    std::expected<Rgba, Error> decoded = std::unexpected(Error(Error::Kind::Unsupported));
+    switch (sniff(bytes)) {
+        case Format::Png:
+            decoded = decode_png(bytes);
+            break;
+        case Format::Jpeg:
+            decoded = decode_jpeg(bytes);
+            break;
+        case Format::Other:
+            return std::unexpected(Error(Error::Kind::Unsupported));
+    }
+    if (!decoded) {
+        return std::unexpected(decoded.error());
+    }
+    Rgba image = std::move(*decoded);
+    const double w = image.width;
+    const double h = image.height;
+    const double factor = std::min(std::sqrt(double(kMaxKeptPixels) / (w * h)),
+                                   double(kMaxKeptSide) / std::max(w, h));
+    if (factor < 1) {
+        const auto nw = std::max<std::uint32_t>(1, static_cast<std::uint32_t>(w * factor));
+        const auto nh = std::max<std::uint32_t>(1, static_cast<std::uint32_t>(h * factor));
+        image = downscale(image, nw, nh);
+    }
+    auto png = encode_png(image);
+    if (!png) {
+        return std::unexpected(png.error());
+    }
+    if (png->size() > kMaxFileBytes) {
+        return std::unexpected(Error(Error::Kind::TooLarge));
+    }
+    Picture picture;
+    picture.width = image.width;
+    picture.height = image.height;
+    picture.png = std::make_shared<const std::vector<std::uint8_t>>(std::move(*png));
+    picture.rgba = std::make_shared<const std::vector<std::uint8_t>>(std::move(image.pixels));
+    return picture;
+}
+
+}  // namespace folionix::signature_image
