@@ -1,0 +1,120 @@
+#include "render/duplicate_lines.hpp"
+
+#include <cmath>
+#include <limits>
+
+namespace folionix::render {
+
+namespace {
+
+std::int32_t saturating_i32(double v) {
+    if (std::isnan(v)) {
+        return 0;
+    }
+    if (v >= std::numeric_limits<std::int32_t>::max()) {
+        return std::numeric_limits<std::int32_t>::max();
+    }
+    if (v <= std::numeric_limits<std::int32_t>::min()) {
+        return std::numeric_limits<std::int32_t>::min();
+    }
+    return static_cast<std::int32_t>(v);
+}
+
+std::int32_t saturating_add(std::int32_t a, int b) {
+    return saturating_i32(static_cast<double>(a) + b);
+}
+
+}  // namespace
+
+std::size_t DuplicateLineMap::KeyHash::operator()(const Key& k) const noexcept {
+    std::uint64_t h = k.hash;
+    h ^= (static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.cx)) << 32) |
+         static_cast<std::uint32_t>(k.cy);
+    h *= 0x9E3779B97F4A7C15ull;
+    return static_cast<std::size_t>(h ^ (h >> 29));
+}
+
+std::uint64_t DuplicateLineMap::text_hash(const LineRef& line) const {
+    std::uint64_t h = 0xcbf29ce484222325ull;  // FNV-1a offset basis
+    auto mix = [&h](std::uint8_t byte) {
+        h ^= byte;
+        h *= 0x100000001b3ull;  // FNV-1a prime
+    };
+    for (std::size_t i = line.first; i < line.last; ++i) {
+        const std::string& text = items_[i].text;
+        std::uint64_t length = text.size();
+        for (int b = 0; b < 8; ++b) {
+            mix(static_cast<std::uint8_t>(length >> (8 * b)));
+        }
+        for (char c : text) {
+            mix(static_cast<std::uint8_t>(c));
+        }
+    }
+    return h;
+}
+
+DuplicateLineMap::Key DuplicateLineMap::key_of(const LineRef& line) const {
+    const Box& first = items_[line.first].box;
+    const double cell = 0.2 * static_cast<double>(line.height);
+    return Key{text_hash(line), saturating_i32(std::floor(first.x0 / cell)),
+               saturating_i32(std::floor(first.y0 / cell))};
+}
+
+bool DuplicateLineMap::same_line(const LineRef& kept, const LineRef& line) const {
+    if (kept.last - kept.first != line.last - line.first) {
+        return false;
+    }
+    for (std::size_t i = 0; i < line.last - line.first; ++i) {
+        const TextItem& a = items_[kept.first + i];
+        const TextItem& b = items_[line.first + i];
+        const float tolerance = 0.2f * item_height(b.box);
+        if (a.text != b.text || !(std::fabs(a.box.x0 - b.box.x0) < tolerance) ||
+            !(std::fabs(a.box.y0 - b.box.y0) < tolerance)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool DuplicateLineMap::probe_duplicate_line(const LineRef& line, Key key, int dx, int dy,
+                                            int& budget) const {
+    key.cx = saturating_add(key.cx, dx);
+    key.cy = saturating_add(key.cy, dy);
+    auto it = newest_.find(key);
+    if (it == newest_.end()) {
+        return false;
+    }
+    std::optional<std::size_t> candidate = it->second;
+    while (candidate && budget > 0) {
+        --budget;
+        if (same_line(kept_[*candidate], line)) {
+            return true;
+        }
+        candidate = previous_[*candidate];
+    }
+    return false;
+}
+
+bool DuplicateLineMap::find_duplicate(const LineRef& line) const {
+    int budget = comparison_budget;
+    const Key key = key_of(line);
+    for (int dx = -1; dx <= 1; ++dx) {
+        for (int dy = -1; dy <= 1; ++dy) {
+            if (probe_duplicate_line(line, key, dx, dy, budget)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void DuplicateLineMap::insert(const LineRef& line) {
+    const Key key = key_of(line);
+    const std::size_t index = kept_.size();
+    kept_.push_back(line);
+    auto [it, inserted] = newest_.try_emplace(key, index);
+    previous_.push_back(inserted ? std::nullopt : std::optional<std::size_t>(it->second));
+    it->second = index;
+}
+
+}  // namespace folionix::render

@@ -1,0 +1,74 @@
+#include "render/unicode.hpp"
+
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+namespace folionix::render {
+
+std::vector<char32_t> decode_utf8(std::string_view text) {
+    std::vector<char32_t> out;
+    out.reserve(text.size());
+    const auto* s = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int32_t>(text.size());
+    int32_t i = 0;
+    while (i < length) {
+        UChar32 c;
+        U8_NEXT_OR_FFFD(s, i, length, c);
+        out.push_back(static_cast<char32_t>(c));
+    }
+    return out;
+}
+
+void append_utf8(std::string& out, char32_t c) {
+    uint8_t buffer[U8_MAX_LENGTH];
+    int32_t n = 0;
+    UBool error = false;
+    U8_APPEND(buffer, n, U8_MAX_LENGTH, static_cast<UChar32>(c), error);
+    if (error) {
+        out += "\xEF\xBF\xBD";
+        return;
+    }
+    out.append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(n));
+}
+
+bool is_white_space(char32_t c) {
+    return u_isUWhiteSpace(static_cast<UChar32>(c));
+}
+
+bool is_numeric(char32_t c) {
+    if (c >= U'0' && c <= U'9') {
+        return true;
+    }
+    const auto type = u_charType(static_cast<UChar32>(c));
+    return type == U_DECIMAL_DIGIT_NUMBER || type == U_LETTER_NUMBER || type == U_OTHER_NUMBER;
+}
+
+bool is_alphabetic(char32_t c) {
+    return u_isUAlphabetic(static_cast<UChar32>(c));
+}
+
+bool is_right_to_left(char32_t c) {
+    return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) ||
+           (c >= 0xFE70 && c <= 0xFEFF) || (c >= 0x10800 && c <= 0x10FFF) ||
+           (c >= 0x1E800 && c <= 0x1EFFF);
+}
+
+bool has_non_white_space(std::string_view text) {
+    for (char32_t c : decode_utf8(text)) {
+        if (!is_white_space(c)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool has_right_to_left(std::string_view text) {
+    for (char32_t c : decode_utf8(text)) {
+        if (is_right_to_left(c)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace folionix::render

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include "render/page_text.hpp"
+#include "text_fixtures.hpp"
+
+namespace folionix::render {
+namespace {
+
+using testing::page_of;
+
+TEST(PageTextQueries, RangesGiveOneBoxPerLineAndTheirText) {
+    PageText page = page_of({{"ab", "cd"}, {"ef"}, {"gh"}});
+    EXPECT_EQ(page.range_rects(0, page.chars.size()).size(), 3u);
+    EXPECT_EQ(page.text_range(0, page.chars.size()), "ab cd\nef\ngh");
+    EXPECT_EQ(page.text_range(1, 3), "b c");
+    EXPECT_EQ(page.text_range(5, 99), "f\ngh");
+
+    const std::size_t picked[] = {0, 1, 4, 5};
+    EXPECT_EQ(page.text_of_chars(picked), "ab ef");
+    EXPECT_EQ(page.selection_rects(picked).size(), 2u);
+}
+
+TEST(PageTextQueries, RubberBandSelection) {
+    PageText page = page_of({{"ab", "cd"}, {"ef"}});
+    auto inside = page.chars_in_rect(Point{30, 20}, Point{0, 0});
+    EXPECT_EQ(inside, (std::vector<std::size_t>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(page.selected_text(inside), "ab cd\nef");
+    EXPECT_TRUE(page.chars_in_rect(Point{500, 500}, Point{600, 600}).empty());
+}
+
+TEST(PageTextQueries, WordAndNearestCharacter) {
+    PageText page = page_of({{"ab", "cde"}, {"f"}});
+    EXPECT_EQ(page.word_range(3), (std::pair<std::size_t, std::size_t>{2, 4}));
+    EXPECT_EQ(page.word_range(0), (std::pair<std::size_t, std::size_t>{0, 1}));
+    EXPECT_EQ(page.word_range(99), std::nullopt);
+
+    EXPECT_EQ(page.nearest_char(Point{3, 5}), 0u);
+    EXPECT_EQ(page.nearest_char(Point{1000, 5}), 4u);  // far right on the first line
+    EXPECT_EQ(PageText{}.nearest_char(Point{0, 0}), std::nullopt);
+}
+
+TEST(PageTextQueries, FindAll) {
+    PageText page = page_of({{"Cat", "catalog", "CAT"}, {"con-"}, {"cat"}});
+    const auto all = page.find_all("cat", false, false, 100);
+    ASSERT_EQ(all.size(), 4u);
+    EXPECT_EQ(all[0], (CharRange{0, 3}));
+    EXPECT_EQ(page.find_all("cat", true, false, 100).size(), 2u);
+    EXPECT_EQ(page.find_all("cat", false, true, 100).size(), 3u);
+    EXPECT_EQ(page.find_all("cat", false, false, 1).size(), 1u);
+    EXPECT_TRUE(page.find_all("cat", false, false, 0).empty());
+    EXPECT_TRUE(page.find_all("   ", false, false, 10).empty());
+    // A line break reads as one space; the hyphen stays.
+    EXPECT_EQ(page.find_all("con-  cat", false, false, 10),
+              (std::vector<CharRange>{CharRange{13, 20}}));
+}
+
+TEST(QuadPointsForRect, FollowsViewRotation) {
+    PageGeometry page{Box{0, 0, 100, 200}, 100, 200, 0};
+    const Box rect{10, 20, 30, 40};
+    auto q = quad_points_for_rect(page, rect);
+    EXPECT_EQ(q[0], (QuadPoint{10, 180}));
+    EXPECT_EQ(q[3], (QuadPoint{30, 160}));
+
+    page.rotation = 90;
+    page.shown_width = 200;
+    page.shown_height = 100;
+    q = quad_points_for_rect(page, rect);
+    EXPECT_DOUBLE_EQ(q[0].x, 0.2 * 100);
+    EXPECT_DOUBLE_EQ(q[0].y, 200 - (1 - 0.05) * 200);
+
+    page.rotation = 45;  // treated as 0
+    EXPECT_EQ(quad_points_for_rect(page, rect)[0], (QuadPoint{5, 200 - 0.2 * 200}));
+}
+
+}  // namespace
+}  // namespace folionix::render
