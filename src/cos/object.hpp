@@ -2,6 +2,7 @@
 
 #include <concepts>
 #include <cstdint>
+#include <expected>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,10 +14,15 @@
 #include "cos/object_id.hpp"
 #include "cos/renumber_map.hpp"
 
+namespace folionix::filters {
+struct Filter;
+}
+
 namespace folionix::cos {
 
 class Object;
 struct DictEntry;
+class Error;
 
 struct Null {
     bool operator==(const Null&) const = default;
@@ -91,6 +97,19 @@ struct Stream {
     ByteView raw_data() const;
     // Equal raw data; the same buffer and window compare equal without reading bytes.
     bool data_eq(const Stream& other) const;
+
+    // Stream data (cos/stream_data.hpp has the limit and the complete types).
+    // A stream of `bytes` compressed with FlateDecode; /Filter is set, /DecodeParms dropped.
+    static Stream new_flate(Dictionary dict, ByteView bytes);
+    // The filters of /Filter with their /DecodeParms, Crypt left out; references are not followed.
+    std::vector<filters::Filter> filter_chain() const;
+    // The decoded data, at most `limit` bytes (never above 1 GiB); damaged data gives what could
+    // be decoded before the damage.
+    std::expected<Bytes, Error> decode(std::uint64_t limit) const;
+    // The decoded data under the 1 GiB cap; any damage fails.
+    std::expected<Bytes, Error> decode_strict() const;
+    // The output of the first filter alone, strictly.
+    std::expected<Bytes, Error> decode_first_filter(std::uint64_t limit) const;
 
     bool operator==(const Stream& other) const { return dict == other.dict && data_eq(other); }
 };
