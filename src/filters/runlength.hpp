@@ -1,0 +1,12 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "filters/step.hpp"
+
+namespace folionix::filters::runlength {
+
+StepResult decode(std::span<const std::uint8_t> data, std::uint64_t limit);
+
+}  // namespace folionix::filters::runlength
