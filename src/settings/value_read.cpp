@@ -202,3 +202,22 @@ const Json* member(const Json& object, std::string_view key) {
 }
 
 }  // namespace folionix::settings::read
+
+namespace folionix::settings::read {
+
+Result<void> require(std::uint32_t seen, std::span<const std::string_view> keys,
+                     std::initializer_list<std::size_t> required) {
+    for (std::size_t i : required) {
+        if ((seen & (1u << i)) == 0) return std::unexpected(missing_field(keys[i]));
+    }
+    return {};
+}
+
+Result<void> positional(const Json& array, std::size_t min, std::size_t max,
+                        std::string_view short_expected) {
+    if (array.size() < min) return std::unexpected(invalid_length(array.size(), short_expected));
+    if (array.size() > max) return std::unexpected(too_long(array.size()));
+    return {};
+}
+
+}  // namespace folionix::settings::read

@@ -65,3 +65,32 @@ Result<std::size_t> unit_enum(const Json& v, std::span<const std::string_view> n
 const Json* member(const Json& object, std::string_view key);
 
 }  // namespace folionix::settings::read
+
+namespace folionix::settings::read {
+
+// Visits the members of a record object in ascending key order, calling fn(index, value) for
+// those whose key is among keys; the first failure ends the visit. Gives the mask of keys seen.
+template <typename F>
+Result<std::uint32_t> visit_fields(const Json& object, std::span<const std::string_view> keys,
+                                   F&& fn) {
+    std::uint32_t seen = 0;
+    for (const auto& [key, value] : object.items()) {
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            if (key == keys[i]) {
+                if (auto ok = fn(i, value); !ok) return std::unexpected(ok.error());
+                seen |= 1u << i;
+            }
+        }
+    }
+    return seen;
+}
+
+// The first of the required fields (indices into keys, in reporting order) not seen.
+Result<void> require(std::uint32_t seen, std::span<const std::string_view> keys,
+                     std::initializer_list<std::size_t> required);
+
+// The positional form of a record: an array of min to max elements.
+Result<void> positional(const Json& array, std::size_t min, std::size_t max,
+                        std::string_view short_expected);
+
+}  // namespace folionix::settings::read
