@@ -24,10 +24,10 @@ TEST(RedactPrefs, ReadingKeepsDefaultsForUnusableMembers) {
     EXPECT_EQ(read(R"({"fill": null})").fill, std::nullopt);
     EXPECT_EQ(read(R"({"fill": [1, 1, 1]})").fill, (RealColor{1, 1, 1}));
     EXPECT_EQ(read(R"({"fill": [1.5, 0, 0]})").fill, (RealColor{0, 0, 0}));
-    auto privacy = read(R"({"code_set": "privacy-act", "codes": ["(k)(2)", "(b)(6)", "(d)(5)", "(k)(2)", 7]})");
+    auto privacy = read(R"x({"code_set": "privacy-act", "codes": ["(k)(2)", "(b)(6)", "(d)(5)", "(k)(2)", 7]})x");
     EXPECT_EQ(privacy.code_set, &privacy_act_codes());
     EXPECT_EQ(privacy.codes, (std::vector<std::string_view>{"(d)(5)", "(k)(2)"}));
-    auto capitals = read(R"({"code_set": "FOIA", "codes": ["(b)(6)", "(d)(5)"]})");
+    auto capitals = read(R"x({"code_set": "FOIA", "codes": ["(b)(6)", "(d)(5)"]})x");
     EXPECT_EQ(capitals.code_set, &foia_codes());
     EXPECT_EQ(capitals.codes, (std::vector<std::string_view>{"(b)(6)"}));
     EXPECT_EQ(read(R"({"font": "Times-Roman"})").font, RedactFont::Times);
