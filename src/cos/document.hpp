@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cos/byte_buffer.hpp"
+#include "cos/changed_objects.hpp"
+#include "cos/error.hpp"
+#include "cos/indirect_object.hpp"
+#include "cos/object.hpp"
+#include "cos/object_cache.hpp"
+#include "cos/xref_index.hpp"
+#include "cos/xref_records.hpp"
+#include "crypt/security_handler.hpp"
+
+namespace folionix::cos {
+
+// Decoded stream data never exceeds this; a document opened with a smaller limit is read-only.
+inline constexpr std::uint64_t kFullDecodeLimit = 1ull << 30;
+
+using SharedWarnings = std::shared_ptr<const std::vector<std::string>>;
+using SharedHandler = std::shared_ptr<const crypt::SecurityHandler>;
+
+struct ForkedDocument;
+
+// One PDF document in memory: the bytes it was read from, what opening learned of them, the
+// changes made since, the security handlers and two caches of what has been read. Objects load
+// lazily by number. Copies (clone, fork) share the file bytes, the index and the handlers.
+class Document {
+public:
+    Dictionary trailer;
+    std::string version = "1.7";
+    std::optional<std::uint32_t> read_encrypt_number;
+    std::optional<std::uint32_t> save_encrypt_number;
+    SharedBuffer file_bytes = make_buffer({});
+    Identity identity = new_identity();
+    SharedXrefIndex xref = std::make_shared<const XrefIndex>();
+    SharedRevisions revisions = std::make_shared<const std::vector<Revision>>();
+    SharedAnomalies anomalies = std::make_shared<const std::vector<XrefAnomaly>>();
+    SharedWarnings warnings = std::make_shared<const std::vector<std::string>>();
+    std::shared_ptr<ObjectCache> object_cache = std::make_shared<ObjectCache>();
+    std::shared_ptr<ObjectStreamCache> stream_cache = std::make_shared<ObjectStreamCache>();
+    std::uint64_t decode_limit = kFullDecodeLimit;
+    ChangedObjects changes;
+    std::uint64_t header_offset = 0;
+    SharedHandler read_handler;
+    SharedHandler save_handler;
+    std::uint32_t next_number = 1;
+    bool encryption_changed = false;
+    bool rewrite_required = false;
+
+    // The object numbered n: from the changes, the cache, the file or an object stream.
+    Result<SharedObject> load_object(std::uint32_t number) const;
+    // As load_object, with every failure read as Null.
+    SharedObject get_object(std::uint32_t number) const;
+    // A Reference loaded leniently (by number alone); any other object copied into a handle.
+    SharedObject resolve(const Object& object) const;
+    // The dictionary of the resolved object, or of its stream; none for other kinds.
+    std::optional<Dictionary> resolve_dict(const Object& object) const;
+    std::optional<ObjectId> root_id() const;
+    std::uint16_t generation_of(std::uint32_t number) const;
+
+    Result<SharedObjectStreamIndex> load_object_stream(std::uint32_t number) const;
+    // The last indirect object in the file whose header carries the number (a last resort).
+    std::optional<parser::IndirectObject> find_object_header(std::uint32_t number) const;
+    // The object at a byte offset of the file when its header carries the number, decrypted.
+    std::optional<Object> read_object_at(std::uint64_t offset, std::uint32_t number) const;
+    // The value of an indirect /Length while loading.
+    std::optional<std::int64_t> resolve_length(std::uint32_t number, std::uint16_t generation) const;
+
+    Document clone() const { return *this; }
+    // A clone with empty caches of its own, for bulk readers.
+    ForkedDocument fork() const;
+
+    DocumentStamp stamp() const { return DocumentStamp{identity, trailer, changes}; }
+    bool matches(const DocumentStamp& stamp) const {
+        return stamp.matches(identity, trailer, changes);
+    }
+
+private:
+    Object decrypt_loaded(Object object, ObjectId header_id) const;
+    Result<Object> load_from_file(std::uint32_t number) const;
+    Result<Object> load_compressed(std::uint32_t number, std::uint32_t stream,
+                                   std::uint32_t index) const;
+    parser::LengthResolver length_resolver() const;
+};
+
+struct ForkedDocument {
+    Document document;
+    std::uint64_t trim_counter = 0;
+};
+
+}  // namespace folionix::cos

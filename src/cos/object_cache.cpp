@@ -1,0 +1,190 @@
+#include "cos/object_cache.hpp"
+
+#include <unordered_set>
+
+namespace folionix::cos {
+
+namespace {
+
+// Objects nested this deep below the measured one count nothing, keeping the walk cheap.
+constexpr std::uint32_t kFootprintDepth = 5;
+
+std::uint64_t add_saturating(std::uint64_t a, std::uint64_t b) {
+    std::uint64_t sum;
+    return __builtin_add_overflow(a, b, &sum) ? UINT64_MAX : sum;
+}
+
+std::uint64_t dictionary_footprint(const Dictionary& dict, const SharedBuffer& file_bytes,
+                                   std::uint32_t depth) {
+    std::uint64_t total = 0;
+    for (const auto& entry : dict) {
+        total = add_saturating(total, footprint(entry.value, file_bytes, depth + 1));
+    }
+    return total;
+}
+
+}  // namespace
+
+std::uint64_t footprint(const Object& object, const SharedBuffer& file_bytes,
+                        std::uint32_t depth) {
+    if (depth >= kFootprintDepth) {
+        return 0;
+    }
+    if (const String* s = object.as_string()) {
+        return s->bytes.size();
+    }
+    if (const Array* a = object.as_array()) {
+        std::uint64_t total = 0;
+        for (const Object& element : *a) {
+            total = add_saturating(total, footprint(element, file_bytes, depth + 1));
+        }
+        return total;
+    }
+    if (const Dictionary* d = object.as_dict()) {
+        return dictionary_footprint(*d, file_bytes, depth);
+    }
+    if (const Stream* s = object.as_stream()) {
+        const std::uint64_t data = s->buffer == file_bytes ? 0 : s->raw_data().size();
+        return add_saturating(data, dictionary_footprint(s->dict, file_bytes, depth));
+    }
+    return 0;
+}
+
+std::uint64_t ObjectStreamIndex::footprint() const {
+    const std::uint64_t data = decoded ? decoded->size() : 0;
+    return add_saturating(data, 16 * static_cast<std::uint64_t>(entries.capacity()));
+}
+
+std::optional<SharedObject> ObjectCache::find(std::uint32_t number) const {
+    std::lock_guard lock(mutex_);
+    auto it = objects_.find(number);
+    if (it == objects_.end()) {
+        return std::nullopt;
+    }
+    return it->second;
+}
+
+void ObjectCache::insert(std::uint32_t number, SharedObject object) {
+    std::lock_guard lock(mutex_);
+    objects_.insert_or_assign(number, std::move(object));
+}
+
+std::size_t ObjectCache::size() const {
+    std::lock_guard lock(mutex_);
+    return objects_.size();
+}
+
+void ObjectCache::clear() {
+    std::unordered_map<std::uint32_t, SharedObject> old;
+    {
+        std::lock_guard lock(mutex_);
+        old.swap(objects_);
+    }
+    // Released outside the lock: destroying large objects takes time.
+}
+
+void ObjectCache::trim(std::uint32_t number, const Object& inserted,
+                       const SharedBuffer& file_bytes) {
+    if (size() <= kObjectCacheMaxObjects &&
+        footprint(inserted, file_bytes) <= kLargeObjectFootprint) {
+        return;
+    }
+    std::vector<std::pair<std::uint32_t, SharedObject>> snapshot;
+    {
+        std::lock_guard lock(mutex_);
+        snapshot.assign(objects_.begin(), objects_.end());
+    }
+    std::uint64_t total = 0;
+    for (const auto& [n, object] : snapshot) {
+        total = add_saturating(total, footprint(*object, file_bytes));
+    }
+    if (snapshot.size() <= kObjectCacheMaxObjects && total <= kObjectCacheMaxBytes) {
+        return;
+    }
+    std::unordered_set<std::uint32_t> doomed;
+    for (const auto& entry : snapshot) {
+        doomed.insert(entry.first);
+    }
+    snapshot.clear();
+
+    std::vector<SharedObject> released;  // destroyed after the lock is dropped
+    std::lock_guard lock(mutex_);
+    if (objects_.size() <= kObjectCacheMaxObjects) {
+        std::uint64_t now = 0;
+        for (const auto& [n, object] : objects_) {
+            now = add_saturating(now, footprint(*object, file_bytes));
+        }
+        if (now <= kObjectCacheMaxBytes) {
+            return;  // another thread trimmed meanwhile
+        }
+    }
+    for (auto it = objects_.begin(); it != objects_.end();) {
+        if (it->first != number && doomed.contains(it->first)) {
+            released.push_back(std::move(it->second));
+            it = objects_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+std::optional<SharedObjectStreamIndex> ObjectStreamCache::find(std::uint32_t number) const {
+    std::lock_guard lock(mutex_);
+    auto it = streams_.find(number);
+    if (it == streams_.end()) {
+        return std::nullopt;
+    }
+    return it->second;
+}
+
+void ObjectStreamCache::insert(std::uint32_t number, SharedObjectStreamIndex index) {
+    std::lock_guard lock(mutex_);
+    streams_.insert_or_assign(number, std::move(index));
+}
+
+std::size_t ObjectStreamCache::size() const {
+    std::lock_guard lock(mutex_);
+    return streams_.size();
+}
+
+void ObjectStreamCache::clear() {
+    std::unordered_map<std::uint32_t, SharedObjectStreamIndex> old;
+    std::lock_guard lock(mutex_);
+    old.swap(streams_);
+}
+
+std::uint64_t ObjectStreamCache::total_footprint() const {
+    std::lock_guard lock(mutex_);
+    std::uint64_t total = 0;
+    for (const auto& [n, index] : streams_) {
+        total = add_saturating(total, index->footprint());
+    }
+    return total;
+}
+
+void ObjectStreamCache::trim(std::uint32_t number) {
+    std::size_t count = 0;
+    std::uint64_t total = 0;
+    {
+        std::lock_guard lock(mutex_);
+        count = streams_.size();
+        for (const auto& [n, index] : streams_) {
+            total = add_saturating(total, index->footprint());
+        }
+    }
+    if (total <= kStreamCacheMaxBytes && count <= kStreamCacheMaxStreams) {
+        return;
+    }
+    std::vector<SharedObjectStreamIndex> released;
+    std::lock_guard lock(mutex_);
+    for (auto it = streams_.begin(); it != streams_.end();) {
+        if (it->first != number) {
+            released.push_back(std::move(it->second));
+            it = streams_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace folionix::cos

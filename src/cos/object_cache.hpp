@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "cos/byte_buffer.hpp"
+#include "cos/object.hpp"
+
+namespace folionix::cos {
+
+// Bounds of the per-document caches.
+inline constexpr std::size_t kObjectCacheMaxObjects = 1024;
+inline constexpr std::uint64_t kObjectCacheMaxBytes = 32ull << 20;
+// A single insertion this large triggers a size check even below the object count.
+inline constexpr std::uint64_t kLargeObjectFootprint = 256ull << 10;
+inline constexpr std::size_t kStreamCacheMaxStreams = 256;
+inline constexpr std::uint64_t kStreamCacheMaxBytes = 32ull << 20;
+
+// Bytes an object holds outside the document's file bytes: string lengths and the raw data of
+// streams with buffers of their own, down to nesting depth 4 (deeper levels count nothing).
+std::uint64_t footprint(const Object& object, const SharedBuffer& file_bytes,
+                        std::uint32_t depth = 0);
+
+// An object stream made ready for reading its members.
+struct ObjectStreamEntry {
+    std::uint32_t number = 0;
+    std::uint64_t offset = 0;  // in the decoded data, /First already added
+};
+
+struct ObjectStreamIndex {
+    std::vector<ObjectStreamEntry> entries;
+    SharedBuffer decoded;
+
+    std::uint64_t footprint() const;
+};
+
+using SharedObjectStreamIndex = std::shared_ptr<const ObjectStreamIndex>;
+
+// Objects loaded from the file, by number; shared by a document and all its clones. The lock is
+// held only to look up, insert, snapshot or remove, never while parsing or decoding. Critical
+// sections cannot fail (no allocation can throw except out of memory, which ends the process),
+// so the lock is never left in a half-changed state.
+class ObjectCache {
+public:
+    std::optional<SharedObject> find(std::uint32_t number) const;
+    void insert(std::uint32_t number, SharedObject object);
+    std::size_t size() const;
+    void clear();
+
+    // After inserting `number`: cuts the cache back when it holds more than 1024 objects or
+    // 32 MiB. Entries inserted by other threads after the snapshot survive, and so does `number`.
+    void trim(std::uint32_t number, const Object& inserted, const SharedBuffer& file_bytes);
+
+private:
+    mutable std::mutex mutex_;
+    std::unordered_map<std::uint32_t, SharedObject> objects_;
+};
+
+// Decoded object streams, by the stream's object number; shared like the object cache.
+class ObjectStreamCache {
+public:
+    std::optional<SharedObjectStreamIndex> find(std::uint32_t number) const;
+    void insert(std::uint32_t number, SharedObjectStreamIndex index);
+    std::size_t size() const;
+    void clear();
+    std::uint64_t total_footprint() const;
+
+    // After inserting `number`: beyond 256 streams or 32 MiB, keeps only that one.
+    void trim(std::uint32_t number);
+
+private:
+    mutable std::mutex mutex_;
+    std::unordered_map<std::uint32_t, SharedObjectStreamIndex> streams_;
+};
+
+}  // namespace folionix::cos
