@@ -41,7 +41,11 @@ CivilDate civil_from_days(std::int64_t days) {
 
 std::string format_pdf_date(std::int64_t seconds) {
     const std::int64_t days = floor_div(seconds, kSecondsPerDay);
-    const std::int64_t of_day = seconds - days * kSecondsPerDay;
+    // The remainder taken directly: days * 86400 overflows for the earliest inputs.
+    std::int64_t of_day = seconds % kSecondsPerDay;
+    if (of_day < 0) {
+        of_day += kSecondsPerDay;
+    }
     const CivilDate date = civil_from_days(days);
     return fmt::format("D:{:04}{:02}{:02}{:02}{:02}{:02}Z", date.year, date.month, date.day,
                        of_day / 3600, of_day / 60 % 60, of_day % 60);
