@@ -4,30 +4,11 @@
 #include <string_view>
 
 #include "cos/lexer.hpp"
+#include "cos/xref_stream_fields.hpp"
 #include "cos/xref_tokens.hpp"
 
 namespace folionix::cos {
 namespace {
-
-// Big-endian unsigned field of 0 to 8 bytes; an absent field takes its default.
-std::uint64_t read_field(const std::uint8_t* p, std::uint8_t width, std::uint64_t fallback) {
-    if (width == 0) {
-        return fallback;
-    }
-    std::uint64_t value = 0;
-    for (std::uint8_t i = 0; i < width; ++i) {
-        value = (value << 8) | p[i];
-    }
-    return value;
-}
-
-std::uint16_t clamp_generation(std::uint64_t value) {
-    return static_cast<std::uint16_t>(std::min<std::uint64_t>(value, 65535));
-}
-
-std::uint32_t clamp_u32(std::uint64_t value) {
-    return static_cast<std::uint32_t>(std::min<std::uint64_t>(value, 4294967295u));
-}
 
 std::optional<XrefEntry> read_stream_row(const XrefSection& section, std::uint64_t position) {
     const ByteView data = section.data->bytes();
@@ -35,24 +16,7 @@ std::optional<XrefEntry> read_stream_row(const XrefSection& section, std::uint64
     if (__builtin_add_overflow(position, section.row_width(), &row_end) || row_end > data.size()) {
         return std::nullopt;
     }
-    const std::uint8_t* p = data.data() + position;
-    const auto [w0, w1, w2] = section.widths;
-    const std::uint64_t type = read_field(p, w0, 1);
-    const std::uint64_t two = read_field(p + w0, w1, 0);
-    const std::uint64_t three = read_field(p + w0 + w1, w2, 0);
-    switch (type) {
-        case 0:
-            return XrefEntry::free(clamp_generation(three));
-        case 1:
-            if (two == 0) {
-                return std::nullopt;
-            }
-            return XrefEntry::in_use(two, clamp_generation(three));
-        case 2:
-            return XrefEntry::compressed(clamp_u32(two), clamp_u32(three));
-        default:
-            return std::nullopt;
-    }
+    return xref_row_entry(read_xref_row(data.data() + position, section.widths));
 }
 
 std::optional<XrefEntry> read_table_line(ByteView file, std::uint64_t position) {

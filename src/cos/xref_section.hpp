@@ -6,9 +6,13 @@
 #include <vector>
 
 #include "cos/byte_buffer.hpp"
+#include "cos/error.hpp"
+#include "cos/object.hpp"
 #include "cos/xref_entry.hpp"
 
 namespace folionix::cos {
+
+struct XrefSectionRead;
 
 // A run of consecutive object numbers whose entries lie at equal distances: the entry of number
 // n begins at data_offset + (n - first) * stride. For a classic table the offset is into the
@@ -49,6 +53,18 @@ struct XrefSection {
     std::optional<XrefEntry> lookup(std::uint32_t number, ByteView file) const;
     // Appends every number that the section lists, subsection by subsection, each ascending.
     void numbers(std::vector<std::uint32_t>& out) const;
+
+    // Reads the section at `offset` of the file for reading on demand. None (declined, not an
+    // error) when the section is too untidy or too large for that: the caller then reads it with
+    // `parse_xref_section`. `decode_limit` bounds the decoding of a cross-reference stream.
+    static Result<std::optional<XrefSectionRead>> read(ByteView file, std::uint64_t decode_limit,
+                                                       std::uint64_t offset);
+};
+
+struct XrefSectionRead {
+    XrefSection section;
+    Dictionary trailer;
+    bool is_stream = false;
 };
 
 }  // namespace folionix::cos

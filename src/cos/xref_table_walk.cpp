@@ -1,0 +1,76 @@
+#include "base/try.hpp"
+#include "cos/xref_table_walk.hpp"
+
+#include "cos/parser.hpp"
+#include "cos/xref_entry_line.hpp"
+#include "cos/xref_limits.hpp"
+#include "cos/xref_tokens.hpp"
+
+namespace folionix::cos {
+
+Result<std::optional<Dictionary>> walk_xref_table(parser::Lexer& lexer,
+                                                  XrefTableVisitor& visitor) {
+    using Step = XrefTableVisitor::Step;
+    for (;;) {
+        lexer.skip_whitespace();
+        if (lexer.expect_keyword("trailer")) {
+            Object trailer = FOLIONIX_TRY(parser::parse_object(lexer, 0));
+            Dictionary* dict = trailer.as_dict();
+            if (!dict) {
+                return std::unexpected(Error::syntax("trailer is not a dictionary", lexer.position()));
+            }
+            return std::optional(std::move(*dict));
+        }
+
+        // Both halves of the header are attempted, so the error stands after both.
+        auto first = parser::parse_object(lexer, 0);
+        auto count = parser::parse_object(lexer, 0);
+        if (!first || !count || first->kind() != Kind::Integer ||
+            count->kind() != Kind::Integer) {
+            return std::unexpected(Error::syntax("bad xref subsection header", lexer.position()));
+        }
+        const std::int64_t start = *first->as_integer();
+        const std::int64_t entries = *count->as_integer();
+        if (start < 0 || start >= kXrefNumberEnd || entries < 0 ||
+            entries > kMaxXrefSubsectionCount || start + entries > kXrefNumberEnd) {
+            return std::unexpected(Error::syntax("invalid xref object range", lexer.position()));
+        }
+
+        XrefTableVisitor::Subsection subsection;
+        subsection.declared_first = static_cast<std::uint32_t>(start);
+        subsection.first = static_cast<std::uint32_t>(
+            parser::xref_subsection_start(lexer.bytes(), lexer.position(),
+                                          static_cast<std::uint64_t>(start),
+                                          static_cast<std::uint64_t>(entries)));
+        subsection.count = static_cast<std::uint32_t>(entries);
+        if (visitor.subsection(subsection) == Step::Decline) {
+            return std::optional<Dictionary>();
+        }
+
+        for (std::uint32_t k = 0; k < subsection.count; ++k) {
+            XrefTableVisitor::Entry entry;
+            entry.number = subsection.first + k;
+            lexer.skip_whitespace();
+            entry.token_start = lexer.position();
+            const ByteView offset_token = lexer.read_token();
+            lexer.skip_whitespace();
+            entry.generation_token = lexer.read_token();
+            lexer.skip_whitespace();
+            const std::string_view type = as_text(lexer.read_token());
+            entry.free = type == "f";
+            std::optional<std::uint64_t> offset;
+            if (type == "n") {
+                offset = parse_xref_decimal(offset_token, UINT64_MAX);
+            }
+            if (!entry.free && !offset) {
+                return std::unexpected(Error::syntax("bad xref entry", lexer.position()));
+            }
+            entry.offset = offset.value_or(0);
+            if (visitor.entry(entry) == Step::Decline) {
+                return std::optional<Dictionary>();
+            }
+        }
+    }
+}
+
+}  // namespace folionix::cos
