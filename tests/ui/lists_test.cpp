@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "ui/comment_filter.hpp"
+#include "ui/custom_action.hpp"
+
+namespace folionix::ui {
+namespace {
+
+using nlohmann::json;
+
+TEST(ReadActions, SkipsWhatItCannotReadAndKeepsTheRest) {
+    const json stored = json::parse(R"([
+        {"name": "No description", "steps": [["sanitize", "ignored"], ["add_watermark"]]},
+        {"name": "Steps as text", "steps": "sanitize"},
+        {"name": "Empty", "steps": [], "description": 5},
+        {"steps": []},
+        7,
+        {"name": "Mixed", "description": "d", "extra": true, "steps": [
+            "sanitize", [3], ["Sanitize"], ["set_title", "Report", "third"], ["run_javascript", 9]]}
+    ])");
+    const auto actions = actions::read_actions(stored);
+    using actions::StepKind;
+    ASSERT_EQ(actions.size(), 3u);
+    EXPECT_EQ(actions[0].name, "No description");
+    EXPECT_EQ(actions[0].description, "");
+    EXPECT_EQ(actions[0].steps, (std::vector<actions::ActionStep>{{StepKind::Sanitize, ""},
+                                                                   {StepKind::AddWatermark, ""}}));
+    EXPECT_EQ(actions[1].name, "Empty");
+    EXPECT_TRUE(actions[1].steps.empty());
+    EXPECT_EQ(actions[2].description, "d");
+    EXPECT_EQ(actions[2].steps, (std::vector<actions::ActionStep>{{StepKind::SetTitle, "Report"},
+                                                                   {StepKind::RunJavascript, ""}}));
+    for (const auto& a : actions) EXPECT_FALSE(a.built_in);
+}
+
+TEST(ReadActions, EveryStepNameRoundTrips) {
+    for (int i = 0; i < 12; ++i) {
+        const auto kind = static_cast<actions::StepKind>(i);
+        EXPECT_EQ(actions::step_kind_from_name(actions::step_name(kind)), kind);
+    }
+    EXPECT_EQ(actions::step_kind_from_name("RECOGNIZE_TEXT"), std::nullopt);
+}
+
+class CommentFilterTest : public ::testing::Test {
+protected:
+    using View = comments::CommentView;
+
+    static View comment(std::optional<std::string> id, std::optional<std::string> author,
+                        std::optional<std::array<double, 3>> colour = std::nullopt) {
+        View v;
+        v.id = std::move(id);
+        v.author = std::move(author);
+        v.colour = colour;
+        v.kind_label = "Sticky note";
+        return v;
+    }
+    static View reply(std::string to, std::optional<std::string> state,
+                      std::optional<std::string> text = std::nullopt) {
+        View v;
+        v.in_reply_to = std::move(to);
+        v.state = std::move(state);
+        v.text = std::move(text);
+        v.kind_label = "Sticky note";
+        return v;
+    }
+    static bool text_match(const View& v, const std::string& s) {
+        return v.text && v.text->find(s) != std::string::npos;
+    }
+    std::vector<std::string> shown(const comments::CommentFilter& filter) const {
+        std::vector<std::string> names;
+        for (const View* v : comments::passing(list, filter, text_match)) {
+            names.push_back(v->id.value_or("(no id)"));
+        }
+        return names;
+    }
+
+    std::vector<View> list = {
+        comment("a", "Ann", std::array{1.0, 0.8, 0.0}),
+        reply("a", "Accepted"),
+        reply("a", "Rejected"),
+        reply("a", "Marked", "see the budget"),
+        comment(std::nullopt, std::nullopt),
+        comment("b", "", std::array{0.999, 0.0, 0.0}),
+    };
+};
+
+TEST_F(CommentFilterTest, DerivedValuesFollowTheLastReplies) {
+    EXPECT_EQ(comments::review_status(list, list[0]), "Rejected");
+    EXPECT_EQ(comments::check_state(list, list[0]), "Checked");
+    EXPECT_EQ(comments::colour_key(list[0]), "FFCC00");
+    EXPECT_EQ(comments::colour_key(list[5]), "FE0000");
+    EXPECT_EQ(comments::review_status(list, list[4]), "None");
+    EXPECT_EQ(comments::check_state(list, list[4]), "Unchecked");
+    EXPECT_EQ(comments::colour_key(list[4]), "");
+}
+
+TEST_F(CommentFilterTest, HidesByEachListAndSearchesThroughReplies) {
+    using F = comments::CommentFilter;
+    EXPECT_EQ(shown(F{}), (std::vector<std::string>{"a", "(no id)", "b"}));
+    EXPECT_EQ(shown(F{.search = "budget"}), (std::vector<std::string>{"a"}));
+    EXPECT_EQ(shown(F{.hidden_authors = {""}}), (std::vector<std::string>{"a"}));
+    EXPECT_EQ(shown(F{.hidden_colours = {""}}), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(shown(F{.hidden_statuses = {"Rejected"}}), (std::vector<std::string>{"(no id)", "b"}));
+    EXPECT_EQ(shown(F{.hidden_check_states = {"Unchecked"}}), (std::vector<std::string>{"a"}));
+    EXPECT_TRUE(shown(F{.hidden_kinds = {"Sticky note"}}).empty());
+}
+
+}  // namespace
+}  // namespace folionix::ui
