@@ -83,6 +83,15 @@ void ObjectCache::clear() {
     // Released outside the lock: destroying large objects takes time.
 }
 
+std::uint64_t ObjectCache::total_footprint(const SharedBuffer& file_bytes) const {
+    std::lock_guard lock(mutex_);
+    std::uint64_t total = 0;
+    for (const auto& [n, object] : objects_) {
+        total = add_saturating(total, footprint(*object, file_bytes));
+    }
+    return total;
+}
+
 void ObjectCache::trim(std::uint32_t number, const Object& inserted,
                        const SharedBuffer& file_bytes) {
     if (size() <= kObjectCacheMaxObjects &&
@@ -175,10 +184,14 @@ void ObjectStreamCache::trim(std::uint32_t number) {
     if (total <= kStreamCacheMaxBytes && count <= kStreamCacheMaxStreams) {
         return;
     }
+    retain_only(number);
+}
+
+void ObjectStreamCache::retain_only(std::optional<std::uint32_t> keep) {
     std::vector<SharedObjectStreamIndex> released;
     std::lock_guard lock(mutex_);
     for (auto it = streams_.begin(); it != streams_.end();) {
-        if (it->first != number) {
+        if (it->first != keep) {
             released.push_back(std::move(it->second));
             it = streams_.erase(it);
         } else {

@@ -50,6 +50,7 @@ public:
     void insert(std::uint32_t number, SharedObject object);
     std::size_t size() const;
     void clear();
+    std::uint64_t total_footprint(const SharedBuffer& file_bytes) const;
 
     // After inserting `number`: cuts the cache back when it holds more than 1024 objects or
     // 32 MiB. Entries inserted by other threads after the snapshot survive, and so does `number`.
@@ -71,6 +72,8 @@ public:
 
     // After inserting `number`: beyond 256 streams or 32 MiB, keeps only that one.
     void trim(std::uint32_t number);
+    // Removes every index except that of `keep`.
+    void retain_only(std::optional<std::uint32_t> keep);
 
 private:
     mutable std::mutex mutex_;

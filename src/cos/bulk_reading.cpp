@@ -1,0 +1,109 @@
+#include "cos/bulk_reading.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+namespace folionix::cos {
+
+std::vector<std::uint32_t> object_numbers(const Document& document) {
+    const std::vector<std::uint32_t> in_use =
+        document.xref->in_use_numbers(document.file_bytes->bytes());
+    std::vector<std::uint32_t> out;
+    out.reserve(in_use.size() + document.changes.size());
+    auto next = in_use.begin();
+    for (const auto& [number, slot] : document.changes) {
+        while (next != in_use.end() && *next < number) {
+            out.push_back(*next++);
+        }
+        if (next != in_use.end() && *next == number) {
+            ++next;
+        }
+        if (!slot.freed()) {
+            out.push_back(number);
+        }
+    }
+    out.insert(out.end(), next, in_use.end());
+    return out;
+}
+
+std::vector<std::uint32_t> changed_numbers(const Document& document) {
+    std::vector<std::uint32_t> out;
+    out.reserve(document.changes.size());
+    for (const auto& entry : document.changes) {
+        out.push_back(entry.first);
+    }
+    return out;
+}
+
+std::vector<std::uint64_t> revision_ends(const Document& document) {
+    const ByteView file = document.file_bytes->bytes();
+    static constexpr std::string_view marker = "%%EOF";
+    std::vector<std::uint64_t> ends;
+    for (const Revision& revision : *document.revisions) {
+        // Offsets counted from the header need it added back; absolute ones must not get it, or
+        // the search would start past a short update's marker and merge two revisions.
+        std::uint64_t start = revision.offset;
+        if (revision.relative_to_header &&
+            __builtin_add_overflow(start, document.header_offset, &start)) {
+            start = UINT64_MAX;
+        }
+        start = std::min<std::uint64_t>(start, file.size());
+        if (file.size() - start < marker.size()) {
+            continue;
+        }
+        const auto* begin = file.data() + start;
+        const auto* hit = std::search(begin, file.data() + file.size(), marker.begin(), marker.end());
+        if (hit == file.data() + file.size()) {
+            continue;
+        }
+        std::uint64_t end = static_cast<std::uint64_t>(hit - file.data()) + marker.size();
+        for (int i = 0; i < 2 && end < file.size() && (file[end] == '\r' || file[end] == '\n');
+             ++i) {
+            ++end;
+        }
+        if (ends.empty() || end > ends.back()) {
+            ends.push_back(end);
+        }
+    }
+    return ends;
+}
+
+Result<SharedObject> load_object_trimmed(ForkedDocument& fork, std::uint32_t number) {
+    Document& doc = fork.document;
+    Result<SharedObject> result = doc.load_object(number);
+
+    const std::size_t streams = doc.stream_cache->size();
+    if (streams != fork.trim_counter) {
+        if (streams > kBulkMaxCached || doc.stream_cache->total_footprint() > kBulkMaxBytes) {
+            const auto entry = doc.xref->lookup(number, doc.file_bytes->bytes());
+            const bool compressed = entry && entry->kind() == XrefEntry::Kind::Compressed;
+            doc.stream_cache->retain_only(compressed ? std::optional(entry->stream())
+                                                     : std::nullopt);
+        }
+        fork.trim_counter = doc.stream_cache->size();
+    }
+    if (doc.object_cache->size() > kBulkMaxCached ||
+        doc.object_cache->total_footprint(doc.file_bytes) > kBulkMaxBytes) {
+        doc.object_cache->clear();
+    }
+    return result;
+}
+
+SharedObject get_object_trimmed(ForkedDocument& fork, std::uint32_t number) {
+    auto loaded = load_object_trimmed(fork, number);
+    return loaded ? std::move(*loaded) : share(Object());
+}
+
+void for_each_object(const Document& document,
+                     const std::function<bool(ObjectId, const SharedObject&)>& visit) {
+    const std::vector<std::uint32_t> numbers = object_numbers(document);
+    ForkedDocument fork = document.fork();
+    for (std::uint32_t n : numbers) {
+        const ObjectId id{n, fork.document.generation_of(n)};
+        if (!visit(id, get_object_trimmed(fork, n))) {
+            return;
+        }
+    }
+}
+
+}  // namespace folionix::cos
