@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <set>
+#include <thread>
+
+#include "ui/comment_settings.hpp"
+#include "ui/dialog.hpp"
+#include "ui/measure_tool.hpp"
+#include "ui/open_queue.hpp"
+#include "ui/printed_names.hpp"
+#include "ui/record_helpers.hpp"
+
+namespace folionix::ui {
+namespace {
+
+TEST(DialogTest, OpeningOverwritesAndPrintsWithItsData) {
+    OpenDialog dialog;
+    EXPECT_FALSE(dialog.is_open());
+    EXPECT_EQ(print_dialog(dialog), "");
+    dialog.open(PropertiesTab::Description);
+    dialog.open(PropertiesTab::Security);
+    EXPECT_EQ(print_dialog(dialog), "Properties(Security)");
+    EXPECT_EQ(print_dialog(dialog, true), "Properties(\n    Security,\n)");
+    dialog.open(ExportKind::AllImages);
+    EXPECT_EQ(print_dialog(dialog), "Export(AllImages)");
+    dialog.open(Dialog::About);  // the data byte stays but is not printed
+    EXPECT_EQ(print_dialog(dialog), "About");
+    dialog.close();
+    EXPECT_FALSE(dialog.is_open());
+    EXPECT_EQ(printed_name(Dialog::CertificateViewer), "CertificateViewer");
+    EXPECT_EQ(static_cast<int>(Dialog::CertificateViewer), 45);
+}
+
+class CommentSettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* name : {"USER", "USERNAME", "LOGNAME"}) {
+            if (const char* v = ::getenv(name)) saved_.emplace_back(name, v);
+            ::unsetenv(name);
+        }
+    }
+    void TearDown() override {
+        for (const char* name : {"USER", "USERNAME", "LOGNAME"}) ::unsetenv(name);
+        for (const auto& [name, value] : saved_) ::setenv(name.c_str(), value.c_str(), 1);
+    }
+    std::vector<std::pair<std::string, std::string>> saved_;
+};
+
+TEST_F(CommentSettingsTest, AuthorIsFirstUsableVariableKeptAsWritten) {
+    EXPECT_EQ(CommentSettings::defaults().author, "Guest");
+    ::setenv("USER", "   ", 1);
+    ::setenv("USERNAME", "ann", 1);
+    EXPECT_EQ(CommentSettings::defaults().author, "ann");
+    ::setenv("USER", "\xFF", 1);
+    EXPECT_EQ(CommentSettings::defaults().author, "ann");
+    ::setenv("USER", " bob ", 1);
+    EXPECT_EQ(CommentSettings::defaults().author, " bob ");
+}
+
+TEST_F(CommentSettingsTest, DefaultsHoldOneStyleForEveryToolAndRememberTheFirstTools) {
+    const auto settings = CommentSettings::defaults();
+    ASSERT_EQ(settings.comment_styles.size(), 19u);
+    std::set<CommentToolKind> tools;
+    for (const auto& style : settings.comment_styles) {
+        tools.insert(style.tool);
+        EXPECT_FALSE(style.fill.has_value());
+        EXPECT_EQ(style.opacity, 1.0);
+    }
+    EXPECT_EQ(tools.size(), 19u);
+    EXPECT_EQ(settings.comment_styles.front().tool, CommentToolKind::Eraser);
+    EXPECT_EQ(settings.comment_styles[9].tool, CommentToolKind::FreeText);
+    EXPECT_EQ(settings.comment_styles[9].width, 0.0);
+    EXPECT_EQ(settings.last_comment_tool,
+              (std::array{CommentToolKind::Note, CommentToolKind::Highlight, CommentToolKind::Ink}));
+    EXPECT_FALSE(settings.hide_empty_highlight_hover);
+    EXPECT_EQ(tool_from_identifier("comment.callout"), CommentToolKind::Callout);
+    EXPECT_EQ(tool_group(CommentToolKind::Callout), CommentToolGroup::Notes);
+}
+
+TEST(MeasureToolTest, NewToolMeasuresInchesAndResetKeepsSettings) {
+    measure::MeasureTool tool;
+    EXPECT_DOUBLE_EQ(tool.to_real_length(72.0), 1.0);
+    EXPECT_EQ(tool.viewport_name, "Drawing scale");
+    EXPECT_EQ(tool.viewport_rect, (std::array<double, 4>{0, 0, 100, 100}));
+    tool.unit = "mm";
+    tool.decimals = 1;
+    tool.page = 3;
+    tool.points.push_back({1, 2});
+    tool.pending = measure::PendingMeasurement{};
+    tool.reset();
+    EXPECT_EQ(tool.unit, "mm");
+    EXPECT_EQ(tool.decimals, 1);
+    EXPECT_FALSE(tool.page || tool.pending || tool.calibration);
+    EXPECT_TRUE(tool.points.empty());
+}
+
+TEST(OpenQueueShutdown, DiscardsQueuedRequestsAcrossTheRingAndStopsWorker) {
+    using Queue = open_worker::Shared<std::shared_ptr<int>>;
+    auto shared = std::make_shared<Queue>(std::make_shared<std::function<void()>>([] {}));
+    // Wrap the ring: fill it, take 10, add 5 more, so the pending requests straddle the end.
+    auto owned = std::make_shared<int>(0);
+    for (int i = 0; i < 16; ++i) ASSERT_TRUE(shared->submit(owned));
+    EXPECT_EQ(shared->submit(owned).error(), "too many documents are waiting to open");
+    for (int i = 0; i < 10; ++i) ASSERT_TRUE(shared->next());
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(shared->submit(owned));
+    EXPECT_EQ(owned.use_count(), 12);  // ours and the 11 pending
+
+    bool worker_ended = false;
+    std::thread worker([&, shared] {
+        // Takes what is there, then waits until the close.
+        while (shared->next()) {
+        }
+        worker_ended = true;
+    });
+    while (shared->pending() != 0) std::this_thread::yield();
+    {
+        open_worker::Handle<std::shared_ptr<int>> handle(shared);
+        ASSERT_TRUE(shared->submit(owned));
+    }  // dropping the handle shuts down
+    worker.join();
+    EXPECT_TRUE(worker_ended);
+    EXPECT_EQ(owned.use_count(), 1);
+    EXPECT_EQ(shared->notifier(), nullptr);
+    EXPECT_EQ(shared->submit(owned).error(), "the document-open worker has stopped");
+}
+
+TEST(PrintedNames, StatesPrintTheirExactNames) {
+    EXPECT_EQ(printed_name(LeftPanel{}), "AllTools");
+    EXPECT_EQ(printed_name(LeftPanel{"redact"}), "Tool(\"redact\")");
+    EXPECT_EQ(printed_name(LeftPanel{"a\"b\\"}), "Tool(\"a\\\"b\\\\\")");
+    EXPECT_EQ(printed_name(PageSpread::TwoUp), "TwoUp");
+    EXPECT_EQ(printed_name(ViewFit::None), "None");
+    EXPECT_EQ(printed_name(FieldKindName::Unknown), "Unknown");
+    EXPECT_EQ(workspace_mode_name(0), "AllTools");
+    EXPECT_EQ(workspace_mode_name(4), "Sign");
+    EXPECT_EQ(side_panel_name(10), "Compare");
+    EXPECT_EQ(debug_print(PageImageState{ImageReady{0, 612, 792}}),
+              "Ready { page: 0, width: 612, height: 792 }");
+    EXPECT_EQ(debug_print(PageImageState{ImageFailed{"bad \"page\""}}),
+              "Failed(\"bad \\\"page\\\"\")");
+    EXPECT_EQ(debug_print(PageImageState{}), "None");
+}
+
+TEST(SplitTrimmed, DropsBlankPiecesAndUnicodeSpaces) {
+    EXPECT_EQ(split_trimmed(" a ,, \u00A0b\u2003, ", ","), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(split_trimmed("x; y", "; "), (std::vector<std::string>{"x", "y"}));
+    EXPECT_TRUE(split_trimmed("", ",").empty());
+}
+
+TEST(ReadAll, StopsAtFirstUnreadableFile) {
+    auto ok = read_all({"tests/ui/CMakeLists.txt"});
+    ASSERT_TRUE(ok);
+    EXPECT_EQ((*ok)[0].name, "CMakeLists.txt");
+    EXPECT_FALSE((*ok)[0].bytes.empty());
+    auto bad = read_all({"tests/ui/CMakeLists.txt", "tests/ui/missing.png"});
+    ASSERT_FALSE(bad);
+    EXPECT_EQ(bad.error(), "Couldn't read tests/ui/missing.png: No such file or directory");
+}
+
+}  // namespace
+}  // namespace folionix::ui
