@@ -5,7 +5,6 @@
 #include <charconv>
 #include <limits>
 
-#include "base/try.hpp"
 #include "cos/number_syntax.hpp"
 #include "cos/string_syntax.hpp"
 #include "cos/token_text.hpp"
@@ -60,8 +59,9 @@ std::optional<ObjectId> read_reference_tail(Lexer& lexer, std::int64_t number) {
 }
 
 Result<Object> parse_number_or_reference(Lexer& lexer) {
-    Object number = FOLIONIX_TRY(parse_number(lexer));
-    if (const auto value = number.as_integer(); value && *value >= 0) {
+    auto number = parse_number(lexer);
+    if (const auto* value = number ? std::get_if<std::int64_t>(&number->value()) : nullptr;
+        value != nullptr && *value >= 0) {
         if (const auto id = read_reference_tail(lexer, *value)) {
             return Object(*id);
         }
@@ -120,24 +120,30 @@ Result<Object> parse_keyword(Lexer& lexer) {
 }  // namespace
 
 std::string read_name(Lexer& lexer) {
+    const ByteView bytes = lexer.bytes();
     std::string name;
-    while (true) {
-        const int b = lexer.peek();
-        if (b < 0 || !is_regular(static_cast<std::uint8_t>(b))) {
-            return name;
+    std::uint64_t i = lexer.position();
+    while (i < bytes.size() && is_regular(bytes[i])) {
+        // Plain bytes are appended as one run; only "#" needs a closer look.
+        const std::uint64_t run = i;
+        while (i < bytes.size() && is_regular(bytes[i]) && bytes[i] != '#') {
+            ++i;
         }
-        if (b == '#') {
-            const int high = hex_value(lexer.peek(1));
-            const int low = high < 0 ? -1 : hex_value(lexer.peek(2));
+        name.append(as_text(bytes.subspan(run, i - run)));
+        if (i < bytes.size() && bytes[i] == '#') {
+            const int high = i + 1 < bytes.size() ? hex_value(bytes[i + 1]) : -1;
+            const int low = high >= 0 && i + 2 < bytes.size() ? hex_value(bytes[i + 2]) : -1;
             if (low >= 0) {
                 name += static_cast<char>(high << 4 | low);
-                lexer.advance(3);
-                continue;
+                i += 3;
+            } else {
+                name += '#';  // not an escape: kept as written
+                ++i;
             }
         }
-        name += static_cast<char>(b);
-        lexer.advance();
     }
+    lexer.set_position(i);
+    return name;
 }
 
 Result<Dictionary> parse_dictionary(Lexer& lexer, std::uint32_t depth) {
@@ -167,8 +173,11 @@ Result<Dictionary> parse_dictionary(Lexer& lexer, std::uint32_t depth) {
             dict.set(key, Null{});
             continue;
         }
-        Object value = FOLIONIX_TRY(parse_object(lexer, depth + 1));
-        dict.set(key, std::move(value));
+        auto value = parse_object(lexer, depth + 1);
+        if (!value) {
+            return std::unexpected(std::move(value).error());
+        }
+        dict.set(key, std::move(*value));
     }
 }
 
@@ -194,7 +203,11 @@ Result<Object> parse_object(Lexer& lexer, std::uint32_t depth) {
         case '<':
             if (lexer.peek(1) == '<') {
                 lexer.advance(2);
-                return Object(FOLIONIX_TRY(parse_dictionary(lexer, depth)));
+                auto dict = parse_dictionary(lexer, depth);
+                if (!dict) {
+                    return std::unexpected(std::move(dict).error());
+                }
+                return Object(std::move(*dict));
             }
             return parse_hex_string(lexer);
         case '[':

@@ -62,7 +62,17 @@ Result<Object> parse_literal_string(Lexer& lexer) {
     lexer.advance();  // "("
     std::string out;
     int depth = 1;
+    const ByteView bytes = lexer.bytes();
     while (true) {
+        // Bytes without a meaning of their own are copied as one run.
+        const std::uint64_t run = lexer.position();
+        std::uint64_t i = run;
+        while (i < bytes.size() && bytes[i] != '(' && bytes[i] != ')' && bytes[i] != '\\' &&
+               bytes[i] != '\r') {
+            ++i;
+        }
+        out.append(as_text(bytes.subspan(run, i - run)));
+        lexer.set_position(i);
         const int b = lexer.peek();
         if (b < 0) {
             return std::unexpected(unterminated(lexer, "unterminated string"));

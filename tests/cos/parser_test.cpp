@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <ostream>
 #include <string>
@@ -291,6 +293,21 @@ TEST(Parser, HostileNestingEndsWithoutExhaustingTheStack) {
         mixed += "<</A [";
     }
     EXPECT_EQ(parse(mixed).result.error(), Error::syntax("nesting too deep", 64 * 6 + 5));
+}
+
+// A real damaged file whose trailer opens hundreds of dictionaries: everything past the limit is
+// passed over as stray bytes in key position, and the trailer reads as an empty dictionary.
+TEST(Parser, DeeplyNestedTrailerOfADamagedFile) {
+    std::ifstream in("../shared/corpus/damaged/issue-202-damaged.pdf", std::ios::binary);
+    ASSERT_TRUE(in);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    const auto trailer = text.rfind("trailer");
+    ASSERT_NE(trailer, std::string::npos);
+    Lexer lexer(as_bytes(text), trailer + 7);
+    const auto parsed = parse_object(lexer, 0);
+    ASSERT_TRUE(parsed) << parsed.error().to_string();
+    EXPECT_EQ(*parsed, Dictionary{});
+    EXPECT_LT(lexer.position(), text.find("startxref", trailer));
 }
 
 }  // namespace
