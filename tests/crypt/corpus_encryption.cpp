@@ -12,6 +12,8 @@ namespace {
 
 using Json = nlohmann::ordered_json;  // /CF keeps the file's order
 
+}  // namespace
+
 std::string quoted(const std::string& text) {
     std::string out = "'";
     for (char c : text) {
@@ -38,6 +40,8 @@ std::optional<std::string> run(const std::string& command) {
     }
     return out;
 }
+
+namespace {
 
 // object: "trailer" or "12 0 R".
 std::optional<Json> object_json(const std::string& path, const std::string& password,
