@@ -80,8 +80,8 @@ std::optional<Homography> perspective_transform(const std::array<Point, 4>& from
     if (!u) {
         return std::nullopt;
     }
-    const Homography result{{(*u)[0], (*u)[1], (*u)[2], (*u)[3], (*u)[4], (*u)[5], (*u)[6],
-                             (*u)[7], 1.0}};
+    const Homography result{
+        {(*u)[0], (*u)[1], (*u)[2], (*u)[3], (*u)[4], (*u)[5], (*u)[6], (*u)[7], 1.0}};
     // Near-singular systems can pass the pivot test and still give a matrix that misses the
     // points; only a solution that reproduces all four pairs is accepted.
     for (std::size_t i = 0; i < 4; ++i) {

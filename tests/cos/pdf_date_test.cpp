@@ -22,7 +22,7 @@ TEST(PdfDate, FormatsUtcWithFloorDivision) {
         {951782400, "D:20000229000000Z"},   // leap day of a year divisible by 400
         {4107542400, "D:21000301000000Z"},  // 2100 is no leap year
         {1700000000, "D:20231114221320Z"},
-        {-62135596800, "D:00010101000000Z"},  // year 1 keeps four digits
+        {-62135596800, "D:00010101000000Z"},   // year 1 keeps four digits
         {253402300800, "D:100000101000000Z"},  // year 10000 takes five
     };
     for (const auto& c : cases) {
@@ -43,7 +43,7 @@ TEST(PageLabels, RomanNumerals) {
     EXPECT_EQ(roman_numeral(4000, 1024), "mmmm");
     EXPECT_EQ(roman_numeral(0, 0), "");
     EXPECT_EQ(roman_numeral(4, 2), "iv");
-    EXPECT_EQ(roman_numeral(4, 1), std::nullopt);  // never shortened to "i"
+    EXPECT_EQ(roman_numeral(4, 1), std::nullopt);                     // never shortened to "i"
     EXPECT_EQ(roman_numeral(1024000, 5000), std::string(1024, 'm'));  // the cap holds exactly
     EXPECT_EQ(roman_numeral(1025000, 5000), std::nullopt);
     EXPECT_EQ(roman_numeral(2000000, 1 << 20), std::nullopt);

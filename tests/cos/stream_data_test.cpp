@@ -89,11 +89,10 @@ TEST(FilterChain, ReadsOnlyDirectValuesOfTheRightKinds) {
     // A single dictionary serves the first filter only; whole reals count, others do not; the
     // first entry of a repeated key wins.
     const Stream single = Stream::make(
-        Dictionary{{"Filter", Array{Object::name("FlateDecode"), Object::name("FlateDecode")}},
-                   {"DecodeParms", Dictionary{{"Predictor", 10.0},
-                                              {"Columns", 2.5},
-                                              {"Colors", 3},
-                                              {"Colors", 4}}}},
+        Dictionary{
+            {"Filter", Array{Object::name("FlateDecode"), Object::name("FlateDecode")}},
+            {"DecodeParms",
+             Dictionary{{"Predictor", 10.0}, {"Columns", 2.5}, {"Colors", 3}, {"Colors", 4}}}},
         {});
     const auto two = single.filter_chain();
     ASSERT_EQ(two.size(), 2u);
@@ -190,13 +189,12 @@ TEST(StreamDecode, FirstFilterOnlyStopsAfterTheFirstEntry) {
 
 TEST(NewFlate, SetsFilterInPlaceDropsParametersAndInflatesBack) {
     const Bytes data = varied_bytes(3000);
-    const Stream s = Stream::new_flate(
-        Dictionary{{"Type", Object::name("XObject")},
-                   {"Filter", Object::name("LZWDecode")},
-                   {"DecodeParms", params(12, 4)},
-                   {"Length", 99},
-                   {"DecodeParms", params(2, 1)}},
-        data);
+    const Stream s = Stream::new_flate(Dictionary{{"Type", Object::name("XObject")},
+                                                  {"Filter", Object::name("LZWDecode")},
+                                                  {"DecodeParms", params(12, 4)},
+                                                  {"Length", 99},
+                                                  {"DecodeParms", params(2, 1)}},
+                                       data);
     ASSERT_EQ(s.dict.size(), 3u);
     EXPECT_EQ(s.dict.entries()[1].key, "Filter");
     EXPECT_EQ(s.dict.get_name("Filter"), "FlateDecode");

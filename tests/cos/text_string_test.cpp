@@ -10,6 +10,8 @@ namespace {
 
 using namespace std::string_literals;
 
+const std::string kReplacement = "\xEF\xBF\xBD";  // U+FFFD
+
 TEST(TextString, EncodesPlainTextAsIsAndEverythingElseAsUtf16) {
     struct Case {
         std::string text;
@@ -41,7 +43,7 @@ TEST(TextString, DecodesEachEncodingAndRepairsDamage) {
         // UTF-16: broken pairs become U+FFFD, the breaking unit is read on its own, an odd final
         // byte is dropped.
         {"\xFE\xFF\x00\x41\xD8\x00"s, "A\xEF\xBF\xBD"},
-        {"\xFE\xFF\xD8\x00\x00\x41"s, "\xEF\xBF\xBD" "A"},
+        {"\xFE\xFF\xD8\x00\x00\x41"s, kReplacement + "A"},
         {"\xFE\xFF\xDC\x00"s, "\xEF\xBF\xBD"},
         {"\xFE\xFF\x00\x41\x00"s, "A"},
         {"\xFE\xFF", ""},
@@ -54,10 +56,10 @@ TEST(TextString, DecodesEachEncodingAndRepairsDamage) {
         // Bare valid UTF-8 with non-ASCII bytes is taken as UTF-8, otherwise PDFDocEncoding.
         {"\xC3\xA9", "\xC3\xA9"},
         {"\xE9", "\xC3\xA9"},
-        {"\x80", "\xE2\x80\xA2"},      // bullet
-        {"\xA0", "\xE2\x82\xAC"},      // euro
-        {"\x18", "\xCB\x98"},          // breve, even in otherwise pure ASCII
-        {"\x9F", "\xEF\xBF\xBD"},      // undefined
+        {"\x80", "\xE2\x80\xA2"},  // bullet
+        {"\xA0", "\xE2\x82\xAC"},  // euro
+        {"\x18", "\xCB\x98"},      // breve, even in otherwise pure ASCII
+        {"\x9F", "\xEF\xBF\xBD"},  // undefined
         {"\x7F", "\x7F"},
         {"\x96\x9E", "\xC5\x92\xC5\xBE"},  // OE, z caron
         {"", ""},
@@ -68,7 +70,7 @@ TEST(TextString, DecodesEachEncodingAndRepairsDamage) {
 }
 
 TEST(TextString, NonAsciiTextRoundTrips) {
-    const std::string text = "\xC5\x81\xC3\xB3" "d\xC5\xBA \xE2\x82\xAC \xF0\x9D\x84\x9E";
+    const std::string text = "\xC5\x81\xC3\xB3\x64\xC5\xBA \xE2\x82\xAC \xF0\x9D\x84\x9E";
     EXPECT_EQ(decode_text_string(text_string(text).bytes), text);
 }
 
@@ -82,7 +84,7 @@ TEST(Utf8, RejectsOverlongSurrogateAndOutOfRange) {
 
 TEST(Utf8, LossyDecodingReplacesEachMaximalSubpartOnce) {
     // A truncated three-byte sequence is one replacement; the byte that broke it starts anew.
-    EXPECT_EQ(utf8::decode_lossy("\xE2\x82" "A"), "\xEF\xBF\xBD" "A");
+    EXPECT_EQ(utf8::decode_lossy("\xE2\x82\x41"), kReplacement + "A");
     // A lead byte that can never start a sequence is replaced on its own, as is each stray
     // continuation byte.
     EXPECT_EQ(utf8::decode_lossy("\xC0\xAF"), "\xEF\xBF\xBD\xEF\xBF\xBD");
