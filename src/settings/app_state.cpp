@@ -1,0 +1,89 @@
+#include "settings/app_state.hpp"
+
+#include <algorithm>
+
+namespace folionix::settings {
+
+namespace {
+
+constexpr std::size_t kMaxBackHistory = 200;
+constexpr float kMinZoom = 0.08f;
+constexpr float kMaxZoom = 64.0f;
+
+}  // namespace
+
+void DocumentTab::scroll_to_current() {
+    pending_scroll = current_page;
+    layout_cached = false;
+}
+
+void DocumentTab::go_to_page(std::uint64_t page) {
+    const std::uint64_t last = page_count == 0 ? 0 : page_count - 1;
+    back_history.push_back(current_page);
+    if (back_history.size() > kMaxBackHistory) back_history.erase(back_history.begin());
+    current_page = std::min(page, last);
+    scroll_to_current();
+}
+
+void DocumentTab::zoom_about_centre(float factor) {
+    zoom = std::clamp(factor, kMinZoom, kMaxZoom);
+}
+
+void DocumentTab::restart_search() {
+    if (find) find->searched = find->query;
+}
+
+void DocumentTab::set_two_page(bool two, bool cont) {
+    if (two != two_page || cont != continuous) layout_cached = false;
+    two_page = two;
+    continuous = cont;
+}
+
+void DocumentTab::select_pages(const std::vector<std::uint64_t>& pages) {
+    selection.clear();
+    for (auto p : pages) {
+        if (p < page_count) selection.insert(p);
+    }
+    if (!pages.empty() && pages.front() < page_count) current_page = pages.front();
+}
+
+void DocumentTab::enter_organize_view() {
+    organize = true;
+    if (!selection.contains(current_page)) selection.clear();
+    scroll_to_current();
+}
+
+DocumentTab* App::current_tab() {
+    if (!active_tab || *active_tab >= tabs.size()) return nullptr;
+    return &tabs[*active_tab];
+}
+
+OpenDocument* App::find_document(std::uint64_t id) {
+    auto it = std::find_if(documents.begin(), documents.end(), [&](auto& d) { return d.id == id; });
+    return it == documents.end() ? nullptr : &*it;
+}
+
+const OpenDocument* App::find_document(std::uint64_t id) const {
+    return const_cast<App*>(this)->find_document(id);
+}
+
+void App::open_tool_panel(std::string_view group) {
+    tool_group = std::string(group);
+    settings.docking_left_open = true;
+    panels_to_reveal.push_back(docking::PanelId::Tools);
+    if (auto* tab = current_tab()) {
+        if (group == "organize") tab->enter_organize_view();
+        else tab->organize = false;
+    }
+}
+
+bool App::set_layer_visible(std::uint64_t document_id, std::size_t layer, bool visible) {
+    auto* doc = find_document(document_id);
+    if (doc == nullptr || layer >= doc->layers.size() || doc->layers[layer].visible == visible) {
+        return false;
+    }
+    doc->layers[layer].visible = visible;
+    return true;
+}
+
+}  // namespace folionix::settings

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "settings/quick_tool.hpp"
+#include "settings/redact_prefs.hpp"
+#include "settings/settings_record.hpp"
+#include "ui/dialog.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+// The part of the application state that settings, options and recovery work on. The window's
+// own state joins it when the interface is built; until then tab and document operations here
+// keep only the view state that these callers read back.
+namespace folionix::settings {
+
+struct Layer {
+    std::string name;
+    bool visible = true;
+};
+
+struct OpenDocument {
+    std::uint64_t id = 0;
+    std::optional<std::string> path;
+    std::string display_name;
+    bool password_protected = false;
+    std::vector<Layer> layers;
+};
+
+struct FindState {
+    bool open = false;
+    std::string query;
+    std::string searched;
+};
+
+struct DocumentTab {
+    std::uint64_t document_id = 0;
+    std::uint64_t current_page = 0;
+    std::uint64_t page_count = 1;
+    std::set<std::uint64_t> selection;
+    float zoom = 1;
+    bool two_page = false;
+    bool continuous = true;
+    bool cover_page = false;
+    std::uint16_t rotation = 0;
+    bool organize = false;
+    float grid_zoom = 1;
+    bool highlight_fields = true;
+    bool fields_notice_hidden = false;
+    std::optional<FindState> find;
+    std::optional<std::pair<std::uint64_t, std::uint64_t>> selected_comment;
+    bool scroll_to_comment = false;
+    std::optional<std::uint64_t> pending_scroll;  // page the view is asked to show
+    bool layout_cached = true;
+    std::uint64_t renders_invalidated = 0;
+    std::vector<std::uint64_t> back_history;
+
+    void go_to_page(std::uint64_t page);
+    void zoom_about_centre(float factor);
+    void restart_search();
+    void set_two_page(bool two_page, bool continuous);
+    void select_pages(const std::vector<std::uint64_t>& pages);
+    void enter_organize_view();
+    void invalidate_renders() { ++renders_invalidated; }
+    void scroll_to_current();
+};
+
+// The sign dialog as the options prepare it.
+struct SignRequest {
+    std::uint64_t page = 0;
+    bool certify = false;
+    std::uint8_t mode = 2;
+};
+
+struct App {
+    Settings settings;
+    RedactPrefs redact_working;  // the default preferences are settings.redact_prefs
+
+    std::vector<OpenDocument> documents;
+    std::vector<DocumentTab> tabs;
+    std::optional<std::size_t> active_tab;  // none: the Home tab
+    bool closing = false;
+    std::optional<Workspace> captured_workspace;
+    bool pinned_rescan_requested = false;
+
+    WorkspaceMode mode = WorkspaceMode::All;
+    std::optional<WorkspaceMode> mode_choice;
+    bool tools_expanded = true;
+    std::optional<std::string> tool_group;
+    QuickTool quick_tool;
+    std::array<CommentToolKind, 3> last_comment_tool = {
+        CommentToolKind::Note, CommentToolKind::Highlight, CommentToolKind::Ink};
+    bool palette_open = false;
+    std::string palette_query;
+    ui::OpenDialog dialog;
+    std::optional<SignRequest> sign_request;
+    std::vector<docking::PanelId> panels_to_reveal;
+    std::vector<std::string> commands_run;  // commands handed to the command executor
+
+    DocumentTab* current_tab();
+    OpenDocument* find_document(std::uint64_t id);
+    const OpenDocument* find_document(std::uint64_t id) const;
+    void set_theme(ThemePreference theme) { settings.theme = theme; }
+    // Makes a tool group the tools panel's active group and brings the panel forward.
+    void open_tool_panel(std::string_view group);
+    // True when the layer's visibility changed.
+    bool set_layer_visible(std::uint64_t document_id, std::size_t layer, bool visible);
+};
+
+}  // namespace folionix::settings

@@ -1,0 +1,115 @@
+#include "settings/services.hpp"
+
+#include "settings/text_parse.hpp"
+
+#include <cmath>
+#include <fmt/format.h>
+
+namespace folionix::settings {
+
+namespace {
+
+// Fill & Sign date patterns longer than this are refused.
+constexpr std::size_t kMaxDatePatternChars = 64;
+
+}  // namespace
+
+std::optional<std::string> canonical_language(std::string_view text) {
+    if (text::equals_ignore_ascii_case(text, "auto")) return "auto";
+    for (auto tag : kLanguageTags) {
+        if (text::equals_ignore_ascii_case(text, tag)) return std::string(tag);
+    }
+    return std::nullopt;
+}
+
+std::string language_choice_error() {
+    std::string list = "auto";
+    for (auto tag : kLanguageTags) list += fmt::format(", {}", tag);
+    return "language must be one of " + list;
+}
+
+std::optional<std::string> date_format_error(std::string_view pattern) {
+    if (pattern.empty()) return "the date format is empty";
+    if (text::char_count(pattern) > kMaxDatePatternChars) {
+        return fmt::format("the date format is longer than {} characters", kMaxDatePatternChars);
+    }
+    if (pattern.find_first_of("ymd") == std::string_view::npos) {
+        return "the date format shows no year (y), month (m) or day (d)";
+    }
+    return std::nullopt;
+}
+
+std::expected<std::string, std::string> match_date_language(std::string_view value) {
+    const auto trimmed = text::trim(value);
+    for (auto tag : kLanguageTags) {
+        if (text::equals_ignore_ascii_case(trimmed, tag)) return std::string(tag);
+    }
+    std::string list;
+    for (auto tag : kLanguageTags) list += fmt::format("{}{}", list.empty() ? "" : ", ", tag);
+    return std::unexpected(fmt::format("unknown date language {} (use one of {})", value, list));
+}
+
+std::optional<ZoomSetting> parse_zoom_setting(std::string_view value) {
+    auto t = text::trim(value);
+    if (text::equals_ignore_ascii_case(t, "fit-page")) return ZoomSetting{ZoomSetting::Kind::FitPage, 1};
+    if (text::equals_ignore_ascii_case(t, "fit-width")) return ZoomSetting{ZoomSetting::Kind::FitWidth, 1};
+    if (!t.empty() && t.back() == '%') t.remove_suffix(1);
+    auto n = text::parse_f32(text::trim(t));
+    if (!n || !(*n >= 8 && *n <= 6400)) return std::nullopt;
+    return ZoomSetting{ZoomSetting::Kind::Fixed, *n / 100};
+}
+
+std::string zoom_setting_to_text(const ZoomSetting& z) {
+    switch (z.kind) {
+        case ZoomSetting::Kind::FitWidth: return "fit-width";
+        case ZoomSetting::Kind::FitPage: return "fit-page";
+        case ZoomSetting::Kind::Fixed: break;
+    }
+    return fmt::format("{}%", static_cast<long long>(std::round(double(z.factor) * 100)));
+}
+
+std::optional<std::pair<bool, bool>> parse_page_layout(std::string_view value) {
+    const auto t = text::trim(value);
+    using P = std::pair<bool, bool>;
+    if (text::equals_ignore_ascii_case(t, "single")) return P{false, false};
+    if (text::equals_ignore_ascii_case(t, "continuous")) return P{false, true};
+    if (text::equals_ignore_ascii_case(t, "two-up")) return P{true, true};
+    if (text::equals_ignore_ascii_case(t, "two-page")) return P{true, false};
+    if (text::equals_ignore_ascii_case(t, "two-up-single")) return P{true, false};
+    return std::nullopt;
+}
+
+std::optional<float> parse_zoom_percent(std::string_view value) {
+    auto n = text::parse_f32(text::strip_percents(text::trim(value)));
+    if (!n || !std::isfinite(*n) || !(*n > 0)) return std::nullopt;
+    return *n / 100;
+}
+
+std::optional<std::string> normalize_pinned_folder(std::string_view value) {
+    auto t = text::trim(value);
+    if (t.empty() || text::char_count(t) > kMaxPinnedFolderChars ||
+        t.find('\0') != std::string_view::npos) {
+        return std::nullopt;
+    }
+    // Trailing separators go, except the one of a root ("/" or "C:\").
+    while (t.size() > 1 && (t.back() == '/' || t.back() == '\\') && t[t.size() - 2] != ':') {
+        t.remove_suffix(1);
+    }
+    return std::string(t);
+}
+
+std::expected<std::vector<std::string>, std::string> certificates_from_text(std::string_view s) {
+    static constexpr std::string_view begin = "-----BEGIN CERTIFICATE-----";
+    static constexpr std::string_view end = "-----END CERTIFICATE-----";
+    std::vector<std::string> out;
+    for (std::size_t at = s.find(begin); at != std::string_view::npos; at = s.find(begin, at)) {
+        const std::size_t stop = s.find(end, at);
+        if (stop == std::string_view::npos) break;
+        out.emplace_back(s.substr(at, stop + end.size() - at));
+        at = stop + end.size();
+    }
+    if (out.empty()) return std::unexpected("no certificate found (expected DER or PEM)");
+    return out;
+}
+
+}  // namespace folionix::settings

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "settings/settings_record.hpp"
+
+#include <array>
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// Small services of neighbouring parts of the interface that the settings and options rely on.
+namespace folionix::settings {
+
+// The built-in interface languages, in catalogue order.
+inline constexpr std::array<std::string_view, 23> kLanguageTags = {
+    "en", "ja", "zh-hans", "zh-hant", "cs", "pt-br", "de", "es", "fr", "ru", "kk", "bg",
+    "te", "hu", "uk", "it", "ar", "pl", "sl", "el", "tr", "lt", "vi"};
+
+// "auto" (any case) or a built-in tag (any case) in its own spelling; nothing otherwise.
+std::optional<std::string> canonical_language(std::string_view text);
+std::string language_choice_error();
+
+// Fill & Sign dates: the pattern check and the 23 date languages (same tags as above).
+std::optional<std::string> date_format_error(std::string_view pattern);
+std::expected<std::string, std::string> match_date_language(std::string_view text);
+
+// "fit-page" / "fit-width" (any case) or a percentage 8..6400 with one trailing "%".
+std::optional<ZoomSetting> parse_zoom_setting(std::string_view text);
+std::string zoom_setting_to_text(const ZoomSetting& z);
+
+// Two-page and continuous flags of a page-layout word.
+std::optional<std::pair<bool, bool>> parse_page_layout(std::string_view text);
+std::optional<float> parse_zoom_percent(std::string_view text);
+
+// The folder path to keep for a pinned folder, or nothing.
+std::optional<std::string> normalize_pinned_folder(std::string_view text);
+inline constexpr std::size_t kMaxPinnedFolderChars = 4096;
+
+// The PEM certificate blocks of a text, each kept as its own text; fails when there is none.
+// Certificates stay opaque here: they are checked when signatures are validated.
+std::expected<std::vector<std::string>, std::string> certificates_from_text(std::string_view text);
+
+}  // namespace folionix::settings
