@@ -71,6 +71,25 @@ public:
     // The value of an indirect /Length while loading.
     std::optional<std::int64_t> resolve_length(std::uint32_t number, std::uint16_t generation) const;
 
+    // An empty document: page tree 1 0, catalog 2 0, trailer /Root 2 0 R.
+    static Document new_document();
+
+    // The lowest unused number from the hint on; numbers the file lists (even as free) and
+    // numbers freed in memory stay taken.
+    std::uint32_t next_free_number();
+    ObjectId add_object(Object value);
+    void replace_object(std::uint32_t number, std::uint16_t generation, Object value);
+    void free_object(ObjectId id);
+    // A stream that would pin a larger buffer than its data gets a buffer of its own.
+    Object compact_object(Object object) const;
+    void add_warning(std::string text);
+
+    // Makes this base (a fresh reading of the file) hold exactly the objects in which `edited`
+    // differs from the file, and the edited trailer.
+    Result<void> rebase_changes(const Document& edited);
+    // Whether the index entry of the number agrees with what the file holds there.
+    bool entry_matches(std::uint32_t number) const;
+
     Document clone() const { return *this; }
     // A clone with empty caches of its own, for bulk readers.
     ForkedDocument fork() const;
@@ -92,5 +111,14 @@ struct ForkedDocument {
     Document document;
     std::uint64_t trim_counter = 0;
 };
+
+// A fork without changes, so that each listed object loads as the file has it.
+struct UnchangedWalk {
+    ForkedDocument fork;
+    std::vector<std::uint32_t> numbers;
+    std::size_t next = 0;
+};
+
+UnchangedWalk unchanged_walk(const Document& document, std::vector<std::uint32_t> numbers);
 
 }  // namespace folionix::cos

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <expected>
+#include <ostream>
 #include <string>
 
 #include "cos/object_id.hpp"
@@ -59,6 +60,11 @@ private:
 
 template <typename T>
 using Result = std::expected<T, Error>;
+
+// Readable test failure messages.
+inline void PrintTo(const Error& error, std::ostream* os) {
+    *os << error.to_string();
+}
 
 }  // namespace folionix::cos
 

@@ -30,7 +30,7 @@ struct FileBuilder {
         Document doc;
         doc.file_bytes = make_buffer(Bytes(bytes.begin(), bytes.end()));
         doc.xref = std::make_shared<const XrefIndex>(
-            XrefIndex::from_map(XrefMap::from_sorted(std::move(items))));
+            XrefIndex::from_map(XrefMap::from_sorted(items)));
         return doc;
     }
 };
