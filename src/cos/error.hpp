@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <expected>
-#include <ostream>
 #include <string>
 
 #include "cos/object_id.hpp"
@@ -60,11 +59,6 @@ private:
 
 template <typename T>
 using Result = std::expected<T, Error>;
-
-// Readable test failure messages.
-inline void PrintTo(const Error& error, std::ostream* os) {
-    *os << error.to_string();
-}
 
 }  // namespace folionix::cos
 
