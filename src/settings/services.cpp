@@ -2,6 +2,7 @@
 
 #include "settings/text_parse.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
 
@@ -110,6 +111,41 @@ std::expected<std::vector<std::string>, std::string> certificates_from_text(std:
     }
     if (out.empty()) return std::unexpected("no certificate found (expected DER or PEM)");
     return out;
+}
+
+}  // namespace folionix::settings
+
+namespace folionix::settings {
+
+std::expected<std::vector<std::uint64_t>, std::string> parse_page_selection(std::string_view s,
+                                                                            std::uint64_t count) {
+    if (s.size() > kMaxPageSelectionBytes) {
+        return std::unexpected(fmt::format("the page list is longer than {} bytes", kMaxPageSelectionBytes));
+    }
+    std::vector<std::uint64_t> pages;
+    std::size_t start = 0;
+    while (start <= s.size()) {
+        std::size_t end = s.find_first_of(",;", start);
+        if (end == std::string_view::npos) end = s.size();
+        const auto item = text::trim(s.substr(start, end - start));
+        start = end + 1;
+        if (item.empty()) continue;
+        const auto dash = item.find('-');
+        auto first = text::parse_unsigned(text::trim(item.substr(0, dash)));
+        auto last = dash == std::string_view::npos ? first
+                                                   : text::parse_unsigned(text::trim(item.substr(dash + 1)));
+        if (!first || !last || *first == 0 || *last == 0 || *first > *last) {
+            return std::unexpected(fmt::format("{} is not a page or a range of pages", item));
+        }
+        if (*last > count) {
+            return std::unexpected(fmt::format("page {} is past the last page ({})", *last, count));
+        }
+        for (auto p = *first; p <= *last; ++p) pages.push_back(p - 1);
+    }
+    if (pages.empty()) return std::unexpected("no pages were given");
+    std::sort(pages.begin(), pages.end());
+    pages.erase(std::unique(pages.begin(), pages.end()), pages.end());
+    return pages;
 }
 
 }  // namespace folionix::settings

@@ -43,3 +43,13 @@ inline constexpr std::size_t kMaxPinnedFolderChars = 4096;
 std::expected<std::vector<std::string>, std::string> certificates_from_text(std::string_view text);
 
 }  // namespace folionix::settings
+
+namespace folionix::settings {
+
+// Page numbers and ranges ("1-3, 7; 9") counted from 1, at most 16384 bytes; the selected page
+// indices in ascending order, or the failure's display text.
+inline constexpr std::size_t kMaxPageSelectionBytes = 16384;
+std::expected<std::vector<std::uint64_t>, std::string> parse_page_selection(std::string_view text,
+                                                                            std::uint64_t page_count);
+
+}  // namespace folionix::settings
