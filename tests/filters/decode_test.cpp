@@ -61,5 +61,47 @@ TEST(Decode, InputIsReadThroughAFlateChain) {
     EXPECT_EQ(outcome(decode(chain, packed, 9, true)), "ok: Man ");
 }
 
+// Random bytes through every decoder and predictor: each call ends with an error or with output
+// within the limit (run under the sanitizers, this also catches reads past the input).
+TEST(Decode, ArbitraryInputStaysWithinTheLimit) {
+    const DecodeParams params[] = {
+        {},
+        {.predictor = 2, .colors = 3, .bits_per_component = 4, .columns = 5},
+        {.predictor = 2, .bits_per_component = 16, .columns = 3},
+        {.predictor = 12, .colors = 2, .columns = 7},
+        {.predictor = 15, .bits_per_component = 1, .columns = 1'000'000'000'000},
+    };
+    const FilterKind::Tag kinds[] = {FilterKind::Tag::Flate, FilterKind::Tag::Lzw,
+                                     FilterKind::Tag::AsciiHex, FilterKind::Tag::Ascii85,
+                                     FilterKind::Tag::RunLength};
+    std::uint32_t state = 99;
+    const auto next = [&state] {
+        state = state * 1664525 + 1013904223;
+        return state >> 8;
+    };
+    constexpr std::uint64_t limit = 1000;
+    for (int round = 0; round < 400; ++round) {
+        Bytes data(next() % 300);
+        for (auto& b : data) {
+            b = static_cast<std::uint8_t>(next());
+        }
+        if (round % 4 == 0 && data.size() > 8) {
+            // Give some inputs a valid start so the decoders get past their first bytes.
+            const Bytes packed = flate_encode(data);
+            data.insert(data.begin(), packed.begin(), packed.end() - data.size() / 3);
+        }
+        for (const FilterKind::Tag kind : kinds) {
+            for (const DecodeParams& p : params) {
+                for (const bool strict : {true, false}) {
+                    const auto result = decode_one(kind, data, limit, strict, p);
+                    if (result) {
+                        EXPECT_LE(result->size(), limit);
+                    }
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace folionix::filters
