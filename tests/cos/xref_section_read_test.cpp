@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "cos/xref_full_parser.hpp"
+#include "cos/xref_index.hpp"
 #include "cos/xref_section.hpp"
 #include "cos/xref_stream_fields.hpp"
 
@@ -352,6 +354,62 @@ TEST(XrefSectionCorpus, ZeroOffsetEntryIsAnAnomaly) {
     Full full = parse_full(file, offset);
     ASSERT_TRUE(full.result.has_value()) << full.result.error().to_string();
     EXPECT_FALSE(full.anomalies.empty());
+}
+
+TEST(XrefSectionCorpus, HybridStreamFillsWhatTheTableLeavesFree) {
+    for (const char* name : {"hybrid-xref.pdf", "hybrid-xref-weirdgen.pdf"}) {
+        const std::string file = read_file(std::string("../shared/corpus/structure/") + name);
+        ASSERT_FALSE(file.empty()) << name;
+        auto main = XrefSection::read(as_bytes(file), kGiB, last_startxref(file));
+        ASSERT_TRUE(main.has_value() && main->has_value()) << name;
+        const auto stream_offset = (*main)->trailer.get_integer("XRefStm");
+        ASSERT_TRUE(stream_offset) << name;
+        auto hybrid = XrefSection::read(as_bytes(file), kGiB, *stream_offset);
+        ASSERT_TRUE(hybrid.has_value() && hybrid->has_value()) << name;
+        ASSERT_TRUE((*hybrid)->is_stream);
+
+        const XrefIndex index =
+            XrefIndex::from_links({XrefLink{(*main)->section, (*hybrid)->section}});
+        Full stream_entries = parse_full(file, *stream_offset);
+        int filled = 0;
+        for (const XrefMapItem& item : stream_entries.map.items()) {
+            // Where the table says free or nothing, the stream's entry is the answer.
+            const auto from_table = (*main)->section.lookup(item.number, as_bytes(file));
+            if (!from_table || from_table->is_free()) {
+                EXPECT_EQ(index.lookup(item.number, as_bytes(file)), item.entry) << name;
+                ++filled;
+            } else {
+                EXPECT_EQ(index.lookup(item.number, as_bytes(file)), from_table) << name;
+            }
+        }
+        EXPECT_GT(filled, 0) << name;
+        const auto in_use = index.in_use_numbers(as_bytes(file));
+        EXPECT_TRUE(std::ranges::is_sorted(in_use)) << name;
+        EXPECT_EQ(std::ranges::adjacent_find(in_use), in_use.end()) << name;
+    }
+}
+
+TEST(XrefSectionCorpus, DamagedFilesNeverBreakTheReaders) {
+    // Whatever the damage, both readers end with an outcome; when the on-demand reader accepts a
+    // section, every entry it answers matches the full parser's.
+    const std::filesystem::path folder = "../shared/corpus/damaged";
+    if (!std::filesystem::exists(folder)) {
+        GTEST_SKIP() << "corpus not available";
+    }
+    for (const auto& item : std::filesystem::directory_iterator(folder)) {
+        const std::string file = read_file(item.path());
+        const std::uint64_t offset = last_startxref(file);
+        auto fast = XrefSection::read(as_bytes(file), kGiB, offset);
+        Full full = parse_full(file, offset);
+        if (!fast.has_value() || !fast->has_value()) {
+            continue;
+        }
+        ASSERT_TRUE(full.result.has_value()) << item.path();
+        for (const XrefMapItem& entry : full.map.items()) {
+            EXPECT_EQ((*fast)->section.lookup(entry.number, as_bytes(file)), entry.entry)
+                << item.path() << " object " << entry.number;
+        }
+    }
 }
 
 }  // namespace
