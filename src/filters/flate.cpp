@@ -66,7 +66,8 @@ StepResult inflate_raw(std::span<const std::uint8_t> data, std::uint64_t limit) 
             if (out.size() >= capacity) {
                 return step_failure(Error::limit_exceeded(limit));
             }
-            std::uint64_t growth = std::max<std::uint64_t>(out.size(), 2 * std::uint64_t{data.size()});
+            std::uint64_t growth =
+                std::max<std::uint64_t>(out.size(), 2 * std::uint64_t{data.size()});
             if (growth <= kMinGrowth) {
                 growth = kMinGrowth;
             }
@@ -96,8 +97,8 @@ StepResult inflate_raw(std::span<const std::uint8_t> data, std::uint64_t limit) 
         }
         const bool input_left = in < data.size();
         const bool full = used == out.size();
-        const bool progress = consumed > 0 ? (input_left || full)
-                                           : (full || (input_left && produced > 0));
+        const bool progress =
+            consumed > 0 ? (input_left || full) : (full || (input_left && produced > 0));
         if (!progress) {
             return truncated("unexpected end of deflate data");
         }
@@ -110,7 +111,8 @@ StepResult decode(std::span<const std::uint8_t> data, const DecodeParams& params
     if (!has_zlib_header(data)) {
         inflated = inflate_raw(data, limit);
     } else if ((data[1] & 0x20) != 0) {
-        inflated = step_failure(Error::corrupt(kName, "zlib preset dictionary is not allowed in PDF"));
+        inflated =
+            step_failure(Error::corrupt(kName, "zlib preset dictionary is not allowed in PDF"));
     } else {
         inflated = inflate_raw(data.subspan(2), limit);
         // Some writers emit raw deflate whose first bytes happen to look like a zlib header.

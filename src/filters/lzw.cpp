@@ -54,9 +54,12 @@ private:
 
 unsigned width_for(unsigned next, unsigned early) {
     const unsigned n = next + early;
-    if (n < 512) return 9;
-    if (n < 1024) return 10;
-    if (n < 2048) return 11;
+    if (n < 512)
+        return 9;
+    if (n < 1024)
+        return 10;
+    if (n < 2048)
+        return 11;
     return 12;
 }
 
@@ -97,7 +100,8 @@ StepResult decode_codes(std::span<const std::uint8_t> data, std::int64_t early_c
         } else {
             if (code > next) {
                 return step_failure(
-                    Error::corrupt(kName, fmt::format("code {} not in table (next {})", code, next)),
+                    Error::corrupt(kName,
+                                   fmt::format("code {} not in table (next {})", code, next)),
                     std::move(out));
             }
             if (next < kTableSize) {

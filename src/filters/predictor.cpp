@@ -24,19 +24,22 @@ std::uint64_t bits_to_bytes(std::uint64_t bits) {
 std::expected<Layout, Error> check(const DecodeParams& p, std::string_view filter) {
     const std::int64_t bpc = p.bits_per_component;
     if (bpc != 1 && bpc != 2 && bpc != 4 && bpc != 8 && bpc != 16) {
-        return std::unexpected(Error::corrupt(filter, fmt::format("invalid BitsPerComponent {}", bpc)));
+        return std::unexpected(
+            Error::corrupt(filter, fmt::format("invalid BitsPerComponent {}", bpc)));
     }
     if (p.colors < 1 || p.colors > 255) {
         return std::unexpected(Error::corrupt(filter, fmt::format("invalid Colors {}", p.colors)));
     }
     if (p.columns < 1) {
-        return std::unexpected(Error::corrupt(filter, fmt::format("invalid Columns {}", p.columns)));
+        return std::unexpected(
+            Error::corrupt(filter, fmt::format("invalid Columns {}", p.columns)));
     }
     Layout l{static_cast<std::uint64_t>(p.colors), static_cast<std::uint64_t>(bpc),
              static_cast<std::uint64_t>(p.columns), 0, 0};
     std::uint64_t row_bits = 0;
     if (__builtin_mul_overflow(l.columns, l.colors * l.bits, &row_bits)) {
-        return std::unexpected(Error::corrupt(filter, fmt::format("Columns {} too large", p.columns)));
+        return std::unexpected(
+            Error::corrupt(filter, fmt::format("Columns {} too large", p.columns)));
     }
     l.bytes_per_pixel = bits_to_bytes(l.colors * l.bits);
     l.row_bytes = bits_to_bytes(row_bits);
@@ -105,8 +108,9 @@ StepResult undo_png(const std::vector<std::uint8_t>& data, const Layout& l,
     while (in < data.size()) {
         const std::uint8_t type = data[in++];
         if (type > 4) {
-            return step_failure(Error::corrupt(filter, fmt::format("invalid PNG filter type {}", type)),
-                                std::move(out));
+            return step_failure(
+                Error::corrupt(filter, fmt::format("invalid PNG filter type {}", type)),
+                std::move(out));
         }
         const std::size_t n = std::min<std::uint64_t>(l.row_bytes, data.size() - in);
         const std::size_t start = out.size();
@@ -121,11 +125,20 @@ StepResult undo_png(const std::vector<std::uint8_t>& data, const Layout& l,
             const int c = (up != nullptr && j >= bpp) ? up[j - bpp] : 0;
             int value = raw[j];
             switch (type) {
-                case 1: value += a; break;
-                case 2: value += b; break;
-                case 3: value += (a + b) / 2; break;
-                case 4: value += paeth(a, b, c); break;
-                default: break;
+                case 1:
+                    value += a;
+                    break;
+                case 2:
+                    value += b;
+                    break;
+                case 3:
+                    value += (a + b) / 2;
+                    break;
+                case 4:
+                    value += paeth(a, b, c);
+                    break;
+                default:
+                    break;
             }
             row[j] = static_cast<std::uint8_t>(value);
         }

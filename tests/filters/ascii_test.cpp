@@ -24,10 +24,10 @@ TEST(AsciiHex, Decodes) {
     using namespace std::string_view_literals;
     run_table(FilterKind::Tag::AsciiHex,
               {
-                  {"4", "ok: @"},                    // odd last digit gets an implied 0
+                  {"4", "ok: @"},  // odd last digit gets an implied 0
                   {"61 62>", "ok: ab"},
                   {"6\0001\t6\n2\f6\r3 "sv, "ok: abc"},  // white space anywhere, no ">" needed
-                  {"4a4B>zz", "ok: JK"},             // both cases; the rest after ">" ignored
+                  {"4a4B>zz", "ok: JK"},                 // both cases; the rest after ">" ignored
                   {"", "ok: "},
                   {"4G", "ASCIIHexDecode: corrupt data: invalid character 0x47 at offset 1"},
                   {"61\x0b", "ASCIIHexDecode: corrupt data: invalid character 0x0b at offset 2"},
@@ -94,11 +94,12 @@ TEST(RunLength, Decodes) {
 
 TEST(RunLength, TolerantModeKeepsTheBytesOfATruncatedRun) {
     using namespace std::string_view_literals;
-    EXPECT_EQ(outcome(decode_one(FilterKind::Tag::RunLength, bytes("\000x\002yz"sv), kNoLimit,
-                                 false)),
-              "ok: xyz");
-    EXPECT_EQ(outcome(decode_one(FilterKind::Tag::RunLength, bytes("\000x\376"sv), kNoLimit, false)),
-              "ok: x");
+    EXPECT_EQ(
+        outcome(decode_one(FilterKind::Tag::RunLength, bytes("\000x\002yz"sv), kNoLimit, false)),
+        "ok: xyz");
+    EXPECT_EQ(
+        outcome(decode_one(FilterKind::Tag::RunLength, bytes("\000x\376"sv), kNoLimit, false)),
+        "ok: x");
 }
 
 }  // namespace

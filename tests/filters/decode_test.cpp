@@ -18,7 +18,9 @@ TEST(Decode, UnsupportedFilterAnywhereRefusesTheWholeChain) {
          "unsupported filter: DCTDecode"},
         {{{FilterKind::from_name("/JBIG2Decode"), {}}}, "unsupported filter: JBIG2Decode"},
         {{{FilterKind::Tag::Crypt, {}}}, "unsupported filter: Crypt"},
-        {{{FilterKind::Tag::AsciiHex, {}}, {FilterKind::from_name("Foo"), {}}, {FilterKind::Tag::Jpx, {}}},
+        {{{FilterKind::Tag::AsciiHex, {}},
+          {FilterKind::from_name("Foo"), {}},
+          {FilterKind::Tag::Jpx, {}}},
          "unsupported filter: Foo"},
     };
     // The data is not valid for any filter: nothing may be decoded before the refusal.
@@ -38,7 +40,8 @@ TEST(Decode, EmptyChainCopiesTheInputWhateverTheLimit) {
 TEST(Decode, FiltersRunInOrderAndEachGetsTheFullLimit) {
     // Hex of a run-length stream of 7 bytes that expands to 6.
     const Bytes data = bytes("02616263FE7880");
-    const std::vector<Filter> chain = {{FilterKind::Tag::AsciiHex, {}}, {FilterKind::Tag::RunLength, {}}};
+    const std::vector<Filter> chain = {{FilterKind::Tag::AsciiHex, {}},
+                                       {FilterKind::Tag::RunLength, {}}};
     EXPECT_EQ(outcome(decode(chain, data, 7, true)), "ok: abcxxx");
     EXPECT_EQ(outcome(decode(chain, data, 6, true)), "decoded output exceeds the limit of 6 bytes");
 }
@@ -46,7 +49,8 @@ TEST(Decode, FiltersRunInOrderAndEachGetsTheFullLimit) {
 TEST(Decode, StrictStopsAtDamageTolerantHandsOnWhatWasDecoded) {
     // The hex data breaks after a whole run-length stream with no end-of-data byte.
     const Bytes data = bytes("02616263FE78 X 80");
-    const std::vector<Filter> chain = {{FilterKind::Tag::AsciiHex, {}}, {FilterKind::Tag::RunLength, {}}};
+    const std::vector<Filter> chain = {{FilterKind::Tag::AsciiHex, {}},
+                                       {FilterKind::Tag::RunLength, {}}};
     EXPECT_EQ(outcome(decode(chain, data, kNoLimit, true)),
               "ASCIIHexDecode: corrupt data: invalid character 0x58 at offset 13");
     EXPECT_EQ(outcome(decode(chain, data, kNoLimit, false)), "ok: abcxxx");
@@ -57,7 +61,8 @@ TEST(Decode, StrictStopsAtDamageTolerantHandsOnWhatWasDecoded) {
 
 TEST(Decode, InputIsReadThroughAFlateChain) {
     const Bytes packed = flate_encode(bytes("<~9jqo^~>"));
-    const std::vector<Filter> chain = {{FilterKind::from_name("Fl"), {}}, {FilterKind::from_name("A85"), {}}};
+    const std::vector<Filter> chain = {{FilterKind::from_name("Fl"), {}},
+                                       {FilterKind::from_name("A85"), {}}};
     EXPECT_EQ(outcome(decode(chain, packed, 9, true)), "ok: Man ");
 }
 

@@ -16,12 +16,18 @@ TEST(FilterKind, FromNameAcceptsFullNamesAndAbbreviationsWithOrWithoutSlash) {
         std::string_view standard;
     };
     const Case cases[] = {
-        {"FlateDecode", Tag::Flate, "FlateDecode"},  {"/Fl", Tag::Flate, "FlateDecode"},
-        {"LZW", Tag::Lzw, "LZWDecode"},              {"AHx", Tag::AsciiHex, "ASCIIHexDecode"},
-        {"/AHx", Tag::AsciiHex, "ASCIIHexDecode"},   {"A85", Tag::Ascii85, "ASCII85Decode"},
-        {"RL", Tag::RunLength, "RunLengthDecode"},   {"/DCT", Tag::Dct, "DCTDecode"},
-        {"JPXDecode", Tag::Jpx, "JPXDecode"},        {"JBIG2Decode", Tag::Jbig2, "JBIG2Decode"},
-        {"CCF", Tag::CcittFax, "CCITTFaxDecode"},    {"/Crypt", Tag::Crypt, "Crypt"},
+        {"FlateDecode", Tag::Flate, "FlateDecode"},
+        {"/Fl", Tag::Flate, "FlateDecode"},
+        {"LZW", Tag::Lzw, "LZWDecode"},
+        {"AHx", Tag::AsciiHex, "ASCIIHexDecode"},
+        {"/AHx", Tag::AsciiHex, "ASCIIHexDecode"},
+        {"A85", Tag::Ascii85, "ASCII85Decode"},
+        {"RL", Tag::RunLength, "RunLengthDecode"},
+        {"/DCT", Tag::Dct, "DCTDecode"},
+        {"JPXDecode", Tag::Jpx, "JPXDecode"},
+        {"JBIG2Decode", Tag::Jbig2, "JBIG2Decode"},
+        {"CCF", Tag::CcittFax, "CCITTFaxDecode"},
+        {"/Crypt", Tag::Crypt, "Crypt"},
     };
     for (const Case& c : cases) {
         const FilterKind kind = FilterKind::from_name(c.name);
@@ -40,8 +46,8 @@ TEST(FilterKind, OtherNamesAreUnknownAndKeepTheirText) {
         {"//Fl", "/Fl"},                 // only one slash is dropped
         {"", ""},
         {"/", ""},
-        {"JPX", "JPX"},                            // JPXDecode has no abbreviation
-        {"Bad\xFF\xC3", "Bad\uFFFD\uFFFD"},        // each ill-formed part is one U+FFFD
+        {"JPX", "JPX"},                      // JPXDecode has no abbreviation
+        {"Bad\xFF\xC3", "Bad\uFFFD\uFFFD"},  // each ill-formed part is one U+FFFD
         {"\xE2\x82\xAC\xED\xA0\x80", "\u20AC\uFFFD\uFFFD\uFFFD"},  // surrogates are ill-formed
     };
     for (const Case& c : cases) {

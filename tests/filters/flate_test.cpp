@@ -84,9 +84,12 @@ TEST(Flate, DamagedData) {
     };
     const Bytes packed = flate_encode(sample(100000));
     const Case cases[] = {
-        {"preset dictionary flag", {0x78, 0xBB, 0x01, 0x02, 0x03},
+        {"preset dictionary flag",
+         {0x78, 0xBB, 0x01, 0x02, 0x03},
          "FlateDecode: corrupt data: zlib preset dictionary is not allowed in PDF"},
-        {"invalid block type", {0x07, 0x00, 0x00}, "FlateDecode: corrupt data: deflate decompression error"},
+        {"invalid block type",
+         {0x07, 0x00, 0x00},
+         "FlateDecode: corrupt data: deflate decompression error"},
         {"cut in the middle", Bytes(packed.begin(), packed.begin() + packed.size() / 2),
          "FlateDecode: corrupt data: unexpected end of deflate data"},
         {"header only", {0x78, 0x9C}, "FlateDecode: corrupt data: unexpected end of deflate data"},

@@ -61,7 +61,9 @@ Bytes lzw_encode(const Bytes& data, bool early_change) {
     return out;
 }
 
-Bytes hex(std::initializer_list<std::uint8_t> values) { return Bytes(values); }
+Bytes hex(std::initializer_list<std::uint8_t> values) {
+    return Bytes(values);
+}
 
 TEST(Lzw, DecodesCodesUpToEndOfData) {
     const Bytes data = hex({0x80, 0x0B, 0x60, 0x50, 0x22, 0x0C, 0x0C, 0x85, 0x01});
@@ -109,7 +111,8 @@ TEST(Lzw, RoundTripsThroughEveryCodeWidth) {
     }
     // Any non-zero value means early change.
     const DecodeParams odd{.early_change = -3};
-    EXPECT_EQ(decode_one(FilterKind::Tag::Lzw, lzw_encode(plain, true), kNoLimit, true, odd), plain);
+    EXPECT_EQ(decode_one(FilterKind::Tag::Lzw, lzw_encode(plain, true), kNoLimit, true, odd),
+              plain);
 }
 
 TEST(Lzw, StopsAtTheLimitAndRunsThePredictor) {

@@ -47,18 +47,33 @@ TEST(Predictor, PngRowTypes) {
 TEST(Predictor, Tiff) {
     run_table({
         {"8 bits", {.predictor = 2, .columns = 4}, {1, 1, 1, 1}, {1, 2, 3, 4}},
-        {"rows restart, short last row", {.predictor = 2, .columns = 2}, {1, 1, 1, 1, 5}, {1, 2, 1, 2, 5}},
-        {"3 colours", {.predictor = 2, .colors = 3, .columns = 2}, {1, 2, 3, 1, 1, 1}, {1, 2, 3, 2, 3, 4}},
-        {"16 bits wrap", {.predictor = 2, .bits_per_component = 16, .columns = 2},
-         {0xFF, 0xFF, 0x00, 0x02}, {0xFF, 0xFF, 0x00, 0x01}},
-        {"16 bits carry", {.predictor = 2, .bits_per_component = 16, .columns = 2},
-         {0x00, 0xFF, 0x00, 0x02}, {0x00, 0xFF, 0x01, 0x01}},
+        {"rows restart, short last row",
+         {.predictor = 2, .columns = 2},
+         {1, 1, 1, 1, 5},
+         {1, 2, 1, 2, 5}},
+        {"3 colours",
+         {.predictor = 2, .colors = 3, .columns = 2},
+         {1, 2, 3, 1, 1, 1},
+         {1, 2, 3, 2, 3, 4}},
+        {"16 bits wrap",
+         {.predictor = 2, .bits_per_component = 16, .columns = 2},
+         {0xFF, 0xFF, 0x00, 0x02},
+         {0xFF, 0xFF, 0x00, 0x01}},
+        {"16 bits carry",
+         {.predictor = 2, .bits_per_component = 16, .columns = 2},
+         {0x00, 0xFF, 0x00, 0x02},
+         {0x00, 0xFF, 0x01, 0x01}},
         {"1 bit", {.predictor = 2, .bits_per_component = 1, .columns = 8}, {0x80}, {0xFF}},
-        {"4 bits, 2 colours", {.predictor = 2, .colors = 2, .bits_per_component = 4, .columns = 2},
-         {0x12, 0x34}, {0x12, 0x46}},
+        {"4 bits, 2 colours",
+         {.predictor = 2, .colors = 2, .bits_per_component = 4, .columns = 2},
+         {0x12, 0x34},
+         {0x12, 0x46}},
         {"2 bits wrap", {.predictor = 2, .bits_per_component = 2, .columns = 4}, {0xFF}, {0xE4}},
         // The padding bits after the last sample of a row are left alone.
-        {"padding", {.predictor = 2, .bits_per_component = 4, .columns = 1}, {0x11, 0x11}, {0x11, 0x11}},
+        {"padding",
+         {.predictor = 2, .bits_per_component = 4, .columns = 1},
+         {0x11, 0x11},
+         {0x11, 0x11}},
     });
 }
 
@@ -97,9 +112,11 @@ TEST(Predictor, BadParametersDropTheData) {
 }
 
 TEST(Predictor, BadPngTypeKeepsTheRowsBeforeIt) {
-    const auto result = predictor::apply({.predictor = 12, .columns = 2}, {1, 1, 1, 5, 0, 0}, "FlateDecode");
+    const auto result =
+        predictor::apply({.predictor = 12, .columns = 2}, {1, 1, 1, 5, 0, 0}, "FlateDecode");
     ASSERT_FALSE(result.has_value());
-    EXPECT_EQ(result.error().error.to_string(), "FlateDecode: corrupt data: invalid PNG filter type 5");
+    EXPECT_EQ(result.error().error.to_string(),
+              "FlateDecode: corrupt data: invalid PNG filter type 5");
     EXPECT_EQ(result.error().partial, (Bytes{1, 2}));
 }
 

@@ -44,7 +44,9 @@ Command run(const std::string& command) {
     return result;
 }
 
-bool have_qpdf() { return run("qpdf --version").status == 0; }
+bool have_qpdf() {
+    return run("qpdf --version").status == 0;
+}
 
 // Files whose streams qpdf decodes where we report damage. png-predictor-1-column.pdf declares
 // /Columns 1 for rows that are 32 pixels wide, so most of its PNG row-type bytes are above 4:
@@ -54,7 +56,8 @@ bool known_divergence(const std::string& file) {
 }
 
 std::string qpdf_stream(const std::string& file, const std::string& id, const char* which) {
-    const Command r = run("qpdf --show-object=" + id + " --" + which + "-stream-data '" + file + "'");
+    const Command r =
+        run("qpdf --show-object=" + id + " --" + which + "-stream-data '" + file + "'");
     // 3: done, with warnings about the file (a recovered /Length, for example)
     return r.status == 0 || r.status == 3 ? text(r.out) : std::string("qpdf failed");
 }
@@ -106,7 +109,8 @@ std::optional<std::vector<Filter>> chain_of(const json& dict, const Objects& obj
         return std::nullopt;
     }
     const json& filter = objects.resolve(dict["/Filter"]);
-    const json parms = dict.contains("/DecodeParms") ? objects.resolve(dict["/DecodeParms"]) : json();
+    const json parms =
+        dict.contains("/DecodeParms") ? objects.resolve(dict["/DecodeParms"]) : json();
     std::vector<std::string> names;
     if (filter.is_string()) {
         names.push_back(filter.get<std::string>());
@@ -126,8 +130,8 @@ std::optional<std::vector<Filter>> chain_of(const json& dict, const Objects& obj
         if (names[i] == "/Crypt") {
             continue;
         }
-        json slot = parms.is_array() ? (i < parms.size() ? objects.resolve(parms[i]) : json())
-                                     : parms;
+        json slot =
+            parms.is_array() ? (i < parms.size() ? objects.resolve(parms[i]) : json()) : parms;
         Filter f{FilterKind::from_name(names[i]), {}};
         f.params.predictor = param(slot, "/Predictor", 1);
         f.params.colors = param(slot, "/Colors", 1);
@@ -177,8 +181,9 @@ TEST(QpdfOracle, CorpusStreamsDecodeAsQpdfDecodesThem) {
             if (!chain || chain->empty()) {
                 continue;
             }
-            const bool all_supported = std::all_of(chain->begin(), chain->end(),
-                                                   [](const Filter& f) { return f.kind.is_supported(); });
+            const bool all_supported =
+                std::all_of(chain->begin(), chain->end(),
+                            [](const Filter& f) { return f.kind.is_supported(); });
             if (!all_supported) {
                 // Refused before anything is decoded, whatever the data.
                 const auto result = decode(*chain, bytes("x"), kLimit, false);

@@ -14,9 +14,13 @@ using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::uint64_t kNoLimit = std::numeric_limits<std::uint64_t>::max();
 
-inline Bytes bytes(std::string_view text) { return Bytes(text.begin(), text.end()); }
+inline Bytes bytes(std::string_view text) {
+    return Bytes(text.begin(), text.end());
+}
 
-inline std::string text(const Bytes& data) { return std::string(data.begin(), data.end()); }
+inline std::string text(const Bytes& data) {
+    return std::string(data.begin(), data.end());
+}
 
 // Runs a one-filter chain.
 inline Result<Bytes> decode_one(FilterKind kind, const Bytes& data, std::uint64_t limit = kNoLimit,
