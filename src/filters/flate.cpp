@@ -57,7 +57,7 @@ StepResult inflate_raw(std::span<const std::uint8_t> data, std::uint64_t limit) 
     std::vector<std::uint8_t> out;
     std::size_t used = 0;
     std::size_t in = 0;
-    const auto truncated = [&](const char* message) {
+    const auto fail_keeping_output = [&](const char* message) {
         out.resize(used);
         return step_failure(Error::corrupt(kName, message), std::move(out));
     };
@@ -93,14 +93,14 @@ StepResult inflate_raw(std::span<const std::uint8_t> data, std::uint64_t limit) 
             return out;
         }
         if (rc != Z_OK && rc != Z_BUF_ERROR) {
-            return truncated("deflate decompression error");
+            return fail_keeping_output("deflate decompression error");
         }
         const bool input_left = in < data.size();
         const bool full = used == out.size();
         const bool progress =
             consumed > 0 ? (input_left || full) : (full || (input_left && produced > 0));
         if (!progress) {
-            return truncated("unexpected end of deflate data");
+            return fail_keeping_output("unexpected end of deflate data");
         }
     }
 }
