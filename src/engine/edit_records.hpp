@@ -68,21 +68,34 @@ struct MeasurementScale {
     std::uint8_t decimals = 2;
 };
 
-// A form field's new value.
+// Equal when both are absent, the same buffer, or buffers of equal bytes: a shared buffer is
+// compared by identity first so that unchanged pictures cost no byte comparison.
+inline bool same_bytes(const SharedBytes& a, const SharedBytes& b) {
+    if (a == b) return true;
+    return a && b && *a == *b;
+}
+
+// A form field's value. Compared member by member, so that choosing the value a field already
+// has makes no edit.
 struct FieldValue {
     struct Text {
         std::string text;
+        bool operator==(const Text&) const = default;
     };
     struct Check {
         bool checked = false;
+        bool operator==(const Check&) const = default;
     };
     struct Radio {
         std::optional<std::string> export_value;
+        bool operator==(const Radio&) const = default;
     };
     struct Choice {
         std::vector<std::string> selected;
+        bool operator==(const Choice&) const = default;
     };
     std::variant<Text, Check, Radio, Choice> value;
+    bool operator==(const FieldValue&) const = default;
 };
 
 // A field's properties change: every property optional, absent meaning unchanged.

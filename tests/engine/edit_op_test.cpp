@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace folionix::engine {
 namespace {
 
@@ -42,6 +44,35 @@ TEST(EditOpCopy, KindNumbersFollowTheTable) {
     EXPECT_EQ(EditOp{EditOp::FillInField{}}.kind(), 36u);
     EXPECT_EQ(EditOp{EditOp::ApplyRedactions{}}.kind(), 73u);
     EXPECT_EQ(EditOp{EditOp::ProtectWithPassword{}}.kind(), 86u);
+}
+
+}  // namespace
+}  // namespace folionix::engine
+
+namespace folionix::engine {
+namespace {
+
+TEST(RecordEquality, FieldValuesCompareVariantThenData) {
+    using V = FieldValue;
+    EXPECT_EQ(V{V::Radio{}}, V{V::Radio{}});
+    EXPECT_NE(V{V::Radio{"Yes"}}, V{V::Radio{}});
+    EXPECT_NE(V{V::Text{""}}, V{V::Choice{}});
+    EXPECT_EQ((V{V::Choice{{"a", "b"}}}), (V{V::Choice{{"a", "b"}}}));
+    EXPECT_NE((V{V::Choice{{"a", "b"}}}), (V{V::Choice{{"b", "a"}}}));
+}
+
+TEST(RecordEquality, SharedBytesByIdentityThenContent) {
+    auto a = std::make_shared<const std::vector<std::uint8_t>>(std::vector<std::uint8_t>{1, 2});
+    auto b = std::make_shared<const std::vector<std::uint8_t>>(std::vector<std::uint8_t>{1, 2});
+    auto c = std::make_shared<const std::vector<std::uint8_t>>(std::vector<std::uint8_t>{1});
+    EXPECT_TRUE(same_bytes(a, a));
+    EXPECT_TRUE(same_bytes(a, b));
+    EXPECT_FALSE(same_bytes(a, c));
+    EXPECT_FALSE(same_bytes(a, nullptr));
+    EXPECT_TRUE(same_bytes(nullptr, nullptr));
+    // Plain records follow numeric comparison: 0 equals -0, NaN equals nothing.
+    EXPECT_EQ((Pair{0.0, 1.0}), (Pair{-0.0, 1.0}));
+    EXPECT_NE((Pair{std::nan(""), 1.0}), (Pair{std::nan(""), 1.0}));
 }
 
 }  // namespace
