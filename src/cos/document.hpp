@@ -8,12 +8,14 @@
 
 #include "cos/byte_buffer.hpp"
 #include "cos/changed_objects.hpp"
+#include "cos/credentials.hpp"
 #include "cos/error.hpp"
 #include "cos/indirect_object.hpp"
 #include "cos/object.hpp"
 #include "cos/object_cache.hpp"
 #include "cos/xref_index.hpp"
 #include "cos/xref_records.hpp"
+#include "crypt/encryption_settings.hpp"
 #include "crypt/security_handler.hpp"
 
 namespace folionix::cos {
@@ -90,6 +92,18 @@ public:
     // Whether the index entry of the number agrees with what the file holds there.
     bool entry_matches(std::uint32_t number) const;
 
+    // Sets up the read side from the trailer's /Encrypt value; renews the identity and empties
+    // the caches, since objects loaded before were not decrypted.
+    Result<void> read_encryption(const Object& encrypt, Credentials credentials);
+    // Moves an open document from user to owner access.
+    Result<void> unlock_owner(std::optional<std::string_view> password);
+    // New passwords for the next save (always a full rewrite).
+    void set_encryption(const crypt::EncryptionSettings& settings);
+    // The next save writes the file in the clear.
+    void remove_encryption();
+    // The bytes of a String entry (a Reference followed), empty otherwise.
+    Bytes string_entry(const Dictionary& dict, std::string_view key) const;
+
     Document clone() const { return *this; }
     // A clone with empty caches of its own, for bulk readers.
     ForkedDocument fork() const;
@@ -118,6 +132,10 @@ struct UnchangedWalk {
     std::vector<std::uint32_t> numbers;
     std::size_t next = 0;
 };
+
+// The values of an encryption dictionary as the security handler takes them; references are
+// followed where the format allows them.
+crypt::EncryptionDict encryption_values(const Document& document, const Dictionary& encrypt);
 
 UnchangedWalk unchanged_walk(const Document& document, std::vector<std::uint32_t> numbers);
 
