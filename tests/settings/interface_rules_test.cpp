@@ -1,0 +1,140 @@
+#include "settings/matching_rules.hpp"
+#include "settings/page_choice.hpp"
+#include "settings/quick_tool.hpp"
+#include "settings/signature_pad.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace folionix::settings;
+
+TEST(MatchingRules, StampsStemsPlaceholdersAndFieldLists) {
+    EXPECT_EQ(find_standard_stamp("stamp-APPROVED", kStampSearchOrder), 0);
+    EXPECT_EQ(find_standard_stamp("stamp-\xc3\xa9", kStampSearchOrder), std::nullopt);
+
+    EXPECT_EQ(id_file_stem("Jane Doe (work)"), "Jane Doe _work_");
+    EXPECT_EQ(id_file_stem("M\xc3\xbcller-L\xc3\xbc" "denscheid"), "M\xc3\xbcller-L\xc3\xbc" "denscheid");
+    EXPECT_EQ(id_file_stem("a/b\\c:d"), "a_b_c_d");
+    EXPECT_EQ(id_file_stem("x.y\tz"), "x_y_z");
+
+    const std::vector<std::string> both = {"{n} files", "{n} file"};
+    EXPECT_FALSE(placeholders_differ("{n} file", both));
+    EXPECT_TRUE(placeholders_differ("{n} file", std::vector<std::string>{"{n} x", "files"}));
+    EXPECT_FALSE(placeholders_differ("{a} {b}", std::vector<std::string>{"{b} {a}"}));
+    EXPECT_TRUE(placeholders_differ("{a} {a}", std::vector<std::string>{"{a}"}));
+    EXPECT_FALSE(placeholders_differ("{a}", {}));
+
+    const std::vector<std::string> list = {"a.b"};
+    EXPECT_TRUE(name_in_field_list("a.b", list));
+    EXPECT_TRUE(name_in_field_list("a.b.c", list));
+    EXPECT_FALSE(name_in_field_list("a.bc", list));
+    EXPECT_FALSE(name_in_field_list("a", list));
+    EXPECT_FALSE(name_in_field_list("a.b", {}));
+}
+
+TEST(MatchingRules, ObjectsTabsCommentsMarkersAndCards) {
+    const PageObjectRef sel{1, "Im1", std::nullopt, {10, 10, 20, 20}};
+    std::vector<PageObjectRef> objects = {{1, "Im1", std::nullopt, {10.005, 10, 20, 20}}};
+    EXPECT_EQ(find_same_object(objects, sel), 0u);
+    EXPECT_EQ(find_same_object(objects, sel, 1), std::nullopt);  // asked twice: exactly one match
+    objects[0].rect[0] = 10.02;
+    EXPECT_EQ(find_same_object(objects, sel), std::nullopt);
+    objects[0].rect[0] = NAN;
+    EXPECT_EQ(find_same_object(objects, sel), std::nullopt);
+
+    auto identity = [](ScreenRect r) { return r; };
+    const std::vector<std::array<double, 4>> rects = {{0, 5, 10, 20}, {-3, NAN, 4, 30}};
+    const auto b = selection_screen_bounds(rects, identity);
+    EXPECT_EQ(b.left, -3);
+    EXPECT_EQ(b.top, 5);
+    EXPECT_EQ(b.right, 10);
+    EXPECT_EQ(b.bottom, 30);
+    EXPECT_TRUE(std::isinf(selection_screen_bounds({}, identity).left));
+
+    const std::vector<TabRef> tabs = {{1}, {2}, {3}};
+    const std::vector<DocumentRef> docs = {{1, "/a.pdf"}, {2, "/a.pdf"}, {3, std::nullopt}};
+    EXPECT_EQ(last_tab_for_path(tabs, docs, "/a.pdf"), 2u);
+    EXPECT_EQ(last_tab_for_path(tabs, docs, "/b.pdf"), std::nullopt);
+
+    const std::vector<CommentRef> comments = {{4, false}, {4, false}, {4, true}, {5, false}};
+    EXPECT_EQ(newest_top_level_comment(comments, 4), 1u);
+    EXPECT_EQ(newest_top_level_comment(comments, 9), std::nullopt);
+
+    const std::string tail = "xx%%EOF\r\n", lower = "%%eof", short_text = "%%EO";
+    auto bytes = [](const std::string& s) {
+        return std::span(reinterpret_cast<const std::uint8_t*>(s.data()), s.size());
+    };
+    EXPECT_TRUE(contains_eof_marker(bytes(tail)));
+    EXPECT_FALSE(contains_eof_marker(bytes(lower)));
+    EXPECT_FALSE(contains_eof_marker(bytes(short_text)));
+
+    using P = CombineCard::Protection;
+    const std::vector<CombineCard> cards = {{1, P::Usable, std::nullopt, 3}, {2, P::Usable, std::nullopt, 1},
+                                            {3, P::Usable, std::nullopt, 2001}, {4, P::PasswordProtected, std::nullopt, 5},
+                                            {5, P::Usable, "broken", 5}, {6, P::CopyingNotAllowed, std::nullopt, 5}};
+    EXPECT_TRUE(card_can_expand(cards, 1));
+    EXPECT_FALSE(card_can_expand(cards, 2));
+    EXPECT_FALSE(card_can_expand(cards, 3));
+    EXPECT_FALSE(card_can_expand(cards, 4));
+    EXPECT_EQ(expandable_card_ids(cards), (std::set<std::uint64_t>{1}));
+    EXPECT_EQ(locked_card_ids(cards), (std::set<std::uint64_t>{4, 6}));
+}
+
+TEST(SignaturePad, UsableAndResultByTab) {
+    SignaturePad pad;
+    pad.typed = std::string(256, 'a');
+    EXPECT_TRUE(pad.is_usable());
+    pad.typed = "a" + std::string(256, ' ');
+    EXPECT_FALSE(pad.is_usable());
+    pad.typed = "   ";
+    EXPECT_FALSE(pad.is_usable());
+    pad.typed = "  Ann ";
+    EXPECT_EQ(std::get<Typed>(*pad.result()).text, "Ann");
+
+    pad.tab = SignaturePad::Tab::Draw;
+    pad.strokes = {{{1, 1}}, {{2, 2}}};
+    EXPECT_FALSE(pad.is_usable());
+    pad.strokes.push_back({{0, 0}, {1, 1}});
+    EXPECT_TRUE(pad.is_usable());
+    EXPECT_EQ(std::get<Drawn>(*pad.result()).strokes.size(), 3u);
+
+    pad.tab = SignaturePad::Tab::Image;
+    EXPECT_FALSE(pad.is_usable());
+    EXPECT_EQ(pad.result(), std::nullopt);
+    pad.picture = Picture{std::make_shared<const std::vector<std::uint8_t>>(3, 1), nullptr, 1, 1};
+    EXPECT_EQ(std::get<Image>(*pad.result()).picture.png, pad.picture->png);  // shared, not copied
+
+    pad.tab = SignaturePad::Tab::Scan;
+    EXPECT_FALSE(pad.is_usable());
+    EXPECT_EQ(pad.result(), std::nullopt);
+    pad.scan_finished = true;
+    EXPECT_TRUE(pad.result().has_value());
+}
+
+TEST(PageChoice, PagesOfEachChoice) {
+    using K = PageChoice::Kind;
+    using V = std::vector<std::uint64_t>;
+    EXPECT_EQ((PageChoice{K::Range, 3, 5}.pages(0, 4)), (V{2, 3}));
+    EXPECT_EQ((PageChoice{K::Range, 0, 2}.pages(0, 4)), (V{0, 1}));
+    EXPECT_EQ((PageChoice{K::Range, 5, 3}.pages(0, 4)), V{});
+    EXPECT_EQ((PageChoice{K::Range, 7, 9}.pages(0, 4)), V{});
+    EXPECT_EQ((PageChoice{K::Current}.pages(9, 4)), V{3});
+    EXPECT_EQ((PageChoice{K::Current}.pages(9, 0)), V{0});
+    EXPECT_EQ((PageChoice{K::All}.pages(0, 3)), (V{0, 1, 2}));
+    EXPECT_EQ((PageChoice{K::All}.pages(0, 0)), V{});
+}
+
+TEST(PageChoice, PagePointsOnScreen) {
+    const ShownPage page{100, 50, 300, 450, 200, 400, 90};
+    const auto corner = page_point_to_screen(page, 0, 0);
+    EXPECT_EQ(corner.x, 100);  // left edge, at the top
+    EXPECT_EQ(corner.y, 50);
+    ShownPage flat{0, 0, 10, 10, 0, 10, 0};
+    const auto p = page_point_to_screen(flat, 0.001f, 5);
+    EXPECT_TRUE(std::isfinite(p.x));
+    EXPECT_FLOAT_EQ(p.x, 10);
+    const auto r180 = page_point_to_screen({0, 0, 10, 20, 10, 20, 180}, 0, 0);
+    EXPECT_EQ(r180.x, 10);
+    EXPECT_EQ(r180.y, 0);
+}
