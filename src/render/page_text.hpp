@@ -49,6 +49,11 @@ struct PageText {
     std::optional<std::size_t> nearest_char(Point p) const;
     std::vector<CharRange> find_all(std::string_view query, bool match_case, bool whole_word,
                                     std::size_t max_hits) const;
+
+    // Appends the entries [from, to) of a flow as one line, or as a side group that keeps its
+    // own line numbers on top of the next free one. Sources already taken are skipped.
+    void push_line(const LineFlow& flow, std::size_t from, std::size_t to, bool side,
+                   std::vector<PageChar>& sources, std::vector<std::uint8_t>& taken);
 };
 
 // What a highlight's quadrilateral needs of a page: its box in PDF user space, the size of the

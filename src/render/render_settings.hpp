@@ -1,0 +1,93 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace folionix::render {
+
+using SharedBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
+using SharedFlag = std::shared_ptr<std::atomic<bool>>;
+
+inline SharedFlag make_flag(bool value) {
+    return std::make_shared<std::atomic<bool>>(value);
+}
+
+// An optional-content group whose visibility the user changed.
+struct LayerOverride {
+    std::uint32_t number = 0;
+    std::uint16_t generation = 0;
+    bool visible = true;
+
+    bool operator==(const LayerOverride&) const = default;
+};
+
+using ByteColor = std::array<std::uint8_t, 3>;
+
+// Reading-mode recolouring as the settings record holds it.
+struct ReadingColors {
+    ByteColor text{};
+    ByteColor background{};
+    bool only_black = false;
+    bool line_art = false;
+
+    bool operator==(const ReadingColors&) const = default;
+};
+
+// The coloured reading-mode presets by mode name ("black-on-white", "white-on-black",
+// "yellow-on-black", "green-on-black"); nothing for any other name.
+std::optional<ReadingColors> parse_reading_colors(std::string_view mode);
+
+// What a document's owner decides for rendering.
+struct RenderSettings {
+    std::shared_ptr<const std::string> password;  // absent: the empty password
+    std::shared_ptr<const std::vector<LayerOverride>> layers;
+    std::optional<ReadingColors> reading_colors;
+    bool hide_comments = false;
+    bool exact_scale = false;
+};
+
+// What the interpreter reports while it draws a page.
+enum class WarningKind : std::uint8_t { ContentUnreadable, Other };
+
+// Warnings of one job, filled from the interpreter's callback.
+struct WarningCollector {
+    std::mutex mutex;
+    std::vector<std::string> warnings;
+
+    std::vector<std::string> take();
+};
+
+inline constexpr const char* content_warning =
+    "part of the page content could not be read or decoded";
+
+// The settings the page interpreter draws with.
+struct InterpreterSettings {
+    std::shared_ptr<const std::vector<LayerOverride>> layers;
+    bool hide_comments = false;  // draw and read only link and form-field annotations
+    std::uint8_t annotations = 1;
+    std::shared_ptr<const std::function<void(WarningKind)>> warn;  // does nothing when absent
+    SharedFlag cancel;                                              // none: not cancellable
+
+    void warning(WarningKind kind) const {
+        if (warn && *warn) (*warn)(kind);
+    }
+    bool cancelled() const { return cancel && cancel->load(std::memory_order_relaxed); }
+};
+
+InterpreterSettings interpreter_settings(std::shared_ptr<const std::vector<LayerOverride>> layers,
+                                         bool hide_comments);
+
+// A copy of `settings` whose warnings go to `collector`: only the report that page content
+// could not be read counts, once.
+InterpreterSettings job_settings(const InterpreterSettings& settings,
+                                 std::shared_ptr<WarningCollector> collector);
+
+}  // namespace folionix::render
