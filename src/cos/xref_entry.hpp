@@ -8,7 +8,7 @@ namespace folionix::cos {
 // inside an object stream (Compressed, always generation 0). Kept at 16 bytes because the ordered
 // maps of damaged files hold one per listed number.
 class XrefEntry {
-public:
+  public:
     enum class Kind : std::uint8_t { Free, InUse, Compressed };
 
     static constexpr XrefEntry free(std::uint16_t generation) {
@@ -38,7 +38,7 @@ public:
     // Same kind and same fields of that kind (unused fields are always zero).
     constexpr bool operator==(const XrefEntry&) const = default;
 
-private:
+  private:
     constexpr XrefEntry(Kind kind, std::uint64_t value, std::uint16_t generation)
         : value_(value), generation_(generation), kind_(kind) {}
 
@@ -50,4 +50,3 @@ private:
 static_assert(sizeof(XrefEntry) == 16);
 
 }  // namespace folionix::cos
-

@@ -24,9 +24,9 @@ void store(XrefMapBuilder& entries, std::vector<std::uint32_t>& anomalies, std::
 }
 
 class EveryEntry final : public XrefTableVisitor {
-public:
-    EveryEntry(std::uint64_t offset, XrefMapBuilder& entries,
-               std::vector<std::uint32_t>& anomalies, std::vector<std::string>& warnings)
+  public:
+    EveryEntry(std::uint64_t offset, XrefMapBuilder& entries, std::vector<std::uint32_t>& anomalies,
+               std::vector<std::string>& warnings)
         : offset_(offset), entries_(entries), anomalies_(anomalies), warnings_(warnings) {}
 
     Step subsection(const Subsection& sub) override {
@@ -51,7 +51,7 @@ public:
         return Step::Continue;
     }
 
-private:
+  private:
     std::uint64_t offset_;
     XrefMapBuilder& entries_;
     std::vector<std::uint32_t>& anomalies_;

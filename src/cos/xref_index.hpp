@@ -25,9 +25,9 @@ struct XrefLink {
 // chains, repaired files, documents made in memory). Built once when a document is opened and
 // shared, read-only, by the document and all its copies; readers never learn which form it has.
 class XrefIndex {
-public:
+  public:
     struct Links {
-        std::vector<XrefLink> links;  // newest first
+        std::vector<XrefLink> links;   // newest first
         std::uint32_t max_number = 0;  // largest max_number of all main and hybrid sections
         bool has_entries = false;      // some main or hybrid section has usable entries
     };
@@ -49,7 +49,7 @@ public:
     // Ascending, each once: the numbers whose entry is InUse or Compressed.
     std::vector<std::uint32_t> in_use_numbers(ByteView file) const;
 
-private:
+  private:
     std::variant<Links, std::shared_ptr<const XrefMap>> form_;
 };
 

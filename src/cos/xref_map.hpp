@@ -20,7 +20,7 @@ struct XrefMapItem {
 // sorted vector rather than a tree: damaged files can list millions of numbers, and a node per
 // entry would cost many times the table's own bytes.
 class XrefMap {
-public:
+  public:
     XrefMap() = default;
     // The items must ascend strictly by number.
     static XrefMap from_sorted(std::vector<XrefMapItem> items);
@@ -32,7 +32,7 @@ public:
 
     bool operator==(const XrefMap&) const = default;
 
-private:
+  private:
     std::vector<XrefMapItem> items_;
 };
 
@@ -40,7 +40,7 @@ private:
 // order and are appended; the rare number that arrives out of order is kept aside until
 // `finish`, so that untidy tables cost O(n log n) rather than a shift of the vector per entry.
 class XrefMapBuilder {
-public:
+  public:
     enum class Insert : std::uint8_t {
         Added,      // the number was new
         Same,       // an equal entry was already there; nothing changed
@@ -57,7 +57,7 @@ public:
 
     XrefMap finish() &&;
 
-private:
+  private:
     XrefEntry* find_mut(std::uint32_t number);
 
     std::vector<XrefMapItem> sorted_;

@@ -70,8 +70,9 @@ void XrefSection::numbers(std::vector<std::uint32_t>& out) const {
             // Only the rows that the data really holds.
             const std::uint64_t room =
                 sub.data_offset > data_size ? 0 : data_size - sub.data_offset;
-            const std::uint64_t rows =
-                room < width ? 0 : sub.stride == 0 ? listed : (room - width) / sub.stride + 1;
+            const std::uint64_t rows = room < width      ? 0
+                                       : sub.stride == 0 ? listed
+                                                         : (room - width) / sub.stride + 1;
             listed = std::min(listed, rows);
         }
         for (std::uint64_t k = 0; k < listed; ++k) {

@@ -44,9 +44,7 @@ struct XrefSection {
     bool renumbered = false;
 
     bool is_stream() const { return data != nullptr; }
-    std::uint64_t row_width() const {
-        return std::uint64_t{widths[0]} + widths[1] + widths[2];
-    }
+    std::uint64_t row_width() const { return std::uint64_t{widths[0]} + widths[1] + widths[2]; }
 
     // The entry that the section lists for the number, or none when it lists none or the entry
     // cannot be read. `file` is the document's whole file; only a classic table reads it.

@@ -15,7 +15,7 @@ namespace {
 // Keeps a table as subsections of equally spaced lines. Spacing and order problems decline only
 // once the trailer is read, so that a syntax error further on is still reported as such.
 class OnDemandTable final : public XrefTableVisitor {
-public:
+  public:
     Step subsection(const Subsection& sub) override {
         total_ += sub.count;
         if (total_ > kMaxOnDemandXrefEntries) {
@@ -61,7 +61,7 @@ public:
 
     XrefSection section;
 
-private:
+  private:
     std::uint64_t total_ = 0;
     std::uint64_t in_subsection_ = 0;
     std::uint64_t previous_start_ = 0;
@@ -131,8 +131,8 @@ Result<std::optional<XrefSectionRead>> read_stream(ByteView file, std::uint64_t 
 
     for (const XrefSubsection& sub : section.subsections) {
         for (std::uint64_t k = 0; k < sub.count; ++k) {
-            const XrefRow row = read_xref_row(decoded.data() + sub.data_offset + k * width,
-                                              section.widths);
+            const XrefRow row =
+                read_xref_row(decoded.data() + sub.data_offset + k * width, section.widths);
             const bool object_zero = sub.first + k == 0;
             if (row.type > 2 || (row.type == 1 && row.two == 0 && !object_zero)) {
                 return std::nullopt;
@@ -147,8 +147,7 @@ Result<std::optional<XrefSectionRead>> read_stream(ByteView file, std::uint64_t 
 
 }  // namespace
 
-Result<std::optional<XrefSectionRead>> XrefSection::read(ByteView file,
-                                                         std::uint64_t decode_limit,
+Result<std::optional<XrefSectionRead>> XrefSection::read(ByteView file, std::uint64_t decode_limit,
                                                          std::uint64_t offset) {
     parser::Lexer lexer(file, offset);
     if (lexer.expect_keyword("xref")) {

@@ -1,5 +1,5 @@
-#include "base/try.hpp"
 #include "cos/xref_stream_object.hpp"
+#include "base/try.hpp"
 
 #include "cos/indirect_object.hpp"
 #include "cos/xref_limits.hpp"

@@ -15,9 +15,7 @@ struct XrefStreamObject {
     std::array<std::uint8_t, 3> widths{};
     std::vector<std::int64_t> index;  // (first, count) pairs; an unpaired last value is dropped
 
-    std::uint64_t row_width() const {
-        return std::uint64_t{widths[0]} + widths[1] + widths[2];
-    }
+    std::uint64_t row_width() const { return std::uint64_t{widths[0]} + widths[1] + widths[2]; }
 };
 
 // Reads the indirect object at `offset` and checks that it is a usable cross-reference stream:

@@ -1,5 +1,5 @@
-#include "base/try.hpp"
 #include "cos/xref_table_walk.hpp"
+#include "base/try.hpp"
 
 #include "cos/parser.hpp"
 #include "cos/xref_entry_line.hpp"
@@ -8,8 +8,7 @@
 
 namespace folionix::cos {
 
-Result<std::optional<Dictionary>> walk_xref_table(parser::Lexer& lexer,
-                                                  XrefTableVisitor& visitor) {
+Result<std::optional<Dictionary>> walk_xref_table(parser::Lexer& lexer, XrefTableVisitor& visitor) {
     using Step = XrefTableVisitor::Step;
     for (;;) {
         lexer.skip_whitespace();
@@ -17,7 +16,8 @@ Result<std::optional<Dictionary>> walk_xref_table(parser::Lexer& lexer,
             Object trailer = FOLIONIX_TRY(parser::parse_object(lexer, 0));
             Dictionary* dict = trailer.as_dict();
             if (!dict) {
-                return std::unexpected(Error::syntax("trailer is not a dictionary", lexer.position()));
+                return std::unexpected(
+                    Error::syntax("trailer is not a dictionary", lexer.position()));
             }
             return std::optional(std::move(*dict));
         }
@@ -25,8 +25,7 @@ Result<std::optional<Dictionary>> walk_xref_table(parser::Lexer& lexer,
         // Both halves of the header are attempted, so the error stands after both.
         auto first = parser::parse_object(lexer, 0);
         auto count = parser::parse_object(lexer, 0);
-        if (!first || !count || first->kind() != Kind::Integer ||
-            count->kind() != Kind::Integer) {
+        if (!first || !count || first->kind() != Kind::Integer || count->kind() != Kind::Integer) {
             return std::unexpected(Error::syntax("bad xref subsection header", lexer.position()));
         }
         const std::int64_t start = *first->as_integer();
@@ -38,10 +37,9 @@ Result<std::optional<Dictionary>> walk_xref_table(parser::Lexer& lexer,
 
         XrefTableVisitor::Subsection subsection;
         subsection.declared_first = static_cast<std::uint32_t>(start);
-        subsection.first = static_cast<std::uint32_t>(
-            parser::xref_subsection_start(lexer.bytes(), lexer.position(),
-                                          static_cast<std::uint64_t>(start),
-                                          static_cast<std::uint64_t>(entries)));
+        subsection.first = static_cast<std::uint32_t>(parser::xref_subsection_start(
+            lexer.bytes(), lexer.position(), static_cast<std::uint64_t>(start),
+            static_cast<std::uint64_t>(entries)));
         subsection.count = static_cast<std::uint32_t>(entries);
         if (visitor.subsection(subsection) == Step::Decline) {
             return std::optional<Dictionary>();

@@ -12,7 +12,7 @@ namespace folionix::cos {
 // The syntax of a classic cross-reference table, shared by the reader that keeps the table for
 // reading on demand and the parser that reads every entry; each plugs its own rules in.
 class XrefTableVisitor {
-public:
+  public:
     enum class Step : std::uint8_t { Continue, Decline };
 
     struct Subsection {
@@ -32,7 +32,7 @@ public:
     virtual Step subsection(const Subsection& subsection) = 0;
     virtual Step entry(const Entry& entry) = 0;
 
-protected:
+  protected:
     ~XrefTableVisitor() = default;
 };
 

@@ -175,8 +175,7 @@ TEST(XrefIndex, NewestLinkDecidesAndHybridFillsFreeEntries) {
     EXPECT_EQ(index.lookup(9, bytes), XrefEntry::compressed(7, 0));
     EXPECT_EQ(index.lookup(12, bytes), XrefEntry::compressed(7, 1));
     EXPECT_EQ(index.lookup(13, bytes), kNone);
-    EXPECT_EQ(index.in_use_numbers(bytes),
-              (std::vector<std::uint32_t>{0, 1, 2, 3, 5, 9, 12}));
+    EXPECT_EQ(index.in_use_numbers(bytes), (std::vector<std::uint32_t>{0, 1, 2, 3, 5, 9, 12}));
     ASSERT_NE(index.links(), nullptr);
     EXPECT_EQ(index.links()->max_number, 0u);  // the hand-made sections record none
 }
@@ -251,9 +250,8 @@ TEST(XrefMapBuilder, FirstWinsReportsDifferencesAndSortsOutOfOrderNumbers) {
 
     const XrefMap map = std::move(builder).finish();
     const std::vector<XrefMapItem> expected = {
-        {1, XrefEntry::free(0)},          {3, XrefEntry::free(1)},
-        {4, XrefEntry::in_use(40, 0)},    {5, XrefEntry::in_use(50, 0)},
-        {6, XrefEntry::in_use(60, 0)},
+        {1, XrefEntry::free(0)},       {3, XrefEntry::free(1)},       {4, XrefEntry::in_use(40, 0)},
+        {5, XrefEntry::in_use(50, 0)}, {6, XrefEntry::in_use(60, 0)},
     };
     EXPECT_TRUE(std::ranges::equal(map.items(), expected));
     EXPECT_EQ(map.find(2), nullptr);

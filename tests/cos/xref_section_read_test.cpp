@@ -29,8 +29,8 @@ struct Full {
 Full parse_full(std::string_view file, std::uint64_t offset = 0) {
     XrefMapBuilder builder;
     Full out{XrefTrailer{}, {}, {}, {}};
-    out.result = parse_xref_section(as_bytes(file), kGiB, offset, builder, out.anomalies,
-                                    out.warnings);
+    out.result =
+        parse_xref_section(as_bytes(file), kGiB, offset, builder, out.anomalies, out.warnings);
     out.map = std::move(builder).finish();
     return out;
 }
@@ -70,8 +70,8 @@ TEST(XrefTableRead, StrideFollowsTheLineWidthAndUnevenLinesAreParsedInFull) {
     ASSERT_TRUE(read.has_value() && read->has_value());
     EXPECT_EQ((*read)->section.subsections[0].stride, 19u);
 
-    const std::string mixed = "xref\n0 3\n" + line(0, 65535, 'f') + line(17, 0, 'n', "\n") +
-                              line(81, 2, 'n') + kTrailer;
+    const std::string mixed =
+        "xref\n0 3\n" + line(0, 65535, 'f') + line(17, 0, 'n', "\n") + line(81, 2, 'n') + kTrailer;
     auto declined = read_fast(mixed);
     ASSERT_TRUE(declined.has_value());
     EXPECT_FALSE(declined->has_value());
@@ -79,9 +79,8 @@ TEST(XrefTableRead, StrideFollowsTheLineWidthAndUnevenLinesAreParsedInFull) {
     Full full = parse_full(mixed);
     ASSERT_TRUE(full.result.has_value());
     EXPECT_FALSE(full.result->is_stream);
-    const std::vector<XrefMapItem> expected = {{0, XrefEntry::free(65535)},
-                                               {1, XrefEntry::in_use(17, 0)},
-                                               {2, XrefEntry::in_use(81, 2)}};
+    const std::vector<XrefMapItem> expected = {
+        {0, XrefEntry::free(65535)}, {1, XrefEntry::in_use(17, 0)}, {2, XrefEntry::in_use(81, 2)}};
     EXPECT_TRUE(std::ranges::equal(full.map.items(), expected));
     EXPECT_TRUE(full.anomalies.empty());
 }
@@ -89,8 +88,8 @@ TEST(XrefTableRead, StrideFollowsTheLineWidthAndUnevenLinesAreParsedInFull) {
 TEST(XrefTableRead, TableNumberedFromOneIsReadFromZero) {
     // Junk before the section: the warning names the offset the reader was asked for.
     const std::string head = "%junk\n1 0 obj\n<< >>\nendobj\n";
-    const std::string file = head + "xref\n1 3\n" + line(0, 65535, 'f') + line(6, 0, 'n') +
-                             line(6, 0, 'n') + kTrailer;
+    const std::string file =
+        head + "xref\n1 3\n" + line(0, 65535, 'f') + line(6, 0, 'n') + line(6, 0, 'n') + kTrailer;
     auto read = read_fast(file, head.size());
     ASSERT_TRUE(read.has_value() && read->has_value());
     EXPECT_TRUE((*read)->section.renumbered);
@@ -179,8 +178,7 @@ TEST(XrefTableRead, DoubtfulEntriesDeclineFastAndBecomeAnomalies) {
 
 // A cross-reference stream object 9 0 without filters.
 std::string xref_stream(std::string_view entries, const Bytes& rows) {
-    return fmt::format("9 0 obj\n<< /Type /XRef {} /Length {} >>\nstream\n", entries,
-                       rows.size()) +
+    return fmt::format("9 0 obj\n<< /Type /XRef {} /Length {} >>\nstream\n", entries, rows.size()) +
            std::string(rows.begin(), rows.end()) + "\nendstream\nendobj\n";
 }
 
