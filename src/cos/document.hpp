@@ -27,6 +27,7 @@ using SharedWarnings = std::shared_ptr<const std::vector<std::string>>;
 using SharedHandler = std::shared_ptr<const crypt::SecurityHandler>;
 
 struct ForkedDocument;
+struct SaveOptions;
 
 // One PDF document in memory: the bytes it was read from, what opening learned of them, the
 // changes made since, the security handlers and two caches of what has been read. Objects load
@@ -107,6 +108,14 @@ public:
     Document clone() const { return *this; }
     // A clone with empty caches of its own, for bulk readers.
     ForkedDocument fork() const;
+
+    // Saving returns the bytes of a whole file and leaves the document as it is: an incremental
+    // update after the file bytes where that is possible, else a new file (write_full).
+    Result<Bytes> save(const SaveOptions& options) const;
+    Result<Bytes> write_full(const SaveOptions& options) const;
+    // Sets /ModDate of the information dictionary when the options carry a date; applied by
+    // both forms of saving to the copy they write.
+    void stamp_modification_date(const SaveOptions& options);
 
     DocumentStamp stamp() const { return DocumentStamp{identity, trailer, changes}; }
     bool matches(const DocumentStamp& stamp) const {

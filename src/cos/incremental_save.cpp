@@ -1,0 +1,113 @@
+#include "cos/incremental_save.hpp"
+
+#include <string_view>
+
+#include "base/numeric.hpp"
+#include "cos/crypt_object.hpp"
+#include "cos/trailer_id.hpp"
+#include "cos/writer.hpp"
+#include "cos/xref_writer.hpp"
+
+namespace folionix::cos {
+
+namespace {
+
+void append(Bytes& out, std::string_view text) {
+    out.insert(out.end(), text.begin(), text.end());
+}
+
+}  // namespace
+
+std::uint32_t update_size(std::uint32_t next_number, const Dictionary& trailer) {
+    const Object* size = trailer.get("Size");
+    std::optional<std::uint32_t> declared;
+    if (size) {
+        if (auto integer = size->as_integer()) {
+            declared = static_cast<std::uint32_t>(*integer);
+        } else if (auto real = size->as_real(); real && base::is_whole(*real)) {
+            declared = static_cast<std::uint32_t>(base::saturating_i64(*real));
+        }
+    }
+    return declared && *declared > next_number ? *declared : next_number;
+}
+
+Bytes write_incremental_update(const Document& document, const SaveOptions& options) {
+    Document copy = document.clone();
+    copy.stamp_modification_date(options);
+    const WritingEncryption writing = writing_encryption(copy);
+
+    const ByteView file = copy.file_bytes->bytes();
+    const bool line_break = file.empty() || (file.back() != '\n' && file.back() != '\r');
+    const Revision& newest = copy.revisions->back();
+    std::uint64_t base = file.size() + (line_break ? 1 : 0);
+    if (newest.relative_to_header) {
+        // The file counts offsets from its header; the update must count the same way, or a
+        // reader that found the older sections by that rule would miss the new one.
+        base = base > copy.header_offset ? base - copy.header_offset : 0;
+    }
+
+    Bytes body;
+    TableEntries table;
+    table.reserve(copy.changes.size());
+    for (const auto& [number, slot] : copy.changes) {
+        if (slot.freed()) {
+            table.push_back({number, TableEntry{0, slot.generation, false}});
+            continue;
+        }
+        table.push_back({number, TableEntry{base + body.size(), slot.generation, true}});
+        if (writing.encrypts(number)) {
+            write_indirect_object(
+                number, slot.generation,
+                crypt_object(*slot.object, *writing.handler, number, slot.generation, false),
+                body);
+        } else {
+            write_indirect_object(number, slot.generation, *slot.object, body);
+        }
+    }
+
+    Dictionary trailer = copy.trailer;
+    if (!writing.handler) {
+        ensure_trailer_id(trailer, options.id_seed, file);
+    }
+    trailer.set("Prev", static_cast<std::int64_t>(newest.offset));
+    const std::uint32_t size = update_size(copy.next_number, copy.trailer);
+
+    if (newest.is_stream) {
+        StreamEntries entries;
+        entries.reserve(table.size() + 1);
+        for (const auto& [number, entry] : table) {
+            entries.emplace_back(number, entry.in_use
+                                             ? XrefEntry::in_use(entry.offset, entry.generation)
+                                             : XrefEntry::free(entry.generation));
+        }
+        write_xref_stream(body, base, trailer, entries, size);
+    } else {
+        trailer.set("Size", static_cast<std::int64_t>(size));
+        const std::uint64_t xref_offset = base + body.size();
+        write_xref_table(body, table, false);
+        append(body, "trailer\n");
+        trailer.write_to(body);
+        write_file_end(body, xref_offset);
+    }
+
+    Bytes result;
+    result.reserve(file.size() + (line_break ? 1 : 0) + body.size());
+    result.insert(result.end(), file.begin(), file.end());
+    if (line_break) {
+        result.push_back('\n');
+    }
+    result.insert(result.end(), body.begin(), body.end());
+    return result;
+}
+
+Result<Bytes> Document::save(const SaveOptions& options) const {
+    if (decode_limit < kFullDecodeLimit) {
+        return std::unexpected(Error::decode_limited_read_only());
+    }
+    if (!revisions->empty() && !encryption_changed && !rewrite_required) {
+        return write_incremental_update(*this, options);
+    }
+    return write_full(options);
+}
+
+}  // namespace folionix::cos

@@ -1,0 +1,144 @@
+#include "cos/rewrite_walk.hpp"
+
+#include <array>
+#include <deque>
+
+#include <fmt/format.h>
+
+#include "base/try.hpp"
+
+namespace folionix::cos {
+
+namespace {
+
+// At most 4294967295 objects can be numbered: numbers run from 1 and 4294967295 is not a valid
+// object number.
+constexpr std::uint64_t kMaxRewriteObjects = 4294967295ull;
+
+constexpr std::array<std::string_view, 3> kWalkStartKeys = {"Root", "Info", "Encrypt"};
+
+SharedObject load_or_null(ForkedDocument& fork, std::uint32_t number) {
+    auto loaded = load_rewrite_object(fork, number);
+    return loaded ? std::move(*loaded) : share(Object());
+}
+
+}  // namespace
+
+bool is_regenerated_trailer_key(std::string_view key) {
+    static constexpr std::array<std::string_view, 13> keys = {
+        "W",      "ID",     "Info",    "Prev",    "Root",    "Size",       "Type",
+        "Index",  "Filter", "Length",  "Encrypt", "XRefStm", "DecodeParms"};
+    for (std::string_view k : keys) {
+        if (k == key) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void collect_references(const Object& object, std::vector<ObjectId>& out) {
+    switch (object.kind()) {
+        case Kind::Reference:
+            out.push_back(*object.as_reference());
+            return;
+        case Kind::Array:
+            for (const Object& item : *object.as_array()) {
+                collect_references(item, out);
+            }
+            return;
+        case Kind::Dictionary:
+            for (const DictEntry& entry : *object.as_dict()) {
+                collect_references(entry.value, out);
+            }
+            return;
+        case Kind::Stream:
+            for (const DictEntry& entry : object.as_stream()->dict) {
+                collect_references(entry.value, out);
+            }
+            return;
+        default:
+            return;
+    }
+}
+
+Result<SharedObject> load_rewrite_object(ForkedDocument& fork, std::uint32_t number) {
+    return fork.document.load_object(number);
+}
+
+Result<SharedObject> load_for_rewrite(ForkedDocument& fork, std::uint32_t number,
+                                      std::uint16_t /*generation*/, bool expect_stream) {
+    // Loading goes by number alone; the generation only told two reached ids apart.
+    SharedObject object = FOLIONIX_TRY(load_rewrite_object(fork, number));
+    const bool is_stream = object->kind() == Kind::Stream;
+    if (object->is_null() || is_stream != expect_stream) {
+        return std::unexpected(Error::syntax(
+            fmt::format("object {} read differently while saving; nothing was written", number),
+            0));
+    }
+    return object;
+}
+
+Result<RewriteWalk> walk_for_rewrite(ForkedDocument& fork, const Dictionary& trailer) {
+    std::vector<ObjectId> found;
+    for (std::string_view key : kWalkStartKeys) {
+        if (auto id = trailer.get_reference(key)) {
+            found.push_back(*id);
+        }
+    }
+    for (const DictEntry& entry : trailer) {
+        if (!is_regenerated_trailer_key(entry.key)) {
+            collect_references(entry.value, found);
+        }
+    }
+    std::deque<ObjectId> queue(found.begin(), found.end());
+
+    RewriteWalk walk;
+    // Numbers that loaded as Null: loading is deterministic, so a later reference to one of them
+    // would only read (or search the file for) it again.
+    std::unordered_set<std::uint32_t> null_numbers;
+    while (!queue.empty()) {
+        const ObjectId id = queue.front();
+        queue.pop_front();
+        if (walk.numbers.contains(id) || null_numbers.contains(id.number)) {
+            continue;
+        }
+        const SharedObject object = load_or_null(fork, id.number);
+        if (object->is_null()) {
+            null_numbers.insert(id.number);
+            continue;
+        }
+        if (walk.order.size() >= kMaxRewriteObjects) {
+            return std::unexpected(Error::syntax("too many objects to save", 0));
+        }
+        walk.numbers.emplace(id, static_cast<std::uint32_t>(walk.order.size() + 1));
+        walk.order.push_back({id, object->kind() == Kind::Stream});
+        found.clear();
+        collect_references(*object, found);
+        queue.insert(queue.end(), found.begin(), found.end());
+    }
+    return walk;
+}
+
+std::unordered_set<ObjectId> encryption_closure(ForkedDocument& fork, const Dictionary& trailer) {
+    std::unordered_set<ObjectId> closure;
+    const auto start = trailer.get_reference("Encrypt");
+    if (!start) {
+        return closure;
+    }
+    std::vector<ObjectId> stack{*start};
+    std::vector<ObjectId> found;
+    while (!stack.empty()) {
+        const ObjectId id = stack.back();
+        stack.pop_back();
+        if (!closure.insert(id).second) {
+            continue;
+        }
+        found.clear();
+        collect_references(*load_or_null(fork, id.number), found);
+        // Pushed in reverse, so that the first reference inside an object is taken first.
+        stack.insert(stack.end(), found.rbegin(), found.rend());
+    }
+    return closure;
+}
+
+}  // namespace folionix::cos

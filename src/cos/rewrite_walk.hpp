@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "cos/document.hpp"
+#include "cos/renumber_map.hpp"
+
+namespace folionix::cos {
+
+// The trailer keys that a new file writes afresh instead of copying: the cross-reference keys
+// and the three that the rewrite renumbers itself.
+bool is_regenerated_trailer_key(std::string_view key);
+
+// Appends every reference inside the value, depth-first in document order; stream data is never
+// looked at.
+void collect_references(const Object& object, std::vector<ObjectId>& out);
+
+// The object of the number through the rewrite's fork. Unlike the bulk readers' trimmed loading,
+// this keeps the fork's caches at their ordinary bounds: the walk visits objects breadth-first,
+// not in storage order, and cutting the object-stream cache back after every load would inflate
+// the same stream again for almost every member. The objects read are the same either way.
+Result<SharedObject> load_rewrite_object(ForkedDocument& fork, std::uint32_t number);
+
+// Loads an object that the walk numbered; an object that now reads as Null, or as a stream when
+// the walk saw none (or the reverse), fails the save.
+Result<SharedObject> load_for_rewrite(ForkedDocument& fork, std::uint32_t number,
+                                      std::uint16_t generation, bool expect_stream);
+
+// One object that the walk numbered; the k-th record gets the new number k.
+struct WalkRecord {
+    ObjectId id;
+    bool is_stream = false;
+};
+
+struct RewriteWalk {
+    RenumberMap numbers;
+    std::vector<WalkRecord> order;
+};
+
+// Numbers every object that the trailer reaches, breadth-first by object: /Root, /Info and
+// /Encrypt first, then the references of the other kept trailer entries. Objects that fail to
+// load count as Null and get no number.
+Result<RewriteWalk> walk_for_rewrite(ForkedDocument& fork, const Dictionary& trailer);
+
+// The ids reachable from the trailer's /Encrypt reference (itself included); empty when the
+// encryption dictionary is direct or absent.
+std::unordered_set<ObjectId> encryption_closure(ForkedDocument& fork, const Dictionary& trailer);
+
+}  // namespace folionix::cos
