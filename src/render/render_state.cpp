@@ -1,0 +1,84 @@
+#include "render/render_state.hpp"
+
+#include <chrono>
+
+namespace folionix::render {
+
+namespace {
+
+// How long a worker waits for room in a full queue before it looks again.
+constexpr auto store_retry = std::chrono::milliseconds(25);
+
+}  // namespace
+
+std::optional<PageJob> RenderState::pop_job() {
+    std::lock_guard lock(mutex);
+    if (shut_down || !has_room_locked() || jobs.empty()) return std::nullopt;
+    PageJob job = jobs.back();
+    jobs.pop_back();
+    in_progress.insert(job);
+    return job;
+}
+
+bool RenderState::discard_if_unwanted(const PageJob& job) {
+    std::lock_guard lock(mutex);
+    if (!shut_down && wanted.contains(job)) return false;
+    in_progress.erase(job);
+    return true;
+}
+
+bool RenderState::store_result(RenderResult result, ValidityFlags flags) {
+    std::unique_lock lock(mutex);
+    const std::uint64_t size = result.accounted_size();
+    for (;;) {
+        if (shut_down) {
+            in_progress.erase(result.job);
+            return true;
+        }
+        if (!wanted.contains(result.job)) {
+            in_progress.erase(result.job);
+            return false;
+        }
+        if (!all_valid(flags)) {
+            jobs.push_back(result.job);
+            changed.notify_all();
+            return false;
+        }
+        if (results.size() < entry_budget &&
+            (results.empty() || (bytes <= byte_budget && size <= byte_budget - bytes))) {
+            in_progress.erase(result.job);
+            bytes += size;
+            results.push_back(ResultEntry{std::move(result), std::move(flags), size});
+            changed.notify_all();
+            return false;
+        }
+        changed.wait_for(lock, store_retry);
+    }
+}
+
+void RenderState::requeue(const PageJob& job) {
+    {
+        std::lock_guard lock(mutex);
+        jobs.push_back(job);
+    }
+    changed.notify_all();
+}
+
+void RenderState::clear_pending(const PageJob& job) {
+    std::lock_guard lock(mutex);
+    in_progress.erase(job);
+}
+
+void RenderState::shutdown() {
+    {
+        std::lock_guard lock(mutex);
+        shut_down = true;
+        wanted.clear();
+        jobs.clear();
+        results.clear();
+        bytes = 0;
+    }
+    changed.notify_all();
+}
+
+}  // namespace folionix::render

@@ -1,0 +1,415 @@
+#include "render/renderer.hpp"
+
+#include <pthread.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <limits>
+
+#include <fmt/format.h>
+
+#include "log/log.hpp"
+
+namespace folionix::render {
+
+namespace {
+
+constexpr std::size_t default_stack_size = 2 * 1024 * 1024;
+constexpr const char* log_target = "folionix_render::raster";
+
+thread_local std::string worker_name;
+
+// Stack size of worker threads: FOLIONIX_MIN_STACK in bytes when it is a decimal number.
+std::size_t worker_stack_size() {
+    static const std::size_t size = [] {
+        const char* v = std::getenv("FOLIONIX_MIN_STACK");
+        if (v == nullptr || *v == '\0') return default_stack_size;
+        char* end = nullptr;
+        errno = 0;
+        const unsigned long long n = std::strtoull(v, &end, 10);
+        if (errno != 0 || *end != '\0' || *v < '0' || *v > '9') return default_stack_size;
+        return static_cast<std::size_t>(n);
+    }();
+    return size;
+}
+
+struct ThreadStart {
+    std::string name;
+    std::function<void()> body;
+    std::shared_ptr<std::atomic<bool>> finished;
+};
+
+extern "C" void* run_worker_thread(void* raw) {
+    std::unique_ptr<ThreadStart> start(static_cast<ThreadStart*>(raw));
+    worker_name = start->name;
+    // The kernel keeps 15 characters of a thread name; the full name stays in worker_name.
+    pthread_setname_np(pthread_self(), start->name.substr(0, 15).c_str());
+    try {
+        start->body();
+    } catch (...) {
+        log::error(log_target, "internal error: {}", panic_message(std::current_exception()));
+    }
+    start->body = nullptr;
+    start->finished->store(true);
+    return nullptr;
+}
+
+// Starts a detached thread; the error text when it cannot be started.
+std::optional<std::string> start_thread(std::unique_ptr<ThreadStart> start) {
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
+    int rc = pthread_attr_setstacksize(&attr, std::max<std::size_t>(worker_stack_size(),
+                                                                    PTHREAD_STACK_MIN));
+    pthread_t thread;
+    if (rc == 0) rc = pthread_create(&thread, &attr, run_worker_thread, start.get());
+    pthread_attr_destroy(&attr);
+    if (rc != 0) return std::string(std::strerror(rc));
+    start.release();
+    return std::nullopt;
+}
+
+std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
+    return a > std::numeric_limits<std::uint64_t>::max() - b
+               ? std::numeric_limits<std::uint64_t>::max()
+               : a + b;
+}
+
+std::string overrun_message(const PageJob& job, std::chrono::nanoseconds limit) {
+    const double seconds = std::chrono::duration<double>(limit).count();
+    const auto s = static_cast<std::uint64_t>(std::max(1.0, std::round(seconds)));
+    return fmt::format(
+        "{} {} took longer than {} s and was skipped; the page may be damaged or extremely "
+        "complex",
+        job.text ? "text extraction for page" : "page", job.page + 1, s);
+}
+
+}  // namespace
+
+const std::string& current_worker_name() {
+    return worker_name;
+}
+
+void SharedParser::retire() {
+    {
+        std::lock_guard lock(mutex);
+        alive->store(false);
+        document.reset();
+        status = (status == ParserStatus::Ready || status == ParserStatus::Retired)
+                     ? ParserStatus::Retired
+                     : ParserStatus::RetiredEarly;
+    }
+    changed.notify_all();
+}
+
+bool WorkerSlot::set_timing(std::mutex& slots_mutex, std::vector<WorkerSlot>& slots,
+                            std::size_t index, std::uint8_t timing) {
+    std::lock_guard lock(slots_mutex);
+    if (index >= slots.size() || !slots[index].job) return false;
+    if (slots[index].timing != timing) {
+        slots[index].timing = timing;
+        slots[index].started = std::chrono::steady_clock::now();
+    }
+    return true;
+}
+
+bool RenderShared::is_skipped(const PageJob& job) {
+    std::lock_guard lock(skipped_mutex);
+    return skipped.contains({job.page, job.text});
+}
+
+void RenderShared::skip(const PageJob& job) {
+    std::lock_guard lock(skipped_mutex);
+    skipped.insert({job.page, job.text});
+}
+
+std::size_t reap_workers(std::vector<WorkerHandle>& workers) {
+    std::erase_if(workers, [](const WorkerHandle& w) { return !w.running(); });
+    return workers.size();
+}
+
+Renderer::Renderer(std::shared_ptr<PageEngine> engine, SharedBytes bytes, std::uint32_t workers,
+                   RenderSettings settings, bool inline_mode, RendererOptions options)
+    : core_(std::make_unique<Core>()) {
+    const std::uint32_t count = inline_mode ? 0 : std::max<std::uint32_t>(workers, 1);
+    core_->engine = std::move(engine);
+    core_->time_limit = options.time_limit;
+    core_->settings = std::move(settings);
+    core_->state = std::make_shared<RenderState>();
+    core_->shared = std::make_shared<RenderShared>();
+    core_->shared->state = core_->state;
+    core_->bytes = std::move(bytes);
+    core_->respawns_left = count;
+    for (std::uint32_t i = 0; i < count; ++i) spawn_worker();
+    if (threads_started() == 0) {
+        core_->inline_context.emplace(core_->engine, core_->bytes, core_->settings);
+    }
+}
+
+Renderer::~Renderer() {
+    if (core_) shutdown();
+}
+
+bool Renderer::spawn_worker() {
+    Core& c = *core_;
+    std::size_t n;
+    {
+        std::lock_guard lock(c.shared->slots_mutex);
+        n = c.shared->slots.size();
+        c.shared->slots.emplace_back();
+    }
+    SharedFlag stop = make_flag(false);
+    {
+        std::lock_guard lock(c.shared->stop_flags_mutex);
+        c.shared->stop_flags.push_back(stop);
+    }
+    auto wake = std::make_shared<WakeChannel>();
+    auto start = std::make_unique<ThreadStart>();
+    start->name = fmt::format("folionix-render-{}", n);
+    start->finished = std::make_shared<std::atomic<bool>>(false);
+    WorkerHandle handle{start->finished};
+    start->body = [n, engine = c.engine, bytes = c.bytes, settings = c.settings,
+                   shared = c.shared, wake, state = c.state, stop]() mutable {
+        worker_loop(n, std::move(engine), std::move(bytes), std::move(settings),
+                    std::move(shared), std::move(wake), std::move(state), std::move(stop));
+    };
+    if (auto error = start_thread(std::move(start))) {
+        log::error(log_target, "could not spawn render worker {}: {}", n, *error);
+        return false;
+    }
+    {
+        std::lock_guard lock(c.wake_mutex);
+        c.wake_senders.push_back(std::move(wake));
+    }
+    std::lock_guard lock(c.workers_mutex);
+    c.workers.push_back(std::move(handle));
+    return true;
+}
+
+void Renderer::wake_workers() {
+    std::lock_guard lock(core_->wake_mutex);
+    for (const auto& w : core_->wake_senders) w->send();
+}
+
+void Renderer::shutdown() {
+    Core& c = *core_;
+    {
+        std::lock_guard lock(c.shared->slots_mutex);
+        for (WorkerSlot& s : c.shared->slots) {
+            if (s.job) {
+                s.cancel->store(true);
+                s.valid->store(false);
+            }
+        }
+    }
+    {
+        std::lock_guard lock(c.shared->stop_flags_mutex);
+        for (const SharedFlag& f : c.shared->stop_flags) f->store(true);
+    }
+    {
+        std::lock_guard lock(c.wake_mutex);
+        for (const auto& w : c.wake_senders) w->disconnect();
+        c.wake_senders.clear();
+    }
+    c.state->shutdown();
+}
+
+void Renderer::sync_requests(std::vector<PageJob> list) {
+    Core& c = *core_;
+    std::vector<PageJob> abandoned;
+    {
+        std::lock_guard lock(c.state->mutex);
+        RenderState& st = *c.state;
+        if (!st.shut_down) {
+            std::unordered_map<PageJob, std::uint64_t, PageJobHash> wanted;
+            std::vector<PageJob> unique;
+            for (PageJob& job : list) {
+                if (wanted.try_emplace(job, unique.size()).second) unique.push_back(job);
+            }
+            std::deque<ResultEntry> kept;
+            std::uint64_t bytes = 0;
+            std::unordered_set<PageJob, PageJobHash> kept_jobs;
+            for (ResultEntry& e : st.results) {
+                if (wanted.contains(e.result.job) && all_valid(e.flags)) {
+                    bytes = saturating_add(bytes, e.size);
+                    kept_jobs.insert(e.result.job);
+                    kept.push_back(std::move(e));
+                }
+            }
+            st.results = std::move(kept);
+            st.bytes = bytes;
+            for (const PageJob& job : st.in_progress) {
+                if (!wanted.contains(job)) abandoned.push_back(job);
+            }
+            st.wanted = std::move(wanted);
+            st.jobs.clear();
+            for (auto it = unique.rbegin(); it != unique.rend(); ++it) {
+                if (!st.in_progress.contains(*it) && !kept_jobs.contains(*it)) {
+                    st.jobs.push_back(*it);
+                }
+            }
+        }
+    }
+    c.state->changed.notify_all();
+    if (!abandoned.empty()) {
+        std::lock_guard lock(c.shared->slots_mutex);
+        for (WorkerSlot& s : c.shared->slots) {
+            if (s.job && std::find(abandoned.begin(), abandoned.end(), *s.job) != abandoned.end()) {
+                s.cancel->store(true);
+                s.valid->store(false);
+            }
+        }
+    }
+    wake_workers();
+}
+
+std::optional<RenderResult> Renderer::request_inline() {
+    Core& c = *core_;
+    std::optional<PageJob> job = c.state->pop_job();
+    if (!job) return std::nullopt;
+    RenderResult result = [&] {
+        std::lock_guard lock(c.inline_mutex);
+        return c.inline_context->render_page(*job);
+    }();
+    c.state->clear_pending(*job);
+    return result;
+}
+
+std::optional<RenderResult> Renderer::request() {
+    Core& c = *core_;
+    if (c.inline_context) return request_inline();
+
+    // Time limit: only jobs whose worker already holds a parsed document are timed.
+    struct Abandoned {
+        PageJob job;
+        std::uint8_t timing;
+    };
+    std::vector<Abandoned> abandoned;
+    {
+        const auto now = std::chrono::steady_clock::now();
+        std::lock_guard lock(c.shared->slots_mutex);
+        for (std::size_t i = 0; i < c.shared->slots.size(); ++i) {
+            WorkerSlot& s = c.shared->slots[i];
+            if (!s.job || s.timing == 0) continue;
+            const auto elapsed = now > s.started ? now - s.started : std::chrono::nanoseconds(0);
+            if (!(elapsed > c.time_limit)) continue;
+            abandoned.push_back({*s.job, s.timing});
+            s.job.reset();
+            s.cancel->store(true);
+            s.valid->store(false);
+            std::lock_guard stop_lock(c.shared->stop_flags_mutex);
+            if (i < c.shared->stop_flags.size()) c.shared->stop_flags[i]->store(true);
+        }
+    }
+    if (!abandoned.empty()) {
+        std::lock_guard lock(c.timed_out_mutex);
+        c.timed_out = saturating_add(c.timed_out, abandoned.size());
+    }
+    for (const Abandoned& a : abandoned) {
+        c.shared->parser.retire();
+        if (a.timing == 1) {
+            c.state->requeue(a.job);
+        } else {
+            c.shared->skip(a.job);
+            {
+                std::lock_guard lock(c.state->mutex);
+                RenderState& st = *c.state;
+                st.in_progress.erase(a.job);
+                if (!st.shut_down && st.wanted.contains(a.job)) {
+                    RenderResult r = RenderResult::failed(a.job, overrun_message(a.job, c.time_limit));
+                    const std::uint64_t size = r.accounted_size();
+                    while (!st.results.empty() &&
+                           (st.results.size() >= st.entry_budget ||
+                            saturating_add(st.bytes, size) > st.byte_budget)) {
+                        ResultEntry& back = st.results.back();
+                        st.bytes -= std::min(st.bytes, back.size);
+                        st.jobs.push_back(back.result.job);
+                        st.results.pop_back();
+                    }
+                    st.bytes = saturating_add(st.bytes, size);
+                    st.results.push_front(ResultEntry{std::move(r), {}, size});
+                }
+            }
+            c.state->changed.notify_all();
+        }
+        std::lock_guard lock(c.respawns_mutex);
+        if (c.respawns_left > 0 && spawn_worker()) --c.respawns_left;
+    }
+
+    std::optional<RenderResult> answer;
+    {
+        std::lock_guard lock(c.state->mutex);
+        RenderState& st = *c.state;
+        while (!st.results.empty()) {
+            std::size_t best = 0;
+            std::uint64_t best_rank = std::numeric_limits<std::uint64_t>::max();
+            bool best_wanted = false;
+            for (std::size_t i = 0; i < st.results.size(); ++i) {
+                auto it = st.wanted.find(st.results[i].result.job);
+                if (it == st.wanted.end()) continue;
+                if (!best_wanted || it->second < best_rank) {
+                    best = i;
+                    best_rank = it->second;
+                    best_wanted = true;
+                }
+            }
+            ResultEntry entry = std::move(st.results[best]);
+            st.results.erase(st.results.begin() + static_cast<std::ptrdiff_t>(best));
+            st.bytes -= std::min(st.bytes, entry.size);
+            if (best_wanted && all_valid(entry.flags)) {
+                answer = std::move(entry.result);
+                break;
+            }
+            if (best_wanted) st.jobs.push_back(entry.result.job);
+        }
+    }
+    c.state->changed.notify_all();
+    wake_workers();
+    if (answer) return answer;
+
+    const std::size_t started = threads_started();
+    if (started > 0 && timed_out() >= started) {
+        if (std::optional<PageJob> job = c.state->pop_job()) {
+            c.state->clear_pending(*job);
+            return RenderResult::failed(*job, all_workers_timed_out_message);
+        }
+    }
+    return std::nullopt;
+}
+
+std::size_t Renderer::live_workers() const {
+    std::lock_guard lock(core_->workers_mutex);
+    return static_cast<std::size_t>(std::count_if(core_->workers.begin(), core_->workers.end(),
+                                                  [](const WorkerHandle& w) { return w.running(); }));
+}
+
+std::vector<WorkerHandle> Renderer::retire(Renderer renderer) {
+    std::vector<WorkerHandle> workers;
+    {
+        std::lock_guard lock(renderer.core_->workers_mutex);
+        workers = std::move(renderer.core_->workers);
+        renderer.core_->workers.clear();
+    }
+    return workers;
+}
+
+std::uint64_t Renderer::timed_out() const {
+    std::lock_guard lock(core_->timed_out_mutex);
+    return core_->timed_out;
+}
+
+std::uint64_t Renderer::respawns_left() const {
+    std::lock_guard lock(core_->respawns_mutex);
+    return core_->respawns_left;
+}
+
+std::size_t Renderer::threads_started() const {
+    std::lock_guard lock(core_->workers_mutex);
+    return core_->workers.size();
+}
+
+}  // namespace folionix::render

@@ -1,0 +1,140 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "render/page_engine.hpp"
+#include "render/pdf_context.hpp"
+#include "render/render_state.hpp"
+#include "render/wake_channel.hpp"
+
+namespace folionix::render {
+
+enum class ParserStatus : std::uint8_t { NotStarted, Parsing, Ready, Retired, RetiredEarly };
+
+// The document parsed once for all workers of a renderer.
+struct SharedParser {
+    SharedFlag alive = make_flag(true);
+    std::mutex mutex;
+    ParserStatus status = ParserStatus::NotStarted;
+    std::shared_ptr<ParsedDocument> document;  // when Ready; none when parsing failed
+    std::condition_variable changed;
+
+    // After a hang or crash on the shared document: workers parse private copies from now on.
+    void retire();
+};
+
+// The job a worker runs, for the interface thread's time limit.
+struct WorkerSlot {
+    std::optional<PageJob> job;
+    std::chrono::steady_clock::time_point started;
+    SharedFlag cancel;
+    SharedFlag valid;
+    std::uint8_t timing = 0;  // 0 not timed, 1 on the shared document, 2 on a private one
+
+    // Stores a new timing for a busy slot, restarting its clock when the value changes.
+    static bool set_timing(std::mutex& slots_mutex, std::vector<WorkerSlot>& slots,
+                           std::size_t index, std::uint8_t timing);
+};
+
+struct RenderShared {
+    std::shared_ptr<RenderState> state;
+    SharedParser parser;
+    std::mutex slots_mutex;
+    std::vector<WorkerSlot> slots;
+    std::mutex skipped_mutex;
+    std::set<std::pair<std::uint64_t, bool>> skipped;  // (page, text)
+    std::mutex stop_flags_mutex;
+    std::vector<SharedFlag> stop_flags;
+
+    bool is_skipped(const PageJob& job);
+    void skip(const PageJob& job);
+};
+
+// A worker thread that can be watched without waiting for it.
+struct WorkerHandle {
+    std::shared_ptr<std::atomic<bool>> finished;
+    bool running() const { return !finished->load(); }
+};
+
+// Removes the handles of finished workers; returns how many remain. Never waits.
+std::size_t reap_workers(std::vector<WorkerHandle>& workers);
+
+// The name of the calling worker thread ("folionix-render-{n}"); empty elsewhere.
+const std::string& current_worker_name();
+
+struct RendererOptions {
+    std::chrono::nanoseconds time_limit = std::chrono::seconds(20);
+};
+
+// The rendering service of one open document: parses it once on its worker threads, runs the
+// page jobs the views want and keeps finished results until a view takes them.
+class Renderer {
+public:
+    Renderer(std::shared_ptr<PageEngine> engine, SharedBytes bytes, std::uint32_t workers,
+             RenderSettings settings, bool inline_mode, RendererOptions options = {});
+    Renderer(Renderer&&) noexcept = default;
+    Renderer& operator=(Renderer&&) noexcept = default;
+    ~Renderer();
+
+    // The whole ordered list of jobs the caller wants now; earlier ones are done first.
+    void sync_requests(std::vector<PageJob> wanted);
+    // One finished result, or nothing. Enforces the time limit; never waits for a worker.
+    std::optional<RenderResult> request();
+
+    bool is_inline() const { return static_cast<bool>(core_->inline_context); }
+    std::size_t live_workers() const;
+    // Shuts the renderer down and hands back its threads for the caller to watch.
+    static std::vector<WorkerHandle> retire(Renderer renderer);
+
+    std::uint64_t timed_out() const;
+    std::uint64_t respawns_left() const;
+    std::size_t threads_started() const;
+
+private:
+    struct Core {
+        std::shared_ptr<PageEngine> engine;
+        std::optional<PdfContext> inline_context;
+        std::mutex inline_mutex;
+        std::chrono::nanoseconds time_limit;
+        RenderSettings settings;
+        std::shared_ptr<RenderShared> shared;
+        std::shared_ptr<RenderState> state;
+        SharedBytes bytes;
+        std::mutex wake_mutex;
+        std::vector<std::shared_ptr<WakeChannel>> wake_senders;
+        mutable std::mutex workers_mutex;
+        std::vector<WorkerHandle> workers;
+        mutable std::mutex respawns_mutex;
+        std::uint64_t respawns_left = 0;
+        mutable std::mutex timed_out_mutex;
+        std::uint64_t timed_out = 0;
+    };
+
+    bool spawn_worker();
+    void wake_workers();
+    void shutdown();
+    std::optional<RenderResult> request_inline();
+
+    std::unique_ptr<Core> core_;
+};
+
+// Runs on worker thread n until the renderer goes away or gives the worker up.
+void worker_loop(std::size_t n, std::shared_ptr<PageEngine> engine, SharedBytes bytes,
+                 RenderSettings settings, std::shared_ptr<RenderShared> shared,
+                 std::shared_ptr<WakeChannel> wake, std::shared_ptr<RenderState> state,
+                 SharedFlag stop);
+
+inline constexpr const char* all_workers_timed_out_message =
+    "all render workers exceeded their time limits; close and reopen the document to try again";
+
+}  // namespace folionix::render

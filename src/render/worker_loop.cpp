@@ -1,0 +1,222 @@
+#include <chrono>
+
+#include <fmt/format.h>
+
+#include "render/renderer.hpp"
+
+namespace folionix::render {
+
+namespace {
+
+// While another worker parses the shared document, look at cancellation this often.
+constexpr auto parse_wait_step = std::chrono::milliseconds(50);
+
+struct WorkerContext {
+    std::shared_ptr<ParsedDocument> document;  // none: parsing failed
+    bool from_shared = false;
+};
+
+enum class Obtained { Context, GaveUp, End };
+
+class Worker {
+public:
+    Worker(std::size_t n, std::shared_ptr<PageEngine> engine, SharedBytes bytes,
+           RenderSettings settings, std::shared_ptr<RenderShared> shared,
+           std::shared_ptr<WakeChannel> wake, std::shared_ptr<RenderState> state, SharedFlag stop)
+        : n_(n),
+          engine_(std::move(engine)),
+          bytes_(std::move(bytes)),
+          settings_(std::move(settings)),
+          shared_(std::move(shared)),
+          wake_(std::move(wake)),
+          state_(std::move(state)),
+          stop_(std::move(stop)),
+          base_settings_(interpreter_settings(settings_.layers, settings_.hide_comments)) {}
+
+    void run();
+
+private:
+    // Empties this worker's slot; false when the time limit already took it (the worker ends).
+    bool take_slot_back();
+    bool set_timing(std::uint8_t timing) {
+        return WorkerSlot::set_timing(shared_->slots_mutex, shared_->slots, n_, timing);
+    }
+    Obtained obtain_context(const PageJob& job, const SharedFlag& cancel);
+    Obtained give_up(const PageJob& job);
+    PageOutput run_job(const PageJob& job, const SharedFlag& cancel);
+
+    std::size_t n_;
+    std::shared_ptr<PageEngine> engine_;
+    SharedBytes bytes_;
+    RenderSettings settings_;
+    std::shared_ptr<RenderShared> shared_;
+    std::shared_ptr<WakeChannel> wake_;
+    std::shared_ptr<RenderState> state_;
+    SharedFlag stop_;
+    InterpreterSettings base_settings_;
+    std::optional<WorkerContext> context_;
+    std::shared_ptr<WarningCollector> warnings_ = std::make_shared<WarningCollector>();
+};
+
+bool Worker::take_slot_back() {
+    std::lock_guard lock(shared_->slots_mutex);
+    if (n_ >= shared_->slots.size() || !shared_->slots[n_].job) return false;
+    shared_->slots[n_] = WorkerSlot{};
+    return true;
+}
+
+Obtained Worker::give_up(const PageJob& job) {
+    if (!take_slot_back()) return Obtained::End;
+    state_->requeue(job);
+    return Obtained::GaveUp;
+}
+
+Obtained Worker::obtain_context(const PageJob& job, const SharedFlag& cancel) {
+    SharedParser& parser = shared_->parser;
+    std::optional<WorkerContext> found;
+    bool parse_private = false;
+    {
+        std::unique_lock lock(parser.mutex);
+        while (!found && !parse_private) {
+            if (cancel->load() || stop_->load() ||
+                wake_->try_receive() == WakeChannel::Received::Disconnected) {
+                lock.unlock();
+                return give_up(job);
+            }
+            switch (parser.status) {
+                case ParserStatus::NotStarted: {
+                    parser.status = ParserStatus::Parsing;
+                    lock.unlock();
+                    std::shared_ptr<ParsedDocument> doc =
+                        parse_document(*engine_, bytes_, settings_.password);
+                    lock.lock();
+                    if (parser.status == ParserStatus::Parsing) {
+                        parser.status = ParserStatus::Ready;
+                        parser.document = doc;
+                        found = WorkerContext{std::move(doc), true};
+                    } else if (parser.status == ParserStatus::Retired) {
+                        parse_private = true;
+                    } else {
+                        found = WorkerContext{nullptr, false};
+                    }
+                    parser.changed.notify_all();
+                    break;
+                }
+                case ParserStatus::Parsing:
+                    parser.changed.wait_for(lock, parse_wait_step);
+                    break;
+                case ParserStatus::Ready:
+                    found = WorkerContext{parser.document, true};
+                    break;
+                case ParserStatus::Retired:
+                    parse_private = true;
+                    break;
+                case ParserStatus::RetiredEarly:
+                    found = WorkerContext{nullptr, false};
+                    break;
+            }
+        }
+    }
+    if (parse_private) {
+        found = set_timing(0) ? WorkerContext{parse_document(*engine_, bytes_, settings_.password),
+                                              false}
+                              : WorkerContext{nullptr, false};
+    }
+    if (cancel->load() || stop_->load()) return give_up(job);
+    context_ = std::move(found);
+    return Obtained::Context;
+}
+
+PageOutput Worker::run_job(const PageJob& job, const SharedFlag& cancel) {
+    try {
+        if (context_->from_shared && !shared_->parser.alive->load()) {
+            return PageOutput::failure("the shared parser was retired");
+        }
+        if (!context_->document) return PageOutput::failure(unparsable_message);
+        InterpreterSettings settings = base_settings_;
+        settings.cancel = cancel;
+        settings = job_settings(settings, warnings_);
+        warnings_->take();
+        const std::optional<ReadingColors> colors =
+            (job.tag & own_colours_tag_bit) ? std::nullopt : settings_.reading_colors;
+        return engine_->run_page_job(*context_->document, settings, settings_.exact_scale, colors,
+                                     job);
+    } catch (...) {
+        return PageOutput::failure(fmt::format("renderer crashed on page {}: {}", job.page + 1,
+                                               panic_message(std::current_exception())),
+                                   true);
+    }
+}
+
+void Worker::run() {
+    for (;;) {
+        if (context_ && context_->from_shared && !shared_->parser.alive->load()) context_.reset();
+        std::optional<PageJob> job = state_->pop_job();
+        if (!job) {
+            if (wake_->wait() == WakeChannel::Received::Disconnected) return;
+            continue;
+        }
+        if (state_->discard_if_unwanted(*job)) continue;
+        SharedFlag cancel = make_flag(false);
+        SharedFlag valid = make_flag(true);
+        if (shared_->is_skipped(*job)) {
+            RenderResult skipped = RenderResult::failed(
+                *job, fmt::format("page {} was skipped earlier because rendering failed or took "
+                                  "too long",
+                                  job->page + 1));
+            if (state_->store_result(std::move(skipped), {})) return;
+            continue;
+        }
+        const auto start = std::chrono::steady_clock::now();
+        {
+            std::lock_guard lock(shared_->slots_mutex);
+            WorkerSlot& slot = shared_->slots[n_];
+            slot.job = *job;
+            slot.started = start;
+            slot.cancel = cancel;
+            slot.valid = valid;
+            slot.timing = !context_ ? 0 : (context_->from_shared ? 1 : 2);
+        }
+        if (state_->discard_if_unwanted(*job)) {
+            if (!take_slot_back()) return;
+            continue;
+        }
+        if (!context_) {
+            const Obtained obtained = obtain_context(*job, cancel);
+            if (obtained == Obtained::End) return;
+            if (obtained == Obtained::GaveUp) continue;
+        }
+        if (!set_timing(context_->from_shared ? 1 : 2)) return;
+        if (state_->discard_if_unwanted(*job)) {
+            if (!take_slot_back()) return;
+            continue;
+        }
+        PageOutput output = run_job(*job, cancel);
+        std::vector<std::string> warnings = warnings_->take();
+        if (!take_slot_back()) return;
+        const bool crashed = output.error && output.crashed;
+        if (crashed) {
+            shared_->parser.retire();
+            shared_->skip(*job);
+        }
+        ValidityFlags flags{valid};
+        if (context_->from_shared && !crashed) flags.push_back(shared_->parser.alive);
+        RenderResult result =
+            RenderResult::finish(*job, start, std::move(output), std::move(warnings));
+        if (context_->from_shared && !shared_->parser.alive->load()) context_.reset();
+        if (state_->store_result(std::move(result), std::move(flags))) return;
+    }
+}
+
+}  // namespace
+
+void worker_loop(std::size_t n, std::shared_ptr<PageEngine> engine, SharedBytes bytes,
+                 RenderSettings settings, std::shared_ptr<RenderShared> shared,
+                 std::shared_ptr<WakeChannel> wake, std::shared_ptr<RenderState> state,
+                 SharedFlag stop) {
+    Worker worker(n, std::move(engine), std::move(bytes), std::move(settings), std::move(shared),
+                  std::move(wake), std::move(state), std::move(stop));
+    worker.run();
+}
+
+}  // namespace folionix::render
