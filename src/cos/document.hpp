@@ -74,6 +74,14 @@ public:
     // The value of an indirect /Length while loading.
     std::optional<std::int64_t> resolve_length(std::uint32_t number, std::uint16_t generation) const;
 
+    // Reads a file: header, cross-reference chain, catalog check, repair from object headers
+    // when needed, encryption, the next-number hint. Fails only when nothing usable is found or
+    // the credentials do not open it.
+    static Result<Document> open(SharedBuffer file_bytes, Credentials credentials,
+                                 std::uint64_t decode_limit = kFullDecodeLimit);
+    // Other bytes of the same file (another revision) opened with this document's keys.
+    Result<Document> open_sibling(SharedBuffer file_bytes) const;
+
     // An empty document: page tree 1 0, catalog 2 0, trailer /Root 2 0 R.
     static Document new_document();
 

@@ -1,0 +1,111 @@
+// Every PDF of the shared corpus opens, is repaired, asks for its password or fails cleanly,
+// as its manifest row says.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "cos/document.hpp"
+
+namespace folionix::cos {
+namespace {
+
+const std::filesystem::path kCorpus = "../shared/corpus";
+
+struct Row {
+    std::string file;
+    std::string password;  // the manifest's column
+    std::string expected;
+};
+
+std::vector<Row> manifest() {
+    std::vector<Row> rows;
+    std::ifstream in(kCorpus / "MANIFEST.tsv");
+    std::string line;
+    std::getline(in, line);  // column names
+    while (std::getline(in, line)) {
+        std::vector<std::string> cols;
+        std::stringstream ss(line);
+        for (std::string col; std::getline(ss, col, '\t');) {
+            cols.push_back(col);
+        }
+        if (cols.size() >= 6 && cols[0].ends_with(".pdf")) {
+            rows.push_back(Row{cols[0], cols[4], cols[5]});
+        }
+    }
+    return rows;
+}
+
+SharedBuffer read_file(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return make_buffer(Bytes(std::istreambuf_iterator<char>(in), {}));
+}
+
+// The user password of a manifest cell such as "user=view; owner=master", when it is plain.
+std::optional<std::string> user_password(const std::string& cell) {
+    if (!cell.starts_with("user=") || cell.find("<U+") != std::string::npos) {
+        return std::nullopt;
+    }
+    std::string value = cell.substr(5, cell.find("; owner=") - 5);
+    if (value == "(empty)") {
+        return std::string();
+    }
+    if (value == "?" || value.find(" (") != std::string::npos) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// Rows whose outcome here differs from the manifest on purpose.
+const std::map<std::string, std::string> kOwnOutcome = {
+    // /OE is an array: the user password opens it; only the owner password meets the fault.
+    {"encrypted/R6-malformed-OE.pdf", "needs-password"},
+    // /P [] reads as -1 and /Perms is not needed to open.
+    {"encrypted/R6-malformed-perms.pdf", "needs-password"},
+    // Its /O is corrupt, but the file's user password is unknown: it asks for one.
+    {"encrypted/R2-bad-owner-key.pdf", "needs-password"},
+    // Its /Length is misspelt, so the key is the default 40 bits, which cannot open this
+    // 128-bit file: no password is accepted.
+    {"encrypted/R3-bad-length.pdf", "must-fail"},
+};
+
+TEST(CorpusOpen, EveryFileEndsAsItsManifestSays) {
+    if (!std::filesystem::exists(kCorpus / "MANIFEST.tsv")) {
+        GTEST_SKIP() << "shared corpus not found";
+    }
+    int checked = 0;
+    for (const Row& row : manifest()) {
+        SCOPED_TRACE(row.file);
+        const SharedBuffer bytes = read_file(kCorpus / row.file);
+        std::string expected = row.expected.substr(0, row.expected.find(' '));
+        if (auto own = kOwnOutcome.find(row.file); own != kOwnOutcome.end()) {
+            expected = own->second;
+        }
+        auto plain = Document::open(bytes, PasswordCredentials{});
+        if (expected == "opens" || expected == "opens-with-repair") {
+            auto password = user_password(row.password);
+            auto doc = Document::open(bytes, PasswordCredentials{password});
+            EXPECT_TRUE(doc) << doc.error().to_string();
+            EXPECT_TRUE(!doc || doc->root_id());
+        } else if (expected == "needs-password") {
+            EXPECT_TRUE(!plain && plain.error() == Error::password_required());
+            auto wrong = Document::open(bytes, PasswordCredentials{"surely not this one"});
+            EXPECT_TRUE(!wrong && wrong.error() == Error::wrong_password());
+            if (auto password = user_password(row.password)) {
+                auto doc = Document::open(bytes, PasswordCredentials{password});
+                EXPECT_TRUE(doc) << doc.error().to_string();
+            }
+        } else if (expected == "needs-certificate") {
+            EXPECT_TRUE(!plain && plain.error().kind() == Error::Kind::UnsupportedSecurity);
+        } else if (expected == "must-fail") {
+            EXPECT_FALSE(plain);
+        }
+        ++checked;
+    }
+    EXPECT_GT(checked, 300);
+}
+
+}  // namespace
+}  // namespace folionix::cos
