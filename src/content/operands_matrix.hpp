@@ -1,0 +1,15 @@
+#pragma once
+
+#include <optional>
+#include <span>
+
+#include "cos/object.hpp"
+#include "geom/matrix.hpp"
+
+namespace folionix::content {
+
+// The matrix of exactly six numeric operands (the operands of "cm", the elements of a /Matrix
+// array); none for any other count or a non-number among them.
+std::optional<geom::Matrix> operands_matrix(std::span<const cos::Object> operands);
+
+}  // namespace folionix::content

@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "content/operands_matrix.hpp"
+#include "content/operation.hpp"
+#include "content/parse.hpp"
+#include "cos/byte_buffer.hpp"
+
+namespace folionix::content {
+namespace {
+
+std::string text_of(const cos::Bytes& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
+
+TEST(ContentWrite, OperationsAndInlineImages) {
+    std::vector<Operation> operations{
+        Operation::make("cm", {1, 0, 0, 1, 72, 720}),
+        Operation::make("Q", {}),
+        Operation::make("Tj", {cos::Object::string("a)b"), cos::Object::name("A B")}),
+    };
+    Operation image = Operation::make("ignored", {7});
+    image.inline_image =
+        InlineImage{cos::Dictionary{{"W", 2}, {"H", 1}, {"BPC", 8}, {"CS", cos::Object::name("G")}},
+                    cos::Bytes{'x', 'y'}};
+    operations.push_back(image);
+    EXPECT_EQ(text_of(write_operations(operations)),
+              "1 0 0 1 72 720 cm\nQ\n(a\\)b) /A#20B Tj\nBI /W 2 /H 1 /BPC 8 /CS /G ID xy\nEI\n");
+    EXPECT_EQ(operations[0].span, (Span{0, 0}));
+}
+
+// Written back, parsed content reads as the same operations, inline images included.
+TEST(ContentWrite, RoundTripKeepsTheOperations) {
+    const std::string source =
+        "q 0.5 0 0 .5 10 -20 cm /Im1 Do\n"
+        "BT /F1 12 Tf [(A) -120 <00ff>] TJ ET\n"
+        "BI /W 3 /H 1 /CS /RGB /BPC 8 ID \x01\x02 EI\x03\x04\x05\x06\x07\x08\x09\nEI Q\n";
+    const ParsedContent first = parse(cos::as_bytes(source));
+    ASSERT_EQ(first.skipped, 0u);
+    const cos::Bytes written = write_operations(first.operations);
+    const ParsedContent second = parse(written);
+    ASSERT_EQ(first.operations.size(), second.operations.size());
+    for (std::size_t i = 0; i < first.operations.size(); ++i) {
+        EXPECT_EQ(first.operations[i].op, second.operations[i].op);
+        EXPECT_EQ(first.operations[i].operands, second.operations[i].operands);
+        EXPECT_EQ(first.operations[i].inline_image, second.operations[i].inline_image);
+    }
+}
+
+TEST(OperandsMatrix, SixNumbersOnly) {
+    EXPECT_EQ(operands_matrix(std::vector<cos::Object>{1, 2, 3, 4, 5, 6}),
+              (geom::Matrix{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(operands_matrix(std::vector<cos::Object>{0.5, 0, 0, 2, 0, -1.5}),
+              (geom::Matrix{0.5, 0, 0, 2, 0, -1.5}));
+    EXPECT_FALSE(operands_matrix(std::vector<cos::Object>{1, 2, 3, 4, 5}));
+    EXPECT_FALSE(operands_matrix(std::vector<cos::Object>{1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_FALSE(operands_matrix(std::vector<cos::Object>{1, 2, cos::Object::name("x"), 4, 5, 6}));
+}
+
+}  // namespace
+}  // namespace folionix::content
