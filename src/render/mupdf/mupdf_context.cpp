@@ -1,0 +1,60 @@
+#include "render/mupdf/mupdf_context.hpp"
+
+#include <cstdlib>
+#include <mutex>
+
+#include "render/mupdf/fontconfig_fonts.hpp"
+
+namespace folionix::render::mupdf {
+
+namespace {
+
+std::mutex lock_table[FZ_LOCK_MAX];
+
+void lock_fn(void*, int lock) {
+    lock_table[lock].lock();
+}
+void unlock_fn(void*, int lock) {
+    lock_table[lock].unlock();
+}
+
+fz_locks_context locks{nullptr, lock_fn, unlock_fn};
+
+// MuPDF prints warnings and errors itself; the job's warning collector gets what matters.
+void quiet(void*, const char*) {}
+
+fz_context* root_context() {
+    // Never dropped: worker threads may outlive any owner, and their clones need the root.
+    static fz_context* root = [] {
+        fz_context* ctx = fz_new_context(nullptr, &locks, FZ_STORE_DEFAULT);
+        if (ctx == nullptr) std::abort();
+        fz_set_warning_callback(ctx, quiet, nullptr);
+        fz_set_error_callback(ctx, quiet, nullptr);
+        fz_register_document_handlers(ctx);
+        install_font_provider(ctx);
+        return ctx;
+    }();
+    return root;
+}
+
+struct ThreadContext {
+    fz_context* ctx = nullptr;
+    ~ThreadContext() {
+        if (ctx) fz_drop_context(ctx);
+    }
+};
+
+}  // namespace
+
+fz_context* thread_context() {
+    thread_local ThreadContext local;
+    if (local.ctx == nullptr) {
+        local.ctx = fz_clone_context(root_context());
+        if (local.ctx == nullptr) std::abort();
+        fz_set_warning_callback(local.ctx, quiet, nullptr);
+        fz_set_error_callback(local.ctx, quiet, nullptr);
+    }
+    return local.ctx;
+}
+
+}  // namespace folionix::render::mupdf

@@ -1,0 +1,232 @@
+#include "render/mupdf/mupdf_engine.hpp"
+
+#include <cstring>
+
+#include <fmt/format.h>
+
+#include "render/mupdf/mupdf_document.hpp"
+#include "render/mupdf/text_capture.hpp"
+
+namespace folionix::render::mupdf {
+
+namespace {
+
+struct ListOutcome {
+    fz_display_list* list = nullptr;
+    PageSize size;
+    int errors = 0;
+    bool aborted = false;
+    bool failed = false;
+    char message[256] = {0};
+};
+
+// Interprets the page into a display list; the caller holds the document's mutex. Plain C
+// state only: MuPDF unwinds this frame with longjmp.
+void build_display_list(fz_context* ctx, pdf_document* doc, std::size_t index,
+                        bool annotations, bool hide_comments, bool cancelled, ListOutcome* out) {
+    pdf_page* page = nullptr;
+    fz_device* dev = nullptr;
+    fz_cookie cookie;
+    std::memset(&cookie, 0, sizeof cookie);
+    cookie.abort = cancelled ? 1 : 0;
+    fz_var(page);
+    fz_var(dev);
+    fz_try(ctx) {
+        page = pdf_load_page(ctx, doc, static_cast<int>(index));
+        const PagePlacement place = place_page(ctx, page);
+        out->size = place.size;
+        out->list = fz_new_display_list(ctx, fz_make_rect(0, 0, place.size.width, place.size.height));
+        dev = fz_new_list_device(ctx, out->list);
+        fz_run_page_contents(ctx, &page->super, dev, fz_identity, &cookie);
+        if (annotations) {
+            // Identity: the list is in MuPDF's page coordinates; the fit to page space is
+            // applied when drawing, together with the scale.
+            if (!hide_comments) fz_run_page_annots(ctx, &page->super, dev, fz_identity, &cookie);
+            fz_run_page_widgets(ctx, &page->super, dev, fz_identity, &cookie);
+        }
+        fz_close_device(ctx, dev);
+    }
+    fz_always(ctx) {
+        fz_drop_device(ctx, dev);
+        fz_drop_page(ctx, page ? &page->super : nullptr);
+    }
+    fz_catch(ctx) {
+        out->failed = true;
+        out->aborted = fz_caught(ctx) == FZ_ERROR_ABORT;
+        std::strncpy(out->message, fz_caught_message(ctx), sizeof out->message - 1);
+    }
+    out->errors = cookie.errors;
+}
+
+// Page placement again, for the transform the display list is drawn with.
+bool page_transform(fz_context* ctx, pdf_document* doc, std::size_t index, fz_matrix* m,
+                    char* message, std::size_t message_size) {
+    pdf_page* page = nullptr;
+    bool ok = true;
+    fz_var(page);
+    fz_var(ok);
+    fz_try(ctx) {
+        page = pdf_load_page(ctx, doc, static_cast<int>(index));
+        *m = place_page(ctx, page).to_page_space;
+    }
+    fz_always(ctx) {
+        fz_drop_page(ctx, page ? &page->super : nullptr);
+    }
+    fz_catch(ctx) {
+        ok = false;
+        std::strncpy(message, fz_caught_message(ctx), message_size - 1);
+    }
+    return ok;
+}
+
+bool draw_list(fz_context* ctx, fz_display_list* list, fz_matrix ctm, const RasterPlan& plan,
+               std::uint32_t* pixels, bool cancelled, int* errors, bool* aborted, char* message,
+               std::size_t message_size) {
+    fz_pixmap* pix = nullptr;
+    fz_device* dev = nullptr;
+    bool ok = true;
+    fz_cookie cookie;
+    std::memset(&cookie, 0, sizeof cookie);
+    cookie.abort = cancelled ? 1 : 0;
+    fz_var(pix);
+    fz_var(dev);
+    fz_var(ok);
+    fz_try(ctx) {
+        const fz_irect box{static_cast<int>(plan.origin_x), static_cast<int>(plan.origin_y),
+                           static_cast<int>(plan.origin_x + plan.width),
+                           static_cast<int>(plan.origin_y + plan.height)};
+        pix = fz_new_pixmap_with_bbox_and_data(ctx, fz_device_rgb(ctx), box, nullptr, 1,
+                                               reinterpret_cast<unsigned char*>(pixels));
+        dev = fz_new_draw_device(ctx, fz_identity, pix);
+        fz_run_display_list(ctx, list, dev, ctm, fz_infinite_rect, &cookie);
+        fz_close_device(ctx, dev);
+    }
+    fz_always(ctx) {
+        fz_drop_device(ctx, dev);
+        fz_drop_pixmap(ctx, pix);
+    }
+    fz_catch(ctx) {
+        ok = false;
+        *aborted = fz_caught(ctx) == FZ_ERROR_ABORT;
+        std::strncpy(message, fz_caught_message(ctx), message_size - 1);
+    }
+    *errors += cookie.errors;
+    return ok;
+}
+
+PageOutput crashed_output(const PageJob& job, const char* message) {
+    return PageOutput::failure(
+        fmt::format("{} crashed on page {}: {}", job.text ? "text extraction" : "renderer",
+                    job.page + 1, message),
+        true);
+}
+
+PageOutput cancelled_output() {
+    return PageOutput::failure("the job was cancelled");
+}
+
+PageOutput raster_job(MupdfDocument& document, const InterpreterSettings& settings,
+                      bool exact_scale, const std::optional<ReadingColors>& colors,
+                      const PageJob& job) {
+    if (job.page >= document.page_count()) {
+        return PageOutput::failure(fmt::format("page {} does not exist", job.page + 1));
+    }
+    fz_context* ctx = thread_context();
+    ListOutcome built;
+    fz_matrix fit = fz_identity;
+    bool placed;
+    char message[256] = {0};
+    {
+        std::lock_guard lock(document.mutex());
+        placed = page_transform(ctx, document.doc(), job.page, &fit, message, sizeof message);
+        if (placed) {
+            build_display_list(ctx, document.doc(), job.page, job.annotations != 0,
+                               settings.hide_comments, settings.cancelled(), &built);
+        }
+    }
+    if (!placed) return crashed_output(job, message);
+    if (built.failed) {
+        fz_drop_display_list(ctx, built.list);
+        return built.aborted ? cancelled_output() : crashed_output(job, built.message);
+    }
+    std::string error;
+    const std::optional<RasterPlan> plan =
+        plan_raster(job, built.size.width, built.size.height, exact_scale, error);
+    if (!plan) {
+        fz_drop_display_list(ctx, built.list);
+        return PageOutput::failure(std::move(error));
+    }
+    PageOutput out;
+    out.width = plan->width;
+    out.height = plan->height;
+    out.pixels.assign(static_cast<std::size_t>(plan->width) * plan->height, 0);
+    // Background: white, or the reading colours' background; alpha always opaque.
+    std::uint8_t bg[4] = {255, 255, 255, 255};
+    if (colors) {
+        bg[0] = colors->background[0];
+        bg[1] = colors->background[1];
+        bg[2] = colors->background[2];
+    }
+    std::uint32_t word;
+    std::memcpy(&word, bg, 4);
+    std::fill(out.pixels.begin(), out.pixels.end(), word);
+    const fz_matrix ctm = fz_concat(fit, fz_scale(plan->scale, plan->scale));
+    int errors = built.errors;
+    bool aborted = false;
+    const bool drawn = draw_list(ctx, built.list, ctm, *plan, out.pixels.data(),
+                                 settings.cancelled(), &errors, &aborted, message, sizeof message);
+    fz_drop_display_list(ctx, built.list);
+    if (errors > 0) settings.warning(WarningKind::ContentUnreadable);
+    if (!drawn) return aborted ? cancelled_output() : crashed_output(job, message);
+    return out;
+}
+
+PageOutput text_job(MupdfDocument& document, const InterpreterSettings& settings,
+                    const PageJob& job) {
+    std::expected<PageText, std::string> text =
+        extract_page_text(document, job.page, settings, TextExclusions{});
+    if (!text) return PageOutput::failure(fmt::format("page {} does not exist", job.page + 1));
+    PageOutput out;
+    out.text = std::make_shared<const PageText>(std::move(*text));
+    return out;
+}
+
+}  // namespace
+
+std::shared_ptr<ParsedDocument> MupdfEngine::parse(const SharedBytes& bytes,
+                                                   const std::string& password) {
+    auto opened = open_document(bytes, password);
+    if (!opened) return nullptr;
+    return std::move(*opened);
+}
+
+PageOutput MupdfEngine::run_page_job(ParsedDocument& document, const InterpreterSettings& settings,
+                                     bool exact_scale,
+                                     const std::optional<ReadingColors>& reading_colors,
+                                     const PageJob& job) {
+    auto& doc = static_cast<MupdfDocument&>(document);
+    try {
+        return job.text ? text_job(doc, settings, job)
+                        : raster_job(doc, settings, exact_scale, reading_colors, job);
+    } catch (...) {
+        return PageOutput::failure(
+            fmt::format("{} crashed on page {}: {}", job.text ? "text extraction" : "renderer",
+                        job.page + 1, panic_message(std::current_exception())),
+            true);
+    }
+}
+
+std::expected<PageText, std::string> MupdfEngine::extract_text(ParsedDocument& document,
+                                                               std::size_t page,
+                                                               const InterpreterSettings& settings,
+                                                               TextExclusions exclusions) {
+    return extract_page_text(static_cast<MupdfDocument&>(document), page, settings,
+                             std::move(exclusions));
+}
+
+std::shared_ptr<PageEngine> mupdf_engine() {
+    static const std::shared_ptr<PageEngine> engine = std::make_shared<MupdfEngine>();
+    return engine;
+}
+
+}  // namespace folionix::render::mupdf

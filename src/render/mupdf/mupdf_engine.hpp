@@ -1,0 +1,24 @@
+#pragma once
+
+#include <memory>
+
+#include "render/page_engine.hpp"
+
+namespace folionix::render::mupdf {
+
+// The page interpreter and rasteriser on MuPDF.
+class MupdfEngine : public PageEngine {
+public:
+    std::shared_ptr<ParsedDocument> parse(const SharedBytes& bytes,
+                                          const std::string& password) override;
+    PageOutput run_page_job(ParsedDocument& document, const InterpreterSettings& settings,
+                            bool exact_scale, const std::optional<ReadingColors>& reading_colors,
+                            const PageJob& job) override;
+    std::expected<PageText, std::string> extract_text(ParsedDocument& document, std::size_t page,
+                                                      const InterpreterSettings& settings,
+                                                      TextExclusions exclusions) override;
+};
+
+std::shared_ptr<PageEngine> mupdf_engine();
+
+}  // namespace folionix::render::mupdf

@@ -1,0 +1,264 @@
+#include "render/mupdf/text_capture.hpp"
+
+#include <cstring>
+#include <mutex>
+#include <stdexcept>
+
+#include "render/page_text_build.hpp"
+#include "render/unicode.hpp"
+
+namespace folionix::render::mupdf {
+
+namespace {
+
+// The state the processor and device callbacks of the extraction on this thread reach.
+struct Capture {
+    TextDevice* device = nullptr;
+    void (*op_q)(fz_context*, pdf_processor*) = nullptr;
+    void (*op_Q)(fz_context*, pdf_processor*) = nullptr;
+    void (*op_BMC)(fz_context*, pdf_processor*, const char*) = nullptr;
+    void (*op_BDC)(fz_context*, pdf_processor*, const char*, pdf_obj*, pdf_obj*) = nullptr;
+    void (*op_EMC)(fz_context*, pdf_processor*) = nullptr;
+    bool failed = false;  // C++ code inside a callback failed; MuPDF was told to stop
+};
+
+thread_local Capture* current = nullptr;
+
+struct CaptureDevice {
+    fz_device super;
+};
+
+Matrix to_matrix(fz_matrix m) {
+    return Matrix{m.a, m.b, m.c, m.d, m.e, m.f};
+}
+
+bool capture_text(fz_context* ctx, const fz_text* text, fz_matrix ctm, DrawMode mode) noexcept {
+    try {
+        for (const fz_text_span* span = text->head; span != nullptr; span = span->next) {
+            fz_font* font = span->font;
+            const bool type3 = fz_font_t3_procs(ctx, font) != nullptr;
+            for (int i = 0; i < span->len; ++i) {
+                const fz_text_item& item = span->items[i];
+                if (item.gid < 0) continue;  // extra characters of the previous glyph
+                DrawnGlyph glyph;
+                glyph.kind = type3 ? GlyphFontKind::Type3 : GlyphFontKind::Outline;
+                glyph.gid = item.gid;
+                glyph.code = static_cast<std::uint32_t>(item.gid);
+                glyph.vertical = span->wmode != 0;
+                std::string unicode;
+                if (item.ucs >= 0 && item.ucs != 0xFFFD) append_utf8(unicode, static_cast<char32_t>(item.ucs));
+                for (int k = i + 1; k < span->len && span->items[k].gid < 0; ++k) {
+                    if (span->items[k].ucs >= 0) append_utf8(unicode, static_cast<char32_t>(span->items[k].ucs));
+                }
+                if (!unicode.empty()) glyph.unicode = std::move(unicode);
+                const double em = fz_advance_glyph(ctx, font, item.gid, span->wmode);
+                if (type3) {
+                    glyph.advance = type3_advance(glyph.code, em, 1.0);
+                } else {
+                    const fz_rect b = fz_bound_glyph(ctx, font, item.gid, fz_identity);
+                    glyph.advance = outline_advance(em > 0 ? std::optional<double>(em * 1000)
+                                                           : std::nullopt,
+                                                    (b.x1 - b.x0) * 1000);
+                }
+                fz_matrix trm = span->trm;
+                trm.e = item.x;
+                trm.f = item.y;
+                current->device->draw_glyph(glyph, to_matrix(ctm), to_matrix(trm), mode);
+            }
+        }
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void on_text(fz_context* ctx, const fz_text* text, fz_matrix ctm, DrawMode mode) {
+    if (current == nullptr || current->failed) return;
+    if (!capture_text(ctx, text, ctm, mode)) {
+        current->failed = true;
+        fz_throw(ctx, FZ_ERROR_GENERIC, "text capture failed");
+    }
+}
+
+void fill_text(fz_context* ctx, fz_device*, const fz_text* text, fz_matrix ctm, fz_colorspace*,
+               const float*, float, fz_color_params) {
+    on_text(ctx, text, ctm, DrawMode::Fill);
+}
+void stroke_text(fz_context* ctx, fz_device*, const fz_text* text, const fz_stroke_state*,
+                 fz_matrix ctm, fz_colorspace*, const float*, float, fz_color_params) {
+    on_text(ctx, text, ctm, DrawMode::Stroke);
+}
+// Text used as a clip (rendering modes 4 to 7) is drawn text too; a copy that was also filled
+// is an overprint that the reading order drops.
+void clip_text(fz_context* ctx, fz_device*, const fz_text* text, fz_matrix ctm, fz_rect) {
+    on_text(ctx, text, ctm, DrawMode::Fill);
+}
+void clip_stroke_text(fz_context* ctx, fz_device*, const fz_text* text, const fz_stroke_state*,
+                      fz_matrix ctm, fz_rect) {
+    on_text(ctx, text, ctm, DrawMode::Stroke);
+}
+void ignore_text(fz_context* ctx, fz_device*, const fz_text* text, fz_matrix ctm) {
+    on_text(ctx, text, ctm, DrawMode::Invisible);
+}
+
+bool marked_noexcept(const char* tag, bool has_mcid, std::uint32_t mcid, const char* actual,
+                     std::size_t actual_len) noexcept {
+    try {
+        current->device->begin_marked_content(tag ? tag : "", has_mcid, mcid);
+        if (actual) current->device->begin_actual_text(std::string_view(actual, actual_len));
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool end_noexcept() noexcept {
+    try {
+        current->device->end_marked_content();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+// Text waits in the run processor until the text object ends; an empty save/restore pair makes
+// it reach the device before the marked-content boundary is reported.
+void flush_text(fz_context* ctx, pdf_processor* proc) {
+    current->op_q(ctx, proc);
+    current->op_Q(ctx, proc);
+}
+
+void op_BMC(fz_context* ctx, pdf_processor* proc, const char* tag) {
+    flush_text(ctx, proc);
+    if (!marked_noexcept(tag, false, 0, nullptr, 0)) fz_throw(ctx, FZ_ERROR_GENERIC, "text capture failed");
+    current->op_BMC(ctx, proc, tag);
+}
+
+void op_BDC(fz_context* ctx, pdf_processor* proc, const char* tag, pdf_obj* raw, pdf_obj* cooked) {
+    flush_text(ctx, proc);
+    pdf_obj* mcid = pdf_dict_get(ctx, cooked, PDF_NAME(MCID));
+    pdf_obj* actual = pdf_dict_get(ctx, cooked, PDF_NAME(ActualText));
+    const bool has_mcid = pdf_is_int(ctx, mcid);
+    const int mcid_value = pdf_to_int(ctx, mcid);
+    const char* actual_buf = pdf_is_string(ctx, actual) ? pdf_to_str_buf(ctx, actual) : nullptr;
+    const std::size_t actual_len = actual_buf ? pdf_to_str_len(ctx, actual) : 0;
+    if (!marked_noexcept(tag, has_mcid && mcid_value >= 0, static_cast<std::uint32_t>(mcid_value),
+                         actual_buf, actual_len)) {
+        fz_throw(ctx, FZ_ERROR_GENERIC, "text capture failed");
+    }
+    current->op_BDC(ctx, proc, tag, raw, cooked);
+}
+
+void op_EMC(fz_context* ctx, pdf_processor* proc) {
+    flush_text(ctx, proc);
+    if (!end_noexcept()) fz_throw(ctx, FZ_ERROR_GENERIC, "text capture failed");
+    current->op_EMC(ctx, proc);
+}
+
+pdf_processor* new_processor(fz_context* ctx, fz_device* dev, fz_matrix ctm) {
+    pdf_processor* proc = pdf_new_run_processor(ctx, dev, ctm, "View", nullptr, nullptr, nullptr);
+    current->op_q = proc->op_q;
+    current->op_Q = proc->op_Q;
+    current->op_BMC = proc->op_BMC;
+    current->op_BDC = proc->op_BDC;
+    current->op_EMC = proc->op_EMC;
+    proc->op_BMC = op_BMC;
+    proc->op_BDC = op_BDC;
+    proc->op_EMC = op_EMC;
+    return proc;
+}
+
+bool is_widget_or_link(fz_context* ctx, pdf_annot* annot) {
+    const enum pdf_annot_type type = pdf_annot_type(ctx, annot);
+    return type == PDF_ANNOT_WIDGET || type == PDF_ANNOT_LINK;
+}
+
+// Runs the page and its annotation appearances into the capture device. Plain C state only:
+// MuPDF unwinds this frame with longjmp.
+bool run_capture(fz_context* ctx, pdf_document* doc, std::size_t index, bool hide_comments,
+                 bool annotations, PageSize* size, char* error, std::size_t error_size) {
+    pdf_page* page = nullptr;
+    fz_device* dev = nullptr;
+    pdf_processor* proc = nullptr;
+    bool ok = true;
+    fz_var(page);
+    fz_var(dev);
+    fz_var(proc);
+    fz_var(ok);
+    fz_try(ctx) {
+        page = pdf_load_page(ctx, doc, static_cast<int>(index));
+        const PagePlacement place = place_page(ctx, page);
+        *size = place.size;
+        CaptureDevice* cd = fz_new_derived_device(ctx, CaptureDevice);
+        dev = &cd->super;
+        dev->fill_text = fill_text;
+        dev->stroke_text = stroke_text;
+        dev->clip_text = clip_text;
+        dev->clip_stroke_text = clip_stroke_text;
+        dev->ignore_text = ignore_text;
+        proc = new_processor(ctx, dev, place.to_page_space);
+        pdf_process_contents(ctx, proc, doc, pdf_page_resources(ctx, page),
+                             pdf_page_contents(ctx, page), nullptr);
+        pdf_close_processor(ctx, proc);
+        pdf_drop_processor(ctx, proc);
+        proc = nullptr;
+        if (annotations) {
+            for (pdf_annot* a = pdf_first_annot(ctx, page); a; a = pdf_next_annot(ctx, a)) {
+                if (hide_comments && !is_widget_or_link(ctx, a)) continue;
+                proc = new_processor(ctx, dev, place.to_page_space);
+                pdf_process_annot(ctx, proc, a, nullptr);
+                pdf_close_processor(ctx, proc);
+                pdf_drop_processor(ctx, proc);
+                proc = nullptr;
+            }
+            for (pdf_annot* w = pdf_first_widget(ctx, page); w; w = pdf_next_widget(ctx, w)) {
+                proc = new_processor(ctx, dev, place.to_page_space);
+                pdf_process_annot(ctx, proc, w, nullptr);
+                pdf_close_processor(ctx, proc);
+                pdf_drop_processor(ctx, proc);
+                proc = nullptr;
+            }
+        }
+        fz_close_device(ctx, dev);
+    }
+    fz_always(ctx) {
+        pdf_drop_processor(ctx, proc);
+        fz_drop_device(ctx, dev);
+        fz_drop_page(ctx, page ? &page->super : nullptr);
+    }
+    fz_catch(ctx) {
+        ok = false;
+        std::strncpy(error, fz_caught_message(ctx), error_size - 1);
+    }
+    return ok;
+}
+
+}  // namespace
+
+std::expected<PageText, std::string> extract_page_text(const MupdfDocument& document,
+                                                       std::size_t page,
+                                                       const InterpreterSettings& settings,
+                                                       TextExclusions exclusions) {
+    if (page >= document.page_count()) {
+        return std::unexpected(std::string(unreadable_page_message));
+    }
+    TextDevice device(std::move(exclusions));
+    Capture capture;
+    capture.device = &device;
+    PageSize size;
+    char error[256] = {0};
+    bool ok;
+    {
+        std::lock_guard lock(document.mutex());
+        Capture* outer = current;
+        current = &capture;
+        ok = run_capture(thread_context(), document.doc(), page, settings.hide_comments,
+                         settings.annotations != 0, &size, error, sizeof error);
+        current = outer;
+    }
+    if (!ok) throw std::runtime_error(error);
+    device.end_replacement_span();
+    return build_page_text(std::move(device), size.width, size.height);
+}
+
+}  // namespace folionix::render::mupdf

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstddef>
+#include <expected>
+#include <string>
+
+#include "render/mupdf/mupdf_document.hpp"
+#include "render/page_text.hpp"
+#include "render/render_settings.hpp"
+#include "render/text_device.hpp"
+
+namespace folionix::render::mupdf {
+
+inline constexpr const char* unreadable_page_message = "the page could not be read";
+
+// The text of one page in reading order. A failure of the interpreter is thrown as an
+// exception for the caller's crash guard.
+std::expected<PageText, std::string> extract_page_text(const MupdfDocument& document,
+                                                       std::size_t page,
+                                                       const InterpreterSettings& settings,
+                                                       TextExclusions exclusions);
+
+}  // namespace folionix::render::mupdf
