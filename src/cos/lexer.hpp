@@ -26,6 +26,20 @@ constexpr bool is_regular(std::uint8_t b) { return !is_whitespace(b) && !is_deli
 
 constexpr bool is_digit(std::uint8_t b) { return b >= '0' && b <= '9'; }
 
+// The value of a hexadecimal digit in either case, or -1 (also for -1, the lexer's end).
+constexpr int hex_digit_value(int b) {
+    if (b >= '0' && b <= '9') {
+        return b - '0';
+    }
+    if (b >= 'a' && b <= 'f') {
+        return b - 'a' + 10;
+    }
+    if (b >= 'A' && b <= 'F') {
+        return b - 'A' + 10;
+    }
+    return -1;
+}
+
 // A cursor over bytes that the caller owns. It holds only the slice and the position and never
 // allocates, so any number of lexers may read the same file buffer at once. Offsets are positions
 // in the slice.

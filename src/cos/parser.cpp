@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 
@@ -15,19 +16,6 @@ namespace {
 // Object numbers are 32-bit; generations above 16 bits are clamped rather than refused.
 constexpr std::int64_t kObjectNumberLimit = std::int64_t{1} << 32;
 constexpr std::uint32_t kMaxGeneration = 65535;
-
-int hex_value(int b) {
-    if (b >= '0' && b <= '9') {
-        return b - '0';
-    }
-    if (b >= 'a' && b <= 'f') {
-        return b - 'a' + 10;
-    }
-    if (b >= 'A' && b <= 'F') {
-        return b - 'A' + 10;
-    }
-    return -1;
-}
 
 bool all_digits(ByteView token) {
     for (std::uint8_t b : token) {
@@ -131,8 +119,8 @@ std::string read_name(Lexer& lexer) {
         }
         name.append(as_text(bytes.subspan(run, i - run)));
         if (i < bytes.size() && bytes[i] == '#') {
-            const int high = i + 1 < bytes.size() ? hex_value(bytes[i + 1]) : -1;
-            const int low = high >= 0 && i + 2 < bytes.size() ? hex_value(bytes[i + 2]) : -1;
+            const int high = i + 1 < bytes.size() ? hex_digit_value(bytes[i + 1]) : -1;
+            const int low = high >= 0 && i + 2 < bytes.size() ? hex_digit_value(bytes[i + 2]) : -1;
             if (low >= 0) {
                 name += static_cast<char>(high << 4 | low);
                 i += 3;

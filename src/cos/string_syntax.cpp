@@ -7,19 +7,6 @@ namespace {
 
 bool is_octal(int b) { return b >= '0' && b <= '7'; }
 
-int hex_value(int b) {
-    if (b >= '0' && b <= '9') {
-        return b - '0';
-    }
-    if (b >= 'a' && b <= 'f') {
-        return b - 'a' + 10;
-    }
-    if (b >= 'A' && b <= 'F') {
-        return b - 'A' + 10;
-    }
-    return -1;
-}
-
 Error unterminated(const Lexer& lexer, const char* what) {
     return Error::syntax(what, lexer.end());
 }
@@ -113,7 +100,7 @@ Result<Object> parse_hex_string(Lexer& lexer) {
             lexer.advance();
             return Object(String{std::move(out), true});
         }
-        const int high = hex_value(lexer.peek());
+        const int high = hex_digit_value(lexer.peek());
         lexer.advance();
         if (high < 0) {
             return std::unexpected(Error::syntax("invalid hex digit", lexer.position()));
@@ -127,7 +114,7 @@ Result<Object> parse_hex_string(Lexer& lexer) {
             out += static_cast<char>(high << 4);
             return Object(String{std::move(out), true});
         }
-        const int low = hex_value(lexer.peek());
+        const int low = hex_digit_value(lexer.peek());
         lexer.advance();
         if (low < 0) {
             return std::unexpected(Error::syntax("invalid hex digit", lexer.position()));
