@@ -68,24 +68,48 @@ std::vector<std::uint64_t> revision_ends(const Document& document) {
     return ends;
 }
 
+namespace {
+
+void trim_stream_cache(ForkedDocument& fork, std::uint32_t number) {
+    Document& doc = fork.document;
+    const auto streams = doc.stream_cache->size();
+    if (!streams || *streams == fork.trim_counter) {
+        return;
+    }
+    const auto total = doc.stream_cache->total_footprint();
+    if (*streams > kBulkMaxCached || (total && *total > kBulkMaxBytes)) {
+        const auto entry = doc.xref->lookup(number, doc.file_bytes->bytes());
+        const bool compressed = entry && entry->kind() == XrefEntry::Kind::Compressed;
+        (void)doc.stream_cache->retain_only(compressed ? std::optional(entry->stream())
+                                                       : std::nullopt);
+    }
+    fork.trim_counter = doc.stream_cache->size().value_or(0);
+}
+
+void trim_object_cache(Document& doc) {
+    const auto count = doc.object_cache->size();
+    if (!count) {
+        return;
+    }
+    if (*count > kBulkMaxCached) {
+        (void)doc.object_cache->clear();
+        return;
+    }
+    const auto total = doc.object_cache->total_footprint(doc.file_bytes);
+    if (total && *total > kBulkMaxBytes) {
+        (void)doc.object_cache->clear();
+    }
+}
+
+}  // namespace
+
 Result<SharedObject> load_object_trimmed(ForkedDocument& fork, std::uint32_t number) {
     Document& doc = fork.document;
     Result<SharedObject> result = doc.load_object(number);
 
-    const std::size_t streams = doc.stream_cache->size();
-    if (streams != fork.trim_counter) {
-        if (streams > kBulkMaxCached || doc.stream_cache->total_footprint() > kBulkMaxBytes) {
-            const auto entry = doc.xref->lookup(number, doc.file_bytes->bytes());
-            const bool compressed = entry && entry->kind() == XrefEntry::Kind::Compressed;
-            doc.stream_cache->retain_only(compressed ? std::optional(entry->stream())
-                                                     : std::nullopt);
-        }
-        fork.trim_counter = doc.stream_cache->size();
-    }
-    if (doc.object_cache->size() > kBulkMaxCached ||
-        doc.object_cache->total_footprint(doc.file_bytes) > kBulkMaxBytes) {
-        doc.object_cache->clear();
-    }
+    // A failed cache lock skips its trimming step; the load's own result stands.
+    trim_stream_cache(fork, number);
+    trim_object_cache(doc);
     return result;
 }
 

@@ -51,7 +51,7 @@ Result<SharedObject> Document::load_object(std::uint32_t number) const {
     if (auto it = changes.find(number); it != changes.end()) {
         return it->second.freed() ? shared_null() : it->second.object;
     }
-    if (auto cached = object_cache->find(number)) {
+    if (auto cached = FOLIONIX_TRY(object_cache->find(number))) {
         return *cached;
     }
     auto guard = LoadingGuard::enter(number);
@@ -61,8 +61,8 @@ Result<SharedObject> Document::load_object(std::uint32_t number) const {
     }
     Object object = FOLIONIX_TRY(load_from_file(number));
     SharedObject handle = share(std::move(object));
-    object_cache->insert(number, handle);
-    object_cache->trim(number, *handle, file_bytes);
+    FOLIONIX_TRY_VOID(object_cache->insert(number, handle));
+    FOLIONIX_TRY_VOID(object_cache->trim(number, *handle, file_bytes));
     return handle;
 }
 
@@ -147,7 +147,7 @@ std::uint16_t Document::generation_of(std::uint32_t number) const {
 }
 
 Result<SharedObjectStreamIndex> Document::load_object_stream(std::uint32_t number) const {
-    if (auto cached = stream_cache->find(number)) {
+    if (auto cached = FOLIONIX_TRY(stream_cache->find(number))) {
         return *cached;
     }
     SharedObject holder;
@@ -201,8 +201,8 @@ Result<SharedObjectStreamIndex> Document::load_object_stream(std::uint32_t numbe
                                        static_cast<std::uint64_t>(off))});
     }
     SharedObjectStreamIndex shared = std::move(index);
-    stream_cache->insert(number, shared);
-    stream_cache->trim(number);
+    FOLIONIX_TRY_VOID(stream_cache->insert(number, shared));
+    FOLIONIX_TRY_VOID(stream_cache->trim(number));
     return shared;
 }
 

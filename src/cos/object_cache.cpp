@@ -1,6 +1,9 @@
 #include "cos/object_cache.hpp"
 
 #include <unordered_set>
+#include <utility>
+
+#include "base/try.hpp"
 
 namespace folionix::cos {
 
@@ -55,60 +58,61 @@ std::uint64_t ObjectStreamIndex::footprint() const {
     return add_saturating(data, 16 * static_cast<std::uint64_t>(entries.capacity()));
 }
 
-std::optional<SharedObject> ObjectCache::find(std::uint32_t number) const {
-    std::lock_guard lock(mutex_);
-    auto it = objects_.find(number);
-    if (it == objects_.end()) {
-        return std::nullopt;
-    }
-    return it->second;
+Result<std::optional<SharedObject>> ObjectCache::find(std::uint32_t number) {
+    return lock_.run([&]() -> std::optional<SharedObject> {
+        auto it = objects_.find(number);
+        if (it == objects_.end()) {
+            return std::nullopt;
+        }
+        return it->second;
+    });
 }
 
-void ObjectCache::insert(std::uint32_t number, SharedObject object) {
-    std::lock_guard lock(mutex_);
-    objects_.insert_or_assign(number, std::move(object));
+Result<void> ObjectCache::insert(std::uint32_t number, SharedObject object) {
+    SharedObject replaced;  // released after the lock is dropped
+    return lock_.run([&] {
+        auto [it, inserted] = objects_.try_emplace(number, object);
+        if (!inserted) {
+            replaced = std::exchange(it->second, std::move(object));
+        }
+    });
 }
 
-std::size_t ObjectCache::size() const {
-    std::lock_guard lock(mutex_);
-    return objects_.size();
+Result<std::size_t> ObjectCache::size() {
+    return lock_.run([&] { return objects_.size(); });
 }
 
-void ObjectCache::clear() {
-    std::unordered_map<std::uint32_t, SharedObject> old;
-    {
-        std::lock_guard lock(mutex_);
-        old.swap(objects_);
-    }
-    // Released outside the lock: destroying large objects takes time.
+Result<void> ObjectCache::clear() {
+    std::unordered_map<std::uint32_t, SharedObject> old;  // destroyed after the lock is dropped
+    return lock_.run([&] { old.swap(objects_); });
 }
 
-std::uint64_t ObjectCache::total_footprint(const SharedBuffer& file_bytes) const {
-    std::lock_guard lock(mutex_);
-    std::uint64_t total = 0;
-    for (const auto& [n, object] : objects_) {
-        total = add_saturating(total, footprint(*object, file_bytes));
-    }
-    return total;
+Result<std::uint64_t> ObjectCache::total_footprint(const SharedBuffer& file_bytes) {
+    return lock_.run([&] {
+        std::uint64_t total = 0;
+        for (const auto& [n, object] : objects_) {
+            total = add_saturating(total, footprint(*object, file_bytes));
+        }
+        return total;
+    });
 }
 
-void ObjectCache::trim(std::uint32_t number, const Object& inserted,
-                       const SharedBuffer& file_bytes) {
-    if (size() <= kObjectCacheMaxObjects &&
+Result<void> ObjectCache::trim(std::uint32_t number, const Object& inserted,
+                               const SharedBuffer& file_bytes) {
+    const std::size_t count = FOLIONIX_TRY(size());
+    if (count <= kObjectCacheMaxObjects &&
         footprint(inserted, file_bytes) <= kLargeObjectFootprint) {
-        return;
+        return {};
     }
-    std::vector<std::pair<std::uint32_t, SharedObject>> snapshot;
-    {
-        std::lock_guard lock(mutex_);
-        snapshot.assign(objects_.begin(), objects_.end());
-    }
+    std::vector<std::pair<std::uint32_t, SharedObject>> snapshot = FOLIONIX_TRY(lock_.run(
+        [&] { return std::vector<std::pair<std::uint32_t, SharedObject>>(objects_.begin(),
+                                                                         objects_.end()); }));
     std::uint64_t total = 0;
     for (const auto& [n, object] : snapshot) {
         total = add_saturating(total, footprint(*object, file_bytes));
     }
     if (snapshot.size() <= kObjectCacheMaxObjects && total <= kObjectCacheMaxBytes) {
-        return;
+        return {};
     }
     std::unordered_set<std::uint32_t> doomed;
     for (const auto& entry : snapshot) {
@@ -117,87 +121,82 @@ void ObjectCache::trim(std::uint32_t number, const Object& inserted,
     snapshot.clear();
 
     std::vector<SharedObject> released;  // destroyed after the lock is dropped
-    std::lock_guard lock(mutex_);
-    if (objects_.size() <= kObjectCacheMaxObjects) {
-        std::uint64_t now = 0;
-        for (const auto& [n, object] : objects_) {
-            now = add_saturating(now, footprint(*object, file_bytes));
+    return lock_.run([&] {
+        if (objects_.size() <= kObjectCacheMaxObjects) {
+            std::uint64_t now = 0;
+            for (const auto& [n, object] : objects_) {
+                now = add_saturating(now, footprint(*object, file_bytes));
+            }
+            if (now <= kObjectCacheMaxBytes) {
+                return;  // another thread trimmed meanwhile
+            }
         }
-        if (now <= kObjectCacheMaxBytes) {
-            return;  // another thread trimmed meanwhile
+        for (auto it = objects_.begin(); it != objects_.end();) {
+            if (it->first != number && doomed.contains(it->first)) {
+                released.push_back(std::move(it->second));
+                it = objects_.erase(it);
+            } else {
+                ++it;
+            }
         }
-    }
-    for (auto it = objects_.begin(); it != objects_.end();) {
-        if (it->first != number && doomed.contains(it->first)) {
-            released.push_back(std::move(it->second));
-            it = objects_.erase(it);
-        } else {
-            ++it;
+    });
+}
+
+Result<std::optional<SharedObjectStreamIndex>> ObjectStreamCache::find(std::uint32_t number) {
+    return lock_.run([&]() -> std::optional<SharedObjectStreamIndex> {
+        auto it = streams_.find(number);
+        if (it == streams_.end()) {
+            return std::nullopt;
         }
-    }
+        return it->second;
+    });
 }
 
-std::optional<SharedObjectStreamIndex> ObjectStreamCache::find(std::uint32_t number) const {
-    std::lock_guard lock(mutex_);
-    auto it = streams_.find(number);
-    if (it == streams_.end()) {
-        return std::nullopt;
-    }
-    return it->second;
+Result<void> ObjectStreamCache::insert(std::uint32_t number, SharedObjectStreamIndex index) {
+    SharedObjectStreamIndex replaced;
+    return lock_.run([&] {
+        auto [it, inserted] = streams_.try_emplace(number, index);
+        if (!inserted) {
+            replaced = std::exchange(it->second, std::move(index));
+        }
+    });
 }
 
-void ObjectStreamCache::insert(std::uint32_t number, SharedObjectStreamIndex index) {
-    std::lock_guard lock(mutex_);
-    streams_.insert_or_assign(number, std::move(index));
+Result<std::size_t> ObjectStreamCache::size() {
+    return lock_.run([&] { return streams_.size(); });
 }
 
-std::size_t ObjectStreamCache::size() const {
-    std::lock_guard lock(mutex_);
-    return streams_.size();
-}
-
-void ObjectStreamCache::clear() {
-    std::unordered_map<std::uint32_t, SharedObjectStreamIndex> old;
-    std::lock_guard lock(mutex_);
-    old.swap(streams_);
-}
-
-std::uint64_t ObjectStreamCache::total_footprint() const {
-    std::lock_guard lock(mutex_);
-    std::uint64_t total = 0;
-    for (const auto& [n, index] : streams_) {
-        total = add_saturating(total, index->footprint());
-    }
-    return total;
-}
-
-void ObjectStreamCache::trim(std::uint32_t number) {
-    std::size_t count = 0;
-    std::uint64_t total = 0;
-    {
-        std::lock_guard lock(mutex_);
-        count = streams_.size();
+Result<std::uint64_t> ObjectStreamCache::total_footprint() {
+    return lock_.run([&] {
+        std::uint64_t total = 0;
         for (const auto& [n, index] : streams_) {
             total = add_saturating(total, index->footprint());
         }
-    }
-    if (total <= kStreamCacheMaxBytes && count <= kStreamCacheMaxStreams) {
-        return;
-    }
-    retain_only(number);
+        return total;
+    });
 }
 
-void ObjectStreamCache::retain_only(std::optional<std::uint32_t> keep) {
-    std::vector<SharedObjectStreamIndex> released;
-    std::lock_guard lock(mutex_);
-    for (auto it = streams_.begin(); it != streams_.end();) {
-        if (it->first != keep) {
-            released.push_back(std::move(it->second));
-            it = streams_.erase(it);
-        } else {
-            ++it;
-        }
+Result<void> ObjectStreamCache::trim(std::uint32_t number) {
+    const std::size_t count = FOLIONIX_TRY(size());
+    const std::uint64_t total = FOLIONIX_TRY(total_footprint());
+    if (total <= kStreamCacheMaxBytes && count <= kStreamCacheMaxStreams) {
+        return {};
     }
+    return retain_only(number);
+}
+
+Result<void> ObjectStreamCache::retain_only(std::optional<std::uint32_t> keep) {
+    std::vector<SharedObjectStreamIndex> released;
+    return lock_.run([&] {
+        for (auto it = streams_.begin(); it != streams_.end();) {
+            if (it->first != keep) {
+                released.push_back(std::move(it->second));
+                it = streams_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    });
 }
 
 }  // namespace folionix::cos

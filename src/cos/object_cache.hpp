@@ -2,12 +2,13 @@
 
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <unordered_map>
 #include <vector>
 
 #include "cos/byte_buffer.hpp"
+#include "cos/cache_lock.hpp"
+#include "cos/error.hpp"
 #include "cos/object.hpp"
 
 namespace folionix::cos {
@@ -41,42 +42,43 @@ struct ObjectStreamIndex {
 using SharedObjectStreamIndex = std::shared_ptr<const ObjectStreamIndex>;
 
 // Objects loaded from the file, by number; shared by a document and all its clones. The lock is
-// held only to look up, insert, snapshot or remove, never while parsing or decoding. Critical
-// sections cannot fail (no allocation can throw except out of memory, which ends the process),
-// so the lock is never left in a half-changed state.
+// held only to look up, insert, snapshot or remove, never while parsing or decoding.
 class ObjectCache {
 public:
-    std::optional<SharedObject> find(std::uint32_t number) const;
-    void insert(std::uint32_t number, SharedObject object);
-    std::size_t size() const;
-    void clear();
-    std::uint64_t total_footprint(const SharedBuffer& file_bytes) const;
+    Result<std::optional<SharedObject>> find(std::uint32_t number);
+    Result<void> insert(std::uint32_t number, SharedObject object);
+    Result<std::size_t> size();
+    Result<void> clear();
+    Result<std::uint64_t> total_footprint(const SharedBuffer& file_bytes);
 
     // After inserting `number`: cuts the cache back when it holds more than 1024 objects or
     // 32 MiB. Entries inserted by other threads after the snapshot survive, and so does `number`.
-    void trim(std::uint32_t number, const Object& inserted, const SharedBuffer& file_bytes);
+    Result<void> trim(std::uint32_t number, const Object& inserted, const SharedBuffer& file_bytes);
+
+    CacheLock& lock() { return lock_; }
 
 private:
-    mutable std::mutex mutex_;
+    CacheLock lock_;
     std::unordered_map<std::uint32_t, SharedObject> objects_;
 };
 
 // Decoded object streams, by the stream's object number; shared like the object cache.
 class ObjectStreamCache {
 public:
-    std::optional<SharedObjectStreamIndex> find(std::uint32_t number) const;
-    void insert(std::uint32_t number, SharedObjectStreamIndex index);
-    std::size_t size() const;
-    void clear();
-    std::uint64_t total_footprint() const;
+    Result<std::optional<SharedObjectStreamIndex>> find(std::uint32_t number);
+    Result<void> insert(std::uint32_t number, SharedObjectStreamIndex index);
+    Result<std::size_t> size();
+    Result<std::uint64_t> total_footprint();
 
     // After inserting `number`: beyond 256 streams or 32 MiB, keeps only that one.
-    void trim(std::uint32_t number);
+    Result<void> trim(std::uint32_t number);
     // Removes every index except that of `keep`.
-    void retain_only(std::optional<std::uint32_t> keep);
+    Result<void> retain_only(std::optional<std::uint32_t> keep);
+
+    CacheLock& lock() { return lock_; }
 
 private:
-    mutable std::mutex mutex_;
+    CacheLock lock_;
     std::unordered_map<std::uint32_t, SharedObjectStreamIndex> streams_;
 };
 

@@ -152,9 +152,9 @@ HeaderScan scan_object_headers(ByteView file) {
     return scan;
 }
 
-void install_map(Document& doc, const XrefMap& map) {
+Result<void> install_map(Document& doc, const XrefMap& map) {
     doc.xref = std::make_shared<const XrefIndex>(XrefIndex::from_map(map));
-    doc.object_cache->clear();
+    return doc.object_cache->clear();
 }
 
 Result<void> rebuild_index(Document& doc) {
@@ -163,7 +163,7 @@ Result<void> rebuild_index(Document& doc) {
     if (headers.empty()) {
         return std::unexpected(Error::syntax("no objects found", 0));
     }
-    install_map(doc, headers);
+    FOLIONIX_TRY_VOID(install_map(doc, headers));
     XrefMapBuilder rebuilt;
     for (const auto& item : headers.items()) {
         rebuilt.insert_last_wins(item.number, item.entry);
@@ -187,8 +187,7 @@ Result<void> rebuild_index(Document& doc) {
                                       XrefEntry::compressed(n, static_cast<std::uint32_t>(k)));
         }
     }
-    install_map(doc, std::move(rebuilt).finish());
-    return {};
+    return install_map(doc, std::move(rebuilt).finish());
 }
 
 Result<Dictionary> find_trailer(const Document& doc) {

@@ -31,6 +31,38 @@ void section_numbers(const XrefLink& link, std::vector<std::uint32_t>& out) {
     }
 }
 
+// The entry of every number that any link lists, as `lookup` answers it, ascending. Rather than
+// asking every link for every number, the links are walked newest first and the first link that
+// gives an entry decides: time proportional to the entries listed, not entries times links.
+std::vector<XrefMapItem> resolve_links(const std::vector<XrefLink>& chain, ByteView file) {
+    std::vector<std::uint32_t> numbers;
+    for (const XrefLink& link : chain) {
+        section_numbers(link, numbers);
+    }
+    std::ranges::sort(numbers);
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+
+    std::vector<std::optional<XrefEntry>> decided(numbers.size());
+    std::vector<std::uint32_t> listed;
+    for (const XrefLink& link : chain) {
+        listed.clear();
+        section_numbers(link, listed);
+        for (std::uint32_t n : listed) {
+            auto& slot = decided[std::ranges::lower_bound(numbers, n) - numbers.begin()];
+            if (!slot) {
+                slot = link_lookup(link, n, file);
+            }
+        }
+    }
+    std::vector<XrefMapItem> items;
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        if (decided[i]) {
+            items.push_back({numbers[i], *decided[i]});
+        }
+    }
+    return items;
+}
+
 }  // namespace
 
 XrefIndex::XrefIndex() : form_(std::make_shared<const XrefMap>()) {}
@@ -47,6 +79,9 @@ XrefIndex XrefIndex::from_links(std::vector<XrefLink> links) {
         }
     }
     form.links = std::move(links);
+    if (form.links.size() > kFlatLookupLinks) {
+        form.flat = std::make_shared<Links::Flat>();
+    }
     index.form_ = std::move(form);
     return index;
 }
@@ -70,6 +105,12 @@ std::optional<XrefEntry> XrefIndex::lookup(std::uint32_t number, ByteView file) 
     if (const XrefMap* entries = map()) {
         const XrefEntry* entry = entries->find(number);
         return entry ? std::optional(*entry) : std::nullopt;
+    }
+    if (links()->flat) {
+        const std::span<const XrefMapItem> items = flat_items(file);
+        auto it = std::ranges::lower_bound(items, number, {}, &XrefMapItem::number);
+        return it != items.end() && it->number == number ? std::optional(it->entry)
+                                                         : std::nullopt;
     }
     // The newest link that gives any entry decides, so an object deleted later stays deleted.
     for (const XrefLink& link : links()->links) {
@@ -99,39 +140,26 @@ std::vector<std::uint32_t> XrefIndex::in_use_numbers(ByteView file) const {
         return numbers;
     }
 
-    for (const XrefLink& link : chain) {
-        section_numbers(link, numbers);
+    std::vector<XrefMapItem> own;
+    std::span<const XrefMapItem> items;
+    if (links()->flat) {
+        items = flat_items(file);
+    } else {
+        own = resolve_links(chain, file);
+        items = own;
     }
-    std::ranges::sort(numbers);
-    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
-
-    // Rather than asking every link for every number, walk the links newest first and let the
-    // first link that gives an entry for a number decide it: the same answers as `lookup`, in
-    // time proportional to the entries listed instead of entries times links.
-    enum : std::uint8_t { Undecided, Keep, Drop };
-    std::vector<std::uint8_t> state(numbers.size(), Undecided);
-    std::vector<std::uint32_t> listed;
-    for (const XrefLink& link : chain) {
-        listed.clear();
-        section_numbers(link, listed);
-        for (std::uint32_t n : listed) {
-            const std::size_t at = std::ranges::lower_bound(numbers, n) - numbers.begin();
-            if (state[at] != Undecided) {
-                continue;
-            }
-            if (auto entry = link_lookup(link, n, file)) {
-                state[at] = entry->is_free() ? Drop : Keep;
-            }
+    for (const XrefMapItem& item : items) {
+        if (!item.entry.is_free()) {
+            numbers.push_back(item.number);
         }
     }
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < numbers.size(); ++i) {
-        if (state[i] == Keep) {
-            numbers[kept++] = numbers[i];
-        }
-    }
-    numbers.resize(kept);
     return numbers;
+}
+
+std::span<const XrefMapItem> XrefIndex::flat_items(ByteView file) const {
+    const Links& form = *links();
+    std::call_once(form.flat->once, [&] { form.flat->items = resolve_links(form.links, file); });
+    return form.flat->items;
 }
 
 }  // namespace folionix::cos

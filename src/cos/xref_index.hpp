@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <span>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -30,7 +32,18 @@ class XrefIndex {
         std::vector<XrefLink> links;   // newest first
         std::uint32_t max_number = 0;  // largest max_number of all main and hybrid sections
         bool has_entries = false;      // some main or hybrid section has usable entries
+
+        // Long chains answer lookups from one table of resolved entries, built on first use,
+        // instead of asking every link in turn.
+        struct Flat {
+            std::once_flag once;
+            std::vector<XrefMapItem> items;
+        };
+        std::shared_ptr<Flat> flat;
     };
+
+    // Chains with more links than this get the resolved table.
+    static constexpr std::size_t kFlatLookupLinks = 16;
 
     // An empty map: a document made in memory.
     XrefIndex();
@@ -44,12 +57,16 @@ class XrefIndex {
     const XrefMap* map() const;
 
     // The entry valid for the document as the file stands; none when no section lists the number.
-    // A Free entry in a newer revision hides whatever older revisions say.
+    // A Free entry in a newer revision hides whatever older revisions say. `file` must always be
+    // the bytes of the document that the index was read from.
     std::optional<XrefEntry> lookup(std::uint32_t number, ByteView file) const;
     // Ascending, each once: the numbers whose entry is InUse or Compressed.
     std::vector<std::uint32_t> in_use_numbers(ByteView file) const;
 
   private:
+    // Links form with a resolved table: every listed number with its entry, ascending.
+    std::span<const XrefMapItem> flat_items(ByteView file) const;
+
     std::variant<Links, std::shared_ptr<const XrefMap>> form_;
 };
 

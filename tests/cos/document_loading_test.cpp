@@ -153,6 +153,15 @@ TEST(DocumentLoading, CacheIsCutBackPastItsObjectCount) {
     EXPECT_EQ(fork.document.file_bytes, doc.file_bytes);
 }
 
+TEST(DocumentLoading, FailedCacheLockReportsPoisoned) {
+    FileBuilder f;
+    f.in_use(1, f.add(1, "1"));
+    Document doc = f.document();
+    doc.object_cache->lock().mark_failed();
+    EXPECT_EQ(doc.load_object(1).error(), Error::lock_poisoned());
+    EXPECT_TRUE(doc.get_object(1)->is_null());
+}
+
 TEST(Footprint, CountsOnlyBytesOutsideTheFile) {
     SharedBuffer file = make_buffer(Bytes(100, 'x'));
     Stream in_file{Dictionary{}, file, 0, 100};
