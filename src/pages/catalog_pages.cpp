@@ -1,0 +1,123 @@
+#include <array>
+#include <optional>
+#include <string_view>
+#include <unordered_set>
+
+#include "pages/page.hpp"
+
+namespace folionix::pages {
+namespace {
+
+constexpr std::array<std::string_view, 4> kInheritedKeys{"Resources", "MediaBox", "CropBox",
+                                                         "Rotate"};
+
+// For each inherited key, the nearest node on the path from the root that holds it.
+using Sources = std::array<cos::SharedObject, kInheritedKeys.size()>;
+
+// The walk keeps its own stack so that deep trees cost no call depth.
+struct Frame {
+    cos::SharedObject node;
+    std::size_t next = 0;
+    Sources sources;
+};
+
+const cos::Dictionary* dict_of(const cos::Object& object) {
+    if (const cos::Dictionary* dict = object.as_dict()) {
+        return dict;
+    }
+    const cos::Stream* stream = object.as_stream();
+    return stream ? &stream->dict : nullptr;
+}
+
+const cos::Array* kids_of(const cos::Object& node) {
+    if (const cos::Array* array = node.as_array()) {
+        return array;
+    }
+    const cos::Dictionary* dict = node.as_dict();
+    const cos::Object* kids = dict ? dict->get("Kids") : nullptr;
+    return kids ? kids->as_array() : nullptr;
+}
+
+bool is_intermediate(const cos::Dictionary& dict) {
+    const cos::Object* type = dict.get("Type");
+    if (type && type->is_name("Pages")) {
+        return true;
+    }
+    return dict.contains_key("Kids") && !(type && type->is_name("Page"));
+}
+
+Page make_page(const cos::Dictionary& dict, cos::ObjectId id, const Sources& sources) {
+    Page page{dict, id};
+    for (std::size_t i = 0; i < kInheritedKeys.size(); ++i) {
+        if (!sources[i] || page.dict.contains_key(kInheritedKeys[i])) {
+            continue;
+        }
+        if (const cos::Object* value = dict_of(*sources[i])->get(kInheritedKeys[i])) {
+            page.dict.entries().push_back({std::string(kInheritedKeys[i]), *value});
+        }
+    }
+    return page;
+}
+
+std::optional<cos::ObjectId> page_tree_root(const cos::Document& document) {
+    const auto root = document.trailer.get_reference("Root");
+    if (!root) {
+        return std::nullopt;
+    }
+    const cos::SharedObject catalog = document.get_object(root->number);
+    const cos::Dictionary* dict = dict_of(*catalog);
+    return dict ? dict->get_reference("Pages") : std::nullopt;
+}
+
+}  // namespace
+
+std::vector<Page> catalog_pages(const cos::Document& document) {
+    std::vector<Page> pages;
+    const auto root = page_tree_root(document);
+    if (!root) {
+        return pages;
+    }
+    std::unordered_set<cos::ObjectId> visited;
+    std::vector<Frame> stack;
+    // The root is taken like any other kid, from an array made for the walk.
+    stack.push_back(Frame{cos::share(cos::Array{cos::Object(*root)}), 0, {}});
+    while (!stack.empty()) {
+        Frame& top = stack.back();
+        const cos::Array* kids = kids_of(*top.node);
+        if (!kids || top.next >= kids->size()) {
+            stack.pop_back();
+            continue;
+        }
+        if (visited.size() >= kMaxPageTreeNodes) {
+            break;
+        }
+        const auto id = (*kids)[top.next++].as_reference();
+        if (!id || !visited.insert(*id).second) {
+            continue;
+        }
+        cos::SharedObject kid = document.get_object(id->number);
+        const cos::Dictionary* dict = dict_of(*kid);
+        if (!dict) {
+            continue;
+        }
+        Sources sources = top.sources;
+        for (std::size_t i = 0; i < kInheritedKeys.size(); ++i) {
+            if (dict->contains_key(kInheritedKeys[i])) {
+                sources[i] = kid;
+            }
+        }
+        if (!is_intermediate(*dict)) {
+            pages.push_back(make_page(*dict, *id, sources));
+            continue;
+        }
+        const cos::Object* kid_list = dict->get("Kids");
+        if (kid_list && kid_list->as_array()) {
+            stack.push_back(Frame{std::move(kid), 0, std::move(sources)});
+        } else if (const auto list_id = kid_list ? kid_list->as_reference() : std::nullopt) {
+            stack.push_back(Frame{document.get_object(list_id->number), 0, std::move(sources)});
+        }
+    }
+    return pages;
+}
+
+}  // namespace folionix::pages

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <vector>
+
+#include "cos/document.hpp"
+#include "cos/object.hpp"
+
+namespace folionix::pages {
+
+// One page of the document: a copy of its dictionary with the inheritable entries (/Resources,
+// /MediaBox, /CropBox, /Rotate) of its ancestors appended where it lacks them, and its id.
+struct Page {
+    cos::Dictionary dict;
+    cos::ObjectId id;
+};
+
+// A walk of the page tree stops after visiting this many nodes.
+inline constexpr std::size_t kMaxPageTreeNodes = 1'000'000;
+
+// The pages in document order. A damaged tree gives fewer pages, never an error: kids that are
+// not references, repeated ids, cycles and nodes without usable /Kids are skipped; no usable
+// catalog or tree gives none.
+std::vector<Page> catalog_pages(const cos::Document& document);
+
+}  // namespace folionix::pages
