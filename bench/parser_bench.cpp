@@ -41,9 +41,10 @@ std::string file_body(std::vector<std::uint64_t>& offsets) {
     for (int i = 1; text.size() < kTargetBytes; ++i) {
         offsets.push_back(text.size());
         if (i % 4 == 0) {
-            text += fmt::format("{} 0 obj\n<< /Length {} /Filter /FlateDecode >>\nstream\n{}\n"
-                                "endstream\nendobj\n",
-                                i, data.size(), data);
+            text += fmt::format(
+                "{} 0 obj\n<< /Length {} /Filter /FlateDecode >>\nstream\n{}\n"
+                "endstream\nendobj\n",
+                i, data.size(), data);
         } else {
             text += fmt::format("{} 0 obj\n{}endobj\n", i, sample_dictionary(i));
         }

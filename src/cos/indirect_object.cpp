@@ -74,8 +74,8 @@ Result<std::uint64_t> scan_for_endstream(ByteView bytes, std::uint64_t start) {
         return std::unexpected(missing());
     }
     const auto* begin = bytes.data() + start;
-    const auto* found = std::search(begin, bytes.data() + bytes.size(), kEndstream.begin(),
-                                    kEndstream.end());
+    const auto* found =
+        std::search(begin, bytes.data() + bytes.size(), kEndstream.begin(), kEndstream.end());
     if (found == bytes.data() + bytes.size()) {
         return std::unexpected(missing());
     }
@@ -135,9 +135,8 @@ Result<IndirectObject> parse_indirect_object(ByteView bytes, const SharedBuffer&
     if (!lexer.expect_keyword("obj")) {
         return std::unexpected(Error::syntax("expected 'obj'", lexer.position()));
     }
-    const ObjectId id{
-        static_cast<std::uint32_t>(std::min<std::uint64_t>(*number, 0xFFFFFFFFu)),
-        static_cast<std::uint16_t>(std::min<std::uint64_t>(*generation, 0xFFFFu))};
+    const ObjectId id{static_cast<std::uint32_t>(std::min<std::uint64_t>(*number, 0xFFFFFFFFu)),
+                      static_cast<std::uint16_t>(std::min<std::uint64_t>(*generation, 0xFFFFu))};
 
     auto object = parse_object(lexer, 0);
     if (!object) {
@@ -149,8 +148,8 @@ Result<IndirectObject> parse_indirect_object(ByteView bytes, const SharedBuffer&
     }
     lexer.skip_whitespace();
     if (auto* dict = object->as_dict(); dict != nullptr && lexer.expect_keyword("stream")) {
-        Object stream = FOLIONIX_TRY(
-            read_stream(bytes, shared, lexer.position(), std::move(*dict), resolver));
+        Object stream =
+            FOLIONIX_TRY(read_stream(bytes, shared, lexer.position(), std::move(*dict), resolver));
         return IndirectObject{id, std::move(stream)};
     }
     return IndirectObject{id, std::move(*object)};

@@ -5,7 +5,9 @@
 
 namespace folionix::cos::parser {
 
-Lexer::Lexer(ByteView bytes, std::uint64_t position) : bytes_(bytes) { set_position(position); }
+Lexer::Lexer(ByteView bytes, std::uint64_t position) : bytes_(bytes) {
+    set_position(position);
+}
 
 void Lexer::set_position(std::uint64_t position) {
     position_ = std::min<std::uint64_t>(position, bytes_.size());

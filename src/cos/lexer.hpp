@@ -14,17 +14,29 @@ constexpr bool is_whitespace(std::uint8_t b) {
 
 constexpr bool is_delimiter(std::uint8_t b) {
     switch (b) {
-        case '%': case '(': case ')': case '/': case '<':
-        case '>': case '[': case ']': case '{': case '}':
+        case '%':
+        case '(':
+        case ')':
+        case '/':
+        case '<':
+        case '>':
+        case '[':
+        case ']':
+        case '{':
+        case '}':
             return true;
         default:
             return false;
     }
 }
 
-constexpr bool is_regular(std::uint8_t b) { return !is_whitespace(b) && !is_delimiter(b); }
+constexpr bool is_regular(std::uint8_t b) {
+    return !is_whitespace(b) && !is_delimiter(b);
+}
 
-constexpr bool is_digit(std::uint8_t b) { return b >= '0' && b <= '9'; }
+constexpr bool is_digit(std::uint8_t b) {
+    return b >= '0' && b <= '9';
+}
 
 // The value of a hexadecimal digit in either case, or -1 (also for -1, the lexer's end).
 constexpr int hex_digit_value(int b) {
@@ -44,7 +56,7 @@ constexpr int hex_digit_value(int b) {
 // allocates, so any number of lexers may read the same file buffer at once. Offsets are positions
 // in the slice.
 class Lexer {
-public:
+  public:
     explicit Lexer(ByteView bytes, std::uint64_t position = 0);
 
     ByteView bytes() const { return bytes_; }
@@ -73,7 +85,7 @@ public:
     // delimiter or the end. On failure the skipped white space stays consumed.
     bool expect_keyword(std::string_view keyword);
 
-private:
+  private:
     ByteView bytes_;
     std::uint64_t position_ = 0;
 };

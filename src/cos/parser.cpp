@@ -181,9 +181,19 @@ Result<Object> parse_object(Lexer& lexer, std::uint32_t depth) {
     switch (b) {
         case '(':
             return parse_literal_string(lexer);
-        case '+': case '-': case '.':
-        case '0': case '1': case '2': case '3': case '4':
-        case '5': case '6': case '7': case '8': case '9':
+        case '+':
+        case '-':
+        case '.':
+        case '0':
+        case '1':
+        case '2':
+        case '3':
+        case '4':
+        case '5':
+        case '6':
+        case '7':
+        case '8':
+        case '9':
             return parse_number_or_reference(lexer);
         case '/':
             lexer.advance();

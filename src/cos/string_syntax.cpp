@@ -5,7 +5,9 @@
 namespace folionix::cos::parser {
 namespace {
 
-bool is_octal(int b) { return b >= '0' && b <= '7'; }
+bool is_octal(int b) {
+    return b >= '0' && b <= '7';
+}
 
 Error unterminated(const Lexer& lexer, const char* what) {
     return Error::syntax(what, lexer.end());
@@ -16,12 +18,23 @@ void read_escape(Lexer& lexer, std::string& out) {
     const int b = lexer.peek();
     lexer.advance();
     switch (b) {
-        case 'n': out += '\n'; return;
-        case 'r': out += '\r'; return;
-        case 't': out += '\t'; return;
-        case 'b': out += '\b'; return;
-        case 'f': out += '\f'; return;
-        case '\n': return;  // line continuation
+        case 'n':
+            out += '\n';
+            return;
+        case 'r':
+            out += '\r';
+            return;
+        case 't':
+            out += '\t';
+            return;
+        case 'b':
+            out += '\b';
+            return;
+        case 'f':
+            out += '\f';
+            return;
+        case '\n':
+            return;  // line continuation
         case '\r':
             if (lexer.peek() == '\n') {
                 lexer.advance();

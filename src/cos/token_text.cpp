@@ -66,7 +66,8 @@ std::string display_text(ByteView bytes) {
             text += kReplacement;
             i += static_cast<std::size_t>(-n);
         } else {
-            text.append(reinterpret_cast<const char*>(bytes.data() + i), static_cast<std::size_t>(n));
+            text.append(reinterpret_cast<const char*>(bytes.data() + i),
+                        static_cast<std::size_t>(n));
             i += static_cast<std::size_t>(n);
         }
     }

@@ -53,8 +53,7 @@ std::uint64_t xref_subsection_start(ByteView bytes, std::uint64_t entry_offset,
     Lexer lexer(bytes, entry_offset);
     const XrefEntryLine first = read_xref_entry(lexer);
     const XrefEntryLine second = read_xref_entry(lexer);
-    const bool free_list_head =
-        first.offset == 0u && first.generation == 65535u && first.free;
+    const bool free_list_head = first.offset == 0u && first.generation == 65535u && first.free;
     if (!free_list_head || !second.offset || second.free || *second.offset >= bytes.size()) {
         return 1;
     }

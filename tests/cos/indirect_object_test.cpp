@@ -12,7 +12,9 @@
 
 namespace folionix::cos {
 
-static void PrintTo(const Error& error, std::ostream* os) { *os << error.to_string(); }
+static void PrintTo(const Error& error, std::ostream* os) {
+    *os << error.to_string();
+}
 
 namespace parser {
 namespace {
@@ -119,11 +121,13 @@ TEST(IndirectObject, StreamDataFollowsLengthOnlyWhenEndstreamConfirmsIt) {
 TEST(IndirectObject, StreamDictionaryGetsTheRealLengthInPlace) {
     const auto wrong = read("1 0 obj <</Length 3 /Filter /X>> stream\nHELLO\nendstream");
     ASSERT_TRUE(wrong);
-    EXPECT_EQ(wrong->object.as_stream()->dict, (Dictionary{{"Length", 5}, {"Filter", Object::name("X")}}));
+    EXPECT_EQ(wrong->object.as_stream()->dict,
+              (Dictionary{{"Length", 5}, {"Filter", Object::name("X")}}));
 
     const auto missing = read("1 0 obj <</Filter /X>> stream\nHELLO\nendstream");
     ASSERT_TRUE(missing);
-    EXPECT_EQ(missing->object.as_stream()->dict, (Dictionary{{"Filter", Object::name("X")}, {"Length", 5}}));
+    EXPECT_EQ(missing->object.as_stream()->dict,
+              (Dictionary{{"Filter", Object::name("X")}, {"Length", 5}}));
 }
 
 TEST(IndirectObject, StreamPointsIntoSharedBufferOrCopies) {
@@ -226,7 +230,8 @@ TEST(IndirectObject, ReadsEveryObjectOfACompactedFile) {
         EXPECT_EQ(read_back->id.number, number);
         if (const Stream* stream = read_back->object.as_stream()) {
             EXPECT_EQ(stream->buffer, file);
-            EXPECT_TRUE(endstream_follows(file->bytes(), stream->start, stream->end - stream->start));
+            EXPECT_TRUE(
+                endstream_follows(file->bytes(), stream->start, stream->end - stream->start));
         }
         ++objects;
     }

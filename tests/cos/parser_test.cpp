@@ -13,7 +13,9 @@
 namespace folionix::cos {
 
 // Readable failure output for errors.
-static void PrintTo(const Error& error, std::ostream* os) { *os << error.to_string(); }
+static void PrintTo(const Error& error, std::ostream* os) {
+    *os << error.to_string();
+}
 
 namespace parser {
 namespace {
@@ -31,7 +33,9 @@ Parsed parse(std::string_view text, std::uint32_t depth = 0) {
     return {std::move(result), lexer.position()};
 }
 
-Object hex(std::string_view bytes) { return Object::string(bytes, true); }
+Object hex(std::string_view bytes) {
+    return Object::string(bytes, true);
+}
 Object ref(std::uint32_t number, std::uint16_t generation) {
     return Object(ObjectId{number, generation});
 }
@@ -130,8 +134,9 @@ TEST(Parser, LiteralStrings) {
         {"(a\rb)", "a\nb"},
         {"(a\n\rb)", "a\n\nb"},
         {"(\\101)", "A"},
-        {"(\\0053)", "\x05"
-                     "3"},
+        {"(\\0053)",
+         "\x05"
+         "3"},
         {"(\\777\\400)", "\xff\0"sv},
         {"(\\q\\8)", "q8"},
         {"(\\n\\r\\t\\b\\f)", "\n\r\t\b\f"},
@@ -189,17 +194,16 @@ TEST(Parser, ArraysAndDictionaries) {
     const Case cases[] = {
         {"[]", Array{}},
         {"[1 2.5(s)/N<41>[true false null]3 0 R]",
-         Array{1, 2.5, Object::string("s"), Object::name("N"), hex("A"),
-               Array{true, false, Null{}}, ref(3, 0)}},
+         Array{1, 2.5, Object::string("s"), Object::name("N"), hex("A"), Array{true, false, Null{}},
+               ref(3, 0)}},
         {"<<>>", Dictionary{}},
         {"<</A>>", Dictionary{{"A", Null{}}}},
         {"<</A/B>>", Dictionary{{"A", Object::name("B")}}},
         {"<</A 1 /B 2 /A 3>>", Dictionary{{"A", 3}, {"B", 2}}},
         {"<< 1 /A 2 >>", Dictionary{{"A", 2}}},
         {"<< ) > (x) [/K 1] /A 2 >>", Dictionary{{"A", 2}}},
-        {"<</A [1 /x] /B <</C (x)>> >>",
-         Dictionary{{"A", Array{1, Object::name("x")}},
-                    {"B", Dictionary{{"C", Object::string("x")}}}}},
+        {"<</A [1 /x] /B <</C (x)>> >>", Dictionary{{"A", Array{1, Object::name("x")}},
+                                                    {"B", Dictionary{{"C", Object::string("x")}}}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
