@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <thread>
 
 #include <fmt/format.h>
 
@@ -89,6 +90,16 @@ std::string overrun_message(const PageJob& job, std::chrono::nanoseconds limit) 
 }
 
 }  // namespace
+
+std::uint32_t document_worker_count(std::uint32_t processors) {
+    if (processors == 0) return 3;
+    if (processors == 1) return 1;
+    return std::min<std::uint32_t>(processors - 1, 7);
+}
+
+std::uint32_t document_worker_count() {
+    return document_worker_count(std::thread::hardware_concurrency());
+}
 
 const std::string& current_worker_name() {
     return worker_name;

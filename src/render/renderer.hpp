@@ -72,6 +72,11 @@ std::size_t reap_workers(std::vector<WorkerHandle>& workers);
 // The name of the calling worker thread ("folionix-render-{n}"); empty elsewhere.
 const std::string& current_worker_name();
 
+// Workers of a document's renderer: one fewer than the processors, at most 7; 1 on a
+// one-processor machine and 3 when the count is unknown (0).
+std::uint32_t document_worker_count(std::uint32_t processors);
+std::uint32_t document_worker_count();
+
 struct RendererOptions {
     std::chrono::nanoseconds time_limit = std::chrono::seconds(20);
 };

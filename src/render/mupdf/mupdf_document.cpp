@@ -17,7 +17,10 @@ std::string encryption_name(const std::string& message) {
     return name;
 }
 
-Box to_box(fz_rect r) {
+// A box entry that is missing or not an array has no area.
+Box box_entry(fz_context* ctx, pdf_obj* array) {
+    if (!pdf_is_array(ctx, array)) return Box{};
+    const fz_rect r = pdf_to_rect(ctx, array);
     return Box{r.x0, r.y0, r.x1, r.y1};
 }
 
@@ -73,9 +76,9 @@ std::expected<std::shared_ptr<MupdfDocument>, LoadError> open_document(
 PagePlacement place_page(fz_context* ctx, pdf_page* page) {
     pdf_obj* obj = page->obj;
     PageBoxes boxes;
-    boxes.media = to_box(pdf_to_rect(ctx, pdf_dict_get_inheritable(ctx, obj, PDF_NAME(MediaBox))));
+    boxes.media = box_entry(ctx, pdf_dict_get_inheritable(ctx, obj, PDF_NAME(MediaBox)));
     pdf_obj* crop = pdf_dict_get_inheritable(ctx, obj, PDF_NAME(CropBox));
-    boxes.crop = pdf_is_array(ctx, crop) ? to_box(pdf_to_rect(ctx, crop)) : boxes.media;
+    boxes.crop = pdf_is_array(ctx, crop) ? box_entry(ctx, crop) : boxes.media;
     const float unit = pdf_dict_get_real(ctx, obj, PDF_NAME(UserUnit));
     boxes.user_unit = unit > 0 ? unit : 1;
     boxes.rotate = pdf_to_int(ctx, pdf_dict_get_inheritable(ctx, obj, PDF_NAME(Rotate)));

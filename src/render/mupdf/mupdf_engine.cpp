@@ -79,9 +79,11 @@ bool page_transform(fz_context* ctx, pdf_document* doc, std::size_t index, fz_ma
     return ok;
 }
 
+// Draws into an opaque RGB pixmap filled with the background, then widens it to RGBA words:
+// transparency groups and blend modes composite against the background as they would on paper.
 bool draw_list(fz_context* ctx, fz_display_list* list, fz_matrix ctm, const RasterPlan& plan,
-               std::uint32_t* pixels, bool cancelled, int* errors, bool* aborted, char* message,
-               std::size_t message_size) {
+               const std::uint8_t* background, std::uint32_t* pixels, bool cancelled,
+               int* errors, bool* aborted, char* message, std::size_t message_size) {
     fz_pixmap* pix = nullptr;
     fz_device* dev = nullptr;
     bool ok = true;
@@ -95,11 +97,26 @@ bool draw_list(fz_context* ctx, fz_display_list* list, fz_matrix ctm, const Rast
         const fz_irect box{static_cast<int>(plan.origin_x), static_cast<int>(plan.origin_y),
                            static_cast<int>(plan.origin_x + plan.width),
                            static_cast<int>(plan.origin_y + plan.height)};
-        pix = fz_new_pixmap_with_bbox_and_data(ctx, fz_device_rgb(ctx), box, nullptr, 1,
-                                               reinterpret_cast<unsigned char*>(pixels));
+        pix = fz_new_pixmap_with_bbox(ctx, fz_device_rgb(ctx), box, nullptr, 0);
+        unsigned char* s = fz_pixmap_samples(ctx, pix);
+        const std::size_t stride = static_cast<std::size_t>(fz_pixmap_stride(ctx, pix));
+        for (std::uint32_t y = 0; y < plan.height; ++y) {
+            unsigned char* row = s + y * stride;
+            for (std::uint32_t x = 0; x < plan.width; ++x) std::memcpy(row + 3 * x, background, 3);
+        }
         dev = fz_new_draw_device(ctx, fz_identity, pix);
         fz_run_display_list(ctx, list, dev, ctm, fz_infinite_rect, &cookie);
         fz_close_device(ctx, dev);
+        for (std::uint32_t y = 0; y < plan.height; ++y) {
+            const unsigned char* row = s + y * stride;
+            unsigned char* out = reinterpret_cast<unsigned char*>(pixels + std::size_t{y} * plan.width);
+            for (std::uint32_t x = 0; x < plan.width; ++x) {
+                out[4 * x] = row[3 * x];
+                out[4 * x + 1] = row[3 * x + 1];
+                out[4 * x + 2] = row[3 * x + 2];
+                out[4 * x + 3] = 255;
+            }
+        }
     }
     fz_always(ctx) {
         fz_drop_device(ctx, dev);
@@ -167,13 +184,10 @@ PageOutput raster_job(MupdfDocument& document, const InterpreterSettings& settin
         bg[1] = colors->background[1];
         bg[2] = colors->background[2];
     }
-    std::uint32_t word;
-    std::memcpy(&word, bg, 4);
-    std::fill(out.pixels.begin(), out.pixels.end(), word);
     const fz_matrix ctm = fz_concat(fit, fz_scale(plan->scale, plan->scale));
     int errors = built.errors;
     bool aborted = false;
-    const bool drawn = draw_list(ctx, built.list, ctm, *plan, out.pixels.data(),
+    const bool drawn = draw_list(ctx, built.list, ctm, *plan, bg, out.pixels.data(),
                                  settings.cancelled(), &errors, &aborted, message, sizeof message);
     fz_drop_display_list(ctx, built.list);
     if (errors > 0) settings.warning(WarningKind::ContentUnreadable);

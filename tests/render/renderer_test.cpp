@@ -1,0 +1,290 @@
+// The rendering service with a scripted page interpreter: the wanted-list protocol, the result
+// queue, the time limit, crashes, the shared parser and the workers.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <stdexcept>
+#include <map>
+#include <thread>
+
+#include "fake_engine.hpp"
+#include "render/renderer.hpp"
+
+namespace folionix::render {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::FakeEngine;
+using testing::image_of;
+
+SharedBytes some_bytes() {
+    return std::make_shared<const std::vector<std::uint8_t>>(std::vector<std::uint8_t>{1, 2, 3});
+}
+
+PageJob image(std::uint64_t page, std::uint64_t tag = 0) {
+    return PageJob{.page = page, .tag = tag, .scale = 1};
+}
+
+PageJob text_job(std::uint64_t page) {
+    return PageJob{.page = page, .scale = 1, .text = true};
+}
+
+// Asks until a result comes or the wait runs out.
+std::optional<RenderResult> next_result(Renderer& r, std::chrono::milliseconds wait = 5000ms) {
+    const auto until = std::chrono::steady_clock::now() + wait;
+    while (std::chrono::steady_clock::now() < until) {
+        if (auto result = r.request()) return result;
+        std::this_thread::sleep_for(1ms);
+    }
+    return std::nullopt;
+}
+
+template <typename Pred>
+bool eventually(Pred pred, std::chrono::milliseconds wait = 5000ms) {
+    const auto until = std::chrono::steady_clock::now() + wait;
+    while (std::chrono::steady_clock::now() < until) {
+        if (pred()) return true;
+        std::this_thread::sleep_for(1ms);
+    }
+    return pred();
+}
+
+TEST(Renderer, ResultsComeInTheOrderOfTheWantedList) {
+    auto engine = std::make_shared<FakeEngine>();
+    // The third job finishes first, then the first, then the second.
+    std::atomic<int> done{0};
+    engine->runner = [&](const PageJob& job, const InterpreterSettings&) {
+        std::this_thread::sleep_for(job.page == 2 ? 0ms : job.page == 0 ? 30ms : 60ms);
+        ++done;
+        return image_of(job);
+    };
+    Renderer r(engine, some_bytes(), 3, {}, false);
+    r.sync_requests({image(0), image(1), image(2), image(0)});  // the repeat keeps rank 0
+    ASSERT_TRUE(eventually([&] { return done == 3; }));
+    std::this_thread::sleep_for(20ms);  // let the last worker store its result
+    for (std::uint64_t page : {0, 1, 2}) {
+        auto result = r.request();
+        ASSERT_TRUE(result.has_value());
+        EXPECT_EQ(result->job.page, page);
+    }
+    EXPECT_FALSE(r.request().has_value());
+    EXPECT_EQ(engine->parses, 1);  // three workers, one shared parse
+}
+
+TEST(Renderer, AnEmptyListCancelsRunningJobsAndDropsTheirResults) {
+    auto engine = std::make_shared<FakeEngine>();
+    std::atomic<bool> running{false};
+    engine->runner = [&](const PageJob& job, const InterpreterSettings& s) {
+        running = true;
+        while (!s.cancelled()) std::this_thread::sleep_for(1ms);
+        return image_of(job);
+    };
+    Renderer r(engine, some_bytes(), 1, {}, false);
+    r.sync_requests({image(0)});
+    ASSERT_TRUE(eventually([&] { return running.load(); }));
+    r.sync_requests({});
+    std::this_thread::sleep_for(50ms);
+    EXPECT_FALSE(r.request().has_value());
+}
+
+TEST(Renderer, AnUnparsableDocumentFailsEveryJobAfterOneParse) {
+    auto engine = std::make_shared<FakeEngine>();
+    engine->parse_fails = true;
+    engine->parse_delay = 60ms;  // the other workers wait for the one that parses
+    Renderer r(engine, some_bytes(), 3, {}, false);
+    r.sync_requests({image(0), image(1), text_job(2)});
+    for (int i = 0; i < 3; ++i) {
+        auto result = next_result(r);
+        ASSERT_TRUE(result.has_value());
+        EXPECT_EQ(result->error, "the document could not be parsed");
+    }
+    EXPECT_EQ(engine->parses, 1);
+}
+
+TEST(Renderer, ACrashSkipsThatPageAndKindAndRetiresTheSharedParse) {
+    auto engine = std::make_shared<FakeEngine>();
+    engine->runner = [](const PageJob& job, const InterpreterSettings&) -> PageOutput {
+        if (job.page == 4 && !job.text) throw std::runtime_error("boom");
+        return image_of(job);
+    };
+    Renderer r(engine, some_bytes(), 1, {}, false);
+    r.sync_requests({image(4)});
+    auto crashed = next_result(r);
+    ASSERT_TRUE(crashed.has_value());
+    EXPECT_EQ(crashed->error, "renderer crashed on page 5: boom");
+
+    r.sync_requests({image(4, 1), text_job(4), image(5)});
+    std::map<std::pair<bool, int>, std::optional<std::string>> got;
+    for (int i = 0; i < 3; ++i) {
+        auto result = next_result(r);
+        ASSERT_TRUE(result.has_value());
+        got[std::pair(result->job.text, static_cast<int>(result->job.page))] = result->error;
+    }
+    EXPECT_EQ(got[std::pair(false, 4)],
+              "page 5 was skipped earlier because rendering failed or took too long");
+    EXPECT_EQ(got[std::pair(true, 4)], std::nullopt);  // the text job of the page is not marked
+    EXPECT_EQ(got[std::pair(false, 5)], std::nullopt);
+    EXPECT_EQ(engine->parses, 2);  // the worker moved to a private parse
+}
+
+TEST(Renderer, TimeLimitRetriesOnAPrivateParseThenSkipsAndGivesUp) {
+    auto engine = std::make_shared<FakeEngine>();
+    engine->runner = [](const PageJob& job, const InterpreterSettings&) {
+        if (job.page == 2) std::this_thread::sleep_for(400ms);
+        return image_of(job);
+    };
+    Renderer r(engine, some_bytes(), 1, {}, false, RendererOptions{.time_limit = 100ms});
+    r.sync_requests({image(2), image(3)});
+
+    // First overrun on the shared parse: the job is retried by a replacement worker.
+    ASSERT_TRUE(eventually([&] { r.request(); return r.timed_out() == 1; }));
+    EXPECT_EQ(r.respawns_left(), 0u);
+    EXPECT_EQ(r.threads_started(), 2u);
+
+    // Second overrun on the private parse: the page is skipped with the time-limit message.
+    std::optional<RenderResult> overrun;
+    ASSERT_TRUE(eventually([&] {
+        auto result = r.request();
+        if (result && result->job.page == 2) overrun = result;
+        return overrun.has_value();
+    }));
+    EXPECT_EQ(overrun->error,
+              "page 3 took longer than 1 s and was skipped; the page may be damaged or extremely "
+              "complex");
+    EXPECT_EQ(overrun->elapsed_ms, 0u);
+    EXPECT_EQ(r.timed_out(), 2u);
+
+    // Every thread ever started was abandoned: queued jobs get the final message.
+    auto exhausted = next_result(r);
+    ASSERT_TRUE(exhausted.has_value());
+    EXPECT_EQ(exhausted->job.page, 3u);
+    EXPECT_EQ(exhausted->error,
+              "all render workers exceeded their time limits; close and reopen the document to "
+              "try again");
+    std::lock_guard lock(engine->names_mutex);
+    EXPECT_TRUE(engine->worker_names.contains("folionix-render-1"));
+}
+
+TEST(Renderer, AThrownStringIsTheCrashMessage) {
+    auto engine = std::make_shared<FakeEngine>();
+    engine->runner = [](const PageJob& job, const InterpreterSettings&) -> PageOutput {
+        if (job.page == 0) throw "unusual payload";
+        if (job.page == 1) throw 42;
+        return image_of(job);
+    };
+    Renderer r(engine, some_bytes(), 1, {}, false);
+    r.sync_requests({image(0), image(1)});
+    std::map<std::uint64_t, std::optional<std::string>> got;
+    for (int i = 0; i < 2; ++i) {
+        auto result = next_result(r);
+        ASSERT_TRUE(result.has_value());
+        got[result->job.page] = result->error;
+    }
+    EXPECT_EQ(got[0], "renderer crashed on page 1: unusual payload");
+    EXPECT_EQ(got[1], "renderer crashed on page 2: unknown panic");
+}
+
+TEST(Renderer, InlineModeAnswersOneJobPerCallOnTheCallingThread) {
+    auto engine = std::make_shared<FakeEngine>();
+    Renderer r(engine, some_bytes(), 4, {}, true);
+    EXPECT_TRUE(r.is_inline());
+    EXPECT_EQ(r.live_workers(), 0u);
+    EXPECT_EQ(engine->parses, 1);  // parsed at creation
+    r.sync_requests({image(0), image(1)});
+    auto first = r.request();
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(first->job.page, 0u);
+    EXPECT_EQ(engine->jobs_run, 1);
+    EXPECT_EQ(r.request()->job.page, 1u);
+    EXPECT_FALSE(r.request().has_value());
+}
+
+TEST(Renderer, WorkerCountsAndRetirement) {
+    auto engine = std::make_shared<FakeEngine>();
+    Renderer one(engine, some_bytes(), 0, {}, false);  // 0 without inline still starts one
+    EXPECT_FALSE(one.is_inline());
+    EXPECT_EQ(one.threads_started(), 1u);
+
+    std::vector<WorkerHandle> handles = Renderer::retire(std::move(one));
+    EXPECT_EQ(handles.size(), 1u);
+    EXPECT_TRUE(eventually([&] { return reap_workers(handles) == 0; }));
+    EXPECT_TRUE(handles.empty());
+
+    EXPECT_EQ(document_worker_count(0), 3u);
+    EXPECT_EQ(document_worker_count(1), 1u);
+    EXPECT_EQ(document_worker_count(2), 1u);
+    EXPECT_EQ(document_worker_count(4), 3u);
+    EXPECT_EQ(document_worker_count(64), 7u);
+}
+
+TEST(Renderer, DroppingWhileAJobRunsDoesNotWait) {
+    auto engine = std::make_shared<FakeEngine>();
+    std::atomic<bool> running{false};
+    engine->runner = [&](const PageJob& job, const InterpreterSettings&) {
+        running = true;
+        std::this_thread::sleep_for(300ms);
+        return image_of(job);
+    };
+    std::vector<WorkerHandle> handles;
+    {
+        Renderer r(engine, some_bytes(), 1, {}, false);
+        r.sync_requests({image(0)});
+        ASSERT_TRUE(eventually([&] { return running.load(); }));
+        const auto before = std::chrono::steady_clock::now();
+        handles = Renderer::retire(std::move(r));
+        EXPECT_LT(std::chrono::steady_clock::now() - before, 100ms);
+    }
+    EXPECT_EQ(reap_workers(handles), 1u);  // still inside the slow job
+    EXPECT_TRUE(eventually([&] { return reap_workers(handles) == 0; }));
+}
+
+RenderResult result_of_size(std::uint64_t page, std::size_t pixels) {
+    RenderResult r;
+    r.job = image(page);
+    r.pixels.assign(pixels, 0);
+    return r;
+}
+
+TEST(RenderState, QueueIsBoundedByEntriesAndBytes) {
+    RenderState st;
+    for (std::uint64_t p = 0; p < 40; ++p) {
+        st.wanted[image(p)] = p;
+        st.jobs.push_back(image(p));
+    }
+    for (std::uint64_t p = 0; p < 32; ++p) {
+        ASSERT_FALSE(st.store_result(result_of_size(p, 1), {}));
+    }
+    EXPECT_FALSE(st.pop_job().has_value());  // 32 entries: no new job starts
+
+    RenderState big;
+    big.wanted[image(0)] = 0;
+    big.wanted[image(1)] = 1;
+    big.jobs.push_back(image(1));
+    // A single result over 32 MiB is accepted into an empty queue, then blocks job starts.
+    ASSERT_FALSE(big.store_result(result_of_size(0, 9'000'000), {}));
+    EXPECT_EQ(big.results.size(), 1u);
+    EXPECT_GT(big.bytes, RenderState::default_byte_budget);
+    EXPECT_FALSE(big.pop_job().has_value());
+}
+
+TEST(RenderState, StoringChecksWantedValidityAndShutdown) {
+    RenderState st;
+    st.wanted[image(0)] = 0;
+    st.in_progress.insert(image(1));
+    EXPECT_FALSE(st.store_result(result_of_size(1, 1), {}));  // not wanted: dropped
+    EXPECT_FALSE(st.in_progress.contains(image(1)));
+    EXPECT_TRUE(st.results.empty());
+
+    SharedFlag cleared = make_flag(false);
+    EXPECT_FALSE(st.store_result(result_of_size(0, 1), {cleared}));  // invalid: back on the stack
+    EXPECT_TRUE(st.results.empty());
+    ASSERT_EQ(st.jobs.size(), 1u);
+    EXPECT_EQ(st.jobs.back(), image(0));
+
+    st.shutdown();
+    EXPECT_TRUE(st.store_result(result_of_size(0, 1), {}));
+    EXPECT_FALSE(st.pop_job().has_value());
+}
+
+}  // namespace
+}  // namespace folionix::render

@@ -1,0 +1,142 @@
+// Every corpus page through the rendering service, and pixel agreement with mutool.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <regex>
+
+#include "corpus.hpp"
+#include "render/mupdf/mupdf_engine.hpp"
+#include "render/pdf_context.hpp"
+#include "render/renderer.hpp"
+
+namespace folionix::render {
+namespace {
+
+using namespace testing;
+
+// The texts a page job may end with instead of an image.
+bool is_known_failure(const std::string& e) {
+    static const std::regex known(
+        "the document could not be parsed|page \\d+ does not exist|"
+        "page \\d+ has an empty or invalid page box .*|renderer crashed on page \\d+: .*|"
+        "page \\d+ was skipped earlier because rendering failed or took too long|"
+        "page \\d+ took longer than 20 s and was skipped; .*");
+    return std::regex_match(e, known);
+}
+
+TEST(CorpusRender, EveryPageRendersOrEndsWithAKnownMessage) {
+    const auto started = std::chrono::steady_clock::now();
+    std::size_t images = 0;
+    std::size_t failures = 0;
+    for (const CorpusFile& f : corpus_files()) {
+        // The 468-page file repeats the 117-page one; every 13th page of it is enough.
+        const std::size_t step = f.pages > 200 ? 13 : 1;
+        RenderSettings settings;
+        if (f.password) settings.password = std::make_shared<const std::string>(*f.password);
+        Renderer renderer(mupdf::mupdf_engine(), read_bytes(corpus_dir + f.path), 3, settings,
+                          false);
+        std::vector<PageJob> jobs;
+        for (std::size_t p = 0; p < std::max<std::size_t>(f.pages, 1); p += step) {
+            jobs.push_back(PageJob{.page = p, .scale = 1});
+        }
+        const std::size_t wanted = jobs.size();
+        renderer.sync_requests(std::move(jobs));
+        std::size_t got = 0;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(25);
+        while (got < wanted && std::chrono::steady_clock::now() < deadline) {
+            std::optional<RenderResult> r = renderer.request();
+            if (!r) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                continue;
+            }
+            ++got;
+            if (r->error) {
+                ++failures;
+                EXPECT_TRUE(is_known_failure(*r->error)) << f.path << ": " << *r->error;
+            } else {
+                ++images;
+                EXPECT_GT(r->width, 0u);
+                EXPECT_EQ(r->pixels.size(), std::size_t{r->width} * r->height) << f.path;
+            }
+        }
+        EXPECT_EQ(got, wanted) << f.path << " did not finish";
+    }
+    const auto seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("corpus: %zu images, %zu failed pages, %.1f s\n", images, failures, seconds);
+    EXPECT_GT(images, 1000u);
+}
+
+// Reads a binary PPM (P6, maxval 255) as mutool writes it.
+bool read_ppm(const std::string& data, int& w, int& h, const unsigned char*& rgb) {
+    int maxval = 0;
+    int consumed = 0;
+    if (std::sscanf(data.c_str(), "P6 %d %d %d%n", &w, &h, &maxval, &consumed) != 3) return false;
+    if (maxval != 255 || data.size() < static_cast<std::size_t>(consumed) + 1 + 3u * w * h) {
+        return false;
+    }
+    rgb = reinterpret_cast<const unsigned char*>(data.data()) + consumed + 1;
+    return true;
+}
+
+TEST(CorpusRender, PixelsAgreeWithMutool) {
+    // Pages with fonts of every kind, annotations, rotation, images and a real document.
+    // (A page without MediaBox is left out on purpose: it is measured as A4 here, as Letter by
+    // mutool.)
+    const std::vector<std::pair<std::string, std::size_t>> pages{
+        {"fonts/type3-in-type3.pdf", 0},      {"fonts/truetype-text.pdf", 0},
+        {"fonts/cid-type0-vertical.pdf", 0},  {"fonts/type1c-crazyones.pdf", 0},
+        {"annots/uri-actions.pdf", 0},        {"annots/example-mixed.pdf", 0},
+        {"annots/link-appearances.pdf", 0},   {"pages/inherited-rotate.pdf", 0},
+        {"filters/dct-jpeg.pdf", 0},         {"big/geotopo-117-pages.pdf", 0},
+        {"big/geotopo-117-pages.pdf", 40},    {"big/geotopo-117-pages.pdf", 90},
+        {"forms/field-types.pdf", 0},         {"tagged/geobase-hybrid-tagged.pdf", 3}};
+    std::vector<std::pair<CorpusFile, std::size_t>> sample;
+    for (const CorpusFile& f : corpus_files()) {
+        for (const auto& [path, page] : pages) {
+            if (f.path == path) sample.emplace_back(f, page);
+        }
+    }
+    ASSERT_GE(sample.size(), 6u);
+    const std::string out = ::testing::TempDir() + "folionix_mutool_page.ppm";
+    std::size_t compared = 0;
+    for (const auto& [f, page] : sample) {
+        std::remove(out.c_str());
+        const std::string pw = f.password ? " -p " + shell_quote(*f.password) : "";
+        run_command("mutool draw -q -r 72 -c rgb" + pw + " -o " + shell_quote(out) + " " +
+                    shell_quote(corpus_dir + f.path) + " " + std::to_string(page + 1) +
+                    " 2>/dev/null");
+        std::ifstream in(out, std::ios::binary);
+        const std::string ppm((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        int w = 0, h = 0;
+        const unsigned char* rgb = nullptr;
+        if (!read_ppm(ppm, w, h, rgb)) continue;  // mutool could not draw it either
+
+        RenderSettings settings;
+        if (f.password) settings.password = std::make_shared<const std::string>(*f.password);
+        PdfContext context(mupdf::mupdf_engine(), read_bytes(corpus_dir + f.path), settings);
+        const RenderResult r = context.render_page(PageJob{.page = page, .scale = 1});
+        ASSERT_FALSE(r.error) << f.path << ": " << *r.error;
+        ASSERT_EQ(r.width, static_cast<std::uint32_t>(w)) << f.path << " page " << page;
+        ASSERT_EQ(r.height, static_cast<std::uint32_t>(h)) << f.path << " page " << page;
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < r.pixels.size(); ++i) {
+            const std::uint32_t px = r.pixels[i];
+            for (int c = 0; c < 3; ++c) {
+                const int ours = static_cast<int>((px >> (8 * c)) & 0xFF);
+                if (std::abs(ours - rgb[3 * i + c]) > 2) {
+                    ++differing;
+                    break;
+                }
+            }
+        }
+        EXPECT_LE(differing, r.pixels.size() / 1000) << f.path << " page " << page + 1;
+        ++compared;
+    }
+    EXPECT_GE(compared, 6u);
+}
+
+}  // namespace
+}  // namespace folionix::render
