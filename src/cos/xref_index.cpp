@@ -109,8 +109,7 @@ std::optional<XrefEntry> XrefIndex::lookup(std::uint32_t number, ByteView file) 
     if (links()->flat) {
         const std::span<const XrefMapItem> items = flat_items(file);
         auto it = std::ranges::lower_bound(items, number, {}, &XrefMapItem::number);
-        return it != items.end() && it->number == number ? std::optional(it->entry)
-                                                         : std::nullopt;
+        return it != items.end() && it->number == number ? std::optional(it->entry) : std::nullopt;
     }
     // The newest link that gives any entry decides, so an object deleted later stays deleted.
     for (const XrefLink& link : links()->links) {

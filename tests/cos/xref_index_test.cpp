@@ -215,6 +215,46 @@ TEST(XrefIndex, InUseNumbersMatchLookupAcrossManyLinks) {
     EXPECT_EQ(single.in_use_numbers(bytes), (std::vector<std::uint32_t>{1, 2, 3, 5, 6}));
 }
 
+TEST(XrefIndex, LongChainsAnswerLikeWalkingEveryLink) {
+    // 40 revisions, each relisting a window of numbers with free, in-use and unreadable lines,
+    // so that the resolved table of long chains must keep every rule of the walk.
+    const std::string_view patterns[] = {"nf?n", "fnn", "n?", "ffn", "nnnnf"};
+    std::string file;
+    std::vector<XrefLink> links;
+    for (std::uint32_t i = 0; i < 40; ++i) {
+        Lines lines = classic((i * 7) % 23, patterns[i % 5]);
+        lines.section.subsections[0].data_offset = file.size();
+        file += lines.text;
+        links.push_back({lines.section, std::nullopt});
+    }
+    links[3].hybrid = stream({1, 1, 1}, {2, 9, 4, 1, 77, 0}, {{0, 3, 2, 1}, {3, 3, 30, 1}});
+    ASSERT_GT(links.size(), XrefIndex::kFlatLookupLinks);
+    const XrefIndex index = XrefIndex::from_links(links);
+    const ByteView bytes = as_bytes(file);
+
+    std::vector<std::uint32_t> in_use;
+    for (std::uint32_t n = 0; n < 40; ++n) {
+        Entry walked;
+        for (const XrefLink& link : links) {
+            walked = link.main.lookup(n, bytes);
+            if ((!walked || walked->is_free()) && link.hybrid) {
+                if (Entry from_stream = link.hybrid->lookup(n, bytes)) {
+                    walked = from_stream;
+                }
+            }
+            if (walked) {
+                break;
+            }
+        }
+        EXPECT_EQ(index.lookup(n, bytes), walked) << n;
+        if (walked && !walked->is_free()) {
+            in_use.push_back(n);
+        }
+    }
+    EXPECT_EQ(index.in_use_numbers(bytes), in_use);
+    EXPECT_EQ(index.lookup(30, bytes), XrefEntry::in_use(77, 0));
+}
+
 TEST(XrefIndex, MapForm) {
     const XrefIndex empty;
     ASSERT_NE(empty.map(), nullptr);
