@@ -10,12 +10,12 @@ endfunction()
 
 # folionix_test(NAME SOURCES ... DEPS ...): a GoogleTest executable registered with CTest.
 # Tests run with the source tree as working directory, so fixtures are found as tests/data/...
-# and the shared corpus as ../shared/corpus/...
+# and the shared corpus as ../shared/corpus/... (no absolute path is compiled in, so a clone in
+# another folder reuses the compiler cache).
 function(folionix_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest_main GTest::gmock)
-  target_compile_definitions(${name} PRIVATE FOLIONIX_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   gtest_discover_tests(${name}
     WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}"
     DISCOVERY_TIMEOUT 60
@@ -27,5 +27,4 @@ function(folionix_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(bench_${name} ${ARG_SOURCES})
   target_link_libraries(bench_${name} PRIVATE ${ARG_DEPS} benchmark::benchmark_main)
-  target_compile_definitions(bench_${name} PRIVATE FOLIONIX_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 endfunction()
