@@ -1,0 +1,64 @@
+// Committing changes as revisions, and stepping through them.
+#include "base/try.hpp"
+#include "engine/engine.hpp"
+#include "engine/page_list.hpp"
+
+namespace folionix::engine {
+namespace {
+
+// Makes `next` the current state of the document and puts the state it replaces on `to`.
+void swap_in(OpenDocument& doc, std::deque<UndoEntry>& to, std::string label, cos::Document next,
+             std::uint64_t next_state) {
+    to.push_back(UndoEntry{std::move(label), std::move(*doc.document), doc.state});
+    if (to.size() > kMaxUndo) to.pop_front();
+    doc.document = std::move(next);
+    doc.state = next_state;
+    doc.modified = doc.state != doc.saved_state;
+    ++doc.change_counter;
+    doc.refresh_derived();
+}
+
+}  // namespace
+
+Result<void> Engine::commit(std::uint64_t id, std::string label, const DocumentChange& change) {
+    OpenDocument* doc = find(id);
+    if (!doc) return std::unexpected(Error::no_such_document());
+    if (!doc->document) {
+        return std::unexpected(Error::not_editable(doc->not_editable_reason.value_or("")));
+    }
+    // Everything that can fail happens on the copy, before the session is touched.
+    cos::Document working = doc->document->clone();
+    try {
+        FOLIONIX_TRY_VOID(change(working));
+    } catch (const std::exception& e) {
+        return std::unexpected(Error::message(std::string("the change failed unexpectedly (") +
+                                              e.what() + ")"));
+    }
+    swap_in(*doc, doc->undo, std::move(label), std::move(working), next_state_serial());
+    doc->redo.clear();
+    return {};
+}
+
+Result<std::string> Engine::undo(std::uint64_t id) {
+    OpenDocument* doc = find(id);
+    if (!doc) return std::unexpected(Error::no_such_document());
+    if (doc->undo.empty() || !doc->document) return std::unexpected(Error::nothing_to_undo());
+    UndoEntry entry = std::move(doc->undo.back());
+    doc->undo.pop_back();
+    std::string label = entry.label;
+    swap_in(*doc, doc->redo, entry.label, std::move(entry.document), entry.state);
+    return label;
+}
+
+Result<std::string> Engine::redo(std::uint64_t id) {
+    OpenDocument* doc = find(id);
+    if (!doc) return std::unexpected(Error::no_such_document());
+    if (doc->redo.empty() || !doc->document) return std::unexpected(Error::nothing_to_redo());
+    UndoEntry entry = std::move(doc->redo.back());
+    doc->redo.pop_back();
+    std::string label = entry.label;
+    swap_in(*doc, doc->undo, entry.label, std::move(entry.document), entry.state);
+    return label;
+}
+
+}  // namespace folionix::engine

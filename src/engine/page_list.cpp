@@ -1,0 +1,27 @@
+#include "engine/page_list.hpp"
+
+#include "pages/page.hpp"
+#include "pages/page_geometry.hpp"
+
+namespace folionix::engine {
+
+std::vector<PageInfo> page_list(const cos::Document& document) {
+    std::vector<PageInfo> list;
+    for (const pages::Page& page : pages::catalog_pages(document)) {
+        const geom::Rect box = pages::crop_box(page.dict, document);
+        const pages::DisplaySize shown = pages::page_display_size(page.dict, document);
+        PageInfo info;
+        info.id = page.id;
+        info.x0 = static_cast<float>(box.x0);
+        info.y0 = static_cast<float>(box.y0);
+        info.x1 = static_cast<float>(box.x1);
+        info.y1 = static_cast<float>(box.y1);
+        info.width = static_cast<float>(shown.width);
+        info.height = static_cast<float>(shown.height);
+        info.rotation = static_cast<std::uint16_t>(pages::page_rotation(page.dict, document));
+        list.push_back(std::move(info));
+    }
+    return list;
+}
+
+}  // namespace folionix::engine
