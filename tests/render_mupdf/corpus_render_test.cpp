@@ -6,6 +6,8 @@
 #include <map>
 #include <regex>
 
+#include <fmt/format.h>
+
 #include "corpus.hpp"
 #include "render/mupdf/mupdf_engine.hpp"
 #include "render/pdf_context.hpp"
@@ -122,17 +124,22 @@ TEST(CorpusRender, PixelsAgreeWithMutool) {
         ASSERT_EQ(r.width, static_cast<std::uint32_t>(w)) << f.path << " page " << page;
         ASSERT_EQ(r.height, static_cast<std::uint32_t>(h)) << f.path << " page " << page;
         std::size_t differing = 0;
+        std::string first;
         for (std::size_t i = 0; i < r.pixels.size(); ++i) {
-            const std::uint32_t px = r.pixels[i];
+            const auto* ours = reinterpret_cast<const unsigned char*>(&r.pixels[i]);
             for (int c = 0; c < 3; ++c) {
-                const int ours = static_cast<int>((px >> (8 * c)) & 0xFF);
-                if (std::abs(ours - rgb[3 * i + c]) > 2) {
+                if (std::abs(ours[c] - rgb[3 * i + c]) > 2) {
+                    if (differing == 0) {
+                        first = fmt::format("first at ({}, {}): ours {} {} {}, mutool {} {} {}",
+                                            i % w, i / w, ours[0], ours[1], ours[2], rgb[3 * i],
+                                            rgb[3 * i + 1], rgb[3 * i + 2]);
+                    }
                     ++differing;
                     break;
                 }
             }
         }
-        EXPECT_LE(differing, r.pixels.size() / 1000) << f.path << " page " << page + 1;
+        EXPECT_LE(differing, r.pixels.size() / 1000) << f.path << " page " << page + 1 << "; " << first;
         ++compared;
     }
     EXPECT_GE(compared, 6u);

@@ -93,7 +93,7 @@ PagePlacement place_page(fz_context* ctx, pdf_page* page) {
     const float sx = w > 0 ? size.width / w : 1;
     const float sy = h > 0 ? size.height / h : 1;
     const fz_matrix fit = fz_concat(fz_translate(-shown.x0, -shown.y0), fz_scale(sx, sy));
-    return PagePlacement{size, fz_concat(ctm, fit)};
+    return PagePlacement{size, fz_concat(ctm, fit), fit};
 }
 
 }  // namespace folionix::render::mupdf

@@ -45,7 +45,8 @@ std::expected<std::shared_ptr<MupdfDocument>, LoadError> open_document(const Sha
 // coordinates onto it. Call with the document's mutex held.
 struct PagePlacement {
     PageSize size;
-    fz_matrix to_page_space;
+    fz_matrix to_page_space;  // from the page's user space
+    fz_matrix from_shown;     // from MuPDF's page coordinates (rotated, y down)
 };
 PagePlacement place_page(fz_context* ctx, pdf_page* page);
 

@@ -67,7 +67,7 @@ bool page_transform(fz_context* ctx, pdf_document* doc, std::size_t index, fz_ma
     fz_var(ok);
     fz_try(ctx) {
         page = pdf_load_page(ctx, doc, static_cast<int>(index));
-        *m = place_page(ctx, page).to_page_space;
+        *m = place_page(ctx, page).from_shown;
     }
     fz_always(ctx) {
         fz_drop_page(ctx, page ? &page->super : nullptr);
