@@ -1,0 +1,153 @@
+// Opening with and without passwords, unlocking, saved revisions, reload and the combine check.
+#include <gtest/gtest.h>
+
+#include "session_fixtures.hpp"
+
+namespace folionix::engine {
+namespace {
+
+using testing::fixed_clock_engine;
+using testing::kCorpus;
+using testing::read_file;
+using testing::set_mark;
+
+class Opening : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!testing::have_corpus()) GTEST_SKIP() << "shared corpus not found";
+    }
+    Engine engine = fixed_clock_engine();
+};
+
+TEST_F(Opening, PasswordCases) {
+    const auto bytes = read_file(kCorpus / "encrypted/R3-user-view-owner-master.pdf");
+    struct Case {
+        std::optional<std::string> password;
+        std::optional<OpenError::Kind> error;
+        bool restricted;
+    };
+    const Case cases[] = {
+        {std::nullopt, OpenError::Kind::PasswordRequired, false},
+        {"nope", OpenError::Kind::WrongPassword, false},
+        {"view", std::nullopt, true},
+        {"master", std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.password.value_or("(none)"));
+        auto opened = Engine::open(engine.open_options(), "r3.pdf", "/tmp/r3.pdf", bytes, c.password);
+        if (c.error) {
+            ASSERT_FALSE(opened);
+            EXPECT_EQ(opened.error().kind(), *c.error);
+            continue;
+        }
+        ASSERT_TRUE(opened) << opened.error().to_string();
+        EXPECT_EQ(opened->page_count(), 30u);
+        EXPECT_TRUE(opened->password_protected());
+        EXPECT_EQ(opened->has_restrictions(), c.restricted);
+        EXPECT_EQ(opened->id, 0u) << "not part of a session yet";
+    }
+    EXPECT_EQ(OpenError::password_required().to_string(), "the document is protected by a password");
+    EXPECT_EQ(OpenError::wrong_password().to_string(), "the password is incorrect");
+}
+
+TEST_F(Opening, UnreadableBytesSayWhy) {
+    auto opened = engine.open_bytes("junk.pdf", std::nullopt, cos::make_buffer({'h', 'i'}));
+    ASSERT_FALSE(opened);
+    EXPECT_EQ(opened.error().kind(), OpenError::Kind::NotPdf);
+    EXPECT_TRUE(opened.error().to_string().starts_with("the file is not a readable PDF: "));
+    EXPECT_TRUE(engine.documents.empty());
+}
+
+TEST_F(Opening, DamagedFileKeepsItsRepairNotes) {
+    auto opened = engine.open_bytes("damaged.pdf", std::nullopt,
+                                    read_file(kCorpus / "damaged/leading-junk-encrypted.pdf"));
+    ASSERT_TRUE(opened) << opened.error().to_string();
+    const OpenDocument& doc = *engine.find(*opened);
+    EXPECT_EQ(doc.page_count(), 30u);
+    EXPECT_TRUE(doc.loaded());
+    EXPECT_FALSE(doc.repair_notes().empty());
+}
+
+TEST_F(Opening, UnlockGivesOwnerRightsToEveryRevision) {
+    auto id = engine.open_bytes("r3.pdf", "view", read_file(kCorpus / "encrypted/R3-user-view-owner-master.pdf"));
+    ASSERT_TRUE(id);
+    ASSERT_TRUE(engine.commit(*id, "Mark", set_mark(1)));
+    EXPECT_EQ(engine.unlock(*id, "view").error(), Error::wrong_password());
+    EXPECT_TRUE(engine.find(*id)->has_restrictions());
+    ASSERT_TRUE(engine.unlock(*id, "master"));
+    EXPECT_FALSE(engine.find(*id)->has_restrictions());
+    ASSERT_TRUE(engine.undo(*id));
+    EXPECT_FALSE(engine.find(*id)->has_restrictions()) << "undo brings no limits back";
+    EXPECT_EQ(engine.unlock(777, "master").error(), Error::no_such_document());
+}
+
+TEST_F(Opening, IdsAreNeverReused) {
+    const auto bytes = read_file(kCorpus / "structure/minimal.pdf");
+    const std::uint64_t a = engine.open_bytes("a.pdf", std::nullopt, bytes).value();
+    EXPECT_TRUE(engine.close(a));
+    EXPECT_FALSE(engine.close(a));
+    const std::uint64_t b = engine.open_bytes("b.pdf", std::nullopt, bytes).value();
+    EXPECT_NE(a, b);
+    EXPECT_EQ(engine.find(a), nullptr);
+}
+
+TEST_F(Opening, ReloadKeepsTheIdAndRevertDropsChanges) {
+    const auto bytes = read_file(kCorpus / "structure/minimal.pdf");
+    const std::uint64_t id = engine.open_bytes("m.pdf", std::nullopt, bytes).value();
+    ASSERT_TRUE(engine.commit(id, "Mark", set_mark(1)));
+    ASSERT_TRUE(engine.revert_to_saved(id));
+    EXPECT_EQ(testing::mark_of(engine, id), std::nullopt);
+    EXPECT_FALSE(engine.find(id)->modified);
+
+    auto bad = engine.reload(id, cos::make_buffer({'x'}));
+    ASSERT_FALSE(bad);
+    EXPECT_EQ(engine.find(id)->file_bytes, bytes) << "a failed reload changes nothing";
+    const auto other = read_file(kCorpus / "big/many-rectangles.pdf");
+    ASSERT_TRUE(engine.reload(id, other));
+    EXPECT_EQ(engine.find(id)->id, id);
+    EXPECT_EQ(engine.find(id)->name, "m.pdf");
+    EXPECT_EQ(engine.find(id)->file_bytes, other);
+}
+
+TEST_F(Opening, SavedRevisionsOpenAsNewDocuments) {
+    const std::uint64_t id =
+        engine.open_bytes("  report.pdf.pdf", std::nullopt, read_file(kCorpus / "structure/minimal.pdf")).value();
+    ASSERT_TRUE(engine.commit(id, "Mark", set_mark(1)));
+    ASSERT_TRUE(engine.mark_saved(id, engine.save_incremental(id).value(), std::nullopt));
+
+    EXPECT_EQ(engine.open_revision(id, 0).error().to_string(), "the document has 2 revision(s)");
+    EXPECT_EQ(engine.open_revision(id, 3).error(), Error::revision_count(2));
+    const std::uint64_t first = engine.open_revision(id, 1).value();
+    const OpenDocument& doc = *engine.find(first);
+    EXPECT_EQ(doc.name, "report (revision 1).pdf");
+    EXPECT_EQ(doc.path, std::nullopt);
+    EXPECT_EQ(testing::mark_of(engine, first), std::nullopt) << "before the change";
+    const std::uint64_t second = engine.open_revision(id, 2).value();
+    EXPECT_EQ(testing::mark_of(engine, second), 1);
+}
+
+TEST_F(Opening, CombineCheckAndPageCount) {
+    const auto restricted = read_file(kCorpus / "encrypted/R3-user-view-owner-master.pdf");
+    EXPECT_EQ(check_combinable(restricted, std::nullopt).error(), CombineCheckError::password_required());
+    EXPECT_EQ(check_combinable(restricted, "x").error(), CombineCheckError::wrong_password());
+    EXPECT_TRUE(check_combinable(restricted, "master"));
+    EXPECT_TRUE(check_combinable(read_file(kCorpus / "structure/minimal.pdf"), std::nullopt));
+    EXPECT_EQ(check_combinable(cos::make_buffer({'x'}), std::nullopt).error().kind(),
+              CombineCheckError::Kind::Other);
+
+    EXPECT_EQ(count_pages(restricted, "view"), 30u);
+    EXPECT_EQ(count_pages(restricted, std::nullopt), std::nullopt);
+}
+
+TEST_F(Opening, TrustedCertificatesAreSharedWithEveryDocument) {
+    const std::uint64_t id =
+        engine.open_bytes("m.pdf", std::nullopt, read_file(kCorpus / "structure/minimal.pdf")).value();
+    engine.set_trusted_certificates({TrustedCertificate{{1, 2, 3}}});
+    EXPECT_EQ(engine.find(id)->trusted, engine.trusted_certificates);
+    EXPECT_EQ(engine.trusted_certificates->size(), 1u);
+    engine.set_trusted_certificates({});
+    EXPECT_TRUE(engine.find(id)->trusted->empty());
+}
+
+}  // namespace
+}  // namespace folionix::engine
