@@ -32,7 +32,7 @@ void BM_ServiceRender150(benchmark::State& state) {
     for (auto _ : state) {
         Renderer r(mupdf::mupdf_engine(), bytes, workers, {}, false);
         std::vector<PageJob> jobs;
-        for (std::size_t p = 0; p < pages; ++p) jobs.push_back(PageJob{.page = p, .scale = scale_150_dpi});
+        for (std::size_t p = 0; p < pages; ++p) jobs.push_back(page_image_job(p, scale_150_dpi));
         r.sync_requests(std::move(jobs));
         std::size_t got = 0;
         while (got < pages) {

@@ -44,6 +44,24 @@ struct PageJob {
     }
 };
 
+// A whole-page image job with the annotations drawn.
+inline PageJob page_image_job(std::uint64_t page, float scale, std::uint64_t tag = 0) {
+    PageJob job;
+    job.page = page;
+    job.tag = tag;
+    job.scale = scale;
+    return job;
+}
+
+// The text job of a page.
+inline PageJob page_text_job(std::uint64_t page, std::uint64_t tag = 0) {
+    PageJob job;
+    job.page = page;
+    job.tag = tag;
+    job.text = true;
+    return job;
+}
+
 struct PageJobHash {
     std::size_t operator()(const PageJob& j) const noexcept;
 };

@@ -15,7 +15,7 @@ namespace {
 
 TEST(PlanRaster, WholePagesAreCappedAndTilesClamped) {
     std::string error;
-    PageJob job{.page = 0, .scale = 1};
+    PageJob job = page_image_job(0, 1);
     auto huge = plan_raster(job, 14400, 14400, false, error);
     ASSERT_TRUE(huge.has_value());
     EXPECT_EQ(huge->width, 8000u);
@@ -38,7 +38,7 @@ TEST(PlanRaster, WholePagesAreCappedAndTilesClamped) {
     EXPECT_EQ(tile->height, 4096u);
     EXPECT_EQ(tile->origin_x, 10u);
 
-    PageJob third{.page = 2, .scale = 1};
+    PageJob third = page_image_job(2, 1);
     EXPECT_FALSE(plan_raster(third, 0.25f, 100, false, error).has_value());
     EXPECT_EQ(error, "page 3 has an empty or invalid page box (0.25×100 pt)");
 }
@@ -58,7 +58,7 @@ TEST(PanicMessage, TextOfWhatWasThrown) {
 }
 
 TEST(PageJobIdentity, ExtraIsIgnoredAndNaNEqualsNothing) {
-    PageJob a{.page = 1, .tag = 7, .scale = 2};
+    PageJob a = page_image_job(1, 2, 7);
     PageJob b = a;
     b.extra = JobExtra{5, 6};
     EXPECT_EQ(a, b);

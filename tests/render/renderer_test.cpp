@@ -22,11 +22,11 @@ SharedBytes some_bytes() {
 }
 
 PageJob image(std::uint64_t page, std::uint64_t tag = 0) {
-    return PageJob{.page = page, .tag = tag, .scale = 1};
+    return page_image_job(page, 1, tag);
 }
 
 PageJob text_job(std::uint64_t page) {
-    return PageJob{.page = page, .scale = 1, .text = true};
+    return page_text_job(page);
 }
 
 // Asks until a result comes or the wait runs out.

@@ -41,7 +41,7 @@ TEST(CorpusRender, EveryPageRendersOrEndsWithAKnownMessage) {
                           false);
         std::vector<PageJob> jobs;
         for (std::size_t p = 0; p < std::max<std::size_t>(f.pages, 1); p += step) {
-            jobs.push_back(PageJob{.page = p, .scale = 1});
+            jobs.push_back(page_image_job(p, 1));
         }
         const std::size_t wanted = jobs.size();
         renderer.sync_requests(std::move(jobs));
@@ -119,7 +119,7 @@ TEST(CorpusRender, PixelsAgreeWithMutool) {
         RenderSettings settings;
         if (f.password) settings.password = std::make_shared<const std::string>(*f.password);
         PdfContext context(mupdf::mupdf_engine(), read_bytes(corpus_dir + f.path), settings);
-        const RenderResult r = context.render_page(PageJob{.page = page, .scale = 1});
+        const RenderResult r = context.render_page(page_image_job(page, 1));
         ASSERT_FALSE(r.error) << f.path << ": " << *r.error;
         ASSERT_EQ(r.width, static_cast<std::uint32_t>(w)) << f.path << " page " << page;
         ASSERT_EQ(r.height, static_cast<std::uint32_t>(h)) << f.path << " page " << page;

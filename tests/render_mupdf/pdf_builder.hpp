@@ -13,6 +13,8 @@ namespace folionix::render::testing {
 
 // One page of a hand-made PDF: its content stream and extra page dictionary entries.
 struct FixturePage {
+    FixturePage(std::string c, std::string e = {}) : content(std::move(c)), extra(std::move(e)) {}
+
     std::string content;
     std::string extra;  // e.g. "/Rotate 90"
     std::string media = "[0 0 612 792]";
