@@ -1,0 +1,526 @@
+#include "fonts/pdf_font.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <map>
+
+#include "cos/utf8.hpp"
+#include "fonts/font_name.hpp"
+#include "fonts/glyph_names.hpp"
+#include "fonts/standard_font_tables.hpp"
+
+namespace folionix::fonts {
+
+namespace {
+
+// Decoded size limit of a CMap stream; real ones are far smaller.
+constexpr std::uint64_t kCmapDecodeLimit = 16ull << 20;
+// Entries read from a W array.
+constexpr std::size_t kMaxWidthEntries = 1u << 20;
+
+std::optional<cos::Dictionary> dict_entry(const cos::Document& doc, const cos::Dictionary& dict,
+                                          std::string_view key) {
+    const cos::Object* value = dict.get(key);
+    return value ? doc.resolve_dict(*value) : std::nullopt;
+}
+
+std::optional<double> number_entry(const cos::Document& doc, const cos::Dictionary& dict,
+                                   std::string_view key) {
+    const cos::Object* value = dict.get(key);
+    if (!value) return std::nullopt;
+    auto n = doc.resolve(*value)->as_number();
+    return n && std::isfinite(*n) ? n : std::nullopt;
+}
+
+std::optional<cos::Array> array_entry(const cos::Document& doc, const cos::Dictionary& dict,
+                                      std::string_view key) {
+    const cos::Object* value = dict.get(key);
+    if (!value) return std::nullopt;
+    const cos::SharedObject resolved = doc.resolve(*value);
+    if (const cos::Array* a = resolved->as_array()) return *a;
+    return std::nullopt;
+}
+
+std::optional<double> number_of(const cos::Document& doc, const cos::Object& object) {
+    auto n = doc.resolve(object)->as_number();
+    return n && std::isfinite(*n) ? n : std::nullopt;
+}
+
+std::optional<std::string> decoded_stream(const cos::Document& doc, const cos::Object& object) {
+    const cos::SharedObject resolved = doc.resolve(object);
+    const cos::Stream* stream = resolved->as_stream();
+    if (!stream) return std::nullopt;
+    auto bytes = stream->decode(kCmapDecodeLimit);
+    if (!bytes) return std::nullopt;
+    return std::string(bytes->begin(), bytes->end());
+}
+
+std::string lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+void read_style_words(PdfFont& font) {
+    const std::string n = lower(font.name);
+    const auto has = [&n](std::string_view w) { return n.find(w) != std::string::npos; };
+    font.bold = has("bold") || has("black") || has("heavy") || has("semibold") || has("demi");
+    font.italic = has("italic") || has("oblique") || has("slanted");
+}
+
+const std::array<const char*, 256>* builtin_encoding(std::string_view name) {
+    if (name == "StandardEncoding") return &kStandardEncoding;
+    if (name == "WinAnsiEncoding") return &kWinAnsiEncoding;
+    if (name == "MacRomanEncoding") return &kMacRomanEncoding;
+    return nullptr;
+}
+
+void read_descriptor(const cos::Document& doc, const cos::Dictionary& descriptor, PdfFont& font) {
+    if (auto a = number_entry(doc, descriptor, "Ascent"); a && *a != 0) font.ascent = *a / 1000.0;
+    if (auto d = number_entry(doc, descriptor, "Descent"); d && *d != 0) font.descent = *d / 1000.0;
+    if (auto m = number_entry(doc, descriptor, "MissingWidth")) font.missing_width = *m;
+}
+
+// Glyph names of a simple font's codes: the base encoding, then Differences.
+void read_simple_encoding(const cos::Document& doc, const cos::Dictionary& dict, PdfFont& font,
+                          bool symbolic_embedded) {
+    const cos::Object* enc_value = dict.get("Encoding");
+    const cos::SharedObject enc = enc_value ? doc.resolve(*enc_value) : cos::share(cos::Object());
+    std::optional<std::string_view> base_name = enc->as_name();
+    const cos::Dictionary* enc_dict = enc->as_dict();
+    if (enc_dict) base_name = enc_dict->get_name("BaseEncoding");
+
+    const std::array<const char*, 256>* base = base_name ? builtin_encoding(*base_name) : nullptr;
+    if (!base) {
+        if (font.standard14 == 12) base = &kSymbolEncoding;
+        else if (font.standard14 == 13) base = &kZapfDingbatsEncoding;
+        else if (!symbolic_embedded && (!base_name || *base_name != "MacExpertEncoding")) {
+            base = &kStandardEncoding;
+        }
+    }
+    if (base) {
+        for (std::size_t c = 0; c < 256; ++c) font.glyph_names[c] = std::string((*base)[c]);
+    }
+    if (enc_dict) {
+        if (auto diffs = array_entry(doc, *enc_dict, "Differences")) {
+            std::int64_t code = -1;
+            for (const cos::Object& item : *diffs) {
+                const cos::SharedObject v = doc.resolve(item);
+                if (auto n = v->as_integer()) {
+                    code = *n;
+                } else if (auto name = v->as_name()) {
+                    if (code >= 0 && code < 256) font.glyph_names[static_cast<std::size_t>(code)] = *name;
+                    if (code >= 0) ++code;
+                }
+            }
+        }
+    }
+    for (std::uint32_t c = 0; c < 256; ++c) {
+        if (font.glyph_names[c].empty()) continue;
+        if (auto text = glyph_name_text(font.glyph_names[c])) {
+            font.unicode.encoding.emplace_back(c, std::move(*text));
+        }
+    }
+}
+
+void read_simple_widths(const cos::Document& doc, const cos::Dictionary& dict, PdfFont& font) {
+    const auto first = number_entry(doc, dict, "FirstChar");
+    const auto widths = array_entry(doc, dict, "Widths");
+    if (!first || !widths) return;
+    for (std::size_t i = 0; i < widths->size(); ++i) {
+        const double code = *first + static_cast<double>(i);
+        if (code < 0 || code > 255) continue;
+        if (auto w = number_of(doc, (*widths)[i])) {
+            font.code_widths[static_cast<std::size_t>(code)] = *w;
+        }
+    }
+}
+
+void read_cid_widths(const cos::Document& doc, const cos::Dictionary& cid_font, PdfFont& font) {
+    font.missing_width = number_entry(doc, cid_font, "DW").value_or(1000.0);
+    const auto w = array_entry(doc, cid_font, "W");
+    if (!w) return;
+    for (std::size_t i = 0; i < w->size() && font.cid_widths.size() < kMaxWidthEntries;) {
+        const auto first = number_of(doc, (*w)[i]);
+        if (!first || *first < 0 || *first > 0xFFFFFFFF || i + 1 >= w->size()) break;
+        const auto start = static_cast<std::uint32_t>(*first);
+        const cos::SharedObject next = doc.resolve((*w)[i + 1]);
+        if (const cos::Array* list = next->as_array()) {
+            std::uint64_t cid = start;
+            for (const cos::Object& item : *list) {
+                if (cid > 0xFFFFFFFF || font.cid_widths.size() >= kMaxWidthEntries) break;
+                if (auto width = number_of(doc, item)) {
+                    font.cid_widths.push_back(
+                        {static_cast<std::uint32_t>(cid), static_cast<std::uint32_t>(cid), *width});
+                }
+                ++cid;
+            }
+            i += 2;
+            continue;
+        }
+        if (i + 2 >= w->size()) break;
+        const auto last = number_of(doc, (*w)[i + 1]);
+        const auto width = number_of(doc, (*w)[i + 2]);
+        if (last && width && *last >= *first && *last <= 0xFFFFFFFF) {
+            font.cid_widths.push_back({start, static_cast<std::uint32_t>(*last), *width});
+        }
+        i += 3;
+    }
+}
+
+void apply_encoding_cmap(const ParsedCmap& cmap, PdfFont& font) {
+    font.codespaces.insert(font.codespaces.end(), cmap.codespaces.begin(), cmap.codespaces.end());
+    font.cid_map.insert(font.cid_map.end(), cmap.cid_ranges.begin(), cmap.cid_ranges.end());
+    font.vertical = font.vertical || cmap.vertical;
+}
+
+bool is_identity(std::string_view name) {
+    return name == "Identity-H" || name == "Identity-V";
+}
+
+void read_type0_encoding(const cos::Document& doc, const cos::Dictionary& dict, PdfFont& font) {
+    const cos::Object* enc_value = dict.get("Encoding");
+    if (!enc_value) return;  // keep two-byte identity codes
+    const cos::SharedObject enc = doc.resolve(*enc_value);
+    if (auto name = enc->as_name()) {
+        font.vertical = name->ends_with("-V");
+        return;  // Identity and predefined CMaps: two-byte codes taken as CIDs
+    }
+    const auto program = decoded_stream(doc, *enc_value);
+    if (!program) return;
+    const ParsedCmap own = parse_cmap(*program);
+    // One level of usecmap: a predefined name, or an embedded CMap stream (/UseCMap).
+    std::vector<CodespaceRange> base_codespaces;
+    std::vector<CmapCidRange> base_cids;
+    bool base_identity = false;
+    std::optional<std::string> use_name = own.use_cmap;
+    if (const cos::Stream* s = enc->as_stream()) {
+        if (const cos::Object* use = s->dict.get("UseCMap")) {
+            const cos::SharedObject used = doc.resolve(*use);
+            if (auto n = used->as_name()) {
+                use_name = std::string(*n);
+            } else if (auto used_program = decoded_stream(doc, *use)) {
+                const ParsedCmap base = parse_cmap(*used_program);
+                base_codespaces = base.codespaces;
+                base_cids = base.cid_ranges;
+                font.vertical = base.vertical;
+            }
+        }
+    }
+    if (use_name && is_identity(*use_name)) {
+        base_identity = true;
+        font.vertical = use_name->ends_with("-V");
+    }
+    // The CMap's own definitions come last so that they win over the base ones.
+    font.codespaces = base_codespaces;
+    font.cid_map = base_cids;
+    apply_encoding_cmap(own, font);
+    if (base_identity && font.codespaces.empty()) {
+        font.codespaces.push_back({{0, 0, 0, 0}, {0xFF, 0xFF, 0, 0}, 2});
+    }
+    font.identity_cids = base_identity && font.cid_map.empty();
+    font.code_space = font.codespaces.empty() ? CodeSpace::TwoByte : CodeSpace::Ranges;
+}
+
+void read_cid_to_gid(const cos::Document& doc, const cos::Dictionary& cid_font, PdfFont& font) {
+    const cos::Object* map = cid_font.get("CIDToGIDMap");
+    if (!map) return;
+    const auto bytes = decoded_stream(doc, *map);
+    if (!bytes) return;
+    font.cid_to_gid.reserve(bytes->size() / 2);
+    for (std::size_t i = 0; i + 1 < bytes->size(); i += 2) {
+        font.cid_to_gid.push_back(static_cast<std::uint16_t>(
+            static_cast<unsigned char>((*bytes)[i]) << 8 | static_cast<unsigned char>((*bytes)[i + 1])));
+    }
+}
+
+void read_to_unicode(const cos::Document& doc, const cos::Dictionary& dict, PdfFont& font) {
+    const cos::Object* value = dict.get("ToUnicode");
+    if (!value) return;
+    const auto program = decoded_stream(doc, *value);
+    if (!program) return;
+    auto encoding = std::move(font.unicode.encoding);
+    font.unicode = UnicodeMap::from_cmap(parse_cmap(*program));
+    font.unicode.encoding = std::move(encoding);
+}
+
+bool is_indic(std::string_view text) {
+    for (std::size_t pos = 0; pos < text.size();) {
+        const auto step = cos::utf8::next(text, pos);
+        pos += step.length;
+        if (step.code_point >= 0x0900 && step.code_point <= 0x0D7F) return true;
+    }
+    return false;
+}
+
+void find_indic(PdfFont& font) {
+    for (const auto& e : font.unicode.entries) {
+        if (!e.dest.empty() && e.dest.front() >= 0x0900 && e.dest.front() <= 0x0D7F) {
+            font.indic = true;
+            return;
+        }
+    }
+    for (const auto& o : font.unicode.overrides) {
+        if (is_indic(o.text)) {
+            font.indic = true;
+            return;
+        }
+    }
+    for (const auto& [code, text] : font.unicode.encoding) {
+        if (is_indic(text)) {
+            font.indic = true;
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+PdfFont PdfFont::from_dictionary(const cos::Document& doc, const cos::Dictionary& dict) {
+    PdfFont font;
+    if (const cos::Object* base = dict.get("BaseFont")) {
+        const cos::SharedObject resolved = doc.resolve(*base);
+        if (auto n = resolved->as_name()) font.name = *n;
+    }
+    read_style_words(font);
+    const std::string_view subtype = dict.get_name("Subtype").value_or("");
+
+    if (subtype == "Type0") {
+        font.kind = FontKind::Type0;
+        font.code_space = CodeSpace::TwoByte;
+        font.missing_width = 1000;
+        if (auto descendants = array_entry(doc, dict, "DescendantFonts"); descendants && !descendants->empty()) {
+            if (auto cid_font = doc.resolve_dict(descendants->front())) {
+                read_cid_widths(doc, *cid_font, font);
+                if (auto descriptor = dict_entry(doc, *cid_font, "FontDescriptor")) {
+                    const double dw = font.missing_width;
+                    read_descriptor(doc, *descriptor, font);
+                    font.missing_width = dw;  // DW, not MissingWidth, serves composite fonts
+                }
+                read_cid_to_gid(doc, *cid_font, font);
+            }
+        }
+        read_type0_encoding(doc, dict, font);
+        font.index_cid_tables();
+        read_to_unicode(doc, dict, font);
+        find_indic(font);
+        return font;
+    }
+
+    font.kind = subtype == "Type3" ? FontKind::Type3 : FontKind::Simple;
+    bool symbolic_embedded = false;
+    if (font.kind == FontKind::Type3) {
+        if (auto matrix = array_entry(doc, dict, "FontMatrix"); matrix && !matrix->empty()) {
+            if (auto a = number_of(doc, matrix->front()); a && *a != 0) font.scale = *a;
+        }
+    } else if (auto descriptor = dict_entry(doc, dict, "FontDescriptor")) {
+        read_descriptor(doc, *descriptor, font);
+        const bool embedded = descriptor->contains_key("FontFile") ||
+                              descriptor->contains_key("FontFile2") ||
+                              descriptor->contains_key("FontFile3");
+        const auto flags = number_entry(doc, *descriptor, "Flags").value_or(0);
+        symbolic_embedded = embedded && (static_cast<std::int64_t>(flags) & 4) != 0;
+    }
+    if (font.kind == FontKind::Simple) {
+        if (auto standard = standard14_by_name(font.name); standard && standard->exact) {
+            font.standard14 = standard->index;
+        }
+    }
+    read_simple_encoding(doc, dict, font, symbolic_embedded);
+    read_simple_widths(doc, dict, font);
+    read_to_unicode(doc, dict, font);
+    find_indic(font);
+    return font;
+}
+
+PdfFont PdfFont::default_font() {
+    PdfFont font;
+    font.name = "Helvetica";
+    font.standard14 = 0;
+    font.missing_width = 500;
+    for (std::uint32_t c = 0; c < 256; ++c) {
+        if (HELVETICA_WIDTHS[c] != 0) font.code_widths[c] = HELVETICA_WIDTHS[c];
+    }
+    for (std::uint32_t c = 32; c <= 126; ++c) {
+        font.glyph_names[c] = std::string(kWinAnsiEncoding[c]);
+        font.unicode.encoding.emplace_back(c, std::string(1, static_cast<char>(c)));
+    }
+    return font;
+}
+
+std::vector<ShownCode> PdfFont::split_codes(std::string_view bytes) const {
+    std::vector<ShownCode> codes;
+    const auto byte_at = [&bytes](std::size_t i) { return static_cast<std::uint8_t>(bytes[i]); };
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        const std::size_t remaining = bytes.size() - pos;
+        std::size_t length = 1;
+        if (code_space == CodeSpace::TwoByte) {
+            length = 2;
+        } else if (code_space == CodeSpace::Ranges && !codespaces.empty()) {
+            // Lengths are clamped to 1..4 so that every code advances and fits a u32.
+            const auto clamp = [](std::uint8_t l) { return std::clamp<std::size_t>(l, 1, 4); };
+            length = clamp(codespaces.front().length);
+            for (const CodespaceRange& range : codespaces) {
+                const std::size_t l = clamp(range.length);
+                const std::size_t n = std::min(l, remaining);
+                bool inside = true;
+                for (std::size_t i = 0; i < n && inside; ++i) {
+                    inside = byte_at(pos + i) >= range.low[i] && byte_at(pos + i) <= range.high[i];
+                }
+                if (inside) {
+                    length = l;
+                    break;
+                }
+            }
+        }
+        length = std::min(length, remaining);
+        std::uint32_t code = 0;
+        for (std::size_t i = 0; i < length; ++i) code = code << 8 | byte_at(pos + i);
+        codes.push_back({code, length});
+        pos += length;
+    }
+    return codes;
+}
+
+void PdfFont::index_cid_tables() {
+    // Stable sorts keep definition order among equal starts; the lookups take the last match.
+    std::ranges::stable_sort(cid_widths, {}, &CidWidthRange::first);
+    std::ranges::stable_sort(cid_map, {}, &CmapCidRange::low);
+    cid_width_reach.clear();
+    cid_map_reach.clear();
+    std::uint32_t reach = 0;
+    for (const auto& w : cid_widths) cid_width_reach.push_back(reach = std::max(reach, w.last));
+    reach = 0;
+    for (const auto& r : cid_map) cid_map_reach.push_back(reach = std::max(reach, r.high));
+}
+
+std::uint32_t PdfFont::cid_of(std::uint32_t code) const {
+    if (cid_map.empty()) {
+        return identity_cids ? code : 0;
+    }
+    auto it = std::ranges::upper_bound(cid_map, code, {}, &CmapCidRange::low);
+    for (auto i = static_cast<std::size_t>(it - cid_map.begin()); i > 0; --i) {
+        const CmapCidRange& r = cid_map[i - 1];
+        if (code <= r.high) return r.cid + (code - r.low);
+        if (i - 1 < cid_map_reach.size() && cid_map_reach[i - 1] < code) break;
+    }
+    return 0;
+}
+
+double PdfFont::glyph_width(std::uint32_t code) const {
+    if (kind == FontKind::Type0) {
+        const std::uint32_t cid = cid_of(code);
+        auto it = std::ranges::upper_bound(cid_widths, cid, {}, &CidWidthRange::first);
+        for (auto i = static_cast<std::size_t>(it - cid_widths.begin()); i > 0; --i) {
+            if (cid <= cid_widths[i - 1].last) return cid_widths[i - 1].width * scale;
+            if (i - 1 < cid_width_reach.size() && cid_width_reach[i - 1] < cid) break;
+        }
+        return missing_width * scale;
+    }
+    if (code < 256) {
+        if (code_widths[code]) return *code_widths[code] * scale;
+        if (standard14 >= 0 && !glyph_names[code].empty()) {
+            const auto widths = standard14_glyph_widths(standard14);
+            auto it = std::ranges::lower_bound(
+                widths, std::string_view(glyph_names[code]), {},
+                [](const GlyphWidth& g) { return std::string_view(g.name); });
+            if (it != widths.end() && it->name == glyph_names[code]) return it->width * scale;
+        }
+    }
+    return missing_width * scale;
+}
+
+std::uint8_t PdfFont::code_length(std::uint32_t code) const {
+    switch (code_space) {
+        case CodeSpace::OneByte: return 1;
+        case CodeSpace::TwoByte: return 2;
+        case CodeSpace::Ranges: break;
+    }
+    for (const CodespaceRange& range : codespaces) {
+        const std::uint8_t l = std::clamp<std::uint8_t>(range.length, 1, 4);
+        if (l < 4 && code >> (8 * l) != 0) continue;
+        bool inside = true;
+        for (std::uint8_t i = 0; i < l && inside; ++i) {
+            const auto b = static_cast<std::uint8_t>(code >> (8 * (l - 1 - i)));
+            inside = b >= range.low[i] && b <= range.high[i];
+        }
+        if (inside) return l;
+    }
+    std::uint8_t l = 1;
+    while (l < 4 && code >> (8 * l) != 0) ++l;
+    return l;
+}
+
+Result<std::string> PdfFont::encode_text(std::string_view text) const {
+    // Candidate codes by text; each is checked against the effective mapping, since a later
+    // definition may have replaced it.
+    std::map<std::string, std::vector<std::uint32_t>> candidates;
+    for (const auto& o : unicode.overrides) candidates[o.text].push_back(o.code);
+    for (const auto& [code, t] : unicode.encoding) candidates[t].push_back(code);
+
+    std::string out;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const auto step = cos::utf8::next(text, pos);
+        const std::string ch(text.substr(pos, step.length));
+        pos += step.length;
+        std::optional<std::uint32_t> best;
+        const auto consider = [&](std::uint32_t code) {
+            if ((!best || code < *best) && code_text(code) == ch) best = code;
+        };
+        if (auto it = candidates.find(ch); it != candidates.end()) {
+            for (std::uint32_t code : it->second) consider(code);
+        }
+        // A range maps its code to the character when the destination differs from the
+        // character's UTF-16 form only in a smaller last unit.
+        std::u16string units;
+        if (step.code_point > 0xFFFF) {
+            units.push_back(static_cast<char16_t>(0xD800 + ((step.code_point - 0x10000) >> 10)));
+            units.push_back(static_cast<char16_t>(0xDC00 + ((step.code_point - 0x10000) & 0x3FF)));
+        } else {
+            units.push_back(static_cast<char16_t>(step.code_point));
+        }
+        for (const ToUnicodeEntry& e : unicode.entries) {
+            if (e.dest.size() != units.size() || e.dest.back() > units.back() ||
+                !std::equal(units.begin(), units.end() - 1, e.dest.begin())) {
+                continue;
+            }
+            const std::uint64_t code = std::uint64_t{e.first_code} + (units.back() - e.dest.back());
+            if (code <= 0xFFFFFFFF) consider(static_cast<std::uint32_t>(code));
+        }
+        if (!best) {
+            return std::unexpected(Error(
+                Error::Kind::Unencodable,
+                fmt::format("the font {} has no code for \"{}\" (U+{:04X})", name, ch,
+                            static_cast<std::uint32_t>(step.code_point))));
+        }
+        const std::uint8_t length = code_length(*best);
+        for (int i = length - 1; i >= 0; --i) {
+            out.push_back(static_cast<char>((*best >> (8 * i)) & 0xFF));
+        }
+    }
+    return out;
+}
+
+std::optional<PdfFont> load_document_font(const cos::Document& document, const cos::Object& font) {
+    const auto dict = document.resolve_dict(font);
+    if (!dict) return std::nullopt;
+    const auto subtype = dict->get_name("Subtype");
+    if (!subtype || (*subtype != "Type1" && *subtype != "MMType1" && *subtype != "TrueType" &&
+                     *subtype != "Type3" && *subtype != "Type0")) {
+        return std::nullopt;
+    }
+    if (*subtype == "Type0") {
+        const cos::Object* descendants = dict->get("DescendantFonts");
+        const cos::SharedObject list = descendants ? document.resolve(*descendants) : nullptr;
+        const cos::Array* array = list ? list->as_array() : nullptr;
+        if (!array || array->empty() || !document.resolve_dict(array->front())) {
+            return std::nullopt;
+        }
+    }
+    return PdfFont::from_dictionary(document, *dict);
+}
+
+}  // namespace folionix::fonts

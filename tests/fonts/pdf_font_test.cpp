@@ -1,0 +1,253 @@
+#include "fonts/pdf_font.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace folionix::fonts {
+namespace {
+
+using ::testing::ElementsAre;
+using cos::Object;
+
+cos::Object stream_of(std::string_view text) {
+    return cos::Stream::make({}, cos::Bytes(text.begin(), text.end()));
+}
+
+cos::Object name(std::string_view n) { return Object::name(n); }
+
+class PdfFontTest : public ::testing::Test {
+protected:
+    cos::Document doc = cos::Document::new_document();
+
+    Object add(Object value) { return Object(doc.add_object(std::move(value))); }
+};
+
+TEST_F(PdfFontTest, DefaultFont) {
+    const PdfFont font = PdfFont::default_font();
+    EXPECT_EQ(font.name, "Helvetica");
+    EXPECT_FALSE(font.bold || font.italic || font.indic);
+    EXPECT_DOUBLE_EQ(font.ascent, 0.9);
+    EXPECT_DOUBLE_EQ(font.descent, -0.25);
+    EXPECT_DOUBLE_EQ(font.glyph_width(' '), 0.278);
+    EXPECT_DOUBLE_EQ(font.glyph_width(0x7F), 0.5);
+    EXPECT_EQ(font.code_text('A'), "A");
+    EXPECT_EQ(font.code_text(0xE9), std::nullopt);
+    EXPECT_EQ(font.encode_text("Hi!").value(), "Hi!");
+    EXPECT_FALSE(font.encode_text("\xC3\xA9"));
+}
+
+TEST_F(PdfFontTest, SplitCodesByCodeSpace) {
+    PdfFont font;
+    EXPECT_THAT(font.split_codes("ab"), ElementsAre(ShownCode{'a', 1}, ShownCode{'b', 1}));
+    font.code_space = CodeSpace::TwoByte;
+    EXPECT_THAT(font.split_codes("\x01\x02\x03"),
+                ElementsAre(ShownCode{0x0102, 2}, ShownCode{0x03, 1}));
+    // Shift-JIS-like: one byte below 0x81, two bytes from 0x81 on.
+    font.code_space = CodeSpace::Ranges;
+    font.codespaces = {{{0x00}, {0x80}, 1}, {{0x81, 0x40}, {0x9F, 0xFC}, 2}};
+    EXPECT_THAT(font.split_codes("A\x82\xA0" "B\x82"),
+                ElementsAre(ShownCode{'A', 1}, ShownCode{0x82A0, 2}, ShownCode{'B', 1},
+                            ShownCode{0x82, 1}));
+    // No range matches: the first range's length.
+    EXPECT_THAT(font.split_codes("\xFF"), ElementsAre(ShownCode{0xFF, 1}));
+    // A zero or oversized length can neither stall the loop nor overflow the code.
+    font.codespaces = {{{0}, {0xFF}, 0}};
+    EXPECT_THAT(font.split_codes("ab"), ElementsAre(ShownCode{'a', 1}, ShownCode{'b', 1}));
+    font.codespaces = {{{0, 0, 0, 0}, {0xFF, 0xFF, 0xFF, 0xFF}, 9}};
+    EXPECT_THAT(font.split_codes("abcdef"),
+                ElementsAre(ShownCode{0x61626364, 4}, ShownCode{0x6566, 2}));
+}
+
+TEST_F(PdfFontTest, SimpleFontWithDifferencesAndWidths) {
+    const Object descriptor = add(cos::Dictionary{
+        {"Type", name("FontDescriptor")}, {"Ascent", Object(718)}, {"Descent", Object(-207)},
+        {"MissingWidth", Object(250)}});
+    const cos::Dictionary dict{
+        {"Type", name("Font")},
+        {"Subtype", name("Type1")},
+        {"BaseFont", name("ABCDEF+Garamond-SemiboldItalic")},
+        {"FirstChar", Object(65)},
+        {"Widths", Object(cos::Array{Object(600), Object(700.5)})},
+        {"FontDescriptor", descriptor},
+        {"Encoding", Object(cos::Dictionary{
+                         {"BaseEncoding", name("WinAnsiEncoding")},
+                         {"Differences", Object(cos::Array{Object(66), name("Euro"),
+                                                           name("uni0928"), name("g17")})}})},
+    };
+    const PdfFont font = PdfFont::from_dictionary(doc, dict);
+    EXPECT_EQ(font.name, "ABCDEF+Garamond-SemiboldItalic");
+    EXPECT_TRUE(font.bold);
+    EXPECT_TRUE(font.italic);
+    EXPECT_TRUE(font.indic);  // uni0928 is Devanagari
+    EXPECT_DOUBLE_EQ(font.ascent, 0.718);
+    EXPECT_DOUBLE_EQ(font.descent, -0.207);
+    EXPECT_DOUBLE_EQ(font.glyph_width('A'), 0.6);
+    EXPECT_DOUBLE_EQ(font.glyph_width('B'), 0.7005);
+    EXPECT_DOUBLE_EQ(font.glyph_width('Z'), 0.25);
+    EXPECT_EQ(font.code_text('A'), "A");
+    EXPECT_EQ(font.code_text('B'), "\xE2\x82\xAC");
+    EXPECT_EQ(font.code_text('C'), "\xE0\xA4\xA8");
+    EXPECT_EQ(font.code_text('D'), std::nullopt);
+    EXPECT_EQ(font.code_text(0x80), "\xE2\x82\xAC");
+    // The lowest code wins: 'B' (0x42) before 0x80.
+    EXPECT_EQ(font.encode_text("\xE2\x82\xAC" "A").value(), "BA");
+    const auto failure = font.encode_text("A\xE2\x98\x83");
+    ASSERT_FALSE(failure);
+    EXPECT_NE(failure.error().to_string().find("U+2603"), std::string::npos);
+}
+
+TEST_F(PdfFontTest, StandardFontWithoutWidthsMeasuresByGlyphName) {
+    const PdfFont font = PdfFont::from_dictionary(
+        doc, cos::Dictionary{{"Subtype", name("Type1")}, {"BaseFont", name("Helvetica")}});
+    EXPECT_EQ(font.standard14, 0);
+    EXPECT_DOUBLE_EQ(font.glyph_width(' '), 0.278);
+    // StandardEncoding's 0x27 is quoteright (222), not WinAnsi's quotesingle (191).
+    EXPECT_DOUBLE_EQ(font.glyph_width(0x27), 0.222);
+    EXPECT_EQ(font.code_text(0x27), "\xE2\x80\x99");
+
+    const PdfFont symbol = PdfFont::from_dictionary(
+        doc, cos::Dictionary{{"Subtype", name("Type1")}, {"BaseFont", name("Symbol")}});
+    EXPECT_EQ(symbol.code_text('a'), "\xCE\xB1");  // alpha
+    EXPECT_DOUBLE_EQ(symbol.glyph_width('a'), 0.631);
+    const PdfFont dingbats = PdfFont::from_dictionary(
+        doc, cos::Dictionary{{"Subtype", name("Type1")}, {"BaseFont", name("ZapfDingbats")}});
+    EXPECT_EQ(dingbats.code_text('!'), "\xE2\x9C\x81");  // a1 = U+2701
+}
+
+TEST_F(PdfFontTest, Type3UsesItsFontMatrix) {
+    const cos::Dictionary dict{
+        {"Subtype", name("Type3")},
+        {"FontMatrix", Object(cos::Array{Object(0.01), Object(0), Object(0), Object(0.01),
+                                         Object(0), Object(0)})},
+        {"FirstChar", Object(1)},
+        {"Widths", Object(cos::Array{Object(50)})},
+    };
+    const PdfFont font = PdfFont::from_dictionary(doc, dict);
+    EXPECT_EQ(font.kind, FontKind::Type3);
+    EXPECT_DOUBLE_EQ(font.glyph_width(1), 0.5);
+}
+
+constexpr std::string_view kToUnicode = R"(
+/CIDInit /ProcSet findresource begin
+12 dict begin begincmap
+1 begincodespacerange <0000> <FFFF> endcodespacerange
+3 beginbfrange
+<0010> <0020> <0041>
+<0018> <0019> <0061>
+<0030> <0032> [<0078> <0079> <D835DC00>]
+endbfrange
+2 beginbfchar
+<0011> <00660069>
+<0040> <D83DDE00>
+endbfchar
+1 beginbfrange
+<0050> <0052> <DBFF>
+endbfrange
+1 beginbfrange
+<FFF0> <FFFF> <FFFE>
+endbfrange
+endcmap end end
+)";
+
+TEST_F(PdfFontTest, CompositeFontWithToUnicodeAndWidths) {
+    const Object cid_font = add(cos::Dictionary{
+        {"Subtype", name("CIDFontType2")},
+        {"DW", Object(900)},
+        {"W", Object(cos::Array{Object(16), Object(cos::Array{Object(500), Object(600)}),
+                                Object(20), Object(30), Object(700)})},
+    });
+    const cos::Dictionary dict{
+        {"Subtype", name("Type0")},
+        {"BaseFont", name("XYZABC+NotoSans-Regular")},
+        {"Encoding", name("Identity-H")},
+        {"DescendantFonts", Object(cos::Array{cid_font})},
+        {"ToUnicode", add(stream_of(kToUnicode))},
+    };
+    const PdfFont font = PdfFont::from_dictionary(doc, dict);
+    EXPECT_EQ(font.kind, FontKind::Type0);
+    EXPECT_EQ(font.code_space, CodeSpace::TwoByte);
+    EXPECT_DOUBLE_EQ(font.glyph_width(16), 0.5);
+    EXPECT_DOUBLE_EQ(font.glyph_width(17), 0.6);
+    EXPECT_DOUBLE_EQ(font.glyph_width(25), 0.7);
+    EXPECT_DOUBLE_EQ(font.glyph_width(31), 0.9);
+
+    const std::pair<std::uint32_t, std::optional<std::string>> texts[] = {
+        {0x10, "A"},
+        {0x11, "fi"},               // a later bfchar wins over the earlier range
+        {0x12, "C"},
+        {0x18, "a"},                // a later range wins over an earlier one
+        {0x1A, "K"},
+        {0x20, "Q"},
+        {0x30, "x"},
+        {0x32, "\xF0\x9D\x90\x80"},  // array destinations, a surrogate pair among them
+        {0x40, "\xF0\x9F\x98\x80"},
+        {0x50, "\xEF\xBF\xBD"},     // a lone high surrogate
+        {0x51, "\xEF\xBF\xBD"},     // growing into the low surrogates
+        {0xFFF0, "\xEF\xBF\xBE"},
+        {0xFFF1, "\xEF\xBF\xBF"},
+        {0xFFF2, "\xEF\xBF\xBD"},   // past U+FFFF
+        {0x21, std::nullopt},
+    };
+    for (const auto& [code, text] : texts) {
+        EXPECT_EQ(font.code_text(code), text) << std::hex << code;
+    }
+    EXPECT_EQ(font.encode_text("AaQx").value(), std::string("\x00\x10\x00\x18\x00\x20\x00\x30", 8));
+    EXPECT_EQ(font.encode_text("fi").value_or("none"), "none");  // "fi" is one code's text
+    EXPECT_FALSE(font.encode_text("Z"));
+}
+
+TEST_F(PdfFontTest, EmbeddedEncodingCmapWithUseCmap) {
+    constexpr std::string_view kEncoding = R"(
+/Identity-H usecmap
+2 begincodespacerange <00> <7F> <8000> <FFFF> endcodespacerange
+1 begincidrange <20> <7E> 1 endcidrange
+1 begincidchar <8140> 633 endcidchar
+)";
+    const Object cid_font = add(cos::Dictionary{
+        {"Subtype", name("CIDFontType0")},
+        {"W", Object(cos::Array{Object(1), Object(1), Object(250), Object(633),
+                                Object(cos::Array{Object(1000)})})},
+    });
+    const cos::Dictionary dict{
+        {"Subtype", name("Type0")},
+        {"Encoding", add(stream_of(kEncoding))},
+        {"DescendantFonts", Object(cos::Array{cid_font})},
+    };
+    const PdfFont font = PdfFont::from_dictionary(doc, dict);
+    EXPECT_EQ(font.code_space, CodeSpace::Ranges);
+    EXPECT_THAT(font.split_codes(" \x81\x40"),
+                ElementsAre(ShownCode{0x20, 1}, ShownCode{0x8140, 2}));
+    EXPECT_EQ(font.cid_of(0x20), 1u);
+    EXPECT_EQ(font.cid_of(0x21), 2u);
+    EXPECT_EQ(font.cid_of(0x8140), 633u);
+    EXPECT_DOUBLE_EQ(font.glyph_width(0x20), 0.25);
+    EXPECT_DOUBLE_EQ(font.glyph_width(0x8140), 1.0);
+}
+
+TEST_F(PdfFontTest, LoadDocumentFontRefusesWhatIsNoFont) {
+    EXPECT_FALSE(load_document_font(doc, Object(5)));
+    EXPECT_FALSE(load_document_font(doc, Object(cos::Dictionary{{"Subtype", name("Image")}})));
+    EXPECT_FALSE(load_document_font(doc, Object(cos::Dictionary{{"Subtype", name("Type0")}})));
+    const auto font = load_document_font(
+        doc, Object(cos::Dictionary{{"Subtype", name("TrueType")}, {"BaseFont", name("Arial,Bold")}}));
+    ASSERT_TRUE(font);
+    EXPECT_TRUE(font->bold);
+    EXPECT_EQ(font->standard14, 1);
+}
+
+TEST(Utf16MappingText, OffsetsAndSurrogates) {
+    const ToUnicodeEntry latin{u"A", 0x10, 0};
+    EXPECT_EQ(utf16_mapping_text(latin, 0x12), "C");
+    EXPECT_EQ(utf16_mapping_text(latin, 0x05), "A");  // below the first code: no offset
+    const ToUnicodeEntry pair{u"\xD835\xDC00", 0, 0};
+    EXPECT_EQ(utf16_mapping_text(pair, 1), "\xF0\x9D\x90\x81");
+    // Past the low surrogates: the grown unit and the now unpaired high one.
+    EXPECT_EQ(utf16_mapping_text(pair, 0x400), "\xEF\xBF\xBD\xEF\xBF\xBD");
+    const ToUnicodeEntry near_end{u"\xFFFF", 0, 0};
+    EXPECT_EQ(utf16_mapping_text(near_end, 0xFFFFFFFF), "\xEF\xBF\xBD");
+    const ToUnicodeEntry before_surrogates{u"\xD7FF", 0, 0};
+    EXPECT_EQ(utf16_mapping_text(before_surrogates, 1), "\xEF\xBF\xBD");
+}
+
+}  // namespace
+}  // namespace folionix::fonts
