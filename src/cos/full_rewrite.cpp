@@ -42,6 +42,9 @@ std::string header_version(const std::string& version, bool object_streams) {
 
 // A write_full in progress: the fork it reads, what the walk numbered and what is written.
 struct Rewrite {
+    Rewrite(ForkedDocument forked, const SaveOptions& save_options)
+        : fork(std::move(forked)), options(save_options) {}
+
     ForkedDocument fork;
     const SaveOptions& options;
     WritingEncryption writing;
@@ -162,7 +165,7 @@ Result<Bytes> Document::write_full(const SaveOptions& options) const {
     if (decode_limit < kFullDecodeLimit) {
         return std::unexpected(Error::decode_limited_read_only());
     }
-    Rewrite rewrite{fork(), options};
+    Rewrite rewrite(fork(), options);
     Document& doc = rewrite.fork.document;
     doc.stamp_modification_date(options);
     rewrite.writing = writing_encryption(doc);

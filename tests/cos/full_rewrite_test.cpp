@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "cos/rewrite_walk.hpp"
+#include "document_fixture.hpp"
+#include "save_fixture.hpp"
+
+namespace folionix::cos {
+namespace {
+
+using testing::open_bytes;
+using testing::text_of;
+
+const std::string kBinaryLine = "%\xE2\xE3\xCF\xD3\n";
+
+Bytes write(const Document& doc, bool object_streams, std::optional<std::string> date = {},
+            std::uint64_t seed = 0) {
+    SaveOptions options;
+    options.object_streams = object_streams;
+    options.modification_date = std::move(date);
+    options.id_seed = seed;
+    auto written = doc.write_full(options);
+    EXPECT_TRUE(written.has_value()) << (written ? "" : written.error().to_string());
+    return written ? std::move(*written) : Bytes{};
+}
+
+TEST(FullRewrite, NewDocumentNumbersFromTheCatalog) {
+    const Document doc = Document::new_document();
+    for (bool object_streams : {false, true}) {
+        const Bytes bytes = write(doc, object_streams);
+        EXPECT_TRUE(text_of(bytes).starts_with("%PDF-1.7\n" + kBinaryLine));
+        const Document saved = open_bytes(bytes);
+        EXPECT_EQ(saved.trailer.get_reference("Root"), (ObjectId{1, 0}));
+        EXPECT_EQ(saved.get_object(1)->as_dict()->get_reference("Pages"), (ObjectId{2, 0}));
+        EXPECT_TRUE(saved.get_object(2)->as_dict()->get("Kids"));
+        EXPECT_EQ(saved.trailer.get_integer("Size"), object_streams ? 5 : 3);
+    }
+    const std::string table = text_of(write(doc, false));
+    EXPECT_NE(table.find("xref\n0 3\n0000000000 65535 f \n0000000015 00000 n \n"),
+              std::string::npos);
+
+    const Document dated = open_bytes(write(doc, false, "D:2024"));
+    EXPECT_EQ(dated.trailer.get_reference("Info"), (ObjectId{2, 0}));
+    EXPECT_EQ(*dated.get_object(2), Object(Dictionary{{"ModDate", Object::string("D:2024")}}));
+    EXPECT_EQ(dated.get_object(1)->as_dict()->get_reference("Pages"), (ObjectId{3, 0}));
+}
+
+TEST(FullRewrite, HeaderVersion) {
+    struct Case {
+        std::string version;
+        bool object_streams;
+        std::string header;
+    };
+    const Case cases[] = {
+        {"1.4", true, "%PDF-1.5\n"},   {"1.4", false, "%PDF-1.4\n"},
+        {"2.0", true, "%PDF-2.0\n"},   {"1.7junk", false, "%PDF-1.7\n"},
+        {"1", true, "%PDF-1.5\n"},     {"1.\xC3\xA9x", false, "%PDF-1.\xC3\xA9\n"},
+    };
+    for (const Case& c : cases) {
+        Document doc = Document::new_document();
+        doc.version = c.version;
+        EXPECT_TRUE(text_of(write(doc, c.object_streams)).starts_with(c.header)) << c.version;
+    }
+}
+
+TEST(FullRewrite, ObjectStreamsHoldAtMostHundredMembers) {
+    Document doc = Document::new_document();
+    Array things;
+    for (int i = 0; i < 250; ++i) {
+        things.push_back(doc.add_object(Dictionary{{"I", i}}));
+    }
+    for (int i = 0; i < 3; ++i) {
+        things.push_back(doc.add_object(Stream::make(Dictionary{}, Bytes{'s', 't'})));
+    }
+    Object catalog = doc.get_object(2)->clone();
+    catalog.as_dict()->set("Things", std::move(things));
+    doc.replace_object(2, 0, std::move(catalog));
+
+    const Bytes bytes = write(doc, true);
+    const Document saved = open_bytes(bytes);
+    EXPECT_EQ(testing::expect_same_objects(doc, saved, "packed"), 255u);
+    // 255 objects: 252 packed in streams 256, 257 and 258; the cross-reference stream is 259.
+    std::vector<std::int64_t> members;
+    for (std::uint32_t n = 256; n <= 258; ++n) {
+        const Object stream = *saved.get_object(n);
+        ASSERT_TRUE(stream.as_stream()) << n;
+        EXPECT_EQ(stream.as_stream()->dict.get_name("Type"), "ObjStm");
+        members.push_back(*stream.as_stream()->dict.get_integer("N"));
+    }
+    EXPECT_EQ(members, (std::vector<std::int64_t>{100, 100, 52}));
+    EXPECT_EQ(saved.trailer.get_integer("Size"), 260);
+    const auto entry = saved.xref->lookup(254, saved.file_bytes->bytes());
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->kind(), XrefEntry::Kind::InUse);  // streams stay plain objects
+}
+
+TEST(FullRewrite, LargeObjectFillsAnObjectStreamAlone) {
+    Document doc = Document::new_document();
+    const ObjectId big = doc.add_object(Object::string(std::string(9 << 20, 'b')));
+    const ObjectId small = doc.add_object(Object(1));
+    Object catalog = doc.get_object(2)->clone();
+    catalog.as_dict()->set("Big", big);
+    catalog.as_dict()->set("Small", small);
+    doc.replace_object(2, 0, std::move(catalog));
+
+    const Document saved = open_bytes(write(doc, true));
+    // Catalog and page tree, then the big string alone, then the small integer.
+    std::vector<std::int64_t> members;
+    for (std::uint32_t n = 5; n <= 7; ++n) {
+        members.push_back(*saved.get_object(n)->as_stream()->dict.get_integer("N"));
+    }
+    EXPECT_EQ(members, (std::vector<std::int64_t>{2, 1, 1}));
+    EXPECT_EQ(saved.get_object(3)->as_string()->bytes.size(), 9u << 20);
+}
+
+TEST(FullRewrite, KeepsWhatTheTrailerReaches) {
+    Document doc = Document::new_document();
+    const ObjectId custom = doc.add_object(Dictionary{{"Gone", ObjectId{77, 0}}});
+    const ObjectId unreached = doc.add_object(Object::string("unreached"));
+    doc.replace_object(8, 0, Object::string("eight"));
+    Object catalog = doc.get_object(2)->clone();
+    catalog.as_dict()->set("Twice", Array{ObjectId{8, 0}, ObjectId{8, 1}});
+    doc.replace_object(2, 0, std::move(catalog));
+    doc.trailer.set("Info", ObjectId{99, 0});
+    doc.trailer.set("Foo", custom);
+    doc.trailer.set("Prev", 1234);
+    doc.trailer.set("XRefStm", 99);
+    doc.trailer.set("Size", 2);
+
+    for (const auto& date : {std::optional<std::string>{}, std::optional<std::string>{"D:1"}}) {
+        const Bytes bytes = write(doc, false, date);
+        const Document saved = open_bytes(bytes);
+        EXPECT_FALSE(saved.trailer.contains_key("Info"));
+        EXPECT_FALSE(saved.trailer.contains_key("Prev"));
+        EXPECT_FALSE(saved.trailer.contains_key("XRefStm"));
+        // Breadth-first: the catalog, the custom object, then the page tree and 8 0 and 8 1
+        // as two copies.
+        EXPECT_EQ(saved.trailer.get_integer("Size"), 6);
+        EXPECT_EQ(saved.trailer.get_reference("Foo"), (ObjectId{2, 0}));
+        EXPECT_EQ(*saved.get_object(2), Object(Dictionary{{"Gone", Object()}}));
+        EXPECT_EQ(*saved.get_object(1)->as_dict()->get("Twice"),
+                  Object(Array{ObjectId{4, 0}, ObjectId{5, 0}}));
+        EXPECT_EQ(*saved.get_object(4), *saved.get_object(5));
+        EXPECT_EQ(text_of(bytes).find("unreached"), std::string::npos);
+    }
+    (void)unreached;
+
+    // A direct /Info is dropped; with a date the stamp's new dictionary is written instead.
+    Document direct = Document::new_document();
+    direct.trailer.set("Info", Dictionary{{"Title", Object::string("t")}});
+    EXPECT_FALSE(open_bytes(write(direct, false)).trailer.contains_key("Info"));
+    const Document stamped = open_bytes(write(direct, false, "D:2"));
+    EXPECT_EQ(*stamped.get_object(stamped.trailer.get_reference("Info")->number),
+              Object(Dictionary{{"ModDate", Object::string("D:2")}}));
+}
+
+TEST(FullRewrite, FileIdentifier) {
+    Document doc = Document::new_document();
+    const Object first = *open_bytes(write(doc, false, {}, 1)).trailer.get("ID");
+    ASSERT_EQ(first.as_array()->size(), 2u);
+    EXPECT_EQ(*open_bytes(write(doc, false, {}, 1)).trailer.get("ID"), first);
+    EXPECT_NE(*open_bytes(write(doc, false, {}, 2)).trailer.get("ID"), first);
+
+    const Object kept = Array{Object::string("a"), Object::string("b")};
+    doc.trailer.set("ID", kept);
+    EXPECT_EQ(*open_bytes(write(doc, true, {}, 1)).trailer.get("ID"), kept);
+}
+
+crypt::EncryptionSettings settings(crypt::Algorithm algorithm) {
+    crypt::EncryptionSettings s;
+    s.seed.fill(9);
+    s.user_password = "user";
+    s.owner_password = "owner";
+    s.algorithm = algorithm;
+    return s;
+}
+
+TEST(FullRewrite, EncryptsUnderTheNewNumbers) {
+    Document doc = Document::new_document();
+    const ObjectId note = doc.add_object(Dictionary{{"Text", Object::string("hidden words")}});
+    const ObjectId data = doc.add_object(Stream::make(Dictionary{}, Bytes{'r', 'a', 'w'}));
+    Object catalog = doc.get_object(2)->clone();
+    catalog.as_dict()->set("Note", note);
+    catalog.as_dict()->set("Data", data);
+    doc.replace_object(2, 0, std::move(catalog));
+    doc.set_encryption(settings(crypt::Algorithm::Aes256));
+
+    for (bool object_streams : {false, true}) {
+        const Bytes bytes = write(doc, object_streams);
+        EXPECT_EQ(text_of(bytes).find("hidden words"), std::string::npos);
+        const Document saved = open_bytes(bytes, "user");
+        ASSERT_TRUE(saved.read_handler);
+        EXPECT_EQ(testing::expect_same_objects(doc, saved, "encrypted"), 5u);
+        // Catalog and encryption dictionary stay out of object streams.
+        for (const ObjectId id : {*saved.trailer.get_reference("Root"),
+                                  *saved.trailer.get_reference("Encrypt")}) {
+            const auto entry = saved.xref->lookup(id.number, saved.file_bytes->bytes());
+            ASSERT_TRUE(entry);
+            EXPECT_EQ(entry->kind(), XrefEntry::Kind::InUse);
+        }
+    }
+}
+
+TEST(FullRewrite, LoadingForTheRewriteChecksWhatTheWalkSaw) {
+    Document doc = Document::new_document();
+    doc.replace_object(12, 0, Object());
+    ForkedDocument fork = doc.fork();
+    EXPECT_EQ(load_for_rewrite(fork, 12, 0, false).error().to_string(),
+              "syntax error at byte 0: object 12 read differently while saving; nothing was "
+              "written");
+    EXPECT_FALSE(load_for_rewrite(fork, 1, 0, true).has_value());
+    EXPECT_TRUE(load_for_rewrite(fork, 1, 0, false).has_value());
+
+    EXPECT_TRUE(is_regenerated_trailer_key("XRefStm"));
+    EXPECT_FALSE(is_regenerated_trailer_key("Foo"));
+    EXPECT_FALSE(is_regenerated_trailer_key("size"));
+}
+
+}  // namespace
+}  // namespace folionix::cos

@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include "cos/save_options.hpp"
+
+namespace folionix::cos {
+namespace {
+
+const Object kDate = String{"D:20240102030405Z", false};
+
+TEST(ModificationDate, StampsTheInformationDictionary) {
+    SaveOptions options;
+    options.modification_date = "D:20240102030405Z";
+
+    // A referenced dictionary keeps its entries and gets /ModDate in place.
+    Document referenced = Document::new_document();
+    const ObjectId info = referenced.add_object(Dictionary{
+        {"Title", Object::string("T")}, {"ModDate", Object::string("old")}, {"Author", 1}});
+    referenced.trailer.set("Info", info);
+    referenced.stamp_modification_date(options);
+    EXPECT_EQ(*referenced.get_object(info.number),
+              Object(Dictionary{{"Title", Object::string("T")}, {"ModDate", kDate}, {"Author", 1}}));
+    EXPECT_EQ(referenced.trailer.get_reference("Info"), info);
+
+    // A direct dictionary gives way to a reference to a new one that holds only the date.
+    Document direct = Document::new_document();
+    direct.trailer.set("Info", Dictionary{{"Title", Object::string("T")}});
+    direct.trailer.set("Size", 3);
+    direct.stamp_modification_date(options);
+    const auto added = direct.trailer.get_reference("Info");
+    ASSERT_TRUE(added);
+    EXPECT_EQ(direct.trailer.entries().back().key, "Size");
+    EXPECT_EQ(*direct.get_object(added->number), Object(Dictionary{{"ModDate", kDate}}));
+
+    Document absent = Document::new_document();
+    absent.stamp_modification_date(options);
+    ASSERT_TRUE(absent.trailer.get_reference("Info"));
+
+    // /Info naming a non-dictionary, or no date asked for: nothing changes.
+    Document integer = Document::new_document();
+    const ObjectId number = integer.add_object(Object(5));
+    integer.trailer.set("Info", number);
+    const ChangedObjects before = integer.changes;
+    integer.stamp_modification_date(options);
+    EXPECT_EQ(integer.changes.size(), before.size());
+    EXPECT_EQ(*integer.get_object(number.number), Object(5));
+
+    Document undated = Document::new_document();
+    undated.stamp_modification_date(SaveOptions{});
+    EXPECT_FALSE(undated.trailer.contains_key("Info"));
+    EXPECT_EQ(undated.changes.size(), 2u);
+}
+
+TEST(WritingEncryption, FollowsTheChangedFlag) {
+    Document doc;
+    doc.read_handler = std::make_shared<crypt::SecurityHandler>();
+    doc.read_encrypt_number = 4;
+    WritingEncryption reading = writing_encryption(doc);
+    EXPECT_EQ(reading.handler, doc.read_handler);
+    EXPECT_FALSE(reading.encrypts(4));
+    EXPECT_TRUE(reading.encrypts(5));
+
+    doc.encryption_changed = true;  // encryption removed: nothing is encrypted
+    EXPECT_FALSE(writing_encryption(doc).handler);
+    EXPECT_FALSE(writing_encryption(doc).encrypts(5));
+}
+
+}  // namespace
+}  // namespace folionix::cos
