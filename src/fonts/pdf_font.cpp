@@ -187,7 +187,18 @@ void read_type0_encoding(const cos::Document& doc, const cos::Dictionary& dict, 
     const cos::SharedObject enc = doc.resolve(*enc_value);
     if (auto name = enc->as_name()) {
         font.vertical = name->ends_with("-V");
-        return;  // Identity and predefined CMaps: two-byte codes taken as CIDs
+        const auto form = unicode_cmap_form(*name);
+        if (form == UnicodeCmapForm::Ucs2) {
+            font.unicode_codes = form;
+        } else if (form == UnicodeCmapForm::Utf16) {
+            // Two bytes, or four for a surrogate pair.
+            font.unicode_codes = form;
+            font.code_space = CodeSpace::Ranges;
+            font.codespaces = {{{0x00, 0x00}, {0xD7, 0xFF}, 2},
+                               {{0xD8, 0x00, 0xDC, 0x00}, {0xDB, 0xFF, 0xDF, 0xFF}, 4},
+                               {{0xE0, 0x00}, {0xFF, 0xFF}, 2}};
+        }
+        return;  // Identity and other predefined CMaps: two-byte codes taken as CIDs
     }
     const auto program = decoded_stream(doc, *enc_value);
     if (!program) return;
@@ -433,6 +444,30 @@ double PdfFont::glyph_width(std::uint32_t code) const {
     return missing_width * scale;
 }
 
+// The character a code of a predefined Unicode CMap stands for.
+static std::optional<char32_t> unicode_code_char(std::uint32_t code) {
+    if (code > 0xFFFF) {
+        const std::uint32_t high = code >> 16;
+        const std::uint32_t low = code & 0xFFFF;
+        if (high < 0xD800 || high > 0xDBFF || low < 0xDC00 || low > 0xDFFF) return std::nullopt;
+        return 0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00);
+    }
+    if (code >= 0xD800 && code <= 0xDFFF) return std::nullopt;
+    return code;
+}
+
+std::optional<std::string> PdfFont::code_text(std::uint32_t code) const {
+    if (auto text = unicode.text(code)) return text;
+    if (unicode_codes) {
+        if (auto c = unicode_code_char(code)) {
+            std::string text;
+            cos::utf8::append(text, *c);
+            return text;
+        }
+    }
+    return std::nullopt;
+}
+
 std::uint8_t PdfFont::code_length(std::uint32_t code) const {
     switch (code_space) {
         case CodeSpace::OneByte: return 1;
@@ -481,6 +516,12 @@ Result<std::string> PdfFont::encode_text(std::string_view text) const {
             units.push_back(static_cast<char16_t>(0xDC00 + ((step.code_point - 0x10000) & 0x3FF)));
         } else {
             units.push_back(static_cast<char16_t>(step.code_point));
+        }
+        if (unicode_codes) {
+            const std::uint32_t c = step.code_point;
+            consider(c > 0xFFFF && unicode_codes == UnicodeCmapForm::Utf16
+                         ? (std::uint32_t{units[0]} << 16 | units[1])
+                         : c);
         }
         for (const ToUnicodeEntry& e : unicode.entries) {
             if (e.dest.size() != units.size() || e.dest.back() > units.back() ||

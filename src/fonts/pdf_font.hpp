@@ -11,6 +11,7 @@
 #include "cos/object.hpp"
 #include "fonts/cmap.hpp"
 #include "fonts/error.hpp"
+#include "fonts/unicode_cmap.hpp"
 #include "fonts/unicode_map.hpp"
 
 namespace folionix::fonts {
@@ -65,9 +66,15 @@ struct PdfFont {
     double scale = 0.001;      // glyph units to text space (the font matrix)
 
     UnicodeMap unicode;
+    // Set when the encoding is a predefined Unicode CMap (UCS-2 or UTF-16): codes are then
+    // characters, which gives text where the font has no ToUnicode map.
+    std::optional<UnicodeCmapForm> unicode_codes;
 
     // Never fails: what can't be read is left at its default.
     static PdfFont from_dictionary(const cos::Document& document, const cos::Dictionary& font);
+    static PdfFont from_dict(const cos::Document& document, const cos::Dictionary& font) {
+        return from_dictionary(document, font);
+    }
     // The font used when a Tf names no usable font: Helvetica, WinAnsi-like ASCII.
     static PdfFont default_font();
 
@@ -79,7 +86,7 @@ struct PdfFont {
     // first character without a code.
     Result<std::string> encode_text(std::string_view text) const;
     // The Unicode text of a code, if known.
-    std::optional<std::string> code_text(std::uint32_t code) const { return unicode.text(code); }
+    std::optional<std::string> code_text(std::uint32_t code) const;
     // The CID of a code of a composite font (0 when the encoding has none).
     std::uint32_t cid_of(std::uint32_t code) const;
 

@@ -224,6 +224,29 @@ TEST_F(PdfFontTest, EmbeddedEncodingCmapWithUseCmap) {
     EXPECT_DOUBLE_EQ(font.glyph_width(0x8140), 1.0);
 }
 
+TEST_F(PdfFontTest, PredefinedUnicodeCmapGivesTextWithoutToUnicode) {
+    const Object cid_font = add(cos::Dictionary{{"Subtype", name("CIDFontType0")}});
+    cos::Dictionary dict{
+        {"Subtype", name("Type0")},
+        {"Encoding", name("UniJIS-UTF16-H")},
+        {"DescendantFonts", Object(cos::Array{cid_font})},
+    };
+    const PdfFont utf16 = PdfFont::from_dictionary(doc, dict);
+    const std::string shown("\x65\xE5\xD8\x3D\xDE\x00", 6);  // U+65E5, U+1F600
+    EXPECT_THAT(utf16.split_codes(shown),
+                ElementsAre(ShownCode{0x65E5, 2}, ShownCode{0xD83DDE00, 4}));
+    EXPECT_EQ(utf16.code_text(0x65E5), "\xE6\x97\xA5");
+    EXPECT_EQ(utf16.code_text(0xD83DDE00), "\xF0\x9F\x98\x80");
+    EXPECT_EQ(utf16.code_text(0xD83D), std::nullopt);
+    EXPECT_EQ(utf16.encode_text("\xE6\x97\xA5\xF0\x9F\x98\x80").value(), shown);
+
+    dict.set("Encoding", name("UniJIS-UCS2-H"));
+    const PdfFont ucs2 = PdfFont::from_dictionary(doc, dict);
+    EXPECT_EQ(ucs2.code_space, CodeSpace::TwoByte);
+    EXPECT_EQ(ucs2.code_text(0x65E5), "\xE6\x97\xA5");
+    EXPECT_FALSE(ucs2.encode_text("\xF0\x9F\x98\x80"));
+}
+
 TEST_F(PdfFontTest, LoadDocumentFontRefusesWhatIsNoFont) {
     EXPECT_FALSE(load_document_font(doc, Object(5)));
     EXPECT_FALSE(load_document_font(doc, Object(cos::Dictionary{{"Subtype", name("Image")}})));
