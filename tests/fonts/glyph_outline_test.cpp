@@ -1,0 +1,88 @@
+#include "fonts/glyph_outline.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "cos/bulk_reading.hpp"
+#include "fonts/builtin_fonts.hpp"
+#include "fonts/font_program.hpp"
+
+namespace folionix::fonts {
+namespace {
+
+const std::filesystem::path kCorpus = "../shared/corpus";
+
+// Embedded programs of the corpus that pass the reuse checks.
+std::vector<cos::Bytes> corpus_programs() {
+    std::vector<cos::Bytes> programs;
+    if (!std::filesystem::exists(kCorpus / "fonts")) return programs;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(kCorpus / "fonts")) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        auto doc = cos::Document::open(
+            cos::make_buffer(cos::Bytes(std::istreambuf_iterator<char>(in), {})),
+            cos::PasswordCredentials{});
+        if (!doc) continue;
+        cos::for_each_object(*doc, [&](cos::ObjectId, const cos::SharedObject& object) {
+            const cos::Dictionary* dict = object->as_dict();
+            if (!dict || !dict->get("Type") || !dict->get("Type")->is_name("Font")) return true;
+            if (auto program = embedded_font_program(*doc, *dict);
+                program && check_font_program(*program)) {
+                programs.push_back(std::move(*program));
+            }
+            return true;
+        });
+    }
+    return programs;
+}
+
+TEST(GlyphOutline, LettersOfEmbeddedPrograms) {
+    const auto programs = corpus_programs();
+    if (programs.empty()) GTEST_SKIP() << "no corpus programs";
+    std::size_t traced = 0;
+    for (const cos::Bytes& program : programs) {
+        for (char32_t c : {U'A', U'O', U'a', U'e', U'o'}) {
+            const auto outline = glyph_outline(program, c);
+            EXPECT_EQ(outline.has_value() || outline.error() == OutlineRefusal::TooComplex,
+                      font_maps_text(program, std::string(1, static_cast<char>(c))))
+                << static_cast<char>(c);
+            if (!outline) continue;
+            ++traced;
+            EXPECT_GT(outline->advance, 0.0);
+            EXPECT_LE(outline->advance, 2.0);
+            ASSERT_FALSE(outline->contours.empty());
+            EXPECT_LT(outline->xmin, outline->xmax);
+            EXPECT_LT(outline->ymin, outline->ymax);
+            EXPECT_LT(outline->ymax, 2.0);  // in em, not font units
+            for (const auto& contour : outline->contours) {
+                for (const OutlinePoint& p : contour) {
+                    EXPECT_TRUE(p.x >= outline->xmin && p.x <= outline->xmax);
+                    EXPECT_TRUE(p.y >= outline->ymin && p.y <= outline->ymax);
+                }
+            }
+            if (c == U'O') EXPECT_GE(outline->contours.size(), 2u);
+        }
+        EXPECT_EQ(glyph_outline(program, 0x10FFFD).error(), OutlineRefusal::NoGlyph);
+    }
+    EXPECT_GT(traced, 0u);
+}
+
+TEST(GlyphOutline, RefusesProgramsWithoutAFontTag) {
+    EXPECT_EQ(glyph_outline(cos::Bytes{}, U'A').error(), OutlineRefusal::NoGlyph);
+    EXPECT_EQ(glyph_outline(cos::Bytes(12, 0), U'A').error(), OutlineRefusal::NoGlyph);
+    EXPECT_EQ(glyph_outline(cos::Bytes{'O', 'T', 'T', 'O'}, U'A').error(), OutlineRefusal::NoGlyph);
+}
+
+TEST(FallbackFaces, AbsentFacesAnswerNotBuiltIn) {
+    if (!BUILTIN_FONTS.empty()) GTEST_SKIP() << "faces are built in";
+    for (auto script : {FallbackScript::Arabic, FallbackScript::Hebrew, FallbackScript::Thai}) {
+        EXPECT_EQ(fallback_glyph_outline(script, 1).error(), FallbackFailure::NotBuiltIn);
+    }
+    EXPECT_FALSE(arabic_fallback_has_char(0x0627));
+    EXPECT_FALSE(hebrew_fallback_has_char(0x05D0));
+    EXPECT_FALSE(thai_fallback_has_char(0x0E01));
+}
+
+}  // namespace
+}  // namespace folionix::fonts
