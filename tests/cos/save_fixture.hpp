@@ -44,6 +44,13 @@ inline Object comparable(const Object& object) {
     return copy;
 }
 
+// The object in PDF syntax, cut short, for failure messages.
+inline std::string shown(const Object& object) {
+    Bytes text;
+    object.write_to(text);
+    return text_of(text).substr(0, 400);
+}
+
 // Every object that the original's trailer reaches equals, after renumbering, the object that the
 // saved file holds under its new number. Returns the number of objects compared.
 inline std::size_t expect_same_objects(const Document& original, const Document& saved,
@@ -61,10 +68,17 @@ inline std::size_t expect_same_objects(const Document& original, const Document&
         if (!after) {
             return i;
         }
+        // Compared as written: the writer states whole reals as integers, so kinds may change.
         const Object expected = comparable(before->renumber(walk->numbers));
-        EXPECT_EQ(comparable(**after), expected)
-            << label << ": object " << i + 1 << " (was " << walk->order[i].id.number << ")";
-        if (!(comparable(**after) == expected)) {
+        const Object actual = comparable(**after);
+        Bytes expected_text;
+        Bytes actual_text;
+        expected.write_to(expected_text);
+        actual.write_to(actual_text);
+        if (actual_text != expected_text) {
+            ADD_FAILURE() << label << ": object " << i + 1 << " (was "
+                          << walk->order[i].id.number << ")\n  saved:    " << shown(actual)
+                          << "\n  expected: " << shown(expected);
             return i;
         }
     }
