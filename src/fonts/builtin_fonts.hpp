@@ -15,6 +15,9 @@ struct BuiltinFont {
     std::span<const std::uint8_t> data;          // the font program
 };
 
+// The script tag of the signature typeface: a code from ISO 15924's private-use range.
+inline constexpr std::string_view kSignatureTag = "Qaas";
+
 // The faces compiled in, in their built-in order; a build without font files has none.
 extern const std::span<const BuiltinFont> BUILTIN_FONTS;
 

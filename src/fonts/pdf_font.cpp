@@ -9,6 +9,7 @@
 
 #include "cos/utf8.hpp"
 #include "fonts/font_name.hpp"
+#include "fonts/font_program.hpp"
 #include "fonts/glyph_names.hpp"
 #include "fonts/standard_font_tables.hpp"
 
@@ -345,6 +346,11 @@ PdfFont PdfFont::from_dictionary(const cos::Document& doc, const cos::Dictionary
     read_to_unicode(doc, dict, font);
     find_indic(font);
     return font;
+}
+
+std::optional<cos::Bytes> PdfFont::load(const cos::Document& document,
+                                        const cos::Dictionary& font) {
+    return embedded_font_program(document, font);
 }
 
 PdfFont PdfFont::default_font() {

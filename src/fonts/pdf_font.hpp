@@ -75,6 +75,9 @@ struct PdfFont {
     static PdfFont from_dict(const cos::Document& document, const cos::Dictionary& font) {
         return from_dictionary(document, font);
     }
+    // The font's complete embedded TrueType/OpenType program (see embedded_font_program).
+    static std::optional<cos::Bytes> load(const cos::Document& document,
+                                          const cos::Dictionary& font);
     // The font used when a Tf names no usable font: Helvetica, WinAnsi-like ASCII.
     static PdfFont default_font();
 

@@ -8,6 +8,7 @@
 #include "cos/bulk_reading.hpp"
 #include "fonts/builtin_fonts.hpp"
 #include "fonts/font_program.hpp"
+#include "fonts/signature_outlines.hpp"
 
 namespace folionix::fonts {
 namespace {
@@ -82,6 +83,47 @@ TEST(FallbackFaces, AbsentFacesAnswerNotBuiltIn) {
     EXPECT_FALSE(arabic_fallback_has_char(0x0627));
     EXPECT_FALSE(hebrew_fallback_has_char(0x05D0));
     EXPECT_FALSE(thai_fallback_has_char(0x0E01));
+    const SignatureOutlines none = typed_signature_outlines("Jane Doe");
+    EXPECT_TRUE(none.outlines.empty());
+    EXPECT_EQ(none.advance, 0.0);
+}
+
+TEST(SignatureOutlines, LaysGlyphsAlongTheBaseline) {
+    for (const cos::Bytes& program : corpus_programs()) {
+        // Two letters with contours that this (subset) program has.
+        std::string pair;
+        for (char c : std::string_view("AOaeorstnTHE")) {
+            const auto g = glyph_outline(program, static_cast<char32_t>(c));
+            if (g && !g->contours.empty() && pair.find(c) == std::string::npos) pair += c;
+            if (pair.size() == 2) break;
+        }
+        if (pair.size() < 2) continue;
+        const auto first = glyph_outline(program, static_cast<char32_t>(pair[0]));
+        const auto second = glyph_outline(program, static_cast<char32_t>(pair[1]));
+        const SignatureOutlines line = text_outlines(program, pair);
+        EXPECT_DOUBLE_EQ(line.advance, first->advance + second->advance);
+        ASSERT_EQ(line.outlines.size(), first->contours.size() + second->contours.size());
+        // The second glyph's contours follow the first's, moved right by its advance.
+        const OutlinePoint moved = line.outlines[first->contours.size()].front();
+        EXPECT_DOUBLE_EQ(moved.x, second->contours.front().front().x + first->advance);
+        EXPECT_DOUBLE_EQ(moved.y, second->contours.front().front().y);
+        EXPECT_GT(line.ascent, 0.0);
+        EXPECT_LT(line.descent, 0.0);
+        EXPECT_TRUE(text_outlines(program, std::string(257, pair[0])).outlines.empty());
+        return;
+    }
+    GTEST_SKIP() << "no corpus program with two letters";
+}
+
+TEST(SignatureOutlines, EmptyAndOverlongTextsGiveNothing) {
+    for (const std::string& text : {std::string(), std::string(257, 'a'),
+                                    std::string(300, 'x')}) {
+        const SignatureOutlines result = typed_signature_outlines(text);
+        EXPECT_TRUE(result.outlines.empty());
+        EXPECT_EQ(result.advance, 0.0);
+        EXPECT_EQ(result.ascent, 0.0);
+        EXPECT_EQ(result.descent, 0.0);
+    }
 }
 
 }  // namespace
