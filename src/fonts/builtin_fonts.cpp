@@ -9,16 +9,16 @@ namespace folionix::fonts {
 
 namespace {
 
-// No face files are compiled into this build yet; callers handle an empty table.
-constexpr std::span<const BuiltinFont> kNoFonts{};
-
 bool is_japanese(const BuiltinFont& font) {
     return std::ranges::find(font.scripts, std::string_view("Jpan")) != font.scripts.end();
 }
 
 }  // namespace
 
-const std::span<const BuiltinFont> BUILTIN_FONTS = kNoFonts;
+#ifndef FOLIONIX_BUILTIN_FONTS
+// A build without font files: callers handle the empty table.
+const std::span<const BuiltinFont> BUILTIN_FONTS{};
+#endif
 
 std::vector<BuiltinFont> matching_fonts(std::string_view name) {
     const std::string key = font_name_key(name);
