@@ -70,8 +70,8 @@ struct Rewrite {
                 deferred.push_back(number);
                 continue;
             }
-            const SharedObject loaded = FOLIONIX_TRY(load_for_rewrite(
-                fork, record.id.number, record.id.generation, record.is_stream));
+            const SharedObject loaded = FOLIONIX_TRY(
+                load_for_rewrite(fork, record.id.number, record.id.generation, record.is_stream));
             Object object = loaded->renumber(walk.numbers);
             entries.set(number, XrefEntry::in_use(out.size(), 0));
             if (writing.encrypts(record.id.number)) {
@@ -91,8 +91,8 @@ struct Rewrite {
         Bytes serialised;
         for (std::uint32_t number : deferred) {
             const WalkRecord& record = walk.order[number - 1];
-            const SharedObject loaded = FOLIONIX_TRY(
-                load_for_rewrite(fork, record.id.number, record.id.generation, false));
+            const SharedObject loaded =
+                FOLIONIX_TRY(load_for_rewrite(fork, record.id.number, record.id.generation, false));
             serialised.clear();
             loaded->renumber(walk.numbers).write_to(serialised);
             if (batch.count > 0 && batch.data.size() + serialised.size() >= kObjectStreamMaxBytes) {

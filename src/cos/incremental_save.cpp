@@ -58,8 +58,7 @@ Bytes write_incremental_update(const Document& document, const SaveOptions& opti
         if (writing.encrypts(number)) {
             write_indirect_object(
                 number, slot.generation,
-                crypt_object(*slot.object, *writing.handler, number, slot.generation, false),
-                body);
+                crypt_object(*slot.object, *writing.handler, number, slot.generation, false), body);
         } else {
             write_indirect_object(number, slot.generation, *slot.object, body);
         }

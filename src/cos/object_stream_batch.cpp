@@ -44,11 +44,11 @@ Result<void> ObjectStreamBatch::flush(std::uint32_t& next_number, const ForkedDo
     bytes.reserve(header.size() + data.size());
     bytes.insert(bytes.end(), header.begin(), header.end());
     bytes.insert(bytes.end(), data.begin(), data.end());
-    Object stream = Stream::new_flate(
-        Dictionary{{"Type", Object::name("ObjStm")},
-                   {"N", count},
-                   {"First", static_cast<std::int64_t>(header.size())}},
-        bytes);
+    Object stream =
+        Stream::new_flate(Dictionary{{"Type", Object::name("ObjStm")},
+                                     {"N", count},
+                                     {"First", static_cast<std::int64_t>(header.size())}},
+                          bytes);
     header.clear();
     data.clear();
     count = 0;

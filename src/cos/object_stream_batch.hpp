@@ -18,12 +18,12 @@ inline constexpr std::uint64_t kObjectStreamMaxBytes = 8ull << 20;
 // The entries of a new file by object number. The rewrite numbers densely from 1, so a vector
 // indexed by number holds them without a search.
 class RewriteEntries {
-public:
+  public:
     void set(std::uint32_t number, XrefEntry entry);
     // Every set entry, ascending by number.
     StreamEntries sorted() const;
 
-private:
+  private:
     std::vector<std::optional<XrefEntry>> by_number_;
 };
 

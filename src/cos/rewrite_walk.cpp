@@ -26,8 +26,8 @@ SharedObject load_or_null(ForkedDocument& fork, std::uint32_t number) {
 
 bool is_regenerated_trailer_key(std::string_view key) {
     static constexpr std::array<std::string_view, 13> keys = {
-        "W",      "ID",     "Info",    "Prev",    "Root",    "Size",       "Type",
-        "Index",  "Filter", "Length",  "Encrypt", "XRefStm", "DecodeParms"};
+        "W",     "ID",     "Info",   "Prev",    "Root",    "Size",       "Type",
+        "Index", "Filter", "Length", "Encrypt", "XRefStm", "DecodeParms"};
     for (std::string_view k : keys) {
         if (k == key) {
             return true;

@@ -26,9 +26,7 @@ struct WritingEncryption {
     std::optional<std::uint32_t> encrypt_number;
 
     // Whether the object with this number (as the document numbers it) is encrypted on writing.
-    bool encrypts(std::uint32_t number) const {
-        return handler && encrypt_number != number;
-    }
+    bool encrypts(std::uint32_t number) const { return handler && encrypt_number != number; }
 };
 
 WritingEncryption writing_encryption(const Document& document);

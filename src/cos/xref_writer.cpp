@@ -189,8 +189,8 @@ void write_xref_stream(Bytes& out, std::uint64_t base_offset, const Dictionary& 
     dict.set("W", Array{1, static_cast<std::int64_t>(w2), static_cast<std::int64_t>(w3)});
     dict.set("Index", std::move(index));
     Stream stream = Stream::new_flate(std::move(dict), data);
-    stream.dict.set("DecodeParms", Dictionary{{"Predictor", 12},
-                                              {"Columns", static_cast<std::int64_t>(columns)}});
+    stream.dict.set("DecodeParms",
+                    Dictionary{{"Predictor", 12}, {"Columns", static_cast<std::int64_t>(columns)}});
     write_indirect_object(number, 0, Object(std::move(stream)), out);
     write_file_end(out, position);
 }

@@ -2,13 +2,13 @@
 // without object streams) and an incremental update of a changed information dictionary.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
-#include <unistd.h>
 
 #include "save_fixture.hpp"
 
@@ -58,7 +58,8 @@ Bytes read_file(const fs::path& path) {
 
 void write_file(const fs::path& path, const Bytes& bytes) {
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 // The user password of a manifest cell such as "user=view; owner=master", when it is plain.
@@ -108,7 +109,8 @@ std::vector<std::string> qpdf_errors(const fs::path& dir) {
     }
     const fs::path report = dir / "errors.txt";
     const std::string command =
-        "cd '" + dir.string() + "' && ls *.pdf | xargs -P 8 -I{} sh -c "
+        "cd '" + dir.string() +
+        "' && ls *.pdf | xargs -P 8 -I{} sh -c "
         "'pw=$(cat {}.pw); qpdf --check --password=\"$pw\" {} >/dev/null 2>&1; "
         "[ $? -ne 2 ] || echo {}' > errors.txt";
     EXPECT_EQ(std::system(command.c_str()), 0);
@@ -171,7 +173,8 @@ TEST(CorpusSave, EveryOpeningFileRoundTrips) {
             auto reopened = Document::open(make_buffer(*out), PasswordCredentials{password});
             ASSERT_TRUE(reopened) << reopened.error().to_string();
             EXPECT_EQ(page_count(*reopened), page_count(doc));
-            EXPECT_EQ(static_cast<bool>(reopened->read_handler), static_cast<bool>(doc.read_handler));
+            EXPECT_EQ(static_cast<bool>(reopened->read_handler),
+                      static_cast<bool>(doc.read_handler));
             testing::expect_same_objects(doc, *reopened,
                                          object_streams ? "object streams" : "plain");
             save_as(object_streams ? "packed" : "plain", *out);
@@ -205,8 +208,8 @@ TEST(CorpusSave, EveryOpeningFileRoundTrips) {
     EXPECT_GT(files, 250);
     EXPECT_GT(incremental, 200);
     EXPECT_GT(rewritten_on_save, 0);
-    std::cout << files << " files, " << incremental << " incremental updates, "
-              << rewritten_on_save << " rewritten on save, "
+    std::cout << files << " files, " << incremental << " incremental updates, " << rewritten_on_save
+              << " rewritten on save, "
               << std::chrono::duration_cast<std::chrono::milliseconds>(
                      std::chrono::steady_clock::now() - started)
                      .count()

@@ -53,9 +53,9 @@ TEST(FullRewrite, HeaderVersion) {
         std::string header;
     };
     const Case cases[] = {
-        {"1.4", true, "%PDF-1.5\n"},   {"1.4", false, "%PDF-1.4\n"},
-        {"2.0", true, "%PDF-2.0\n"},   {"1.7junk", false, "%PDF-1.7\n"},
-        {"1", true, "%PDF-1.5\n"},     {"1.\xC3\xA9x", false, "%PDF-1.\xC3\xA9\n"},
+        {"1.4", true, "%PDF-1.5\n"}, {"1.4", false, "%PDF-1.4\n"},
+        {"2.0", true, "%PDF-2.0\n"}, {"1.7junk", false, "%PDF-1.7\n"},
+        {"1", true, "%PDF-1.5\n"},   {"1.\xC3\xA9x", false, "%PDF-1.\xC3\xA9\n"},
     };
     for (const Case& c : cases) {
         Document doc = Document::new_document();
@@ -193,8 +193,8 @@ TEST(FullRewrite, EncryptsUnderTheNewNumbers) {
         ASSERT_TRUE(saved.read_handler);
         EXPECT_EQ(testing::expect_same_objects(doc, saved, "encrypted"), 5u);
         // Catalog and encryption dictionary stay out of object streams.
-        for (const ObjectId id : {*saved.trailer.get_reference("Root"),
-                                  *saved.trailer.get_reference("Encrypt")}) {
+        for (const ObjectId id :
+             {*saved.trailer.get_reference("Root"), *saved.trailer.get_reference("Encrypt")}) {
             const auto entry = saved.xref->lookup(id.number, saved.file_bytes->bytes());
             ASSERT_TRUE(entry);
             EXPECT_EQ(entry->kind(), XrefEntry::Kind::InUse);

@@ -24,8 +24,8 @@ Document opened_document(const std::string& bytes, Revision newest, Dictionary t
     return doc;
 }
 
-const Object kId = Array{Object::string("0123456789abcdef", true),
-                         Object::string("0123456789abcdef", true)};
+const Object kId =
+    Array{Object::string("0123456789abcdef", true), Object::string("0123456789abcdef", true)};
 
 // The number in the line after the last "startxref".
 std::uint64_t startxref_of(const std::string& text) {
@@ -35,9 +35,9 @@ std::uint64_t startxref_of(const std::string& text) {
 
 TEST(IncrementalUpdate, NoChangesAppendsAnEmptySection) {
     const std::string file = "%PDF-1.7\n1 0 obj\n<<>>\nendobj\nxref\n0 1\n%%EOF\n";
-    const Document doc =
-        opened_document(file, {28, false, false}, Dictionary{{"Root", ObjectId{1, 0}}, {"Size", 3},
-                                                             {"ID", kId}, {"Prev", 9}});
+    const Document doc = opened_document(
+        file, {28, false, false},
+        Dictionary{{"Root", ObjectId{1, 0}}, {"Size", 3}, {"ID", kId}, {"Prev", 9}});
     const Bytes saved = *doc.save(SaveOptions{});
 
     Dictionary trailer{{"Root", ObjectId{1, 0}}, {"Size", 3}, {"ID", kId}, {"Prev", 28}};
@@ -56,12 +56,9 @@ TEST(IncrementalUpdate, LineBreakAndHeaderOffsetShiftTheOffsets) {
     };
     const std::string junk(100, 'j');
     const Case cases[] = {
-        {"%PDF-1.7\n%%EOF", 0, false, 1},
-        {"%PDF-1.7\n%%EOF\n", 0, false, 0},
-        {"%PDF-1.7\n%%EOF\r", 0, false, 0},
-        {"", 0, false, 1},
-        {junk + "%PDF-1.7\n%%EOF\n", 100, true, 0},
-        {junk + "%PDF-1.7\n%%EOF\n", 100, false, 0},
+        {"%PDF-1.7\n%%EOF", 0, false, 1},           {"%PDF-1.7\n%%EOF\n", 0, false, 0},
+        {"%PDF-1.7\n%%EOF\r", 0, false, 0},         {"", 0, false, 1},
+        {junk + "%PDF-1.7\n%%EOF\n", 100, true, 0}, {junk + "%PDF-1.7\n%%EOF\n", 100, false, 0},
     };
     for (const Case& c : cases) {
         Document doc = opened_document(c.file, {9, false, c.relative},
@@ -115,7 +112,7 @@ TEST(IncrementalUpdate, SizeCountsLow32BitsOfWholeValues) {
         std::uint32_t expected;
     };
     const Case cases[] = {
-        {Object(12.0), 12},          {Object(12.5), 10},
+        {Object(12.0), 12},           {Object(12.5), 10},
         {Object::name("Twelve"), 10}, {Object(7), 10},
         {Object(0x100000005ll), 10},  {Object(0x10000000Fll), 15},
         {Object(1e300), 4294967295u}, {Object(), 10},

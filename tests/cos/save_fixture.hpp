@@ -76,8 +76,8 @@ inline std::size_t expect_same_objects(const Document& original, const Document&
         expected.write_to(expected_text);
         actual.write_to(actual_text);
         if (actual_text != expected_text) {
-            ADD_FAILURE() << label << ": object " << i + 1 << " (was "
-                          << walk->order[i].id.number << ")\n  saved:    " << shown(actual)
+            ADD_FAILURE() << label << ": object " << i + 1 << " (was " << walk->order[i].id.number
+                          << ")\n  saved:    " << shown(actual)
                           << "\n  expected: " << shown(expected);
             return i;
         }

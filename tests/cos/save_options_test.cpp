@@ -17,8 +17,9 @@ TEST(ModificationDate, StampsTheInformationDictionary) {
         {"Title", Object::string("T")}, {"ModDate", Object::string("old")}, {"Author", 1}});
     referenced.trailer.set("Info", info);
     referenced.stamp_modification_date(options);
-    EXPECT_EQ(*referenced.get_object(info.number),
-              Object(Dictionary{{"Title", Object::string("T")}, {"ModDate", kDate}, {"Author", 1}}));
+    EXPECT_EQ(
+        *referenced.get_object(info.number),
+        Object(Dictionary{{"Title", Object::string("T")}, {"ModDate", kDate}, {"Author", 1}}));
     EXPECT_EQ(referenced.trailer.get_reference("Info"), info);
 
     // A direct dictionary gives way to a reference to a new one that holds only the date.

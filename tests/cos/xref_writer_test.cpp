@@ -58,9 +58,8 @@ WrittenStream write_stream(const Dictionary& trailer, StreamEntries& entries,
 }
 
 TEST(XrefStream, RowsWidthsIndexAndDictionary) {
-    StreamEntries entries = {{1, XrefEntry::in_use(15, 0)},
-                             {2, XrefEntry::free(1)},
-                             {4, XrefEntry::compressed(3, 2)}};
+    StreamEntries entries = {
+        {1, XrefEntry::in_use(15, 0)}, {2, XrefEntry::free(1)}, {4, XrefEntry::compressed(3, 2)}};
     const Dictionary trailer{{"Root", ObjectId{1, 0}}, {"Prev", 100}, {"Size", 3}};
     // The stream sits at 70000 = 0x011170, so the offsets need three bytes.
     const WrittenStream written = write_stream(trailer, entries, 70000, 5);
@@ -90,12 +89,13 @@ TEST(XrefStream, RowsWidthsIndexAndDictionary) {
                                 2, 0x02, 0x00, 0x00, 0x03, 0x01,  //
                                 2, 0xFF, 0x01, 0x11, 0x6D, 0xFE}));
     const Bytes rows = *written.stream.decode(1 << 20);
-    EXPECT_EQ(rows, (Bytes{1, 0, 0, 0x0F, 0,  //
-                           0, 0, 0, 0, 1,     //
-                           2, 0, 0, 3, 2,     //
+    EXPECT_EQ(rows, (Bytes{1, 0,    0,    0x0F, 0,  //
+                           0, 0,    0,    0,    1,  //
+                           2, 0,    0,    3,    2,  //
                            1, 0x01, 0x11, 0x70, 0}));
     EXPECT_TRUE(written.text.ends_with("endobj\n\nstartxref\n70000\n%%EOF\n"));
-    EXPECT_EQ(entries.back(), (std::pair<std::uint32_t, XrefEntry>{5, XrefEntry::in_use(70000, 0)}));
+    EXPECT_EQ(entries.back(),
+              (std::pair<std::uint32_t, XrefEntry>{5, XrefEntry::in_use(70000, 0)}));
 }
 
 TEST(XrefStream, FreeHeadOnlyWithoutPrev) {
