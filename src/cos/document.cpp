@@ -22,20 +22,6 @@ SharedObject shared_null() {
     return share(Object());
 }
 
-// An Integer, or a finite whole Real with saturation.
-std::optional<std::int64_t> whole_number(const Object* object) {
-    if (!object) {
-        return std::nullopt;
-    }
-    if (auto i = object->as_integer()) {
-        return i;
-    }
-    if (auto r = object->as_real(); r && base::is_whole(*r)) {
-        return base::saturating_i64(*r);
-    }
-    return std::nullopt;
-}
-
 std::uint64_t add_saturating(std::uint64_t a, std::uint64_t b) {
     std::uint64_t sum;
     return __builtin_add_overflow(a, b, &sum) ? UINT64_MAX : sum;
@@ -172,9 +158,9 @@ Result<SharedObjectStreamIndex> Document::load_object_stream(std::uint32_t numbe
         return std::unexpected(Error::missing(number));
     }
     const std::int64_t count =
-        std::clamp<std::int64_t>(whole_number(stream->dict.get("N")).value_or(0), 0,
+        std::clamp<std::int64_t>(stream->dict.get_integer("N").value_or(0), 0,
                                  kMaxObjectStreamEntries);
-    const std::int64_t first = std::max<std::int64_t>(whole_number(stream->dict.get("First")).value_or(0), 0);
+    const std::int64_t first = std::max<std::int64_t>(stream->dict.get_integer("First").value_or(0), 0);
     Bytes decoded = FOLIONIX_TRY(stream->decode(decode_limit));
 
     auto index = std::make_shared<ObjectStreamIndex>();
@@ -257,7 +243,7 @@ std::optional<std::int64_t> Document::resolve_length(std::uint32_t number,
     }
     std::optional<std::int64_t> value;
     if (auto loaded = load_object(number)) {
-        value = whole_number(loaded->get());
+        value = (*loaded)->as_whole_number();
     }
     // Outside a load nothing would empty the memo again, so it is kept only during one.
     if (load_in_progress()) {

@@ -18,16 +18,6 @@ const Dictionary* dict_of(const Object& object) {
     return nullptr;
 }
 
-std::optional<std::int64_t> whole(const Object& object) {
-    if (auto i = object.as_integer()) {
-        return i;
-    }
-    if (auto r = object.as_real(); r && base::is_whole(*r)) {
-        return base::saturating_i64(*r);
-    }
-    return std::nullopt;
-}
-
 Bytes first_id(const Dictionary& trailer) {
     const Object* id = trailer.get("ID");
     const Array* array = id ? id->as_array() : nullptr;
@@ -136,14 +126,14 @@ crypt::EncryptionDict encryption_values(const Document& doc, const Dictionary& e
         return v ? doc.resolve(*v) : share(Object());
     };
     d.filter = std::string(enc.get_name("Filter").value_or(""));
-    d.v = whole(*resolved("V")).value_or(0);
-    d.r = whole(*resolved("R")).value_or(0);
+    d.v = resolved("V")->as_whole_number().value_or(0);
+    d.r = resolved("R")->as_whole_number().value_or(0);
     d.o = doc.string_entry(enc, "O");
     d.u = doc.string_entry(enc, "U");
     d.oe = doc.string_entry(enc, "OE");
     d.ue = doc.string_entry(enc, "UE");
     d.perms = doc.string_entry(enc, "Perms");
-    const auto p = whole(*resolved("P"));
+    const auto p = resolved("P")->as_whole_number();
     d.p = p ? static_cast<std::int32_t>(static_cast<std::uint32_t>(*p)) : -1;
     const Object* meta = enc.get("EncryptMetadata");
     d.encrypt_metadata = meta && meta->as_bool() ? *meta->as_bool() : true;
@@ -174,7 +164,7 @@ crypt::EncryptionDict encryption_values(const Document& doc, const Dictionary& e
         const SharedObject stdcf = stdcf_value ? doc.resolve(*stdcf_value) : share(Object());
         const Dictionary* std_dict = dict_of(*stdcf);
         const Object* length = std_dict ? std_dict->get("Length") : nullptr;
-        if (auto bytes_or_bits = length ? whole(*length) : std::nullopt; bytes_or_bits) {
+        if (auto bytes_or_bits = length ? length->as_whole_number() : std::nullopt; bytes_or_bits) {
             if (*bytes_or_bits > 0 && *bytes_or_bits < 33) {
                 d.length = *bytes_or_bits * 8;
             } else if (*bytes_or_bits >= 33) {
@@ -182,7 +172,7 @@ crypt::EncryptionDict encryption_values(const Document& doc, const Dictionary& e
             }
         }
     } else {
-        d.length = whole(*resolved("Length")).value_or(40);
+        d.length = resolved("Length")->as_whole_number().value_or(40);
     }
     return d;
 }

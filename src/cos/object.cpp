@@ -26,16 +26,7 @@ Object* Dictionary::get_mut(std::string_view key) {
 
 std::optional<std::int64_t> Dictionary::get_integer(std::string_view key) const {
     const Object* v = get(key);
-    if (!v) {
-        return std::nullopt;
-    }
-    if (auto i = v->as_integer()) {
-        return i;
-    }
-    if (auto r = v->as_real(); r && base::is_whole(*r)) {
-        return base::saturating_i64(*r);
-    }
-    return std::nullopt;
+    return v ? v->as_whole_number() : std::nullopt;
 }
 
 std::optional<std::string_view> Dictionary::get_name(std::string_view key) const {
@@ -120,6 +111,16 @@ std::optional<double> Object::as_number() const {
         return static_cast<double>(*p);
     }
     return as_real();
+}
+
+std::optional<std::int64_t> Object::as_whole_number() const {
+    if (auto i = as_integer()) {
+        return i;
+    }
+    if (auto r = as_real(); r && base::is_whole(*r)) {
+        return base::saturating_i64(*r);
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string_view> Object::as_name() const {

@@ -192,6 +192,8 @@ public:
     std::optional<double> as_real() const;
     // Integer or Real, as a double.
     std::optional<double> as_number() const;
+    // An Integer, or a finite Real without fraction converted with saturation.
+    std::optional<std::int64_t> as_whole_number() const;
     const String* as_string() const { return std::get_if<String>(&value_); }
     String* as_string() { return std::get_if<String>(&value_); }
     std::optional<std::string_view> as_name() const;

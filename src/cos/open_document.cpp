@@ -259,15 +259,7 @@ std::uint32_t next_number_hint(Document& doc) {
         largest = doc.xref->links()->max_number;
     }
     const std::uint32_t from_index = largest == kExhaustedNumber ? largest : largest + 1;
-    std::int64_t size = 0;
-    if (const Object* v = doc.trailer.get("Size")) {
-        if (auto i = v->as_integer()) {
-            size = *i;
-        } else if (auto r = v->as_real(); r && base::is_whole(*r)) {
-            size = base::saturating_i64(*r);
-        }
-    }
-    size = std::max<std::int64_t>(size, 0);
+    std::int64_t size = std::max<std::int64_t>(doc.trailer.get_integer("Size").value_or(0), 0);
     if (size >= std::int64_t{kExhaustedNumber}) {
         doc.add_warning("exhausted trailer /Size; new objects use unused object numbers");
         size = kExhaustedNumber;

@@ -1,5 +1,7 @@
 #include "cos/writer.hpp"
 
+#include "cos/lexer.hpp"
+
 #include <string_view>
 #include <variant>
 
@@ -82,23 +84,9 @@ void write_string(const String& s, Bytes& out) {
     out.push_back(')');
 }
 
+// Bytes a name must escape besides white space: the delimiters and the escape sign itself.
 bool is_name_delimiter(std::uint8_t byte) {
-    switch (byte) {
-        case '#':
-        case '%':
-        case '(':
-        case ')':
-        case '/':
-        case '<':
-        case '>':
-        case '[':
-        case ']':
-        case '{':
-        case '}':
-            return true;
-        default:
-            return false;
-    }
+    return byte == '#' || parser::is_delimiter(byte);
 }
 
 void write_reference(ObjectId id, Bytes& out) {

@@ -42,17 +42,7 @@ Result<std::uint64_t> find_startxref(ByteView file) {
 }
 
 std::optional<std::int64_t> trailer_number(const Dictionary& trailer, std::string_view key) {
-    const Object* v = trailer.get(key);
-    if (!v) {
-        return std::nullopt;
-    }
-    if (auto i = v->as_integer()) {
-        return i;
-    }
-    if (auto r = v->as_real(); r && base::is_whole(*r)) {
-        return base::saturating_i64(*r);
-    }
-    return std::nullopt;
+    return trailer.get_integer(key);
 }
 
 std::optional<std::uint64_t> trailer_offset(const Dictionary& trailer, std::string_view key) {

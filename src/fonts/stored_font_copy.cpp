@@ -18,10 +18,7 @@ bool is_stored_font_copy(const cos::Document& document, const cos::Stream& strea
         return false;
     }
     const cos::SharedObject resolved = document.resolve(*length1);
-    std::optional<std::int64_t> length = resolved->as_integer();
-    if (auto r = resolved->as_real(); !length && r && base::is_whole(*r)) {
-        length = base::saturating_i64(*r);
-    }
+    const std::optional<std::int64_t> length = resolved->as_whole_number();
     if (!length || *length < 0 || static_cast<std::uint64_t>(*length) != program.size()) {
         return false;
     }
