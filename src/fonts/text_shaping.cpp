@@ -1,0 +1,125 @@
+#include "fonts/text_shaping.hpp"
+
+#include <hb.h>
+#include <unicode/ubidi.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "cos/utf8.hpp"
+
+namespace folionix::fonts {
+
+namespace {
+
+Error refusal(std::string text) { return Error(Error::Kind::UnreadableFont, std::move(text)); }
+
+bool has_shaping_tag(std::span<const std::uint8_t> p) {
+    if (p.size() < 12) return false;
+    const std::string_view tag(reinterpret_cast<const char*>(p.data()), 4);
+    return tag == std::string_view("\x00\x01\x00\x00", 4) || tag == "OTTO";
+}
+
+struct HbFont {
+    hb_blob_t* blob = nullptr;
+    hb_face_t* face = nullptr;
+    hb_font_t* font = nullptr;
+    ~HbFont() {
+        if (font) hb_font_destroy(font);
+        if (face) hb_face_destroy(face);
+        if (blob) hb_blob_destroy(blob);
+    }
+};
+
+struct BidiDeleter {
+    void operator()(UBiDi* bidi) const { ubidi_close(bidi); }
+};
+
+}  // namespace
+
+Result<ShapedRow> shape_text_row(std::span<const std::uint8_t> program, std::string_view text) {
+    if (text.size() > kMaxShapedRowBytes || text.find_first_of("\r\n") != std::string_view::npos) {
+        return std::unexpected(refusal("shape one bounded text row at a time"));
+    }
+    if (text.empty()) return ShapedRow{};
+    if (!has_shaping_tag(program)) {
+        return std::unexpected(refusal("the font program is not a TrueType or OpenType font"));
+    }
+
+    // UTF-16 for the bidi algorithm, with the UTF-8 offset of every unit.
+    std::u16string units;
+    std::vector<std::size_t> offsets;
+    std::string clean;  // the text as valid UTF-8, which HarfBuzz clusters refer to
+    for (std::size_t pos = 0; pos < text.size();) {
+        const auto step = cos::utf8::next(text, pos);
+        pos += step.length;
+        const std::size_t at = clean.size();
+        cos::utf8::append(clean, step.code_point);
+        const char32_t c = step.code_point;
+        if (c > 0xFFFF) {
+            units.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
+            units.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+            offsets.push_back(at);
+            offsets.push_back(at);
+        } else {
+            units.push_back(static_cast<char16_t>(c));
+            offsets.push_back(at);
+        }
+    }
+    offsets.push_back(clean.size());
+
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<UBiDi, BidiDeleter> bidi(ubidi_open());
+    ubidi_setPara(bidi.get(), reinterpret_cast<const UChar*>(units.data()),
+                  static_cast<int32_t>(units.size()), UBIDI_DEFAULT_LTR, nullptr, &status);
+    const int32_t runs = U_SUCCESS(status) ? ubidi_countRuns(bidi.get(), &status) : 0;
+    if (U_FAILURE(status)) {
+        return std::unexpected(refusal("shape one bounded text row at a time"));
+    }
+
+    HbFont hb;
+    hb.blob = hb_blob_create(reinterpret_cast<const char*>(program.data()),
+                             static_cast<unsigned>(program.size()), HB_MEMORY_MODE_READONLY,
+                             nullptr, nullptr);
+    hb.face = hb_face_create(hb.blob, 0);
+    hb.font = hb_font_create(hb.face);
+    const double upem = hb_face_get_upem(hb.face) == 0 ? 1000.0 : hb_face_get_upem(hb.face);
+
+    ShapedRow row;
+    double pen = 0;
+    for (int32_t r = 0; r < runs; ++r) {
+        int32_t start = 0;
+        int32_t length = 0;
+        const UBiDiDirection direction = ubidi_getVisualRun(bidi.get(), r, &start, &length);
+        const std::size_t from = offsets[static_cast<std::size_t>(start)];
+        const std::size_t to = offsets[static_cast<std::size_t>(start + length)];
+        hb_buffer_t* buffer = hb_buffer_create();
+        hb_buffer_add_utf8(buffer, clean.data(), static_cast<int>(clean.size()),
+                           static_cast<unsigned>(from), static_cast<int>(to - from));
+        hb_buffer_set_direction(buffer, direction == UBIDI_RTL ? HB_DIRECTION_RTL
+                                                               : HB_DIRECTION_LTR);
+        hb_buffer_guess_segment_properties(buffer);
+        hb_shape(hb.font, buffer, nullptr, 0);
+        unsigned count = 0;
+        const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
+        const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, &count);
+        // Cluster starts of the run in logical order give each cluster's text.
+        std::vector<std::size_t> starts;
+        for (unsigned i = 0; i < count; ++i) starts.push_back(info[i].cluster);
+        std::ranges::sort(starts);
+        for (unsigned i = 0; i < count; ++i) {
+            const std::size_t cluster = info[i].cluster;
+            const auto next = std::ranges::upper_bound(starts, cluster);
+            const std::size_t end = next == starts.end() ? to : *next;
+            row.glyphs.push_back({clean.substr(cluster, end - cluster),
+                                  (pen + pos[i].x_offset) / upem, pos[i].y_offset / upem,
+                                  info[i].codepoint});
+            pen += pos[i].x_advance;
+        }
+        hb_buffer_destroy(buffer);
+    }
+    row.advance = pen / upem;
+    return row;
+}
+
+}  // namespace folionix::fonts

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fonts/error.hpp"
+
+namespace folionix::fonts {
+
+// One glyph of a shaped row, in the order shaping gives (visual order).
+struct ShapedGlyph {
+    std::string text;    // the text of its cluster
+    double x = 0;        // position from the row origin, in em
+    double y = 0;        // vertical offset, in em
+    std::uint32_t glyph = 0;
+};
+
+struct ShapedRow {
+    std::vector<ShapedGlyph> glyphs;
+    double advance = 0;  // in em
+};
+
+// Rows longer than this (in bytes) are refused.
+inline constexpr std::size_t kMaxShapedRowBytes = 0x40000;
+
+// Shapes one row of text with a complete TrueType/OpenType program (version 0x00010000 or
+// "OTTO"): the bidirectional algorithm orders its runs, OpenType shaping forms its glyphs.
+// A row with a line break, or longer than 0x40000 bytes, is refused; an empty row is empty.
+Result<ShapedRow> shape_text_row(std::span<const std::uint8_t> program, std::string_view text);
+
+}  // namespace folionix::fonts
