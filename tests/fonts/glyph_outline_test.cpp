@@ -9,34 +9,10 @@
 #include "fonts/builtin_fonts.hpp"
 #include "fonts/font_program.hpp"
 #include "fonts/signature_outlines.hpp"
+#include "corpus_programs.hpp"
 
 namespace folionix::fonts {
 namespace {
-
-const std::filesystem::path kCorpus = "../shared/corpus";
-
-// Embedded programs of the corpus that pass the reuse checks.
-std::vector<cos::Bytes> corpus_programs() {
-    std::vector<cos::Bytes> programs;
-    if (!std::filesystem::exists(kCorpus / "fonts")) return programs;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(kCorpus / "fonts")) {
-        std::ifstream in(entry.path(), std::ios::binary);
-        auto doc = cos::Document::open(
-            cos::make_buffer(cos::Bytes(std::istreambuf_iterator<char>(in), {})),
-            cos::PasswordCredentials{});
-        if (!doc) continue;
-        cos::for_each_object(*doc, [&](cos::ObjectId, const cos::SharedObject& object) {
-            const cos::Dictionary* dict = object->as_dict();
-            if (!dict || !dict->get("Type") || !dict->get("Type")->is_name("Font")) return true;
-            if (auto program = embedded_font_program(*doc, *dict);
-                program && check_font_program(*program)) {
-                programs.push_back(std::move(*program));
-            }
-            return true;
-        });
-    }
-    return programs;
-}
 
 TEST(GlyphOutline, LettersOfEmbeddedPrograms) {
     const auto programs = corpus_programs();

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "cos/document.hpp"
+#include "cos/object.hpp"
+#include "fonts/error.hpp"
+
+namespace folionix::fonts {
+
+// Adds a font for new text: a Type0 font with Identity-H codes (glyph ids), its CIDFontType2,
+// descriptor, ToUnicode map and the whole program, stored once (marked FXFullFont with /Length1)
+// and reused when the document already holds it. Stores the font under a new resource name in
+// `font_resources` and returns that name, or the refusal of an unusable program or name.
+Result<std::string> embed_font_for_text(cos::Document& document, cos::Dictionary& font_resources,
+                                        std::span<const std::uint8_t> program,
+                                        std::string_view base_name);
+
+}  // namespace folionix::fonts
