@@ -166,8 +166,10 @@ FT_UInt lookup(FT_Face face, char32_t c) {
     return 0;
 }
 
+}  // namespace
+
 // The built-in face for a script: the first entry tagged with its ISO 15924 code.
-std::optional<std::span<const std::uint8_t>> fallback_face(FallbackScript script) {
+std::optional<std::span<const std::uint8_t>> fallback_face_program(FallbackScript script) {
     const std::string_view tag = script == FallbackScript::Arabic   ? "Arab"
                                  : script == FallbackScript::Hebrew ? "Hebr"
                                                                     : "Thai";
@@ -175,6 +177,12 @@ std::optional<std::span<const std::uint8_t>> fallback_face(FallbackScript script
         if (std::ranges::find(font.scripts, tag) != font.scripts.end()) return font.data;
     }
     return std::nullopt;
+}
+
+namespace {
+
+std::optional<std::span<const std::uint8_t>> fallback_face(FallbackScript script) {
+    return fallback_face_program(script);
 }
 
 bool fallback_has_char(FallbackScript script, char32_t c) {

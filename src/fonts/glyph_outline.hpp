@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <expected>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -44,6 +45,9 @@ enum class FallbackScript : std::uint8_t { Arabic = 0, Hebrew = 1, Thai = 2 };
 // Why a fallback service failed: 0 the face is not built in, 1 it can't show the text,
 // 2 the text is too complex.
 enum class FallbackFailure : std::uint8_t { NotBuiltIn = 0, CannotShow = 1, TooComplex = 2 };
+
+// The program of a script's fallback face, when it is built in.
+std::optional<std::span<const std::uint8_t>> fallback_face_program(FallbackScript script);
 
 // The outline of a glyph of a script's fallback face, by glyph id; the advance may be 0..8 em.
 std::expected<GlyphOutline, FallbackFailure> fallback_glyph_outline(FallbackScript script,

@@ -122,4 +122,57 @@ Result<ShapedRow> shape_text_row(std::span<const std::uint8_t> program, std::str
     return row;
 }
 
+std::expected<std::vector<FallbackCluster>, FallbackFailure> shape_fallback_text(
+    std::string_view text, FallbackScript script, bool right_to_left) {
+    const auto program = fallback_face_program(script);
+    if (!program) return std::unexpected(FallbackFailure::NotBuiltIn);
+    std::vector<FallbackCluster> clusters;
+    if (text.empty()) return clusters;
+    std::string clean;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const auto step = cos::utf8::next(text, pos);
+        pos += step.length;
+        cos::utf8::append(clean, step.code_point);
+    }
+    HbFont hb;
+    hb.blob = hb_blob_create(reinterpret_cast<const char*>(program->data()),
+                             static_cast<unsigned>(program->size()), HB_MEMORY_MODE_READONLY,
+                             nullptr, nullptr);
+    hb.face = hb_face_create(hb.blob, 0);
+    hb.font = hb_font_create(hb.face);
+    const double upem = hb_face_get_upem(hb.face) == 0 ? 1000.0 : hb_face_get_upem(hb.face);
+    hb_buffer_t* buffer = hb_buffer_create();
+    hb_buffer_add_utf8(buffer, clean.data(), static_cast<int>(clean.size()), 0,
+                       static_cast<int>(clean.size()));
+    hb_buffer_set_direction(buffer, right_to_left ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+    hb_buffer_set_script(buffer, script == FallbackScript::Arabic   ? HB_SCRIPT_ARABIC
+                                 : script == FallbackScript::Hebrew ? HB_SCRIPT_HEBREW
+                                                                    : HB_SCRIPT_THAI);
+    hb_buffer_guess_segment_properties(buffer);
+    hb_shape(hb.font, buffer, nullptr, 0);
+    unsigned count = 0;
+    const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
+    const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, &count);
+    std::vector<std::size_t> starts;
+    for (unsigned i = 0; i < count; ++i) starts.push_back(info[i].cluster);
+    std::ranges::sort(starts);
+    bool missing = false;
+    for (unsigned i = 0; i < count; ++i) {
+        missing = missing || info[i].codepoint == 0;
+        if (i == 0 || info[i].cluster != info[i - 1].cluster) {
+            const std::size_t cluster = info[i].cluster;
+            const auto next = std::ranges::upper_bound(starts, cluster);
+            const std::size_t end = next == starts.end() ? clean.size() : *next;
+            clusters.push_back({{}, clean.substr(cluster, end - cluster), 0, script});
+        }
+        FallbackCluster& c = clusters.back();
+        c.glyphs.push_back({info[i].codepoint, (c.advance * upem + pos[i].x_offset) / upem,
+                            pos[i].y_offset / upem});
+        c.advance += pos[i].x_advance / upem;
+    }
+    hb_buffer_destroy(buffer);
+    if (missing) return std::unexpected(FallbackFailure::CannotShow);
+    return clusters;
+}
+
 }  // namespace folionix::fonts

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fonts/error.hpp"
+#include "fonts/glyph_outline.hpp"
 
 namespace folionix::fonts {
 
@@ -30,5 +31,25 @@ inline constexpr std::size_t kMaxShapedRowBytes = 0x40000;
 // "OTTO"): the bidirectional algorithm orders its runs, OpenType shaping forms its glyphs.
 // A row with a line break, or longer than 0x40000 bytes, is refused; an empty row is empty.
 Result<ShapedRow> shape_text_row(std::span<const std::uint8_t> program, std::string_view text);
+
+// A glyph of a fallback cluster: offsets from the cluster origin in em, including the advances
+// of the cluster's earlier glyphs.
+struct ClusterGlyph {
+    std::uint32_t glyph = 0;
+    double x = 0;
+    double y = 0;
+};
+
+struct FallbackCluster {
+    std::vector<ClusterGlyph> glyphs;
+    std::string text;   // from the cluster's first character up to the next cluster's
+    double advance = 0; // in em
+    FallbackScript script = FallbackScript::Arabic;
+};
+
+// Shapes text with a script's fallback face; the clusters come in visual order. Fails with
+// NotBuiltIn when the face is absent and CannotShow when a glyph is the missing glyph.
+std::expected<std::vector<FallbackCluster>, FallbackFailure> shape_fallback_text(
+    std::string_view text, FallbackScript script, bool right_to_left);
 
 }  // namespace folionix::fonts

@@ -51,5 +51,27 @@ TEST(ShapeTextRow, ArabicComesOutInVisualOrderWithJoiningForms) {
     EXPECT_NE(alone->glyphs.front().glyph, row->glyphs.back().glyph);
 }
 
+TEST(ShapeFallbackText, ClustersInVisualOrder) {
+    if (BUILTIN_FONTS.empty()) {
+        EXPECT_EQ(shape_fallback_text("x", FallbackScript::Hebrew, true).error(),
+                  FallbackFailure::NotBuiltIn);
+        GTEST_SKIP() << "no faces built in";
+    }
+    // Hebrew shalom: right to left, so the last letter's cluster comes first.
+    const auto clusters =
+        shape_fallback_text("\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D", FallbackScript::Hebrew, true);
+    ASSERT_TRUE(clusters);
+    ASSERT_EQ(clusters->size(), 4u);
+    EXPECT_EQ(clusters->front().text, "\xD7\x9D");
+    EXPECT_EQ(clusters->back().text, "\xD7\xA9");
+    for (const FallbackCluster& c : *clusters) {
+        EXPECT_GT(c.advance, 0.0);
+        EXPECT_EQ(c.script, FallbackScript::Hebrew);
+    }
+    // A Latin letter is not in the Hebrew face.
+    EXPECT_EQ(shape_fallback_text("A", FallbackScript::Hebrew, false).error(),
+              FallbackFailure::CannotShow);
+}
+
 }  // namespace
 }  // namespace folionix::fonts
