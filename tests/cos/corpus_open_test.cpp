@@ -3,60 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "cos/document.hpp"
+#include "support/corpus.hpp"
 
 namespace folionix::cos {
 namespace {
 
-const std::filesystem::path kCorpus = "../shared/corpus";
-
-struct Row {
-    std::string file;
-    std::string password;  // the manifest's column
-    std::string expected;
-};
-
-std::vector<Row> manifest() {
-    std::vector<Row> rows;
-    std::ifstream in(kCorpus / "MANIFEST.tsv");
-    std::string line;
-    std::getline(in, line);  // column names
-    while (std::getline(in, line)) {
-        std::vector<std::string> cols;
-        std::stringstream ss(line);
-        for (std::string col; std::getline(ss, col, '\t');) {
-            cols.push_back(col);
-        }
-        if (cols.size() >= 6 && cols[0].ends_with(".pdf")) {
-            rows.push_back(Row{cols[0], cols[4], cols[5]});
-        }
-    }
-    return rows;
-}
-
-SharedBuffer read_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return make_buffer(Bytes(std::istreambuf_iterator<char>(in), {}));
-}
-
-// The user password of a manifest cell such as "user=view; owner=master", when it is plain.
-std::optional<std::string> user_password(const std::string& cell) {
-    if (!cell.starts_with("user=") || cell.find("<U+") != std::string::npos) {
-        return std::nullopt;
-    }
-    std::string value = cell.substr(5, cell.find("; owner=") - 5);
-    if (value == "(empty)") {
-        return std::string();
-    }
-    if (value == "?" || value.find(" (") != std::string::npos) {
-        return std::nullopt;
-    }
-    return value;
-}
+using folionix::testing::corpus_manifest;
+using folionix::testing::kCorpus;
+using folionix::testing::manifest_user_password;
 
 // Rows whose outcome here differs from the manifest on purpose.
 const std::map<std::string, std::string> kOwnOutcome = {
@@ -76,16 +33,16 @@ TEST(CorpusOpen, EveryFileEndsAsItsManifestSays) {
         GTEST_SKIP() << "shared corpus not found";
     }
     int checked = 0;
-    for (const Row& row : manifest()) {
+    for (const folionix::testing::ManifestRow& row : corpus_manifest()) {
         SCOPED_TRACE(row.file);
-        const SharedBuffer bytes = read_file(kCorpus / row.file);
+        const SharedBuffer bytes = make_buffer(folionix::testing::read_file_bytes(kCorpus / row.file));
         std::string expected = row.expected.substr(0, row.expected.find(' '));
         if (auto own = kOwnOutcome.find(row.file); own != kOwnOutcome.end()) {
             expected = own->second;
         }
         auto plain = Document::open(bytes, PasswordCredentials{});
         if (expected == "opens" || expected == "opens-with-repair") {
-            auto password = user_password(row.password);
+            auto password = manifest_user_password(row.password);
             auto doc = Document::open(bytes, PasswordCredentials{password});
             EXPECT_TRUE(doc) << doc.error().to_string();
             EXPECT_TRUE(!doc || doc->root_id());
@@ -93,7 +50,7 @@ TEST(CorpusOpen, EveryFileEndsAsItsManifestSays) {
             EXPECT_TRUE(!plain && plain.error() == Error::password_required());
             auto wrong = Document::open(bytes, PasswordCredentials{"surely not this one"});
             EXPECT_TRUE(!wrong && wrong.error() == Error::wrong_password());
-            if (auto password = user_password(row.password)) {
+            if (auto password = manifest_user_password(row.password)) {
                 auto doc = Document::open(bytes, PasswordCredentials{password});
                 EXPECT_TRUE(doc) << doc.error().to_string();
             }

@@ -11,19 +11,15 @@
 #include <sstream>
 
 #include "save_fixture.hpp"
+#include "support/corpus.hpp"
 
 namespace folionix::cos {
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kCorpus = "../shared/corpus";
-
-struct Row {
-    std::string file;
-    std::string password;
-    std::string qpdf_check;  // qpdf's verdict on the original
-};
+using folionix::testing::kCorpus;
+using Row = folionix::testing::ManifestRow;
 
 // Files whose page tree names objects that do not exist. A new file writes those references as
 // null, which qpdf counts as an error where it counted the dangling reference as a warning.
@@ -33,48 +29,10 @@ const std::set<std::string> kNullPageTreeEntries = {
     "damaged/append-xref-loop.pdf",
 };
 
-std::vector<Row> manifest() {
-    std::vector<Row> rows;
-    std::ifstream in(kCorpus / "MANIFEST.tsv");
-    std::string line;
-    std::getline(in, line);
-    while (std::getline(in, line)) {
-        std::vector<std::string> cols;
-        std::stringstream ss(line);
-        for (std::string col; std::getline(ss, col, '\t');) {
-            cols.push_back(col);
-        }
-        if (cols.size() >= 6 && cols[0].ends_with(".pdf")) {
-            rows.push_back(Row{cols[0], cols[4], cols.size() > 7 ? cols[7] : ""});
-        }
-    }
-    return rows;
-}
-
-Bytes read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
 void write_file(const fs::path& path, const Bytes& bytes) {
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
-}
-
-// The user password of a manifest cell such as "user=view; owner=master", when it is plain.
-std::optional<std::string> user_password(const std::string& cell) {
-    if (!cell.starts_with("user=") || cell.find("<U+") != std::string::npos) {
-        return std::nullopt;
-    }
-    std::string value = cell.substr(5, cell.find("; owner=") - 5);
-    if (value == "(empty)") {
-        return std::string();
-    }
-    if (value == "?" || value.find(" (") != std::string::npos) {
-        return std::nullopt;
-    }
-    return value;
 }
 
 std::optional<std::int64_t> page_count(const Document& doc) {
@@ -143,9 +101,9 @@ TEST(CorpusSave, EveryOpeningFileRoundTrips) {
     int incremental = 0;
     int rewritten_on_save = 0;
 
-    for (const Row& row : manifest()) {
-        const Bytes bytes = read_file(kCorpus / row.file);
-        const std::optional<std::string> password = user_password(row.password);
+    for (const Row& row : folionix::testing::corpus_manifest()) {
+        const Bytes bytes = folionix::testing::read_file_bytes(kCorpus / row.file);
+        const std::optional<std::string> password = folionix::testing::manifest_user_password(row.password);
         auto opened = Document::open(make_buffer(bytes), PasswordCredentials{password});
         if (!opened) {
             continue;

@@ -2,9 +2,8 @@
 // fresh reading that shows the change; encrypted files stay encrypted.
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "session_fixtures.hpp"
+#include "support/corpus.hpp"
 
 namespace folionix::engine {
 namespace {
@@ -14,44 +13,15 @@ using testing::mark_of;
 using testing::read_file;
 using testing::set_mark;
 
-struct Row {
-    std::string file;
-    std::string password;
-    std::string expected;
-};
-
-std::vector<Row> manifest() {
-    std::vector<Row> rows;
-    std::ifstream in(kCorpus / "MANIFEST.tsv");
-    std::string line;
-    std::getline(in, line);
-    while (std::getline(in, line)) {
-        std::vector<std::string> cols;
-        std::stringstream ss(line);
-        for (std::string col; std::getline(ss, col, '\t');) cols.push_back(col);
-        if (cols.size() >= 6 && cols[0].ends_with(".pdf")) rows.push_back({cols[0], cols[4], cols[5]});
-    }
-    return rows;
-}
-
-// The plain user password of a manifest cell such as "user=view; owner=master".
-std::optional<std::string> user_password(const std::string& cell) {
-    if (!cell.starts_with("user=") || cell.find("<U+") != std::string::npos) return std::nullopt;
-    std::string value = cell.substr(5, cell.find("; owner=") - 5);
-    if (value == "(empty)") return std::string();
-    if (value == "?" || value.find(" (") != std::string::npos) return std::nullopt;
-    return value;
-}
-
 TEST(CorpusSession, ChangeUndoRedoSaveReopen) {
     if (!testing::have_corpus()) GTEST_SKIP() << "shared corpus not found";
     int sessions = 0;
-    for (const Row& row : manifest()) {
+    for (const folionix::testing::ManifestRow& row : folionix::testing::corpus_manifest()) {
         const std::string expected = row.expected.substr(0, row.expected.find(' '));
         if (expected != "opens" && expected != "opens-with-repair" && expected != "needs-password") {
             continue;
         }
-        const auto password = user_password(row.password);
+        const auto password = folionix::testing::manifest_user_password(row.password);
         if (expected == "needs-password" && !password) continue;
         SCOPED_TRACE(row.file);
         const cos::SharedBuffer bytes = read_file(kCorpus / row.file);
