@@ -1,4 +1,4 @@
-#include "geom/perspective.hpp"
+#include "geom/homography.hpp"
 
 #include <cmath>
 #include <utility>

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "geom/order_quad.hpp"
-#include "geom/perspective.hpp"
+#include "geom/homography.hpp"
 
 namespace folionix::geom {
 namespace {
