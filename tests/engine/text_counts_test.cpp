@@ -21,6 +21,7 @@ std::string utf8(std::initializer_list<char32_t> cps) {
         std::int32_t n = 0;
         UBool error = false;
         U8_APPEND(buf, n, 4, static_cast<UChar32>(cp), error);
+        (void)error;
         out.append(reinterpret_cast<const char*>(buf), static_cast<std::size_t>(n));
     }
     return out;
