@@ -36,9 +36,9 @@ void append_visual(std::u32string& out, std::u32string_view line) {
         ubidi_setPara(bidi.get(), logical.data(), static_cast<int32_t>(logical.size()), UBIDI_RTL,
                       nullptr, &status);
         if (U_SUCCESS(status)) {
-            const int32_t length = ubidi_writeReordered(
-                bidi.get(), visual.data(), static_cast<int32_t>(visual.size()),
-                UBIDI_DO_MIRRORING, &status);
+            const int32_t length =
+                ubidi_writeReordered(bidi.get(), visual.data(), static_cast<int32_t>(visual.size()),
+                                     UBIDI_DO_MIRRORING, &status);
             if (U_SUCCESS(status)) {
                 visual.resize(static_cast<std::size_t>(length));
             }

@@ -75,7 +75,9 @@ std::vector<std::string_view> split(std::string_view text, char separator) {
     }
 }
 
-bool ends_with_ellipsis(std::string_view text) { return text.ends_with(ellipsis); }
+bool ends_with_ellipsis(std::string_view text) {
+    return text.ends_with(ellipsis);
+}
 
 // The message of the first failing check of a plural entry, or nothing when it passes.
 std::optional<std::string> check_plural(const std::string& source, const std::string& translation,
@@ -224,8 +226,8 @@ Catalog load_catalogs(const Language& language) {
     CheckedCatalog checked = check_catalog(language.text, plural_form_count(language.plural_rule));
     Catalog catalog = build_maps(std::move(checked.entries));
     for (const auto& rejection : checked.rejections) {
-        log::warn(log_target, "{} interface catalog: {}; that entry shows in English",
-                  language.tag, rejection);
+        log::warn(log_target, "{} interface catalog: {}; that entry shows in English", language.tag,
+                  rejection);
     }
     if (language.right_to_left) {
         prepare_for_display(catalog);

@@ -4,13 +4,21 @@
 
 namespace folionix::i18n {
 
-std::size_t plural_one_other(std::uint64_t n) { return n == 1 ? 0 : 1; }
+std::size_t plural_one_other(std::uint64_t n) {
+    return n == 1 ? 0 : 1;
+}
 
-std::size_t plural_none(std::uint64_t) { return 0; }
+std::size_t plural_none(std::uint64_t) {
+    return 0;
+}
 
-std::size_t plural_pt(std::uint64_t n) { return n <= 1 ? 0 : 1; }
+std::size_t plural_pt(std::uint64_t n) {
+    return n <= 1 ? 0 : 1;
+}
 
-std::size_t plural_fr(std::uint64_t n) { return plural_pt(n); }
+std::size_t plural_fr(std::uint64_t n) {
+    return plural_pt(n);
+}
 
 std::size_t plural_cs(std::uint64_t n) {
     if (n == 1) {

@@ -14,7 +14,9 @@ namespace {
 constexpr std::size_t max_atoms = 64;
 constexpr char32_t shield_base = 0xE000;
 
-bool is_edge(char32_t c) { return is_white_space(c) || c == 0x00B7; }
+bool is_edge(char32_t c) {
+    return is_white_space(c) || c == 0x00B7;
+}
 
 bool is_stop(char32_t c) {
     return is_white_space(c) || is_right_to_left(c) || c == U'(' || c == U')' || c == U'[' ||
@@ -25,7 +27,9 @@ bool is_shortcut_symbol(char32_t c) {
     return c == 0x2303 || c == 0x2318 || c == 0x2325 || c == 0x21E7;
 }
 
-bool is_shield(char32_t c) { return c >= shield_base && c < shield_base + max_atoms; }
+bool is_shield(char32_t c) {
+    return c >= shield_base && c < shield_base + max_atoms;
+}
 
 std::size_t word_count(std::u32string_view text) {
     std::size_t words = 0;
@@ -74,9 +78,9 @@ std::u32string shield(std::u32string_view content, std::vector<std::u32string>& 
         if (!placeholder && !shortcut) {
             break;
         }
-        const Span atom =
-            shortcut && (!placeholder || shortcut->begin < placeholder->begin) ? *shortcut
-                                                                               : *placeholder;
+        const Span atom = shortcut && (!placeholder || shortcut->begin < placeholder->begin)
+                              ? *shortcut
+                              : *placeholder;
         out.append(content.substr(pos, atom.begin - pos));
         out.push_back(shield_base + static_cast<char32_t>(atoms.size()));
         atoms.emplace_back(content.substr(atom.begin, atom.end - atom.begin));
@@ -138,10 +142,8 @@ std::string prepare_right_to_left(std::string_view text) {
     std::size_t start = 0;
     while (true) {
         const std::size_t end = chars.find(U'\n', start);
-        const std::u32string_view line =
-            std::u32string_view(chars).substr(start, end == std::u32string::npos
-                                                         ? std::u32string::npos
-                                                         : end - start);
+        const std::u32string_view line = std::u32string_view(chars).substr(
+            start, end == std::u32string::npos ? std::u32string::npos : end - start);
         out.append(prepare_line(line));
         if (end == std::u32string::npos) {
             break;

@@ -35,7 +35,8 @@ std::expected<std::string, std::string> unescape(std::string_view field) {
             continue;
         }
         if (i + 1 == field.size()) {
-            return std::unexpected(std::string("trailing backslash; use \\\\ for a literal backslash"));
+            return std::unexpected(
+                std::string("trailing backslash; use \\\\ for a literal backslash"));
         }
         switch (field[i + 1]) {
             case 'n':

@@ -57,8 +57,7 @@ TEST(CheckCatalog, OneLineVerdicts) {
     };
     for (const auto& c : cases) {
         const CheckedCatalog checked = check_catalog(c.line, 3);
-        EXPECT_EQ(checked.rejections, c.rejection.empty() ? Texts{} : Texts{c.rejection})
-            << c.line;
+        EXPECT_EQ(checked.rejections, c.rejection.empty() ? Texts{} : Texts{c.rejection}) << c.line;
         EXPECT_EQ(checked.entries.size(), c.entries) << c.line;
     }
 }

@@ -28,7 +28,9 @@ const Language arabic{"ar", "العربية",
 
 // A rule that asks for an index beyond the catalogue's forms, as a newer rule over an older
 // catalogue would: counts above 1000 are not seen when the form count is computed.
-std::size_t rule_beyond_forms(std::uint64_t n) { return n > 1000 ? 3 : plural_one_other(n); }
+std::size_t rule_beyond_forms(std::uint64_t n) {
+    return n > 1000 ? 3 : plural_one_other(n);
+}
 const Language short_forms{"xx", "xx", "@plural\t{n} page|{n} pages\tone {n}|many {n}",
                            rule_beyond_forms, false};
 
@@ -58,10 +60,17 @@ TEST(TrPlural, PicksTheFormOfTheLanguageRule) {
         std::string expected;
     };
     const Case cases[] = {
-        {&french, 0, "0 fp1"},        {&french, 1, "1 fp1"},        {&french, 2, "2 fp2"},
-        {&czech, 0, "c2 0"},          {&czech, 3, "c1 3"},          {&czech, 1, "c0 1"},
-        {&arabic, 100, "a5 100"},     {&arabic, 102, "a5 102"},     {&arabic, 111, "a4 111"},
-        {&arabic, 2, "a2 2"},         {&short_forms, 5000, "many 5000"},
+        {&french, 0, "0 fp1"},
+        {&french, 1, "1 fp1"},
+        {&french, 2, "2 fp2"},
+        {&czech, 0, "c2 0"},
+        {&czech, 3, "c1 3"},
+        {&czech, 1, "c0 1"},
+        {&arabic, 100, "a5 100"},
+        {&arabic, 102, "a5 102"},
+        {&arabic, 111, "a4 111"},
+        {&arabic, 2, "a2 2"},
+        {&short_forms, 5000, "many 5000"},
         {&german, 0, "0 pages"},  // no plural entry: the English rule decides
         {&german, 1, "1 page"},
     };
@@ -72,8 +81,9 @@ TEST(TrPlural, PicksTheFormOfTheLanguageRule) {
 }
 
 TEST(TrPlural, LeavesOtherPlaceholdersForTheCaller) {
-    EXPECT_EQ(tr_plural(english(), 18446744073709551615u, "{n} file in {dir}", "{n} files in {dir}"),
-              "18446744073709551615 files in {dir}");
+    EXPECT_EQ(
+        tr_plural(english(), 18446744073709551615u, "{n} file in {dir}", "{n} files in {dir}"),
+        "18446744073709551615 files in {dir}");
 }
 
 TEST(CurrentLanguage, BelongsToItsThread) {

@@ -13,12 +13,12 @@ TEST(FillPlaceholders, EdgeCases) {
         std::string_view expected;
     };
     const Case cases[] = {
-        {"{a} and {b}", "1 and {b}"},            // a name without a pair stays with its braces
-        {"Open {a", "Open {a"},                   // an unclosed tail stays as written
-        {"x {{a} y", "x {{a} y"},                 // "{a" matches nothing: no brace escape
-        {"{a}{a}", "11"},                         // every occurrence is replaced
-        {"{c}", "{a}"},                           // a value is not scanned again
-        {"{}", "{}"},                             // an empty name matches no pair
+        {"{a} and {b}", "1 and {b}"},  // a name without a pair stays with its braces
+        {"Open {a", "Open {a"},        // an unclosed tail stays as written
+        {"x {{a} y", "x {{a} y"},      // "{a" matches nothing: no brace escape
+        {"{a}{a}", "11"},              // every occurrence is replaced
+        {"{c}", "{a}"},                // a value is not scanned again
+        {"{}", "{}"},                  // an empty name matches no pair
         {"} {a} {", "} 1 {"},
         {"", ""},
     };

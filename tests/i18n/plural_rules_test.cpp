@@ -8,7 +8,8 @@
 namespace folionix::i18n {
 namespace {
 
-constexpr std::array<std::uint64_t, 15> counts{0, 1, 2, 3, 4, 5, 11, 12, 14, 21, 22, 100, 101, 102, 111};
+constexpr std::array<std::uint64_t, 15> counts{0,  1,  2,  3,   4,   5,   11, 12,
+                                               14, 21, 22, 100, 101, 102, 111};
 
 struct RuleCase {
     std::string name;
