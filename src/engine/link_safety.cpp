@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "engine/url_host.hpp"
+#include "engine/white_space.hpp"
 
 namespace folionix::engine {
 namespace {
@@ -25,24 +26,6 @@ Decoded decode_at(std::string_view s, std::size_t pos) {
     U8_NEXT_OR_FFFD(reinterpret_cast<const std::uint8_t*>(s.data()), i,
                     static_cast<std::int32_t>(s.size()), cp);
     return {static_cast<char32_t>(cp), static_cast<std::size_t>(i)};
-}
-
-std::string_view trim_white_space(std::string_view s) {
-    std::size_t start = 0;
-    while (start < s.size()) {
-        const auto d = decode_at(s, start);
-        if (!u_isUWhiteSpace(static_cast<UChar32>(d.cp))) break;
-        start = d.end;
-    }
-    s.remove_prefix(start);
-    while (!s.empty()) {
-        auto i = static_cast<std::int32_t>(s.size());
-        UChar32 cp = 0;
-        U8_PREV_OR_FFFD(reinterpret_cast<const std::uint8_t*>(s.data()), 0, i, cp);
-        if (!u_isUWhiteSpace(cp)) break;
-        s.remove_suffix(s.size() - static_cast<std::size_t>(i));
-    }
-    return s;
 }
 
 char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
