@@ -36,6 +36,17 @@ const std::array<Language, language_count> LANGUAGES{{
     {"vi", "Tiếng Việt", "", plural_none, false},
 }};
 
-thread_local const Language* CURRENT_LANGUAGE = &LANGUAGES[0];
+namespace {
+
+// Per thread, so reading and setting it need no lock; empty until the thread picks a language.
+thread_local const Language* CURRENT_LANGUAGE = nullptr;
+
+}  // namespace
+
+const Language& current_language() {
+    return CURRENT_LANGUAGE != nullptr ? *CURRENT_LANGUAGE : english();
+}
+
+void set_current_language(const Language& language) { CURRENT_LANGUAGE = &language; }
 
 }  // namespace folionix::i18n

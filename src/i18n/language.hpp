@@ -49,13 +49,7 @@ inline const Language& english() {
 
 // The language this thread composes its texts in. Every thread starts with English; the
 // interface thread and the workers that write user-visible texts set their own.
-extern thread_local const Language* CURRENT_LANGUAGE;
-
-inline const Language& current_language() {
-    return *CURRENT_LANGUAGE;
-}
-inline void set_current_language(const Language& language) {
-    CURRENT_LANGUAGE = &language;
-}
+const Language& current_language();
+void set_current_language(const Language& language);
 
 }  // namespace folionix::i18n
