@@ -31,19 +31,22 @@ std::string utf8(std::initializer_list<char32_t> cps) {
 // × (no break). The file is Unicode 15.0, the version of the ICU properties we read.
 TEST(WordBoundaries, MatchesUnicodeConformanceFile) {
     std::ifstream in("/usr/share/unicode/auxiliary/WordBreakTest.txt");
-    if (!in) GTEST_SKIP() << "unicode-data is not installed";
+    if (!in)
+        GTEST_SKIP() << "unicode-data is not installed";
     std::string line;
     int cases = 0;
     while (std::getline(in, line)) {
         line = line.substr(0, line.find('#'));
-        if (line.find_first_not_of(" \t") == std::string::npos) continue;
+        if (line.find_first_not_of(" \t") == std::string::npos)
+            continue;
         std::istringstream tokens(line);
         std::string token;
         std::string text;
         std::vector<std::size_t> expected;
         while (tokens >> token) {
             if (token == "\xC3\xB7") {
-                if (!text.empty()) expected.push_back(text.size());
+                if (!text.empty())
+                    expected.push_back(text.size());
             } else if (token != "\xC3\x97") {
                 text += utf8({static_cast<char32_t>(std::stoul(token, nullptr, 16))});
             }
@@ -79,7 +82,8 @@ TEST(CountText, Words) {
         {"\u65E5\u672C\u8A9E\u306E\u30C6\u30AD\u30B9\u30C8\u3067\u3059\u3002", 7},
         {"caf" + utf8({U'e', 0x301}) + " ok", 2},
     };
-    for (const auto& c : cases) EXPECT_EQ(count_text(c.text).words, c.words) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(count_text(c.text).words, c.words) << c.text;
 }
 
 TEST(CountText, CharactersCountCodePointsAndOnlyWhiteSpaceIsLeftOut) {
