@@ -38,7 +38,8 @@ bool is_time_letter(char32_t c) {
 
 // 0 is Sunday; -1 when the date is outside the range the names cover.
 int weekday(std::int64_t year, std::uint32_t month, std::uint32_t day) {
-    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31) return -1;
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31)
+        return -1;
     static constexpr int t[] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
     const std::int64_t e = month < 3 ? year - 1 : year;
     return static_cast<int>((e + e / 4 - e / 100 + e / 400 + t[month - 1] + day) % 7);
@@ -54,7 +55,8 @@ std::vector<DateToken> DateFormat::tokens(std::string_view pattern) {
         bool literal = false;
         if (c == U'\\') {
             literal = true;
-            if (i + 1 < cps.size()) c = cps[++i];
+            if (i + 1 < cps.size())
+                c = cps[++i];
         }
         if (tokens.empty() || literal || tokens.back().literal || tokens.back().ch != c) {
             tokens.push_back({1, c, literal});
@@ -105,7 +107,8 @@ std::string DateFormat::render(std::string_view pattern, std::int64_t year, std:
                 out += words.weekdays[static_cast<std::size_t>(wd)];
             }
         } else {
-            for (std::uint64_t i = 0; i < t.count; ++i) append(out, t.ch);
+            for (std::uint64_t i = 0; i < t.count; ++i)
+                append(out, t.ch);
         }
     }
     return out;
@@ -113,7 +116,8 @@ std::string DateFormat::render(std::string_view pattern, std::int64_t year, std:
 
 std::expected<std::string_view, std::string> check_date_format(std::string_view pattern) {
     const auto trimmed = trim_white_space(pattern);
-    if (trimmed.empty()) return std::unexpected(std::string("the date format is empty"));
+    if (trimmed.empty())
+        return std::unexpected(std::string("the date format is empty"));
     const auto cps = code_points(trimmed);
     if (cps.size() > MAX_DATE_FORMAT_CHARS) {
         return std::unexpected(
@@ -129,9 +133,9 @@ std::expected<std::string_view, std::string> check_date_format(std::string_view 
     }
     for (char32_t c : unescaped) {
         if (is_time_letter(c)) {
-            return std::unexpected(fmt::format(
-                "`{}` is a time letter (H h M s t); put \\ before it to show it as is",
-                static_cast<char>(c)));
+            return std::unexpected(
+                fmt::format("`{}` is a time letter (H h M s t); put \\ before it to show it as is",
+                            static_cast<char>(c)));
         }
     }
     if (std::none_of(unescaped.begin(), unescaped.end(),
@@ -140,15 +144,18 @@ std::expected<std::string_view, std::string> check_date_format(std::string_view 
             std::string("the date format shows no year (y), month (m) or day (d)"));
     }
     for (const auto& t : DateFormat::tokens(trimmed)) {
-        if (t.literal) continue;
+        if (t.literal)
+            continue;
         std::string_view use;
-        if (t.ch == U'y' && t.count != 2 && t.count != 4) use = "yy or yyyy";
-        if (t.ch == U'm' && t.count > 4) use = "m, mm, mmm or mmmm";
-        if (t.ch == U'd' && t.count > 4) use = "d, dd, ddd or dddd";
+        if (t.ch == U'y' && t.count != 2 && t.count != 4)
+            use = "yy or yyyy";
+        if (t.ch == U'm' && t.count > 4)
+            use = "m, mm, mmm or mmmm";
+        if (t.ch == U'd' && t.count > 4)
+            use = "d, dd, ddd or dddd";
         if (!use.empty()) {
             return std::unexpected(fmt::format("`{}` is not a date code; use {}",
-                                               std::string(t.count, static_cast<char>(t.ch)),
-                                               use));
+                                               std::string(t.count, static_cast<char>(t.ch)), use));
         }
     }
     return trimmed;
@@ -157,14 +164,17 @@ std::expected<std::string_view, std::string> check_date_format(std::string_view 
 const DateWords* find_date_words(std::string_view code) {
     const auto wanted = trim_white_space(code);
     for (const auto& row : DATE_WORDS) {
-        if (row.code.size() != wanted.size()) continue;
+        if (row.code.size() != wanted.size())
+            continue;
         bool equal = true;
         for (std::size_t i = 0; i < wanted.size() && equal; ++i) {
             char c = wanted[i];
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c + 32);
             equal = c == row.code[i];
         }
-        if (equal) return &row;
+        if (equal)
+            return &row;
     }
     return nullptr;
 }
@@ -179,10 +189,13 @@ std::string winansi_missing_chars(std::string_view text) {
         UChar32 cp = 0;
         U8_NEXT_OR_FFFD(bytes, i, size, cp);
         const auto c = static_cast<char32_t>(cp);
-        if (c == U'?') continue;
+        if (c == U'?')
+            continue;
         const std::string_view one(text.data() + start, static_cast<std::size_t>(i - start));
-        if (fonts::winansi_text(one) != "?") continue;
-        if (std::find(seen.begin(), seen.end(), c) != seen.end()) continue;
+        if (fonts::winansi_text(one) != "?")
+            continue;
+        if (std::find(seen.begin(), seen.end(), c) != seen.end())
+            continue;
         seen.push_back(c);
         append(missing, c);
     }

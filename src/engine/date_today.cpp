@@ -36,7 +36,8 @@ std::string quoted(std::string_view code) {
 std::string all_codes() {
     std::string out;
     for (const auto& row : DATE_WORDS) {
-        if (!out.empty()) out += ", ";
+        if (!out.empty())
+            out += ", ";
         out += row.code;
     }
     return out;
@@ -46,7 +47,8 @@ std::string all_codes() {
 
 std::expected<void, std::string> set_date_format(Engine& session, std::string_view pattern) {
     const auto checked = check_date_format(pattern);
-    if (!checked) return std::unexpected(checked.error());
+    if (!checked)
+        return std::unexpected(checked.error());
     if (*checked == DEFAULT_DATE_FORMAT) {
         session.date_format.reset();
     } else {
@@ -76,7 +78,8 @@ std::expected<std::string, std::string> format_today(const Engine& session,
     std::string_view chosen = DEFAULT_DATE_FORMAT;
     if (pattern) {
         const auto checked = check_date_format(*pattern);
-        if (!checked) return std::unexpected(checked.error());
+        if (!checked)
+            return std::unexpected(checked.error());
         chosen = *checked;
     } else if (session.date_format) {
         chosen = *session.date_format;
@@ -87,7 +90,8 @@ std::expected<std::string, std::string> format_today(const Engine& session,
     } else if (session.date_language) {
         words = find_date_words(*session.date_language);
     }
-    if (words == nullptr) words = &DATE_WORDS[0];
+    if (words == nullptr)
+        words = &DATE_WORDS[0];
     const auto today = session.clock.now_parts();
     return DateFormat::render(chosen, today.year, today.month, today.day, *words);
 }
@@ -96,7 +100,8 @@ std::expected<std::string, std::string> fill_sign_date(const Engine& session,
                                                        std::optional<std::string_view> pattern,
                                                        std::optional<std::string_view> language) {
     auto date = format_today(session, pattern, language);
-    if (!date) return date;
+    if (!date)
+        return date;
     const auto missing = winansi_missing_chars(*date);
     if (!missing.empty()) {
         return std::unexpected(fmt::format(

@@ -8,8 +8,8 @@ namespace folionix::engine {
 
 // The month and weekday names of one date language.
 struct DateWords {
-    std::string_view code;  // lower case, e.g. "pt-br"
-    std::string_view name;  // the language's own name
+    std::string_view code;                    // lower case, e.g. "pt-br"
+    std::string_view name;                    // the language's own name
     std::array<std::string_view, 12> months;  // January first
     std::array<std::string_view, 12> short_months;
     std::array<std::string_view, 7> weekdays;  // Sunday first

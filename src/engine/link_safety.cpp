@@ -28,18 +28,23 @@ Decoded decode_at(std::string_view s, std::size_t pos) {
     return {static_cast<char32_t>(cp), static_cast<std::size_t>(i)};
 }
 
-char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+char ascii_lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+}
 
 std::string ascii_lowered(std::string_view s) {
     std::string out(s);
-    for (char& c : out) c = ascii_lower(c);
+    for (char& c : out)
+        c = ascii_lower(c);
     return out;
 }
 
 bool is_hex(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
-int hex_value(char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; }
+int hex_value(char c) {
+    return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
+}
 
 // Percent-decodes, then reads the bytes as UTF-8 with every ill-formed sequence as U+FFFD.
 std::string percent_decode_lossy(std::string_view s) {
@@ -74,20 +79,25 @@ std::optional<ScriptSet> augmented_scripts(UChar32 c) {
     UScriptCode codes[USCRIPT_CODE_LIMIT];
     UErrorCode status = U_ZERO_ERROR;
     const auto count = uscript_getScriptExtensions(c, codes, USCRIPT_CODE_LIMIT, &status);
-    if (U_FAILURE(status)) return ScriptSet{};
+    if (U_FAILURE(status))
+        return ScriptSet{};
     if (count == 1 && (codes[0] == USCRIPT_COMMON || codes[0] == USCRIPT_INHERITED)) {
         return std::nullopt;
     }
     ScriptSet set;
     for (std::int32_t i = 0; i < count; ++i) {
-        if (codes[i] != USCRIPT_UNKNOWN) set.set(static_cast<std::size_t>(codes[i]));
+        if (codes[i] != USCRIPT_UNKNOWN)
+            set.set(static_cast<std::size_t>(codes[i]));
     }
     if (set.test(USCRIPT_HAN)) {
         set.set(USCRIPT_HAN_WITH_BOPOMOFO).set(USCRIPT_JAPANESE).set(USCRIPT_KOREAN);
     }
-    if (set.test(USCRIPT_HIRAGANA) || set.test(USCRIPT_KATAKANA)) set.set(USCRIPT_JAPANESE);
-    if (set.test(USCRIPT_HANGUL)) set.set(USCRIPT_KOREAN);
-    if (set.test(USCRIPT_BOPOMOFO)) set.set(USCRIPT_HAN_WITH_BOPOMOFO);
+    if (set.test(USCRIPT_HIRAGANA) || set.test(USCRIPT_KATAKANA))
+        set.set(USCRIPT_JAPANESE);
+    if (set.test(USCRIPT_HANGUL))
+        set.set(USCRIPT_KOREAN);
+    if (set.test(USCRIPT_BOPOMOFO))
+        set.set(USCRIPT_HAN_WITH_BOPOMOFO);
     return set;
 }
 
@@ -99,11 +109,14 @@ bool label_is_restricted_enough(std::string_view label) {
         const auto d = decode_at(label, pos);
         pos = d.end;
         const auto set = augmented_scripts(static_cast<UChar32>(d.cp));
-        if (!set) continue;
+        if (!set)
+            continue;
         all &= *set;
-        if (!set->test(USCRIPT_LATIN)) without_latin &= *set;
+        if (!set->test(USCRIPT_LATIN))
+            without_latin &= *set;
     }
-    if (all.any()) return true;
+    if (all.any())
+        return true;
     return without_latin.test(USCRIPT_JAPANESE) || without_latin.test(USCRIPT_KOREAN) ||
            without_latin.test(USCRIPT_HAN_WITH_BOPOMOFO);
 }
@@ -115,17 +128,19 @@ struct IdnaCloser {
 // The Unicode form of a host by UTS #46 ToUnicode; nothing when the conversion reports errors.
 std::optional<std::string> host_to_unicode(const std::string& host) {
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<UIDNA, IdnaCloser> idna(uidna_openUTS46(
-        UIDNA_CHECK_BIDI | UIDNA_CHECK_CONTEXTJ | UIDNA_NONTRANSITIONAL_TO_ASCII |
-            UIDNA_NONTRANSITIONAL_TO_UNICODE,
-        &status));
-    if (U_FAILURE(status)) return std::nullopt;
+    std::unique_ptr<UIDNA, IdnaCloser> idna(
+        uidna_openUTS46(UIDNA_CHECK_BIDI | UIDNA_CHECK_CONTEXTJ | UIDNA_NONTRANSITIONAL_TO_ASCII |
+                            UIDNA_NONTRANSITIONAL_TO_UNICODE,
+                        &status));
+    if (U_FAILURE(status))
+        return std::nullopt;
     std::string out(host.size() * 4 + 64, '\0');
     UIDNAInfo info = UIDNA_INFO_INITIALIZER;
     const auto length =
         uidna_nameToUnicodeUTF8(idna.get(), host.data(), static_cast<std::int32_t>(host.size()),
                                 out.data(), static_cast<std::int32_t>(out.size()), &info, &status);
-    if (U_FAILURE(status) || info.errors != 0) return std::nullopt;
+    if (U_FAILURE(status) || info.errors != 0)
+        return std::nullopt;
     out.resize(static_cast<std::size_t>(length));
     return out;
 }
@@ -136,7 +151,8 @@ void for_each_label(std::string_view host, F&& f) {
     while (true) {
         const auto dot = host.find('.', start);
         f(host.substr(start, dot == std::string_view::npos ? dot : dot - start));
-        if (dot == std::string_view::npos) return;
+        if (dot == std::string_view::npos)
+            return;
         start = dot + 1;
     }
 }
@@ -148,53 +164,67 @@ bool is_word_byte(char c) {
 }  // namespace
 
 bool is_hidden_char(char32_t c) {
-    if (c <= 0x1F || (c >= 0x7F && c <= 0x9F)) return true;
-    if (c != 0x20 && u_isUWhiteSpace(static_cast<UChar32>(c))) return true;
+    if (c <= 0x1F || (c >= 0x7F && c <= 0x9F))
+        return true;
+    if (c != 0x20 && u_isUWhiteSpace(static_cast<UChar32>(c)))
+        return true;
     return (c >= 0x200B && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) ||
            (c >= 0x2060 && c <= 0x2064) || (c >= 0x2066 && c <= 0x2069) || c == 0xFEFF;
 }
 
 bool is_scheme_char(char32_t c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           c == '+' || c == '-' || c == '.';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+' ||
+           c == '-' || c == '.';
 }
 
 std::optional<std::string_view> link_authority(std::string_view address) {
     const auto colon = address.find(':');
-    if (colon == std::string_view::npos) return std::nullopt;
+    if (colon == std::string_view::npos)
+        return std::nullopt;
     const auto scheme = ascii_lowered(address.substr(0, colon));
-    if (scheme != "http" && scheme != "https") return std::nullopt;
+    if (scheme != "http" && scheme != "https")
+        return std::nullopt;
     auto rest = address.substr(colon + 1);
-    if (rest.size() < 2 || !rest.starts_with("//")) return std::nullopt;
+    if (rest.size() < 2 || !rest.starts_with("//"))
+        return std::nullopt;
     rest.remove_prefix(2);
     return rest.substr(0, rest.find_first_of("/?#\\"));
 }
 
 std::optional<std::string_view> raw_link_host(std::string_view address) {
     auto authority = link_authority(address);
-    if (!authority) return std::nullopt;
+    if (!authority)
+        return std::nullopt;
     auto rest = *authority;
-    if (const auto at = rest.rfind('@'); at != std::string_view::npos) rest.remove_prefix(at + 1);
-    if (rest.empty()) return std::nullopt;
+    if (const auto at = rest.rfind('@'); at != std::string_view::npos)
+        rest.remove_prefix(at + 1);
+    if (rest.empty())
+        return std::nullopt;
     if (rest.front() == '[') {
         const auto close = rest.find(']');
-        if (close == std::string_view::npos) return std::nullopt;
+        if (close == std::string_view::npos)
+            return std::nullopt;
         return rest.substr(0, close + 1);
     }
     const auto host = rest.substr(0, rest.find(':'));
-    if (host.empty()) return std::nullopt;
+    if (host.empty())
+        return std::nullopt;
     return host;
 }
 
 std::optional<LinkHost> link_host(std::string_view address) {
-    if (!raw_link_host(address)) return std::nullopt;
+    if (!raw_link_host(address))
+        return std::nullopt;
     const auto url = parse_url(address);
-    if (!url || !url->host) return std::nullopt;
+    if (!url || !url->host)
+        return std::nullopt;
     LinkHost result{*url->host, false, false};
     for_each_label(result.host, [&](std::string_view label) {
-        if (label.size() >= 4 && label.starts_with("xn--")) result.internationalized = true;
+        if (label.size() >= 4 && label.starts_with("xn--"))
+            result.internationalized = true;
     });
-    if (!result.internationalized) return result;
+    if (!result.internationalized)
+        return result;
     const auto unicode = host_to_unicode(result.host);
     if (!unicode) {
         result.mixed_scripts = true;
@@ -227,16 +257,18 @@ std::optional<LinkUriError> check_mailto_text(std::string_view text) {
             continue;
         }
         std::size_t end = i;
-        while (end < lowered.size() && is_word_byte(lowered[end])) ++end;
+        while (end < lowered.size() && is_word_byte(lowered[end]))
+            ++end;
         const std::string_view word(lowered.data() + i, end - i);
         if ((word.starts_with("attach") || word.starts_with("insert")) && end < lowered.size()) {
             std::size_t k = end;
-            while (k < lowered.size() && (lowered[k] == '\t' || lowered[k] == ' ' ||
-                                          lowered[k] == '"' || lowered[k] == '\'' ||
-                                          lowered[k] == '+')) {
+            while (k < lowered.size() &&
+                   (lowered[k] == '\t' || lowered[k] == ' ' || lowered[k] == '"' ||
+                    lowered[k] == '\'' || lowered[k] == '+')) {
                 ++k;
             }
-            if (k < lowered.size() && lowered[k] == '=') return LinkUriError::mailto_attachment();
+            if (k < lowered.size() && lowered[k] == '=')
+                return LinkUriError::mailto_attachment();
         }
         i = end;
     }
@@ -246,9 +278,11 @@ std::optional<LinkUriError> check_mailto_text(std::string_view text) {
 std::optional<LinkUriError> check_mailto_body(std::string_view body) {
     std::string current(body);
     for (int pass = 0; pass < 8; ++pass) {
-        if (auto error = check_mailto_text(current)) return error;
+        if (auto error = check_mailto_text(current))
+            return error;
         auto decoded = percent_decode_lossy(current);
-        if (decoded == current) return std::nullopt;
+        if (decoded == current)
+            return std::nullopt;
         current = std::move(decoded);
     }
     return check_mailto_text(current);
@@ -256,7 +290,8 @@ std::optional<LinkUriError> check_mailto_body(std::string_view body) {
 
 std::expected<std::string, LinkUriError> check_link_uri(std::string_view address) {
     const auto trimmed = trim_white_space(address);
-    if (trimmed.empty()) return std::unexpected(LinkUriError::empty());
+    if (trimmed.empty())
+        return std::unexpected(LinkUriError::empty());
     std::uint64_t length = 0;
     bool hidden = false;
     for (std::size_t pos = 0; pos < trimmed.size();) {
@@ -265,8 +300,10 @@ std::expected<std::string, LinkUriError> check_link_uri(std::string_view address
         ++length;
         hidden = hidden || is_hidden_char(d.cp);
     }
-    if (length > 2048) return std::unexpected(LinkUriError::too_long(length));
-    if (hidden) return std::unexpected(LinkUriError::hidden_characters());
+    if (length > 2048)
+        return std::unexpected(LinkUriError::too_long(length));
+    if (hidden)
+        return std::unexpected(LinkUriError::hidden_characters());
     const auto colon = trimmed.find(':');
     if (colon == std::string_view::npos || colon == 0) {
         return std::unexpected(LinkUriError::incomplete());
@@ -287,7 +324,8 @@ std::expected<std::string, LinkUriError> check_link_uri(std::string_view address
     }
     const auto after_colon = trimmed.substr(colon + 1);
     if (scheme == "mailto") {
-        if (after_colon.empty()) return std::unexpected(LinkUriError::incomplete());
+        if (after_colon.empty())
+            return std::unexpected(LinkUriError::incomplete());
     } else {
         const auto authority = link_authority(trimmed);
         if (!authority || authority->find(' ') != std::string_view::npos || !link_host(trimmed)) {
@@ -295,9 +333,11 @@ std::expected<std::string, LinkUriError> check_link_uri(std::string_view address
         }
     }
     const auto url = parse_url(trimmed);
-    if (!url || url->scheme != scheme) return std::unexpected(LinkUriError::incomplete());
+    if (!url || url->scheme != scheme)
+        return std::unexpected(LinkUriError::incomplete());
     if (scheme == "mailto") {
-        if (auto error = check_mailto_body(after_colon)) return std::unexpected(*error);
+        if (auto error = check_mailto_body(after_colon))
+            return std::unexpected(*error);
     }
     return std::string(trimmed);
 }

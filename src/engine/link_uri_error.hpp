@@ -10,13 +10,13 @@ namespace folionix::engine {
 // Why an address from a document was not offered for opening; the display text is inserted into
 // the interface's refusal message.
 class LinkUriError {
-public:
+  public:
     enum class Kind : std::uint8_t {
         Empty,
-        TooLong,           // length: the address's length in characters
+        TooLong,  // length: the address's length in characters
         HiddenCharacters,
         Incomplete,
-        Scheme,            // scheme: lower-cased
+        Scheme,  // scheme: lower-cased
         MailtoAttachment,
         EncodedText,
     };
@@ -43,7 +43,7 @@ public:
     std::string to_string() const;
     bool operator==(const LinkUriError&) const = default;
 
-private:
+  private:
     explicit LinkUriError(Kind kind) : kind_(kind) {}
 
     Kind kind_;

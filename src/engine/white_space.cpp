@@ -15,7 +15,8 @@ std::string_view trim_white_space(std::string_view s) {
         std::int32_t next = start;
         UChar32 cp = 0;
         U8_NEXT_OR_FFFD(bytes, next, size, cp);
-        if (!u_isUWhiteSpace(cp)) break;
+        if (!u_isUWhiteSpace(cp))
+            break;
         start = next;
     }
     std::int32_t end = size;
@@ -23,7 +24,8 @@ std::string_view trim_white_space(std::string_view s) {
         std::int32_t prev = end;
         UChar32 cp = 0;
         U8_PREV_OR_FFFD(bytes, start, prev, cp);
-        if (!u_isUWhiteSpace(cp)) break;
+        if (!u_isUWhiteSpace(cp))
+            break;
         end = prev;
     }
     return s.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));

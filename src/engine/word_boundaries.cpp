@@ -26,9 +26,15 @@ Char decode(std::string_view text, std::size_t pos) {
     return c;
 }
 
-bool is_newline(int wb) { return wb == U_WB_NEWLINE || wb == U_WB_CR || wb == U_WB_LF; }
-bool is_ignorable(int wb) { return wb == U_WB_EXTEND || wb == U_WB_FORMAT || wb == U_WB_ZWJ; }
-bool is_ahletter(int wb) { return wb == U_WB_ALETTER || wb == U_WB_HEBREW_LETTER; }
+bool is_newline(int wb) {
+    return wb == U_WB_NEWLINE || wb == U_WB_CR || wb == U_WB_LF;
+}
+bool is_ignorable(int wb) {
+    return wb == U_WB_EXTEND || wb == U_WB_FORMAT || wb == U_WB_ZWJ;
+}
+bool is_ahletter(int wb) {
+    return wb == U_WB_ALETTER || wb == U_WB_HEBREW_LETTER;
+}
 bool is_midletter_q(int wb) {
     return wb == U_WB_MIDLETTER || wb == U_WB_MIDNUMLET || wb == U_WB_SINGLE_QUOTE;
 }
@@ -41,7 +47,8 @@ bool is_midnum_q(int wb) {
 int next_effective(std::string_view text, std::size_t pos) {
     while (pos < text.size()) {
         Char c = decode(text, pos);
-        if (!is_ignorable(c.wb)) return c.wb;
+        if (!is_ignorable(c.wb))
+            return c.wb;
         pos = c.end;
     }
     return -1;
@@ -50,7 +57,8 @@ int next_effective(std::string_view text, std::size_t pos) {
 }  // namespace
 
 std::string_view WordSegmenter::next() {
-    if (pos_ >= text_.size()) return {};
+    if (pos_ >= text_.size())
+        return {};
     const std::size_t start = pos_;
     Char prev = decode(text_, pos_);
     // The last two characters that the extend rule did not absorb, and the length of the run of
@@ -110,7 +118,8 @@ std::string_view WordSegmenter::next() {
                 join = ri_run % 2 == 1;
             }
         }
-        if (!join) break;
+        if (!join)
+            break;
         // Extend, format and joiner characters vanish into what precedes them, except after a
         // line break, where they stand as themselves.
         if (!is_ignorable(cur.wb) || is_newline(last)) {

@@ -9,13 +9,13 @@ namespace folionix::engine {
 // dictionary: ICU's own word iterator groups Han and Kana runs by dictionary, which would make a
 // word count depend on its word lists. Allocates nothing; ill-formed bytes count as U+FFFD.
 class WordSegmenter {
-public:
+  public:
     explicit WordSegmenter(std::string_view text) : text_(text) {}
 
     // The next segment, or an empty view once the text is used up.
     std::string_view next();
 
-private:
+  private:
     std::string_view text_;
     std::size_t pos_ = 0;
 };

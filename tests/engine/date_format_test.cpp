@@ -9,7 +9,9 @@
 namespace folionix::engine {
 namespace {
 
-const DateWords& words(std::string_view code) { return *find_date_words(code); }
+const DateWords& words(std::string_view code) {
+    return *find_date_words(code);
+}
 
 // A session whose clock reads 2024-03-05, a Tuesday, at noon UTC.
 Engine session_on_5_march_2024() {
@@ -63,11 +65,13 @@ TEST(CheckDateFormat, AcceptsTrimmedPatternsAndNamesTheFirstFault) {
         {"mmmmm", "`mmmmm` is not a date code; use m, mm, mmm or mmmm"},
         {"ddddd", "`ddddd` is not a date code; use d, dd, ddd or dddd"},
     };
-    for (const auto& c : cases) EXPECT_EQ(check_date_format(c.pattern).error(), c.message);
+    for (const auto& c : cases)
+        EXPECT_EQ(check_date_format(c.pattern).error(), c.message);
     // The limit counts characters, not bytes.
     const std::string d64 = "d" + std::string(63, 'x');
     std::string e64 = "d";
-    for (int i = 0; i < 63; ++i) e64 += "\u00E9";
+    for (int i = 0; i < 63; ++i)
+        e64 += "\u00E9";
     EXPECT_TRUE(check_date_format(d64));
     EXPECT_TRUE(check_date_format(e64));
     EXPECT_EQ(check_date_format(d64 + "x").error(), "the date format is longer than 64 characters");

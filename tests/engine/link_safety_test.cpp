@@ -16,7 +16,8 @@ using Kind = LinkUriError::Kind;
 
 std::optional<Kind> refusal(const std::string& address) {
     auto result = check_link_uri(address);
-    if (result) return std::nullopt;
+    if (result)
+        return std::nullopt;
     return result.error().kind();
 }
 
@@ -60,7 +61,8 @@ TEST(CheckLinkUri, RefusalsAndAcceptances) {
         {"mailto:a@example.com?body=\\x41", Kind::EncodedText},
         {"mailto:a@example.com?body=\\\\7", Kind::EncodedText},
     };
-    for (const auto& c : cases) EXPECT_EQ(refusal(c.address), c.expected) << c.address;
+    for (const auto& c : cases)
+        EXPECT_EQ(refusal(c.address), c.expected) << c.address;
 }
 
 TEST(CheckLinkUri, ReturnsTheTrimmedAddressAndCarriesDetails) {
@@ -110,10 +112,10 @@ TEST(LinkHost, FlagsInternationalisedAndMixedScriptHosts) {
     const std::vector<Case> cases = {
         {"https://example.com/", false, false},
         {"https://\u043F\u0440\u0438\u043C\u0435\u0440.com/", true, false},  // Cyrillic only
-        {"https://p\u0430ypal.com/", true, true},  // Latin with one Cyrillic letter
+        {"https://p\u0430ypal.com/", true, true},            // Latin with one Cyrillic letter
         {"https://abc\u65E5\u672C\u30C6.jp/", true, false},  // Latin, Han and Katakana
-        {"https://abc\u0391.com/", true, true},  // Latin with Greek
-        {"https://-a.xn--bcher-kva.de/", true, true},  // ToUnicode reports the hyphen
+        {"https://abc\u0391.com/", true, true},              // Latin with Greek
+        {"https://-a.xn--bcher-kva.de/", true, true},        // ToUnicode reports the hyphen
     };
     for (const auto& c : cases) {
         const auto host = link_host(c.address);
