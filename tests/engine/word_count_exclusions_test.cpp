@@ -109,21 +109,24 @@ TEST(WordCountExclusions, KeepsWhatItCannotAttribute) {
         {"no page up the branch",
          [](Fixture& f) {
              f.set_tree(Dictionary{{"K", Object(element("Code", integer(1)))}});
-         }},
+         },
+         StructWalkLimits{}},
         {"shared element",
          [](Fixture& f) {
              auto code = element("Code", integer(1));
              code.set("Pg", ref(f.page1));
              const auto id = f.doc.add_object(code);
              f.set_tree(Dictionary{{"K", cos::Array{ref(id), ref(id)}}});
-         }},
+         },
+         StructWalkLimits{}},
         {"content in another stream",
          [](Fixture& f) {
              auto code =
                  element("Code", Object(Dictionary{{"Stm", ref({1, 0})}, {"MCID", integer(0)}}));
              code.set("Pg", ref(f.page1));
              f.set_tree(Dictionary{{"K", Object(code)}});
-         }},
+         },
+         StructWalkLimits{}},
         {"too deep",
          [](Fixture& f) {
              Object kids = integer(5);
