@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace folionix::engine {
+
+// An installed font whose licence allows embedding.
+struct FontFile {
+    std::filesystem::path path;
+    std::string family;
+    std::string postscript_name;
+    bool operator==(const FontFile&) const = default;
+};
+
+// Bounds of the folder walk, so that a huge or looping tree can't stall the background job.
+struct FontWalkLimits {
+    std::size_t max_start_folders = 16;
+    std::size_t max_entries = 4096;
+    std::size_t max_listed_depth = 3;
+    std::uint64_t max_file_bytes = 16ull << 20;
+    std::uint64_t total_bytes = 512ull << 20;
+};
+
+// The font folders fontconfig is configured with, in its order.
+std::vector<std::filesystem::path> system_font_folders();
+
+// The TrueType and OpenType files under the folders that may be embedded, sorted by PostScript
+// name, then path. Never fails: what can't be read is skipped, and links are never followed.
+std::vector<FontFile> index_font_folders(const std::vector<std::filesystem::path>& folders,
+                                         const FontWalkLimits& limits = {});
+
+}  // namespace folionix::engine

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/font_index.hpp"
+
+namespace folionix::engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// An openly licensed face and one whose licence is not among those we embed.
+const fs::path kOpenFont = "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf";
+const fs::path kRefusedFont = "/usr/share/fonts/opentype/ipaexfont-gothic/ipaexg.ttf";
+
+class FontIndex : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!fs::exists(kOpenFont) || !fs::exists(kRefusedFont))
+            GTEST_SKIP() << "fonts missing";
+        root_ = fs::temp_directory_path() /
+                ("folionix-fonts-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(root_);
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    fs::path copy(const fs::path& from, const fs::path& to) {
+        fs::create_directories((root_ / to).parent_path());
+        fs::copy_file(from, root_ / to);
+        return root_ / to;
+    }
+
+    fs::path root_;
+};
+
+TEST_F(FontIndex, IndexesEmbeddableFontsByNameAndNeverFollowsLinks) {
+    const auto upper = copy(kOpenFont, "a/Upper.TTF");
+    const auto second = copy(kOpenFont, "b/second.otf");
+    copy(kOpenFont, "a/.ttf");
+    copy(kOpenFont, "a/coll.ttc");
+    copy(kRefusedFont, "a/refused.ttf");
+    // A link back to the root would loop, and repeat entries, if it were followed.
+    fs::create_directory_symlink(root_, root_ / "a" / "loop");
+    const auto found = index_font_folders({root_, root_ / "a"});
+    ASSERT_EQ(found.size(), 2u);
+    // Equal PostScript names are ordered by path.
+    EXPECT_EQ(found[0].path, upper);
+    EXPECT_EQ(found[1].path, second);
+    EXPECT_EQ(found[0].postscript_name, "NotoSans-Regular");
+    EXPECT_EQ(found[0].family, "Noto Sans");
+}
+
+TEST_F(FontIndex, SizeAndByteBudgetLimits) {
+    const auto size = fs::file_size(kOpenFont);
+    copy(kOpenFont, "big/x.ttf");
+    copy(kOpenFont, "small/y.ttf");
+    // A file above the per-file cap is ignored without touching the budget.
+    FontWalkLimits per_file;
+    per_file.max_file_bytes = size - 1;
+    EXPECT_TRUE(index_font_folders({root_}, per_file).empty());
+    per_file.max_file_bytes = size;
+    EXPECT_EQ(index_font_folders({root_}, per_file).size(), 2u);
+    // A budget for one file reads exactly one.
+    FontWalkLimits budget;
+    budget.total_bytes = size + size / 2;
+    EXPECT_EQ(index_font_folders({root_}, budget).size(), 1u);
+}
+
+TEST(SystemFontFolders, ComeFromFontconfig) {
+    for (const auto& folder : system_font_folders())
+        EXPECT_TRUE(folder.is_absolute()) << folder;
+}
+
+}  // namespace
+}  // namespace folionix::engine
