@@ -121,30 +121,6 @@ bool label_is_restricted_enough(std::string_view label) {
            without_latin.test(USCRIPT_HAN_WITH_BOPOMOFO);
 }
 
-struct IdnaCloser {
-    void operator()(UIDNA* idna) const { uidna_close(idna); }
-};
-
-// The Unicode form of a host by UTS #46 ToUnicode; nothing when the conversion reports errors.
-std::optional<std::string> host_to_unicode(const std::string& host) {
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<UIDNA, IdnaCloser> idna(
-        uidna_openUTS46(UIDNA_CHECK_BIDI | UIDNA_CHECK_CONTEXTJ | UIDNA_NONTRANSITIONAL_TO_ASCII |
-                            UIDNA_NONTRANSITIONAL_TO_UNICODE,
-                        &status));
-    if (U_FAILURE(status))
-        return std::nullopt;
-    std::string out(host.size() * 4 + 64, '\0');
-    UIDNAInfo info = UIDNA_INFO_INITIALIZER;
-    const auto length =
-        uidna_nameToUnicodeUTF8(idna.get(), host.data(), static_cast<std::int32_t>(host.size()),
-                                out.data(), static_cast<std::int32_t>(out.size()), &info, &status);
-    if (U_FAILURE(status) || info.errors != 0)
-        return std::nullopt;
-    out.resize(static_cast<std::size_t>(length));
-    return out;
-}
-
 template <typename F>
 void for_each_label(std::string_view host, F&& f) {
     std::size_t start = 0;

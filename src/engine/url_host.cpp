@@ -293,14 +293,20 @@ struct IdnaCloser {
     void operator()(UIDNA* idna) const { uidna_close(idna); }
 };
 
+using Uts46 = std::unique_ptr<UIDNA, IdnaCloser>;
+
 // UTS #46 processing with the standard's settings: no hyphen checks, no length checks, not
 // transitional, bidi and joiner rules on, STD3 rules off.
+Uts46 open_uts46(UErrorCode& status) {
+    return Uts46(uidna_openUTS46(UIDNA_CHECK_BIDI | UIDNA_CHECK_CONTEXTJ |
+                                     UIDNA_NONTRANSITIONAL_TO_ASCII |
+                                     UIDNA_NONTRANSITIONAL_TO_UNICODE,
+                                 &status));
+}
+
 std::optional<std::string> domain_to_ascii(const std::string& domain) {
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<UIDNA, IdnaCloser> idna(
-        uidna_openUTS46(UIDNA_CHECK_BIDI | UIDNA_CHECK_CONTEXTJ | UIDNA_NONTRANSITIONAL_TO_ASCII |
-                            UIDNA_NONTRANSITIONAL_TO_UNICODE,
-                        &status));
+    Uts46 idna = open_uts46(status);
     if (U_FAILURE(status))
         return std::nullopt;
     std::string out(domain.size() * 4 + 64, '\0');
@@ -434,6 +440,22 @@ std::optional<ParsedUrl> parse_url(std::string_view raw) {
     if (!url.host)
         return std::nullopt;
     return url;
+}
+
+std::optional<std::string> host_to_unicode(const std::string& host) {
+    UErrorCode status = U_ZERO_ERROR;
+    Uts46 idna = open_uts46(status);
+    if (U_FAILURE(status))
+        return std::nullopt;
+    std::string out(host.size() * 4 + 64, '\0');
+    UIDNAInfo info = UIDNA_INFO_INITIALIZER;
+    const auto length =
+        uidna_nameToUnicodeUTF8(idna.get(), host.data(), static_cast<std::int32_t>(host.size()),
+                                out.data(), static_cast<std::int32_t>(out.size()), &info, &status);
+    if (U_FAILURE(status) || info.errors != 0)
+        return std::nullopt;
+    out.resize(static_cast<std::size_t>(length));
+    return out;
 }
 
 }  // namespace folionix::engine

@@ -21,4 +21,8 @@ std::optional<ParsedUrl> parse_url(std::string_view input);
 // IPv6 in brackets, compressed. Nothing on failure.
 std::optional<std::string> parse_special_host(std::string_view input);
 
+// The Unicode form of a host by UTS #46 ToUnicode with the same settings; nothing when the
+// conversion reports any error.
+std::optional<std::string> host_to_unicode(const std::string& host);
+
 }  // namespace folionix::engine
