@@ -1,10 +1,13 @@
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <deque>
 #include <expected>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 namespace folionix::jobs {
@@ -20,6 +23,8 @@ namespace detail {
 template <typename T>
 struct ChannelState {
     std::mutex mutex;
+    // Wakes a receiver blocked in recv_until when a value arrives or the last sender goes.
+    std::condition_variable changed;
     std::deque<T> queue;
     std::size_t senders = 1;
     bool receiver_alive = true;
@@ -47,7 +52,9 @@ public:
     ~Sender() {
         if (state_) {
             std::lock_guard lock(state_->mutex);
-            --state_->senders;
+            if (--state_->senders == 0) {
+                state_->changed.notify_all();
+            }
         }
     }
 
@@ -58,6 +65,7 @@ public:
             return false;
         }
         state_->queue.push_back(std::move(value));
+        state_->changed.notify_all();
         return true;
     }
 
@@ -86,6 +94,26 @@ public:
 
     std::expected<T, RecvError> try_recv() {
         std::lock_guard lock(state_->mutex);
+        if (!state_->queue.empty()) {
+            T value = std::move(state_->queue.front());
+            state_->queue.pop_front();
+            return value;
+        }
+        return std::unexpected(state_->senders == 0 ? RecvError::Disconnected : RecvError::Empty);
+    }
+
+    // Waits for a value until the deadline (none: as long as it takes); Empty when the deadline
+    // passed first, Disconnected when every sender went with nothing left. For long-lived
+    // workers that sleep on their channel, never for the interface thread.
+    std::expected<T, RecvError> recv_until(
+        std::optional<std::chrono::steady_clock::time_point> deadline) {
+        std::unique_lock lock(state_->mutex);
+        const auto ready = [&] { return !state_->queue.empty() || state_->senders == 0; };
+        if (deadline) {
+            state_->changed.wait_until(lock, *deadline, ready);
+        } else {
+            state_->changed.wait(lock, ready);
+        }
         if (!state_->queue.empty()) {
             T value = std::move(state_->queue.front());
             state_->queue.pop_front();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 
 #include "jobs/shared_slot.hpp"
 
@@ -28,6 +29,19 @@ TEST(Channel, SendAfterReceiverDroppedIsRefused) {
     auto [tx, rx] = make_channel<std::string>();
     { auto gone = std::move(rx); }
     EXPECT_FALSE(tx.send("late"));
+}
+
+TEST(Channel, BlockingReceiveWakesForAValueTimesOutAndSeesTheLastSenderGo) {
+    using namespace std::chrono_literals;
+    auto [tx, rx] = make_channel<int>();
+    EXPECT_EQ(rx.recv_until(std::chrono::steady_clock::now() + 5ms).error(), RecvError::Empty);
+    std::thread producer([tx = std::move(tx)]() mutable {
+        std::this_thread::sleep_for(10ms);
+        tx.send(7);
+    });
+    EXPECT_EQ(rx.recv_until(std::nullopt).value(), 7);
+    producer.join();
+    EXPECT_EQ(rx.recv_until(std::nullopt).error(), RecvError::Disconnected);
 }
 
 TEST(SharedSlot, NewerValueReplacesUntakenOne) {
