@@ -66,10 +66,15 @@ std::unique_ptr<InstanceClaim> InstanceClaim::make(const std::filesystem::path& 
     auto path = dir / name;
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        error = std::strerror(errno);
+        const bool held = fd >= 0 && errno == EWOULDBLOCK;
+        error = held ? "held by another instance" : std::strerror(errno);
         if (fd >= 0) ::close(fd);
-        std::error_code ec;
-        std::filesystem::remove(path, ec);
+        // A file another instance holds stays: deleting it would make that living instance's
+        // snapshots look abandoned to every later scan.
+        if (!held) {
+            std::error_code ec;
+            std::filesystem::remove(path, ec);
+        }
         log::warn(kLogTarget, "recovery folder {} can't be claimed: {}", dir.string(), error);
         return nullptr;
     }
