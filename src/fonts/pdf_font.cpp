@@ -76,6 +76,7 @@ const std::array<const char*, 256>* builtin_encoding(std::string_view name) {
     if (name == "StandardEncoding") return &kStandardEncoding;
     if (name == "WinAnsiEncoding") return &kWinAnsiEncoding;
     if (name == "MacRomanEncoding") return &kMacRomanEncoding;
+    if (name == "MacExpertEncoding") return &kMacExpertEncoding;
     return nullptr;
 }
 
@@ -98,7 +99,7 @@ void read_simple_encoding(const cos::Document& doc, const cos::Dictionary& dict,
     if (!base) {
         if (font.standard14 == 12) base = &kSymbolEncoding;
         else if (font.standard14 == 13) base = &kZapfDingbatsEncoding;
-        else if (!symbolic_embedded && (!base_name || *base_name != "MacExpertEncoding")) {
+        else if (!symbolic_embedded) {
             base = &kStandardEncoding;
         }
     }

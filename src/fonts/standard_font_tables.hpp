@@ -25,6 +25,7 @@ inline constexpr const std::array<std::uint16_t, 256>& HELVETICA_WIDTHS = STANDA
 extern const std::array<const char*, 256> kStandardEncoding;
 extern const std::array<const char*, 256> kWinAnsiEncoding;
 extern const std::array<const char*, 256> kMacRomanEncoding;
+extern const std::array<const char*, 256> kMacExpertEncoding;
 extern const std::array<const char*, 256> kSymbolEncoding;
 extern const std::array<const char*, 256> kZapfDingbatsEncoding;
 

@@ -114,6 +114,22 @@ TEST_F(PdfFontTest, StandardFontWithoutWidthsMeasuresByGlyphName) {
     EXPECT_EQ(dingbats.code_text('!'), "\xE2\x9C\x81");  // a1 = U+2701
 }
 
+TEST_F(PdfFontTest, MacExpertEncodingNamesItsOwnGlyphs) {
+    // Expert fonts name small capitals, old-style figures and ligatures by these codes.
+    for (const Object& encoding :
+         {name("MacExpertEncoding"),
+          Object(cos::Dictionary{{"BaseEncoding", name("MacExpertEncoding")}})}) {
+        const PdfFont font = PdfFont::from_dictionary(
+            doc, cos::Dictionary{{"Subtype", name("Type1")},
+                                 {"BaseFont", name("Garamond-Expert")},
+                                 {"Encoding", encoding}});
+        EXPECT_EQ(font.code_text(0x56), "\xEF\xAC\x80");  // ff
+        EXPECT_EQ(font.code_text(0x59), "\xEF\xAC\x83");  // ffi
+        EXPECT_EQ(font.code_text(0x2C), ",");
+        EXPECT_EQ(font.code_text(0x41), std::nullopt);  // unused in this encoding
+    }
+}
+
 TEST_F(PdfFontTest, Type3UsesItsFontMatrix) {
     const cos::Dictionary dict{
         {"Subtype", name("Type3")},
