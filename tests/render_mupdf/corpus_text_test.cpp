@@ -1,9 +1,9 @@
 // Page text against pdftotext: the words we extract should be the words it extracts.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <map>
-#include <cctype>
 
 #include "corpus.hpp"
 #include "render/mupdf/mupdf_engine.hpp"
@@ -19,9 +19,12 @@ using namespace testing;
 std::map<std::string, int> words_of(const std::string& raw) {
     // Ligature characters are spelt out, as pdftotext does.
     std::string text = raw;
-    for (const auto& [lig, letters] : std::vector<std::pair<std::string, std::string>>{
-             {"\uFB00", "ff"}, {"\uFB01", "fi"}, {"\uFB02", "fl"}, {"\uFB03", "ffi"},
-             {"\uFB04", "ffl"}}) {
+    for (const auto& [lig, letters] :
+         std::vector<std::pair<std::string, std::string>>{{"\uFB00", "ff"},
+                                                          {"\uFB01", "fi"},
+                                                          {"\uFB02", "fl"},
+                                                          {"\uFB03", "ffi"},
+                                                          {"\uFB04", "ffl"}}) {
         for (std::size_t at; (at = text.find(lig)) != std::string::npos;) {
             text.replace(at, lig.size(), letters);
         }
@@ -37,8 +40,24 @@ std::map<std::string, int> words_of(const std::string& raw) {
             w.clear();
         }
     }
-    if (!w.empty()) ++words[w];
+    if (!w.empty())
+        ++words[w];
     return words;
+}
+
+// The letters and digits of the words, one entry per character: tells a disagreement about
+// where words end from one about what the page says.
+std::map<std::string, int> characters_of(const std::map<std::string, int>& words) {
+    std::map<std::string, int> chars;
+    for (const auto& [w, n] : words) {
+        for (std::size_t k = 0; k < w.size();) {
+            const auto lead = static_cast<unsigned char>(w[k]);
+            const std::size_t len = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+            chars[w.substr(k, len)] += n;
+            k += len;
+        }
+    }
+    return chars;
 }
 
 // Shared words over the larger of the two word counts.
@@ -47,9 +66,11 @@ double agreement(const std::map<std::string, int>& a, const std::map<std::string
     for (const auto& [w, n] : a) {
         na += n;
         auto it = b.find(w);
-        if (it != b.end()) shared += std::min(n, it->second);
+        if (it != b.end())
+            shared += std::min(n, it->second);
     }
-    for (const auto& [w, n] : b) nb += n;
+    for (const auto& [w, n] : b)
+        nb += n;
     return std::max(na, nb) == 0 ? 1.0 : static_cast<double>(shared) / std::max(na, nb);
 }
 
@@ -59,6 +80,7 @@ TEST(CorpusText, WordsAgreeWithPdftotext) {
     // none and draws hidden annotations, where page text takes only existing appearances of
     // annotations that are shown.
     double sum = 0;
+    double char_sum = 0;
     int counted = 0;
     for (const CorpusFile& f : corpus_files()) {
         if (f.pages == 0 || f.pages > 200 || f.path.starts_with("damaged/") ||
@@ -67,15 +89,18 @@ TEST(CorpusText, WordsAgreeWithPdftotext) {
             continue;
         }
         RenderSettings settings;
-        if (f.password) settings.password = std::make_shared<const std::string>(*f.password);
+        if (f.password)
+            settings.password = std::make_shared<const std::string>(*f.password);
         PdfContext context(mupdf::mupdf_engine(), read_bytes(corpus_dir + f.path), settings);
         std::vector<std::size_t> pages{0, 1};
         if (f.pages > 100) {
             pages.clear();
-            for (std::size_t p = 0; p < f.pages; p += 5) pages.push_back(p);
+            for (std::size_t p = 0; p < f.pages; p += 5)
+                pages.push_back(p);
         }
         for (std::size_t p : pages) {
-            if (p >= f.pages) continue;
+            if (p >= f.pages)
+                continue;
             const std::string pw = f.password ? " -upw " + shell_quote(*f.password) : "";
             const std::string theirs =
                 run_command("pdftotext -q -layout -f " + std::to_string(p + 1) + " -l " +
@@ -83,24 +108,44 @@ TEST(CorpusText, WordsAgreeWithPdftotext) {
                             " - 2>/dev/null");
             const auto their_words = words_of(theirs);
             int n = 0;
-            for (const auto& [w, c] : their_words) n += c;
-            if (n < 10) continue;  // pages without real text
+            for (const auto& [w, c] : their_words)
+                n += c;
+            if (n < 10)
+                continue;  // pages without real text
             auto text = context.extract_text(p, {});
             ASSERT_TRUE(text.has_value()) << f.path << ": " << text.error();
-            const double a =
-                agreement(words_of(text->text_range(0, text->chars.size())), their_words);
-            if (a < 0.8) std::printf("%s page %zu: %.2f\n", f.path.c_str(), p + 1, a);
+            const auto our_words = words_of(text->text_range(0, text->chars.size()));
+            const double a = agreement(our_words, their_words);
+            const double c = agreement(characters_of(our_words), characters_of(their_words));
+            if (a < 0.8)
+                std::printf("%s page %zu: words %.2f, characters %.2f\n", f.path.c_str(), p + 1, a,
+                            c);
             sum += a;
+            char_sum += c;
             ++counted;
         }
     }
     ASSERT_GT(counted, 40);
     const double average = sum / counted;
-    std::printf("word agreement with pdftotext: %.3f over %d pages\n", average, counted);
-    // Measured 0.91: the remaining gap is formula text, where pdftotext puts spaces between a
-    // symbol and its sub- or superscript and we do not, and pdftotext splitting letter-spaced
-    // words of scanned pages.
+    const double char_average = char_sum / counted;
+    std::printf("agreement with pdftotext over %d pages: words %.3f, characters %.3f\n", counted,
+                average, char_average);
+    // Measured: words 0.911, characters 0.992. The characters agree; what differs is mostly
+    // where words end, and there pdftotext follows other rules than ours:
+    // - it starts a new word at every change of font or size, so "f" and its superscript "−1",
+    //   or "x" and its subscript "1", are two words; we join glyphs that touch;
+    // - a line of two items never gets a space from us (the one gap is its own threshold), nor
+    //   does a row of evenly spaced items (matrix rows "0 1", axis labels "−1 0 1 2");
+    // - on scanned pages with an invisible text layer it splits words whose letters the OCR
+    //   placed with uneven gaps ("A m e r i c a n"), where we keep the word whole (the two
+    //   pages of indirect-rotation.pdf alone: words 0.45 and 0.25, characters 1.00);
+    // - slanted text (a sheared text matrix) has boxes wider than the advance, which close the
+    //   word gaps of letter-spaced headings ("CHAPTER1");
+    // - it composes spacing accents with their letter ("ń" for "n´") and maps several symbols
+    //   of TeX math fonts to ASCII letters ("k" for "∥", "h"/"i" for "⟨"/"⟩", "0" for "′",
+    //   "%" for "ϱ"), which is where the characters differ.
     EXPECT_GE(average, 0.90);
+    EXPECT_GE(char_average, 0.98);
 }
 
 }  // namespace
