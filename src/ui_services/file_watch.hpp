@@ -1,0 +1,105 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cos/byte_buffer.hpp"
+#include "jobs/channel.hpp"
+#include "jobs/repaint.hpp"
+#include "platform/error.hpp"
+#include "ui_services/file_record.hpp"
+
+namespace folionix::ui::file_watch {
+
+// One open document whose file is watched.
+struct WatchEntry {
+    std::uint64_t document = 0;
+    std::filesystem::path path;
+    std::optional<FileRecord> record;  // as last opened, saved or reloaded
+    std::optional<std::uint64_t> generation;
+    bool operator==(const WatchEntry&) const = default;
+};
+
+// Every message replaces the whole set.
+using WatchSet = std::vector<WatchEntry>;
+
+// A file that changed on disk and has settled, read whole.
+struct FileChange {
+    std::uint64_t document = 0;
+    std::filesystem::path path;
+    std::optional<std::uint64_t> generation;
+    FileRecord record;
+    cos::SharedBuffer contents;
+};
+
+// The watch entry of an open document: none when it has no file of its own.
+std::optional<WatchEntry> watch_entry_for(std::uint64_t document,
+                                          const std::optional<std::filesystem::path>& path,
+                                          const std::optional<FileRecord>& record,
+                                          std::optional<std::uint64_t> generation);
+
+// The watcher appends, the interface takes; the lock is held only to move records.
+class ChangeList {
+public:
+    void append(std::vector<FileChange> changes);
+    std::vector<FileChange> take();
+
+private:
+    std::mutex mutex_;
+    std::vector<FileChange> changes_;
+};
+
+using SharedChanges = std::shared_ptr<ChangeList>;
+
+// A watched file with what the watcher has seen of it.
+struct WatchedFile {
+    WatchEntry entry;
+    std::optional<FileRecord> last_seen;
+    std::optional<FileRecord> pending;  // a new record waiting to be seen again
+};
+
+// The largest file read back after a change; a bigger one is never reported, rather than
+// holding an unbounded amount of memory.
+inline constexpr std::uint64_t max_watched_file_bytes = 1ull << 30;
+
+// Replaces the working list by a new set; an entry with the document and path of a watched one
+// keeps what was seen of it, the others start from the record they carry.
+void replace_watch_set(std::vector<WatchedFile>& working, WatchSet set);
+
+struct CheckResult {
+    std::vector<FileChange> changes;
+    bool settling = false;  // some file is still moving: poll again soon
+};
+
+// One poll over the working list. A changed file is reported only once a second poll finds the
+// same record, its end holds "%%EOF", it reads back whole at that size and its record stayed put.
+CheckResult check_watched_files(std::vector<WatchedFile>& working);
+
+// The watcher's wait between polls.
+inline constexpr auto settle_poll_ms = 40;
+inline constexpr auto idle_poll_ms = 250;
+
+// The "folionix-watch" thread: sleeps on the channel while nothing is watched, polls otherwise,
+// and ends when the interface drops the sending end.
+void watch_main(jobs::Receiver<WatchSet> sets, SharedChanges changes, jobs::RepaintHandle repaint);
+
+// The interface's side: sends the watch set when it differs from the one sent last, starting the
+// thread with a new channel the first time (or again after it could not be started).
+class Watcher {
+public:
+    Watcher(SharedChanges changes, jobs::RepaintHandle repaint);
+    platform::Result<void> sync(const WatchSet& set);
+
+private:
+    SharedChanges changes_;
+    jobs::RepaintHandle repaint_;
+    std::optional<jobs::Sender<WatchSet>> sender_;
+    std::optional<WatchSet> sent_;
+};
+
+}  // namespace folionix::ui::file_watch

@@ -1,0 +1,141 @@
+#include "ui_services/file_watch.hpp"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "temp_folder.hpp"
+
+namespace folionix::ui::file_watch {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+std::string text_of(const FileChange& change) {
+    return std::string(cos::as_text(change.contents->bytes()));
+}
+
+struct RepaintCounter : jobs::RepaintTarget {
+    void request_repaint() override { ++count; }
+    std::atomic<int> count = 0;
+};
+
+class FileWatch : public testing_support::TempFolder {
+protected:
+    WatchedFile watched(const fs::path& path) {
+        return {WatchEntry{7, path, regular_file_record(path), 3}, regular_file_record(path), {}};
+    }
+};
+
+// A save in several steps: nothing while the file moves or lacks its end marker, one change once
+// two polls agree on a complete file.
+TEST_F(FileWatch, ReportsAChangeOnlyOnceItHasSettled) {
+    const auto path = put("a.pdf", "%PDF-1.7 one %%EOF\n");
+    std::vector<WatchedFile> working{watched(path)};
+    EXPECT_TRUE(check_watched_files(working).changes.empty());
+    EXPECT_FALSE(check_watched_files(working).settling);  // untouched: idle polling
+
+    put("a.pdf", "%PDF-1.7 half-written");
+    auto poll = check_watched_files(working);
+    EXPECT_TRUE(poll.changes.empty());
+    EXPECT_TRUE(poll.settling);
+    poll = check_watched_files(working);  // same record again, but no end marker yet
+    EXPECT_TRUE(poll.changes.empty());
+    EXPECT_TRUE(poll.settling);
+
+    std::ofstream(path, std::ios::app) << " %%EOF\n";
+    EXPECT_TRUE(check_watched_files(working).changes.empty());  // moved again: pending anew
+    poll = check_watched_files(working);
+    ASSERT_EQ(poll.changes.size(), 1u);
+    EXPECT_FALSE(poll.settling);
+    EXPECT_EQ(poll.changes[0].document, 7u);
+    EXPECT_EQ(poll.changes[0].generation, 3u);
+    EXPECT_EQ(text_of(poll.changes[0]), "%PDF-1.7 half-written %%EOF\n");
+    EXPECT_EQ(poll.changes[0].record, regular_file_record(path));
+    EXPECT_TRUE(check_watched_files(working).changes.empty());  // reported once
+}
+
+TEST_F(FileWatch, LinksFoldersAndMissingFilesGiveNoChange) {
+    const auto target = put("real.pdf", "%PDF %%EOF");
+    fs::create_symlink(target, dir_ / "link.pdf");
+    fs::create_directory(dir_ / "folder.pdf");
+    std::vector<WatchedFile> working;
+    for (const char* name : {"link.pdf", "folder.pdf", "missing.pdf"}) {
+        working.push_back({WatchEntry{1, dir_ / name, std::nullopt, std::nullopt}, {}, {}});
+    }
+    for (int i = 0; i < 3; ++i) {
+        const auto poll = check_watched_files(working);
+        EXPECT_TRUE(poll.changes.empty());
+        EXPECT_FALSE(poll.settling);
+    }
+    EXPECT_EQ(working.size(), 3u);  // still watched
+}
+
+TEST_F(FileWatch, ANewSetKeepsWhatWasSeenOfTheSameDocumentAndPath) {
+    const auto a = put("a.pdf", "%PDF %%EOF");
+    const auto b = put("b.pdf", "%PDF %%EOF");
+    std::vector<WatchedFile> working{watched(a)};
+    const auto original = working[0].last_seen;
+    put("a.pdf", "%PDF changed %%EOF");
+    check_watched_files(working);  // a is now pending
+    ASSERT_TRUE(working[0].pending);
+
+    const auto set = WatchSet{{7, a, std::nullopt, 3}, {8, b, regular_file_record(b), 1}};
+    replace_watch_set(working, set);
+    replace_watch_set(working, set);  // the same set twice changes nothing
+    ASSERT_EQ(working.size(), 2u);
+    EXPECT_TRUE(working[0].pending);
+    EXPECT_EQ(working[0].last_seen, original);
+    EXPECT_EQ(working[1].last_seen, regular_file_record(b));
+    EXPECT_FALSE(working[1].pending);
+
+    replace_watch_set(working, {{9, a, std::nullopt, 1}});  // another document: starts fresh
+    EXPECT_FALSE(working[0].pending);
+    EXPECT_FALSE(working[0].last_seen);
+}
+
+// The thread itself over a temporary folder: a change in place, a delete (silent) and a
+// replacement by rename, each seen by the interface through the shared list.
+TEST_F(FileWatch, TheThreadSeesChangesDeletesAndRenamesAndStopsWhenDropped) {
+    const auto path = put("doc.pdf", "%PDF original %%EOF");
+    auto changes = std::make_shared<ChangeList>();
+    auto repaint = std::make_shared<RepaintCounter>();
+    const auto wait_for_change = [&](std::chrono::milliseconds limit) {
+        for (auto until = std::chrono::steady_clock::now() + limit;
+             std::chrono::steady_clock::now() < until; std::this_thread::sleep_for(10ms)) {
+            if (auto taken = changes->take(); !taken.empty()) return taken;
+        }
+        return std::vector<FileChange>{};
+    };
+    {
+        Watcher watcher(changes, repaint);
+        ASSERT_TRUE(watcher.sync({{1, path, regular_file_record(path), 1}}));
+
+        put("doc.pdf", "%PDF edited in place %%EOF");
+        auto seen = wait_for_change(5s);
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(text_of(seen[0]), "%PDF edited in place %%EOF");
+        EXPECT_GE(repaint->count.load(), 1);
+
+        fs::remove(path);
+        EXPECT_TRUE(wait_for_change(700ms).empty());
+
+        put("doc.pdf.tmp", "%PDF replaced by rename %%EOF");
+        fs::rename(dir_ / "doc.pdf.tmp", path);
+        seen = wait_for_change(5s);
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(text_of(seen[0]), "%PDF replaced by rename %%EOF");
+        EXPECT_EQ(seen[0].record, regular_file_record(path));
+
+        ASSERT_TRUE(watcher.sync({}));  // nothing watched: the thread sleeps
+        put("doc.pdf", "%PDF unwatched %%EOF");
+        EXPECT_TRUE(wait_for_change(700ms).empty());
+    }
+}
+
+}  // namespace
+}  // namespace folionix::ui::file_watch
