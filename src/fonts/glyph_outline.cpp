@@ -5,6 +5,8 @@
 #include FT_OUTLINE_H
 
 #include <algorithm>
+#include <array>
+#include <mutex>
 #include <cmath>
 #include <optional>
 #include <string_view>
@@ -181,16 +183,36 @@ std::optional<std::span<const std::uint8_t>> fallback_face_program(FallbackScrip
 
 namespace {
 
-std::optional<std::span<const std::uint8_t>> fallback_face(FallbackScript script) {
-    return fallback_face_program(script);
+// A built-in fallback face, opened on first use and kept for the life of the process. FreeType
+// faces are not safe to use from two threads at once, hence the lock around every use.
+struct SharedFallbackFace {
+    std::once_flag opened;
+    std::mutex lock;
+    Library library;
+    FT_Face face = nullptr;
+};
+
+// Calls `use` with the script's face under its lock; false when the build has no such face.
+template <typename Use>
+bool with_fallback_face(FallbackScript script, Use&& use) {
+    // Never destroyed: worker threads may still draw while the process exits.
+    static auto* const faces = new std::array<SharedFallbackFace, 3>();
+    SharedFallbackFace& shared = (*faces)[static_cast<std::size_t>(script)];
+    std::call_once(shared.opened, [&] {
+        if (const auto program = fallback_face_program(script)) {
+            shared.face = shared.library.open(*program);
+        }
+    });
+    if (!shared.face) return false;
+    const std::lock_guard guard(shared.lock);
+    use(shared.face);
+    return true;
 }
 
 bool fallback_has_char(FallbackScript script, char32_t c) {
-    const auto program = fallback_face(script);
-    if (!program) return false;
-    Library library;
-    FT_Face face = library.open(*program);
-    return face && lookup(face, c) != 0;
+    bool found = false;
+    with_fallback_face(script, [&](FT_Face face) { found = lookup(face, c) != 0; });
+    return found;
 }
 
 }  // namespace
@@ -214,21 +236,23 @@ std::expected<GlyphOutline, OutlineRefusal> glyph_outline(std::span<const std::u
 
 std::expected<GlyphOutline, FallbackFailure> fallback_glyph_outline(FallbackScript script,
                                                                     std::uint32_t glyph) {
-    const auto program = fallback_face(script);
-    if (!program) return std::unexpected(FallbackFailure::NotBuiltIn);
-    Library library;
-    FT_Face face = library.open(*program);
-    if (!face) return std::unexpected(FallbackFailure::NotBuiltIn);
-    if (glyph >= static_cast<std::uint32_t>(face->num_glyphs)) {
-        return std::unexpected(FallbackFailure::CannotShow);
-    }
-    auto outline = trace(face, glyph, 8.0, true);
-    if (!outline) {
-        return std::unexpected(outline.error() == TraceFailure::TooComplex
-                                   ? FallbackFailure::TooComplex
-                                   : FallbackFailure::CannotShow);
-    }
-    return std::move(*outline);
+    std::expected<GlyphOutline, FallbackFailure> result =
+        std::unexpected(FallbackFailure::NotBuiltIn);
+    with_fallback_face(script, [&](FT_Face face) {
+        if (glyph >= static_cast<std::uint32_t>(face->num_glyphs)) {
+            result = std::unexpected(FallbackFailure::CannotShow);
+            return;
+        }
+        auto outline = trace(face, glyph, 8.0, true);
+        if (outline) {
+            result = std::move(*outline);
+        } else {
+            result = std::unexpected(outline.error() == TraceFailure::TooComplex
+                                         ? FallbackFailure::TooComplex
+                                         : FallbackFailure::CannotShow);
+        }
+    });
+    return result;
 }
 
 bool arabic_fallback_has_char(char32_t c) { return fallback_has_char(FallbackScript::Arabic, c); }

@@ -4,7 +4,9 @@
 #include <unicode/ubidi.h>
 
 #include <algorithm>
+#include <array>
 #include <memory>
+#include <mutex>
 
 #include "cos/utf8.hpp"
 
@@ -122,6 +124,30 @@ Result<ShapedRow> shape_text_row(std::span<const std::uint8_t> program, std::str
     return row;
 }
 
+namespace {
+
+// A built-in fallback face's shaping font, made on first use and shared: HarfBuzz fonts are
+// safe to shape with from several threads once set up. Never destroyed, since workers may
+// still shape while the process exits.
+hb_font_t* shared_fallback_font(FallbackScript script, std::span<const std::uint8_t> program) {
+    static std::array<std::once_flag, 3> made;
+    static std::array<hb_font_t*, 3> fonts{};
+    const auto index = static_cast<std::size_t>(script);
+    std::call_once(made[index], [&] {
+        hb_blob_t* blob = hb_blob_create(reinterpret_cast<const char*>(program.data()),
+                                         static_cast<unsigned>(program.size()),
+                                         HB_MEMORY_MODE_READONLY, nullptr, nullptr);
+        hb_face_t* face = hb_face_create(blob, 0);
+        fonts[index] = hb_font_create(face);
+        hb_font_make_immutable(fonts[index]);
+        hb_face_destroy(face);
+        hb_blob_destroy(blob);
+    });
+    return fonts[index];
+}
+
+}  // namespace
+
 std::expected<std::vector<FallbackCluster>, FallbackFailure> shape_fallback_text(
     std::string_view text, FallbackScript script, bool right_to_left) {
     const auto program = fallback_face_program(script);
@@ -134,13 +160,9 @@ std::expected<std::vector<FallbackCluster>, FallbackFailure> shape_fallback_text
         pos += step.length;
         cos::utf8::append(clean, step.code_point);
     }
-    HbFont hb;
-    hb.blob = hb_blob_create(reinterpret_cast<const char*>(program->data()),
-                             static_cast<unsigned>(program->size()), HB_MEMORY_MODE_READONLY,
-                             nullptr, nullptr);
-    hb.face = hb_face_create(hb.blob, 0);
-    hb.font = hb_font_create(hb.face);
-    const double upem = hb_face_get_upem(hb.face) == 0 ? 1000.0 : hb_face_get_upem(hb.face);
+    hb_font_t* const font = shared_fallback_font(script, *program);
+    const unsigned face_upem = hb_face_get_upem(hb_font_get_face(font));
+    const double upem = face_upem == 0 ? 1000.0 : face_upem;
     hb_buffer_t* buffer = hb_buffer_create();
     hb_buffer_add_utf8(buffer, clean.data(), static_cast<int>(clean.size()), 0,
                        static_cast<int>(clean.size()));
@@ -149,7 +171,7 @@ std::expected<std::vector<FallbackCluster>, FallbackFailure> shape_fallback_text
                                  : script == FallbackScript::Hebrew ? HB_SCRIPT_HEBREW
                                                                     : HB_SCRIPT_THAI);
     hb_buffer_guess_segment_properties(buffer);
-    hb_shape(hb.font, buffer, nullptr, 0);
+    hb_shape(font, buffer, nullptr, 0);
     unsigned count = 0;
     const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
     const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, &count);

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <thread>
+#include <vector>
 
 #include "cos/bulk_reading.hpp"
 #include "fonts/builtin_fonts.hpp"
@@ -62,6 +65,27 @@ TEST(FallbackFaces, AbsentFacesAnswerNotBuiltIn) {
     const SignatureOutlines none = typed_signature_outlines("Jane Doe");
     EXPECT_TRUE(none.outlines.empty());
     EXPECT_EQ(none.advance, 0.0);
+}
+
+TEST(FallbackFaces, SharedFaceServesConcurrentCallers) {
+    if (BUILTIN_FONTS.empty()) GTEST_SKIP() << "faces are not built in";
+    // Every thread must see the same answers from the one face opened on first use.
+    const auto expected = fallback_glyph_outline(FallbackScript::Hebrew, 5);
+    ASSERT_TRUE(expected);
+    std::atomic<int> wrong = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < 50; ++i) {
+                const auto outline = fallback_glyph_outline(FallbackScript::Hebrew, 5);
+                if (!outline || outline->contours.size() != expected->contours.size()) ++wrong;
+                if (!hebrew_fallback_has_char(0x05D0) || hebrew_fallback_has_char(0x0041 + 0x10000))
+                    ++wrong;
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST(SignatureOutlines, LaysGlyphsAlongTheBaseline) {
