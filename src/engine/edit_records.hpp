@@ -5,68 +5,25 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
-#include "cos/object_id.hpp"
-
-// The plain records that edit operations carry. Their meaning belongs to the code that builds and
-// applies each kind; here they only need to be copied whole.
+// The plain records that edit operations carry. Their meaning belongs to the code that applies
+// each kind; here they only need to be copied whole (texts and lists duplicated, file contents
+// shared).
 namespace folionix::engine {
 
+// Page indices from 0, in the order the interface gave them.
 using PageList = std::vector<std::uint64_t>;
-using BookmarkPath = std::vector<std::uint64_t>;
-// Immutable bytes shared between copies: a source document, an image or a font file.
+// The child index at each level from the outline root down to one bookmark.
+using OutlinePath = std::vector<std::uint64_t>;
+// The whole contents of a file, immutable and shared between copies of an operation.
 using SharedBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
 
-struct Pair {
-    double x = 0;
-    double y = 0;
-    bool operator==(const Pair&) const = default;
-};
-struct Rect {
-    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    bool operator==(const Rect&) const = default;
-};
-using Quad = std::array<Pair, 4>;
-using Stroke = std::vector<Pair>;
-using Rgb = std::array<double, 3>;
-
-// A comment, or an item placed by the editor, on its page.
-struct ItemRef {
-    std::uint64_t page = 0;
-    std::uint64_t index = 0;
-    bool operator==(const ItemRef&) const = default;
-};
-
-struct Transition {
-    struct Effect {
-        std::string style;
-        std::uint16_t dimension = 0;
-        std::uint16_t motion = 0;
-        std::uint64_t duration_ms = 0;
-        std::uint8_t direction = 0, scale = 0, opaque = 0;
-    };
-    std::optional<Effect> effect;
-    std::uint32_t display_seconds = 0;
-    std::uint32_t flags = 0;
-};
-
-struct Measurement {
-    std::uint8_t kind = 0;  // 0 distance, 1 perimeter, 2 area
-    std::uint64_t page = 0;
-    std::vector<Pair> points;
-    std::string label;
-    std::string unit;
-    double value = 0;
-};
-
-struct MeasurementScale {
-    double page_length = 72.0;
-    double real_length = 1.0;
-    std::string unit;
-    std::uint8_t decimals = 2;
-};
+inline SharedBytes share_bytes(std::vector<std::uint8_t> bytes) {
+    return std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
+}
 
 // Equal when both are absent, the same buffer, or buffers of equal bytes: a shared buffer is
 // compared by identity first so that unchanged pictures cost no byte comparison.
@@ -74,6 +31,171 @@ inline bool same_bytes(const SharedBytes& a, const SharedBytes& b) {
     if (a == b) return true;
     return a && b && *a == *b;
 }
+
+// A record kept in an allocation of its own so that the operation stays small; copies are deep.
+template <typename T>
+class Boxed {
+public:
+    Boxed() : value_(std::make_unique<T>()) {}
+    Boxed(T value) : value_(std::make_unique<T>(std::move(value))) {}
+    Boxed(const Boxed& other) : value_(std::make_unique<T>(*other.value_)) {}
+    Boxed(Boxed&&) noexcept = default;
+    Boxed& operator=(const Boxed& other) {
+        if (this != &other) value_ = std::make_unique<T>(*other.value_);
+        return *this;
+    }
+    Boxed& operator=(Boxed&&) noexcept = default;
+
+    T& operator*() { return *value_; }
+    const T& operator*() const { return *value_; }
+    T* operator->() { return value_.get(); }
+    const T* operator->() const { return value_.get(); }
+
+private:
+    std::unique_ptr<T> value_;
+};
+
+struct Point {
+    double x = 0;
+    double y = 0;
+    bool operator==(const Point&) const = default;
+};
+// Lower left, then upper right, in the page's own user space.
+struct Rect {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool operator==(const Rect&) const = default;
+};
+using Colour = std::array<double, 3>;    // RGB, 0 to 1
+using Quad = std::array<double, 8>;      // four corners of a piece of text
+using Stroke = std::vector<Point>;
+
+// A comment on its page: the page and its position among the page's annotations (/Annots order).
+struct CommentRef {
+    std::uint64_t page = 0;
+    std::uint64_t index = 0;
+    bool operator==(const CommentRef&) const = default;
+};
+
+// A structure element.
+struct TagId {
+    std::uint32_t object = 0;
+    std::uint16_t generation = 0;
+    bool operator==(const TagId&) const = default;
+};
+
+// A picture taken from a file; a PDF gives its page `page`.
+struct PictureSource {
+    std::string name;  // the file name, for messages
+    SharedBytes bytes;
+    std::uint64_t page = 0;
+};
+
+// A picture already placed in the document as an XObject.
+struct PictureXObject {
+    std::uint32_t object = 0;
+    std::uint16_t generation = 0;
+    double width = 0, height = 0;  // natural size in points
+    bool is_image = true;          // false: a PDF page made into a Form XObject
+};
+
+// --- Pages ---------------------------------------------------------------------------------
+
+// The change of one page box: dropped, set to a rectangle, or inset from the media box.
+struct BoxChange {
+    struct Remove {};
+    struct Margins {
+        double left = 0, bottom = 0, right = 0, top = 0;
+    };
+    std::variant<Remove, Rect, Margins> change;
+};
+
+inline constexpr std::uint8_t kCropBox = 1;
+
+struct Transition {
+    struct Effect {
+        std::string style;  // Split, Blinds, Box, Wipe, Dissolve, Glitter, R, Fly, Push, ...
+        std::optional<std::uint16_t> direction;
+        float duration = 1;
+        float fly_scale = 1;
+        bool horizontal = false, inward = false, opaque = false;
+    };
+    std::optional<Effect> effect;
+    std::optional<float> display_time;
+};
+
+// What a reader shows first, and how.
+struct ViewSettings {
+    std::uint64_t open_page = 0;
+    std::uint8_t view = 2;  // 1 XYZ with the zoom, 2 Fit, 3 FitH, 4 FitV
+    double zoom = 1;
+    std::uint8_t page_mode = 0;  // 0 none, 1 UseOutlines, 2 UseThumbs, 3 UseAttachments, 4 UseOC
+    bool full_screen = false;
+    std::uint8_t page_layout = 0;  // 0 none, 1 SinglePage ... 6 TwoColumnRight
+    bool hide_toolbar = false, hide_menubar = false, hide_window_ui = false;
+    bool fit_window = false, center_window = false, display_doc_title = false;
+    bool right_to_left = false;
+    std::optional<std::string> language;
+};
+
+// --- Comments and measurements -------------------------------------------------------------
+
+// The look of a new comment.
+struct CommentStyle {
+    std::optional<Colour> colour;
+    std::optional<Colour> fill;
+    double opacity = 1;
+    double width = 1;
+    std::uint8_t border_style = 0;
+};
+
+struct MeasureScale {
+    std::string page_unit, real_unit, number_format;
+    std::pair<double, double> page_ratio{1, 1};
+    std::pair<double, double> real_ratio{1, 1};
+    std::uint8_t option = 0;
+};
+
+// The geometry of each comment tool; the alternative's position is the tool's number.
+namespace comment_tool {
+struct StickyNote { Point at; std::uint8_t icon = 0; };
+struct TextMarkup { std::vector<Quad> quads; std::uint8_t style = 0; };  // highlight, underline, strikethrough, squiggly
+struct Rectangle { Rect rect; };
+struct Oval { Rect rect; };
+struct Line { Point start, end; std::uint8_t start_ending = 0, end_ending = 0; };
+struct Drawing { std::vector<Stroke> strokes; };
+struct TextBox { Rect rect; double font_size = 0; std::string text; };
+struct Typewriter { Rect rect; double font_size = 0; std::string text; };
+struct Symbol { Rect rect; std::uint8_t symbol = 0; };  // check mark, cross, dot, line
+struct Signature { std::vector<Stroke> strokes; };
+struct Stamp { Rect rect; std::uint8_t stamp = 0; std::optional<std::string> label; };
+struct SignatureBox { Rect rect; std::vector<Stroke> strokes; };
+struct PictureStamp { PictureXObject picture; Point corner_a, corner_b; };
+struct RedactionMark { Rect rect; std::vector<Quad> quads; std::string overlay_text; };
+struct Polygon { std::vector<Point> points; bool cloud = false; };
+struct ConnectedLines { std::vector<Point> points; std::uint8_t start_ending = 0, end_ending = 0; };
+struct Callout { Rect rect; Point knee, tip; double font_size = 0; std::uint8_t ending = 0; };
+struct InsertedText { Rect rect; };
+struct FileAttachment { Point at; std::string file_name; SharedBytes contents; std::uint8_t icon = 0; };
+}  // namespace comment_tool
+
+// A comment as a comment tool made it.
+struct NewComment {
+    using Geometry = std::variant<
+        comment_tool::StickyNote, comment_tool::TextMarkup, comment_tool::Rectangle,
+        comment_tool::Oval, comment_tool::Line, comment_tool::Drawing, comment_tool::TextBox,
+        comment_tool::Typewriter, comment_tool::Symbol, comment_tool::Signature,
+        comment_tool::Stamp, comment_tool::SignatureBox, comment_tool::PictureStamp,
+        comment_tool::RedactionMark, comment_tool::Polygon, comment_tool::ConnectedLines,
+        comment_tool::Callout, comment_tool::InsertedText, comment_tool::FileAttachment>;
+
+    CommentStyle style;
+    std::uint64_t page = 0;
+    std::string contents;
+    std::string author;
+    Geometry geometry;
+};
+
+// --- Forms ---------------------------------------------------------------------------------
 
 // A form field's value. Compared member by member, so that choosing the value a field already
 // has makes no edit.
@@ -87,7 +209,7 @@ struct FieldValue {
         bool operator==(const Check&) const = default;
     };
     struct Radio {
-        std::optional<std::string> export_value;
+        std::optional<std::string> export_value;  // none: off
         bool operator==(const Radio&) const = default;
     };
     struct Choice {
@@ -98,236 +220,129 @@ struct FieldValue {
     bool operator==(const FieldValue&) const = default;
 };
 
-// A field's properties change: every property optional, absent meaning unchanged.
-struct FieldPropertiesChange {
+// The kind of a new form field with its kind's settings.
+struct NewField {
+    struct Text { bool multiline = false; };
+    struct Date {};
+    struct CheckBox {};
+    struct RadioButton { std::string group; std::optional<std::string> export_value; };
+    struct Dropdown { std::vector<std::string> options; bool editable = false; };
+    struct ListBox { std::vector<std::string> options; bool multiple = false; };
+    struct Button { std::string caption; };
+    struct Image {};
+    struct Signature {};
+    std::variant<Text, Date, CheckBox, RadioButton, Dropdown, ListBox, Button, Image, Signature> kind;
+};
+
+// The properties dialog's changes; every property optional, absent meaning unchanged.
+struct FieldPatch {
     std::optional<std::string> name;
     std::optional<std::string> tooltip;
-    std::optional<std::uint64_t> widget_index;
-    std::optional<Rect> widget_rect;
+    std::optional<Rect> rect;
     std::optional<std::uint32_t> max_length;
     std::optional<std::string> default_value;
     std::vector<std::pair<std::uint32_t, bool>> flag_changes;
 };
 
-struct InitialViewSettings {
-    std::uint8_t layout = 0;
-    std::uint8_t magnification = 0;
-    std::uint8_t panel = 0;
-    std::optional<std::uint64_t> open_page;
-    bool fit_window = false, center_window = false, show_title = false;
-    bool hide_menubar = false, hide_toolbar = false;
-};
-
-// Move, rotate, flip, crop, replace or delete one image, with its values.
-struct ImageOperation {
-    std::uint8_t operation = 0;  // 0 move, 1 rotate, 2 flip, 3 crop, 4 replace, 5 delete
-    std::uint64_t image = 0;
-    std::array<double, 4> values{};
-    SharedBytes replacement;
-};
-
-struct ScriptEntry {
+namespace js {
+// One form field that a script changed; each optional part is present only when it changed.
+struct FieldChange {
     std::string name;
-    std::string source;
+    std::optional<std::vector<std::string>> values;
+    bool display_changed = false;
+    std::uint32_t display = 0;  // 0 visible, 1 hidden, 2 noPrint, 3 noView
+    std::optional<bool> read_only;
+    std::optional<bool> required;
 };
+}  // namespace js
 
-struct RecognisedText {
-    std::uint64_t page = 0;
+// --- Page content --------------------------------------------------------------------------
+
+struct RecognisedWord {
     std::string text;
-    Rect box;
+    std::array<double, 6> geometry{};  // position and size
 };
 
-struct LinkAction {
-    struct GoToPage {
-        std::uint64_t page = 0;
-    };
-    struct WebAddress {
-        std::string url;
-    };
-    struct Named {
-        std::string name;
-    };
-    std::variant<GoToPage, WebAddress, Named> target;
+// Move, rotate, flip, crop, replace or delete one image of a page.
+struct ImageAction {
+    struct Move { Rect to; };
+    struct Rotate { std::int32_t degrees = 0; };
+    struct Flip { std::uint8_t axis = 0; };  // 0 vertical, 1 horizontal
+    struct Crop { Rect to; };
+    struct Replace { SharedBytes bytes; std::string file_name; };
+    struct Delete {};
+    std::variant<Move, Rotate, Flip, Crop, Replace, Delete> action;
 };
 
-struct LinkDescription {
-    std::uint64_t page = 0;
-    Rect rect;
-    LinkAction action;
+// A page object as the page-object reader lists it.
+using ObjectKey = std::array<std::uint64_t, 2>;
+
+struct StyleRange {
+    std::uint64_t start = 0, end = 0;
+    std::uint8_t style = 0;
 };
 
-// An edited text block as the paragraph editor hands it over.
-struct TextBlock {
-    std::string text;
-    std::string font_name;
-    double font_size = 0;
-    Rect box;
-    std::vector<std::pair<std::uint64_t, std::uint64_t>> style_ranges;
+// A paragraph edit: every setting optional.
+struct ParagraphEdit {
+    std::optional<double> font_size;
+    std::optional<Colour> colour;
+    std::optional<std::pair<double, double>> spacing;
+    std::optional<Point> move;
+    std::optional<double> width;
+    std::optional<std::string> font;
+    std::vector<StyleRange> style_ranges;
 };
 
-struct HeaderFooterSettings {
-    std::array<std::string, 6> texts;  // left, centre, right of header and footer
-    std::string font_name;
-    double font_size = 0;
-    Rgb colour{};
-    std::array<double, 4> margins{};
-};
-
-struct TextItem {
+// A text box placed by the content editor.
+struct AddedItemSpec {
     std::string text;
     SharedBytes font;
     Rect rect;
-    double font_size = 0;
-    Rgb colour{};
+    double rotation = 0;
+    bool flip_horizontal = false, flip_vertical = false;
+    double size = 12;
+    Colour colour{};
+    std::uint8_t alignment = 0;
 };
 
-struct PictureItem {
+// The geometry of an added picture.
+struct PictureGeometry {
     Rect rect;
     double rotation = 0;
-    double opacity = 1;
+    bool flip_horizontal = false, flip_vertical = false;
+    std::optional<Rect> crop;
 };
 
-// The kind of a new form field.
-struct NewFieldKind {
-    struct Text {
-        std::uint8_t multiline = 0;
-    };
-    struct Date {};
-    struct CheckBox {};
-    struct Group {
-        std::string name;
-        std::optional<std::string> export_value;
-    };
-    struct Dropdown {
-        std::vector<std::string> options;
-        std::uint8_t editable = 0;
-    };
-    struct ListBox {
-        std::vector<std::string> options;
-        std::uint8_t multiple = 0;
-    };
-    struct Button {
-        std::string caption;
-    };
-    struct Image {};
-    struct Signature {};
-    std::variant<Text, Date, CheckBox, Group, Dropdown, ListBox, Button, Image, Signature> kind;
+struct HeaderFooterSettings {
+    std::array<std::string, 6> texts;  // header left, centre, right, then footer
+    double font_size = 10;
+    Colour colour{};
+    double margin_top = 36, margin_bottom = 36, margin_left = 72, margin_right = 72;
+    std::uint32_t start_number = 1;
+    bool underline = false;
 };
 
-struct ProtectionSettings {
-    std::optional<std::string> open_password;
-    std::optional<std::string> permissions_password;
-    std::uint32_t permissions = 0;
-    std::uint16_t encryption = 0;
+// --- Links ---------------------------------------------------------------------------------
+
+struct LinkTarget {
+    struct Page { std::uint64_t page = 0; };
+    struct Web { std::string address; };
+    struct Other { std::string text; };
+    std::variant<Page, Web, Other> target;
 };
 
-// The geometry of each comment tool, for the comment a tool made. (At namespace scope: a
-// variant of nested types with member initialisers cannot be default-constructed in place.)
-namespace comment_tool {
+struct LinkStyle {
+    Colour colour{0, 0, 1};
+    double width = 1;
+    std::uint8_t highlight = 1;  // 0 None, 1 Invert, 2 Outline, 3 Push
+    bool visible = false, dashed = false, underline = false;
+};
 
-struct Common {
+// A web address found in a page's text, with the areas it covers.
+struct FoundAddress {
+    std::vector<Rect> areas;
     std::uint64_t page = 0;
-    Rgb colour{};
-    double opacity = 1, width = 1;
-    Pair origin;
-    std::string author;
-    std::string contents;
-};
-struct StickyNote {
-    Pair at;
-    std::uint8_t icon = 0;
-};
-struct TextMarkup {
-    std::vector<Quad> quads;
-    std::uint8_t style = 0;  // highlight, underline, strikethrough, squiggly
-};
-struct Rectangle {
-    Rect rect;
-};
-struct Oval {
-    Rect rect;
-};
-struct Line {
-    Pair start, end;
-    std::uint8_t start_ending = 0, end_ending = 0;
-};
-struct Drawing {
-    std::vector<Stroke> strokes;
-};
-struct TextBox {
-    Rect rect;
-    std::uint64_t font_size = 0;
-};
-struct Typewriter {
-    Rect rect;
-    std::uint64_t font_size = 0;
-};
-struct Symbol {
-    Rect rect;
-    std::uint8_t symbol = 0;  // check mark, cross, dot
-};
-struct Signature {
-    std::vector<Stroke> strokes;
-};
-struct Stamp {
-    Rect rect;
-    std::uint8_t stamp = 0;
-    std::optional<std::string> label;
-};
-struct SignatureBox {
-    Rect rect;
-    std::vector<Stroke> strokes;
-};
-struct PictureStamp {
-    Rect rect;
-    std::string name;
-    std::uint32_t width = 0;
-    std::uint16_t height = 0;
-    std::uint8_t format = 0;
-    Pair scale;
-};
-struct RedactionMark {
-    Rect rect;
-    std::vector<Quad> quads;
-    std::string overlay_text;
-    std::uint64_t fill = 0;
-};
-struct Polygon {
-    std::vector<Pair> points;
-    bool cloud = false;
-};
-struct ConnectedLines {
-    std::vector<Pair> points;
-    std::uint8_t start_ending = 0, end_ending = 0;
-};
-struct Callout {
-    Rect rect;
-    Pair knee, tip;
-    std::uint64_t font_size = 0;
-    std::uint8_t ending = 0;
-};
-struct InsertedText {
-    Rect rect;
-};
-struct FileAttachment {
-    Pair at;
-    std::string file_name;
-    std::string description;
-    std::uint8_t icon = 0;
-};
-}  // namespace comment_tool
-
-// The comment a comment tool made: a common part and the tool's geometry.
-struct NewComment {
-    using Geometry = std::variant<
-        comment_tool::StickyNote, comment_tool::TextMarkup, comment_tool::Rectangle,
-        comment_tool::Oval, comment_tool::Line, comment_tool::Drawing, comment_tool::TextBox,
-        comment_tool::Typewriter, comment_tool::Symbol, comment_tool::Signature,
-        comment_tool::Stamp, comment_tool::SignatureBox, comment_tool::PictureStamp,
-        comment_tool::RedactionMark, comment_tool::Polygon, comment_tool::ConnectedLines,
-        comment_tool::Callout, comment_tool::InsertedText, comment_tool::FileAttachment>;
-    comment_tool::Common common;
-    Geometry geometry;
+    std::string address;
 };
 
 }  // namespace folionix::engine

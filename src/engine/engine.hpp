@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/clock.hpp"
+#include "engine/edit_op.hpp"
 #include "engine/error.hpp"
 #include "engine/open_document.hpp"
 #include "engine/open_error.hpp"
@@ -33,6 +34,13 @@ using FileWriter =
 // A change of a document's objects, made on a working copy; an error leaves the session as it
 // was.
 using DocumentChange = std::function<Result<void>(cos::Document&)>;
+
+// The undo name and change class of a committed step, known once the change was made.
+struct StepRecord {
+    ActionName name;
+    ChangeClass change_class = ChangeClass::Other;
+};
+using NamedChange = std::function<Result<StepRecord>(cos::Document&)>;
 
 // The document session: the open documents and the settings every document shares. Changed only
 // on the interface thread; opening (OpenDocument::open) may run anywhere.
@@ -87,6 +95,11 @@ public:
     // named `label`. On failure nothing changes: not the document, its counters, flags or either
     // history.
     Result<void> commit(std::uint64_t id, std::string label, const DocumentChange& change);
+    // The same for a change that names its own step.
+    Result<void> commit_named(std::uint64_t id, const NamedChange& change);
+    // Applies one edit operation as one undoable revision named after it. Security changes need
+    // owner rights. On failure nothing changes.
+    Result<void> apply_change(std::uint64_t id, const EditOp& op);
     // Steps back or forward one revision; gives the undo name of the revision stepped over.
     Result<std::string> undo(std::uint64_t id);
     Result<std::string> redo(std::uint64_t id);

@@ -7,9 +7,11 @@ namespace folionix::engine {
 namespace {
 
 // Makes `next` the current state of the document and puts the state it replaces on `to`.
-void swap_in(OpenDocument& doc, std::deque<UndoEntry>& to, std::string label, cos::Document next,
+void swap_in(OpenDocument& doc, std::deque<UndoEntry>& to, StepRecord step, cos::Document next,
              std::uint64_t next_state) {
-    to.push_back(UndoEntry{std::move(label), std::move(*doc.document), doc.state});
+    std::string label = step.name.text;
+    to.push_back(UndoEntry{std::move(label), std::move(*doc.document), doc.state,
+                           std::move(step.name), step.change_class});
     if (to.size() > kMaxUndo) to.pop_front();
     doc.document = std::move(next);
     doc.state = next_state;
@@ -21,6 +23,14 @@ void swap_in(OpenDocument& doc, std::deque<UndoEntry>& to, std::string label, co
 }  // namespace
 
 Result<void> Engine::commit(std::uint64_t id, std::string label, const DocumentChange& change) {
+    return commit_named(id, [&](cos::Document& working) -> Result<StepRecord> {
+        FOLIONIX_TRY_VOID(change(working));
+        // A label made at run time has no English template to translate.
+        return StepRecord{ActionName{label, std::nullopt, {}}, ChangeClass::Other};
+    });
+}
+
+Result<void> Engine::commit_named(std::uint64_t id, const NamedChange& change) {
     OpenDocument* doc = find(id);
     if (!doc) return std::unexpected(Error::no_such_document());
     if (!doc->document) {
@@ -28,13 +38,14 @@ Result<void> Engine::commit(std::uint64_t id, std::string label, const DocumentC
     }
     // Everything that can fail happens on the copy, before the session is touched.
     cos::Document working = doc->document->clone();
+    std::optional<StepRecord> step;
     try {
-        FOLIONIX_TRY_VOID(change(working));
+        step = FOLIONIX_TRY(change(working));
     } catch (const std::exception& e) {
         return std::unexpected(Error::message(std::string("the change failed unexpectedly (") +
                                               e.what() + ")"));
     }
-    swap_in(*doc, doc->undo, std::move(label), std::move(working), next_state_serial());
+    swap_in(*doc, doc->undo, std::move(*step), std::move(working), next_state_serial());
     doc->redo.clear();
     return {};
 }
@@ -46,7 +57,8 @@ Result<std::string> Engine::undo(std::uint64_t id) {
     UndoEntry entry = std::move(doc->undo.back());
     doc->undo.pop_back();
     std::string label = entry.label;
-    swap_in(*doc, doc->redo, entry.label, std::move(entry.document), entry.state);
+    swap_in(*doc, doc->redo, StepRecord{std::move(entry.action), entry.change_class},
+            std::move(entry.document), entry.state);
     return label;
 }
 
@@ -57,7 +69,8 @@ Result<std::string> Engine::redo(std::uint64_t id) {
     UndoEntry entry = std::move(doc->redo.back());
     doc->redo.pop_back();
     std::string label = entry.label;
-    swap_in(*doc, doc->undo, entry.label, std::move(entry.document), entry.state);
+    swap_in(*doc, doc->undo, StepRecord{std::move(entry.action), entry.change_class},
+            std::move(entry.document), entry.state);
     return label;
 }
 

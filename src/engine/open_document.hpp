@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "cos/document.hpp"
+#include "engine/action_name.hpp"
+#include "engine/change_class.hpp"
 #include "engine/error.hpp"
 #include "engine/open_error.hpp"
 #include "engine/open_options.hpp"
@@ -29,6 +31,8 @@ struct UndoEntry {
     std::string label;
     cos::Document document;
     std::uint64_t state = 0;  // the serial of that state
+    ActionName action;        // the label with its template and value apart, for translation
+    ChangeClass change_class = ChangeClass::Other;
 };
 
 // What a worker thread needs to read a document while the session goes on changing it.

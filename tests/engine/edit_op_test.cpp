@@ -12,36 +12,36 @@ TEST(EditOpCopy, KeepsAbsentListsAbsentAndDeletionsDeletions) {
     const EditOp clear{EditOp::ClearForm{}}, redact{EditOp::ApplyRedactions{}},
         unlink{EditOp::RemoveAllLinks{}};
     const EditOp clear_copy = clear, redact_copy = redact, unlink_copy = unlink;
-    EXPECT_FALSE(std::get<EditOp::ClearForm>(clear_copy.data).fields.has_value());
+    EXPECT_FALSE(std::get<EditOp::ClearForm>(clear_copy.data).names.has_value());
     EXPECT_FALSE(std::get<EditOp::ApplyRedactions>(redact_copy.data).pages.has_value());
     EXPECT_FALSE(std::get<EditOp::RemoveAllLinks>(unlink_copy.data).pages.has_value());
-    const EditOp deletion{EditOp::SetDocumentScript{"init", std::nullopt}};
+    const EditOp deletion{EditOp::SetDocumentJavaScript{"init", std::nullopt}};
     const EditOp copy = deletion;
-    EXPECT_FALSE(std::get<EditOp::SetDocumentScript>(copy.data).script.has_value());
-    EXPECT_EQ(std::get<EditOp::SetDocumentScript>(copy.data).name, "init");
+    EXPECT_FALSE(std::get<EditOp::SetDocumentJavaScript>(copy.data).code.has_value());
+    EXPECT_EQ(std::get<EditOp::SetDocumentJavaScript>(copy.data).name, "init");
 }
 
 TEST(EditOpCopy, DuplicatesNestedBatchesAndSharesBytes) {
     auto bytes = std::make_shared<const std::vector<std::uint8_t>>(std::vector<std::uint8_t>{1, 2});
-    EditOp inner{EditOp::Batch{"inner", {EditOp{EditOp::ChangeMetadata{"Title", "Old"}},
+    EditOp inner{EditOp::Batch{"inner", {EditOp{EditOp::SetMetadata{"Title", "Old"}},
                                          EditOp{EditOp::ReplacePages{{0}, "src.pdf", {1}, bytes}}}}};
     EditOp outer{EditOp::Batch{"outer", {inner}}};
 
     EditOp copy = outer;
-    auto& copied_inner = std::get<EditOp::Batch>(std::get<EditOp::Batch>(copy.data).ops[0].data);
-    std::get<EditOp::ChangeMetadata>(copied_inner.ops[0].data).value = "New";
+    auto& copied_inner = std::get<EditOp::Batch>(std::get<EditOp::Batch>(copy.data).operations[0].data);
+    std::get<EditOp::SetMetadata>(copied_inner.operations[0].data).value = "New";
 
     const auto& source_inner =
-        std::get<EditOp::Batch>(std::get<EditOp::Batch>(outer.data).ops[0].data);
-    EXPECT_EQ(std::get<EditOp::ChangeMetadata>(source_inner.ops[0].data).value, "Old");
-    EXPECT_EQ(std::get<EditOp::ReplacePages>(copied_inner.ops[1].data).source.get(), bytes.get());
+        std::get<EditOp::Batch>(std::get<EditOp::Batch>(outer.data).operations[0].data);
+    EXPECT_EQ(std::get<EditOp::SetMetadata>(source_inner.operations[0].data).value, "Old");
+    EXPECT_EQ(std::get<EditOp::ReplacePages>(copied_inner.operations[1].data).bytes.get(), bytes.get());
     EXPECT_EQ(copy.kind(), 88u);
 }
 
 TEST(EditOpCopy, KindNumbersFollowTheTable) {
     EXPECT_EQ(EditOp{EditOp::RotatePages{}}.kind(), 0u);
     EXPECT_EQ(EditOp{EditOp::AddComment{}}.kind(), 20u);
-    EXPECT_EQ(EditOp{EditOp::FillInField{}}.kind(), 36u);
+    EXPECT_EQ(EditOp{EditOp::FillField{}}.kind(), 36u);
     EXPECT_EQ(EditOp{EditOp::ApplyRedactions{}}.kind(), 73u);
     EXPECT_EQ(EditOp{EditOp::ProtectWithPassword{}}.kind(), 86u);
 }
@@ -71,8 +71,8 @@ TEST(RecordEquality, SharedBytesByIdentityThenContent) {
     EXPECT_FALSE(same_bytes(a, nullptr));
     EXPECT_TRUE(same_bytes(nullptr, nullptr));
     // Plain records follow numeric comparison: 0 equals -0, NaN equals nothing.
-    EXPECT_EQ((Pair{0.0, 1.0}), (Pair{-0.0, 1.0}));
-    EXPECT_NE((Pair{std::nan(""), 1.0}), (Pair{std::nan(""), 1.0}));
+    EXPECT_EQ((Point{0.0, 1.0}), (Point{-0.0, 1.0}));
+    EXPECT_NE((Point{std::nan(""), 1.0}), (Point{std::nan(""), 1.0}));
 }
 
 }  // namespace
