@@ -1,10 +1,13 @@
 #include "fonts/text_shaping.hpp"
 
+#include <hb-ot.h>
 #include <hb.h>
+#include <unicode/uchar.h>
 #include <unicode/ubidi.h>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <mutex>
 
@@ -32,6 +35,29 @@ struct HbFont {
         if (blob) hb_blob_destroy(blob);
     }
 };
+
+// A character whose form depends on its neighbours: joining scripts (Arabic, Syriac, N'Ko,
+// Mongolian...) and the conjunct-forming viramas of Indic and Southeast Asian scripts. Such text
+// can't be set right without the font's contextual substitutions.
+bool is_contextual(char32_t c) {
+    const auto joining = u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_JOINING_TYPE);
+    if (joining == U_JT_DUAL_JOINING || joining == U_JT_RIGHT_JOINING ||
+        joining == U_JT_LEFT_JOINING || joining == U_JT_JOIN_CAUSING) {
+        return true;
+    }
+    const auto syllabic =
+        u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_INDIC_SYLLABIC_CATEGORY);
+    return syllabic == U_INSC_VIRAMA || syllabic == U_INSC_INVISIBLE_STACKER;
+}
+
+bool has_contextual(std::string_view utf8) {
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        const auto step = cos::utf8::next(utf8, pos);
+        pos += step.length;
+        if (is_contextual(step.code_point)) return true;
+    }
+    return false;
+}
 
 struct BidiDeleter {
     void operator()(UBiDi* bidi) const { ubidi_close(bidi); }
@@ -86,6 +112,13 @@ Result<ShapedRow> shape_text_row(std::span<const std::uint8_t> program, std::str
     hb.face = hb_face_create(hb.blob, 0);
     hb.font = hb_font_create(hb.face);
     const double upem = hb_face_get_upem(hb.face) == 0 ? 1000.0 : hb_face_get_upem(hb.face);
+    const bool contextual_text = has_contextual(clean);
+    if (contextual_text && !hb_ot_layout_has_substitution(hb.face)) {
+        // Subsets made for one document's glyphs usually drop GSUB: shaping would silently give
+        // isolated forms, so ask for the full font instead.
+        return std::unexpected(
+            refusal("the source subset has no contextual substitution tables; select its full font"));
+    }
 
     ShapedRow row;
     double pen = 0;
@@ -113,12 +146,21 @@ Result<ShapedRow> shape_text_row(std::span<const std::uint8_t> program, std::str
             const std::size_t cluster = info[i].cluster;
             const auto next = std::ranges::upper_bound(starts, cluster);
             const std::size_t end = next == starts.end() ? to : *next;
-            row.glyphs.push_back({clean.substr(cluster, end - cluster),
-                                  (pen + pos[i].x_offset) / upem, pos[i].y_offset / upem,
-                                  info[i].codepoint});
+            std::string cluster_text = clean.substr(cluster, end - cluster);
+            if (info[i].codepoint == 0 && has_contextual(cluster_text)) {
+                hb_buffer_destroy(buffer);
+                return std::unexpected(refusal(
+                    "the full font lacks a required contextual glyph; choose the complete source "
+                    "face"));
+            }
+            row.glyphs.push_back({std::move(cluster_text), (pen + pos[i].x_offset) / upem,
+                                  pos[i].y_offset / upem, info[i].codepoint});
             pen += pos[i].x_advance;
         }
         hb_buffer_destroy(buffer);
+        if (row.glyphs.size() > kMaxShapedRowGlyphs || std::abs(pen / upem) > kMaxShapedRowEm) {
+            return std::unexpected(refusal("shaped row exceeds its geometry budget"));
+        }
     }
     row.advance = pen / upem;
     return row;

@@ -26,10 +26,16 @@ struct ShapedRow {
 
 // Rows longer than this (in bytes) are refused.
 inline constexpr std::size_t kMaxShapedRowBytes = 0x40000;
+// A shaped row's geometry budget: at most this many glyphs, and an advance (in em) within this
+// distance of the origin, so that a hostile font can't make a row no page could hold.
+inline constexpr std::size_t kMaxShapedRowGlyphs = 0x40000;
+inline constexpr double kMaxShapedRowEm = 1'000'000;
 
 // Shapes one row of text with a complete TrueType/OpenType program (version 0x00010000 or
 // "OTTO"): the bidirectional algorithm orders its runs, OpenType shaping forms its glyphs.
 // A row with a line break, or longer than 0x40000 bytes, is refused; an empty row is empty.
+// Text whose letters take contextual forms is refused when the program has no substitution
+// tables (a subset) or lacks a glyph such text needs.
 Result<ShapedRow> shape_text_row(std::span<const std::uint8_t> program, std::string_view text);
 
 // A glyph of a fallback cluster: offsets from the cluster origin in em, including the advances
