@@ -171,6 +171,10 @@ void AppStorage::set(std::string_view key, std::string value) {
     values_[std::string(key)] = std::move(value);
 }
 
+void AppStorage::remove(std::string_view key) {
+    if (auto it = values_.find(key); it != values_.end()) values_.erase(it);
+}
+
 std::optional<std::string> AppStorage::settings_text() const {
     if (auto text = get(kSettingsKey)) return text;
     return get(kOldSettingsKey);

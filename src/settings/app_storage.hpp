@@ -25,6 +25,7 @@ public:
 
     std::optional<std::string> get(std::string_view key) const;
     void set(std::string_view key, std::string value);
+    void remove(std::string_view key);
 
     // The stored settings text: "folionix", or the older key "printtolvo" when that is absent.
     std::optional<std::string> settings_text() const;
