@@ -1,0 +1,102 @@
+#include "ui_services/system_fonts.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+#include "temp_folder.hpp"
+
+namespace folionix::ui::system_fonts {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path fonts = "tests/data/fonts";
+
+std::vector<std::uint8_t> file_bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Sets FOLIONIX_SYSTEM_FONTS for one scope (unset with none) and puts back what was there.
+class SystemFontsVariable {
+public:
+    explicit SystemFontsVariable(std::optional<std::string> value) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value) ::setenv(name, value->c_str(), 1); else ::unsetenv(name);
+    }
+    ~SystemFontsVariable() {
+        if (old_) ::setenv(name, old_->c_str(), 1); else ::unsetenv(name);
+    }
+
+private:
+    static constexpr const char* name = "FOLIONIX_SYSTEM_FONTS";
+    std::optional<std::string> old_;
+};
+
+class FallbackFonts : public testing_support::TempFolder {};
+
+TEST_F(FallbackFonts, OnlyExactlyZeroTurnsThemOffAndThenNoFileIsLookedFor) {
+    const struct {
+        std::optional<std::string> value;
+        bool searched;
+    } cases[] = {{"0", false}, {"00", true}, {"off", true}, {"", true}, {std::nullopt, true}};
+    for (const auto& c : cases) {
+        SystemFontsVariable variable(c.value);
+        bool asked = false;
+        const auto font = find_fallback(script_row(Script::Arabic), [&](const ScriptRow&) {
+            asked = true;
+            return std::vector<fs::path>{fonts / "arabic-alef.ttf"};
+        });
+        EXPECT_EQ(asked, c.searched) << c.value.value_or("unset");
+        EXPECT_EQ(font != nullptr, c.searched) << c.value.value_or("unset");
+    }
+}
+
+// Candidates are tried in order: missing, linked, folder and non-covering files are passed
+// over, a collection gives its covering face, and nothing after the winner is opened.
+TEST_F(FallbackFonts, TheFirstCandidateThatCoversTheScriptWins) {
+    SystemFontsVariable variable(std::nullopt);
+    fs::create_symlink(fs::absolute(fonts / "tamil-ka.ttf"), dir_ / "link.ttf");
+    fs::create_directory(dir_ / "folder.ttf");
+    std::vector<fs::path> tried;
+    const auto font = find_fallback(script_row(Script::Tamil), [&](const ScriptRow&) {
+        return std::vector<fs::path>{dir_ / "missing.ttf", dir_ / "link.ttf", dir_ / "folder.ttf",
+                                     fonts / "latin-a.ttf", fonts / "latin-then-tamil.ttc",
+                                     fonts / "tamil-ka.ttf"};
+    });
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->face, 1u);
+    EXPECT_EQ(*font->bytes, file_bytes(fonts / "latin-then-tamil.ttc"));
+
+    EXPECT_EQ(find_fallback(script_row(Script::Devanagari),
+                            [&](const ScriptRow&) {
+                                return std::vector<fs::path>{fonts / "latin-a.ttf",
+                                                             fonts / "tamil-ka.ttf"};
+                            }),
+              nullptr);
+}
+
+TEST_F(FallbackFonts, AFileOverTheLimitIsSkippedWhole) {
+    const auto ttc = fonts / "latin-then-tamil.ttc", ttf = fonts / "tamil-ka.ttf";
+    ASSERT_GT(fs::file_size(ttc), fs::file_size(ttf));
+    EXPECT_EQ(load_font(ttc, U'\u0B95', fs::file_size(ttc) - 1), nullptr);
+    EXPECT_NE(load_font(ttc, U'\u0B95', fs::file_size(ttc)), nullptr);
+    const auto font = load_font(ttf, U'\u0B95', fs::file_size(ttf));
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->face, 0u);
+}
+
+TEST(FallbackChoiceOf, OnlyTheTwoChineseTagsHaveTheirOwn) {
+    EXPECT_EQ(fallback_choice("zh-hans"), FallbackChoice::SimplifiedChinese);
+    EXPECT_EQ(fallback_choice("zh-hant"), FallbackChoice::TraditionalChinese);
+    for (const char* tag : {"en", "ar", "ja", "zh", "zh-Hans", ""}) {
+        EXPECT_EQ(fallback_choice(tag), FallbackChoice::General) << tag;
+    }
+}
+
+}  // namespace
+}  // namespace folionix::ui::system_fonts
