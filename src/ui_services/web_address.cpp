@@ -1,0 +1,51 @@
+#include "ui_services/web_address.hpp"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <string>
+
+#include "jobs/worker.hpp"
+
+extern char** environ;
+
+namespace folionix::ui {
+
+namespace {
+
+// Plain https addresses only: no spaces or control characters an opener could misread.
+bool plain_https_address(std::string_view address) {
+    if (!address.starts_with("https://") || address.size() <= 8) {
+        return false;
+    }
+    for (const char c : address) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b <= 0x20 || b == 0x7F) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+platform::Result<void> open_web_address(std::string_view address) {
+    if (!plain_https_address(address)) {
+        return std::unexpected(platform::Error::from_errno(EINVAL));
+    }
+    std::string program = "xdg-open";
+    std::string argument(address);
+    char* argv[] = {program.data(), argument.data(), nullptr};
+    pid_t child = 0;
+    if (const int rc = ::posix_spawnp(&child, program.c_str(), nullptr, nullptr, argv, environ);
+        rc != 0) {
+        return std::unexpected(platform::Error::from_errno(rc));
+    }
+    // The browser may keep xdg-open waiting; nobody waits on the interface thread.
+    auto reaped = jobs::start_worker(std::nullopt, [child] { ::waitpid(child, nullptr, 0); });
+    if (!reaped) {
+        ::waitpid(child, nullptr, WNOHANG);
+    }
+    return {};
+}
+
+}  // namespace folionix::ui
