@@ -222,7 +222,9 @@ struct FieldValue {
 
 // The kind of a new form field with its kind's settings.
 struct NewField {
-    struct Text { bool multiline = false; };
+    // No member initialiser in a first alternative: the variant could not be default-made
+    // inside the enclosing record. The variant value-initialises it (false).
+    struct Text { bool multiline; };
     struct Date {};
     struct CheckBox {};
     struct RadioButton { std::string group; std::optional<std::string> export_value; };
@@ -325,7 +327,7 @@ struct HeaderFooterSettings {
 // --- Links ---------------------------------------------------------------------------------
 
 struct LinkTarget {
-    struct Page { std::uint64_t page = 0; };
+    struct Page { std::uint64_t page; };  // value-initialised to 0 (see NewField::Text)
     struct Web { std::string address; };
     struct Other { std::string text; };
     std::variant<Page, Web, Other> target;
