@@ -20,7 +20,7 @@ TAMIL = "/usr/share/fonts/truetype/noto/NotoSansTamil-Regular.ttf"
 def cut(source, codepoints, target):
     options = subset.Options()
     options.layout_features = []
-    options.name_IDs = [1, 2, 4, 6]
+    options.name_IDs = [1, 2, 4, 6, 8, 13, 14]  # with the licence, which the font index reads
     options.notdef_outline = True
     font = TTFont(source)
     subsetter = subset.Subsetter(options)
