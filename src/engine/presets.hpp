@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace folionix::engine {
+
+// One step of a guided action. The names are stored in the settings for saved actions, so they
+// never change.
+struct ActionStep {
+    enum class Kind : std::uint8_t {
+        RecognizeText,
+        ReduceFileSize,
+        RemoveHiddenInformation,
+        Sanitize,
+        FlattenComments,
+        FlattenFields,
+        AddWatermark,  // text: the watermark
+        AddFooter,     // text: the footer ("<<1>>" the page number, "<<n>>" the page count)
+        AddHeader,     // text: the header, as the footer
+        SetTitle,      // text: the title
+        DetectFormFields,
+        RunJavaScript,  // text: the script
+    };
+
+    Kind kind = Kind::RecognizeText;
+    std::string text;  // only for the kinds that take one; empty for the others
+
+    // The step with this exact name (case-sensitive); kinds with an argument take the text (empty
+    // when none is given), the others ignore it. None for an unknown name.
+    static std::optional<ActionStep> from_name(std::string_view name,
+                                               std::optional<std::string_view> text = {});
+
+    std::string_view name() const;
+    bool takes_text() const;
+
+    bool operator==(const ActionStep&) const = default;
+};
+
+inline constexpr std::size_t kActionStepKinds = 12;
+
+// One action of the Action Wizard.
+struct GuidedAction {
+    std::string name;
+    std::string description;
+    std::vector<ActionStep> steps;
+    bool built_in = false;  // one of the presets, not read from the settings
+
+    bool operator==(const GuidedAction&) const = default;
+};
+
+// One step of a saved action as the settings store it.
+struct SavedStep {
+    std::string name;
+    std::optional<std::string> text;
+};
+
+// The steps of a saved action; a step whose name is unknown (say, from a newer version) is left
+// out and the others are kept.
+std::vector<ActionStep> steps_from_saved(const std::vector<SavedStep>& saved);
+
+// The five built-in actions, a fresh copy on every call.
+std::vector<GuidedAction> action_presets();
+
+// What the Action Wizard lists: the presets first, then the saved actions in their order.
+std::vector<GuidedAction> wizard_actions(const std::vector<GuidedAction>& saved);
+
+}  // namespace folionix::engine

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/command_registry.hpp"
+#include "engine/presets.hpp"
+#include "engine/tools_catalogue.hpp"
+
+namespace folionix::engine {
+namespace {
+
+TEST(ToolsCatalogue, ShapeAndReferencesToTheRegistry) {
+    std::size_t tools = 0;
+    std::set<std::string_view> ids;
+    for (const ToolGroup& group : TOOLS_CATALOGUE) {
+        ids.insert(group.id);
+        for (const ToolSection& section : group.sections) {
+            for (const ToolEntry& tool : section.tools) {
+                ++tools;
+                const bool known = find_command(tool.command) != nullptr;
+                // Available tools run registry commands; announced ones name future ids, except
+                // two comment tools whose commands already exist.
+                if (tool.status.is_available()) {
+                    EXPECT_TRUE(known) << tool.command;
+                } else if (tool.command != "comment.cloud" && tool.command != "comment.stamp") {
+                    EXPECT_FALSE(known) << tool.command;
+                }
+                for (std::string_view related : tool.related) {
+                    EXPECT_NE(find_command(related), nullptr) << related;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(tools, 151u);
+    EXPECT_EQ(ids.size(), 23u);
+    EXPECT_EQ(tools_catalogue::find_tool("edit.symbol")->label, "Symbol");
+    EXPECT_EQ(tools_catalogue::find_tool("page.number")->icon, "tag");
+    EXPECT_EQ(TOOLS_CATALOGUE[22].badge, std::optional<std::string_view>("Optional"));
+}
+
+TEST(ToolsCatalogue, FindGroupIsExact) {
+    const ToolGroup* group = tools_catalogue::find_group("print_production");
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group, &TOOLS_CATALOGUE[14]);
+    EXPECT_EQ(group->status, ToolStatus::planned("M11"));
+    for (const char* other : {"Print_production", "print-production", "", "print_productio"}) {
+        EXPECT_EQ(tools_catalogue::find_group(other), nullptr) << other;
+    }
+}
+
+TEST(ToolsCatalogue, StatusOfCommandsTheRegistryLacks) {
+    using tools_catalogue::unknown_command_status;
+    EXPECT_EQ(unknown_command_status("export.xlsx"), "`export.xlsx` ships in milestone M10");
+    EXPECT_EQ(unknown_command_status("ai.ask"), "`ai.ask` needs an AI provider (off by default)");
+    EXPECT_EQ(unknown_command_status("preflight.run"), "`preflight.run` ships in milestone M11");
+    EXPECT_EQ(unknown_command_status("page.rotate"), "`page.rotate` is available");
+    EXPECT_EQ(unknown_command_status("no.such"), "`no.such` is not available yet");
+    const auto german = [](std::string_view english) {
+        return english == "ships in milestone {m}" ? std::string("kommt mit Meilenstein {m}")
+                                                   : std::string(english);
+    };
+    EXPECT_EQ(unknown_command_status("export.ps", german), "`export.ps` kommt mit Meilenstein M10");
+}
+
+TEST(GuidedActions, PresetsAndSavedSteps) {
+    const std::vector<GuidedAction> presets = action_presets();
+    ASSERT_EQ(presets.size(), 5u);
+    EXPECT_EQ(presets[0].name, "Prepare for Distribution");
+    EXPECT_EQ(presets[2].steps,
+              (std::vector<ActionStep>{{ActionStep::Kind::AddFooter, "Page <<1>> of <<n>>"}}));
+    EXPECT_EQ(presets[3].steps,
+              (std::vector<ActionStep>{{ActionStep::Kind::AddWatermark, "CONFIDENTIAL"}}));
+    for (const GuidedAction& action : presets)
+        EXPECT_TRUE(action.built_in);
+
+    GuidedAction saved{"Prepare for Distribution", "mine", {}, false};
+    saved.steps = steps_from_saved({{"sanitize", std::nullopt},
+                                    {"Sanitize", std::nullopt},
+                                    {"make_coffee", std::string("x")},
+                                    {"set_title", std::nullopt},
+                                    {"add_header", std::string("Draft")},
+                                    {"flatten_fields", std::string("ignored")}});
+    EXPECT_EQ(saved.steps, (std::vector<ActionStep>{{ActionStep::Kind::Sanitize, ""},
+                                                    {ActionStep::Kind::SetTitle, ""},
+                                                    {ActionStep::Kind::AddHeader, "Draft"},
+                                                    {ActionStep::Kind::FlattenFields, ""}}));
+    const std::vector<GuidedAction> listed = wizard_actions({saved});
+    ASSERT_EQ(listed.size(), 6u);
+    EXPECT_TRUE(listed[0].built_in);
+    EXPECT_EQ(listed[5], saved);
+
+    for (std::size_t k = 0; k < kActionStepKinds; ++k) {
+        const ActionStep step{static_cast<ActionStep::Kind>(k), ""};
+        EXPECT_EQ(ActionStep::from_name(step.name()), step) << step.name();
+    }
+}
+
+}  // namespace
+}  // namespace folionix::engine

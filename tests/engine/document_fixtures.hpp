@@ -1,0 +1,89 @@
+// Small documents built at test time: pages, comments, form fields and security chosen per test.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cos/document.hpp"
+#include "cos/save_options.hpp"
+#include "cos/text_string.hpp"
+#include "crypt/encryption_settings.hpp"
+
+namespace folionix::engine::testing {
+
+struct FixtureSpec {
+    int pages = 1;
+    std::vector<std::string> annotation_subtypes;  // all on the first page
+    bool form_field = false;
+    bool signed_field = false;
+    std::optional<std::string> title;
+    bool display_doc_title = false;
+    // Encryption with user password "user" and owner password "owner".
+    std::optional<crypt::Algorithm> algorithm;
+    std::int32_t permissions = -4;
+};
+
+inline cos::Dictionary dict(std::initializer_list<cos::DictEntry> entries) {
+    return cos::Dictionary(entries);
+}
+
+inline cos::SharedBuffer build_fixture(const FixtureSpec& spec) {
+    cos::Document doc = cos::Document::new_document();
+    const cos::ObjectId tree{1, 0};
+    const cos::ObjectId catalog_id{2, 0};
+    cos::Array kids;
+    for (int i = 0; i < spec.pages; ++i) {
+        cos::Dictionary page = dict({{"Type", cos::Object::name("Page")},
+                                     {"Parent", tree},
+                                     {"MediaBox", cos::Array{0, 0, 612, 792}}});
+        if (i == 0 && !spec.annotation_subtypes.empty()) {
+            cos::Array annots;
+            for (const std::string& subtype : spec.annotation_subtypes) {
+                annots.push_back(doc.add_object(dict({{"Type", cos::Object::name("Annot")},
+                                                      {"Subtype", cos::Object::name(subtype)},
+                                                      {"Rect", cos::Array{10, 10, 50, 50}}})));
+            }
+            page.set("Annots", std::move(annots));
+        }
+        kids.push_back(doc.add_object(std::move(page)));
+    }
+    const std::int64_t count = spec.pages;
+    doc.replace_object(
+        1, 0, dict({{"Type", cos::Object::name("Pages")}, {"Kids", kids}, {"Count", count}}));
+
+    cos::Dictionary catalog = dict({{"Type", cos::Object::name("Catalog")}, {"Pages", tree}});
+    cos::Array fields;
+    if (spec.form_field) {
+        fields.push_back(doc.add_object(
+            dict({{"FT", cos::Object::name("Tx")}, {"T", cos::Object::string("name")}})));
+    }
+    if (spec.signed_field) {
+        const cos::ObjectId value = doc.add_object(dict({{"Type", cos::Object::name("Sig")}}));
+        fields.push_back(doc.add_object(dict({{"FT", cos::Object::name("Sig")},
+                                              {"T", cos::Object::string("signature")},
+                                              {"V", value}})));
+    }
+    if (!fields.empty())
+        catalog.set("AcroForm", dict({{"Fields", fields}}));
+    if (spec.display_doc_title) {
+        catalog.set("ViewerPreferences", dict({{"DisplayDocTitle", true}}));
+    }
+    doc.replace_object(catalog_id.number, 0, std::move(catalog));
+    if (spec.title) {
+        doc.trailer.set("Info", doc.add_object(dict({{"Title", cos::text_string(*spec.title)}})));
+    }
+    if (spec.algorithm) {
+        crypt::EncryptionSettings settings;
+        settings.seed.fill(3);
+        settings.user_password = "user";
+        settings.owner_password = "owner";
+        settings.permissions = spec.permissions;
+        settings.algorithm = *spec.algorithm;
+        doc.set_encryption(settings);
+    }
+    auto bytes = doc.write_full(cos::SaveOptions{});
+    return cos::make_buffer(bytes ? std::move(*bytes) : cos::Bytes{});
+}
+
+}  // namespace folionix::engine::testing
