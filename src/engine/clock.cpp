@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <ctime>
 
+#include <fmt/format.h>
+
 #include "cos/pdf_date.hpp"
 
 namespace folionix::engine {
@@ -80,7 +82,16 @@ std::int64_t Clock::now_seconds() const {
 }
 
 std::string Clock::signing_time() const {
-    return cos::format_pdf_date(now_utc());
+    // An injected clock without an offset source is taken as UTC, so that tests and batch jobs
+    // that fix the time get the same text everywhere.
+    const std::int64_t shift = (utc_offset || !now) ? offset() : 0;
+    const std::int64_t seconds = now ? now() : now_seconds();
+    std::string text = cos::format_pdf_date(saturating_add(seconds, shift));
+    while (!text.empty() && text.back() == 'Z') text.pop_back();
+    if (shift == 0) return text + "Z";
+    const std::int64_t magnitude = shift < 0 ? -shift : shift;
+    return fmt::format("{}{}{:02}'{:02}'", text, shift < 0 ? '-' : '+', magnitude / 3600,
+                       magnitude % 3600 / 60);
 }
 
 }  // namespace folionix::engine

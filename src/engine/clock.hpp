@@ -27,7 +27,8 @@ struct Clock {
     DateTimeParts now_parts() const;
     // Whole seconds since 1970, 0 for a clock before 1970.
     std::int64_t now_seconds() const;
-    // The current time as a PDF date for a signature's /M entry.
+    // The current local time as a PDF date for a signature's /M entry, ending in its offset from
+    // UTC ("+01'00'", or "Z" at UTC).
     std::string signing_time() const;
 };
 

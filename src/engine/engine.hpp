@@ -16,6 +16,7 @@
 #include "engine/open_document.hpp"
 #include "engine/open_error.hpp"
 #include "engine/open_options.hpp"
+#include "engine/readable_check.hpp"
 #include "platform/error.hpp"
 
 namespace folionix::engine {
@@ -52,6 +53,9 @@ public:
     std::optional<std::string> date_language;  // none: no choice made
     TrustedCertificates trusted_certificates = no_certificates();
     bool javascript_off = false;
+    // How bytes about to be stored are read back as the page renderer would read them; the
+    // program installs the renderer's check. Without one, saved bytes can't be confirmed.
+    ReadableCheck readable_check;
 
     // Ids start at 1 and are never given twice in a run, even after a document was closed.
     std::uint64_t next_document_id() { return ++last_document_id_; }
@@ -118,6 +122,18 @@ public:
     // write leaves the document modified with nothing lost.
     Result<void> save_to_file(std::uint64_t id, const std::filesystem::path& path, SaveMode mode,
                               const FileWriter& writer = {});
+    // The bytes to store for the document: the file as it is when nothing changed, else an
+    // update appended to the current file wherever the file layer can, dated now.
+    Result<cos::SharedBuffer> write_document(std::uint64_t id) const;
+    // Checks bytes about to be stored: they open with the next save's passwords and the page
+    // renderer reads as many pages as the session lists.
+    Result<void> reopen_saved(std::uint64_t id, const cos::SharedBuffer& bytes) const;
+    // The bytes were stored (at `path`): they become the document's state; the history stays.
+    Result<void> adopt_saved(std::uint64_t id, cos::SharedBuffer bytes,
+                             std::optional<std::string> path);
+    // adopt_saved, then both histories are emptied (after storing a signed file).
+    Result<void> adopt_saved_without_history(std::uint64_t id, cos::SharedBuffer bytes,
+                                             std::optional<std::string> path);
     // Takes signed bytes as the document's new file at `path`; both histories are emptied.
     Result<void> adopt_signed_file(std::uint64_t id, cos::SharedBuffer bytes, std::string path);
 

@@ -94,9 +94,12 @@ std::expected<OpenDocument, OpenError> OpenDocument::open(const OpenOptions& opt
     doc.path = std::move(path);
     doc.file_bytes = std::move(bytes);
     if (password) doc.password = SecretText(*password);
+    doc.current_passwords = PasswordPair{doc.password, doc.password};
+    doc.save_passwords = doc.current_passwords;
     doc.trusted = options.trusted ? options.trusted : no_certificates();
     doc.scripts_off = options.scripts_off;
     doc.document = std::move(*parsed);
+    doc.share_renderer_password();
     try {
         doc.refresh_derived();
     } catch (const std::exception& e) {

@@ -11,6 +11,7 @@
 #include "cos/document.hpp"
 #include "engine/action_name.hpp"
 #include "engine/change_class.hpp"
+#include "engine/document_passwords.hpp"
 #include "engine/error.hpp"
 #include "engine/open_error.hpp"
 #include "engine/open_options.hpp"
@@ -71,6 +72,14 @@ struct OpenDocument {
     OptionalSecret password;  // the password it was opened or unlocked with
     TrustedCertificates trusted = no_certificates();
     bool scripts_off = false;
+    // The passwords the bytes last opened or saved are protected with, and those the next save
+    // writes with (set by the security edits, restored by undo).
+    PasswordPair current_passwords;
+    PasswordPair save_passwords;
+    // The open password of the current security settings, for renderers started from now on.
+    OptionalSecret renderer_password;
+    SharedSecret shared_renderer_password;
+    bool pending_change = false;  // a change to save besides the changed objects
 
     std::vector<PageInfo> pages;
     std::vector<std::string> warnings;  // what opening noticed, repairs included
@@ -99,6 +108,10 @@ struct OpenDocument {
     std::uint64_t page_count() const { return pages.size(); }
     std::uint64_t revision() const { return change_counter; }
     const std::vector<std::string>& repair_notes() const { return warnings; }
+
+    // Hands the open password of the next save's security to renderers started from now on;
+    // called after every change and save.
+    void share_renderer_password();
 
     // The handler the document was read with, when it is encrypted.
     const crypt::SecurityHandler* security_handler() const;

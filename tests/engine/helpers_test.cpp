@@ -110,7 +110,7 @@ TEST(Clock, PartsSecondsAndSigningTime) {
     clock.now = [] { return std::int64_t{951'782'400 + 3661}; };  // 2000-02-29 01:01:01 UTC
     clock.utc_offset = [] { return std::int64_t{-7200}; };
     EXPECT_EQ(clock.now_parts(), (DateTimeParts{2000, 2, 28, 23, 1, 1}));
-    EXPECT_EQ(clock.signing_time(), "D:20000229010101Z");
+    EXPECT_EQ(clock.signing_time(), "D:20000228230101-02'00'");
 
     clock.utc_offset = [] { return std::int64_t{1} << 62; };  // kept within a day
     EXPECT_EQ(clock.now_parts(), (DateTimeParts{2000, 3, 1, 1, 1, 1}));

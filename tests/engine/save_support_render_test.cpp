@@ -1,0 +1,209 @@
+// Saving an open document: what is written when, the read-back check before storing, adopting
+// stored bytes, and the signing time.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine_mupdf/readable_check.hpp"
+#include "session_fixtures.hpp"
+
+namespace folionix::engine {
+namespace {
+
+using testing::fixed_clock_engine;
+using testing::kCorpus;
+using testing::mark_of;
+using testing::read_file;
+using testing::set_mark;
+
+bool starts_with(const cos::SharedBuffer& whole, const cos::SharedBuffer& prefix) {
+    return whole->size() > prefix->size() &&
+           std::equal(prefix->bytes().begin(), prefix->bytes().end(), whole->bytes().begin());
+}
+
+std::optional<std::string> info_string(const cos::Document& doc, const char* key) {
+    const cos::Object* info = doc.trailer.get("Info");
+    const auto dict = info ? doc.resolve_dict(*info) : std::nullopt;
+    const cos::Object* value = dict ? dict->get(key) : nullptr;
+    const auto resolved = value ? doc.resolve(*value) : nullptr;
+    if (!resolved || !resolved->as_string()) return std::nullopt;
+    const auto& bytes = resolved->as_string()->bytes;
+    return std::string(bytes.begin(), bytes.end());
+}
+
+class SaveSupport : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!testing::have_corpus()) GTEST_SKIP() << "shared corpus not found";
+        engine.readable_check = engine_mupdf::readable_check();
+    }
+    std::uint64_t open(const std::string& file, std::optional<std::string> password = {}) {
+        return open_bytes(file, read_file(kCorpus / file), password);
+    }
+    std::uint64_t open_bytes(const std::string& name, cos::SharedBuffer bytes,
+                             std::optional<std::string> password = {}) {
+        auto opened = engine.open_bytes(name, password, std::move(bytes));
+        EXPECT_TRUE(opened) << opened.error().to_string();
+        return opened.value_or(0);
+    }
+    // write_document, the check, and adoption under `name`, as the interface's save runs them.
+    cos::SharedBuffer save(std::uint64_t id, const std::string& name) {
+        auto bytes = engine.write_document(id);
+        EXPECT_TRUE(bytes) << bytes.error().to_string();
+        if (!bytes) return nullptr;
+        auto checked = engine.reopen_saved(id, *bytes);
+        EXPECT_TRUE(checked) << checked.error().to_string();
+        auto adopted = engine.adopt_saved(id, *bytes, "/tmp/saved/" + name);
+        EXPECT_TRUE(adopted) << adopted.error().to_string();
+        return *bytes;
+    }
+
+    Engine engine = fixed_clock_engine();
+};
+
+TEST_F(SaveSupport, UnchangedDocumentsAreStoredAsTheyAre) {
+    const cos::SharedBuffer original = read_file(kCorpus / "structure/minimal.pdf");
+    const std::uint64_t id = open_bytes("minimal.pdf", original);
+    const cos::SharedBuffer saved = save(id, "copy.pdf");
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(std::ranges::equal(saved->bytes(), original->bytes()));
+    EXPECT_EQ(engine.find(id)->name, "copy.pdf");
+    EXPECT_EQ(engine.write_document(id).value(), saved) << "still nothing to write";
+
+    // A signed file keeps its bytes as well: rewriting would break the signatures.
+    const std::uint64_t signed_id = open("signatures/qpdf-digitally-signed.pdf");
+    ASSERT_TRUE(engine.find(signed_id)->has_signed_signatures());
+    EXPECT_EQ(engine.write_document(signed_id).value(), engine.find(signed_id)->file_bytes);
+}
+
+TEST_F(SaveSupport, RepairedFilesAreWrittenAnew) {
+    const cos::SharedBuffer damaged = read_file(kCorpus / "damaged/bad2-no-startxref.pdf");
+    const std::uint64_t id = open_bytes("bad2.pdf", damaged);
+    ASSERT_TRUE(engine.find(id)->document->revisions->empty()) << "the index was rebuilt";
+    const cos::SharedBuffer saved = save(id, "repaired.pdf");
+    ASSERT_TRUE(saved);
+    EXPECT_FALSE(std::ranges::equal(saved->bytes(), damaged->bytes()));
+    EXPECT_FALSE(engine.find(id)->document->revisions->empty()) << "the stored file is intact";
+    EXPECT_EQ(engine.write_document(id).value(), saved);
+}
+
+TEST_F(SaveSupport, EditSaveUndoSaveAppendsAnUpdateThatRestores) {
+    const cos::SharedBuffer original = read_file(kCorpus / "structure/minimal.pdf");
+    const std::uint64_t id = open_bytes("minimal.pdf", original);
+    ASSERT_TRUE(engine.commit(id, "Mark", set_mark(7)));
+    const cos::SharedBuffer first = save(id, "first.pdf");
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(starts_with(first, original));
+    const OpenDocument& doc = *engine.find(id);
+    EXPECT_FALSE(doc.modified);
+    EXPECT_EQ(doc.path, "/tmp/saved/first.pdf");
+    EXPECT_EQ(info_string(*doc.document, "ModDate"), "D:20231114221320Z") << "the session's clock";
+
+    ASSERT_TRUE(engine.undo(id));
+    EXPECT_TRUE(engine.find(id)->modified);
+    const cos::SharedBuffer second = save(id, "second.pdf");
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(starts_with(second, first)) << "the update extends the stored file";
+    auto reread = open_pdf_bytes_named("second.pdf", second, std::nullopt);
+    ASSERT_TRUE(reread);
+    EXPECT_EQ(mark_of(*reread), std::nullopt) << "the content from before the edit";
+    EXPECT_EQ(reread->revisions->size(), 3u);
+
+    ASSERT_TRUE(engine.redo(id));
+    EXPECT_EQ(mark_of(engine, id), 7);
+}
+
+TEST_F(SaveSupport, RemovingSecurityRewritesTheWholeFile) {
+    const cos::SharedBuffer original = read_file(kCorpus / "encrypted/R3-40bit.pdf");
+    const std::uint64_t id = open_bytes("R3.pdf", original, "623");
+    ASSERT_TRUE(engine.commit(id, "Remove security", [](cos::Document& d) -> Result<void> {
+        d.remove_encryption();
+        return {};
+    }));
+    const cos::SharedBuffer saved = save(id, "clear.pdf");
+    ASSERT_TRUE(saved);
+    EXPECT_FALSE(starts_with(saved, original));
+    EXPECT_TRUE(open_pdf_bytes_named("clear.pdf", saved, std::nullopt)) << "no password needed";
+}
+
+TEST_F(SaveSupport, ReadBackFailuresLeaveTheDocumentAsItWas) {
+    const std::uint64_t id = open("structure/minimal.pdf");
+    ASSERT_TRUE(engine.commit(id, "Mark", set_mark(1)));
+    const std::uint64_t counter = engine.find(id)->change_counter;
+
+    struct Case {
+        cos::SharedBuffer bytes;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {cos::make_buffer(cos::Bytes{'n', 'o', 'p', 'e'}), ""},
+        {read_file(kCorpus / "big/geotopo-117-pages.pdf"),
+         "the edited document could not be reopened: the file is not a readable PDF: the edit "
+         "changed the page count from 1 to 117"},
+    };
+    for (const Case& c : cases) {
+        auto checked = engine.reopen_saved(id, c.bytes);
+        ASSERT_FALSE(checked);
+        EXPECT_EQ(checked.error().kind(), Error::Kind::ReopenFailed);
+        if (!c.message.empty()) EXPECT_EQ(checked.error().to_string(), c.message);
+    }
+    auto adopted = engine.adopt_saved(id, cases[0].bytes, "/tmp/x.pdf");
+    ASSERT_FALSE(adopted);
+    EXPECT_EQ(adopted.error().kind(), Error::Kind::ReopenFailed);
+    const OpenDocument& doc = *engine.find(id);
+    EXPECT_TRUE(doc.modified);
+    EXPECT_EQ(doc.change_counter, counter);
+    EXPECT_EQ(doc.name, "structure/minimal.pdf");
+
+    engine.readable_check = nullptr;
+    EXPECT_FALSE(engine.reopen_saved(id, engine.write_document(id).value()))
+        << "unchecked bytes are never reported as checked";
+    EXPECT_EQ(engine.write_document(999).error(), Error::no_such_document());
+    EXPECT_EQ(engine.adopt_saved(999, cases[0].bytes, "/tmp/y.pdf").error(), Error::no_such_document());
+}
+
+TEST_F(SaveSupport, AdoptionWithoutHistoryAndOfAnUnparsedDocument) {
+    const std::uint64_t id = open("structure/minimal.pdf");
+    ASSERT_TRUE(engine.commit(id, "Mark", set_mark(3)));
+    const cos::SharedBuffer bytes = engine.write_document(id).value();
+    ASSERT_TRUE(engine.adopt_saved_without_history(id, bytes, "/tmp/signed.pdf"));
+    EXPECT_TRUE(engine.find(id)->undo.empty());
+    EXPECT_EQ(mark_of(engine, id), 3);
+
+    OpenDocument shown_only;
+    shown_only.name = "broken.pdf";
+    shown_only.file_bytes = cos::make_buffer(cos::Bytes{'x'});
+    shown_only.not_editable_reason = "it could not be parsed";
+    shown_only.modified = true;
+    const std::uint64_t broken = engine.add(std::move(shown_only));
+    EXPECT_EQ(engine.write_document(broken).value(), engine.find(broken)->file_bytes);
+    EXPECT_TRUE(engine.reopen_saved(broken, engine.find(broken)->file_bytes));
+    ASSERT_TRUE(engine.adopt_saved(broken, cos::make_buffer(cos::Bytes{'y'}), "/tmp/dir/kept.pdf"));
+    const OpenDocument& after = *engine.find(broken);
+    EXPECT_EQ(after.name, "kept.pdf");
+    EXPECT_EQ(after.path, "/tmp/dir/kept.pdf");
+    EXPECT_FALSE(after.modified);
+    EXPECT_EQ(after.change_counter, 1u);
+}
+
+TEST(SigningTime, CarriesTheLocalOffset) {
+    struct Case {
+        std::optional<std::int64_t> offset;
+        const char* text;
+    };
+    const Case cases[] = {
+        {-(5 * 3600 + 30 * 60), "D:20231114164320-05'30'"},
+        {3600, "D:20231114231320+01'00'"},
+        {0, "D:20231114221320Z"},
+        {std::nullopt, "D:20231114221320Z"},  // an injected clock alone is UTC
+    };
+    for (const Case& c : cases) {
+        Engine engine;
+        engine.clock.now = [] { return std::int64_t{1'700'000'000}; };
+        if (c.offset) engine.clock.utc_offset = [o = *c.offset] { return o; };
+        EXPECT_EQ(engine.signing_time(), c.text);
+    }
+}
+
+}  // namespace
+}  // namespace folionix::engine
