@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "render/cancel_flag.hpp"
+
 namespace folionix::render {
 
 using SharedBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
@@ -74,12 +76,12 @@ struct InterpreterSettings {
     bool hide_comments = false;  // draw and read only link and form-field annotations
     std::uint8_t annotations = 1;
     std::shared_ptr<const std::function<void(WarningKind)>> warn;  // does nothing when absent
-    SharedFlag cancel;                                              // none: not cancellable
+    SharedCancel cancel;                                            // none: not cancellable
 
     void warning(WarningKind kind) const {
         if (warn && *warn) (*warn)(kind);
     }
-    bool cancelled() const { return cancel && cancel->load(std::memory_order_relaxed); }
+    bool cancelled() const { return cancel && cancel->load(); }
 };
 
 InterpreterSettings interpreter_settings(std::shared_ptr<const std::vector<LayerOverride>> layers,

@@ -37,7 +37,7 @@ struct SharedParser {
 struct WorkerSlot {
     std::optional<PageJob> job;
     std::chrono::steady_clock::time_point started;
-    SharedFlag cancel;
+    SharedCancel cancel;
     SharedFlag valid;
     std::uint8_t timing = 0;  // 0 not timed, 1 on the shared document, 2 on a private one
 

@@ -41,9 +41,9 @@ private:
     bool set_timing(std::uint8_t timing) {
         return WorkerSlot::set_timing(shared_->slots_mutex, shared_->slots, n_, timing);
     }
-    Obtained obtain_context(const PageJob& job, const SharedFlag& cancel);
+    Obtained obtain_context(const PageJob& job, const SharedCancel& cancel);
     Obtained give_up(const PageJob& job);
-    PageOutput run_job(const PageJob& job, const SharedFlag& cancel);
+    PageOutput run_job(const PageJob& job, const SharedCancel& cancel);
 
     std::size_t n_;
     std::shared_ptr<PageEngine> engine_;
@@ -71,7 +71,7 @@ Obtained Worker::give_up(const PageJob& job) {
     return Obtained::GaveUp;
 }
 
-Obtained Worker::obtain_context(const PageJob& job, const SharedFlag& cancel) {
+Obtained Worker::obtain_context(const PageJob& job, const SharedCancel& cancel) {
     SharedParser& parser = shared_->parser;
     std::optional<WorkerContext> found;
     bool parse_private = false;
@@ -127,7 +127,7 @@ Obtained Worker::obtain_context(const PageJob& job, const SharedFlag& cancel) {
     return Obtained::Context;
 }
 
-PageOutput Worker::run_job(const PageJob& job, const SharedFlag& cancel) {
+PageOutput Worker::run_job(const PageJob& job, const SharedCancel& cancel) {
     try {
         if (context_->from_shared && !shared_->parser.alive->load()) {
             return PageOutput::failure("the shared parser was retired");
@@ -157,7 +157,7 @@ void Worker::run() {
             continue;
         }
         if (state_->discard_if_unwanted(*job)) continue;
-        SharedFlag cancel = make_flag(false);
+        SharedCancel cancel = make_cancel_flag();
         SharedFlag valid = make_flag(true);
         if (shared_->is_skipped(*job)) {
             RenderResult skipped = RenderResult::failed(

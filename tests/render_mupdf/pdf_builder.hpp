@@ -20,11 +20,24 @@ struct FixturePage {
     std::string media = "[0 0 612 792]";
 };
 
+// What a fixture adds to the catalog, to every page's resources, and as objects of its own;
+// the added objects are numbered from `first_extra_object(pages)` on.
+struct FixtureExtras {
+    std::string catalog;
+    std::string resources;
+    std::vector<std::string> objects;
+};
+
+inline std::size_t first_extra_object(std::size_t pages) {
+    return 6 + 2 * pages;
+}
+
 // A small PDF whose pages use Helvetica as /F1 and, as /F2, Helvetica whose codes a..e map to
 // the Hebrew letters alef..he through a ToUnicode map.
-inline std::string make_pdf(const std::vector<FixturePage>& pages) {
+inline std::string make_pdf(const std::vector<FixturePage>& pages,
+                            const FixtureExtras& extras = {}) {
     std::vector<std::string> objects;
-    objects.push_back("<< /Type /Catalog /Pages 2 0 R >>");
+    objects.push_back(fmt::format("<< /Type /Catalog /Pages 2 0 R {} >>", extras.catalog));
     std::string kids;
     for (std::size_t i = 0; i < pages.size(); ++i) kids += fmt::format("{} 0 R ", 6 + 2 * i);
     objects.push_back(fmt::format("<< /Type /Pages /Kids [{}] /Count {} >>", kids, pages.size()));
@@ -40,11 +53,12 @@ inline std::string make_pdf(const std::vector<FixturePage>& pages) {
     for (std::size_t i = 0; i < pages.size(); ++i) {
         objects.push_back(fmt::format(
             "<< /Type /Page /Parent 2 0 R /MediaBox {} /Resources << /Font << /F1 3 0 R /F2 4 0 "
-            "R >> >> /Contents {} 0 R {} >>",
-            pages[i].media, 7 + 2 * i, pages[i].extra));
+            "R >> {} >> /Contents {} 0 R {} >>",
+            pages[i].media, extras.resources, 7 + 2 * i, pages[i].extra));
         objects.push_back(fmt::format("<< /Length {} >>\nstream\n{}\nendstream",
                                       pages[i].content.size(), pages[i].content));
     }
+    for (const std::string& o : extras.objects) objects.push_back(o);
     std::string out = "%PDF-1.7\n";
     std::vector<std::size_t> offsets;
     for (std::size_t i = 0; i < objects.size(); ++i) {

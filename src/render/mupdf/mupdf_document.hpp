@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 
+#include "render/mupdf/layer_states.hpp"
 #include "render/mupdf/mupdf_context.hpp"
 #include "render/page_engine.hpp"
 #include "render/page_space.hpp"
@@ -23,12 +24,15 @@ public:
     std::size_t page_count() const override { return pages_; }
     pdf_document* doc() const { return doc_; }
     std::mutex& mutex() const { return mutex_; }
+    // The optional-content states of `doc`; use with the mutex held.
+    LayerStates& layer_states() const { return layer_states_; }
 
 private:
     pdf_document* doc_;
     SharedBytes bytes_;  // MuPDF reads from them for the document's whole life
     std::size_t pages_;
     mutable std::mutex mutex_;
+    mutable LayerStates layer_states_;
 };
 
 enum class LoadErrorKind { Password, NoStructure, Unsupported };

@@ -1,10 +1,12 @@
 #include "render/mupdf/mupdf_engine.hpp"
 
+#include <atomic>
 #include <cstring>
 
 #include <fmt/format.h>
 
 #include "render/mupdf/mupdf_document.hpp"
+#include "render/mupdf/recolor_device.hpp"
 #include "render/mupdf/text_capture.hpp"
 
 namespace folionix::render::mupdf {
@@ -14,7 +16,6 @@ namespace {
 struct ListOutcome {
     fz_display_list* list = nullptr;
     PageSize size;
-    int errors = 0;
     bool aborted = false;
     bool failed = false;
     char message[256] = {0};
@@ -22,27 +23,28 @@ struct ListOutcome {
 
 // Interprets the page into a display list; the caller holds the document's mutex. Plain C
 // state only: MuPDF unwinds this frame with longjmp.
-void build_display_list(fz_context* ctx, pdf_document* doc, std::size_t index,
-                        bool annotations, bool hide_comments, bool cancelled, ListOutcome* out) {
+void build_display_list(fz_context* ctx, const MupdfDocument& document, std::size_t index,
+                        const InterpreterSettings& settings, bool annotations, fz_cookie* cookie,
+                        ListOutcome* out) {
+    pdf_document* doc = document.doc();
+    const bool hide_comments = settings.hide_comments;
     pdf_page* page = nullptr;
     fz_device* dev = nullptr;
-    fz_cookie cookie;
-    std::memset(&cookie, 0, sizeof cookie);
-    cookie.abort = cancelled ? 1 : 0;
     fz_var(page);
     fz_var(dev);
     fz_try(ctx) {
+        document.layer_states().apply(ctx, doc, settings.layers.get());
         page = pdf_load_page(ctx, doc, static_cast<int>(index));
         const PagePlacement place = place_page(ctx, page);
         out->size = place.size;
         out->list = fz_new_display_list(ctx, fz_make_rect(0, 0, place.size.width, place.size.height));
         dev = fz_new_list_device(ctx, out->list);
-        fz_run_page_contents(ctx, &page->super, dev, fz_identity, &cookie);
+        fz_run_page_contents(ctx, &page->super, dev, fz_identity, cookie);
         if (annotations) {
             // Identity: the list is in MuPDF's page coordinates; the fit to page space is
             // applied when drawing, together with the scale.
-            if (!hide_comments) fz_run_page_annots(ctx, &page->super, dev, fz_identity, &cookie);
-            fz_run_page_widgets(ctx, &page->super, dev, fz_identity, &cookie);
+            if (!hide_comments) fz_run_page_annots(ctx, &page->super, dev, fz_identity, cookie);
+            fz_run_page_widgets(ctx, &page->super, dev, fz_identity, cookie);
         }
         fz_close_device(ctx, dev);
     }
@@ -55,7 +57,6 @@ void build_display_list(fz_context* ctx, pdf_document* doc, std::size_t index,
         out->aborted = fz_caught(ctx) == FZ_ERROR_ABORT;
         std::strncpy(out->message, fz_caught_message(ctx), sizeof out->message - 1);
     }
-    out->errors = cookie.errors;
 }
 
 // Page placement again, for the transform the display list is drawn with.
@@ -81,17 +82,18 @@ bool page_transform(fz_context* ctx, pdf_document* doc, std::size_t index, fz_ma
 
 // Draws into an opaque RGB pixmap filled with the background, then widens it to RGBA words:
 // transparency groups and blend modes composite against the background as they would on paper.
+// With reading colours, a recolouring device stands in front of the drawing device.
 bool draw_list(fz_context* ctx, fz_display_list* list, fz_matrix ctm, const RasterPlan& plan,
-               const std::uint8_t* background, std::uint32_t* pixels, bool cancelled,
-               int* errors, bool* aborted, char* message, std::size_t message_size) {
+               const std::uint8_t* background, const ReadingColors* colors,
+               std::uint32_t* pixels, fz_cookie* cookie, bool* aborted, char* message,
+               std::size_t message_size) {
     fz_pixmap* pix = nullptr;
-    fz_device* dev = nullptr;
+    fz_device* draw = nullptr;
+    fz_device* recolor = nullptr;
     bool ok = true;
-    fz_cookie cookie;
-    std::memset(&cookie, 0, sizeof cookie);
-    cookie.abort = cancelled ? 1 : 0;
     fz_var(pix);
-    fz_var(dev);
+    fz_var(draw);
+    fz_var(recolor);
     fz_var(ok);
     fz_try(ctx) {
         const fz_irect box{static_cast<int>(plan.origin_x), static_cast<int>(plan.origin_y),
@@ -104,9 +106,11 @@ bool draw_list(fz_context* ctx, fz_display_list* list, fz_matrix ctm, const Rast
             unsigned char* row = s + y * stride;
             for (std::uint32_t x = 0; x < plan.width; ++x) std::memcpy(row + 3 * x, background, 3);
         }
-        dev = fz_new_draw_device(ctx, fz_identity, pix);
-        fz_run_display_list(ctx, list, dev, ctm, fz_infinite_rect, &cookie);
-        fz_close_device(ctx, dev);
+        draw = fz_new_draw_device(ctx, fz_identity, pix);
+        if (colors != nullptr) recolor = new_recolor_device(ctx, draw, *colors);
+        fz_run_display_list(ctx, list, recolor ? recolor : draw, ctm, fz_infinite_rect, cookie);
+        if (recolor) fz_close_device(ctx, recolor);
+        fz_close_device(ctx, draw);
         for (std::uint32_t y = 0; y < plan.height; ++y) {
             const unsigned char* row = s + y * stride;
             unsigned char* out = reinterpret_cast<unsigned char*>(pixels + std::size_t{y} * plan.width);
@@ -119,7 +123,8 @@ bool draw_list(fz_context* ctx, fz_display_list* list, fz_matrix ctm, const Rast
         }
     }
     fz_always(ctx) {
-        fz_drop_device(ctx, dev);
+        fz_drop_device(ctx, recolor);
+        fz_drop_device(ctx, draw);
         fz_drop_pixmap(ctx, pix);
     }
     fz_catch(ctx) {
@@ -127,8 +132,12 @@ bool draw_list(fz_context* ctx, fz_display_list* list, fz_matrix ctm, const Rast
         *aborted = fz_caught(ctx) == FZ_ERROR_ABORT;
         std::strncpy(message, fz_caught_message(ctx), message_size - 1);
     }
-    *errors += cookie.errors;
     return ok;
+}
+
+// Whether the job's cancel flag reached the cookie; it may be written from another thread.
+bool abort_raised(fz_cookie& cookie) {
+    return std::atomic_ref<int>(cookie.abort).load(std::memory_order_relaxed) != 0;
 }
 
 PageOutput crashed_output(const PageJob& job, const char* message) {
@@ -139,7 +148,7 @@ PageOutput crashed_output(const PageJob& job, const char* message) {
 }
 
 PageOutput cancelled_output() {
-    return PageOutput::failure("the job was cancelled");
+    return PageOutput::failure(cancelled_message);
 }
 
 PageOutput raster_job(MupdfDocument& document, const InterpreterSettings& settings,
@@ -149,6 +158,11 @@ PageOutput raster_job(MupdfDocument& document, const InterpreterSettings& settin
         return PageOutput::failure(fmt::format("page {} does not exist", job.page + 1));
     }
     fz_context* ctx = thread_context();
+    // One cookie for interpreting and drawing: MuPDF polls its abort word between operators
+    // and display-list entries, and the job's cancel flag sets it from any thread.
+    fz_cookie cookie;
+    std::memset(&cookie, 0, sizeof cookie);
+    const CancelFlag::Watch watch = CancelFlag::watch(settings.cancel.get(), &cookie.abort);
     ListOutcome built;
     fz_matrix fit = fz_identity;
     bool placed;
@@ -157,14 +171,15 @@ PageOutput raster_job(MupdfDocument& document, const InterpreterSettings& settin
         std::lock_guard lock(document.mutex());
         placed = page_transform(ctx, document.doc(), job.page, &fit, message, sizeof message);
         if (placed) {
-            build_display_list(ctx, document.doc(), job.page, job.annotations != 0,
-                               settings.hide_comments, settings.cancelled(), &built);
+            build_display_list(ctx, document, job.page, settings, job.annotations != 0, &cookie,
+                               &built);
         }
     }
     if (!placed) return crashed_output(job, message);
-    if (built.failed) {
+    if (built.failed || abort_raised(cookie)) {
         fz_drop_display_list(ctx, built.list);
-        return built.aborted ? cancelled_output() : crashed_output(job, built.message);
+        return built.aborted || abort_raised(cookie) ? cancelled_output()
+                                                     : crashed_output(job, built.message);
     }
     std::string error;
     const std::optional<RasterPlan> plan =
@@ -185,13 +200,13 @@ PageOutput raster_job(MupdfDocument& document, const InterpreterSettings& settin
         bg[2] = colors->background[2];
     }
     const fz_matrix ctm = fz_concat(fit, fz_scale(plan->scale, plan->scale));
-    int errors = built.errors;
     bool aborted = false;
-    const bool drawn = draw_list(ctx, built.list, ctm, *plan, bg, out.pixels.data(),
-                                 settings.cancelled(), &errors, &aborted, message, sizeof message);
+    const bool drawn = draw_list(ctx, built.list, ctm, *plan, bg, colors ? &*colors : nullptr,
+                                 out.pixels.data(), &cookie, &aborted, message, sizeof message);
     fz_drop_display_list(ctx, built.list);
-    if (errors > 0) settings.warning(WarningKind::ContentUnreadable);
-    if (!drawn) return aborted ? cancelled_output() : crashed_output(job, message);
+    if (aborted || abort_raised(cookie)) return cancelled_output();
+    if (cookie.errors > 0) settings.warning(WarningKind::ContentUnreadable);
+    if (!drawn) return crashed_output(job, message);
     return out;
 }
 
@@ -199,6 +214,7 @@ PageOutput text_job(MupdfDocument& document, const InterpreterSettings& settings
                     const PageJob& job) {
     std::expected<PageText, std::string> text =
         extract_page_text(document, job.page, settings, TextExclusions{});
+    if (settings.cancelled()) return cancelled_output();
     if (!text) return PageOutput::failure(fmt::format("page {} does not exist", job.page + 1));
     PageOutput out;
     out.text = std::make_shared<const PageText>(std::move(*text));

@@ -1,5 +1,6 @@
 #include "render/mupdf/text_capture.hpp"
 
+#include <atomic>
 #include <cstring>
 #include <mutex>
 #include <stdexcept>
@@ -175,8 +176,12 @@ bool is_widget_or_link(fz_context* ctx, pdf_annot* annot) {
 
 // Runs the page and its annotation appearances into the capture device. Plain C state only:
 // MuPDF unwinds this frame with longjmp.
-bool run_capture(fz_context* ctx, pdf_document* doc, std::size_t index, bool hide_comments,
-                 bool annotations, PageSize* size, char* error, std::size_t error_size) {
+bool run_capture(fz_context* ctx, const MupdfDocument& document, std::size_t index,
+                 const InterpreterSettings& settings, fz_cookie* cookie, PageSize* size,
+                 char* error, std::size_t error_size) {
+    pdf_document* doc = document.doc();
+    const bool hide_comments = settings.hide_comments;
+    const bool annotations = settings.annotations != 0;
     pdf_page* page = nullptr;
     fz_device* dev = nullptr;
     pdf_processor* proc = nullptr;
@@ -186,6 +191,7 @@ bool run_capture(fz_context* ctx, pdf_document* doc, std::size_t index, bool hid
     fz_var(proc);
     fz_var(ok);
     fz_try(ctx) {
+        document.layer_states().apply(ctx, doc, settings.layers.get());
         page = pdf_load_page(ctx, doc, static_cast<int>(index));
         const PagePlacement place = place_page(ctx, page);
         *size = place.size;
@@ -198,7 +204,7 @@ bool run_capture(fz_context* ctx, pdf_document* doc, std::size_t index, bool hid
         dev->ignore_text = ignore_text;
         proc = new_processor(ctx, dev, place.to_page_space);
         pdf_process_contents(ctx, proc, doc, pdf_page_resources(ctx, page),
-                             pdf_page_contents(ctx, page), nullptr);
+                             pdf_page_contents(ctx, page), cookie);
         pdf_close_processor(ctx, proc);
         pdf_drop_processor(ctx, proc);
         proc = nullptr;
@@ -206,14 +212,14 @@ bool run_capture(fz_context* ctx, pdf_document* doc, std::size_t index, bool hid
             for (pdf_annot* a = pdf_first_annot(ctx, page); a; a = pdf_next_annot(ctx, a)) {
                 if (hide_comments && !is_widget_or_link(ctx, a)) continue;
                 proc = new_processor(ctx, dev, place.to_page_space);
-                pdf_process_annot(ctx, proc, a, nullptr);
+                pdf_process_annot(ctx, proc, a, cookie);
                 pdf_close_processor(ctx, proc);
                 pdf_drop_processor(ctx, proc);
                 proc = nullptr;
             }
             for (pdf_annot* w = pdf_first_widget(ctx, page); w; w = pdf_next_widget(ctx, w)) {
                 proc = new_processor(ctx, dev, place.to_page_space);
-                pdf_process_annot(ctx, proc, w, nullptr);
+                pdf_process_annot(ctx, proc, w, cookie);
                 pdf_close_processor(ctx, proc);
                 pdf_drop_processor(ctx, proc);
                 proc = nullptr;
@@ -247,14 +253,22 @@ std::expected<PageText, std::string> extract_page_text(const MupdfDocument& docu
     capture.device = &device;
     PageSize size;
     char error[256] = {0};
+    // The job's cancel flag reaches MuPDF through the cookie, which it polls between operators.
+    fz_cookie cookie;
+    std::memset(&cookie, 0, sizeof cookie);
+    const CancelFlag::Watch watch = CancelFlag::watch(settings.cancel.get(), &cookie.abort);
     bool ok;
     {
         std::lock_guard lock(document.mutex());
         Capture* outer = current;
         current = &capture;
-        ok = run_capture(thread_context(), document.doc(), page, settings.hide_comments,
-                         settings.annotations != 0, &size, error, sizeof error);
+        ok = run_capture(thread_context(), document, page, settings, &cookie, &size, error,
+                         sizeof error);
         current = outer;
+    }
+    // A cancelled run stops early: what it captured is not the page's text.
+    if (std::atomic_ref<int>(cookie.abort).load(std::memory_order_relaxed) != 0) {
+        return std::unexpected(std::string(cancelled_message));
     }
     if (!ok) throw std::runtime_error(error);
     device.end_replacement_span();

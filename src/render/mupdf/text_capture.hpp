@@ -12,6 +12,7 @@
 namespace folionix::render::mupdf {
 
 inline constexpr const char* unreadable_page_message = "the page could not be read";
+inline constexpr const char* cancelled_message = "the job was cancelled";
 
 // The text of one page in reading order. A failure of the interpreter is thrown as an
 // exception for the caller's crash guard.
