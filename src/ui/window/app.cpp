@@ -1,0 +1,151 @@
+#include "ui/window/app.hpp"
+
+#include <fstream>
+#include <thread>
+
+#include "i18n/language.hpp"
+#include "i18n/lookup.hpp"
+#include "i18n/placeholders.hpp"
+#include "log/log.hpp"
+#include "settings/settings_json.hpp"
+#include "ui/window/document_view.hpp"
+
+namespace folionix::ui {
+
+App::App() = default;
+App::~App() = default;
+
+settings::DocumentTab* App::current_document_tab() {
+    if (!active_tab || *active_tab >= tabs.size()) return nullptr;
+    return &tabs[*active_tab];
+}
+
+const engine::OpenDocument* App::current_document() const {
+    if (!active_tab || *active_tab >= tabs.size()) return nullptr;
+    return engine.find(tabs[*active_tab].document_id);
+}
+
+void App::set_status(std::string text) {
+    status = std::move(text);
+    status_age = 0;
+}
+
+void App::set_status_with(std::string_view message,
+                          const std::vector<std::pair<std::string, std::string>>& placeholders) {
+    std::vector<i18n::Placeholder> pairs;
+    pairs.reserve(placeholders.size());
+    for (const auto& [name, value] : placeholders) pairs.emplace_back(name, value);
+    set_status(i18n::fill_placeholders(i18n::tr(message), pairs));
+}
+
+bool App::tab_has_unsaved_changes(std::size_t tab) const {
+    if (tab >= tabs.size()) return false;
+    const engine::OpenDocument* doc = engine.find(tabs[tab].document_id);
+    return doc != nullptr && doc->modified;
+}
+
+bool App::any_unsaved_changes() const {
+    for (std::size_t i = 0; i < tabs.size(); ++i) {
+        if (tab_has_unsaved_changes(i)) return true;
+    }
+    return false;
+}
+
+std::optional<std::string> App::tab_title(std::size_t tab) const {
+    if (tab >= tabs.size()) return std::nullopt;
+    const engine::OpenDocument* doc = engine.find(tabs[tab].document_id);
+    if (doc == nullptr) return std::nullopt;
+    return doc->name;
+}
+
+namespace {
+
+std::string file_name_of(const std::string& path) {
+    const std::string name = std::filesystem::path(path).filename().string();
+    return name.empty() ? path : name;
+}
+
+// Reads and parses one file off the interface thread and answers on the request's channel.
+void open_in_background(jobs::Sender<OpenReply> reply, std::uint64_t request, std::string name,
+                        std::string path, engine::OpenOptions options, std::function<void()> wake) {
+    std::thread([reply = std::move(reply), request, name = std::move(name), path = std::move(path),
+                 options = std::move(options), wake = std::move(wake)]() mutable {
+        OpenReply answer;
+        answer.request = request;
+        std::ifstream in(path, std::ios::binary);
+        std::error_code ec;
+        if (!in || std::filesystem::is_directory(path, ec)) {
+            answer.kind = OpenReply::Kind::ReadFailed;
+            answer.text = std::filesystem::is_directory(path, ec) ? "it is a folder"
+                                                                  : std::strerror(errno);
+        } else {
+            std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                            std::istreambuf_iterator<char>());
+            answer.kind = OpenReply::Kind::Opened;
+            answer.bytes = cos::make_buffer(std::move(bytes));
+            answer.document =
+                engine::Engine::open(options, name, path, answer.bytes, std::nullopt);
+        }
+        reply.send(std::move(answer));
+        if (wake) wake();
+    }).detach();
+}
+
+}  // namespace
+
+void App::open_path(const std::string& path) {
+    auto [sender, receiver] = jobs::make_channel<OpenReply>();
+    PendingOpen pending(std::move(receiver));
+    pending.name = file_name_of(path);
+    pending.path = path;
+    pending.request = ++next_request;
+    pending.show_panel = true;
+    open_in_background(std::move(sender), pending.request, pending.name, path,
+                       engine.open_options(), wake);
+    pending_opens.push_back(std::move(pending));
+}
+
+std::uint64_t App::install_document(engine::OpenDocument document) {
+    settings::OpenDocument mirror;
+    mirror.path = document.path;
+    mirror.display_name = document.name;
+    mirror.password_protected = document.password.has_value();
+    const std::uint64_t pages = document.page_count();
+    const std::uint64_t id = engine.add(std::move(document));
+    mirror.id = id;
+    documents.push_back(std::move(mirror));
+    settings::DocumentTab tab;
+    tab.document_id = id;
+    tab.page_count = std::max<std::uint64_t>(pages, 1);
+    tabs.push_back(std::move(tab));
+    active_tab = tabs.size() - 1;
+    return id;
+}
+
+std::expected<std::uint64_t, std::string> App::finish_open(const std::string& name,
+                                                           cos::SharedBuffer bytes, bool) {
+    auto opened = engine::Engine::open(engine.open_options(), name, std::nullopt, std::move(bytes),
+                                       std::nullopt);
+    if (!opened) return std::unexpected(opened.error().to_string());
+    return install_document(std::move(*opened));
+}
+
+void App::close_tab(std::size_t tab) {
+    if (tab >= tabs.size()) return;
+    const std::uint64_t id = tabs[tab].document_id;
+    tabs.erase(tabs.begin() + static_cast<std::ptrdiff_t>(tab));
+    std::erase_if(documents, [id](const settings::OpenDocument& d) { return d.id == id; });
+    page_views.erase(id);
+    engine.close(id);
+    if (tabs.empty()) {
+        active_tab.reset();
+    } else if (active_tab && *active_tab >= tabs.size()) {
+        active_tab = tabs.size() - 1;
+    }
+}
+
+std::string App::settings_json() const {
+    return settings::settings_json(*this);
+}
+
+}  // namespace folionix::ui

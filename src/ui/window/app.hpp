@@ -1,0 +1,311 @@
+#pragma once
+
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/engine.hpp"
+#include "settings/app_state.hpp"
+#include "settings/app_storage.hpp"
+#include "settings/autosave.hpp"
+#include "ui/ui_scale.hpp"
+#include "ui/window/frame_input.hpp"
+#include "ui/window/pending_open.hpp"
+
+namespace folionix::ui {
+
+namespace control {
+// The automation channel's state; defined with the channel.
+struct State;
+}  // namespace control
+
+namespace canvas {
+// A tab's page view: scroll position, wanted pages and their textures.
+struct PageView;
+}  // namespace canvas
+
+// A list shared with worker threads: they push, the frame takes everything at once.
+template <typename T>
+class SharedQueue {
+public:
+    void push(T value) {
+        std::lock_guard lock(mutex_);
+        items_.push_back(std::move(value));
+    }
+    std::vector<T> take() {
+        std::lock_guard lock(mutex_);
+        return std::exchange(items_, {});
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<T> items_;
+};
+
+struct NamedBytes {
+    std::string name;
+    std::vector<std::uint8_t> bytes;
+};
+
+struct NamedFailure {
+    std::string name;
+    std::string error;
+};
+
+// A request from another instance or the host.
+struct ExternalRequest {
+    enum class Kind : std::uint8_t { OpenPaths, CloseWindow };
+    Kind kind = Kind::OpenPaths;
+    std::vector<std::string> paths;
+};
+using ExternalRequests = std::function<std::vector<ExternalRequest>()>;
+
+// Files a picker thread chose for a purpose, bound to the document they were picked for.
+struct PickedFiles {
+    struct Binding {
+        std::uint64_t document = 0;
+        std::optional<std::uint64_t> revision;
+    };
+    std::optional<Binding> bound_to;
+    std::uint32_t purpose = 0;
+    std::string detail;
+    std::vector<std::string> files;
+};
+// Applies one picked-file delivery (the file actions' handler); may throw, the frame guards it.
+using PickedFilesHandler = std::function<void(struct App&, const PickedFiles&)>;
+
+// Files dropped on a document, inserted after a short delay so the page view can mark the place.
+struct PendingInsert {
+    std::vector<std::pair<std::string, std::expected<std::vector<std::uint8_t>, std::string>>> files;
+    std::uint64_t document = 0;
+    double not_before = 0;
+    bool onto_page = false;
+};
+
+// The unsaved-changes prompt; kind 1 asks before quitting.
+struct SavePrompt {
+    std::uint8_t kind = 1;
+};
+
+struct UpdateCheck {
+    enum class State : std::uint8_t { NotStarted, Checking, Failed, Done };
+    State state = State::NotStarted;
+    std::optional<jobs::Receiver<std::expected<std::string, std::string>>> receiver;
+    std::string text;  // Failed: the error; Done: the result
+};
+
+struct Printer {
+    std::string name;
+    bool is_default = false;
+};
+
+// One outcome of a print job: a status text, or "sent" with the printer and an optional message.
+struct PrintOutcome {
+    bool sent = false;
+    std::string text;  // status text, or the printer's name when sent
+    std::optional<std::string> message;
+};
+
+// A running print job, polled every frame: appends its outcomes, false once it has finished.
+using PrintJob = std::function<bool(std::vector<PrintOutcome>&)>;
+
+namespace exports {
+// Shared with the export thread behind the mutex; `result` is empty until running, then the
+// finished text.
+struct Progress {
+    std::mutex mutex;
+    std::uint64_t done = 0;
+    std::uint64_t total = 0;
+    bool running = false;
+    std::optional<std::string> result;
+};
+}  // namespace exports
+
+// Crash recovery of this instance: where snapshots go and what the autosave remembers.
+struct RecoveryState {
+    settings::recovery::RecoveryStore store;
+    settings::recovery::AutosaveState autosave;
+};
+
+// A command whose shortcut was pressed while text was being edited.
+struct QueuedCommand {
+    std::string id;
+    bool bound = false;
+    std::uint64_t document = 0;
+};
+
+// Runs a registry command by id; the command layer installs it.
+using CommandRunner = std::function<void(struct App&, std::string_view id)>;
+
+// A shortcut row of the command registry as the frame matches it.
+struct ShortcutRow {
+    std::string id;
+    int key = 0;  // GLFW key code
+    std::uint8_t mods = 0;
+    bool while_typing = false;
+};
+
+// The view the window shows: Home, or a document tab.
+enum class ViewKind : std::uint8_t { Home = 0, Tab = 1 };
+
+// The one record of everything the main window knows between frames. The settings, options
+// and recovery work on its settings part; the document session holds the documents, and each
+// document tab of the settings part names one of them.
+struct App : settings::App {
+    App();
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    engine::Engine engine;
+
+    // Messages.
+    std::optional<std::string> status;
+    double status_age = 0;
+    std::optional<std::uint8_t> seen_dialog;  // none: no dialog was open
+    std::uint8_t seen_dialog_arg = 0;
+    std::uint64_t dialog_generation = 0;
+    std::optional<SavePrompt> save_prompt;
+    std::optional<PasswordPrompt> open_password_prompt;
+    std::optional<std::string> permissions_prompt;
+    std::optional<std::string> web_link_prompt;
+    std::optional<std::string> mail_link_prompt;
+    std::optional<std::string> notice_prompt;
+    std::optional<std::uint64_t> full_screen_prompt;
+    bool update_dialog_open = false;
+    UpdateCheck update_check;
+
+    // Documents arriving.
+    std::vector<PendingOpen> pending_opens;
+    std::uint64_t next_request = 0;
+    std::shared_ptr<SharedQueue<NamedBytes>> new_documents = std::make_shared<SharedQueue<NamedBytes>>();
+    std::shared_ptr<SharedQueue<NamedBytes>> deferred_documents =
+        std::make_shared<SharedQueue<NamedBytes>>();
+    std::shared_ptr<SharedQueue<NamedFailure>> open_failures =
+        std::make_shared<SharedQueue<NamedFailure>>();
+    std::shared_ptr<SharedQueue<PickedFiles>> picked_files = std::make_shared<SharedQueue<PickedFiles>>();
+    std::shared_ptr<SharedQueue<std::function<void(App&)>>> picker_results =
+        std::make_shared<SharedQueue<std::function<void(App&)>>>();
+    std::optional<ExternalRequests> external_requests;
+    PickedFilesHandler picked_files_handler;
+    std::optional<PendingInsert> pending_insert;
+
+    // Quitting and commands.
+    std::vector<QueuedCommand> queued_commands;
+    std::vector<ShortcutRow> shortcuts;  // the registry's shortcut rows, in registry order
+    CommandRunner run_command;
+    bool quitting = false;
+    std::shared_ptr<std::atomic<bool>> unsaved_flag = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<std::atomic<bool>> picker_busy = std::make_shared<std::atomic<bool>>(false);
+    std::optional<std::function<void(bool)>> unsaved_notifier;
+    bool full_screen = false;
+    bool combine_open = false;
+    bool combine_workspace = false;
+    std::uint8_t tool = 0;  // 0 Select, 1 Hand
+    std::optional<std::uint8_t> tool_before_space;
+
+    // Background work.
+    std::optional<RecoveryState> recovery;
+    double last_autosave = 0;
+    std::optional<jobs::Receiver<std::vector<Printer>>> printer_list_rx;
+    std::vector<Printer> printers;
+    std::string printer;
+    bool printer_chosen = false;
+    bool printers_loading = false;
+    std::vector<PrintJob> print_jobs;
+    std::shared_ptr<exports::Progress> export_job;
+    std::vector<std::function<void(App&)>> job_polls;  // text recognition, optimisation, actions
+
+    // Appearance and window.
+    std::string window_title;
+    struct WindowSizeFix {
+        std::optional<std::string> text;
+        bool done = false;
+    } window_size_fix;
+    std::optional<std::pair<std::string, std::string>> custom_frame;
+    std::uint8_t decorations_applied = 2;  // 1 hidden, 0 shown, 2 unknown
+    bool fonts_installed = false;
+    bool frame_ready = false;
+    std::uint8_t font_variant = 0;
+    bool dark = false;
+    float auto_scale = 1;
+    std::optional<float> applied_zoom;
+    float scroll_line_points = 100;  // the toolkit's line-scroll speed as last set
+    bool shown_content = false;
+    bool sync_open = false;
+    std::function<std::optional<bool>()> motion_probe;  // reduced motion, or no answer
+    double motion_probe_at = -std::numeric_limits<double>::infinity();
+    bool reduced_motion = false;
+    bool animations_on = true;
+    float input_zoom = 1;  // this frame's pinch and Ctrl+wheel zoom for the page view
+    float scroll_x = 0;    // this frame's scroll in points
+    float scroll_y = 0;
+
+    // The toolkit's side of the appearance settings, installed by the window.
+    std::function<void(bool dark)> apply_theme;
+    ZoomControl* zoom_control = nullptr;
+    bool fonts_rebuild = false;  // the script variant changed: the window installs new fonts
+    std::function<void(bool on)> set_animations;
+
+    // Services.
+    std::function<std::expected<void, std::string>()> update_service;
+    std::function<std::vector<Printer>()> printer_list;
+    // Wakes the window from a worker thread; installed by the window.
+    std::function<void()> wake;
+
+    // Automation: the socket path given with "--control" and the channel's state.
+    std::optional<std::string> control_path;
+    std::shared_ptr<control::State> control;
+
+    // Page views of the document tabs, by document id.
+    std::map<std::uint64_t, std::unique_ptr<canvas::PageView>> page_views;
+
+    // --- operations ---
+
+    // The current view and tab.
+    ViewKind view() const { return active_tab ? ViewKind::Tab : ViewKind::Home; }
+    settings::DocumentTab* current_document_tab();
+    const engine::OpenDocument* current_document() const;
+
+    void set_status(std::string text);
+    // The translated, filled message.
+    void set_status_with(std::string_view message,
+                         const std::vector<std::pair<std::string, std::string>>& placeholders);
+    void set_status_tr(std::string_view message) { set_status_with(message, {}); }
+
+    bool tab_has_unsaved_changes(std::size_t tab) const;
+    bool any_unsaved_changes() const;
+    std::optional<std::string> tab_title(std::size_t tab) const;
+
+    // Opens a file in the background; its answer arrives in `pending_opens`.
+    void open_path(const std::string& path);
+    // Opens bytes at once on this thread and shows them in a new tab.
+    std::expected<std::uint64_t, std::string> finish_open(const std::string& name,
+                                                          cos::SharedBuffer bytes, bool show_panel);
+    // Adds an opened document to the session and shows it in a new, current tab.
+    std::uint64_t install_document(engine::OpenDocument document);
+    // Closes a tab and its document.
+    void close_tab(std::size_t tab);
+
+    // The frame: logic step, then drawing pass; the save hook stores the settings.
+    void update(FrameInput& input, WindowCommands& commands);
+    void ui(FrameInput& input, WindowCommands& commands);
+    void save(settings::AppStorage& storage, bool minimised);
+    std::string settings_json() const;
+    // The unsaved-changes prompt's answer: 1 save, 2 cancel, 0 close without saving.
+    void resolve_save_prompt(int choice, WindowCommands& commands);
+    // Deletes this instance's recovery snapshots once nothing is left unsaved.
+    void clear_recovery_when_all_saved();
+};
+
+}  // namespace folionix::ui

@@ -1,0 +1,117 @@
+#include <cmath>
+
+#include "i18n/language.hpp"
+#include "ui/window/app.hpp"
+#include "ui/window/frame_steps.hpp"
+
+namespace folionix::ui {
+
+namespace {
+
+std::uint8_t script_variant() {
+    const std::string_view tag = i18n::current_language().tag;
+    if (tag == "zh-hans") return 1;
+    if (tag == "zh-hant") return 2;
+    return 0;
+}
+
+bool positive_normal(float v) {
+    return std::isnormal(v) && v > 0;
+}
+
+}  // namespace
+
+// The toolkit zoom for the interface scale: a chosen scale over the monitor's own pixels per
+// point, else the automatic scale when it is sensible.
+float interface_zoom(const App& app, std::optional<float> native_pixels_per_point) {
+    if (app.settings.ui_scale) {
+        const float native = native_pixels_per_point && positive_normal(*native_pixels_per_point)
+                                 ? *native_pixels_per_point
+                                 : 1.0f;
+        return *app.settings.ui_scale / native;
+    }
+    const float a = app.auto_scale;
+    return std::isfinite(a) && a >= 0.5f && a <= 3.0f ? a : 1.0f;
+}
+
+void apply_appearance(App& app, FrameInput& input, WindowCommands& commands) {
+    // Fonts: installed on the first frame, again only when the script variant changes.
+    const std::uint8_t variant = script_variant();
+    if (!app.fonts_installed) {
+        app.font_variant = variant;
+        app.fonts_installed = true;
+        app.fonts_rebuild = true;
+        if (app.apply_theme) app.apply_theme(app.dark);
+    } else {
+        app.frame_ready = true;
+        if (variant != app.font_variant) {
+            app.font_variant = variant;
+            app.fonts_rebuild = true;
+        }
+    }
+
+    bool dark = false;
+    switch (app.settings.theme) {
+    case settings::ThemePreference::System: dark = input.platform_dark.value_or(false); break;
+    case settings::ThemePreference::Light: dark = false; break;
+    case settings::ThemePreference::Dark: dark = true; break;
+    }
+    if (dark != app.dark) {
+        app.dark = dark;
+        if (app.apply_theme) app.apply_theme(dark);
+    }
+
+    if (app.zoom_control != nullptr) {
+        apply_zoom(*app.zoom_control, interface_zoom(app, input.native_pixels_per_point),
+                   app.applied_zoom);
+    }
+
+    if (app.view() == ViewKind::Tab || (app.combine_open && app.combine_workspace) ||
+        app.dialog.is_open() || app.open_password_prompt) {
+        app.shown_content = true;
+    }
+
+    static constexpr float line_points[] = {50, 100, 200};
+    app.scroll_line_points = line_points[static_cast<int>(app.settings.scroll_speed) % 3];
+
+    if (app.motion_probe && input.time - app.motion_probe_at >= motion_probe_interval) {
+        app.motion_probe_at = input.time;
+        if (const std::optional<bool> reduced = app.motion_probe()) app.reduced_motion = *reduced;
+    }
+    bool animations = true;
+    switch (app.settings.animation_effects) {
+    case settings::AnimationEffects::On: animations = true; break;
+    case settings::AnimationEffects::Off: animations = false; break;
+    case settings::AnimationEffects::System: animations = !app.reduced_motion; break;
+    }
+    if (animations != app.animations_on) {
+        app.animations_on = animations;
+        if (app.set_animations) app.set_animations(animations);
+    }
+
+    // Wheel input becomes this frame's scroll in points, or a zoom with Ctrl held.
+    float zoom = 1;
+    double x = 0, y = 0;
+    for (const WheelEvent& w : input.wheel) {
+        const double dx = w.x * app.scroll_line_points;
+        const double dy = w.y * app.scroll_line_points;
+        if (!std::isfinite(dx) || !std::isfinite(dy)) continue;
+        x += dx;
+        y += dy;
+    }
+    if (input.held_mods & ModShift) {
+        x += y;
+        y = 0;
+    }
+    if (input.held_mods & ModCtrl) {
+        // The toolkit's scroll-zoom speed: one wheel line of 100 points zooms by about 10 %.
+        zoom *= static_cast<float>(std::exp(0.001 * (x + y)));
+        x = y = 0;
+    }
+    app.scroll_x = static_cast<float>(x);
+    app.scroll_y = static_cast<float>(y);
+    app.input_zoom = positive_normal(zoom) ? zoom : 1.0f;
+    (void)commands;
+}
+
+}  // namespace folionix::ui

@@ -1,0 +1,226 @@
+#include <imgui.h>
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "i18n/lookup.hpp"
+#include "settings/settings_json.hpp"
+#include "ui/widgets.hpp"
+#include "ui/window/app.hpp"
+#include "ui/window/document_view.hpp"
+#include "ui/window/drawing.hpp"
+#include "ui/window/frame_steps.hpp"
+#include "ui/window/theme.hpp"
+
+namespace folionix::ui {
+
+namespace {
+
+constexpr ImGuiWindowFlags region_flags = ImGuiWindowFlags_NoScrollbar |
+                                          ImGuiWindowFlags_NoScrollWithMouse;
+
+struct Rect {
+    float x = 0, y = 0, w = 0, h = 0;
+};
+
+// Draws `body` inside a child region at `r` of the main window, filled with `fill`.
+template <typename Body>
+void region(const char* id, Rect r, std::uint32_t fill, Body&& body) {
+    if (r.w <= 0 || r.h <= 0) return;
+    ImGui::SetCursorPos(ImVec2(r.x, r.y));
+    ImGui::PushStyleColor(ImGuiCol_ChildBg, ImGui::ColorConvertU32ToFloat4(theme::packed(fill)));
+    widgets::begin_child(id, ImVec2(r.w, r.h), false, region_flags);
+    body(r);
+    widgets::end_child();
+    ImGui::PopStyleColor();
+}
+
+std::string tab_label(const App& app, std::size_t i) {
+    std::string title = app.tab_title(i).value_or("Untitled");
+    if (app.tab_has_unsaved_changes(i)) title += " *";
+    return fmt::format("{}##tab{}", title, i);
+}
+
+void title_bar(App& app, Rect r) {
+    ImGui::SetCursorPos(ImVec2(8, 6));
+    if (widgets::selectable("Home##tabstrip", app.view() == ViewKind::Home, 0, ImVec2(60, 24))) {
+        app.active_tab.reset();
+    }
+    for (std::size_t i = 0; i < app.tabs.size(); ++i) {
+        ImGui::SameLine();
+        const bool current = app.active_tab == i;
+        if (widgets::selectable(tab_label(app, i).c_str(), current, 0, ImVec2(180, 24))) {
+            app.active_tab = i;
+        }
+    }
+    (void)r;
+}
+
+void menu_bar(App& app, Rect) {
+    ImGui::SetCursorPos(ImVec2(8, 12));
+    if (widgets::button("Menu##main")) app.palette_open = !app.palette_open;
+    static constexpr std::pair<settings::WorkspaceMode, const char*> modes[] = {
+        {settings::WorkspaceMode::All, "All tools"}, {settings::WorkspaceMode::Read, "Read"},
+        {settings::WorkspaceMode::Edit, "Edit"},     {settings::WorkspaceMode::Convert, "Convert"},
+        {settings::WorkspaceMode::Sign, "E-Sign"}};
+    for (const auto& [mode, name] : modes) {
+        ImGui::SameLine();
+        if (widgets::radio_button(std::string(i18n::tr(name)).c_str(), app.mode == mode)) {
+            app.mode = mode;
+        }
+    }
+}
+
+void home_screen(App& app, Rect) {
+    ImGui::SetCursorPos(ImVec2(32, 28));
+    widgets::label(i18n::tr("Open a PDF by dropping it on the window."));
+    if (!app.settings.recent.empty()) {
+        ImGui::SetCursorPosX(32);
+        widgets::label(i18n::tr("Recent files"));
+        for (const auto& recent : app.settings.recent) {
+            ImGui::SetCursorPosX(32);
+            if (widgets::selectable(recent.path.c_str())) app.open_path(recent.path);
+        }
+    }
+}
+
+void central_area(App& app, Rect r, std::uint32_t fill) {
+    const bool tab = app.view() == ViewKind::Tab && app.current_document() != nullptr;
+    const bool read = app.mode == settings::WorkspaceMode::Read;
+    if (!tab) {
+        region("##home", r, fill, [&](Rect a) { home_screen(app, a); });
+        return;
+    }
+    if (read) {
+        region("##central", r, fill,
+               [&](Rect a) { canvas::document_view(app, *app.active_tab, a.w, a.h); });
+        return;
+    }
+    // The fixed panel layout: tools panel, document view, inspector.
+    const theme::Palette p = theme::palette(app.dark);
+    const float left = app.settings.docking_left_open ? std::min(272.0f, r.w / 4) : 0;
+    const float right = std::min(330.0f, r.w / 4);
+    region("##tools_panel", {r.x, r.y, left, r.h}, p.colors[2], [&](Rect) {
+        ImGui::SetCursorPos(ImVec2(12, 12));
+        widgets::label(i18n::tr("Tools"));
+    });
+    region("##document_area", {r.x + left, r.y, r.w - left - right, r.h}, fill,
+           [&](Rect a) { canvas::document_view(app, *app.active_tab, a.w, a.h); });
+    region("##inspector", {r.x + r.w - right, r.y, right, r.h}, p.colors[2], [&](Rect) {
+        ImGui::SetCursorPos(ImVec2(12, 12));
+        widgets::label(i18n::tr("Inspector"));
+        if (const engine::OpenDocument* doc = app.current_document()) {
+            ImGui::SetCursorPosX(12);
+            widgets::label(fmt::format("{} pages", doc->page_count()));
+        }
+    });
+}
+
+void status_display(App& app, const FrameInput& input, const ImVec2& size) {
+    if (!app.status) return;
+    if (app.status_age == 0) app.status_age = std::max(input.time, 1e-9);
+    if (input.time - app.status_age > status_display_seconds) {
+        app.status.reset();
+        app.status_age = 0;
+        return;
+    }
+    ImDrawList* draw = ImGui::GetForegroundDrawList();
+    const ImVec2 text = ImGui::CalcTextSize(app.status->c_str());
+    const ImVec2 a(16, size.y - text.y - 28);
+    draw->AddRectFilled(a, ImVec2(a.x + text.x + 24, a.y + text.y + 16), IM_COL32(40, 40, 46, 235), 6);
+    draw->AddText(ImVec2(a.x + 12, a.y + 8), IM_COL32(255, 255, 255, 255), app.status->c_str());
+}
+
+}  // namespace
+
+std::string window_title_for(const App& app) {
+    if (app.view() == ViewKind::Tab) {
+        if (auto title = app.tab_title(*app.active_tab)) return fmt::format("{} — Quib Pro", *title);
+        return "Quib";
+    }
+    if (app.combine_open && app.combine_workspace) {
+        return fmt::format("{} — Quib Pro", i18n::tr("Combine files"));
+    }
+    return "Quib";
+}
+
+void App::ui(FrameInput& input, WindowCommands& commands) {
+    install_language(settings.language);
+    if (!frame_ready) {
+        commands.repaint = true;
+        return;
+    }
+    for (auto& [id, view] : page_views) view->frame_wanted.clear();
+
+    const std::string title = window_title_for(*this);
+    if (title != window_title) {
+        commands.title = title;
+        window_title = title;
+    }
+
+    const ImVec2 size = ImGui::GetIO().DisplaySize;
+    ImGui::SetNextWindowPos(ImVec2(0, 0));
+    ImGui::SetNextWindowSize(size);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(6, 6));
+    widgets::begin_window("##main", nullptr,
+                          ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
+                              ImGuiWindowFlags_NoBringToFrontOnFocus | region_flags);
+    const theme::Palette p = theme::palette(dark);
+    const bool tab = view() == ViewKind::Tab;
+
+    if (full_screen && tab) {
+        const std::uint32_t fill = p.dark ? p.colors[3] : 0x202020ff;
+        region("##central", {0, 0, size.x, size.y}, fill, [&](Rect a) {
+            canvas::document_view(*this, *active_tab, a.w, a.h);
+        });
+    } else {
+        if (custom_frame) {
+            const bool s = settings.system_title_bar;
+            const std::uint8_t wanted = s ? 0 : 1;
+            if ((decorations_applied == 2 && s) || (decorations_applied != 2 && decorations_applied != wanted)) {
+                commands.decorations = s;
+            }
+            decorations_applied = wanted;
+        }
+        Rect free{0, 0, size.x, size.y};
+        region("##title_bar", {0, 0, size.x, title_bar_height}, p.colors[2],
+               [&](Rect r) { title_bar(*this, r); });
+        region("##menu_bar", {0, title_bar_height, size.x, menu_bar_height}, p.colors[2],
+               [&](Rect r) { menu_bar(*this, r); });
+        free.y = title_bar_height + menu_bar_height;
+        free.h = std::max(0.0f, size.y - free.y);
+        if (tab && current_document() != nullptr) {
+            free.w -= panel_rail_width;
+            region("##panel_rail", {free.w, free.y, panel_rail_width, free.h}, p.colors[2], [](Rect) {});
+            if (mode == settings::WorkspaceMode::Read && settings.docking_right) {
+                const float w = std::clamp(330.0f, 260.0f, 520.0f);
+                free.w -= w;
+                region("##right_panel", {free.w, free.y, w, free.h}, p.colors[2], [](Rect) {});
+            }
+        }
+        central_area(*this, free, p.colors[3]);
+    }
+    widgets::end_window();
+    ImGui::PopStyleVar(2);
+
+    draw_prompts(*this, commands);
+    status_display(*this, input, size);
+    if (canvas::schedule_renders(*this)) commands.request_repaint_after(0.016);
+}
+
+void App::save(settings::AppStorage& storage, bool minimised) {
+    if (minimised) {
+        if (window_size_fix.text) {
+            storage.set(settings::kWindowKey, *window_size_fix.text);
+        } else {
+            storage.remove(settings::kWindowKey);
+        }
+    } else {
+        window_size_fix.text = storage.get(settings::kWindowKey);
+    }
+    storage.set(settings::kSettingsKey, settings_json());
+}
+
+}  // namespace folionix::ui

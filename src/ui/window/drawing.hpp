@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#include "ui/window/app.hpp"
+
+namespace folionix::ui {
+
+// Fixed regions of the main window, in points.
+inline constexpr float title_bar_height = 38;
+inline constexpr float menu_bar_height = 48;
+inline constexpr float panel_rail_width = 48;
+// A status message stays this long after it was first shown.
+inline constexpr double status_display_seconds = 3.5;
+
+// "{tab title} — Quib Pro", the combine workspace's title, or "Quib".
+std::string window_title_for(const App& app);
+
+// The modal prompts drawn above the window: the unsaved-changes prompt and the open-password
+// prompt.
+void draw_prompts(App& app, WindowCommands& commands);
+
+}  // namespace folionix::ui

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// What one frame of the window brings in and what the frame asks of the window, kept apart from
+// the toolkit so that the frame logic runs (and is tested) without a display.
+namespace folionix::ui {
+
+// Modifier bits of a key event (the same bits as GLFW's).
+enum Mod : std::uint8_t { ModShift = 1, ModCtrl = 2, ModAlt = 4, ModSuper = 8 };
+
+struct KeyEvent {
+    int key = 0;  // GLFW key code
+    std::uint8_t mods = 0;
+    bool pressed = true;  // false: released
+    bool consumed = false;
+};
+
+// A file dropped on the window: the toolkit gives a path, and bytes only for in-memory drops.
+struct DroppedItem {
+    std::optional<std::string> path;
+    std::optional<std::vector<std::uint8_t>> bytes;
+};
+
+struct WheelEvent {
+    double x = 0;
+    double y = 0;  // in wheel lines
+};
+
+struct FrameInput {
+    double time = 0;  // seconds of frame time
+    std::vector<KeyEvent> keys;
+    std::vector<DroppedItem> dropped;
+    std::vector<WheelEvent> wheel;
+    std::uint8_t held_mods = 0;  // modifiers held now
+    bool space_held = false;
+    bool close_requested = false;  // the window was asked to close this frame
+    bool focused = true;
+    bool minimised = false;
+    bool text_input_focused = false;  // a text field has keyboard focus
+    bool copy_event = false;
+    float pointer_x = 0;
+    float pointer_y = 0;
+    float window_height = 920;
+    std::optional<bool> platform_dark;  // the platform's theme, when it says
+    std::optional<float> native_pixels_per_point;
+
+    // Consumes the first press of `key` with exactly the asked Ctrl state; Alt and Shift must be
+    // held when asked for and are ignored otherwise.
+    bool consume_key(int key, std::uint8_t mods);
+    // Looks at a press without consuming it; the same matching as `consume_key`.
+    bool has_press(int key, std::uint8_t mods) const;
+    // A press of `key` with exactly these modifiers among Ctrl, Alt and Shift.
+    bool has_exact_press(int key, std::uint8_t mods) const;
+};
+
+// What the frame asks the window to do after it.
+struct WindowCommands {
+    bool close = false;         // close the window (a close request then follows)
+    bool cancel_close = false;  // keep the window open despite this frame's close request
+    std::optional<bool> fullscreen;
+    std::optional<std::string> title;
+    std::optional<bool> decorations;
+    bool repaint = false;
+    std::optional<double> repaint_after;  // seconds; the earliest request wins
+
+    void request_repaint_after(double seconds) {
+        if (!repaint_after || seconds < *repaint_after) repaint_after = seconds;
+    }
+};
+
+}  // namespace folionix::ui

@@ -1,0 +1,255 @@
+#include <algorithm>
+#include <exception>
+
+#include "i18n/language.hpp"
+#include "ui/window/app.hpp"
+#include "ui/window/automation_hooks.hpp"
+#include "ui/window/frame_steps.hpp"
+
+namespace folionix::ui {
+
+namespace {
+
+using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+// Anything that asks the user something holds back document opens.
+bool opens_held(const App& app) {
+    return app.dialog.is_open() || app.save_prompt || app.open_password_prompt ||
+           app.permissions_prompt || app.web_link_prompt || app.mail_link_prompt ||
+           app.update_dialog_open || app.picker_busy->load();
+}
+
+bool deferred_held(const App& app) {
+    return !app.pending_opens.empty() || app.open_password_prompt || app.notice_prompt ||
+           app.dialog.is_open() || app.save_prompt || app.web_link_prompt || app.mail_link_prompt;
+}
+
+bool has_properties_arg(std::uint8_t id) {
+    return id == static_cast<std::uint8_t>(Dialog::Properties) ||
+           id == static_cast<std::uint8_t>(Dialog::Marks) ||
+           id == static_cast<std::uint8_t>(Dialog::Export);
+}
+
+void apply_reply(App& app, PendingOpen& open, OpenReply& reply) {
+    switch (reply.kind) {
+    case OpenReply::Kind::Converted:
+        // Image and text conversion belongs to the file actions; until they exist, a converted
+        // answer opens nothing.
+        return;
+    case OpenReply::Kind::Opened: {
+        if (!reply.document) return;
+        if (*reply.document) {
+            engine::OpenDocument doc = std::move(**reply.document);
+            doc.path = open.path;
+            const std::uint64_t id = app.install_document(std::move(doc));
+            if (open.destination) {
+                if (auto* tab = app.current_document_tab(); tab && tab->document_id == id) {
+                    tab->pending_scroll = open.destination->page;
+                }
+            }
+            if (open.then_command && app.run_command) app.run_command(app, *open.then_command);
+            return;
+        }
+        const engine::OpenError& error = reply.document->error();
+        if (error.kind() == engine::OpenError::Kind::PasswordRequired ||
+            error.kind() == engine::OpenError::Kind::WrongPassword) {
+            PasswordPrompt prompt;
+            prompt.name = open.name;
+            prompt.path = open.path;
+            if (error.kind() == engine::OpenError::Kind::WrongPassword) {
+                prompt.message = wrong_password_message;
+            }
+            prompt.recovery = open.recovery;
+            prompt.file_record = open.file_record;
+            prompt.destination = open.destination;
+            prompt.source = reply.bytes;
+            prompt.then_command = open.then_command;
+            prompt.show_panel = open.show_panel;
+            app.open_password_prompt = std::move(prompt);
+            return;
+        }
+        app.set_status_with("Couldn't open {name}: {e}", Pairs{{"name", open.name}, {"e", error.to_string()}});
+        return;
+    }
+    case OpenReply::Kind::ReadFailed:
+        app.set_status_with("Couldn't read {name}: {e}", Pairs{{"name", open.name}, {"e", reply.text}});
+        return;
+    case OpenReply::Kind::LinkFailed:
+        app.set_status_with("Couldn't follow linked PDF: {reason}", Pairs{{"reason", reply.text}});
+        return;
+    case OpenReply::Kind::RecoverFailed:
+        app.set_status_with("Couldn't recover {name}: {e}", Pairs{{"name", open.name}, {"e", reply.text}});
+        return;
+    case OpenReply::Kind::OpenFailed:
+        app.set_status_with("Couldn't open {name}: {reason}",
+                            Pairs{{"name", open.name}, {"reason", reply.text}});
+        return;
+    }
+}
+
+void open_named_bytes(App& app, NamedBytes& entry, bool show_panel) {
+    auto opened = app.finish_open(entry.name, cos::make_buffer(std::move(entry.bytes)), show_panel);
+    if (!opened) {
+        app.set_status_with("Couldn't open {name}: {e}", Pairs{{"name", entry.name}, {"e", opened.error()}});
+    }
+}
+
+std::string failure_text(std::exception_ptr failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (const std::string& s) {
+        return s;
+    } catch (const char* s) {
+        return s;
+    } catch (...) {
+    }
+    return "unknown error";
+}
+
+}  // namespace
+
+void install_language(const std::string& tag) {
+    for (const i18n::Language& language : i18n::LANGUAGES) {
+        if (language.tag.size() == tag.size() &&
+            std::equal(tag.begin(), tag.end(), language.tag.begin(), [](char a, char b) {
+                auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+                return lower(a) == lower(b);
+            })) {
+            i18n::set_current_language(language);
+            return;
+        }
+    }
+    // "auto" and unknown tags: the language chosen for automatic mode at start-up.
+    i18n::set_current_language(i18n::english());
+}
+
+void bump_dialog_generation(App& app) {
+    const std::optional<std::uint8_t> now =
+        app.dialog.is_open() ? std::optional(app.dialog.id) : std::nullopt;
+    const bool changed = now != app.seen_dialog ||
+                         (now && has_properties_arg(*now) && app.dialog.data != app.seen_dialog_arg);
+    if (changed) {
+        app.seen_dialog = now;
+        app.seen_dialog_arg = app.dialog.data;
+        ++app.dialog_generation;
+    }
+}
+
+void apply_pending_opens(App& app) {
+    std::vector<PendingOpen> opens = std::exchange(app.pending_opens, {});
+    std::vector<PendingOpen> remaining;
+    std::size_t i = 0;
+    for (; i < opens.size(); ++i) {
+        if (opens_held(app)) break;
+        PendingOpen& open = opens[i];
+        auto reply = open.reply.try_recv();
+        if (!reply) {
+            if (reply.error() == jobs::RecvError::Empty) {
+                remaining.push_back(std::move(open));
+            } else {
+                app.set_status_with("Couldn't open {name}: the background worker stopped",
+                                    Pairs{{"name", open.name}});
+            }
+            continue;
+        }
+        if (reply->request != open.request) {
+            remaining.push_back(std::move(open));
+            continue;
+        }
+        apply_reply(app, open, *reply);
+    }
+    for (; i < opens.size(); ++i) remaining.push_back(std::move(opens[i]));
+    // Opens started by the steps above queue behind the ones still waiting.
+    for (PendingOpen& added : app.pending_opens) remaining.push_back(std::move(added));
+    app.pending_opens = std::move(remaining);
+}
+
+void apply_handover_queues(App& app) {
+    for (NamedBytes& entry : app.new_documents->take()) {
+        app.shown_content = true;
+        open_named_bytes(app, entry, true);
+    }
+    if (!deferred_held(app)) {
+        for (NamedBytes& entry : app.deferred_documents->take()) {
+            open_named_bytes(app, entry, !app.shown_content);
+        }
+    }
+    for (const NamedFailure& failure : app.open_failures->take()) {
+        app.set_status_with("Couldn't open {name}: {e}", Pairs{{"name", failure.name}, {"e", failure.error}});
+    }
+}
+
+void apply_external_requests(App& app, WindowCommands& commands) {
+    if (!app.external_requests) return;
+    for (const ExternalRequest& request : (*app.external_requests)()) {
+        if (request.kind == ExternalRequest::Kind::CloseWindow) {
+            commands.close = true;
+            continue;
+        }
+        for (const std::string& path : request.paths) app.open_path(path);
+    }
+}
+
+void apply_picked_files(App& app) {
+    for (const PickedFiles& entry : app.picked_files->take()) {
+        bool applies = !entry.bound_to;
+        if (entry.bound_to) {
+            const auto* tab = app.current_document_tab();
+            const engine::OpenDocument* doc = app.engine.find(entry.bound_to->document);
+            const std::optional<std::uint64_t> revision =
+                doc ? std::optional(doc->revision()) : std::nullopt;
+            applies = tab != nullptr && tab->document_id == entry.bound_to->document &&
+                      revision == entry.bound_to->revision;
+        }
+        if (!applies) {
+            app.set_status_tr(
+                "The document changed while you were choosing a file, so nothing was changed.");
+            continue;
+        }
+        if (!app.picked_files_handler) continue;
+        try {
+            app.picked_files_handler(app, entry);
+        } catch (...) {
+            app.set_status_with("That didn't work: an internal error stopped it ({m}).",
+                                Pairs{{"m", failure_text(std::current_exception())}});
+        }
+    }
+}
+
+void apply_picker_results(App& app) {
+    for (auto& continuation : app.picker_results->take()) {
+        if (continuation) continuation(app);
+    }
+}
+
+void App::update(FrameInput& input, WindowCommands& commands) {
+    // Steps 1 and 2 (context handle, first-frame size correction) are the window's.
+    bump_dialog_generation(*this);
+    install_language(settings.language);
+    apply_pending_opens(*this);
+    apply_appearance(*this, input, commands);
+    apply_pending_insert(*this, input, commands);
+    route_dropped_files(*this, input, commands);
+    apply_handover_queues(*this);
+    apply_external_requests(*this, commands);
+    // Script effects wait for the script engine.
+    handle_automation(*this, input, commands);
+    apply_quit_and_close(*this, input, commands);
+    run_periodic_tasks(*this, input, commands);
+    poll_update_check(*this);
+    poll_printing(*this);
+    std::vector<QueuedCommand> queued = std::exchange(queued_commands, {});
+    apply_keyboard(*this, input, commands);
+    // Window focus: the page view keeps no pointer state between frames yet.
+    run_queued_commands(*this, std::move(queued));
+    poll_export(*this, commands);
+    for (auto& poll : job_polls) {
+        if (poll) poll(*this);
+    }
+    apply_picked_files(*this);
+    apply_picker_results(*this);
+}
+
+}  // namespace folionix::ui

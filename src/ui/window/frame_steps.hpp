@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ui/window/app.hpp"
+
+// The groups of steps of the frame's logic, in the order `App::update` runs them.
+namespace folionix::ui {
+
+void bump_dialog_generation(App& app);
+// Makes the language with this tag (any case) the thread's language; "auto" gives the start-up
+// choice.
+void install_language(const std::string& tag);
+
+void apply_pending_opens(App& app);
+void apply_appearance(App& app, FrameInput& input, WindowCommands& commands);
+void apply_pending_insert(App& app, FrameInput& input, WindowCommands& commands);
+void route_dropped_files(App& app, FrameInput& input, WindowCommands& commands);
+void apply_handover_queues(App& app);
+void apply_external_requests(App& app, WindowCommands& commands);
+void apply_quit_and_close(App& app, FrameInput& input, WindowCommands& commands);
+void run_periodic_tasks(App& app, FrameInput& input, WindowCommands& commands);
+void poll_update_check(App& app);
+void poll_printing(App& app);
+void apply_keyboard(App& app, FrameInput& input, WindowCommands& commands);
+void run_queued_commands(App& app, std::vector<QueuedCommand> queued);
+void poll_export(App& app, WindowCommands& commands);
+void apply_picked_files(App& app);
+void apply_picker_results(App& app);
+
+// Seconds between recovery autosaves.
+inline constexpr double autosave_interval = 60.0;
+inline constexpr double motion_probe_interval = 2.0;
+inline constexpr double drop_insert_delay = 1.0;
+
+}  // namespace folionix::ui

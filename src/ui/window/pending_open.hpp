@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+
+#include "cos/byte_buffer.hpp"
+#include "engine/open_document.hpp"
+#include "engine/open_error.hpp"
+#include "jobs/channel.hpp"
+#include "settings/recovery_meta.hpp"
+
+namespace folionix::ui {
+
+// The open worker's answer to one request.
+struct OpenReply {
+    enum class Kind : std::uint8_t { Converted, Opened, ReadFailed, LinkFailed, RecoverFailed,
+                                     OpenFailed };
+    Kind kind = Kind::OpenFailed;
+    std::uint64_t request = 0;
+    cos::SharedBuffer bytes;  // Converted, Opened
+    // Opened: the parsed document or why it did not open.
+    std::optional<std::expected<engine::OpenDocument, engine::OpenError>> document;
+    std::string text;  // the failure text of the other kinds
+};
+
+// A destination to show once a linked document is open; kinds 10 and above carry a text.
+struct LinkDestination {
+    std::uint8_t kind = 0;
+    std::uint64_t page = 0;
+    std::string name;
+};
+
+// What the file actions keep of a file they opened, to notice later changes on disk.
+struct FileRecord {
+    std::uint64_t size = 0;
+    std::int64_t modified = 0;
+};
+
+// One request handed to the open worker, waiting for its answer.
+struct PendingOpen {
+    explicit PendingOpen(jobs::Receiver<OpenReply> receiver) : reply(std::move(receiver)) {}
+
+    jobs::Receiver<OpenReply> reply;
+    std::string name;
+    std::optional<std::string> path;
+    std::optional<settings::recovery::RecoveryMeta> recovery;
+    FileRecord file_record;
+    std::optional<LinkDestination> destination;
+    std::uint64_t request = 0;
+    std::optional<std::string> then_command;
+    bool show_panel = false;
+};
+
+// The open-password prompt a protected document leaves behind.
+struct PasswordPrompt {
+    std::string name;
+    std::string password;
+    std::optional<std::string> path;
+    std::optional<std::string> message;
+    std::optional<settings::recovery::RecoveryMeta> recovery;
+    FileRecord file_record;
+    std::optional<LinkDestination> destination;
+    cos::SharedBuffer source;  // a retry does not read the file again
+    std::optional<std::string> then_command;
+    bool show_panel = false;
+};
+
+inline constexpr const char* wrong_password_message = "Incorrect password. Try again.";
+
+}  // namespace folionix::ui

@@ -1,0 +1,128 @@
+#include <unistd.h>
+
+#include <fmt/format.h>
+
+#include "settings/autosave.hpp"
+#include "ui/window/app.hpp"
+#include "ui/window/frame_steps.hpp"
+
+namespace folionix::ui {
+
+namespace {
+
+std::vector<settings::recovery::AutosaveDocument> autosave_documents(const App& app) {
+    std::vector<settings::recovery::AutosaveDocument> out;
+    for (const engine::OpenDocument& doc : app.engine.documents) {
+        settings::recovery::AutosaveDocument item;
+        item.id = doc.id;
+        item.name = doc.name;
+        item.path = doc.path;
+        item.encrypted = doc.password.has_value();
+        item.unsaved = doc.modified;
+        item.change_counter = doc.change_counter;
+        if (doc.modified) {
+            if (auto bytes = doc.current_bytes(); bytes && *bytes) {
+                const auto view = (*bytes)->bytes();
+                item.bytes = std::make_shared<const std::vector<std::uint8_t>>(view.begin(), view.end());
+            }
+        }
+        out.push_back(std::move(item));
+    }
+    return out;
+}
+
+}  // namespace
+
+void run_periodic_tasks(App& app, FrameInput& input, WindowCommands& commands) {
+    if (app.recovery) {
+        if (input.time - app.last_autosave >= autosave_interval) {
+            app.last_autosave = input.time;
+            settings::recovery::autosave(app.recovery->store, autosave_documents(app),
+                                         app.recovery->autosave,
+                                         static_cast<std::uint64_t>(app.engine.now_seconds()),
+                                         static_cast<std::uint64_t>(::getpid()));
+        }
+        // Frames run only on input: without this wake-up an idle window would never snapshot
+        // the changes made in its last minute.
+        if (app.any_unsaved_changes()) {
+            commands.request_repaint_after(
+                std::max(0.0, app.last_autosave + autosave_interval - input.time));
+        }
+    }
+    if (app.unsaved_notifier && *app.unsaved_notifier) {
+        (*app.unsaved_notifier)(app.any_unsaved_changes());
+    }
+}
+
+void poll_update_check(App& app) {
+    if (app.update_check.state != UpdateCheck::State::Checking || !app.update_check.receiver) {
+        return;
+    }
+    auto got = app.update_check.receiver->try_recv();
+    if (!got) {
+        if (got.error() == jobs::RecvError::Disconnected) {
+            app.update_check = UpdateCheck{UpdateCheck::State::Failed, std::nullopt,
+                                           "the update check stopped unexpectedly"};
+        }
+        return;
+    }
+    if (*got) {
+        app.update_check = UpdateCheck{UpdateCheck::State::Done, std::nullopt, **got};
+    } else {
+        app.update_check = UpdateCheck{UpdateCheck::State::Failed, std::nullopt, got->error()};
+    }
+}
+
+void poll_printing(App& app) {
+    if (app.printer_list_rx) {
+        auto got = app.printer_list_rx->try_recv();
+        if (got || got.error() == jobs::RecvError::Disconnected) {
+            // A worker that went away leaves the list as it was.
+            std::vector<Printer> list = got ? std::move(*got) : app.printers;
+            app.printer_list_rx.reset();
+            if (!app.printer_chosen && !list.empty()) {
+                auto def = std::find_if(list.begin(), list.end(),
+                                        [](const Printer& p) { return p.is_default; });
+                app.printer = def != list.end() ? def->name : list.front().name;
+            }
+            app.printers = std::move(list);
+            app.printers_loading = false;
+        }
+    }
+    std::vector<PrintOutcome> outcomes;
+    std::erase_if(app.print_jobs, [&](PrintJob& job) { return !job || !job(outcomes); });
+    for (const PrintOutcome& outcome : outcomes) {
+        if (!outcome.sent) {
+            app.set_status(outcome.text);
+        } else if (outcome.message) {
+            app.set_status_with("Sent to {printer}: {msg}",
+                                {{"printer", outcome.text}, {"msg", *outcome.message}});
+        } else {
+            app.set_status_with("Sent to {printer}", {{"printer", outcome.text}});
+        }
+    }
+}
+
+void poll_export(App& app, WindowCommands& commands) {
+    if (!app.export_job) return;
+    commands.request_repaint_after(0.2);
+    std::optional<std::string> finished;
+    std::uint64_t done = 0, total = 0;
+    bool running = false;
+    {
+        std::lock_guard lock(app.export_job->mutex);
+        finished = app.export_job->result;
+        done = app.export_job->done;
+        total = app.export_job->total;
+        running = app.export_job->running;
+    }
+    if (finished) {
+        app.export_job.reset();
+        app.set_status(std::move(*finished));
+    } else if (running && total > 1) {
+        app.set_status_with("Exporting… {d} of {t}",
+                            {{"d", fmt::to_string(done)}, {"t", fmt::to_string(total)}});
+    }
+}
+
+}  // namespace folionix::ui

@@ -1,0 +1,200 @@
+#include <GLFW/glfw3.h>
+
+#include "engine/engine.hpp"
+#include "settings/recovery_store.hpp"
+#include "ui/window/app.hpp"
+#include "ui/window/frame_steps.hpp"
+
+namespace folionix::ui {
+
+namespace {
+
+constexpr std::uint8_t matched_mods = ModCtrl | ModAlt | ModShift;
+
+// Ctrl must be exactly as asked; Alt and Shift must be held when asked and are ignored
+// otherwise.
+bool logical_match(std::uint8_t held, std::uint8_t asked) {
+    if (((held & ModCtrl) != 0) != ((asked & ModCtrl) != 0)) return false;
+    if ((asked & ModAlt) && !(held & ModAlt)) return false;
+    if ((asked & ModShift) && !(held & ModShift)) return false;
+    return true;
+}
+
+bool shortcut_modal(const App& app) {
+    return app.save_prompt || app.dialog.is_open() || app.open_password_prompt ||
+           app.permissions_prompt || app.web_link_prompt || app.mail_link_prompt ||
+           app.update_dialog_open;
+}
+
+constexpr std::uint8_t tool_select = 0;
+constexpr std::uint8_t tool_hand = 1;
+
+}  // namespace
+
+bool FrameInput::consume_key(int key, std::uint8_t mods) {
+    for (KeyEvent& e : keys) {
+        if (e.pressed && !e.consumed && e.key == key && logical_match(e.mods, mods)) {
+            e.consumed = true;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool FrameInput::has_press(int key, std::uint8_t mods) const {
+    for (const KeyEvent& e : keys) {
+        if (e.pressed && !e.consumed && e.key == key && logical_match(e.mods, mods)) return true;
+    }
+    return false;
+}
+
+bool FrameInput::has_exact_press(int key, std::uint8_t mods) const {
+    for (const KeyEvent& e : keys) {
+        if (e.pressed && e.key == key && (e.mods & matched_mods) == mods) return true;
+    }
+    return false;
+}
+
+void App::clear_recovery_when_all_saved() {
+    if (!recovery || any_unsaved_changes()) return;
+    for (const auto& [id, key] : recovery->autosave.keys) {
+        (void)settings::recovery::remove_snapshot(recovery->store.dir(), key);
+    }
+    recovery->autosave.keys.clear();
+    recovery->autosave.snapshotted.clear();
+}
+
+void App::resolve_save_prompt(int choice, WindowCommands& commands) {
+    if (!save_prompt) return;
+    if (choice == 2) {
+        save_prompt.reset();
+        return;
+    }
+    if (choice == 1) {
+        // Save every changed document that has a file; one that cannot be saved keeps the
+        // prompt away and the window open, with the reason in the status.
+        for (const settings::DocumentTab& tab : tabs) {
+            engine::OpenDocument* doc = engine.find(tab.document_id);
+            if (doc == nullptr || !doc->modified) continue;
+            if (!doc->path) {
+                save_prompt.reset();
+                set_status_with("{name} has never been saved; save it with Save As first.",
+                                {{"name", doc->name}});
+                return;
+            }
+            auto saved = engine.save_to_file(doc->id, *doc->path, engine::SaveMode::Incremental);
+            if (!saved) {
+                save_prompt.reset();
+                set_status_with("Couldn't save {name}: {e}",
+                                {{"name", doc->name}, {"e", saved.error().to_string()}});
+                return;
+            }
+        }
+    }
+    save_prompt.reset();
+    quitting = true;
+    commands.close = true;
+}
+
+void apply_quit_and_close(App& app, FrameInput& input, WindowCommands& commands) {
+    if (input.has_exact_press(GLFW_KEY_Q, ModCtrl)) {
+        if (app.any_unsaved_changes()) {
+            app.save_prompt = SavePrompt{1};
+            commands.repaint = true;
+        } else {
+            app.clear_recovery_when_all_saved();
+            app.quitting = true;
+            commands.close = true;
+        }
+    }
+    const bool unsaved = app.any_unsaved_changes();
+    app.unsaved_flag->store(unsaved);
+    if (input.close_requested) {
+        if (!app.quitting && unsaved) {
+            commands.cancel_close = true;
+            app.save_prompt = SavePrompt{1};
+            commands.repaint = true;
+        } else {
+            app.clear_recovery_when_all_saved();
+        }
+    }
+}
+
+void apply_keyboard(App& app, FrameInput& input, WindowCommands& commands) {
+    if (app.save_prompt && !app.web_link_prompt && !app.mail_link_prompt &&
+        !app.full_screen_prompt && !app.update_dialog_open && !app.dialog.is_open() &&
+        !app.permissions_prompt) {
+        int choice = -1;
+        if (input.consume_key(GLFW_KEY_ENTER, 0) || input.consume_key(GLFW_KEY_KP_ENTER, 0)) {
+            choice = 1;
+        } else if (input.consume_key(GLFW_KEY_ESCAPE, 0)) {
+            choice = 2;
+        } else if (input.consume_key(GLFW_KEY_D, ModCtrl) || input.consume_key(GLFW_KEY_D, ModAlt) ||
+                   input.consume_key(GLFW_KEY_N, ModAlt)) {
+            choice = 0;
+        }
+        if (choice >= 0) app.resolve_save_prompt(choice, commands);
+        return;
+    }
+    if (shortcut_modal(app)) return;
+
+    settings::DocumentTab* tab = app.current_document_tab();
+    for (const ShortcutRow& row : app.shortcuts) {
+        if (input.text_input_focused && !row.while_typing) continue;
+        if (!input.consume_key(row.key, row.mods)) continue;
+        if (tab != nullptr && input.text_input_focused) {
+            app.queued_commands.push_back({row.id, true, tab->document_id});
+            commands.repaint = true;
+        } else if (app.run_command) {
+            app.run_command(app, row.id);
+        }
+        tab = app.current_document_tab();  // a command may have switched or closed the tab
+    }
+
+    if (app.full_screen && input.has_press(GLFW_KEY_ESCAPE, 0)) {
+        app.full_screen = false;
+        commands.fullscreen = false;
+    }
+
+    if (tab == nullptr) return;
+    if (!app.dialog.is_open() && !app.palette_open && !input.text_input_focused &&
+        tab->organize && input.consume_key(GLFW_KEY_A, ModCtrl)) {
+        std::vector<std::uint64_t> all(tab->page_count);
+        for (std::uint64_t i = 0; i < all.size(); ++i) all[i] = i;
+        tab->select_pages(all);
+    }
+    // Space lends the Hand tool while it is held.
+    if (app.tool_before_space && !input.space_held) {
+        const std::uint8_t before = *app.tool_before_space;
+        app.tool_before_space.reset();
+        if (app.tool == tool_hand) app.tool = before;
+    }
+    if (input.held_mods == 0 && !input.text_input_focused && !app.dialog.is_open() &&
+        !app.palette_open) {
+        if (input.has_press(GLFW_KEY_V, 0)) {
+            app.tool = tool_select;
+            app.tool_before_space.reset();
+        }
+        if (input.has_press(GLFW_KEY_H, 0)) {
+            app.tool = tool_hand;
+            app.tool_before_space.reset();
+        }
+        if (input.space_held && !app.tool_before_space && app.tool != tool_hand) {
+            app.tool_before_space = app.tool;
+            app.tool = tool_hand;
+        }
+    }
+}
+
+void run_queued_commands(App& app, std::vector<QueuedCommand> queued) {
+    if (app.save_prompt || !app.run_command) return;
+    for (const QueuedCommand& command : queued) {
+        if (command.bound) {
+            const settings::DocumentTab* tab = app.current_document_tab();
+            if (tab == nullptr || tab->document_id != command.document) continue;
+        }
+        app.run_command(app, command.id);
+    }
+}
+
+}  // namespace folionix::ui

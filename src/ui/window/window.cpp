@@ -1,0 +1,396 @@
+#include "ui/window/window.hpp"
+
+#define GL_GLEXT_PROTOTYPES
+#include <GL/gl.h>
+#include <GL/glx.h>
+#include <GLFW/glfw3.h>
+#include <imgui.h>
+#include <imgui_impl_glfw.h>
+#include <imgui_impl_opengl2.h>
+#include <imgui_impl_opengl3.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+
+#include <fmt/format.h>
+
+#include "log/log.hpp"
+#include "ui/window/automation_hooks.hpp"
+#include "ui/window/document_view.hpp"
+#include "ui/window/software_adapter.hpp"
+#include "ui/window/theme.hpp"
+
+namespace folionix::ui {
+
+namespace {
+
+constexpr double storage_save_interval = 30.0;
+constexpr float base_font_size = 15.0f;
+
+// Input gathered by the GLFW callbacks between two frames.
+struct Collector {
+    std::vector<KeyEvent> keys;
+    std::vector<DroppedItem> dropped;
+    std::vector<WheelEvent> wheel;
+    bool activity = false;
+};
+Collector* collector = nullptr;
+std::string last_glfw_error;
+
+void on_error(int code, const char* text) {
+    last_glfw_error = fmt::format("{} ({:#x})", text ? text : "unknown error", code);
+    log::debug("folionix", "glfw: {}", last_glfw_error);
+}
+
+void on_key(GLFWwindow*, int key, int, int action, int mods) {
+    if (collector == nullptr) return;
+    collector->keys.push_back(
+        {key, static_cast<std::uint8_t>(mods & 0xf), action != GLFW_RELEASE, false});
+    collector->activity = true;
+}
+
+void on_drop(GLFWwindow*, int count, const char** paths) {
+    if (collector == nullptr) return;
+    for (int i = 0; i < count; ++i) collector->dropped.push_back({std::string(paths[i]), std::nullopt});
+    collector->activity = true;
+}
+
+void on_scroll(GLFWwindow*, double x, double y) {
+    if (collector == nullptr) return;
+    collector->wheel.push_back({x, y});
+    collector->activity = true;
+}
+
+void on_activity(GLFWwindow*, double, double) {
+    if (collector != nullptr) collector->activity = true;
+}
+
+void on_button(GLFWwindow*, int, int, int) {
+    if (collector != nullptr) collector->activity = true;
+}
+
+void on_char(GLFWwindow*, unsigned int) {
+    if (collector != nullptr) collector->activity = true;
+}
+
+std::uintptr_t upload_texture(const std::uint32_t* rgba, std::uint32_t width, std::uint32_t height) {
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(width),
+                 static_cast<GLsizei>(height), 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return id;
+}
+
+void free_texture(std::uintptr_t id) {
+    const GLuint name = static_cast<GLuint>(id);
+    glDeleteTextures(1, &name);
+}
+
+// Mesa tells whether its renderer is accelerated; other drivers leave the name to judge by.
+std::optional<bool> mesa_accelerated() {
+    using Query = Bool (*)(int, unsigned int*);
+    auto query = reinterpret_cast<Query>(
+        glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glXQueryCurrentRendererIntegerMESA")));
+    if (query == nullptr) return std::nullopt;
+    unsigned int value = 0;
+    if (!query(0x8186 /* GLX_RENDERER_ACCELERATED_MESA */, &value)) return std::nullopt;
+    return value != 0;
+}
+
+class ToolkitZoom : public ZoomControl {
+public:
+    void disable_keyboard_zoom() override {}  // ImGui has no keyboard zoom of its own
+    float zoom_factor() const override { return factor_; }
+    void set_zoom_factor(float factor) override {
+        factor_ = factor;
+        ImGui::GetIO().FontGlobalScale = factor;
+    }
+
+private:
+    float factor_ = 1;
+};
+
+void install_fonts(bool gpu) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.Fonts->Clear();
+    static constexpr const char* faces[] = {"/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf",
+                                            "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
+    bool loaded = false;
+    for (const char* face : faces) {
+        std::error_code ec;
+        if (std::filesystem::exists(face, ec) &&
+            io.Fonts->AddFontFromFileTTF(face, base_font_size, nullptr,
+                                         io.Fonts->GetGlyphRangesDefault()) != nullptr) {
+            loaded = true;
+            break;
+        }
+    }
+    if (!loaded) io.Fonts->AddFontDefault();
+    if (gpu) {
+        ImGui_ImplOpenGL3_DestroyFontsTexture();
+        ImGui_ImplOpenGL3_CreateFontsTexture();
+    } else {
+        ImGui_ImplOpenGL2_DestroyFontsTexture();
+        ImGui_ImplOpenGL2_CreateFontsTexture();
+    }
+}
+
+std::uint8_t held_modifiers(GLFWwindow* w) {
+    auto down = [w](int a, int b) {
+        return glfwGetKey(w, a) == GLFW_PRESS || glfwGetKey(w, b) == GLFW_PRESS;
+    };
+    std::uint8_t mods = 0;
+    if (down(GLFW_KEY_LEFT_SHIFT, GLFW_KEY_RIGHT_SHIFT)) mods |= ModShift;
+    if (down(GLFW_KEY_LEFT_CONTROL, GLFW_KEY_RIGHT_CONTROL)) mods |= ModCtrl;
+    if (down(GLFW_KEY_LEFT_ALT, GLFW_KEY_RIGHT_ALT)) mods |= ModAlt;
+    return mods;
+}
+
+}  // namespace
+
+std::string placement_text(int x, int y, int width, int height) {
+    return fmt::format("{} {} {} {}", x, y, width, height);
+}
+
+std::optional<std::array<int, 4>> parse_placement(const std::string& text) {
+    std::istringstream in(text);
+    std::array<int, 4> v{};
+    if (!(in >> v[0] >> v[1] >> v[2] >> v[3])) return std::nullopt;
+    in >> std::ws;
+    if (!in.eof() || v[2] <= 0 || v[3] <= 0) return std::nullopt;
+    return v;
+}
+
+std::expected<void, WindowRunError> run_native_window(const WindowOptions& options,
+                                                      const AppCreator& create,
+                                                      const RunHooks& hooks) {
+    glfwSetErrorCallback(on_error);
+    if (!glfwInit()) {
+        return std::unexpected(WindowRunError{false, fmt::format("the window system is not available: {}",
+                                                                 last_glfw_error)});
+    }
+    settings::AppStorage storage;
+    if (options.storage_file) storage = settings::AppStorage::load(*options.storage_file);
+
+    glfwDefaultWindowHints();
+    if (options.gpu) {
+        glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+        glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
+        glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+        glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+    } else {
+        glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
+        glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 1);
+    }
+    glfwWindowHintString(GLFW_X11_CLASS_NAME, options.app_id.c_str());
+    glfwWindowHintString(GLFW_X11_INSTANCE_NAME, "folionix");
+    int width = static_cast<int>(options.width);
+    int height = static_cast<int>(options.height);
+    std::optional<std::array<int, 4>> placement;
+    if (auto text = storage.get(settings::kWindowKey)) placement = parse_placement(*text);
+    if (placement) {
+        width = std::max((*placement)[2], static_cast<int>(options.min_width));
+        height = std::max((*placement)[3], static_cast<int>(options.min_height));
+    }
+    GLFWwindow* window = glfwCreateWindow(width, height, options.title.c_str(), nullptr, nullptr);
+    if (window == nullptr) {
+        std::string text = last_glfw_error.empty() ? "no OpenGL context could be made" : last_glfw_error;
+        glfwTerminate();
+        return std::unexpected(WindowRunError{options.gpu, std::move(text)});
+    }
+    if (placement) glfwSetWindowPos(window, (*placement)[0], (*placement)[1]);
+    glfwSetWindowSizeLimits(window, static_cast<int>(options.min_width),
+                            static_cast<int>(options.min_height), GLFW_DONT_CARE, GLFW_DONT_CARE);
+    glfwMakeContextCurrent(window);
+    glfwSwapInterval(1);
+
+    Collector input_collector;
+    collector = &input_collector;
+    glfwSetKeyCallback(window, on_key);
+    glfwSetScrollCallback(window, on_scroll);
+    glfwSetCursorPosCallback(window, on_activity);
+    glfwSetMouseButtonCallback(window, on_button);
+    glfwSetCharCallback(window, on_char);
+    if (options.drag_and_drop) glfwSetDropCallback(window, on_drop);
+
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // the application keeps its own storage
+    io.LogFilename = nullptr;
+    // Installed after ours, the toolkit's callbacks call ours in turn.
+    ImGui_ImplGlfw_InitForOpenGL(window, true);
+    if (options.gpu) {
+        ImGui_ImplOpenGL3_Init("#version 330 core");
+    } else {
+        ImGui_ImplOpenGL2_Init();
+    }
+    theme::apply(false);
+
+    std::optional<AdapterType> adapter;
+    if (options.gpu) {
+        const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        const bool software = is_software_renderer(renderer ? renderer : "", mesa_accelerated());
+        adapter = software ? AdapterType::Cpu : AdapterType::Other;
+        log::info("folionix", "drawing on {} ({}, OpenGL)", renderer ? renderer : "an unknown renderer",
+                  software ? "Cpu" : "Other");
+    }
+    canvas::set_texture_hooks({upload_texture, free_texture});
+
+    CreationContext context{options.storage_file ? &storage : nullptr, adapter,
+                            [] { glfwPostEmptyEvent(); }};
+    std::unique_ptr<App> app = create(context);
+    app->wake = context.wake;
+    app->apply_theme = [](bool dark) { theme::apply(dark); };
+    ToolkitZoom zoom;
+    app->zoom_control = &zoom;
+
+    const auto save_storage = [&](bool minimised) {
+        if (!options.storage_file) return;
+        if (!minimised) {
+            int x = 0, y = 0, w = 0, h = 0;
+            glfwGetWindowPos(window, &x, &y);
+            glfwGetWindowSize(window, &w, &h);
+            storage.set(settings::kWindowKey, placement_text(x, y, w, h));
+        }
+        app->save(storage, minimised);
+        if (auto saved = storage.save(*options.storage_file); !saved) {
+            log::warn("folionix", "saving {}: {}", options.storage_file->string(), saved.error());
+        }
+    };
+
+    double last_storage_save = glfwGetTime();
+    int frames_left = 2;
+    std::optional<double> wait_for;
+    bool immediate = true;
+    while (true) {
+        if (immediate || frames_left > 0) {
+            glfwPollEvents();
+        } else if (wait_for) {
+            glfwWaitEventsTimeout(std::max(0.0, *wait_for));
+        } else {
+            glfwWaitEventsTimeout(storage_save_interval);
+        }
+        if (input_collector.activity) frames_left = 2;
+        input_collector.activity = false;
+
+        if (app->fonts_rebuild) {
+            app->fonts_rebuild = false;
+            install_fonts(options.gpu);
+        }
+
+        const auto frame_start = std::chrono::steady_clock::now();
+        FrameInput input;
+        input.time = glfwGetTime();
+        input.keys = std::move(input_collector.keys);
+        input.dropped = std::move(input_collector.dropped);
+        input.wheel = std::move(input_collector.wheel);
+        input_collector = Collector{};
+        input.held_mods = held_modifiers(window);
+        input.space_held = glfwGetKey(window, GLFW_KEY_SPACE) == GLFW_PRESS;
+        input.focused = glfwGetWindowAttrib(window, GLFW_FOCUSED) != 0;
+        input.minimised = glfwGetWindowAttrib(window, GLFW_ICONIFIED) != 0;
+        input.text_input_focused = io.WantTextInput;
+        input.close_requested = glfwWindowShouldClose(window) != 0;
+        glfwSetWindowShouldClose(window, GLFW_FALSE);
+        float sx = 1, sy = 1;
+        glfwGetWindowContentScale(window, &sx, &sy);
+        input.native_pixels_per_point = sx;
+        int ww = 0, wh = 0;
+        glfwGetWindowSize(window, &ww, &wh);
+        input.window_height = static_cast<float>(wh);
+        double cx = 0, cy = 0;
+        glfwGetCursorPos(window, &cx, &cy);
+        input.pointer_x = static_cast<float>(cx);
+        input.pointer_y = static_cast<float>(cy);
+
+        apply_synthetic_input(*app, input);
+        if (options.gpu) {
+            ImGui_ImplOpenGL3_NewFrame();
+        } else {
+            ImGui_ImplOpenGL2_NewFrame();
+        }
+        ImGui_ImplGlfw_NewFrame();
+        ImGui::NewFrame();
+
+        WindowCommands commands;
+        app->update(input, commands);
+        app->ui(input, commands);
+
+        ImGui::Render();
+        int fw = 0, fh = 0;
+        glfwGetFramebufferSize(window, &fw, &fh);
+        glViewport(0, 0, fw, fh);
+        const theme::Palette palette = theme::palette(app->dark);
+        const std::uint32_t c = palette.colors[3];
+        glClearColor(((c >> 24) & 0xff) / 255.0f, ((c >> 16) & 0xff) / 255.0f,
+                     ((c >> 8) & 0xff) / 255.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        if (options.gpu) {
+            ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+        } else {
+            ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
+        }
+        read_back_screenshot(*app, fw, fh);
+        glfwSwapBuffers(window);
+
+        if (commands.title) glfwSetWindowTitle(window, commands.title->c_str());
+        if (commands.decorations) {
+            glfwSetWindowAttrib(window, GLFW_DECORATED, *commands.decorations ? GLFW_TRUE : GLFW_FALSE);
+        }
+        if (commands.fullscreen) {
+            GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+            if (*commands.fullscreen && monitor != nullptr) {
+                const GLFWvidmode* mode = glfwGetVideoMode(monitor);
+                glfwSetWindowMonitor(window, monitor, 0, 0, mode->width, mode->height, mode->refreshRate);
+            } else if (!*commands.fullscreen) {
+                glfwSetWindowMonitor(window, nullptr, 60, 60, static_cast<int>(options.width),
+                                     static_cast<int>(options.height), 0);
+            }
+        }
+        if (hooks.after_frame) {
+            hooks.after_frame(*app, std::chrono::duration<double>(std::chrono::steady_clock::now() -
+                                                                  frame_start)
+                                        .count());
+        }
+        const bool stop = hooks.stop_when && hooks.stop_when(*app);
+        if ((input.close_requested && !commands.cancel_close) || stop) break;
+        if (commands.close) glfwSetWindowShouldClose(window, GLFW_TRUE);
+
+        if (input.time - last_storage_save >= storage_save_interval) {
+            last_storage_save = input.time;
+            save_storage(input.minimised);
+        }
+        immediate = commands.repaint || commands.close;
+        wait_for = commands.repaint_after;
+        if (frames_left > 0) --frames_left;
+    }
+
+    save_storage(glfwGetWindowAttrib(window, GLFW_ICONIFIED) != 0);
+    // Textures belong to the context: the application goes first.
+    app.reset();
+    canvas::set_texture_hooks({});
+    collector = nullptr;
+    if (options.gpu) {
+        ImGui_ImplOpenGL3_Shutdown();
+    } else {
+        ImGui_ImplOpenGL2_Shutdown();
+    }
+    ImGui_ImplGlfw_Shutdown();
+    ImGui::DestroyContext();
+    glfwDestroyWindow(window);
+    glfwTerminate();
+    return {};
+}
+
+}  // namespace folionix::ui
