@@ -30,7 +30,8 @@ void on_error_exit(j_common_ptr info) {
 void on_message(j_common_ptr) {}
 
 std::uint16_t jfif_density(double resolution) {
-    if (!(resolution > 0)) return 0;  // NaN and negatives hold to 0
+    if (!(resolution > 0))
+        return 0;  // NaN and negatives hold to 0
     return static_cast<std::uint16_t>(std::min(65535.0, std::round(resolution)));
 }
 
@@ -86,7 +87,8 @@ EncodedPicture encode_jpeg(std::uint32_t width, std::uint32_t height,
     const bool done = compress(errors, width, height, rgb.data(), held_quality,
                                jfif_density(resolution), &buffer, &size);
     EncodedPicture result = std::unexpected(std::string(errors.message));
-    if (done) result = std::vector<std::uint8_t>(buffer, buffer + size);
+    if (done)
+        result = std::vector<std::uint8_t>(buffer, buffer + size);
     std::free(buffer);
     return result;
 }

@@ -21,7 +21,8 @@ std::string missing_page(std::uint64_t page) {
 // The text without Unicode white space at its end.
 std::string_view trim_end(std::string_view text) {
     const std::string_view both = trim_white_space(text);
-    if (both.empty()) return {};
+    if (both.empty())
+        return {};
     const std::size_t end = static_cast<std::size_t>(both.data() - text.data()) + both.size();
     return text.substr(0, end);
 }
@@ -30,9 +31,11 @@ std::string_view trim_end(std::string_view text) {
 
 std::expected<std::string, std::string> page_text_for_export(const PageRenderSource& source,
                                                              std::uint64_t page) {
-    if (page >= source.page_count || !source.context) return std::unexpected(missing_page(page));
+    if (page >= source.page_count || !source.context)
+        return std::unexpected(missing_page(page));
     const render::RenderResult result = source.context->render_page(render::page_text_job(page));
-    if (result.text) return result.text->text_range(0, result.text->chars.size());
+    if (result.text)
+        return result.text->text_range(0, result.text->chars.size());
     return std::unexpected(
         fmt::format("page {}: {}", page + 1, result.error.value_or("no text layer")));
 }
@@ -42,8 +45,10 @@ std::expected<std::string, std::string> export_text(const PageRenderSource& sour
     std::string text;
     for (std::size_t i = 0; i < pages.size(); ++i) {
         auto page = page_text_for_export(source, pages[i]);
-        if (!page) return std::unexpected(std::move(page).error());
-        if (i > 0) text += '\f';
+        if (!page)
+            return std::unexpected(std::move(page).error());
+        if (i > 0)
+            text += '\f';
         text += trim_end(*page);
         text += '\n';
     }
@@ -51,13 +56,15 @@ std::expected<std::string, std::string> export_text(const PageRenderSource& sour
 }
 
 double clamp_export_dpi(double dpi) {
-    if (std::isnan(dpi)) return kMinExportDpi;
+    if (std::isnan(dpi))
+        return kMinExportDpi;
     return std::clamp(dpi, kMinExportDpi, kMaxExportDpi);
 }
 
 double recorded_dpi(std::optional<std::pair<float, float>> page_size, float scale,
                     double clamped_dpi) {
-    if (!page_size) return clamped_dpi;
+    if (!page_size)
+        return clamped_dpi;
     const double w = std::max(1.0, static_cast<double>(page_size->first));
     const double h = std::max(1.0, static_cast<double>(page_size->second));
     const double side_limit = static_cast<double>(render::max_page_side) / std::max(w, h);
@@ -73,15 +80,18 @@ double recorded_dpi(std::optional<std::pair<float, float>> page_size, float scal
 std::expected<std::vector<std::uint8_t>, std::string> export_page_image(
     const PageRenderSource& source, std::uint64_t page, double dpi, ImageFormat format,
     std::uint8_t jpeg_quality) {
-    if (page >= source.page_count || !source.context) return std::unexpected(missing_page(page));
+    if (page >= source.page_count || !source.context)
+        return std::unexpected(missing_page(page));
     const double clamped = clamp_export_dpi(dpi);
     const float scale = static_cast<float>(clamped / 72);
     const render::RenderResult drawn =
         source.context->render_page(render::page_image_job(page, scale));
-    if (drawn.error) return std::unexpected(fmt::format("page {}: {}", page + 1, *drawn.error));
+    if (drawn.error)
+        return std::unexpected(fmt::format("page {}: {}", page + 1, *drawn.error));
 
     std::optional<std::pair<float, float>> size;
-    if (page < source.page_sizes.size()) size = source.page_sizes[page];
+    if (page < source.page_sizes.size())
+        size = source.page_sizes[page];
     const double recorded = recorded_dpi(size, scale, clamped);
     // The drawing layer stores each pixel as four bytes R, G, B, A in memory order.
     const std::span<const std::uint8_t> pixels(

@@ -34,7 +34,8 @@ void on_write(png_structp png, png_bytep data, png_size_t length) {
     } catch (const std::bad_alloc&) {
         stored = false;
     }
-    if (!stored) png_error(png, "out of memory");
+    if (!stored)
+        png_error(png, "out of memory");
 }
 
 void on_flush(png_structp) {}
@@ -82,11 +83,13 @@ EncodedPicture encode_png(std::uint32_t width, std::uint32_t height,
     std::vector<std::uint8_t> straight = straight_alpha(pixels);
     std::vector<png_bytep> rows(height);
     const std::size_t stride = std::size_t{width} * 4;
-    for (std::uint32_t y = 0; y < height; ++y) rows[y] = straight.data() + y * stride;
+    for (std::uint32_t y = 0; y < height; ++y)
+        rows[y] = straight.data() + y * stride;
     std::vector<std::uint8_t> out;
     PngSink sink;
     sink.out = &out;
-    if (!write_rows(sink, width, height, rows.data())) return std::unexpected(sink.message);
+    if (!write_rows(sink, width, height, rows.data()))
+        return std::unexpected(sink.message);
     return out;
 }
 

@@ -14,10 +14,10 @@ namespace folionix::engine {
 // Why the page renderer can't read bytes the session is about to store.
 struct ReadableFailure {
     enum class Kind : std::uint8_t {
-        Unreadable,        // message: the renderer's reason, e.g. a changed page count
+        Unreadable,  // message: the renderer's reason, e.g. a changed page count
         PasswordRequired,
         WrongPassword,
-        Other,             // message: the renderer's parse failure
+        Other,  // message: the renderer's parse failure
     };
     Kind kind = Kind::Other;
     std::string message;

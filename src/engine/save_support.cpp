@@ -17,9 +17,11 @@ constexpr std::uint64_t kIdSeed = 0x466f'6c69'6f6e'6978;
 // The modification date: the injected clock's time, else the system's; none before 1970 on
 // the system clock, and then the information dictionary keeps its date.
 std::optional<std::string> modification_date(const Clock& clock) {
-    if (clock.now) return cos::format_pdf_date(clock.now());
+    if (clock.now)
+        return cos::format_pdf_date(clock.now());
     const std::int64_t now = clock.now_utc();
-    if (now < 0) return std::nullopt;
+    if (now < 0)
+        return std::nullopt;
     return cos::format_pdf_date(now);
 }
 
@@ -44,10 +46,12 @@ std::string crash_text(std::exception_ptr crash) {
 std::expected<cos::Document, std::string> open_with(const cos::SharedBuffer& bytes,
                                                     std::optional<std::string_view> password) {
     cos::PasswordCredentials credentials;
-    if (password) credentials.password = std::string(*password);
+    if (password)
+        credentials.password = std::string(*password);
     try {
         auto opened = cos::Document::open(bytes, credentials, cos::kFullDecodeLimit);
-        if (!opened) return std::unexpected(opened.error().to_string());
+        if (!opened)
+            return std::unexpected(opened.error().to_string());
         return std::move(*opened);
     } catch (...) {
         return std::unexpected(crash_text(std::current_exception()));
@@ -61,7 +65,8 @@ std::expected<cos::Document, std::string> open_written(const OpenDocument& doc,
                                                        const cos::SharedBuffer& bytes) {
     if (!doc.document->encryption_changed) {
         try {
-            if (auto sibling = doc.document->open_sibling(bytes)) return std::move(*sibling);
+            if (auto sibling = doc.document->open_sibling(bytes))
+                return std::move(*sibling);
         } catch (...) {
             // read again below with the password
         }
@@ -78,16 +83,19 @@ Result<cos::Bytes> save_bytes(const OpenDocument& doc, const cos::SaveOptions& o
     if (edited.rewrite_required || edited.encryption_changed || on_current_file ||
         edited.revisions->empty()) {
         auto saved = edited.save(options);
-        if (!saved) return std::unexpected(Error::write_failed(saved.error().to_string()));
+        if (!saved)
+            return std::unexpected(Error::write_failed(saved.error().to_string()));
         return std::move(*saved);
     }
     auto current = open_with(doc.file_bytes, doc.current_passwords.strongest());
-    if (!current) return std::unexpected(Error::write_failed(std::move(current).error()));
+    if (!current)
+        return std::unexpected(Error::write_failed(std::move(current).error()));
     if (auto rebased = current->rebase_changes(edited); !rebased) {
         return std::unexpected(Error::write_failed(rebased.error().to_string()));
     }
     auto saved = current->save(options);
-    if (!saved) return std::unexpected(Error::write_failed(saved.error().to_string()));
+    if (!saved)
+        return std::unexpected(Error::write_failed(saved.error().to_string()));
     return std::move(*saved);
 }
 
@@ -114,8 +122,10 @@ std::string readable_text(const ReadableFailure& failure) {
 
 Result<cos::SharedBuffer> Engine::write_document(std::uint64_t id) const {
     const OpenDocument* doc = find(id);
-    if (!doc) return std::unexpected(Error::no_such_document());
-    if (!doc->document) return doc->file_bytes;  // stored as it was read
+    if (!doc)
+        return std::unexpected(Error::no_such_document());
+    if (!doc->document)
+        return doc->file_bytes;  // stored as it was read
     const cos::Document& edited = *doc->document;
     // Nothing to write. A repaired file (no intact index) or a new document is written out all
     // the same, unless it is signed: rewriting would break the signatures.
@@ -131,14 +141,17 @@ Result<cos::SharedBuffer> Engine::write_document(std::uint64_t id) const {
     } catch (...) {
         return std::unexpected(Error::write_failed(crash_text(std::current_exception())));
     }
-    if (!bytes) return std::unexpected(std::move(bytes).error());
+    if (!bytes)
+        return std::unexpected(std::move(bytes).error());
     return cos::make_buffer(std::move(*bytes));
 }
 
 Result<void> Engine::reopen_saved(std::uint64_t id, const cos::SharedBuffer& bytes) const {
     const OpenDocument* doc = find(id);
-    if (!doc) return std::unexpected(Error::no_such_document());
-    if (!doc->document) return {};
+    if (!doc)
+        return std::unexpected(Error::no_such_document());
+    if (!doc->document)
+        return {};
     if (auto opened = open_written(*doc, bytes); !opened) {
         return std::unexpected(Error::reopen_failed(std::move(opened).error()));
     }
@@ -153,17 +166,20 @@ Result<void> Engine::reopen_saved(std::uint64_t id, const cos::SharedBuffer& byt
         readable = std::unexpected(ReadableFailure{ReadableFailure::Kind::Unreadable,
                                                    crash_text(std::current_exception())});
     }
-    if (!readable) return std::unexpected(Error::reopen_failed(readable_text(readable.error())));
+    if (!readable)
+        return std::unexpected(Error::reopen_failed(readable_text(readable.error())));
     return {};
 }
 
 Result<void> Engine::adopt_saved(std::uint64_t id, cos::SharedBuffer bytes,
                                  std::optional<std::string> path) {
     OpenDocument* doc = find(id);
-    if (!doc) return std::unexpected(Error::no_such_document());
+    if (!doc)
+        return std::unexpected(Error::no_such_document());
     if (doc->document) {
         auto opened = open_written(*doc, bytes);
-        if (!opened) return std::unexpected(Error::reopen_failed(std::move(opened).error()));
+        if (!opened)
+            return std::unexpected(Error::reopen_failed(std::move(opened).error()));
         // The state is the same one, now held by the stored file: the history keeps its serials.
         doc->document = std::move(*opened);
         doc->file_bytes = std::move(bytes);
@@ -190,7 +206,8 @@ Result<void> Engine::adopt_saved_without_history(std::uint64_t id, cos::SharedBu
                                                  std::optional<std::string> path) {
     FOLIONIX_TRY_VOID(adopt_saved(id, std::move(bytes), std::move(path)));
     OpenDocument* doc = find(id);
-    if (!doc) return std::unexpected(Error::no_such_document());
+    if (!doc)
+        return std::unexpected(Error::no_such_document());
     if (doc->document) {
         doc->undo.clear();
         doc->redo.clear();
@@ -199,7 +216,8 @@ Result<void> Engine::adopt_saved_without_history(std::uint64_t id, cos::SharedBu
 }
 
 void OpenDocument::share_renderer_password() {
-    if (!document) return;
+    if (!document)
+        return;
     renderer_password = save_passwords.open;
     shared_renderer_password =
         renderer_password ? std::make_shared<const SecretText>(*renderer_password) : nullptr;

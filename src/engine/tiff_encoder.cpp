@@ -23,7 +23,8 @@ struct MemoryFile {
 
 tmsize_t read_proc(thandle_t handle, void* data, tmsize_t size) {
     auto* file = static_cast<MemoryFile*>(handle);
-    if (size < 0 || file->position >= file->bytes.size()) return 0;
+    if (size < 0 || file->position >= file->bytes.size())
+        return 0;
     const std::uint64_t n = std::min<std::uint64_t>(size, file->bytes.size() - file->position);
     std::memcpy(data, file->bytes.data() + file->position, n);
     file->position += n;
@@ -32,10 +33,12 @@ tmsize_t read_proc(thandle_t handle, void* data, tmsize_t size) {
 
 tmsize_t write_proc(thandle_t handle, void* data, tmsize_t size) {
     auto* file = static_cast<MemoryFile*>(handle);
-    if (size < 0) return -1;
+    if (size < 0)
+        return -1;
     const std::uint64_t end = file->position + static_cast<std::uint64_t>(size);
     try {
-        if (end > file->bytes.size()) file->bytes.resize(end);
+        if (end > file->bytes.size())
+            file->bytes.resize(end);
     } catch (const std::bad_alloc&) {
         return -1;
     }
@@ -47,17 +50,25 @@ tmsize_t write_proc(thandle_t handle, void* data, tmsize_t size) {
 toff_t seek_proc(thandle_t handle, toff_t offset, int whence) {
     auto* file = static_cast<MemoryFile*>(handle);
     std::uint64_t base = 0;
-    if (whence == SEEK_CUR) base = file->position;
-    if (whence == SEEK_END) base = file->bytes.size();
+    if (whence == SEEK_CUR)
+        base = file->position;
+    if (whence == SEEK_END)
+        base = file->bytes.size();
     file->position = base + offset;
     return file->position;
 }
 
-int close_proc(thandle_t) { return 0; }
+int close_proc(thandle_t) {
+    return 0;
+}
 
-toff_t size_proc(thandle_t handle) { return static_cast<MemoryFile*>(handle)->bytes.size(); }
+toff_t size_proc(thandle_t handle) {
+    return static_cast<MemoryFile*>(handle)->bytes.size();
+}
 
-int map_proc(thandle_t, void**, toff_t*) { return 0; }
+int map_proc(thandle_t, void**, toff_t*) {
+    return 0;
+}
 
 void unmap_proc(thandle_t, void*, toff_t) {}
 
@@ -71,18 +82,22 @@ int on_error(TIFF*, void* user, const char* module, const char* format, va_list 
     return 1;
 }
 
-int on_warning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+int on_warning(TIFF*, void*, const char*, const char*, va_list) {
+    return 1;
+}
 
 // Rows per strip: about a megabyte of samples each, one row for very wide pictures.
 std::uint32_t rows_per_strip(std::uint32_t width) {
-    if (width > 333'333) return 1;
+    if (width > 333'333)
+        return 1;
     return static_cast<std::uint32_t>((1'000'000 + 3ull * width - 1) / (3ull * width));
 }
 
 // The resolution to two decimals, as the hundredths that fit an unsigned 32-bit numerator.
 float tiff_resolution(double resolution) {
     double hundredths = std::round(resolution * 100);
-    if (!(hundredths > 0)) hundredths = 0;
+    if (!(hundredths > 0))
+        hundredths = 0;
     hundredths = std::min(hundredths, 4'294'967'295.0);
     return static_cast<float>(hundredths / 100);
 }
@@ -101,13 +116,15 @@ EncodedPicture encode_tiff(std::uint32_t width, std::uint32_t height,
     std::vector<std::uint8_t> rgb = rgb_on_white(pixels);
     MemoryFile file;
     TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
-    if (!options) return std::unexpected(std::string("the TIFF writer could not start"));
+    if (!options)
+        return std::unexpected(std::string("the TIFF writer could not start"));
     TIFFOpenOptionsSetErrorHandlerExtR(options, on_error, &file);
     TIFFOpenOptionsSetWarningHandlerExtR(options, on_warning, &file);
     TIFF* tiff = TIFFClientOpenExt("page.tif", "wl", &file, read_proc, write_proc, seek_proc,
                                    close_proc, size_proc, map_proc, unmap_proc, options);
     TIFFOpenOptionsFree(options);
-    if (!tiff) return std::unexpected(failure(file, "the TIFF writer could not start"));
+    if (!tiff)
+        return std::unexpected(failure(file, "the TIFF writer could not start"));
 
     const float dpi = tiff_resolution(resolution);
     bool ok = TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, width) &&
@@ -128,7 +145,8 @@ EncodedPicture encode_tiff(std::uint32_t width, std::uint32_t height,
     }
     ok = ok && TIFFWriteDirectory(tiff);
     TIFFClose(tiff);
-    if (!ok) return std::unexpected(failure(file, "the TIFF picture could not be written"));
+    if (!ok)
+        return std::unexpected(failure(file, "the TIFF picture could not be written"));
     return std::move(file.bytes);
 }
 

@@ -11,17 +11,23 @@ engine::ReadableCheck readable_check() {
         const cos::ByteView view = bytes ? bytes->bytes() : cos::ByteView{};
         auto copy = std::make_shared<const std::vector<std::uint8_t>>(view.begin(), view.end());
         std::optional<std::string> pass;
-        if (password) pass.emplace(*password);
+        if (password)
+            pass.emplace(*password);
         auto verified = render::verify_readable(copy, pass, expected_pages);
-        if (verified) return {};
+        if (verified)
+            return {};
         using In = render::VerifyError::Kind;
         using Out = engine::ReadableFailure::Kind;
         const render::VerifyError& e = verified.error();
         switch (e.kind) {
-            case In::Unreadable: return std::unexpected(engine::ReadableFailure{Out::Unreadable, e.message});
-            case In::PasswordRequired: return std::unexpected(engine::ReadableFailure{Out::PasswordRequired, {}});
-            case In::WrongPassword: return std::unexpected(engine::ReadableFailure{Out::WrongPassword, {}});
-            case In::Unsupported: return std::unexpected(engine::ReadableFailure{Out::Other, e.message});
+            case In::Unreadable:
+                return std::unexpected(engine::ReadableFailure{Out::Unreadable, e.message});
+            case In::PasswordRequired:
+                return std::unexpected(engine::ReadableFailure{Out::PasswordRequired, {}});
+            case In::WrongPassword:
+                return std::unexpected(engine::ReadableFailure{Out::WrongPassword, {}});
+            case In::Unsupported:
+                return std::unexpected(engine::ReadableFailure{Out::Other, e.message});
         }
         return std::unexpected(engine::ReadableFailure{Out::Other, e.message});
     };

@@ -2,11 +2,11 @@
 // premultiplied conversions, the resolution held and recorded, and the text's page order.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <jpeglib.h>
 #include <png.h>
 #include <tiffio.h>
 #include <unistd.h>
+#include <cstdio>
 
 #include <cmath>
 #include <csetjmp>
@@ -68,8 +68,9 @@ Decoded decode_jpeg(const Pixels& file) {
 Decoded decode_tiff(const Pixels& file) {
     const auto path = std::filesystem::temp_directory_path() /
                       ("engine-export-" + std::to_string(::getpid()) + ".tif");
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
-                                                static_cast<std::streamsize>(file.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()),
+               static_cast<std::streamsize>(file.size()));
     TIFF* tiff = TIFFOpen(path.c_str(), "r");
     Decoded out;
     if (!tiff) {
@@ -142,14 +143,14 @@ TEST(PictureEncoders, QualityAndResolutionAreHeldToTheirRanges) {
 
 TEST(PictureEncoders, BuffersThatDoNotMatchTheirSizeAreRefused) {
     const Pixels three(12, 255);
-    for (const auto& encode : {
-             +[](std::uint32_t w, std::uint32_t h, const Pixels& p) { return encode_png(w, h, p); },
-             +[](std::uint32_t w, std::uint32_t h, const Pixels& p) {
-                 return encode_jpeg(w, h, p, 80, 72);
-             },
-             +[](std::uint32_t w, std::uint32_t h, const Pixels& p) {
-                 return encode_tiff(w, h, p, 72);
-             }}) {
+    for (const auto& encode :
+         {+[](std::uint32_t w, std::uint32_t h, const Pixels&p) { return encode_png(w, h, p); },
+          +[](std::uint32_t w, std::uint32_t h, const Pixels&p) {
+              return encode_jpeg(w, h, p, 80, 72);
+          },
+          +[](std::uint32_t w, std::uint32_t h, const Pixels&p) {
+              return encode_tiff(w, h, p, 72);
+          }}) {
         EXPECT_FALSE(encode(2, 2, three)) << "too few bytes";
         EXPECT_FALSE(encode(0, 3, three)) << "empty";
         // width × height × 4 wraps to 12 in 64 bits only if the check multiplies first.
@@ -175,7 +176,7 @@ TEST(ExportResolution, HeldAndRecordedAsDrawn) {
 }
 
 class PageExport : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         using render::testing::FixturePage;
         const std::vector<FixturePage> pages = {
@@ -184,8 +185,8 @@ protected:
                         " BT /F1 18 Tf 72 650 Td (two lines) Tj ET"),
             FixturePage("")};
         source.context = std::make_shared<render::PdfContext>(
-            render::mupdf::mupdf_engine(), render::testing::bytes_of(render::testing::make_pdf(pages)),
-            render::RenderSettings{});
+            render::mupdf::mupdf_engine(),
+            render::testing::bytes_of(render::testing::make_pdf(pages)), render::RenderSettings{});
         source.page_count = 3;
         source.page_sizes.assign(3, {612.0f, 792.0f});
     }
@@ -200,7 +201,8 @@ protected:
 
 TEST_F(PageExport, PicturesDecodeBackToTheDrawnPixels) {
     const float scale = 36.0f / 72;
-    const render::RenderResult drawn = source.context->render_page(render::page_image_job(0, scale));
+    const render::RenderResult drawn =
+        source.context->render_page(render::page_image_job(0, scale));
     ASSERT_FALSE(drawn.error);
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(drawn.pixels.data());
     const Pixels rgba(bytes, bytes + drawn.pixels.size() * 4);
@@ -211,14 +213,17 @@ TEST_F(PageExport, PicturesDecodeBackToTheDrawnPixels) {
     EXPECT_EQ(png.height, drawn.height);
     EXPECT_EQ(png.samples, rgba);
 
-    const Decoded tiff = decode_tiff(export_page_image(source, 0, 36, ImageFormat::Tiff, 0).value());
+    const Decoded tiff =
+        decode_tiff(export_page_image(source, 0, 36, ImageFormat::Tiff, 0).value());
     EXPECT_EQ(tiff.samples, rgb);
     EXPECT_FLOAT_EQ(tiff.dpi, 36.0f);
 
-    const Decoded jpeg = decode_jpeg(export_page_image(source, 0, 36, ImageFormat::Jpeg, 95).value());
+    const Decoded jpeg =
+        decode_jpeg(export_page_image(source, 0, 36, ImageFormat::Jpeg, 95).value());
     ASSERT_EQ(jpeg.samples.size(), rgb.size());
     double total = 0;
-    for (std::size_t i = 0; i < rgb.size(); ++i) total += std::abs(jpeg.samples[i] - rgb[i]);
+    for (std::size_t i = 0; i < rgb.size(); ++i)
+        total += std::abs(jpeg.samples[i] - rgb[i]);
     EXPECT_LT(total / rgb.size(), 3.0) << "mean error of a lossy picture";
     EXPECT_EQ(jpeg.dpi, 36);
 

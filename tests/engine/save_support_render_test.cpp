@@ -26,15 +26,17 @@ std::optional<std::string> info_string(const cos::Document& doc, const char* key
     const auto dict = info ? doc.resolve_dict(*info) : std::nullopt;
     const cos::Object* value = dict ? dict->get(key) : nullptr;
     const auto resolved = value ? doc.resolve(*value) : nullptr;
-    if (!resolved || !resolved->as_string()) return std::nullopt;
+    if (!resolved || !resolved->as_string())
+        return std::nullopt;
     const auto& bytes = resolved->as_string()->bytes;
     return std::string(bytes.begin(), bytes.end());
 }
 
 class SaveSupport : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        if (!testing::have_corpus()) GTEST_SKIP() << "shared corpus not found";
+        if (!testing::have_corpus())
+            GTEST_SKIP() << "shared corpus not found";
         engine.readable_check = engine_mupdf::readable_check();
     }
     std::uint64_t open(const std::string& file, std::optional<std::string> password = {}) {
@@ -50,7 +52,8 @@ protected:
     cos::SharedBuffer save(std::uint64_t id, const std::string& name) {
         auto bytes = engine.write_document(id);
         EXPECT_TRUE(bytes) << bytes.error().to_string();
-        if (!bytes) return nullptr;
+        if (!bytes)
+            return nullptr;
         auto checked = engine.reopen_saved(id, *bytes);
         EXPECT_TRUE(checked) << checked.error().to_string();
         auto adopted = engine.adopt_saved(id, *bytes, "/tmp/saved/" + name);
@@ -145,7 +148,8 @@ TEST_F(SaveSupport, ReadBackFailuresLeaveTheDocumentAsItWas) {
         auto checked = engine.reopen_saved(id, c.bytes);
         ASSERT_FALSE(checked);
         EXPECT_EQ(checked.error().kind(), Error::Kind::ReopenFailed);
-        if (!c.message.empty()) EXPECT_EQ(checked.error().to_string(), c.message);
+        if (!c.message.empty())
+            EXPECT_EQ(checked.error().to_string(), c.message);
     }
     auto adopted = engine.adopt_saved(id, cases[0].bytes, "/tmp/x.pdf");
     ASSERT_FALSE(adopted);
@@ -159,7 +163,8 @@ TEST_F(SaveSupport, ReadBackFailuresLeaveTheDocumentAsItWas) {
     EXPECT_FALSE(engine.reopen_saved(id, engine.write_document(id).value()))
         << "unchecked bytes are never reported as checked";
     EXPECT_EQ(engine.write_document(999).error(), Error::no_such_document());
-    EXPECT_EQ(engine.adopt_saved(999, cases[0].bytes, "/tmp/y.pdf").error(), Error::no_such_document());
+    EXPECT_EQ(engine.adopt_saved(999, cases[0].bytes, "/tmp/y.pdf").error(),
+              Error::no_such_document());
 }
 
 TEST_F(SaveSupport, AdoptionWithoutHistoryAndOfAnUnparsedDocument) {
@@ -200,7 +205,8 @@ TEST(SigningTime, CarriesTheLocalOffset) {
     for (const Case& c : cases) {
         Engine engine;
         engine.clock.now = [] { return std::int64_t{1'700'000'000}; };
-        if (c.offset) engine.clock.utc_offset = [o = *c.offset] { return o; };
+        if (c.offset)
+            engine.clock.utc_offset = [o = *c.offset] { return o; };
         EXPECT_EQ(engine.signing_time(), c.text);
     }
 }

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <unordered_set>
+
+#include "cos/document.hpp"
+#include "cos/object_id.hpp"
+
+namespace folionix::engine {
+
+// The biggest picture found so far in grouped artwork: its area in pixels and its object.
+struct FoundImage {
+    std::uint64_t area = 0;
+    cos::ObjectId id;
+};
+using LargestImage = std::optional<FoundImage>;
+
+// Objects already looked at in one search; shared by the whole search so that a form drawing
+// itself is entered once and a picture used twice counts once.
+using ObjectIdSet = std::unordered_set<cos::ObjectId>;
+
+// Forms nested deeper than this below the starting resources are not searched.
+inline constexpr std::uint32_t kMaxArtworkDepth = 12;
+
+// Updates `best` with the largest image among the referenced XObjects of the resources and of
+// the forms they draw, depth first in stored order; on equal areas the first found stays.
+void largest_image_in_resources(const cos::Document& document, const cos::Dictionary& resources,
+                                std::uint32_t depth, ObjectIdSet& visited, LargestImage& best);
+
+// A copy of the resources dictionary of the stream numbered `number`, or nothing.
+std::optional<cos::Dictionary> object_resources(const cos::Document& document,
+                                                std::uint32_t number);
+
+}  // namespace folionix::engine
