@@ -1,0 +1,193 @@
+#include "jobs/open_worker.hpp"
+
+#include <exception>
+#include <fstream>
+
+#include <fmt/format.h>
+
+#include "engine/error.hpp"
+#include "engine/file_link.hpp"
+#include "jobs/input_kind.hpp"
+#include "jobs/worker.hpp"
+#include "log/log.hpp"
+#include "platform/error.hpp"
+
+namespace folionix::jobs::open_worker {
+
+namespace {
+
+std::expected<cos::Bytes, std::string> read_whole_file(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::unexpected(platform::Error::from_errno(errno).to_string());
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    cos::Bytes bytes;
+    if (!ec) bytes.reserve(size);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+    if (in.bad()) return std::unexpected(platform::Error::from_errno(errno).to_string());
+    return bytes;
+}
+
+Reply failure(ReplyKind kind, std::uint64_t id, std::string text) {
+    Reply reply;
+    reply.kind = kind;
+    reply.id = id;
+    reply.error = std::move(text);
+    return reply;
+}
+
+// The request's bytes in `out`, or the reply that reports why they could not be read.
+std::optional<Reply> fetch_bytes(const Shared& shared, const Request& request,
+                                 cos::SharedBuffer& out) {
+    if (const auto* file = std::get_if<FromFile>(&request.source)) {
+        auto bytes = read_whole_file(file->path);
+        if (!bytes) return failure(ReplyKind::ReadFailed, request.id, bytes.error());
+        out = cos::make_buffer(std::move(*bytes));
+        return std::nullopt;
+    }
+    if (const auto* link = std::get_if<FromLink>(&request.source)) {
+        auto bytes = engine::read_linked_pdf(link->path);
+        if (!bytes) return failure(ReplyKind::LinkFailed, request.id, bytes.error().to_string());
+        out = cos::make_buffer(std::move(*bytes));
+        return std::nullopt;
+    }
+    if (const auto* snapshot = std::get_if<FromRecovery>(&request.source)) {
+        if (!shared.recovery_reader()) {
+            return failure(ReplyKind::RecoverFailed, request.id, "crash recovery is off");
+        }
+        auto bytes = shared.recovery_reader()(snapshot->folder, snapshot->key);
+        if (!bytes) return failure(ReplyKind::RecoverFailed, request.id, bytes.error());
+        out = cos::make_buffer(std::move(*bytes));
+        return std::nullopt;
+    }
+    out = std::get<FromBytes>(request.source).bytes;
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::expected<void, std::string> Shared::push(Request request) {
+    std::lock_guard lock(mutex_);
+    if (stopped_) return std::unexpected(std::string(kStoppedMessage));
+    if (queue_.size() >= kMaxQueued) return std::unexpected(std::string(kQueueFullMessage));
+    queue_.push_back(std::move(request));
+    wake_.notify_one();
+    return {};
+}
+
+void Shared::set_notifier(RepaintHandle notifier) {
+    std::lock_guard lock(mutex_);
+    notifier_ = std::move(notifier);
+}
+
+void Shared::stop() {
+    std::deque<Request> dropped;
+    std::lock_guard lock(mutex_);
+    stopped_ = true;
+    dropped.swap(queue_);
+    notifier_.reset();
+    wake_.notify_one();
+    // `dropped` goes after the lock: releasing senders takes their channels' locks.
+}
+
+std::optional<Request> Shared::next() {
+    std::unique_lock lock(mutex_);
+    wake_.wait(lock, [this] { return stopped_ || !queue_.empty(); });
+    if (stopped_) return std::nullopt;
+    Request request = std::move(queue_.front());
+    queue_.pop_front();
+    return request;
+}
+
+RepaintHandle Shared::notifier() {
+    std::lock_guard lock(mutex_);
+    return notifier_;
+}
+
+OpenResult open_guarded(const engine::OpenOptions& options, std::string name,
+                        std::optional<std::string> path_text, cos::SharedBuffer bytes,
+                        std::optional<std::string_view> password) {
+    std::string what;
+    try {
+        return engine::OpenDocument::open(options, std::move(name), std::move(path_text),
+                                          std::move(bytes), password);
+    } catch (const std::exception& e) {
+        what = e.what();
+    } catch (...) {
+    }
+    if (what.empty()) what = "unknown error";
+    return std::unexpected(engine::OpenError::engine(
+        engine::Error::message(fmt::format("reading it failed unexpectedly ({})", what))));
+}
+
+Reply handle(const Shared& shared, Request& request) {
+    try {
+        cos::SharedBuffer bytes;
+        if (auto failed = fetch_bytes(shared, request, bytes)) return std::move(*failed);
+        const InputKind kind = detect_input_kind(bytes->bytes(), request.name);
+        Reply reply;
+        reply.id = request.id;
+        if (kind == InputKind::Image || kind == InputKind::Text) {
+            reply.kind = ReplyKind::Convert;
+            reply.bytes = std::move(bytes);
+            return reply;
+        }
+        // PDF or unknown: damaged files and wrong names still reach the parser and its repair.
+        reply.kind = ReplyKind::Opened;
+        reply.opened = open_guarded(request.options, request.name, request.path_text,
+                                    std::move(bytes), engine::view_of(request.password));
+        return reply;
+    } catch (...) {
+        return failure(ReplyKind::WorkerFailed, request.id, std::string(kWorkerFailedMessage));
+    }
+}
+
+void run(std::shared_ptr<Shared> shared) {
+    while (std::optional<Request> request = shared->next()) {
+        Reply reply = handle(*shared, *request);
+        // A receiver that is gone (the interface dropped the pending open) discards it.
+        request->reply.send(std::move(reply));
+        request_repaint(shared->notifier());
+    }
+}
+
+std::expected<PendingOpen, std::string> Worker::submit(Submission submission,
+                                                       const engine::OpenOptions& options,
+                                                       const RepaintHandle& notifier) {
+    if (!shared_) {
+        auto shared = std::make_shared<Shared>(read_recovery_);
+        Job job = [shared] { run(shared); };
+        auto started = starter_ ? starter_(std::string(kThreadName), std::move(job))
+                                : start_worker(std::string(kThreadName), std::move(job));
+        if (!started) {
+            return std::unexpected(fmt::format("{}{}", kStartFailedPrefix, started.error()));
+        }
+        shared_ = std::move(shared);
+    }
+    if (notifier) shared_->set_notifier(notifier);
+
+    auto [sender, receiver] = make_channel<Reply>();
+    const std::uint64_t id = counter_ + 1;
+    Request request{options,
+                    std::move(sender),
+                    submission.name,
+                    std::move(submission.path_text),
+                    std::move(submission.password),
+                    std::move(submission.source),
+                    id};
+    if (auto queued = shared_->push(std::move(request)); !queued) {
+        return std::unexpected(queued.error());
+    }
+    counter_ = id;
+    return PendingOpen{std::move(receiver), id, std::move(submission.name)};
+}
+
+void Worker::set_notifier(const RepaintHandle& notifier) {
+    if (shared_) shared_->set_notifier(notifier);
+}
+
+void Worker::stop() {
+    if (shared_) shared_->stop();
+}
+
+}  // namespace folionix::jobs::open_worker

@@ -1,0 +1,293 @@
+#include "jobs/open_worker.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <thread>
+
+#include "jobs/input_kind.hpp"
+#include "support/corpus.hpp"
+
+namespace folionix::jobs::open_worker {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+cos::SharedBuffer text_buffer(std::string_view text) {
+    auto view = cos::as_bytes(text);
+    return cos::make_buffer(cos::Bytes(view.begin(), view.end()));
+}
+
+// Waits (bounded) for one reply.
+std::expected<Reply, RecvError> wait_reply(PendingOpen& pending) {
+    for (int i = 0; i < 3000; ++i) {
+        auto reply = pending.reply.try_recv();
+        if (reply || reply.error() == RecvError::Disconnected) return reply;
+        std::this_thread::sleep_for(5ms);
+    }
+    return std::unexpected(RecvError::Empty);
+}
+
+Submission submission(std::string name, Source source) {
+    return Submission{std::move(name), std::nullopt, std::nullopt, std::move(source)};
+}
+
+class TempDir {
+public:
+    TempDir() {
+        static int n = 0;
+        path_ = fs::temp_directory_path() /
+                ("folionix-open-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
+        fs::create_directories(path_);
+    }
+    ~TempDir() { fs::remove_all(path_); }
+    fs::path file(const std::string& name, std::string_view text) const {
+        std::ofstream(path_ / name, std::ios::binary) << text;
+        return path_ / name;
+    }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+TEST(OpenWorker, OpensTheWholeCorpusInTheBackgroundAndRepliesInOrder) {
+    const auto rows = testing::corpus_manifest();
+    if (rows.empty()) GTEST_SKIP() << "shared corpus not found";
+    Worker worker;
+    std::vector<PendingOpen> pending;
+    std::vector<std::optional<Reply>> replies;
+
+    // Polls newest first: a reply to a later request means every earlier one is there already.
+    auto poll = [&] {
+        bool later_done = false;
+        for (std::size_t i = pending.size(); i-- > 0;) {
+            if (replies[i]) continue;
+            auto r = pending[i].reply.try_recv();
+            if (r) {
+                replies[i] = std::move(*r);
+                later_done = true;
+            } else {
+                ASSERT_EQ(r.error(), RecvError::Empty);
+                ASSERT_FALSE(later_done) << "request " << i + 1 << " answered after a later one";
+            }
+        }
+    };
+    for (const auto& row : rows) {
+        for (;;) {
+            auto request = submission(row.file, FromFile{testing::kCorpus / row.file});
+            // Files that open with a known (often empty) user password get it, as the session
+            // tests do; protected ones are asked without, as a first open from the interface is.
+            const auto password = testing::manifest_user_password(row.password);
+            if (password && !row.expected.starts_with("needs-password")) {
+                request.password = engine::SecretText(*password);
+            }
+            auto submitted = worker.submit(std::move(request), {}, nullptr);
+            if (submitted) {
+                EXPECT_EQ(submitted->id, pending.size() + 1);
+                pending.push_back(std::move(*submitted));
+                replies.emplace_back();
+                break;
+            }
+            ASSERT_EQ(submitted.error(), kQueueFullMessage);
+            std::this_thread::sleep_for(2ms);
+            poll();
+        }
+    }
+    for (int i = 0; i < 12000 && !replies.back(); ++i) {
+        poll();
+        std::this_thread::sleep_for(5ms);
+    }
+    poll();
+
+    std::optional<std::size_t> protected_row;
+    std::size_t opens_expected = 0;
+    std::size_t opened = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const auto& row = rows[i];
+        ASSERT_TRUE(replies[i].has_value()) << row.file;
+        const Reply& reply = *replies[i];
+        EXPECT_EQ(reply.id, i + 1);
+        ASSERT_EQ(reply.kind, ReplyKind::Opened) << row.file << ": " << reply.error;
+        // The worker hands back exactly what opening on this thread gives.
+        const auto password = testing::manifest_user_password(row.password);
+        const bool asked_without = row.expected.starts_with("needs-password");
+        auto direct = engine::OpenDocument::open(
+            {}, row.file, std::nullopt,
+            cos::make_buffer(testing::read_file_bytes(testing::kCorpus / row.file)),
+            asked_without ? std::nullopt : password);
+        ASSERT_EQ(reply.opened->has_value(), direct.has_value()) << row.file;
+        if (!direct) {
+            EXPECT_EQ(reply.opened->error(), direct.error()) << row.file;
+        } else {
+            EXPECT_EQ((*reply.opened)->page_count(), direct->page_count()) << row.file;
+        }
+        if (row.expected.starts_with("opens")) ++opens_expected, opened += direct.has_value();
+        if (asked_without) {
+            ASSERT_FALSE(reply.opened->has_value()) << row.file;
+            EXPECT_EQ(reply.opened->error().kind(), engine::OpenError::Kind::PasswordRequired)
+                << row.file;
+            if (!protected_row && password) protected_row = i;
+        }
+    }
+
+    // Which files open is the parser's business; the worker must not lose them.
+    EXPECT_GT(opened * 10, opens_expected * 9);
+
+    // Asked again with the password, as after the password prompt.
+    ASSERT_TRUE(protected_row.has_value());
+    const auto& row = rows[*protected_row];
+    auto again = submission(row.file, FromFile{testing::kCorpus / row.file});
+    again.password = engine::SecretText(*testing::manifest_user_password(row.password));
+    auto pending_again = worker.submit(std::move(again), {}, nullptr);
+    ASSERT_TRUE(pending_again.has_value());
+    auto reply = wait_reply(*pending_again);
+    ASSERT_TRUE(reply.has_value());
+    ASSERT_EQ(reply->kind, ReplyKind::Opened);
+    EXPECT_TRUE(reply->opened->has_value()) << row.file;
+}
+
+TEST(OpenWorker, EachSourceAndKindOfBytesGetsItsReply) {
+    TempDir dir;
+    const std::string pdfish = "%PDF-1.4\nnot much of a document\n";
+    const fs::path deleted = dir.file("gone.pdf", pdfish);
+    fs::remove(deleted);
+    const fs::path linked = dir.file("Linked.PDF", pdfish);
+    const fs::path linked_wrong = dir.file("linked.pdfx", pdfish);
+    fs::create_directory(dir.path() / "folder.pdf");
+
+    Worker worker([](const fs::path&, std::string_view key) -> std::expected<cos::Bytes, std::string> {
+        if (key == "throws") throw std::runtime_error("boom");
+        if (key == "missing") return std::unexpected(std::string("No such file or directory"));
+        auto view = cos::as_bytes("%PDF-1.7\n");
+        return cos::Bytes(view.begin(), view.end());
+    });
+    const std::string png("\x89PNG\r\n\x1a\n....", 12);
+    struct Case {
+        std::string name;
+        Source source;
+        ReplyKind kind;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"photo.pdf", FromBytes{text_buffer(png)}, ReplyKind::Convert, ""},
+        {"notes.text", FromBytes{text_buffer("plain words")}, ReplyKind::Convert, ""},
+        {"notes.dat", FromBytes{text_buffer("plain words")}, ReplyKind::Opened, ""},
+        {"gone.pdf", FromFile{deleted}, ReplyKind::ReadFailed, "No such file or directory"},
+        {"Linked.PDF", FromLink{linked}, ReplyKind::Opened, ""},
+        {"linked.pdfx", FromLink{linked_wrong}, ReplyKind::LinkFailed, "*"},
+        {"folder.pdf", FromLink{dir.path() / "folder.pdf"}, ReplyKind::LinkFailed, "*"},
+        {"lost", FromRecovery{dir.path(), "missing"}, ReplyKind::RecoverFailed,
+         "No such file or directory"},
+        {"odd", FromRecovery{dir.path(), "throws"}, ReplyKind::WorkerFailed,
+         std::string(kWorkerFailedMessage)},
+        {"kept", FromRecovery{dir.path(), "fine"}, ReplyKind::Opened, ""},  // still answered
+    };
+    std::vector<PendingOpen> pending;
+    for (const Case& c : cases) {
+        auto p = worker.submit(submission(c.name, c.source), {}, nullptr);
+        ASSERT_TRUE(p.has_value()) << c.name;
+        pending.push_back(std::move(*p));
+    }
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        const Case& c = cases[i];
+        auto reply = wait_reply(pending[i]);
+        ASSERT_TRUE(reply.has_value()) << c.name;
+        EXPECT_EQ(reply->kind, c.kind) << c.name << ": " << reply->error;
+        if (c.error == "*") {
+            EXPECT_FALSE(reply->error.empty()) << c.name;
+        } else {
+            EXPECT_EQ(reply->error, c.error) << c.name;
+        }
+        if (c.kind == ReplyKind::Convert) EXPECT_EQ(reply->bytes, std::get<FromBytes>(c.source).bytes);
+        if (c.kind == ReplyKind::Opened) EXPECT_TRUE(reply->opened.has_value()) << c.name;
+    }
+}
+
+TEST(OpenWorker, HoldsSixteenWaitingRequestsAndDropsThemWhenStopped) {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::promise<void> entered;
+    auto entered_future = entered.get_future();
+    Worker worker([&, released](const fs::path&, std::string_view) -> std::expected<cos::Bytes, std::string> {
+        entered.set_value();
+        released.wait();
+        return std::unexpected(std::string("held"));
+    });
+    auto first = worker.submit(submission("busy", FromRecovery{"/x", "k"}), {}, nullptr);
+    ASSERT_TRUE(first.has_value());
+    ASSERT_EQ(entered_future.wait_for(10s), std::future_status::ready);
+
+    std::vector<PendingOpen> queued;
+    for (std::size_t i = 0; i < kMaxQueued; ++i) {
+        auto p = worker.submit(submission("doc", FromBytes{text_buffer("x")}), {}, nullptr);
+        ASSERT_TRUE(p.has_value()) << i;
+        queued.push_back(std::move(*p));
+    }
+    auto refused = worker.submit(submission("one too many", FromBytes{text_buffer("x")}), {}, nullptr);
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error(), kQueueFullMessage);
+    EXPECT_EQ(worker.last_id(), 1 + kMaxQueued);
+
+    worker.stop();
+    for (auto& p : queued) EXPECT_EQ(p.reply.try_recv().error(), RecvError::Disconnected);
+    release.set_value();
+    auto in_hand = wait_reply(*first);  // the request in hand is still finished
+    ASSERT_TRUE(in_hand.has_value());
+    EXPECT_EQ(in_hand->kind, ReplyKind::RecoverFailed);
+    auto late = worker.submit(submission("late", FromBytes{text_buffer("x")}), {}, nullptr);
+    ASSERT_FALSE(late.has_value());
+    EXPECT_EQ(late.error(), kStoppedMessage);
+}
+
+TEST(OpenWorker, AWorkerThatCannotStartIsTriedAgainOnTheNextRequest) {
+    int attempts = 0;
+    Worker worker({}, [&](std::optional<std::string> name, Job job) -> std::expected<void, platform::Error> {
+        EXPECT_EQ(name, std::string(kThreadName));
+        if (++attempts == 1) return std::unexpected(platform::Error::from_errno(EAGAIN));
+        return start_worker(std::move(name), std::move(job));
+    });
+    auto failed = worker.submit(submission("a", FromBytes{text_buffer("x")}), {}, nullptr);
+    ASSERT_FALSE(failed.has_value());
+    EXPECT_TRUE(failed.error().starts_with(kStartFailedPrefix));
+    EXPECT_GT(failed.error().size(), kStartFailedPrefix.size());
+    EXPECT_FALSE(worker.exists());
+    auto ok = worker.submit(submission("a", FromBytes{text_buffer("x")}), {}, nullptr);
+    ASSERT_TRUE(ok.has_value());
+    EXPECT_EQ(ok->id, 1u);
+    EXPECT_TRUE(wait_reply(*ok).has_value());
+}
+
+TEST(InputKind, PdfHeaderFirstThenImageSignaturesThenTextNames) {
+    const std::string junk(1000, 'j');
+    struct Case {
+        std::string bytes;
+        std::string name;
+        InputKind kind;
+    };
+    const Case cases[] = {
+        {junk + "%PDF-1.7", "a.png", InputKind::Pdf},
+        {std::string(1020, 'j') + "%PDF-1.7", "a.pdf", InputKind::Unknown},
+        {"\xFF\xD8\xFF\xE0", "a.pdf", InputKind::Image},
+        {std::string("II*\0", 4), "a", InputKind::Image},
+        {std::string("MM\0+", 4), "a", InputKind::Image},
+        {"GIF89a", "a", InputKind::Image},
+        {std::string("\0\0\0\x0CjP  \r\n\x87\n", 12), "a", InputKind::Image},
+        {"\xFF\x4F\xFF\x51", "a", InputKind::Image},
+        {"BM....", "a.txt", InputKind::Image},
+        {"hello", "README.TXT", InputKind::Text},
+        {"hello", "notes.Text", InputKind::Text},
+        {"hello", "notes.txt.bak", InputKind::Unknown},
+        {"", "", InputKind::Unknown},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(detect_input_kind(cos::as_bytes(c.bytes), c.name), c.kind) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace folionix::jobs::open_worker
