@@ -2,7 +2,9 @@
 
 #include <fmt/core.h>
 
+#include "app/create_app.hpp"
 #include "app/data_folders.hpp"
+#include "app/native_options.hpp"
 #include "app/logger.hpp"
 #include "app/panic_report.hpp"
 #include "app/version.hpp"
@@ -31,9 +33,20 @@ int main_routine(std::span<const std::string> arguments) {
     prepared.queue = single_instance::elect();
     prepared.renderer = renderer_choice_from_environment();
 
-    // The window runs here (run_window with the toolkit's runner) and takes the prepared state;
-    // until it exists the program ends after start-up.
-    fmt::print(stderr, "the window is not available in this build; try --version\n");
+    bool application_created = false;
+    const WindowRun run = [&](Backend backend) -> std::expected<void, WindowError> {
+        auto ran = ui::run_native_window(native_options(backend == Backend::Gpu),
+                                         create_app(prepared.args, application_created,
+                                                    prepared.queue));
+        if (!ran) return std::unexpected(WindowError{ran.error().gpu_backend_failed, ran.error().text});
+        return {};
+    };
+    auto result = run_window(prepared.renderer, application_created, run);
+    prepared.queue.reset();
+    if (!result) {
+        fmt::print(stderr, "the window could not run: {}\n", result.error().text);
+        return 1;
+    }
     return 0;
 }
 

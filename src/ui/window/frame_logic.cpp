@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "i18n/environment.hpp"
 #include "i18n/language.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/automation_hooks.hpp"
@@ -111,18 +112,7 @@ std::string failure_text(std::exception_ptr failure) {
 }  // namespace
 
 void install_language(const std::string& tag) {
-    for (const i18n::Language& language : i18n::LANGUAGES) {
-        if (language.tag.size() == tag.size() &&
-            std::equal(tag.begin(), tag.end(), language.tag.begin(), [](char a, char b) {
-                auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-                return lower(a) == lower(b);
-            })) {
-            i18n::set_current_language(language);
-            return;
-        }
-    }
-    // "auto" and unknown tags: the language chosen for automatic mode at start-up.
-    i18n::set_current_language(i18n::english());
+    i18n::set_current_language(i18n::language_for_setting(tag));
 }
 
 void bump_dialog_generation(App& app) {

@@ -1,0 +1,132 @@
+#include "app/create_app.hpp"
+
+#include <algorithm>
+
+#include "i18n/environment.hpp"
+#include "log/log.hpp"
+#include "settings/option_parser.hpp"
+#include "settings/recovery_store.hpp"
+#include "settings/settings_json.hpp"
+
+namespace folionix::app {
+
+namespace {
+
+// Takes the other launches' open requests on the window's frames, and stops taking them (so the
+// listener refuses further ones) when the application goes away.
+struct QueueConsumer {
+    explicit QueueConsumer(single_instance::QueueHandle q, std::function<void()> wake)
+        : queue(std::move(q)) {
+        queue->attach_consumer(wake ? std::move(wake) : [] {});
+    }
+    ~QueueConsumer() { queue->detach_consumer(); }
+    QueueConsumer(const QueueConsumer&) = delete;
+    QueueConsumer& operator=(const QueueConsumer&) = delete;
+    single_instance::QueueHandle queue;
+};
+
+void reopen_last_session(ui::App& app, const std::vector<std::string>& launch_files) {
+    if (!app.settings.reopen_last_session) return;
+    for (const settings::Workspace::File& file : app.settings.last_session.files) {
+        if (std::find(launch_files.begin(), launch_files.end(), file.path) != launch_files.end()) {
+            continue;
+        }
+        app.open_path(file.path);
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<ui::App> build_app(const LaunchArgs& args,
+                                   const std::optional<std::string>& settings_text,
+                                   const std::optional<std::string>& window_text,
+                                   std::optional<ui::AdapterType> adapter,
+                                   const single_instance::QueueHandle& queue,
+                                   std::function<void()> wake) {
+    auto app = std::make_unique<ui::App>();
+    app->wake = wake;
+    app->settings.units = i18n::default_unit() == i18n::MeasurementUnit::Millimetres
+                              ? settings::Units::Millimetres
+                              : settings::Units::Inches;
+    if (settings_text) settings::apply_settings_json(*app, *settings_text);
+    app->window_size_fix.text = window_text;
+    app->window_size_fix.done = false;
+    app->auto_scale = 1.0f;
+
+    app->motion_probe = [state = std::uint8_t{2}]() mutable { return motion::probe_animations(state); };
+    app->update_service = update_service_stub;
+    app->control_path = args.control;
+
+    if (adapter == ui::AdapterType::Cpu) app->set_status_tr(software_drawing_notice);
+
+    if (auto dir = settings::recovery::recovery_dir()) {
+        app->recovery.emplace(ui::RecoveryState{settings::recovery::RecoveryStore(*dir), {}});
+        app->recovery->store.claim_instance();
+        const auto left = app->recovery->store.list_snapshots();
+        if (!left.empty()) {
+            log::info("folionix", "{} crash-recovery snapshots are waiting in {}", left.size(),
+                      dir->string());
+        }
+    }
+
+    if (queue) {
+        auto consumer = std::make_shared<QueueConsumer>(queue, wake);
+        app->external_requests = [consumer] {
+            std::vector<ui::ExternalRequest> requests;
+            std::vector<std::string> paths = consumer->queue->take();
+            if (!paths.empty()) {
+                requests.push_back({ui::ExternalRequest::Kind::OpenPaths, std::move(paths)});
+            }
+            return requests;
+        };
+    }
+
+    if (args.create_images) {
+        // The create-from-images dialog belongs to the file actions; without it the images wait.
+        if (!args.files.empty()) {
+            log::warn("folionix", "--create-images: creating a PDF from images is not available yet");
+        }
+    } else {
+        reopen_last_session(*app, args.files);
+        for (const std::string& file : args.files) app->open_path(file);
+    }
+
+    for (const auto& [name, value] : args.options) {
+        if (auto applied = settings::parse_option(*app, name, value); !applied) {
+            log::warn("folionix", "--{} {}: {}", name, value, applied.error());
+        }
+    }
+    return app;
+}
+
+ui::AppCreator create_app(LaunchArgs args, bool& application_created,
+                          single_instance::QueueHandle queue) {
+    return [args = std::move(args), &application_created,
+            queue = std::move(queue)](ui::CreationContext& context) {
+        application_created = true;
+        std::optional<std::string> settings_text;
+        std::optional<std::string> window_text;
+        if (context.storage != nullptr) {
+            settings_text = context.storage->settings_text();
+            window_text = context.storage->get(settings::kWindowKey);
+        }
+        return build_app(args, settings_text, window_text, context.adapter, queue, context.wake);
+    };
+}
+
+namespace motion {
+
+std::optional<bool> probe_animations(std::uint8_t&) {
+    // Desktops on Linux keep this setting in places of their own (GNOME's gsettings, KDE's
+    // config); none is read yet, so the answer is unknown and the frame keeps its own.
+    log::debug("folionix::motion", "system animation effects: {}", "no desktop setting is read");
+    return std::nullopt;
+}
+
+}  // namespace motion
+
+std::expected<void, std::string> update_service_stub() {
+    return std::unexpected(std::string(update_service_failure));
+}
+
+}  // namespace folionix::app

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/launch_args.hpp"
+#include "app/single_instance.hpp"
+#include "ui/window/app.hpp"
+#include "ui/window/window.hpp"
+
+namespace folionix::app {
+
+// Builds the application state once the window exists: defaults, the system's units, the stored
+// settings, the stored placement, services, the software-drawing notice, crash recovery, the
+// launch documents and last the command-line options.
+std::unique_ptr<ui::App> build_app(const LaunchArgs& args, const std::optional<std::string>& settings_text,
+                                   const std::optional<std::string>& window_text,
+                                   std::optional<ui::AdapterType> adapter,
+                                   const single_instance::QueueHandle& queue,
+                                   std::function<void()> wake = {});
+
+// The creator the window calls: marks the application created, reads the storage and builds the
+// state.
+ui::AppCreator create_app(LaunchArgs args, bool& application_created,
+                          single_instance::QueueHandle queue);
+
+inline constexpr const char* software_drawing_notice =
+    "Quib is drawing without a graphics processor, so it may be slow. Updating the graphics driver "
+    "may help.";
+inline constexpr const char* update_service_failure =
+    "Quib Pro: the automatic update service is not active yet.";
+
+namespace motion {
+// Whether the desktop asks for reduced motion; none when it does not say. `state` keeps the last
+// reading: 0 animations off, 1 on, 2 not read yet.
+std::optional<bool> probe_animations(std::uint8_t& state);
+}  // namespace motion
+
+std::expected<void, std::string> update_service_stub();
+
+}  // namespace folionix::app
