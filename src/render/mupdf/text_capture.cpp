@@ -169,9 +169,68 @@ pdf_processor* new_processor(fz_context* ctx, fz_device* dev, fz_matrix ctm) {
     return proc;
 }
 
-bool is_widget_or_link(fz_context* ctx, pdf_annot* annot) {
-    const enum pdf_annot_type type = pdf_annot_type(ctx, annot);
-    return type == PDF_ANNOT_WIDGET || type == PDF_ANNOT_LINK;
+// Annotation flags that keep an annotation off the screen: Hidden and NoView.
+constexpr int hidden_flags = 2 | 32;
+
+// The normal appearance: /AP /N, or the state of /N that /AS names; none otherwise.
+pdf_obj* normal_appearance(fz_context* ctx, pdf_obj* annot) {
+    pdf_obj* normal = pdf_dict_getp(ctx, annot, "AP/N");
+    if (pdf_is_stream(ctx, normal)) return normal;
+    if (!pdf_is_dict(ctx, normal)) return nullptr;
+    pdf_obj* state = pdf_dict_get(ctx, annot, PDF_NAME(AS));
+    if (!pdf_is_name(ctx, state)) return nullptr;
+    pdf_obj* chosen = pdf_dict_get(ctx, normal, state);
+    return pdf_is_stream(ctx, chosen) ? chosen : nullptr;
+}
+
+// The appearance's own matrix followed by the fit of its transformed box into the
+// annotation's rectangle.
+fz_matrix appearance_transform(fz_context* ctx, pdf_obj* annot, pdf_obj* appearance) {
+    const fz_rect rect = pdf_dict_get_rect(ctx, annot, PDF_NAME(Rect));
+    const fz_matrix matrix = pdf_xobject_matrix(ctx, appearance);
+    const fz_rect box = fz_transform_rect(pdf_xobject_bbox(ctx, appearance), matrix);
+    const float bw = box.x1 - box.x0;
+    const float bh = box.y1 - box.y0;
+    const float sx = bw != 0 ? (rect.x1 - rect.x0) / bw : 1;
+    const float sy = bh != 0 ? (rect.y1 - rect.y0) / bh : 1;
+    const fz_matrix fit = fz_concat(fz_concat(fz_translate(-box.x0, -box.y0), fz_scale(sx, sy)),
+                                    fz_translate(rect.x0, rect.y0));
+    return fz_concat(matrix, fit);
+}
+
+// Reads one entry of the page's /Annots into the device: shown annotations only, only links
+// and form fields while comments are hidden, through their normal appearance. An appearance
+// that cannot be read is skipped; a failure of the capture itself, cancellation and running
+// out of memory end the page. Plain C state only: MuPDF unwinds this frame with longjmp.
+void capture_annotation(fz_context* ctx, pdf_document* doc, fz_device* dev, pdf_obj* annot,
+                        fz_matrix page_ctm, bool hide_comments, fz_cookie* cookie) {
+    pdf_processor* proc = nullptr;
+    fz_var(proc);
+    fz_try(ctx) {
+        pdf_obj* appearance = nullptr;
+        if (pdf_is_dict(ctx, annot) &&
+            (pdf_dict_get_int(ctx, annot, PDF_NAME(F)) & hidden_flags) == 0) {
+            pdf_obj* subtype = pdf_dict_get(ctx, annot, PDF_NAME(Subtype));
+            if (!hide_comments || pdf_name_eq(ctx, subtype, PDF_NAME(Widget)) ||
+                pdf_name_eq(ctx, subtype, PDF_NAME(Link))) {
+                appearance = normal_appearance(ctx, annot);
+            }
+        }
+        if (appearance != nullptr) {
+            const fz_matrix ctm = fz_concat(appearance_transform(ctx, annot, appearance), page_ctm);
+            proc = new_processor(ctx, dev, ctm);
+            pdf_process_contents(ctx, proc, doc, pdf_xobject_resources(ctx, appearance),
+                                 appearance, cookie);
+            pdf_close_processor(ctx, proc);
+        }
+    }
+    fz_always(ctx) {
+        pdf_drop_processor(ctx, proc);
+    }
+    fz_catch(ctx) {
+        const int code = fz_caught(ctx);
+        if (current->failed || code == FZ_ERROR_MEMORY || code == FZ_ERROR_ABORT) fz_rethrow(ctx);
+    }
 }
 
 // Runs the page and its annotation appearances into the capture device. Plain C state only:
@@ -209,20 +268,13 @@ bool run_capture(fz_context* ctx, const MupdfDocument& document, std::size_t ind
         pdf_drop_processor(ctx, proc);
         proc = nullptr;
         if (annotations) {
-            for (pdf_annot* a = pdf_first_annot(ctx, page); a; a = pdf_next_annot(ctx, a)) {
-                if (hide_comments && !is_widget_or_link(ctx, a)) continue;
-                proc = new_processor(ctx, dev, place.to_page_space);
-                pdf_process_annot(ctx, proc, a, cookie);
-                pdf_close_processor(ctx, proc);
-                pdf_drop_processor(ctx, proc);
-                proc = nullptr;
-            }
-            for (pdf_annot* w = pdf_first_widget(ctx, page); w; w = pdf_next_widget(ctx, w)) {
-                proc = new_processor(ctx, dev, place.to_page_space);
-                pdf_process_annot(ctx, proc, w, cookie);
-                pdf_close_processor(ctx, proc);
-                pdf_drop_processor(ctx, proc);
-                proc = nullptr;
+            // In the order of /Annots, links included (MuPDF keeps links out of its own
+            // annotation list and draws no link appearances).
+            pdf_obj* annots = pdf_dict_get(ctx, page->obj, PDF_NAME(Annots));
+            const int count = pdf_array_len(ctx, annots);
+            for (int i = 0; i < count; ++i) {
+                capture_annotation(ctx, doc, dev, pdf_array_get(ctx, annots, i),
+                                   place.to_page_space, hide_comments, cookie);
             }
         }
         fz_close_device(ctx, dev);
