@@ -7,11 +7,18 @@
 
 namespace folionix::engine {
 
-// The page-mark kinds found in the document's page contents, each once, in order of first
-// appearance. Reading them needs the page-content editor, which is not part of the program yet:
-// until it is, no document reports any mark and the update and remove commands stay off.
+// Pages whose content decodes to more than this are not searched for marks.
+inline constexpr std::uint64_t kPageMarkContentLimit = 64ull << 20;
+
+// The page-mark kinds found in a document's page contents (content marked with the private key
+// FXMark naming the kind, in an inline property list or one of the page's /Properties), each
+// once, in order of first appearance. The scan passes once over every page, so the answer is
+// kept per document state and reused until the document changes. An unparsed document has none.
 std::vector<PageMarkKind> page_mark_kinds(const OpenDocument& doc);
 
 bool has_page_mark(const OpenDocument& doc, PageMarkKind kind);
+
+// The scan itself, without the cache.
+std::vector<PageMarkKind> scan_page_marks(const cos::Document& document);
 
 }  // namespace folionix::engine

@@ -163,6 +163,38 @@ TEST(CommandRegistry, UndoRedoAndSecurityFollowTheHistory) {
     EXPECT_EQ(find_command("file.save")->menu_label(engine, id), "Save");
 }
 
+TEST(CommandRegistry, PageMarkCommandsFollowTheMarksFound) {
+    Engine engine;
+    const auto available = [&](std::uint64_t doc) {
+        std::vector<std::string_view> ids;
+        for (const CommandSpec& spec : COMMANDS) {
+            if (spec.condition.kind == K::PageMark && spec.is_available(engine, doc)) {
+                ids.push_back(spec.id);
+            }
+        }
+        return ids;
+    };
+    using Ids = std::vector<std::string_view>;
+
+    FixtureSpec watermark;
+    watermark.content =
+        "/Artifact <</Type /Pagination /FXMark /Watermark>> BDC 0 0 m EMC\n"
+        "(/FXMark /HeaderFooter) Tj\n";  // the key inside a string marks nothing
+    EXPECT_EQ(available(open(engine, watermark)),
+              (Ids{"edit.watermark.update", "edit.watermark.remove"}));
+
+    FixtureSpec background;
+    background.content = "/Artifact /MC0 BDC EMC /Span <</FXMark /Other>> BDC EMC";
+    background.properties_mark = "Background";
+    EXPECT_EQ(available(open(engine, background)),
+              (Ids{"edit.background.update", "edit.background.remove"}));
+
+    // Updating a mark changes the page content: the modify permission is needed.
+    EXPECT_EQ(available(open(engine, encrypted(watermark, kAllDenied | 1024), "user")), Ids{});
+    EXPECT_EQ(available(open(engine, encrypted(watermark, kAllDenied | 8), "user")),
+              (Ids{"edit.watermark.update", "edit.watermark.remove"}));
+}
+
 TEST(CommandRegistry, TableShape) {
     std::map<K, int> per_condition;
     std::map<std::string_view, int> per_menu;

@@ -17,6 +17,8 @@ struct FixtureSpec {
     std::vector<std::string> annotation_subtypes;  // all on the first page
     bool form_field = false;
     bool signed_field = false;
+    std::string content;                         // the first page's content stream; none when empty
+    std::optional<std::string> properties_mark;  // /Properties /MC0 << /FXMark /name >>
     std::optional<std::string> title;
     bool display_doc_title = false;
     // Encryption with user password "user" and owner password "owner".
@@ -45,6 +47,17 @@ inline cos::SharedBuffer build_fixture(const FixtureSpec& spec) {
                                                       {"Rect", cos::Array{10, 10, 50, 50}}})));
             }
             page.set("Annots", std::move(annots));
+        }
+        if (i == 0 && !spec.content.empty()) {
+            page.set("Contents", doc.add_object(cos::Stream::make(
+                                     {}, cos::Bytes(spec.content.begin(), spec.content.end()))));
+        }
+        if (i == 0 && spec.properties_mark) {
+            page.set(
+                "Resources",
+                dict({{"Properties",
+                       dict({{"MC0",
+                              dict({{"FXMark", cos::Object::name(*spec.properties_mark)}})}})}}));
         }
         kids.push_back(doc.add_object(std::move(page)));
     }
