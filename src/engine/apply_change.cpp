@@ -47,6 +47,22 @@ ActionName step_name(const EditOp& op, const ChangeContext& context) {
     return op.action_name();
 }
 
+// The passwords the next save is protected with once the operation is applied: the last
+// security edit decides (a batch that applied did so whole).
+void follow_security(const EditOp& op, PasswordPair& passwords) {
+    if (const auto* protect = std::get_if<EditOp::ProtectWithPassword>(&op.data)) {
+        const SecuritySettings& s = protect->settings;
+        // A generated permissions password is known to nobody; the open password is then the
+        // strongest one there is.
+        passwords = PasswordPair{s.open_password,
+                                 s.permissions_password ? s.permissions_password : s.open_password};
+    } else if (std::holds_alternative<EditOp::RemoveSecurity>(op.data)) {
+        passwords = PasswordPair{};
+    } else if (const auto* batch = std::get_if<EditOp::Batch>(&op.data)) {
+        for (const EditOp& inner : batch->operations) follow_security(inner, passwords);
+    }
+}
+
 }  // namespace
 
 Result<void> Engine::apply_change(std::uint64_t id, const EditOp& op) {
@@ -63,10 +79,14 @@ Result<void> Engine::apply_change(std::uint64_t id, const EditOp& op) {
     context.change_date = clock.signing_time();
     context.date_parts = clock.now_parts();
     context.id_seed = fresh_id_seed();
-    return commit_named(id, [&](cos::Document& working) -> Result<StepRecord> {
+    FOLIONIX_TRY_VOID(commit_named(id, [&](cos::Document& working) -> Result<StepRecord> {
         FOLIONIX_TRY_VOID(op.apply(working, context));
         return StepRecord{step_name(op, context), op.change_class()};
-    });
+    }));
+    OpenDocument* changed = find(id);
+    if (changes_security(op)) follow_security(op, changed->save_passwords);
+    changed->share_renderer_password();
+    return {};
 }
 
 }  // namespace folionix::engine

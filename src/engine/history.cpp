@@ -11,7 +11,7 @@ void swap_in(OpenDocument& doc, std::deque<UndoEntry>& to, StepRecord step, cos:
              std::uint64_t next_state) {
     std::string label = step.name.text;
     to.push_back(UndoEntry{std::move(label), std::move(*doc.document), doc.state,
-                           std::move(step.name), step.change_class});
+                           std::move(step.name), step.change_class, doc.save_passwords});
     if (to.size() > kMaxUndo) to.pop_front();
     doc.document = std::move(next);
     doc.state = next_state;
@@ -59,6 +59,9 @@ Result<std::string> Engine::undo(std::uint64_t id) {
     std::string label = entry.label;
     swap_in(*doc, doc->redo, StepRecord{std::move(entry.action), entry.change_class},
             std::move(entry.document), entry.state);
+    // The security edits change what the next save is protected with; stepping restores it.
+    doc->save_passwords = std::move(entry.save_passwords);
+    doc->share_renderer_password();
     return label;
 }
 
@@ -71,6 +74,9 @@ Result<std::string> Engine::redo(std::uint64_t id) {
     std::string label = entry.label;
     swap_in(*doc, doc->undo, StepRecord{std::move(entry.action), entry.change_class},
             std::move(entry.document), entry.state);
+    // The security edits change what the next save is protected with; stepping restores it.
+    doc->save_passwords = std::move(entry.save_passwords);
+    doc->share_renderer_password();
     return label;
 }
 

@@ -34,6 +34,7 @@ struct UndoEntry {
     std::uint64_t state = 0;  // the serial of that state
     ActionName action;        // the label with its template and value apart, for translation
     ChangeClass change_class = ChangeClass::Other;
+    PasswordPair save_passwords;  // what a save of that state is protected with
 };
 
 // What a worker thread needs to read a document while the session goes on changing it.

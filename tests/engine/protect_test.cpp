@@ -221,7 +221,10 @@ TEST_F(Protection, RemovingSecurityNeedsOwnerRightsAndGivesAnOpenFile) {
     EXPECT_TRUE(doc().undo.empty());
 
     ASSERT_TRUE(engine.unlock(id, "master"));
+    const auto passwords_before = view_of(doc().save_passwords.full);
+    ASSERT_TRUE(passwords_before);
     ASSERT_TRUE(engine.apply_change(id, remove));
+    EXPECT_FALSE(doc().save_passwords.full);
     EXPECT_EQ(doc().undo.back().label, "Remove security");
     const cos::Bytes open_bytes = saved();
     auto opened = reopen(open_bytes, std::nullopt);
@@ -233,8 +236,10 @@ TEST_F(Protection, RemovingSecurityNeedsOwnerRightsAndGivesAnOpenFile) {
     // Undo brings the protection back for the next save.
     ASSERT_TRUE(engine.undo(id));
     EXPECT_EQ(reopen(saved(), std::nullopt).error(), cos::Error::password_required());
+    EXPECT_EQ(view_of(doc().save_passwords.full), passwords_before);
     ASSERT_TRUE(engine.redo(id));
     EXPECT_TRUE(reopen(saved(), std::nullopt));
+    EXPECT_FALSE(doc().save_passwords.open);
 }
 
 TEST_F(Protection, UndoingAProtectionSavesTheFileInTheClearAgain) {
@@ -243,8 +248,15 @@ TEST_F(Protection, UndoingAProtectionSavesTheFileInTheClearAgain) {
     ASSERT_TRUE(engine.apply_change(
         id, EditOp{EditOp::ProtectWithPassword{settings("user", "owner")}}));
     EXPECT_TRUE(cos::writing_encryption(*doc().document).handler);
+    EXPECT_EQ(view_of(doc().save_passwords.open), "user");
+    EXPECT_EQ(view_of(doc().save_passwords.full), "owner");
+    ASSERT_TRUE(doc().shared_renderer_password);
+    EXPECT_EQ(doc().shared_renderer_password->view(), "user");
     ASSERT_TRUE(engine.undo(id));
     EXPECT_FALSE(cos::writing_encryption(*doc().document).handler);
+    EXPECT_FALSE(doc().save_passwords.open);
+    EXPECT_FALSE(doc().save_passwords.full);
+    EXPECT_FALSE(doc().shared_renderer_password);
     EXPECT_TRUE(reopen(saved(), std::nullopt));
     EXPECT_EQ(doc().change_counter, counter + 2);
     EXPECT_FALSE(doc().modified);
