@@ -96,7 +96,7 @@ Result<void> Engine::mark_saved(std::uint64_t id, cos::SharedBuffer bytes,
 Result<void> Engine::save_to_file(std::uint64_t id, const std::filesystem::path& path,
                                   SaveMode mode, const FileWriter& writer) {
     cos::SharedBuffer bytes =
-        FOLIONIX_TRY(mode == SaveMode::Rewrite ? save_rewritten(id) : save_incremental(id));
+        FOLIONIX_TRY(mode == SaveMode::Rewrite ? save_rewritten(id) : write_document(id));
     const auto write = writer ? writer : FileWriter([](const std::filesystem::path& target,
                                                        std::span<const std::uint8_t> data) {
         return platform::write_file_atomic(target, data);
@@ -104,7 +104,7 @@ Result<void> Engine::save_to_file(std::uint64_t id, const std::filesystem::path&
     if (auto r = write(path, bytes->bytes()); !r) {
         return std::unexpected(Error::message(r.error().to_string()));
     }
-    return mark_saved(id, std::move(bytes), path.string());
+    return adopt_saved(id, std::move(bytes), path.string());
 }
 
 Result<void> Engine::adopt_signed_file(std::uint64_t id, cos::SharedBuffer bytes, std::string path) {
