@@ -83,6 +83,8 @@ FolderWriteResult write_files_to_folder(std::span<const OutputFile> files,
     return result;
 }
 
+std::string_view pages_kept_message() { return i18n::tr(kPagesKeptMessage); }
+
 bool may_delete_extracted_pages(const ExtractRequest& request,
                                 std::optional<std::uint64_t> current_tab_document,
                                 std::optional<std::uint64_t> document_revision) {

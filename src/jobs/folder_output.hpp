@@ -62,6 +62,9 @@ inline constexpr std::string_view kPagesKeptMessage =
     "The pages were extracted but not deleted, because the document changed while you were "
     "choosing a folder.";
 
+// kPagesKeptMessage in the interface language.
+std::string_view pages_kept_message();
+
 // Whether the extracted pages may now be deleted: the user asked for it, and the document is
 // still open at the revision it had when the extraction started and is the one in the current
 // tab. `document_revision` is that document's current revision (none when it was closed).
@@ -82,6 +85,33 @@ Continuation<App> files_folder_continuation(std::vector<OutputFile> files, SetSt
         const std::filesystem::path* folder = first_path(paths);
         if (folder == nullptr) return;
         set_status(app, write_files_to_folder(files, *folder).message);
+    };
+}
+
+// The folder picker's continuation for extracted pages. After writing (and only when every file
+// was written) it deletes the pages if the user asked and `may_delete_extracted_pages` allows it;
+// otherwise the status shows kPagesKeptMessage (translated) in place of the "Wrote" message.
+// `document_state(app)` gives the current tab's document and the revision of the request's
+// document (none when closed); `delete_pages(app, pages, label)` runs the undoable deletion on the
+// current tab and reports through the editing layer.
+template <typename App, typename SetStatus, typename DocumentStateOf, typename DeletePages>
+Continuation<App> extract_folder_continuation(ExtractRequest request, SetStatus set_status,
+                                              DocumentStateOf document_state,
+                                              DeletePages delete_pages) {
+    return [request = std::move(request), set_status = std::move(set_status),
+            document_state = std::move(document_state),
+            delete_pages = std::move(delete_pages)](App& app, PickedPaths paths) mutable {
+        const std::filesystem::path* folder = first_path(paths);
+        if (folder == nullptr) return;
+        FolderWriteResult written = write_files_to_folder(request.files, *folder);
+        set_status(app, written.message);
+        if (!written.all_written || !request.delete_after) return;
+        const auto [tab_document, revision] = document_state(app, request.document);
+        if (may_delete_extracted_pages(request, tab_document, revision)) {
+            delete_pages(app, request.pages, delete_pages_label(request.pages.size()));
+        } else {
+            set_status(app, std::string(pages_kept_message()));
+        }
     };
 }
 

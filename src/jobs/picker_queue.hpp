@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "jobs/continuation.hpp"
+#include "jobs/repaint.hpp"
 
 namespace folionix::jobs {
 
@@ -31,5 +32,17 @@ private:
 
 template <typename App>
 using SharedPickerQueue = std::shared_ptr<PickerQueue<App>>;
+
+// The interface thread's step once per frame: takes every answered dialog out at once and
+// handles each outside the lock (the busy flag is cleared for each, a repaint requested, then the
+// continuation runs or is dropped as apply_outcome decides). `report(text, m)` as there.
+template <typename App, typename Report>
+void drain_results(PickerQueue<App>& queue, App& app, const BusyFlag& busy,
+                   const DocumentState& now, const RepaintHandle& repaint, Report&& report) {
+    for (PickerOutcome<App>& outcome : queue.take_all()) {
+        apply_outcome(app, std::move(outcome), busy, now, report);
+        request_repaint(repaint);
+    }
+}
 
 }  // namespace folionix::jobs

@@ -79,13 +79,13 @@ struct Harness {
 
     // The interface thread's frame: drains every outcome.
     std::size_t drain() {
-        auto outcomes = services.queue->take_all();
-        for (auto& o : outcomes) {
-            apply_outcome(app, std::move(o), services.busy, DocumentState{},
-                          [](std::string_view, std::string_view) {});
-        }
-        return outcomes.size();
+        const int before = frame_repaints->count;
+        drain_results(*services.queue, app, services.busy, DocumentState{}, frame_repaints,
+                      [](std::string_view, std::string_view) {});
+        return static_cast<std::size_t>(frame_repaints->count - before);
     }
+
+    std::shared_ptr<CountingRepaint> frame_repaints = std::make_shared<CountingRepaint>();
 
     std::shared_ptr<CountingRepaint> repaint = std::make_shared<CountingRepaint>();
     DialogServices<FakeApp> services;

@@ -134,5 +134,40 @@ TEST(FolderOutput, ContinuationWritesIntoTheFirstPickedFolder) {
     EXPECT_EQ(app.status, "Wrote 1 file to " + first.path().string());
 }
 
+TEST(FolderOutput, ExtractContinuationDeletesOrExplainsWhyNot) {
+    TempDir dir;
+    struct App {
+        std::string status;
+        std::optional<std::uint64_t> tab = 7;
+        std::optional<std::uint64_t> revision = 4;
+        std::vector<std::string> deleted;
+    };
+    auto run = [&](App& app, bool delete_after) {
+        ExtractRequest request{4, {0, 2}, 7, delete_after, {file("part.pdf", "x")}};
+        auto continuation = extract_folder_continuation<App>(
+            std::move(request), [](App& a, std::string text) { a.status = std::move(text); },
+            [](App& a, std::uint64_t) { return std::pair(a.tab, a.revision); },
+            [](App& a, const std::vector<std::uint64_t>& pages, std::string_view label) {
+                a.deleted.push_back(std::string(label) + " " + std::to_string(pages.size()));
+            });
+        continuation(app, {dir.path()});
+    };
+    App unchanged;
+    run(unchanged, true);
+    EXPECT_EQ(unchanged.deleted, std::vector<std::string>{"Delete pages 2"});
+    EXPECT_TRUE(unchanged.status.starts_with("Wrote 1 file to "));
+
+    App edited;
+    edited.revision = 5;
+    run(edited, true);
+    EXPECT_TRUE(edited.deleted.empty());
+    EXPECT_EQ(edited.status, kPagesKeptMessage);
+
+    App kept;
+    run(kept, false);
+    EXPECT_TRUE(kept.deleted.empty());
+    EXPECT_TRUE(kept.status.starts_with("Wrote 1 file to "));
+}
+
 }  // namespace
 }  // namespace folionix::jobs
