@@ -76,16 +76,13 @@ double agreement(const std::map<std::string, int>& a, const std::map<std::string
 
 TEST(CorpusText, WordsAgreeWithPdftotext) {
     // The first two pages of every text-bearing file, and a spread of the large document.
-    // Forms and annotations are left out: pdftotext makes appearances for fields that have
-    // none and draws hidden annotations, where page text takes only existing appearances of
-    // annotations that are shown.
+    // Forms are left out: pdftotext shows the values of fields that have no appearance (list
+    // box options, choice values), where page text reads only the appearances a field has.
     double sum = 0;
     double char_sum = 0;
     int counted = 0;
     for (const CorpusFile& f : corpus_files()) {
-        if (f.pages == 0 || f.pages > 200 || f.path.starts_with("damaged/") ||
-            f.path.starts_with("encrypted/") || f.path.starts_with("signatures/") ||
-            f.path.starts_with("forms/") || f.path.starts_with("annots/")) {
+        if (f.pages == 0 || f.pages > 200 || f.path.starts_with("forms/")) {
             continue;
         }
         RenderSettings settings;
@@ -125,12 +122,13 @@ TEST(CorpusText, WordsAgreeWithPdftotext) {
             ++counted;
         }
     }
-    ASSERT_GT(counted, 40);
+    ASSERT_GT(counted, 60);
     const double average = sum / counted;
     const double char_average = char_sum / counted;
     std::printf("agreement with pdftotext over %d pages: words %.3f, characters %.3f\n", counted,
                 average, char_average);
-    // Measured: words 0.911, characters 0.992. The characters agree; what differs is mostly
+    // Measured over 70 pages: words 0.938, characters 0.994 (words about 0.955 without the two
+    // scanned pages of indirect-rotation.pdf). The characters agree; what differs is mostly
     // where words end, and there pdftotext follows other rules than ours:
     // - it starts a new word at every change of font or size, so "f" and its superscript "−1",
     //   or "x" and its subscript "1", are two words; we join glyphs that touch;
@@ -144,7 +142,7 @@ TEST(CorpusText, WordsAgreeWithPdftotext) {
     // - it composes spacing accents with their letter ("ń" for "n´") and maps several symbols
     //   of TeX math fonts to ASCII letters ("k" for "∥", "h"/"i" for "⟨"/"⟩", "0" for "′",
     //   "%" for "ϱ"), which is where the characters differ.
-    EXPECT_GE(average, 0.90);
+    EXPECT_GE(average, 0.93);
     EXPECT_GE(char_average, 0.98);
 }
 
