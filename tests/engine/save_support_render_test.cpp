@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "engine/edit_op.hpp"
+#include "engine/security_settings.hpp"
 #include "engine_mupdf/readable_check.hpp"
 #include "session_fixtures.hpp"
 
@@ -127,6 +129,26 @@ TEST_F(SaveSupport, RemovingSecurityRewritesTheWholeFile) {
     ASSERT_TRUE(saved);
     EXPECT_FALSE(starts_with(saved, original));
     EXPECT_TRUE(open_pdf_bytes_named("clear.pdf", saved, std::nullopt)) << "no password needed";
+}
+
+TEST_F(SaveSupport, NewPasswordsAreUsedToReadTheStoredFileBack) {
+    const std::uint64_t id = open("structure/minimal.pdf");
+    SecuritySettings settings;
+    settings.open_password = SecretText("user");
+    settings.permissions_password = SecretText("owner");
+    ASSERT_TRUE(engine.apply_change(id, EditOp{EditOp::ProtectWithPassword{settings}}));
+    const OpenDocument& doc = *engine.find(id);
+    ASSERT_TRUE(doc.shared_renderer_password);
+    EXPECT_EQ(doc.shared_renderer_password->view(), "user") << "renderers get the new password";
+
+    const cos::SharedBuffer saved = save(id, "locked.pdf");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(view_of(engine.find(id)->current_passwords.open), "user");
+    for (const char* password : {"user", "owner"}) {
+        EXPECT_TRUE(open_pdf_bytes_named("locked.pdf", saved, password)) << password;
+    }
+    EXPECT_FALSE(open_pdf_bytes_named("locked.pdf", saved, std::nullopt));
+    EXPECT_EQ(engine.write_document(id).value(), saved) << "adopted: nothing left to write";
 }
 
 TEST_F(SaveSupport, ReadBackFailuresLeaveTheDocumentAsItWas) {
