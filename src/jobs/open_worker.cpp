@@ -1,7 +1,11 @@
 #include "jobs/open_worker.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <exception>
-#include <fstream>
 
 #include <fmt/format.h>
 
@@ -16,15 +20,33 @@ namespace folionix::jobs::open_worker {
 
 namespace {
 
+// The whole file, or the system's text for why it could not be read (a folder included).
 std::expected<cos::Bytes, std::string> read_whole_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::unexpected(platform::Error::from_errno(errno).to_string());
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::unexpected(platform::Error::from_errno(errno).to_string());
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        const int code = S_ISDIR(info.st_mode) ? EISDIR : errno;
+        ::close(fd);
+        return std::unexpected(platform::Error::from_errno(code).to_string());
+    }
     cos::Bytes bytes;
-    if (!ec) bytes.reserve(size);
-    bytes.assign(std::istreambuf_iterator<char>(in), {});
-    if (in.bad()) return std::unexpected(platform::Error::from_errno(errno).to_string());
+    if (S_ISREG(info.st_mode) && info.st_size > 0) {
+        bytes.reserve(static_cast<std::size_t>(info.st_size));
+    }
+    std::uint8_t buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int code = errno;
+            ::close(fd);
+            return std::unexpected(platform::Error::from_errno(code).to_string());
+        }
+        bytes.insert(bytes.end(), buffer, buffer + n);
+    }
+    ::close(fd);
     return bytes;
 }
 

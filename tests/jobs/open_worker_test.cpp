@@ -178,6 +178,7 @@ TEST(OpenWorker, EachSourceAndKindOfBytesGetsItsReply) {
         {"notes.text", FromBytes{text_buffer("plain words")}, ReplyKind::Convert, ""},
         {"notes.dat", FromBytes{text_buffer("plain words")}, ReplyKind::Opened, ""},
         {"gone.pdf", FromFile{deleted}, ReplyKind::ReadFailed, "No such file or directory"},
+        {"folder.pdf", FromFile{dir.path() / "folder.pdf"}, ReplyKind::ReadFailed, "Is a directory"},
         {"Linked.PDF", FromLink{linked}, ReplyKind::Opened, ""},
         {"linked.pdfx", FromLink{linked_wrong}, ReplyKind::LinkFailed, "*"},
         {"folder.pdf", FromLink{dir.path() / "folder.pdf"}, ReplyKind::LinkFailed, "*"},
