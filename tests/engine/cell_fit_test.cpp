@@ -1,0 +1,58 @@
+// Shrinking an edited paragraph to stay inside its ruled table cell.
+#include <gtest/gtest.h>
+
+#include "engine/cell_fit.hpp"
+
+namespace folionix::engine {
+namespace {
+
+// A cell from x 100 to 200 and y 500 to 520, drawn as four rules.
+const std::vector<LineSegment> kCell = {
+    {100, 490, 100, 530}, {200, 490, 200, 530}, {100, 500, 200, 500}, {100, 520, 200, 520}};
+const Rect kBox{105, 505, 150, 515};
+
+// Text as wide as 10 points of width per point of size, from x 105.
+std::optional<LaidOutLine> proportional(double size) { return LaidOutLine{1, 105, 105 + 10 * size}; }
+
+TEST(CellFit, ShrinksUntilTheLineEndsBeforeTheRightBorder) {
+    const auto size = fit_to_cell(kBox, true, kCell, 12, proportional);
+    ASSERT_TRUE(size);
+    EXPECT_LT(105 + 10 * *size, 199);
+    EXPECT_NEAR(*size, 94 * 0.98 / 10, 1e-9);
+}
+
+TEST(CellFit, NeverBelowFourPointsAndAtMostSixLayouts) {
+    int layouts = 0;
+    // A line that stays too long whatever the size.
+    auto stubborn = [&](double) -> std::optional<LaidOutLine> {
+        ++layouts;
+        return LaidOutLine{1, 105, 400};
+    };
+    EXPECT_EQ(fit_to_cell(kBox, true, kCell, 12, stubborn), 4.0);
+    EXPECT_LE(layouts, 6);
+}
+
+TEST(CellFit, LeavesParagraphsOutsideRuledCellsAlone) {
+    const std::vector<LineSegment> no_top = {kCell[0], kCell[1], kCell[2]};
+    const std::vector<LineSegment> too_wide = {
+        {100, 490, 100, 530}, {700, 490, 700, 530}, {100, 500, 700, 500}, {100, 520, 700, 520}};
+    EXPECT_FALSE(fit_to_cell(kBox, true, no_top, 12, proportional));
+    EXPECT_FALSE(fit_to_cell(kBox, true, too_wide, 12, proportional));
+    EXPECT_FALSE(fit_to_cell(kBox, false, kCell, 12, proportional)) << "more than one line";
+    EXPECT_FALSE(fit_to_cell(kBox, true, kCell, 8, proportional)) << "already fits";
+    auto wraps = [](double) -> std::optional<LaidOutLine> { return LaidOutLine{2, 105, 300}; };
+    EXPECT_FALSE(fit_to_cell(kBox, true, kCell, 12, wraps));
+}
+
+TEST(CellFit, OnlyPlainOneLineEditsMayFit) {
+    EditOp::EditParagraph plain{.text = "Total"};
+    EXPECT_TRUE(may_fit_to_cell(plain));
+    EditOp::EditParagraph broken{.text = "Two\nlines"};
+    EditOp::EditParagraph moved{.edit = ParagraphEdit{.move = Point{1, 0}}, .text = "x"};
+    EditOp::EditParagraph sized{.edit = ParagraphEdit{.width = 80.0}, .text = "x"};
+    EditOp::EditParagraph styled{.edit = ParagraphEdit{.style_ranges = {StyleRange{0, 1, 1}}}, .text = "x"};
+    for (const auto& op : {broken, moved, sized, styled}) EXPECT_FALSE(may_fit_to_cell(op));
+}
+
+}  // namespace
+}  // namespace folionix::engine
