@@ -1,0 +1,74 @@
+#pragma once
+
+#include <GLFW/glfw3.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "support/corpus.hpp"
+#include "ui/window/app.hpp"
+#include "ui/window/frame_steps.hpp"
+
+namespace folionix::ui::testing {
+
+inline std::vector<std::uint8_t> corpus_bytes(const std::string& file) {
+    std::ifstream in(folionix::testing::kCorpus / file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A pending open whose worker the test plays.
+struct FakeOpen {
+    jobs::Sender<OpenReply> sender;
+    std::uint64_t request;
+};
+
+inline FakeOpen add_pending_open(App& app, const std::string& name) {
+    auto [sender, receiver] = jobs::make_channel<OpenReply>();
+    PendingOpen open(std::move(receiver));
+    open.name = name;
+    open.path = "/tmp/" + name;
+    open.request = ++app.next_request;
+    app.pending_opens.push_back(std::move(open));
+    return {std::move(sender), app.next_request};
+}
+
+inline OpenReply opened_reply(App& app, std::uint64_t request, const std::string& name,
+                              const std::vector<std::uint8_t>& bytes) {
+    OpenReply reply;
+    reply.kind = OpenReply::Kind::Opened;
+    reply.request = request;
+    reply.bytes = cos::make_buffer(bytes);
+    reply.document = engine::Engine::open(app.engine.open_options(), name, std::nullopt, reply.bytes,
+                                          std::nullopt);
+    return reply;
+}
+
+inline KeyEvent press(int key, std::uint8_t mods = 0) {
+    return KeyEvent{key, mods, true, false};
+}
+
+// One logic step at `time` with these key presses.
+inline WindowCommands step(App& app, double time, std::vector<KeyEvent> keys = {},
+                           bool close_requested = false) {
+    FrameInput input;
+    input.time = time;
+    input.keys = std::move(keys);
+    input.close_requested = close_requested;
+    WindowCommands commands;
+    app.update(input, commands);
+    return commands;
+}
+
+// A document of the session with unsaved changes, shown in a tab.
+inline std::uint64_t add_modified_document(App& app, std::optional<std::string> path = {}) {
+    auto doc = engine::Engine::open(app.engine.open_options(), "changed.pdf", path,
+                                    cos::make_buffer(corpus_bytes("structure/minimal.pdf")),
+                                    std::nullopt);
+    const std::uint64_t id = app.install_document(std::move(*doc));
+    app.engine.find(id)->modified = true;
+    return id;
+}
+
+}  // namespace folionix::ui::testing

@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include "frame_support.hpp"
+
+namespace folionix::ui {
+namespace {
+
+using testing::add_pending_open;
+using testing::corpus_bytes;
+using testing::opened_reply;
+using testing::step;
+
+const std::vector<std::uint8_t>& minimal() {
+    static const auto bytes = corpus_bytes("structure/minimal.pdf");
+    return bytes;
+}
+
+TEST(OpenResults, AnswersWaitForADialogThenOpenInSubmissionOrder) {
+    App app;
+    auto first = add_pending_open(app, "first.pdf");
+    auto second = add_pending_open(app, "second.pdf");
+    second.sender.send(opened_reply(app, second.request, "second.pdf", minimal()));
+    first.sender.send(opened_reply(app, first.request, "first.pdf", minimal()));
+    app.dialog.open(Dialog::About);
+    step(app, 1);
+    EXPECT_TRUE(app.tabs.empty());
+    ASSERT_EQ(app.pending_opens.size(), 2u);
+    // An open started while the old ones wait queues behind them.
+    auto third = add_pending_open(app, "third.pdf");
+    app.dialog.close();
+    step(app, 2);
+    ASSERT_EQ(app.tabs.size(), 2u);
+    EXPECT_EQ(app.tab_title(0), "first.pdf");
+    EXPECT_EQ(app.tab_title(1), "second.pdf");
+    EXPECT_EQ(app.active_tab, 1u);
+    ASSERT_EQ(app.pending_opens.size(), 1u);
+    EXPECT_EQ(app.pending_opens[0].name, "third.pdf");
+    EXPECT_EQ(app.engine.find(app.tabs[0].document_id)->path, "/tmp/first.pdf");
+}
+
+TEST(OpenResults, AnswerForAnotherRequestIsDiscardedAndTheOpenKeepsWaiting) {
+    App app;
+    auto open = add_pending_open(app, "a.pdf");
+    open.sender.send(opened_reply(app, open.request + 7, "a.pdf", minimal()));
+    step(app, 1);
+    EXPECT_TRUE(app.tabs.empty());
+    ASSERT_EQ(app.pending_opens.size(), 1u);
+    open.sender.send(opened_reply(app, open.request, "a.pdf", minimal()));
+    step(app, 2);
+    EXPECT_EQ(app.tabs.size(), 1u);
+    EXPECT_TRUE(app.pending_opens.empty());
+}
+
+TEST(OpenResults, WorkerGoneEndsTheOpenWithAStatus) {
+    App app;
+    { auto open = add_pending_open(app, "gone.pdf"); }
+    step(app, 1);
+    EXPECT_TRUE(app.pending_opens.empty());
+    EXPECT_EQ(app.status, "Couldn't open gone.pdf: the background worker stopped");
+}
+
+TEST(OpenResults, FailureKindsGiveTheirStatusTexts) {
+    struct Case {
+        OpenReply::Kind kind;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {OpenReply::Kind::ReadFailed, "Couldn't read x.pdf: denied"},
+        {OpenReply::Kind::LinkFailed, "Couldn't follow linked PDF: denied"},
+        {OpenReply::Kind::RecoverFailed, "Couldn't recover x.pdf: denied"},
+        {OpenReply::Kind::OpenFailed, "Couldn't open x.pdf: denied"},
+    };
+    for (const Case& c : cases) {
+        App app;
+        auto open = add_pending_open(app, "x.pdf");
+        OpenReply reply;
+        reply.kind = c.kind;
+        reply.request = open.request;
+        reply.text = "denied";
+        open.sender.send(std::move(reply));
+        step(app, 1);
+        EXPECT_EQ(app.status, c.expected);
+        EXPECT_TRUE(app.pending_opens.empty());
+    }
+}
+
+TEST(OpenResults, ProtectedDocumentAsksForThePasswordWithoutAStatusAndHoldsLaterOpens) {
+    App app;
+    const auto locked = corpus_bytes("encrypted/R3-user-view-owner-master.pdf");
+    auto open = add_pending_open(app, "locked.pdf");
+    auto later = add_pending_open(app, "later.pdf");
+    open.sender.send(opened_reply(app, open.request, "locked.pdf", locked));
+    later.sender.send(opened_reply(app, later.request, "later.pdf", minimal()));
+    step(app, 1);
+    ASSERT_TRUE(app.open_password_prompt);
+    EXPECT_EQ(app.open_password_prompt->name, "locked.pdf");
+    EXPECT_FALSE(app.open_password_prompt->message);
+    ASSERT_TRUE(app.open_password_prompt->source);
+    EXPECT_EQ(app.open_password_prompt->source->size(), locked.size());
+    EXPECT_FALSE(app.status);
+    // The second document waits behind the prompt.
+    EXPECT_TRUE(app.tabs.empty());
+    EXPECT_EQ(app.pending_opens.size(), 1u);
+
+    // A wrong password comes back with the retry message.
+    app.open_password_prompt.reset();
+    auto retry = add_pending_open(app, "locked.pdf");
+    OpenReply wrong;
+    wrong.kind = OpenReply::Kind::Opened;
+    wrong.request = retry.request;
+    wrong.bytes = cos::make_buffer(locked);
+    wrong.document = std::unexpected(engine::OpenError::wrong_password());
+    retry.sender.send(std::move(wrong));
+    step(app, 2);  // later.pdf opens first, then the retry's answer raises the prompt again
+    ASSERT_TRUE(app.open_password_prompt);
+    EXPECT_EQ(app.open_password_prompt->message, "Incorrect password. Try again.");
+    EXPECT_EQ(app.tabs.size(), 1u);
+}
+
+TEST(HandOverQueues, BytesOpenInOneFrameAndDeferredOnesWaitForPendingOpens) {
+    App app;
+    app.new_documents->push({"one.pdf", minimal()});
+    app.new_documents->push({"broken.pdf", {'n', 'o', 'p', 'e'}});
+    app.new_documents->push({"two.pdf", minimal()});
+    app.open_failures->push({"far.pdf", "no such file"});
+    auto open = add_pending_open(app, "slow.pdf");
+    app.deferred_documents->push({"deferred.pdf", minimal()});
+    step(app, 1);
+    EXPECT_EQ(app.tabs.size(), 2u);
+    EXPECT_TRUE(app.shown_content);
+    // Open failures are reported after the documents, so theirs is the status shown.
+    EXPECT_EQ(app.status, "Couldn't open far.pdf: no such file");
+
+    open.sender.send(opened_reply(app, open.request, "slow.pdf", minimal()));
+    step(app, 2);
+    // The pending open was applied before the queues, so the deferred document opens now.
+    EXPECT_EQ(app.tabs.size(), 4u);
+    EXPECT_EQ(app.tab_title(3), "deferred.pdf");
+}
+
+TEST(HandOverQueues, ExternalRequestsOpenPathsAndCloseTheWindow) {
+    App app;
+    int calls = 0;
+    app.external_requests = [&calls] {
+        ++calls;
+        return std::vector<ExternalRequest>{
+            {ExternalRequest::Kind::OpenPaths, {"/nowhere/a.pdf", "/nowhere/b.pdf"}},
+            {ExternalRequest::Kind::CloseWindow, {}}};
+    };
+    const WindowCommands commands = step(app, 1);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(commands.close);
+    ASSERT_EQ(app.pending_opens.size(), 2u);
+    EXPECT_EQ(app.pending_opens[0].name, "a.pdf");
+    EXPECT_EQ(app.pending_opens[1].name, "b.pdf");
+}
+
+TEST(PickedFiles, DeliveriesApplyOnlyToTheUnchangedDocumentAndAFailureSparesTheRest) {
+    App app;
+    const std::uint64_t doc = testing::add_modified_document(app);
+    const std::uint64_t revision = app.engine.find(doc)->revision();
+    std::vector<std::string> applied;
+    app.picked_files_handler = [&](App&, const PickedFiles& p) {
+        if (p.detail == "throws") throw 42;
+        applied.push_back(p.detail);
+    };
+    app.picked_files->push({PickedFiles::Binding{doc, revision}, 1, "same", {}});
+    app.picked_files->push({std::nullopt, 1, "throws", {}});
+    app.picked_files->push({std::nullopt, 1, "unbound", {}});
+    step(app, 1);
+    EXPECT_EQ(applied, (std::vector<std::string>{"same", "unbound"}));
+    EXPECT_EQ(app.status, "That didn't work: an internal error stopped it (unknown error).");
+
+    const std::string changed = "The document changed while you were choosing a file, so nothing was changed.";
+    struct Case {
+        std::optional<PickedFiles::Binding> binding;
+        bool home;
+    };
+    const Case refused[] = {
+        {PickedFiles::Binding{doc, revision + 1}, false},  // edited meanwhile
+        {PickedFiles::Binding{doc + 9, std::nullopt}, false},  // another document
+        {PickedFiles::Binding{doc, revision}, true},          // its tab is no longer current
+    };
+    for (const Case& c : refused) {
+        applied.clear();
+        app.active_tab = c.home ? std::nullopt : std::optional<std::size_t>(0);
+        app.picked_files->push({c.binding, 1, "refused", {}});
+        step(app, 2);
+        EXPECT_TRUE(applied.empty());
+        EXPECT_EQ(app.status, changed);
+    }
+}
+
+TEST(PickerResults, RunAfterEveryOtherStep) {
+    App app;
+    std::vector<std::string> order;
+    app.picked_files_handler = [&](App&, const PickedFiles&) { order.push_back("picked"); };
+    app.picker_results->push([&](App&) { order.push_back("picker"); });
+    app.picked_files->push({std::nullopt, 0, "", {}});
+    step(app, 1);
+    EXPECT_EQ(order, (std::vector<std::string>{"picked", "picker"}));
+}
+
+TEST(DialogGeneration, CountsOpeningsClosingsAndTabSwitchesOfTabbedDialogs) {
+    App app;
+    step(app, 1);
+    EXPECT_EQ(app.dialog_generation, 0u);
+    app.dialog.open(Dialog::About);
+    step(app, 2);
+    app.dialog.close();
+    step(app, 3);
+    step(app, 4);  // two frames without a dialog change nothing
+    app.dialog.open(Dialog::About);
+    step(app, 5);
+    EXPECT_EQ(app.dialog_generation, 3u);
+    app.dialog.open(PropertiesTab::Description);
+    step(app, 6);
+    app.dialog.open(PropertiesTab::Security);
+    step(app, 7);
+    EXPECT_EQ(app.dialog_generation, 5u);
+}
+
+}  // namespace
+}  // namespace folionix::ui

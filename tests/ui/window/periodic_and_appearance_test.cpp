@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "frame_support.hpp"
+#include "settings/recovery_store.hpp"
+
+namespace folionix::ui {
+
+float interface_zoom(const App& app, std::optional<float> native_pixels_per_point);
+
+namespace {
+
+using testing::add_modified_document;
+using testing::step;
+
+struct RecoveryFolder {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("folionix-autosave-" + std::to_string(::getpid()));
+    RecoveryFolder() { std::filesystem::create_directories(dir); }
+    ~RecoveryFolder() { std::filesystem::remove_all(dir); }
+    std::size_t snapshots() const {
+        return settings::recovery::RecoveryStore(dir).list_snapshots().size();
+    }
+};
+
+TEST(Autosave, WaitsAMinuteRunsAtMostOncePerMinuteAndWakesAnIdleWindow) {
+    RecoveryFolder folder;
+    App app;
+    app.recovery.emplace(RecoveryState{settings::recovery::RecoveryStore(folder.dir), {}});
+    add_modified_document(app);
+
+    WindowCommands commands = step(app, 10);
+    EXPECT_EQ(folder.snapshots(), 0u);
+    // An idle window with unsaved changes still gets a frame when the autosave is due.
+    ASSERT_TRUE(commands.repaint_after);
+    EXPECT_DOUBLE_EQ(*commands.repaint_after, 50.0);
+
+    step(app, 60.5);
+    EXPECT_EQ(folder.snapshots(), 1u);
+    EXPECT_DOUBLE_EQ(app.last_autosave, 60.5);
+    app.engine.find(app.tabs[0].document_id)->change_counter += 1;
+    for (double t = 61; t < 120; t += 7) step(app, t);
+    EXPECT_DOUBLE_EQ(app.last_autosave, 60.5);
+    step(app, 121);
+    EXPECT_DOUBLE_EQ(app.last_autosave, 121);
+
+    // Nothing unsaved: no wake-up is asked for.
+    app.engine.find(app.tabs[0].document_id)->modified = false;
+    commands = step(app, 130);
+    EXPECT_FALSE(commands.repaint_after);
+}
+
+TEST(Autosave, QuittingWithEverythingSavedDeletesThisInstancesSnapshots) {
+    RecoveryFolder folder;
+    App app;
+    app.recovery.emplace(RecoveryState{settings::recovery::RecoveryStore(folder.dir), {}});
+    add_modified_document(app);
+    step(app, 61);
+    ASSERT_EQ(folder.snapshots(), 1u);
+    app.engine.find(app.tabs[0].document_id)->modified = false;
+    const WindowCommands commands = step(app, 62, {testing::press(GLFW_KEY_Q, ModCtrl)});
+    EXPECT_TRUE(commands.close);
+    EXPECT_EQ(folder.snapshots(), 0u);
+}
+
+TEST(JobProgress, ExportShowsProgressOnlyForSeveralFilesThenItsResult) {
+    App app;
+    app.export_job = std::make_shared<exports::Progress>();
+    app.export_job->running = true;
+    app.export_job->total = 1;
+    WindowCommands commands = step(app, 1);
+    EXPECT_FALSE(app.status);
+    EXPECT_EQ(commands.repaint_after, 0.2);
+    app.export_job->total = 3;
+    app.export_job->done = 1;
+    step(app, 2);
+    EXPECT_EQ(app.status, "Exporting… 1 of 3");
+    app.export_job->result = "Exported 3 files";
+    step(app, 3);
+    EXPECT_EQ(app.status, "Exported 3 files");
+    EXPECT_FALSE(app.export_job);
+    commands = step(app, 4);
+    EXPECT_FALSE(commands.repaint_after);
+}
+
+TEST(JobProgress, PrinterListPicksTheDefaultUnlessTheUserChose) {
+    for (bool chosen : {false, true}) {
+        App app;
+        app.printer = "mine";
+        app.printer_chosen = chosen;
+        app.printers_loading = true;
+        auto [tx, rx] = jobs::make_channel<std::vector<Printer>>();
+        app.printer_list_rx = std::move(rx);
+        tx.send({{"first", false}, {"second", true}});
+        step(app, 1);
+        EXPECT_EQ(app.printer, chosen ? "mine" : "second");
+        EXPECT_EQ(app.printers.size(), 2u);
+        EXPECT_FALSE(app.printers_loading);
+        EXPECT_FALSE(app.printer_list_rx);
+    }
+}
+
+TEST(JobProgress, TwoPrintJobsFinishingTogetherShowTheLaterOutcome) {
+    App app;
+    app.print_jobs.push_back([](std::vector<PrintOutcome>& out) {
+        out.push_back({true, "Office", std::nullopt});
+        return false;
+    });
+    app.print_jobs.push_back([](std::vector<PrintOutcome>& out) {
+        out.push_back({true, "Lab", std::string("2 copies")});
+        return false;
+    });
+    step(app, 1);
+    EXPECT_EQ(app.status, "Sent to Lab: 2 copies");
+    EXPECT_TRUE(app.print_jobs.empty());
+}
+
+TEST(UpdateCheck, WorkerGoneFailsTheCheck) {
+    App app;
+    {
+        auto [tx, rx] = jobs::make_channel<std::expected<std::string, std::string>>();
+        app.update_check.state = UpdateCheck::State::Checking;
+        app.update_check.receiver = std::move(rx);
+    }
+    step(app, 1);
+    EXPECT_EQ(app.update_check.state, UpdateCheck::State::Failed);
+    EXPECT_EQ(app.update_check.text, "the update check stopped unexpectedly");
+}
+
+TEST(Appearance, InterfaceZoomFromTheScaleSettingOrTheAutomaticScale) {
+    App app;
+    app.settings.ui_scale = 1.5f;
+    EXPECT_FLOAT_EQ(interface_zoom(app, 1.25f), 1.2f);
+    EXPECT_FLOAT_EQ(interface_zoom(app, 0.0f), 1.5f);
+    EXPECT_FLOAT_EQ(interface_zoom(app, std::nullopt), 1.5f);
+    app.settings.ui_scale.reset();
+    app.auto_scale = 3.5f;
+    EXPECT_FLOAT_EQ(interface_zoom(app, 2.0f), 1.0f);
+    app.auto_scale = 2.0f;
+    EXPECT_FLOAT_EQ(interface_zoom(app, 2.0f), 2.0f);
+}
+
+TEST(Appearance, ThemeFontsAndFrameReadiness) {
+    App app;
+    std::vector<bool> applied;
+    app.apply_theme = [&](bool dark) { applied.push_back(dark); };
+    app.settings.theme = settings::ThemePreference::System;
+    step(app, 1);  // no platform theme: light
+    EXPECT_FALSE(app.dark);
+    EXPECT_TRUE(app.fonts_installed);
+    EXPECT_FALSE(app.frame_ready);
+    EXPECT_TRUE(app.fonts_rebuild);
+    app.fonts_rebuild = false;
+
+    FrameInput input;
+    input.time = 2;
+    input.platform_dark = true;
+    WindowCommands commands;
+    app.update(input, commands);
+    EXPECT_TRUE(app.dark);
+    EXPECT_TRUE(app.frame_ready);
+    EXPECT_EQ(applied, (std::vector<bool>{false, true}));
+
+    // Between two Latin languages the fonts stay; Chinese needs other fonts.
+    app.settings.language = "de";
+    step(app, 3);
+    EXPECT_FALSE(app.fonts_rebuild);
+    app.settings.language = "zh-Hant";
+    step(app, 4);
+    EXPECT_TRUE(app.fonts_rebuild);
+    EXPECT_EQ(app.font_variant, 2);
+}
+
+TEST(Appearance, ReducedMotionProbeIsAskedEveryTwoSecondsAndUnknownKeepsTheLastAnswer) {
+    App app;
+    std::vector<std::optional<bool>> answers = {true, std::nullopt, false};
+    std::size_t asked = 0;
+    app.motion_probe = [&]() { return answers[std::min(asked++, answers.size() - 1)]; };
+    std::vector<bool> switched;
+    app.set_animations = [&](bool on) { switched.push_back(on); };
+    step(app, 0);
+    EXPECT_TRUE(app.reduced_motion);
+    step(app, 1.5);
+    EXPECT_EQ(asked, 1u);
+    step(app, 2.0);  // unknown: keeps reduced motion
+    EXPECT_TRUE(app.reduced_motion);
+    step(app, 4.0);
+    EXPECT_FALSE(app.reduced_motion);
+    EXPECT_EQ(switched, (std::vector<bool>{false, true}));
+}
+
+TEST(Appearance, WheelScrollsByTheLineSpeedOrZoomsWithCtrl) {
+    App app;
+    app.settings.scroll_speed = settings::ScrollSpeed::Fast;
+    FrameInput input;
+    input.wheel = {{0, -1}, {0, -0.5}, {0, std::nan("")}};
+    WindowCommands commands;
+    app.update(input, commands);
+    EXPECT_FLOAT_EQ(app.scroll_y, -300);
+    EXPECT_FLOAT_EQ(app.input_zoom, 1);
+    input.held_mods = ModCtrl;
+    input.wheel = {{0, 1}};
+    app.update(input, commands);
+    EXPECT_FLOAT_EQ(app.scroll_y, 0);
+    EXPECT_GT(app.input_zoom, 1);
+}
+
+}  // namespace
+}  // namespace folionix::ui

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "frame_support.hpp"
+
+namespace folionix::ui {
+namespace {
+
+using testing::add_modified_document;
+using testing::press;
+using testing::step;
+
+TEST(Quit, CtrlQClosesAtOnceOnlyWithoutUnsavedChanges) {
+    struct Case {
+        std::uint8_t mods;
+        bool quits;
+    };
+    const Case cases[] = {{ModCtrl, true}, {ModCtrl | ModShift, false}, {ModCtrl | ModAlt, false},
+                          {0, false}};
+    for (const Case& c : cases) {
+        App app;
+        const WindowCommands commands = step(app, 1, {press(GLFW_KEY_Q, c.mods)});
+        EXPECT_EQ(commands.close, c.quits) << int(c.mods);
+        EXPECT_EQ(app.quitting, c.quits);
+        EXPECT_FALSE(app.save_prompt);
+    }
+    App unsaved;
+    add_modified_document(unsaved);
+    const WindowCommands commands = step(unsaved, 1, {press(GLFW_KEY_Q, ModCtrl)});
+    EXPECT_FALSE(commands.close);
+    EXPECT_FALSE(unsaved.quitting);
+    ASSERT_TRUE(unsaved.save_prompt);
+    EXPECT_EQ(unsaved.save_prompt->kind, 1);
+    EXPECT_TRUE(unsaved.unsaved_flag->load());
+}
+
+TEST(Quit, CloseButtonWithUnsavedChangesAsksOnceThenClosesWithoutSaving) {
+    App app;
+    add_modified_document(app);
+    WindowCommands commands = step(app, 1, {}, /*close_requested=*/true);
+    EXPECT_TRUE(commands.cancel_close);
+    ASSERT_TRUE(app.save_prompt);
+    // Ctrl+D answers "don't save": the window closes and the close is not questioned again.
+    commands = step(app, 2, {press(GLFW_KEY_D, ModCtrl)});
+    EXPECT_TRUE(commands.close);
+    EXPECT_TRUE(app.quitting);
+    EXPECT_FALSE(app.save_prompt);
+    commands = step(app, 3, {}, true);
+    EXPECT_FALSE(commands.cancel_close);
+}
+
+TEST(Quit, PromptKeysFollowTheLogicalModifierRules) {
+    struct Case {
+        KeyEvent key;
+        bool prompt_left;
+        bool closes;
+    };
+    const Case cases[] = {
+        {press(GLFW_KEY_ESCAPE), false, false},           // cancel
+        {press(GLFW_KEY_ENTER, ModCtrl), true, false},    // Ctrl+Enter chooses nothing
+        {press(GLFW_KEY_N, ModAlt), false, true},         // don't save
+        {press(GLFW_KEY_D, ModAlt | ModShift), false, true},
+        {press(GLFW_KEY_D), true, false},                 // D alone is not an answer
+    };
+    for (const Case& c : cases) {
+        App app;
+        add_modified_document(app);
+        app.save_prompt = SavePrompt{1};
+        const WindowCommands commands = step(app, 1, {c.key});
+        EXPECT_EQ(app.save_prompt.has_value(), c.prompt_left) << c.key.key << "/" << int(c.key.mods);
+        EXPECT_EQ(commands.close, c.closes) << c.key.key << "/" << int(c.key.mods);
+    }
+}
+
+TEST(Quit, ShiftEnterSavesTheChangedDocumentToItsFileAndCloses) {
+    const auto dir = std::filesystem::temp_directory_path() / "folionix-quit-save";
+    std::filesystem::create_directories(dir);
+    const auto path = (dir / "kept.pdf").string();
+    {
+        std::ofstream out(path, std::ios::binary);
+        const auto bytes = testing::corpus_bytes("structure/minimal.pdf");
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    App app;
+    const std::uint64_t id = add_modified_document(app, path);
+    app.save_prompt = SavePrompt{1};
+    const WindowCommands commands = step(app, 1, {press(GLFW_KEY_ENTER, ModShift)});
+    EXPECT_TRUE(commands.close);
+    EXPECT_FALSE(app.engine.find(id)->modified);
+    EXPECT_FALSE(app.unsaved_flag->load() && app.any_unsaved_changes());
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Quit, SavingADocumentWithoutAFileKeepsTheWindowOpen) {
+    App app;
+    add_modified_document(app);
+    app.save_prompt = SavePrompt{1};
+    const WindowCommands commands = step(app, 1, {press(GLFW_KEY_ENTER)});
+    EXPECT_FALSE(commands.close);
+    EXPECT_FALSE(app.quitting);
+    ASSERT_TRUE(app.status);
+    EXPECT_NE(app.status->find("changed.pdf"), std::string::npos);
+}
+
+TEST(Shortcuts, CommandPressedWhileTypingRunsNextFrameOnlyOnTheSameDocument) {
+    App app;
+    std::vector<std::string> ran;
+    app.run_command = [&](App&, std::string_view id) { ran.emplace_back(id); };
+    app.shortcuts = {{"edit.find", GLFW_KEY_F, ModCtrl, true}, {"view.zoom_in", GLFW_KEY_EQUAL, ModCtrl, false}};
+    const std::uint64_t first = add_modified_document(app);
+    add_modified_document(app);
+    app.active_tab = 0;
+
+    FrameInput typing;
+    typing.time = 1;
+    typing.text_input_focused = true;
+    typing.keys = {press(GLFW_KEY_F, ModCtrl), press(GLFW_KEY_EQUAL, ModCtrl)};
+    WindowCommands commands;
+    app.update(typing, commands);
+    EXPECT_TRUE(ran.empty());
+    EXPECT_TRUE(commands.repaint);
+    ASSERT_EQ(app.queued_commands.size(), 1u);  // the zoom key does not work while typing
+    EXPECT_EQ(app.queued_commands[0].document, first);
+    step(app, 2);
+    EXPECT_EQ(ran, (std::vector<std::string>{"edit.find"}));
+
+    // Queued on the first document, but the second is shown by the next frame.
+    app.update(typing, commands);
+    app.active_tab = 1;
+    ran.clear();
+    step(app, 3);
+    EXPECT_TRUE(ran.empty());
+
+    // Not typing: the command runs at once.
+    step(app, 4, {press(GLFW_KEY_EQUAL, ModCtrl)});
+    EXPECT_EQ(ran, (std::vector<std::string>{"view.zoom_in"}));
+}
+
+TEST(Shortcuts, SpaceLendsTheHandToolAndHKeepsIt) {
+    App app;
+    add_modified_document(app);
+    auto frame = [&](bool space, std::vector<KeyEvent> keys = {}) {
+        FrameInput input;
+        input.space_held = space;
+        input.keys = std::move(keys);
+        WindowCommands commands;
+        app.update(input, commands);
+    };
+    frame(true);
+    EXPECT_EQ(app.tool, 1);
+    frame(false);
+    EXPECT_EQ(app.tool, 0);
+    frame(true);
+    frame(true, {press(GLFW_KEY_H)});
+    frame(false);
+    EXPECT_EQ(app.tool, 1);
+    frame(false, {press(GLFW_KEY_V)});
+    EXPECT_EQ(app.tool, 0);
+    frame(false, {press(GLFW_KEY_H, ModCtrl)});
+    EXPECT_EQ(app.tool, 0);
+}
+
+TEST(Shortcuts, EscapeLeavesFullScreen) {
+    App app;
+    app.full_screen = true;
+    const WindowCommands commands = step(app, 1, {press(GLFW_KEY_ESCAPE)});
+    EXPECT_FALSE(app.full_screen);
+    EXPECT_EQ(commands.fullscreen, false);
+}
+
+}  // namespace
+}  // namespace folionix::ui
