@@ -9,10 +9,15 @@
 
 namespace folionix::ui::control {
 
+const std::optional<InputBatch>& prepare_frame_input(Link* link) {
+    static const std::optional<InputBatch> nothing;
+    return link != nullptr ? link->synthesis.prepare(*link->shared) : nothing;
+}
+
 void begin_frame_input(Link* link, ImGuiIO& io) {
     WidgetActions actions;
     if (link != nullptr) {
-        actions = link->synthesis.apply(*link->shared, io);
+        actions = link->synthesis.apply(io);
     }
     widgets::registry().begin_frame(std::move(actions));
 }

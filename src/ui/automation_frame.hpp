@@ -9,8 +9,11 @@ struct ImGuiIO;
 // so the wrappers behave the same either way).
 namespace folionix::ui::control {
 
-// After the platform back end's new frame and before the toolkit's: delivers queued input and
-// starts recording this frame's widgets with the widget actions it carries.
+// Before the platform back end's new frame: takes this frame's share of the queued input.
+const std::optional<InputBatch>& prepare_frame_input(Link* link);
+
+// After the platform back end's new frame and before the toolkit's: writes the prepared input
+// over the real input and starts recording this frame's widgets with the actions it carries.
 void begin_frame_input(Link* link, ImGuiIO& io);
 
 // After the frame's widgets are drawn: the recorded widget tree becomes the snapshot that

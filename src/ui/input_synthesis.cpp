@@ -52,7 +52,8 @@ std::vector<InputBatch> plan_frames(const InputBatch& batch) {
     return frames;
 }
 
-std::optional<InputBatch> InputSynthesis::next_frame(Shared& shared) {
+const std::optional<InputBatch>& InputSynthesis::prepare(Shared& shared) {
+    current_.reset();
     std::lock_guard lock(shared.mutex);
     if (frames_.empty() && !shared.input.empty()) {
         for (InputBatch& frame : plan_frames(shared.input.front())) {
@@ -62,17 +63,17 @@ std::optional<InputBatch> InputSynthesis::next_frame(Shared& shared) {
     }
     if (frames_.empty()) {
         ++shared.delivered;
-        return std::nullopt;
+        return current_;
     }
-    InputBatch frame = std::move(frames_.front());
+    current_ = std::move(frames_.front());
     frames_.pop_front();
     if (frames_.empty()) {
         ++shared.delivered;
     }
-    return frame;
+    return current_;
 }
 
-WidgetActions InputSynthesis::apply(Shared& shared, ImGuiIO& io) {
+WidgetActions InputSynthesis::apply(ImGuiIO& io) {
     WidgetActions actions;
     // A real pointer that moved takes over from the synthetic one (unless a synthetic drag holds a
     // button).
@@ -85,8 +86,9 @@ WidgetActions InputSynthesis::apply(Shared& shared, ImGuiIO& io) {
     last_real_pointer_ = real_valid ? std::optional(real) : std::nullopt;
 
     Modifiers now = held_;
-    if (const auto frame = next_frame(shared)) {
-        now = write(*frame, io, actions);
+    if (current_) {
+        now = write(*current_, io, actions);
+        current_.reset();
     }
     auto real_key = [&](int a, int b) { return io.KeysDown[a] || io.KeysDown[b]; };
     io.KeyCtrl = now.ctrl || real_key(GLFW_KEY_LEFT_CONTROL, GLFW_KEY_RIGHT_CONTROL);

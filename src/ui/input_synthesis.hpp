@@ -25,19 +25,20 @@ using WidgetActions = std::vector<std::pair<WidgetAction, std::uint64_t>>;
 
 class InputSynthesis {
   public:
-    // Runs after the platform back end has read the real input and before the toolkit's frame
-    // starts. Takes the next frame of queued input, writes it over the real input and counts the
-    // frame as delivered once its batch is complete (or when nothing waits). Returns the widget
-    // actions this frame carries.
-    WidgetActions apply(Shared& shared, ImGuiIO& io);
+    // Before the frame: takes the next toolkit frame of queued input (nothing when none waits)
+    // and counts the frame as delivered once its batch is complete, or when nothing waits.
+    const std::optional<InputBatch>& prepare(Shared& shared);
 
-    // The same over plain state, for tests: the frame of input applied this time.
-    std::optional<InputBatch> next_frame(Shared& shared);
+    // After the platform back end has read the real input and before the toolkit's frame starts:
+    // writes the prepared frame over the real input; a synthetic pointer and held buttons stay in
+    // force until the real pointer moves. Returns the widget actions the frame carries.
+    WidgetActions apply(ImGuiIO& io);
 
   private:
     // Applies one frame of events; returns the modifiers held during it.
     Modifiers write(const InputBatch& frame, ImGuiIO& io, WidgetActions& actions);
 
+    std::optional<InputBatch> current_;
     std::deque<InputBatch> frames_;  // the rest of the batch being delivered
     std::optional<std::pair<float, float>> pointer_;
     std::optional<std::pair<float, float>> last_real_pointer_;

@@ -35,7 +35,7 @@ TEST(InputPlanning, ABatchCountsAsDeliveredInItsLastFrameAndIdleFramesCountToo) 
     std::vector<std::size_t> sizes;
     std::vector<std::uint64_t> counted;
     while (frames_delivered(shared) < target) {
-        const auto frame = synthesis.next_frame(shared);
+        const auto& frame = synthesis.prepare(shared);
         sizes.push_back(frame ? frame->size() : 0);
         counted.push_back(frames_delivered(shared));
     }

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <memory>
+
+#include "ui/automation_link.hpp"
+#include "ui/automation_socket.hpp"
+
+namespace folionix::ui::control {
+
+// The automation channel of the window: the link the frame serves and the socket that feeds it
+// (absent when the socket could not be opened; the link then stays idle).
+struct State {
+    Link link;
+    std::unique_ptr<SocketServer> server;
+};
+
+}  // namespace folionix::ui::control
