@@ -7,6 +7,7 @@
 #include "engine/form_notes.hpp"
 #include "engine/info_text_entries.hpp"
 #include "engine/optional_content_state.hpp"
+#include "engine/script_report_append.hpp"
 
 namespace folionix::engine {
 namespace {
@@ -74,6 +75,22 @@ TEST(FormNotes, ScriptChangeSummaryAndXfaRemoval) {
     const std::string notes[] = {"3 fields kept", "scripts dropped"};
     EXPECT_EQ(xfa_removed_notes(notes), (std::vector<std::string>{"XFA removed: 3 fields kept",
                                                                   "XFA removed: scripts dropped"}));
+}
+
+TEST(ScriptReportAppend, EachListKeepsItsOrderWithoutCaps) {
+    js::ScriptReport target;
+    target.alerts = {"a1"};
+    target.errors = {"e1"};
+    js::ScriptReport source;
+    source.alerts = {"a2", "a3"};
+    source.messages.assign(js::kMaxMessages + 5, "m");
+    source.effects.push_back(js::ScriptEffect{js::ScriptEffect::Beep{}});
+    source.errors = {"e2"};
+    js::append(target, std::move(source));
+    EXPECT_EQ(target.alerts, (std::vector<std::string>{"a1", "a2", "a3"}));
+    EXPECT_EQ(target.messages.size(), js::kMaxMessages + 5);
+    ASSERT_EQ(target.effects.size(), 1u);
+    EXPECT_EQ(target.errors, (std::vector<std::string>{"e1", "e2"}));
 }
 
 ReplySource reply(std::string id, std::string to, std::string contents = {}) {
