@@ -7,6 +7,7 @@
 
 #include "document_fixtures.hpp"
 #include "engine/document_facts.hpp"
+#include "engine/shortcut_match.hpp"
 
 namespace folionix::engine {
 namespace {
@@ -193,6 +194,37 @@ TEST(CommandRegistry, PageMarkCommandsFollowTheMarksFound) {
     EXPECT_EQ(available(open(engine, encrypted(watermark, kAllDenied | 1024), "user")), Ids{});
     EXPECT_EQ(available(open(engine, encrypted(watermark, kAllDenied | 8), "user")),
               (Ids{"edit.watermark.update", "edit.watermark.remove"}));
+}
+
+TEST(CommandRegistry, ShortcutKeysFindTheirCommand) {
+    struct Case {
+        std::string_view key;
+        HeldModifiers held;
+        bool text_focus;
+        std::string_view command;  // empty: nothing
+    };
+    const auto all_enabled = [](const CommandSpec&) { return true; };
+    const auto none_enabled = [](const CommandSpec&) { return false; };
+    const std::vector<Case> cases = {
+        {"Z", {true, false, false}, false, "edit.undo"},
+        {"Z", {true, true, false}, false, "edit.redo"},
+        {"Z", {true, false, false}, true, ""},  // the text field undoes its own typing
+        {"S", {true, false, false}, true, "file.save"},
+        {"S", {true, true, false}, false, "file.save_as"},
+        {"S", {true, false, true}, false, ""},  // Alt is never part of a shortcut
+        {"S", {false, false, false}, false, ""},
+        {"H", {true, false, false}, false, "view.read_mode"},
+        {"Tab", {true, true, false}, false, "view.previous_tab"},
+        {"[", {true, false, false}, false, "view.previous_view"},
+        {"s", {true, false, false}, false, ""},
+        {"", {true, false, false}, false, ""},
+    };
+    for (const Case& c : cases) {
+        const CommandSpec* found = shortcut_command(c.key, c.held, c.text_focus, all_enabled);
+        EXPECT_EQ(found ? found->id : "", c.command) << c.key;
+    }
+    EXPECT_EQ(shortcut_command("[", {true, false, false}, false, none_enabled), nullptr);
+    EXPECT_EQ(shortcut_command("O", {true, false, false}, false, none_enabled)->id, "file.open");
 }
 
 TEST(CommandRegistry, TableShape) {
