@@ -232,6 +232,9 @@ bool is_ideograph(char32_t c) {
            (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x3134F);
 }
 
+// Gaps at least this many line heights wide always take a space.
+constexpr float kAlwaysWordGap = 1.0f;
+
 float space_threshold(std::span<const TextItem> items, const std::vector<std::size_t>& order,
                       float line_height) {
     std::vector<float> gaps;
@@ -246,7 +249,9 @@ float space_threshold(std::span<const TextItem> items, const std::vector<std::si
             p = 0;
         }
     }
-    return p + 0.15f * line_height;
+    // A gap of a whole line height separates words whatever the other gaps are: without this
+    // cap a line of two items ("0  1") or of evenly spread labels would run together.
+    return std::min(p + 0.15f * line_height, kAlwaysWordGap * line_height);
 }
 
 bool space_between(const TextItem& prev, const TextItem& next, float gap, float threshold,

@@ -35,6 +35,16 @@ TEST(AssembleLine, SpacesGoBetweenWordsNotLetters) {
     std::vector<TextItem> even;
     add_word(even, "abcd", 0, 0, 8);  // touching letters: all gaps equal
     EXPECT_EQ(read_line(even, assemble_all(even)), "abcd");
+
+    // Gaps of a line height or more separate words even when they are the only gaps: two
+    // matrix entries, and evenly spread axis labels.
+    std::vector<TextItem> pair{item("0", 0, 0, 6, 10), item("1", 20, 0, 26, 10)};
+    EXPECT_EQ(read_line(pair, assemble_all(pair)), "0 1");
+    std::vector<TextItem> axis{item("0", 0, 0, 6, 10), item("5", 30, 0, 36, 10),
+                               item("9", 60, 0, 66, 10)};
+    EXPECT_EQ(read_line(axis, assemble_all(axis)), "0 5 9");
+    std::vector<TextItem> tight{item("a", 0, 0, 6, 10), item("b", 9, 0, 15, 10)};
+    EXPECT_EQ(read_line(tight, assemble_all(tight)), "ab");
 }
 
 TEST(AssembleLine, ScriptRulesAndBlankItems) {
