@@ -8,6 +8,7 @@
 #include "engine/security_settings.hpp"
 #include "engine_mupdf/readable_check.hpp"
 #include "session_fixtures.hpp"
+#include "support/corpus.hpp"
 
 namespace folionix::engine {
 namespace {
@@ -211,6 +212,40 @@ TEST_F(SaveSupport, AdoptionWithoutHistoryAndOfAnUnparsedDocument) {
     EXPECT_EQ(after.path, "/tmp/dir/kept.pdf");
     EXPECT_FALSE(after.modified);
     EXPECT_EQ(after.change_counter, 1u);
+}
+
+// Over the corpus: an unchanged file is stored byte for byte unless its index had to be rebuilt
+// (and it carries no signature); what is written anew reads back with the same pages.
+TEST_F(SaveSupport, UnchangedCorpusFilesAreStoredAsReadOrRepairedWhole) {
+    std::size_t kept = 0, rewritten = 0;
+    for (const auto& row : folionix::testing::corpus_manifest()) {
+        if (!row.expected.starts_with("opens"))
+            continue;
+        std::optional<std::string> password;
+        if (row.password != "-") {
+            password = folionix::testing::manifest_user_password(row.password);
+            if (!password)
+                continue;
+        }
+        auto opened = engine.open_bytes(row.file, password, read_file(kCorpus / row.file));
+        if (!opened)
+            continue;  // refusing a file is the opening tests' concern
+        const OpenDocument& doc = *engine.find(*opened);
+        auto bytes = engine.write_document(*opened);
+        ASSERT_TRUE(bytes) << row.file << ": " << bytes.error().to_string();
+        const bool intact = !doc.document->revisions->empty() || doc.has_signed_signatures();
+        EXPECT_EQ(*bytes == doc.file_bytes, intact) << row.file;
+        if (intact) {
+            ++kept;
+        } else {
+            ++rewritten;
+            auto checked = engine.reopen_saved(*opened, *bytes);
+            EXPECT_TRUE(checked) << row.file << ": " << checked.error().to_string();
+        }
+        engine.close(*opened);
+    }
+    EXPECT_GT(kept, 200u);
+    EXPECT_GT(rewritten, 5u);
 }
 
 TEST(SigningTime, CarriesTheLocalOffset) {
