@@ -2,7 +2,8 @@
 """Lists every English text the interface passes to the translation lookup.
 
 Sources: calls of tr("..."), tr_ctx("context", "...") and tr_plural(language, n, "one", "other")
-with literal arguments anywhere under src/, and the menu groups and labels of the command table.
+with literal arguments anywhere under src/, the status-line setters that translate their first
+argument (set_status_tr, set_status_with), and the menu groups and labels of the command table.
 The list is written to src/i18n/catalogues/english.tsv as "context<TAB>source" lines, escaped as
 the catalogues are (\\n, \\t, \\\\); plural sources carry the context "@plural" and the two forms
 joined by "|". Translators fill <tag>.tsv from it; the catalogue test reports each language's
@@ -27,6 +28,8 @@ TAGS = ["ja", "zh-hans", "zh-hant", "cs", "pt-br", "de", "es", "fr", "ru", "kk",
         "hu", "uk", "it", "ar", "pl", "sl", "el", "tr", "lt", "vi"]
 
 CALL = re.compile(r"(?<![\w.>])(?:[\w:]*::)?(tr|tr_ctx|tr_plural)\s*\(")
+# Members of the application state that translate their first argument before showing it.
+STATUS_CALL = re.compile(r"\b(set_status_tr|set_status_with)\s*\(")
 SIMPLE_ESCAPES = {"n": "\n", "t": "\t", "r": "\r", "\\": "\\", '"': '"', "'": "'", "0": "\0",
                   "a": "\a", "b": "\b", "f": "\f", "v": "\v", "?": "?"}
 
@@ -160,6 +163,18 @@ def calls_in(text):
             continue  # a text chosen at run time: its literals are listed where they are written
 
 
+def status_texts(text):
+    """English texts handed to the status-line setters that translate them."""
+    for m in STATUS_CALL.finditer(text):
+        try:
+            source, at = read_literal(text, m.end())
+        except (NotLiteral, IndexError, ValueError, AttributeError):
+            continue
+        at = skip_space(text, at)
+        if text[at] in ",)":
+            yield "", source
+
+
 def command_texts():
     """Menu groups and labels of the command table."""
     if not COMMAND_TABLE.exists():
@@ -193,7 +208,9 @@ def extract():
     for path in sorted(SOURCES.rglob("*")):
         if path.suffix not in (".cpp", ".hpp") or "i18n" in path.relative_to(SOURCES).parts[:1]:
             continue
-        pairs.update(calls_in(path.read_text(encoding="utf-8", errors="replace")))
+        text = path.read_text(encoding="utf-8", errors="replace")
+        pairs.update(calls_in(text))
+        pairs.update(status_texts(text))
     pairs.update(command_texts())
     return sorted(pairs)
 
