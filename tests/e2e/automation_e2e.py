@@ -1,0 +1,348 @@
+#!/usr/bin/env python3
+"""Drives the real program through its automation socket under a private X server.
+
+Run by CTest from the repository root: automation_e2e.py PROGRAM. Exits 77 (skipped) when Xvfb
+or mutool is not installed. Every wait polls with a time limit; nothing counts frames.
+"""
+
+import base64
+import glob
+import json
+import os
+import shutil
+import signal
+import socket
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import zlib
+
+CORPUS = os.path.join("..", "shared", "corpus")
+TEXT_PAGE = os.path.join(CORPUS, "fonts", "type1-embedded-latex.pdf")
+ENCRYPTED = os.path.join(CORPUS, "encrypted", "R4-RC4.pdf")  # empty passwords
+SKIPPED = 77
+WAIT = 30.0
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def poll(what, probe, limit=WAIT):
+    """Calls probe until it returns something true; fails after `limit` seconds."""
+    deadline = time.monotonic() + limit
+    while True:
+        value = probe()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise Failure(f"timed out waiting for {what}")
+        time.sleep(0.05)
+
+
+class Driver:
+    def __init__(self, path):
+        self.sock = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        self.sock.settimeout(WAIT)
+        self.sock.connect(path)
+        self.file = self.sock.makefile("rwb")
+        self.next_id = 0
+
+    def call(self, method, params=None):
+        """Returns ("result", value) or ("error", text)."""
+        self.next_id += 1
+        request = {"id": self.next_id, "method": method, "params": params}
+        self.file.write((json.dumps(request) + "\n").encode())
+        self.file.flush()
+        line = self.file.readline()
+        check(line, f"no reply to {method}")
+        reply = json.loads(line)
+        check(reply.get("id") == self.next_id, f"reply for another request: {reply}")
+        if "error" in reply:
+            return "error", reply["error"]
+        return "result", reply["result"]
+
+    def ok(self, method, params=None):
+        kind, value = self.call(method, params)
+        check(kind == "result", f"{method} {params} failed: {value}")
+        return value
+
+    def state(self):
+        return self.ok("ui.state")
+
+
+def decode_png_rgba(data):
+    check(data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG")
+    pos, idat, width, height = 8, b"", 0, 0
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
+            check(depth == 8 and colour == 6, "expected 8-bit RGBA")
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    raw = zlib.decompress(idat)
+    stride = width * 4
+    rows, previous, at = [], bytearray(stride), 0
+    for _ in range(height):
+        kind, line = raw[at], bytearray(raw[at + 1:at + 1 + stride])
+        at += 1 + stride
+        for i in range(stride):
+            a = line[i - 4] if i >= 4 else 0
+            b = previous[i]
+            c = previous[i - 4] if i >= 4 else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 255
+            elif kind == 2:
+                line[i] = (line[i] + b) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(bytes(line))
+        previous = line
+    return width, height, rows
+
+
+def read_ppm(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    fields, pos = [], 0
+    while len(fields) < 4:
+        while data[pos:pos + 1].isspace():
+            pos += 1
+        if data[pos:pos + 1] == b"#":
+            pos = data.index(b"\n", pos)
+            continue
+        end = pos
+        while not data[end:end + 1].isspace():
+            end += 1
+        fields.append(data[pos:end])
+        pos = end
+    check(fields[0] == b"P6", "mutool did not write a P6 picture")
+    width, height = int(fields[1]), int(fields[2])
+    pixels = data[pos + 1:]
+    return width, height, [pixels[y * width * 3:(y + 1) * width * 3] for y in range(height)]
+
+
+def start_xvfb():
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1600x1000x24", "-nolisten", "tcp"],
+        pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    number = b""
+    while not number.endswith(b"\n"):
+        chunk = os.read(read_end, 16)
+        if not chunk:
+            break
+        number += chunk
+    os.close(read_end)
+    check(number.strip(), "Xvfb did not report its display")
+    return server, ":" + number.strip().decode()
+
+
+def compare_page(driver, temp, page):
+    """The page on screen against mutool's drawing of it at the scale of the view's picture.
+
+    The view draws its picture stretched over the page's rectangle with linear filtering; the
+    reference is sampled the same way, so what remains are differences of our own.
+    """
+    rect, scale = page["rect"], page["render_scale"]
+    window = driver.state()["window"]
+    # The upper part of the page, where the text is, a little inside its drawn border.
+    x0, y0 = rect[0] + 3, rect[1] + 3
+    x1 = min(rect[2], window["width"]) - 3
+    y1 = min(rect[1] + (rect[3] - rect[1]) * 0.4, window["height"]) - 3
+    shot = driver.ok("ui.screenshot", {"region": [x0, y0, x1, y1]})
+    width, height, rows = decode_png_rgba(base64.b64decode(shot["png_base64"]))
+    check((width, height) == (shot["width"], shot["height"]), "PNG size differs from the reply")
+
+    reference = os.path.join(temp, "page.ppm")
+    subprocess.run(["mutool", "draw", "-q", "-r", f"{72 * scale:.6f}", "-c", "rgb", "-o", reference,
+                    TEXT_PAGE, "1"], check=True, stderr=subprocess.DEVNULL)
+    ref_width, ref_height, ref_rows = read_ppm(reference)
+    sx = ref_width / (rect[2] - rect[0])
+    sy = ref_height / (rect[3] - rect[1])
+
+    def sample(fx, fy, c):
+        fx, fy = min(max(fx, 0.0), ref_width - 1.0), min(max(fy, 0.0), ref_height - 1.0)
+        ix, iy = min(int(fx), ref_width - 2), min(int(fy), ref_height - 2)
+        tx, ty = fx - ix, fy - iy
+        top = ref_rows[iy][3 * ix + c] * (1 - tx) + ref_rows[iy][3 * ix + 3 + c] * tx
+        low = ref_rows[iy + 1][3 * ix + c] * (1 - tx) + ref_rows[iy + 1][3 * ix + 3 + c] * tx
+        return top * (1 - ty) + low * ty
+
+    left, top = round(x0), round(y0)
+    total, count, ink, ink_total = 0, 0, 0, 0
+    for y in range(height):
+        fy = (top + y + 0.5 - rect[1]) * sy - 0.5
+        for x in range(width):
+            fx = (left + x + 0.5 - rect[0]) * sx - 0.5
+            expected = [sample(fx, fy, c) for c in range(3)]
+            diff = max(abs(rows[y][4 * x + c] - expected[c]) for c in range(3))
+            total += diff
+            count += 1
+            # Mostly white pages agree almost everywhere; the drawn marks must agree too.
+            if min(expected) < 160:
+                ink += 1
+                ink_total += diff
+    check(count > 10000 and ink > 500, f"too little of the page was compared ({count}, {ink})")
+    mean, ink_mean = total / count, ink_total / ink
+    print(f"page compared over {count} pixels: mean difference {mean:.2f}; "
+          f"{ink} marked pixels, mean difference {ink_mean:.2f}")
+    check(mean < 3 and ink_mean < 16, "the page on screen differs from mutool's drawing")
+
+
+def active_document(state, name):
+    docs = [d for d in state["documents"] if d["active"] and d["name"] == name]
+    return docs[0] if docs else None
+
+
+def first_page_ready(driver):
+    view = driver.state()["view"]
+    if not view or not view["pages"]:
+        return None
+    page = view["pages"][0]
+    return page if page["state"].startswith("Ready") else None
+
+
+def settled_page(driver):
+    page = first_page_ready(driver)
+    if page is None or driver.state()["render_cache"]["pending_requests"] != 0:
+        return None
+    time.sleep(0.2)
+    return page if first_page_ready(driver) == page else None
+
+
+def run(program, temp):
+    server, display = start_xvfb()
+    app = None
+    try:
+        runtime = os.path.join(temp, "runtime")
+        os.makedirs(runtime, mode=0o700)
+        picker = os.path.join(temp, "picker.txt")
+        with open(picker, "w") as f:
+            f.write("cancel\n")
+        env = {
+            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+            "HOME": os.path.join(temp, "home"),
+            "XDG_CONFIG_HOME": os.path.join(temp, "config"),
+            "XDG_DATA_HOME": os.path.join(temp, "data"),
+            "XDG_STATE_HOME": os.path.join(temp, "state"),
+            "XDG_CACHE_HOME": os.path.join(temp, "cache"),
+            "XDG_RUNTIME_DIR": runtime,
+            "DISPLAY": display,
+            "LANG": "C.UTF-8",
+            "LIBGL_ALWAYS_SOFTWARE": "1",
+            "FOLIONIX_SYSTEM_FONTS": "0",
+            "FOLIONIX_PICKER": "script:" + picker,
+        }
+        control = os.path.join(runtime, "automation", "control.sock")
+        log = open(os.path.join(temp, "program.log"), "w")
+        app = subprocess.Popen([program, "--control", control], env=env, stdout=log, stderr=log)
+        poll("the automation socket", lambda: os.path.exists(control) or app.poll() is not None)
+        check(app.poll() is None, "the program ended before opening its socket")
+        driver = Driver(control)
+
+        state = driver.state()
+        check(state["documents"] == [] and state["window"]["width"] > 0, f"start state: {state}")
+
+        opened = driver.ok("ui.open", {"path": os.path.abspath(TEXT_PAGE)})
+        check("accepted" in opened or "open" in opened, f"ui.open: {opened}")
+        poll("the document's tab", lambda: active_document(driver.state(), "type1-embedded-latex.pdf"))
+        # The view may still swap a first picture for a sharper one: wait until it holds still.
+        poll("the first page", lambda: first_page_ready(driver))
+        page = poll("the page's final picture", lambda: settled_page(driver))
+        compare_page(driver, temp, page)
+
+        commands = driver.ok("ui.commands")["commands"]
+        ids = [c["id"] for c in commands]
+        check("file.open" in ids and ids[-1] == "ui.dock", "ui.commands misses entries")
+
+        menu = driver.ok("ui.inspect", {"query": "menu", "role": "button"})
+        check(menu["count"] >= 1, f"no Menu button: {menu}")
+        clicked = driver.ok("ui.click", {"label": "Menu"})
+        check(clicked["label"] == "Menu", f"ui.click: {clicked}")
+        poll("the palette", lambda: driver.state()["palette"] is not None)
+        driver.ok("ui.click", {"label": "Menu"})
+        poll("the palette to close", lambda: driver.state()["palette"] is None)
+
+        check(driver.ok("ui.set", {"key": "theme", "value": "dark"}) ==
+              {"set": "theme", "value": "dark"}, "ui.set theme dark")
+        poll("the dark theme", lambda: driver.state()["theme"] == "Dark")
+        check(driver.call("ui.set", {"key": "theme", "value": "purple"}) ==
+              ("error", "theme must be light, dark, or system"), "ui.set with a bad value")
+
+        # Another launch's open request reaches this window through the single-instance socket.
+        sockets = glob.glob(os.path.join(runtime, "Quib", "*.sock"))
+        check(len(sockets) == 1, f"single-instance socket: {sockets}")
+        with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as launch:
+            launch.settimeout(WAIT)
+            launch.connect(sockets[0])
+            launch.sendall((json.dumps({"open": [os.path.abspath(ENCRYPTED)]}) + "\n").encode())
+            check(launch.recv(16) == b"ok\n", "the listener did not accept the open request")
+        poll("the launched document", lambda: active_document(driver.state(), "R4-RC4.pdf"))
+
+        kind, removed = driver.call("ui.command", {"id": "protect.remove"})
+        if kind == "result":
+            poll("the unsaved change", lambda: active_document(driver.state(), "R4-RC4.pdf")["dirty"])
+            check(driver.ok("ui.quit") == {"quitting": False, "needs_confirmation": True},
+                  "ui.quit with an unsaved change")
+            poll("the save prompt", lambda: driver.state()["save_prompt"])
+            driver.ok("ui.click", {"label": "Don't Save"})
+        else:
+            print(f"unsaved-change scenario skipped: protect.remove answered {removed!r}")
+            check(driver.ok("ui.quit") == {"quitting": True, "needs_confirmation": False},
+                  "ui.quit with nothing unsaved")
+        try:
+            code = app.wait(timeout=WAIT)
+        except subprocess.TimeoutExpired:
+            raise Failure("the program did not end after ui.quit")
+        check(code == 0, f"the program ended with {code}")
+        app = None
+        print("end-to-end run passed")
+        return 0
+    finally:
+        if app is not None:
+            app.kill()
+            app.wait()
+        server.send_signal(signal.SIGTERM)
+        server.wait()
+
+
+def main():
+    if len(sys.argv) != 2:
+        print("usage: automation_e2e.py PROGRAM", file=sys.stderr)
+        return 2
+    for tool in ("Xvfb", "mutool"):
+        if shutil.which(tool) is None:
+            print(f"{tool} is not installed: skipped")
+            return SKIPPED
+    temp = tempfile.mkdtemp(prefix="folionix-e2e-")
+    try:
+        return run(os.path.abspath(sys.argv[1]), temp)
+    except Failure as failure:
+        print(f"FAILED: {failure}")
+        log = os.path.join(temp, "program.log")
+        if os.path.exists(log):
+            with open(log) as f:
+                print("program log:\n" + f.read()[-4000:])
+        return 1
+    finally:
+        shutil.rmtree(temp, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
