@@ -259,6 +259,25 @@ TEST(EditOpKinds, BatchClassIsSharedClassOrOtherAndRecurses) {
     EXPECT_EQ((EditOp{Op::Batch{"outer", {inner}}}).action_name().text, "outer");
 }
 
+TEST(EditOpKinds, CopiesDuplicateBoxedRecordsAndShareFiles) {
+    EditOp::ChangeFieldProperties change{"name"};
+    change.patch->tooltip = "old";
+    const EditOp original{std::move(change)};
+    EditOp copy = original.clone();
+    std::get<EditOp::ChangeFieldProperties>(copy.data).patch->tooltip = "new";
+    EXPECT_EQ(std::get<EditOp::ChangeFieldProperties>(original.data).patch->tooltip, "old");
+
+    const SharedBytes font = share_bytes({0, 1, 0, 0});
+    const EditOp load{EditOp::LoadDocumentFont{font, 0}};
+    const EditOp batch{EditOp::Batch{"b", {load, load}}};
+    const EditOp batch_copy = batch.clone();
+    EXPECT_EQ(font.use_count(), 1 + 1 + 2 + 2) << "every copy shares the one buffer";
+    EXPECT_EQ(std::get<EditOp::LoadDocumentFont>(
+                  std::get<EditOp::Batch>(batch_copy.data).operations[1].data)
+                  .font.get(),
+              font.get());
+}
+
 TEST(ActionNameRender, FillsTheFirstBracePairOnly) {
     const std::optional<std::string> v = "Total";
     EXPECT_EQ(ActionName::render(v, "Fill in {name}"), "Fill in Total");
