@@ -78,8 +78,15 @@ FileVerdict check_one(WatchedFile& file) {
         return {};
     }
     auto bytes = read_exactly(file.entry.path, now->size);
-    if (!bytes || !ends_with_marker(*bytes) || regular_file_record(file.entry.path) != now) {
+    if (!bytes || regular_file_record(file.entry.path) != now) {
         return {.change = std::nullopt, .settling = true};
+    }
+    if (!ends_with_marker(*bytes)) {
+        // Complete and still, yet no end marker: not a finished PDF. It is looked at again only
+        // once it changes, rather than read whole every few milliseconds for ever.
+        file.last_seen = now;
+        file.pending.reset();
+        return {};
     }
     file.last_seen = now;
     file.pending.reset();

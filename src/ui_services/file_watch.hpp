@@ -78,6 +78,7 @@ struct CheckResult {
 
 // One poll over the working list. A changed file is reported only once a second poll finds the
 // same record, its end holds "%%EOF", it reads back whole at that size and its record stayed put.
+// A still file without the marker is not reported and waits for its next change.
 CheckResult check_watched_files(std::vector<WatchedFile>& working);
 
 // The watcher's wait between polls.

@@ -45,7 +45,8 @@ TEST_F(FileWatch, ReportsAChangeOnlyOnceItHasSettled) {
     EXPECT_TRUE(poll.settling);
     poll = check_watched_files(working);  // same record again, but no end marker yet
     EXPECT_TRUE(poll.changes.empty());
-    EXPECT_TRUE(poll.settling);
+    EXPECT_FALSE(poll.settling);  // not read again until it changes
+    EXPECT_TRUE(check_watched_files(working).changes.empty());
 
     std::ofstream(path, std::ios::app) << " %%EOF\n";
     EXPECT_TRUE(check_watched_files(working).changes.empty());  // moved again: pending anew
