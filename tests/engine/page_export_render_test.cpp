@@ -111,7 +111,9 @@ TEST(PictureEncoders, PremultipliedPixelsAsEachFormatStoresThem) {
     // Composited on white: (128, 0, 0) over a gap of 127 gives (255, 127, 127).
     const Pixels on_white = {255, 127, 127, 255, 255, 255, 0, 0, 255, 90, 90, 90};
     EXPECT_EQ(rgb_on_white(kPremultiplied), on_white);
-    const Decoded tiff = decode_tiff(encode_tiff(2, 2, kPremultiplied, 299.997).value());
+    const Pixels tiff_file = encode_tiff(2, 2, kPremultiplied, 299.997).value();
+    EXPECT_EQ(Pixels(tiff_file.begin(), tiff_file.begin() + 4), (Pixels{'I', 'I', 42, 0}));
+    const Decoded tiff = decode_tiff(tiff_file);
     EXPECT_EQ(tiff.samples, on_white);
     EXPECT_FLOAT_EQ(tiff.dpi, 300.0f) << "two decimals";
 
