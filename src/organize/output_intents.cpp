@@ -1,0 +1,91 @@
+#include "organize/output_intents.hpp"
+
+#include "base/try.hpp"
+#include "cos/text_string.hpp"
+#include "organize/import_context.hpp"
+#include "organize/info_entries.hpp"
+#include "organize/text_trim.hpp"
+
+namespace folionix::organize {
+
+namespace {
+
+std::optional<std::string> trimmed_info(const cos::Document& document, std::string_view key) {
+    auto text = info_string(document, key);
+    if (!text) return std::nullopt;
+    std::string trimmed = trim_white_space(*text);
+    if (trimmed.empty()) return std::nullopt;
+    return trimmed;
+}
+
+std::optional<std::string> trapped_word(const cos::Document& document) {
+    const cos::Object* info = document.trailer.get("Info");
+    if (!info) return std::nullopt;
+    auto dict = document.resolve_dict(*info);
+    if (!dict) return std::nullopt;
+    const cos::Object* value = dict->get("Trapped");
+    if (!value) return std::nullopt;
+    const cos::SharedObject resolved = document.resolve(*value);
+    std::string word;
+    if (auto name = resolved->as_name()) {
+        word = std::string(*name);
+    } else if (const cos::String* string = resolved->as_string()) {
+        word = string->bytes;
+    } else {
+        return std::nullopt;
+    }
+    if (word == "True" || word == "False" || word == "Unknown") return word;
+    return std::nullopt;
+}
+
+}  // namespace
+
+OutputIntentInfo read_output_intents(const cos::Document& document) {
+    OutputIntentInfo info;
+    if (const cos::Object* root = document.trailer.get("Root"); root && root->as_reference()) {
+        if (auto catalog = document.resolve_dict(*root)) {
+            if (const cos::Object* intents = catalog->get("OutputIntents")) {
+                info.raw_intents = intents->clone();
+            }
+        }
+    }
+    info.trapped = trapped_word(document);
+    info.pdfx_version = trimmed_info(document, "GTS_PDFXVersion");
+    info.pdfx_conformance = trimmed_info(document, "GTS_PDFXConformance");
+    return info;
+}
+
+Result<void> copy_output_intents(cos::Document& target,
+                                 std::shared_ptr<const cos::Document> source,
+                                 const OutputIntentInfo& info, const ObjectIdMap& object_map) {
+    const cos::Object* root = target.trailer.get("Root");
+    if (!root || !root->as_reference()) return std::unexpected(Error::no_page_tree());
+    const cos::ObjectId catalog_id = *root->as_reference();
+    if (info.raw_intents) {
+        if (!source) {
+            return std::unexpected(Error::invalid("the output intents' source document was not kept"));
+        }
+        import::ImportContext context(source);
+        context.object_map = object_map;
+        cos::Object copy = FOLIONIX_TRY(import::remap_object(context, target, *info.raw_intents));
+        cos::Object catalog = target.get_object(catalog_id.number)->clone();
+        cos::Dictionary* dict = dictionary_of(catalog);
+        if (!dict) return std::unexpected(cos::Error::not_dictionary(catalog_id));
+        dict->set("OutputIntents", std::move(copy));
+        set_object(target, catalog_id.number, catalog_id.generation, std::move(catalog));
+    }
+    if (info.pdfx_version) {
+        FOLIONIX_TRY_VOID(set_info_entry(target, "GTS_PDFXVersion",
+                                         cos::Object(cos::text_string(*info.pdfx_version))));
+        if (info.pdfx_conformance) {
+            FOLIONIX_TRY_VOID(set_info_entry(target, "GTS_PDFXConformance",
+                                             cos::Object(cos::text_string(*info.pdfx_conformance))));
+        }
+        if (info.trapped) {
+            FOLIONIX_TRY_VOID(set_info_entry(target, "Trapped", cos::Object::name(*info.trapped)));
+        }
+    }
+    return {};
+}
+
+}  // namespace folionix::organize
