@@ -29,13 +29,42 @@ bool allowed(const ScriptEvent& event, ScriptAction action) {
     }
 }
 
+// The action a host effect asks for, when it is one that needs the user's click.
+std::optional<ScriptAction> gated_action(const ScriptEffect& effect) {
+    if (std::holds_alternative<ScriptEffect::Print>(effect.request)) return ScriptAction::Print;
+    if (std::holds_alternative<ScriptEffect::Save>(effect.request)) return ScriptAction::Save;
+    if (std::holds_alternative<ScriptEffect::OpenLink>(effect.request)) {
+        return ScriptAction::OpenAddress;
+    }
+    if (std::holds_alternative<ScriptEffect::Submit>(effect.request)) return ScriptAction::Submit;
+    return std::nullopt;
+}
+
+std::string refusal(const ScriptEvent& event, ScriptAction action) {
+    return fmt::format("{} ({}): a script may only {} when a button is clicked; ignored",
+                       event.som, event.activity, action_words(action));
+}
+
 }  // namespace
+
+void append_host_output(ScriptReport& report, const ScriptEvent& event, HostOutput output) {
+    for (std::string& text : output.alerts) report.alerts.push_back(std::move(text));
+    for (std::string& text : output.console) report.messages.push_back(std::move(text));
+    for (ScriptEffect& effect : output.effects) {
+        const auto action = gated_action(effect);
+        if (action && !(event.activity == "Mouse Up" && event.button_click)) {
+            report.messages.push_back(refusal(event, *action));
+            continue;
+        }
+        report.effects.push_back(std::move(effect));
+    }
+    if (output.failure) report.errors.push_back(std::move(*output.failure));
+}
 
 void request_effect(XfaReportWriter& writer, const ScriptEvent& event, ScriptAction action,
                     std::string_view argument, const LaidOutField& laid_out_field) {
     if (!allowed(event, action)) {
-        writer.message(fmt::format("{} ({}): a script may only {} when a button is clicked; ignored",
-                                   event.som, event.activity, action_words(action)));
+        writer.message(refusal(event, action));
         return;
     }
     switch (action) {

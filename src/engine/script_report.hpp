@@ -100,4 +100,17 @@ using LaidOutField = std::function<std::optional<std::string>(std::string_view s
 void request_effect(XfaReportWriter& writer, const ScriptEvent& event, ScriptAction action,
                     std::string_view argument, const LaidOutField& laid_out_field);
 
+// What the script host returned for one AcroForm script (its output is capped by the host).
+struct HostOutput {
+    std::vector<std::string> alerts;
+    std::vector<std::string> console;
+    std::vector<ScriptEffect> effects;
+    std::optional<std::string> failure;
+};
+
+// Appends an AcroForm script's output to the report. Printing, saving, opening an address and
+// submitting pass only when the event is a button's mouse-up; otherwise the request becomes the
+// note that it was ignored, as for XFA scripts.
+void append_host_output(ScriptReport& report, const ScriptEvent& event, HostOutput output);
+
 }  // namespace folionix::engine::js

@@ -75,6 +75,43 @@ TEST(ScriptConsent, EffectsCarryTheirArguments) {
     EXPECT_TRUE(report.messages.empty());
 }
 
+TEST(ScriptConsent, FieldScriptsOutsideAButtonsMouseUpCannotReachOutOrPrint) {
+    auto output = [] {
+        HostOutput out;
+        out.alerts = {"Check the total"};
+        out.console = {"calculated"};
+        out.effects = {{ScriptEffect::Submit{"https://example.org/collect"}},
+                       {ScriptEffect::OpenLink{"https://example.org"}},
+                       {ScriptEffect::Print{}},
+                       {ScriptEffect::GoToPage{2}},
+                       {ScriptEffect::Beep{}}};
+        out.failure = "TypeError: x is undefined";
+        return out;
+    };
+    ScriptReport calculated;
+    append_host_output(calculated, ScriptEvent{"total", "Calculate", false}, output());
+    EXPECT_EQ(calculated.alerts, std::vector<std::string>{"Check the total"});
+    EXPECT_EQ(calculated.errors, std::vector<std::string>{"TypeError: x is undefined"});
+    ASSERT_EQ(calculated.effects.size(), 2u);
+    EXPECT_EQ(calculated.effects[0].tag(), 2u);
+    EXPECT_EQ(calculated.effects[1].tag(), 6u);
+    EXPECT_EQ(calculated.messages,
+              (std::vector<std::string>{
+                  "calculated",
+                  "total (Calculate): a script may only submit the form when a button is clicked; ignored",
+                  "total (Calculate): a script may only open a link when a button is clicked; ignored",
+                  "total (Calculate): a script may only print when a button is clicked; ignored"}));
+
+    ScriptReport clicked;
+    append_host_output(clicked, ScriptEvent{"send", "Mouse Up", true}, output());
+    EXPECT_EQ(clicked.effects.size(), 5u);
+    EXPECT_EQ(clicked.messages.size(), 1u);
+    // A mouse-up on anything but a button is not a request of the user.
+    ScriptReport text_field;
+    append_host_output(text_field, ScriptEvent{"name", "Mouse Up", false}, output());
+    EXPECT_EQ(text_field.effects.size(), 2u);
+}
+
 TEST(ScriptReportLimits, FullListsCountWhatTheyDropButClosingNotesStay) {
     ScriptReport report;
     XfaReportWriter writer(report);
