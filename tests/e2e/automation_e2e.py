@@ -22,6 +22,7 @@ import zlib
 CORPUS = os.path.join("..", "shared", "corpus")
 TEXT_PAGE = os.path.join(CORPUS, "fonts", "type1-embedded-latex.pdf")
 ENCRYPTED = os.path.join(CORPUS, "encrypted", "R4-RC4.pdf")  # empty passwords
+PROTECTED = os.path.join(CORPUS, "encrypted", "R3-user-view-owner-master.pdf")  # opens with "view"
 SKIPPED = 77
 WAIT = 30.0
 
@@ -284,6 +285,18 @@ def run(program, temp):
         poll("the dark theme", lambda: driver.state()["theme"] == "Dark")
         check(driver.call("ui.set", {"key": "theme", "value": "purple"}) ==
               ("error", "theme must be light, dark, or system"), "ui.set with a bad value")
+
+        # A protected document asks for its password: focus the field, type, press Enter.
+        driver.ok("ui.open", {"path": os.path.abspath(PROTECTED)})
+        poll("the password prompt", lambda: driver.state()["password_prompt"])
+        field = poll("the password field", lambda: driver.ok(
+            "ui.inspect", {"role": "TextInput"})["widgets"])[0]
+        check("value" not in field, "a password field must not report its text")
+        driver.ok("ui.focus", {"id": field["id"]})
+        check(driver.ok("ui.type", {"text": "view"}) == {"typed": True}, "ui.type")
+        check(driver.ok("ui.key", {"key": "Enter"}) == {"key": "Enter"}, "ui.key")
+        poll("the unlocked document",
+             lambda: active_document(driver.state(), "R3-user-view-owner-master.pdf"))
 
         # Another launch's open request reaches this window through the single-instance socket.
         sockets = glob.glob(os.path.join(runtime, "Quib", "*.sock"))
