@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "engine/command_registry.hpp"
+#include "settings/docking_json.hpp"
 #include "settings/option_parser.hpp"
 #include "ui/automation_params.hpp"
 #include "ui/printed_names.hpp"
@@ -167,6 +168,7 @@ Json AppHost::state_snapshot() {
     for (const PendingOpen& open : app_.pending_opens)
         pending.push_back(open.name);
     state["pending_opens"] = std::move(pending);
+    state["docking"] = settings::docking::to_value(app_.settings.docking);
     state["mode"] = workspace_mode_name(static_cast<std::uint8_t>(app_.mode));
     state["tool"] = app_.tool == 1 ? "Hand" : "Select";
     state["dialog"] = app_.dialog.is_open()
@@ -252,9 +254,15 @@ Reply AppHost::run_command(std::string_view id) {
     return reply;
 }
 
-Reply AppHost::apply_panel_op(bool, const Json&) {
-    // The panel layout is fixed until docking exists; report that plainly.
-    return std::unexpected(std::string("panels can't be arranged in this version"));
+Reply AppHost::apply_panel_op(bool reset, const Json&) {
+    if (!reset) {
+        // Single operations need the docking model, which the window does not have yet.
+        return std::unexpected(std::string("panels can't be arranged in this version"));
+    }
+    app_.settings.docking = settings::docking::default_layout();
+    Json reply = Json::object();
+    reply["docking"] = settings::docking::to_value(app_.settings.docking);
+    return reply;
 }
 
 Reply AppHost::set_option(std::string_view name, std::string_view value) {

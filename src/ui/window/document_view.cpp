@@ -154,6 +154,8 @@ bool schedule_renders(App& app) {
         for (int i = 0; i < results_per_frame; ++i) {
             std::optional<render::RenderResult> result = view->renderer->request();
             if (!result) break;
+            // What arrived after this frame's drawing shows on the next one.
+            outstanding = true;
             const std::uint64_t page = result->job.page;
             if (result->error) {
                 view->errors[page] = *result->error;

@@ -76,7 +76,8 @@ void release_texture(std::uintptr_t id);
 void document_view(App& app, std::size_t tab, float width, float height);
 
 // After the frame's drawing: hands each drawn view's wanted pages to its renderer and takes
-// finished results (at most `results_per_frame` per view). True while renders are outstanding.
+// finished results (at most `results_per_frame` per view). True while renders are outstanding or
+// a result arrived that the next frame must draw.
 bool schedule_renders(App& app);
 
 // The view of a document, made with its renderer on first use.

@@ -117,7 +117,7 @@ void central_area(App& app, Rect r, std::uint32_t fill) {
     });
 }
 
-void status_display(App& app, const FrameInput& input, const ImVec2& size) {
+void status_display(App& app, const FrameInput& input, const ImVec2& size, WindowCommands& commands) {
     if (!app.status) return;
     if (app.status_age == 0) app.status_age = std::max(input.time, 1e-9);
     if (input.time - app.status_age > status_display_seconds) {
@@ -125,6 +125,8 @@ void status_display(App& app, const FrameInput& input, const ImVec2& size) {
         app.status_age = 0;
         return;
     }
+    // A frame to take the message away, even when nothing else happens.
+    commands.request_repaint_after(status_display_seconds - (input.time - app.status_age) + 0.01);
     ImDrawList* draw = ImGui::GetForegroundDrawList();
     const ImVec2 text = ImGui::CalcTextSize(app.status->c_str());
     const ImVec2 a(16, size.y - text.y - 28);
@@ -206,7 +208,7 @@ void App::ui(FrameInput& input, WindowCommands& commands) {
     ImGui::PopStyleVar(2);
 
     draw_prompts(*this, commands);
-    status_display(*this, input, size);
+    status_display(*this, input, size, commands);
     if (canvas::schedule_renders(*this)) commands.request_repaint_after(0.016);
 }
 

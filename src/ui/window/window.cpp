@@ -342,6 +342,7 @@ std::expected<void, WindowRunError> run_native_window(const WindowOptions& optio
             ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
         }
         read_back_screenshot(*app, fw, fh);
+        if (hooks.before_swap) hooks.before_swap(*app, fw, fh);
         glfwSwapBuffers(window);
 
         if (commands.title) glfwSetWindowTitle(window, commands.title->c_str());

@@ -48,6 +48,8 @@ struct WindowRunError {
 struct RunHooks {
     std::function<bool(App&)> stop_when;
     std::function<void(App&, double frame_seconds)> after_frame;
+    // After drawing, before the buffers are swapped: the frame's pixels can be read back.
+    std::function<void(App&, int framebuffer_width, int framebuffer_height)> before_swap;
 };
 
 std::expected<void, WindowRunError> run_native_window(const WindowOptions& options,
