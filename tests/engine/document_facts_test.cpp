@@ -4,6 +4,7 @@
 
 #include "document_fixtures.hpp"
 #include "engine/engine.hpp"
+#include "session_fixtures.hpp"
 
 namespace folionix::engine {
 namespace {
@@ -43,6 +44,35 @@ TEST(EncryptionLabel, NamesTheAlgorithmOfEachHandler) {
     }
     Engine engine;
     EXPECT_FALSE(encryption_label(*engine.find(open(engine, FixtureSpec{}))));
+}
+
+TEST(EncryptionLabel, CorpusFilesOfEachRevision) {
+    if (!testing::have_corpus())
+        GTEST_SKIP() << "no corpus";
+    struct Case {
+        const char* file;
+        const char* password;
+        const char* label;
+        bool owner;
+    };
+    const std::vector<Case> cases = {
+        {"encrypted/R2-user-view-owner-master.pdf", "view", "RC4, 40-bit", false},
+        {"encrypted/R3-40bit.pdf", "623", "RC4, 40-bit", false},
+        {"encrypted/R3-user-view-owner-master.pdf", "master", "RC4, 128-bit", true},
+        {"encrypted/R4-RC4.pdf", "", "RC4, 128-bit", true},
+        {"encrypted/R4-AES128.pdf", "", "AES, 128-bit", true},
+        {"encrypted/R6-user-view-owner-master.pdf", "view", "AES, 256-bit", false},
+    };
+    for (const Case& c : cases) {
+        Engine engine;
+        const auto id =
+            engine.open_bytes(c.file, c.password, testing::read_file(testing::kCorpus / c.file));
+        ASSERT_TRUE(id) << c.file;
+        const auto info = encryption_label(*engine.find(*id));
+        ASSERT_TRUE(info) << c.file;
+        EXPECT_EQ(info->label, c.label) << c.file;
+        EXPECT_EQ(info->owner_unlocked, c.owner) << c.file;
+    }
 }
 
 TEST(EncryptionLabel, FollowsChangesOfSecurityBeforeSaving) {
