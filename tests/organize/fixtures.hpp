@@ -1,0 +1,104 @@
+// Small documents built in memory for the page-organisation tests, and the external checkers
+// (qpdf, mutool) that judge what the module writes.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cos/document.hpp"
+#include "cos/save_options.hpp"
+#include "organize/object_store.hpp"
+
+namespace folionix::organize::testing {
+
+inline cos::Object name(std::string_view n) { return cos::Object::name(n); }
+
+inline cos::Object content_stream(std::string_view text) {
+    return cos::Stream::make({}, cos::Bytes(text.begin(), text.end()));
+}
+
+// A document with an empty page tree (1 0 R) under its catalog (2 0 R), to which tests add
+// objects and kids.
+struct Builder {
+    cos::Document doc = cos::Document::new_document();
+    cos::ObjectId tree{1, 0};
+
+    cos::ObjectId add(cos::Object object) { return doc.add_object(std::move(object)); }
+
+    // Sets the root node's entries; kids are references to pages or inner nodes.
+    void set_root(cos::Array kids, cos::Dictionary extra = {}) {
+        cos::Dictionary root{{"Type", name("Pages")}, {"Kids", kids},
+                             {"Count", static_cast<std::int64_t>(kids.size())}};
+        for (const auto& entry : extra) root.set(entry.key, entry.value);
+        doc.replace_object(tree.number, 0, std::move(root));
+    }
+
+    std::shared_ptr<const cos::Document> shared() const {
+        return std::make_shared<const cos::Document>(doc);
+    }
+};
+
+inline cos::Dictionary dict_of(const cos::Document& doc, cos::ObjectId id) {
+    auto d = doc.resolve_dict(cos::Object(id));
+    return d ? *d : cos::Dictionary{};
+}
+
+// The bytes of a complete file, in a temporary file removed with this object.
+class TempPdf {
+public:
+    explicit TempPdf(const cos::Bytes& bytes) {
+        char pattern[] = "/tmp/folionix-organize-XXXXXX";
+        const int fd = mkstemp(pattern);
+        if (fd >= 0) {
+            path_ = pattern;
+            if (::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+                path_.clear();
+            }
+            ::close(fd);
+        }
+    }
+    ~TempPdf() {
+        if (!path_.empty()) std::filesystem::remove(path_);
+    }
+    TempPdf(const TempPdf&) = delete;
+    TempPdf& operator=(const TempPdf&) = delete;
+
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+inline bool have_tool(const char* command) {
+    return std::system((std::string(command) + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// Whether qpdf --check finds the file sound (warnings allowed).
+inline bool qpdf_accepts(const TempPdf& file) {
+    return std::system(("qpdf --check '" + file.path() + "' >/dev/null 2>&1").c_str()) == 0;
+}
+
+// The text mutool reads from one page (1-based).
+inline std::string page_text(const std::string& path, int page) {
+    const std::string command = "mutool draw -q -F txt -o - '" + path + "' " + std::to_string(page);
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+        pclose(pipe);
+    }
+    return out;
+}
+
+inline cos::SharedBuffer read_file(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return cos::make_buffer(cos::Bytes(std::istreambuf_iterator<char>(in), {}));
+}
+
+}  // namespace folionix::organize::testing
