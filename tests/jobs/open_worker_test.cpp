@@ -204,8 +204,12 @@ TEST(OpenWorker, EachSourceAndKindOfBytesGetsItsReply) {
         } else {
             EXPECT_EQ(reply->error, c.error) << c.name;
         }
-        if (c.kind == ReplyKind::Convert) EXPECT_EQ(reply->bytes, std::get<FromBytes>(c.source).bytes);
-        if (c.kind == ReplyKind::Opened) EXPECT_TRUE(reply->opened.has_value()) << c.name;
+        if (c.kind == ReplyKind::Convert) {
+            EXPECT_EQ(reply->bytes, std::get<FromBytes>(c.source).bytes);
+        }
+        if (c.kind == ReplyKind::Opened) {
+            EXPECT_TRUE(reply->opened.has_value()) << c.name;
+        }
     }
 }
 
