@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include "frame_support.hpp"
+#include "settings/settings_json.hpp"
+#include "ui/window/drawing.hpp"
+
+namespace folionix::ui {
+namespace {
+
+// The toolkit without a window: a context with a built font atlas draws into nothing.
+class Headless : public ::testing::Test {
+protected:
+    Headless() {
+        ImGui::CreateContext();
+        ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr;
+        io.DisplaySize = ImVec2(1200, 800);
+        unsigned char* pixels = nullptr;
+        int w = 0, h = 0;
+        io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+    }
+    ~Headless() override { ImGui::DestroyContext(); }
+
+    WindowCommands frame(App& app) {
+        time_ += 0.1;
+        ImGui::GetIO().DeltaTime = 0.1f;
+        ImGui::NewFrame();
+        FrameInput input;
+        input.time = time_;
+        WindowCommands commands;
+        app.update(input, commands);
+        app.ui(input, commands);
+        ImGui::Render();
+        return commands;
+    }
+
+    double time_ = 0;
+};
+
+TEST_F(Headless, FirstFrameDrawsNothingAndTheTitleIsSentOnlyWhenItChanges) {
+    App app;
+    WindowCommands first = frame(app);
+    EXPECT_TRUE(first.repaint);
+    EXPECT_FALSE(first.title);
+    EXPECT_EQ(frame(app).title, "Quib");
+    EXPECT_FALSE(frame(app).title);
+
+    app.new_documents->push({"report.pdf", testing::corpus_bytes("structure/minimal.pdf")});
+    EXPECT_EQ(frame(app).title, "report.pdf — Quib Pro");
+    // Another tab with the same file name: switching sends nothing.
+    app.new_documents->push({"report.pdf", testing::corpus_bytes("structure/minimal.pdf")});
+    frame(app);
+    app.active_tab = 0;
+    EXPECT_FALSE(frame(app).title);
+    app.close_tab(1);
+    app.close_tab(0);
+    EXPECT_EQ(frame(app).title, "Quib");
+}
+
+TEST_F(Headless, DecorationsFollowTheSystemTitleBarOnlyWithACustomFrame) {
+    App plain;
+    plain.settings.system_title_bar = true;
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(frame(plain).decorations);
+
+    App app;
+    app.custom_frame = std::pair<std::string, std::string>{"", ""};
+    frame(app);
+    EXPECT_FALSE(frame(app).decorations);  // unknown and no system title bar: nothing sent
+    EXPECT_EQ(app.decorations_applied, 1);
+    app.settings.system_title_bar = true;
+    EXPECT_EQ(frame(app).decorations, true);
+    EXPECT_EQ(app.decorations_applied, 0);
+    EXPECT_FALSE(frame(app).decorations);
+}
+
+TEST(SaveHook, KeepsTheLastNormalPlacementWhileMinimised) {
+    App app;
+    app.settings.theme = settings::ThemePreference::Dark;
+    settings::AppStorage storage;
+    app.save(storage, /*minimised=*/true);
+    EXPECT_FALSE(storage.get(settings::kWindowKey));  // never seen a normal placement
+    EXPECT_EQ(storage.get(settings::kSettingsKey), settings::settings_json(app));
+
+    storage.set(settings::kWindowKey, "10 20 1440 920");
+    app.save(storage, false);
+    storage.set(settings::kWindowKey, "0 0 1 1");  // what a minimised window reports
+    app.save(storage, true);
+    EXPECT_EQ(storage.get(settings::kWindowKey), "10 20 1440 920");
+}
+
+}  // namespace
+}  // namespace folionix::ui
