@@ -58,6 +58,26 @@ TEST(ExtractPages, CorpusPagesInTheGivenOrderMakeASoundFile) {
     EXPECT_NE(testing::page_text(file.path(), 1), testing::page_text(file.path(), 2));
 }
 
+// Pages of an encrypted file arrive decrypted in a new file without encryption.
+TEST(ExtractPages, EncryptedSourceGivesReadablePages) {
+    const auto path = std::filesystem::path("../shared/corpus/encrypted/R6-AES256-user4.pdf");
+    if (!std::filesystem::exists(path)) GTEST_SKIP() << "corpus not present";
+    if (!testing::have_tool("mutool -v")) GTEST_SKIP() << "mutool missing";
+    auto opened = cos::Document::open(testing::read_file(path),
+                                      cos::PasswordCredentials{std::string("user4")});
+    ASSERT_TRUE(opened);
+    auto extracted =
+        extract_pages_to_document(std::make_shared<const cos::Document>(std::move(*opened)), {1});
+    ASSERT_TRUE(extracted) << extracted.error().to_string();
+    auto bytes = extracted->write_full(cos::SaveOptions{});
+    ASSERT_TRUE(bytes);
+    const testing::TempPdf file(*bytes);
+    const std::string text = testing::page_text(file.path(), 1);
+    EXPECT_FALSE(text.empty());
+    const std::string expected = testing::page_text(path.string(), 2, "user4");
+    EXPECT_EQ(text, expected);
+}
+
 // Two pages under an inner node that gives them their box, rotation and resources; they share a
 // font object, and the first page links to both pages.
 struct TwoPages {

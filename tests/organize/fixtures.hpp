@@ -84,9 +84,11 @@ inline bool qpdf_accepts(const TempPdf& file) {
     return std::system(("qpdf --check '" + file.path() + "' >/dev/null 2>&1").c_str()) == 0;
 }
 
-// The text mutool reads from one page (1-based).
-inline std::string page_text(const std::string& path, int page) {
-    const std::string command = "mutool draw -q -F txt -o - '" + path + "' " + std::to_string(page);
+// The text mutool reads from one page (1-based), with the password when one is given.
+inline std::string page_text(const std::string& path, int page, const std::string& password = "") {
+    const std::string options = password.empty() ? "" : "-p '" + password + "' ";
+    const std::string command =
+        "mutool draw -q -F txt " + options + "-o - '" + path + "' " + std::to_string(page);
     std::string out;
     if (FILE* pipe = popen(command.c_str(), "r")) {
         char buffer[4096];
