@@ -244,6 +244,8 @@ struct FieldPatch {
     std::optional<std::uint32_t> max_length;
     std::optional<std::string> default_value;
     std::vector<std::pair<std::uint32_t, bool>> flag_changes;
+    // The index of the widget whose rectangle `rect` replaces.
+    std::optional<std::uint64_t> widget;
 };
 
 namespace js {
