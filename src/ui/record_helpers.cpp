@@ -85,6 +85,8 @@ std::string_view debug_print(Toggled toggled) {
     return names[static_cast<std::size_t>(toggled)];
 }
 
+namespace files {
+
 std::expected<std::vector<NamedBytes>, std::string> read_all(
     const std::vector<std::filesystem::path>& paths) {
     std::vector<NamedBytes> files;
@@ -98,5 +100,7 @@ std::expected<std::vector<NamedBytes>, std::string> read_all(
     }
     return files;
 }
+
+}  // namespace files
 
 }  // namespace folionix::ui

@@ -8,6 +8,8 @@
 #include <variant>
 #include <vector>
 
+#include <fmt/format.h>
+
 // Small helpers shared by the interface's records and lists.
 namespace folionix::ui {
 
@@ -35,6 +37,8 @@ enum class Toggled : std::uint8_t { False, True, Mixed };
 std::string_view debug_print(InitialViewPanel panel);
 std::string_view debug_print(Toggled toggled);
 
+namespace files {
+
 // One file read whole, named by its file name.
 struct NamedBytes {
     std::string name;
@@ -45,4 +49,26 @@ struct NamedBytes {
 std::expected<std::vector<NamedBytes>, std::string> read_all(
     const std::vector<std::filesystem::path>& paths);
 
+}  // namespace files
+
 }  // namespace folionix::ui
+
+// The debug texts above, for log lines and automation replies.
+template <>
+struct fmt::formatter<folionix::ui::PageImageState> : fmt::formatter<std::string_view> {
+    auto format(const folionix::ui::PageImageState& state, fmt::format_context& ctx) const {
+        return fmt::formatter<std::string_view>::format(folionix::ui::debug_print(state), ctx);
+    }
+};
+template <>
+struct fmt::formatter<folionix::ui::InitialViewPanel> : fmt::formatter<std::string_view> {
+    auto format(folionix::ui::InitialViewPanel panel, fmt::format_context& ctx) const {
+        return fmt::formatter<std::string_view>::format(folionix::ui::debug_print(panel), ctx);
+    }
+};
+template <>
+struct fmt::formatter<folionix::ui::Toggled> : fmt::formatter<std::string_view> {
+    auto format(folionix::ui::Toggled toggled, fmt::format_context& ctx) const {
+        return fmt::formatter<std::string_view>::format(folionix::ui::debug_print(toggled), ctx);
+    }
+};

@@ -149,11 +149,11 @@ TEST(SplitTrimmed, DropsBlankPiecesAndUnicodeSpaces) {
 }
 
 TEST(ReadAll, StopsAtFirstUnreadableFile) {
-    auto ok = read_all({"tests/ui/CMakeLists.txt"});
+    auto ok = files::read_all({"tests/ui/CMakeLists.txt"});
     ASSERT_TRUE(ok);
     EXPECT_EQ((*ok)[0].name, "CMakeLists.txt");
     EXPECT_FALSE((*ok)[0].bytes.empty());
-    auto bad = read_all({"tests/ui/CMakeLists.txt", "tests/ui/missing.png"});
+    auto bad = files::read_all({"tests/ui/CMakeLists.txt", "tests/ui/missing.png"});
     ASSERT_FALSE(bad);
     EXPECT_EQ(bad.error(), "Couldn't read tests/ui/missing.png: No such file or directory");
 }
