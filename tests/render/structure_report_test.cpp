@@ -25,10 +25,18 @@ TEST(StructureReport, FreshReportIsEmptyAndCopiesAreDeepToTheLastBookmark) {
     report.title = "Manual";
     report.pages = {{"i", {0, 0, 612, 792}, 612, 792, 0}};
     report.outline = {node("Part", {node("Chapter", {node("Section")})})};
-    report.comments.push_back({.subtype = "Text", .author = "Ann"});
-    report.fields.push_back({.name = "form.a", .kind = FieldKind::Text});
-    report.attachments.push_back({.name = "data.csv",
-                                  .origin = AttachmentOrigin{AttachmentOrigin::Annotation{0, 3}}});
+    CommentInfo comment;
+    comment.subtype = "Text";
+    comment.author = "Ann";
+    report.comments.push_back(comment);
+    FieldInfo field;
+    field.name = "form.a";
+    field.kind = FieldKind::Text;
+    report.fields.push_back(field);
+    AttachmentInfo attachment;
+    attachment.name = "data.csv";
+    attachment.origin.from = AttachmentOrigin::Annotation{0, 3};
+    report.attachments.push_back(attachment);
 
     StructureReport copy = report;
     EXPECT_EQ(copy, report);
