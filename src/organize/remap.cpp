@@ -52,9 +52,9 @@ Result<cos::Dictionary> remap_dictionary(ImportContext& context, cos::Document& 
         copy.set(entry.key, FOLIONIX_TRY(remap_object(context, target, entry.value)));
     }
     if (self) {
-        if (annotation) {
-            context.annotations.push_back(*self);
-        } else if (is_field_node(source) && !source.contains_key("Parent")) {
+        // A widget merged with its field is both, and is recorded as both.
+        if (annotation) context.annotations.push_back(*self);
+        if (is_field_node(source) && !source.contains_key("Parent")) {
             context.root_fields.push_back(*self);
         }
     }
