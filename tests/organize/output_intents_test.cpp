@@ -1,0 +1,73 @@
+#include "organize/output_intents.hpp"
+
+#include <gtest/gtest.h>
+
+#include "cos/text_string.hpp"
+#include "fixtures.hpp"
+#include "organize/extract.hpp"
+#include "organize/info_entries.hpp"
+
+namespace folionix::organize {
+namespace {
+
+using testing::Builder;
+using testing::dict_of;
+using testing::name;
+
+TEST(OutputIntents, ExtractionKeepsTheSourcesPrintIdentity) {
+    Builder b;
+    // The page draws with the profile the output intent names, so the page import copies it
+    // first and the intents must reuse that copy.
+    const cos::ObjectId profile = b.add(cos::Stream::make(cos::Dictionary{{"N", 4}}, cos::Bytes{1, 2, 3}));
+    const cos::ObjectId page = b.add(cos::Dictionary{
+        {"Type", name("Page")}, {"Parent", b.tree}, {"MediaBox", cos::Array{0, 0, 10, 10}},
+        {"Resources", cos::Dictionary{{"ColorSpace", cos::Dictionary{
+                                           {"CS0", cos::Array{name("ICCBased"), profile}}}}}}});
+    b.set_root({page});
+    const cos::ObjectId intents = b.add(cos::Array{cos::Dictionary{
+        {"Type", name("OutputIntent")}, {"S", name("GTS_PDFX")},
+        {"OutputConditionIdentifier", cos::Object::string("FOGRA39")},
+        {"DestOutputProfile", profile}}});
+    cos::Dictionary catalog = dict_of(b.doc, *b.doc.root_id());
+    catalog.set("OutputIntents", intents);
+    b.doc.replace_object(b.doc.root_id()->number, 0, catalog);
+    b.doc.trailer.set("Info", cos::Dictionary{{"GTS_PDFXVersion", cos::text_string(" PDF/X-1:2001 ")},
+                                              {"Trapped", name("False")},
+                                              {"Title", cos::text_string("T")}});
+
+    auto extracted = extract_pages_to_document(b.shared(), {0});
+    ASSERT_TRUE(extracted) << extracted.error().to_string();
+    const auto new_catalog = dict_of(*extracted, *extracted->root_id());
+    ASSERT_TRUE(new_catalog.get("OutputIntents"));
+    const cos::SharedObject copied = extracted->resolve(*new_catalog.get("OutputIntents"));
+    ASSERT_TRUE(copied->as_array() && copied->as_array()->size() == 1);
+    const cos::Dictionary& intent = *copied->as_array()->front().as_dict();
+    EXPECT_EQ(*intent.get("OutputConditionIdentifier"), cos::Object::string("FOGRA39"));
+
+    const auto new_page = dict_of(*extracted, *new_catalog.get_reference("Pages"));
+    const auto page_id = *new_page.get("Kids")->as_array()->front().as_reference();
+    const auto resources = *dict_of(*extracted, page_id).get("Resources")->as_dict();
+    const auto& icc = *resources.get("ColorSpace")->as_dict()->get("CS0")->as_array();
+    EXPECT_EQ(intent.get_reference("DestOutputProfile"), icc[1].as_reference());
+
+    EXPECT_EQ(info_string(*extracted, "GTS_PDFXVersion"), "PDF/X-1:2001");
+    EXPECT_EQ(info_string(*extracted, "Title"), "T");
+    auto info = extracted->resolve_dict(*extracted->trailer.get("Info"));
+    EXPECT_EQ(*info->get("Trapped"), name("False"));
+}
+
+TEST(OutputIntents, NothingToCarryLeavesTheTargetAlone) {
+    Builder source;
+    const OutputIntentInfo info = read_output_intents(source.doc);
+    EXPECT_FALSE(info.raw_intents);
+    EXPECT_FALSE(info.pdfx_version);
+    Builder target;
+    const auto before = target.doc.changes.size();
+    ASSERT_TRUE(copy_output_intents(target.doc, source.shared(), info, {}));
+    EXPECT_EQ(target.doc.changes.size(), before);
+    target.doc.trailer.remove("Root");
+    EXPECT_FALSE(copy_output_intents(target.doc, source.shared(), info, {}));
+}
+
+}  // namespace
+}  // namespace folionix::organize
