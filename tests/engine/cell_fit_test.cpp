@@ -45,13 +45,19 @@ TEST(CellFit, LeavesParagraphsOutsideRuledCellsAlone) {
 }
 
 TEST(CellFit, OnlyPlainOneLineEditsMayFit) {
-    EditOp::EditParagraph plain{.text = "Total"};
-    EXPECT_TRUE(may_fit_to_cell(plain));
-    EditOp::EditParagraph broken{.text = "Two\nlines"};
-    EditOp::EditParagraph moved{.edit = ParagraphEdit{.move = Point{1, 0}}, .text = "x"};
-    EditOp::EditParagraph sized{.edit = ParagraphEdit{.width = 80.0}, .text = "x"};
-    EditOp::EditParagraph styled{.edit = ParagraphEdit{.style_ranges = {StyleRange{0, 1, 1}}}, .text = "x"};
-    for (const auto& op : {broken, moved, sized, styled}) EXPECT_FALSE(may_fit_to_cell(op));
+    auto edit = [](std::string text, auto change) {
+        EditOp::EditParagraph op{};
+        op.text = std::move(text);
+        change(op.edit);
+        return op;
+    };
+    auto nothing = [](ParagraphEdit&) {};
+    EXPECT_TRUE(may_fit_to_cell(edit("Total", nothing)));
+    EXPECT_FALSE(may_fit_to_cell(edit("Two\nlines", nothing)));
+    EXPECT_FALSE(may_fit_to_cell(edit("x", [](ParagraphEdit& e) { e.move = Point{1, 0}; })));
+    EXPECT_FALSE(may_fit_to_cell(edit("x", [](ParagraphEdit& e) { e.width = 80.0; })));
+    EXPECT_FALSE(may_fit_to_cell(
+        edit("x", [](ParagraphEdit& e) { e.style_ranges = {StyleRange{0, 1, 1}}; })));
 }
 
 }  // namespace

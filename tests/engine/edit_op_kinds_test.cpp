@@ -11,6 +11,14 @@ namespace {
 using Op = EditOp;
 using C = ChangeClass;
 
+// An operation of kind T with one field set, the others as default.
+template <typename T, typename Set>
+EditOp with(Set set) {
+    T op{};
+    set(op);
+    return EditOp{std::move(op)};
+}
+
 struct KindRow {
     EditOp op;
     std::size_t number;
@@ -43,7 +51,7 @@ std::vector<KindRow> kind_rows() {
     row({Op::SetPageBoxes{{}, one, 1}}, 7, C::Other, "Crop page");
     row({Op::SetPageTransitions{}}, 8, C::Other, "Set page transitions");
     row({Op::SetMetadata{"Title", "x"}}, 9, C::Metadata, "Change Title");
-    row({Op::InsertPagesFromFile{"scan.pdf"}}, 10, C::Other, "Insert pages from scan.pdf", "scan.pdf");
+    row(with<Op::InsertPagesFromFile>([](auto& o) { o.file_name = "scan.pdf"; }), 10, C::Other, "Insert pages from scan.pdf", "scan.pdf");
     row({Op::AddBookmark{}}, 11, C::Other, "Add bookmark");
     row({Op::RenameBookmark{}}, 12, C::Other, "Rename bookmark");
     row({Op::DeleteBookmark{}}, 13, C::Other, "Delete bookmark");
@@ -51,29 +59,29 @@ std::vector<KindRow> kind_rows() {
     row({Op::SetBookmarkDestination{}}, 15, C::Other, "Set bookmark destination");
     row({Op::BookmarksFromStructure{}}, 16, C::Other, "New bookmarks from structure");
     row({Op::SetPageLabels{}}, 17, C::Other, "Number pages");
-    row({Op::AddMeasurement{.measure_kind = 1}}, 18, C::Comments, "Measure perimeter");
+    row(with<Op::AddMeasurement>([](auto& o) { o.measure_kind = 1; }), 18, C::Comments, "Measure perimeter");
     row({Op::SetMeasurementScale{}}, 19, C::Other, "Set measurement scale");
     row({Op::AddComment{comment_with(comment_tool::Oval{})}}, 20, C::Comments, "Add oval");
     row({Op::AddStamp{}}, 21, C::Comments, "Add stamp");
     row({Op::DeleteComment{}}, 22, C::Comments, "Delete comment");
     row({Op::EditCommentText{}}, 23, C::Comments, "Edit comment");
     row({Op::ReplyToComment{}}, 24, C::Comments, "Reply");
-    row({Op::SetReviewStatus{.status = 2}}, 25, C::Comments, "Set status Rejected");
+    row(with<Op::SetReviewStatus>([](auto& o) { o.status = 2; }), 25, C::Comments, "Set status Rejected");
     row({Op::EraseInk{}}, 26, C::Comments, "Erase");
     row({Op::ReplaceTextComment{}}, 27, C::Comments, "Replace text");
-    row({Op::SetCheckmark{.marked = true}}, 28, C::Comments, "Mark with checkmark");
-    row({Op::SetCommentLocked{.locked = false}}, 29, C::Comments, "Unlock comment");
+    row(with<Op::SetCheckmark>([](auto& o) { o.marked = true; }), 28, C::Comments, "Mark with checkmark");
+    row(with<Op::SetCommentLocked>([](auto& o) { o.locked = false; }), 29, C::Comments, "Unlock comment");
     row({Op::MoveComment{}}, 30, C::Comments, "Move comment");
     row({Op::ResizeComment{}}, 31, C::Comments, "Resize comment");
     row({Op::RestyleComment{}}, 32, C::Comments, "Change comment properties");
     row({Op::SetFillColour{}}, 33, C::Comments, "Change comment properties");
     row({Op::SetFontSize{}}, 34, C::Comments, "Change comment properties");
     row({Op::SetNoteProperties{}}, 35, C::Comments, "Change comment properties");
-    row({Op::FillField{"name.first"}}, 36, C::FormFill, "Fill in name.first", "name.first");
+    row(with<Op::FillField>([](auto& o) { o.name = "name.first"; }), 36, C::FormFill, "Fill in name.first", "name.first");
     row({Op::ClearForm{}}, 37, C::FormFill, "Clear form");
     row({Op::AddField{}}, 38, C::Other, "Add field");
     row({Op::ChangeFieldProperties{}}, 39, C::Other, "Change field properties");
-    row({Op::SetFieldImage{"photo"}}, 40, C::FormFill, "Set the image of photo", "photo");
+    row(with<Op::SetFieldImage>([](auto& o) { o.name = "photo"; }), 40, C::FormFill, "Set the image of photo", "photo");
     row({Op::DuplicateField{}}, 41, C::Other, "Duplicate field");
     row({Op::DeleteFields{}}, 42, C::Other, "Delete field");
     row({Op::SetTabOrder{}}, 43, C::Other, "Set tab order");
@@ -86,7 +94,7 @@ std::vector<KindRow> kind_rows() {
     row({Op::MarkFigureDecorative{}}, 50, C::Other, "Mark figure as decorative");
     row({Op::MarkContentAsArtifact{}}, 51, C::Other, "Mark content as artifact");
     row({Op::SetDocumentJavaScript{"init", none}}, 52, C::Other, "Delete document JavaScript");
-    row({Op::EditFieldScript{"total"}}, 53, C::Other, "Edit script of total", "total");
+    row(with<Op::EditFieldScript>([](auto& o) { o.name = "total"; }), 53, C::Other, "Edit script of total", "total");
     row({Op::ConvertToPdfA{true}}, 54, C::Other, "Save as PDF/A-3b", "PDF/A-3b");
     row({Op::RunJavaScript{}}, 55, C::FormFill, "Run JavaScript");
     row({Op::RunFormScript{}}, 56, C::Other, "Run form script");
@@ -97,9 +105,9 @@ std::vector<KindRow> kind_rows() {
     row({Op::EditParagraph{}}, 61, C::Content, "Edit text");
     row({Op::LoadDocumentFont{}}, 62, C::Other, "Load document font");
     row({Op::MoveFieldInTabOrder{}}, 63, C::Other, "Set tab order");
-    row({Op::SetHeaderFooter{.update = true}}, 64, C::Content, "Update header & footer");
+    row(with<Op::SetHeaderFooter>([](auto& o) { o.update = true; }), 64, C::Content, "Update header & footer");
     row({Op::SetWatermark{}}, 65, C::Content, "Add watermark");
-    row({Op::SetBackground{.update = true}}, 66, C::Content, "Update background");
+    row(with<Op::SetBackground>([](auto& o) { o.update = true; }), 66, C::Content, "Update background");
     row({Op::RemovePageMarks{7}}, 67, C::Content, "Remove background");
     row({Op::AddTextBox{}}, 68, C::Content, "Add text");
     row({Op::AddPicture{}}, 69, C::Content, "Add image");
@@ -112,8 +120,8 @@ std::vector<KindRow> kind_rows() {
     row({Op::ChangeLinkProperties{}}, 76, C::Links, "Change link properties");
     row({Op::DeleteLink{}}, 77, C::Links, "Delete link");
     row({Op::RemoveAllLinks{}}, 78, C::Links, "Remove all links");
-    row({Op::CreateWebLinks{{FoundAddress{}}}}, 79, C::Links, "Create link");
-    row({Op::ImportFormData{"data.xfdf"}}, 80, C::Other, "Import data.xfdf", "data.xfdf");
+    row(with<Op::CreateWebLinks>([](auto& o) { o.found = {FoundAddress{}}; }), 79, C::Links, "Create link");
+    row(with<Op::ImportFormData>([](auto& o) { o.file_name = "data.xfdf"; }), 80, C::Other, "Import data.xfdf", "data.xfdf");
     row({Op::RemoveHiddenInformation{}}, 81, C::Other, "Remove hidden information");
     row({Op::SanitizeDocument{}}, 82, C::Other, "Sanitize document");
     row({Op::ConvertToStaticForm{}}, 83, C::Other, "Convert to a static form");
@@ -156,10 +164,10 @@ TEST(EditOpKinds, CountedNamesUseThePluralForAnyCountButOne) {
         {{Op::DeletePages{zero}}, {Op::DeletePages{two}}, "Delete pages"},
         {{Op::MovePages{zero}}, {Op::MovePages{two}}, "Move pages"},
         {{Op::DuplicatePages{std::nullopt, zero}}, {Op::DuplicatePages{std::nullopt, two}}, "Duplicate pages"},
-        {{Op::ReplacePages{zero}}, {Op::ReplacePages{two}}, "Replace pages"},
+        {with<Op::ReplacePages>([&](auto& o) { o.pages = zero; }), with<Op::ReplacePages>([&](auto& o) { o.pages = two; }), "Replace pages"},
         {{Op::SetPageBoxes{{}, zero, kCropBox}}, {Op::SetPageBoxes{{}, two, kCropBox}}, "Crop pages"},
         {{Op::MoveObjects{}}, {Op::MoveObjects{{{1, 0}, {2, 0}}}}, "Move objects"},
-        {{Op::CreateWebLinks{}}, {Op::CreateWebLinks{{FoundAddress{}, FoundAddress{}}}}, "Create links"},
+        {{Op::CreateWebLinks{}}, with<Op::CreateWebLinks>([](auto& o) { o.found = {FoundAddress{}, FoundAddress{}}; }), "Create links"},
     };
     for (const Row& r : rows) {
         EXPECT_EQ(r.none.action_name().text, r.plural);
@@ -179,17 +187,17 @@ TEST(EditOpKinds, NamesThatDependOnFields) {
         {{Op::SetMetadata{"Keywords", ""}}, "Change Keywords", std::nullopt},
         {{Op::SetMetadata{"Producer", ""}}, "Change Producer", "Producer"},
         {{Op::SetMetadata{"title", ""}}, "Change title", "title"},
-        {{Op::AddMeasurement{.measure_kind = 0}}, "Measure distance", std::nullopt},
-        {{Op::AddMeasurement{.measure_kind = 2}}, "Measure area", std::nullopt},
-        {{Op::SetReviewStatus{.status = 4}}, "Set status Completed", std::nullopt},
-        {{Op::SetCheckmark{.marked = false}}, "Remove checkmark", std::nullopt},
-        {{Op::SetCommentLocked{.locked = true}}, "Lock comment", std::nullopt},
+        {with<Op::AddMeasurement>([](auto& o) { o.measure_kind = 0; }), "Measure distance", std::nullopt},
+        {with<Op::AddMeasurement>([](auto& o) { o.measure_kind = 2; }), "Measure area", std::nullopt},
+        {with<Op::SetReviewStatus>([](auto& o) { o.status = 4; }), "Set status Completed", std::nullopt},
+        {with<Op::SetCheckmark>([](auto& o) { o.marked = false; }), "Remove checkmark", std::nullopt},
+        {with<Op::SetCommentLocked>([](auto& o) { o.locked = true; }), "Lock comment", std::nullopt},
         {{Op::SetDocumentJavaScript{"init", "app.alert(1)"}}, "Edit document JavaScript", std::nullopt},
         {{Op::ConvertToPdfA{false}}, "Save as PDF/A-2b", "PDF/A-2b"},
         {{Op::EditImage{{ImageAction::Move{}}}}, "Move image", std::nullopt},
         {{Op::EditImage{{ImageAction::Delete{}}}}, "Delete image", std::nullopt},
         {{Op::SetHeaderFooter{}}, "Add header & footer", std::nullopt},
-        {{Op::SetWatermark{.update = true}}, "Update watermark", std::nullopt},
+        {with<Op::SetWatermark>([](auto& o) { o.update = true; }), "Update watermark", std::nullopt},
         {{Op::SetBackground{}}, "Add background", std::nullopt},
         {{Op::RemovePageMarks{0}}, "Remove header & footer", std::nullopt},
         {{Op::RemovePageMarks{1}}, "Remove watermark", std::nullopt},
@@ -250,7 +258,7 @@ TEST(EditOpKinds, CommentToolNames) {
 }
 
 TEST(EditOpKinds, BatchClassIsSharedClassOrOtherAndRecurses) {
-    const EditOp fill{Op::FillField{"a"}}, clear{Op::ClearForm{}}, link{Op::DeleteLink{}};
+    const EditOp fill = with<Op::FillField>([](auto& o) { o.name = "a"; }), clear{Op::ClearForm{}}, link{Op::DeleteLink{}};
     EXPECT_EQ((EditOp{Op::Batch{"b", {}}}).change_class(), C::Other);
     EXPECT_EQ((EditOp{Op::Batch{"b", {fill, clear}}}).change_class(), C::FormFill);
     EXPECT_EQ((EditOp{Op::Batch{"b", {fill, link}}}).change_class(), C::Other);
@@ -260,7 +268,8 @@ TEST(EditOpKinds, BatchClassIsSharedClassOrOtherAndRecurses) {
 }
 
 TEST(EditOpKinds, CopiesDuplicateBoxedRecordsAndShareFiles) {
-    EditOp::ChangeFieldProperties change{"name"};
+    EditOp::ChangeFieldProperties change{};
+    change.name = "name";
     change.patch->tooltip = "old";
     const EditOp original{std::move(change)};
     EditOp copy = original.clone();

@@ -181,7 +181,9 @@ TEST_F(Protection, SavedFileOpensWithEitherPasswordAtEveryLevel) {
         ASSERT_TRUE(as_owner) << as_owner.error().to_string();
         EXPECT_TRUE(as_owner->read_handler->permissions().owner);
 
-        if (auto ok = qpdf_accepts(bytes, "user")) EXPECT_TRUE(*ok);
+        if (auto ok = qpdf_accepts(bytes, "user")) {
+            EXPECT_TRUE(*ok);
+        }
         ASSERT_TRUE(engine.undo(id));
     }
 }
@@ -231,7 +233,9 @@ TEST_F(Protection, RemovingSecurityNeedsOwnerRightsAndGivesAnOpenFile) {
     ASSERT_TRUE(opened) << opened.error().to_string();
     EXPECT_FALSE(opened->read_handler);
     EXPECT_FALSE(opened->trailer.get("Encrypt"));
-    if (auto ok = qpdf_accepts(open_bytes, "")) EXPECT_TRUE(*ok);
+    if (auto ok = qpdf_accepts(open_bytes, "")) {
+        EXPECT_TRUE(*ok);
+    }
 
     // Undo brings the protection back for the next save.
     ASSERT_TRUE(engine.undo(id));
@@ -316,7 +320,7 @@ TEST(ApplyChange, UnknownDocumentAndUnavailableKinds) {
     // Every kind without its editing code fails with its own name, not silently.
     cos::Document document = cos::Document::new_document();
     ChangeContext context;
-    auto result = EditOp{EditOp::FillField{"a"}}.apply(document, context);
+    auto result = EditOp{EditOp::FillField{"a", FieldValue{}}}.apply(document, context);
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error().to_string(), "the operation FillField is not available yet");
 }
