@@ -7,7 +7,8 @@ namespace folionix::ui::prefs {
 std::string date_preview(const engine::Engine& session,
                          std::optional<std::string_view> date_language,
                          std::string_view interface_language, std::string_view pattern) {
-    const auto date = engine::format_today(session, pattern, date_language.value_or(interface_language));
+    const auto date =
+        engine::format_today(session, pattern, date_language.value_or(interface_language));
     return (date ? *date : std::string()) + "   " + std::string(pattern);
 }
 

@@ -33,12 +33,14 @@ std::optional<cos::Bytes> read_exactly(const std::filesystem::path& path, std::u
         std::uint8_t* at = got < bytes.size() ? bytes.data() + got : &extra;
         const std::size_t room = got < bytes.size() ? bytes.size() - got : 1;
         const ssize_t n = ::read(fd, at, room);
-        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EINTR)
+            continue;
         if (n < 0) {
             failed = true;
             break;
         }
-        if (n == 0) break;
+        if (n == 0)
+            break;
         if (got >= bytes.size()) {  // longer than recorded: still being written
             failed = true;
             break;
@@ -185,11 +187,10 @@ platform::Result<void> Watcher::sync(const WatchSet& set) {
     }
     if (!sender_) {
         auto [tx, rx] = jobs::make_channel<WatchSet>();
-        auto started = jobs::start_worker(
-            "folionix-watch",
-            [rx = std::move(rx), changes = changes_, repaint = repaint_]() mutable {
-                watch_main(std::move(rx), std::move(changes), std::move(repaint));
-            });
+        auto started = jobs::start_worker("folionix-watch", [rx = std::move(rx), changes = changes_,
+                                                             repaint = repaint_]() mutable {
+            watch_main(std::move(rx), std::move(changes), std::move(repaint));
+        });
         if (!started) {
             return std::unexpected(started.error());
         }

@@ -45,11 +45,11 @@ std::optional<WatchEntry> watch_entry_for(std::uint64_t document,
 
 // The watcher appends, the interface takes; the lock is held only to move records.
 class ChangeList {
-public:
+  public:
     void append(std::vector<FileChange> changes);
     std::vector<FileChange> take();
 
-private:
+  private:
     std::mutex mutex_;
     std::vector<FileChange> changes_;
 };
@@ -92,11 +92,11 @@ void watch_main(jobs::Receiver<WatchSet> sets, SharedChanges changes, jobs::Repa
 // The interface's side: sends the watch set when it differs from the one sent last, starting the
 // thread with a new channel the first time (or again after it could not be started).
 class Watcher {
-public:
+  public:
     Watcher(SharedChanges changes, jobs::RepaintHandle repaint);
     platform::Result<void> sync(const WatchSet& set);
 
-private:
+  private:
     SharedChanges changes_;
     jobs::RepaintHandle repaint_;
     std::optional<jobs::Sender<WatchSet>> sender_;

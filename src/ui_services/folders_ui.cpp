@@ -57,15 +57,16 @@ FolderScan scan_folder(const std::string& folder) {
         if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
             continue;
         }
-        kept.push_back({jobs::file_name_text(path), jobs::path_text(path),
-                        static_cast<std::uint64_t>(st.st_size),
-                        static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 +
-                            st.st_mtim.tv_nsec});
+        kept.push_back(
+            {jobs::file_name_text(path), jobs::path_text(path),
+             static_cast<std::uint64_t>(st.st_size),
+             static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec});
     }
     ::closedir(dir);
     scan.found = kept.size();
     std::sort(kept.begin(), kept.end(), [](const PdfFile& a, const PdfFile& b) {
-        if (a.modified != b.modified) return a.modified > b.modified;
+        if (a.modified != b.modified)
+            return a.modified > b.modified;
         return a.name < b.name;
     });
     if (kept.size() > max_listed_files) {
@@ -91,11 +92,11 @@ void scan_worker(ScanJob job) {
 platform::Result<SharedScanSlot> start_scan(std::vector<std::string> folders,
                                             jobs::RepaintHandle repaint) {
     auto slot = std::make_shared<ScanSlot>();
-    auto started = jobs::start_worker(
-        "folionix-folders",
-        [job = ScanJob{std::move(folders), slot, std::move(repaint)}]() mutable {
-            scan_worker(std::move(job));
-        });
+    auto started =
+        jobs::start_worker("folionix-folders",
+                           [job = ScanJob{std::move(folders), slot, std::move(repaint)}]() mutable {
+                               scan_worker(std::move(job));
+                           });
     if (!started) {
         return std::unexpected(started.error());
     }

@@ -30,7 +30,8 @@ SharedDiscovery start_font_discovery(jobs::RepaintHandle repaint, FolderSource f
     return slot;
 }
 
-std::optional<std::vector<engine::FontFile>> system_font_families(const jobs::RepaintHandle& repaint) {
+std::optional<std::vector<engine::FontFile>> system_font_families(
+    const jobs::RepaintHandle& repaint) {
     static const SharedDiscovery slot = start_font_discovery(repaint);
     std::lock_guard lock(slot->mutex);
     return slot->fonts;

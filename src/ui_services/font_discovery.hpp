@@ -35,7 +35,8 @@ SharedDiscovery start_font_discovery(jobs::RepaintHandle repaint,
 
 // A copy of the list once the discovery has finished; none (not ready) before. The first call
 // in the process starts the one discovery.
-std::optional<std::vector<engine::FontFile>> system_font_families(const jobs::RepaintHandle& repaint);
+std::optional<std::vector<engine::FontFile>> system_font_families(
+    const jobs::RepaintHandle& repaint);
 
 }  // namespace fonts
 

@@ -37,7 +37,8 @@ std::vector<std::filesystem::path> installed_candidates(const ScriptRow& row) {
             files.push_back(std::move(path));
         }
     }
-    if (sorted != nullptr) FcFontSetDestroy(sorted);
+    if (sorted != nullptr)
+        FcFontSetDestroy(sorted);
     FcCharSetDestroy(wanted);
     FcPatternDestroy(pattern);
     FcConfigDestroy(config);

@@ -12,7 +12,8 @@ std::optional<VerticalMetrics> vertical_metrics(std::span<const std::uint8_t> fo
     }
     std::optional<VerticalMetrics> metrics;
     FT_Face face = nullptr;
-    if (FT_New_Memory_Face(library, font.data(), static_cast<FT_Long>(font.size()), 0, &face) == 0) {
+    if (FT_New_Memory_Face(library, font.data(), static_cast<FT_Long>(font.size()), 0, &face) ==
+        0) {
         if (face->units_per_EM > 0) {
             const double em = face->units_per_EM;
             const double ascent = face->ascender / em;

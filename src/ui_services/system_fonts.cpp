@@ -47,8 +47,10 @@ std::shared_ptr<const std::vector<std::uint8_t>> read_font_file(const std::files
     std::size_t got = 0;
     while (got < bytes->size()) {
         const ssize_t n = ::read(fd, bytes->data() + got, bytes->size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
         got += static_cast<std::size_t>(n);
     }
     ::close(fd);
@@ -70,11 +72,13 @@ int covering_face(const std::vector<std::uint8_t>& bytes, char32_t probe) {
         FT_Face face = nullptr;
         if (FT_New_Memory_Face(library, bytes.data(), static_cast<FT_Long>(bytes.size()), index,
                                &face) != 0) {
-            if (index == 0) break;
+            if (index == 0)
+                break;
             continue;
         }
         faces = face->num_faces;
-        if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) == 0 && FT_Get_Char_Index(face, probe) != 0) {
+        if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) == 0 &&
+            FT_Get_Char_Index(face, probe) != 0) {
             found = static_cast<int>(index);
         }
         FT_Done_Face(face);
@@ -86,8 +90,10 @@ int covering_face(const std::vector<std::uint8_t>& bytes, char32_t probe) {
 }  // namespace
 
 FallbackChoice fallback_choice(std::string_view language_tag) {
-    if (language_tag == "zh-hans") return FallbackChoice::SimplifiedChinese;
-    if (language_tag == "zh-hant") return FallbackChoice::TraditionalChinese;
+    if (language_tag == "zh-hans")
+        return FallbackChoice::SimplifiedChinese;
+    if (language_tag == "zh-hant")
+        return FallbackChoice::TraditionalChinese;
     return FallbackChoice::General;
 }
 
@@ -104,7 +110,8 @@ SharedFont load_font(const std::filesystem::path& path, char32_t probe, std::uin
     if (face < 0) {
         return nullptr;
     }
-    return std::make_shared<const FontEntry>(FontEntry{std::move(bytes), static_cast<unsigned>(face)});
+    return std::make_shared<const FontEntry>(
+        FontEntry{std::move(bytes), static_cast<unsigned>(face)});
 }
 
 bool fallbacks_enabled() {

@@ -19,7 +19,11 @@ struct FontEntry {
 // Absent (null) when no installed font covers the script.
 using SharedFont = std::shared_ptr<const FontEntry>;
 
-enum class FallbackChoice : std::uint8_t { General = 0, SimplifiedChinese = 1, TraditionalChinese = 2 };
+enum class FallbackChoice : std::uint8_t {
+    General = 0,
+    SimplifiedChinese = 1,
+    TraditionalChinese = 2
+};
 
 // The choice for an interface language tag: only "zh-hans" and "zh-hant" have their own.
 FallbackChoice fallback_choice(std::string_view language_tag);

@@ -8,7 +8,8 @@
 
 namespace folionix::ui::updates {
 
-void check_worker(SharedChecker checker, jobs::Sender<Outcome> sender, jobs::RepaintHandle repaint) {
+void check_worker(SharedChecker checker, jobs::Sender<Outcome> sender,
+                  jobs::RepaintHandle repaint) {
     if (auto outcome = checker->check()) {
         sender.send(std::move(*outcome));  // a closed panel just drops it
     }
@@ -26,8 +27,8 @@ CommandResult check_for_updates(UpdateState& state, const SharedChecker& checker
         return CommandResult::ShowPanel;
     }
     auto [tx, rx] = jobs::make_channel<Outcome>();
-    auto started = jobs::start_worker(
-        std::nullopt, [checker, tx = std::move(tx), repaint]() mutable {
+    auto started =
+        jobs::start_worker(std::nullopt, [checker, tx = std::move(tx), repaint]() mutable {
             check_worker(std::move(checker), std::move(tx), std::move(repaint));
         });
     if (!started) {

@@ -32,7 +32,7 @@ using Outcome = std::variant<NewestRelease, CheckFailure>;
 
 // Finds the newest release; may block. Nothing is reported when it returns no outcome.
 class UpdateChecker {
-public:
+  public:
     virtual ~UpdateChecker() = default;
     virtual std::optional<Outcome> check() = 0;
 };

@@ -21,7 +21,8 @@ bool plain_https_address(std::string_view address) {
     }
     for (const char c : address) {
         const auto b = static_cast<unsigned char>(c);
-        if (b <= 0x20 || b == 0x7F) return false;
+        if (b <= 0x20 || b == 0x7F)
+            return false;
     }
     return true;
 }

@@ -23,7 +23,8 @@ std::set<Key> english_texts() {
     std::set<Key> keys;
     for (std::string line; std::getline(in, line);) {
         const auto tab = line.find('\t');
-        if (line.empty() || line.starts_with('#') || tab == std::string::npos) continue;
+        if (line.empty() || line.starts_with('#') || tab == std::string::npos)
+            continue;
         keys.emplace(unescape(line.substr(0, tab)).value(), unescape(line.substr(tab + 1)).value());
     }
     return keys;
@@ -31,8 +32,10 @@ std::set<Key> english_texts() {
 
 bool translates(const Catalog& catalog, const Key& key) {
     const auto& [context, source] = key;
-    if (context == "@plural") return catalog.plurals.contains(source);
-    if (context.empty()) return catalog.plain.contains(source);
+    if (context == "@plural")
+        return catalog.plurals.contains(source);
+    if (context.empty())
+        return catalog.plain.contains(source);
     return catalog.lookup_ctx(context, source).has_value();
 }
 
@@ -43,14 +46,16 @@ TEST(ShippedCatalogues, EveryLanguageLoadsWithoutRejectionsAndReportsItsCoverage
     ASSERT_FALSE(wanted.empty()) << "run the tests from the repository root";
     std::ostringstream report;
     for (const Language& language : LANGUAGES) {
-        if (&language == &english()) continue;
+        if (&language == &english())
+            continue;
         EXPECT_FALSE(language.text.empty()) << language.tag << ": no catalogue built in";
         const auto checked = check_catalog(language.text, plural_form_count(language.plural_rule));
         for (const auto& rejection : checked.rejections) {
             ADD_FAILURE() << language.tag << ".tsv " << rejection;
         }
         std::size_t covered = 0;
-        for (const auto& key : wanted) covered += translates(language.catalog(), key) ? 1 : 0;
+        for (const auto& key : wanted)
+            covered += translates(language.catalog(), key) ? 1 : 0;
         report << language.tag << " " << covered << "/" << wanted.size() << " ("
                << covered * 100 / wanted.size() << "%); ";
         ::testing::Test::RecordProperty("coverage_" + std::string(language.tag),

@@ -38,14 +38,15 @@ WarningLog& warnings() {
 // True when some other open file holds an exclusive lock on the file.
 bool locked_elsewhere(const fs::path& path) {
     const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0)
+        return false;
     const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
     ::close(fd);
     return held;
 }
 
 class InstanceLock : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         root_ = fs::temp_directory_path() /
                 ("folionix-lock-" + std::to_string(::getpid()) + "-" +
@@ -86,18 +87,20 @@ TEST_F(InstanceLock, AFileHeldByAnotherInstanceIsLeftInPlace) {
     // every name this process could pick next.
     std::vector<int> held;
     for (int n = 0; n < 256; ++n) {
-        const auto path = dir / ("instance-" + std::to_string(::getpid()) + "-" +
-                                 std::to_string(n) + ".lock");
+        const auto path =
+            dir / ("instance-" + std::to_string(::getpid()) + "-" + std::to_string(n) + ".lock");
         const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         ASSERT_GE(fd, 0);
         ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
         held.push_back(fd);
     }
     EXPECT_EQ(InstanceClaim::make(dir), nullptr);
-    EXPECT_EQ(warnings().lines, std::vector<std::string>{"recovery folder " + dir.string() +
-                                                         " can't be claimed: held by another instance"});
+    EXPECT_EQ(warnings().lines,
+              std::vector<std::string>{"recovery folder " + dir.string() +
+                                       " can't be claimed: held by another instance"});
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 256);
-    for (int fd : held) ::close(fd);
+    for (int fd : held)
+        ::close(fd);
 }
 
 TEST_F(InstanceLock, AFolderPathNamingAPlainFileGivesNoLock) {

@@ -25,7 +25,7 @@ struct RepaintCounter : jobs::RepaintTarget {
 };
 
 class FileWatch : public testing_support::TempFolder {
-protected:
+  protected:
     WatchedFile watched(const fs::path& path) {
         return {WatchEntry{7, path, regular_file_record(path), 3}, regular_file_record(path), {}};
     }
@@ -108,7 +108,8 @@ TEST_F(FileWatch, TheThreadSeesChangesDeletesAndRenamesAndStopsWhenDropped) {
     const auto wait_for_change = [&](std::chrono::milliseconds limit) {
         for (auto until = std::chrono::steady_clock::now() + limit;
              std::chrono::steady_clock::now() < until; std::this_thread::sleep_for(10ms)) {
-            if (auto taken = changes->take(); !taken.empty()) return taken;
+            if (auto taken = changes->take(); !taken.empty())
+                return taken;
         }
         return std::vector<FileChange>{};
     };

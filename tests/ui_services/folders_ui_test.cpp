@@ -15,15 +15,17 @@ using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
 class PinnedFolders : public testing_support::TempFolder {
-protected:
+  protected:
     fs::path pdf(const std::string& name, int minutes_ago, const std::string& text = "%PDF") {
         const auto path = put(name, text);
-        fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::minutes(minutes_ago));
+        fs::last_write_time(path,
+                            fs::file_time_type::clock::now() - std::chrono::minutes(minutes_ago));
         return path;
     }
     std::vector<std::string> names(const FolderScan& scan) {
         std::vector<std::string> out;
-        for (const auto& f : scan.files) out.push_back(f.name);
+        for (const auto& f : scan.files)
+            out.push_back(f.name);
         return out;
     }
 };
@@ -48,8 +50,8 @@ TEST_F(PinnedFolders, ListsTheFolderOwnPdfFilesNewestFirst) {
     const auto scan = scan_folder(dir_.string());
     EXPECT_FALSE(scan.unreadable);
     EXPECT_EQ(scan.folder, dir_.string());
-    EXPECT_EQ(names(scan), (std::vector<std::string>{"scan.pdf", "report.PDF", "a.pdf", "b.pdf",
-                                                     "old.pdf"}));
+    EXPECT_EQ(names(scan),
+              (std::vector<std::string>{"scan.pdf", "report.PDF", "a.pdf", "b.pdf", "old.pdf"}));
     EXPECT_EQ(scan.found, 5u);
     EXPECT_EQ(scan.files[0].size, 15u);  // the link shows the file it points to
     EXPECT_EQ(scan.files[0].path, (dir_ / "scan.pdf").string());
@@ -57,7 +59,8 @@ TEST_F(PinnedFolders, ListsTheFolderOwnPdfFilesNewestFirst) {
 }
 
 TEST_F(PinnedFolders, KeepsTheHundredNewestAndCountsAll) {
-    for (int i = 0; i < 150; ++i) pdf("f" + std::to_string(i) + ".pdf", i);
+    for (int i = 0; i < 150; ++i)
+        pdf("f" + std::to_string(i) + ".pdf", i);
     const auto scan = scan_folder(dir_.string());
     EXPECT_EQ(scan.found, 150u);
     ASSERT_EQ(scan.files.size(), max_listed_files);
@@ -89,7 +92,8 @@ TEST_F(PinnedFolders, TheWorkerPublishesOnceAndCollectionKeepsPinnedFolders) {
     std::optional<std::vector<FolderScan>> scans;
     for (int i = 0; i < 500 && !scans; ++i) {
         scans = collect_scans(pending, {offline});  // `here` was unpinned meanwhile
-        if (!scans) std::this_thread::sleep_for(10ms);
+        if (!scans)
+            std::this_thread::sleep_for(10ms);
     }
     ASSERT_TRUE(scans);
     EXPECT_EQ(pending, nullptr);

@@ -21,12 +21,13 @@ struct RepaintCounter : jobs::RepaintTarget {
 };
 
 class FontDiscovery : public testing_support::TempFolder {
-protected:
+  protected:
     std::optional<std::vector<engine::FontFile>> finished(const fonts::SharedDiscovery& slot) {
         for (int i = 0; i < 500; ++i) {
             {
                 std::lock_guard lock(slot->mutex);
-                if (slot->fonts) return slot->fonts;
+                if (slot->fonts)
+                    return slot->fonts;
             }
             std::this_thread::sleep_for(5ms);
         }
@@ -55,10 +56,8 @@ TEST_F(FontDiscovery, NoFoldersGiveAFinishedEmptyList) {
 TEST(PageFontReuse, TakesTheFirstPlacedResourceOfTheLoadedFont) {
     using files::PageFont;
     const std::vector<PageFont> page = {
-        {"F1", "Arial", "ArialMT"},
-        {std::nullopt, "Noto", "NotoSans"},
-        {"DUDorirudo3", "Noto", "NotoSans"},
-        {"F7", "Noto", "NotoSans"},
+        {"F1", "Arial", "ArialMT"},          {std::nullopt, "Noto", "NotoSans"},
+        {"DUDorirudo3", "Noto", "NotoSans"}, {"F7", "Noto", "NotoSans"},
         {"F8", "Noto", "NotoSans"},
     };
     EXPECT_EQ(files::reusable_page_font(page, "NotoSans"), "F7");

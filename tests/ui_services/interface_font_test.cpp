@@ -31,7 +31,7 @@ TEST(InterfaceFont, BuiltInFamiliesAndUnreadableFontsAreNotShifted) {
         std::span<const std::uint8_t> bytes;
         bool caller_flag, flag;
     } cases[] = {
-        {"Inter", tamil, false, true},         {"Inter-SemiBold", tamil, false, true},
+        {"Inter", tamil, false, true},          {"Inter-SemiBold", tamil, false, true},
         {"JetBrainsMono", tamil, false, false}, {"JetBrainsMono", tamil, true, true},
         {"broken", junk, false, true},
     };

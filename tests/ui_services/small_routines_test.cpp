@@ -18,7 +18,10 @@ namespace {
 TEST(DigitRun, TakesTheDigitsWithoutLeadingZerosAndStopsAtTheFirstOther) {
     const struct {
         std::string_view text, digits, rest;
-    } cases[] = {{"007b", "7", "b"}, {"000x", "", "x"}, {"x12", "", "x12"}, {"120", "120", ""},
+    } cases[] = {{"007b", "7", "b"},
+                 {"000x", "", "x"},
+                 {"x12", "", "x12"},
+                 {"120", "120", ""},
                  {"", "", ""}};
     for (const auto& c : cases) {
         std::string_view rest = c.text;
@@ -33,10 +36,16 @@ TEST(PageNumber, NumbersOutOfRangeAndOtherTexts) {
         std::string_view text;
         pages::PageNumber expected;
     } cases[] = {
-        {" 3 ", std::uint64_t{2}}, {"+3", std::uint64_t{2}}, {"10", std::uint64_t{9}},
-        {"0", PageOutOfRange{0, 10}}, {"11", PageOutOfRange{11, 10}},
-        {"-3", NotANumber{"-3"}}, {"3a", NotANumber{"3a"}}, {"", NotANumber{""}},
-        {" + ", NotANumber{" + "}}, {"++3", NotANumber{"++3"}},
+        {" 3 ", std::uint64_t{2}},
+        {"+3", std::uint64_t{2}},
+        {"10", std::uint64_t{9}},
+        {"0", PageOutOfRange{0, 10}},
+        {"11", PageOutOfRange{11, 10}},
+        {"-3", NotANumber{"-3"}},
+        {"3a", NotANumber{"3a"}},
+        {"", NotANumber{""}},
+        {" + ", NotANumber{" + "}},
+        {"++3", NotANumber{"++3"}},
         {"18446744073709551616", NotANumber{"18446744073709551616"}},
     };
     for (const auto& c : cases) {
@@ -84,7 +93,8 @@ TEST(CardRun, CardsKeepAFreeEarlierIdAndNeverShareOne) {
 class MeasurementsCsv : public testing_support::TempFolder {};
 
 TEST_F(MeasurementsCsv, SavedOrTheWriteErrorAlone) {
-    EXPECT_EQ(measure_ui::save_measurements_csv("a,b\n1,2\n", dir_ / "m.csv"), "Saved measurements.");
+    EXPECT_EQ(measure_ui::save_measurements_csv("a,b\n1,2\n", dir_ / "m.csv"),
+              "Saved measurements.");
     std::ostringstream written;
     written << std::ifstream(dir_ / "m.csv").rdbuf();
     EXPECT_EQ(written.str(), "a,b\n1,2\n");

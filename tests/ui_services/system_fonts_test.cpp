@@ -23,16 +23,23 @@ std::vector<std::uint8_t> file_bytes(const fs::path& path) {
 
 // Sets FOLIONIX_SYSTEM_FONTS for one scope (unset with none) and puts back what was there.
 class SystemFontsVariable {
-public:
+  public:
     explicit SystemFontsVariable(std::optional<std::string> value) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value) ::setenv(name, value->c_str(), 1); else ::unsetenv(name);
+        if (const char* old = std::getenv(name))
+            old_ = old;
+        if (value)
+            ::setenv(name, value->c_str(), 1);
+        else
+            ::unsetenv(name);
     }
     ~SystemFontsVariable() {
-        if (old_) ::setenv(name, old_->c_str(), 1); else ::unsetenv(name);
+        if (old_)
+            ::setenv(name, old_->c_str(), 1);
+        else
+            ::unsetenv(name);
     }
 
-private:
+  private:
     static constexpr const char* name = "FOLIONIX_SYSTEM_FONTS";
     std::optional<std::string> old_;
 };
@@ -64,19 +71,22 @@ TEST_F(FallbackFonts, TheFirstCandidateThatCoversTheScriptWins) {
     fs::create_directory(dir_ / "folder.ttf");
     std::vector<fs::path> tried;
     const auto font = find_fallback(script_row(Script::Tamil), [&](const ScriptRow&) {
-        return std::vector<fs::path>{dir_ / "missing.ttf", dir_ / "link.ttf", dir_ / "folder.ttf",
-                                     fonts / "latin-a.ttf", fonts / "latin-then-tamil.ttc",
+        return std::vector<fs::path>{dir_ / "missing.ttf",
+                                     dir_ / "link.ttf",
+                                     dir_ / "folder.ttf",
+                                     fonts / "latin-a.ttf",
+                                     fonts / "latin-then-tamil.ttc",
                                      fonts / "tamil-ka.ttf"};
     });
     ASSERT_NE(font, nullptr);
     EXPECT_EQ(font->face, 1u);
     EXPECT_EQ(*font->bytes, file_bytes(fonts / "latin-then-tamil.ttc"));
 
-    EXPECT_EQ(find_fallback(script_row(Script::Devanagari),
-                            [&](const ScriptRow&) {
-                                return std::vector<fs::path>{fonts / "latin-a.ttf",
-                                                             fonts / "tamil-ka.ttf"};
-                            }),
+    EXPECT_EQ(find_fallback(
+                  script_row(Script::Devanagari),
+                  [&](const ScriptRow&) {
+                      return std::vector<fs::path>{fonts / "latin-a.ttf", fonts / "tamil-ka.ttf"};
+                  }),
               nullptr);
 }
 

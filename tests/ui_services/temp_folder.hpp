@@ -11,7 +11,7 @@ namespace folionix::testing_support {
 
 // A fresh folder per test, removed afterwards.
 class TempFolder : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() /
                ("folionix-" + std::to_string(::getpid()) + "-" +

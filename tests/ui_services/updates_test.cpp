@@ -51,7 +51,8 @@ TEST(UpdateCheck, OneWorkerPerCheckAndItsOutcomeReplacesTheState) {
         UpdateState expected;
     };
     const Case cases[] = {
-        {NewestRelease{"2.1", "https://example.invalid/2.1"}, NewestRelease{"2.1", "https://example.invalid/2.1"}},
+        {NewestRelease{"2.1", "https://example.invalid/2.1"},
+         NewestRelease{"2.1", "https://example.invalid/2.1"}},
         {CheckFailure{"offline"}, CheckFailure{"offline"}},
         {std::nullopt, CheckFailure{std::string(stopped_unexpectedly)}},
     };
