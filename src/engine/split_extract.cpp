@@ -18,7 +18,8 @@ constexpr std::uint32_t kAssembleBit = 0x400;
 Result<std::shared_ptr<const cos::Document>> source_for(const Engine& engine, std::uint64_t id,
                                                         const char* action) {
     const OpenDocument* doc = engine.find(id);
-    if (!doc) return std::unexpected(Error::no_such_document());
+    if (!doc)
+        return std::unexpected(Error::no_such_document());
     if (!doc->document) {
         return std::unexpected(Error::not_editable(doc->not_editable_reason.value_or("")));
     }
@@ -42,24 +43,29 @@ Error organize_error(const organize::Error& error) {
 Result<cos::SharedBuffer> written_extract(const std::shared_ptr<const cos::Document>& source,
                                           const std::vector<std::uint64_t>& pages) {
     auto extracted = organize::extract_pages_to_document(source, pages);
-    if (!extracted) return std::unexpected(organize_error(extracted.error()));
+    if (!extracted)
+        return std::unexpected(organize_error(extracted.error()));
     auto bytes = extracted->write_full(cos::SaveOptions{});
-    if (!bytes) return std::unexpected(Error::write_failed(bytes.error().to_string()));
+    if (!bytes)
+        return std::unexpected(Error::write_failed(bytes.error().to_string()));
     cos::SharedBuffer shared = cos::make_buffer(std::move(*bytes));
     auto reread = cos::Document::open(shared, cos::Credentials{});
-    if (!reread) return std::unexpected(Error::reopen_failed(reread.error().to_string()));
+    if (!reread)
+        return std::unexpected(Error::reopen_failed(reread.error().to_string()));
     return shared;
 }
 
 Result<std::vector<SplitPart>> split_source(const std::shared_ptr<const cos::Document>& source,
                                             const organize::SplitRule& rule) {
     auto count = organize::page_count(*source);
-    if (!count) return std::unexpected(organize_error(count.error()));
+    if (!count)
+        return std::unexpected(organize_error(count.error()));
     std::vector<SplitPart> parts;
     for (const organize::PageRange& range : organize::split_points(*count, rule)) {
         std::vector<std::uint64_t> pages;
         pages.reserve(range.end - range.start);
-        for (std::uint64_t p = range.start; p < range.end; ++p) pages.push_back(p);
+        for (std::uint64_t p = range.start; p < range.end; ++p)
+            pages.push_back(p);
         cos::SharedBuffer bytes = FOLIONIX_TRY(written_extract(source, pages));
         parts.push_back(SplitPart{range.start + 1, range.end, std::move(bytes)});
     }
@@ -78,7 +84,8 @@ Result<std::vector<SplitPart>> split_by_size(Engine& engine, std::uint64_t id,
                                              std::uint64_t limit) {
     auto source = FOLIONIX_TRY(source_for(engine, id, "splitting the document"));
     auto count = organize::page_count(*source);
-    if (!count) return std::unexpected(organize_error(count.error()));
+    if (!count)
+        return std::unexpected(organize_error(count.error()));
     std::vector<std::uint64_t> starts;
     std::uint64_t total = 0;
     for (std::uint64_t page = 0; page < *count; ++page) {

@@ -17,9 +17,9 @@ cos::Object followed(const cos::Document& document, const cos::Object& value) {
 }  // namespace
 
 std::optional<cos::Object> resolve_destination(const ImportContext& context,
-                                               const cos::Object& destination,
-                                               std::uint8_t level) {
-    if (level >= kMaxDestinationSteps) return std::nullopt;
+                                               const cos::Object& destination, std::uint8_t level) {
+    if (level >= kMaxDestinationSteps)
+        return std::nullopt;
     const auto next = static_cast<std::uint8_t>(level + 1);
     if (auto name = destination.as_name()) {
         auto found = named_destination(*context.source, *name);
@@ -37,9 +37,11 @@ std::optional<cos::Object> resolve_destination(const ImportContext& context,
         return d ? resolve_destination(context, *d, next) : std::nullopt;
     }
     if (const cos::Array* array = destination.as_array()) {
-        if (array->empty() || !array->front().as_reference()) return std::nullopt;
+        if (array->empty() || !array->front().as_reference())
+            return std::nullopt;
         auto page = context.page_map.find(*array->front().as_reference());
-        if (page == context.page_map.end()) return std::nullopt;
+        if (page == context.page_map.end())
+            return std::nullopt;
         cos::Array copy = *array;
         copy.front() = cos::Object(page->second);
         return cos::Object(std::move(copy));
@@ -47,53 +49,64 @@ std::optional<cos::Object> resolve_destination(const ImportContext& context,
     return std::nullopt;
 }
 
-std::optional<cos::Object> named_destination(const cos::Document& document,
-                                             std::string_view name) {
+std::optional<cos::Object> named_destination(const cos::Document& document, std::string_view name) {
     const cos::Object* root = document.trailer.get("Root");
-    if (!root || !root->as_reference()) return std::nullopt;
+    if (!root || !root->as_reference())
+        return std::nullopt;
     const cos::SharedObject catalog_object = document.get_object(root->as_reference()->number);
     const cos::Dictionary* catalog = dictionary_of(*catalog_object);
-    if (!catalog) return std::nullopt;
+    if (!catalog)
+        return std::nullopt;
     if (const cos::Object* dests = catalog->get("Dests")) {
         if (auto dict = document.resolve_dict(*dests)) {
             for (const cos::DictEntry& entry : *dict) {
-                if (entry.key == name) return followed(document, entry.value);
+                if (entry.key == name)
+                    return followed(document, entry.value);
             }
         }
     }
     const cos::Object* names = catalog->get("Names");
-    if (!names) return std::nullopt;
+    if (!names)
+        return std::nullopt;
     auto names_dict = document.resolve_dict(*names);
-    if (!names_dict) return std::nullopt;
+    if (!names_dict)
+        return std::nullopt;
     const cos::Object* tree = names_dict->get("Dests");
-    if (!tree) return std::nullopt;
+    if (!tree)
+        return std::nullopt;
     return lookup_name_tree(document, *tree, name, 0);
 }
 
 std::optional<cos::Object> lookup_name_tree(const cos::Document& document, const cos::Object& node,
                                             std::string_view key, std::uint8_t level) {
-    if (level > kMaxNameTreeLevel) return std::nullopt;
+    if (level > kMaxNameTreeLevel)
+        return std::nullopt;
     auto dict = document.resolve_dict(node);
-    if (!dict) return std::nullopt;
+    if (!dict)
+        return std::nullopt;
     if (const cos::Object* names = dict->get("Names")) {
         const cos::SharedObject array_object = document.resolve(*names);
         if (const cos::Array* array = array_object->as_array()) {
             for (std::size_t i = 0; i + 1 < array->size(); i += 2) {
                 const cos::SharedObject k = document.resolve((*array)[i]);
                 const cos::String* s = k->as_string();
-                if (s && s->bytes == key) return followed(document, (*array)[i + 1]);
+                if (s && s->bytes == key)
+                    return followed(document, (*array)[i + 1]);
             }
             return std::nullopt;
         }
     }
     const cos::Object* kids = dict->get("Kids");
-    if (!kids) return std::nullopt;
+    if (!kids)
+        return std::nullopt;
     const cos::SharedObject kids_object = document.resolve(*kids);
     const cos::Array* array = kids_object->as_array();
-    if (!array) return std::nullopt;
+    if (!array)
+        return std::nullopt;
     for (const cos::Object& kid : *array) {
         auto found = lookup_name_tree(document, kid, key, static_cast<std::uint8_t>(level + 1));
-        if (found) return found;
+        if (found)
+            return found;
     }
     return std::nullopt;
 }
@@ -104,7 +117,8 @@ Result<void> fix_copied_annotations(ImportContext& context, cos::Document& targe
     for (const cos::ObjectId id : context.annotations) {
         const cos::SharedObject stored = target.get_object(id.number);
         const cos::Dictionary* stored_dict = dictionary_of(*stored);
-        if (!stored_dict) continue;
+        if (!stored_dict)
+            continue;
         cos::Dictionary dict = *stored_dict;
         if (auto page = annotation_pages.find(id); page != annotation_pages.end()) {
             dict.set("P", page->second);
@@ -136,8 +150,8 @@ Result<void> fix_copied_annotations(ImportContext& context, cos::Document& targe
                     // records is of no use to the import and is dropped with the context.
                     ImportContext scratch(context.source);
                     scratch.object_map = context.object_map;
-                    cos::Object copy = FOLIONIX_TRY(
-                        remap_object(scratch, target, cos::Object(*action_dict)));
+                    cos::Object copy =
+                        FOLIONIX_TRY(remap_object(scratch, target, cos::Object(*action_dict)));
                     dict.set("A", std::move(copy));
                 }
             }

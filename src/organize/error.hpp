@@ -13,7 +13,7 @@ namespace folionix::organize {
 // The error of page organisation. Errors of the object layer pass through as they are, so their
 // texts reach the user unchanged.
 class Error {
-public:
+  public:
     enum class Kind : std::uint8_t {
         Cos,
         NoPageTree,
@@ -45,7 +45,7 @@ public:
 
     bool operator==(const Error&) const = default;
 
-private:
+  private:
     explicit Error(Kind kind, std::string message = {})
         : kind_(kind), message_(std::move(message)), cos_(cos::Error::not_pdf()) {}
 

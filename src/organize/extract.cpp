@@ -18,12 +18,14 @@ Result<cos::Document> extract_pages_to_document(std::shared_ptr<const cos::Docum
         FOLIONIX_TRY(import::import_pages(target, source, pages, 0, true));
     for (std::string_view key : EXTRACTED_INFO_KEYS) {
         auto text = info_string(*source, key);
-        if (!text) continue;
+        if (!text)
+            continue;
         const std::string value = trim_white_space(*text);
         // The new document has no metadata packet yet, so the information entry is all there is
         // to write.
         std::optional<cos::Object> entry;
-        if (!value.empty()) entry = cos::Object(cos::text_string(value));
+        if (!value.empty())
+            entry = cos::Object(cos::text_string(value));
         FOLIONIX_TRY_VOID(set_info_entry(target, key, std::move(entry)));
     }
     const OutputIntentInfo intents = read_output_intents(*source);

@@ -30,11 +30,13 @@ std::optional<cos::Dictionary> merged_resources(const cos::Document& source,
     const cos::Object* parent = page.get("Parent");
     while (parent && parent->as_reference()) {
         const cos::ObjectId id = *parent->as_reference();
-        if (visited.contains(id) || visited.size() >= MAX_RESOURCE_ANCESTORS) break;
+        if (visited.contains(id) || visited.size() >= MAX_RESOURCE_ANCESTORS)
+            break;
         visited.insert(id);
         const cos::SharedObject node = source.get_object(id.number);
         const cos::Dictionary* node_dict = dictionary_of(*node);
-        if (!node_dict) break;
+        if (!node_dict)
+            break;
         const cos::Object* node_resources = node_dict->get("Resources");
         auto inherited = node_resources ? source.resolve_dict(*node_resources) : std::nullopt;
         if (inherited && !resources) {
@@ -49,7 +51,8 @@ std::optional<cos::Dictionary> merged_resources(const cos::Document& source,
                 }
                 auto mine_dict = source.resolve_dict(*mine);
                 auto theirs_dict = source.resolve_dict(category.value);
-                if (!mine_dict || !theirs_dict) continue;
+                if (!mine_dict || !theirs_dict)
+                    continue;
                 bool added = false;
                 for (const cos::DictEntry& name : *theirs_dict) {
                     if (!mine_dict->contains_key(name.key)) {
@@ -65,7 +68,8 @@ std::optional<cos::Dictionary> merged_resources(const cos::Document& source,
         }
         parent = node_dict->get("Parent");
     }
-    if (!merged) return std::nullopt;
+    if (!merged)
+        return std::nullopt;
     return resources;
 }
 
@@ -78,12 +82,14 @@ bool is_widget(const cos::Dictionary& dict) {
 Result<void> add_kid(cos::Document& target, cos::ObjectId parent, cos::ObjectId kid) {
     cos::Object parent_object = target.get_object(parent.number)->clone();
     cos::Dictionary* parent_dict = dictionary_of(parent_object);
-    if (!parent_dict) return std::unexpected(cos::Error::not_dictionary(parent));
+    if (!parent_dict)
+        return std::unexpected(cos::Error::not_dictionary(parent));
     const cos::Object* kids = parent_dict->get("Kids");
     if (kids && kids->as_reference()) {
         const cos::ObjectId kids_id = *kids->as_reference();
         cos::Object array = target.get_object(kids_id.number)->clone();
-        if (!array.as_array()) array = cos::Array{};
+        if (!array.as_array())
+            array = cos::Array{};
         array.as_array()->emplace_back(kid);
         set_object(target, kids_id.number, kids_id.generation, std::move(array));
         return {};
@@ -108,13 +114,15 @@ Result<cos::Array> copy_annotations(PageCopy& copy, const cos::Object& annots_va
     cos::Array result;
     const cos::SharedObject annots = source.resolve(annots_value);
     const cos::Array* array = annots->as_array();
-    if (!array) return result;
+    if (!array)
+        return result;
     for (const cos::Object& element : *array) {
         const cos::SharedObject inspected = source.resolve(element);
         const cos::Dictionary* dict = dictionary_of(*inspected);
         const bool widget = dict && is_widget(*dict);
         const bool parentless_widget = widget && !dict->contains_key("Parent");
-        ImportContext& context = copy.occurrence && !parentless_widget ? *copy.occurrence : copy.main;
+        ImportContext& context =
+            copy.occurrence && !parentless_widget ? *copy.occurrence : copy.main;
         std::optional<cos::ObjectId> kept;
         const cos::Object* parent = widget ? dict->get("Parent") : nullptr;
         const auto parent_copy = parent && parent->as_reference()
@@ -136,7 +144,8 @@ Result<cos::Array> copy_annotations(PageCopy& copy, const cos::Object& annots_va
             set_object(copy.target, id.number, 0, std::move(direct));
             kept = id;
         }
-        if (!kept) continue;
+        if (!kept)
+            continue;
         result.emplace_back(*kept);
         copy.annotation_pages[*kept] = copy.page_id;
     }
@@ -169,7 +178,8 @@ Result<void> copy_page(PageCopy& copy, const PlannedPage& plan, cos::ObjectId tr
     }
     for (std::string_view key : INHERITABLE_KEYS) {
         const cos::Object* value = plan.entry.find(key);
-        if (result.contains_key(key) || !value) continue;
+        if (result.contains_key(key) || !value)
+            continue;
         result.set(key, FOLIONIX_TRY(remap_object(copy.main, copy.target, *value)));
     }
     result.set("Type", cos::Object::name("Page"));
@@ -192,7 +202,8 @@ Result<ImportedPages> import_pages(cos::Document& target,
                                    std::uint64_t position, bool keep_field_names) {
     const std::vector<PageEntry> source_pages = FOLIONIX_TRY(collect_page_ids(*source));
     for (std::uint64_t index : page_indices) {
-        if (index >= source_pages.size()) return std::unexpected(Error::page_out_of_range(index));
+        if (index >= source_pages.size())
+            return std::unexpected(Error::page_out_of_range(index));
     }
     std::vector<PageEntry> target_pages = FOLIONIX_TRY(collect_page_ids(target));
     const cos::ObjectId tree_root = FOLIONIX_TRY(page_tree_root(target));
@@ -206,8 +217,9 @@ Result<ImportedPages> import_pages(cos::Document& target,
     for (std::uint64_t index : page_indices) {
         const PageEntry& entry = source_pages[index];
         auto it = main.page_map.find(entry.id);
-        const cos::ObjectId target_id =
-            it != main.page_map.end() ? it->second : cos::ObjectId{add_object(target, cos::Null{}), 0};
+        const cos::ObjectId target_id = it != main.page_map.end()
+                                            ? it->second
+                                            : cos::ObjectId{add_object(target, cos::Null{}), 0};
         main.page_map[entry.id] = target_id;
         plan.push_back(PlannedPage{entry.id, target_id, entry});
     }
@@ -239,8 +251,10 @@ Result<ImportedPages> import_pages(cos::Document& target,
     FOLIONIX_TRY_VOID(merge_optional_content(target, *source, main.optional_content_groups));
 
     std::vector<PageEntry> new_entries;
-    for (cos::ObjectId id : imported.new_pages) new_entries.push_back(PageEntry{id, {}});
-    const auto at = static_cast<std::ptrdiff_t>(std::min<std::uint64_t>(position, target_pages.size()));
+    for (cos::ObjectId id : imported.new_pages)
+        new_entries.push_back(PageEntry{id, {}});
+    const auto at =
+        static_cast<std::ptrdiff_t>(std::min<std::uint64_t>(position, target_pages.size()));
     target_pages.insert(target_pages.begin() + at, new_entries.begin(), new_entries.end());
     FOLIONIX_TRY_VOID(write_page_tree(target, target_pages));
 
@@ -250,9 +264,11 @@ Result<ImportedPages> import_pages(cos::Document& target,
 }
 
 Result<void> add_root_fields(cos::Document& target, const std::vector<cos::ObjectId>& fields) {
-    if (fields.empty()) return {};
+    if (fields.empty())
+        return {};
     const cos::Object* root = target.trailer.get("Root");
-    if (!root || !root->as_reference()) return std::unexpected(Error::no_page_tree());
+    if (!root || !root->as_reference())
+        return std::unexpected(Error::no_page_tree());
     const cos::ObjectId catalog_id = *root->as_reference();
     if (!dictionary_of(*target.get_object(catalog_id.number))) {
         return std::unexpected(Error::no_page_tree());
@@ -271,11 +287,13 @@ Result<void> add_root_fields(cos::Document& target, const std::vector<cos::Objec
     cos::Array list;
     if (const cos::Object* value = acroform.get("Fields")) {
         const cos::SharedObject resolved = target.resolve(*value);
-        if (const cos::Array* array = resolved->as_array()) list = *array;
+        if (const cos::Array* array = resolved->as_array())
+            list = *array;
     }
     for (cos::ObjectId id : fields) {
         const cos::Object reference(id);
-        if (std::find(list.begin(), list.end(), reference) == list.end()) list.push_back(reference);
+        if (std::find(list.begin(), list.end(), reference) == list.end())
+            list.push_back(reference);
     }
     acroform.set("Fields", std::move(list));
     if (own_object) {
@@ -285,7 +303,8 @@ Result<void> add_root_fields(cos::Document& target, const std::vector<cos::Objec
     const std::uint32_t number = add_dictionary_object(target, std::move(acroform));
     cos::Object catalog_object = target.get_object(catalog_id.number)->clone();
     cos::Dictionary* catalog_dict = dictionary_of(catalog_object);
-    if (!catalog_dict) return std::unexpected(cos::Error::not_dictionary(catalog_id));
+    if (!catalog_dict)
+        return std::unexpected(cos::Error::not_dictionary(catalog_id));
     catalog_dict->set("AcroForm", cos::ObjectId{number, 0});
     set_object(target, catalog_id.number, catalog_id.generation, std::move(catalog_object));
     return {};

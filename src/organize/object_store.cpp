@@ -19,14 +19,18 @@ std::uint32_t add_dictionary_object(cos::Document& document, cos::Dictionary dic
 }
 
 const cos::Dictionary* dictionary_of(const cos::Object& object) {
-    if (const auto* dict = object.as_dict()) return dict;
-    if (const auto* stream = object.as_stream()) return &stream->dict;
+    if (const auto* dict = object.as_dict())
+        return dict;
+    if (const auto* stream = object.as_stream())
+        return &stream->dict;
     return nullptr;
 }
 
 cos::Dictionary* dictionary_of(cos::Object& object) {
-    if (auto* dict = object.as_dict()) return dict;
-    if (auto* stream = object.as_stream()) return &stream->dict;
+    if (auto* dict = object.as_dict())
+        return dict;
+    if (auto* stream = object.as_stream())
+        return &stream->dict;
     return nullptr;
 }
 

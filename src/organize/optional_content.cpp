@@ -18,7 +18,8 @@ std::optional<cos::Dictionary> entry_dict(const cos::Document& document,
 cos::Array entry_array(const cos::Document& document, const cos::Dictionary& dict,
                        std::string_view key) {
     const cos::Object* value = dict.get(key);
-    if (!value) return {};
+    if (!value)
+        return {};
     const cos::SharedObject resolved = document.resolve(*value);
     const cos::Array* array = resolved->as_array();
     return array ? *array : cos::Array{};
@@ -26,13 +27,17 @@ cos::Array entry_array(const cos::Document& document, const cos::Dictionary& dic
 
 cos::Array source_off_list(const cos::Document& source) {
     const cos::Object* root = source.trailer.get("Root");
-    if (!root || !root->as_reference()) return {};
+    if (!root || !root->as_reference())
+        return {};
     auto catalog = source.resolve_dict(*root);
-    if (!catalog) return {};
+    if (!catalog)
+        return {};
     auto properties = entry_dict(source, *catalog, "OCProperties");
-    if (!properties) return {};
+    if (!properties)
+        return {};
     auto config = entry_dict(source, *properties, "D");
-    if (!config) return {};
+    if (!config)
+        return {};
     return entry_array(source, *config, "OFF");
 }
 
@@ -45,14 +50,17 @@ bool holds(const cos::Array& array, const cos::Object& value) {
 Result<void> merge_optional_content(
     cos::Document& target, const cos::Document& source,
     const std::vector<std::pair<cos::ObjectId, cos::ObjectId>>& groups) {
-    if (groups.empty()) return {};
+    if (groups.empty())
+        return {};
     const cos::Array source_off = source_off_list(source);
 
     const cos::Object* root = target.trailer.get("Root");
-    if (!root || !root->as_reference()) return std::unexpected(Error::no_page_tree());
+    if (!root || !root->as_reference())
+        return std::unexpected(Error::no_page_tree());
     const cos::ObjectId catalog_id = *root->as_reference();
     auto catalog = target.resolve_dict(*root);
-    if (!catalog) return std::unexpected(Error::no_page_tree());
+    if (!catalog)
+        return std::unexpected(Error::no_page_tree());
 
     cos::Dictionary properties;
     std::optional<cos::ObjectId> own_object;
@@ -72,7 +80,8 @@ Result<void> merge_optional_content(
 
     for (const auto& [source_id, target_id] : groups) {
         const cos::Object reference(target_id);
-        if (holds(ocgs, reference)) continue;
+        if (holds(ocgs, reference))
+            continue;
         ocgs.push_back(reference);
         order.push_back(reference);
         (holds(source_off, cos::Object(source_id)) ? off : on).push_back(reference);
@@ -90,7 +99,8 @@ Result<void> merge_optional_content(
     }
     cos::Object catalog_object = target.get_object(catalog_id.number)->clone();
     cos::Dictionary* catalog_dict = dictionary_of(catalog_object);
-    if (!catalog_dict) return std::unexpected(cos::Error::not_dictionary(catalog_id));
+    if (!catalog_dict)
+        return std::unexpected(cos::Error::not_dictionary(catalog_id));
     catalog_dict->set("OCProperties", std::move(properties));
     set_object(target, catalog_id.number, catalog_id.generation, std::move(catalog_object));
     return {};

@@ -12,19 +12,24 @@ namespace {
 
 std::optional<std::string> trimmed_info(const cos::Document& document, std::string_view key) {
     auto text = info_string(document, key);
-    if (!text) return std::nullopt;
+    if (!text)
+        return std::nullopt;
     std::string trimmed = trim_white_space(*text);
-    if (trimmed.empty()) return std::nullopt;
+    if (trimmed.empty())
+        return std::nullopt;
     return trimmed;
 }
 
 std::optional<std::string> trapped_word(const cos::Document& document) {
     const cos::Object* info = document.trailer.get("Info");
-    if (!info) return std::nullopt;
+    if (!info)
+        return std::nullopt;
     auto dict = document.resolve_dict(*info);
-    if (!dict) return std::nullopt;
+    if (!dict)
+        return std::nullopt;
     const cos::Object* value = dict->get("Trapped");
-    if (!value) return std::nullopt;
+    if (!value)
+        return std::nullopt;
     const cos::SharedObject resolved = document.resolve(*value);
     std::string word;
     if (auto name = resolved->as_name()) {
@@ -34,7 +39,8 @@ std::optional<std::string> trapped_word(const cos::Document& document) {
     } else {
         return std::nullopt;
     }
-    if (word == "True" || word == "False" || word == "Unknown") return word;
+    if (word == "True" || word == "False" || word == "Unknown")
+        return word;
     return std::nullopt;
 }
 
@@ -55,22 +61,24 @@ OutputIntentInfo read_output_intents(const cos::Document& document) {
     return info;
 }
 
-Result<void> copy_output_intents(cos::Document& target,
-                                 std::shared_ptr<const cos::Document> source,
+Result<void> copy_output_intents(cos::Document& target, std::shared_ptr<const cos::Document> source,
                                  const OutputIntentInfo& info, const ObjectIdMap& object_map) {
     const cos::Object* root = target.trailer.get("Root");
-    if (!root || !root->as_reference()) return std::unexpected(Error::no_page_tree());
+    if (!root || !root->as_reference())
+        return std::unexpected(Error::no_page_tree());
     const cos::ObjectId catalog_id = *root->as_reference();
     if (info.raw_intents) {
         if (!source) {
-            return std::unexpected(Error::invalid("the output intents' source document was not kept"));
+            return std::unexpected(
+                Error::invalid("the output intents' source document was not kept"));
         }
         import::ImportContext context(source);
         context.object_map = object_map;
         cos::Object copy = FOLIONIX_TRY(import::remap_object(context, target, *info.raw_intents));
         cos::Object catalog = target.get_object(catalog_id.number)->clone();
         cos::Dictionary* dict = dictionary_of(catalog);
-        if (!dict) return std::unexpected(cos::Error::not_dictionary(catalog_id));
+        if (!dict)
+            return std::unexpected(cos::Error::not_dictionary(catalog_id));
         dict->set("OutputIntents", std::move(copy));
         set_object(target, catalog_id.number, catalog_id.generation, std::move(catalog));
     }
@@ -78,8 +86,9 @@ Result<void> copy_output_intents(cos::Document& target,
         FOLIONIX_TRY_VOID(set_info_entry(target, "GTS_PDFXVersion",
                                          cos::Object(cos::text_string(*info.pdfx_version))));
         if (info.pdfx_conformance) {
-            FOLIONIX_TRY_VOID(set_info_entry(target, "GTS_PDFXConformance",
-                                             cos::Object(cos::text_string(*info.pdfx_conformance))));
+            FOLIONIX_TRY_VOID(
+                set_info_entry(target, "GTS_PDFXConformance",
+                               cos::Object(cos::text_string(*info.pdfx_conformance))));
         }
         if (info.trapped) {
             FOLIONIX_TRY_VOID(set_info_entry(target, "Trapped", cos::Object::name(*info.trapped)));

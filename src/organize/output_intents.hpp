@@ -24,8 +24,7 @@ OutputIntentInfo read_output_intents(const cos::Document& document);
 
 // Writes the identity into `target`, copying the intents (with their profiles) from `source`
 // and reusing the objects `object_map` says were already copied.
-Result<void> copy_output_intents(cos::Document& target,
-                                 std::shared_ptr<const cos::Document> source,
+Result<void> copy_output_intents(cos::Document& target, std::shared_ptr<const cos::Document> source,
                                  const OutputIntentInfo& info, const ObjectIdMap& object_map);
 
 }  // namespace folionix::organize

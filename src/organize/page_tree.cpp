@@ -12,7 +12,8 @@ using Inherited = std::vector<std::pair<std::string, cos::Object>>;
 void extend_inherited(Inherited& inherited, const cos::Dictionary& node) {
     for (std::string_view key : INHERITABLE_KEYS) {
         const cos::Object* value = node.get(key);
-        if (!value) continue;
+        if (!value)
+            continue;
         auto it = std::find_if(inherited.begin(), inherited.end(),
                                [&](const auto& pair) { return pair.first == key; });
         if (it != inherited.end()) {
@@ -24,7 +25,8 @@ void extend_inherited(Inherited& inherited, const cos::Dictionary& node) {
 }
 
 bool is_inner_node(const cos::Dictionary& node) {
-    if (node.get_name("Type") == std::optional<std::string_view>("Pages")) return true;
+    if (node.get_name("Type") == std::optional<std::string_view>("Pages"))
+        return true;
     if (node.contains_key("Kids")) {
         return node.get_name("Type") != std::optional<std::string_view>("Page");
     }
@@ -35,19 +37,23 @@ bool is_inner_node(const cos::Dictionary& node) {
 
 const cos::Object* PageEntry::find(std::string_view key) const {
     for (const auto& [k, v] : inherited) {
-        if (k == key) return &v;
+        if (k == key)
+            return &v;
     }
     return nullptr;
 }
 
 Result<cos::ObjectId> page_tree_root(const cos::Document& document) {
     const cos::Object* root = document.trailer.get("Root");
-    if (!root || !root->as_reference()) return std::unexpected(Error::no_page_tree());
+    if (!root || !root->as_reference())
+        return std::unexpected(Error::no_page_tree());
     const cos::SharedObject catalog = document.get_object(root->as_reference()->number);
     const cos::Dictionary* dict = dictionary_of(*catalog);
-    if (!dict) return std::unexpected(Error::no_page_tree());
+    if (!dict)
+        return std::unexpected(Error::no_page_tree());
     const cos::Object* pages = dict->get("Pages");
-    if (!pages || !pages->as_reference()) return std::unexpected(Error::no_page_tree());
+    if (!pages || !pages->as_reference())
+        return std::unexpected(Error::no_page_tree());
     return *pages->as_reference();
 }
 
@@ -59,23 +65,28 @@ Result<std::vector<PageEntry>> collect_page_ids(const cos::Document& document) {
     while (!stack.empty()) {
         PageEntry item = std::move(stack.back());
         stack.pop_back();
-        if (!visited.insert(item.id).second || visited.size() > MAX_PAGE_TREE_NODES) continue;
+        if (!visited.insert(item.id).second || visited.size() > MAX_PAGE_TREE_NODES)
+            continue;
         const cos::SharedObject node = document.get_object(item.id.number);
         const cos::Dictionary* dict = dictionary_of(*node);
-        if (!dict) continue;
+        if (!dict)
+            continue;
         extend_inherited(item.inherited, *dict);
         if (!is_inner_node(*dict)) {
             pages.push_back(std::move(item));
             continue;
         }
         const cos::Object* kids_value = dict->get("Kids");
-        if (!kids_value) continue;
+        if (!kids_value)
+            continue;
         const cos::SharedObject kids = document.resolve(*kids_value);
         const cos::Array* array = kids->as_array();
-        if (!array) continue;
+        if (!array)
+            continue;
         // Pushed last to first so that the first kid is popped next: document order.
         for (auto it = array->rbegin(); it != array->rend(); ++it) {
-            if (auto id = it->as_reference()) stack.push_back(PageEntry{*id, item.inherited});
+            if (auto id = it->as_reference())
+                stack.push_back(PageEntry{*id, item.inherited});
         }
     }
     return pages;
@@ -92,10 +103,12 @@ Result<void> write_page_tree(cos::Document& document, const std::vector<PageEntr
     for (const PageEntry& page : pages) {
         cos::Object object = document.get_object(page.id.number)->clone();
         cos::Dictionary* dict = dictionary_of(object);
-        if (!dict) return std::unexpected(cos::Error::not_dictionary(page.id));
+        if (!dict)
+            return std::unexpected(cos::Error::not_dictionary(page.id));
         for (std::string_view key : INHERITABLE_KEYS) {
             const cos::Object* value = page.find(key);
-            if (!dict->contains_key(key) && value) dict->set(key, value->clone());
+            if (!dict->contains_key(key) && value)
+                dict->set(key, value->clone());
         }
         dict->set("Parent", root);
         set_object(document, page.id.number, page.id.generation, std::move(object));
@@ -103,7 +116,8 @@ Result<void> write_page_tree(cos::Document& document, const std::vector<PageEntr
     }
     cos::Object object = document.get_object(root.number)->clone();
     cos::Dictionary* dict = dictionary_of(object);
-    if (!dict) return std::unexpected(cos::Error::not_dictionary(root));
+    if (!dict)
+        return std::unexpected(cos::Error::not_dictionary(root));
     dict->set("Type", cos::Object::name("Pages"));
     dict->set("Kids", std::move(kids));
     dict->set("Count", static_cast<std::int64_t>(pages.size()));

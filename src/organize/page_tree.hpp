@@ -14,7 +14,7 @@ namespace folionix::organize {
 
 // The entries a page takes from the page-tree nodes above it, in the order they are looked for.
 inline constexpr std::array<std::string_view, 4> INHERITABLE_KEYS = {"Resources", "MediaBox",
-                                                                      "CropBox", "Rotate"};
+                                                                     "CropBox", "Rotate"};
 
 // A walk of the page tree gives up after this many distinct nodes (damaged or hostile files).
 inline constexpr std::size_t MAX_PAGE_TREE_NODES = 1'000'000;

@@ -11,15 +11,16 @@ bool is_field_node(const cos::Dictionary& dict) {
 
 // Raises the nesting depth for one step and lowers it again however the step ends.
 class DepthGuard {
-public:
+  public:
     explicit DepthGuard(ImportContext& context) : context_(context) { ++context_.depth; }
     ~DepthGuard() {
-        if (context_.depth > 0) --context_.depth;
+        if (context_.depth > 0)
+            --context_.depth;
     }
     DepthGuard(const DepthGuard&) = delete;
     DepthGuard& operator=(const DepthGuard&) = delete;
 
-private:
+  private:
     ImportContext& context_;
 };
 
@@ -33,7 +34,8 @@ ImportContext context_with_page_map(std::shared_ptr<const cos::Document> source,
 }
 
 bool is_annotation(const cos::Dictionary& dict) {
-    if (const cos::Object* type = dict.get("Type")) return type->is_name("Annot");
+    if (const cos::Object* type = dict.get("Type"))
+        return type->is_name("Annot");
     return dict.contains_key("Subtype") && dict.contains_key("Rect");
 }
 
@@ -43,7 +45,8 @@ Result<cos::Dictionary> remap_dictionary(ImportContext& context, cos::Document& 
     const bool annotation = is_annotation(source);
     cos::Dictionary copy;
     for (const cos::DictEntry& entry : source) {
-        if (annotation && (entry.key == "P" || entry.key == "StructParent")) continue;
+        if (annotation && (entry.key == "P" || entry.key == "StructParent"))
+            continue;
         if (annotation && (entry.key == "A" || entry.key == "Dest")) {
             // Still naming source objects: the annotation fix-up maps them once every page is in.
             copy.set(entry.key, entry.value.clone());
@@ -53,7 +56,8 @@ Result<cos::Dictionary> remap_dictionary(ImportContext& context, cos::Document& 
     }
     if (self) {
         // A widget merged with its field is both, and is recorded as both.
-        if (annotation) context.annotations.push_back(*self);
+        if (annotation)
+            context.annotations.push_back(*self);
         if (is_field_node(source) && !source.contains_key("Parent")) {
             context.root_fields.push_back(*self);
         }

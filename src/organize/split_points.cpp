@@ -11,11 +11,13 @@ std::vector<PageRange> split_points(std::uint64_t page_count, const SplitRule& r
         // Stepping with an overflow check: n near the 64-bit limit must not wrap back below.
         for (std::uint64_t p = n; p < page_count;) {
             cuts.push_back(p);
-            if (__builtin_add_overflow(p, n, &p)) break;
+            if (__builtin_add_overflow(p, n, &p))
+                break;
         }
     } else {
         for (std::uint64_t p : std::get<SplitRule::At>(rule.rule).positions) {
-            if (p != 0 && p < page_count) cuts.push_back(p);
+            if (p != 0 && p < page_count)
+                cuts.push_back(p);
         }
     }
     std::sort(cuts.begin(), cuts.end());
@@ -29,7 +31,8 @@ std::vector<PageRange> split_points(std::uint64_t page_count, const SplitRule& r
             start = p;
         }
     }
-    if (start < page_count) ranges.push_back(PageRange{start, page_count});
+    if (start < page_count)
+        ranges.push_back(PageRange{start, page_count});
     return ranges;
 }
 

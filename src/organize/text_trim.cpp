@@ -22,7 +22,8 @@ std::string trim_white_space(std::string_view text) {
     for (std::size_t pos = 0; pos < text.size();) {
         const cos::utf8::Step step = cos::utf8::next(text, pos);
         if (!is_white_space(step.code_point)) {
-            if (begin == text.size()) begin = pos;
+            if (begin == text.size())
+                begin = pos;
             end = pos + step.length;
         }
         pos += step.length;

@@ -22,13 +22,14 @@ struct Located {
 
 // The XObject dictionary of a resource dictionary, with its location.
 std::optional<Located> xobject_dictionary(const cos::Document& document,
-                                          const cos::Dictionary& resources,
-                                          DictLocation location) {
+                                          const cos::Dictionary& resources, DictLocation location) {
     const cos::Object* value = resources.get("XObject");
-    if (!value) return std::nullopt;
+    if (!value)
+        return std::nullopt;
     if (auto id = value->as_reference()) {
         auto dict = document.resolve_dict(*value);
-        if (!dict) return std::nullopt;
+        if (!dict)
+            return std::nullopt;
         return Located{std::move(*dict), DictLocation{0, *id}};
     }
     if (const cos::Dictionary* dict = value->as_dict()) {
@@ -43,7 +44,8 @@ std::optional<Located> located_resources(const cos::Document& document, const co
                                          cos::ObjectId holder) {
     if (auto id = value.as_reference()) {
         auto dict = document.resolve_dict(value);
-        if (!dict) return std::nullopt;
+        if (!dict)
+            return std::nullopt;
         return Located{std::move(*dict), DictLocation{0, *id}};
     }
     if (const cos::Dictionary* dict = value.as_dict()) {
@@ -53,51 +55,61 @@ std::optional<Located> located_resources(const cos::Document& document, const co
 }
 
 class XObjectUseScan {
-public:
+  public:
     explicit XObjectUseScan(const cos::Document& document) : document_(document) {}
 
     std::map<DictLocation, std::set<std::string>> used_names;
     std::set<DictLocation> keep_whole;
     bool given_up = false;
 
-    void scan_content(cos::ByteView bytes, const cos::Dictionary& resources,
-                      DictLocation location, std::uint8_t depth) {
+    void scan_content(cos::ByteView bytes, const cos::Dictionary& resources, DictLocation location,
+                      std::uint8_t depth) {
         scan_type3_fonts(resources, location);
         auto xobjects = xobject_dictionary(document_, resources, location);
-        if (!xobjects) return;
+        if (!xobjects)
+            return;
         if (depth >= MAX_FORM_SCAN_DEPTH) {
             keep_whole.insert(xobjects->location);
             return;
         }
         const content::ParsedContent parsed = content::parse(bytes);
         for (const content::Operation& operation : parsed.operations) {
-            if (operation.op != "Do" || operation.operands.empty()) continue;
+            if (operation.op != "Do" || operation.operands.empty())
+                continue;
             auto name = operation.operands.front().as_name();
-            if (!name) continue;
+            if (!name)
+                continue;
             used_names[xobjects->location].insert(std::string(*name));
             scan_drawn_form(xobjects->dict, *name, resources, location, depth);
         }
     }
 
     void scan_type3_fonts(const cos::Dictionary& resources, DictLocation location) {
-        if (given_up) return;
+        if (given_up)
+            return;
         const cos::Object* font_value = resources.get("Font");
-        if (!font_value) return;
+        if (!font_value)
+            return;
         auto fonts = document_.resolve_dict(*font_value);
-        if (!fonts) return;
+        if (!fonts)
+            return;
         if (fonts->size() > MAX_FONT_ENTRIES) {
             given_up = true;
             return;
         }
         for (const cos::DictEntry& entry : *fonts) {
-            if (given_up) return;
+            if (given_up)
+                return;
             auto font = document_.resolve_dict(entry.value);
-            if (!font) continue;
+            if (!font)
+                continue;
             const cos::Object* subtype = font->get("Subtype");
-            if (!subtype || !subtype->is_name("Type3")) continue;
+            if (!subtype || !subtype->is_name("Type3"))
+                continue;
             if (const cos::Object* font_resources = font->get("Resources")) {
                 if (auto id = entry.value.as_reference()) {
-                    if (!type3_fonts_done_.insert(*id).second) continue;
+                    if (!type3_fonts_done_.insert(*id).second)
+                        continue;
                 }
                 keep_reachable(*font_resources);
                 continue;
@@ -105,7 +117,8 @@ public:
             // The glyph procedures draw with the page's own resources: keep all of them.
             keep_xobjects_whole(resources, location);
             for (const cos::DictEntry& resource : resources) {
-                if (given_up) return;
+                if (given_up)
+                    return;
                 keep_reachable(resource.value);
             }
         }
@@ -117,27 +130,32 @@ public:
         }
     }
 
-private:
+  private:
     void scan_drawn_form(const cos::Dictionary& xobjects, std::string_view name,
                          const cos::Dictionary& resources, DictLocation location,
                          std::uint8_t depth) {
         const cos::Object* value = xobjects.get(name);
-        if (!value || !value->as_reference()) return;
+        if (!value || !value->as_reference())
+            return;
         const cos::ObjectId form_id = *value->as_reference();
         const cos::SharedObject form_object = document_.get_object(form_id.number);
         const cos::Stream* form = form_object->as_stream();
-        if (!form) return;
+        if (!form)
+            return;
         const cos::Object* subtype = form->dict.get("Subtype");
-        if (!subtype || !subtype->is_name("Form")) return;
+        if (!subtype || !subtype->is_name("Form"))
+            return;
         Located form_resources{resources, location};
         if (const cos::Object* own = form->dict.get("Resources")) {
             auto located = located_resources(document_, *own, form_id);
-            if (!located) return;
+            if (!located)
+                return;
             form_resources = std::move(*located);
         }
         // One form drawn many times under the same resources and depth scans the same way each
         // time: scanning it once bounds the work on files that draw it thousands of times.
-        if (!forms_scanned_.insert({form_id, form_resources.location, depth}).second) return;
+        if (!forms_scanned_.insert({form_id, form_resources.location, depth}).second)
+            return;
         auto data = form->decode(kContentDecodeLimit);
         if (!data) {
             scan_type3_fonts(form_resources.dict, form_resources.location);
@@ -159,7 +177,8 @@ private:
     }
 
     void walk_object(const cos::Object& value, std::vector<cos::ObjectId>& stack) {
-        if (given_up) return;
+        if (given_up)
+            return;
         if (budget_ == 0) {
             given_up = true;
             return;
@@ -172,20 +191,26 @@ private:
             std::uint64_t cost = 0;
             const cos::Array* array = current->as_array();
             const cos::Dictionary* dict = dictionary_of(*current);
-            if (array) cost = array->size();
-            if (dict) cost = dict->size();
+            if (array)
+                cost = array->size();
+            if (dict)
+                cost = dict->size();
             if (budget_ < cost) {
                 given_up = true;
                 return;
             }
             budget_ -= cost;
             if (array) {
-                for (const cos::Object& element : *array) pending.push_back(&element);
+                for (const cos::Object& element : *array)
+                    pending.push_back(&element);
             } else if (dict) {
-                for (const cos::DictEntry& entry : *dict) pending.push_back(&entry.value);
+                for (const cos::DictEntry& entry : *dict)
+                    pending.push_back(&entry.value);
             } else if (auto id = current->as_reference()) {
-                for (std::uint32_t depth : {0u, 1u, 2u}) keep_whole.insert(DictLocation{depth, *id});
-                if (reachable_.insert(*id).second) stack.push_back(*id);
+                for (std::uint32_t depth : {0u, 1u, 2u})
+                    keep_whole.insert(DictLocation{depth, *id});
+                if (reachable_.insert(*id).second)
+                    stack.push_back(*id);
             }
         }
     }
@@ -203,18 +228,22 @@ std::optional<cos::Bytes> page_content(const cos::Document& document, const cos:
     const cos::SharedObject resolved = document.resolve(contents);
     if (const cos::Stream* stream = resolved->as_stream()) {
         auto data = stream->decode(kContentDecodeLimit);
-        if (!data) return std::nullopt;
+        if (!data)
+            return std::nullopt;
         return std::move(*data);
     }
     cos::Bytes joined;
     const cos::Array* array = resolved->as_array();
-    if (!array) return joined;
+    if (!array)
+        return joined;
     for (const cos::Object& element : *array) {
         const cos::SharedObject part = document.resolve(element);
         const cos::Stream* stream = part->as_stream();
-        if (!stream) continue;
+        if (!stream)
+            continue;
         auto data = stream->decode(kContentDecodeLimit);
-        if (!data) return std::nullopt;
+        if (!data)
+            return std::nullopt;
         joined.insert(joined.end(), data->begin(), data->end());
         joined.push_back('\n');
     }
@@ -224,9 +253,11 @@ std::optional<cos::Bytes> page_content(const cos::Document& document, const cos:
 // Prunes the XObject dictionary held directly in `holder`; whether any name went.
 bool prune_direct_entry(cos::Dictionary& holder, const std::set<std::string>& names) {
     cos::Object* value = holder.get_mut("XObject");
-    if (!value || !value->as_dict()) return false;
+    if (!value || !value->as_dict())
+        return false;
     cos::Dictionary pruned = *value->as_dict();
-    if (remove_unlisted_entries(pruned, names) == 0) return false;
+    if (remove_unlisted_entries(pruned, names) == 0)
+        return false;
     holder.set("XObject", std::move(pruned));
     return true;
 }
@@ -236,7 +267,8 @@ Result<void> prune_location(cos::Document& document, DictLocation location,
     const cos::ObjectId id = location.object;
     cos::Object object = document.get_object(id.number)->clone();
     cos::Dictionary* dict = dictionary_of(object);
-    if (!dict) return {};
+    if (!dict)
+        return {};
     if (location.depth == 0) {
         remove_unlisted_entries(*dict, names);
         set_object(document, id.number, id.generation, std::move(object));
@@ -246,7 +278,8 @@ Result<void> prune_location(cos::Document& document, DictLocation location,
         }
     } else if (location.depth == 2) {
         const cos::Object* resources = dict->get("Resources");
-        if (!resources || !resources->as_dict()) return {};
+        if (!resources || !resources->as_dict())
+            return {};
         cos::Dictionary pruned = *resources->as_dict();
         if (prune_direct_entry(pruned, names)) {
             FOLIONIX_TRY_VOID(set_resources_entry(document, id, std::move(pruned)));
@@ -268,7 +301,8 @@ Result<void> set_resources_entry(cos::Document& document, cos::ObjectId id,
                                  cos::Dictionary resources) {
     cos::Object object = document.get_object(id.number)->clone();
     cos::Dictionary* dict = dictionary_of(object);
-    if (!dict) return std::unexpected(cos::Error::not_dictionary(id));
+    if (!dict)
+        return std::unexpected(cos::Error::not_dictionary(id));
     dict->set("Resources", std::move(resources));
     set_object(document, id.number, id.generation, std::move(object));
     return {};
@@ -279,25 +313,31 @@ Result<void> prune_unused_xobjects(cos::Document& document) {
     XObjectUseScan scan(document);
     for (const PageEntry& page : pages) {
         const cos::Object* resources_value = page.find("Resources");
-        if (!resources_value) continue;
+        if (!resources_value)
+            continue;
         auto resources = located_resources(document, *resources_value, page.id);
-        if (!resources) continue;
+        if (!resources)
+            continue;
         const cos::SharedObject page_object = document.get_object(page.id.number);
         const cos::Dictionary* page_dict = dictionary_of(*page_object);
         const cos::Object* contents = page_dict ? page_dict->get("Contents") : nullptr;
-        if (!contents) continue;
+        if (!contents)
+            continue;
         auto bytes = page_content(document, *contents);
         if (!bytes) {
             scan.scan_type3_fonts(resources->dict, resources->location);
             scan.keep_xobjects_whole(resources->dict, resources->location);
             continue;
         }
-        if (bytes->empty()) continue;
+        if (bytes->empty())
+            continue;
         scan.scan_content(*bytes, resources->dict, resources->location, 0);
     }
-    if (scan.given_up) return {};
+    if (scan.given_up)
+        return {};
     for (const auto& [location, names] : scan.used_names) {
-        if (scan.keep_whole.contains(location)) continue;
+        if (scan.keep_whole.contains(location))
+            continue;
         FOLIONIX_TRY_VOID(prune_location(document, location, names));
     }
     return {};

@@ -24,7 +24,8 @@ struct Session {
 
     explicit Session(const char* file, std::optional<std::string_view> password = std::nullopt) {
         auto opened = engine.open_bytes(file, password, testing::read_file(kCorpus / file));
-        if (opened) id = *opened;
+        if (opened)
+            id = *opened;
     }
 };
 
@@ -40,7 +41,8 @@ Ranges ranges_of(const std::vector<SplitPart>& parts) {
 }
 
 TEST(SplitExtract, SplitByRule) {
-    if (!testing::have_corpus()) GTEST_SKIP();
+    if (!testing::have_corpus())
+        GTEST_SKIP();
     Session session(kElevenPages);
     ASSERT_NE(session.id, 0u);
     const std::vector<std::pair<organize::SplitRule, Ranges>> cases = {
@@ -59,7 +61,8 @@ TEST(SplitExtract, SplitByRule) {
 }
 
 TEST(SplitExtract, SplitBySize) {
-    if (!testing::have_corpus()) GTEST_SKIP();
+    if (!testing::have_corpus())
+        GTEST_SKIP();
     Session session(kElevenPages);
     // Any page exceeds one byte, so each page starts a part of its own; a large limit keeps all.
     auto small = split_by_size(session.engine, session.id, 1);
@@ -78,7 +81,8 @@ TEST(SplitExtract, SplitBySize) {
 }
 
 TEST(SplitExtract, ExtractGivesTheChosenPages) {
-    if (!testing::have_corpus()) GTEST_SKIP();
+    if (!testing::have_corpus())
+        GTEST_SKIP();
     Session session(kElevenPages);
     auto bytes = extract_pages(session.engine, session.id, {2, 0});
     ASSERT_TRUE(bytes) << bytes.error().to_string();
@@ -89,7 +93,8 @@ TEST(SplitExtract, ExtractGivesTheChosenPages) {
 }
 
 TEST(SplitExtract, RefusalsAndTheirTexts) {
-    if (!testing::have_corpus()) GTEST_SKIP();
+    if (!testing::have_corpus())
+        GTEST_SKIP();
     // The user password of this file allows neither changing nor assembling pages.
     const char* restricted = "encrypted/R3-user-view-owner-master.pdf";
     Session user(restricted, "view");

@@ -12,18 +12,22 @@ namespace {
 // that reads back with as many pages, and that qpdf finds sound.
 TEST(CorpusExtract, ReversedPagesOfEveryFileReadBack) {
     const auto rows = folionix::testing::corpus_manifest();
-    if (rows.empty()) GTEST_SKIP() << "corpus not present";
+    if (rows.empty())
+        GTEST_SKIP() << "corpus not present";
     const bool qpdf = testing::have_tool("qpdf --version");
     std::size_t extracted_files = 0;
     for (const auto& row : rows) {
         const auto bytes = testing::read_file(folionix::testing::kCorpus / row.file);
         auto opened = cos::Document::open(bytes, cos::Credentials{});
-        if (!opened) continue;
+        if (!opened)
+            continue;
         auto source = std::make_shared<const cos::Document>(std::move(*opened));
         auto count = page_count(*source);
-        if (!count || *count == 0 || *count > 2000) continue;
+        if (!count || *count == 0 || *count > 2000)
+            continue;
         std::vector<std::uint64_t> reversed;
-        for (std::uint64_t p = *count; p-- > 0;) reversed.push_back(p);
+        for (std::uint64_t p = *count; p-- > 0;)
+            reversed.push_back(p);
         auto extracted = extract_pages_to_document(source, reversed);
         ASSERT_TRUE(extracted) << row.file << ": " << extracted.error().to_string();
         auto written = extracted->write_full(cos::SaveOptions{});

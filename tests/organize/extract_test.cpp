@@ -19,7 +19,8 @@ std::vector<cos::Dictionary> pages_of(const cos::Document& doc) {
     std::vector<cos::Dictionary> out;
     auto pages = collect_page_ids(doc);
     if (pages) {
-        for (const PageEntry& page : *pages) out.push_back(dict_of(doc, page.id));
+        for (const PageEntry& page : *pages)
+            out.push_back(dict_of(doc, page.id));
     }
     return out;
 }
@@ -27,14 +28,17 @@ std::vector<cos::Dictionary> pages_of(const cos::Document& doc) {
 std::size_t count_objects(const cos::Document& doc, std::string_view type) {
     std::size_t n = 0;
     for (const auto& [number, slot] : doc.changes) {
-        if (slot.object && slot.object->as_dict() && slot.object->as_dict()->get_name("Type") == type) ++n;
+        if (slot.object && slot.object->as_dict() &&
+            slot.object->as_dict()->get_name("Type") == type)
+            ++n;
     }
     return n;
 }
 
 TEST(ExtractPages, CorpusPagesInTheGivenOrderMakeASoundFile) {
     const auto path = std::filesystem::path("../shared/corpus/pages/page-labels-11.pdf");
-    if (!std::filesystem::exists(path)) GTEST_SKIP() << "corpus not present";
+    if (!std::filesystem::exists(path))
+        GTEST_SKIP() << "corpus not present";
     auto opened = cos::Document::open(testing::read_file(path), cos::Credentials{});
     ASSERT_TRUE(opened);
     auto source = std::make_shared<const cos::Document>(std::move(*opened));
@@ -61,8 +65,10 @@ TEST(ExtractPages, CorpusPagesInTheGivenOrderMakeASoundFile) {
 // Pages of an encrypted file arrive decrypted in a new file without encryption.
 TEST(ExtractPages, EncryptedSourceGivesReadablePages) {
     const auto path = std::filesystem::path("../shared/corpus/encrypted/R6-AES256-user4.pdf");
-    if (!std::filesystem::exists(path)) GTEST_SKIP() << "corpus not present";
-    if (!testing::have_tool("mutool -v")) GTEST_SKIP() << "mutool missing";
+    if (!std::filesystem::exists(path))
+        GTEST_SKIP() << "corpus not present";
+    if (!testing::have_tool("mutool -v"))
+        GTEST_SKIP() << "mutool missing";
     auto opened = cos::Document::open(testing::read_file(path),
                                       cos::PasswordCredentials{std::string("user4")});
     ASSERT_TRUE(opened);
@@ -90,30 +96,42 @@ struct TwoPages {
         const cos::ObjectId middle = b.add(cos::Null{});
         first = b.add(cos::Null{});
         second = b.add(cos::Null{});
-        const cos::ObjectId link_here = b.add(cos::Dictionary{
-            {"Type", name("Annot")}, {"Subtype", name("Link")}, {"Rect", cos::Array{0, 0, 9, 9}},
-            {"Dest", cos::Array{first, name("Fit")}}});
+        const cos::ObjectId link_here =
+            b.add(cos::Dictionary{{"Type", name("Annot")},
+                                  {"Subtype", name("Link")},
+                                  {"Rect", cos::Array{0, 0, 9, 9}},
+                                  {"Dest", cos::Array{first, name("Fit")}}});
         const cos::ObjectId link_there = b.add(cos::Dictionary{
-            {"Type", name("Annot")}, {"Subtype", name("Link")}, {"Rect", cos::Array{0, 0, 9, 9}},
+            {"Type", name("Annot")},
+            {"Subtype", name("Link")},
+            {"Rect", cos::Array{0, 0, 9, 9}},
             {"A", cos::Dictionary{{"S", name("GoTo")}, {"D", cos::Array{second, name("Fit")}}}}});
-        b.doc.replace_object(first.number, 0,
-                             cos::Dictionary{{"Type", name("Page")}, {"Parent", middle},
-                                             {"Contents", b.add(content_stream("BT /F1 9 Tf (one) Tj ET"))},
-                                             {"Annots", cos::Array{link_here, link_there}},
-                                             {"Thumb", b.add(content_stream(""))}});
-        b.doc.replace_object(second.number, 0,
-                             cos::Dictionary{{"Type", name("Page")}, {"Parent", middle},
-                                             {"Contents", b.add(content_stream("BT /F1 9 Tf (two) Tj ET"))}});
-        b.doc.replace_object(middle.number, 0,
-                             cos::Dictionary{{"Type", name("Pages")}, {"Parent", b.tree},
-                                             {"Kids", cos::Array{first, second}}, {"Count", 2},
-                                             {"Rotate", 90},
-                                             {"Resources", cos::Dictionary{{"Font", cos::Dictionary{{"F1", font}}}}}});
+        b.doc.replace_object(
+            first.number, 0,
+            cos::Dictionary{{"Type", name("Page")},
+                            {"Parent", middle},
+                            {"Contents", b.add(content_stream("BT /F1 9 Tf (one) Tj ET"))},
+                            {"Annots", cos::Array{link_here, link_there}},
+                            {"Thumb", b.add(content_stream(""))}});
+        b.doc.replace_object(
+            second.number, 0,
+            cos::Dictionary{{"Type", name("Page")},
+                            {"Parent", middle},
+                            {"Contents", b.add(content_stream("BT /F1 9 Tf (two) Tj ET"))}});
+        b.doc.replace_object(
+            middle.number, 0,
+            cos::Dictionary{
+                {"Type", name("Pages")},
+                {"Parent", b.tree},
+                {"Kids", cos::Array{first, second}},
+                {"Count", 2},
+                {"Rotate", 90},
+                {"Resources", cos::Dictionary{{"Font", cos::Dictionary{{"F1", font}}}}}});
         b.set_root({middle}, cos::Dictionary{{"MediaBox", cos::Array{0, 0, 200, 300}}});
-        b.doc.trailer.set("Info", b.add(cos::Dictionary{
-                                      {"Title", cos::text_string("  Report ")},
-                                      {"Keywords", cos::text_string("a, b")},
-                                      {"Producer", cos::text_string("someone")}}));
+        b.doc.trailer.set("Info",
+                          b.add(cos::Dictionary{{"Title", cos::text_string("  Report ")},
+                                                {"Keywords", cos::text_string("a, b")},
+                                                {"Producer", cos::text_string("someone")}}));
     }
 };
 
@@ -139,7 +157,8 @@ TEST(ExtractPages, InheritedAttributesSharedResourcesAndLinks) {
     const auto page_ids = *collect_page_ids(*extracted);
     EXPECT_EQ(here.get_reference("P"), page_ids[0].id);
     EXPECT_EQ(here.get("Dest")->as_array()->front(), cos::Object(page_ids[0].id));
-    EXPECT_EQ(there.get("A")->as_dict()->get("D")->as_array()->front(), cos::Object(page_ids[1].id));
+    EXPECT_EQ(there.get("A")->as_dict()->get("D")->as_array()->front(),
+              cos::Object(page_ids[1].id));
 
     // Of the four information entries only those present are carried, trimmed.
     EXPECT_EQ(info_string(*extracted, "Title"), "Report");
@@ -180,13 +199,15 @@ TEST(ExtractPages, UnusedImagesOfASharedResourceDictionaryAreDropped) {
     Builder b;
     cos::Dictionary xobjects;
     for (int i = 0; i < 10; ++i) {
-        xobjects.set("Im" + std::to_string(i),
-                     b.add(cos::Stream::make(cos::Dictionary{{"Subtype", name("Image")}}, cos::Bytes{0})));
+        xobjects.set(
+            "Im" + std::to_string(i),
+            b.add(cos::Stream::make(cos::Dictionary{{"Subtype", name("Image")}}, cos::Bytes{0})));
     }
     const cos::ObjectId resources = b.add(cos::Dictionary{{"XObject", xobjects}});
     cos::Array kids;
     for (const char* content : {"/Im2 Do /Im5 Do", "/Im0 Do /Im9 Do"}) {
-        kids.emplace_back(b.add(cos::Dictionary{{"Type", name("Page")}, {"Parent", b.tree},
+        kids.emplace_back(b.add(cos::Dictionary{{"Type", name("Page")},
+                                                {"Parent", b.tree},
                                                 {"Resources", resources},
                                                 {"Contents", b.add(content_stream(content))}}));
     }
@@ -196,7 +217,8 @@ TEST(ExtractPages, UnusedImagesOfASharedResourceDictionaryAreDropped) {
     const auto page = pages_of(*extracted).at(0);
     const auto new_resources = extracted->resolve_dict(*page.get("Resources"));
     std::vector<std::string> names;
-    for (const auto& entry : *new_resources->get("XObject")->as_dict()) names.push_back(entry.key);
+    for (const auto& entry : *new_resources->get("XObject")->as_dict())
+        names.push_back(entry.key);
     EXPECT_EQ(names, (std::vector<std::string>{"Im2", "Im5"}));
 }
 

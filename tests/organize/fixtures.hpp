@@ -17,7 +17,9 @@
 
 namespace folionix::organize::testing {
 
-inline cos::Object name(std::string_view n) { return cos::Object::name(n); }
+inline cos::Object name(std::string_view n) {
+    return cos::Object::name(n);
+}
 
 inline cos::Object content_stream(std::string_view text) {
     return cos::Stream::make({}, cos::Bytes(text.begin(), text.end()));
@@ -33,9 +35,11 @@ struct Builder {
 
     // Sets the root node's entries; kids are references to pages or inner nodes.
     void set_root(cos::Array kids, cos::Dictionary extra = {}) {
-        cos::Dictionary root{{"Type", name("Pages")}, {"Kids", kids},
+        cos::Dictionary root{{"Type", name("Pages")},
+                             {"Kids", kids},
                              {"Count", static_cast<std::int64_t>(kids.size())}};
-        for (const auto& entry : extra) root.set(entry.key, entry.value);
+        for (const auto& entry : extra)
+            root.set(entry.key, entry.value);
         doc.replace_object(tree.number, 0, std::move(root));
     }
 
@@ -51,7 +55,7 @@ inline cos::Dictionary dict_of(const cos::Document& doc, cos::ObjectId id) {
 
 // The bytes of a complete file, in a temporary file removed with this object.
 class TempPdf {
-public:
+  public:
     explicit TempPdf(const cos::Bytes& bytes) {
         char pattern[] = "/tmp/folionix-organize-XXXXXX";
         const int fd = mkstemp(pattern);
@@ -64,14 +68,15 @@ public:
         }
     }
     ~TempPdf() {
-        if (!path_.empty()) std::filesystem::remove(path_);
+        if (!path_.empty())
+            std::filesystem::remove(path_);
     }
     TempPdf(const TempPdf&) = delete;
     TempPdf& operator=(const TempPdf&) = delete;
 
     const std::string& path() const { return path_; }
 
-private:
+  private:
     std::string path_;
 };
 
@@ -92,7 +97,8 @@ inline std::string page_text(const std::string& path, int page, const std::strin
     std::string out;
     if (FILE* pipe = popen(command.c_str(), "r")) {
         char buffer[4096];
-        for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+        for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            out.append(buffer, n);
         pclose(pipe);
     }
     return out;

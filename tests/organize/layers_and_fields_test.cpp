@@ -20,11 +20,15 @@ struct LayeredPage {
     LayeredPage() {
         shown = b.add(cos::Dictionary{{"Type", name("OCG")}, {"Name", cos::Object::string("A")}});
         hidden = b.add(cos::Dictionary{{"Type", name("OCG")}, {"Name", cos::Object::string("B")}});
-        const cos::ObjectId field = b.add(cos::Dictionary{
-            {"Type", name("Annot")}, {"Subtype", name("Widget")}, {"FT", name("Tx")},
-            {"T", cos::Object::string("name")}, {"Rect", cos::Array{0, 0, 50, 20}}});
+        const cos::ObjectId field = b.add(cos::Dictionary{{"Type", name("Annot")},
+                                                          {"Subtype", name("Widget")},
+                                                          {"FT", name("Tx")},
+                                                          {"T", cos::Object::string("name")},
+                                                          {"Rect", cos::Array{0, 0, 50, 20}}});
         const cos::ObjectId page = b.add(cos::Dictionary{
-            {"Type", name("Page")}, {"Parent", b.tree}, {"MediaBox", cos::Array{0, 0, 100, 100}},
+            {"Type", name("Page")},
+            {"Parent", b.tree},
+            {"MediaBox", cos::Array{0, 0, 100, 100}},
             {"Annots", cos::Array{field}},
             {"Resources",
              cos::Dictionary{{"Properties", cos::Dictionary{{"P0", shown}, {"P1", hidden}}}}}});
@@ -39,7 +43,9 @@ struct LayeredPage {
     }
 };
 
-cos::Dictionary catalog_of(const cos::Document& doc) { return dict_of(doc, *doc.root_id()); }
+cos::Dictionary catalog_of(const cos::Document& doc) {
+    return dict_of(doc, *doc.root_id());
+}
 
 TEST(LayersAndFields, ExtractedPagesBringTheirLayersAndFields) {
     LayeredPage source;
@@ -62,7 +68,8 @@ TEST(LayersAndFields, ExtractedPagesBringTheirLayersAndFields) {
     const auto acroform = extracted->resolve_dict(*catalog.get("AcroForm"));
     ASSERT_TRUE(acroform && acroform->get("Fields") && acroform->get("Fields")->as_array());
     ASSERT_EQ(acroform->get("Fields")->as_array()->size(), 1u);
-    const auto field = dict_of(*extracted, *acroform->get("Fields")->as_array()->front().as_reference());
+    const auto field =
+        dict_of(*extracted, *acroform->get("Fields")->as_array()->front().as_reference());
     EXPECT_EQ(*field.get("T"), cos::Object::string("name"));
 }
 
@@ -71,8 +78,7 @@ TEST(LayersAndFields, MergingIntoExistingProperties) {
     Builder target;
     const cos::ObjectId own = target.add(cos::Dictionary{{"Type", name("OCG")}});
     const cos::ObjectId properties = target.add(cos::Dictionary{
-        {"OCGs", cos::Array{own}},
-        {"D", cos::Dictionary{{"Order", cos::Array{cos::Array{own}}}}}});
+        {"OCGs", cos::Array{own}}, {"D", cos::Dictionary{{"Order", cos::Array{cos::Array{own}}}}}});
     cos::Dictionary catalog = catalog_of(target.doc);
     catalog.set("OCProperties", properties);
     target.doc.replace_object(target.doc.root_id()->number, 0, catalog);

@@ -11,7 +11,8 @@ using testing::name;
 
 cos::Object nested_arrays(int levels) {
     cos::Object value = cos::Object(std::int64_t{1});
-    for (int i = 0; i < levels; ++i) value = cos::Array{std::move(value)};
+    for (int i = 0; i < levels; ++i)
+        value = cos::Array{std::move(value)};
     return value;
 }
 
@@ -56,7 +57,8 @@ TEST(ObjectCopy, NestingLimit) {
     EXPECT_TRUE(import::remap_object(context, target, nested_arrays(256)));
     auto deep = import::remap_object(context, target, nested_arrays(257));
     ASSERT_FALSE(deep);
-    EXPECT_EQ(deep.error().to_string(), "the pages refer to objects nested more than 256 levels deep");
+    EXPECT_EQ(deep.error().to_string(),
+              "the pages refer to objects nested more than 256 levels deep");
     EXPECT_EQ(context.depth, 0u);
 }
 
@@ -65,12 +67,14 @@ TEST(ObjectCopy, StreamsKeepTheirEncodedBytesAndAnnotationsAreRecorded) {
     const cos::ObjectId page = source.add(cos::Dictionary{{"Type", name("Page")}});
     const cos::ObjectId stream = source.add(cos::Stream::make(
         cos::Dictionary{{"Filter", name("ASCIIHexDecode")}}, cos::Bytes{'4', '1', '>'}));
-    const cos::ObjectId popup_parent = source.add(
-        cos::Dictionary{{"Type", name("Annot")}, {"Subtype", name("Text")}, {"P", page},
-                        {"Dest", cos::Array{page, name("Fit")}}, {"AP", stream}});
-    const cos::ObjectId popup = source.add(
-        cos::Dictionary{{"Subtype", name("Popup")}, {"Rect", cos::Array{0, 0, 1, 1}},
-                        {"Parent", popup_parent}});
+    const cos::ObjectId popup_parent =
+        source.add(cos::Dictionary{{"Type", name("Annot")},
+                                   {"Subtype", name("Text")},
+                                   {"P", page},
+                                   {"Dest", cos::Array{page, name("Fit")}},
+                                   {"AP", stream}});
+    const cos::ObjectId popup = source.add(cos::Dictionary{
+        {"Subtype", name("Popup")}, {"Rect", cos::Array{0, 0, 1, 1}}, {"Parent", popup_parent}});
 
     cos::Document target = cos::Document::new_document();
     import::ImportContext context(source.shared());

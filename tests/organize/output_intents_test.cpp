@@ -18,22 +18,28 @@ TEST(OutputIntents, ExtractionKeepsTheSourcesPrintIdentity) {
     Builder b;
     // The page draws with the profile the output intent names, so the page import copies it
     // first and the intents must reuse that copy.
-    const cos::ObjectId profile = b.add(cos::Stream::make(cos::Dictionary{{"N", 4}}, cos::Bytes{1, 2, 3}));
+    const cos::ObjectId profile =
+        b.add(cos::Stream::make(cos::Dictionary{{"N", 4}}, cos::Bytes{1, 2, 3}));
     const cos::ObjectId page = b.add(cos::Dictionary{
-        {"Type", name("Page")}, {"Parent", b.tree}, {"MediaBox", cos::Array{0, 0, 10, 10}},
-        {"Resources", cos::Dictionary{{"ColorSpace", cos::Dictionary{
-                                           {"CS0", cos::Array{name("ICCBased"), profile}}}}}}});
+        {"Type", name("Page")},
+        {"Parent", b.tree},
+        {"MediaBox", cos::Array{0, 0, 10, 10}},
+        {"Resources",
+         cos::Dictionary{
+             {"ColorSpace", cos::Dictionary{{"CS0", cos::Array{name("ICCBased"), profile}}}}}}});
     b.set_root({page});
-    const cos::ObjectId intents = b.add(cos::Array{cos::Dictionary{
-        {"Type", name("OutputIntent")}, {"S", name("GTS_PDFX")},
-        {"OutputConditionIdentifier", cos::Object::string("FOGRA39")},
-        {"DestOutputProfile", profile}}});
+    const cos::ObjectId intents = b.add(
+        cos::Array{cos::Dictionary{{"Type", name("OutputIntent")},
+                                   {"S", name("GTS_PDFX")},
+                                   {"OutputConditionIdentifier", cos::Object::string("FOGRA39")},
+                                   {"DestOutputProfile", profile}}});
     cos::Dictionary catalog = dict_of(b.doc, *b.doc.root_id());
     catalog.set("OutputIntents", intents);
     b.doc.replace_object(b.doc.root_id()->number, 0, catalog);
-    b.doc.trailer.set("Info", cos::Dictionary{{"GTS_PDFXVersion", cos::text_string(" PDF/X-1:2001 ")},
-                                              {"Trapped", name("False")},
-                                              {"Title", cos::text_string("T")}});
+    b.doc.trailer.set("Info",
+                      cos::Dictionary{{"GTS_PDFXVersion", cos::text_string(" PDF/X-1:2001 ")},
+                                      {"Trapped", name("False")},
+                                      {"Title", cos::text_string("T")}});
 
     auto extracted = extract_pages_to_document(b.shared(), {0});
     ASSERT_TRUE(extracted) << extracted.error().to_string();

@@ -13,7 +13,8 @@ using testing::name;
 std::vector<cos::ObjectId> ids(const cos::Document& doc) {
     std::vector<cos::ObjectId> out;
     const auto pages = collect_page_ids(doc);
-    for (const PageEntry& entry : pages.value()) out.push_back(entry.id);
+    for (const PageEntry& entry : pages.value())
+        out.push_back(entry.id);
     return out;
 }
 
@@ -22,12 +23,14 @@ TEST(PageTree, DamagedTreesGiveEachPageOnceInOrder) {
     const cos::ObjectId inner = b.add(cos::Null{});
     const cos::ObjectId p1 = b.add(cos::Dictionary{{"Type", name("Page")}});
     // A page with kids stays a page; a node without /Type and /Kids is a page too.
-    const cos::ObjectId p2 = b.add(cos::Dictionary{{"Type", name("Page")}, {"Kids", cos::Array{p1}}});
+    const cos::ObjectId p2 =
+        b.add(cos::Dictionary{{"Type", name("Page")}, {"Kids", cos::Array{p1}}});
     const cos::ObjectId p3 = b.add(cos::Dictionary{});
     const cos::ObjectId empty = b.add(cos::Dictionary{{"Type", name("Pages")}});
     // The inner node lists p1 twice, refers back to the root, and holds a direct dictionary.
-    b.doc.replace_object(inner.number, 0,
-                         cos::Dictionary{{"Kids", cos::Array{p1, p1, b.tree, cos::Dictionary{}, p2}}});
+    b.doc.replace_object(
+        inner.number, 0,
+        cos::Dictionary{{"Kids", cos::Array{p1, p1, b.tree, cos::Dictionary{}, p2}}});
     b.set_root({inner, p3, empty, p1});
     EXPECT_EQ(ids(b.doc), (std::vector<cos::ObjectId>{p1, p2, p3}));
 
@@ -44,11 +47,13 @@ TEST(PageTree, DamagedTreesGiveEachPageOnceInOrder) {
 TEST(PageTree, FlatWriterMovesInheritedAttributesIntoThePages) {
     Builder b;
     const cos::ObjectId middle = b.add(cos::Null{});
-    const cos::ObjectId page = b.add(cos::Dictionary{{"Type", name("Page")}, {"Parent", middle},
-                                                     {"Rotate", 90}});
+    const cos::ObjectId page =
+        b.add(cos::Dictionary{{"Type", name("Page")}, {"Parent", middle}, {"Rotate", 90}});
     b.doc.replace_object(middle.number, 0,
-                         cos::Dictionary{{"Type", name("Pages")}, {"Parent", b.tree},
-                                         {"Kids", cos::Array{page}}, {"Rotate", 180},
+                         cos::Dictionary{{"Type", name("Pages")},
+                                         {"Parent", b.tree},
+                                         {"Kids", cos::Array{page}},
+                                         {"Rotate", 180},
                                          {"CropBox", cos::Array{1, 1, 9, 9}}});
     b.set_root({middle}, cos::Dictionary{{"MediaBox", cos::Array{0, 0, 10, 10}}});
 

@@ -16,7 +16,8 @@ using testing::name;
 std::vector<std::string> keys(const cos::Object* dict) {
     std::vector<std::string> out;
     if (dict && dict->as_dict()) {
-        for (const auto& entry : *dict->as_dict()) out.push_back(entry.key);
+        for (const auto& entry : *dict->as_dict())
+            out.push_back(entry.key);
     }
     return out;
 }
@@ -27,9 +28,10 @@ cos::ObjectId image(Builder& b) {
 }
 
 cos::ObjectId form(Builder& b, std::string_view content, cos::Dictionary resources) {
-    cos::Dictionary dict{{"Type", name("XObject")}, {"Subtype", name("Form")},
-                         {"BBox", cos::Array{0, 0, 10, 10}}};
-    if (!resources.empty()) dict.set("Resources", std::move(resources));
+    cos::Dictionary dict{
+        {"Type", name("XObject")}, {"Subtype", name("Form")}, {"BBox", cos::Array{0, 0, 10, 10}}};
+    if (!resources.empty())
+        dict.set("Resources", std::move(resources));
     return b.add(cos::Stream::make(std::move(dict), cos::Bytes(content.begin(), content.end())));
 }
 
@@ -54,9 +56,11 @@ struct SharedImages {
 
     explicit SharedImages(const ContentMaker& contents, cos::Dictionary extra = {}) {
         cos::Dictionary xobjects;
-        for (int i = 0; i < 10; ++i) xobjects.set("Im" + std::to_string(i), image(b));
+        for (int i = 0; i < 10; ++i)
+            xobjects.set("Im" + std::to_string(i), image(b));
         cos::Dictionary dict{{"XObject", xobjects}};
-        for (const auto& entry : extra) dict.set(entry.key, entry.value);
+        for (const auto& entry : extra)
+            dict.set(entry.key, entry.value);
         resources = b.add(std::move(dict));
         b.set_root({page(b, resources, contents(b))});
     }
@@ -130,7 +134,8 @@ TEST(XObjectPruning, FormsArePrunedToTheirOwnContentDownToTheDepthLimit) {
 TEST(XObjectPruning, ExhaustedWalkPrunesNothing) {
     // A Type 3 font whose own resources hold more than the walk may visit.
     cos::Array big;
-    for (int i = 0; i < 10001; ++i) big.push_back(i);
+    for (int i = 0; i < 10001; ++i)
+        big.push_back(i);
     const cos::Dictionary font{{"Subtype", name("Type3")},
                                {"Resources", cos::Dictionary{{"ProcSet", big}}}};
     SharedImages shared(drawing_two, cos::Dictionary{{"Font", cos::Dictionary{{"T3", font}}}});
