@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "frame_support.hpp"
+#include "settings/docking_json.hpp"
 #include "ui/window/automation_app_host.hpp"
 
 namespace folionix::ui {
@@ -80,6 +81,14 @@ TEST(AutomationAppHost, CommandsAndOptions) {
     EXPECT_EQ(host.set_option("theme", "dark")->dump(), R"({"set":"theme","value":"dark"})");
     EXPECT_EQ(app.settings.theme, settings::ThemePreference::Dark);
     EXPECT_EQ(host.set_option("theme", "purple").error(), "theme must be light, dark, or system");
+
+    app.settings.docking.hidden.emplace_back(settings::docking::PanelId::Inspector,
+                                             settings::docking::Location{});
+    const auto reset = host.apply_panel_op(true, Json());
+    ASSERT_TRUE(reset);
+    EXPECT_EQ((*reset)["docking"],
+              settings::docking::to_value(settings::docking::default_layout()));
+    EXPECT_TRUE(app.settings.docking.hidden.empty());
 }
 
 }  // namespace
