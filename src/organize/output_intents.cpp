@@ -5,6 +5,7 @@
 #include "organize/import_context.hpp"
 #include "organize/info_entries.hpp"
 #include "organize/text_trim.hpp"
+#include "organize/xmp_property.hpp"
 
 namespace folionix::organize {
 
@@ -18,6 +19,18 @@ std::optional<std::string> trimmed_info(const cos::Document& document, std::stri
     if (trimmed.empty())
         return std::nullopt;
     return trimmed;
+}
+
+std::optional<std::string> info_or_xmp_text(const cos::Document& document,
+                                            const std::optional<std::string>& packet,
+                                            std::string_view key, std::string_view property) {
+    if (auto text = trimmed_info(document, key))
+        return text;
+    return packet ? xmp::simple_property(*packet, property) : std::nullopt;
+}
+
+bool is_trapped_word(std::string_view word) {
+    return word == "True" || word == "False" || word == "Unknown";
 }
 
 std::optional<std::string> trapped_word(const cos::Document& document) {
@@ -55,9 +68,18 @@ OutputIntentInfo read_output_intents(const cos::Document& document) {
             }
         }
     }
+    const std::optional<std::string> packet = xmp::catalog_packet(document);
+    info.has_metadata = packet.has_value();
     info.trapped = trapped_word(document);
-    info.pdfx_version = trimmed_info(document, "GTS_PDFXVersion");
-    info.pdfx_conformance = trimmed_info(document, "GTS_PDFXConformance");
+    if (!info.trapped && packet) {
+        auto word = xmp::simple_property(*packet, "pdf:Trapped");
+        if (word && is_trapped_word(*word))
+            info.trapped = word;
+    }
+    info.pdfx_version =
+        info_or_xmp_text(document, packet, "GTS_PDFXVersion", "pdfxid:GTS_PDFXVersion");
+    info.pdfx_conformance =
+        info_or_xmp_text(document, packet, "GTS_PDFXConformance", "pdfxid:GTS_PDFXConformance");
     return info;
 }
 
@@ -92,6 +114,18 @@ Result<void> copy_output_intents(cos::Document& target, std::shared_ptr<const co
         }
         if (info.trapped) {
             FOLIONIX_TRY_VOID(set_info_entry(target, "Trapped", cos::Object::name(*info.trapped)));
+        }
+        if (auto packet = source ? xmp::catalog_packet(*source) : std::nullopt) {
+            const std::uint32_t number = add_object(
+                target, cos::Stream::make(cos::Dictionary{{"Type", cos::Object::name("Metadata")},
+                                                          {"Subtype", cos::Object::name("XML")}},
+                                          cos::Bytes(packet->begin(), packet->end())));
+            cos::Object catalog = target.get_object(catalog_id.number)->clone();
+            cos::Dictionary* dict = dictionary_of(catalog);
+            if (!dict)
+                return std::unexpected(cos::Error::not_dictionary(catalog_id));
+            dict->set("Metadata", cos::ObjectId{number, 0});
+            set_object(target, catalog_id.number, catalog_id.generation, std::move(catalog));
         }
     }
     return {};

@@ -10,20 +10,22 @@
 namespace folionix::organize {
 
 // The print-production identity of a document that a document built from its pages keeps: the
-// catalog's output intents as stored, the PDF/X identification and the trapping state, as the
-// information dictionary gives them.
+// catalog's output intents as stored, the PDF/X identification and the trapping state, from the
+// information dictionary or else from the metadata packet.
 struct OutputIntentInfo {
     std::optional<std::string> pdfx_version;
     std::optional<std::string> pdfx_conformance;
     std::optional<cos::Object> raw_intents;  // the catalog's /OutputIntents value as it stands
     std::optional<std::string> trapped;      // "True", "False" or "Unknown"
+    bool has_metadata = false;               // the catalog's metadata packet could be read
 };
 
 // Never fails: whatever cannot be read is absent.
 OutputIntentInfo read_output_intents(const cos::Document& document);
 
 // Writes the identity into `target`, copying the intents (with their profiles) from `source`
-// and reusing the objects `object_map` says were already copied.
+// and reusing the objects `object_map` says were already copied. A PDF/X source's metadata
+// packet comes along as the target's own, since PDF/X identification lives there too.
 Result<void> copy_output_intents(cos::Document& target, std::shared_ptr<const cos::Document> source,
                                  const OutputIntentInfo& info, const ObjectIdMap& object_map);
 

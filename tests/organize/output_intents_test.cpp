@@ -6,6 +6,7 @@
 #include "fixtures.hpp"
 #include "organize/extract.hpp"
 #include "organize/info_entries.hpp"
+#include "organize/xmp_property.hpp"
 
 namespace folionix::organize {
 namespace {
@@ -60,6 +61,53 @@ TEST(OutputIntents, ExtractionKeepsTheSourcesPrintIdentity) {
     EXPECT_EQ(info_string(*extracted, "Title"), "T");
     auto info = extracted->resolve_dict(*extracted->trailer.get("Info"));
     EXPECT_EQ(*info->get("Trapped"), name("False"));
+}
+
+TEST(OutputIntents, SimplePropertiesOfAPacket) {
+    const std::string packet =
+        "<x:xmpmeta><rdf:RDF><rdf:Description pdf:Trapped=\"True\" "
+        "xmlns:pdfxid=\"http://www.npes.org/pdfx/ns/id/\">"
+        "<pdfxid:GTS_PDFXVersion> PDF/X-4 &amp; more </pdfxid:GTS_PDFXVersion>"
+        "<my:pdfxid:GTS_PDFXConformance>no</my:pdfxid:GTS_PDFXConformance>"
+        "<pdf:Empty>  </pdf:Empty><pdf:Nested><rdf:Alt/></pdf:Nested>"
+        "</rdf:Description></rdf:RDF></x:xmpmeta>";
+    const std::vector<std::pair<const char*, std::optional<std::string>>> cases = {
+        {"pdf:Trapped", "True"},
+        {"pdfxid:GTS_PDFXVersion", "PDF/X-4 & more"},
+        {"pdfxid:GTS_PDFXConformance", std::nullopt},  // only as part of a longer name
+        {"pdf:Empty", std::nullopt},
+        {"pdf:Nested", std::nullopt},
+        {"pdf:Absent", std::nullopt},
+    };
+    for (const auto& [property, expected] : cases) {
+        EXPECT_EQ(xmp::simple_property(packet, property), expected) << property;
+    }
+}
+
+TEST(OutputIntents, PacketStandsInForMissingInformationEntries) {
+    Builder b;
+    const std::string packet =
+        "<rdf:Description pdf:Trapped='Unknown'><pdfxid:GTS_PDFXVersion>PDF/X-3:2002"
+        "</pdfxid:GTS_PDFXVersion></rdf:Description>";
+    const cos::ObjectId metadata = b.add(
+        cos::Stream::make(cos::Dictionary{{"Type", name("Metadata")}, {"Subtype", name("XML")}},
+                          cos::Bytes(packet.begin(), packet.end())));
+    cos::Dictionary catalog = dict_of(b.doc, *b.doc.root_id());
+    catalog.set("Metadata", metadata);
+    b.doc.replace_object(b.doc.root_id()->number, 0, catalog);
+    // Blanks in the information dictionary count as absent; a lower-case word is no word.
+    b.doc.trailer.set("Info", cos::Dictionary{{"GTS_PDFXVersion", cos::text_string("  ")},
+                                              {"Trapped", name("true")}});
+
+    const OutputIntentInfo info = read_output_intents(b.doc);
+    EXPECT_TRUE(info.has_metadata);
+    EXPECT_EQ(info.pdfx_version, "PDF/X-3:2002");
+    EXPECT_EQ(info.trapped, "Unknown");
+
+    Builder target;
+    ASSERT_TRUE(copy_output_intents(target.doc, b.shared(), info, {}));
+    EXPECT_EQ(xmp::catalog_packet(target.doc), packet);
+    EXPECT_EQ(info_string(target.doc, "GTS_PDFXVersion"), "PDF/X-3:2002");
 }
 
 TEST(OutputIntents, NothingToCarryLeavesTheTargetAlone) {
