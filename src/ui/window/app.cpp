@@ -9,10 +9,11 @@
 #include "log/log.hpp"
 #include "settings/settings_json.hpp"
 #include "ui/window/document_view.hpp"
+#include "ui/window/shortcut_keys.hpp"
 
 namespace folionix::ui {
 
-App::App() = default;
+App::App() : shortcuts(registry_shortcuts()), run_command(run_window_command) {}
 App::~App() = default;
 
 settings::DocumentTab* App::current_document_tab() {

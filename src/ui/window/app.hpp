@@ -18,6 +18,7 @@
 #include "settings/app_state.hpp"
 #include "settings/app_storage.hpp"
 #include "settings/autosave.hpp"
+#include "ui/command_palette.hpp"
 #include "ui/ui_scale.hpp"
 #include "ui/window/frame_input.hpp"
 #include "ui/window/pending_open.hpp"
@@ -266,6 +267,11 @@ struct App : settings::App {
     // Automation: the socket path given with "--control" and the channel's state.
     std::optional<std::string> control_path;
     std::shared_ptr<control::State> control;
+
+    // The palette's selection and last area between frames (its open flag and query are the
+    // settings part's `palette_open` and `palette_query`).
+    palette::State palette;
+    std::optional<palette::Rect> palette_area;
 
     // Page views of the document tabs, by document id.
     std::map<std::uint64_t, std::unique_ptr<canvas::PageView>> page_views;

@@ -206,6 +206,12 @@ void App::ui(FrameInput& input, WindowCommands& commands) {
     }
     widgets::end_window();
     ImGui::PopStyleVar(2);
+    if (!(full_screen && tab) && palette_open) {
+        draw_palette(*this);
+    } else {
+        palette_area.reset();
+    }
+
 
     draw_prompts(*this, commands);
     status_display(*this, input, size, commands);

@@ -16,6 +16,9 @@ inline constexpr double status_display_seconds = 3.5;
 // "{tab title} — Quib Pro", the combine workspace's title, or "Quib".
 std::string window_title_for(const App& app);
 
+// The command palette over the window while it is open.
+void draw_palette(App& app);
+
 // The modal prompts drawn above the window: the unsaved-changes prompt and the open-password
 // prompt.
 void draw_prompts(App& app, WindowCommands& commands);

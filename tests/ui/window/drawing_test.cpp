@@ -74,6 +74,20 @@ TEST_F(Headless, DecorationsFollowTheSystemTitleBarOnlyWithACustomFrame) {
     EXPECT_FALSE(frame(app).decorations);
 }
 
+TEST_F(Headless, PaletteDrawsWhileOpenAndKeepsItsQuery) {
+    App app;
+    frame(app);
+    app.palette_open = true;
+    app.palette_query = "close";
+    frame(app);
+    EXPECT_TRUE(app.palette_area);
+    EXPECT_TRUE(app.palette_open);
+    EXPECT_EQ(app.palette_query, "close");
+    app.palette_open = false;
+    frame(app);
+    EXPECT_FALSE(app.palette_area);
+}
+
 TEST(SaveHook, KeepsTheLastNormalPlacementWhileMinimised) {
     App app;
     app.settings.theme = settings::ThemePreference::Dark;

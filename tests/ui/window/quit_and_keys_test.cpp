@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/command_table.hpp"
 #include "frame_support.hpp"
+#include "ui/window/shortcut_keys.hpp"
 
 namespace folionix::ui {
 namespace {
@@ -168,6 +170,49 @@ TEST(Shortcuts, EscapeLeavesFullScreen) {
     const WindowCommands commands = step(app, 1, {press(GLFW_KEY_ESCAPE)});
     EXPECT_FALSE(app.full_screen);
     EXPECT_EQ(commands.fullscreen, false);
+}
+
+}  // namespace
+}  // namespace folionix::ui
+
+namespace folionix::ui {
+namespace {
+
+using testing::press;
+using testing::step;
+
+TEST(RegistryShortcuts, RegistryKeysReachTheWindowsOwnCommands) {
+    App app;
+    testing::add_modified_document(app);
+    app.engine.find(app.tabs[0].document_id)->modified = false;
+    testing::add_modified_document(app);  // the current tab, with unsaved changes
+
+    step(app, 1, {press(GLFW_KEY_K, ModCtrl)});
+    EXPECT_TRUE(app.palette_open);
+    step(app, 2, {press(GLFW_KEY_K, ModCtrl)});
+    EXPECT_FALSE(app.palette_open);
+
+    // Closing a tab with unsaved changes is left to the executor, which asks first.
+    step(app, 3, {press(GLFW_KEY_W, ModCtrl)});
+    EXPECT_EQ(app.tabs.size(), 2u);
+    EXPECT_EQ(app.commands_run, (std::vector<std::string>{"file.close"}));
+    app.active_tab = 0;
+    step(app, 4, {press(GLFW_KEY_W, ModCtrl)});
+    EXPECT_EQ(app.tabs.size(), 1u);
+}
+
+TEST(RegistryShortcuts, KeyNames) {
+    EXPECT_EQ(key_from_name("O"), GLFW_KEY_O);
+    EXPECT_EQ(key_from_name("3"), GLFW_KEY_3);
+    EXPECT_EQ(key_from_name("["), GLFW_KEY_LEFT_BRACKET);
+    EXPECT_EQ(key_from_name(","), GLFW_KEY_COMMA);
+    EXPECT_EQ(key_from_name("Tab"), GLFW_KEY_TAB);
+    EXPECT_FALSE(key_from_name("Hyper"));
+    EXPECT_FALSE(key_from_name("o"));
+    // Every registry shortcut names a key the window knows.
+    std::size_t with_shortcut = 0;
+    for (const auto& spec : engine::COMMANDS) with_shortcut += spec.shortcut.has_value();
+    EXPECT_EQ(registry_shortcuts().size(), with_shortcut);
 }
 
 }  // namespace

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "engine/command_spec.hpp"
+#include "ui/window/app.hpp"
+
+namespace folionix::ui {
+
+// The GLFW key of a registry key name ("O", "3", "Tab", "[", ","); none for names the window
+// does not know.
+std::optional<int> key_from_name(std::string_view name);
+
+// The shortcut rows of the command registry, in registry order. The command modifier is Ctrl
+// here, so a shortcut asking for both is plain Ctrl.
+std::vector<ShortcutRow> registry_shortcuts();
+
+// Runs a registry command from the frame. Only what the window itself owns runs here (the
+// palette, closing a tab); the others are handed on to the command executor's list.
+void run_window_command(App& app, std::string_view id);
+
+}  // namespace folionix::ui
