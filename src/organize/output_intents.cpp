@@ -57,6 +57,33 @@ std::optional<std::string> trapped_word(const cos::Document& document) {
     return std::nullopt;
 }
 
+OutputIntentEntry intent_entry(const cos::Document& document, const cos::Object& element) {
+    OutputIntentEntry entry;
+    auto dict = document.resolve_dict(element);
+    if (!dict)
+        return entry;
+    if (auto subtype = dict->get_name("S"))
+        entry.subtype = std::string(*subtype);
+    if (const cos::Object* condition = dict->get("OutputConditionIdentifier")) {
+        const cos::SharedObject value = document.resolve(*condition);
+        if (const cos::String* string = value->as_string())
+            entry.condition_identifier = string->bytes;
+    }
+    if (const cos::Object* profile = dict->get("DestOutputProfile")) {
+        const cos::SharedObject value = document.resolve(*profile);
+        if (const cos::Stream* stream = value->as_stream()) {
+            auto decoded = stream->decode(xmp::PACKET_DECODE_LIMIT);
+            if (decoded) {
+                entry.profile = std::move(*decoded);
+            } else {
+                const cos::ByteView raw = stream->raw_data();
+                entry.profile.assign(raw.begin(), raw.end());
+            }
+        }
+    }
+    return entry;
+}
+
 }  // namespace
 
 OutputIntentInfo read_output_intents(const cos::Document& document) {
@@ -65,6 +92,12 @@ OutputIntentInfo read_output_intents(const cos::Document& document) {
         if (auto catalog = document.resolve_dict(*root)) {
             if (const cos::Object* intents = catalog->get("OutputIntents")) {
                 info.raw_intents = intents->clone();
+                const cos::SharedObject resolved = document.resolve(*intents);
+                if (const cos::Array* array = resolved->as_array()) {
+                    for (const cos::Object& element : *array) {
+                        info.intents.push_back(intent_entry(document, element));
+                    }
+                }
             }
         }
     }

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cos/document.hpp"
 #include "organize/error.hpp"
@@ -12,7 +13,17 @@ namespace folionix::organize {
 // The print-production identity of a document that a document built from its pages keeps: the
 // catalog's output intents as stored, the PDF/X identification and the trapping state, from the
 // information dictionary or else from the metadata packet.
+// One element of the catalog's /OutputIntents; fields absent from it are empty.
+struct OutputIntentEntry {
+    std::string subtype;               // the /S name
+    std::string condition_identifier;  // the /OutputConditionIdentifier string
+    cos::Bytes profile;                // the /DestOutputProfile data, decoded when it decodes
+
+    bool operator==(const OutputIntentEntry&) const = default;
+};
+
 struct OutputIntentInfo {
+    std::vector<OutputIntentEntry> intents;
     std::optional<std::string> pdfx_version;
     std::optional<std::string> pdfx_conformance;
     std::optional<cos::Object> raw_intents;  // the catalog's /OutputIntents value as it stands

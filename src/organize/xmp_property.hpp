@@ -8,7 +8,7 @@
 
 namespace folionix::organize::xmp {
 
-// Metadata streams and profiles are read up to this many decoded bytes.
+// Metadata streams and output-intent profiles are read up to this many decoded bytes.
 inline constexpr std::uint64_t PACKET_DECODE_LIMIT = 64ull << 20;
 
 // The value of a simple property (say "pdf:Trapped") of an XMP packet, written as an attribute

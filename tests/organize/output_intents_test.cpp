@@ -42,6 +42,10 @@ TEST(OutputIntents, ExtractionKeepsTheSourcesPrintIdentity) {
                                       {"Trapped", name("False")},
                                       {"Title", cos::text_string("T")}});
 
+    const OutputIntentInfo read = read_output_intents(b.doc);
+    ASSERT_EQ(read.intents.size(), 1u);
+    EXPECT_EQ(read.intents[0], (OutputIntentEntry{"GTS_PDFX", "FOGRA39", cos::Bytes{1, 2, 3}}));
+
     auto extracted = extract_pages_to_document(b.shared(), {0});
     ASSERT_TRUE(extracted) << extracted.error().to_string();
     const auto new_catalog = dict_of(*extracted, *extracted->root_id());
