@@ -149,7 +149,14 @@ struct CommentInfo {
 };
 
 enum class FieldKind : std::uint8_t {
-    Text, CheckBox, RadioButton, PushButton, ComboBox, ListBox, Signature, Other
+    Text,
+    CheckBox,
+    RadioButton,
+    PushButton,
+    ComboBox,
+    ListBox,
+    Signature,
+    Other
 };
 
 // One terminal form field.
@@ -207,7 +214,18 @@ struct AttachmentInfo {
 
 // Split 0 ... Fade 11; 255 for a page with a display time but no transition.
 enum class TransitionStyle : std::uint8_t {
-    Split = 0, Blinds, Box, Wipe, Dissolve, Glitter, Replace, Fly, Push, Cover, Uncover, Fade,
+    Split = 0,
+    Blinds,
+    Box,
+    Wipe,
+    Dissolve,
+    Glitter,
+    Replace,
+    Fly,
+    Push,
+    Cover,
+    Uncover,
+    Fade,
     None = 255
 };
 

@@ -22,18 +22,21 @@ struct Overloaded : F... {
 
 std::expected<std::vector<std::uint8_t>, int> read_file(const std::filesystem::path& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::unexpected(errno);
+    if (fd < 0)
+        return std::unexpected(errno);
     std::vector<std::uint8_t> bytes;
     std::uint8_t buffer[65536];
     while (true) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EINTR)
+            continue;
         if (n < 0) {
             const int err = errno;
             ::close(fd);
             return std::unexpected(err);
         }
-        if (n == 0) break;
+        if (n == 0)
+            break;
         bytes.insert(bytes.end(), buffer, buffer + n);
     }
     ::close(fd);
@@ -46,7 +49,8 @@ std::vector<std::string> split_trimmed(std::string_view text, std::string_view s
     std::vector<std::string> pieces;
     auto keep = [&](std::string_view piece) {
         piece = trim_unicode(piece);
-        if (!piece.empty()) pieces.emplace_back(piece);
+        if (!piece.empty())
+            pieces.emplace_back(piece);
     };
     if (separator.empty()) {
         keep(text);
@@ -76,7 +80,8 @@ std::string debug_print(const PageImageState& state) {
 }
 
 std::string_view debug_print(InitialViewPanel panel) {
-    constexpr std::string_view names[] = {"PageOnly", "Bookmarks", "Pages", "Attachments", "Layers"};
+    constexpr std::string_view names[] = {"PageOnly", "Bookmarks", "Pages", "Attachments",
+                                          "Layers"};
     return names[static_cast<std::size_t>(panel)];
 }
 
@@ -93,8 +98,9 @@ std::expected<std::vector<NamedBytes>, std::string> read_all(
     for (const auto& path : paths) {
         auto bytes = read_file(path);
         if (!bytes) {
-            return std::unexpected(fmt::format("Couldn't read {}: {}", path.string(),
-                                               platform::Error::from_errno(bytes.error()).to_string()));
+            return std::unexpected(
+                fmt::format("Couldn't read {}: {}", path.string(),
+                            platform::Error::from_errno(bytes.error()).to_string()));
         }
         files.push_back({path.filename().string(), std::move(*bytes)});
     }

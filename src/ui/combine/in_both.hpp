@@ -11,7 +11,8 @@ std::vector<T> in_both(const std::vector<T>& items, const std::set<T, Compare>& 
                        const std::set<T, Compare>& second) {
     std::vector<T> kept;
     for (const T& item : items) {
-        if (first.contains(item) && second.contains(item)) kept.push_back(item);
+        if (first.contains(item) && second.contains(item))
+            kept.push_back(item);
     }
     return kept;
 }

@@ -11,7 +11,7 @@ namespace folionix::ui::combine {
 // What the page walk reads of a combine-list entry.
 struct SelectionEntry {
     std::uint64_t id = 0;
-    std::string selection;        // the page-selection text, as typed
+    std::string selection;         // the page-selection text, as typed
     std::uint64_t page_count = 0;  // pages of the entry's file
 };
 
@@ -25,10 +25,12 @@ std::vector<std::pair<std::uint64_t, std::uint64_t>> selected_pages(
     Parse&& parse) {
     std::vector<std::pair<std::uint64_t, std::uint64_t>> pages;
     for (const SelectionEntry& entry : list) {
-        if (!selected.contains(entry.id)) continue;
+        if (!selected.contains(entry.id))
+            continue;
         const auto chosen = parse(entry.selection, entry.page_count);
         const std::uint64_t count = chosen ? chosen->size() : 0;
-        for (std::uint64_t page = 0; page < count; ++page) pages.emplace_back(entry.id, page);
+        for (std::uint64_t page = 0; page < count; ++page)
+            pages.emplace_back(entry.id, page);
     }
     return pages;
 }

@@ -5,7 +5,8 @@ namespace folionix::ui::content {
 namespace {
 
 bool same_font(const FontData& a, const FontData& b) {
-    if (a == b) return true;
+    if (a == b)
+        return true;
     return a && b && *a == *b;
 }
 

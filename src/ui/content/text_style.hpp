@@ -17,11 +17,11 @@ struct TextStyle {
     bool bold = false;
     bool italic = false;
     double size = 12;
-    FontData font;                  // none: the family's built-in face
-    std::array<double, 4> rect{};   // left, bottom, right, top
+    FontData font;                 // none: the family's built-in face
+    std::array<double, 4> rect{};  // left, bottom, right, top
     std::string text;
-    std::uint8_t family = 0;        // 0 Helvetica, 1 Times, 2 Courier
-    std::array<double, 3> colour{}; // red, green, blue in 0..1
+    std::uint8_t family = 0;         // 0 Helvetica, 1 Times, 2 Courier
+    std::array<double, 3> colour{};  // red, green, blue in 0..1
     std::uint8_t alignment = 0;
 
     // Member by member in the order above, stopping at the first difference. A shared font is

@@ -10,7 +10,8 @@ std::vector<engine::EditOp> metadata_changes(
     std::vector<engine::EditOp> edits;
     for (const auto& [key, edited] : form) {
         const std::string current = organize::info_string(document, key).value_or("");
-        if (trim_unicode(current) == trim_unicode(edited)) continue;
+        if (trim_unicode(current) == trim_unicode(edited))
+            continue;
         edits.push_back({engine::EditOp::SetMetadata{.key = key, .value = edited}});
     }
     return edits;

@@ -25,7 +25,7 @@ struct FieldWidget {
     std::array<double, 4> rect{};             // left, bottom, right, top
     std::optional<std::string> on_state;
     std::optional<std::string> caption;
-    std::optional<std::string> appearance;    // the default appearance text
+    std::optional<std::string> appearance;  // the default appearance text
     std::uint64_t flags = 0;
     // A rotated or scaled appearance: a point, an angle and its quarter-turn count.
     std::optional<std::pair<std::array<double, 3>, std::uint64_t>> transform;

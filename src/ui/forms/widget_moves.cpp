@@ -11,7 +11,8 @@ namespace {
 // A NaN coordinate never counts as a move, so no rectangle with a NaN reaches the document.
 bool moved(const std::array<double, 4>& from, const std::array<double, 4>& to) {
     for (std::size_t i = 0; i < 4; ++i) {
-        if (std::fabs(from[i] - to[i]) > widget_move_tolerance) return true;
+        if (std::fabs(from[i] - to[i]) > widget_move_tolerance)
+            return true;
     }
     return false;
 }
@@ -22,10 +23,13 @@ std::vector<engine::EditOp> widget_moves(const std::vector<WidgetMove>& moves,
                                          const std::vector<Field>& fields) {
     std::vector<engine::EditOp> edits;
     for (const WidgetMove& move : moves) {
-        if (!move.field) continue;
+        if (!move.field)
+            continue;
         const Field* field = editing::find_field_by_name(*move.field, fields);
-        if (!field || move.widget >= field->widgets.size()) continue;
-        if (!moved(field->widgets[move.widget].rect, move.rect)) continue;
+        if (!field || move.widget >= field->widgets.size())
+            continue;
+        if (!moved(field->widgets[move.widget].rect, move.rect))
+            continue;
         engine::FieldPatch patch;
         patch.rect = engine::Rect{move.rect[0], move.rect[1], move.rect[2], move.rect[3]};
         patch.widget = move.widget;

@@ -7,7 +7,8 @@ namespace folionix::ui {
 std::string shortcut_row_label(std::string_view english) {
     constexpr std::string_view ellipsis = "\u2026";
     std::string_view label = i18n::tr(english);
-    while (label.ends_with(ellipsis)) label.remove_suffix(ellipsis.size());
+    while (label.ends_with(ellipsis))
+        label.remove_suffix(ellipsis.size());
     return std::string(label);
 }
 

@@ -29,7 +29,8 @@ std::vector<ShortcutRow> shortcut_rows(const Entries& entries) {
     std::vector<ShortcutRow> rows;
     for (const auto& entry : entries) {
         const std::optional<engine::Shortcut>& shortcut = entry.shortcut;
-        if (!shortcut) continue;
+        if (!shortcut)
+            continue;
         rows.push_back({shortcut_label(*shortcut), shortcut_row_label(entry.label)});
     }
     return rows;

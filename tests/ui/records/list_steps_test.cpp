@@ -41,12 +41,11 @@ TEST(FieldOrDescendant, FirstMatchingFieldByFieldOrderAndWholeNameParts) {
         std::optional<std::string> found;
     };
     const Case cases[] = {
-        {{"form"}, "form.name"},             // below "form"; "formal" is not
-        {{"other", "form"}, "other.x"},      // the first field wins, not the first name
-        {{"form.name"}, "form.name"},        // the name itself
-        {{"form.n"}, std::nullopt},          // a partial last part is not a parent
-        {{"form."}, std::nullopt},
-        {{}, std::nullopt},
+        {{"form"}, "form.name"},         // below "form"; "formal" is not
+        {{"other", "form"}, "other.x"},  // the first field wins, not the first name
+        {{"form.name"}, "form.name"},    // the name itself
+        {{"form.n"}, std::nullopt},      // a partial last part is not a parent
+        {{"form."}, std::nullopt},      {{}, std::nullopt},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(canvas::field_or_descendant(fields, c.names), c.found) << c.names.size();
@@ -63,8 +62,10 @@ TEST(SelectedPages, SelectedEntriesInListOrderWithTheirParsedPageCount) {
     // Stands in for the page-selection parser: "all", "1-N" or nothing parseable.
     auto parse = [](std::string_view text,
                     std::uint64_t pages) -> std::expected<std::vector<std::uint64_t>, std::string> {
-        if (text == "all") return std::vector<std::uint64_t>(pages);
-        if (text == "first two") return std::vector<std::uint64_t>{0, 1};
+        if (text == "all")
+            return std::vector<std::uint64_t>(pages);
+        if (text == "first two")
+            return std::vector<std::uint64_t>{0, 1};
         return std::unexpected("Invalid page range");
     };
     const std::vector<combine::SelectionEntry> list{
@@ -94,8 +95,9 @@ TEST(ReviewHistory, StatedRepliesToThisCommentInListOrder) {
         view("r3", "c2", "Rejected", "Dee", std::nullopt),
         view("r4", "c1", "Completed", std::nullopt, std::nullopt),
     };
-    EXPECT_EQ(comments::review_history(list, list[0]),
-              (std::vector<comments::ReviewStep>{{"Accepted", "Bob", "ok"}, {"Completed", "", ""}}));
+    EXPECT_EQ(
+        comments::review_history(list, list[0]),
+        (std::vector<comments::ReviewStep>{{"Accepted", "Bob", "ok"}, {"Completed", "", ""}}));
     // A comment without an id has no history, even though replies name no id either.
     EXPECT_TRUE(comments::review_history(list, view(std::nullopt, {}, {}, {}, {})).empty());
 }
@@ -115,10 +117,10 @@ TEST(ShortcutRows, SkipsEntriesWithoutShortcutAndTrailingEllipses) {
         {"Both", engine::Shortcut{"B", true, false, true}},
     };
     EXPECT_EQ(shortcut_rows(entries), (std::vector<ShortcutRow>{{"Ctrl+O", "Open"},
-                                                                 {"Ctrl+Shift+S", "Save as"},
-                                                                 {"Ctrl+G", "Go\u2026to page"},
-                                                                 {"Tab", "Next"},
-                                                                 {"Ctrl+B", "Both"}}));
+                                                                {"Ctrl+Shift+S", "Save as"},
+                                                                {"Ctrl+G", "Go\u2026to page"},
+                                                                {"Tab", "Next"},
+                                                                {"Ctrl+B", "Both"}}));
 }
 
 TEST(WidgetMoves, OnlyRealMovesOfExistingWidgetsBecomeRectangleChanges) {
@@ -151,13 +153,14 @@ TEST(MetadataChanges, TrimmedComparisonButTextAsTyped) {
     cos::Document doc = cos::Document::new_document();
     ASSERT_TRUE(organize::set_info_entry(doc, "Title", cos::Object::string("Report")));
     ASSERT_TRUE(organize::set_info_entry(doc, "Author", cos::Object::string(" Ann ")));
-    const auto edits = dialogs::metadata_changes(doc, {
-        {"Title", "  Report\u00A0"},   // only spaces around it: no change
-        {"Author", "Ann"},             // the stored value trimmed is the same
-        {"Subject", "  "},             // missing counts as empty
-        {"Keywords", " pdf, tools "},  // a real change keeps the spacing
-        {"Title", "Report 2"},
-    });
+    const auto edits = dialogs::metadata_changes(
+        doc, {
+                 {"Title", "  Report\u00A0"},   // only spaces around it: no change
+                 {"Author", "Ann"},             // the stored value trimmed is the same
+                 {"Subject", "  "},             // missing counts as empty
+                 {"Keywords", " pdf, tools "},  // a real change keeps the spacing
+                 {"Title", "Report 2"},
+             });
     ASSERT_EQ(edits.size(), 2u);
     const auto& first = std::get<engine::EditOp::SetMetadata>(edits[0].data);
     EXPECT_EQ(first.key, "Keywords");

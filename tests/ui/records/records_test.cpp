@@ -80,7 +80,8 @@ TEST(RecordEquality, FormFieldListsCompareMemberByMember) {
         {"length", {widget()}, {widget(), widget()}, false},
         {"empty lists", {}, {}, true},
     };
-    for (const auto& c : cases) EXPECT_EQ(c.a == c.b, c.equal) << c.what;
+    for (const auto& c : cases)
+        EXPECT_EQ(c.a == c.b, c.equal) << c.what;
 
     // A tagged value is equal only to one with the same tag, whatever it holds.
     const KeyedValue script{1, KeyedValue::Script{"x"}};
@@ -125,7 +126,8 @@ TEST(RecordEquality, TextStyleSharedFontIsEqualByIdentityOrBytes) {
     content::TextStyle equal_bytes = a;
     equal_bytes.font = std::make_shared<const std::vector<std::uint8_t>>(*a.font);
     content::TextStyle other_bytes = a;
-    other_bytes.font = std::make_shared<const std::vector<std::uint8_t>>(std::vector<std::uint8_t>{1});
+    other_bytes.font =
+        std::make_shared<const std::vector<std::uint8_t>>(std::vector<std::uint8_t>{1});
     content::TextStyle no_font = a;
     no_font.font.reset();
     content::TextStyle nan_size = a;
