@@ -2,22 +2,14 @@
 #include <filesystem>
 
 #include "base/try.hpp"
-#include "cos/pdf_date.hpp"
 #include "cos/save_options.hpp"
 #include "base/try.hpp"
+#include "engine/document_save_options.hpp"
 #include "engine/engine.hpp"
 #include "platform/atomic_writer.hpp"
 
 namespace folionix::engine {
 namespace {
-
-cos::SaveOptions save_options(const Clock& clock, std::uint64_t id) {
-    cos::SaveOptions options;
-    const std::int64_t now = clock.now_utc();
-    options.modification_date = cos::format_pdf_date(now);
-    options.id_seed = static_cast<std::uint64_t>(now) ^ (id << 32);
-    return options;
-}
 
 Result<const OpenDocument*> editable(const Engine& engine, std::uint64_t id) {
     const OpenDocument* doc = engine.find(id);
@@ -63,14 +55,14 @@ Result<cos::Document> read_back(const OpenDocument& doc, const cos::SharedBuffer
 
 Result<cos::SharedBuffer> Engine::save_incremental(std::uint64_t id) const {
     const OpenDocument* doc = FOLIONIX_TRY(editable(*this, id));
-    const cos::SaveOptions options = save_options(clock, id);
+    const cos::SaveOptions options = document_save_options(clock, id);
     return written([&] { return doc->document->save(options); });
 }
 
 Result<cos::SharedBuffer> Engine::save_rewritten(std::uint64_t id) const {
     const OpenDocument* doc = FOLIONIX_TRY(editable(*this, id));
     if (doc->has_signed_signatures()) return std::unexpected(Error::signed_rewrite());
-    const cos::SaveOptions options = save_options(clock, id);
+    const cos::SaveOptions options = document_save_options(clock, id);
     return written([&] { return doc->document->write_full(options); });
 }
 
