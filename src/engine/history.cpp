@@ -44,6 +44,8 @@ Result<void> Engine::commit_named(std::uint64_t id, const NamedChange& change) {
     } catch (const std::exception& e) {
         return std::unexpected(Error::message(std::string("the change failed unexpectedly (") +
                                               e.what() + ")"));
+    } catch (...) {
+        return std::unexpected(Error::message("the change failed unexpectedly (unknown error)"));
     }
     swap_in(*doc, doc->undo, std::move(*step), std::move(working), next_state_serial());
     doc->redo.clear();
