@@ -313,6 +313,16 @@ TEST_F(Protection, EmptyBatchIsOneNamedStep) {
     EXPECT_EQ(engine.undo(id).value(), "Set document title");
 }
 
+TEST_F(Protection, AChangeThatThrowsIsAnErrorAndChangesNothing) {
+    open("structure/minimal.pdf");
+    const std::uint64_t counter = doc().change_counter;
+    auto result = engine.commit(id, "Throw", [](cos::Document&) -> Result<void> { throw 7; });
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().to_string(), "the change failed unexpectedly (unknown error)");
+    EXPECT_EQ(doc().change_counter, counter);
+    EXPECT_TRUE(doc().undo.empty());
+}
+
 TEST(ApplyChange, UnknownDocumentAndUnavailableKinds) {
     Engine engine;
     EXPECT_EQ(engine.apply_change(7, EditOp{EditOp::RemoveSecurity{}}).error(),
