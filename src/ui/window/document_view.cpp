@@ -113,7 +113,13 @@ void document_view(App& app, std::size_t tab, float width, float height) {
     ImGui::BeginChild("##document_view", ImVec2(width, height), false,
                       ImGuiWindowFlags_AlwaysVerticalScrollbar);
     ImGui::Dummy(ImVec2(1, layout.total_height));
-    view.scroll = ImGui::GetScrollY();
+    if (view.scroll_to) {
+        ImGui::SetScrollY(*view.scroll_to);
+        view.scroll = *view.scroll_to;
+        view.scroll_to.reset();
+    } else {
+        view.scroll = ImGui::GetScrollY();
+    }
     const ImVec2 origin = ImGui::GetWindowPos();
     ImDrawList* draw = ImGui::GetWindowDrawList();
     const float scale = render_scale(view.zoom);

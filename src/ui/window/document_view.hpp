@@ -37,6 +37,7 @@ struct PageView {
     std::vector<render::PageJob> wanted;  // last list handed to the renderer
     std::vector<render::PageJob> frame_wanted;  // this frame's wishes, rebuilt while drawing
     float scroll = 0;  // top of the view, in view pixels
+    std::optional<float> scroll_to;  // asked for by the frame; applied when next drawn
     float zoom = 1;    // pixels per page point
     bool drawn = false;
 

@@ -1,0 +1,132 @@
+// Frame cost of the main window with a 1,000-page document under Mesa's software OpenGL: idle
+// frames (nothing changes) and scrolling frames (the view moves every frame), on a private Xvfb.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "app/create_app.hpp"
+#include "cos/object.hpp"
+#include "cos/writer.hpp"
+#include "ui/window/document_view.hpp"
+#include "ui/window/window.hpp"
+#include "ui/window/xvfb_display.hpp"
+
+namespace {
+
+using namespace folionix;
+
+// A document of `pages` text pages, written object by object with the system's own writer.
+std::vector<std::uint8_t> many_page_pdf(std::uint32_t pages) {
+    cos::Bytes out;
+    const std::string header = "%PDF-1.7\n%\xe2\xe3\xcf\xd3\n";
+    out.insert(out.end(), header.begin(), header.end());
+    std::vector<std::size_t> offsets;
+    auto put = [&](std::uint32_t number, const cos::Object& object) {
+        if (offsets.size() < number) offsets.resize(number);
+        offsets[number - 1] = out.size();
+        cos::write_indirect_object(number, 0, object, out);
+    };
+    cos::Array kids;
+    for (std::uint32_t i = 0; i < pages; ++i) kids.push_back(cos::ObjectId{4 + 2 * i, 0});
+    put(1, cos::Dictionary{{"Type", cos::Object::name("Catalog")}, {"Pages", cos::ObjectId{2, 0}}});
+    put(2, cos::Dictionary{{"Type", cos::Object::name("Pages")},
+                           {"Count", static_cast<std::int64_t>(pages)},
+                           {"Kids", std::move(kids)}});
+    put(3, cos::Dictionary{{"Type", cos::Object::name("Font")},
+                           {"Subtype", cos::Object::name("Type1")},
+                           {"BaseFont", cos::Object::name("Helvetica")}});
+    for (std::uint32_t i = 0; i < pages; ++i) {
+        std::string content = fmt::format("BT /F1 36 Tf 72 720 Td (Page {}) Tj ET\n", i + 1);
+        for (int line = 0; line < 40; ++line) {
+            content += fmt::format("BT /F1 10 Tf 72 {} Td (Line {} of page {}: the quick brown fox) Tj ET\n",
+                                   680 - line * 15, line + 1, i + 1);
+        }
+        put(5 + 2 * i, cos::Stream::new_flate(cos::Dictionary{}, cos::as_bytes(content)));
+        cos::Array box{std::int64_t{0}, std::int64_t{0}, std::int64_t{612}, std::int64_t{792}};
+        put(4 + 2 * i,
+            cos::Dictionary{{"Type", cos::Object::name("Page")},
+                            {"Parent", cos::ObjectId{2, 0}},
+                            {"MediaBox", std::move(box)},
+                            {"Resources", cos::Dictionary{{"Font", cos::Dictionary{{"F1", cos::ObjectId{3, 0}}}}}},
+                            {"Contents", cos::ObjectId{5 + 2 * i, 0}}});
+    }
+    const std::size_t xref = out.size();
+    std::string tail = fmt::format("xref\n0 {}\n0000000000 65535 f \n", offsets.size() + 1);
+    for (std::size_t o : offsets) tail += fmt::format("{:010} 00000 n \n", o);
+    tail += fmt::format("trailer\n<< /Size {} /Root 1 0 R >>\nstartxref\n{}\n%%EOF\n",
+                        offsets.size() + 1, xref);
+    out.insert(out.end(), tail.begin(), tail.end());
+    return out;
+}
+
+double mean_ms(std::vector<double> v) {
+    if (v.empty()) return 0;
+    return 1000 * std::accumulate(v.begin(), v.end(), 0.0) / static_cast<double>(v.size());
+}
+
+double max_ms(const std::vector<double>& v) {
+    return v.empty() ? 0 : 1000 * *std::max_element(v.begin(), v.end());
+}
+
+void WindowFrames(benchmark::State& state) {
+    ui::testing::XvfbDisplay xvfb;
+    if (!xvfb.display()) {
+        state.SkipWithError("Xvfb is not available");
+        return;
+    }
+    ::setenv("DISPLAY", xvfb.display()->c_str(), 1);
+    ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    const auto file = std::filesystem::temp_directory_path() / "folionix-bench-1000-pages.pdf";
+    {
+        const auto bytes = many_page_pdf(1000);
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    for (auto _ : state) {
+        app::LaunchArgs args;
+        args.files = {file.string()};
+        bool created = false;
+        std::vector<double> idle, scrolling;
+        int phase = 0;  // 0 loading, 1 idle, 2 scrolling
+        int settled = 0;
+        ui::RunHooks hooks;
+        hooks.after_frame = [&](ui::App& app, double seconds) {
+            if (phase == 1) idle.push_back(seconds);
+            if (phase == 2) scrolling.push_back(seconds);
+            if (app.wake) app.wake();  // keep frames coming while measuring
+        };
+        hooks.stop_when = [&](ui::App& app) {
+            if (app.tabs.empty()) return false;
+            auto it = app.page_views.find(app.tabs[0].document_id);
+            if (it == app.page_views.end()) return false;
+            ui::canvas::PageView& view = *it->second;
+            if (phase == 0 && view.state(0) == ui::canvas::PageState::Ready && ++settled > 5) phase = 1;
+            if (phase == 1 && idle.size() >= 200) phase = 2;
+            if (phase == 2) view.scroll_to = view.scroll + 40;
+            return phase == 2 && scrolling.size() >= 300;
+        };
+        ui::WindowOptions options;
+        auto ran = ui::run_native_window(options, app::create_app(args, created, nullptr), hooks);
+        if (!ran) {
+            state.SkipWithError(ran.error().text.c_str());
+            return;
+        }
+        state.counters["idle_frame_ms"] = mean_ms(idle);
+        state.counters["idle_frame_max_ms"] = max_ms(idle);
+        state.counters["scroll_frame_ms"] = mean_ms(scrolling);
+        state.counters["scroll_frame_max_ms"] = max_ms(scrolling);
+    }
+    std::filesystem::remove(file);
+}
+
+BENCHMARK(WindowFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
