@@ -271,6 +271,10 @@ def run(program, temp):
             "FOLIONIX_SYSTEM_FONTS": "0",
             "FOLIONIX_PICKER": "script:" + picker,
         }
+        # Sanitizer builds take their settings from the caller.
+        for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"):
+            if name in os.environ:
+                env[name] = os.environ[name]
         control = os.path.join(runtime, "automation", "control.sock")
         log = open(os.path.join(temp, "program.log"), "w")
         app = subprocess.Popen([program, "--control", control], env=env, stdout=log, stderr=log)
