@@ -311,6 +311,10 @@ def run(program, temp):
         check(driver.call("ui.set", {"key": "theme", "value": "purple"}) ==
               ("error", "theme must be light, dark, or system"), "ui.set with a bad value")
 
+        check(driver.ok("ui.resize", {"width": 1200, "height": 800}) ==
+              {"requested": [1200.0, 800.0]}, "ui.resize")
+        poll("the new window size", lambda: driver.state()["window"]["width"] == 1200)
+
         # A protected document asks for its password: focus the field, type, press Enter.
         driver.ok("ui.open", {"path": os.path.abspath(PROTECTED)})
         poll("the password prompt", lambda: driver.state()["password_prompt"])
