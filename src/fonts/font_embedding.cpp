@@ -1,3 +1,4 @@
+#include "fonts/cid_font_dict.hpp"
 #include "fonts/font_embedding.hpp"
 
 #include <ft2build.h>
@@ -124,17 +125,7 @@ Result<std::string> embed_font_for_text(cos::Document& doc, cos::Dictionary& fon
         {"StemV", Object(80)},
         {"FontFile2", file},
     }));
-    const Object cid_font(doc.add_object(cos::Dictionary{
-        {"Type", Object::name("Font")},
-        {"Subtype", Object::name("CIDFontType2")},
-        {"BaseFont", Object::name(name)},
-        {"CIDSystemInfo", Object(cos::Dictionary{{"Registry", Object::string("Adobe")},
-                                                 {"Ordering", Object::string("Identity")},
-                                                 {"Supplement", Object(0)}})},
-        {"FontDescriptor", descriptor},
-        {"W", Object(std::move(widths))},
-        {"CIDToGIDMap", Object::name("Identity")},
-    }));
+    const Object cid_font = add_identity_cid_font(doc, name, descriptor, std::move(widths));
     const std::string cmap = to_unicode_cmap(unicode_of_glyph);
     const Object to_unicode(doc.add_object(
         cos::Stream::new_flate({}, cos::ByteView(reinterpret_cast<const std::uint8_t*>(cmap.data()),

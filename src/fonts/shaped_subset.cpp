@@ -1,3 +1,4 @@
+#include "fonts/cid_font_dict.hpp"
 #include "fonts/shaped_subset.hpp"
 
 #include <fmt/format.h>
@@ -142,17 +143,7 @@ Result<std::string> embed_shaped_subset(cos::Document& doc, cos::Dictionary& fon
         {"StemV", Object(80)},
         {"FontFile2", file},
     }));
-    const Object cid_font(doc.add_object(cos::Dictionary{
-        {"Type", Object::name("Font")},
-        {"Subtype", Object::name("CIDFontType2")},
-        {"BaseFont", Object::name(name)},
-        {"CIDSystemInfo", Object(cos::Dictionary{{"Registry", Object::string("Adobe")},
-                                                 {"Ordering", Object::string("Identity")},
-                                                 {"Supplement", Object(0)}})},
-        {"FontDescriptor", descriptor},
-        {"W", Object(std::move(widths))},
-        {"CIDToGIDMap", Object::name("Identity")},
-    }));
+    const Object cid_font = add_identity_cid_font(doc, name, descriptor, std::move(widths));
     const Object encoding(doc.add_object(flate_stream(
         cos::Dictionary{{"Type", Object::name("CMap")},
                         {"CMapName", Object::name("FXGlyphs")},
