@@ -82,6 +82,32 @@ std::expected<void, std::string> clear_stale(const fs::path& path, const sockadd
     return {};
 }
 
+// Deep nesting costs stack in the reader and in the values built from it; requests are shallow.
+constexpr int max_request_nesting = 128;
+
+bool nested_too_deep(std::string_view text) {
+    int depth = 0;
+    bool in_string = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (in_string) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                in_string = false;
+            }
+        } else if (c == '"') {
+            in_string = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > max_request_nesting)
+                return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
 bool send_all(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t n = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
@@ -278,6 +304,10 @@ std::optional<fs::path> socket_path(const std::optional<std::string>& control_va
 }
 
 std::expected<ParsedRequest, std::string> parse_request_line(std::string_view line) {
+    if (nested_too_deep(line)) {
+        return std::unexpected(
+            reply_line(nullptr, std::unexpected(std::string("the request nests too deeply"))));
+    }
     Json request = Json::parse(line, nullptr, false);
     if (request.is_discarded()) {
         return std::unexpected(

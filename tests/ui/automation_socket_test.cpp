@@ -122,6 +122,22 @@ TEST(AutomationSocket, RefusesFoldersOthersCanEnterAndPathsThatAreNotSockets) {
     EXPECT_FALSE(SocketServer::start(stale, queue, {}));
 }
 
+TEST(AutomationSocket, RequestLines) {
+    const auto parsed = parse_request_line(R"({"id": [1], "method": "ui.type", "params": null})");
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->id.dump(), "[1]");
+    EXPECT_TRUE(parsed->params.is_null());
+    EXPECT_TRUE(parse_request_line(R"({"method": "ui.state"})")->id.is_null());
+    const std::string deep = R"({"id": 1, "method": "ui.state", "params": )" +
+                             std::string(200, '[') + std::string(200, ']') + "}";
+    EXPECT_EQ(parse_request_line(deep).error(),
+              "{\"error\":\"the request nests too deeply\",\"id\":null}\n");
+    // a bracket inside a text does not count
+    const std::string quoted = R"({"id": 1, "method": ")" + std::string(200, '[') + R"("})";
+    EXPECT_TRUE(parse_request_line(quoted));
+    EXPECT_EQ(reply_line(2, std::string("\xff")), "{\"id\":2,\"result\":\"\xef\xbf\xbd\"}\n");
+}
+
 TEST(AutomationSocket, PathFromTheControlOptionFirst) {
     ::setenv(socket_variable, "/run/env.sock", 1);
     EXPECT_EQ(socket_path(std::string("/run/arg.sock")), fs::path("/run/arg.sock"));
