@@ -125,12 +125,16 @@ void install_fonts(bool gpu) {
     io.Fonts->Clear();
     static constexpr const char* faces[] = {"/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf",
                                             "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
+    // Latin with its extensions, general punctuation (the ellipsis and dashes of the labels),
+    // the euro sign and arrows.
+    static constexpr ImWchar ranges[] = {0x0020, 0x024F, 0x2010, 0x205E, 0x20AC, 0x20AC,
+                                         0x2190, 0x21FF, 0x2212, 0x2212, 0};
     bool loaded = false;
     for (const char* face : faces) {
         std::error_code ec;
         if (std::filesystem::exists(face, ec) &&
             io.Fonts->AddFontFromFileTTF(face, base_font_size, nullptr,
-                                         io.Fonts->GetGlyphRangesDefault()) != nullptr) {
+                                         ranges) != nullptr) {
             loaded = true;
             break;
         }
