@@ -123,8 +123,19 @@ void document_view(App& app, std::size_t tab, float width, float height) {
     const ImVec2 origin = ImGui::GetWindowPos();
     ImDrawList* draw = ImGui::GetWindowDrawList();
     const float scale = render_scale(view.zoom);
-    for (std::uint64_t page : visible_pages(layout, sizes, view.zoom, view.scroll,
-                                            view.scroll + height)) {
+    const std::vector<std::uint64_t> shown =
+        visible_pages(layout, sizes, view.zoom, view.scroll, view.scroll + height);
+    // Page images are large: only the pages in view and their near neighbours keep theirs.
+    if (!shown.empty()) {
+        const std::uint64_t keep_from = shown.front() > kept_neighbours ? shown.front() - kept_neighbours : 0;
+        const std::uint64_t keep_to = shown.back() + kept_neighbours;
+        std::erase_if(view.textures, [&](const auto& entry) {
+            const bool far = entry.first < keep_from || entry.first > keep_to;
+            if (far) release_texture(entry.second.id);
+            return far;
+        });
+    }
+    for (std::uint64_t page : shown) {
         const float w = sizes[page].first * view.zoom;
         const float h = sizes[page].second * view.zoom;
         const float x = origin.x + std::max(page_margin, (width - w) / 2);

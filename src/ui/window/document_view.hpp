@@ -48,6 +48,8 @@ struct PageView {
 // Gap between pages and the margin around them, in points.
 inline constexpr float page_gap = 14;
 inline constexpr float page_margin = 20;
+// Pages before and after the shown ones that keep their images.
+inline constexpr std::uint64_t kept_neighbours = 2;
 // Results taken from a renderer per frame.
 inline constexpr int results_per_frame = 8;
 

@@ -3,6 +3,7 @@
 
 #include "frame_support.hpp"
 #include "settings/settings_json.hpp"
+#include "ui/window/document_view.hpp"
 #include "ui/window/drawing.hpp"
 
 namespace folionix::ui {
@@ -101,6 +102,62 @@ TEST(SaveHook, KeepsTheLastNormalPlacementWhileMinimised) {
     storage.set(settings::kWindowKey, "0 0 1 1");  // what a minimised window reports
     app.save(storage, true);
     EXPECT_EQ(storage.get(settings::kWindowKey), "10 20 1440 920");
+}
+
+}  // namespace
+}  // namespace folionix::ui
+
+namespace folionix::ui {
+namespace {
+
+std::vector<std::uintptr_t> released;
+std::uintptr_t fake_upload(const std::uint32_t*, std::uint32_t, std::uint32_t) { return 1; }
+void fake_release(std::uintptr_t id) { released.push_back(id); }
+
+TEST_F(Headless, PageViewKeepsImagesOnlyNearTheShownPages) {
+    canvas::set_texture_hooks({fake_upload, fake_release});
+    released.clear();
+    App app;
+    app.settings.docking_left_open = false;
+    app.new_documents->push({"boxes.pdf", testing::corpus_bytes("pages/boxes.pdf")});
+    frame(app);
+    frame(app);
+    ASSERT_EQ(app.tabs.size(), 1u);
+    canvas::PageView& view = canvas::page_view_for(app, app.tabs[0].document_id);
+    for (std::uint64_t page = 0; page < 8; ++page) view.textures[page] = {100 + page, 10, 10, 0};
+    frame(app);
+    // The first page or two are in view: they and two neighbours keep their images.
+    ASSERT_FALSE(view.textures.empty());
+    EXPECT_EQ(view.textures.begin()->first, 0u);
+    const std::uint64_t last_kept = view.textures.rbegin()->first;
+    EXPECT_LE(last_kept, 4u);
+    EXPECT_EQ(released.size(), 7 - last_kept);
+    EXPECT_EQ(released.front(), 100 + last_kept + 1);
+    app.close_tab(0);
+    EXPECT_EQ(released.size(), 8u);  // closing the tab frees the rest
+    canvas::set_texture_hooks({});
+}
+
+TEST(PageLayout, ColumnOfPagesAndTheOnesInView) {
+    const std::vector<std::pair<float, float>> sizes = {{100, 200}, {100, 100}, {100, 300}};
+    const canvas::ColumnLayout layout = canvas::column_layout(sizes, 2);
+    EXPECT_EQ(layout.tops, (std::vector<float>{20, 20 + 400 + 14, 20 + 400 + 14 + 200 + 14}));
+    EXPECT_FLOAT_EQ(layout.total_height, 20 + 400 + 14 + 200 + 14 + 600 + 20);
+    struct Case {
+        float top, bottom;
+        std::vector<std::uint64_t> pages;
+    };
+    const Case cases[] = {
+        {0, 10, {}},           // the top margin only
+        {0, 21, {0}},
+        {419, 435, {0, 1}},    // the end of page 0 and the start of page 1
+        {425, 433, {}},        // the gap between them
+        {700, 5000, {2}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(canvas::visible_pages(layout, sizes, 2, c.top, c.bottom), c.pages) << c.top;
+    }
+    EXPECT_TRUE(canvas::column_layout({}, 1).tops.empty());
 }
 
 }  // namespace
