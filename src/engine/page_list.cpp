@@ -1,5 +1,6 @@
 #include "engine/page_list.hpp"
 
+#include "organize/page_label_reader.hpp"
 #include "pages/page.hpp"
 #include "pages/page_geometry.hpp"
 
@@ -20,6 +21,13 @@ std::vector<PageInfo> page_list(const cos::Document& document) {
         info.height = static_cast<float>(shown.height);
         info.rotation = static_cast<std::uint16_t>(pages::page_rotation(page.dict, document));
         list.push_back(std::move(info));
+    }
+    // A label tree that cannot be read leaves the pages unlabelled: the document still opens,
+    // and the interface falls back to page numbers.
+    if (const auto ranges = organize::read_page_labels(document); ranges && !ranges->empty()) {
+        std::vector<std::string> labels = organize::page_label_texts(*ranges, list.size());
+        for (std::size_t i = 0; i < list.size(); ++i)
+            list[i].label = std::move(labels[i]);
     }
     return list;
 }
