@@ -4,7 +4,8 @@
 #   scripts/build.sh test            install missing packages, build, run every test
 #   scripts/build.sh bench           install missing packages, build, run the benchmarks
 #   scripts/build.sh build           install missing packages and build
-# Environment: BUILD_DIR (build), BUILD_TYPE (RelWithDebInfo), SANITIZE (OFF|ON: ASan+UBSan).
+# Environment: BUILD_DIR (build), BUILD_TYPE (RelWithDebInfo), SANITIZE (OFF|ON: ASan+UBSan),
+#   FONTS_DIR (/usr/share/fonts: where the built-in faces are taken from; empty builds without them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 what="${1:-build}"
@@ -16,7 +17,8 @@ build_dir="${BUILD_DIR:-build}"
 jobs="$(nproc)"
 cmake -S . -B "$build_dir" -G Ninja \
   -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" \
-  -DFOLIONIX_SANITIZE="${SANITIZE:-OFF}" >/dev/null
+  -DFOLIONIX_SANITIZE="${SANITIZE:-OFF}" \
+  -DFOLIONIX_FONTS_DIR="${FONTS_DIR-/usr/share/fonts}" >/dev/null
 cmake --build "$build_dir" -j "$jobs"
 
 case "$what" in
