@@ -1,10 +1,5 @@
 #include "jobs/open_worker.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <exception>
 
 #include <fmt/format.h>
@@ -12,6 +7,7 @@
 #include "engine/error.hpp"
 #include "engine/file_link.hpp"
 #include "jobs/input_kind.hpp"
+#include "jobs/whole_file.hpp"
 #include "jobs/worker.hpp"
 #include "log/log.hpp"
 #include "platform/error.hpp"
@@ -19,36 +15,6 @@
 namespace folionix::jobs::open_worker {
 
 namespace {
-
-// The whole file, or the system's text for why it could not be read (a folder included).
-std::expected<cos::Bytes, std::string> read_whole_file(const std::filesystem::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::unexpected(platform::Error::from_errno(errno).to_string());
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-        const int code = S_ISDIR(info.st_mode) ? EISDIR : errno;
-        ::close(fd);
-        return std::unexpected(platform::Error::from_errno(code).to_string());
-    }
-    cos::Bytes bytes;
-    if (S_ISREG(info.st_mode) && info.st_size > 0) {
-        bytes.reserve(static_cast<std::size_t>(info.st_size));
-    }
-    std::uint8_t buffer[1 << 16];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int code = errno;
-            ::close(fd);
-            return std::unexpected(platform::Error::from_errno(code).to_string());
-        }
-        bytes.insert(bytes.end(), buffer, buffer + n);
-    }
-    ::close(fd);
-    return bytes;
-}
 
 Reply failure(ReplyKind kind, std::uint64_t id, std::string text) {
     Reply reply;
@@ -63,13 +29,15 @@ std::optional<Reply> fetch_bytes(const Shared& shared, const Request& request,
                                  cos::SharedBuffer& out) {
     if (const auto* file = std::get_if<FromFile>(&request.source)) {
         auto bytes = read_whole_file(file->path);
-        if (!bytes) return failure(ReplyKind::ReadFailed, request.id, bytes.error());
+        if (!bytes)
+            return failure(ReplyKind::ReadFailed, request.id, bytes.error().to_string());
         out = cos::make_buffer(std::move(*bytes));
         return std::nullopt;
     }
     if (const auto* link = std::get_if<FromLink>(&request.source)) {
         auto bytes = engine::read_linked_pdf(link->path);
-        if (!bytes) return failure(ReplyKind::LinkFailed, request.id, bytes.error().to_string());
+        if (!bytes)
+            return failure(ReplyKind::LinkFailed, request.id, bytes.error().to_string());
         out = cos::make_buffer(std::move(*bytes));
         return std::nullopt;
     }
@@ -78,7 +46,8 @@ std::optional<Reply> fetch_bytes(const Shared& shared, const Request& request,
             return failure(ReplyKind::RecoverFailed, request.id, "crash recovery is off");
         }
         auto bytes = shared.recovery_reader()(snapshot->folder, snapshot->key);
-        if (!bytes) return failure(ReplyKind::RecoverFailed, request.id, bytes.error());
+        if (!bytes)
+            return failure(ReplyKind::RecoverFailed, request.id, bytes.error());
         out = cos::make_buffer(std::move(*bytes));
         return std::nullopt;
     }
@@ -90,8 +59,10 @@ std::optional<Reply> fetch_bytes(const Shared& shared, const Request& request,
 
 std::expected<void, std::string> Shared::push(Request request) {
     std::lock_guard lock(mutex_);
-    if (stopped_) return std::unexpected(std::string(kStoppedMessage));
-    if (queue_.size() >= kMaxQueued) return std::unexpected(std::string(kQueueFullMessage));
+    if (stopped_)
+        return std::unexpected(std::string(kStoppedMessage));
+    if (queue_.size() >= kMaxQueued)
+        return std::unexpected(std::string(kQueueFullMessage));
     queue_.push_back(std::move(request));
     wake_.notify_one();
     return {};
@@ -115,7 +86,8 @@ void Shared::stop() {
 std::optional<Request> Shared::next() {
     std::unique_lock lock(mutex_);
     wake_.wait(lock, [this] { return stopped_ || !queue_.empty(); });
-    if (stopped_) return std::nullopt;
+    if (stopped_)
+        return std::nullopt;
     Request request = std::move(queue_.front());
     queue_.pop_front();
     return request;
@@ -137,7 +109,8 @@ OpenResult open_guarded(const engine::OpenOptions& options, std::string name,
         what = e.what();
     } catch (...) {
     }
-    if (what.empty()) what = "unknown error";
+    if (what.empty())
+        what = "unknown error";
     return std::unexpected(engine::OpenError::engine(
         engine::Error::message(fmt::format("reading it failed unexpectedly ({})", what))));
 }
@@ -145,7 +118,8 @@ OpenResult open_guarded(const engine::OpenOptions& options, std::string name,
 Reply handle(const Shared& shared, Request& request) {
     try {
         cos::SharedBuffer bytes;
-        if (auto failed = fetch_bytes(shared, request, bytes)) return std::move(*failed);
+        if (auto failed = fetch_bytes(shared, request, bytes))
+            return std::move(*failed);
         const InputKind kind = detect_input_kind(bytes->bytes(), request.name);
         Reply reply;
         reply.id = request.id;
@@ -186,7 +160,8 @@ std::expected<PendingOpen, std::string> Worker::submit(Submission submission,
         }
         shared_ = std::move(shared);
     }
-    if (notifier) shared_->set_notifier(notifier);
+    if (notifier)
+        shared_->set_notifier(notifier);
 
     auto [sender, receiver] = make_channel<Reply>();
     const std::uint64_t id = counter_ + 1;
@@ -205,11 +180,13 @@ std::expected<PendingOpen, std::string> Worker::submit(Submission submission,
 }
 
 void Worker::set_notifier(const RepaintHandle& notifier) {
-    if (shared_) shared_->set_notifier(notifier);
+    if (shared_)
+        shared_->set_notifier(notifier);
 }
 
 void Worker::stop() {
-    if (shared_) shared_->stop();
+    if (shared_)
+        shared_->stop();
 }
 
 }  // namespace folionix::jobs::open_worker

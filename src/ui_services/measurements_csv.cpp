@@ -12,4 +12,13 @@ std::string save_measurements_csv(std::string_view csv, const std::filesystem::p
     return std::string(i18n::tr("Saved measurements."));
 }
 
+jobs::DialogRequest measurements_csv_dialog(std::string title) {
+    jobs::DialogRequest request;
+    request.kind = jobs::DialogKind::Save;
+    request.title = std::move(title);
+    request.filters.push_back({"CSV", {"csv"}});
+    request.file_name = "measurements.csv";
+    return request;
+}
+
 }  // namespace folionix::ui::measure_ui

@@ -1,0 +1,58 @@
+#include "jobs/whole_file.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <new>
+#include <stdexcept>
+
+namespace folionix::jobs {
+
+namespace {
+
+std::expected<cos::Bytes, platform::Error> read_open_file(int fd) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        return std::unexpected(platform::Error::from_errno(errno));
+    if (S_ISDIR(info.st_mode))
+        return std::unexpected(platform::Error::from_errno(EISDIR));
+    cos::Bytes bytes;
+    if (S_ISREG(info.st_mode) && info.st_size > 0) {
+        bytes.reserve(static_cast<std::size_t>(info.st_size));
+    }
+    std::uint8_t buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0)
+            break;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return std::unexpected(platform::Error::from_errno(errno));
+        }
+        bytes.insert(bytes.end(), buffer, buffer + n);
+    }
+    return bytes;
+}
+
+}  // namespace
+
+std::expected<cos::Bytes, platform::Error> read_whole_file(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::unexpected(platform::Error::from_errno(errno));
+    std::expected<cos::Bytes, platform::Error> result;
+    try {
+        result = read_open_file(fd);
+    } catch (const std::bad_alloc&) {
+        result = std::unexpected(platform::Error::from_errno(ENOMEM));
+    } catch (const std::length_error&) {
+        result = std::unexpected(platform::Error::from_errno(ENOMEM));
+    }
+    ::close(fd);
+    return result;
+}
+
+}  // namespace folionix::jobs

@@ -1,0 +1,133 @@
+#include "jobs/file_continuations.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace folionix::jobs {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempDir {
+  public:
+    TempDir() {
+        static int n = 0;
+        path_ = fs::temp_directory_path() /
+                ("folionix-answers-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
+        fs::create_directories(path_);
+    }
+    ~TempDir() { fs::remove_all(path_); }
+    fs::path put(const std::string& name, std::string_view text) const {
+        std::ofstream(path_ / name, std::ios::binary) << text;
+        return path_ / name;
+    }
+    const fs::path& path() const { return path_; }
+
+  private:
+    fs::path path_;
+};
+
+std::string read_text(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+cos::SharedBuffer buffer(std::string_view text) {
+    auto view = cos::as_bytes(text);
+    return cos::make_buffer(cos::Bytes(view.begin(), view.end()));
+}
+
+std::string text_of(const cos::SharedBuffer& bytes) {
+    auto view = bytes->bytes();
+    return std::string(view.begin(), view.end());
+}
+
+// What the continuations reach of the application: the status line and a page-marks dialog.
+struct FakeApp {
+    std::vector<std::string> status;
+    std::uint64_t generation = 7;
+    std::optional<PickedSourceFile> source;
+};
+
+auto set_status() {
+    return [](FakeApp& app, std::string text) { app.status.push_back(std::move(text)); };
+}
+
+TEST(SaveAttachment, WritesTheBytesOrReportsWhyNot) {
+    TempDir dir;
+    const fs::path read_only = dir.put("locked.bin", "old");
+    ::chmod(read_only.c_str(), 0444);
+    // A name that is no valid UTF-8: written under its own bytes, shown with U+FFFD.
+    const fs::path odd = dir.path() / "r\xE9sum\xE9.bin";
+
+    struct Case {
+        fs::path target;
+        std::string status;
+        std::string content_after;
+    };
+    const Case cases[] = {
+        {dir.path() / "note.bin", "Saved " + (dir.path() / "note.bin").string(), "payload"},
+        {odd, "Saved " + (dir.path() / "r\uFFFDsum\uFFFD.bin").string(), "payload"},
+        {read_only, "Couldn't save: the file is read-only; save a copy with Save As", "old"},
+    };
+    for (const Case& c : cases) {
+        FakeApp app;
+        auto continuation = save_attachment_continuation<FakeApp>(buffer("payload"), set_status());
+        // Only the first path counts; a second is released unused.
+        continuation(app, {c.target, dir.path() / "second.bin"});
+        ASSERT_EQ(app.status.size(), 1u) << c.target;
+        EXPECT_EQ(app.status[0], c.status);
+        EXPECT_EQ(read_text(c.target), c.content_after) << c.target;
+    }
+    EXPECT_FALSE(fs::exists(dir.path() / "second.bin"));
+
+    FakeApp app;
+    save_attachment_continuation<FakeApp>(buffer("x"), set_status())(app, {});
+    EXPECT_TRUE(app.status.empty());
+}
+
+TEST(MarksSource, TakesTheFileOnlyForTheDialogThatAsked) {
+    TempDir dir;
+    const fs::path logo = dir.put("logo.png", "png bytes");
+    const fs::path gone = dir.path() / "gone.pdf";
+    auto current = [](FakeApp& app) { return app.generation; };
+    auto slot = [](FakeApp& app) -> std::optional<PickedSourceFile>& { return app.source; };
+
+    struct Case {
+        const char* what;
+        std::uint64_t captured;
+        fs::path picked;
+        bool had_earlier;
+        std::optional<std::string> name_after;
+    };
+    const Case cases[] = {
+        {"same dialog", 7, logo, true, "logo.png"},
+        {"dialog replaced meanwhile", 6, logo, true, "earlier.pdf"},
+        {"file vanished: earlier choice dropped", 7, gone, true, std::nullopt},
+        {"folder picked", 7, dir.path(), false, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        FakeApp app;
+        if (c.had_earlier)
+            app.source = PickedSourceFile{"earlier.pdf", buffer("earlier")};
+        marks_source_continuation<FakeApp>(c.captured, current, slot)(app, {c.picked});
+        EXPECT_TRUE(app.status.empty()) << c.what;
+        ASSERT_EQ(app.source.has_value(), c.name_after.has_value()) << c.what;
+        if (c.name_after)
+            EXPECT_EQ(app.source->name, *c.name_after) << c.what;
+    }
+
+    FakeApp app;
+    marks_source_continuation<FakeApp>(7, current, slot)(app, {logo});
+    ASSERT_TRUE(app.source.has_value());
+    EXPECT_EQ(text_of(app.source->bytes), "png bytes");
+}
+
+}  // namespace
+}  // namespace folionix::jobs
