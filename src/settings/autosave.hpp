@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cos/byte_buffer.hpp"
 #include "settings/recovery_store.hpp"
 
 #include <cstdint>
@@ -16,7 +17,7 @@ struct AutosaveDocument {
     std::uint64_t id = 0;
     std::string name;
     std::optional<std::string> path;
-    std::shared_ptr<const std::vector<std::uint8_t>> bytes;  // current file bytes, not copied
+    cos::SharedBuffer bytes;  // the session's current file bytes, shared, not copied
     bool encrypted = false;
     bool unsaved = false;
     std::uint64_t change_counter = 0;

@@ -195,7 +195,7 @@ TEST_F(Recovery, AutosaveRetriesAFailedWriteAndSkipsUnchangedDocuments) {
     RecoveryStore store(dir_);
     store.claim_instance();
     AutosaveState state;
-    auto bytes = std::make_shared<const std::vector<std::uint8_t>>(kBytes);
+    auto bytes = folionix::cos::make_buffer(kBytes);
     std::vector<AutosaveDocument> docs = {{1, "a.pdf", "/a.pdf", bytes, true, true, 3},
                                           {2, "b.pdf", std::nullopt, bytes, false, false, 9}};
     // A folder that can't be made: a plain file stands in its way.

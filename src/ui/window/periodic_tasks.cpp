@@ -21,10 +21,7 @@ std::vector<settings::recovery::AutosaveDocument> autosave_documents(const App& 
         item.unsaved = doc.modified;
         item.change_counter = doc.change_counter;
         if (doc.modified) {
-            if (auto bytes = doc.current_bytes(); bytes && *bytes) {
-                const auto view = (*bytes)->bytes();
-                item.bytes = std::make_shared<const std::vector<std::uint8_t>>(view.begin(), view.end());
-            }
+            if (auto bytes = doc.current_bytes(); bytes && *bytes) item.bytes = std::move(*bytes);
         }
         out.push_back(std::move(item));
     }

@@ -1,0 +1,132 @@
+#include "settings/recovery_session.hpp"
+
+#include <algorithm>
+
+namespace folionix::settings::recovery {
+
+namespace {
+
+void take_off_offer(RecoverySession& session, std::string_view key) {
+    std::erase_if(session.offered, [&](const RecoveryMeta& m) { return m.key == key; });
+}
+
+}  // namespace
+
+bool start_recovery(RecoverySession& session) {
+    session.store.claim_instance();
+    session.offered = session.store.list_snapshots();
+    return !session.offered.empty();
+}
+
+std::size_t autosave_session(RecoverySession& session, const engine::Engine& engine,
+                             std::uint64_t now_seconds, std::uint64_t pid) {
+    std::vector<AutosaveDocument> due;
+    for (const engine::OpenDocument& doc : engine.documents) {
+        if (!doc.modified)
+            continue;
+        const auto done = session.autosave.snapshotted.find(doc.id);
+        if (done != session.autosave.snapshotted.end() && done->second == doc.change_counter) {
+            continue;
+        }
+        // A state that can't be written out yet is tried again at the next pass.
+        auto bytes = doc.current_bytes();
+        if (!bytes || !*bytes)
+            continue;
+        due.push_back(AutosaveDocument{doc.id, doc.name, doc.path, std::move(*bytes),
+                                       doc.password_protected(), true, doc.change_counter});
+    }
+    return autosave(session.store, due, session.autosave, now_seconds, pid);
+}
+
+void register_document(RecoverySession& session, engine::Engine& engine, std::uint64_t id,
+                       const RecoveryMeta& entry) {
+    engine::OpenDocument* doc = engine.find(id);
+    if (doc == nullptr)
+        return;
+    doc->path = entry.path;
+    doc->modified = true;
+    // The snapshot's changes were never saved: no later state, undo included, may count as
+    // saved until the document really is.
+    doc->saved_state = 0;
+    ++doc->change_counter;
+    doc->snapshotted_counter = doc->change_counter;
+    session.autosave.snapshotted[id] = doc->change_counter;
+    session.autosave.keys[id] = entry.key;
+    RecoveryMeta stored = entry;
+    stored.encrypted = doc->password_protected();
+    session.store.ensure_metadata(stored);
+}
+
+void discard_snapshot(RecoverySession& session, std::uint64_t id) {
+    session.autosave.snapshotted.erase(id);
+    const auto key = session.autosave.keys.find(id);
+    if (key == session.autosave.keys.end())
+        return;
+    (void)remove_snapshot(session.store.dir(), key->second);
+    session.autosave.keys.erase(key);
+}
+
+void clear_all(RecoverySession& session) {
+    for (const auto& [id, key] : session.autosave.keys) {
+        (void)remove_snapshot(session.store.dir(), key);
+    }
+    session.autosave.keys.clear();
+    session.autosave.snapshotted.clear();
+}
+
+void discard_entries(RecoverySession& session, const std::vector<std::string>& keys) {
+    for (const std::string& key : keys) {
+        (void)remove_snapshot(session.store.dir(), key);
+        take_off_offer(session, key);
+    }
+}
+
+std::vector<RecoveryOutcome> recover_entries(RecoverySession& session, engine::Engine& engine,
+                                             const std::vector<std::string>& keys,
+                                             const DocumentInstaller& install) {
+    std::vector<RecoveryOutcome> outcomes;
+    for (const std::string& key : keys) {
+        const auto it = std::find_if(session.offered.begin(), session.offered.end(),
+                                     [&](const RecoveryMeta& m) { return m.key == key; });
+        if (it == session.offered.end())
+            continue;
+        RecoveryOutcome outcome{*it, std::nullopt, nullptr, {}};
+        auto bytes = read_snapshot(session.store.dir(), key);
+        if (!bytes) {
+            outcome.error = bytes.error().to_string();
+            outcomes.push_back(std::move(outcome));
+            continue;
+        }
+        cos::SharedBuffer buffer = cos::make_buffer(std::move(*bytes));
+        auto opened = engine::Engine::open(engine.open_options(), outcome.entry.name,
+                                           outcome.entry.path, buffer, std::nullopt);
+        if (!opened) {
+            if (opened.error().kind() == engine::OpenError::Kind::PasswordRequired) {
+                outcome.needs_password = std::move(buffer);
+                take_off_offer(session, key);
+            } else {
+                outcome.error = opened.error().to_string();
+            }
+            outcomes.push_back(std::move(outcome));
+            continue;
+        }
+        const std::uint64_t id =
+            install ? install(std::move(*opened)) : engine.add(std::move(*opened));
+        register_document(session, engine, id, outcome.entry);
+        outcome.document = id;
+        take_off_offer(session, key);
+        outcomes.push_back(std::move(outcome));
+    }
+    return outcomes;
+}
+
+SnapshotAge snapshot_age(std::uint64_t saved_at, std::uint64_t now_seconds) {
+    const std::uint64_t age = now_seconds > saved_at ? now_seconds - saved_at : 0;
+    if (age < 60)
+        return {"just now", 0};
+    if (age < 3600)
+        return {"{n} min ago", age / 60};
+    return {"{n} h ago", age / 3600};
+}
+
+}  // namespace folionix::settings::recovery

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "cos/byte_buffer.hpp"
+#include "engine/engine.hpp"
+#include "settings/autosave.hpp"
+#include "settings/recovery_store.hpp"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Crash recovery as the application runs it: the lock and the offer at start, the autosave
+// pass over the document session, and what recovering, discarding and saving do to snapshots.
+namespace folionix::settings::recovery {
+
+// Everything this instance keeps for crash recovery, from start to exit.
+struct RecoverySession {
+    RecoveryStore store;
+    AutosaveState autosave;             // each document's key and its last snapshotted change
+    std::vector<RecoveryMeta> offered;  // snapshots of earlier runs still to recover or discard
+};
+
+// Takes the instance lock first, so this instance's own lock counts as alive, then lists what
+// other runs left behind. True when there is something to offer.
+bool start_recovery(RecoverySession& session);
+
+// Snapshots every document of the session whose unsaved changes changed since its last
+// snapshot. The bytes are the session's own buffer. Gives the number of failed snapshots.
+std::size_t autosave_session(RecoverySession& session, const engine::Engine& engine,
+                             std::uint64_t now_seconds, std::uint64_t pid);
+
+// Makes a document opened from a snapshot what the crashed run had: the entry's path, unsaved
+// changes, and the entry's key, so the next autosave replaces that snapshot instead of adding
+// another. Writes the snapshot's metadata when it was missing or unusable.
+void register_document(RecoverySession& session, engine::Engine& engine, std::uint64_t id,
+                       const RecoveryMeta& entry);
+
+// After a document was saved, reloaded or closed: its snapshot goes and its key is forgotten.
+void discard_snapshot(RecoverySession& session, std::uint64_t id);
+
+// Deletes every snapshot this instance wrote; for when nothing is left unsaved.
+void clear_all(RecoverySession& session);
+
+// Deletes the chosen offered snapshots and takes them off the offer.
+void discard_entries(RecoverySession& session, const std::vector<std::string>& keys);
+
+// One offered entry after an attempt to recover it.
+struct RecoveryOutcome {
+    RecoveryMeta entry;
+    std::optional<std::uint64_t> document;  // the recovered document, registered
+    // The snapshot is password-protected: its bytes, for a password prompt to open and then
+    // register. Empty otherwise.
+    cos::SharedBuffer needs_password;
+    std::string error;  // why it could not be recovered ("Couldn't recover {name}: {e}")
+};
+
+// Puts an opened document into the session (and the window's tabs); gives its id.
+using DocumentInstaller = std::function<std::uint64_t(engine::OpenDocument)>;
+
+// Reads and opens each offered entry among `keys`, under the entry's name and path. Entries
+// that opened or wait for a password leave the offer, so none is recovered twice; entries that
+// failed stay, to be discarded. Without an installer the document joins the session only.
+std::vector<RecoveryOutcome> recover_entries(RecoverySession& session, engine::Engine& engine,
+                                             const std::vector<std::string>& keys,
+                                             const DocumentInstaller& install = {});
+
+// How long ago a snapshot was written, as the recovery offer words it: the English text, with
+// "{n}" standing for `n`.
+struct SnapshotAge {
+    std::string_view text;
+    std::uint64_t n = 0;
+};
+SnapshotAge snapshot_age(std::uint64_t saved_at, std::uint64_t now_seconds);
+
+}  // namespace folionix::settings::recovery
