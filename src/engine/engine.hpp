@@ -158,6 +158,10 @@ Result<cos::Document> open_pdf_bytes_named(std::string_view name, cos::SharedBuf
 // The page count of the bytes, or none when they cannot be opened.
 std::optional<std::uint64_t> count_pages(cos::SharedBuffer bytes,
                                          std::optional<std::string_view> password);
+// Opens bytes that are to join a combination: they open with the password and permit changing
+// or assembling pages (or the owner password was given).
+std::expected<cos::Document, CombineCheckError> open_for_combine(
+    cos::SharedBuffer bytes, std::optional<std::string_view> password);
 // Whether the bytes may join a combination: they open with the password and permit changing or
 // assembling pages (or the owner password was given).
 std::expected<void, CombineCheckError> check_combinable(cos::SharedBuffer bytes,

@@ -25,8 +25,8 @@ std::optional<std::uint64_t> count_pages(cos::SharedBuffer bytes,
     }
 }
 
-std::expected<void, CombineCheckError> check_combinable(cos::SharedBuffer bytes,
-                                                        std::optional<std::string_view> password) {
+std::expected<cos::Document, CombineCheckError> open_for_combine(
+    cos::SharedBuffer bytes, std::optional<std::string_view> password) {
     auto parsed = parse_document(std::move(bytes), password);
     if (!parsed) {
         const OpenError& e = parsed.error();
@@ -51,6 +51,14 @@ std::expected<void, CombineCheckError> check_combinable(cos::SharedBuffer bytes,
             return std::unexpected(CombineCheckError::not_permitted());
         }
     }
+    return std::move(*parsed);
+}
+
+std::expected<void, CombineCheckError> check_combinable(cos::SharedBuffer bytes,
+                                                        std::optional<std::string_view> password) {
+    auto opened = open_for_combine(std::move(bytes), password);
+    if (!opened)
+        return std::unexpected(std::move(opened.error()));
     return {};
 }
 

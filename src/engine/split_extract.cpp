@@ -4,6 +4,7 @@
 
 #include "base/try.hpp"
 #include "cos/save_options.hpp"
+#include "engine/standalone_pdf.hpp"
 #include "organize/extract.hpp"
 #include "organize/page_tree.hpp"
 
@@ -38,21 +39,13 @@ Error organize_error(const organize::Error& error) {
     return Error::wrapped(Error::Kind::Organize, error.to_string());
 }
 
-// The pages as a new document, written as a complete file and read back, so that a part that
-// would not open again is never handed out.
+// The pages as a new document, written as a complete file and read back.
 Result<cos::SharedBuffer> written_extract(const std::shared_ptr<const cos::Document>& source,
                                           const std::vector<std::uint64_t>& pages) {
     auto extracted = organize::extract_pages_to_document(source, pages);
     if (!extracted)
         return std::unexpected(organize_error(extracted.error()));
-    auto bytes = extracted->write_full(cos::SaveOptions{});
-    if (!bytes)
-        return std::unexpected(Error::write_failed(bytes.error().to_string()));
-    cos::SharedBuffer shared = cos::make_buffer(std::move(*bytes));
-    auto reread = cos::Document::open(shared, cos::Credentials{});
-    if (!reread)
-        return std::unexpected(Error::reopen_failed(reread.error().to_string()));
-    return shared;
+    return written_standalone(*extracted, cos::SaveOptions{});
 }
 
 Result<std::vector<SplitPart>> split_source(const std::shared_ptr<const cos::Document>& source,

@@ -14,6 +14,7 @@ namespace folionix::engine::testing {
 
 struct FixtureSpec {
     int pages = 1;
+    std::vector<int> page_widths;  // the MediaBox width of each page in turn; 612 beyond the list
     std::vector<std::string> annotation_subtypes;  // all on the first page
     bool form_field = false;
     bool signed_field = false;
@@ -36,9 +37,12 @@ inline cos::SharedBuffer build_fixture(const FixtureSpec& spec) {
     const cos::ObjectId catalog_id{2, 0};
     cos::Array kids;
     for (int i = 0; i < spec.pages; ++i) {
+        const int width = static_cast<std::size_t>(i) < spec.page_widths.size()
+                              ? spec.page_widths[static_cast<std::size_t>(i)]
+                              : 612;
         cos::Dictionary page = dict({{"Type", cos::Object::name("Page")},
                                      {"Parent", tree},
-                                     {"MediaBox", cos::Array{0, 0, 612, 792}}});
+                                     {"MediaBox", cos::Array{0, 0, width, 792}}});
         if (i == 0 && !spec.annotation_subtypes.empty()) {
             cos::Array annots;
             for (const std::string& subtype : spec.annotation_subtypes) {
