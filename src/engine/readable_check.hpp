@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "cos/byte_buffer.hpp"
+#include "engine/error.hpp"
 
 namespace folionix::engine {
 
@@ -27,5 +28,11 @@ struct ReadableFailure {
 using ReadableCheck = std::function<std::expected<void, ReadableFailure>(
     const cos::SharedBuffer& bytes, std::optional<std::string_view> password,
     std::uint64_t expected_pages)>;
+
+// Runs the check on bytes about to be stored or handed out. Having no check, a failure of it and
+// anything thrown inside all mean the bytes can't be confirmed: the error says why.
+Result<void> confirm_readable(const ReadableCheck& check, const cos::SharedBuffer& bytes,
+                              std::optional<std::string_view> password,
+                              std::uint64_t expected_pages);
 
 }  // namespace folionix::engine

@@ -81,20 +81,6 @@ std::string file_name_text(const std::string& path) {
     return p.has_filename() ? p.filename().string() : path;
 }
 
-std::string readable_text(const ReadableFailure& failure) {
-    switch (failure.kind) {
-        case ReadableFailure::Kind::Unreadable:
-            return "the file is not a readable PDF: " + failure.message;
-        case ReadableFailure::Kind::PasswordRequired:
-            return "the document is protected by a password";
-        case ReadableFailure::Kind::WrongPassword:
-            return "the password is incorrect";
-        case ReadableFailure::Kind::Other:
-            return failure.message;
-    }
-    return failure.message;
-}
-
 }  // namespace
 
 Result<cos::SharedBuffer> Engine::write_document(std::uint64_t id) const {
@@ -132,20 +118,8 @@ Result<void> Engine::reopen_saved(std::uint64_t id, const cos::SharedBuffer& byt
     if (auto opened = open_written(*doc, bytes); !opened) {
         return std::unexpected(Error::reopen_failed(std::move(opened).error()));
     }
-    if (!readable_check) {
-        return std::unexpected(
-            Error::reopen_failed("no page renderer is set up to read the file back"));
-    }
-    std::expected<void, ReadableFailure> readable = std::unexpected(ReadableFailure{});
-    try {
-        readable = readable_check(bytes, view_of(doc->renderer_password), doc->page_count());
-    } catch (...) {
-        readable = std::unexpected(ReadableFailure{ReadableFailure::Kind::Unreadable,
-                                                   crash_text(std::current_exception())});
-    }
-    if (!readable)
-        return std::unexpected(Error::reopen_failed(readable_text(readable.error())));
-    return {};
+    return confirm_readable(readable_check, bytes, view_of(doc->renderer_password),
+                            doc->page_count());
 }
 
 Result<void> Engine::adopt_saved(std::uint64_t id, cos::SharedBuffer bytes,
