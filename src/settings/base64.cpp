@@ -8,14 +8,11 @@ namespace folionix::settings {
 
 namespace {
 
-constexpr std::string_view kAlphabet =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
 constexpr std::array<int, 256> make_table() {
     std::array<int, 256> t{};
     for (auto& x : t) x = -1;
-    for (std::size_t i = 0; i < kAlphabet.size(); ++i) {
-        t[static_cast<unsigned char>(kAlphabet[i])] = static_cast<int>(i);
+    for (std::size_t i = 0; i < base::kBase64Alphabet.size(); ++i) {
+        t[static_cast<unsigned char>(base::kBase64Alphabet[i])] = static_cast<int>(i);
     }
     return t;
 }
@@ -27,33 +24,6 @@ Error bad_symbol(char c, std::size_t at) {
 }
 
 }  // namespace
-
-std::string base64_encode(std::span<const std::uint8_t> bytes) {
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
-    std::size_t i = 0;
-    for (; i + 3 <= bytes.size(); i += 3) {
-        const std::uint32_t n = (bytes[i] << 16) | (bytes[i + 1] << 8) | bytes[i + 2];
-        out += kAlphabet[(n >> 18) & 63];
-        out += kAlphabet[(n >> 12) & 63];
-        out += kAlphabet[(n >> 6) & 63];
-        out += kAlphabet[n & 63];
-    }
-    const std::size_t rest = bytes.size() - i;
-    if (rest == 1) {
-        const std::uint32_t n = bytes[i] << 16;
-        out += kAlphabet[(n >> 18) & 63];
-        out += kAlphabet[(n >> 12) & 63];
-        out += "==";
-    } else if (rest == 2) {
-        const std::uint32_t n = (bytes[i] << 16) | (bytes[i + 1] << 8);
-        out += kAlphabet[(n >> 18) & 63];
-        out += kAlphabet[(n >> 12) & 63];
-        out += kAlphabet[(n >> 6) & 63];
-        out += '=';
-    }
-    return out;
-}
 
 std::expected<std::vector<std::uint8_t>, Error> base64_decode(std::string_view text) {
     if (text.size() % 4 != 0) {

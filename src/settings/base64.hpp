@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/base64.hpp"
 #include "settings/error.hpp"
 
 #include <cstdint>
@@ -12,7 +13,7 @@
 namespace folionix::settings {
 
 // Standard Base64 (RFC 4648 alphabet, "=" padding).
-std::string base64_encode(std::span<const std::uint8_t> bytes);
+using base::base64_encode;
 
 // Strict decoding: the length must be a multiple of four, padding canonical, no other character
 // (white space included), and the unused bits of the last character zero.

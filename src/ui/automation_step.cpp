@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "base/base64.hpp"
 #include "ui/automation_dispatch.hpp"
 #include "ui/automation_params.hpp"
 
@@ -79,7 +80,7 @@ Reply screenshot_reply(const RgbaImage& image, const std::optional<Region>& regi
         return std::unexpected(std::move(png.error()));
     }
     Json reply = Json::object();
-    reply["png_base64"] = base64_encode(*png);
+    reply["png_base64"] = base::base64_encode(*png);
     reply["width"] = crop.width;
     reply["height"] = crop.height;
     reply["pixels_per_point"] = float_json(pixels_per_point);

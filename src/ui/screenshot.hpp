@@ -2,12 +2,11 @@
 
 #include <cstdint>
 #include <expected>
-#include <span>
 #include <string>
 #include <vector>
 
 // Pictures of the window for automation: the read-back of the frame before its buffer swap and
-// the PNG and Base64 forms that the reply carries.
+// the PNG form that the reply carries.
 namespace folionix::ui {
 
 struct RgbaImage {
@@ -22,8 +21,5 @@ RgbaImage read_back_frame(std::uint32_t width, std::uint32_t height);
 
 // 8-bit RGBA PNG; the error is the encoder's own message.
 std::expected<std::vector<std::uint8_t>, std::string> encode_png(const RgbaImage& image);
-
-// Standard Base64: A-Z, a-z, 0-9, "+", "/", padded with "=".
-std::string base64_encode(std::span<const std::uint8_t> bytes);
 
 }  // namespace folionix::ui
