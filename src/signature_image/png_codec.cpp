@@ -41,23 +41,35 @@ std::expected<Rgba, Error> decode_png(std::span<const std::uint8_t> bytes) {
     return out;
 }
 
-std::expected<std::vector<std::uint8_t>, Error> encode_png(const Rgba& rgba) {
+std::expected<std::vector<std::uint8_t>, std::string> write_rgba_png(
+    std::span<const std::uint8_t> pixels, std::uint32_t width, std::uint32_t height) {
+    if (pixels.size() % 4 != 0 || pixels.size() / 4 != std::uint64_t{width} * height) {
+        return std::unexpected(std::string("the picture's size does not match its pixels"));
+    }
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
-    image.width = rgba.width;
-    image.height = rgba.height;
+    image.width = width;
+    image.height = height;
     image.format = PNG_FORMAT_RGBA;
     png_alloc_size_t size = 0;
-    if (!png_image_write_get_memory_size(image, size, 0, rgba.pixels.data(), 0, nullptr)) {
-        return std::unexpected(Error(Error::Kind::Decode, image.message));
+    if (!png_image_write_get_memory_size(image, size, 0, pixels.data(), 0, nullptr)) {
+        return std::unexpected(std::string(image.message));
     }
     std::vector<std::uint8_t> out(size);
-    if (!png_image_write_to_memory(&image, out.data(), &size, 0, rgba.pixels.data(), 0, nullptr)) {
-        return std::unexpected(Error(Error::Kind::Decode, image.message));
+    if (!png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), 0, nullptr)) {
+        return std::unexpected(std::string(image.message));
     }
     out.resize(size);
     return out;
+}
+
+std::expected<std::vector<std::uint8_t>, Error> encode_png(const Rgba& rgba) {
+    auto png = write_rgba_png(rgba.pixels, rgba.width, rgba.height);
+    if (!png) {
+        return std::unexpected(Error(Error::Kind::Decode, std::move(png.error())));
+    }
+    return std::move(*png);
 }
 
 }  // namespace folionix::signature_image

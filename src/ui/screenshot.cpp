@@ -1,9 +1,10 @@
 #include "ui/screenshot.hpp"
 
+#include "signature_image/codec.hpp"
+
 #include <cstring>
 
 #include <GL/gl.h>
-#include <png.h>
 
 namespace folionix::ui {
 
@@ -29,25 +30,7 @@ RgbaImage read_back_frame(std::uint32_t width, std::uint32_t height) {
 }
 
 std::expected<std::vector<std::uint8_t>, std::string> encode_png(const RgbaImage& rgba) {
-    if (rgba.pixels.size() != std::size_t{rgba.width} * rgba.height * 4) {
-        return std::unexpected(std::string("the picture's size does not match its pixels"));
-    }
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = rgba.width;
-    image.height = rgba.height;
-    image.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_get_memory_size(image, size, 0, rgba.pixels.data(), 0, nullptr)) {
-        return std::unexpected(std::string(image.message));
-    }
-    std::vector<std::uint8_t> out(size);
-    if (!png_image_write_to_memory(&image, out.data(), &size, 0, rgba.pixels.data(), 0, nullptr)) {
-        return std::unexpected(std::string(image.message));
-    }
-    out.resize(size);
-    return out;
+    return signature_image::write_rgba_png(rgba.pixels, rgba.width, rgba.height);
 }
 
 }  // namespace folionix::ui
