@@ -5,11 +5,10 @@
 #include <unicode/unistr.h>
 
 #include <array>
-#include <list>
-#include <mutex>
 
 #include "cos/text_string.hpp"
 #include "engine/permissions.hpp"
+#include "engine/state_cache.hpp"
 #include "engine/white_space.hpp"
 #include "pages/page.hpp"
 
@@ -151,35 +150,8 @@ ContentFacts scan_content(const cos::Document& document) {
     return facts;
 }
 
-// Facts of the last few document states. A state serial is never reused for other contents, so
-// an entry stays right for as long as any document shows that state (undo brings serials back).
-class FactsCache {
-  public:
-    std::optional<ContentFacts> find(std::uint64_t state) {
-        std::lock_guard lock(mutex_);
-        for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-            if (it->first != state)
-                continue;
-            entries_.splice(entries_.begin(), entries_, it);
-            return it->second;
-        }
-        return std::nullopt;
-    }
-    void store(std::uint64_t state, ContentFacts facts) {
-        std::lock_guard lock(mutex_);
-        entries_.emplace_front(state, facts);
-        if (entries_.size() > kEntries)
-            entries_.pop_back();
-    }
-
-  private:
-    static constexpr std::size_t kEntries = 64;
-    std::mutex mutex_;
-    std::list<std::pair<std::uint64_t, ContentFacts>> entries_;
-};
-
-FactsCache& facts_cache() {
-    static FactsCache cache;
+StateCache<ContentFacts>& facts_cache() {
+    static StateCache<ContentFacts> cache;
     return cache;
 }
 

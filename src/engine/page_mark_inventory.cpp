@@ -1,11 +1,10 @@
 #include "engine/page_mark_inventory.hpp"
 
 #include <algorithm>
-#include <list>
-#include <mutex>
 
 #include "content/joined_content.hpp"
 #include "content/parse.hpp"
+#include "engine/state_cache.hpp"
 #include "pages/page.hpp"
 
 namespace folionix::engine {
@@ -79,34 +78,8 @@ bool mentions_mark(const cos::Bytes& bytes) {
     return std::search(bytes.begin(), bytes.end(), kMarkKey.begin(), kMarkKey.end()) != bytes.end();
 }
 
-// Kinds of the last few document states; a state serial never names other contents.
-class MarkCache {
-  public:
-    std::optional<std::vector<PageMarkKind>> find(std::uint64_t state) {
-        std::lock_guard lock(mutex_);
-        for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-            if (it->first != state)
-                continue;
-            entries_.splice(entries_.begin(), entries_, it);
-            return it->second;
-        }
-        return std::nullopt;
-    }
-    void store(std::uint64_t state, std::vector<PageMarkKind> kinds) {
-        std::lock_guard lock(mutex_);
-        entries_.emplace_front(state, std::move(kinds));
-        if (entries_.size() > kEntries)
-            entries_.pop_back();
-    }
-
-  private:
-    static constexpr std::size_t kEntries = 64;
-    std::mutex mutex_;
-    std::list<std::pair<std::uint64_t, std::vector<PageMarkKind>>> entries_;
-};
-
-MarkCache& mark_cache() {
-    static MarkCache cache;
+StateCache<std::vector<PageMarkKind>>& mark_cache() {
+    static StateCache<std::vector<PageMarkKind>> cache;
     return cache;
 }
 
