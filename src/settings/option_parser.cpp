@@ -1,5 +1,6 @@
 #include "settings/option_parser.hpp"
 
+#include "i18n/language_choices.hpp"
 #include "settings/services.hpp"
 #include "settings/text_parse.hpp"
 #include "ui/ui_scale.hpp"
@@ -165,7 +166,7 @@ Result apply_stored(App& app, std::string_view name, std::string_view v) {
     if (name == "author") return s.author = std::string(v), Result{};
     if (name == "language") {
         auto lang = canonical_language(v);
-        if (!lang) return fail(language_choice_error());
+        if (!lang) return fail(i18n::language_choices_error());
         s.language = *lang;
         return {};
     }

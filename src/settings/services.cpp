@@ -1,5 +1,6 @@
 #include "settings/services.hpp"
 
+#include "i18n/locale.hpp"
 #include "settings/text_parse.hpp"
 
 #include <algorithm>
@@ -17,16 +18,10 @@ constexpr std::size_t kMaxDatePatternChars = 64;
 
 std::optional<std::string> canonical_language(std::string_view text) {
     if (text::equals_ignore_ascii_case(text, "auto")) return "auto";
-    for (auto tag : kLanguageTags) {
-        if (text::equals_ignore_ascii_case(text, tag)) return std::string(tag);
+    if (const i18n::Language* language = i18n::find_language(text)) {
+        return std::string(language->tag);
     }
     return std::nullopt;
-}
-
-std::string language_choice_error() {
-    std::string list = "auto";
-    for (auto tag : kLanguageTags) list += fmt::format(", {}", tag);
-    return "language must be one of " + list;
 }
 
 std::optional<std::string> date_format_error(std::string_view pattern) {
@@ -41,12 +36,13 @@ std::optional<std::string> date_format_error(std::string_view pattern) {
 }
 
 std::expected<std::string, std::string> match_date_language(std::string_view value) {
-    const auto trimmed = text::trim(value);
-    for (auto tag : kLanguageTags) {
-        if (text::equals_ignore_ascii_case(trimmed, tag)) return std::string(tag);
+    if (const i18n::Language* language = i18n::find_language(text::trim(value))) {
+        return std::string(language->tag);
     }
     std::string list;
-    for (auto tag : kLanguageTags) list += fmt::format("{}{}", list.empty() ? "" : ", ", tag);
+    for (const i18n::Language& language : i18n::LANGUAGES) {
+        list += fmt::format("{}{}", list.empty() ? "" : ", ", language.tag);
+    }
     return std::unexpected(fmt::format("unknown date language {} (use one of {})", value, list));
 }
 

@@ -13,16 +13,11 @@
 // Small services of neighbouring parts of the interface that the settings and options rely on.
 namespace folionix::settings {
 
-// The built-in interface languages, in catalogue order.
-inline constexpr std::array<std::string_view, 23> kLanguageTags = {
-    "en", "ja", "zh-hans", "zh-hant", "cs", "pt-br", "de", "es", "fr", "ru", "kk", "bg",
-    "te", "hu", "uk", "it", "ar", "pl", "sl", "el", "tr", "lt", "vi"};
-
-// "auto" (any case) or a built-in tag (any case) in its own spelling; nothing otherwise.
+// "auto" (any case) or the tag of a built-in interface language (any case) in its own spelling;
+// nothing otherwise. An unknown one is refused with i18n::language_choices_error().
 std::optional<std::string> canonical_language(std::string_view text);
-std::string language_choice_error();
 
-// Fill & Sign dates: the pattern check and the 23 date languages (same tags as above).
+// Fill & Sign dates: the pattern check and the date languages (the interface languages' tags).
 std::optional<std::string> date_format_error(std::string_view pattern);
 std::expected<std::string, std::string> match_date_language(std::string_view text);
 
