@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "app/log_filter.hpp"
 #include "app/logger.hpp"
+#include "app/panic_report.hpp"
 
 namespace folionix::app {
 namespace {
@@ -28,7 +31,8 @@ TEST(LogFilter, ChoosesLongestMatchingPattern) {
         {"warn,folionix*=info", "folionix_render::raster", Level::Info, true},
         {"warn,folionix*=info", "other", Level::Info, false},
         {"warn,folionix*=info", "other", Level::Warn, true},
-        {"folionix::single_instance=debug,folionix*=info", "folionix::single_instance", Level::Debug, true},
+        {"folionix::single_instance=debug,folionix*=info", "folionix::single_instance",
+         Level::Debug, true},
         {"folionix::single_instance=debug,folionix*=info", "folionix::motion", Level::Debug, false},
         {"folionix::single_instance=debug,folionix*=info", "folionix::motion", Level::Info, true},
         // no bare level: everything else stops at error
@@ -69,7 +73,7 @@ TEST(LogLine, HasTimestampPaddedLevelThreadTargetAndOneLineBreak) {
 }
 
 class LoggerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/folionix-log-XXXXXX";
         ASSERT_NE(::mkdtemp(pattern), nullptr);
@@ -99,7 +103,8 @@ protected:
 
 TEST_F(LoggerTest, HeldLinesBeyondLimitAreCountedInOneNote) {
     Logger logger(LogFilter::parse("info"), quiet);
-    for (int i = 0; i < 600; ++i) log_info(logger, "line " + std::to_string(i));
+    for (int i = 0; i < 600; ++i)
+        log_info(logger, "line " + std::to_string(i));
     logger.open_log_file(dir_);
     const auto written = lines(read(dir_ / "logs" / "quib.log"));
     ASSERT_EQ(written.size(), 513u);
@@ -111,9 +116,11 @@ TEST_F(LoggerTest, HeldLinesBeyondLimitAreCountedInOneNote) {
 TEST_F(LoggerTest, FileStopsAtSizeLimitWithNote) {
     Logger logger(LogFilter::parse("info"), {200, false});
     logger.open_log_file(dir_);
-    for (int i = 0; i < 20; ++i) log_info(logger, "filler");
+    for (int i = 0; i < 20; ++i)
+        log_info(logger, "filler");
     const std::string text = read(dir_ / "logs" / "quib.log");
-    const std::string note = "log file reached 200 bytes; later records go to standard error only\n";
+    const std::string note =
+        "log file reached 200 bytes; later records go to standard error only\n";
     ASSERT_TRUE(text.ends_with(note));
     EXPECT_LE(text.size(), 200 + note.size());
     EXPECT_EQ(text.find(note), text.size() - note.size());  // written once, nothing after it
@@ -139,6 +146,36 @@ TEST_F(LoggerTest, UnopenableLogFolderKeepsLinesInMemoryOnly) {
     logger.open_log_file(dir_);  // must neither crash nor replace the file
     log_info(logger, "still fine");
     EXPECT_EQ(read(dir_ / "logs"), "a file where the folder should be");
+}
+
+}  // namespace
+}  // namespace folionix::app
+
+namespace folionix::app {
+namespace {
+
+// With no logger installed the report goes to standard error; the stack trace follows only when
+// the environment asks for one.
+TEST(PanicReport, StackTraceOnlyWhenAsked) {
+    ::unsetenv(std::string(stack_trace_variable).c_str());
+    ::testing::internal::CaptureStderr();
+    panic_report("boom");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "folionix: internal error: boom\n");
+
+    for (const char* off : {"", "0"}) {
+        ::setenv(std::string(stack_trace_variable).c_str(), off, 1);
+        ::testing::internal::CaptureStderr();
+        panic_report("boom");
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "folionix: internal error: boom\n");
+    }
+
+    ::setenv(std::string(stack_trace_variable).c_str(), "1", 1);
+    ::testing::internal::CaptureStderr();
+    panic_report("boom");
+    const std::string report = ::testing::internal::GetCapturedStderr();
+    ::unsetenv(std::string(stack_trace_variable).c_str());
+    EXPECT_TRUE(report.starts_with("folionix: internal error: boom\n")) << report;
+    EXPECT_GT(std::count(report.begin(), report.end(), '\n'), 2) << report;
 }
 
 }  // namespace
