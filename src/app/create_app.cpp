@@ -7,6 +7,7 @@
 #include "settings/option_parser.hpp"
 #include "settings/recovery_store.hpp"
 #include "settings/settings_json.hpp"
+#include "ui/window/file_pickers.hpp"
 
 namespace folionix::app {
 
@@ -56,6 +57,8 @@ std::unique_ptr<ui::App> build_app(const LaunchArgs& args,
     app->motion_probe = [state = std::uint8_t{2}]() mutable { return motion::probe_animations(state); };
     app->update_service = update_service_stub;
     app->control_path = args.control;
+    app->dialogs.picker = jobs::file_picker_from_environment();
+    app->dialogs.repaint = ui::wake_repaint(wake);
 
     if (adapter == ui::AdapterType::Cpu) app->set_status_tr(software_drawing_notice);
 
@@ -100,9 +103,10 @@ std::unique_ptr<ui::App> build_app(const LaunchArgs& args,
 }
 
 ui::AppCreator create_app(LaunchArgs args, bool& application_created,
-                          single_instance::QueueHandle queue) {
-    return [args = std::move(args), &application_created,
-            queue = std::move(queue)](ui::CreationContext& context) {
+                          single_instance::QueueHandle queue,
+                          engine::ReadableCheck readable_check) {
+    return [args = std::move(args), &application_created, queue = std::move(queue),
+            readable_check = std::move(readable_check)](ui::CreationContext& context) {
         application_created = true;
         std::optional<std::string> settings_text;
         std::optional<std::string> window_text;
@@ -110,7 +114,9 @@ ui::AppCreator create_app(LaunchArgs args, bool& application_created,
             settings_text = context.storage->settings_text();
             window_text = context.storage->get(settings::kWindowKey);
         }
-        return build_app(args, settings_text, window_text, context.adapter, queue, context.wake);
+        auto app = build_app(args, settings_text, window_text, context.adapter, queue, context.wake);
+        app->engine.readable_check = readable_check;
+        return app;
     };
 }
 

@@ -8,6 +8,7 @@
 
 #include "app/launch_args.hpp"
 #include "app/single_instance.hpp"
+#include "engine/readable_check.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/window.hpp"
 
@@ -23,9 +24,11 @@ std::unique_ptr<ui::App> build_app(const LaunchArgs& args, const std::optional<s
                                    std::function<void()> wake = {});
 
 // The creator the window calls: marks the application created, reads the storage and builds the
-// state.
+// state. `readable_check` is how the session confirms saved bytes with the page renderer; the
+// program passes the renderer's, so libraries and tests that build a window need not link it.
 ui::AppCreator create_app(LaunchArgs args, bool& application_created,
-                          single_instance::QueueHandle queue);
+                          single_instance::QueueHandle queue,
+                          engine::ReadableCheck readable_check = {});
 
 inline constexpr const char* software_drawing_notice =
     "Quib is drawing without a graphics processor, so it may be slow. Updating the graphics driver "

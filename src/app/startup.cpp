@@ -11,7 +11,7 @@
 
 namespace folionix::app {
 
-int main_routine(std::span<const std::string> arguments) {
+int main_routine(std::span<const std::string> arguments, engine::ReadableCheck readable_check) {
     Logger* logger = install_logger();
     install_panic_report();
 
@@ -37,7 +37,7 @@ int main_routine(std::span<const std::string> arguments) {
     const WindowRun run = [&](Backend backend) -> std::expected<void, WindowError> {
         auto ran = ui::run_native_window(native_options(backend == Backend::Gpu),
                                          create_app(prepared.args, application_created,
-                                                    prepared.queue));
+                                                    prepared.queue, readable_check));
         if (!ran) return std::unexpected(WindowError{ran.error().gpu_backend_failed, ran.error().text});
         return {};
     };

@@ -23,6 +23,8 @@ CORPUS = os.path.join("..", "shared", "corpus")
 TEXT_PAGE = os.path.join(CORPUS, "fonts", "type1-embedded-latex.pdf")
 ENCRYPTED = os.path.join(CORPUS, "encrypted", "R4-RC4.pdf")  # empty passwords
 PROTECTED = os.path.join(CORPUS, "encrypted", "R3-user-view-owner-master.pdf")  # opens with "view"
+# Its one password opens it with the owner's rights, so its security may be removed.
+PICKED = os.path.join(CORPUS, "encrypted", "R4-RC4-user-asdfzxcv.pdf")
 SKIPPED = 77
 WAIT = 30.0
 
@@ -219,6 +221,16 @@ def first_page_ready(driver):
     return page if page["state"].startswith("Ready") else None
 
 
+def enter_password(driver, password):
+    """Types the password into the open-password prompt and confirms it."""
+    poll("the password prompt", lambda: driver.state()["password_prompt"])
+    field = poll("the password field", lambda: password_field(driver))
+    check("value" not in field, "a password field must not report its text")
+    driver.ok("ui.focus", {"id": field["id"]})
+    check(driver.ok("ui.type", {"text": password}) == {"typed": True}, "ui.type")
+    check(driver.ok("ui.key", {"key": "Enter"}) == {"key": "Enter"}, "ui.key")
+
+
 def password_field(driver):
     """The text field inside the password window (widgets come in tree order)."""
     widgets = driver.ok("ui.inspect")["widgets"]
@@ -230,14 +242,6 @@ def password_field(driver):
                 if inner["role"] == "TextInput":
                     return inner
     return None
-
-
-def wait_for_change(driver, name, limit=5.0):
-    try:
-        return poll("the unsaved change", lambda: active_document(driver.state(), name)["dirty"],
-                    limit)
-    except Failure:
-        return False
 
 
 def settled_page(driver):
@@ -256,7 +260,7 @@ def run(program, temp):
         os.makedirs(runtime, mode=0o700)
         picker = os.path.join(temp, "picker.txt")
         with open(picker, "w") as f:
-            f.write("cancel\n")
+            f.write(os.path.abspath(PICKED) + "\n")
         env = {
             "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
             "HOME": os.path.join(temp, "home"),
@@ -317,12 +321,7 @@ def run(program, temp):
 
         # A protected document asks for its password: focus the field, type, press Enter.
         driver.ok("ui.open", {"path": os.path.abspath(PROTECTED)})
-        poll("the password prompt", lambda: driver.state()["password_prompt"])
-        field = poll("the password field", lambda: password_field(driver))
-        check("value" not in field, "a password field must not report its text")
-        driver.ok("ui.focus", {"id": field["id"]})
-        check(driver.ok("ui.type", {"text": "view"}) == {"typed": True}, "ui.type")
-        check(driver.ok("ui.key", {"key": "Enter"}) == {"key": "Enter"}, "ui.key")
+        enter_password(driver, "view")
         poll("the unlocked document",
              lambda: active_document(driver.state(), "R3-user-view-owner-master.pdf"))
 
@@ -336,20 +335,21 @@ def run(program, temp):
             check(launch.recv(16) == b"ok\n", "the listener did not accept the open request")
         poll("the launched document", lambda: active_document(driver.state(), "R4-RC4.pdf"))
 
-        # An unsaved change through the command layer: removing the document's security.
-        kind, removed = driver.call("ui.command", {"id": "protect.remove"})
-        dirty = kind == "result" and wait_for_change(driver, "R4-RC4.pdf")
-        if dirty:
-            check(driver.ok("ui.quit") == {"quitting": False, "needs_confirmation": True},
-                  "ui.quit with an unsaved change")
-            poll("the save prompt", lambda: driver.state()["save_prompt"])
-            driver.ok("ui.click", {"label": "Don't Save"})
-        else:
-            # Until the command executor carries commands out, nothing can change a document.
-            print(f"unsaved-change scenario skipped: protect.remove answered {kind} {removed!r} "
-                  "and changed nothing")
-            check(driver.ok("ui.quit") == {"quitting": True, "needs_confirmation": False},
-                  "ui.quit with nothing unsaved")
+        # File > Open through the scripted picker, then the picked file's password.
+        check(driver.ok("ui.command", {"id": "file.open"}) == {"ran": "file.open"}, "file.open")
+        enter_password(driver, "asdfzxcv")
+        picked = os.path.basename(PICKED)
+        poll("the picked document", lambda: active_document(driver.state(), picked))
+
+        # An unsaved change through the command layer: removing the document's security. Quitting
+        # then asks first, and leaving without saving ends the program.
+        check(driver.ok("ui.command", {"id": "protect.remove"}) == {"ran": "protect.remove"},
+              "protect.remove")
+        poll("the unsaved change", lambda: active_document(driver.state(), picked)["dirty"])
+        check(driver.ok("ui.quit") == {"quitting": False, "needs_confirmation": True},
+              "ui.quit with an unsaved change")
+        poll("the save prompt", lambda: driver.state()["save_prompt"])
+        driver.ok("ui.click", {"label": "Don't Save"})
         try:
             code = app.wait(timeout=WAIT)
         except subprocess.TimeoutExpired:

@@ -10,11 +10,19 @@
 #include "settings/settings_json.hpp"
 #include "ui/window/document_view.hpp"
 #include "ui/window/shortcut_keys.hpp"
+#include "ui/window/window_commands.hpp"
 
 namespace folionix::ui {
 
-App::App() : shortcuts(registry_shortcuts()), run_command(run_window_command) {}
-App::~App() = default;
+App::App() : shortcuts(registry_shortcuts()), run_command(run_window_command) {
+    dialogs.busy = jobs::make_busy_flag();
+    dialogs.queue = std::make_shared<jobs::PickerQueue<App>>();
+    dialogs.control = std::make_shared<jobs::DialogControl>();
+}
+
+// A dialog still open would otherwise keep its thread (and a dialog program) alive after the
+// window has gone; its answer could no longer be applied anyway.
+App::~App() { dialogs.control->stop(); }
 
 settings::DocumentTab* App::current_document_tab() {
     if (!active_tab || *active_tab >= tabs.size()) return nullptr;

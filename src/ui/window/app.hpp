@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/engine.hpp"
+#include "jobs/dialog_thread.hpp"
 #include "settings/app_state.hpp"
 #include "settings/app_storage.hpp"
 #include "settings/autosave.hpp"
@@ -195,8 +196,10 @@ struct App : settings::App {
     std::shared_ptr<SharedQueue<NamedFailure>> open_failures =
         std::make_shared<SharedQueue<NamedFailure>>();
     std::shared_ptr<SharedQueue<PickedFiles>> picked_files = std::make_shared<SharedQueue<PickedFiles>>();
-    std::shared_ptr<SharedQueue<std::function<void(App&)>>> picker_results =
-        std::make_shared<SharedQueue<std::function<void(App&)>>>();
+    // The file dialogs: the picker back end (chosen at creation), the busy flag that allows one
+    // dialog at a time, the queue of their answers (drained at the end of every frame) and the
+    // control that ends a dialog still open when the application goes away.
+    jobs::DialogServices<App> dialogs;
     std::optional<ExternalRequests> external_requests;
     PickedFilesHandler picked_files_handler;
     std::optional<PendingInsert> pending_insert;
@@ -207,7 +210,6 @@ struct App : settings::App {
     CommandRunner run_command;
     bool quitting = false;
     std::shared_ptr<std::atomic<bool>> unsaved_flag = std::make_shared<std::atomic<bool>>(false);
-    std::shared_ptr<std::atomic<bool>> picker_busy = std::make_shared<std::atomic<bool>>(false);
     std::optional<std::function<void(bool)>> unsaved_notifier;
     bool full_screen = false;
     bool combine_open = false;

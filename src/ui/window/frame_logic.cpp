@@ -17,7 +17,7 @@ using Pairs = std::vector<std::pair<std::string, std::string>>;
 bool opens_held(const App& app) {
     return app.dialog.is_open() || app.save_prompt || app.open_password_prompt ||
            app.permissions_prompt || app.web_link_prompt || app.mail_link_prompt ||
-           app.update_dialog_open || app.picker_busy->load();
+           app.update_dialog_open || app.dialogs.busy->load();
 }
 
 bool deferred_held(const App& app) {
@@ -208,12 +208,6 @@ void apply_picked_files(App& app) {
     }
 }
 
-void apply_picker_results(App& app) {
-    for (auto& continuation : app.picker_results->take()) {
-        if (continuation) continuation(app);
-    }
-}
-
 void App::update(FrameInput& input, WindowCommands& commands) {
     // Steps 1 and 2 (context handle, first-frame size correction) are the window's.
     bump_dialog_generation(*this);
@@ -239,7 +233,7 @@ void App::update(FrameInput& input, WindowCommands& commands) {
         if (poll) poll(*this);
     }
     apply_picked_files(*this);
-    apply_picker_results(*this);
+    drain_picker_results(*this);
 }
 
 }  // namespace folionix::ui

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ui/window/app.hpp"
+#include "ui/window/file_pickers.hpp"
 
 // The groups of steps of the frame's logic, in the order `App::update` runs them.
 namespace folionix::ui {
@@ -27,7 +28,6 @@ void apply_keyboard(App& app, FrameInput& input, WindowCommands& commands);
 void run_queued_commands(App& app, std::vector<QueuedCommand> queued);
 void poll_export(App& app, WindowCommands& commands);
 void apply_picked_files(App& app);
-void apply_picker_results(App& app);
 
 // Seconds between recovery autosaves.
 inline constexpr double autosave_interval = 60.0;

@@ -53,17 +53,4 @@ std::vector<ShortcutRow> registry_shortcuts() {
     return rows;
 }
 
-void run_window_command(App& app, std::string_view id) {
-    if (id == "view.palette") {
-        app.palette_open = !app.palette_open;
-        return;
-    }
-    // A tab with unsaved changes goes to the executor, which asks before anything is lost.
-    if (id == "file.close" && app.active_tab && !app.tab_has_unsaved_changes(*app.active_tab)) {
-        app.close_tab(*app.active_tab);
-        return;
-    }
-    app.commands_run.emplace_back(id);
-}
-
 }  // namespace folionix::ui

@@ -17,8 +17,4 @@ std::optional<int> key_from_name(std::string_view name);
 // here, so a shortcut asking for both is plain Ctrl.
 std::vector<ShortcutRow> registry_shortcuts();
 
-// Runs a registry command from the frame. Only what the window itself owns runs here (the
-// palette, closing a tab); the others are handed on to the command executor's list.
-void run_window_command(App& app, std::string_view id);
-
 }  // namespace folionix::ui

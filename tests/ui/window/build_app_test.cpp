@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include "app/create_app.hpp"
 #include "settings/app_storage.hpp"
+#include "ui/window/frame_support.hpp"
 #include "ui/window/software_adapter.hpp"
 #include "ui/window/window.hpp"
 
@@ -62,6 +65,31 @@ TEST(BuildApp, TheOtherLaunchesRequestsAreTakenOnTheFramesAndRefusedOnceTheAppIs
         EXPECT_EQ(app->pending_opens[0].name, "x.pdf");
     }
     EXPECT_FALSE(queue->offer({"/y.pdf"}));
+}
+
+TEST(CreateApp, SavedBytesAreConfirmedWithTheProgramsReadBackCheck) {
+    int checks = 0;
+    engine::ReadableCheck check = [&](const cos::SharedBuffer&, std::optional<std::string_view>,
+                                      std::uint64_t pages) -> std::expected<void, engine::ReadableFailure> {
+        ++checks;
+        return std::unexpected(engine::ReadableFailure{engine::ReadableFailure::Kind::Unreadable,
+                                                       fmt::format("{} pages seen", pages)});
+    };
+    bool created = false;
+    CreationContext context;
+    auto app = app::create_app({}, created, nullptr, check)(context);
+    ASSERT_TRUE(created);
+    auto doc = engine::Engine::open(app->engine.open_options(), "a.pdf", std::nullopt,
+                                    cos::make_buffer(testing::corpus_bytes("structure/minimal.pdf")),
+                                    std::nullopt);
+    const std::uint64_t id = app->install_document(std::move(*doc));
+    auto bytes = app->engine.write_document(id);
+    ASSERT_TRUE(bytes);
+    auto confirmed = app->engine.reopen_saved(id, *bytes);
+    ASSERT_FALSE(confirmed);
+    EXPECT_NE(confirmed.error().to_string().find("1 pages seen"), std::string::npos)
+        << confirmed.error().to_string();
+    EXPECT_EQ(checks, 1);
 }
 
 TEST(SoftwareAdapter, DriverAnswerFirstThenRendererName) {

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include <unistd.h>
+
+#include "jobs/scripted_picker.hpp"
+#include "ui/window/file_pickers.hpp"
+#include "ui/window/frame_support.hpp"
+
+namespace folionix::ui {
+namespace {
+
+using testing::step;
+
+// A picker that answers from a script file of its own.
+struct ScriptedDialogs {
+    std::filesystem::path script;
+
+    explicit ScriptedDialogs(const std::string& answers) {
+        script = std::filesystem::temp_directory_path() /
+                 ("folionix-picker-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::ofstream(script) << answers;
+    }
+    ~ScriptedDialogs() { std::filesystem::remove(script); }
+    void install(App& app) const {
+        app.dialogs.picker = std::make_shared<jobs::ScriptedPicker>(script);
+    }
+};
+
+// Runs frames until `done` holds; the dialog thread answers in its own time.
+template <typename Done>
+bool frames_until(App& app, Done done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (double t = 1; std::chrono::steady_clock::now() < deadline; t += 0.01) {
+        step(app, t);
+        if (done())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+TEST(FilePickers, FileOpenOpensEveryChosenFileInTheDialogsOrder) {
+    ScriptedDialogs dialogs("/nowhere/b.pdf\t/nowhere/a.pdf\n");
+    App app;
+    dialogs.install(app);
+    app.run_command(app, "file.open");
+    ASSERT_TRUE(frames_until(app, [&] { return app.pending_opens.size() == 2; }));
+    EXPECT_EQ(app.pending_opens[0].name, "b.pdf");
+    EXPECT_EQ(app.pending_opens[1].name, "a.pdf");
+    EXPECT_FALSE(app.dialogs.busy->load()) << "the drained answer frees the dialog slot";
+}
+
+TEST(FilePickers, OneDialogAtATimeAndAnOpenDialogEndsWithTheApplication) {
+    ScriptedDialogs dialogs("wait\n");
+    auto app = std::make_unique<App>();
+    dialogs.install(*app);
+    app->run_command(*app, "file.open");
+    ASSERT_TRUE(app->dialogs.busy->load());
+    app->run_command(*app, "file.open");
+    EXPECT_EQ(app->status, "Another file dialog is still open. Finish with it first.");
+
+    // The waiting dialog is stopped at exit; its thread then gives the flag up.
+    const jobs::BusyFlag busy = app->dialogs.busy;
+    app.reset();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (busy->load() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_FALSE(busy->load());
+}
+
+TEST(FilePickers, WithoutAPickerNothingStartsAndTheStatusSaysSo) {
+    App app;
+    app.run_command(app, "file.open");
+    EXPECT_EQ(app.status, "Couldn't show the file picker. Please try again.");
+    EXPECT_FALSE(app.dialogs.busy->load());
+}
+
+TEST(FilePickers, AnAnswerForTheShownDocumentIsDroppedOnceTheDocumentChanged) {
+    const std::string changed =
+        "The document changed while you were choosing a file, so nothing was changed.";
+    for (const bool edited : {false, true}) {
+        App app;
+        const std::uint64_t id = testing::add_modified_document(app);
+        const jobs::DocumentKey key = jobs::record_document_key(shown_document_state(app));
+        if (edited)
+            ++app.engine.find(id)->change_counter;
+        bool ran = false;
+        app.dialogs.busy->store(true);
+        app.dialogs.queue->push(
+            {key, {"/nowhere/x.pdf"}, [&](App&, jobs::PickedPaths) { ran = true; }});
+        step(app, 1);
+        EXPECT_EQ(ran, !edited);
+        EXPECT_EQ(app.status == changed, edited);
+        EXPECT_FALSE(app.dialogs.busy->load());
+    }
+}
+
+}  // namespace
+}  // namespace folionix::ui
