@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/utf8.hpp"
+
 #include <string>
 #include <string_view>
 
@@ -18,13 +20,9 @@ void append(std::string& out, char32_t code_point);
 
 // One step of decoding: the code point at `pos` (U+FFFD for an ill-formed subpart) and the number
 // of bytes it took (at least 1 while bytes remain).
-struct Step {
-    char32_t code_point;
-    std::size_t length;
-    bool valid;
-};
+using Step = base::Utf8Step;
 Step next(std::string_view bytes, std::size_t pos);
 
-inline constexpr char32_t kReplacement = 0xFFFD;
+inline constexpr char32_t kReplacement = base::kReplacementCharacter;
 
 }  // namespace folionix::cos::utf8

@@ -14,7 +14,6 @@ bool is_right_to_left(char32_t c);
 
 // UTF-8 to code points; a byte that starts no valid sequence becomes U+FFFD.
 std::u32string decode_utf8(std::string_view text);
-void append_utf8(std::string& out, char32_t c);
 std::string encode_utf8(std::u32string_view text);
 
 }  // namespace folionix::i18n

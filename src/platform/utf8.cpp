@@ -1,6 +1,6 @@
 #include "platform/utf8.hpp"
 
-#include <cstdint>
+#include "base/utf8.hpp"
 
 namespace folionix::platform {
 
@@ -18,26 +18,12 @@ std::size_t sequence_length(unsigned char lead) {
 }  // namespace
 
 bool is_valid_utf8(std::string_view bytes) {
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const auto lead = static_cast<unsigned char>(bytes[i]);
-        const std::size_t len = sequence_length(lead);
-        if (len == 0 || i + len > bytes.size()) {
+    for (std::size_t i = 0; i < bytes.size();) {
+        const base::Utf8Step step = base::next_utf8(bytes, i);
+        if (!step.valid) {
             return false;
         }
-        for (std::size_t k = 1; k < len; ++k) {
-            if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80) {
-                return false;
-            }
-        }
-        if (len >= 3) {
-            const auto second = static_cast<unsigned char>(bytes[i + 1]);
-            if (lead == 0xE0 && second < 0xA0) return false;  // overlong
-            if (lead == 0xED && second > 0x9F) return false;  // surrogate
-            if (lead == 0xF0 && second < 0x90) return false;  // overlong
-            if (lead == 0xF4 && second > 0x8F) return false;  // past U+10FFFF
-        }
-        i += len;
+        i += step.length;
     }
     return true;
 }

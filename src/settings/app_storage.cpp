@@ -1,5 +1,6 @@
 #include "settings/app_storage.hpp"
 
+#include "base/utf8.hpp"
 #include "platform/atomic_writer.hpp"
 
 #include <fmt/format.h>
@@ -13,24 +14,6 @@ namespace {
 
 void skip_blanks(std::string_view s, std::size_t& i) {
     while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r')) ++i;
-}
-
-void append_utf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xc0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3f));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xe0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-        out += static_cast<char>(0x80 | (c & 0x3f));
-    } else {
-        out += static_cast<char>(0xf0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3f));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-        out += static_cast<char>(0x80 | (c & 0x3f));
-    }
 }
 
 std::optional<std::string> read_string(std::string_view s, std::size_t& i) {
@@ -73,7 +56,7 @@ std::optional<std::string> read_string(std::string_view s, std::size_t& i) {
                     code = code * 16 + static_cast<char32_t>(d);
                 }
                 if (code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff)) return std::nullopt;
-                append_utf8(out, code);
+                base::append_utf8(out, code);
                 i = close;
                 break;
             }

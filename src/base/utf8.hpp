@@ -1,0 +1,95 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace folionix::base {
+
+inline constexpr char32_t kReplacementCharacter = 0xFFFD;
+
+// Appends the UTF-8 form of a code point; a surrogate or a value above U+10FFFF appends U+FFFD,
+// so the result is always well-formed.
+inline void append_utf8(std::string& out, char32_t c) {
+    if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
+        c = kReplacementCharacter;
+    }
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
+// One step of decoding UTF-8: the code point at a position and the number of bytes it took (at
+// least 1 while bytes remain). A maximal ill-formed subpart is one step giving U+FFFD, so a broken
+// sequence costs one replacement character and never swallows the valid bytes after it.
+struct Utf8Step {
+    char32_t code_point;
+    std::size_t length;
+    bool valid;
+};
+
+inline Utf8Step next_utf8(std::string_view bytes, std::size_t pos) {
+    const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(bytes[i]); };
+    const std::uint8_t lead = byte(pos);
+    if (lead < 0x80) {
+        return {lead, 1, true};
+    }
+    // The range allowed for the second byte depends on the lead byte; this is what rules out
+    // overlong forms, surrogates and values above U+10FFFF.
+    std::size_t count = 0;
+    std::uint8_t low = 0x80;
+    std::uint8_t high = 0xBF;
+    char32_t value = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        count = 1;
+        value = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        count = 2;
+        value = lead & 0x0F;
+        if (lead == 0xE0) {
+            low = 0xA0;
+        } else if (lead == 0xED) {
+            high = 0x9F;
+        }
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        count = 3;
+        value = lead & 0x07;
+        if (lead == 0xF0) {
+            low = 0x90;
+        } else if (lead == 0xF4) {
+            high = 0x8F;
+        }
+    } else {
+        return {kReplacementCharacter, 1, false};
+    }
+    std::size_t length = 1;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (pos + length >= bytes.size()) {
+            return {kReplacementCharacter, length, false};
+        }
+        const std::uint8_t b = byte(pos + length);
+        if (b < low || b > high) {
+            return {kReplacementCharacter, length, false};
+        }
+        value = (value << 6) | (b & 0x3F);
+        ++length;
+        low = 0x80;
+        high = 0xBF;
+    }
+    return {value, length, true};
+}
+
+}  // namespace folionix::base
