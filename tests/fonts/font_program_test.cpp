@@ -4,9 +4,8 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
-#include "cos/bulk_reading.hpp"
+#include "corpus_programs.hpp"
 
 namespace folionix::fonts {
 namespace {
@@ -34,37 +33,25 @@ TEST(CheckFontProgram, EmbeddedCorpusPrograms) {
     if (!std::filesystem::exists(kCorpus / "fonts")) {
         GTEST_SKIP() << "shared corpus not found";
     }
-    std::size_t programs = 0;
+    const std::vector<cos::Bytes> embedded = embedded_corpus_programs();
+    const std::size_t programs = embedded.size();
     std::size_t accepted = 0;
     std::size_t mapped = 0;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(kCorpus / "fonts")) {
-        std::ifstream in(entry.path(), std::ios::binary);
-        auto doc = cos::Document::open(
-            cos::make_buffer(cos::Bytes(std::istreambuf_iterator<char>(in), {})),
-            cos::PasswordCredentials{});
-        if (!doc) continue;
-        cos::for_each_object(*doc, [&](cos::ObjectId, const cos::SharedObject& object) {
-            const cos::Dictionary* dict = object->as_dict();
-            if (!dict || !dict->get("Type") || !dict->get("Type")->is_name("Font")) return true;
-            const auto program = embedded_font_program(*doc, *dict);
-            if (!program) return true;
-            ++programs;
-            if (!check_font_program(*program)) return true;
-            ++accepted;
-            EXPECT_TRUE(font_maps_text(*program, "\r\n"));  // line breaks are skipped
-            // Coverage and width agree: a mapped character has a positive advance that adds up.
-            for (std::string_view c : {"A", "a", "e", "1", "\xE2\x82\xAC"}) {
-                const auto one = font_covers_text(*program, c, 10);
-                EXPECT_EQ(one.has_value(), font_maps_text(*program, c));
-                if (one) {
-                    mapped += 1;
-                    EXPECT_GT(*one, 0.0);
-                    EXPECT_DOUBLE_EQ(*font_covers_text(*program, std::string(c) + std::string(c), 10),
-                                     2 * *one);
-                }
+    for (const cos::Bytes& program : embedded) {
+        if (!check_font_program(program)) continue;
+        ++accepted;
+        EXPECT_TRUE(font_maps_text(program, "\r\n"));  // line breaks are skipped
+        // Coverage and width agree: a mapped character has a positive advance that adds up.
+        for (std::string_view c : {"A", "a", "e", "1", "\xE2\x82\xAC"}) {
+            const auto one = font_covers_text(program, c, 10);
+            EXPECT_EQ(one.has_value(), font_maps_text(program, c));
+            if (one) {
+                mapped += 1;
+                EXPECT_GT(*one, 0.0);
+                EXPECT_DOUBLE_EQ(*font_covers_text(program, std::string(c) + std::string(c), 10),
+                                 2 * *one);
             }
-            return true;
-        });
+        }
     }
     EXPECT_GT(programs, 3u);
     EXPECT_GT(accepted, 0u);
