@@ -144,6 +144,16 @@ public:
     // The autosave pass could not store a document's snapshot: offer it again at the next pass.
     void autosave_failed(std::uint64_t id);
 
+    // Display settings of one document. Each gives true and raises the document's change counter
+    // when the document is open and the setting changed, so that its renderer is started anew;
+    // false otherwise.
+    bool set_reading_colors(std::uint64_t id, std::optional<render::ReadingColors> colors);
+    bool set_comments_hidden(std::uint64_t id, bool hidden);
+    // The layer at `index` of the document's layer list.
+    bool set_layer_visible(std::uint64_t id, std::size_t index, bool visible);
+    bool set_layer_states(std::uint64_t id, std::span<const LayerStateChange> changes,
+                          bool preserve_radio);
+
     std::int64_t now_seconds() const { return clock.now_seconds(); }
     std::string signing_time() const { return clock.signing_time(); }
 

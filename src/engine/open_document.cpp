@@ -119,6 +119,13 @@ void OpenDocument::refresh_derived() {
         return;
     }
     pages = page_list(*document);
+    // Layers already listed keep the visibility the user gave them.
+    LayerSet listed = read_layers(*document);
+    for (Layer& layer : listed.layers)
+        for (const Layer& known : layer_set.layers)
+            if (known.id == layer.id)
+                layer.visible = known.visible;
+    layer_set = std::move(listed);
     warnings = *document->warnings;
     title = document_title(*document);
     signatures = signature_fields(*document);

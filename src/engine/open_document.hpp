@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "cos/document.hpp"
+#include "render/render_settings.hpp"
 #include "engine/action_name.hpp"
 #include "engine/change_class.hpp"
 #include "engine/document_passwords.hpp"
 #include "engine/error.hpp"
+#include "engine/layers.hpp"
 #include "engine/open_error.hpp"
 #include "engine/open_options.hpp"
 #include "engine/page_info.hpp"
@@ -87,6 +89,13 @@ struct OpenDocument {
     std::optional<std::string> title;   // the information dictionary's title, trimmed
     std::vector<SignatureRecord> signatures;
 
+    // How the document is shown: its layers with the visibility chosen, the reading-mode colours
+    // and whether comments are left out. A renderer started after a change of these draws with
+    // render_settings(); each change raises the change counter.
+    LayerSet layer_set;
+    std::optional<render::ReadingColors> reading_colors;
+    bool comments_hidden = false;
+
     std::deque<UndoEntry> undo;
     std::deque<UndoEntry> redo;
     bool modified = false;
@@ -128,6 +137,10 @@ struct OpenDocument {
     Result<cos::SharedBuffer> current_bytes() const;
 
     DocumentSnapshot snapshot() const;
+
+    // What a page renderer of the document draws with: the open password of the current
+    // security, the layer visibility, the reading colours and the comments setting.
+    render::RenderSettings render_settings() const;
 
     // Fills what is read from the document (pages, warnings, title, signatures).
     void refresh_derived();
