@@ -69,8 +69,9 @@ TEST(BuildApp, TheOtherLaunchesRequestsAreTakenOnTheFramesAndRefusedOnceTheAppIs
 
 TEST(CreateApp, SavedBytesAreConfirmedWithTheProgramsReadBackCheck) {
     int checks = 0;
-    engine::ReadableCheck check = [&](const cos::SharedBuffer&, std::optional<std::string_view>,
-                                      std::uint64_t pages) -> std::expected<void, engine::ReadableFailure> {
+    engine::ReadableCheck check =
+        [&](const cos::SharedBuffer&, std::optional<std::string_view>,
+            std::uint64_t pages) -> std::expected<void, engine::ReadableFailure> {
         ++checks;
         return std::unexpected(engine::ReadableFailure{engine::ReadableFailure::Kind::Unreadable,
                                                        fmt::format("{} pages seen", pages)});
@@ -79,9 +80,9 @@ TEST(CreateApp, SavedBytesAreConfirmedWithTheProgramsReadBackCheck) {
     CreationContext context;
     auto app = app::create_app({}, created, nullptr, check)(context);
     ASSERT_TRUE(created);
-    auto doc = engine::Engine::open(app->engine.open_options(), "a.pdf", std::nullopt,
-                                    cos::make_buffer(testing::corpus_bytes("structure/minimal.pdf")),
-                                    std::nullopt);
+    auto doc = engine::Engine::open(
+        app->engine.open_options(), "a.pdf", std::nullopt,
+        cos::make_buffer(testing::corpus_bytes("structure/minimal.pdf")), std::nullopt);
     const std::uint64_t id = app->install_document(std::move(*doc));
     auto bytes = app->engine.write_document(id);
     ASSERT_TRUE(bytes);
