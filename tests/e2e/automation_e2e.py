@@ -346,6 +346,8 @@ def run(program, temp):
         check(driver.ok("ui.command", {"id": "protect.remove"}) == {"ran": "protect.remove"},
               "protect.remove")
         poll("the unsaved change", lambda: active_document(driver.state(), picked)["dirty"])
+        check(driver.state()["notice"] == "Security will be removed when you save",
+              f"notice after removing the security: {driver.state()['notice']}")
         check(driver.ok("ui.quit") == {"quitting": False, "needs_confirmation": True},
               "ui.quit with an unsaved change")
         poll("the save prompt", lambda: driver.state()["save_prompt"])
