@@ -5,7 +5,7 @@
 #include "i18n/environment.hpp"
 #include "log/log.hpp"
 #include "settings/option_parser.hpp"
-#include "settings/recovery_store.hpp"
+#include "settings/recovery_session.hpp"
 #include "settings/settings_json.hpp"
 #include "ui/window/file_pickers.hpp"
 
@@ -63,12 +63,9 @@ std::unique_ptr<ui::App> build_app(const LaunchArgs& args,
     if (adapter == ui::AdapterType::Cpu) app->set_status_tr(software_drawing_notice);
 
     if (auto dir = settings::recovery::recovery_dir()) {
-        app->recovery.emplace(ui::RecoveryState{settings::recovery::RecoveryStore(*dir), {}});
-        app->recovery->store.claim_instance();
-        const auto left = app->recovery->store.list_snapshots();
-        if (!left.empty()) {
-            log::info("folionix", "{} crash-recovery snapshots are waiting in {}", left.size(),
-                      dir->string());
+        app->recovery.emplace(ui::RecoveryState{settings::recovery::RecoveryStore(*dir), {}, {}});
+        if (settings::recovery::start_recovery(*app->recovery)) {
+            app->dialog.open(ui::Dialog::Recovery);
         }
     }
 

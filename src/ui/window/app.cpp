@@ -142,6 +142,7 @@ std::expected<std::uint64_t, std::string> App::finish_open(const std::string& na
 void App::close_tab(std::size_t tab) {
     if (tab >= tabs.size()) return;
     const std::uint64_t id = tabs[tab].document_id;
+    if (recovery) settings::recovery::discard_snapshot(*recovery, id);
     tabs.erase(tabs.begin() + static_cast<std::ptrdiff_t>(tab));
     std::erase_if(documents, [id](const settings::OpenDocument& d) { return d.id == id; });
     page_views.erase(id);

@@ -19,6 +19,7 @@
 #include "settings/app_state.hpp"
 #include "settings/app_storage.hpp"
 #include "settings/autosave.hpp"
+#include "settings/recovery_session.hpp"
 #include "ui/command_palette.hpp"
 #include "ui/ui_scale.hpp"
 #include "ui/window/frame_input.hpp"
@@ -133,11 +134,9 @@ struct Progress {
 };
 }  // namespace exports
 
-// Crash recovery of this instance: where snapshots go and what the autosave remembers.
-struct RecoveryState {
-    settings::recovery::RecoveryStore store;
-    settings::recovery::AutosaveState autosave;
-};
+// Crash recovery of this instance: where snapshots go, what the autosave remembers and what
+// earlier runs left to recover.
+using RecoveryState = settings::recovery::RecoverySession;
 
 // A command whose shortcut was pressed while text was being edited.
 struct QueuedCommand {

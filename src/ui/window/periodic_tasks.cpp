@@ -2,42 +2,19 @@
 
 #include <fmt/format.h>
 
-#include "settings/autosave.hpp"
+#include "settings/recovery_session.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/frame_steps.hpp"
 
 namespace folionix::ui {
 
-namespace {
-
-std::vector<settings::recovery::AutosaveDocument> autosave_documents(const App& app) {
-    std::vector<settings::recovery::AutosaveDocument> out;
-    for (const engine::OpenDocument& doc : app.engine.documents) {
-        settings::recovery::AutosaveDocument item;
-        item.id = doc.id;
-        item.name = doc.name;
-        item.path = doc.path;
-        item.encrypted = doc.password.has_value();
-        item.unsaved = doc.modified;
-        item.change_counter = doc.change_counter;
-        if (doc.modified) {
-            if (auto bytes = doc.current_bytes(); bytes && *bytes) item.bytes = std::move(*bytes);
-        }
-        out.push_back(std::move(item));
-    }
-    return out;
-}
-
-}  // namespace
-
 void run_periodic_tasks(App& app, FrameInput& input, WindowCommands& commands) {
     if (app.recovery) {
         if (input.time - app.last_autosave >= autosave_interval) {
             app.last_autosave = input.time;
-            settings::recovery::autosave(app.recovery->store, autosave_documents(app),
-                                         app.recovery->autosave,
-                                         static_cast<std::uint64_t>(app.engine.now_seconds()),
-                                         static_cast<std::uint64_t>(::getpid()));
+            settings::recovery::autosave_session(
+                *app.recovery, app.engine, static_cast<std::uint64_t>(app.engine.now_seconds()),
+                static_cast<std::uint64_t>(::getpid()));
         }
         // Frames run only on input: without this wake-up an idle window would never snapshot
         // the changes made in its last minute.

@@ -1,10 +1,13 @@
 #include <imgui.h>
 
 #include "i18n/lookup.hpp"
+#include "settings/recovery_session.hpp"
+#include "ui/dialog.hpp"
 #include "ui/widgets.hpp"
 #include "ui/window/drawing.hpp"
+#include "ui/window/recovery_prompt.hpp"
 
-// The two prompts the frame itself raises, drawn small until the prompt host takes them over.
+// The prompts the frame itself raises, drawn small until the prompt host takes them over.
 namespace folionix::ui {
 
 namespace {
@@ -50,6 +53,11 @@ void password_prompt(App& app) {
     const bool cancel = widgets::button(std::string(i18n::tr("Cancel")).c_str());
     widgets::end_window();
     if (cancel) {
+        // A recovered snapshot left locked goes back on offer rather than out of sight.
+        if (prompt.recovery && app.recovery) {
+            app.recovery->offered.push_back(*prompt.recovery);
+            app.dialog.open(Dialog::Recovery);
+        }
         app.open_password_prompt.reset();
         return;
     }
@@ -58,8 +66,12 @@ void password_prompt(App& app) {
     auto opened = engine::Engine::open(app.engine.open_options(), prompt.name, prompt.path,
                                        prompt.source, prompt.password);
     if (opened) {
+        const auto recovered = std::move(prompt.recovery);
         app.open_password_prompt.reset();
-        app.install_document(std::move(*opened));
+        const std::uint64_t id = app.install_document(std::move(*opened));
+        if (recovered && app.recovery) {
+            settings::recovery::register_document(*app.recovery, app.engine, id, *recovered);
+        }
         return;
     }
     if (opened.error().kind() == engine::OpenError::Kind::WrongPassword ||
@@ -76,6 +88,7 @@ void password_prompt(App& app) {
 }  // namespace
 
 void draw_prompts(App& app, WindowCommands& commands) {
+    draw_recovery_prompt(app);
     password_prompt(app);
     save_prompt(app, commands);
 }

@@ -1,7 +1,7 @@
 #include <GLFW/glfw3.h>
 
 #include "engine/engine.hpp"
-#include "settings/recovery_store.hpp"
+#include "settings/recovery_session.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/frame_steps.hpp"
 
@@ -57,11 +57,7 @@ bool FrameInput::has_exact_press(int key, std::uint8_t mods) const {
 
 void App::clear_recovery_when_all_saved() {
     if (!recovery || any_unsaved_changes()) return;
-    for (const auto& [id, key] : recovery->autosave.keys) {
-        (void)settings::recovery::remove_snapshot(recovery->store.dir(), key);
-    }
-    recovery->autosave.keys.clear();
-    recovery->autosave.snapshotted.clear();
+    settings::recovery::clear_all(*recovery);
 }
 
 void App::resolve_save_prompt(int choice, WindowCommands& commands) {
@@ -89,6 +85,7 @@ void App::resolve_save_prompt(int choice, WindowCommands& commands) {
                                 {{"name", doc->name}, {"e", saved.error().to_string()}});
                 return;
             }
+            if (recovery) settings::recovery::discard_snapshot(*recovery, doc->id);
         }
     }
     save_prompt.reset();

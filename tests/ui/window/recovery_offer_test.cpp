@@ -1,0 +1,113 @@
+// The start-up offer of what a crashed run left unsaved, and what its answers do to tabs and
+// snapshot files.
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/create_app.hpp"
+#include "frame_support.hpp"
+#include "settings/recovery_session.hpp"
+#include "settings/title_change.hpp"
+#include "ui/window/recovery_prompt.hpp"
+
+namespace folionix::ui {
+namespace {
+
+namespace fs = std::filesystem;
+
+class RecoveryOffer : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        root_ = fs::temp_directory_path() / ("folionix-offer-" + std::to_string(::getpid()));
+        fs::remove_all(root_);
+        if (const char* old = std::getenv("XDG_STATE_HOME"))
+            old_ = old;
+        ::setenv("XDG_STATE_HOME", root_.c_str(), 1);
+    }
+    void TearDown() override {
+        old_ ? ::setenv("XDG_STATE_HOME", old_->c_str(), 1) : ::unsetenv("XDG_STATE_HOME");
+        fs::remove_all(root_);
+    }
+
+    // What an ended run leaves: the snapshot of a changed document whose lock nobody holds.
+    void leave_snapshot(const std::string& title) {
+        engine::Engine engine;
+        const auto id =
+            engine.open_bytes("report.pdf", std::nullopt,
+                              cos::make_buffer(testing::corpus_bytes("structure/minimal.pdf")));
+        ASSERT_TRUE(id);
+        engine.find(*id)->path = "/docs/report.pdf";
+        ASSERT_TRUE(engine.commit(*id, "Title", settings::testing::set_title(title)));
+        settings::recovery::RecoverySession run{
+            settings::recovery::RecoveryStore(*settings::recovery::recovery_dir()), {}, {}};
+        settings::recovery::start_recovery(run);
+        ASSERT_EQ(settings::recovery::autosave_session(run, engine, 1000, 4242), 0u);
+    }
+
+    // One drawing pass of the prompt in a toolkit context without a window.
+    static void draw(App& app) {
+        ImGui::CreateContext();
+        ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr;
+        io.DisplaySize = ImVec2(1200, 800);
+        unsigned char* pixels = nullptr;
+        int w = 0, h = 0;
+        io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+        ImGui::NewFrame();
+        draw_recovery_prompt(app);
+        ImGui::Render();
+        ImGui::DestroyContext();
+    }
+
+    std::size_t snapshot_files() const {
+        std::size_t n = 0;
+        for (const auto& e : fs::directory_iterator(*settings::recovery::recovery_dir())) {
+            n += e.path().extension() == ".pdf";
+        }
+        return n;
+    }
+
+    fs::path root_;
+    std::optional<std::string> old_;
+};
+
+TEST_F(RecoveryOffer, StartOffersTheSnapshotAndRecoverOpensItUnsavedUntilItsTabCloses) {
+    leave_snapshot("Left unsaved");
+    auto app = app::build_app({}, std::nullopt, std::nullopt, std::nullopt, nullptr);
+    ASSERT_TRUE(app->recovery);
+    EXPECT_EQ(app->dialog.id, static_cast<std::uint8_t>(Dialog::Recovery));
+    ASSERT_EQ(app->recovery->offered.size(), 1u);
+    draw(*app);
+    EXPECT_EQ(app->dialog.id, static_cast<std::uint8_t>(Dialog::Recovery)) << "open until answered";
+
+    recover_offered(*app);
+    ASSERT_EQ(app->tabs.size(), 1u);
+    const engine::OpenDocument* doc = app->current_document();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->name, "report.pdf");
+    EXPECT_EQ(doc->path, "/docs/report.pdf");
+    EXPECT_EQ(doc->title, "Left unsaved");
+    EXPECT_TRUE(app->tab_has_unsaved_changes(0));
+    EXPECT_TRUE(app->recovery->offered.empty());
+    draw(*app);
+    EXPECT_FALSE(app->dialog.is_open()) << "nothing left to offer";
+    EXPECT_EQ(snapshot_files(), 1u) << "kept until the document is saved or closed";
+
+    app->close_tab(0);
+    EXPECT_EQ(snapshot_files(), 0u);
+}
+
+TEST_F(RecoveryOffer, DiscardDeletesTheOfferedSnapshots) {
+    leave_snapshot("Not wanted");
+    auto app = app::build_app({}, std::nullopt, std::nullopt, std::nullopt, nullptr);
+    ASSERT_TRUE(app->recovery);
+    discard_offered(*app);
+    EXPECT_TRUE(app->tabs.empty());
+    EXPECT_TRUE(app->recovery->offered.empty());
+    EXPECT_EQ(snapshot_files(), 0u);
+}
+
+}  // namespace
+}  // namespace folionix::ui
