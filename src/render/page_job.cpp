@@ -7,6 +7,8 @@
 
 #include <fmt/format.h>
 
+#include "base/exception_text.hpp"
+
 namespace folionix::render {
 
 namespace {
@@ -35,20 +37,7 @@ std::size_t PageJobHash::operator()(const PageJob& j) const noexcept {
 }
 
 std::string panic_message(std::exception_ptr failure) {
-    if (!failure) {
-        return "unknown panic";
-    }
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (const std::string& s) {
-        return s;
-    } catch (const char* s) {
-        return s ? std::string(s) : std::string("unknown panic");
-    } catch (...) {
-        return "unknown panic";
-    }
+    return base::exception_text(failure, "unknown panic");
 }
 
 float page_scale_limit(float width, float height) {
