@@ -6,16 +6,14 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
+#include "corpus_walk.hpp"
 #include "cos/bulk_reading.hpp"
 #include "cos/document.hpp"
 #include "fonts/pdf_font.hpp"
 
 namespace folionix::fonts {
 namespace {
-
-const std::filesystem::path kCorpus = "../shared/corpus";
 
 bool is_font_subtype(std::string_view s) {
     return s == "Type1" || s == "MMType1" || s == "TrueType" || s == "Type3" || s == "Type0";
@@ -28,21 +26,17 @@ TEST(CorpusFonts, EveryFontLoads) {
     std::size_t fonts = 0;
     std::size_t with_text = 0;
     std::size_t composite = 0;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(kCorpus)) {
-        if (entry.path().extension() != ".pdf") continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        auto bytes = cos::make_buffer(cos::Bytes(std::istreambuf_iterator<char>(in), {}));
-        auto doc = cos::Document::open(bytes, cos::PasswordCredentials{});
-        if (!doc) continue;
-        cos::for_each_object(*doc, [&](cos::ObjectId id, const cos::SharedObject& object) {
+    for_each_corpus_document(kCorpus, [&](const std::filesystem::path& path,
+                                          const cos::Document& doc) {
+        cos::for_each_object(doc, [&](cos::ObjectId id, const cos::SharedObject& object) {
             const cos::Dictionary* dict = object->as_dict();
             if (!dict || !dict->get("Type") || !dict->get("Type")->is_name("Font")) return true;
             const auto subtype = dict->get_name("Subtype");
             if (!subtype || !is_font_subtype(*subtype)) return true;
             ++fonts;
-            const auto font = load_document_font(*doc, cos::Object(id));
+            const auto font = load_document_font(doc, cos::Object(id));
             const bool broken_type0 = *subtype == "Type0" && !font;
-            EXPECT_TRUE(font || broken_type0) << entry.path() << " " << id.number;
+            EXPECT_TRUE(font || broken_type0) << path << " " << id.number;
             if (!font) return true;
             composite += font->kind == FontKind::Type0 ? 1 : 0;
             const std::string sample("\x00\x41\x20\xFF\x81\x40\x7F", 7);
@@ -52,14 +46,14 @@ TEST(CorpusFonts, EveryFontLoads) {
                 EXPECT_TRUE(std::isfinite(font->glyph_width(code.code)));
                 total += code.length;
             }
-            EXPECT_EQ(total, sample.size()) << entry.path();
+            EXPECT_EQ(total, sample.size()) << path;
             if (dict->get("ToUnicode") && !font->unicode.entries.empty() +
                                               !font->unicode.overrides.empty()) {
                 ++with_text;
             }
             return true;
         });
-    }
+    });
     std::printf("fonts %zu, composite %zu, with ToUnicode text %zu\n", fonts, composite, with_text);
     EXPECT_GT(fonts, 50u);
     EXPECT_GT(composite, 5u);

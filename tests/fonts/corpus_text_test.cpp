@@ -6,10 +6,10 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 
 #include "content/parse.hpp"
+#include "corpus_walk.hpp"
 #include "cos/document.hpp"
 #include "cos/utf8.hpp"
 #include "fonts/pdf_font.hpp"
@@ -17,8 +17,6 @@
 
 namespace folionix::fonts {
 namespace {
-
-const std::filesystem::path kCorpus = "../shared/corpus";
 
 std::string run(const std::string& command) {
     std::string out;
@@ -108,19 +106,15 @@ TEST(CorpusText, ToUnicodeAgreesWithPdftotext) {
     }
     long ours_total = 0;
     long agreed = 0;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(kCorpus)) {
-        if (entry.path().extension() != ".pdf") continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        auto bytes = cos::make_buffer(cos::Bytes(std::istreambuf_iterator<char>(in), {}));
-        auto doc = cos::Document::open(bytes, cos::PasswordCredentials{});
-        if (!doc) continue;
-        const auto pages = pages::catalog_pages(*doc);
+    for_each_corpus_document(kCorpus, [&](const std::filesystem::path& path,
+                                          const cos::Document& doc) {
+        const auto pages = pages::catalog_pages(doc);
         for (std::size_t i = 0; i < pages.size() && i < 5; ++i) {
             std::string ours;
-            if (!page_text(*doc, pages[i].dict, ours) || ours.empty()) continue;
+            if (!page_text(doc, pages[i].dict, ours) || ours.empty()) continue;
             const std::string theirs =
                 run("pdftotext -q -f " + std::to_string(i + 1) + " -l " + std::to_string(i + 1) +
-                    " '" + entry.path().string() + "' - 2>/dev/null");
+                    " '" + path.string() + "' - 2>/dev/null");
             std::map<char32_t, long> a, b;
             count_chars(ours, a);
             count_chars(theirs, b);
@@ -129,7 +123,7 @@ TEST(CorpusText, ToUnicodeAgreesWithPdftotext) {
                 agreed += std::min(n, b.count(c) ? b[c] : 0L);
             }
         }
-    }
+    });
     ASSERT_GT(ours_total, 1000);
     const double rate = static_cast<double>(agreed) / static_cast<double>(ours_total);
     std::printf("ToUnicode agreement with pdftotext: %ld of %ld characters (%.1f%%)\n", agreed,

@@ -10,8 +10,6 @@
 namespace folionix::fonts {
 namespace {
 
-const std::filesystem::path kCorpus = "../shared/corpus";
-
 TEST(CheckFontProgram, RefusesWhatIsNoSingleStaticFace) {
     const std::pair<cos::Bytes, std::string> cases[] = {
         {cos::Bytes{}, "the font program is not a TrueType or OpenType font"},
