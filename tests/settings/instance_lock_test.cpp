@@ -10,30 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "log/log.hpp"
+#include "settings/warning_log.hpp"
 
 using namespace folionix;
 using namespace folionix::settings::recovery;
 namespace fs = std::filesystem;
+using folionix::settings::testing::warnings;
 
 namespace {
-
-struct WarningLog : log::Logger {
-    bool enabled(log::Level, std::string_view) const override { return true; }
-    void log(const log::Record& r) override { lines.emplace_back(r.message); }
-    std::vector<std::string> lines;
-};
-
-WarningLog& warnings() {
-    static WarningLog logger;
-    static const bool installed = [] {
-        log::set_logger(&logger);
-        log::set_max_level(log::LevelFilter::Warn);
-        return true;
-    }();
-    (void)installed;
-    return logger;
-}
 
 // True when some other open file holds an exclusive lock on the file.
 bool locked_elsewhere(const fs::path& path) {

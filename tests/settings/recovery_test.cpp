@@ -1,5 +1,6 @@
 #include "settings/autosave.hpp"
 #include "settings/recovery_store.hpp"
+#include "settings/warning_log.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 
 using namespace folionix::settings::recovery;
@@ -16,11 +18,12 @@ namespace fs = std::filesystem;
 namespace {
 
 class Recovery : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
                ("folionix-recovery-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name()) / "Recovery";
+                ::testing::UnitTest::GetInstance()->current_test_info()->name()) /
+               "Recovery";
         fs::remove_all(dir_.parent_path());
     }
     void TearDown() override { fs::remove_all(dir_.parent_path()); }
@@ -33,7 +36,8 @@ protected:
     fs::path dir_;
 };
 
-RecoveryMeta meta(std::string key, std::uint64_t saved_at, std::optional<std::string> instance = {}) {
+RecoveryMeta meta(std::string key, std::uint64_t saved_at,
+                  std::optional<std::string> instance = {}) {
     return {std::move(key), "doc.pdf", "/home/a/doc.pdf", saved_at, false, std::move(instance)};
 }
 
@@ -50,21 +54,24 @@ TEST(RecoveryDir, PortableWinsThenStateFolderElseOff) {
 TEST(RecoveryMetaForm, WrittenLayoutAndStrictReading) {
     RecoveryMeta m{"1-2-3", "a \"b\".pdf", std::nullopt, 42, true, "instance-2-0.lock"};
     const auto text = meta_to_text(m);
-    EXPECT_EQ(text,
-              "{\n  \"key\": \"1-2-3\",\n  \"name\": \"a \\\"b\\\".pdf\",\n  \"path\": null,\n"
-              "  \"saved_at\": 42,\n  \"encrypted\": true,\n  \"instance\": \"instance-2-0.lock\"\n}");
+    EXPECT_EQ(
+        text,
+        "{\n  \"key\": \"1-2-3\",\n  \"name\": \"a \\\"b\\\".pdf\",\n  \"path\": null,\n"
+        "  \"saved_at\": 42,\n  \"encrypted\": true,\n  \"instance\": \"instance-2-0.lock\"\n}");
     EXPECT_EQ(*meta_from_text(text), m);
-    auto minimal = meta_from_text(R"({"key": "k", "name": "n", "saved_at": 1, "encrypted": false, "x": 1})");
+    auto minimal =
+        meta_from_text(R"({"key": "k", "name": "n", "saved_at": 1, "encrypted": false, "x": 1})");
     ASSERT_TRUE(minimal);
     EXPECT_EQ(minimal->path, std::nullopt);
     EXPECT_EQ(minimal->instance, std::nullopt);
     EXPECT_TRUE(meta_from_text(R"(["k", "n", null, 1, false, null])"));
-    for (const char* bad : {R"({"key": "k", "name": "n", "encrypted": false})",
-                            R"({"key": "k", "name": "n", "saved_at": -1, "encrypted": false})",
-                            R"({"key": "k", "name": "n", "saved_at": 1.5, "encrypted": false})",
-                            R"({"key": "k", "name": "n", "saved_at": "1", "encrypted": false})",
-                            R"({"key": "k", "key": "k", "name": "n", "saved_at": 1, "encrypted": false})",
-                            R"({"key": "k", "name": "n", "saved_at": 1, "encrypted": 0})", "[]", "{} {}"}) {
+    for (const char* bad :
+         {R"({"key": "k", "name": "n", "encrypted": false})",
+          R"({"key": "k", "name": "n", "saved_at": -1, "encrypted": false})",
+          R"({"key": "k", "name": "n", "saved_at": 1.5, "encrypted": false})",
+          R"({"key": "k", "name": "n", "saved_at": "1", "encrypted": false})",
+          R"({"key": "k", "key": "k", "name": "n", "saved_at": 1, "encrypted": false})",
+          R"({"key": "k", "name": "n", "saved_at": 1, "encrypted": 0})", "[]", "{} {}"}) {
         EXPECT_FALSE(meta_from_text(bad)) << bad;
     }
 }
@@ -119,7 +126,8 @@ TEST_F(Recovery, ListingSkipsWhatIsNoSnapshotAndFallsBackToThePdf) {
         EXPECT_FALSE(e.encrypted);
         EXPECT_GT(e.saved_at, 1'600'000'000u);  // the file's own time
     }
-    EXPECT_EQ(fs::file_size(dir_ / "9-1-1.json"), meta_to_text(meta("other", 9)).size());  // untouched
+    EXPECT_EQ(fs::file_size(dir_ / "9-1-1.json"),
+              meta_to_text(meta("other", 9)).size());  // untouched
 }
 
 TEST_F(Recovery, EnsureMetadataWritesOnlyWhenMissingOrForeign) {
@@ -138,8 +146,10 @@ TEST_F(Recovery, EnsureMetadataWritesOnlyWhenMissingOrForeign) {
 TEST_F(Recovery, InstanceNamesThatAreNoPlainLockFileAreOffered) {
     RecoveryStore store(dir_);
     store.claim_instance();
-    for (auto [key, instance] : {std::pair{"1-1-1", "../instance-1-0.lock"}, {"2-1-1", "instance-1-0.lck"},
-                                 {"3-1-1", "instance-9-9.lock"}, {"4-1-1", "instance-a/b.lock"}}) {
+    for (auto [key, instance] : {std::pair{"1-1-1", "../instance-1-0.lock"},
+                                 {"2-1-1", "instance-1-0.lck"},
+                                 {"3-1-1", "instance-9-9.lock"},
+                                 {"4-1-1", "instance-a/b.lock"}}) {
         ASSERT_TRUE(store.write_snapshot(meta(key, 1, instance), kBytes));
     }
     EXPECT_EQ(store.list_snapshots().size(), 4u);
@@ -156,8 +166,9 @@ TEST_F(Recovery, SnapshotOfAKilledInstanceIsOfferedAndItsStaleLockRemoved) {
     if (child == 0) {
         RecoveryStore store(dir_);
         const auto* claim = store.claim_instance();
-        RecoveryMeta m{"50-7-1", "Changed.pdf", "/docs/Changed.pdf", 50, true,
-                       claim ? std::optional(claim->name()) : std::nullopt};
+        RecoveryMeta m{
+            "50-7-1", "Changed.pdf", "/docs/Changed.pdf",
+            50,       true,          claim ? std::optional(claim->name()) : std::nullopt};
         const bool ok = claim && store.write_snapshot(m, kBytes);
         const char c = ok ? '1' : '0';
         (void)!::write(ready[1], &c, 1);
@@ -190,7 +201,6 @@ TEST_F(Recovery, SnapshotOfAKilledInstanceIsOfferedAndItsStaleLockRemoved) {
     EXPECT_TRUE(fs::exists(next.claim()->path()));
 }
 
-
 TEST_F(Recovery, AutosaveRetriesAFailedWriteAndSkipsUnchangedDocuments) {
     RecoveryStore store(dir_);
     store.claim_instance();
@@ -206,7 +216,7 @@ TEST_F(Recovery, AutosaveRetriesAFailedWriteAndSkipsUnchangedDocuments) {
 
     EXPECT_EQ(autosave(store, docs, state, 1060, 77), 0u);  // retried without a new change
     ASSERT_TRUE(fs::exists(dir_ / "1000-77-1.pdf"));        // the key made at the first try
-    EXPECT_FALSE(fs::exists(dir_ / "1000-77-2.pdf"));        // no unsaved changes: no snapshot
+    EXPECT_FALSE(fs::exists(dir_ / "1000-77-2.pdf"));       // no unsaved changes: no snapshot
     const auto listed = store.list_snapshots();
     ASSERT_EQ(listed.size(), 1u);
     EXPECT_TRUE(listed[0].encrypted);
@@ -218,4 +228,29 @@ TEST_F(Recovery, AutosaveRetriesAFailedWriteAndSkipsUnchangedDocuments) {
     docs[0].change_counter = 4;
     EXPECT_EQ(autosave(store, docs, state, 1180, 77), 0u);
     EXPECT_TRUE(fs::exists(dir_ / "1000-77-1.pdf"));
+}
+
+// A snapshot whose metadata is missing or names another key is still offered, with one warning
+// each that says why; a PDF that can't be replaced leaves the previous metadata as it was.
+TEST_F(Recovery, MetadataProblemsAreWarnedOnceAndAFailedWriteKeepsTheOldMetadata) {
+    using folionix::settings::testing::warnings;
+    RecoveryStore store(dir_);
+    put("1-1-1.pdf", "%PDF");
+    put("2-1-1.pdf", "%PDF");
+    put("2-1-1.json", meta_to_text(meta("9-9-9", 2)));
+    warnings().lines.clear();
+    EXPECT_EQ(store.list_snapshots().size(), 2u);
+    ASSERT_EQ(warnings().lines.size(), 2u);
+    std::sort(warnings().lines.begin(), warnings().lines.end());
+    EXPECT_TRUE(warnings().lines[0].starts_with(
+        "recovering snapshot without metadata: " + (dir_ / "1-1-1.pdf").string() + ": "));
+    EXPECT_EQ(warnings().lines[1], "recovering snapshot without metadata: " +
+                                       (dir_ / "2-1-1.pdf").string() + ": snapshot key mismatch");
+
+    ASSERT_TRUE(store.write_snapshot(meta("3-1-1", 3), kBytes));
+    fs::remove(dir_ / "3-1-1.pdf");
+    fs::create_directories(dir_ / "3-1-1.pdf" / "in-the-way");  // the PDF can't be replaced
+    EXPECT_FALSE(store.write_snapshot(meta("3-1-1", 4), kBytes));
+    std::ifstream in(dir_ / "3-1-1.json");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), meta_to_text(meta("3-1-1", 3)));
 }
