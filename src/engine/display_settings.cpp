@@ -1,6 +1,7 @@
 // The settings a document is shown with, apart from its content.
 #include <memory>
 
+#include "base/try.hpp"
 #include "engine/engine.hpp"
 
 namespace folionix::engine {
@@ -28,6 +29,15 @@ render::RenderSettings OpenDocument::render_settings() const {
     settings.reading_colors = reading_colors;
     settings.hide_comments = comments_hidden;
     return settings;
+}
+
+Result<render::PdfContext> OpenDocument::render_context(
+    std::shared_ptr<render::PageEngine> engine) const {
+    const cos::SharedBuffer bytes = FOLIONIX_TRY(current_bytes());
+    // The page engine keeps its own handle on the bytes.
+    auto copy = std::make_shared<const std::vector<std::uint8_t>>(bytes->bytes().begin(),
+                                                                  bytes->bytes().end());
+    return render::PdfContext(std::move(engine), std::move(copy), render_settings());
 }
 
 bool Engine::set_reading_colors(std::uint64_t id, std::optional<render::ReadingColors> colors) {

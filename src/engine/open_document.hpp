@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cos/document.hpp"
+#include "render/pdf_context.hpp"
 #include "render/render_settings.hpp"
 #include "engine/action_name.hpp"
 #include "engine/change_class.hpp"
@@ -141,6 +142,9 @@ struct OpenDocument {
     // What a page renderer of the document draws with: the open password of the current
     // security, the layer visibility, the reading colours and the comments setting.
     render::RenderSettings render_settings() const;
+    // A context for rendering the document's pages on the calling thread: the current state,
+    // drawn with the display settings, by the given page engine.
+    Result<render::PdfContext> render_context(std::shared_ptr<render::PageEngine> engine) const;
 
     // Fills what is read from the document (pages, warnings, title, signatures).
     void refresh_derived();
