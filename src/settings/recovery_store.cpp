@@ -28,15 +28,17 @@ std::filesystem::path file_of(const std::filesystem::path& dir, std::string_view
     return dir / (std::string(key) + std::string(ext));
 }
 
-platform::Result<std::string> read_whole(const std::filesystem::path& path, std::uintmax_t cap) {
+// Reads into the container the caller keeps, so a snapshot is never held twice in memory.
+template <typename Bytes>
+platform::Result<Bytes> read_whole(const std::filesystem::path& path, std::uintmax_t cap) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::unexpected(platform::Error::from_errno(errno ? errno : ENOENT));
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
     if (ec) return std::unexpected(platform::Error::from_errno(ec.value()));
     if (size > cap) return std::unexpected(platform::Error::from_errno(EFBIG));
-    std::string data(static_cast<std::size_t>(size), '\0');
-    in.read(data.data(), static_cast<std::streamsize>(size));
+    Bytes data(static_cast<std::size_t>(size), 0);
+    in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(size));
     if (!in) return std::unexpected(platform::Error::from_errno(EIO));
     return data;
 }
@@ -106,7 +108,7 @@ platform::Result<void> RecoveryStore::write_snapshot(const RecoveryMeta& meta,
 
 void RecoveryStore::ensure_metadata(const RecoveryMeta& meta) const {
     const auto path = file_of(dir_, meta.key, ".json");
-    if (auto text = read_whole(path, kMaxMetaBytes)) {
+    if (auto text = read_whole<std::string>(path, kMaxMetaBytes)) {
         if (auto stored = meta_from_text(*text); stored && stored->key == meta.key) return;
     }
     if (auto r = write_private(path, meta_to_text(meta)); !r) {
@@ -129,7 +131,8 @@ std::vector<RecoveryMeta> RecoveryStore::list_snapshots() const {
         const std::string stem = file.substr(0, file.size() - 4);
         if (!valid_utf8(stem)) continue;
         std::string why;
-        if (auto text = read_whole(file_of(dir_, stem, ".json"), kMaxMetaBytes); !text) {
+        auto text = read_whole<std::string>(file_of(dir_, stem, ".json"), kMaxMetaBytes);
+        if (!text) {
             why = text.error().to_string();
         } else if (auto meta = meta_from_text(*text); !meta) {
             why = meta.error().to_string();
@@ -152,9 +155,7 @@ std::vector<RecoveryMeta> RecoveryStore::list_snapshots() const {
 
 platform::Result<std::vector<std::uint8_t>> read_snapshot(const std::filesystem::path& dir,
                                                           std::string_view key) {
-    auto text = read_whole(file_of(dir, key, ".pdf"), kMaxSnapshotBytes);
-    if (!text) return std::unexpected(text.error());
-    return std::vector<std::uint8_t>(text->begin(), text->end());
+    return read_whole<std::vector<std::uint8_t>>(file_of(dir, key, ".pdf"), kMaxSnapshotBytes);
 }
 
 platform::Result<void> remove_snapshot(const std::filesystem::path& dir, std::string_view key) {
