@@ -15,6 +15,7 @@
 
 #include "app/panic_report.hpp"
 #include "app/text.hpp"
+#include "base/json_nesting.hpp"
 #include "log/log.hpp"
 #include "platform/error.hpp"
 #include "platform/folders.hpp"
@@ -209,25 +210,6 @@ std::expected<void, std::string> handle(int fd, SharedQueue& queue) {
     }
 }
 
-bool nested_too_deep(std::string_view text) {
-    int depth = 0;
-    bool in_string = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (in_string) {
-            if (c == '\\') ++i;
-            else if (c == '"') in_string = false;
-        } else if (c == '"') {
-            in_string = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > max_request_nesting) return true;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return false;
-}
-
 }  // namespace
 
 void SharedQueue::attach_consumer(Wake wake) {
@@ -354,7 +336,7 @@ std::expected<std::vector<std::string>, std::string> parse_open_request(std::str
     while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) {
         line.remove_suffix(1);
     }
-    if (nested_too_deep(line)) {
+    if (base::json_nesting_exceeds(line, max_request_nesting)) {
         return std::unexpected(not_open);
     }
     const auto json = nlohmann::json::parse(line, nullptr, false);

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <thread>
 
+#include "base/json_nesting.hpp"
 #include "log/log.hpp"
 #include "platform/error.hpp"
 #include "platform/thread_name.hpp"
@@ -82,31 +83,8 @@ std::expected<void, std::string> clear_stale(const fs::path& path, const sockadd
     return {};
 }
 
-// Deep nesting costs stack in the reader and in the values built from it; requests are shallow.
+// Requests are shallow; anything nested deeper is refused before parsing.
 constexpr int max_request_nesting = 128;
-
-bool nested_too_deep(std::string_view text) {
-    int depth = 0;
-    bool in_string = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (in_string) {
-            if (c == '\\') {
-                ++i;
-            } else if (c == '"') {
-                in_string = false;
-            }
-        } else if (c == '"') {
-            in_string = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > max_request_nesting)
-                return true;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return false;
-}
 
 bool send_all(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -304,7 +282,7 @@ std::optional<fs::path> socket_path(const std::optional<std::string>& control_va
 }
 
 std::expected<ParsedRequest, std::string> parse_request_line(std::string_view line) {
-    if (nested_too_deep(line)) {
+    if (base::json_nesting_exceeds(line, max_request_nesting)) {
         return std::unexpected(
             reply_line(nullptr, std::unexpected(std::string("the request nests too deeply"))));
     }
