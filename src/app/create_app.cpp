@@ -6,6 +6,7 @@
 #include "log/log.hpp"
 #include "settings/option_parser.hpp"
 #include "settings/recovery_session.hpp"
+#include "settings/recovery_store.hpp"
 #include "settings/settings_json.hpp"
 #include "ui/window/file_pickers.hpp"
 
@@ -36,6 +37,15 @@ void reopen_last_session(ui::App& app, const std::vector<std::string>& launch_fi
     }
 }
 
+// The open worker reads autosaved snapshots through the recovery store, which it cannot see.
+std::expected<cos::Bytes, std::string> read_recovery_snapshot(const std::filesystem::path& folder,
+                                                              std::string_view key) {
+    auto bytes = settings::recovery::read_snapshot(folder, key);
+    if (!bytes)
+        return std::unexpected(bytes.error().to_string());
+    return std::move(*bytes);
+}
+
 }  // namespace
 
 std::unique_ptr<ui::App> build_app(const LaunchArgs& args,
@@ -59,6 +69,7 @@ std::unique_ptr<ui::App> build_app(const LaunchArgs& args,
     app->control_path = args.control;
     app->dialogs.picker = jobs::file_picker_from_environment();
     app->dialogs.repaint = ui::wake_repaint(wake);
+    app->open_worker = std::make_unique<jobs::open_worker::Worker>(read_recovery_snapshot);
 
     if (adapter == ui::AdapterType::Cpu) app->set_status_tr(software_drawing_notice);
 

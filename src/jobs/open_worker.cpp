@@ -129,7 +129,9 @@ Reply handle(const Shared& shared, Request& request) {
             return reply;
         }
         // PDF or unknown: damaged files and wrong names still reach the parser and its repair.
+        // The bytes ride along so a password prompt can retry without reading the file again.
         reply.kind = ReplyKind::Opened;
+        reply.bytes = bytes;
         reply.opened = open_guarded(request.options, request.name, request.path_text,
                                     std::move(bytes), engine::view_of(request.password));
         return reply;

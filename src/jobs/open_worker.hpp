@@ -56,7 +56,7 @@ using Source = std::variant<FromFile, FromLink, FromRecovery, FromBytes>;
 // The reply kinds, numbered as the interface handles them.
 enum class ReplyKind : std::uint8_t {
     Convert = 0,        // an image or a text file: `bytes` to turn into a new PDF
-    Opened = 1,         // the open operation ran: `opened` holds its result
+    Opened = 1,         // the open operation ran: `opened` holds its result, `bytes` its input
     ReadFailed = 2,     // `error`: reading the file failed
     LinkFailed = 3,     // `error`: reading the linked file failed
     RecoverFailed = 4,  // `error`: reading the recovery snapshot failed

@@ -1,7 +1,6 @@
 #include "ui/window/app.hpp"
 
-#include <fstream>
-#include <thread>
+#include <filesystem>
 
 #include "i18n/language.hpp"
 #include "i18n/lookup.hpp"
@@ -9,6 +8,7 @@
 #include "log/log.hpp"
 #include "settings/settings_json.hpp"
 #include "ui/window/document_view.hpp"
+#include "ui/window/open_submit.hpp"
 #include "ui/window/shortcut_keys.hpp"
 #include "ui/window/window_commands.hpp"
 
@@ -22,7 +22,13 @@ App::App() : shortcuts(registry_shortcuts()), run_command(run_window_command) {
 
 // A dialog still open would otherwise keep its thread (and a dialog program) alive after the
 // window has gone; its answer could no longer be applied anyway.
-App::~App() { dialogs.control->stop(); }
+App::~App() {
+    dialogs.control->stop();
+    // The worker holds nothing of the state, only its queue; stopping drops what is still
+    // queued so nothing is opened for a window that is gone.
+    if (open_worker)
+        open_worker->stop();
+}
 
 settings::DocumentTab* App::current_document_tab() {
     if (!active_tab || *active_tab >= tabs.size()) return nullptr;
@@ -74,44 +80,18 @@ std::string file_name_of(const std::string& path) {
     return name.empty() ? path : name;
 }
 
-// Reads and parses one file off the interface thread and answers on the request's channel.
-void open_in_background(jobs::Sender<OpenReply> reply, std::uint64_t request, std::string name,
-                        std::string path, engine::OpenOptions options, std::function<void()> wake) {
-    std::thread([reply = std::move(reply), request, name = std::move(name), path = std::move(path),
-                 options = std::move(options), wake = std::move(wake)]() mutable {
-        OpenReply answer;
-        answer.request = request;
-        std::ifstream in(path, std::ios::binary);
-        std::error_code ec;
-        if (!in || std::filesystem::is_directory(path, ec)) {
-            answer.kind = OpenReply::Kind::ReadFailed;
-            answer.text = std::filesystem::is_directory(path, ec) ? "it is a folder"
-                                                                  : std::strerror(errno);
-        } else {
-            std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                            std::istreambuf_iterator<char>());
-            answer.kind = OpenReply::Kind::Opened;
-            answer.bytes = cos::make_buffer(std::move(bytes));
-            answer.document =
-                engine::Engine::open(options, name, path, answer.bytes, std::nullopt);
-        }
-        reply.send(std::move(answer));
-        if (wake) wake();
-    }).detach();
-}
-
 }  // namespace
 
 void App::open_path(const std::string& path) {
-    auto [sender, receiver] = jobs::make_channel<OpenReply>();
-    PendingOpen pending(std::move(receiver));
-    pending.name = file_name_of(path);
-    pending.path = path;
-    pending.request = ++next_request;
-    pending.show_panel = true;
-    open_in_background(std::move(sender), pending.request, pending.name, path,
-                       engine.open_options(), wake);
-    pending_opens.push_back(std::move(pending));
+    OpenRequest request;
+    request.submission.name = file_name_of(path);
+    request.submission.path_text = path;
+    request.submission.source = jobs::open_worker::FromFile{path};
+    request.show_panel = true;
+    const std::string name = request.submission.name;
+    if (auto queued = submit_open(*this, std::move(request)); !queued) {
+        set_status_with("Couldn't open {name}: {e}", {{"name", name}, {"e", queued.error()}});
+    }
 }
 
 std::uint64_t App::install_document(engine::OpenDocument document) {

@@ -16,6 +16,7 @@
 
 #include "engine/engine.hpp"
 #include "jobs/dialog_thread.hpp"
+#include "jobs/open_worker.hpp"
 #include "settings/app_state.hpp"
 #include "settings/app_storage.hpp"
 #include "settings/autosave.hpp"
@@ -188,7 +189,12 @@ struct App : settings::App {
 
     // Documents arriving.
     std::vector<PendingOpen> pending_opens;
-    std::uint64_t next_request = 0;
+    std::uint64_t next_request = 0;  // the last request number handed out
+    // Reads and parses documents off the interface thread, one at a time in request order. No
+    // thread exists until the first document is handed to it; the application stops it when it
+    // goes away, and requests still queued then are dropped unanswered.
+    std::unique_ptr<jobs::open_worker::Worker> open_worker =
+        std::make_unique<jobs::open_worker::Worker>();
     std::shared_ptr<SharedQueue<NamedBytes>> new_documents = std::make_shared<SharedQueue<NamedBytes>>();
     std::shared_ptr<SharedQueue<NamedBytes>> deferred_documents =
         std::make_shared<SharedQueue<NamedBytes>>();
@@ -294,7 +300,8 @@ struct App : settings::App {
     bool any_unsaved_changes() const;
     std::optional<std::string> tab_title(std::size_t tab) const;
 
-    // Opens a file in the background; its answer arrives in `pending_opens`.
+    // Hands a file to the open worker; its answer arrives in `pending_opens`. A refusal (too many
+    // documents waiting, worker stopped) goes to the status line.
     void open_path(const std::string& path);
     // Opens bytes at once on this thread and shows them in a new tab.
     std::expected<std::uint64_t, std::string> finish_open(const std::string& name,

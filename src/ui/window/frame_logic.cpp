@@ -7,6 +7,7 @@
 #include "ui/window/app.hpp"
 #include "ui/window/automation_hooks.hpp"
 #include "ui/window/frame_steps.hpp"
+#include "ui/window/open_submit.hpp"
 
 namespace folionix::ui {
 
@@ -34,14 +35,14 @@ bool has_properties_arg(std::uint8_t id) {
 
 void apply_reply(App& app, PendingOpen& open, OpenReply& reply) {
     switch (reply.kind) {
-    case OpenReply::Kind::Converted:
+    case OpenReplyKind::Convert:
         // Image and text conversion belongs to the file actions; until they exist, a converted
         // answer opens nothing.
         return;
-    case OpenReply::Kind::Opened: {
-        if (!reply.document) return;
-        if (*reply.document) {
-            engine::OpenDocument doc = std::move(**reply.document);
+    case OpenReplyKind::Opened: {
+        if (!reply.opened) return;
+        if (*reply.opened) {
+            engine::OpenDocument doc = std::move(**reply.opened);
             doc.path = open.path;
             const std::uint64_t id = app.install_document(std::move(doc));
             if (open.destination) {
@@ -52,7 +53,7 @@ void apply_reply(App& app, PendingOpen& open, OpenReply& reply) {
             if (open.then_command && app.run_command) app.run_command(app, *open.then_command);
             return;
         }
-        const engine::OpenError& error = reply.document->error();
+        const engine::OpenError& error = reply.opened->error();
         if (error.kind() == engine::OpenError::Kind::PasswordRequired ||
             error.kind() == engine::OpenError::Kind::WrongPassword) {
             PasswordPrompt prompt;
@@ -73,18 +74,18 @@ void apply_reply(App& app, PendingOpen& open, OpenReply& reply) {
         app.set_status_with("Couldn't open {name}: {e}", Pairs{{"name", open.name}, {"e", error.to_string()}});
         return;
     }
-    case OpenReply::Kind::ReadFailed:
-        app.set_status_with("Couldn't read {name}: {e}", Pairs{{"name", open.name}, {"e", reply.text}});
+    case OpenReplyKind::ReadFailed:
+        app.set_status_with("Couldn't read {name}: {e}", Pairs{{"name", open.name}, {"e", reply.error}});
         return;
-    case OpenReply::Kind::LinkFailed:
-        app.set_status_with("Couldn't follow linked PDF: {reason}", Pairs{{"reason", reply.text}});
+    case OpenReplyKind::LinkFailed:
+        app.set_status_with("Couldn't follow linked PDF: {reason}", Pairs{{"reason", reply.error}});
         return;
-    case OpenReply::Kind::RecoverFailed:
-        app.set_status_with("Couldn't recover {name}: {e}", Pairs{{"name", open.name}, {"e", reply.text}});
+    case OpenReplyKind::RecoverFailed:
+        app.set_status_with("Couldn't recover {name}: {e}", Pairs{{"name", open.name}, {"e", reply.error}});
         return;
-    case OpenReply::Kind::OpenFailed:
+    case OpenReplyKind::WorkerFailed:
         app.set_status_with("Couldn't open {name}: {reason}",
-                            Pairs{{"name", open.name}, {"reason", reply.text}});
+                            Pairs{{"name", open.name}, {"reason", reply.error}});
         return;
     }
 }
@@ -131,7 +132,7 @@ void apply_pending_opens(App& app) {
             }
             continue;
         }
-        if (reply->request != open.request) {
+        if (reply->id != open.request) {
             remaining.push_back(std::move(open));
             continue;
         }
@@ -200,6 +201,7 @@ void App::update(FrameInput& input, WindowCommands& commands) {
     // Steps 1 and 2 (context handle, first-frame size correction) are the window's.
     bump_dialog_generation(*this);
     install_language(settings.language);
+    refresh_open_notifier(*this);
     apply_pending_opens(*this);
     apply_appearance(*this, input, commands);
     apply_pending_insert(*this, input, commands);

@@ -9,21 +9,14 @@
 #include "engine/open_document.hpp"
 #include "engine/open_error.hpp"
 #include "jobs/channel.hpp"
+#include "jobs/open_worker.hpp"
 #include "settings/recovery_meta.hpp"
 
 namespace folionix::ui {
 
 // The open worker's answer to one request.
-struct OpenReply {
-    enum class Kind : std::uint8_t { Converted, Opened, ReadFailed, LinkFailed, RecoverFailed,
-                                     OpenFailed };
-    Kind kind = Kind::OpenFailed;
-    std::uint64_t request = 0;
-    cos::SharedBuffer bytes;  // Converted, Opened
-    // Opened: the parsed document or why it did not open.
-    std::optional<std::expected<engine::OpenDocument, engine::OpenError>> document;
-    std::string text;  // the failure text of the other kinds
-};
+using OpenReply = jobs::open_worker::Reply;
+using OpenReplyKind = jobs::open_worker::ReplyKind;
 
 // A destination to show once a linked document is open; kinds 10 and above carry a text.
 struct LinkDestination {

@@ -37,10 +37,10 @@ inline FakeOpen add_pending_open(App& app, const std::string& name) {
 inline OpenReply opened_reply(App& app, std::uint64_t request, const std::string& name,
                               const std::vector<std::uint8_t>& bytes) {
     OpenReply reply;
-    reply.kind = OpenReply::Kind::Opened;
-    reply.request = request;
+    reply.kind = OpenReplyKind::Opened;
+    reply.id = request;
     reply.bytes = cos::make_buffer(bytes);
-    reply.document = engine::Engine::open(app.engine.open_options(), name, std::nullopt, reply.bytes,
+    reply.opened = engine::Engine::open(app.engine.open_options(), name, std::nullopt, reply.bytes,
                                           std::nullopt);
     return reply;
 }

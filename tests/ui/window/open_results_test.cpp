@@ -61,22 +61,22 @@ TEST(OpenResults, WorkerGoneEndsTheOpenWithAStatus) {
 
 TEST(OpenResults, FailureKindsGiveTheirStatusTexts) {
     struct Case {
-        OpenReply::Kind kind;
+        OpenReplyKind kind;
         const char* expected;
     };
     const Case cases[] = {
-        {OpenReply::Kind::ReadFailed, "Couldn't read x.pdf: denied"},
-        {OpenReply::Kind::LinkFailed, "Couldn't follow linked PDF: denied"},
-        {OpenReply::Kind::RecoverFailed, "Couldn't recover x.pdf: denied"},
-        {OpenReply::Kind::OpenFailed, "Couldn't open x.pdf: denied"},
+        {OpenReplyKind::ReadFailed, "Couldn't read x.pdf: denied"},
+        {OpenReplyKind::LinkFailed, "Couldn't follow linked PDF: denied"},
+        {OpenReplyKind::RecoverFailed, "Couldn't recover x.pdf: denied"},
+        {OpenReplyKind::WorkerFailed, "Couldn't open x.pdf: denied"},
     };
     for (const Case& c : cases) {
         App app;
         auto open = add_pending_open(app, "x.pdf");
         OpenReply reply;
         reply.kind = c.kind;
-        reply.request = open.request;
-        reply.text = "denied";
+        reply.id = open.request;
+        reply.error = "denied";
         open.sender.send(std::move(reply));
         step(app, 1);
         EXPECT_EQ(app.status, c.expected);
@@ -106,10 +106,10 @@ TEST(OpenResults, ProtectedDocumentAsksForThePasswordWithoutAStatusAndHoldsLater
     app.open_password_prompt.reset();
     auto retry = add_pending_open(app, "locked.pdf");
     OpenReply wrong;
-    wrong.kind = OpenReply::Kind::Opened;
-    wrong.request = retry.request;
+    wrong.kind = OpenReplyKind::Opened;
+    wrong.id = retry.request;
     wrong.bytes = cos::make_buffer(locked);
-    wrong.document = std::unexpected(engine::OpenError::wrong_password());
+    wrong.opened = std::unexpected(engine::OpenError::wrong_password());
     retry.sender.send(std::move(wrong));
     step(app, 2);  // later.pdf opens first, then the retry's answer raises the prompt again
     ASSERT_TRUE(app.open_password_prompt);
