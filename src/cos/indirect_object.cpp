@@ -1,36 +1,18 @@
 #include "cos/indirect_object.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <cstring>
 #include <limits>
 
 #include "base/try.hpp"
 #include "cos/lexer.hpp"
 #include "cos/parser.hpp"
+#include "cos/unsigned_token.hpp"
 
 namespace folionix::cos::parser {
 namespace {
 
 constexpr std::string_view kEndstream = "endstream";
-
-// An unsigned decimal token with an optional leading "+", fitting 64 bits.
-std::optional<std::uint64_t> read_header_number(Lexer& lexer) {
-    lexer.skip_whitespace();
-    std::string_view text = as_text(lexer.read_token());
-    if (text.starts_with('+')) {
-        text.remove_prefix(1);
-    }
-    if (text.empty() || !is_digit(static_cast<std::uint8_t>(text.front()))) {
-        return std::nullopt;
-    }
-    std::uint64_t value = 0;
-    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || ptr != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return value;
-}
 
 // Data start: the line break after "stream" (possibly after spaces or tabs) is passed; without
 // one, the data begins right after the keyword.
@@ -127,8 +109,8 @@ bool endstream_follows(ByteView bytes, std::uint64_t data_start, std::int64_t le
 Result<IndirectObject> parse_indirect_object(ByteView bytes, const SharedBuffer& shared,
                                              std::uint64_t start, const LengthResolver& resolver) {
     Lexer lexer(bytes, start);
-    const auto number = read_header_number(lexer);
-    const auto generation = number ? read_header_number(lexer) : std::nullopt;
+    const auto number = read_unsigned<std::uint64_t>(lexer);
+    const auto generation = number ? read_unsigned<std::uint64_t>(lexer) : std::nullopt;
     if (!generation) {
         return std::unexpected(Error::syntax("expected object header", start));
     }

@@ -1,30 +1,10 @@
 #include "cos/xref_entry_line.hpp"
 
-#include <charconv>
-
 #include "cos/parser.hpp"
+#include "cos/unsigned_token.hpp"
 
 namespace folionix::cos::parser {
 namespace {
-
-// An unsigned decimal token with an optional leading "+"; nothing on any other byte or overflow.
-template <typename T>
-std::optional<T> read_unsigned(Lexer& lexer) {
-    lexer.skip_whitespace();
-    std::string_view text = as_text(lexer.read_token());
-    if (text.starts_with('+')) {
-        text.remove_prefix(1);
-    }
-    if (text.empty() || !is_digit(static_cast<std::uint8_t>(text.front()))) {
-        return std::nullopt;
-    }
-    T value = 0;
-    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || ptr != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return value;
-}
 
 bool is_integer(const Result<Object>& object, std::optional<std::int64_t> expected = {}) {
     if (!object || !object->as_integer()) {
