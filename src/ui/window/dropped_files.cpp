@@ -3,6 +3,7 @@
 
 #include "ui/window/app.hpp"
 #include "ui/window/frame_steps.hpp"
+#include "ui/window/open_submit.hpp"
 
 namespace folionix::ui {
 
@@ -94,7 +95,21 @@ void route_dropped_files(App& app, FrameInput& input, WindowCommands& commands) 
         if (!item.bytes) continue;
         app.shown_content = true;
         const std::string name = dropped_name(item);
-        auto opened = app.finish_open(name, cos::make_buffer(std::move(*item.bytes)), true);
+        cos::SharedBuffer bytes = cos::make_buffer(std::move(*item.bytes));
+        // Without a window to wake, an answer from the worker would wait for the next input.
+        const bool at_once = app.sync_open || !window_repaint(app);
+        std::expected<void, std::string> opened;
+        if (at_once) {
+            if (auto done = app.finish_open(name, std::move(bytes), true); !done)
+                opened = std::unexpected(std::move(done.error()));
+        } else {
+            OpenRequest request;
+            request.submission.name = name;
+            request.submission.source = jobs::open_worker::FromBytes{std::move(bytes)};
+            request.show_panel = true;
+            if (auto queued = submit_open(app, std::move(request)); !queued)
+                opened = std::unexpected(std::move(queued.error()));
+        }
         if (!opened) {
             app.set_status_with("Couldn't open {name}: {e}", {{"name", name}, {"e", opened.error()}});
         }

@@ -175,6 +175,24 @@ TEST(OpenWorkerInApp, ClosingTheAppWhileAnOpenIsInHandLetsTheWorkerFinishAlone) 
     ASSERT_TRUE(watch->wait_ended());
 }
 
+TEST(OpenWorkerInApp, DroppedBytesGoToTheWorkerOnlyWhenAWindowCanBeWoken) {
+    for (const bool window : {false, true}) {
+        App app;
+        if (window)
+            app.wake = [] {};
+        FrameInput input;
+        input.time = 1;
+        input.dropped.push_back({std::nullopt, testing::corpus_bytes("structure/minimal.pdf")});
+        WindowCommands commands;
+        app.update(input, commands);
+        EXPECT_EQ(app.pending_opens.size(), window ? 1u : 0u) << window;
+        EXPECT_EQ(app.open_worker->exists(), window);
+        ASSERT_TRUE(frames_until_settled(app));
+        ASSERT_EQ(app.tabs.size(), 1u) << window;
+        EXPECT_EQ(app.tab_title(0), "dropped.pdf");
+    }
+}
+
 TEST(OpenWorkerInApp, AnAppThatNeverOpenedInTheBackgroundStartsNoWorker) {
     App app;
     step(app, 1);
