@@ -20,6 +20,7 @@
 #include "cos/object.hpp"
 #include "cos/parser.hpp"
 #include "cos/writer.hpp"
+#include "support/command_output.hpp"
 
 namespace folionix::cos {
 namespace {
@@ -187,19 +188,6 @@ bool same_after_writing(const Object& a, const Object& b) {
     }
 }
 
-std::string run(const std::string& command) {
-    std::string output;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    if (!pipe) {
-        return output;
-    }
-    char buf[4096];
-    while (std::size_t n = std::fread(buf, 1, sizeof buf, pipe.get())) {
-        output.append(buf, n);
-    }
-    return output;
-}
-
 TEST(WriterRoundTrip, ObjectsOfRealFiles) {
     if (std::system("qpdf --version >/dev/null 2>&1") != 0) {
         GTEST_SKIP() << "qpdf is not installed";
@@ -225,7 +213,8 @@ TEST(WriterRoundTrip, ObjectsOfRealFiles) {
                   0);
         std::ifstream in(plain, std::ios::binary);
         const Bytes file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        const std::string xref = run("qpdf --show-xref '" + plain.string() + "'");
+        const std::string xref =
+            folionix::testing::command_output("qpdf --show-xref '" + plain.string() + "'");
 
         int checked = 0;
         for (std::sregex_iterator it(xref.begin(), xref.end(), xref_line), end; it != end; ++it) {

@@ -14,20 +14,12 @@
 #include "cos/utf8.hpp"
 #include "fonts/pdf_font.hpp"
 #include "pages/page.hpp"
+#include "support/command_output.hpp"
 
 namespace folionix::fonts {
 namespace {
 
-std::string run(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        std::size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-        pclose(pipe);
-    }
-    return out;
-}
+using folionix::testing::command_output;
 
 void count_chars(std::string_view text, std::map<char32_t, long>& counts) {
     for (std::size_t pos = 0; pos < text.size();) {
@@ -101,7 +93,8 @@ bool page_text(const cos::Document& doc, const cos::Dictionary& page, std::strin
 }
 
 TEST(CorpusText, ToUnicodeAgreesWithPdftotext) {
-    if (!std::filesystem::exists(kCorpus / "fonts") || run("command -v pdftotext").empty()) {
+    if (!std::filesystem::exists(kCorpus / "fonts") ||
+        command_output("command -v pdftotext").empty()) {
         GTEST_SKIP() << "corpus or pdftotext not found";
     }
     long ours_total = 0;
@@ -113,8 +106,8 @@ TEST(CorpusText, ToUnicodeAgreesWithPdftotext) {
             std::string ours;
             if (!page_text(doc, pages[i].dict, ours) || ours.empty()) continue;
             const std::string theirs =
-                run("pdftotext -q -f " + std::to_string(i + 1) + " -l " + std::to_string(i + 1) +
-                    " '" + path.string() + "' - 2>/dev/null");
+                command_output("pdftotext -q -f " + std::to_string(i + 1) + " -l " +
+                               std::to_string(i + 1) + " '" + path.string() + "' - 2>/dev/null");
             std::map<char32_t, long> a, b;
             count_chars(ours, a);
             count_chars(theirs, b);

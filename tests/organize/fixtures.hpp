@@ -14,6 +14,7 @@
 #include "cos/document.hpp"
 #include "cos/save_options.hpp"
 #include "organize/object_store.hpp"
+#include "support/command_output.hpp"
 
 namespace folionix::organize::testing {
 
@@ -94,14 +95,7 @@ inline std::string page_text(const std::string& path, int page, const std::strin
     const std::string options = password.empty() ? "" : "-p '" + password + "' ";
     const std::string command =
         "mutool draw -q -F txt " + options + "-o - '" + path + "' " + std::to_string(page);
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-            out.append(buffer, n);
-        pclose(pipe);
-    }
-    return out;
+    return folionix::testing::command_output(command);
 }
 
 inline cos::SharedBuffer read_file(const std::filesystem::path& path) {

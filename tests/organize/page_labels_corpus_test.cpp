@@ -6,10 +6,13 @@
 
 #include "fixtures.hpp"
 #include "organize/page_label_reader.hpp"
+#include "support/command_output.hpp"
 #include "support/corpus.hpp"
 
 namespace folionix::organize {
 namespace {
+
+using folionix::testing::command_output;
 
 // The corpus files whose manifest features list page labels and that open without a password.
 std::vector<std::string> labelled_corpus_files() {
@@ -25,17 +28,6 @@ std::vector<std::string> labelled_corpus_files() {
             files.push_back(cols[0]);
     }
     return files;
-}
-
-std::string command_output(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-            out.append(buffer, n);
-        pclose(pipe);
-    }
-    return out;
 }
 
 // The ranges as qpdf reports them, or none when its report holds something this comparison

@@ -8,6 +8,7 @@
 #include "corpus_documents.hpp"
 #include "pages/page.hpp"
 #include "pages/page_geometry.hpp"
+#include "support/command_output.hpp"
 
 namespace folionix::pages {
 namespace {
@@ -80,14 +81,7 @@ std::vector<std::string> qpdf_page_objects(const CorpusFile& row) {
         command += " --password='" + *password + "'";
     }
     command += " '" + (kCorpus / row.file).string() + "' 2>/dev/null";
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-            output.append(buffer, n);
-        }
-        pclose(pipe);
-    }
+    const std::string output = folionix::testing::command_output(command);
     // A page's own "object" is followed by its "outlines"; those inside outline items are not.
     static const std::regex object_entry(R"re("object": "(\d+ \d+ R)",\s*"outlines")re");
     std::vector<std::string> objects;

@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "render/render_settings.hpp"
+#include "support/command_output.hpp"
 
 namespace folionix::render::testing {
+
+using folionix::testing::command_output;
 
 inline const std::string corpus_dir = "../shared/corpus/";
 
@@ -52,18 +55,6 @@ inline SharedBytes read_bytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::make_shared<const std::vector<std::uint8_t>>(std::istreambuf_iterator<char>(in),
                                                              std::istreambuf_iterator<char>());
-}
-
-// Standard output of a shell command.
-inline std::string run_command(const std::string& command) {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return out;
-    char buf[65536];
-    std::size_t n;
-    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
-    pclose(pipe);
-    return out;
 }
 
 inline std::string shell_quote(const std::string& s) {

@@ -107,9 +107,9 @@ TEST(CorpusRender, PixelsAgreeWithMutool) {
     for (const auto& [f, page] : sample) {
         std::remove(out.c_str());
         const std::string pw = f.password ? " -p " + shell_quote(*f.password) : "";
-        run_command("mutool draw -q -r 72 -c rgb" + pw + " -o " + shell_quote(out) + " " +
-                    shell_quote(corpus_dir + f.path) + " " + std::to_string(page + 1) +
-                    " 2>/dev/null");
+        command_output("mutool draw -q -r 72 -c rgb" + pw + " -o " + shell_quote(out) + " " +
+                       shell_quote(corpus_dir + f.path) + " " + std::to_string(page + 1) +
+                       " 2>/dev/null");
         std::ifstream in(out, std::ios::binary);
         const std::string ppm((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         int w = 0, h = 0;

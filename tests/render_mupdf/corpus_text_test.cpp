@@ -100,9 +100,9 @@ TEST(CorpusText, WordsAgreeWithPdftotext) {
                 continue;
             const std::string pw = f.password ? " -upw " + shell_quote(*f.password) : "";
             const std::string theirs =
-                run_command("pdftotext -q -layout -f " + std::to_string(p + 1) + " -l " +
-                            std::to_string(p + 1) + pw + " " + shell_quote(corpus_dir + f.path) +
-                            " - 2>/dev/null");
+                command_output("pdftotext -q -layout -f " + std::to_string(p + 1) + " -l " +
+                               std::to_string(p + 1) + pw + " " + shell_quote(corpus_dir + f.path) +
+                               " - 2>/dev/null");
             const auto their_words = words_of(theirs);
             int n = 0;
             for (const auto& [w, c] : their_words)
