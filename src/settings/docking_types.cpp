@@ -16,6 +16,25 @@ bool same_ptr(const NodePtr& a, const NodePtr& b) {
     return *a == *b;
 }
 
+// The tab groups and stacks of a tree, left to right (a split's first side before its second),
+// walked without recursion since a stored tree may be deep.
+std::vector<const Node*> leaves_in_order(const Node* root) {
+    std::vector<const Node*> leaves;
+    std::vector<const Node*> todo;
+    if (root) todo.push_back(root);
+    while (!todo.empty()) {
+        const Node* n = todo.back();
+        todo.pop_back();
+        if (const auto* s = std::get_if<Split>(&n->value)) {
+            if (s->second) todo.push_back(s->second.get());
+            if (s->first) todo.push_back(s->first.get());
+        } else {
+            leaves.push_back(n);
+        }
+    }
+    return leaves;
+}
+
 NodePtr tabs(PanelId p) {
     return std::make_unique<Node>(Node{Tabs{{p}, 0}});
 }
@@ -93,15 +112,8 @@ bool Layout::operator==(const Layout& other) const {
 
 std::vector<PanelId> Layout::panel_refs() const {
     std::vector<PanelId> out;
-    std::vector<const Node*> todo;
-    if (root) todo.push_back(root.get());
-    while (!todo.empty()) {
-        const Node* n = todo.back();
-        todo.pop_back();
-        if (const auto* s = std::get_if<Split>(&n->value)) {
-            if (s->second) todo.push_back(s->second.get());
-            if (s->first) todo.push_back(s->first.get());
-        } else if (const auto* t = std::get_if<Tabs>(&n->value)) {
+    for (const Node* n : leaves_in_order(root.get())) {
+        if (const auto* t = std::get_if<Tabs>(&n->value)) {
             out.insert(out.end(), t->panels.begin(), t->panels.end());
         } else {
             for (const auto& e : std::get<Stack>(n->value).entries) out.push_back(e.panel);
@@ -189,15 +201,8 @@ std::optional<std::string> check_layout(const DockState& state) {
             return "The document view cannot float";
         }
     }
-    std::vector<const Node*> todo;
-    if (state.layout.root) todo.push_back(state.layout.root.get());
-    while (!todo.empty()) {
-        const Node* n = todo.back();
-        todo.pop_back();
-        if (const auto* s = std::get_if<Split>(&n->value)) {
-            if (s->second) todo.push_back(s->second.get());
-            if (s->first) todo.push_back(s->first.get());
-        } else if (const auto* t = std::get_if<Tabs>(&n->value)) {
+    for (const Node* n : leaves_in_order(state.layout.root.get())) {
+        if (const auto* t = std::get_if<Tabs>(&n->value)) {
             const bool has = std::find(t->panels.begin(), t->panels.end(), PanelId::Canvas) !=
                              t->panels.end();
             if (has && t->panels.size() > 1) return "The document view cannot share a tab group";
