@@ -46,6 +46,12 @@ struct ThreadContext {
 
 }  // namespace
 
+std::mutex& documents_mutex() {
+    // Never destroyed: a detached worker may still drop its document while the process exits.
+    static std::mutex* mutex = new std::mutex;
+    return *mutex;
+}
+
 fz_context* thread_context() {
     thread_local ThreadContext local;
     if (local.ctx == nullptr) {

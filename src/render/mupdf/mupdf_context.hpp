@@ -1,5 +1,7 @@
 #pragma once
 
+#include <mutex>
+
 extern "C" {
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
@@ -11,5 +13,10 @@ namespace folionix::render::mupdf {
 // locks, the document handlers and the font provider installed. Clones share the font and
 // resource store, so threads reuse what others decoded.
 fz_context* thread_context();
+
+// Held by whoever opens, reads or drops any document. The shared resource store compares its
+// keys across documents and follows them into the other document's cross-reference table, so a
+// lookup made for one document can read another that a second thread is changing or freeing.
+std::mutex& documents_mutex();
 
 }  // namespace folionix::render::mupdf

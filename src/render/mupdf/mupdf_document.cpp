@@ -27,7 +27,7 @@ Box box_entry(fz_context* ctx, pdf_obj* array) {
 }  // namespace
 
 MupdfDocument::~MupdfDocument() {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(documents_mutex());
     pdf_drop_document(thread_context(), doc_);
 }
 
@@ -45,6 +45,7 @@ std::expected<std::shared_ptr<MupdfDocument>, LoadError> open_document(
     fz_var(stream);
     fz_var(doc);
     fz_var(outcome);
+    std::lock_guard lock(documents_mutex());
     fz_try(ctx) {
         stream = fz_open_memory(ctx, data, size);
         doc = pdf_open_document_with_stream(ctx, stream);

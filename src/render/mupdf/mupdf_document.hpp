@@ -13,8 +13,9 @@
 
 namespace folionix::render::mupdf {
 
-// A document parsed by MuPDF. MuPDF's documents are not thread-safe: every use of `doc` holds
-// `mutex`; display lists made under it are drawn outside it.
+// A document parsed by MuPDF. MuPDF's documents are not thread-safe, and the resource store
+// reaches across them: every use of `doc` holds `mutex` (the one documents_mutex() of all
+// documents); display lists made under it are drawn outside it.
 class MupdfDocument : public ParsedDocument {
 public:
     MupdfDocument(pdf_document* doc, SharedBytes bytes, std::size_t pages)
@@ -23,7 +24,7 @@ public:
 
     std::size_t page_count() const override { return pages_; }
     pdf_document* doc() const { return doc_; }
-    std::mutex& mutex() const { return mutex_; }
+    std::mutex& mutex() const { return documents_mutex(); }
     // The optional-content states of `doc`; use with the mutex held.
     LayerStates& layer_states() const { return layer_states_; }
 
@@ -31,7 +32,6 @@ private:
     pdf_document* doc_;
     SharedBytes bytes_;  // MuPDF reads from them for the document's whole life
     std::size_t pages_;
-    mutable std::mutex mutex_;
     mutable LayerStates layer_states_;
 };
 
