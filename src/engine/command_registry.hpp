@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "engine/command_spec.hpp"
+#include "engine/command_entry.hpp"
 #include "engine/command_table.hpp"
 #include "engine/engine.hpp"
 

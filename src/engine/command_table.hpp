@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "engine/command_spec.hpp"
+#include "engine/command_entry.hpp"
 
 namespace folionix::engine {
 

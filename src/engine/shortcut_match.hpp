@@ -3,7 +3,7 @@
 #include <functional>
 #include <string_view>
 
-#include "engine/command_spec.hpp"
+#include "engine/command_entry.hpp"
 
 namespace folionix::engine {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/command_spec.hpp"
+#include "engine/command_entry.hpp"
 
 namespace folionix::ui::palette {
 
