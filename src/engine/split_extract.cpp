@@ -4,6 +4,7 @@
 
 #include "base/try.hpp"
 #include "cos/save_options.hpp"
+#include "engine/document_save_options.hpp"
 #include "engine/standalone_pdf.hpp"
 #include "organize/extract.hpp"
 #include "organize/page_tree.hpp"
@@ -41,15 +42,24 @@ Error organize_error(const organize::Error& error) {
 
 // The pages as a new document, written as a complete file and read back.
 Result<cos::SharedBuffer> written_extract(const std::shared_ptr<const cos::Document>& source,
-                                          const std::vector<std::uint64_t>& pages) {
+                                          const std::vector<std::uint64_t>& pages,
+                                          const cos::SaveOptions& options) {
     auto extracted = organize::extract_pages_to_document(source, pages);
     if (!extracted)
         return std::unexpected(organize_error(extracted.error()));
-    return written_standalone(*extracted, cos::SaveOptions{});
+    return written_standalone(*extracted, options);
+}
+
+// The parts of one split are written in the same second from the same document: the first
+// page of each goes into its identifier seed so that no two parts share a file identifier.
+cos::SaveOptions part_options(cos::SaveOptions options, std::uint64_t first_page) {
+    options.id_seed ^= (first_page + 1) * 0x9E37'79B9'7F4A'7C15;
+    return options;
 }
 
 Result<std::vector<SplitPart>> split_source(const std::shared_ptr<const cos::Document>& source,
-                                            const organize::SplitRule& rule) {
+                                            const organize::SplitRule& rule,
+                                            const cos::SaveOptions& options) {
     auto count = organize::page_count(*source);
     if (!count)
         return std::unexpected(organize_error(count.error()));
@@ -59,7 +69,8 @@ Result<std::vector<SplitPart>> split_source(const std::shared_ptr<const cos::Doc
         pages.reserve(range.end - range.start);
         for (std::uint64_t p = range.start; p < range.end; ++p)
             pages.push_back(p);
-        cos::SharedBuffer bytes = FOLIONIX_TRY(written_extract(source, pages));
+        cos::SharedBuffer bytes =
+            FOLIONIX_TRY(written_extract(source, pages, part_options(options, range.start)));
         parts.push_back(SplitPart{range.start + 1, range.end, std::move(bytes)});
     }
     return parts;
@@ -70,19 +81,20 @@ Result<std::vector<SplitPart>> split_source(const std::shared_ptr<const cos::Doc
 Result<std::vector<SplitPart>> split_document(Engine& engine, std::uint64_t id,
                                               const organize::SplitRule& rule) {
     auto source = FOLIONIX_TRY(source_for(engine, id, "splitting the document"));
-    return split_source(source, rule);
+    return split_source(source, rule, document_save_options(engine.clock, id));
 }
 
 Result<std::vector<SplitPart>> split_by_size(Engine& engine, std::uint64_t id,
                                              std::uint64_t limit) {
     auto source = FOLIONIX_TRY(source_for(engine, id, "splitting the document"));
+    const cos::SaveOptions options = document_save_options(engine.clock, id);
     auto count = organize::page_count(*source);
     if (!count)
         return std::unexpected(organize_error(count.error()));
     std::vector<std::uint64_t> starts;
     std::uint64_t total = 0;
     for (std::uint64_t page = 0; page < *count; ++page) {
-        const cos::SharedBuffer alone = FOLIONIX_TRY(written_extract(source, {page}));
+        const cos::SharedBuffer alone = FOLIONIX_TRY(written_extract(source, {page}, options));
         const std::uint64_t size = alone->size();
         if (total != 0 && (size > limit || total > limit - size)) {
             starts.push_back(page);
@@ -91,13 +103,13 @@ Result<std::vector<SplitPart>> split_by_size(Engine& engine, std::uint64_t id,
         // Saturating: the running total only ever meets the limit.
         total = size > UINT64_MAX - total ? UINT64_MAX : total + size;
     }
-    return split_source(source, organize::SplitRule::at(std::move(starts)));
+    return split_source(source, organize::SplitRule::at(std::move(starts)), options);
 }
 
 Result<cos::SharedBuffer> extract_pages(Engine& engine, std::uint64_t id,
                                         const std::vector<std::uint64_t>& pages) {
     auto source = FOLIONIX_TRY(source_for(engine, id, "extracting pages"));
-    return written_extract(source, pages);
+    return written_extract(source, pages, document_save_options(engine.clock, id));
 }
 
 }  // namespace folionix::engine

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "cos/credentials.hpp"
 #include "organize/page_tree.hpp"
 #include "session_fixtures.hpp"
@@ -122,6 +124,58 @@ TEST(SplitExtract, RefusalsAndTheirTexts) {
     const std::uint64_t id = owner.engine.add(std::move(unparsed));
     EXPECT_EQ(extract_pages(owner.engine, id, {0}).error().to_string(),
               "this document can't be edited: the file is damaged");
+}
+
+}  // namespace
+}  // namespace folionix::engine
+
+namespace folionix::engine {
+namespace {
+
+// The first element of a file's identifier and its information dictionary's modification date.
+std::pair<std::string, std::string> id_and_date(const cos::SharedBuffer& bytes) {
+    auto doc = cos::Document::open(bytes, cos::Credentials{});
+    if (!doc)
+        return {};
+    std::string id;
+    if (const cos::Object* ids = doc->trailer.get("ID")) {
+        if (const cos::Array* array = ids->as_array(); array && !array->empty()) {
+            if (const cos::String* first = (*array)[0].as_string())
+                id = first->bytes;
+        }
+    }
+    std::string date;
+    if (const cos::Object* info_ref = doc->trailer.get("Info")) {
+        if (auto info = doc->resolve_dict(*info_ref)) {
+            if (const cos::Object* mod = info->get("ModDate")) {
+                if (const cos::String* text = mod->as_string())
+                    date = text->bytes;
+            }
+        }
+    }
+    return {id, date};
+}
+
+// New files from one document, written in the same second, each get a file identifier of their
+// own and the session's modification date.
+TEST(SplitExtract, PartsGetTheirOwnIdentifierAndTheSessionsDate) {
+    if (!testing::have_corpus())
+        GTEST_SKIP();
+    Session session(kElevenPages);
+    session.engine.clock.now = [] { return std::int64_t{1700000000}; };
+    auto parts = split_document(session.engine, session.id, organize::SplitRule::every(4));
+    ASSERT_TRUE(parts) << parts.error().to_string();
+    auto extracted = extract_pages(session.engine, session.id, {0, 1});
+    ASSERT_TRUE(extracted);
+    std::set<std::string> ids;
+    for (const cos::SharedBuffer& bytes :
+         {(*parts)[0].bytes, (*parts)[1].bytes, (*parts)[2].bytes, *extracted}) {
+        const auto [id, date] = id_and_date(bytes);
+        EXPECT_FALSE(id.empty());
+        ids.insert(id);
+        EXPECT_TRUE(date.starts_with("D:20231114")) << date;
+    }
+    EXPECT_EQ(ids.size(), 4u);
 }
 
 }  // namespace
