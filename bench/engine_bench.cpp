@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "engine/engine.hpp"
+#include "engine/session/engine.hpp"
 
 namespace {
 

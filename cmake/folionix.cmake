@@ -1,9 +1,56 @@
 # Helpers shared by the module, test and benchmark folders.
 
+# Unity batches: the files of a target are compiled a few at a time, each batch one translation
+# unit that includes them by their path below src/ (or tests/), so the headers they share are
+# parsed and their templates instantiated once per batch. The include paths are relative to the
+# include directories, never absolute, so that clones in other folders share the compiler cache.
+# A file that can't share a batch (its file-local names clash with another file's) sets
+# FOLIONIX_ALONE in a comment of its first lines and is compiled on its own.
+set(folionix_unity_batch 8)
+
+function(folionix_unity_sources out_var target root)
+  if(NOT FOLIONIX_UNITY)
+    set(${out_var} ${ARGN} PARENT_SCOPE)
+    return()
+  endif()
+  set(sources ${ARGN})
+  list(SORT sources)
+  set(result)
+  set(content "")
+  set(count 0)
+  set(index 0)
+  foreach(source IN LISTS sources)
+    file(READ "${source}" head LIMIT 400)
+    string(FIND "${source}" "${root}/" under_root)
+    if(head MATCHES "FOLIONIX_ALONE" OR NOT source MATCHES "\\.cpp$" OR NOT under_root EQUAL 0)
+      list(APPEND result "${source}")
+      continue()
+    endif()
+    file(RELATIVE_PATH relative "${root}" "${source}")
+    string(APPEND content "#include \"${relative}\"\n")
+    math(EXPR count "${count} + 1")
+    if(count EQUAL folionix_unity_batch)
+      set(batch "${CMAKE_CURRENT_BINARY_DIR}/unity/${target}_${index}.cpp")
+      file(CONFIGURE OUTPUT "${batch}" CONTENT "${content}" @ONLY)
+      list(APPEND result "${batch}")
+      set(content "")
+      set(count 0)
+      math(EXPR index "${index} + 1")
+    endif()
+  endforeach()
+  if(count GREATER 0)
+    set(batch "${CMAKE_CURRENT_BINARY_DIR}/unity/${target}_${index}.cpp")
+    file(CONFIGURE OUTPUT "${batch}" CONTENT "${content}" @ONLY)
+    list(APPEND result "${batch}")
+  endif()
+  set(${out_var} ${result} PARENT_SCOPE)
+endfunction()
+
 # folionix_module(NAME SOURCES ... DEPS ...): static library NAME, headers included as <NAME/x.hpp>.
 function(folionix_module name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-  add_library(${name} STATIC ${ARG_SOURCES})
+  folionix_unity_sources(sources ${name} "${CMAKE_SOURCE_DIR}/src" ${ARG_SOURCES})
+  add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}/src")
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
@@ -14,7 +61,12 @@ endfunction()
 # another folder reuses the compiler cache).
 function(folionix_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
+  if(FOLIONIX_UNITY_TESTS)
+    folionix_unity_sources(sources ${name} "${CMAKE_SOURCE_DIR}/tests" ${ARG_SOURCES})
+  else()
+    set(sources ${ARG_SOURCES})
+  endif()
+  add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
   gtest_discover_tests(${name}

@@ -8,7 +8,7 @@
 
 #include "app/launch_args.hpp"
 #include "app/single_instance.hpp"
-#include "engine/readable_check.hpp"
+#include "engine/session/readable_check.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/window.hpp"
 

@@ -2,23 +2,18 @@
 
 #include <cstdio>
 
+#include "app/logger.hpp"
 #include "log/log.hpp"
 #include "platform/error.hpp"
 #include "platform/folders.hpp"
-#include "ui/portable.hpp"
+#include "platform/portable.hpp"
 
 namespace folionix::app {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-constexpr std::string_view log_target = "folionix";
-
-}  // namespace
-
 std::optional<fs::path> data_folder() {
-    if (auto portable = ui::portable::data_folder()) {
+    if (auto portable = platform::portable::data_folder()) {
         return portable;
     }
     if (auto config = platform::config_home()) {
@@ -51,9 +46,9 @@ void move_old_data_folders(const std::vector<FolderMove>& moves) {
         }
         fs::create_directories(move.to.parent_path(), ec);
         if (std::rename(move.from.c_str(), move.to.c_str()) == 0) {
-            log::info(log_target, "moved {} to {}", move.from.string(), move.to.string());
+            log::info(program_log_target, "moved {} to {}", move.from.string(), move.to.string());
         } else {
-            log::warn(log_target, "moving {} to {}: {}", move.from.string(), move.to.string(),
+            log::warn(program_log_target, "moving {} to {}: {}", move.from.string(), move.to.string(),
                       platform::Error::from_errno(errno).to_string());
         }
     }

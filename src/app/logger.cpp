@@ -18,7 +18,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view log_target = "folionix";
 
 // Writes everything, retrying interrupted writes; false when the write fails or stalls.
 bool write_fully(int fd, std::string_view bytes) {
@@ -153,7 +152,7 @@ void Logger::open_log_file(const fs::path& data_folder) {
         }
     }
     if (ec) {
-        log::warn(log_target, "no log file: {}: {}", logs.string(), error_text(ec));
+        log::warn(program_log_target, "no log file: {}: {}", logs.string(), error_text(ec));
         return;
     }
     {
@@ -170,7 +169,7 @@ void Logger::open_log_file(const fs::path& data_folder) {
             dropped_ = 0;
         }
     }
-    log::info(log_target, "Quib {}, log file {}", version_text, log_file_name(logs, 0).string());
+    log::info(program_log_target, "Quib {}, log file {}", version_text, log_file_name(logs, 0).string());
 }
 
 Logger* install_logger() {

@@ -6,12 +6,16 @@
 #include <filesystem>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/log_filter.hpp"
 #include "log/log.hpp"
 
 namespace folionix::app {
+
+// The log target of the program's own start-up messages.
+inline constexpr std::string_view program_log_target = "folionix";
 
 // Lines logged before the log file opens are held up to this many.
 inline constexpr std::size_t max_pending_lines = 512;

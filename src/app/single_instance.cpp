@@ -19,9 +19,9 @@
 #include "log/log.hpp"
 #include "platform/error.hpp"
 #include "platform/folders.hpp"
+#include "platform/portable.hpp"
 #include "platform/thread_name.hpp"
 #include "platform/utf8.hpp"
-#include "ui/portable.hpp"
 
 namespace folionix::app::single_instance {
 
@@ -261,7 +261,7 @@ std::optional<Location> location_from_environment() {
     location.folder = *runtime / "Quib";
     location.socket =
         location.folder / socket_name(env("XDG_SESSION_ID"), env("DISPLAY"),
-                                      ui::portable::data_folder().has_value());
+                                      platform::portable::data_folder().has_value());
     location.lock = fs::path(location.socket).replace_extension("lock");
     return location;
 }

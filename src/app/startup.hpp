@@ -6,7 +6,7 @@
 #include "app/launch_args.hpp"
 #include "app/renderer_choice.hpp"
 #include "app/single_instance.hpp"
-#include "engine/readable_check.hpp"
+#include "engine/session/readable_check.hpp"
 
 namespace folionix::app {
 

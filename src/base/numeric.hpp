@@ -6,6 +6,12 @@
 
 namespace folionix::base {
 
+// a + b, or the largest value when the sum does not fit (offsets read from damaged files).
+inline std::uint64_t add_saturating(std::uint64_t a, std::uint64_t b) {
+    std::uint64_t sum;
+    return __builtin_add_overflow(a, b, &sum) ? UINT64_MAX : sum;
+}
+
 // Converts a double to int64 with saturation: values beyond the range become the nearest bound,
 // NaN becomes 0. A plain static_cast is undefined behaviour out of range.
 inline std::int64_t saturating_i64(double v) {

@@ -22,11 +22,6 @@ SharedObject shared_null() {
     return share(Object());
 }
 
-std::uint64_t add_saturating(std::uint64_t a, std::uint64_t b) {
-    std::uint64_t sum;
-    return __builtin_add_overflow(a, b, &sum) ? UINT64_MAX : sum;
-}
-
 bool is_header_boundary(std::uint8_t b) {
     return b == 0x00 || b == 0x09 || b == 0x0A || b == 0x0C || b == 0x0D || b == 0x20;
 }
@@ -64,7 +59,7 @@ Result<Object> Document::load_from_file(std::uint32_t number) const {
         return std::move(*object);
     }
     if (header_offset != 0) {
-        if (auto object = read_object_at(add_saturating(entry->offset(), header_offset), number)) {
+        if (auto object = read_object_at(base::add_saturating(entry->offset(), header_offset), number)) {
             return std::move(*object);
         }
     }
@@ -183,7 +178,7 @@ Result<SharedObjectStreamIndex> Document::load_object_stream(std::uint32_t numbe
         const auto number_u32 = static_cast<std::uint32_t>(
             std::min<std::int64_t>(num, std::numeric_limits<std::uint32_t>::max()));
         index->entries.push_back(ObjectStreamEntry{
-            number_u32, add_saturating(static_cast<std::uint64_t>(first),
+            number_u32, base::add_saturating(static_cast<std::uint64_t>(first),
                                        static_cast<std::uint64_t>(off))});
     }
     SharedObjectStreamIndex shared = std::move(index);

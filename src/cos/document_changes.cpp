@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "base/numeric.hpp"
 #include "base/try.hpp"
 #include "cos/bulk_reading.hpp"
 #include "cos/document.hpp"
@@ -12,11 +13,6 @@ constexpr std::uint32_t kNoNumber = 0xFFFFFFFFu;
 
 std::uint16_t next_generation(std::uint16_t generation) {
     return generation == 0xFFFF ? generation : static_cast<std::uint16_t>(generation + 1);
-}
-
-std::uint64_t add_saturating(std::uint64_t a, std::uint64_t b) {
-    std::uint64_t sum;
-    return __builtin_add_overflow(a, b, &sum) ? UINT64_MAX : sum;
 }
 
 }  // namespace
@@ -132,7 +128,7 @@ bool Document::entry_matches(std::uint32_t number) const {
     if (carries(entry->offset())) {
         return true;
     }
-    return header_offset != 0 && carries(add_saturating(entry->offset(), header_offset));
+    return header_offset != 0 && carries(base::add_saturating(entry->offset(), header_offset));
 }
 
 UnchangedWalk unchanged_walk(const Document& document, std::vector<std::uint32_t> numbers) {

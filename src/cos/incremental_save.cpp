@@ -10,14 +10,6 @@
 
 namespace folionix::cos {
 
-namespace {
-
-void append(Bytes& out, std::string_view text) {
-    out.insert(out.end(), text.begin(), text.end());
-}
-
-}  // namespace
-
 std::uint32_t update_size(std::uint32_t next_number, const Dictionary& trailer) {
     const Object* size = trailer.get("Size");
     std::optional<std::uint32_t> declared;
@@ -84,7 +76,7 @@ Bytes write_incremental_update(const Document& document, const SaveOptions& opti
         trailer.set("Size", static_cast<std::int64_t>(size));
         const std::uint64_t xref_offset = base + body.size();
         write_xref_table(body, table, false);
-        append(body, "trailer\n");
+        append_text(body, "trailer\n");
         trailer.write_to(body);
         write_file_end(body, xref_offset);
     }

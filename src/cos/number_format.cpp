@@ -9,10 +9,6 @@ namespace folionix::cos {
 
 namespace {
 
-void append(Bytes& out, std::string_view text) {
-    out.insert(out.end(), text.begin(), text.end());
-}
-
 void append_zeros(Bytes& out, std::int64_t count) {
     if (count > 0) {
         out.insert(out.end(), static_cast<std::size_t>(count), '0');
@@ -24,7 +20,7 @@ void append_zeros(Bytes& out, std::int64_t count) {
 void write_integer(std::int64_t value, Bytes& out) {
     std::array<char, 24> buf;
     auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), value);
-    append(out, std::string_view(buf.data(), end));
+    append_text(out, std::string_view(buf.data(), end));
 }
 
 void write_real(double value, Bytes& out) {
@@ -72,16 +68,16 @@ void write_real(double value, Bytes& out) {
     const std::int64_t int_digits = std::int64_t{exponent} + 1;
     const auto n = static_cast<std::int64_t>(digits.size());
     if (int_digits <= 0) {
-        append(out, "0.");
+        append_text(out, "0.");
         append_zeros(out, -int_digits);
-        append(out, digits);
+        append_text(out, digits);
     } else if (int_digits >= n) {
-        append(out, digits);
+        append_text(out, digits);
         append_zeros(out, int_digits - n);
     } else {
-        append(out, digits.substr(0, static_cast<std::size_t>(int_digits)));
+        append_text(out, digits.substr(0, static_cast<std::size_t>(int_digits)));
         out.push_back('.');
-        append(out, digits.substr(static_cast<std::size_t>(int_digits)));
+        append_text(out, digits.substr(static_cast<std::size_t>(int_digits)));
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/readable_check.hpp"
+#include "engine/session/readable_check.hpp"
 
 namespace folionix::engine_mupdf {
 

@@ -21,6 +21,7 @@ public:
 
     Error(Kind kind, std::string text) : kind_(kind), text_(std::move(text)) {}
     static Error no_family_name() { return {Kind::NoFamilyName, "the font has no family name"}; }
+    static Error unreadable(std::string text) { return {Kind::UnreadableFont, std::move(text)}; }
 
     Kind kind() const { return kind_; }
     const std::string& to_string() const { return text_; }

@@ -19,8 +19,6 @@ using cos::Object;
 constexpr std::size_t kMaxShapedGlyphs = 0xFFFF;
 constexpr std::size_t kCmapBlock = 100;
 
-Error refusal(std::string text) { return Error(Error::Kind::UnreadableFont, std::move(text)); }
-
 std::string utf16_hex(std::string_view text) {
     std::string hex;
     for (std::size_t pos = 0; pos < text.size();) {
@@ -70,9 +68,9 @@ Result<std::string> embed_shaped_subset(cos::Document& doc, cos::Dictionary& fon
     for (char c : face_name) {
         if (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_') name.push_back(c);
     }
-    if (name.empty()) return std::unexpected(refusal("the font family name is invalid"));
+    if (name.empty()) return std::unexpected(Error::unreadable("the font family name is invalid"));
     if (glyphs.size() > kMaxShapedGlyphs) {
-        return std::unexpected(refusal("shaped row exceeds its geometry budget"));
+        return std::unexpected(Error::unreadable("shaped row exceeds its geometry budget"));
     }
 
     hb_blob_t* blob = hb_blob_create(reinterpret_cast<const char*>(program.data()),
@@ -90,7 +88,7 @@ Result<std::string> embed_shaped_subset(cos::Document& doc, cos::Dictionary& fon
     for (const ShapedGlyph& g : glyphs) {
         if (g.glyph >= glyph_count) {
             release();
-            return std::unexpected(refusal("font contains an unavailable shaped glyph"));
+            return std::unexpected(Error::unreadable("font contains an unavailable shaped glyph"));
         }
     }
     hb_subset_input_t* input = hb_subset_input_create_or_fail();
@@ -102,7 +100,7 @@ Result<std::string> embed_shaped_subset(cos::Document& doc, cos::Dictionary& fon
     hb_subset_input_destroy(input);
     if (!subset) {
         release();
-        return std::unexpected(refusal("font contains an unavailable shaped glyph"));
+        return std::unexpected(Error::unreadable("font contains an unavailable shaped glyph"));
     }
     hb_blob_t* subset_blob = hb_face_reference_blob(subset);
     unsigned length = 0;

@@ -17,8 +17,6 @@ namespace folionix::fonts {
 
 namespace {
 
-Error refusal(std::string text) { return Error(Error::Kind::UnreadableFont, std::move(text)); }
-
 bool has_shaping_tag(std::span<const std::uint8_t> p) {
     if (p.size() < 12) return false;
     const std::string_view tag(reinterpret_cast<const char*>(p.data()), 4);
@@ -67,11 +65,11 @@ struct BidiDeleter {
 
 Result<ShapedRow> shape_text_row(std::span<const std::uint8_t> program, std::string_view text) {
     if (text.size() > kMaxShapedRowBytes || text.find_first_of("\r\n") != std::string_view::npos) {
-        return std::unexpected(refusal("shape one bounded text row at a time"));
+        return std::unexpected(Error::unreadable("shape one bounded text row at a time"));
     }
     if (text.empty()) return ShapedRow{};
     if (!has_shaping_tag(program)) {
-        return std::unexpected(refusal("the font program is not a TrueType or OpenType font"));
+        return std::unexpected(Error::unreadable("the font program is not a TrueType or OpenType font"));
     }
 
     // UTF-16 for the bidi algorithm, with the UTF-8 offset of every unit.
@@ -102,7 +100,7 @@ Result<ShapedRow> shape_text_row(std::span<const std::uint8_t> program, std::str
                   static_cast<int32_t>(units.size()), UBIDI_DEFAULT_LTR, nullptr, &status);
     const int32_t runs = U_SUCCESS(status) ? ubidi_countRuns(bidi.get(), &status) : 0;
     if (U_FAILURE(status)) {
-        return std::unexpected(refusal("shape one bounded text row at a time"));
+        return std::unexpected(Error::unreadable("shape one bounded text row at a time"));
     }
 
     HbFont hb;
@@ -117,7 +115,7 @@ Result<ShapedRow> shape_text_row(std::span<const std::uint8_t> program, std::str
         // Subsets made for one document's glyphs usually drop GSUB: shaping would silently give
         // isolated forms, so ask for the full font instead.
         return std::unexpected(
-            refusal("the source subset has no contextual substitution tables; select its full font"));
+            Error::unreadable("the source subset has no contextual substitution tables; select its full font"));
     }
 
     ShapedRow row;
@@ -149,7 +147,7 @@ Result<ShapedRow> shape_text_row(std::span<const std::uint8_t> program, std::str
             std::string cluster_text = clean.substr(cluster, end - cluster);
             if (info[i].codepoint == 0 && has_contextual(cluster_text)) {
                 hb_buffer_destroy(buffer);
-                return std::unexpected(refusal(
+                return std::unexpected(Error::unreadable(
                     "the full font lacks a required contextual glyph; choose the complete source "
                     "face"));
             }
@@ -159,7 +157,7 @@ Result<ShapedRow> shape_text_row(std::span<const std::uint8_t> program, std::str
         }
         hb_buffer_destroy(buffer);
         if (row.glyphs.size() > kMaxShapedRowGlyphs || std::abs(pen / upem) > kMaxShapedRowEm) {
-            return std::unexpected(refusal("shaped row exceeds its geometry budget"));
+            return std::unexpected(Error::unreadable("shaped row exceeds its geometry budget"));
         }
     }
     row.advance = pen / upem;

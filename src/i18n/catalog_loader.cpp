@@ -29,7 +29,7 @@ bool is_blank(std::string_view line) {
 
 // A text in double quotes with quotes, backslashes and control characters escaped, so a
 // message shows exactly which context or source a translator wrote.
-std::string quoted(std::string_view text) {
+std::string in_quotes(std::string_view text) {
     std::string out = "\"";
     for (const char c : text) {
         const auto b = static_cast<unsigned char>(c);
@@ -131,7 +131,7 @@ std::optional<std::string> check_fields(std::string_view line, std::size_t plura
         return std::nullopt;
     }
     if (entry.context.starts_with('@')) {
-        return fmt::format("unknown reserved context {}", quoted(entry.context));
+        return fmt::format("unknown reserved context {}", in_quotes(entry.context));
     }
     if (placeholders(entry.source) != placeholders(entry.translation)) {
         return "placeholders differ from the English source";
@@ -211,7 +211,7 @@ CheckedCatalog check_catalog(std::string_view text, std::size_t plural_forms) {
         }
         if (!accepted_keys.emplace(entry.context, entry.source).second) {
             result.rejections.push_back(fmt::format("line {}: duplicate key {} / {}", number,
-                                                    quoted(entry.context), quoted(entry.source)));
+                                                    in_quotes(entry.context), in_quotes(entry.source)));
             continue;
         }
         result.entries.push_back(std::move(entry));

@@ -5,7 +5,7 @@
 #include <fmt/format.h>
 
 #include "engine/error.hpp"
-#include "engine/file_link.hpp"
+#include "engine/links/file_link.hpp"
 #include "jobs/input_kind.hpp"
 #include "jobs/whole_file.hpp"
 #include "jobs/worker.hpp"

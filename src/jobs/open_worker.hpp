@@ -14,10 +14,10 @@
 #include <variant>
 
 #include "cos/byte_buffer.hpp"
-#include "engine/open_document.hpp"
-#include "engine/open_error.hpp"
-#include "engine/open_options.hpp"
-#include "engine/secret_text.hpp"
+#include "engine/session/open_document.hpp"
+#include "engine/session/open_error.hpp"
+#include "engine/session/open_options.hpp"
+#include "engine/session/secret_text.hpp"
 #include "jobs/channel.hpp"
 #include "jobs/dialog_thread.hpp"
 #include "jobs/repaint.hpp"

@@ -1,11 +1,11 @@
 #include "organize/extract.hpp"
 
 #include "base/try.hpp"
+#include "base/white_space.hpp"
 #include "cos/text_string.hpp"
 #include "organize/import_pages.hpp"
 #include "organize/info_entries.hpp"
 #include "organize/output_intents.hpp"
-#include "organize/text_trim.hpp"
 #include "organize/xobject_pruning.hpp"
 
 namespace folionix::organize {
@@ -20,7 +20,7 @@ Result<cos::Document> extract_pages_to_document(std::shared_ptr<const cos::Docum
         auto text = info_string(*source, key);
         if (!text)
             continue;
-        const std::string value = trim_white_space(*text);
+        const std::string value = std::string(base::trim_white_space(*text));
         // The new document has no metadata packet yet, so the information entry is all there is
         // to write.
         std::optional<cos::Object> entry;

@@ -1,10 +1,10 @@
 #include "organize/output_intents.hpp"
 
 #include "base/try.hpp"
+#include "base/white_space.hpp"
 #include "cos/text_string.hpp"
 #include "organize/import_context.hpp"
 #include "organize/info_entries.hpp"
-#include "organize/text_trim.hpp"
 #include "organize/xmp_property.hpp"
 
 namespace folionix::organize {
@@ -15,7 +15,7 @@ std::optional<std::string> trimmed_info(const cos::Document& document, std::stri
     auto text = info_string(document, key);
     if (!text)
         return std::nullopt;
-    std::string trimmed = trim_white_space(*text);
+    std::string trimmed = std::string(base::trim_white_space(*text));
     if (trimmed.empty())
         return std::nullopt;
     return trimmed;

@@ -2,9 +2,9 @@
 
 #include <charconv>
 
+#include "base/white_space.hpp"
 #include "cos/utf8.hpp"
 #include "organize/object_store.hpp"
-#include "organize/text_trim.hpp"
 
 namespace folionix::organize::xmp {
 
@@ -122,7 +122,7 @@ std::optional<std::string> simple_property(std::string_view packet,
         raw = element_text(packet, qualified_name);
     if (!raw)
         return std::nullopt;
-    std::string value = trim_white_space(unescape(*raw));
+    std::string value = std::string(base::trim_white_space(unescape(*raw)));
     if (value.empty())
         return std::nullopt;
     return value;

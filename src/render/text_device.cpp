@@ -33,7 +33,7 @@ Matrix concat(const Matrix& first, const Matrix& then) {
                   first.e * then.b + first.f * then.d + then.f};
 }
 
-std::string quoted(std::string_view text) {
+std::string in_quotes(std::string_view text) {
     std::string out = "\"";
     for (unsigned char c : text) {
         if (c == '"' || c == '\\') {
@@ -177,7 +177,7 @@ void TextDevice::draw_glyph(const DrawnGlyph& glyph, const Matrix& page,
         return;
     }
     if (debug) {
-        std::fputs(fmt::format("{} {} transform={} glyph_transform={}\n", kind, quoted(text),
+        std::fputs(fmt::format("{} {} transform={} glyph_transform={}\n", kind, in_quotes(text),
                                matrix_text(page), matrix_text(glyph_transform))
                        .c_str(),
                    stderr);

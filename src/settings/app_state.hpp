@@ -1,9 +1,9 @@
 #pragma once
 
+#include "settings/open_dialog.hpp"
 #include "settings/quick_tool.hpp"
 #include "settings/redact_prefs.hpp"
 #include "settings/settings_record.hpp"
-#include "ui/dialog.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -95,7 +95,7 @@ struct App {
         CommentToolKind::Note, CommentToolKind::Highlight, CommentToolKind::Ink};
     bool palette_open = false;
     std::string palette_query;
-    ui::OpenDialog dialog;
+    OpenDialog dialog;
     std::optional<SignRequest> sign_request;
     std::vector<docking::PanelId> panels_to_reveal;
     std::vector<std::string> commands_run;  // commands handed to the command executor

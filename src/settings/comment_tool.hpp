@@ -1,12 +1,8 @@
 #pragma once
 
-#include "ui/comment_settings.hpp"
+#include "settings/comment_settings.hpp"
 
 namespace folionix::settings {
-
-using ui::CommentStyle;
-using ui::CommentToolGroup;
-using ui::CommentToolKind;
 
 // The thinnest line a stored style may ask for: text boxes may have none at all.
 inline double comment_min_width(CommentToolKind k) {

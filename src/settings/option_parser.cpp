@@ -3,7 +3,7 @@
 #include "i18n/language_choices.hpp"
 #include "settings/services.hpp"
 #include "settings/text_parse.hpp"
-#include "ui/ui_scale.hpp"
+#include "settings/ui_scale.hpp"
 
 #include <fmt/format.h>
 
@@ -15,7 +15,6 @@ namespace folionix::settings {
 namespace {
 
 using Result = std::expected<void, std::string>;
-using ui::Dialog;
 
 Result fail(std::string text) { return std::unexpected(std::move(text)); }
 
@@ -62,9 +61,6 @@ Result flag(bool& target, std::string_view name, std::string_view v) {
 }
 
 Result apply_dialog(App& app, std::string_view v) {
-    using ui::ExportKind;
-    using ui::MarksKind;
-    using ui::PropertiesTab;
     static constexpr std::pair<std::string_view, Dialog> plain[] = {
         {"word-count", Dialog::WordCount}, {"shortcuts", Dialog::Shortcuts},
         {"split", Dialog::Split}, {"protect", Dialog::Protect}, {"page-boxes", Dialog::PageBoxes},
@@ -154,7 +150,7 @@ Result apply_stored(App& app, std::string_view name, std::string_view v) {
         return {};
     }
     if (name == "ui-scale") {
-        auto scale = ui::parse_ui_scale(v);
+        auto scale = parse_ui_scale(v);
         if (!scale) return fail(scale.error());
         const float* fixed = std::get_if<float>(&*scale);
         s.ui_scale = fixed ? std::optional(*fixed) : std::nullopt;
@@ -238,7 +234,7 @@ Result apply_interface(App& app, std::string_view name, std::string_view v) {
         if (!choice) return fail(choice.error());
         app.quick_tool = choice->tool;
         if (auto k = choice->remembered_comment) {
-            app.last_comment_tool[static_cast<std::size_t>(ui::tool_group(*k))] = *k;
+            app.last_comment_tool[static_cast<std::size_t>(tool_group(*k))] = *k;
         }
         return {};
     }

@@ -95,7 +95,7 @@ std::expected<QuickToolChoice, std::string> parse_quick_tool(std::string_view v,
         }
         return unknown_tool();
     }
-    if (auto k = ui::tool_from_identifier(fmt::format("comment.{}", v))) {
+    if (auto k = tool_from_identifier(fmt::format("comment.{}", v))) {
         return QuickToolChoice{QuickTool{Kind::Comment, static_cast<std::uint8_t>(*k), 0}, *k};
     }
     return unknown_tool();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cos/byte_buffer.hpp"
-#include "engine/engine.hpp"
+#include "engine/session/engine.hpp"
 #include "settings/autosave.hpp"
 #include "settings/recovery_store.hpp"
 

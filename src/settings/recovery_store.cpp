@@ -4,7 +4,7 @@
 #include "log/log.hpp"
 #include "platform/atomic_writer.hpp"
 #include "platform/folders.hpp"
-#include "ui/portable.hpp"
+#include "platform/portable.hpp"
 
 #include <fmt/format.h>
 #include <sys/stat.h>
@@ -75,7 +75,7 @@ std::optional<std::filesystem::path> recovery_dir(
 }
 
 std::optional<std::filesystem::path> recovery_dir() {
-    return recovery_dir(ui::portable::data_folder(), platform::state_home());
+    return recovery_dir(platform::portable::data_folder(), platform::state_home());
 }
 
 std::string snapshot_key(std::uint64_t seconds, std::uint64_t pid, std::uint64_t document_id) {

@@ -38,7 +38,7 @@ void apply_docking(App& app, const Json& root) {
     const Json* member = read::member(root, "docking");
     if (member == nullptr) return;
     auto state = docking::dock_state_from_value(*member);
-    if (!state || docking::check_layout(*state)) return;
+    if (!state || !docking::check_layout(*state)) return;
     Settings& s = app.settings;
     s.docking = std::move(*state);
     if (auto open = boolean(get(root, "docking_left_open"))) {
@@ -179,7 +179,7 @@ void apply_comment_styles(Settings& s, const Json& v) {
     for (const auto& e : v) {
         if (!e.is_object()) continue;
         const Json& tool = get(e, "tool");
-        auto kind = tool.is_string() ? ui::tool_from_identifier(tool.get_ref<const std::string&>())
+        auto kind = tool.is_string() ? tool_from_identifier(tool.get_ref<const std::string&>())
                                      : std::nullopt;
         if (!kind) continue;
         auto style = std::find_if(s.comment_styles.begin(), s.comment_styles.end(),
@@ -371,7 +371,7 @@ void apply_settings_json(App& app, std::string_view text_in) {
     apply_digital_ids(s, get(root, "digital_ids"));
     s.custom_stamps = custom_stamps_from_list(get(root, "custom_stamps"));
     const Json& actions = get(root, "actions");
-    s.actions = actions.is_array() ? ui::actions::read_actions(actions) : std::vector<CustomAction>{};
+    s.actions = actions.is_array() ? actions::read_actions(actions) : std::vector<CustomAction>{};
     if (auto js = boolean(get(root, "javascript"))) s.scripts_disabled = !*js;
     apply_trusted(app, get(root, "trusted"));
 }

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "settings/comment_tool.hpp"
+#include "settings/custom_action.hpp"
 #include "settings/custom_stamp.hpp"
-#include "settings/docking_types.hpp"
+#include "settings/docking_json.hpp"
 #include "settings/enums.hpp"
 #include "settings/reading_params.hpp"
 #include "settings/redact_prefs.hpp"
 #include "settings/signature_forms.hpp"
-#include "ui/custom_action.hpp"
 
 #include <array>
 #include <cstdint>
@@ -48,9 +48,9 @@ struct DigitalIdEntry {
     bool operator==(const DigitalIdEntry&) const = default;
 };
 
-using ui::actions::ActionStep;
-using ui::actions::CustomAction;
-using ui::actions::StepKind;
+using actions::ActionStep;
+using actions::CustomAction;
+using actions::StepKind;
 
 struct CombineColumns {
     static constexpr std::array<Column, 5> kDefaultOrder = {

@@ -46,7 +46,7 @@ Json comment_styles_to_value(const std::vector<CommentStyle>& styles) {
     Json out = Json::array();
     for (const auto& s : styles) {
         Json o = Json::object();
-        o["tool"] = std::string(ui::tool_identifier(s.tool));
+        o["tool"] = std::string(tool_identifier(s.tool));
         o["color"] = real_color_to_value(s.color);
         o["opacity"] = number_or_null(s.opacity);
         o["width"] = number_or_null(s.width);
@@ -78,8 +78,8 @@ Json actions_to_value(const std::vector<CustomAction>& actions) {
     for (const auto& a : actions) {
         Json steps = Json::array();
         for (const auto& s : a.steps) {
-            steps.push_back(Json::array({std::string(ui::actions::step_name(s.kind)),
-                                         ui::actions::step_uses_text(s.kind) ? s.text : ""}));
+            steps.push_back(Json::array({std::string(actions::step_name(s.kind)),
+                                         actions::step_uses_text(s.kind) ? s.text : ""}));
         }
         Json o = Json::object();
         o["name"] = a.name;

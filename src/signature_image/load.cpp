@@ -1,5 +1,7 @@
 #include "signature_image/load.hpp"
 
+#include "codec/decode.hpp"
+#include "codec/pixels.hpp"
 #include "signature_image/codec.hpp"
 #include "signature_image/limits.hpp"
 
@@ -29,19 +31,13 @@ std::expected<Picture, Error> load(std::span<const std::uint8_t> bytes) {
     if (bytes.size() > kMaxFileBytes) {
         return std::unexpected(Error(Error::Kind::TooLarge));
     }
-    std::expected<Rgba, Error> decoded = std::unexpected(Error(Error::Kind::Unsupported));
-    switch (sniff(bytes)) {
-        case Format::Png:
-            decoded = decode_png(bytes);
-            break;
-        case Format::Jpeg:
-            decoded = decode_jpeg(bytes);
-            break;
-        case Format::Other:
-            return std::unexpected(Error(Error::Kind::Unsupported));
+    const Format format = sniff(bytes);
+    if (format == Format::Other) {
+        return std::unexpected(Error(Error::Kind::Unsupported));
     }
+    auto decoded = format == Format::Png ? codec::decode_png(bytes) : codec::decode_jpeg(bytes);
     if (!decoded) {
-        return std::unexpected(decoded.error());
+        return std::unexpected(from_codec(decoded.error()));
     }
     Rgba image = std::move(*decoded);
     const double w = image.width;
@@ -51,7 +47,7 @@ std::expected<Picture, Error> load(std::span<const std::uint8_t> bytes) {
     if (factor < 1) {
         const auto nw = std::max<std::uint32_t>(1, static_cast<std::uint32_t>(w * factor));
         const auto nh = std::max<std::uint32_t>(1, static_cast<std::uint32_t>(h * factor));
-        image = downscale(image, nw, nh);
+        image = codec::downscale(image, nw, nh);
     }
     auto png = encode_png(image);
     if (!png) {

@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "codec/rgba.hpp"
+
 namespace folionix::signature_image {
 
 using SharedBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
@@ -18,10 +20,6 @@ struct Picture {
 };
 
 // An RGBA image being worked on.
-struct Rgba {
-    std::vector<std::uint8_t> pixels;
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-};
+using Rgba = codec::Rgba;
 
 }  // namespace folionix::signature_image

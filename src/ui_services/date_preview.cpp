@@ -1,6 +1,6 @@
 #include "ui_services/date_preview.hpp"
 
-#include "engine/date_today.hpp"
+#include "engine/text/date_today.hpp"
 
 namespace folionix::ui::prefs {
 

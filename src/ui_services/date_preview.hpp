@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/engine.hpp"
+#include "engine/session/engine.hpp"
 
 namespace folionix::ui::prefs {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/font_index.hpp"
+#include "engine/document/font_index.hpp"
 #include "jobs/repaint.hpp"
 
 namespace folionix::ui {

@@ -5,7 +5,7 @@
 
 #include "app/data_folders.hpp"
 #include "app/renderer_choice.hpp"
-#include "ui/portable.hpp"
+#include "platform/portable.hpp"
 
 namespace folionix::app {
 namespace {
@@ -96,7 +96,7 @@ TEST_F(FolderTest, OldDataFolderMovesOnceAndOnlyWhenNewIsAbsent) {
 }
 
 TEST_F(FolderTest, PortableMarkerRules) {
-    namespace portable = ui::portable;
+    namespace portable = platform::portable;
     EXPECT_TRUE(std::holds_alternative<portable::NotPortable>(portable::detect(std::nullopt)));
     EXPECT_TRUE(std::holds_alternative<portable::NotPortable>(portable::detect(dir_)));
 
@@ -110,7 +110,7 @@ TEST_F(FolderTest, PortableMarkerRules) {
 }
 
 TEST_F(FolderTest, PortableDataFolderIsProbedAndKept) {
-    namespace portable = ui::portable;
+    namespace portable = platform::portable;
     std::ofstream(dir_ / "portable.txt") << "";
     fs::create_directory(dir_ / "FolionixData");
     std::ofstream(dir_ / "FolionixData" / "app.ron") << "settings";
@@ -124,7 +124,7 @@ TEST_F(FolderTest, PortableDataFolderIsProbedAndKept) {
 }
 
 TEST_F(FolderTest, DataFolderThatIsAFileMakesPortableUnwritable) {
-    namespace portable = ui::portable;
+    namespace portable = platform::portable;
     std::ofstream(dir_ / "portable.txt") << "";
     std::ofstream(dir_ / "FolionixData") << "not a folder";
     const auto state = portable::detect(dir_);

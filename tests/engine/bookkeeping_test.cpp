@@ -2,12 +2,12 @@
 // about form scripts and XFA removal, and the replies of the comments summary.
 #include <gtest/gtest.h>
 
-#include "engine/comment_replies.hpp"
-#include "engine/filled_field_names.hpp"
-#include "engine/form_notes.hpp"
-#include "engine/info_text_entries.hpp"
-#include "engine/optional_content_state.hpp"
-#include "engine/script_report_append.hpp"
+#include "engine/commands/comment_replies.hpp"
+#include "engine/commands/filled_field_names.hpp"
+#include "engine/commands/script_report_append.hpp"
+#include "engine/document/form_notes.hpp"
+#include "engine/document/info_text_entries.hpp"
+#include "engine/document/optional_content_state.hpp"
 
 namespace folionix::engine {
 namespace {

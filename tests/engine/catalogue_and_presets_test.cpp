@@ -2,9 +2,9 @@
 
 #include <set>
 
-#include "engine/command_registry.hpp"
-#include "engine/presets.hpp"
-#include "engine/tools_catalogue.hpp"
+#include "engine/commands/command_registry.hpp"
+#include "engine/commands/presets.hpp"
+#include "engine/commands/tools_catalogue.hpp"
 
 namespace folionix::engine {
 namespace {

@@ -1,7 +1,7 @@
 // Shrinking an edited paragraph to stay inside its ruled table cell.
 #include <gtest/gtest.h>
 
-#include "engine/cell_fit.hpp"
+#include "engine/commands/cell_fit.hpp"
 
 namespace folionix::engine {
 namespace {

@@ -1,10 +1,10 @@
-#include "engine/combine.hpp"
+#include "engine/output/combine.hpp"
 
 #include <gtest/gtest.h>
 
 #include "cos/credentials.hpp"
 #include "document_fixtures.hpp"
-#include "engine/page_selection.hpp"
+#include "engine/output/page_selection.hpp"
 #include "pages/page.hpp"
 #include "session_fixtures.hpp"
 

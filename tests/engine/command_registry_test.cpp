@@ -1,4 +1,4 @@
-#include "engine/command_registry.hpp"
+#include "engine/commands/command_registry.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <set>
 
 #include "document_fixtures.hpp"
-#include "engine/document_facts.hpp"
-#include "engine/shortcut_match.hpp"
+#include "engine/commands/shortcut_match.hpp"
+#include "engine/document/document_facts.hpp"
 
 namespace folionix::engine {
 namespace {

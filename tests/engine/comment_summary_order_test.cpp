@@ -1,4 +1,4 @@
-#include "engine/comment_summary_order.hpp"
+#include "engine/commands/comment_summary_order.hpp"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/date_format.hpp"
-#include "engine/date_today.hpp"
+#include "engine/text/date_format.hpp"
+#include "engine/text/date_today.hpp"
 
 namespace folionix::engine {
 namespace {

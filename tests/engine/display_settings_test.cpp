@@ -2,7 +2,7 @@
 
 #include "cos/credentials.hpp"
 #include "document_fixtures.hpp"
-#include "engine/engine.hpp"
+#include "engine/session/engine.hpp"
 #include "session_fixtures.hpp"
 
 namespace folionix::engine {

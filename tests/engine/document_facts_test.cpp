@@ -1,9 +1,9 @@
-#include "engine/document_facts.hpp"
+#include "engine/document/document_facts.hpp"
 
 #include <gtest/gtest.h>
 
 #include "document_fixtures.hpp"
-#include "engine/engine.hpp"
+#include "engine/session/engine.hpp"
 #include "session_fixtures.hpp"
 
 namespace folionix::engine {

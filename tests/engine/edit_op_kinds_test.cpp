@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include "engine/edit_op.hpp"
+#include "engine/commands/edit_op.hpp"
 
 namespace folionix::engine {
 namespace {

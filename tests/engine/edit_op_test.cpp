@@ -1,4 +1,4 @@
-#include "engine/edit_op.hpp"
+#include "engine/commands/edit_op.hpp"
 
 #include <gtest/gtest.h>
 

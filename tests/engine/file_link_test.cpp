@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/file_link.hpp"
+#include "engine/links/file_link.hpp"
 
 namespace folionix::engine {
 namespace {

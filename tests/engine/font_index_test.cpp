@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "engine/font_index.hpp"
+#include "engine/document/font_index.hpp"
 
 namespace folionix::engine {
 namespace {

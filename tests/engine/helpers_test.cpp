@@ -4,14 +4,14 @@
 
 #include <cmath>
 
-#include "engine/annotation_label.hpp"
-#include "engine/clock.hpp"
+#include "engine/commands/annotation_label.hpp"
+#include "engine/commands/photo_error.hpp"
+#include "engine/document/page_display.hpp"
+#include "engine/document/permissions.hpp"
 #include "engine/error.hpp"
-#include "engine/page_display.hpp"
-#include "engine/page_filter.hpp"
-#include "engine/permissions.hpp"
-#include "engine/photo_error.hpp"
-#include "engine/version.hpp"
+#include "engine/output/page_filter.hpp"
+#include "engine/session/clock.hpp"
+#include "engine/session/version.hpp"
 
 namespace folionix::engine {
 namespace {

@@ -2,7 +2,7 @@
 // the entries that never count.
 #include <gtest/gtest.h>
 
-#include "engine/largest_image.hpp"
+#include "engine/document/largest_image.hpp"
 
 namespace folionix::engine {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/link_safety.hpp"
-#include "engine/url_host.hpp"
+#include "engine/links/link_safety.hpp"
+#include "engine/links/url_host.hpp"
 
 namespace folionix::engine {
 namespace {

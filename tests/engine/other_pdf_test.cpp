@@ -1,4 +1,4 @@
-#include "engine/other_pdf.hpp"
+#include "engine/session/other_pdf.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/outline_entries.hpp"
+#include "engine/document/outline_entries.hpp"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/placement_rules.hpp"
+#include "engine/commands/placement_rules.hpp"
 
 namespace folionix::engine {
 namespace {

@@ -8,7 +8,7 @@
 #include <regex>
 
 #include "cos/save_options.hpp"
-#include "engine/apply_kinds.hpp"
+#include "engine/commands/apply_kinds.hpp"
 #include "session_fixtures.hpp"
 
 namespace folionix::engine {

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "engine/edit_op.hpp"
-#include "engine/security_settings.hpp"
+#include "engine/commands/edit_op.hpp"
+#include "engine/document/security_settings.hpp"
 #include "engine_mupdf/readable_check.hpp"
 #include "session_fixtures.hpp"
 #include "support/corpus.hpp"

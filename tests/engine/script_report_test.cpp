@@ -1,7 +1,7 @@
 // What form scripts may ask of the user, and the limits of what an XFA run reports.
 #include <gtest/gtest.h>
 
-#include "engine/script_report.hpp"
+#include "engine/commands/script_report.hpp"
 
 namespace folionix::engine::js {
 namespace {

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "cos/document.hpp"
-#include "engine/engine.hpp"
+#include "engine/session/engine.hpp"
 
 namespace folionix::engine::testing {
 

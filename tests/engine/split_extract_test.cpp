@@ -1,4 +1,4 @@
-#include "engine/split_extract.hpp"
+#include "engine/output/split_extract.hpp"
 
 #include <gtest/gtest.h>
 

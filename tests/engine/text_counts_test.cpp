@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/text_counts.hpp"
-#include "engine/word_boundaries.hpp"
+#include "engine/text/text_counts.hpp"
+#include "engine/text/word_boundaries.hpp"
 
 namespace folionix::engine {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "cos/document.hpp"
 #include "cos/save_options.hpp"
-#include "engine/word_count_exclusions.hpp"
+#include "engine/text/word_count_exclusions.hpp"
 
 namespace folionix::engine {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 using namespace folionix::settings;
-using folionix::ui::Dialog;
+using folionix::settings::Dialog;
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <iterator>
 #include <string>
 
-#include "engine/engine.hpp"
+#include "engine/session/engine.hpp"
 #include "settings/recovery_session.hpp"
 #include "settings/title_change.hpp"
 

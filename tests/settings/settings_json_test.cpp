@@ -13,7 +13,7 @@ namespace {
 
 App new_app() {
     App app;
-    app.settings.comment_styles = folionix::ui::default_comment_styles();
+    app.settings.comment_styles = folionix::settings::default_comment_styles();
     return app;
 }
 
@@ -277,12 +277,12 @@ TEST(SettingsLoad, CommentStylesChangeOnlyNamedTools) {
     EXPECT_EQ(style(CommentToolKind::Ink).width, 0.5);
     EXPECT_EQ(style(CommentToolKind::Ink).color, (RealColor{0, 0, 1}));
     EXPECT_EQ(style(CommentToolKind::Line).width, 12);
-    const auto defaults = folionix::ui::default_comment_styles();
+    const auto defaults = folionix::settings::default_comment_styles();
     const auto line_default = std::find_if(defaults.begin(), defaults.end(),
                                            [](const CommentStyle& c) { return c.tool == CommentToolKind::Line; });
     EXPECT_EQ(style(CommentToolKind::Line).color, line_default->color);  // two components: kept
     EXPECT_EQ(style(CommentToolKind::Line).fill, line_default->fill);
-    EXPECT_EQ(app.settings.comment_styles.size(), folionix::ui::default_comment_styles().size());
+    EXPECT_EQ(app.settings.comment_styles.size(), folionix::settings::default_comment_styles().size());
 }
 
 TEST(SettingsLoad, ActionsKeepReadableSteps) {

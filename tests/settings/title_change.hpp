@@ -4,7 +4,7 @@
 #include <string>
 
 #include "cos/document.hpp"
-#include "engine/engine.hpp"
+#include "engine/session/engine.hpp"
 
 namespace folionix::settings::testing {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "automation_fake_host.hpp"
-#include "ui/automation_dispatch.hpp"
+#include "ui/automation/dispatch.hpp"
 
 namespace folionix::ui::control {
 namespace {

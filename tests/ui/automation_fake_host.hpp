@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/automation_host.hpp"
+#include "ui/automation/host.hpp"
 
 namespace folionix::ui::control::testing {
 

@@ -2,7 +2,7 @@
 
 #include <GLFW/glfw3.h>
 
-#include "ui/automation_input.hpp"
+#include "ui/automation/input_methods.hpp"
 
 namespace folionix::ui::control {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ui/automation_params.hpp"
+#include "ui/automation/params.hpp"
 
 namespace folionix::ui::control {
 namespace {

@@ -12,7 +12,7 @@
 #include <fstream>
 #include <thread>
 
-#include "ui/automation_socket.hpp"
+#include "ui/automation/socket.hpp"
 
 namespace folionix::ui::control {
 namespace {

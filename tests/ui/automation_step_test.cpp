@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "automation_fake_host.hpp"
-#include "ui/automation_step.hpp"
+#include "ui/automation/step.hpp"
 
 namespace folionix::ui::control {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ui/automation_widgets.hpp"
+#include "ui/automation/widget_methods.hpp"
 
 namespace folionix::ui::control {
 namespace {

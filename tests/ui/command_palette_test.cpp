@@ -1,4 +1,4 @@
-#include "ui/command_palette.hpp"
+#include "ui/palette/command_palette.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <map>
 #include <set>
 
-#include "engine/command_table.hpp"
+#include "engine/commands/command_table.hpp"
 
 namespace folionix::ui::palette {
 

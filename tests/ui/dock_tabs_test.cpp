@@ -1,4 +1,4 @@
-#include "ui/dock_tabs.hpp"
+#include "ui/docking/dock_tabs.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "ui/automation_link.hpp"
-#include "ui/input_synthesis.hpp"
+#include "ui/automation/input_synthesis.hpp"
+#include "ui/automation/link.hpp"
 
 namespace folionix::ui::control {
 namespace {

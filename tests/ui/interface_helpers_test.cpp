@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "ui/card_grid.hpp"
-#include "ui/field_lookup.hpp"
-#include "ui/middle_ellipsis.hpp"
-#include "ui/option_lookup.hpp"
-#include "ui/render_request_filter.hpp"
-#include "ui/tab_row_end.hpp"
-#include "ui/tool_lookup.hpp"
+#include "ui/canvas/render_request_filter.hpp"
+#include "ui/combine/card_grid.hpp"
+#include "ui/combine/middle_ellipsis.hpp"
+#include "ui/docking/tab_row_end.hpp"
+#include "ui/forms/field_lookup.hpp"
+#include "ui/options/option_lookup.hpp"
+#include "ui/tools/tool_lookup.hpp"
 
 namespace folionix::ui {
 namespace {

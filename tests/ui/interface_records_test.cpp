@@ -4,79 +4,13 @@
 #include <set>
 #include <thread>
 
-#include "ui/comment_settings.hpp"
-#include "ui/dialog.hpp"
-#include "ui/measure_tool.hpp"
-#include "ui/open_queue.hpp"
-#include "ui/printed_names.hpp"
-#include "ui/record_helpers.hpp"
+#include "ui/automation/printed_names.hpp"
+#include "ui/canvas/measure_tool.hpp"
+#include "ui/files/open_queue.hpp"
+#include "ui/records/record_helpers.hpp"
 
 namespace folionix::ui {
 namespace {
-
-TEST(DialogTest, OpeningOverwritesAndPrintsWithItsData) {
-    OpenDialog dialog;
-    EXPECT_FALSE(dialog.is_open());
-    EXPECT_EQ(print_dialog(dialog), "");
-    dialog.open(PropertiesTab::Description);
-    dialog.open(PropertiesTab::Security);
-    EXPECT_EQ(print_dialog(dialog), "Properties(Security)");
-    EXPECT_EQ(print_dialog(dialog, true), "Properties(\n    Security,\n)");
-    dialog.open(ExportKind::AllImages);
-    EXPECT_EQ(print_dialog(dialog), "Export(AllImages)");
-    dialog.open(Dialog::About);  // the data byte stays but is not printed
-    EXPECT_EQ(print_dialog(dialog), "About");
-    dialog.close();
-    EXPECT_FALSE(dialog.is_open());
-    EXPECT_EQ(printed_name(Dialog::CertificateViewer), "CertificateViewer");
-    EXPECT_EQ(static_cast<int>(Dialog::CertificateViewer), 45);
-}
-
-class CommentSettingsTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        for (const char* name : {"USER", "USERNAME", "LOGNAME"}) {
-            if (const char* v = ::getenv(name)) saved_.emplace_back(name, v);
-            ::unsetenv(name);
-        }
-    }
-    void TearDown() override {
-        for (const char* name : {"USER", "USERNAME", "LOGNAME"}) ::unsetenv(name);
-        for (const auto& [name, value] : saved_) ::setenv(name.c_str(), value.c_str(), 1);
-    }
-    std::vector<std::pair<std::string, std::string>> saved_;
-};
-
-TEST_F(CommentSettingsTest, AuthorIsFirstUsableVariableKeptAsWritten) {
-    EXPECT_EQ(CommentSettings::defaults().author, "Guest");
-    ::setenv("USER", "   ", 1);
-    ::setenv("USERNAME", "ann", 1);
-    EXPECT_EQ(CommentSettings::defaults().author, "ann");
-    ::setenv("USER", "\xFF", 1);
-    EXPECT_EQ(CommentSettings::defaults().author, "ann");
-    ::setenv("USER", " bob ", 1);
-    EXPECT_EQ(CommentSettings::defaults().author, " bob ");
-}
-
-TEST_F(CommentSettingsTest, DefaultsHoldOneStyleForEveryToolAndRememberTheFirstTools) {
-    const auto settings = CommentSettings::defaults();
-    ASSERT_EQ(settings.comment_styles.size(), 19u);
-    std::set<CommentToolKind> tools;
-    for (const auto& style : settings.comment_styles) {
-        tools.insert(style.tool);
-        EXPECT_FALSE(style.fill.has_value());
-        EXPECT_EQ(style.opacity, 1.0);
-    }
-    EXPECT_EQ(tools.size(), 19u);
-    EXPECT_EQ(settings.comment_styles.front().tool, CommentToolKind::Eraser);
-    EXPECT_EQ(settings.comment_styles[9].tool, CommentToolKind::FreeText);
-    EXPECT_EQ(settings.comment_styles[9].width, 0.0);
-    EXPECT_EQ(settings.last_comment_tool,
-              (std::array{CommentToolKind::Note, CommentToolKind::Highlight, CommentToolKind::Ink}));
-    EXPECT_FALSE(settings.hide_empty_highlight_hover);
-    EXPECT_EQ(tool_from_identifier("comment.callout"), CommentToolKind::Callout);
-    EXPECT_EQ(tool_group(CommentToolKind::Callout), CommentToolGroup::Notes);
-}
 
 TEST(MeasureToolTest, NewToolMeasuresInchesAndResetKeepsSettings) {
     measure::MeasureTool tool;

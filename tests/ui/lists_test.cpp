@@ -2,46 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ui/comment_filter.hpp"
-#include "ui/custom_action.hpp"
+#include "ui/comments/comment_filter.hpp"
 
 namespace folionix::ui {
 namespace {
 
 using nlohmann::json;
-
-TEST(ReadActions, SkipsWhatItCannotReadAndKeepsTheRest) {
-    const json stored = json::parse(R"([
-        {"name": "No description", "steps": [["sanitize", "ignored"], ["add_watermark"]]},
-        {"name": "Steps as text", "steps": "sanitize"},
-        {"name": "Empty", "steps": [], "description": 5},
-        {"steps": []},
-        7,
-        {"name": "Mixed", "description": "d", "extra": true, "steps": [
-            "sanitize", [3], ["Sanitize"], ["set_title", "Report", "third"], ["run_javascript", 9]]}
-    ])");
-    const auto actions = actions::read_actions(stored);
-    using actions::StepKind;
-    ASSERT_EQ(actions.size(), 3u);
-    EXPECT_EQ(actions[0].name, "No description");
-    EXPECT_EQ(actions[0].description, "");
-    EXPECT_EQ(actions[0].steps, (std::vector<actions::ActionStep>{{StepKind::Sanitize, ""},
-                                                                   {StepKind::AddWatermark, ""}}));
-    EXPECT_EQ(actions[1].name, "Empty");
-    EXPECT_TRUE(actions[1].steps.empty());
-    EXPECT_EQ(actions[2].description, "d");
-    EXPECT_EQ(actions[2].steps, (std::vector<actions::ActionStep>{{StepKind::SetTitle, "Report"},
-                                                                   {StepKind::RunJavascript, ""}}));
-    for (const auto& a : actions) EXPECT_FALSE(a.built_in);
-}
-
-TEST(ReadActions, EveryStepNameRoundTrips) {
-    for (int i = 0; i < 12; ++i) {
-        const auto kind = static_cast<actions::StepKind>(i);
-        EXPECT_EQ(actions::step_kind_from_name(actions::step_name(kind)), kind);
-    }
-    EXPECT_EQ(actions::step_kind_from_name("RECOGNIZE_TEXT"), std::nullopt);
-}
 
 class CommentFilterTest : public ::testing::Test {
 protected:

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "ui/mail_attachment.hpp"
-#include "ui/printer_label.hpp"
-#include "ui/ui_scale.hpp"
-#include "ui/unicode_space.hpp"
+#include "base/white_space.hpp"
+#include "ui/files/mail_attachment.hpp"
+#include "ui/print/printer_label.hpp"
+#include "ui/theme/zoom.hpp"
 
 namespace folionix::ui {
 namespace {
@@ -20,34 +20,6 @@ TEST(MailAttachmentFolder, MatchesNormalisedSubstrings) {
     };
     for (const auto& [path, expected] : cases) {
         EXPECT_EQ(mail_attachment_folder(path), expected) << path;
-    }
-}
-
-TEST(UiScale, ParsesAutoAndPercentagesWithinRange) {
-    const std::pair<const char*, float> good[] = {
-        {" 150% ", 1.5f}, {"150%%", 1.5f}, {"50", 0.5f}, {"300", 3.0f}, {"+100", 1.0f},
-        {"\xC2\xA0" "200 %", 2.0f},  // no-break space and a space before the sign
-    };
-    for (const auto& [text, fraction] : good) {
-        auto scale = parse_ui_scale(text);
-        ASSERT_TRUE(scale) << text;
-        EXPECT_EQ(std::get<float>(*scale), fraction) << text;
-    }
-    EXPECT_EQ(parse_ui_scale("AUTO"), UiScale(AutomaticScale{}));
-
-    const std::pair<const char*, const char*> bad[] = {
-        {"49", "ui-scale must be between 50% and 300%"},
-        {"301", "ui-scale must be between 50% and 300%"},
-        {"inf", "ui-scale must be between 50% and 300%"},
-        {"nan", "ui-scale must be between 50% and 300%"},
-        {" large% ", "ui-scale must be auto or a percentage, not large%"},
-        {"", "ui-scale must be auto or a percentage, not "},
-        {"autos", "ui-scale must be auto or a percentage, not autos"},
-    };
-    for (const auto& [text, message] : bad) {
-        auto scale = parse_ui_scale(text);
-        ASSERT_FALSE(scale) << text;
-        EXPECT_EQ(scale.error(), message);
     }
 }
 
@@ -81,9 +53,9 @@ TEST(PrinterLabel, OnlyTheExactBrowserIdIsTranslated) {
 }
 
 TEST(TrimUnicode, RemovesUnicodeSpacesOnly) {
-    EXPECT_EQ(trim_unicode("\u3000 a b\u2029\t"), "a b");
-    EXPECT_EQ(trim_unicode("\u200B" "a"), "\u200B" "a");  // zero-width space is not white space
-    EXPECT_EQ(trim_unicode("   "), "");
+    EXPECT_EQ(base::trim_white_space("\u3000 a b\u2029\t"), "a b");
+    EXPECT_EQ(base::trim_white_space("\u200B" "a"), "\u200B" "a");  // zero-width space is not white space
+    EXPECT_EQ(base::trim_white_space("   "), "");
 }
 
 }  // namespace

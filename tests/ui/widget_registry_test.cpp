@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ui/widget_registry.hpp"
+#include "ui/widgets/widget_registry.hpp"
 
 namespace folionix::ui {
 namespace {

@@ -4,10 +4,10 @@
 
 #include <GLFW/glfw3.h>
 
-#include "ui/automation_frame.hpp"
-#include "ui/automation_input.hpp"
-#include "ui/automation_widgets.hpp"
-#include "ui/widgets.hpp"
+#include "ui/automation/frame_hooks.hpp"
+#include "ui/automation/input_methods.hpp"
+#include "ui/automation/widget_methods.hpp"
+#include "ui/widgets/widgets.hpp"
 
 namespace folionix::ui {
 namespace {

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/engine.hpp"
+#include "engine/session/engine.hpp"
 #include "temp_folder.hpp"
 #include "ui_services/card_run.hpp"
 #include "ui_services/date_preview.hpp"

@@ -1,3 +1,4 @@
+// FOLIONIX_ALONE: its device callbacks share their names with the recolouring device's.
 #include "render/mupdf/text_capture.hpp"
 
 #include <atomic>

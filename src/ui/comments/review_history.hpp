@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/comment_filter.hpp"
+#include "ui/comments/comment_filter.hpp"
 
 namespace folionix::ui::comments {
 

@@ -1,7 +1,7 @@
 #include "ui/dialogs/metadata_changes.hpp"
 
+#include "base/white_space.hpp"
 #include "organize/info_entries.hpp"
-#include "ui/unicode_space.hpp"
 
 namespace folionix::ui::dialogs {
 
@@ -10,7 +10,7 @@ std::vector<engine::EditOp> metadata_changes(
     std::vector<engine::EditOp> edits;
     for (const auto& [key, edited] : form) {
         const std::string current = organize::info_string(document, key).value_or("");
-        if (trim_unicode(current) == trim_unicode(edited))
+        if (base::trim_white_space(current) == base::trim_white_space(edited))
             continue;
         edits.push_back({engine::EditOp::SetMetadata{.key = key, .value = edited}});
     }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "cos/document.hpp"
-#include "engine/edit_op.hpp"
+#include "engine/commands/edit_op.hpp"
 
 namespace folionix::ui::dialogs {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "ui/field_lookup.hpp"
+#include "ui/forms/field_lookup.hpp"
 
 namespace folionix::ui::forms {
 

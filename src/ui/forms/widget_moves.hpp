@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/edit_op.hpp"
+#include "engine/commands/edit_op.hpp"
 #include "ui/forms/field_records.hpp"
 
 namespace folionix::ui::forms {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/command_entry.hpp"
+#include "engine/commands/command_entry.hpp"
 
 namespace folionix::ui {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/command_entry.hpp"
+#include "engine/commands/command_entry.hpp"
 #include "ui/shortcuts/shortcut_label.hpp"
 
 namespace folionix::ui {

@@ -14,15 +14,16 @@
 #include <utility>
 #include <vector>
 
-#include "engine/engine.hpp"
+#include "engine/session/engine.hpp"
 #include "jobs/dialog_thread.hpp"
 #include "jobs/open_worker.hpp"
 #include "settings/app_state.hpp"
 #include "settings/app_storage.hpp"
 #include "settings/autosave.hpp"
 #include "settings/recovery_session.hpp"
-#include "ui/command_palette.hpp"
-#include "ui/ui_scale.hpp"
+#include "ui/dialogs/dialog.hpp"
+#include "ui/palette/command_palette.hpp"
+#include "ui/theme/zoom.hpp"
 #include "ui/window/frame_input.hpp"
 #include "ui/window/pending_open.hpp"
 

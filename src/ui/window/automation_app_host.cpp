@@ -9,11 +9,11 @@
 
 #include <fmt/format.h>
 
-#include "engine/command_registry.hpp"
+#include "engine/commands/command_registry.hpp"
 #include "settings/docking_json.hpp"
 #include "settings/option_parser.hpp"
-#include "ui/automation_params.hpp"
-#include "ui/printed_names.hpp"
+#include "ui/automation/params.hpp"
+#include "ui/automation/printed_names.hpp"
 #include "ui/window/document_view.hpp"
 
 namespace folionix::ui::control {

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "ui/automation_host.hpp"
+#include "ui/automation/host.hpp"
 #include "ui/window/app.hpp"
 
 // The automation methods' view of the application: state reports, commands, options, opening

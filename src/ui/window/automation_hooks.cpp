@@ -4,8 +4,8 @@
 #include <imgui_internal.h>
 
 #include "log/log.hpp"
-#include "ui/automation_frame.hpp"
-#include "ui/automation_step.hpp"
+#include "ui/automation/frame_hooks.hpp"
+#include "ui/automation/step.hpp"
 #include "ui/window/automation_app_host.hpp"
 #include "ui/window/automation_state.hpp"
 

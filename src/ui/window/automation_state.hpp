@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "ui/automation_link.hpp"
-#include "ui/automation_socket.hpp"
+#include "ui/automation/link.hpp"
+#include "ui/automation/socket.hpp"
 
 namespace folionix::ui::control {
 

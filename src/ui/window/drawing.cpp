@@ -6,12 +6,12 @@
 
 #include "i18n/lookup.hpp"
 #include "settings/settings_json.hpp"
-#include "ui/widgets.hpp"
+#include "ui/theme/theme.hpp"
+#include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/document_view.hpp"
 #include "ui/window/drawing.hpp"
 #include "ui/window/frame_steps.hpp"
-#include "ui/window/theme.hpp"
 
 namespace folionix::ui {
 

@@ -1,10 +1,10 @@
 #include <imgui.h>
 
-#include "engine/command_registry.hpp"
+#include "engine/commands/command_registry.hpp"
 #include "i18n/language.hpp"
 #include "i18n/lookup.hpp"
 #include "render/search_fold.hpp"
-#include "ui/widgets.hpp"
+#include "ui/widgets/widgets.hpp"
 #include "ui/window/drawing.hpp"
 
 // The command palette's box: a query field over at most twelve rows, drawn from the palette's

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "cos/byte_buffer.hpp"
-#include "engine/open_document.hpp"
-#include "engine/open_error.hpp"
+#include "engine/session/open_document.hpp"
+#include "engine/session/open_error.hpp"
 #include "jobs/channel.hpp"
 #include "jobs/open_worker.hpp"
 #include "settings/recovery_meta.hpp"

@@ -2,8 +2,8 @@
 
 #include "i18n/lookup.hpp"
 #include "settings/recovery_session.hpp"
-#include "ui/dialog.hpp"
-#include "ui/widgets.hpp"
+#include "ui/dialogs/dialog.hpp"
+#include "ui/widgets/widgets.hpp"
 #include "ui/window/drawing.hpp"
 #include "ui/window/recovery_prompt.hpp"
 

@@ -1,6 +1,6 @@
 #include <GLFW/glfw3.h>
 
-#include "engine/engine.hpp"
+#include "engine/session/engine.hpp"
 #include "settings/recovery_session.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/frame_steps.hpp"

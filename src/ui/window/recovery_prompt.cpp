@@ -5,8 +5,8 @@
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
 #include "settings/recovery_session.hpp"
-#include "ui/dialog.hpp"
-#include "ui/widgets.hpp"
+#include "ui/dialogs/dialog.hpp"
+#include "ui/widgets/widgets.hpp"
 #include "ui/window/recovery_prompt.hpp"
 
 // The offer of documents an earlier run left unsaved, drawn small until the document dialogs

@@ -2,7 +2,7 @@
 
 #include <GLFW/glfw3.h>
 
-#include "engine/command_table.hpp"
+#include "engine/commands/command_table.hpp"
 
 namespace folionix::ui {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/command_entry.hpp"
+#include "engine/commands/command_entry.hpp"
 #include "ui/window/app.hpp"
 
 namespace folionix::ui {

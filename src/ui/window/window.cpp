@@ -18,10 +18,10 @@
 #include <fmt/format.h>
 
 #include "log/log.hpp"
+#include "ui/theme/theme.hpp"
 #include "ui/window/automation_hooks.hpp"
 #include "ui/window/document_view.hpp"
 #include "ui/window/software_adapter.hpp"
-#include "ui/window/theme.hpp"
 
 namespace folionix::ui {
 

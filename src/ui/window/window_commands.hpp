@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "engine/edit_op.hpp"
+#include "engine/commands/edit_op.hpp"
 #include "ui/window/app.hpp"
 
 namespace folionix::ui {

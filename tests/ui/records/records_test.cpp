@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/edit_records.hpp"
+#include "engine/commands/edit_records.hpp"
 #include "ui/canvas/pending_edit.hpp"
 #include "ui/content/text_style.hpp"
 #include "ui/field_props/field_props.hpp"
 #include "ui/files/attachment_entry.hpp"
 #include "ui/forms/field_records.hpp"
-#include "ui/record_helpers.hpp"
+#include "ui/records/record_helpers.hpp"
 
 namespace folionix::ui {
 namespace {

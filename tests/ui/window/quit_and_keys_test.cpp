@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/command_table.hpp"
+#include "engine/commands/command_table.hpp"
 #include "frame_support.hpp"
 #include "ui/window/shortcut_keys.hpp"
 

@@ -1,0 +1,91 @@
+#include "codec/decode.hpp"
+#include "codec/limits.hpp"
+
+#include <jpeglib.h>
+
+#include <csetjmp>
+#include <cstdio>
+
+namespace folionix::codec {
+
+namespace {
+
+struct ErrorManager {
+    jpeg_error_mgr base;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+void on_error(j_common_ptr info) {
+    auto* err = reinterpret_cast<ErrorManager*>(info->err);
+    (*info->err->format_message)(info, err->message);
+    std::longjmp(err->jump, 1);
+}
+
+void on_message(j_common_ptr, int) {}  // warnings are not worth a log line here
+
+}  // namespace
+
+std::expected<Rgba, Error> decode_jpeg(std::span<const std::uint8_t> bytes) {
+    jpeg_decompress_struct info{};
+    ErrorManager err{};
+    info.err = jpeg_std_error(&err.base);
+    err.base.error_exit = on_error;
+    err.base.emit_message = on_message;
+    // Everything the jump can skip lives outside this frame's locals that need destructors.
+    Rgba out;
+    std::vector<std::uint8_t> row;
+    if (setjmp(err.jump)) {
+        jpeg_destroy_decompress(&info);
+        return std::unexpected(Error(Error::Kind::Decode, err.message));
+    }
+    jpeg_create_decompress(&info);
+    info.mem->max_memory_to_use = static_cast<long>(kMaxDecodeMemory);
+    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&info, TRUE);
+    const std::uint64_t w = info.image_width;
+    const std::uint64_t h = info.image_height;
+    if (!within_decode_limits(w, h)) {
+        jpeg_destroy_decompress(&info);
+        return std::unexpected(Error(Error::Kind::TooLarge));
+    }
+    const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+    jpeg_start_decompress(&info);
+    const int components = info.output_components;
+    out.width = info.output_width;
+    out.height = info.output_height;
+    out.pixels.resize(static_cast<std::size_t>(w) * h * 4);
+    row.resize(static_cast<std::size_t>(info.output_width) * components);
+    // Adobe writes CMYK inverted; other writers store it plainly.
+    const bool inverted = info.saw_Adobe_marker;
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW rows[1] = {row.data()};
+        const std::size_t y = info.output_scanline;
+        jpeg_read_scanlines(&info, rows, 1);
+        std::uint8_t* dst = out.pixels.data() + y * w * 4;
+        for (std::size_t x = 0; x < w; ++x) {
+            const std::uint8_t* src = row.data() + x * components;
+            if (components == 4) {
+                int c = src[0], m = src[1], yy = src[2], k = src[3];
+                if (!inverted) {
+                    c = 255 - c, m = 255 - m, yy = 255 - yy, k = 255 - k;
+                }
+                dst[0] = static_cast<std::uint8_t>(c * k / 255);
+                dst[1] = static_cast<std::uint8_t>(m * k / 255);
+                dst[2] = static_cast<std::uint8_t>(yy * k / 255);
+            } else {
+                dst[0] = src[0];
+                dst[1] = src[components > 1 ? 1 : 0];
+                dst[2] = src[components > 2 ? 2 : 0];
+            }
+            dst[3] = 255;
+            dst += 4;
+        }
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return out;
+}
+
+}  // namespace folionix::codec

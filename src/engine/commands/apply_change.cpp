@@ -1,0 +1,92 @@
+// Committing one edit operation as one undoable revision.
+#include <openssl/rand.h>
+
+#include <cstdlib>
+
+#include "base/try.hpp"
+#include "engine/commands/change_context.hpp"
+#include "engine/session/engine.hpp"
+
+namespace folionix::engine {
+namespace {
+
+// Changing or removing the protection is the owner's right; a document opened with the open
+// password alone keeps the protection it was given.
+bool changes_security(const EditOp& op) {
+    if (std::holds_alternative<EditOp::ProtectWithPassword>(op.data) ||
+        std::holds_alternative<EditOp::RemoveSecurity>(op.data)) {
+        return true;
+    }
+    if (const auto* batch = std::get_if<EditOp::Batch>(&op.data)) {
+        for (const EditOp& inner : batch->operations) {
+            if (changes_security(inner)) return true;
+        }
+    }
+    return false;
+}
+
+bool opened_without_owner_rights(const cos::Document& document) {
+    return document.read_handler && document.read_handler->user_only;
+}
+
+std::uint64_t fresh_id_seed() {
+    std::uint64_t seed = 0;
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(&seed), sizeof seed) != 1) std::abort();
+    return seed;
+}
+
+// A page import that renamed clashing form fields says so in its step's name.
+ActionName step_name(const EditOp& op, const ChangeContext& context) {
+    const auto* import = std::get_if<EditOp::InsertPagesFromFile>(&op.data);
+    if (import && !context.renamed_fields.empty()) {
+        return ActionName::with_value(context.renamed_fields.size() == 1
+                                          ? "Insert pages from {name} — 1 field renamed"
+                                          : "Insert pages from {name} — fields renamed",
+                                      import->file_name);
+    }
+    return op.action_name();
+}
+
+// The passwords the next save is protected with once the operation is applied: the last
+// security edit decides (a batch that applied did so whole).
+void follow_security(const EditOp& op, PasswordPair& passwords) {
+    if (const auto* protect = std::get_if<EditOp::ProtectWithPassword>(&op.data)) {
+        const SecuritySettings& s = protect->settings;
+        // A generated permissions password is known to nobody; the open password is then the
+        // strongest one there is.
+        passwords = PasswordPair{s.open_password,
+                                 s.permissions_password ? s.permissions_password : s.open_password};
+    } else if (std::holds_alternative<EditOp::RemoveSecurity>(op.data)) {
+        passwords = PasswordPair{};
+    } else if (const auto* batch = std::get_if<EditOp::Batch>(&op.data)) {
+        for (const EditOp& inner : batch->operations) follow_security(inner, passwords);
+    }
+}
+
+}  // namespace
+
+Result<void> Engine::apply_change(std::uint64_t id, const EditOp& op) {
+    const OpenDocument* doc = find(id);
+    if (!doc) return std::unexpected(Error::no_such_document());
+    if (!doc->document) {
+        return std::unexpected(Error::not_editable(doc->not_editable_reason.value_or("")));
+    }
+    if (changes_security(op) && opened_without_owner_rights(*doc->document)) {
+        return std::unexpected(Error::not_permitted("changing the security settings"));
+    }
+    ChangeContext context;
+    context.clock = std::make_shared<const Clock>(clock);
+    context.change_date = clock.signing_time();
+    context.date_parts = clock.now_parts();
+    context.id_seed = fresh_id_seed();
+    FOLIONIX_TRY_VOID(commit_named(id, [&](cos::Document& working) -> Result<StepRecord> {
+        FOLIONIX_TRY_VOID(op.apply(working, context));
+        return StepRecord{step_name(op, context), op.change_class()};
+    }));
+    OpenDocument* changed = find(id);
+    if (changes_security(op)) follow_security(op, changed->save_passwords);
+    changed->share_renderer_password();
+    return {};
+}
+
+}  // namespace folionix::engine

@@ -1,0 +1,105 @@
+// Kinds whose editing code is not part of this build yet: each fails cleanly, naming the
+// operation, and leaves the document for the commit to discard.
+#include <fmt/format.h>
+
+#include "engine/commands/apply_kinds.hpp"
+
+namespace folionix::engine {
+namespace {
+
+template <typename Op>
+Result<void> not_available(const Op&) {
+    return std::unexpected(Error::message(
+        fmt::format("the operation {} is not available yet", kind_name(Op::number))));
+}
+
+}  // namespace
+
+Result<void> apply_kind(cos::Document&, const EditOp::RotatePages& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::DeletePages& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::MovePages& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::ReversePages& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::InsertBlankPage& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::DuplicatePages& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::ReplacePages& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::SetPageBoxes& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::SetPageTransitions& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::SetMetadata& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::InsertPagesFromFile& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::AddBookmark& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::RenameBookmark& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::DeleteBookmark& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::MoveBookmark& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::SetBookmarkDestination& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::BookmarksFromStructure& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::SetPageLabels& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::AddMeasurement& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::SetMeasurementScale& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::AddComment& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::AddStamp& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::DeleteComment& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::EditCommentText& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::ReplyToComment& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::SetReviewStatus& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::EraseInk& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::ReplaceTextComment& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::SetCheckmark& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::SetCommentLocked& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::MoveComment& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::ResizeComment& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::RestyleComment& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::SetFillColour& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::SetFontSize& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::SetNoteProperties& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::FillField& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::ClearForm& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::AddField& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::ChangeFieldProperties& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::SetFieldImage& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::DuplicateField& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::DeleteFields& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::SetTabOrder& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::ChangeInitialView& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::AutoTagText& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::SetAltText& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::TagFormFields& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::ChangeTagProperties& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::MoveTag& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::MarkFigureDecorative& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::MarkContentAsArtifact& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::SetDocumentJavaScript& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::EditFieldScript& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::ConvertToPdfA& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::RunJavaScript& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::RunFormScript& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::RecognizeText& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::ReplaceParagraphText& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::EditImage& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::MoveObjects& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::EditParagraph& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::LoadDocumentFont& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::MoveFieldInTabOrder& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::SetHeaderFooter& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::SetWatermark& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::SetBackground& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::RemovePageMarks& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::AddTextBox& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::AddPicture& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::EditAddedItem& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::DeleteAddedItem& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::ReplaceImage& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::ApplyRedactions& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::RemoveRedactionMarks& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::AddLink& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::ChangeLinkProperties& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::DeleteLink& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::RemoveAllLinks& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::CreateWebLinks& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::ImportFormData& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::RemoveHiddenInformation& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::SanitizeDocument& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::ConvertToStaticForm& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::Flatten& op, ChangeContext&) { return not_available(op); }
+Result<void> apply_kind(cos::Document&, const EditOp::FlattenFillAndSign& op, ChangeContext&) { return not_available(op); }
+
+}  // namespace folionix::engine

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/session/clock.hpp"
+
+namespace folionix::engine {
+
+struct FormSession;  // the laid-out XFA form of a document, owned by the form code
+
+// A form field that a page import renamed because its name clashed.
+struct RenamedField {
+    std::string old_name;
+    std::string new_name;
+};
+
+// The state of the XFA script runs within one command, handed to the script and data code and
+// written back after it.
+struct ScriptBudget {
+    std::shared_ptr<void> state;
+    std::uint32_t scripts_run = 0;
+    bool stopped = false;
+};
+
+// The record the commit lends to an operation while it is applied: what the change reports,
+// the change's date, and the generator of fresh ids.
+struct ChangeContext {
+    std::vector<std::string> info;        // lines on what the change did
+    std::vector<std::string> form_notes;  // notes of the XFA data writer
+    std::vector<std::string> notes;       // what the change could not do or changed on the side
+    std::vector<RenamedField> renamed_fields;
+    std::shared_ptr<const Clock> clock;  // none: the system clock
+    std::optional<std::string> change_date;  // PDF date text for new comments, replies, states
+    DateTimeParts date_parts;                // what header and footer date tokens show
+    std::shared_ptr<FormSession> form_session;
+    ScriptBudget script_budget;
+    std::uint64_t id_seed = 0;
+    std::uint64_t id_counter = 0;
+};
+
+// A fresh identity for a created comment, or a written reply, state or style.
+struct CommentIdentity {
+    std::string name;  // a version-4 UUID, the annotation's NM
+    std::optional<std::string> date;
+};
+
+// The next comment identity of the change; advances the id counter by 2.
+CommentIdentity new_comment_identity(ChangeContext& context);
+
+// 32 bytes from the system's cryptographic generator, for keys and generated passwords. The id
+// counter still advances by 4, as every draw of ids does, so that later comment names do not
+// depend on whether security was set in the same change.
+std::array<std::uint8_t, 32> random_bytes(ChangeContext& context);
+
+}  // namespace folionix::engine

@@ -1,0 +1,60 @@
+#include "engine/commands/tools_catalogue.hpp"
+
+namespace folionix::engine::tools_catalogue {
+namespace {
+
+std::string replace_all(std::string text, std::string_view placeholder, std::string_view value) {
+    for (std::size_t at = text.find(placeholder); at != std::string::npos;
+         at = text.find(placeholder, at + value.size())) {
+        text.replace(at, placeholder.size(), value);
+    }
+    return text;
+}
+
+}  // namespace
+
+const ToolGroup* find_group(std::string_view id) {
+    for (const ToolGroup& group : TOOLS_CATALOGUE) {
+        if (group.id == id)
+            return &group;
+    }
+    return nullptr;
+}
+
+const ToolEntry* find_tool(std::string_view command) {
+    for (const ToolGroup& group : TOOLS_CATALOGUE) {
+        for (const ToolSection& section : group.sections) {
+            for (const ToolEntry& tool : section.tools) {
+                if (tool.command == command)
+                    return &tool;
+            }
+        }
+    }
+    return nullptr;
+}
+
+std::string unknown_command_status(std::string_view command, const Translate& translate) {
+    const auto tr = [&](std::string_view english) {
+        return translate ? translate(english) : std::string(english);
+    };
+    std::string when;
+    const ToolEntry* tool = find_tool(command);
+    if (!tool) {
+        when = tr("is not available yet");
+    } else {
+        switch (tool->status.kind) {
+            case ToolStatus::Kind::Available:
+                when = tr("is available");
+                break;
+            case ToolStatus::Kind::Planned:
+                when = replace_all(tr("ships in milestone {m}"), "{m}", tool->status.milestone);
+                break;
+            case ToolStatus::Kind::Optional:
+                when = tr("needs an AI provider (off by default)");
+                break;
+        }
+    }
+    return "`" + std::string(command) + "` " + when;
+}
+
+}  // namespace folionix::engine::tools_catalogue

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/commands/tool_types.hpp"
+#include "engine/commands/tools_catalogue_table.hpp"
+
+namespace folionix::engine::tools_catalogue {
+
+// The group with exactly this id (byte for byte), or none.
+const ToolGroup* find_group(std::string_view id);
+
+// The first tool, in catalogue order, that runs this command id; none when no tool names it.
+const ToolEntry* find_tool(std::string_view command);
+
+// Translation of the status phrase; the default keeps the English text.
+using Translate = std::function<std::string(std::string_view english)>;
+
+// What the command runner says about a command id the registry does not know:
+// "`export.xlsx` ships in milestone M10", "`x.y` is not available yet", ...
+std::string unknown_command_status(std::string_view command, const Translate& translate = {});
+
+}  // namespace folionix::engine::tools_catalogue

@@ -1,0 +1,238 @@
+#include "engine/document/document_facts.hpp"
+
+#include <unicode/locid.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+
+#include <array>
+
+#include "base/white_space.hpp"
+#include "cos/text_string.hpp"
+#include "engine/document/permissions.hpp"
+#include "engine/session/state_cache.hpp"
+#include "pages/page.hpp"
+
+namespace folionix::engine {
+namespace {
+
+// The permission bits in force and whether they bind; none when the document is not parsed.
+struct Access {
+    bool unrestricted = true;
+    std::uint32_t bits = 0;
+};
+
+std::optional<Access> access_of(const OpenDocument& doc) {
+    if (!doc.document)
+        return std::nullopt;
+    const crypt::SecurityHandler* handler = doc.security_handler();
+    if (!handler)
+        return Access{};
+    const crypt::Permissions permissions = handler->permissions();
+    return Access{permissions.owner, static_cast<std::uint32_t>(permissions.bits)};
+}
+
+bool granted(const OpenDocument& doc, std::uint32_t any_of) {
+    const auto access = access_of(doc);
+    return access && (access->unrestricted || (access->bits & any_of) != 0);
+}
+
+std::string label_of(const crypt::EncryptionDict& dict) {
+    if (dict.v >= 1 && dict.v <= 3)
+        return dict.length < 41 ? "RC4, 40-bit" : "RC4, 128-bit";
+    for (const crypt::CryptFilter& filter : dict.crypt_filters) {
+        if (filter.name != dict.stm_f)
+            continue;
+        switch (filter.method) {
+            case crypt::CryptMethod::None:
+                return "Attachments only";
+            case crypt::CryptMethod::V2:
+                return "RC4, 128-bit";
+            case crypt::CryptMethod::AesV2:
+                return "AES, 128-bit";
+            case crypt::CryptMethod::AesV3:
+                return "AES, 256-bit";
+        }
+    }
+    // Streams under the identity filter: only embedded files can be encrypted.
+    return "Attachments only";
+}
+
+std::optional<cos::Dictionary> dict_entry(const cos::Document& document,
+                                          const cos::Dictionary& dict, std::string_view key) {
+    const cos::Object* value = dict.get(key);
+    return value ? document.resolve_dict(*value) : std::nullopt;
+}
+
+std::string lower_case(std::string_view text) {
+    icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(
+        icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
+    unicode.toLower(icu::Locale::getRoot());
+    std::string out;
+    unicode.toUTF8String(out);
+    return out;
+}
+
+bool has_white_space(std::string_view text) {
+    const icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(
+        icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
+    for (std::int32_t i = 0; i < unicode.length(); i = unicode.moveIndex32(i, 1)) {
+        if (u_isUWhiteSpace(unicode.char32At(i)))
+            return true;
+    }
+    return false;
+}
+
+// The title the viewer preferences ask a tab to show, when the document has a usable one.
+std::optional<std::string> shown_title(const cos::Document& document) {
+    const auto root = document.root_id();
+    const auto catalog = root ? document.resolve_dict(cos::Object(*root)) : std::nullopt;
+    if (!catalog)
+        return std::nullopt;
+    const auto preferences = dict_entry(document, *catalog, "ViewerPreferences");
+    const cos::Object* display = preferences ? preferences->get("DisplayDocTitle") : nullptr;
+    const auto display_value = display ? document.resolve(*display) : nullptr;
+    if (!display_value || display_value->as_bool() != true)
+        return std::nullopt;
+
+    const auto info = dict_entry(document, document.trailer, "Info");
+    const cos::Object* title = info ? info->get("Title") : nullptr;
+    const auto title_value = title ? document.resolve(*title) : nullptr;
+    if (!title_value || !title_value->as_string())
+        return std::nullopt;
+    const std::string decoded = cos::decode_text_string(title_value->as_string()->bytes);
+    const std::string_view trimmed = base::trim_white_space(decoded);
+    if (trimmed.empty())
+        return std::nullopt;
+
+    // Placeholders that tools write when a document has no real title.
+    const std::string lower = lower_case(trimmed);
+    if (lower == "untitled")
+        return std::nullopt;
+    if (!has_white_space(lower)) {
+        for (std::string_view scheme : {"about:", "blob:", "data:"}) {
+            if (lower.starts_with(scheme))
+                return std::nullopt;
+        }
+    }
+    return std::string(trimmed);
+}
+
+ContentFacts scan_content(const cos::Document& document) {
+    ContentFacts facts;
+    for (const pages::Page& page : pages::catalog_pages(document)) {
+        const cos::Object* annots = page.dict.get("Annots");
+        const auto list = annots ? document.resolve(*annots) : nullptr;
+        const cos::Array* array = list ? list->as_array() : nullptr;
+        if (!array)
+            continue;
+        for (const cos::Object& element : *array) {
+            const auto annot = document.resolve_dict(element);
+            const auto subtype = annot ? annot->get_name("Subtype") : std::nullopt;
+            if (!subtype)
+                continue;
+            if (is_comment_subtype(*subtype))
+                ++facts.comments;
+            if (*subtype == "Redact")
+                ++facts.redaction_marks;
+        }
+    }
+    const auto root = document.root_id();
+    const auto catalog = root ? document.resolve_dict(cos::Object(*root)) : std::nullopt;
+    const auto form = catalog ? dict_entry(document, *catalog, "AcroForm") : std::nullopt;
+    const cos::Object* fields = form ? form->get("Fields") : nullptr;
+    const auto field_list = fields ? document.resolve(*fields) : nullptr;
+    if (const cos::Array* array = field_list ? field_list->as_array() : nullptr) {
+        for (const cos::Object& field : *array) {
+            if (document.resolve_dict(field))
+                ++facts.form_fields;
+        }
+    }
+    return facts;
+}
+
+StateCache<ContentFacts>& facts_cache() {
+    static StateCache<ContentFacts> cache;
+    return cache;
+}
+
+}  // namespace
+
+bool has_full_permissions(const OpenDocument& doc) {
+    const auto access = access_of(doc);
+    return access &&
+           (access->unrestricted || (access->bits & kRestrictionMask) == kRestrictionMask);
+}
+
+bool can_modify(const OpenDocument& doc) {
+    return granted(doc, kPermitModify);
+}
+
+bool can_assemble(const OpenDocument& doc) {
+    return granted(doc, kPermitAssemble | kPermitModify);
+}
+
+bool can_comment(const OpenDocument& doc) {
+    return granted(doc, kPermitAnnotate);
+}
+
+bool can_fill_forms(const OpenDocument& doc) {
+    return granted(doc, kPermitAnnotate | kPermitFillForms);
+}
+
+bool can_copy(const OpenDocument& doc) {
+    return !doc.document || granted(doc, kPermitCopy);
+}
+
+Result<void> check_copy_allowed(const OpenDocument& doc) {
+    if (can_copy(doc))
+        return {};
+    return std::unexpected(Error::not_permitted("copying text and images"));
+}
+
+std::optional<EncryptionInfo> encryption_label(const OpenDocument& doc) {
+    if (!doc.document)
+        return std::nullopt;
+    const cos::Document& document = *doc.document;
+    const bool changed = document.encryption_changed;
+    const crypt::SecurityHandler* handler =
+        changed ? document.save_handler.get() : document.read_handler.get();
+    if (!handler)
+        return std::nullopt;
+    const crypt::Permissions permissions = handler->permissions();
+    return EncryptionInfo{label_of(handler->dict), static_cast<std::uint32_t>(permissions.bits),
+                          permissions.owner && !changed, changed};
+}
+
+std::string document_title(const OpenDocument& doc) {
+    if (doc.document) {
+        if (auto title = shown_title(*doc.document))
+            return std::move(*title);
+    }
+    return doc.name;
+}
+
+bool is_comment_subtype(std::string_view subtype) {
+    static constexpr std::array<std::string_view, 10> kNotComments = {
+        "3D",     "Link",    "Popup",     "Movie",     "Widget",
+        "Screen", "TrapNet", "RichMedia", "Watermark", "PrinterMark"};
+    for (std::string_view other : kNotComments) {
+        if (subtype == other)
+            return false;
+    }
+    return true;
+}
+
+ContentFacts content_facts(const OpenDocument& doc) {
+    if (!doc.document)
+        return {};
+    // A record made outside a session has no state serial and is scanned every time.
+    if (doc.state == 0)
+        return scan_content(*doc.document);
+    if (auto cached = facts_cache().find(doc.state))
+        return *cached;
+    const ContentFacts facts = scan_content(*doc.document);
+    facts_cache().store(doc.state, facts);
+    return facts;
+}
+
+}  // namespace folionix::engine

@@ -1,0 +1,119 @@
+#include "engine/document/font_index.hpp"
+
+#include <fontconfig/fontconfig.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+#include <system_error>
+
+#include "fonts/name_table.hpp"
+
+namespace folionix::engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool is_font_name(const fs::path& path) {
+    const std::string name = path.filename().string();
+    const auto dot = name.rfind('.');
+    if (dot == std::string::npos || dot == 0)
+        return false;
+    std::string ext = name.substr(dot + 1);
+    for (char& c : ext)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext == "ttf" || ext == "otf";
+}
+
+std::optional<std::vector<std::uint8_t>> read_capped(const fs::path& path, std::uint64_t cap) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(cap + 1));
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (in.bad())
+        return std::nullopt;
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    if (bytes.size() > cap)
+        return std::nullopt;
+    return bytes;
+}
+
+}  // namespace
+
+std::vector<fs::path> system_font_folders() {
+    std::vector<fs::path> folders;
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (config == nullptr)
+        return folders;
+    if (FcStrList* dirs = FcConfigGetFontDirs(config)) {
+        while (FcChar8* dir = FcStrListNext(dirs)) {
+            folders.emplace_back(reinterpret_cast<const char*>(dir));
+        }
+        FcStrListDone(dirs);
+    }
+    FcConfigDestroy(config);
+    return folders;
+}
+
+std::vector<FontFile> index_font_folders(const std::vector<fs::path>& folders,
+                                         const FontWalkLimits& limits) {
+    struct Pending {
+        fs::path path;
+        std::size_t depth;
+    };
+    std::vector<Pending> stack;
+    const auto starts = std::min(folders.size(), limits.max_start_folders);
+    for (std::size_t i = starts; i > 0; --i)
+        stack.push_back({folders[i - 1], 0});
+
+    std::vector<FontFile> found;
+    std::set<fs::path> visited;
+    std::size_t taken = 0;
+    std::uint64_t budget = limits.total_bytes;
+    while (!stack.empty() && taken < limits.max_entries && budget > 0) {
+        Pending entry = std::move(stack.back());
+        stack.pop_back();
+        ++taken;
+        struct stat info {};
+        if (::lstat(entry.path.c_str(), &info) != 0 || S_ISLNK(info.st_mode))
+            continue;
+        if (!visited.insert(entry.path).second)
+            continue;
+        if (S_ISDIR(info.st_mode)) {
+            if (entry.depth > limits.max_listed_depth)
+                continue;
+            std::error_code ec;
+            fs::directory_iterator it(entry.path, ec);
+            for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+                if (taken + stack.size() >= limits.max_entries)
+                    break;
+                stack.push_back({it->path(), entry.depth + 1});
+            }
+            continue;
+        }
+        // Only regular files: a FIFO or device under a font folder would block or never end.
+        if (!S_ISREG(info.st_mode))
+            continue;
+        const auto size = static_cast<std::uint64_t>(info.st_size);
+        if (size > limits.max_file_bytes || !is_font_name(entry.path) || size > budget)
+            continue;
+        budget -= size;
+        const auto bytes = read_capped(entry.path, limits.max_file_bytes);
+        if (!bytes || !fonts::check_embeddable(*bytes))
+            continue;
+        auto names = fonts::family_name(*bytes);
+        if (!names)
+            continue;
+        found.push_back({entry.path, std::move(names->family), std::move(names->postscript_name)});
+    }
+    std::stable_sort(found.begin(), found.end(), [](const FontFile& a, const FontFile& b) {
+        if (a.postscript_name != b.postscript_name)
+            return a.postscript_name < b.postscript_name;
+        return a.path < b.path;
+    });
+    return found;
+}
+
+}  // namespace folionix::engine

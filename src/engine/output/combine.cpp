@@ -1,0 +1,92 @@
+#include "engine/output/combine.hpp"
+
+#include <exception>
+#include <memory>
+
+#include <fmt/format.h>
+
+#include "base/try.hpp"
+#include "engine/output/organize_error.hpp"
+#include "engine/output/page_selection.hpp"
+#include "engine/session/document_save_options.hpp"
+#include "engine/session/standalone_pdf.hpp"
+#include "organize/import_pages.hpp"
+#include "organize/page_tree.hpp"
+
+namespace folionix::engine {
+
+namespace {
+
+using SharedSource = std::shared_ptr<const cos::Document>;
+
+// The opened document of an input's file, opened once per source id. A file that is protected
+// against assembling its pages is refused unless its owner password was given.
+Result<SharedSource> source_of(std::vector<std::pair<std::uint64_t, SharedSource>>& opened,
+                               const CombineInput& input, std::uint64_t source_id,
+                               const std::optional<std::string>& password) {
+    for (const auto& [id, source] : opened)
+        if (id == source_id)
+            return source;
+    auto document = open_for_combine(input.bytes, password);
+    if (!document)
+        return std::unexpected(
+            Error::could_not_use(input.name + ": " + document.error().to_string()));
+    auto source = std::make_shared<const cos::Document>(std::move(*document));
+    opened.emplace_back(source_id, source);
+    return source;
+}
+
+Result<std::vector<std::uint64_t>> selected_pages(const CombineInput& input,
+                                                  const cos::Document& source) {
+    auto count = organize::page_count(source);
+    if (!count)
+        return std::unexpected(organize_error(count.error()));
+    auto pages = parse_page_selection(input.pages.value_or(""), *count);
+    if (!pages)
+        return std::unexpected(Error::message(input.name + ": " + pages.error().to_string()));
+    return std::move(*pages);
+}
+
+Result<cos::SharedBuffer> combine(const Engine& engine, const std::vector<CombineInput>& inputs,
+                                  std::span<const std::uint64_t> source_ids,
+                                  std::span<const std::optional<std::string>> passwords) {
+    cos::Document target = cos::Document::new_document();
+    std::vector<std::pair<std::uint64_t, SharedSource>> opened;
+    std::uint64_t position = 0;
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        const SharedSource source =
+            FOLIONIX_TRY(source_of(opened, inputs[i], source_ids[i], passwords[i]));
+        const std::vector<std::uint64_t> pages = FOLIONIX_TRY(selected_pages(inputs[i], *source));
+        // Field names are kept as they are (renaming clashing names is not available yet), so
+        // same-named fields of two files become two fields of one name.
+        auto imported = organize::import::import_pages(target, source, pages, position, true);
+        if (!imported)
+            return std::unexpected(organize_error(imported.error()));
+        position += pages.size();
+    }
+    if (position == 0)
+        return std::unexpected(Error::message("there are no pages to combine"));
+    return written_standalone(target, document_save_options(engine.clock, 0));
+}
+
+}  // namespace
+
+Result<cos::SharedBuffer> combine_files(const Engine& engine,
+                                        const std::vector<CombineInput>& inputs,
+                                        std::span<const std::uint64_t> source_ids,
+                                        std::span<const std::optional<std::string>> passwords) {
+    if (source_ids.size() != inputs.size() || passwords.size() != inputs.size())
+        return std::unexpected(
+            Error::message("every file to combine needs its own source id and password entry"));
+    // Copying pages walks what hostile files hold; a failure thrown inside is reported.
+    try {
+        return combine(engine, inputs, source_ids, passwords);
+    } catch (const std::exception& e) {
+        return std::unexpected(
+            Error::message(fmt::format("combining failed unexpectedly ({})", e.what())));
+    } catch (...) {
+        return std::unexpected(Error::message("combining failed unexpectedly (unknown error)"));
+    }
+}
+
+}  // namespace folionix::engine

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "cos/byte_buffer.hpp"
+#include "engine/error.hpp"
+#include "engine/session/engine.hpp"
+
+namespace folionix::engine {
+
+// One file to combine.
+struct CombineInput {
+    std::string name;                  // the file name without its extension, for messages
+    cos::SharedBuffer bytes;           // a PDF
+    std::optional<std::string> pages;  // a page selection such as "1-3, 6"; none takes all
+};
+
+// Appends the selected pages of every input, in input order, to one new document and gives its
+// bytes. `source_ids` and `passwords` run beside `inputs`; inputs with the source id of an earlier
+// input are parts of the same file and reuse its opened document. The session's documents are
+// not touched.
+Result<cos::SharedBuffer> combine_files(const Engine& engine,
+                                        const std::vector<CombineInput>& inputs,
+                                        std::span<const std::uint64_t> source_ids,
+                                        std::span<const std::optional<std::string>> passwords);
+
+}  // namespace folionix::engine

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "cos/byte_buffer.hpp"
+#include "engine/error.hpp"
+#include "engine/session/engine.hpp"
+#include "organize/split_points.hpp"
+
+namespace folionix::engine {
+
+// One file of a split: its pages of the source (1-based, inclusive) and the new document.
+struct SplitPart {
+    std::uint64_t first_page = 0;
+    std::uint64_t last_page = 0;
+    cos::SharedBuffer bytes;
+};
+
+// The document cut into standalone documents, one per range of the rule, in page order.
+Result<std::vector<SplitPart>> split_document(Engine& engine, std::uint64_t id,
+                                              const organize::SplitRule& rule);
+// The document cut so that each part's pages, saved one by one, add up to at most `limit`
+// bytes (a part always takes at least one page).
+Result<std::vector<SplitPart>> split_by_size(Engine& engine, std::uint64_t id, std::uint64_t limit);
+// A new standalone document of the given 0-based pages, in the given order.
+Result<cos::SharedBuffer> extract_pages(Engine& engine, std::uint64_t id,
+                                        const std::vector<std::uint64_t>& pages);
+
+}  // namespace folionix::engine

@@ -1,0 +1,182 @@
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/commands/edit_op.hpp"
+#include "engine/error.hpp"
+#include "engine/session/clock.hpp"
+#include "engine/session/open_document.hpp"
+#include "engine/session/open_error.hpp"
+#include "engine/session/open_options.hpp"
+#include "engine/session/readable_check.hpp"
+#include "platform/error.hpp"
+
+namespace folionix::engine {
+
+// How a document is written to its file.
+enum class SaveMode : std::uint8_t {
+    Incremental,  // an update appended after the bytes last opened or saved
+    Rewrite,      // a complete new file
+};
+
+// Writes bytes to a file, replacing it whole or not at all (the atomic writer by default; tests
+// put a failing one in its place).
+using FileWriter =
+    std::function<platform::Result<void>(const std::filesystem::path&, std::span<const std::uint8_t>)>;
+
+// A change of a document's objects, made on a working copy; an error leaves the session as it
+// was.
+using DocumentChange = std::function<Result<void>(cos::Document&)>;
+
+// The undo name and change class of a committed step, known once the change was made.
+struct StepRecord {
+    ActionName name;
+    ChangeClass change_class = ChangeClass::Other;
+};
+using NamedChange = std::function<Result<StepRecord>(cos::Document&)>;
+
+// The document session: the open documents and the settings every document shares. Changed only
+// on the interface thread; opening (OpenDocument::open) may run anywhere.
+class Engine {
+public:
+    std::vector<OpenDocument> documents;  // searched in order, first match wins
+    Clock clock;
+    std::optional<std::string> date_format;    // none: "m/d/yyyy"
+    std::optional<std::string> date_language;  // none: no choice made
+    TrustedCertificates trusted_certificates = no_certificates();
+    bool javascript_off = false;
+    // How bytes about to be stored are read back as the page renderer would read them; the
+    // program installs the renderer's check. Without one, saved bytes can't be confirmed.
+    ReadableCheck readable_check;
+
+    // Ids start at 1 and are never given twice in a run, even after a document was closed.
+    std::uint64_t next_document_id() { return ++last_document_id_; }
+
+    OpenDocument* find(std::uint64_t id);
+    const OpenDocument* find(std::uint64_t id) const;
+
+    // The options of every opening: the session's clock, certificates and script setting.
+    OpenOptions open_options() const;
+
+    // Opening without joining the session, on any thread.
+    static std::expected<OpenDocument, OpenError> open(const OpenOptions& options,
+                                                       std::string name,
+                                                       std::optional<std::string> path,
+                                                       cos::SharedBuffer bytes,
+                                                       std::optional<std::string_view> password) {
+        return OpenDocument::open(options, std::move(name), std::move(path), std::move(bytes),
+                                  password);
+    }
+    // Adds an opened record under a fresh id and gives the id.
+    std::uint64_t add(OpenDocument document);
+    // Opens the bytes and adds the document.
+    std::expected<std::uint64_t, OpenError> open_bytes(std::string name,
+                                                       std::optional<std::string_view> password,
+                                                       cos::SharedBuffer bytes);
+    // Drops the document and everything it kept (its password is wiped); false when not open.
+    bool close(std::uint64_t id);
+
+    // Reads the document again from new bytes with its name, path and password, keeping its id.
+    std::expected<void, OpenError> reload(std::uint64_t id, cos::SharedBuffer bytes);
+    // Goes back to the bytes last opened or saved.
+    Result<void> revert_to_saved(std::uint64_t id);
+    // Gives owner rights when the password is the owner password, to every state in the history.
+    Result<void> unlock(std::uint64_t id, std::string_view password);
+    // Opens saved revision n (from 1) of the document as a new document; gives its id.
+    Result<std::uint64_t> open_revision(std::uint64_t id, std::uint64_t n);
+    // Replaces the trusted list of the session and of every open document.
+    void set_trusted_certificates(std::vector<TrustedCertificate> certificates);
+
+    // Applies a change to a working copy of the document and commits it as one undoable revision
+    // named `label`. On failure nothing changes: not the document, its counters, flags or either
+    // history.
+    Result<void> commit(std::uint64_t id, std::string label, const DocumentChange& change);
+    // The same for a change that names its own step.
+    Result<void> commit_named(std::uint64_t id, const NamedChange& change);
+    // Applies one edit operation as one undoable revision named after it. Security changes need
+    // owner rights. On failure nothing changes.
+    Result<void> apply_change(std::uint64_t id, const EditOp& op);
+    // Steps back or forward one revision; gives the undo name of the revision stepped over.
+    Result<std::string> undo(std::uint64_t id);
+    Result<std::string> redo(std::uint64_t id);
+
+    // The bytes of the document saved as an update after its last revision (or as a new file
+    // where an update cannot hold the changes), dated now. The document is not changed.
+    Result<cos::SharedBuffer> save_incremental(std::uint64_t id) const;
+    // The document written anew as a complete file, dated now; refused for signed documents.
+    Result<cos::SharedBuffer> save_rewritten(std::uint64_t id) const;
+    // The document was saved as these bytes (to this path, when given): reads them back as the
+    // new base of the document, clears the modified flag and raises the counter. A failure to
+    // read them back changes nothing.
+    Result<void> mark_saved(std::uint64_t id, cos::SharedBuffer bytes,
+                            std::optional<std::string> path);
+    // Saves to a file: makes the bytes, writes them, then marks the document saved. A failed
+    // write leaves the document modified with nothing lost.
+    Result<void> save_to_file(std::uint64_t id, const std::filesystem::path& path, SaveMode mode,
+                              const FileWriter& writer = {});
+    // The bytes to store for the document: the file as it is when nothing changed, else an
+    // update appended to the current file wherever the file layer can, dated now.
+    Result<cos::SharedBuffer> write_document(std::uint64_t id) const;
+    // Checks bytes about to be stored: they open with the next save's passwords and the page
+    // renderer reads as many pages as the session lists.
+    Result<void> reopen_saved(std::uint64_t id, const cos::SharedBuffer& bytes) const;
+    // The bytes were stored (at `path`): they become the document's state; the history stays.
+    Result<void> adopt_saved(std::uint64_t id, cos::SharedBuffer bytes,
+                             std::optional<std::string> path);
+    // adopt_saved, then both histories are emptied (after storing a signed file).
+    Result<void> adopt_saved_without_history(std::uint64_t id, cos::SharedBuffer bytes,
+                                             std::optional<std::string> path);
+    // Takes signed bytes as the document's new file at `path`; both histories are emptied.
+    Result<void> adopt_signed_file(std::uint64_t id, cos::SharedBuffer bytes, std::string path);
+
+    // Every document with unsaved changes that changed since its last snapshot, in session order;
+    // each is recorded as snapshotted at its current counter.
+    std::vector<AutosaveItem> autosave_candidates();
+    std::vector<AutosaveItem> changed_since_autosave() { return autosave_candidates(); }
+    // The autosave pass could not store a document's snapshot: offer it again at the next pass.
+    void autosave_failed(std::uint64_t id);
+
+    // Display settings of one document. Each gives true and raises the document's change counter
+    // when the document is open and the setting changed, so that its renderer is started anew;
+    // false otherwise.
+    bool set_reading_colors(std::uint64_t id, std::optional<render::ReadingColors> colors);
+    bool set_comments_hidden(std::uint64_t id, bool hidden);
+    // The layer at `index` of the document's layer list.
+    bool set_layer_visible(std::uint64_t id, std::size_t index, bool visible);
+    bool set_layer_states(std::uint64_t id, std::span<const LayerStateChange> changes,
+                          bool preserve_radio);
+
+    std::int64_t now_seconds() const { return clock.now_seconds(); }
+    std::string signing_time() const { return clock.signing_time(); }
+
+private:
+    std::uint64_t last_document_id_ = 0;
+};
+
+// Opens bytes as a document for reading pages from them (1 GiB decode limit); the error text
+// begins with the file name.
+Result<cos::Document> open_pdf_bytes_named(std::string_view name, cos::SharedBuffer bytes,
+                                           std::optional<std::string_view> password);
+// The page count of the bytes, or none when they cannot be opened.
+std::optional<std::uint64_t> count_pages(cos::SharedBuffer bytes,
+                                         std::optional<std::string_view> password);
+// Opens bytes that are to join a combination: they open with the password and permit changing
+// or assembling pages (or the owner password was given).
+std::expected<cos::Document, CombineCheckError> open_for_combine(
+    cos::SharedBuffer bytes, std::optional<std::string_view> password);
+// Whether the bytes may join a combination: they open with the password and permit changing or
+// assembling pages (or the owner password was given).
+std::expected<void, CombineCheckError> check_combinable(cos::SharedBuffer bytes,
+                                                        std::optional<std::string_view> password);
+// The name a saved revision opens under: "report (revision 2).pdf".
+std::string revision_name(std::string_view name, std::uint64_t n);
+
+}  // namespace folionix::engine

@@ -1,0 +1,85 @@
+// Committing changes as revisions, and stepping through them.
+#include "base/try.hpp"
+#include "engine/document/page_list.hpp"
+#include "engine/session/engine.hpp"
+
+namespace folionix::engine {
+namespace {
+
+// Makes `next` the current state of the document and puts the state it replaces on `to`.
+void swap_in(OpenDocument& doc, std::deque<UndoEntry>& to, StepRecord step, cos::Document next,
+             std::uint64_t next_state) {
+    std::string label = step.name.text;
+    to.push_back(UndoEntry{std::move(label), std::move(*doc.document), doc.state,
+                           std::move(step.name), step.change_class, doc.save_passwords});
+    if (to.size() > kMaxUndo) to.pop_front();
+    doc.document = std::move(next);
+    doc.state = next_state;
+    doc.modified = doc.state != doc.saved_state;
+    ++doc.change_counter;
+    doc.refresh_derived();
+}
+
+}  // namespace
+
+Result<void> Engine::commit(std::uint64_t id, std::string label, const DocumentChange& change) {
+    return commit_named(id, [&](cos::Document& working) -> Result<StepRecord> {
+        FOLIONIX_TRY_VOID(change(working));
+        // A label made at run time has no English template to translate.
+        return StepRecord{ActionName{label, std::nullopt, {}}, ChangeClass::Other};
+    });
+}
+
+Result<void> Engine::commit_named(std::uint64_t id, const NamedChange& change) {
+    OpenDocument* doc = find(id);
+    if (!doc) return std::unexpected(Error::no_such_document());
+    if (!doc->document) {
+        return std::unexpected(Error::not_editable(doc->not_editable_reason.value_or("")));
+    }
+    // Everything that can fail happens on the copy, before the session is touched.
+    cos::Document working = doc->document->clone();
+    std::optional<StepRecord> step;
+    try {
+        step = FOLIONIX_TRY(change(working));
+    } catch (const std::exception& e) {
+        return std::unexpected(Error::message(std::string("the change failed unexpectedly (") +
+                                              e.what() + ")"));
+    } catch (...) {
+        return std::unexpected(Error::message("the change failed unexpectedly (unknown error)"));
+    }
+    swap_in(*doc, doc->undo, std::move(*step), std::move(working), next_state_serial());
+    doc->redo.clear();
+    return {};
+}
+
+Result<std::string> Engine::undo(std::uint64_t id) {
+    OpenDocument* doc = find(id);
+    if (!doc) return std::unexpected(Error::no_such_document());
+    if (doc->undo.empty() || !doc->document) return std::unexpected(Error::nothing_to_undo());
+    UndoEntry entry = std::move(doc->undo.back());
+    doc->undo.pop_back();
+    std::string label = entry.label;
+    swap_in(*doc, doc->redo, StepRecord{std::move(entry.action), entry.change_class},
+            std::move(entry.document), entry.state);
+    // The security edits change what the next save is protected with; stepping restores it.
+    doc->save_passwords = std::move(entry.save_passwords);
+    doc->share_renderer_password();
+    return label;
+}
+
+Result<std::string> Engine::redo(std::uint64_t id) {
+    OpenDocument* doc = find(id);
+    if (!doc) return std::unexpected(Error::no_such_document());
+    if (doc->redo.empty() || !doc->document) return std::unexpected(Error::nothing_to_redo());
+    UndoEntry entry = std::move(doc->redo.back());
+    doc->redo.pop_back();
+    std::string label = entry.label;
+    swap_in(*doc, doc->undo, StepRecord{std::move(entry.action), entry.change_class},
+            std::move(entry.document), entry.state);
+    // The security edits change what the next save is protected with; stepping restores it.
+    doc->save_passwords = std::move(entry.save_passwords);
+    doc->share_renderer_password();
+    return label;
+}
+
+}  // namespace folionix::engine

@@ -1,0 +1,193 @@
+#include "engine/session/open_document.hpp"
+
+#include <atomic>
+
+#include "cos/save_options.hpp"
+#include "cos/text_string.hpp"
+#include "crypt/secret_bytes.hpp"
+#include "engine/document/page_list.hpp"
+#include "engine/document/permissions.hpp"
+
+namespace folionix::engine {
+namespace {
+
+OpenError open_error_of(const cos::Error& error, bool password_given) {
+    using K = cos::Error::Kind;
+    switch (error.kind()) {
+        case K::PasswordRequired:
+            return OpenError::password_required();
+        case K::WrongPassword:
+            return password_given ? OpenError::wrong_password() : OpenError::password_required();
+        case K::UnsupportedSecurity:
+        case K::LockPoisoned:
+        case K::DecodeLimitedReadOnly:
+            return OpenError::engine(Error::message(error.to_string()));
+        default:
+            return OpenError::not_pdf(error.to_string());
+    }
+}
+
+std::optional<std::string> document_title(const cos::Document& document) {
+    const cos::Object* info = document.trailer.get("Info");
+    const auto dict = info ? document.resolve_dict(*info) : std::nullopt;
+    if (!dict) return std::nullopt;
+    const cos::Object* title = dict->get("Title");
+    const auto value = title ? document.resolve(*title) : nullptr;
+    if (!value || !value->as_string()) return std::nullopt;
+    std::string text = cos::decode_text_string(value->as_string()->bytes);
+    constexpr std::string_view kSpace = " \t\r\n\f\v";
+    const auto first = text.find_first_not_of(kSpace);
+    if (first == std::string::npos) return std::nullopt;
+    return text.substr(first, text.find_last_not_of(kSpace) - first + 1);
+}
+
+}  // namespace
+
+std::uint64_t next_state_serial() {
+    static std::atomic<std::uint64_t> serial{0};
+    return ++serial;
+}
+
+cos::Bytes first_file_id(const cos::Document& document) {
+    const cos::Object* id = document.trailer.get("ID");
+    if (const cos::Array* ids = id ? id->as_array() : nullptr; ids && !ids->empty()) {
+        if (const cos::String* first = (*ids)[0].as_string()) {
+            return cos::Bytes(first->bytes.begin(), first->bytes.end());
+        }
+    }
+    return {};
+}
+
+std::expected<cos::Document, OpenError> parse_document(cos::SharedBuffer bytes,
+                                                       std::optional<std::string_view> password) {
+    cos::PasswordCredentials credentials;
+    if (password) credentials.password = std::string(*password);
+    std::expected<cos::Document, OpenError> result = std::unexpected(OpenError::not_pdf({}));
+    try {
+        auto opened = cos::Document::open(std::move(bytes), credentials, cos::kFullDecodeLimit);
+        if (opened) {
+            result = std::move(*opened);
+        } else {
+            result = std::unexpected(open_error_of(opened.error(), password.has_value()));
+        }
+    } catch (const std::exception& e) {
+        result = std::unexpected(
+            OpenError::not_pdf(std::string("reading it failed unexpectedly (") + e.what() + ")"));
+    } catch (...) {
+        result = std::unexpected(OpenError::not_pdf("reading it failed unexpectedly (unknown error)"));
+    }
+    if (credentials.password) {
+        crypt::cleanse(credentials.password->data(), credentials.password->size());
+    }
+    return result;
+}
+
+std::expected<OpenDocument, OpenError> OpenDocument::open(const OpenOptions& options,
+                                                          std::string name,
+                                                          std::optional<std::string> path,
+                                                          cos::SharedBuffer bytes,
+                                                          std::optional<std::string_view> password) {
+    auto parsed = parse_document(bytes, password);
+    if (!parsed) return std::unexpected(std::move(parsed).error());
+    OpenDocument doc;
+    doc.name = std::move(name);
+    doc.path = std::move(path);
+    doc.file_bytes = std::move(bytes);
+    if (password) doc.password = SecretText(*password);
+    doc.current_passwords = PasswordPair{doc.password, doc.password};
+    doc.save_passwords = doc.current_passwords;
+    doc.trusted = options.trusted ? options.trusted : no_certificates();
+    doc.scripts_off = options.scripts_off;
+    doc.document = std::move(*parsed);
+    doc.share_renderer_password();
+    try {
+        doc.refresh_derived();
+    } catch (const std::exception& e) {
+        return std::unexpected(
+            OpenError::not_pdf(std::string("reading it failed unexpectedly (") + e.what() + ")"));
+    }
+    doc.state = next_state_serial();
+    doc.saved_state = doc.state;
+    return doc;
+}
+
+void OpenDocument::refresh_derived() {
+    if (!document) {
+        pages.clear();
+        signatures.clear();
+        title.reset();
+        return;
+    }
+    pages = page_list(*document);
+    // Layers already listed keep the visibility the user gave them.
+    LayerSet listed = read_layers(*document);
+    for (Layer& layer : listed.layers)
+        for (const Layer& known : layer_set.layers)
+            if (known.id == layer.id)
+                layer.visible = known.visible;
+    layer_set = std::move(listed);
+    warnings = *document->warnings;
+    title = document_title(*document);
+    signatures = signature_fields(*document);
+}
+
+const crypt::SecurityHandler* OpenDocument::security_handler() const {
+    return document ? document->read_handler.get() : nullptr;
+}
+
+bool OpenDocument::password_protected() const {
+    if (password) return true;
+    if (!document) return false;
+    return document->encryption_changed ? document->save_handler != nullptr
+                                        : document->read_handler != nullptr;
+}
+
+bool OpenDocument::has_restrictions() const {
+    const crypt::SecurityHandler* handler = security_handler();
+    if (!handler) return false;
+    const crypt::Permissions permissions = handler->permissions();
+    if (permissions.owner) return false;
+    return (~static_cast<std::uint32_t>(permissions.bits) & kRestrictionMask) != 0;
+}
+
+bool OpenDocument::has_signed_signatures() const {
+    for (const SignatureRecord& record : signatures) {
+        if (record.is_signed) return true;
+    }
+    return false;
+}
+
+Result<cos::SharedBuffer> OpenDocument::current_bytes() const {
+    if (!document) return file_bytes;
+    if (state == saved_state && document->file_bytes == file_bytes) return file_bytes;
+    if (bytes_cache_ && bytes_cache_state_ == state) return bytes_cache_;
+    try {
+        auto saved = document->save(cos::SaveOptions{});
+        if (!saved) return std::unexpected(Error::write_failed(saved.error().to_string()));
+        bytes_cache_ = cos::make_buffer(std::move(*saved));
+    } catch (const std::exception& e) {
+        return std::unexpected(Error::write_failed(e.what()));
+    }
+    bytes_cache_state_ = state;
+    return bytes_cache_;
+}
+
+DocumentSnapshot OpenDocument::snapshot() const {
+    DocumentSnapshot snap;
+    auto bytes = current_bytes();
+    snap.bytes = bytes ? *bytes : file_bytes;
+    snap.password = password;
+    if (document) {
+        snap.document = document->clone();
+        snap.security = document->read_handler;
+        if (snap.security) snap.permissions = snap.security->permissions();
+    }
+    for (const PageInfo& page : pages) {
+        snap.page_ids.push_back(page.id);
+        snap.page_sizes.emplace_back(page.width, page.height);
+    }
+    snap.page_count = pages.size();
+    return snap;
+}
+
+}  // namespace folionix::engine

@@ -1,0 +1,168 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cos/document.hpp"
+#include "engine/commands/action_name.hpp"
+#include "engine/commands/change_class.hpp"
+#include "engine/document/layers.hpp"
+#include "engine/document/page_info.hpp"
+#include "engine/document/signature_fields.hpp"
+#include "engine/error.hpp"
+#include "engine/session/document_passwords.hpp"
+#include "engine/session/open_error.hpp"
+#include "engine/session/open_options.hpp"
+#include "engine/session/secret_text.hpp"
+#include "render/pdf_context.hpp"
+#include "render/render_settings.hpp"
+
+namespace folionix::engine {
+
+// The most revisions a document's undo history keeps; the oldest goes first.
+inline constexpr std::size_t kMaxUndo = 100;
+
+// One step of a document's history: its undo name and the document as it stood on the other
+// side of the step. A state is a cos::Document, which shares the file bytes it was read from and
+// keeps only its changed objects, so a hundred steps cost a hundred change maps, not a hundred
+// files.
+struct UndoEntry {
+    std::string label;
+    cos::Document document;
+    std::uint64_t state = 0;  // the serial of that state
+    ActionName action;        // the label with its template and value apart, for translation
+    ChangeClass change_class = ChangeClass::Other;
+    PasswordPair save_passwords;  // what a save of that state is protected with
+};
+
+// What a worker thread needs to read a document while the session goes on changing it.
+struct DocumentSnapshot {
+    cos::SharedBuffer bytes;  // the current state, serialised
+    OptionalSecret password;
+    std::optional<cos::Document> document;  // a clone: its caches are shared and locked
+    cos::SharedHandler security;
+    std::optional<crypt::Permissions> permissions;
+    std::vector<cos::ObjectId> page_ids;
+    std::vector<std::pair<float, float>> page_sizes;  // displayed width and height
+    std::uint64_t page_count = 0;
+};
+
+// One changed document for the autosave pass.
+struct AutosaveItem {
+    std::string name;
+    std::optional<std::string> path;
+    cos::SharedBuffer bytes;  // the current state as it would be saved
+    std::uint64_t id = 0;
+    bool encrypted = false;  // opened with a password or encrypted in its current state
+    std::uint64_t change_counter = 0;
+};
+
+// One open document of the session.
+struct OpenDocument {
+    std::uint64_t id = 0;
+    std::string name;                 // display name, normally the file name
+    std::optional<std::string> path;  // none for a document never saved to a file
+    // The parsed document being edited; none when the file could be kept but not parsed for
+    // editing, and then the reason says why.
+    std::optional<cos::Document> document;
+    std::optional<std::string> not_editable_reason;
+    // The bytes last opened, saved or adopted: what revert goes back to.
+    cos::SharedBuffer file_bytes;
+    OptionalSecret password;  // the password it was opened or unlocked with
+    TrustedCertificates trusted = no_certificates();
+    bool scripts_off = false;
+    // The passwords the bytes last opened or saved are protected with, and those the next save
+    // writes with (set by the security edits, restored by undo).
+    PasswordPair current_passwords;
+    PasswordPair save_passwords;
+    // The open password of the current security settings, for renderers started from now on.
+    OptionalSecret renderer_password;
+    SharedSecret shared_renderer_password;
+    bool pending_change = false;  // a change to save besides the changed objects
+
+    std::vector<PageInfo> pages;
+    std::vector<std::string> warnings;  // what opening noticed, repairs included
+    std::optional<std::string> title;   // the information dictionary's title, trimmed
+    std::vector<SignatureRecord> signatures;
+
+    // How the document is shown: its layers with the visibility chosen, the reading-mode colours
+    // and whether comments are left out. A renderer started after a change of these draws with
+    // render_settings(); each change raises the change counter.
+    LayerSet layer_set;
+    std::optional<render::ReadingColors> reading_colors;
+    bool comments_hidden = false;
+
+    std::deque<UndoEntry> undo;
+    std::deque<UndoEntry> redo;
+    bool modified = false;
+    // Raised on every committed change, undo, redo, save, reload, revert and adoption of bytes:
+    // equal counters mean an unchanged document.
+    std::uint64_t change_counter = 0;
+    std::uint64_t snapshotted_counter = 0;  // the counter at the last autosave snapshot
+    std::uint64_t state = 0;                // serial of the current state
+    std::uint64_t saved_state = 0;          // serial of the state last opened or saved
+
+    // Parses the bytes (repairing damaged files) into a record that is not yet part of a
+    // session; its id is 0 until the session gives it one. Safe on any thread.
+    static std::expected<OpenDocument, OpenError> open(const OpenOptions& options,
+                                                       std::string name,
+                                                       std::optional<std::string> path,
+                                                       cos::SharedBuffer bytes,
+                                                       std::optional<std::string_view> password);
+
+    bool loaded() const { return document.has_value(); }
+    std::uint64_t page_count() const { return pages.size(); }
+    std::uint64_t revision() const { return change_counter; }
+    const std::vector<std::string>& repair_notes() const { return warnings; }
+
+    // Hands the open password of the next save's security to renderers started from now on;
+    // called after every change and save.
+    void share_renderer_password();
+
+    // The handler the document was read with, when it is encrypted.
+    const crypt::SecurityHandler* security_handler() const;
+    // Opened with a password, or encrypted as it now stands.
+    bool password_protected() const;
+    // Loaded, encrypted, opened without the owner password and some permission denied.
+    bool has_restrictions() const;
+    bool has_signed_signatures() const;
+
+    // The current state as file bytes: the bytes last opened or saved while nothing changed since,
+    // else those bytes followed by an update holding the changes. Made on demand and kept until
+    // the state changes.
+    Result<cos::SharedBuffer> current_bytes() const;
+
+    DocumentSnapshot snapshot() const;
+
+    // What a page renderer of the document draws with: the open password of the current
+    // security, the layer visibility, the reading colours and the comments setting.
+    render::RenderSettings render_settings() const;
+    // A context for rendering the document's pages on the calling thread: the current state,
+    // drawn with the display settings, by the given page engine.
+    Result<render::PdfContext> render_context(std::shared_ptr<render::PageEngine> engine) const;
+
+    // Fills what is read from the document (pages, warnings, title, signatures).
+    void refresh_derived();
+
+private:
+    mutable cos::SharedBuffer bytes_cache_;
+    mutable std::uint64_t bytes_cache_state_ = 0;
+};
+
+// A new serial for a document state, unique in the process.
+std::uint64_t next_state_serial();
+
+// The first string of the trailer's /ID, empty when there is none.
+cos::Bytes first_file_id(const cos::Document& document);
+
+// Opens bytes with a password under the full decode limit; failures become open errors. A
+// failure thrown inside is caught and reported as an unreadable file.
+std::expected<cos::Document, OpenError> parse_document(cos::SharedBuffer bytes,
+                                                       std::optional<std::string_view> password);
+
+}  // namespace folionix::engine

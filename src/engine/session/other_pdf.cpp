@@ -1,0 +1,40 @@
+#include "engine/session/other_pdf.hpp"
+
+#include <exception>
+
+#include <fmt/format.h>
+
+#include "engine/session/document_save_options.hpp"
+#include "organize/page_tree.hpp"
+#include "pages/page.hpp"
+
+namespace folionix::engine {
+
+Result<cos::SharedBuffer> open_other_pdf(const Engine& engine, const cos::Document& document) {
+    auto built_pages = organize::page_count(document);
+    if (!built_pages)
+        return std::unexpected(
+            Error::wrapped(Error::Kind::Organize, built_pages.error().to_string()));
+    cos::SharedBuffer bytes;
+    try {
+        auto written = document.write_full(document_save_options(engine.clock, 0));
+        if (!written)
+            return std::unexpected(Error::write_failed(written.error().to_string()));
+        bytes = cos::make_buffer(std::move(*written));
+    } catch (const std::exception& e) {
+        return std::unexpected(Error::write_failed(e.what()));
+    }
+    auto reread = parse_document(bytes, std::nullopt);
+    if (!reread)
+        return std::unexpected(Error::message(reread.error().to_string()));
+    const std::uint64_t found = pages::catalog_pages(*reread).size();
+    if (found != *built_pages)
+        return std::unexpected(Error::reopen_failed(
+            fmt::format("the written file holds {} pages instead of {}", found, *built_pages)));
+    if (auto readable = confirm_readable(engine.readable_check, bytes, std::nullopt, found);
+        !readable)
+        return std::unexpected(std::move(readable).error());
+    return bytes;
+}
+
+}  // namespace folionix::engine

@@ -1,0 +1,177 @@
+// The bytes to store for an open document, the read-back check before storing, and adopting
+// the stored bytes as the document's new state.
+#include <filesystem>
+
+#include "base/try.hpp"
+#include "engine/session/document_save_options.hpp"
+#include "engine/session/engine.hpp"
+
+namespace folionix::engine {
+namespace {
+
+std::string crash_text(std::exception_ptr crash) {
+    try {
+        std::rethrow_exception(crash);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+    }
+    return "unknown error";
+}
+
+// Opens bytes with a password under the full decode limit, keeping the file layer's text.
+std::expected<cos::Document, std::string> open_with(const cos::SharedBuffer& bytes,
+                                                    std::optional<std::string_view> password) {
+    cos::PasswordCredentials credentials;
+    if (password)
+        credentials.password = std::string(*password);
+    try {
+        auto opened = cos::Document::open(bytes, credentials, cos::kFullDecodeLimit);
+        if (!opened)
+            return std::unexpected(opened.error().to_string());
+        return std::move(*opened);
+    } catch (...) {
+        return std::unexpected(crash_text(std::current_exception()));
+    }
+}
+
+// Opens bytes written from the document with the passwords of its next save. While its security
+// is unchanged the keys it already holds open them too, which also serves files whose handler
+// takes no password.
+std::expected<cos::Document, std::string> open_written(const OpenDocument& doc,
+                                                       const cos::SharedBuffer& bytes) {
+    if (!doc.document->encryption_changed) {
+        try {
+            if (auto sibling = doc.document->open_sibling(bytes))
+                return std::move(*sibling);
+        } catch (...) {
+            // read again below with the password
+        }
+    }
+    return open_with(bytes, doc.save_passwords.strongest());
+}
+
+// Saves the document; when it was read from older bytes than the current file (after undoing
+// past a save), a fresh reading of the current file is brought to the edited state first, so
+// the update extends the file as stored.
+Result<cos::Bytes> save_bytes(const OpenDocument& doc, const cos::SaveOptions& options) {
+    const cos::Document& edited = *doc.document;
+    const bool on_current_file = edited.file_bytes == doc.file_bytes;
+    if (edited.rewrite_required || edited.encryption_changed || on_current_file ||
+        edited.revisions->empty()) {
+        auto saved = edited.save(options);
+        if (!saved)
+            return std::unexpected(Error::write_failed(saved.error().to_string()));
+        return std::move(*saved);
+    }
+    auto current = open_with(doc.file_bytes, doc.current_passwords.strongest());
+    if (!current)
+        return std::unexpected(Error::write_failed(std::move(current).error()));
+    if (auto rebased = current->rebase_changes(edited); !rebased) {
+        return std::unexpected(Error::write_failed(rebased.error().to_string()));
+    }
+    auto saved = current->save(options);
+    if (!saved)
+        return std::unexpected(Error::write_failed(saved.error().to_string()));
+    return std::move(*saved);
+}
+
+std::string file_name_text(const std::string& path) {
+    const std::filesystem::path p(path);
+    return p.has_filename() ? p.filename().string() : path;
+}
+
+}  // namespace
+
+Result<cos::SharedBuffer> Engine::write_document(std::uint64_t id) const {
+    const OpenDocument* doc = find(id);
+    if (!doc)
+        return std::unexpected(Error::no_such_document());
+    if (!doc->document)
+        return doc->file_bytes;  // stored as it was read
+    const cos::Document& edited = *doc->document;
+    // Nothing to write. A repaired file (no intact index) or a new document is written out all
+    // the same, unless it is signed: rewriting would break the signatures.
+    if (edited.changes.empty() && edited.file_bytes == doc->file_bytes &&
+        !edited.encryption_changed &&
+        (!edited.revisions->empty() || doc->has_signed_signatures())) {
+        return doc->file_bytes;
+    }
+    const cos::SaveOptions options = document_save_options(clock, id);
+    Result<cos::Bytes> bytes = std::unexpected(Error::write_failed("unknown error"));
+    try {
+        bytes = save_bytes(*doc, options);
+    } catch (...) {
+        return std::unexpected(Error::write_failed(crash_text(std::current_exception())));
+    }
+    if (!bytes)
+        return std::unexpected(std::move(bytes).error());
+    return cos::make_buffer(std::move(*bytes));
+}
+
+Result<void> Engine::reopen_saved(std::uint64_t id, const cos::SharedBuffer& bytes) const {
+    const OpenDocument* doc = find(id);
+    if (!doc)
+        return std::unexpected(Error::no_such_document());
+    if (!doc->document)
+        return {};
+    if (auto opened = open_written(*doc, bytes); !opened) {
+        return std::unexpected(Error::reopen_failed(std::move(opened).error()));
+    }
+    return confirm_readable(readable_check, bytes, view_of(doc->renderer_password),
+                            doc->page_count());
+}
+
+Result<void> Engine::adopt_saved(std::uint64_t id, cos::SharedBuffer bytes,
+                                 std::optional<std::string> path) {
+    OpenDocument* doc = find(id);
+    if (!doc)
+        return std::unexpected(Error::no_such_document());
+    if (doc->document) {
+        auto opened = open_written(*doc, bytes);
+        if (!opened)
+            return std::unexpected(Error::reopen_failed(std::move(opened).error()));
+        // The state is the same one, now held by the stored file: the history keeps its serials.
+        doc->document = std::move(*opened);
+        doc->file_bytes = std::move(bytes);
+        doc->current_passwords = doc->save_passwords;
+        doc->pending_change = false;
+        doc->saved_state = doc->state;
+    }
+    if (path) {
+        doc->name = file_name_text(*path);
+        doc->path = std::move(path);
+    }
+    doc->modified = false;
+    ++doc->change_counter;
+    doc->share_renderer_password();
+    try {
+        doc->refresh_derived();
+    } catch (...) {
+        return std::unexpected(Error::message(crash_text(std::current_exception())));
+    }
+    return {};
+}
+
+Result<void> Engine::adopt_saved_without_history(std::uint64_t id, cos::SharedBuffer bytes,
+                                                 std::optional<std::string> path) {
+    FOLIONIX_TRY_VOID(adopt_saved(id, std::move(bytes), std::move(path)));
+    OpenDocument* doc = find(id);
+    if (!doc)
+        return std::unexpected(Error::no_such_document());
+    if (doc->document) {
+        doc->undo.clear();
+        doc->redo.clear();
+    }
+    return {};
+}
+
+void OpenDocument::share_renderer_password() {
+    if (!document)
+        return;
+    renderer_password = save_passwords.open;
+    shared_renderer_password =
+        renderer_password ? std::make_shared<const SecretText>(*renderer_password) : nullptr;
+}
+
+}  // namespace folionix::engine

@@ -1,0 +1,9 @@
+#include "engine/session/version.hpp"
+
+namespace folionix::engine {
+
+std::string version() {
+    return "0.10.4";
+}
+
+}  // namespace folionix::engine

@@ -1,9 +1,0 @@
-#include "engine/version.hpp"
-
-namespace folionix::engine {
-
-std::string version() {
-    return "0.10.4";
-}
-
-}  // namespace folionix::engine

@@ -1,0 +1,136 @@
+#include "ui/automation/input_methods.hpp"
+
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "ui/automation/key_names.hpp"
+#include "ui/automation/params.hpp"
+#include "ui/automation/printed_names.hpp"
+
+namespace folionix::ui::control {
+namespace {
+
+Json point_json(Point p) {
+    return Json::array({float_json(p.x), float_json(p.y)});
+}
+
+}  // namespace
+
+Outcome move_pointer(Shared& shared, const Json& params) {
+    const auto x = coordinate_param(params, "x");
+    if (!x)
+        return error_outcome(x.error());
+    const auto y = coordinate_param(params, "y");
+    if (!y)
+        return error_outcome(y.error());
+    const auto frames = queue_input(shared, {InputBatch{PointerMoved{*x, *y}}});
+    Json reply = Json::object();
+    reply["moved"] = point_json({*x, *y});
+    return AfterInput{frames, std::move(reply)};
+}
+
+Outcome click_at(Shared& shared, const Json& params) {
+    Point at;
+    for (auto [name, target] : {std::pair{"x", &at.x}, std::pair{"y", &at.y}}) {
+        const auto value = finite_float(*member(params, name));
+        if (!value) {
+            return error_outcome(
+                fmt::format("ui.click: {} must be a finite coordinate in points", name));
+        }
+        *target = *value;
+    }
+    const auto button = parse_mouse_button(params, "ui.click");
+    if (!button)
+        return error_outcome(button.error());
+    std::vector<InputBatch> batches;
+    batches.push_back({PointerMoved{at.x, at.y}});
+    batches.push_back({PointerButton{at.x, at.y, *button, true, {}},
+                       PointerButton{at.x, at.y, *button, false, {}}});
+    const auto frames = queue_input(shared, std::move(batches));
+    Json reply = Json::object();
+    reply["clicked"] = point_json(at);
+    return AfterInput{frames, std::move(reply)};
+}
+
+Outcome drag(Shared& shared, const Json& params) {
+    const auto from = point_param(params, "from");
+    if (!from)
+        return error_outcome(from.error());
+    const auto to = point_param(params, "to");
+    if (!to)
+        return error_outcome(to.error());
+    const float dx = to->x - from->x;
+    const float dy = to->y - from->y;
+    if (!std::isfinite(dx) || !std::isfinite(dy)) {
+        return error_outcome("ui.drag: from and to must be a finite distance apart, in points");
+    }
+    std::uint64_t steps = default_drag_steps;
+    if (const Json* v = member(params, "steps")) {
+        if (const auto n = non_negative_integer(*v)) {
+            steps = *n == 0 ? 1 : std::min(*n, max_drag_steps);
+        }
+    }
+    const auto modifiers = parse_modifiers(member(params, "modifiers"));
+    if (!modifiers)
+        return error_outcome(modifiers.error());
+    const auto button = parse_mouse_button(params, "ui.drag");
+    if (!button)
+        return error_outcome(button.error());
+
+    std::vector<InputBatch> batches;
+    batches.push_back(with_modifiers(*modifiers, {PointerMoved{from->x, from->y}}));
+    batches.push_back(
+        with_modifiers(*modifiers, {PointerButton{from->x, from->y, *button, true, *modifiers}}));
+    for (std::uint64_t i = 1; i <= steps; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(steps);
+        const Point p = i == steps ? *to : Point{from->x + dx * t, from->y + dy * t};
+        batches.push_back(with_modifiers(*modifiers, {PointerMoved{p.x, p.y}}));
+    }
+    batches.push_back(
+        with_modifiers(*modifiers, {PointerButton{to->x, to->y, *button, false, *modifiers}}));
+    if (modifiers->any()) {
+        batches.push_back({ModifiersEvent{Modifiers{}}});
+    }
+    const auto frames = queue_input(shared, std::move(batches));
+    Json reply = Json::object();
+    reply["dragged"] = Json::array({point_json(*from), point_json(*to)});
+    return AfterInput{frames, std::move(reply)};
+}
+
+Outcome type_text(Shared& shared, const Json& params) {
+    auto text = string_param(params, "ui.type", "text");
+    if (!text)
+        return error_outcome(text.error());
+    const auto frames = queue_input(shared, {InputBatch{TextEvent{std::move(*text)}}});
+    Json reply = Json::object();
+    reply["typed"] = true;
+    return AfterInput{frames, std::move(reply)};
+}
+
+Outcome press_key(Shared& shared, const Json& params) {
+    auto name = string_param(params, "ui.key", "key");
+    if (!name)
+        return error_outcome(name.error());
+    const auto code = key_code(*name);
+    if (!code) {
+        return error_outcome(fmt::format(
+            "ui.key: unknown key {} (use the toolkit's key names, such as A, Enter, Escape, "
+            "ArrowDown, F5, …)",
+            debug_quoted(*name)));
+    }
+    const auto modifiers = parse_modifiers(member(params, "modifiers"));
+    if (!modifiers)
+        return error_outcome(modifiers.error());
+    std::vector<InputBatch> batches;
+    batches.push_back({KeyEvent{*code, true, *modifiers}});
+    batches.push_back({KeyEvent{*code, false, *modifiers}});
+    const auto frames = queue_input(shared, std::move(batches));
+    Json reply = Json::object();
+    reply["key"] = std::move(*name);
+    return AfterInput{frames, std::move(reply)};
+}
+
+}  // namespace folionix::ui::control

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+
+#include "ui/automation/link.hpp"
+
+// The methods that act as the user's mouse and keyboard: they check every parameter, then queue
+// their input batches for later frames and answer once those have been delivered.
+namespace folionix::ui::control {
+
+inline constexpr std::uint64_t default_drag_steps = 8;
+inline constexpr std::uint64_t max_drag_steps = 200;
+
+Outcome move_pointer(Shared& shared, const Json& params);
+// ui.click when "x" and "y" are both numbers.
+Outcome click_at(Shared& shared, const Json& params);
+Outcome drag(Shared& shared, const Json& params);
+Outcome type_text(Shared& shared, const Json& params);
+Outcome press_key(Shared& shared, const Json& params);
+
+}  // namespace folionix::ui::control

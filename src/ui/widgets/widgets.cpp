@@ -1,0 +1,310 @@
+#include "ui/widgets/widgets.hpp"
+
+#include <cstring>
+#include <utility>
+
+#include <imgui_internal.h>
+
+namespace folionix::ui::widgets {
+namespace {
+
+WidgetRegistry frame_registry;
+
+bool disabled_here() {
+    return (GImGui->CurrentItemFlags & ImGuiItemFlags_Disabled) != 0;
+}
+
+WidgetNode describe(ImGuiID id, const char* role, std::string_view shown) {
+    WidgetNode node;
+    node.id = id;
+    node.role = role;
+    node.disabled = disabled_here();
+    if (!shown.empty()) {
+        node.label = std::string(shown);
+    }
+    return node;
+}
+
+// Records the item just drawn: its rectangle and whether it holds keyboard focus.
+void record(WidgetNode node, bool text_entry = false) {
+    const ImVec2 min = ImGui::GetItemRectMin();
+    const ImVec2 max = ImGui::GetItemRectMax();
+    node.bounds = WidgetRect{min.x, min.y, max.x, max.y};
+    const bool focused = text_entry ? ImGui::IsItemActive() : ImGui::IsItemFocused();
+    const std::uint64_t id = node.id;
+    frame_registry.add(std::move(node));
+    if (focused) {
+        frame_registry.set_focus(id);
+    }
+}
+
+// A focus request for the widget about to be drawn.
+void focus_if_asked(ImGuiID id) {
+    if (frame_registry.take_action(WidgetAction::Focus, id)) {
+        ImGui::SetKeyboardFocusHere();
+    }
+}
+
+bool clicked_by_driver(ImGuiID id) {
+    return frame_registry.take_action(WidgetAction::Click, id);
+}
+
+void open_container(ImGuiID id, const char* role, std::string_view shown) {
+    WidgetNode node = describe(id, role, shown);
+    const ImVec2 pos = ImGui::GetWindowPos();
+    const ImVec2 size = ImGui::GetWindowSize();
+    node.bounds = WidgetRect{pos.x, pos.y, pos.x + size.x, pos.y + size.y};
+    frame_registry.open_container(std::move(node));
+}
+
+}  // namespace
+
+WidgetRegistry& registry() {
+    return frame_registry;
+}
+
+std::string_view shown_label(const char* label) {
+    std::string_view text(label);
+    return text.substr(0, text.find("##"));
+}
+
+bool button(const char* label, bool enabled) {
+    const ImGuiID id = ImGui::GetID(label);
+    ImGui::BeginDisabled(!enabled);
+    focus_if_asked(id);
+    bool pressed = ImGui::Button(label);
+    WidgetNode node = describe(id, "Button", shown_label(label));
+    node.clickable = node.focusable = true;
+    record(std::move(node));
+    pressed = (clicked_by_driver(id) && enabled) || pressed;
+    ImGui::EndDisabled();
+    return pressed;
+}
+
+bool small_button(const char* label) {
+    const ImGuiID id = ImGui::GetID(label);
+    focus_if_asked(id);
+    bool pressed = ImGui::SmallButton(label);
+    WidgetNode node = describe(id, "Button", shown_label(label));
+    node.clickable = node.focusable = true;
+    const bool disabled = node.disabled;
+    record(std::move(node));
+    return (clicked_by_driver(id) && !disabled) || pressed;
+}
+
+bool checkbox(const char* label, bool* checked) {
+    const ImGuiID id = ImGui::GetID(label);
+    focus_if_asked(id);
+    bool changed = ImGui::Checkbox(label, checked);
+    WidgetNode node = describe(id, "CheckBox", shown_label(label));
+    node.clickable = node.focusable = true;
+    const bool disabled = node.disabled;
+    if (!changed && clicked_by_driver(id) && !disabled) {
+        *checked = !*checked;
+        changed = true;
+    }
+    node.toggled = *checked ? Toggled::True : Toggled::False;
+    record(std::move(node));
+    return changed;
+}
+
+bool radio_button(const char* label, bool active) {
+    const ImGuiID id = ImGui::GetID(label);
+    focus_if_asked(id);
+    bool pressed = ImGui::RadioButton(label, active);
+    WidgetNode node = describe(id, "RadioButton", shown_label(label));
+    node.clickable = node.focusable = true;
+    node.toggled = active ? Toggled::True : Toggled::False;
+    const bool disabled = node.disabled;
+    record(std::move(node));
+    return (clicked_by_driver(id) && !disabled) || pressed;
+}
+
+bool selectable(const char* label, bool selected, ImGuiSelectableFlags flags, const ImVec2& size) {
+    const ImGuiID id = ImGui::GetID(label);
+    focus_if_asked(id);
+    bool pressed = ImGui::Selectable(label, selected, flags, size);
+    WidgetNode node = describe(id, "ListItem", shown_label(label));
+    node.clickable = node.focusable = true;
+    node.selected = selected;
+    const bool disabled = node.disabled;
+    record(std::move(node));
+    return (clicked_by_driver(id) && !disabled) || pressed;
+}
+
+bool menu_item(const char* label, const char* shortcut, bool selected, bool enabled) {
+    const ImGuiID id = ImGui::GetID(label);
+    focus_if_asked(id);
+    bool pressed = ImGui::MenuItem(label, shortcut, selected, enabled);
+    WidgetNode node = describe(id, "MenuItem", shown_label(label));
+    node.disabled = node.disabled || !enabled;
+    node.clickable = node.focusable = true;
+    if (shortcut != nullptr && *shortcut != '\0') {
+        node.description = shortcut;
+    }
+    if (selected) {
+        node.toggled = Toggled::True;
+    }
+    const bool disabled = node.disabled;
+    record(std::move(node));
+    return (clicked_by_driver(id) && !disabled) || pressed;
+}
+
+bool input_text(const char* label, std::string& text, ImGuiInputTextFlags flags) {
+    const ImGuiID id = ImGui::GetID(label);
+    focus_if_asked(id);
+    flags |= ImGuiInputTextFlags_CallbackResize;
+    auto grow = [](ImGuiInputTextCallbackData* data) {
+        if (data->EventFlag == ImGuiInputTextFlags_CallbackResize) {
+            auto* target = static_cast<std::string*>(data->UserData);
+            target->resize(static_cast<std::size_t>(data->BufTextLen));
+            data->Buf = target->data();
+        }
+        return 0;
+    };
+    const bool changed =
+        ImGui::InputText(label, text.data(), text.capacity() + 1, flags, grow, &text);
+    WidgetNode node = describe(id, "TextInput", shown_label(label));
+    node.clickable = node.focusable = true;
+    if ((flags & ImGuiInputTextFlags_Password) == 0) {
+        node.value = text;
+    }
+    record(std::move(node), true);
+    return changed;
+}
+
+bool collapsing_header(const char* label, ImGuiTreeNodeFlags flags) {
+    const ImGuiID id = ImGui::GetID(label);
+    focus_if_asked(id);
+    if (clicked_by_driver(id)) {
+        ImGui::GetStateStorage()->SetInt(id, ImGui::GetStateStorage()->GetInt(id, 0) ? 0 : 1);
+    }
+    const bool open = ImGui::CollapsingHeader(label, flags);
+    WidgetNode node = describe(id, "Header", shown_label(label));
+    node.clickable = node.focusable = true;
+    node.toggled = open ? Toggled::True : Toggled::False;
+    record(std::move(node));
+    return open;
+}
+
+void label(std::string_view text) {
+    ImGui::TextUnformatted(text.data(), text.data() + text.size());
+    const ImGuiID id = ImGui::GetID(text.data(), text.data() + text.size());
+    WidgetNode node = describe(id, "Label", text);
+    record(std::move(node));
+}
+
+bool begin_window(const char* name, bool* open, ImGuiWindowFlags flags) {
+    const bool visible = ImGui::Begin(name, open, flags);
+    open_container(ImGui::GetCurrentWindow()->ID, "Window", shown_label(name));
+    return visible;
+}
+
+void end_window() {
+    frame_registry.close_container();
+    ImGui::End();
+}
+
+bool begin_child(const char* id, const ImVec2& size, bool border, ImGuiWindowFlags flags) {
+    const bool visible = ImGui::BeginChild(id, size, border, flags);
+    open_container(ImGui::GetCurrentWindow()->ID, "Group", {});
+    return visible;
+}
+
+void end_child() {
+    frame_registry.close_container();
+    ImGui::EndChild();
+}
+
+bool begin_main_menu_bar() {
+    if (!ImGui::BeginMainMenuBar()) {
+        return false;
+    }
+    open_container(ImGui::GetCurrentWindow()->ID, "MenuBar", {});
+    return true;
+}
+
+void end_main_menu_bar() {
+    frame_registry.close_container();
+    ImGui::EndMainMenuBar();
+}
+
+bool begin_menu(const char* label, bool enabled) {
+    const ImGuiID id = ImGui::GetID(label);
+    const bool open = ImGui::BeginMenu(label, enabled);
+    WidgetNode node = describe(id, "Menu", shown_label(label));
+    node.disabled = node.disabled || !enabled;
+    node.clickable = node.focusable = true;
+    node.toggled = open ? Toggled::True : Toggled::False;
+    const ImVec2 min = ImGui::GetItemRectMin();
+    const ImVec2 max = ImGui::GetItemRectMax();
+    node.bounds = WidgetRect{min.x, min.y, max.x, max.y};
+    if (open) {
+        frame_registry.open_container(std::move(node));
+    } else {
+        frame_registry.add(std::move(node));
+    }
+    return open;
+}
+
+void end_menu() {
+    frame_registry.close_container();
+    ImGui::EndMenu();
+}
+
+bool begin_tab_bar(const char* id, ImGuiTabBarFlags flags) {
+    if (!ImGui::BeginTabBar(id, flags)) {
+        return false;
+    }
+    WidgetNode node = describe(ImGui::GetID(id), "TabList", {});
+    frame_registry.open_container(std::move(node));
+    return true;
+}
+
+void end_tab_bar() {
+    frame_registry.close_container();
+    ImGui::EndTabBar();
+}
+
+bool begin_tab_item(const char* label, bool* open, ImGuiTabItemFlags flags) {
+    // Tab ids live in the tab bar's id space.
+    const ImGuiID id = ImGui::GetCurrentContext()->CurrentTabBar
+                           ? ImGui::GetCurrentContext()->CurrentTabBar->ID ^ ImGui::GetID(label)
+                           : ImGui::GetID(label);
+    if (clicked_by_driver(id)) {
+        flags |= ImGuiTabItemFlags_SetSelected;
+    }
+    const bool selected = ImGui::BeginTabItem(label, open, flags);
+    WidgetNode node = describe(id, "Tab", shown_label(label));
+    node.clickable = node.focusable = true;
+    node.selected = selected;
+    const ImVec2 min = ImGui::GetItemRectMin();
+    const ImVec2 max = ImGui::GetItemRectMax();
+    node.bounds = WidgetRect{min.x, min.y, max.x, max.y};
+    if (selected) {
+        frame_registry.open_container(std::move(node));
+    } else {
+        frame_registry.add(std::move(node));
+    }
+    return selected;
+}
+
+void end_tab_item() {
+    frame_registry.close_container();
+    ImGui::EndTabItem();
+}
+
+bool begin_popup_modal(const char* name, bool* open, ImGuiWindowFlags flags) {
+    if (!ImGui::BeginPopupModal(name, open, flags)) {
+        return false;
+    }
+    open_container(ImGui::GetCurrentWindow()->ID, "Dialog", shown_label(name));
+    return true;
+}
+
+void end_popup() {
+    frame_registry.close_container();
+    ImGui::EndPopup();
+}
+
+}  // namespace folionix::ui::widgets

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include <imgui.h>
+
+#include "ui/widgets/widget_registry.hpp"
+
+// The widgets the interface draws, each a thin wrapper over the toolkit's own that also records
+// the widget in this frame's registry (so the automation channel can list, click and focus it).
+// Draw every interactive widget through these. Labels follow the toolkit's rule: the text before
+// "##" is shown, the whole label makes the id, so "Open##toolbar" and "Open##menu" differ.
+namespace folionix::ui::widgets {
+
+// The registry of the frame being drawn (one per process, like the toolkit's context).
+WidgetRegistry& registry();
+
+bool button(const char* label, bool enabled = true);
+bool small_button(const char* label);
+bool checkbox(const char* label, bool* checked);
+bool radio_button(const char* label, bool active);
+bool selectable(const char* label, bool selected = false, ImGuiSelectableFlags flags = 0,
+                const ImVec2& size = ImVec2(0, 0));
+bool menu_item(const char* label, const char* shortcut = nullptr, bool selected = false,
+               bool enabled = true);
+// Single-line text field over a std::string.
+bool input_text(const char* label, std::string& text, ImGuiInputTextFlags flags = 0);
+bool collapsing_header(const char* label, ImGuiTreeNodeFlags flags = 0);
+// Plain text, listed with the role Label.
+void label(std::string_view text);
+
+// Containers: what is drawn between begin and end becomes their children. The end call must be
+// made exactly when the toolkit's own rule says (end_window always; end_menu, end_tab_item,
+// end_popup only when begin returned true).
+bool begin_window(const char* name, bool* open = nullptr, ImGuiWindowFlags flags = 0);
+void end_window();
+bool begin_child(const char* id, const ImVec2& size = ImVec2(0, 0), bool border = false,
+                 ImGuiWindowFlags flags = 0);
+void end_child();
+bool begin_main_menu_bar();
+void end_main_menu_bar();
+bool begin_menu(const char* label, bool enabled = true);
+void end_menu();
+bool begin_tab_bar(const char* id, ImGuiTabBarFlags flags = 0);
+void end_tab_bar();
+bool begin_tab_item(const char* label, bool* open = nullptr, ImGuiTabItemFlags flags = 0);
+void end_tab_item();
+bool begin_popup_modal(const char* name, bool* open = nullptr, ImGuiWindowFlags flags = 0);
+void end_popup();
+
+// The shown part of a label: up to "##".
+std::string_view shown_label(const char* label);
+
+}  // namespace folionix::ui::widgets
