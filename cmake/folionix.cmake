@@ -55,13 +55,15 @@ function(folionix_module name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# folionix_test(NAME SOURCES ... DEPS ...): a GoogleTest executable registered with CTest.
+# folionix_test(NAME [UNITY] SOURCES ... DEPS ...): a GoogleTest executable registered with CTest.
+# UNITY compiles its files in unity batches like a library's (for test programs whose files
+# keep their local names apart; FOLIONIX_UNITY_TESTS does it for every test program).
 # Tests run with the source tree as working directory, so fixtures are found as tests/data/...
 # and the shared corpus as ../shared/corpus/... (no absolute path is compiled in, so a clone in
 # another folder reuses the compiler cache).
 function(folionix_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-  if(FOLIONIX_UNITY_TESTS)
+  cmake_parse_arguments(ARG "UNITY" "" "SOURCES;DEPS" ${ARGN})
+  if(FOLIONIX_UNITY_TESTS OR ARG_UNITY)
     folionix_unity_sources(sources ${name} "${CMAKE_SOURCE_DIR}/tests" ${ARG_SOURCES})
   else()
     set(sources ${ARG_SOURCES})

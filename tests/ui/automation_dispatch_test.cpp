@@ -1,16 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "automation_fake_host.hpp"
+#include "automation_replies.hpp"
 #include "ui/automation/dispatch.hpp"
 
 namespace folionix::ui::control {
 namespace {
 
 using testing::FakeHost;
-
-Json parse(const char* text) {
-    return Json::parse(text);
-}
 
 struct Dispatch {
     FakeHost host;
@@ -19,13 +16,6 @@ struct Dispatch {
         return handle(method, params, host, shared);
     }
 };
-
-std::string error_of(const Outcome& outcome) {
-    return std::get<ReplyNow>(outcome).reply.error();
-}
-Json value_of(const Outcome& outcome) {
-    return std::get<ReplyNow>(outcome).reply.value();
-}
 
 TEST(AutomationDispatch, UnknownMethodsAreCaseSensitiveAndQuoted) {
     Dispatch dispatch;

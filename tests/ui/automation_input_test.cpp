@@ -2,17 +2,11 @@
 
 #include <GLFW/glfw3.h>
 
+#include "automation_replies.hpp"
 #include "ui/automation/input_methods.hpp"
 
 namespace folionix::ui::control {
 namespace {
-
-Json parse(const char* text) {
-    return Json::parse(text);
-}
-std::string error_of(const Outcome& outcome) {
-    return std::get<ReplyNow>(outcome).reply.error();
-}
 
 TEST(AutomationInput, ClickAtCoordinatesMovesThenPressesAndReleases) {
     Shared shared;

@@ -1,13 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "automation_replies.hpp"
 #include "ui/automation/params.hpp"
 
 namespace folionix::ui::control {
 namespace {
-
-Json parse(const char* text) {
-    return Json::parse(text);
-}
 
 TEST(AutomationParams, CoordinatesMustBeFiniteFloatNumbers) {
     EXPECT_EQ(coordinate_param(parse(R"({"x": 10.5})"), "x"), 10.5f);

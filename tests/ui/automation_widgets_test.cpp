@@ -2,14 +2,11 @@
 
 #include <algorithm>
 
+#include "automation_replies.hpp"
 #include "ui/automation/widget_methods.hpp"
 
 namespace folionix::ui::control {
 namespace {
-
-Json parse(const char* text) {
-    return Json::parse(text);
-}
 
 WidgetNode node(std::uint64_t id, std::string role, std::optional<std::string> label,
                 std::vector<std::uint64_t> children = {}) {
@@ -50,13 +47,6 @@ std::shared_ptr<Shared> screen() {
     field.toggled = Toggled::Mixed;
     add(field);
     return shared;
-}
-
-Json value_of(const Outcome& outcome) {
-    return std::get<ReplyNow>(outcome).reply.value();
-}
-std::string error_of(const Outcome& outcome) {
-    return std::get<ReplyNow>(outcome).reply.error();
 }
 
 std::vector<std::string> ids(const Json& reply) {
