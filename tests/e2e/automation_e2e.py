@@ -208,6 +208,34 @@ def compare_page(driver, temp, page):
     check(mean < 3 and ink_mean < 16, "the page on screen differs from mutool's drawing")
 
 
+def build_folder(program):
+    """The build folder holding the program: where the test leaves its screenshots."""
+    folder = os.path.dirname(os.path.abspath(program))
+    while not os.path.exists(os.path.join(folder, "CMakeCache.txt")):
+        parent = os.path.dirname(folder)
+        if parent == folder:
+            return os.path.dirname(os.path.abspath(program))
+        folder = parent
+    return folder
+
+
+def check_theme(driver, program, command, name, panel_rgb):
+    """Runs a theme command, then reads the stored mode and a pixel of the inspector panel."""
+    driver.ok("ui.command", {"id": command})
+    poll(f"the {name} theme", lambda: driver.state()["theme"] == name)
+    check(driver.state()["dark"] == (name == "Dark"), f"{command}: theme in effect")
+    shot = driver.ok("ui.screenshot")
+    png = base64.b64decode(shot["png_base64"])
+    width, height, rows = decode_png_rgba(png)
+    # Inside the inspector, the right quarter of the window, below its few lines of text.
+    x, y = width - 12, height // 2
+    pixel = tuple(rows[y][4 * x:4 * x + 3])
+    if name == "Dark":
+        with open(os.path.join(build_folder(program), "e2e_theme_dark.png"), "wb") as f:
+            f.write(png)
+    check(pixel == panel_rgb, f"{command}: inspector pixel {pixel}, expected {panel_rgb}")
+
+
 def active_document(state, name):
     docs = [d for d in state["documents"] if d["active"] and d["name"] == name]
     return docs[0] if docs else None
@@ -273,6 +301,8 @@ def run(program, temp):
             "LANG": "C.UTF-8",
             "LIBGL_ALWAYS_SOFTWARE": "1",
             "FOLIONIX_SYSTEM_FONTS": "0",
+            # The desktop's theme gives no answer: following it means the light theme.
+            "FOLIONIX_PLATFORM_THEME": "none",
             "FOLIONIX_PICKER": "script:" + picker,
         }
         # Sanitizer builds take their settings from the caller.
@@ -318,6 +348,10 @@ def run(program, temp):
         check(driver.ok("ui.resize", {"width": 1200, "height": 800}) ==
               {"requested": [1200.0, 800.0]}, "ui.resize")
         poll("the new window size", lambda: driver.state()["window"]["width"] == 1200)
+
+        # The theme commands switch the palette the panels are painted with.
+        check_theme(driver, program, "view.theme.system", "System", (0xff, 0xff, 0xff))
+        check_theme(driver, program, "view.theme.dark", "Dark", (0x26, 0x26, 0x2a))
 
         # A protected document asks for its password: focus the field, type, press Enter.
         driver.ok("ui.open", {"path": os.path.abspath(PROTECTED)})

@@ -40,6 +40,19 @@ const engine::OpenDocument* App::current_document() const {
     return engine.find(tabs[*active_tab].document_id);
 }
 
+void App::switch_theme(theme::ThemeMode mode) {
+    settings::App::set_theme(mode);
+    if (!apply_theme) {
+        dark = mode == theme::ThemeMode::Dark;
+        return;
+    }
+    const bool effective = theme::effective_dark(mode, platform_dark);
+    if (effective != dark) {
+        dark = effective;
+        apply_theme(dark);
+    }
+}
+
 void App::set_status(std::string text) {
     status = std::move(text);
     status_age = 0;

@@ -23,6 +23,7 @@
 #include "settings/recovery_session.hpp"
 #include "ui/dialogs/dialog.hpp"
 #include "ui/palette/command_palette.hpp"
+#include "ui/theme/theme.hpp"
 #include "ui/theme/zoom.hpp"
 #include "ui/window/frame_input.hpp"
 #include "ui/window/pending_open.hpp"
@@ -172,6 +173,11 @@ struct App : settings::App {
 
     engine::Engine engine;
 
+    // Stores the appearance mode and applies the theme it gives when that differs from the one
+    // shown. Without the toolkit's side (before the window exists) only the mode and the flag
+    // are set.
+    void switch_theme(theme::ThemeMode mode);
+
     // Messages.
     std::optional<std::string> status;
     double status_age = 0;
@@ -247,6 +253,7 @@ struct App : settings::App {
     bool frame_ready = false;
     std::uint8_t font_variant = 0;
     bool dark = false;
+    std::optional<bool> platform_dark;  // the platform's theme at the last frame, when it said
     float auto_scale = 1;
     std::optional<float> applied_zoom;
     float scroll_line_points = 100;  // the toolkit's line-scroll speed as last set

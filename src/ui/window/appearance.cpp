@@ -50,12 +50,8 @@ void apply_appearance(App& app, FrameInput& input, WindowCommands& commands) {
         }
     }
 
-    bool dark = false;
-    switch (app.settings.theme) {
-    case settings::ThemePreference::System: dark = input.platform_dark.value_or(false); break;
-    case settings::ThemePreference::Light: dark = false; break;
-    case settings::ThemePreference::Dark: dark = true; break;
-    }
+    app.platform_dark = input.platform_dark;
+    const bool dark = theme::effective_dark(app.settings.theme, input.platform_dark);
     if (dark != app.dark) {
         app.dark = dark;
         if (app.apply_theme) app.apply_theme(dark);

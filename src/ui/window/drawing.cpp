@@ -98,16 +98,16 @@ void central_area(App& app, Rect r, std::uint32_t fill) {
         return;
     }
     // The fixed panel layout: tools panel, document view, inspector.
-    const theme::Palette p = theme::palette(app.dark);
+    const theme::Palette p = theme::palette();
     const float left = app.settings.docking_left_open ? std::min(272.0f, r.w / 4) : 0;
     const float right = std::min(330.0f, r.w / 4);
-    region("##tools_panel", {r.x, r.y, left, r.h}, p.colors[2], [&](Rect) {
+    region("##tools_panel", {r.x, r.y, left, r.h}, theme::rgba(p.panel_bg), [&](Rect) {
         ImGui::SetCursorPos(ImVec2(12, 12));
         widgets::label(i18n::tr("Tools"));
     });
     region("##document_area", {r.x + left, r.y, r.w - left - right, r.h}, fill,
            [&](Rect a) { canvas::document_view(app, *app.active_tab, a.w, a.h); });
-    region("##inspector", {r.x + r.w - right, r.y, right, r.h}, p.colors[2], [&](Rect) {
+    region("##inspector", {r.x + r.w - right, r.y, right, r.h}, theme::rgba(p.panel_bg), [&](Rect) {
         ImGui::SetCursorPos(ImVec2(12, 12));
         widgets::label(i18n::tr("Inspector"));
         if (const engine::OpenDocument* doc = app.current_document()) {
@@ -166,14 +166,17 @@ void App::ui(FrameInput& input, WindowCommands& commands) {
     ImGui::SetNextWindowSize(size);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(6, 6));
+    // The main window is the frame itself, not a dialog: square and without an outline.
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
     widgets::begin_window("##main", nullptr,
                           ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
                               ImGuiWindowFlags_NoBringToFrontOnFocus | region_flags);
-    const theme::Palette p = theme::palette(dark);
+    const theme::Palette p = theme::palette();
     const bool tab = view() == ViewKind::Tab;
 
     if (full_screen && tab) {
-        const std::uint32_t fill = p.dark ? p.colors[3] : 0x202020ff;
+        const std::uint32_t fill = p.dark ? theme::rgba(p.canvas_bg) : 0x202020ff;
         region("##central", {0, 0, size.x, size.y}, fill, [&](Rect a) {
             canvas::document_view(*this, *active_tab, a.w, a.h);
         });
@@ -187,25 +190,27 @@ void App::ui(FrameInput& input, WindowCommands& commands) {
             decorations_applied = wanted;
         }
         Rect free{0, 0, size.x, size.y};
-        region("##title_bar", {0, 0, size.x, title_bar_height}, p.colors[2],
+        region("##title_bar", {0, 0, size.x, title_bar_height}, theme::rgba(p.chrome_bg),
                [&](Rect r) { title_bar(*this, r); });
-        region("##menu_bar", {0, title_bar_height, size.x, menu_bar_height}, p.colors[2],
-               [&](Rect r) { menu_bar(*this, r); });
+        region("##menu_bar", {0, title_bar_height, size.x, menu_bar_height},
+               theme::rgba(p.panel_bg), [&](Rect r) { menu_bar(*this, r); });
         free.y = title_bar_height + menu_bar_height;
         free.h = std::max(0.0f, size.y - free.y);
         if (tab && current_document() != nullptr) {
             free.w -= panel_rail_width;
-            region("##panel_rail", {free.w, free.y, panel_rail_width, free.h}, p.colors[2], [](Rect) {});
+            region("##panel_rail", {free.w, free.y, panel_rail_width, free.h},
+                   theme::rgba(p.panel_bg), [](Rect) {});
             if (mode == settings::WorkspaceMode::Read && settings.docking_right) {
                 const float w = std::clamp(330.0f, 260.0f, 520.0f);
                 free.w -= w;
-                region("##right_panel", {free.w, free.y, w, free.h}, p.colors[2], [](Rect) {});
+                region("##right_panel", {free.w, free.y, w, free.h}, theme::rgba(p.panel_bg),
+                       [](Rect) {});
             }
         }
-        central_area(*this, free, p.colors[3]);
+        central_area(*this, free, theme::rgba(p.canvas_bg));
     }
     widgets::end_window();
-    ImGui::PopStyleVar(2);
+    ImGui::PopStyleVar(4);
     if (!(full_screen && tab) && palette_open) {
         draw_palette(*this);
     } else {

@@ -14,10 +14,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
+#include <utility>
 
 #include <fmt/format.h>
 
 #include "log/log.hpp"
+#include "ui/theme/platform_theme.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/window/automation_hooks.hpp"
 #include "ui/window/document_view.hpp"
@@ -120,7 +122,9 @@ private:
     float factor_ = 1;
 };
 
-void install_fonts(bool gpu) {
+void upload_fonts(bool gpu, bool dark);
+
+void install_fonts(bool gpu, bool dark) {
     ImGuiIO& io = ImGui::GetIO();
     io.Fonts->Clear();
     static constexpr const char* faces[] = {"/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf",
@@ -129,17 +133,28 @@ void install_fonts(bool gpu) {
     // the euro sign and arrows.
     static constexpr ImWchar ranges[] = {0x0020, 0x024F, 0x2010, 0x205E, 0x20AC, 0x20AC,
                                          0x2190, 0x21FF, 0x2212, 0x2212, 0};
+    // Glyphs sit on whole pixels: sharper interface text than quarter-pixel placement.
+    ImFontConfig config;
+    config.PixelSnapH = true;
     bool loaded = false;
     for (const char* face : faces) {
         std::error_code ec;
         if (std::filesystem::exists(face, ec) &&
-            io.Fonts->AddFontFromFileTTF(face, base_font_size, nullptr,
-                                         ranges) != nullptr) {
+            io.Fonts->AddFontFromFileTTF(face, base_font_size, &config, ranges) != nullptr) {
             loaded = true;
             break;
         }
     }
-    if (!loaded) io.Fonts->AddFontDefault();
+    if (!loaded) io.Fonts->AddFontDefault(&config);
+    upload_fonts(gpu, dark);
+}
+
+void upload_fonts(bool gpu, bool dark) {
+    ImGuiIO& io = ImGui::GetIO();
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0;
+    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+    theme::apply_text_opacity(*io.Fonts, dark);
     if (gpu) {
         ImGui_ImplOpenGL3_DestroyFontsTexture();
         ImGui_ImplOpenGL3_CreateFontsTexture();
@@ -255,7 +270,13 @@ std::expected<void, WindowRunError> run_native_window(const WindowOptions& optio
                             [] { glfwPostEmptyEvent(); }};
     std::unique_ptr<App> app = create(context);
     app->wake = context.wake;
-    app->apply_theme = [](bool dark) { theme::apply(dark); };
+    // The text's opacity changes with the theme; the font texture is replaced between frames.
+    bool fonts_upload = false;
+    app->apply_theme = [&fonts_upload](bool dark) {
+        theme::apply(dark);
+        fonts_upload = true;
+    };
+    theme::PlatformThemeWatch platform_theme(theme::query_platform_dark);
     ToolkitZoom zoom;
     app->zoom_control = &zoom;
 
@@ -290,8 +311,10 @@ std::expected<void, WindowRunError> run_native_window(const WindowOptions& optio
 
         if (app->fonts_rebuild) {
             app->fonts_rebuild = false;
-            install_fonts(options.gpu);
+            install_fonts(options.gpu, app->dark);
+            fonts_upload = false;
         }
+        if (std::exchange(fonts_upload, false)) upload_fonts(options.gpu, app->dark);
 
         const auto frame_start = std::chrono::steady_clock::now();
         FrameInput input;
@@ -310,6 +333,7 @@ std::expected<void, WindowRunError> run_native_window(const WindowOptions& optio
         float sx = 1, sy = 1;
         glfwGetWindowContentScale(window, &sx, &sy);
         input.native_pixels_per_point = sx;
+        input.platform_dark = platform_theme.poll(input.time);
         int ww = 0, wh = 0;
         glfwGetWindowSize(window, &ww, &wh);
         input.window_height = static_cast<float>(wh);
@@ -330,15 +354,14 @@ std::expected<void, WindowRunError> run_native_window(const WindowOptions& optio
         WindowCommands commands;
         app->update(input, commands);
         app->ui(input, commands);
+        theme::point_at_widgets();
 
         ImGui::Render();
         int fw = 0, fh = 0;
         glfwGetFramebufferSize(window, &fw, &fh);
         glViewport(0, 0, fw, fh);
-        const theme::Palette palette = theme::palette(app->dark);
-        const std::uint32_t c = palette.colors[3];
-        glClearColor(((c >> 24) & 0xff) / 255.0f, ((c >> 16) & 0xff) / 255.0f,
-                     ((c >> 8) & 0xff) / 255.0f, 1.0f);
+        const theme::Color c = theme::palette().canvas_bg;
+        glClearColor(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
         if (options.gpu) {
             ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

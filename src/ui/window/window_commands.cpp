@@ -1,6 +1,7 @@
 #include "ui/window/window_commands.hpp"
 
 #include "i18n/lookup.hpp"
+#include "ui/theme/theme.hpp"
 #include "ui/window/file_pickers.hpp"
 
 namespace folionix::ui {
@@ -44,6 +45,14 @@ void run_window_command(App& app, std::string_view id) {
     // A tab with unsaved changes goes to the executor, which asks before anything is lost.
     if (id == "file.close" && app.active_tab && !app.tab_has_unsaved_changes(*app.active_tab)) {
         app.close_tab(*app.active_tab);
+        return;
+    }
+    if (id == "view.theme") {
+        app.switch_theme(theme::toggled_mode(app.dark));
+        return;
+    }
+    if (const std::optional<theme::ThemeMode> mode = theme::mode_for_command(id)) {
+        app.switch_theme(*mode);
         return;
     }
     if (id == "file.open") {
