@@ -93,13 +93,6 @@ std::string json_quoted(std::string_view text) {
     return Json(std::string(text)).dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-Json number_or_null(double v) {
-    if (!std::isfinite(v)) {
-        return nullptr;
-    }
-    return v;
-}
-
 std::string format_double(double v) {
     if (!std::isfinite(v)) {
         return "null";

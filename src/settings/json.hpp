@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "tolvo/ui/json_read.hpp"
+
 namespace folionix::settings {
 
 // Objects are std::map underneath, so members always come out in ascending byte order of keys.
@@ -26,7 +28,7 @@ std::string to_compact_text(const Json& value);
 std::string format_double(double v);
 
 // A JSON number from a double: null when it is not finite.
-Json number_or_null(double v);
+using tolvo_ui::read::number_or_null;
 
 // The text of a JSON string including its quotes, escaped as the writer does.
 std::string json_quoted(std::string_view text);

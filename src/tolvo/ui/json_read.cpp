@@ -85,6 +85,12 @@ Result<bool> boolean(const Json& v) {
     return v.get<bool>();
 }
 
+Result<std::string> string(const Json& v) {
+    if (!v.is_string())
+        return std::unexpected(invalid_type(v, "a string"));
+    return v.get<std::string>();
+}
+
 Result<std::uint64_t> usize(const Json& v) {
     if (v.is_number_unsigned())
         return v.get<std::uint64_t>();
@@ -158,6 +164,19 @@ Result<const Json*> struct_payload(const Json* payload) {
     return payload;
 }
 
+Result<void> unit_payload(const Json* payload, std::string_view expected) {
+    if (payload != nullptr && !payload->is_null())
+        return std::unexpected(invalid_type(*payload, expected));
+    return {};
+}
+
+const Json* member(const Json& object, std::string_view key) {
+    if (!object.is_object())
+        return nullptr;
+    auto it = object.find(key);
+    return it == object.end() ? nullptr : &*it;
+}
+
 Result<std::size_t> unit_enum(const Json& v, std::span<const std::string_view> names,
                               std::string_view unit_expected) {
     auto variant = split_variant(v);
@@ -166,9 +185,8 @@ Result<std::size_t> unit_enum(const Json& v, std::span<const std::string_view> n
     auto index = variant_index(variant->name, names);
     if (!index)
         return index;
-    if (variant->payload != nullptr && !variant->payload->is_null()) {
-        return std::unexpected(invalid_type(*variant->payload, unit_expected));
-    }
+    if (auto ok = unit_payload(variant->payload, unit_expected); !ok)
+        return std::unexpected(ok.error());
     return *index;
 }
 

@@ -40,6 +40,7 @@ Error missing_field(std::string_view key);
 Error unknown_variant(std::string_view name, std::span<const std::string_view> names);
 
 Result<bool> boolean(const Json& v);                       // expected "a boolean"
+Result<std::string> string(const Json& v);                 // expected "a string"
 Result<std::uint64_t> usize(const Json& v);                // expected "usize"
 Result<float> f32(const Json& v);                          // expected "f32", any number
 Result<std::optional<float>> optional_f32(const Json& v);  // null or f32
@@ -57,10 +58,15 @@ Result<Variant> split_variant(const Json& v);
 // Looks a variant name up among names; the index, or the unknown-variant error.
 Result<std::size_t> variant_index(std::string_view name, std::span<const std::string_view> names);
 
+// Payload of a variant without data: absent or null. `expected` is the reader's own wording.
+Result<void> unit_payload(const Json* payload, std::string_view expected = "unit variant");
 // Payload of a variant that carries one value: present.
 Result<const Json*> newtype_payload(const Json* payload);
 // Payload of a variant with named fields: a JSON object.
 Result<const Json*> struct_payload(const Json* payload);
+
+// A member of an object, or nullptr when the key is missing.
+const Json* member(const Json& object, std::string_view key);
 
 // Reads a whole enumeration without data from its stored value.
 Result<std::size_t> unit_enum(const Json& v, std::span<const std::string_view> names,
