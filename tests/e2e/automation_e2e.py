@@ -236,6 +236,34 @@ def check_theme(driver, program, command, name, panel_rgb):
     check(pixel == panel_rgb, f"{command}: inspector pixel {pixel}, expected {panel_rgb}")
 
 
+def save_screenshot(driver, program, name):
+    shot = driver.ok("ui.screenshot")
+    with open(os.path.join(build_folder(program), name), "wb") as f:
+        f.write(base64.b64decode(shot["png_base64"]))
+
+
+def check_panel_moves(driver, program):
+    """Moves the tools panel to the right of the document view, then resets the layout."""
+    start = driver.state()
+    check(start["tools_side"] == "left", f"tools side at start: {start['tools_side']}")
+    check(driver.call("ui.dock", {"operation": "close", "panel": "canvas"}) ==
+          ("error", "this panel does not allow the requested docking operation"),
+          "closing the document view")
+    moved = driver.ok("ui.dock", {"operation": "move", "panel": "tools", "target": "canvas",
+                                  "zone": "right"})
+    state = driver.state()
+    check(state["docking"] == moved["docking"] != start["docking"],
+          f"ui.state after the move: {state['docking']}")
+    check(state["tools_side"] == "right", f"tools side after the move: {state['tools_side']}")
+    save_screenshot(driver, program, "e2e_dock_moved.png")
+    reset = driver.ok("ui.dock.reset")
+    state = driver.state()
+    check(reset["docking"] == state["docking"] == start["docking"],
+          f"ui.state after the reset: {state['docking']}")
+    check(state["tools_side"] == "left", f"tools side after the reset: {state['tools_side']}")
+    save_screenshot(driver, program, "e2e_dock_reset.png")
+
+
 def active_document(state, name):
     docs = [d for d in state["documents"] if d["active"] and d["name"] == name]
     return docs[0] if docs else None
@@ -329,7 +357,8 @@ def run(program, temp):
 
         commands = driver.ok("ui.commands")["commands"]
         ids = [c["id"] for c in commands]
-        check("file.open" in ids and ids[-1] == "ui.dock", "ui.commands misses entries")
+        check("file.open" in ids and ids[-1] == "ui.dock" and len(ids) == 198,
+              "ui.commands misses entries")
 
         menu = driver.ok("ui.inspect", {"query": "menu", "role": "button"})
         check(menu["count"] >= 1, f"no Menu button: {menu}")
@@ -352,6 +381,9 @@ def run(program, temp):
         # The theme commands switch the palette the panels are painted with.
         check_theme(driver, program, "view.theme.system", "System", (0xff, 0xff, 0xff))
         check_theme(driver, program, "view.theme.dark", "Dark", (0x26, 0x26, 0x2a))
+
+        # Panel requests change the layout that ui.state reports; the reset brings it back.
+        check_panel_moves(driver, program)
 
         # A protected document asks for its password: focus the field, type, press Enter.
         driver.ok("ui.open", {"path": os.path.abspath(PROTECTED)})

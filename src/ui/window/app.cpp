@@ -54,8 +54,12 @@ void App::switch_theme(theme::ThemeMode mode) {
 }
 
 void App::set_status(std::string text) {
-    status = std::move(text);
-    status_age = 0;
+    status_text = std::move(text);
+    status_since = 0;
+}
+
+void App::set_status_error(engine::Error error) {
+    set_status(error.to_string());
 }
 
 void App::set_status_with(std::string_view message,

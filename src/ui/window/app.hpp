@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/error.hpp"
 #include "engine/session/engine.hpp"
 #include "jobs/dialog_thread.hpp"
 #include "jobs/open_worker.hpp"
@@ -179,8 +180,11 @@ struct App : settings::App {
     void switch_theme(theme::ThemeMode mode);
 
     // Messages.
-    std::optional<std::string> status;
-    double status_age = 0;
+    // The status-line message: absent when none; `status_since` is the input time of the first
+    // frame that showed it, 0 until then. Every setter puts it back to 0, so each message gets its
+    // full display time from the first frame that draws it.
+    std::optional<std::string> status_text;
+    double status_since = 0;
     std::optional<std::uint8_t> seen_dialog;  // none: no dialog was open
     std::uint8_t seen_dialog_arg = 0;
     std::uint64_t dialog_generation = 0;
@@ -298,7 +302,10 @@ struct App : settings::App {
     settings::DocumentTab* current_document_tab();
     const engine::OpenDocument* current_document() const;
 
+    // Replace the status message; `text` is shown unchanged (already translated and filled).
     void set_status(std::string text);
+    // The engine's own words for a failed operation.
+    void set_status_error(engine::Error error);
     // The translated, filled message.
     void set_status_with(std::string_view message,
                          const std::vector<std::pair<std::string, std::string>>& placeholders);

@@ -15,6 +15,7 @@
 #include "ui/automation/params.hpp"
 #include "ui/automation/printed_names.hpp"
 #include "ui/window/document_view.hpp"
+#include "ui/window/panel_ops.hpp"
 
 namespace folionix::ui::control {
 namespace {
@@ -153,8 +154,8 @@ Reply open_reply(const App& app, std::size_t tabs_before, const std::string& pat
             return reply;
         }
     }
-    if (app.status)
-        return std::unexpected(*app.status);
+    if (app.status_text)
+        return std::unexpected(*app.status_text);
     return std::unexpected(fmt::format("couldn't open {}", path));
 }
 
@@ -169,6 +170,8 @@ Json AppHost::state_snapshot() {
         pending.push_back(open.name);
     state["pending_opens"] = std::move(pending);
     state["docking"] = settings::docking::to_value(app_.settings.docking);
+    state["tools_side"] =
+        settings::docking::tools_panel_side(app_.settings.docking) ? "right" : "left";
     state["mode"] = workspace_mode_name(static_cast<std::uint8_t>(app_.mode));
     state["tool"] = app_.tool == 1 ? "Hand" : "Select";
     state["dialog"] = app_.dialog.is_open()
@@ -178,7 +181,7 @@ Json AppHost::state_snapshot() {
     state["theme"] = theme_name(app_.settings.theme);
     state["dark"] = app_.dark;
     state["language"] = app_.settings.language;
-    state["notice"] = optional_text(app_.status);
+    state["notice"] = optional_text(app_.status_text);
     state["save_prompt"] = app_.save_prompt.has_value();
     state["password_prompt"] =
         app_.open_password_prompt ? Json(app_.open_password_prompt->name) : Json(nullptr);
@@ -217,17 +220,16 @@ Json AppHost::list_commands() {
     for (const engine::CommandSpec& spec : engine::COMMANDS) {
         Json entry = Json::object();
         entry["id"] = spec.id;
-        entry["label"] = spec.menu_label(app_.engine, document);
+        entry["label"] = spec.label;
         entry["menu"] = spec.group ? Json(std::string(*spec.group)) : Json(nullptr);
-        if (spec.shortcut)
-            entry["shortcut"] = engine::shortcut_text(*spec.shortcut);
+        entry["shortcut"] =
+            spec.shortcut ? Json(engine::shortcut_text(*spec.shortcut)) : Json(nullptr);
         entry["enabled"] = spec.is_available(app_.engine, document);
         commands.push_back(std::move(entry));
     }
     Json dock = Json::object();
     dock["id"] = "ui.dock";
     dock["label"] = "Arrange Panel";
-    dock["menu"] = nullptr;
     dock["enabled"] = true;
     dock["params"] =
         "action, or operation/panel; move: target/zone/before; float/moveFloating: rect; "
@@ -254,15 +256,8 @@ Reply AppHost::run_command(std::string_view id) {
     return reply;
 }
 
-Reply AppHost::apply_panel_op(bool reset, const Json&) {
-    if (!reset) {
-        // Single operations need the docking model, which the window does not have yet.
-        return std::unexpected(std::string("panels can't be arranged in this version"));
-    }
-    app_.settings.docking = settings::docking::default_layout();
-    Json reply = Json::object();
-    reply["docking"] = settings::docking::to_value(app_.settings.docking);
-    return reply;
+Reply AppHost::apply_panel_op(bool reset, const Json& params) {
+    return docking::apply_panel_op(app_, reset, params);
 }
 
 Reply AppHost::set_option(std::string_view name, std::string_view value) {

@@ -7,6 +7,7 @@
 #include "i18n/lookup.hpp"
 #include "settings/settings_json.hpp"
 #include "ui/theme/theme.hpp"
+#include "ui/widgets/status_message.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/document_view.hpp"
@@ -118,20 +119,19 @@ void central_area(App& app, Rect r, std::uint32_t fill) {
 }
 
 void status_display(App& app, const FrameInput& input, const ImVec2& size, WindowCommands& commands) {
-    if (!app.status) return;
-    if (app.status_age == 0) app.status_age = std::max(input.time, 1e-9);
-    if (input.time - app.status_age > status_display_seconds) {
-        app.status.reset();
-        app.status_age = 0;
+    const std::optional<double> left =
+        widgets::advance_status_message(app.status_text, app.status_since, input.time);
+    if (!left)
         return;
-    }
-    // A frame to take the message away, even when nothing else happens.
-    commands.request_repaint_after(status_display_seconds - (input.time - app.status_age) + 0.01);
+    // An idle window sleeps until the next event: ask for a frame just after the message's time
+    // is up, so that it disappears even when nothing else happens.
+    commands.request_repaint_after(*left + 0.01);
     ImDrawList* draw = ImGui::GetForegroundDrawList();
-    const ImVec2 text = ImGui::CalcTextSize(app.status->c_str());
+    const char* message = app.status_text->c_str();
+    const ImVec2 text = ImGui::CalcTextSize(message);
     const ImVec2 a(16, size.y - text.y - 28);
     draw->AddRectFilled(a, ImVec2(a.x + text.x + 24, a.y + text.y + 16), IM_COL32(40, 40, 46, 235), 6);
-    draw->AddText(ImVec2(a.x + 12, a.y + 8), IM_COL32(255, 255, 255, 255), app.status->c_str());
+    draw->AddText(ImVec2(a.x + 12, a.y + 8), IM_COL32(255, 255, 255, 255), message);
 }
 
 }  // namespace

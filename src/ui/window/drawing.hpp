@@ -10,8 +10,6 @@ namespace folionix::ui {
 inline constexpr float title_bar_height = 38;
 inline constexpr float menu_bar_height = 48;
 inline constexpr float panel_rail_width = 48;
-// A status message stays this long after it was first shown.
-inline constexpr double status_display_seconds = 3.5;
 
 // "{tab title} — Quib Pro", the combine workspace's title, or "Quib".
 std::string window_title_for(const App& app);

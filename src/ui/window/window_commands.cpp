@@ -3,6 +3,7 @@
 #include "i18n/lookup.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/window/file_pickers.hpp"
+#include "ui/window/panel_ops.hpp"
 
 namespace folionix::ui {
 
@@ -53,6 +54,11 @@ void run_window_command(App& app, std::string_view id) {
     }
     if (const std::optional<theme::ThemeMode> mode = theme::mode_for_command(id)) {
         app.switch_theme(*mode);
+        return;
+    }
+    if (id == "ui.dock.reset") {
+        if (auto reset = docking::apply_panel_op(app, true, nlohmann::json()); !reset)
+            app.set_status(std::move(reset.error()));
         return;
     }
     if (id == "file.open") {

@@ -8,8 +8,9 @@
 namespace folionix::ui {
 
 // Runs a registry command from the frame. Until the command executor exists only a few run here:
-// the palette, closing a tab, File > Open, removing security and the theme commands; the others
-// are handed on to the executor's list (`commands_run`).
+// the palette, closing a tab, File > Open, removing security, the theme commands and resetting
+// the panel layout (whose refusal becomes the status message); the others are handed on to the
+// executor's list (`commands_run`).
 void run_window_command(App& app, std::string_view id);
 
 // Commits one edit operation as one undoable revision of the shown document. A failure is shown

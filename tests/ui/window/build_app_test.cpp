@@ -17,13 +17,13 @@ TEST(BuildApp, StoredSettingsAndTheSoftwareDrawingNotice) {
     EXPECT_EQ(app->settings.theme, settings::ThemePreference::Dark);
     EXPECT_EQ(app->settings.scroll_speed, settings::ScrollSpeed::Normal);  // absent keys keep defaults
     EXPECT_EQ(app->window_size_fix.text, "1 2 900 600");
-    EXPECT_FALSE(app->status);
+    EXPECT_FALSE(app->status_text);
 
     auto software = app::build_app({}, std::nullopt, std::nullopt, AdapterType::Cpu, nullptr);
-    EXPECT_EQ(software->status, app::software_drawing_notice);
+    EXPECT_EQ(software->status_text, app::software_drawing_notice);
     // The OpenGL 2 back end names no adapter: no notice.
     auto gl = app::build_app({}, std::nullopt, std::nullopt, std::nullopt, nullptr);
-    EXPECT_FALSE(gl->status);
+    EXPECT_FALSE(gl->status_text);
 }
 
 TEST(BuildApp, OlderStorageKeyIsReadOnlyWithoutTheCurrentOne) {

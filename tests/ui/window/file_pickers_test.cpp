@@ -63,7 +63,7 @@ TEST(FilePickers, OneDialogAtATimeAndAnOpenDialogEndsWithTheApplication) {
     app->run_command(*app, "file.open");
     ASSERT_TRUE(app->dialogs.busy->load());
     app->run_command(*app, "file.open");
-    EXPECT_EQ(app->status, "Another file dialog is still open. Finish with it first.");
+    EXPECT_EQ(app->status_text, "Another file dialog is still open. Finish with it first.");
 
     // The waiting dialog is stopped at exit; its thread then gives the flag up.
     const jobs::BusyFlag busy = app->dialogs.busy;
@@ -78,7 +78,7 @@ TEST(FilePickers, OneDialogAtATimeAndAnOpenDialogEndsWithTheApplication) {
 TEST(FilePickers, WithoutAPickerNothingStartsAndTheStatusSaysSo) {
     App app;
     app.run_command(app, "file.open");
-    EXPECT_EQ(app.status, "Couldn't show the file picker. Please try again.");
+    EXPECT_EQ(app.status_text, "Couldn't show the file picker. Please try again.");
     EXPECT_FALSE(app.dialogs.busy->load());
 }
 
@@ -97,7 +97,7 @@ TEST(FilePickers, AnAnswerForTheShownDocumentIsDroppedOnceTheDocumentChanged) {
             {key, {"/nowhere/x.pdf"}, [&](App&, jobs::PickedPaths) { ran = true; }});
         step(app, 1);
         EXPECT_EQ(ran, !edited);
-        EXPECT_EQ(app.status == changed, edited);
+        EXPECT_EQ(app.status_text == changed, edited);
         EXPECT_FALSE(app.dialogs.busy->load());
     }
 }

@@ -56,7 +56,7 @@ TEST(OpenResults, WorkerGoneEndsTheOpenWithAStatus) {
     { auto open = add_pending_open(app, "gone.pdf"); }
     step(app, 1);
     EXPECT_TRUE(app.pending_opens.empty());
-    EXPECT_EQ(app.status, "Couldn't open gone.pdf: the background worker stopped");
+    EXPECT_EQ(app.status_text, "Couldn't open gone.pdf: the background worker stopped");
 }
 
 TEST(OpenResults, FailureKindsGiveTheirStatusTexts) {
@@ -79,7 +79,7 @@ TEST(OpenResults, FailureKindsGiveTheirStatusTexts) {
         reply.error = "denied";
         open.sender.send(std::move(reply));
         step(app, 1);
-        EXPECT_EQ(app.status, c.expected);
+        EXPECT_EQ(app.status_text, c.expected);
         EXPECT_TRUE(app.pending_opens.empty());
     }
 }
@@ -97,7 +97,7 @@ TEST(OpenResults, ProtectedDocumentAsksForThePasswordWithoutAStatusAndHoldsLater
     EXPECT_FALSE(app.open_password_prompt->message);
     ASSERT_TRUE(app.open_password_prompt->source);
     EXPECT_EQ(app.open_password_prompt->source->size(), locked.size());
-    EXPECT_FALSE(app.status);
+    EXPECT_FALSE(app.status_text);
     // The second document waits behind the prompt.
     EXPECT_TRUE(app.tabs.empty());
     EXPECT_EQ(app.pending_opens.size(), 1u);
@@ -129,7 +129,7 @@ TEST(HandOverQueues, BytesOpenInOneFrameAndDeferredOnesWaitForPendingOpens) {
     EXPECT_EQ(app.tabs.size(), 2u);
     EXPECT_TRUE(app.shown_content);
     // Open failures are reported after the documents, so theirs is the status shown.
-    EXPECT_EQ(app.status, "Couldn't open far.pdf: no such file");
+    EXPECT_EQ(app.status_text, "Couldn't open far.pdf: no such file");
 
     open.sender.send(opened_reply(app, open.request, "slow.pdf", minimal()));
     step(app, 2);
@@ -169,7 +169,7 @@ TEST(PickedFiles, DeliveriesApplyOnlyToTheUnchangedDocumentAndAFailureSparesTheR
     app.picked_files->push({std::nullopt, 1, "unbound", {}});
     step(app, 1);
     EXPECT_EQ(applied, (std::vector<std::string>{"same", "unbound"}));
-    EXPECT_EQ(app.status, "That didn't work: an internal error stopped it (unknown error).");
+    EXPECT_EQ(app.status_text, "That didn't work: an internal error stopped it (unknown error).");
 
     const std::string changed = "The document changed while you were choosing a file, so nothing was changed.";
     struct Case {
@@ -187,7 +187,7 @@ TEST(PickedFiles, DeliveriesApplyOnlyToTheUnchangedDocumentAndAFailureSparesTheR
         app.picked_files->push({c.binding, 1, "refused", {}});
         step(app, 2);
         EXPECT_TRUE(applied.empty());
-        EXPECT_EQ(app.status, changed);
+        EXPECT_EQ(app.status_text, changed);
     }
 }
 

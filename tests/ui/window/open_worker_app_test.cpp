@@ -94,7 +94,7 @@ TEST(OpenWorkerInApp, AnswersAreAppliedInRequestOrderWhateverTheirSize) {
         step(app, t += 0.01);
         if (app.open_password_prompt) {
             EXPECT_EQ(app.tabs.size(), 2u);
-            EXPECT_EQ(app.status, "Couldn't read no-such-file.pdf: No such file or directory");
+            EXPECT_EQ(app.status_text, "Couldn't read no-such-file.pdf: No such file or directory");
             EXPECT_EQ(app.open_password_prompt->name, "R3-user-view-owner-master.pdf");
             // The bytes came back with the answer, so a retry needs no second read.
             ASSERT_TRUE(app.open_password_prompt->source);
@@ -131,9 +131,9 @@ TEST(OpenWorkerInApp, SeventeenthWaitingOpenIsRefusedAndTheFirstSixteenStillOpen
     for (int i = 0; i < 16; ++i)
         app.open_path((folder / fmt::format("q{}.pdf", i)).string());
     ASSERT_EQ(app.pending_opens.size(), 16u);
-    EXPECT_FALSE(app.status);
+    EXPECT_FALSE(app.status_text);
     app.open_path((folder / "q16.pdf").string());
-    EXPECT_EQ(app.status, "Couldn't open q16.pdf: too many documents are waiting to open");
+    EXPECT_EQ(app.status_text, "Couldn't open q16.pdf: too many documents are waiting to open");
     EXPECT_EQ(app.pending_opens.size(), 16u);
 
     watch->release();

@@ -70,15 +70,15 @@ TEST(JobProgress, ExportShowsProgressOnlyForSeveralFilesThenItsResult) {
     app.export_job->running = true;
     app.export_job->total = 1;
     WindowCommands commands = step(app, 1);
-    EXPECT_FALSE(app.status);
+    EXPECT_FALSE(app.status_text);
     EXPECT_EQ(commands.repaint_after, 0.2);
     app.export_job->total = 3;
     app.export_job->done = 1;
     step(app, 2);
-    EXPECT_EQ(app.status, "Exporting… 1 of 3");
+    EXPECT_EQ(app.status_text, "Exporting… 1 of 3");
     app.export_job->result = "Exported 3 files";
     step(app, 3);
-    EXPECT_EQ(app.status, "Exported 3 files");
+    EXPECT_EQ(app.status_text, "Exported 3 files");
     EXPECT_FALSE(app.export_job);
     commands = step(app, 4);
     EXPECT_FALSE(commands.repaint_after);
@@ -112,7 +112,7 @@ TEST(JobProgress, TwoPrintJobsFinishingTogetherShowTheLaterOutcome) {
         return false;
     });
     step(app, 1);
-    EXPECT_EQ(app.status, "Sent to Lab: 2 copies");
+    EXPECT_EQ(app.status_text, "Sent to Lab: 2 copies");
     EXPECT_TRUE(app.print_jobs.empty());
 }
 

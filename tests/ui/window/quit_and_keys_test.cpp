@@ -102,8 +102,8 @@ TEST(Quit, SavingADocumentWithoutAFileKeepsTheWindowOpen) {
     const WindowCommands commands = step(app, 1, {press(GLFW_KEY_ENTER)});
     EXPECT_FALSE(commands.close);
     EXPECT_FALSE(app.quitting);
-    ASSERT_TRUE(app.status);
-    EXPECT_NE(app.status->find("changed.pdf"), std::string::npos);
+    ASSERT_TRUE(app.status_text);
+    EXPECT_NE(app.status_text->find("changed.pdf"), std::string::npos);
 }
 
 TEST(Shortcuts, CommandPressedWhileTypingRunsNextFrameOnlyOnTheSameDocument) {

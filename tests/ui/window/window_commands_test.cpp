@@ -43,7 +43,7 @@ TEST(WindowCommands, RemoveSecurity) {
         app.run_command(app, "protect.remove");
         EXPECT_EQ(app.engine.find(id)->modified, c.changed) << c.file;
         EXPECT_EQ(app.any_unsaved_changes(), c.changed) << c.file;
-        EXPECT_EQ(app.status, c.status) << c.file;
+        EXPECT_EQ(app.status_text, c.status) << c.file;
         EXPECT_EQ(app.commands_run, c.handed_on) << c.file;
     }
 }

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <optional>
+#include <string>
+
+#include "engine/error.hpp"
+#include "ui/widgets/status_message.hpp"
+#include "ui/window/app.hpp"
+
+namespace folionix::ui {
+namespace {
+
+// Whole frames (logic step and drawing) of a window-less toolkit at the input times the test
+// chooses; the status line only ever sees those times.
+class StatusLineFrames : public ::testing::Test {
+  protected:
+    StatusLineFrames() {
+        ImGui::CreateContext();
+        ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr;
+        io.DisplaySize = ImVec2(1200, 800);
+        unsigned char* pixels = nullptr;
+        int w = 0, h = 0;
+        io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+        frame_at(0.0);  // the first frame only prepares the window
+    }
+    ~StatusLineFrames() override { ImGui::DestroyContext(); }
+
+    WindowCommands frame_at(double time) {
+        ImGui::GetIO().DeltaTime = 0.1f;
+        ImGui::NewFrame();
+        FrameInput input;
+        input.time = time;
+        WindowCommands commands;
+        app.update(input, commands);
+        app.ui(input, commands);
+        ImGui::Render();
+        return commands;
+    }
+
+    App app;
+};
+
+TEST_F(StatusLineFrames, ANewMessageReplacesTheOldAtOnceAndRestartsItsTime) {
+    app.set_status("first");
+    app.set_status("second");  // before any frame: the first is never shown
+    EXPECT_EQ(app.status_text, "second");
+    EXPECT_EQ(app.status_since, 0);
+
+    frame_at(10.0);
+    EXPECT_EQ(app.status_since, 10.0);
+    frame_at(12.0);
+
+    // The same text again, 2 seconds in: a fresh message with its full time from its next frame.
+    app.set_status("second");
+    EXPECT_EQ(app.status_since, 0);
+    frame_at(12.5);
+    EXPECT_EQ(app.status_since, 12.5);
+    frame_at(15.0);  // past the first setting's end
+    EXPECT_EQ(app.status_text, "second");
+
+    // A different message mid-way replaces it at once.
+    app.set_status_error(engine::Error::could_not_use("the font \"Body\""));
+    EXPECT_EQ(app.status_text, "couldn't use the font \"Body\"");
+    EXPECT_EQ(app.status_since, 0);
+    frame_at(15.1);
+    EXPECT_EQ(app.status_since, 15.1);
+}
+
+TEST_F(StatusLineFrames, TheMessageEndsAfterItsDisplayTimeWithATimedRepaint) {
+    // Set while no frame is drawn: the time starts when drawing resumes, however late.
+    app.set_status("Saved");
+    const WindowCommands shown = frame_at(40.0);
+    ASSERT_TRUE(shown.repaint_after);
+    // The idle window wakes just after the message's time is up, not much later.
+    EXPECT_GT(*shown.repaint_after, 0.0);
+    EXPECT_LE(*shown.repaint_after, widgets::status_display_seconds + 0.05);
+
+    const WindowCommands later = frame_at(42.0);
+    ASSERT_TRUE(later.repaint_after);
+    EXPECT_LE(*later.repaint_after, widgets::status_display_seconds - 2.0 + 0.05);
+    EXPECT_EQ(app.status_text, "Saved");
+
+    frame_at(40.0 + widgets::status_display_seconds);  // the last moment it is shown
+    EXPECT_EQ(app.status_text, "Saved");
+    frame_at(40.0 + *shown.repaint_after);  // the frame the window asked for
+    EXPECT_FALSE(app.status_text);
+    EXPECT_EQ(app.status_since, 0);
+}
+
+}  // namespace
+}  // namespace folionix::ui
