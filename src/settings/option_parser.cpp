@@ -191,9 +191,11 @@ Result apply_stored(App& app, std::string_view name, std::string_view v) {
     }
     if (name == "tools-side") {
         if (v != "left" && v != "right") return fail("tools-side must be left or right");
-        // Moving panels needs the docking model's operations; until they exist the tools
-        // panel's side can't change, and saying so beats pretending it moved.
-        return fail(std::string(docking::dock_error_text(docking::DockError::PanelNotAllowed)));
+        // The rule works on a copy and leaves the layout as it was when it refuses.
+        if (auto moved = docking::set_tools_panel_side(s.docking, v == "right"); !moved) {
+            return fail(std::string(moved.error().to_string()));
+        }
+        return {};
     }
     if (name == "left") {
         s.docking_left_open = v != "closed";

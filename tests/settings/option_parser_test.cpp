@@ -188,6 +188,17 @@ TEST(OptionParser, EffectsOnTheState) {
     EXPECT_EQ(app.active_tab, std::nullopt);
 }
 
+TEST(OptionParser, ToolsSideMovesTheToolsPanelAndARefusalKeepsTheLayout) {
+    App app;
+    ASSERT_TRUE(parse_option(app, "tools-side", "right"));
+    EXPECT_TRUE(docking::tools_panel_side(app.settings.docking));
+    ASSERT_TRUE(parse_option(app, "tools-side", "left"));
+    EXPECT_FALSE(docking::tools_panel_side(app.settings.docking));
+    const auto before = app.settings.docking;
+    EXPECT_EQ(parse_option(app, "tools-side", "Right").error(), "tools-side must be left or right");
+    EXPECT_EQ(app.settings.docking, before);
+}
+
 TEST(OptionParser, AutomationValuesAsText) {
     EXPECT_EQ(option_value_text(Json(true)), "true");
     EXPECT_EQ(option_value_text(Json(125)), "125");
