@@ -1,0 +1,26 @@
+#pragma once
+
+#include <imgui.h>
+
+#include "ui/widgets/widget_registry.hpp"
+
+// Helpers for the program's own widgets (drawn on the toolkit's low-level calls rather than
+// through a wrapper of widgets.hpp), so that they reach the frame's registry the same way.
+namespace folionix::ui::widgets {
+
+// True when the widget about to be drawn sits in a disabled area.
+bool item_disabled();
+
+// Records the item just drawn with the toolkit's rectangle of that item; `focused` marks it as
+// the widget holding keyboard focus.
+void record_last_item(WidgetNode node, bool focused);
+
+// A driver's click or focus request for the widget with this id, delivered once.
+bool driver_clicked(ImGuiID id);
+bool driver_focus_asked(ImGuiID id);
+
+// A downward or upward chevron of `size` points centred at `centre`, stroked in `colour`. The
+// program's own widgets paint their sort and menu marks with it.
+void draw_chevron(ImDrawList& painter, ImVec2 centre, float size, bool up, ImU32 colour);
+
+}  // namespace folionix::ui::widgets

@@ -1,0 +1,60 @@
+#include "ui/widgets/pill_button.hpp"
+
+#include <string>
+#include <utility>
+
+#include <imgui_internal.h>
+
+#include "ui/theme/theme.hpp"
+#include "ui/widgets/item_record.hpp"
+
+namespace folionix::ui::widgets {
+
+bool pill_button(std::string_view id_text, std::string_view text, bool primary) {
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    const ImGuiID id = window->GetID(id_text.data(), id_text.data() + id_text.size());
+    const ImVec2 text_size = ImGui::CalcTextSize(text.data(), text.data() + text.size());
+    const ImVec2 pos = window->DC.CursorPos;
+    const ImRect rect(pos, ImVec2(pos.x + pill_width(text_size.x), pos.y + pill_height));
+    if (driver_focus_asked(id)) {
+        ImGui::SetKeyboardFocusHere();
+    }
+    ImGui::ItemSize(rect);
+    if (!ImGui::ItemAdd(rect, id)) {
+        return false;
+    }
+    bool hovered = false;
+    bool held = false;
+    bool pressed = ImGui::ButtonBehavior(rect, id, &hovered, &held);
+
+    const theme::Palette colours = theme::palette();
+    theme::Color fill = colours.popup_bg;
+    if (primary) {
+        fill = held ? colours.accent : colours.accent_fill;
+    } else if (held) {
+        fill = colours.pressed_bg;
+    } else if (hovered) {
+        fill = colours.hover_bg;
+    }
+    ImDrawList* painter = window->DrawList;
+    painter->AddRectFilled(rect.Min, rect.Max, theme::packed(fill), pill_height / 2);
+    if (!primary) {
+        painter->AddRect(rect.Min, rect.Max, theme::packed(colours.border), pill_height / 2);
+    }
+    const theme::Color ink = primary ? theme::rgb(0xffffff) : colours.text;
+    painter->AddText(
+        ImVec2(rect.Min.x + pill_padding / 2, rect.Min.y + (pill_height - text_size.y) / 2),
+        theme::packed(ink), text.data(), text.data() + text.size());
+
+    WidgetNode node;
+    node.id = id;
+    node.role = "Button";
+    node.disabled = item_disabled();
+    node.clickable = node.focusable = true;
+    node.label = std::string(text);
+    const bool disabled = node.disabled;
+    record_last_item(std::move(node), ImGui::IsItemFocused());
+    return (driver_clicked(id) && !disabled) || pressed;
+}
+
+}  // namespace folionix::ui::widgets
