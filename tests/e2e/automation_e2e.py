@@ -8,6 +8,7 @@ or mutool is not installed. Every wait polls with a time limit; nothing counts f
 import base64
 import glob
 import json
+import math
 import os
 import shutil
 import signal
@@ -222,8 +223,10 @@ def build_folder(program):
 def check_theme(driver, program, command, name, panel_rgb):
     """Runs a theme command, then reads the stored mode and a pixel of the inspector panel."""
     driver.ok("ui.command", {"id": command})
-    poll(f"the {name} theme", lambda: driver.state()["theme"] == name)
-    check(driver.state()["dark"] == (name == "Dark"), f"{command}: theme in effect")
+    poll(f"the {name} theme", lambda: driver.state()["theme_preference"] == name)
+    # The desktop gives no answer, so following it means the light theme.
+    check(driver.state()["theme"] == ("Dark" if name == "Dark" else "Light"),
+          f"{command}: theme in effect")
     shot = driver.ok("ui.screenshot")
     png = base64.b64decode(shot["png_base64"])
     width, height, rows = decode_png_rgba(png)
@@ -270,11 +273,18 @@ def active_document(state, name):
 
 
 def first_page_ready(driver):
-    view = driver.state()["view"]
-    if not view or not view["pages"]:
+    """The first page on screen once the view holds a picture and the page did not fail.
+
+    The picture's scale is the view's zoom rounded to a twentieth, as the view renders it.
+    """
+    active = driver.state()["active"]
+    if not active or not active["pages_on_screen"] or not active["raster_memory"]["page_count"]:
         return None
-    page = view["pages"][0]
-    return page if page["state"].startswith("Ready") else None
+    page = dict(active["pages_on_screen"][0])
+    if any(e["page"] == page["page"] for e in active["page_errors"]):
+        return None
+    page["render_scale"] = max(0.05, math.floor(active["zoom_percent"] / 5 + 0.5) / 20)
+    return page
 
 
 def enter_password(driver, password):
@@ -302,7 +312,7 @@ def password_field(driver):
 
 def settled_page(driver):
     page = first_page_ready(driver)
-    if page is None or driver.state()["render_cache"]["pending_requests"] != 0:
+    if page is None or driver.state()["active"]["raster_memory"]["pending_requests"] != 0:
         return None
     time.sleep(0.2)
     return page if first_page_ready(driver) == page else None
@@ -364,13 +374,14 @@ def run(program, temp):
         check(menu["count"] >= 1, f"no Menu button: {menu}")
         clicked = driver.ok("ui.click", {"label": "Menu"})
         check(clicked["label"] == "Menu", f"ui.click: {clicked}")
-        poll("the palette", lambda: driver.state()["palette"] is not None)
+        poll("the palette", lambda: driver.state()["palette_open"])
         driver.ok("ui.click", {"label": "Menu"})
-        poll("the palette to close", lambda: driver.state()["palette"] is None)
+        poll("the palette to close", lambda: not driver.state()["palette_open"])
 
         check(driver.ok("ui.set", {"key": "theme", "value": "dark"}) ==
               {"set": "theme", "value": "dark"}, "ui.set theme dark")
-        poll("the dark theme", lambda: driver.state()["theme"] == "Dark")
+        poll("the dark theme", lambda: driver.state()["theme_preference"] == "Dark"
+             and driver.state()["theme"] == "Dark")
         check(driver.call("ui.set", {"key": "theme", "value": "purple"}) ==
               ("error", "theme must be light, dark, or system"), "ui.set with a bad value")
 
@@ -416,7 +427,7 @@ def run(program, temp):
               f"notice after removing the security: {driver.state()['notice']}")
         check(driver.ok("ui.quit") == {"quitting": False, "needs_confirmation": True},
               "ui.quit with an unsaved change")
-        poll("the save prompt", lambda: driver.state()["save_prompt"])
+        poll("the save prompt", lambda: driver.state()["close_prompt"])
         driver.ok("ui.click", {"label": "Don't Save"})
         try:
             code = app.wait(timeout=WAIT)

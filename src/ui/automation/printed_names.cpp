@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "settings/comment_settings.hpp"
+
 #include <fmt/format.h>
 
 namespace folionix::ui {
@@ -23,6 +25,28 @@ constexpr std::array<std::string_view, 5> mode_names = {"AllTools", "Read", "Edi
 constexpr std::array<std::string_view, 11> side_panel_names = {
     "Comments", "Bookmarks", "Pages", "Fields", "Layers", "Attachments",
     "Signatures", "Accessibility", "Tags", "Search", "Compare"};
+
+constexpr std::array<std::string_view, 4> quick_measure_kinds = {"distance", "perimeter", "area",
+                                                                 "calibrate"};
+constexpr std::array<std::string_view, 8> quick_fill_commands = {
+    "sign.fill.text", "sign.fill.check", "sign.fill.cross",     "sign.fill.dot",
+    "sign.fill.line", "sign.fill.date",  "sign.fill.signature", "sign.fill.initials"};
+constexpr std::array<std::string_view, 9> quick_field_commands = {
+    "form.add.text",   "form.add.checkbox", "form.add.radio", "form.add.combo",    "form.add.list",
+    "form.add.button", "form.add.image",    "form.add.date",  "form.add.signature"};
+
+std::string_view without_leading(std::string_view text, std::string_view prefix) {
+    while (text.starts_with(prefix)) text.remove_prefix(prefix.size());
+    return text;
+}
+
+std::string ascii_lower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -53,6 +77,42 @@ std::string debug_quoted(std::string_view text) {
         }
     }
     return out + "\"";
+}
+
+std::string quick_tool_id(const settings::QuickTool& tool) {
+    using Kind = settings::QuickTool::Kind;
+    switch (tool.kind) {
+        case Kind::Select: return "select";
+        case Kind::Hand: return "hand";
+        case Kind::Comment: {
+            if (tool.sub >= settings::comment_tool_count) return "?";
+            const auto kind = static_cast<settings::CommentToolKind>(tool.sub);
+            return std::string(without_leading(settings::tool_identifier(kind), "comment."));
+        }
+        case Kind::Measure:
+            return fmt::format("measure-{}", name_in(quick_measure_kinds, tool.sub));
+        case Kind::Crop: return "crop";
+        case Kind::EnhanceCamera: return "enhance-camera";
+        case Kind::FillSign:
+            return fmt::format(
+                "fill-{}", without_leading(name_in(quick_fill_commands, tool.sub), "sign.fill."));
+        case Kind::AddField:
+            return fmt::format(
+                "field-{}", without_leading(name_in(quick_field_commands, tool.sub), "form.add."));
+        case Kind::Redact: return "redact";
+        case Kind::AddText: return "add-text";
+        case Kind::EditText: return "edit-text";
+        case Kind::Stamp:
+            return "stamp-" +
+                   ascii_lower(without_leading(name_in(settings::kStandardStamps, tool.sub), "FX"));
+        case Kind::CustomStamp: return fmt::format("custom-stamp-{}", tool.index);
+        case Kind::Link: return "link";
+        case Kind::Sign: return tool.sub != 0 ? "certify" : "sign";
+        case Kind::MarqueeZoom: return "marquee-zoom";
+        case Kind::Snapshot: return "snapshot";
+        case Kind::ColumnSelect: return "column-select";
+    }
+    return "select";
 }
 
 std::string printed_name(const LeftPanel& panel) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "settings/quick_tool.hpp"
+
 // The names that the automation state reports for interface values; exact and case-sensitive.
 namespace folionix::ui {
 
@@ -33,6 +35,10 @@ struct LeftPanel {
 };
 // AllTools, or Tool("redact") with the identifier quoted and escaped.
 std::string printed_name(const LeftPanel& panel);
+
+// The identifier of the page tool, as the "quick" option takes it: "select", "note",
+// "measure-area", "fill-date", "field-text", "stamp-signhere", "custom-stamp-2", "certify", ...
+std::string quick_tool_id(const settings::QuickTool& tool);
 
 // Writes text in double quotes with backslash escapes for quotes, backslashes and controls.
 std::string debug_quoted(std::string_view text);

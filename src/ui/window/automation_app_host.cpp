@@ -6,11 +6,14 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include <fmt/format.h>
 
 #include "engine/commands/command_registry.hpp"
 #include "settings/docking_json.hpp"
+#include "settings/enums.hpp"
+#include "settings/open_dialog.hpp"
 #include "settings/option_parser.hpp"
 #include "ui/automation/params.hpp"
 #include "ui/automation/printed_names.hpp"
@@ -30,18 +33,6 @@ std::optional<std::uint64_t> active_document(const App& app) {
     return app.tabs[*app.active_tab].document_id;
 }
 
-std::string_view theme_name(settings::ThemePreference theme) {
-    switch (theme) {
-        case settings::ThemePreference::System:
-            return "System";
-        case settings::ThemePreference::Light:
-            return "Light";
-        case settings::ThemePreference::Dark:
-            return "Dark";
-    }
-    return "System";
-}
-
 // The document view's own window from the last frame, to place the pages on screen.
 const ImGuiWindow* document_view_window() {
     if (GImGui == nullptr)
@@ -55,48 +46,145 @@ const ImGuiWindow* document_view_window() {
     return nullptr;
 }
 
-// The active tab's view: its zoom and, for the pages on screen, their state and rectangle.
-Json view_record(App& app, std::uint64_t document_id) {
-    Json view = Json::object();
-    const auto found = app.page_views.find(document_id);
-    const engine::OpenDocument* doc = app.engine.find(document_id);
-    if (found == app.page_views.end() || doc == nullptr) {
-        view["pages"] = Json::array();
-        return view;
+constexpr std::uint64_t snapshot_saturated = std::numeric_limits<std::uint64_t>::max();
+
+std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
+    return a > snapshot_saturated - b ? snapshot_saturated : a + b;
+}
+
+// Four bytes a pixel; a product past 64 bits counts as the largest total.
+std::uint64_t texture_bytes(std::uint64_t width, std::uint64_t height) {
+    std::uint64_t pixels = 0;
+    std::uint64_t bytes = 0;
+    if (__builtin_mul_overflow(width, height, &pixels) ||
+        __builtin_mul_overflow(pixels, std::uint64_t{4}, &bytes)) {
+        return snapshot_saturated;
     }
-    const canvas::PageView& pv = *found->second;
-    view["zoom_percent"] = pv.zoom * 100.0;
-    view["scroll"] = pv.scroll;
+    return bytes;
+}
+
+Json rect_json(float x0, float y0, float x1, float y1) {
+    return Json::array({float_json(x0), float_json(y0), float_json(x1), float_json(y1)});
+}
+
+// The pages the view laid out in the last frame, 1-based, with their rectangles on screen.
+Json pages_on_screen(const App& app, const canvas::PageView& pv, std::uint64_t document_id) {
+    Json pages = Json::array();
+    const engine::OpenDocument* doc = app.engine.find(document_id);
+    const ImGuiWindow* window = document_view_window();
+    if (doc == nullptr || window == nullptr)
+        return pages;
     std::vector<std::pair<float, float>> sizes;
     for (const engine::PageInfo& p : doc->pages) {
         const bool usable =
             p.width > 0 && p.height > 0 && std::isfinite(p.width) && std::isfinite(p.height);
         sizes.emplace_back(usable ? p.width : 595.2756f, usable ? p.height : 841.8898f);
     }
-    Json pages = Json::array();
-    const ImGuiWindow* window = document_view_window();
-    if (window != nullptr) {
-        const canvas::ColumnLayout layout = canvas::column_layout(sizes, pv.zoom);
-        const float width = window->Size.x;
-        for (std::uint64_t page :
-             canvas::visible_pages(layout, sizes, pv.zoom, pv.scroll, pv.scroll + window->Size.y)) {
-            const float w = sizes[page].first * pv.zoom;
-            const float h = sizes[page].second * pv.zoom;
-            const float x = window->Pos.x + std::max(canvas::page_margin, (width - w) / 2);
-            const float y = window->Pos.y + layout.tops[page] - pv.scroll;
+    const canvas::ColumnLayout layout = canvas::column_layout(sizes, pv.zoom);
+    const float width = window->Size.x;
+    for (std::uint64_t page :
+         canvas::visible_pages(layout, sizes, pv.zoom, pv.scroll, pv.scroll + window->Size.y)) {
+        const float w = sizes[page].first * pv.zoom;
+        const float h = sizes[page].second * pv.zoom;
+        const float x = window->Pos.x + std::max(canvas::page_margin, (width - w) / 2);
+        const float y = window->Pos.y + layout.tops[page] - pv.scroll;
+        Json entry = Json::object();
+        entry["page"] = page + 1;
+        entry["rect"] = rect_json(x, y, x + w, y + h);
+        pages.push_back(std::move(entry));
+    }
+    return pages;
+}
+
+// Texture statistics of one tab. Thumbnails and tiles have no textures of their own yet, so
+// their tables are empty.
+Json raster_memory(const canvas::PageView* pv) {
+    std::uint64_t page_bytes = 0;
+    std::uint64_t page_count = 0;
+    std::uint64_t pending = 0;
+    if (pv != nullptr) {
+        page_count = pv->textures.size();
+        for (const auto& [page, texture] : pv->textures)
+            page_bytes = saturating_add(page_bytes, texture_bytes(texture.width, texture.height));
+        pending = pv->wanted.size();
+    }
+    Json memory = Json::object();
+    memory["page_bytes"] = page_bytes;
+    memory["page_count"] = page_count;
+    memory["pending_requests"] = pending;
+    memory["thumbnail_bytes"] = std::uint64_t{0};
+    memory["thumbnail_count"] = std::uint64_t{0};
+    memory["thumbnail_demand"] = std::uint64_t{0};
+    memory["tile_bytes"] = std::uint64_t{0};
+    memory["tile_count"] = std::uint64_t{0};
+    return memory;
+}
+
+// The current tab. The page view always fits the page width, so its zoom is the one in effect;
+// before the view exists the tab's stored zoom stands in.
+Json active_record(const App& app, const settings::DocumentTab& tab) {
+    const auto found = app.page_views.find(tab.document_id);
+    const canvas::PageView* pv = found != app.page_views.end() ? found->second.get() : nullptr;
+    Json active = Json::object();
+    active["auto_scrolling"] = false;
+    active["comment_composer_open"] = false;
+    active["doc"] = tab.document_id;
+    active["find_open"] = tab.find.has_value() && tab.find->open;
+    active["fit"] = printed_name(ViewFit::Width);
+    active["grid_zoom"] = float_json(tab.grid_zoom);
+    active["layout"] = printed_name(tab.two_page ? PageSpread::TwoUp : PageSpread::Single);
+    active["organize"] = tab.organize;
+    active["page"] = tab.current_page + 1;
+    Json errors = Json::array();
+    if (pv != nullptr) {
+        for (const auto& [page, message] : pv->errors) {  // ordered by page
             Json entry = Json::object();
-            entry["page"] = page;
-            entry["state"] = page_state_text(app, document_id, page);
-            entry["rect"] =
-                Json::array({float_json(x), float_json(y), float_json(x + w), float_json(y + h)});
-            const auto texture = pv.textures.find(page);
-            if (texture != pv.textures.end())
-                entry["render_scale"] = texture->second.scale;
-            pages.push_back(std::move(entry));
+            entry["error"] = message;
+            entry["page"] = page + 1;
+            errors.push_back(std::move(entry));
         }
     }
-    view["pages"] = std::move(pages);
-    return view;
+    active["page_errors"] = std::move(errors);
+    active["pages_on_screen"] =
+        pv != nullptr ? pages_on_screen(app, *pv, tab.document_id) : Json::array();
+    active["raster_memory"] = raster_memory(pv);
+    if (tab.selected_comment) {
+        Json comment = Json::object();
+        comment["index"] = tab.selected_comment->second + 1;
+        comment["page"] = tab.selected_comment->first + 1;
+        active["selected_comment"] = std::move(comment);
+    } else {
+        active["selected_comment"] = nullptr;
+    }
+    Json selected = Json::array();
+    for (std::uint64_t page : tab.selection)  // a set: ascending
+        selected.push_back(page + 1);
+    active["selected_pages"] = std::move(selected);
+    const ImGuiWindow* window = pv != nullptr ? document_view_window() : nullptr;
+    if (window != nullptr) {
+        const ImVec2 pos = window->Pos;
+        const ImVec2 size = window->Size;
+        active["viewport"] = rect_json(pos.x, pos.y, pos.x + size.x, pos.y + size.y);
+    } else {
+        active["viewport"] = rect_json(0, 0, 0, 0);
+    }
+    const float zoom = pv != nullptr ? pv->zoom : tab.zoom;
+    active["zoom_percent"] = float_json(std::round(zoom * 100.0f));
+    return active;
+}
+
+// The combine-files workspace keeps no file list yet: only its open flags and view settings.
+Json combine_record(const App& app) {
+    Json combine = Json::object();
+    combine["expanded"] = Json::array();
+    combine["files"] = Json::array();
+    combine["preview"] = nullptr;
+    combine["selected"] = Json::array();
+    combine["showing"] = !app.active_tab && app.combine_open && app.combine_workspace;
+    combine["thumbnails"] = Json::array();
+    combine["view"] = app.settings.combine_list_view ? "list" : "grid";
+    combine["zoom"] = float_json(app.settings.combine_zoom);
+    return combine;
 }
 
 }  // namespace
@@ -159,53 +247,53 @@ Reply open_reply(const App& app, std::size_t tabs_before, const std::string& pat
     return std::unexpected(fmt::format("couldn't open {}", path));
 }
 
-Json AppHost::state_snapshot() {
+Json state_snapshot(const App& app) {
+    // nlohmann's objects are sorted maps, so the keys come out in byte order whatever the order
+    // they are set in here.
     Json state = Json::object();
-    state["documents"] = tab_entries(app_);
-    const auto active = active_document(app_);
-    state["active_tab"] = app_.active_tab ? Json(*app_.active_tab) : Json(nullptr);
-    state["view"] = active ? view_record(app_, *active) : Json(nullptr);
+    const bool has_tab = app.active_tab && *app.active_tab < app.tabs.size();
+    state["active"] = has_tab ? active_record(app, app.tabs[*app.active_tab]) : Json(nullptr);
+    state["close_prompt"] = app.save_prompt.has_value();
+    state["combine"] = combine_record(app);
+    state["default_mode"] = settings::spelling(app.settings.default_mode);
+    state["dialog"] =
+        app.dialog.is_open() ? Json(settings::print_dialog(app.dialog)) : Json(nullptr);
+    state["docking"] = settings::docking::to_value(app.settings.docking);
+    state["documents"] = tab_entries(app);
+    state["home"] = !app.active_tab.has_value();
+    state["language"] = app.settings.language;
+    // A closed panel says nothing of the tool group it would show.
+    state["left_panel"] = app.settings.docking_left_open
+                              ? Json(printed_name(LeftPanel{app.tool_group}))
+                              : Json(nullptr);
+    state["mode"] = workspace_mode_name(static_cast<std::uint8_t>(app.mode));
+    state["notice"] = optional_text(app.status_text);
+    state["palette_open"] = app.palette_open;
+    state["password_prompt"] = app.open_password_prompt.has_value();
     Json pending = Json::array();
-    for (const PendingOpen& open : app_.pending_opens)
-        pending.push_back(open.name);
-    state["pending_opens"] = std::move(pending);
-    state["docking"] = settings::docking::to_value(app_.settings.docking);
-    state["tools_side"] =
-        settings::docking::tools_panel_side(app_.settings.docking) ? "right" : "left";
-    state["mode"] = workspace_mode_name(static_cast<std::uint8_t>(app_.mode));
-    state["tool"] = app_.tool == 1 ? "Hand" : "Select";
-    state["dialog"] = app_.dialog.is_open()
-                          ? Json(std::string(printed_name(static_cast<Dialog>(app_.dialog.id))))
-                          : Json(nullptr);
-    state["palette"] = app_.palette_open ? Json(app_.palette_query) : Json(nullptr);
-    state["theme"] = theme_name(app_.settings.theme);
-    state["dark"] = app_.dark;
-    state["language"] = app_.settings.language;
-    state["notice"] = optional_text(app_.status_text);
-    state["save_prompt"] = app_.save_prompt.has_value();
-    state["password_prompt"] =
-        app_.open_password_prompt ? Json(app_.open_password_prompt->name) : Json(nullptr);
-    state["quitting"] = app_.quitting;
-    std::uint64_t page_count = 0, page_bytes = 0, pending_requests = 0;
-    for (const auto& [id, view] : app_.page_views) {
-        page_count += view->textures.size();
-        for (const auto& [page, texture] : view->textures) {
-            page_bytes += std::uint64_t{texture.width} * texture.height * 4;
-        }
-        pending_requests += view->wanted.size();
+    for (const PendingOpen& open : app.pending_opens) {
+        Json entry = Json::object();
+        entry["name"] = open.name;
+        entry["path"] = optional_text(open.path);
+        entry["token"] = open.request;
+        pending.push_back(std::move(entry));
     }
-    Json cache = Json::object();
-    cache["thumbnail_count"] = 0;
-    cache["thumbnail_bytes"] = 0;
-    cache["page_count"] = page_count;
-    cache["page_bytes"] = page_bytes;
-    cache["tile_count"] = 0;
-    cache["tile_bytes"] = 0;
-    cache["thumbnail_demand"] = 0;
-    cache["pending_requests"] = pending_requests;
-    state["render_cache"] = std::move(cache);
+    state["pending_opens"] = std::move(pending);
+    // No background job reports a label with its fraction yet.
+    state["progress"] = nullptr;
+    state["quick_tool"] = quick_tool_id(app.quick_tool);
+    state["right_panel"] =
+        app.settings.docking_right
+            ? Json(side_panel_name(static_cast<std::uint8_t>(*app.settings.docking_right)))
+            : Json(nullptr);
+    state["theme"] = printed_name(app.dark ? EffectiveTheme::Dark : EffectiveTheme::Light);
+    state["theme_preference"] = settings::spelling(app.settings.theme);
+    state["tools_side"] =
+        settings::docking::tools_panel_side(app.settings.docking) ? "right" : "left";
     return state;
 }
+
+Json AppHost::state_snapshot() { return control::state_snapshot(app_); }
 
 WindowMetrics AppHost::window() {
     if (GImGui == nullptr)
