@@ -33,6 +33,8 @@ class PlatformThemeWatch {
     explicit PlatformThemeWatch(Query query, bool background = true);
     // The last answer; starts a new read when the interval has passed since the last one.
     std::optional<bool> poll(double now);
+    // The last answer, without asking again.
+    std::optional<bool> answer() const { return answer_; }
 
   private:
     Query query_;

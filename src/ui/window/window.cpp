@@ -333,7 +333,10 @@ std::expected<void, WindowRunError> run_native_window(const WindowOptions& optio
         float sx = 1, sy = 1;
         glfwGetWindowContentScale(window, &sx, &sy);
         input.native_pixels_per_point = sx;
-        input.platform_dark = platform_theme.poll(input.time);
+        // Asking the desktop starts two programs; only the System mode needs its answer.
+        input.platform_dark = app->settings.theme == theme::ThemeMode::System
+                                  ? platform_theme.poll(input.time)
+                                  : platform_theme.answer();
         int ww = 0, wh = 0;
         glfwGetWindowSize(window, &ww, &wh);
         input.window_height = static_cast<float>(wh);
