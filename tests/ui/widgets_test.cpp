@@ -4,6 +4,7 @@
 
 #include <GLFW/glfw3.h>
 
+#include "support/headless_toolkit.hpp"
 #include "ui/automation/frame_hooks.hpp"
 #include "ui/automation/input_methods.hpp"
 #include "ui/automation/widget_methods.hpp"
@@ -16,16 +17,10 @@ namespace {
 class HeadlessToolkit : public ::testing::Test {
   protected:
     void SetUp() override {
-        ImGui::CreateContext();
+        folionix::testing::create_headless_toolkit(ImVec2(800, 600));
         ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;
-        io.DisplaySize = ImVec2(800, 600);
-        io.DeltaTime = 1.0f / 60;
         io.KeyMap[ImGuiKey_Enter] = GLFW_KEY_ENTER;
         io.KeyMap[ImGuiKey_Backspace] = GLFW_KEY_BACKSPACE;
-        unsigned char* pixels = nullptr;
-        int w = 0, h = 0;
-        io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
     }
     void TearDown() override { ImGui::DestroyContext(); }
 

@@ -3,6 +3,7 @@
 
 #include "frame_support.hpp"
 #include "settings/settings_json.hpp"
+#include "support/headless_toolkit.hpp"
 #include "ui/window/document_view.hpp"
 #include "ui/window/drawing.hpp"
 
@@ -13,13 +14,7 @@ namespace {
 class Headless : public ::testing::Test {
 protected:
     Headless() {
-        ImGui::CreateContext();
-        ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;
-        io.DisplaySize = ImVec2(1200, 800);
-        unsigned char* pixels = nullptr;
-        int w = 0, h = 0;
-        io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+        folionix::testing::create_headless_toolkit(ImVec2(1200, 800));
     }
     ~Headless() override { ImGui::DestroyContext(); }
 

@@ -10,6 +10,7 @@
 #include "frame_support.hpp"
 #include "settings/recovery_session.hpp"
 #include "settings/title_change.hpp"
+#include "support/headless_toolkit.hpp"
 #include "ui/window/recovery_prompt.hpp"
 
 namespace folionix::ui {
@@ -48,13 +49,7 @@ class RecoveryOffer : public ::testing::Test {
 
     // One drawing pass of the prompt in a toolkit context without a window.
     static void draw(App& app) {
-        ImGui::CreateContext();
-        ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;
-        io.DisplaySize = ImVec2(1200, 800);
-        unsigned char* pixels = nullptr;
-        int w = 0, h = 0;
-        io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+        folionix::testing::create_headless_toolkit(ImVec2(1200, 800));
         ImGui::NewFrame();
         draw_recovery_prompt(app);
         ImGui::Render();

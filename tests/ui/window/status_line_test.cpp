@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/error.hpp"
+#include "support/headless_toolkit.hpp"
 #include "ui/widgets/status_message.hpp"
 #include "ui/window/app.hpp"
 
@@ -16,13 +17,7 @@ namespace {
 class StatusLineFrames : public ::testing::Test {
   protected:
     StatusLineFrames() {
-        ImGui::CreateContext();
-        ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;
-        io.DisplaySize = ImVec2(1200, 800);
-        unsigned char* pixels = nullptr;
-        int w = 0, h = 0;
-        io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+        folionix::testing::create_headless_toolkit(ImVec2(1200, 800));
         frame_at(0.0);  // the first frame only prepares the window
     }
     ~StatusLineFrames() override { ImGui::DestroyContext(); }
