@@ -7,6 +7,8 @@
 
 #include <fmt/format.h>
 
+#include "tolvo/ui/json_read.hpp"
+
 namespace folionix::ui::docking {
 
 namespace {
@@ -26,14 +28,9 @@ std::unexpected<std::string> refusal(std::string_view text) {
     return std::unexpected(std::string(text));
 }
 
-const Json* field(const Json& object, const char* key) {
-    const auto found = object.find(key);
-    return found == object.end() ? nullptr : &*found;
-}
-
 std::expected<PanelId, std::string> panel_field(const Json& request, const char* key,
                                                 std::string_view missing) {
-    const Json* value = field(request, key);
+    const Json* value = tolvo_ui::read::member(request, key);
     if (value == nullptr || !value->is_string())
         return refusal(missing);
     return parse_panel(value->get_ref<const std::string&>());
@@ -44,7 +41,7 @@ std::expected<dock::Zone, std::string> zone_field(const Json& request) {
     static constexpr std::array<std::string_view, 5> names = {"center", "left", "right", "top",
                                                               "bottom"};
     static_assert(names.size() == dock::kZoneNames.size());
-    const Json* value = field(request, "zone");
+    const Json* value = tolvo_ui::read::member(request, "zone");
     if (value == nullptr || !value->is_string())
         return dock::Zone::Center;
     const std::string& text = value->get_ref<const std::string&>();
@@ -59,7 +56,7 @@ std::expected<dock::Placement, std::string> move_placement(const Json& request) 
     const auto zone = zone_field(request);
     if (!zone)
         return std::unexpected(zone.error());
-    const Json* before = field(request, "before");
+    const Json* before = tolvo_ui::read::member(request, "before");
     dock::Placement placement;
     if (*zone != dock::Zone::Center) {
         if (before != nullptr)
@@ -85,7 +82,7 @@ std::expected<dock::Placement, std::string> move_placement(const Json& request) 
 }
 
 std::expected<dock::Rect, std::string> rect_field(const Json& request) {
-    const Json* value = field(request, "rect");
+    const Json* value = tolvo_ui::read::member(request, "rect");
     if (value == nullptr || !value->is_array() || value->size() != 4)
         return refusal("rect must be [x,y,width,height]");
     dock::Rect rect{};
@@ -100,7 +97,7 @@ std::expected<dock::Rect, std::string> rect_field(const Json& request) {
 }
 
 std::expected<std::optional<float>, std::string> height_field(const Json& request) {
-    const Json* value = field(request, "height");
+    const Json* value = tolvo_ui::read::member(request, "height");
     if (value == nullptr)
         return refusal("height is required");
     if (value->is_null())
@@ -114,13 +111,13 @@ std::expected<std::optional<float>, std::string> height_field(const Json& reques
 ActionResult resize_split(const Json& request) {
     DockAction action;
     action.kind = DockAction::Kind::ResizeSplit;
-    const Json* path = field(request, "path");
+    const Json* path = tolvo_ui::read::member(request, "path");
     if (path == nullptr)
         return refusal("path is required");
     auto steps = dock::node_path_from_value(*path);
     if (!steps)
         return std::unexpected(steps.error().to_string());
-    const Json* size = field(request, "size");
+    const Json* size = tolvo_ui::read::member(request, "size");
     if (size == nullptr)
         return refusal("size is required");
     auto split = dock::split_size_from_value(*size);
@@ -133,7 +130,7 @@ ActionResult resize_split(const Json& request) {
 
 // The operation form; "open" first brings the panel back into `copy`.
 ActionResult operation_action(const Json& request, DockState& copy) {
-    const Json* operation = field(request, "operation");
+    const Json* operation = tolvo_ui::read::member(request, "operation");
     if (operation == nullptr || !operation->is_string())
         return refusal("operation is required");
     const std::string& name = operation->get_ref<const std::string&>();
@@ -171,7 +168,7 @@ ActionResult operation_action(const Json& request, DockState& copy) {
         return action;
     }
     if (name == "setStackOpen") {
-        const Json* open = field(request, "open");
+        const Json* open = tolvo_ui::read::member(request, "open");
         if (open == nullptr || !open->is_boolean())
             return refusal("open must be a boolean");
         action.kind = DockAction::Kind::SetStackOpen;
@@ -192,7 +189,7 @@ ActionResult operation_action(const Json& request, DockState& copy) {
 ActionResult request_action(const Json& request, DockState& copy) {
     if (!request.is_object() || request.empty())
         return refusal("operation is required");
-    if (const Json* action = field(request, "action")) {
+    if (const Json* action = tolvo_ui::read::member(request, "action")) {
         auto read = DockAction::from_value(*action);
         if (!read)
             return std::unexpected(read.error().to_string());
