@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "i18n/language.hpp"
 #include "i18n/lookup.hpp"
 #include "settings/settings_json.hpp"
 #include "ui/theme/theme.hpp"
@@ -113,7 +114,8 @@ void central_area(App& app, Rect r, std::uint32_t fill) {
         widgets::label(i18n::tr("Inspector"));
         if (const engine::OpenDocument* doc = app.current_document()) {
             ImGui::SetCursorPosX(12);
-            widgets::label(fmt::format("{} pages", doc->page_count()));
+            widgets::label(i18n::tr_plural(i18n::current_language(), doc->page_count(),
+                                           "{n} page", "{n} pages"));
         }
     });
 }

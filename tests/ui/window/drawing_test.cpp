@@ -5,6 +5,8 @@
 #include "settings/settings_json.hpp"
 #include "support/headless_toolkit.hpp"
 #include "ui/window/document_view.hpp"
+#include "ui/widgets/widget_registry.hpp"
+#include "ui/widgets/widgets.hpp"
 #include "ui/window/drawing.hpp"
 
 namespace folionix::ui {
@@ -52,6 +54,23 @@ TEST_F(Headless, FirstFrameDrawsNothingAndTheTitleIsSentOnlyWhenItChanges) {
     app.close_tab(1);
     app.close_tab(0);
     EXPECT_EQ(frame(app).title, "Quib");
+}
+
+// The inspector counts the pages of the shown document in the plural the number asks for.
+TEST_F(Headless, InspectorCountsPagesInTheRightNumber) {
+    App app;
+    frame(app);
+    app.new_documents->push({"one.pdf", testing::corpus_bytes("structure/minimal.pdf")});
+    frame(app);
+    widgets::registry().begin_frame();
+    frame(app);
+    const WidgetTree tree = widgets::registry().end_frame();
+    bool counted = false;
+    for (const auto& [id, node] : tree.nodes) {
+        counted = counted || node.label == "1 page";
+        EXPECT_NE(node.label, "1 pages");
+    }
+    EXPECT_TRUE(counted);
 }
 
 TEST_F(Headless, DecorationsFollowTheSystemTitleBarOnlyWithACustomFrame) {
