@@ -23,7 +23,7 @@ ROOT = Path(__file__).resolve().parent.parent
 SOURCES = ROOT / "src"
 CATALOGUES = ROOT / "src" / "i18n" / "catalogues"
 LIST = CATALOGUES / "english.tsv"
-COMMAND_TABLE = SOURCES / "engine" / "command_table.hpp"
+COMMAND_TABLE = SOURCES / "engine" / "commands" / "command_table.hpp"
 TAGS = ["ja", "zh-hans", "zh-hant", "cs", "pt-br", "de", "es", "fr", "ru", "kk", "bg", "te",
         "hu", "uk", "it", "ar", "pl", "sl", "el", "tr", "lt", "vi"]
 
@@ -178,7 +178,8 @@ def status_texts(text):
 def command_texts():
     """Menu groups and labels of the command table."""
     if not COMMAND_TABLE.exists():
-        return
+        # A moved table would otherwise drop every menu text from the catalogue without a word.
+        raise SystemExit(f"no command table at {COMMAND_TABLE}")
     text = COMMAND_TABLE.read_text(encoding="utf-8")
     for m in re.finditer(r"CommandSpec\s*\{", text):
         try:
