@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "content/inline_image.hpp"
+#include "content/operator_scan.hpp"
 #include "cos/lexer.hpp"
 #include "cos/parser.hpp"
 
@@ -103,6 +104,10 @@ class ContentParser {
 
     void read_operand() {
         const std::uint64_t start = lexer_.position();
+        if (opens_container(start)) {
+            read_container(start);
+            return;
+        }
         auto operand = cos::parser::parse_object(lexer_, 0);
         if (operand) {
             push_operand(std::move(*operand), start);
@@ -114,6 +119,30 @@ class ContentParser {
             ++result_.skipped;
             lexer_.set_position(start + 1);
         }
+    }
+
+    // An array or dictionary cannot hold an operator, so it is read only up to the next one. An
+    // unclosed opener then fails there at once and is passed over up to it; reading on to the end
+    // of the content for every opener made crafted content (thousands of "[" or "<<") take
+    // quadratic time.
+    void read_container(std::uint64_t start) {
+        if (next_operator_ <= start) next_operator_ = next_operator(bytes_, start);
+        Lexer bounded(bytes_.first(next_operator_), start);
+        auto operand = cos::parser::parse_object(bounded, 0);
+        if (operand) {
+            push_operand(std::move(*operand), start);
+            lexer_.set_position(bounded.position());
+            return;
+        }
+        const std::uint64_t resume =
+            std::clamp<std::uint64_t>(operand.error().offset(), start + 1, next_operator_);
+        result_.skipped += resume - start;
+        lexer_.set_position(resume);
+    }
+
+    bool opens_container(std::uint64_t at) const {
+        return bytes_[at] == '[' ||
+               (bytes_[at] == '<' && at + 1 < bytes_.size() && bytes_[at + 1] == '<');
     }
 
     void read_word() {
@@ -157,6 +186,8 @@ class ContentParser {
     ParsedContent result_;
     std::vector<cos::Object> pending_;
     std::uint64_t pending_start_ = 0;
+    // Where the next operator starts, valid while it lies beyond the position being read.
+    std::uint64_t next_operator_ = 0;
 };
 
 }  // namespace

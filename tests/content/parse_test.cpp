@@ -71,6 +71,9 @@ TEST(ContentParse, PassesOverWhatCannotBeReadAndCountsIt) {
         {"<zz> Tj", {"zz", "Tj"}, 2},  // bad hex string: "<" and ">" skipped
         {"1abc", {"abc"}, 1},          // not a number: the digit goes
         {"+ m", {"m"}, 1},
+        {"[1 2 m", {"m"}, 5},            // an array cannot hold an operator
+        {"<< /A 1 m", {"m"}, 8},         // nor a dictionary
+        {"[(m]) 1] n", {"n"}, 0},        // a word inside a string is no operator
     };
     for (const auto& c : cases) {
         const ParsedContent parsed = parse_text(c.text);
@@ -78,6 +81,19 @@ TEST(ContentParse, PassesOverWhatCannotBeReadAndCountsIt) {
         EXPECT_EQ(parsed.skipped, c.skipped) << c.text;
     }
     EXPECT_EQ(parse_text("1 2 ) m").operations[0].operands, (std::vector<cos::Object>{1, 2}));
+}
+
+// Each unclosed opener used to read on to the end of the content, so these took minutes.
+TEST(ContentParse, ManyUnclosedOpenersAreSkippedInOnePass) {
+    for (const std::string_view opener : {"[", "<<", "[<<"}) {
+        std::string text;
+        for (int i = 0; i < 100000; ++i) text += opener;
+        const std::uint64_t openers = text.size();
+        text += " m";
+        const ParsedContent parsed = parse_text(text);
+        EXPECT_EQ(operators(parsed), (std::vector<std::string>{"m"})) << opener;
+        EXPECT_EQ(parsed.skipped, openers + 1) << opener;
+    }
 }
 
 TEST(ContentParse, CommentsAcrossStreamSeparatorsAreFlagged) {
