@@ -22,10 +22,6 @@ SharedObject shared_null() {
     return share(Object());
 }
 
-bool is_header_boundary(std::uint8_t b) {
-    return b == 0x00 || b == 0x09 || b == 0x0A || b == 0x0C || b == 0x0D || b == 0x20;
-}
-
 }  // namespace
 
 Result<SharedObject> Document::load_object(std::uint32_t number) const {
@@ -188,29 +184,13 @@ Result<SharedObjectStreamIndex> Document::load_object_stream(std::uint32_t numbe
 }
 
 std::optional<parser::IndirectObject> Document::find_object_header(std::uint32_t number) const {
-    const ByteView bytes = file_bytes->bytes();
-    const std::string needle = fmt::format("{} ", number);
-    if (bytes.size() < needle.size()) {
-        return std::nullopt;
-    }
     std::optional<parser::IndirectObject> last;
     const parser::LengthResolver never;
-    const auto* begin = bytes.data();
-    const auto* end = bytes.data() + bytes.size();
-    const auto* at = begin;
-    while (static_cast<std::size_t>(end - at) >= needle.size()) {
-        const auto* hit = std::search(at, end, needle.begin(), needle.end());
-        if (hit == end) {
-            break;
+    for (std::uint64_t offset : header_index->offsets_of(file_bytes, number)) {
+        auto parsed = parser::parse_indirect_object(file_bytes->bytes(), file_bytes, offset, never);
+        if (parsed && parsed->id.number == number) {
+            last = std::move(*parsed);
         }
-        const auto position = static_cast<std::uint64_t>(hit - begin);
-        if (position == 0 || is_header_boundary(hit[-1])) {
-            auto parsed = parser::parse_indirect_object(bytes, file_bytes, position, never);
-            if (parsed && parsed->id.number == number) {
-                last = std::move(*parsed);
-            }
-        }
-        at = hit + 1;
     }
     return last;
 }

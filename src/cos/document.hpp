@@ -11,6 +11,7 @@
 #include "cos/credentials.hpp"
 #include "cos/error.hpp"
 #include "cos/indirect_object.hpp"
+#include "cos/object_headers.hpp"
 #include "cos/object.hpp"
 #include "cos/object_cache.hpp"
 #include "cos/xref_index.hpp"
@@ -46,6 +47,7 @@ public:
     SharedWarnings warnings = std::make_shared<const std::vector<std::string>>();
     std::shared_ptr<ObjectCache> object_cache = std::make_shared<ObjectCache>();
     std::shared_ptr<ObjectStreamCache> stream_cache = std::make_shared<ObjectStreamCache>();
+    std::shared_ptr<HeaderIndex> header_index = std::make_shared<HeaderIndex>();
     std::uint64_t decode_limit = kFullDecodeLimit;
     ChangedObjects changes;
     std::uint64_t header_offset = 0;

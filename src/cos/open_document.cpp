@@ -1,5 +1,6 @@
 // Opening a file: header, cross-reference chain, catalog check, repair, encryption, numbering.
 #include <algorithm>
+#include <unordered_set>
 #include <string_view>
 
 #include "base/numeric.hpp"
@@ -96,70 +97,18 @@ bool index_is_empty(const XrefIndex& index) {
     return index.map()->empty();
 }
 
-bool is_header_boundary(std::uint8_t b) {
-    return b == 0x00 || b == 0x09 || b == 0x0A || b == 0x0C || b == 0x0D || b == 0x20 || b == '>';
-}
-
-bool all_digits(ByteView token) {
-    return !token.empty() && std::all_of(token.begin(), token.end(), parser::is_digit);
-}
-
-// Decimal digits as a number; nothing when above `max`.
-std::optional<std::uint64_t> decimal(ByteView digits, std::uint64_t max) {
-    std::uint64_t v = 0;
-    for (std::uint8_t d : digits) {
-        if (v > (max - (d - '0')) / 10) {
-            return std::nullopt;
-        }
-        v = v * 10 + (d - '0');
-    }
-    return v;
-}
-
-struct HeaderScan {
-    XrefMapBuilder map;
-    std::vector<std::uint32_t> numbers;  // file order, repeats included
-};
-
-HeaderScan scan_object_headers(ByteView file) {
-    HeaderScan scan;
-    std::uint64_t i = 0;
-    while (i < file.size()) {
-        const bool candidate =
-            parser::is_digit(file[i]) && (i == 0 || is_header_boundary(file[i - 1]));
-        if (!candidate) {
-            ++i;
-            continue;
-        }
-        parser::Lexer lexer(file, i);
-        const ByteView first = lexer.read_token();
-        lexer.skip_whitespace();
-        const ByteView second = lexer.read_token();
-        if (!all_digits(first) || !all_digits(second) || !lexer.expect_keyword("obj")) {
-            ++i;
-            continue;
-        }
-        const auto number = decimal(first, kExhaustedNumber);
-        if (number) {
-            const auto generation = decimal(second, 0xFFFF);
-            const auto gen = static_cast<std::uint16_t>(generation.value_or(0));
-            scan.map.insert_last_wins(static_cast<std::uint32_t>(*number),
-                                      XrefEntry::in_use(i, gen));
-            scan.numbers.push_back(static_cast<std::uint32_t>(*number));
-        }
-        i = lexer.position();
-    }
-    return scan;
-}
-
 Result<void> install_map(Document& doc, const XrefMap& map) {
     doc.xref = std::make_shared<const XrefIndex>(XrefIndex::from_map(map));
     return doc.object_cache->clear();
 }
 
 Result<void> rebuild_index(Document& doc) {
-    HeaderScan scan = scan_object_headers(doc.file_bytes->bytes());
-    XrefMap headers = std::move(scan.map).finish();
+    const std::vector<ObjectHeader> found = scan_object_headers(doc.file_bytes->bytes());
+    XrefMapBuilder scanned;
+    for (const ObjectHeader& header : found) {
+        scanned.insert_last_wins(header.number, XrefEntry::in_use(header.offset, header.generation));
+    }
+    XrefMap headers = std::move(scanned).finish();
     if (headers.empty()) {
         return std::unexpected(Error::syntax("no objects found", 0));
     }
@@ -168,7 +117,14 @@ Result<void> rebuild_index(Document& doc) {
     for (const auto& item : headers.items()) {
         rebuilt.insert_last_wins(item.number, item.entry);
     }
-    for (std::uint32_t n : scan.numbers) {
+    // Each number once: a number written many times resolves to the same object each time, and
+    // reloading a broken one reads each of its copies again.
+    std::unordered_set<std::uint32_t> seen;
+    for (const ObjectHeader& header : found) {
+        const std::uint32_t n = header.number;
+        if (!seen.insert(n).second) {
+            continue;
+        }
         auto loaded = doc.load_object(n);
         if (!loaded) {
             continue;

@@ -57,6 +57,21 @@ Result<Object> parse_number_or_reference(Lexer& lexer) {
     return number;
 }
 
+// Whether the word at the position ends an object or a file section ("endobj", "stream",
+// "trailer"...): no array or dictionary reaches past one, so a damaged one stops there instead of
+// reading on into the next objects (repairing a damaged file took time growing with the cube of
+// its size). The lexer does not move.
+bool ends_object_at(const Lexer& lexer) {
+    const int b = lexer.peek();
+    if (b < 'a' || b > 'z') {
+        return false;
+    }
+    Lexer probe = lexer;
+    const std::string_view word = as_text(probe.read_token());
+    return word == "endobj" || word == "stream" || word == "endstream" || word == "obj" ||
+           word == "xref" || word == "trailer" || word == "startxref";
+}
+
 Result<Object> parse_array(Lexer& lexer, std::uint32_t depth) {
     lexer.advance();  // "["
     Array elements;
@@ -70,13 +85,20 @@ Result<Object> parse_array(Lexer& lexer, std::uint32_t depth) {
             return Object(std::move(elements));
         }
         const std::uint64_t element_start = lexer.position();
+        if (ends_object_at(lexer)) {
+            return std::unexpected(Error::syntax("unterminated array", element_start));
+        }
         auto element = parse_object(lexer, depth + 1);
         if (element) {
             elements.push_back(std::move(*element));
         } else if (lexer.position() == element_start) {
             // Only an element that consumed nothing is passed over; this is also how an array at
             // the depth limit reads its contents.
-            lexer.advance();
+            if (is_regular(static_cast<std::uint8_t>(lexer.peek()))) {
+                (void)lexer.read_token();
+            } else {
+                lexer.advance();
+            }
         } else {
             return std::unexpected(std::move(element).error());
         }
@@ -146,8 +168,12 @@ Result<Dictionary> parse_dictionary(Lexer& lexer, std::uint32_t depth) {
             return dict;
         }
         if (lexer.peek() != '/') {
-            // Stray bytes in key position are read and dropped, whatever they turn out to be.
+            // Stray bytes in key position are read and dropped, whatever they turn out to be,
+            // except a word that ends an object.
             const std::uint64_t before = lexer.position();
+            if (ends_object_at(lexer)) {
+                return std::unexpected(Error::syntax("unterminated dictionary", before));
+            }
             (void)parse_object(lexer, depth + 1);
             if (lexer.position() == before) {
                 lexer.advance();

@@ -241,6 +241,11 @@ TEST(Parser, FailuresCarryMessageOffsetAndPosition) {
         {"<</A (x>>", "unterminated string", 9, 9},
         {"<</A", "unexpected end of data", 4, 4},
         {"<</A )>>", "unexpected byte 0x29", 5, 6},
+        // The words that end an object end every array and dictionary open around them and are
+        // left unread, so a damaged object does not read on into the next ones.
+        {"<</A 1 endobj 2 0 obj <</B 2>>", "unterminated dictionary", 7, 7},
+        {"<</A [<</B [1 stream", "unterminated array", 14, 14},
+        {"<</A 1 obj", "unterminated dictionary", 7, 7},
         {")", "unexpected byte 0x29", 0, 1},
         {" }", "unexpected byte 0x7d", 1, 2},
         {"endobj", "unexpected keyword endobj", 0, 6},
