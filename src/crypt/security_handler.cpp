@@ -47,6 +47,25 @@ Result<SecurityHandler> open_r4(EncryptionDict dict, ByteView id0, std::string_v
     return std::unexpected(Error::wrong_password());
 }
 
+// Revision 2 has no bits 9 to 12 (writers leave them set): filling forms follows commenting,
+// extraction for accessibility follows copying, assembly follows changing and high-quality
+// printing follows printing. Reading the reserved bits as granted let a file that forbids changes
+// be reassembled.
+std::int32_t revision_2_bits(std::int64_t r, std::int32_t p) {
+    if (r >= 3) {
+        return p;
+    }
+    struct Follows {
+        std::uint32_t bit, from;
+    };
+    static constexpr Follows kFollows[] = {{0x100, 0x20}, {0x200, 0x10}, {0x400, 0x8}, {0x800, 0x4}};
+    auto bits = static_cast<std::uint32_t>(p);
+    for (const Follows& f : kFollows) {
+        bits = (bits & f.from) != 0 ? bits | f.bit : bits & ~f.bit;
+    }
+    return static_cast<std::int32_t>(bits);
+}
+
 }  // namespace
 
 Result<SecurityHandler> SecurityHandler::make(EncryptionDict dict, ByteView id0,
@@ -81,7 +100,7 @@ Result<SecurityHandler> SecurityHandler::authenticate_owner(
 }
 
 Permissions SecurityHandler::permissions() const {
-    Permissions result{dict.p, !user_only};
+    Permissions result{revision_2_bits(dict.r, dict.p), !user_only};
     if ((dict.r == 5 || dict.r == 6) && dict.perms.size() >= kPermsBlock) {
         const Bytes plain =
             aes_cbc_decrypt(file_key, {}, ByteView(dict.perms).first(kPermsBlock), false);

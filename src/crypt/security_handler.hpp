@@ -14,7 +14,7 @@
 namespace folionix::crypt {
 
 struct Permissions {
-    std::int32_t bits = 0;  // the effective /P bits
+    std::int32_t bits = 0;  // the effective /P bits (revision 2 has no bits 9 to 12: see permissions())
     bool owner = false;     // the owner password was accepted: no restriction applies
 
     bool operator==(const Permissions&) const = default;

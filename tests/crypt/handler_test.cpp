@@ -228,6 +228,27 @@ TEST(SecurityHandler, Revision6LongPasswordCountsBy127Bytes) {
     EXPECT_FALSE(SecurityHandler::make(made.dict.clone(), kId0, password.substr(0, 126)));
 }
 
+// Revision 2 has no bits 9 to 12: each follows the older bit that governs it there, whatever
+// the file stores (writers leave them set).
+TEST(SecurityHandler, RevisionTwoReadsTheMissingBitsFromTheirOlderOnes) {
+    const SecurityHandler made =
+        SecurityHandler::for_new_encryption(settings(Algorithm::Rc4Key40, "", "owner"), kId0);
+    ASSERT_EQ(made.dict.r, 2);
+    struct Case {
+        std::uint32_t stored, effective;
+    } cases[] = {
+        {0xFFFFFFC0, 0xFFFFF0C0},  // nothing granted: the set reserved bits grant nothing either
+        {0xFFFFFFE8, 0xFFFFF5E8},  // changing and commenting: assembling and filling forms
+        {0xFFFFF0D4, 0xFFFFFAD4},  // printing and copying: high-quality printing, accessibility
+    };
+    for (const Case& c : cases) {
+        SecurityHandler handler{made.dict.clone(), made.file_key.clone(), std::nullopt, true};
+        handler.dict.p = static_cast<std::int32_t>(c.stored);
+        EXPECT_EQ(static_cast<std::uint32_t>(handler.permissions().bits), c.effective)
+            << std::hex << c.stored;
+    }
+}
+
 TEST(SecurityHandler, PermissionsAndOwnerAuthentication) {
     const SecurityHandler made = SecurityHandler::for_new_encryption(
         settings(Algorithm::Aes256, "user", "owner", 0x4 | 0x10), kId0);

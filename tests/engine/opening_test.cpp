@@ -132,6 +132,10 @@ TEST_F(Opening, CombineCheckAndPageCount) {
     EXPECT_EQ(check_combinable(restricted, "x").error(), CombineCheckError::wrong_password());
     EXPECT_TRUE(check_combinable(restricted, "master"));
     EXPECT_TRUE(check_combinable(read_file(kCorpus / "structure/minimal.pdf"), std::nullopt));
+    // Revision 2 with /P -64: changing is forbidden, so assembling is too.
+    const auto revision_2 = read_file(kCorpus / "encrypted/R2-owner-master-empty-user.pdf");
+    EXPECT_EQ(check_combinable(revision_2, std::nullopt).error(), CombineCheckError::not_permitted());
+    EXPECT_TRUE(check_combinable(revision_2, "master"));
     EXPECT_EQ(check_combinable(cos::make_buffer({'x'}), std::nullopt).error().kind(),
               CombineCheckError::Kind::Other);
 
