@@ -78,6 +78,11 @@ TEST_F(Opening, UnlockGivesOwnerRightsToEveryRevision) {
     EXPECT_FALSE(engine.find(*id)->has_restrictions());
     ASSERT_TRUE(engine.undo(*id));
     EXPECT_FALSE(engine.find(*id)->has_restrictions()) << "undo brings no limits back";
+    ASSERT_TRUE(engine.redo(*id));
+    const auto saved = engine.save_incremental(*id);
+    ASSERT_TRUE(saved) << saved.error().to_string();
+    ASSERT_TRUE(engine.mark_saved(*id, *saved, std::nullopt));
+    EXPECT_FALSE(engine.find(*id)->has_restrictions()) << "a save brings no limits back";
     EXPECT_EQ(engine.unlock(777, "master").error(), Error::no_such_document());
 }
 

@@ -174,7 +174,9 @@ TEST_F(Protection, SavedFileOpensWithEitherPasswordAtEveryLevel) {
         const crypt::Permissions user = as_user->read_handler->permissions();
         EXPECT_FALSE(user.owner);
         const auto p = static_cast<std::uint32_t>(user.bits);
-        EXPECT_EQ(p & 0xF3Cu, 4u | 288u) << "print, fill forms, annotate; nothing else";
+        // Revision 2 (level 0) has no separate high-quality printing: it follows printing.
+        const std::uint32_t high_quality = level == 0 ? 0x800u : 0u;
+        EXPECT_EQ(p & 0xF3Cu, 4u | 288u | high_quality) << "print, fill forms, annotate; nothing else";
         EXPECT_EQ(p & 0xFFFFF0C0u, 0xFFFFF0C0u) << "reserved bits set as the format requires";
 
         auto as_owner = reopen(bytes, "owner");
@@ -285,10 +287,10 @@ TEST_F(Protection, AFailedBatchLeavesDocumentHistoryAndCounterUntouched) {
     const EditOp batch{EditOp::Batch{
         "Protect and rotate",
         {EditOp{EditOp::ProtectWithPassword{settings("user", "owner")}},
-         EditOp{EditOp::Batch{"inner", {EditOp{EditOp::RotatePages{{0}, 90}}}}}}}};
+         EditOp{EditOp::Batch{"inner", {EditOp{EditOp::RotatePages{{0}, 45}}}}}}}};
     auto result = engine.apply_change(id, batch);
     ASSERT_FALSE(result);
-    EXPECT_EQ(result.error().to_string(), "the operation RotatePages is not available yet");
+    EXPECT_EQ(result.error().to_string(), "rotation must be a multiple of 90 degrees");
     EXPECT_FALSE(cos::writing_encryption(*doc().document).handler);
     EXPECT_FALSE(doc().document->encryption_changed);
     EXPECT_TRUE(doc().undo.empty());

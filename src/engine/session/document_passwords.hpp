@@ -13,6 +13,8 @@ struct PasswordPair {
     OptionalSecret open;
     OptionalSecret full;
 
+    bool operator==(const PasswordPair&) const = default;
+
     // The password that opens bytes protected this way with the most rights.
     std::optional<std::string_view> strongest() const {
         return full ? view_of(full) : view_of(open);

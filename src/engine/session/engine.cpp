@@ -113,6 +113,17 @@ Result<void> Engine::unlock(std::uint64_t id, std::string_view password) {
     for (std::size_t i = 0; i < undo_states.size(); ++i) doc->undo[i].document = std::move(undo_states[i]);
     for (std::size_t i = 0; i < redo_states.size(); ++i) doc->redo[i].document = std::move(redo_states[i]);
     doc->password = SecretText(password);
+    // The file's own security is now read with the owner password: a save, and the re-reading
+    // of what it wrote, keep the owner's rights instead of falling back to the open password.
+    // States whose security an edit changed keep the passwords of that security.
+    const PasswordPair file_security = doc->current_passwords;
+    auto with_owner = [&](PasswordPair& pair) {
+        if (pair == file_security) pair.full = SecretText(password);
+    };
+    with_owner(doc->save_passwords);
+    for (UndoEntry& entry : doc->undo) with_owner(entry.save_passwords);
+    for (UndoEntry& entry : doc->redo) with_owner(entry.save_passwords);
+    doc->current_passwords.full = SecretText(password);
     return {};
 }
 
