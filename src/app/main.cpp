@@ -4,7 +4,18 @@
 #include "app/startup.hpp"
 #include "engine_mupdf/readable_check.hpp"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include "app/gl_driver_leaks.hpp"
+
+extern "C" const char* __lsan_default_suppressions() {
+    return folionix::app::kGlDriverLeakSuppressions;
+}
+#endif
+
 int main(int argc, char** argv) {
+#if defined(__SANITIZE_ADDRESS__)
+    folionix::app::keep_gl_driver_loaded();
+#endif
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     return folionix::app::main_routine(arguments, folionix::engine_mupdf::readable_check());
 }

@@ -1,4 +1,3 @@
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -6,26 +5,19 @@
 #include <filesystem>
 
 #include "app/create_app.hpp"
+#include "app/gl_driver_leaks.hpp"
 #include "settings/app_storage.hpp"
 #include "support/corpus.hpp"
 #include "ui/window/document_view.hpp"
 #include "ui/window/window.hpp"
 #include "xvfb_display.hpp"
 
-// Mesa's driver keeps a few small allocations until the process ends and is unloaded before the
-// leak check runs; held loaded, its frames can be named and its own allocations left out.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:swrast_dri.so\nleak:libGLX_mesa.so\nleak:libGL.so\nleak:libglfw.so\n";
+    return folionix::app::kGlDriverLeakSuppressions;
 }
 
 namespace folionix::ui {
 namespace {
-
-void keep_driver_loaded() {
-    for (const char* lib : {"libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"}) {
-        ::dlopen(lib, RTLD_LAZY | RTLD_NODELETE);
-    }
-}
 
 // The real window on a private X server with Mesa's software OpenGL: opens a corpus PDF given
 // on the command line and runs frames until its first page has been rendered and uploaded.
@@ -33,7 +25,7 @@ TEST(WindowSmoke, OpensACorpusPdfAndShowsItsFirstPage) {
     testing::XvfbDisplay xvfb;
     if (!xvfb.display()) GTEST_SKIP() << "Xvfb is not available";
     ::setenv("DISPLAY", xvfb.display()->c_str(), 1);
-    keep_driver_loaded();
+    app::keep_gl_driver_loaded();
 
     const auto home = std::filesystem::temp_directory_path() /
                       ("folionix-window-smoke-" + std::to_string(::getpid()));
