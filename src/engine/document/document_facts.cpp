@@ -6,6 +6,7 @@
 
 #include <array>
 
+#include "annot/annotation_kinds.hpp"
 #include "base/white_space.hpp"
 #include "cos/text_string.hpp"
 #include "engine/document/permissions.hpp"
@@ -130,7 +131,7 @@ ContentFacts scan_content(const cos::Document& document) {
             const auto subtype = annot ? annot->get_name("Subtype") : std::nullopt;
             if (!subtype)
                 continue;
-            if (is_comment_subtype(*subtype))
+            if (annot::is_comment_subtype(*subtype))
                 ++facts.comments;
             if (*subtype == "Redact")
                 ++facts.redaction_marks;
@@ -209,17 +210,6 @@ std::string document_title(const OpenDocument& doc) {
             return std::move(*title);
     }
     return doc.name;
-}
-
-bool is_comment_subtype(std::string_view subtype) {
-    static constexpr std::array<std::string_view, 10> kNotComments = {
-        "3D",     "Link",    "Popup",     "Movie",     "Widget",
-        "Screen", "TrapNet", "RichMedia", "Watermark", "PrinterMark"};
-    for (std::string_view other : kNotComments) {
-        if (subtype == other)
-            return false;
-    }
-    return true;
 }
 
 ContentFacts content_facts(const OpenDocument& doc) {

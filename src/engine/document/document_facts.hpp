@@ -68,8 +68,4 @@ inline std::uint64_t redaction_mark_count(const OpenDocument& doc) {
     return content_facts(doc).redaction_marks;
 }
 
-// Whether an annotation subtype counts as a comment: everything but the interactive and
-// technical kinds.
-bool is_comment_subtype(std::string_view subtype);
-
 }  // namespace folionix::engine

@@ -1,14 +1,10 @@
 #pragma once
 
-#include <cstdint>
+#include "edit/page_mark_kind.hpp"
 
 namespace folionix::engine {
 
 // The kinds of page marks: content the program itself added and can update or remove later.
-enum class PageMarkKind : std::uint8_t {
-    HeaderFooter,
-    Watermark,
-    Background,
-};
+using PageMarkKind = edit::PageMarkKind;
 
 }  // namespace folionix::engine

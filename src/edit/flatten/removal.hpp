@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "cos/document.hpp"
+#include "cos/object.hpp"
+#include "edit/error.hpp"
+
+namespace folionix::edit::flatten {
+
+using IdSet = std::unordered_set<cos::ObjectId>;
+
+// What leaves one page's annotation list.
+struct PageRemovals {
+    IdSet removed_refs;                       // drawn (or emptily drawn widgets), by reference
+    std::set<std::size_t> removed_positions;  // drawn direct dictionaries, by position
+    IdSet refs_without_appearance;            // chosen, visible, but nothing to draw: they stay
+};
+
+// Adds the pop-ups and the replies of removed annotations to the removed references, in one
+// pass in array order.
+void drop_popups_and_replies(const cos::Document& document, const cos::Array& annots,
+                             PageRemovals& removals);
+
+// The elements that stay on the page, in order.
+cos::Array kept_annotations(const cos::Array& annots, const PageRemovals& removals);
+
+// Stores the page's annotation list as `kept`: into the referenced array object when Annots is a
+// reference to one, else directly on the page (the key removed when nothing is kept).
+Result<void> rewrite_annots(cos::Document& document, cos::ObjectId page,
+                            const cos::Object* annots_entry, cos::Array kept);
+
+// Whether a field node stays in its parent's Kids or in Fields. Nodes whose kids shrink get
+// their Kids rewritten. `decided` remembers nodes already answered, so a tree that lists a node
+// many times costs one visit per node.
+bool keep_field(cos::Document& document, cos::ObjectId node, const IdSet& flattened_widgets,
+                const IdSet* remaining_refs, std::uint32_t depth,
+                std::unordered_map<cos::ObjectId, bool>& decided);
+
+// Drops flattened widgets from the form's field tree; in whole-document mode (remaining_refs
+// given) also leaf fields that no page shows any more.
+Result<void> prune_fields(cos::Document& document, const IdSet& flattened_widgets,
+                          const IdSet* remaining_refs);
+
+}  // namespace folionix::edit::flatten

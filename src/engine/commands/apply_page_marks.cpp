@@ -1,0 +1,163 @@
+// Page decorations (header and footer, watermark, background), their removal, and flattening.
+#include <numeric>
+
+#include "edit/error.hpp"
+#include "edit/flatten/flatten.hpp"
+#include "edit/header_footer.hpp"
+#include "edit/mark_removal.hpp"
+#include "edit/page_object.hpp"
+#include "edit/watermark.hpp"
+#include "engine/commands/apply_kinds.hpp"
+#include "engine/commands/mark_picture.hpp"
+#include "pages/page.hpp"
+
+namespace folionix::engine {
+namespace {
+
+Error marks_error(const edit::Error& error) {
+    return Error::wrapped(Error::Kind::Editing, error.to_string());
+}
+
+template <typename T>
+Result<void> marks_result(const edit::Result<T>& result) {
+    if (!result)
+        return std::unexpected(marks_error(result.error()));
+    return {};
+}
+
+std::vector<std::uint64_t> all_page_indices(const cos::Document& document) {
+    std::vector<std::uint64_t> indices(pages::catalog_pages(document).size());
+    std::iota(indices.begin(), indices.end(), std::uint64_t{0});
+    return indices;
+}
+
+edit::Rgb mark_colour(const Colour& colour) {
+    return {colour[0], colour[1], colour[2]};
+}
+
+// The picture or page the mark shows: one the command layer already stored, or a picture file
+// stored now; none (kind None) for text and colour.
+Result<edit::PlacedXObject> placed_xobject_of(cos::Document& document,
+                                              const std::optional<PictureXObject>& placed,
+                                              const std::optional<PictureSource>& source) {
+    edit::PlacedXObject out;
+    if (placed) {
+        out.object = cos::ObjectId{placed->object, placed->generation};
+        out.width = placed->width;
+        out.height = placed->height;
+        out.kind = placed->is_image ? edit::PlacedXObject::Image : edit::PlacedXObject::Page;
+    } else if (source) {
+        return store_mark_picture(document, *source);
+    }
+    return out;
+}
+
+// Once the fields are page content, an XFA form would bring them back to life in readers that
+// prefer XFA: the form keeps only its AcroForm part. Every XFA entry goes, so none resurfaces.
+void drop_xfa_after_flatten(cos::Document& document) {
+    const auto root = document.trailer.get_reference("Root");
+    if (!root)
+        return;
+    const auto catalog = document.resolve_dict(cos::Object(*root));
+    const cos::Object* form_entry = catalog ? catalog->get("AcroForm") : nullptr;
+    if (!form_entry)
+        return;
+    auto form = document.resolve_dict(*form_entry);
+    if (!form || !form->contains_key("XFA"))
+        return;
+    while (form->remove("XFA")) {
+    }
+    if (const auto form_id = form_entry->as_reference()) {
+        document.replace_object(form_id->number, form_id->generation,
+                                cos::Object(std::move(*form)));
+        return;
+    }
+    auto changed = edit::editable_object(document, *root);
+    if (!changed)
+        return;
+    edit::dictionary_of(*changed)->set("AcroForm", std::move(*form));
+    document.replace_object(root->number, root->generation, std::move(*changed));
+}
+
+}  // namespace
+
+Result<void> apply_kind(cos::Document& document, const EditOp::SetHeaderFooter& op,
+                        ChangeContext& context) {
+    const HeaderFooterSettings& s = op.settings;
+    edit::HeaderFooter settings;
+    settings.texts = s.texts;
+    settings.font_size = s.font_size;
+    settings.colour = mark_colour(s.colour);
+    settings.margin_top = s.margin_top;
+    settings.margin_bottom = s.margin_bottom;
+    settings.margin_left = s.margin_left;
+    settings.margin_right = s.margin_right;
+    settings.start_number = s.start_number;
+    settings.underline = s.underline;
+    const DateTimeParts& now = context.date_parts;
+    const edit::MarkDate date{now.year, now.month, now.day};
+    return marks_result(edit::add_header_footer(document, op.pages, settings, op.update, date));
+}
+
+Result<void> apply_kind(cos::Document& document, const EditOp::SetWatermark& op, ChangeContext&) {
+    auto placed = placed_xobject_of(document, op.placed_picture, op.picture);
+    if (!placed)
+        return std::unexpected(placed.error());
+    edit::WatermarkSettings settings;
+    settings.text = op.text;
+    settings.placed = *placed;
+    settings.scale = op.scale;
+    settings.font_size = op.font_size;
+    settings.colour = mark_colour(op.colour);
+    settings.opacity = op.opacity;
+    settings.rotation = op.rotation;
+    settings.offset_x = op.offset_x;
+    settings.offset_y = op.offset_y;
+    settings.behind = op.behind;
+    return marks_result(edit::add_watermark(document, op.pages, settings, op.update));
+}
+
+Result<void> apply_kind(cos::Document& document, const EditOp::SetBackground& op, ChangeContext&) {
+    auto placed = placed_xobject_of(document, op.placed_picture, op.picture);
+    if (!placed)
+        return std::unexpected(placed.error());
+    edit::BackgroundSettings settings;
+    settings.colour = mark_colour(op.colour);
+    settings.opacity = op.opacity;
+    settings.scale = op.scale;
+    settings.placed = *placed;
+    return marks_result(edit::add_background(document, op.pages, settings, op.update));
+}
+
+Result<void> apply_kind(cos::Document& document, const EditOp::RemovePageMarks& op,
+                        ChangeContext&) {
+    const auto kind = edit::mark_kind_from_number(op.mark);
+    if (!kind)
+        return std::unexpected(Error::message("there is nothing to remove"));
+    auto removed = edit::remove_page_marks(document, all_page_indices(document), *kind);
+    if (!removed)
+        return std::unexpected(marks_error(removed.error()));
+    if (*removed == 0)
+        return std::unexpected(Error::message("there is nothing to remove"));
+    return {};
+}
+
+Result<void> apply_kind(cos::Document& document, const EditOp::Flatten& op, ChangeContext&) {
+    const auto scope = op.comments ? edit::flatten::CommentScope::Comments
+                                   : edit::flatten::CommentScope::NoComments;
+    auto drawn =
+        edit::flatten::flatten(document, all_page_indices(document), scope, op.form_fields);
+    if (!drawn)
+        return std::unexpected(marks_error(drawn.error()));
+    if (op.form_fields)
+        drop_xfa_after_flatten(document);
+    return {};
+}
+
+Result<void> apply_kind(cos::Document& document, const EditOp::FlattenFillAndSign&,
+                        ChangeContext&) {
+    return marks_result(edit::flatten::flatten(document, all_page_indices(document),
+                                               edit::flatten::CommentScope::FillSign, false));
+}
+
+}  // namespace folionix::engine

@@ -1,0 +1,124 @@
+// Running the reference tools (mutool, pdftotext, qpdf) on documents the tests changed.
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cos/document.hpp"
+#include "cos/save_options.hpp"
+#include "mark_fixtures.hpp"
+#include "support/command_output.hpp"
+#include "support/corpus.hpp"
+
+namespace folionix::edit::testing {
+
+inline bool have_tools() {
+    return std::system(
+               "mutool -v >/dev/null 2>&1 && qpdf --version >/dev/null 2>&1 && "
+               "pdftotext -v >/dev/null 2>&1") == 0;
+}
+
+inline std::optional<cos::Document> open_corpus(const std::string& file) {
+    const cos::Bytes bytes = folionix::testing::read_file_bytes(folionix::testing::kCorpus / file);
+    if (bytes.empty())
+        return std::nullopt;
+    auto opened = cos::Document::open(cos::make_buffer(bytes), cos::Credentials{});
+    if (!opened)
+        return std::nullopt;
+    return std::move(*opened);
+}
+
+inline cos::Bytes saved(const cos::Document& doc) {
+    return doc.write_full(cos::SaveOptions{}).value_or(cos::Bytes{});
+}
+
+// An RGB picture of one page as mutool draws it.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgb;
+
+    const std::uint8_t* at(int x, int y) const { return &rgb[(std::size_t(y) * width + x) * 3]; }
+};
+
+inline constexpr int kRenderDpi = 36;
+
+inline Picture read_ppm(const std::string& path) {
+    Picture p;
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int maxval = 0;
+    in >> magic >> p.width >> p.height >> maxval;
+    in.get();
+    if (magic == "P6" && p.width > 0 && p.height > 0) {
+        p.rgb.resize(std::size_t(p.width) * p.height * 3);
+        in.read(reinterpret_cast<char*>(p.rgb.data()), std::streamsize(p.rgb.size()));
+    }
+    return p;
+}
+
+// Pages 1 to `count`, drawn by one run of mutool.
+inline std::vector<Picture> render_pages(const TempPdf& pdf, std::size_t count,
+                                         int dpi = kRenderDpi) {
+    std::vector<Picture> pictures;
+    if (count == 0)
+        return pictures;
+    const std::string pattern = pdf.path() + "-%d.ppm";
+    std::system(("mutool draw -q -r " + std::to_string(dpi) + " -o " + pattern + " " + pdf.path() +
+                 " 1-" + std::to_string(count) + " 2>/dev/null")
+                    .c_str());
+    for (std::size_t page = 1; page <= count; ++page) {
+        const std::string path = pdf.path() + "-" + std::to_string(page) + ".ppm";
+        pictures.push_back(read_ppm(path));
+        std::remove(path.c_str());
+    }
+    return pictures;
+}
+
+// How many pixels differ by more than `threshold` in some channel.
+inline std::size_t differing_pixels(const Picture& a, const Picture& b, int threshold = 24) {
+    if (a.width != b.width || a.height != b.height)
+        return std::size_t(-1);
+    std::size_t count = 0;
+    for (int y = 0; y < a.height; ++y) {
+        for (int x = 0; x < a.width; ++x) {
+            for (int c = 0; c < 3; ++c) {
+                if (std::abs(int(a.at(x, y)[c]) - int(b.at(x, y)[c])) > threshold) {
+                    ++count;
+                    break;
+                }
+            }
+        }
+    }
+    return count;
+}
+
+inline bool qpdf_accepts(const TempPdf& pdf) {
+    return std::system(("qpdf --check " + pdf.path() + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+inline std::string document_text(const TempPdf& pdf) {
+    return folionix::testing::command_output("pdftotext -q " + pdf.path() + " -");
+}
+
+// Runs of white space made single spaces, so that line breaks of the layout do not matter.
+inline std::string squeezed(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        const bool space = c == ' ' || c == '\n' || c == '\t' || c == '\r' || c == '\f';
+        if (space) {
+            if (!out.empty() && out.back() != ' ')
+                out.push_back(' ');
+        } else {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+}  // namespace folionix::edit::testing

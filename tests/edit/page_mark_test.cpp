@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include "edit/content_balance.hpp"
+#include "edit/mark_resources.hpp"
+#include "edit/number_text.hpp"
+#include "edit/page_mark.hpp"
+#include "mark_fixtures.hpp"
+
+namespace folionix::edit {
+namespace {
+
+using testing::Builder;
+using testing::layout_of;
+
+TEST(NumberText, DecorationNumbersAreShortAndNeverNegativeZero) {
+    const std::vector<std::pair<double, std::string>> cases = {
+        {12, "12"},    {0.5, "0.5"},        {1.23456, "1.235"},  {-0.0004, "0"},
+        {2.0004, "2"}, {-3.25, "-3.25"},    {0.0004999, "0"},    {-0.0, "0"},
+        {100, "100"},  {-0.0006, "-0.001"}, {std::nan(""), "0"},
+    };
+    for (const auto& [value, text] : cases)
+        EXPECT_EQ(format_number(value), text) << value;
+    EXPECT_EQ(pdf_number(0.1), "0.1");
+    EXPECT_EQ(pdf_number(-0.0), "0");
+    EXPECT_EQ(fill_colour_op(1.7, -1, 0.25), "1 0 0.25 rg");
+    // Parentheses and backslashes must not end or break the string; tabs become spaces.
+    EXPECT_EQ(text_line_ops(1, 2, "a(b)\\\tc"), "1 0 0 1 1 2 Tm (a\\(b\\)\\\\ c) Tj\n");
+}
+
+struct OnTopCase {
+    const char* what;
+    std::vector<std::string> streams;
+    std::vector<std::string> layout;  // after one mark on top
+    std::string closing;              // the closing wrap's bytes, when there is one
+};
+
+TEST(PageMarkWriter, IsolatesThePageContentOnlyWhenItLeavesStateBehind) {
+    const std::vector<OnTopCase> cases = {
+        {"balanced groups", {"q 1 0 0 RG Q", "q BT ET Q"}, {"page", "page", "Flattened"}, ""},
+        {"text outside q",
+         {"BT /F1 9 Tf (x) Tj ET"},
+         {"Wrap", "page", "Wrap", "Flattened"},
+         "\nQ %Folionix\n"},
+        {"q never closed",
+         {"q 1 0 0 1 5 5 cm"},
+         {"Wrap", "page", "Wrap", "Flattened"},
+         "\nQ\nQ %Folionix\n"},
+        {"ends inside marked content",
+         {"/Span BMC 0 0 m"},
+         {"Wrap", "page", "Wrap", "Flattened"},
+         "\nEMC\nQ %Folionix\n"},
+        {"balanced but ends in a comment",
+         {"q Q % no line break"},
+         {"Wrap", "page", "Wrap", "Flattened"},
+         "\nQ %Folionix\n"},
+        {"malformed: Q without q",
+         {"Q 0 0 m"},
+         {"Wrap", "page", "Wrap", "Flattened"},
+         "\nQ %Folionix\n"},
+    };
+    for (const OnTopCase& c : cases) {
+        Builder b;
+        const cos::ObjectId page = b.add_page_with_streams(c.streams);
+        ASSERT_TRUE(append_page_mark_stream(b.doc, page, "Flattened", "q Q\n", false)) << c.what;
+        EXPECT_EQ(layout_of(b.doc, page), c.layout) << c.what;
+        const cos::Array contents = testing::contents_of(b.doc, page);
+        if (!c.closing.empty()) {
+            EXPECT_EQ(testing::decoded(b.doc, contents[0]), "q %Folionix\n") << c.what;
+            EXPECT_EQ(testing::decoded(b.doc, contents[contents.size() - 2]), c.closing) << c.what;
+        }
+        EXPECT_EQ(testing::decoded(b.doc, contents.back()), "q Q\n") << c.what;
+    }
+}
+
+TEST(PageMarkWriter, WrapOpensAfterBackgroundsAndIsMadeOnce) {
+    Builder b;
+    const cos::ObjectId page = b.add_page_with_streams({"1 0 0 RG 0 0 m 5 5 l S"});
+    ASSERT_TRUE(append_page_mark_stream(b.doc, page, "Background", "q Q\n", true));
+    ASSERT_TRUE(append_page_mark_stream(b.doc, page, "Watermark", "q Q\n", false));
+    ASSERT_TRUE(append_page_mark_stream(b.doc, page, "HeaderFooter", "q Q\n", false));
+    const std::vector<std::string> expected = {"Background", "Wrap",      "page",
+                                               "Wrap",       "Watermark", "HeaderFooter"};
+    EXPECT_EQ(layout_of(b.doc, page), expected);
+}
+
+TEST(PageMarkWriter, PagesWithoutContentArrayGainOne) {
+    Builder b;
+    const cos::ObjectId bare = b.add_page();
+    const cos::ObjectId direct = b.add_page({{"Contents", testing::plain_stream("q Q")}});
+    for (const cos::ObjectId page : {bare, direct}) {
+        ASSERT_TRUE(append_page_mark_stream(b.doc, page, "Added", "q Q\n", false));
+        const cos::Dictionary dict = testing::dict_of(b.doc, page);
+        const cos::Object* contents = dict.get("Contents");
+        ASSERT_TRUE(contents && contents->as_array());
+        // Every element is a reference: the direct stream became an object of its own.
+        for (const cos::Object& element : *contents->as_array())
+            EXPECT_TRUE(element.as_reference().has_value());
+    }
+    EXPECT_EQ(layout_of(b.doc, bare), std::vector<std::string>{"Added"});
+    EXPECT_EQ(layout_of(b.doc, direct), (std::vector<std::string>{"page", "Added"}));
+}
+
+TEST(PageMarkWriter, SharedContentStaysWithTheOtherPage) {
+    Builder b;
+    const cos::ObjectId shared = b.add(testing::plain_stream("BT ET"));
+    const cos::ObjectId first = b.add_page({{"Contents", shared}});
+    const cos::ObjectId second = b.add_page({{"Contents", shared}});
+    ASSERT_TRUE(add_page_mark_content(b.doc, 0, "OCR", "BT /FXCour 1 Tf ET\n"));
+    EXPECT_EQ(layout_of(b.doc, first), (std::vector<std::string>{"Wrap", "page", "Wrap", "OCR"}));
+    EXPECT_EQ(layout_of(b.doc, second), std::vector<std::string>{"page"});
+    const auto resources = b.doc.resolve_dict(*testing::dict_of(b.doc, first).get("Resources"));
+    const cos::Object* fonts = resources->get("Font");
+    ASSERT_TRUE(fonts && fonts->as_dict());
+    EXPECT_TRUE(fonts->as_dict()->get("FXHelv"));
+    EXPECT_TRUE(fonts->as_dict()->get("FXCour"));
+    EXPECT_FALSE(fonts->as_dict()->get("FXTimes"));
+    EXPECT_EQ(add_page_mark_content(b.doc, 2, "OCR", "").error().to_string(),
+              "page 3 does not exist");
+}
+
+TEST(MarkResources, OpacityStatesHoldTheOpacityTheirNameSays) {
+    Builder b;
+    b.add_page({{"Resources",
+                 cos::Dictionary{
+                     {"ExtGState", cos::Dictionary{{"FXGS13", cos::Dictionary{{"CA", 0.125},
+                                                                              {"ca", 0.125}}}}}}}});
+    const pages::Page page = pages::catalog_pages(b.doc)[0];
+    // An older state of that name fades differently: it keeps its name and value.
+    auto first = ensure_mark_resources(b.doc, page, 0.13, std::nullopt);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(*first, "FXGS13-1");
+    auto again = ensure_mark_resources(b.doc, pages::catalog_pages(b.doc)[0], 0.126, std::nullopt);
+    EXPECT_EQ(again.value_or(""), "FXGS13-1");
+    const auto resources = b.doc.resolve_dict(*testing::dict_of(b.doc, page.id).get("Resources"));
+    const cos::Dictionary& states = *resources->get("ExtGState")->as_dict();
+    EXPECT_EQ(states.get("FXGS13")->as_dict()->get("CA")->as_number(), 0.125);
+    EXPECT_EQ(states.get("FXGS13-1")->as_dict()->get("CA")->as_number(), 0.13);
+    EXPECT_EQ(opacity_percent(0.125), 13);
+    EXPECT_EQ(opacity_percent(std::nan("")), 0);
+}
+
+TEST(ContentBalance, RecognisesClosingWraps) {
+    const auto bytes = [](std::string_view s) { return cos::Bytes(s.begin(), s.end()); };
+    EXPECT_TRUE(is_wrap_close(bytes("\nQ %Folionix\n")));
+    EXPECT_TRUE(is_wrap_close(bytes("Q %Folionix\n")));
+    EXPECT_TRUE(is_wrap_close(bytes("\nEMC\nEMC\nQ\nQ %Folionix\n")));
+    EXPECT_FALSE(is_wrap_close(bytes("\nEMCQ %Folionix\n")));
+    EXPECT_FALSE(is_wrap_close(bytes("\nQ %Folionix")));
+    EXPECT_FALSE(is_wrap_close(bytes("\nQ %Folionix\n ")));
+}
+
+}  // namespace
+}  // namespace folionix::edit

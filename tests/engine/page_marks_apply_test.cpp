@@ -1,0 +1,135 @@
+// Page marks and flattening through the session: each edit applies to a real file that qpdf
+// still accepts, shows in the page content, and undoing gives back the same bytes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "codec/encode.hpp"
+#include "document_fixtures.hpp"
+#include "engine/commands/edit_op.hpp"
+#include "session_fixtures.hpp"
+#include "support/command_output.hpp"
+
+namespace folionix::engine {
+namespace {
+
+std::vector<std::uint8_t> bytes_of(const cos::SharedBuffer& buffer) {
+    return {buffer->bytes().begin(), buffer->bytes().end()};
+}
+
+// What qpdf finds in the saved file: whether it is sound, and its page content as text.
+struct Checked {
+    bool sound = false;
+    std::string json;
+};
+
+Checked check(const cos::SharedBuffer& bytes) {
+    const auto path = std::filesystem::temp_directory_path() / "folionix-page-marks-apply.pdf";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes->bytes().data()),
+                  static_cast<std::streamsize>(bytes->bytes().size()));
+    }
+    Checked c;
+    c.sound = std::system(("qpdf --check '" + path.string() + "' >/dev/null 2>&1").c_str()) == 0;
+    c.json = folionix::testing::command_output(
+        "qpdf --json=2 --json-stream-data=inline "
+        "--decode-level=generalized '" +
+        path.string() + "' 2>/dev/null");
+    std::filesystem::remove(path);
+    return c;
+}
+
+TEST(PageMarkEdits, ApplyShowInTheFileAndUndoToTheSameBytes) {
+    const auto file = testing::kCorpus / "forms/form-fields-and-annotations.pdf";
+    if (!std::filesystem::exists(file))
+        GTEST_SKIP() << "corpus not present";
+    const bool qpdf = std::system("qpdf --version >/dev/null 2>&1") == 0;
+    Engine engine = testing::fixed_clock_engine();
+    const auto id = engine.open_bytes("form.pdf", std::nullopt, testing::read_file(file));
+    ASSERT_TRUE(id) << id.error().to_string();
+    const auto original = engine.save_rewritten(*id);
+    ASSERT_TRUE(original);
+
+    HeaderFooterSettings header;
+    header.texts[0] = "Page <<1>>";
+    EditOp::SetWatermark watermark;
+    watermark.pages = {0};
+    watermark.text = "DRAFT";
+    EditOp::SetBackground background;
+    background.pages = {0};
+    // A half-transparent red picture, as a file the user chose.
+    std::vector<std::uint8_t> pixels(4 * 2 * 4, 0);
+    for (std::size_t i = 0; i < pixels.size(); i += 4) {
+        pixels[i] = 255;
+        pixels[i + 3] = 128;
+    }
+    EditOp::SetWatermark picture;
+    picture.pages = {0};
+    picture.picture = PictureSource{"red.png", share_bytes(*codec::write_png(4, 2, pixels)), 0};
+    struct Case {
+        const char* what;
+        std::vector<EditOp> ops;
+        std::string shows;  // a name the changed file holds
+    };
+    const std::vector<Case> cases = {
+        {"header", {EditOp::SetHeaderFooter{{0}, header, false}}, "/HeaderFooter"},
+        {"watermark", {watermark}, "/Watermark"},
+        {"background", {background}, "/Background"},
+        {"picture watermark", {picture}, "/SMask"},
+        {"remove again",
+         {EditOp::SetHeaderFooter{{0}, header, false}, EditOp::RemovePageMarks{0}},
+         "/Wrap"},
+        {"flatten", {EditOp::Flatten{true, true}}, "/Flattened"},
+    };
+    for (const Case& c : cases) {
+        for (const EditOp& op : c.ops) {
+            const auto applied = engine.apply_change(*id, op);
+            ASSERT_TRUE(applied) << c.what << ": " << applied.error().to_string();
+        }
+        const auto changed = engine.save_rewritten(*id);
+        ASSERT_TRUE(changed) << c.what;
+        if (qpdf) {
+            const Checked view = check(*changed);
+            EXPECT_TRUE(view.sound) << c.what;
+            // The removal leaves no wrap behind; the others show their mark.
+            const bool found = view.json.find(c.shows) != std::string::npos;
+            EXPECT_EQ(found, std::string(c.what) != "remove again") << c.what;
+        }
+        for (std::size_t i = 0; i < c.ops.size(); ++i)
+            ASSERT_TRUE(engine.undo(*id)) << c.what;
+        const auto undone = engine.save_rewritten(*id);
+        ASSERT_TRUE(undone);
+        EXPECT_EQ(bytes_of(*undone), bytes_of(*original)) << c.what;
+    }
+}
+
+TEST(PageMarkEdits, RefusalsLeaveNoStep) {
+    Engine engine;
+    const auto id =
+        engine.open_bytes("two.pdf", std::nullopt, testing::build_fixture({.pages = 2}));
+    ASSERT_TRUE(id);
+    EditOp::SetWatermark blank;
+    blank.pages = {0};
+    EditOp::SetWatermark not_a_picture;
+    not_a_picture.pages = {0};
+    not_a_picture.picture = PictureSource{"notes.txt", share_bytes({'h', 'i'}), 0};
+    const std::vector<std::pair<EditOp, std::string>> refusals = {
+        {EditOp::RemovePageMarks{1}, "there is nothing to remove"},
+        {blank, "type the watermark text first"},
+        {not_a_picture,
+         "couldn't use notes.txt: only PNG and JPEG pictures can be placed on pages"},
+        {EditOp::SetHeaderFooter{{5}, HeaderFooterSettings{}, false}, "page 6 does not exist"},
+    };
+    for (const auto& [op, text] : refusals) {
+        const auto result = engine.apply_change(*id, op);
+        ASSERT_FALSE(result) << text;
+        EXPECT_EQ(result.error().to_string(), text);
+    }
+    EXPECT_FALSE(engine.undo(*id)) << "no step was recorded";
+}
+
+}  // namespace
+}  // namespace folionix::engine
