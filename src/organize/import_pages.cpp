@@ -4,6 +4,7 @@
 
 #include "base/try.hpp"
 #include "organize/destinations.hpp"
+#include "organize/field_renames.hpp"
 #include "organize/import_context.hpp"
 #include "organize/optional_content.hpp"
 #include "organize/page_tree.hpp"
@@ -162,6 +163,9 @@ Result<void> copy_page(PageCopy& copy, const PlannedPage& plan, cos::ObjectId tr
     cos::Dictionary result;
     for (const cos::DictEntry& entry : page) {
         const std::string& key = entry.key;
+        // Readers take the first of repeated keys; the copy keeps that one.
+        if (result.contains_key(key))
+            continue;
         if (key == "B" || key == "Thumb" || key == "Parent" || key == "PieceInfo" ||
             key == "StructParents" || (key == "Resources" && resources)) {
             continue;
@@ -207,9 +211,6 @@ Result<ImportedPages> import_pages(cos::Document& target,
     }
     std::vector<PageEntry> target_pages = FOLIONIX_TRY(collect_page_ids(target));
     const cos::ObjectId tree_root = FOLIONIX_TRY(page_tree_root(target));
-    if (!keep_field_names) {
-        return std::unexpected(Error::invalid("renaming imported form fields is not supported"));
-    }
 
     ImportContext main(source);
     std::vector<PlannedPage> plan;
@@ -247,6 +248,9 @@ Result<ImportedPages> import_pages(cos::Document& target,
     }
 
     FOLIONIX_TRY_VOID(fix_copied_annotations(main, target, annotation_pages));
+    // Renamed before the copies join the form, so that only the target's own names count.
+    if (!keep_field_names)
+        imported.field_renames = FOLIONIX_TRY(rename_colliding_fields(target, main.root_fields));
     FOLIONIX_TRY_VOID(add_root_fields(target, main.root_fields));
     FOLIONIX_TRY_VOID(merge_optional_content(target, *source, main.optional_content_groups));
 

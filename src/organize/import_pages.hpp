@@ -29,7 +29,7 @@ inline constexpr std::size_t MAX_RESOURCE_ANCESTORS = 256;
 
 // Copies pages of `source` (in the order of `page_indices`, repeats allowed) into `target`
 // before page `position`, each page self-contained, with its annotations, fields and layers.
-// Renaming clashing field names is not available here: callers must pass keep_field_names.
+// Unless `keep_field_names`, copied fields whose names the target already uses are renamed.
 Result<ImportedPages> import_pages(cos::Document& target,
                                    std::shared_ptr<const cos::Document> source,
                                    const std::vector<std::uint64_t>& page_indices,

@@ -1,5 +1,7 @@
 #include "organize/page_tree.hpp"
 
+#include <algorithm>
+
 #include "base/try.hpp"
 #include "organize/object_store.hpp"
 
@@ -126,6 +128,63 @@ Result<void> write_page_tree(cos::Document& document, const std::vector<PageEntr
     }
     set_object(document, root.number, root.generation, std::move(object));
     return {};
+}
+
+std::uint32_t rotation_degrees(const cos::Document& document, const cos::Object& value) {
+    const cos::SharedObject resolved = document.resolve(value);
+    const std::int64_t degrees = resolved->as_whole_number().value_or(0);
+    std::int64_t rest = degrees % 360;
+    if (rest < 0)
+        rest += 360;
+    return static_cast<std::uint32_t>(rest);
+}
+
+Result<std::uint32_t> page_rotation(const cos::Document& document, std::uint64_t position) {
+    const std::vector<PageEntry> pages = FOLIONIX_TRY(collect_page_ids(document));
+    if (position >= pages.size())
+        return std::unexpected(Error::page_out_of_range(position));
+    const cos::Object* rotate = pages[position].find("Rotate");
+    return rotate ? rotation_degrees(document, *rotate) : 0;
+}
+
+std::optional<cos::ObjectId> destination_page_id(const cos::Document& document,
+                                                 const cos::Object& destination) {
+    cos::SharedObject examined = document.resolve(destination);
+    if (const cos::Dictionary* dict = dictionary_of(*examined)) {
+        const cos::Object* d = dict->get("D");
+        if (!d)
+            return std::nullopt;
+        examined = document.resolve(*d);
+    }
+    const cos::Array* array = examined->as_array();
+    if (!array || array->empty())
+        return std::nullopt;
+    return array->front().as_reference();
+}
+
+bool destination_targets_pages(const cos::Document& document, const cos::Object& destination,
+                               const std::vector<cos::ObjectId>& pages) {
+    const auto target = destination_page_id(document, destination);
+    return target && std::find(pages.begin(), pages.end(), *target) != pages.end();
+}
+
+Result<void> check_positions(const std::vector<PageEntry>& pages,
+                             const std::vector<std::uint64_t>& positions) {
+    for (const std::uint64_t position : positions) {
+        if (position < pages.size())
+            continue;
+        if (pages.empty())
+            return std::unexpected(Error::invalid(
+                "the document's page tree lists no pages: the file is damaged"));
+        return std::unexpected(Error::page_out_of_range(position));
+    }
+    return {};
+}
+
+std::vector<std::uint64_t> sorted_positions(std::vector<std::uint64_t> positions) {
+    std::sort(positions.begin(), positions.end());
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    return positions;
 }
 
 }  // namespace folionix::organize

@@ -38,4 +38,24 @@ Result<cos::ObjectId> page_tree_root(const cos::Document& document);
 // the attributes it inherited.
 Result<void> write_page_tree(cos::Document& document, const std::vector<PageEntry>& pages);
 
+// The page's effective /Rotate in 0..359 (not rounded to a multiple of 90).
+Result<std::uint32_t> page_rotation(const cos::Document& document, std::uint64_t position);
+// A /Rotate value as whole degrees in 0..359: integers, finite reals without a fraction, a
+// reference followed; anything else is 0.
+std::uint32_t rotation_degrees(const cos::Document& document, const cos::Object& value);
+
+// Whether a destination (or a dictionary with /D) is an explicit destination to one of the
+// pages. Named destinations are not resolved here.
+bool destination_targets_pages(const cos::Document& document, const cos::Object& destination,
+                               const std::vector<cos::ObjectId>& pages);
+// The page an explicit destination (or a dictionary with /D) names by reference.
+std::optional<cos::ObjectId> destination_page_id(const cos::Document& document,
+                                                 const cos::Object& destination);
+
+// The first listed position that is not a page of `pages`, as the error callers report.
+Result<void> check_positions(const std::vector<PageEntry>& pages,
+                             const std::vector<std::uint64_t>& positions);
+// The positions sorted ascending without repeats.
+std::vector<std::uint64_t> sorted_positions(std::vector<std::uint64_t> positions);
+
 }  // namespace folionix::organize

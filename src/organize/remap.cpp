@@ -45,6 +45,9 @@ Result<cos::Dictionary> remap_dictionary(ImportContext& context, cos::Document& 
     const bool annotation = is_annotation(source);
     cos::Dictionary copy;
     for (const cos::DictEntry& entry : source) {
+        // Readers take the first of repeated keys, so the copy keeps that one and means the same.
+        if (copy.contains_key(entry.key))
+            continue;
         if (annotation && (entry.key == "P" || entry.key == "StructParent"))
             continue;
         if (annotation && (entry.key == "A" || entry.key == "Dest")) {

@@ -65,6 +65,7 @@ class XObjectUseScan {
     void scan_content(cos::ByteView bytes, const cos::Dictionary& resources, DictLocation location,
                       std::uint8_t depth) {
         scan_type3_fonts(resources, location);
+        keep_painting_resources(resources);
         auto xobjects = xobject_dictionary(document_, resources, location);
         if (!xobjects)
             return;
@@ -124,6 +125,36 @@ class XObjectUseScan {
         }
     }
 
+    // Patterns and soft masks of graphics states paint with resources of their own, which may
+    // share the page's XObject dictionary; what they reach is kept, as for Type 3 fonts.
+    void keep_painting_resources(const cos::Dictionary& resources) {
+        for (std::string_view category : {"Pattern", "ExtGState"}) {
+            if (given_up)
+                return;
+            if (const cos::Object* value = resources.get(category))
+                keep_reachable(*value);
+        }
+    }
+
+    // Annotation appearances are drawn with the page but not from its content.
+    void keep_annotation_appearances(const cos::Dictionary& page) {
+        const cos::Object* annots_value = page.get("Annots");
+        if (!annots_value)
+            return;
+        const cos::SharedObject annots = document_.resolve(*annots_value);
+        const cos::Array* array = annots->as_array();
+        if (!array)
+            return;
+        for (const cos::Object& element : *array) {
+            if (given_up)
+                return;
+            const cos::SharedObject annot = document_.resolve(element);
+            const cos::Dictionary* dict = dictionary_of(*annot);
+            if (const cos::Object* appearance = dict ? dict->get("AP") : nullptr)
+                keep_reachable(*appearance);
+        }
+    }
+
     void keep_xobjects_whole(const cos::Dictionary& resources, DictLocation location) {
         if (auto xobjects = xobject_dictionary(document_, resources, location)) {
             keep_whole.insert(xobjects->location);
@@ -159,6 +190,7 @@ class XObjectUseScan {
         auto data = form->decode(kContentDecodeLimit);
         if (!data) {
             scan_type3_fonts(form_resources.dict, form_resources.location);
+            keep_painting_resources(form_resources.dict);
             keep_xobjects_whole(form_resources.dict, form_resources.location);
             return;
         }
@@ -312,20 +344,23 @@ Result<void> prune_unused_xobjects(cos::Document& document) {
     const std::vector<PageEntry> pages = FOLIONIX_TRY(collect_page_ids(document));
     XObjectUseScan scan(document);
     for (const PageEntry& page : pages) {
+        const cos::SharedObject page_object = document.get_object(page.id.number);
+        const cos::Dictionary* page_dict = dictionary_of(*page_object);
+        if (page_dict)
+            scan.keep_annotation_appearances(*page_dict);
         const cos::Object* resources_value = page.find("Resources");
         if (!resources_value)
             continue;
         auto resources = located_resources(document, *resources_value, page.id);
         if (!resources)
             continue;
-        const cos::SharedObject page_object = document.get_object(page.id.number);
-        const cos::Dictionary* page_dict = dictionary_of(*page_object);
         const cos::Object* contents = page_dict ? page_dict->get("Contents") : nullptr;
         if (!contents)
             continue;
         auto bytes = page_content(document, *contents);
         if (!bytes) {
             scan.scan_type3_fonts(resources->dict, resources->location);
+            scan.keep_painting_resources(resources->dict);
             scan.keep_xobjects_whole(resources->dict, resources->location);
             continue;
         }

@@ -54,6 +54,18 @@ inline cos::Dictionary dict_of(const cos::Document& doc, cos::ObjectId id) {
     return d ? *d : cos::Dictionary{};
 }
 
+// Whether two states of a document's changes are the same slots holding the same objects.
+inline bool same_changes(const cos::ChangedObjects& a, const cos::ChangedObjects& b) {
+    if (a.size() != b.size())
+        return false;
+    for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j) {
+        if (i->first != j->first || i->second.generation != j->second.generation ||
+            i->second.object != j->second.object)
+            return false;
+    }
+    return true;
+}
+
 // The bytes of a complete file, in a temporary file removed with this object.
 class TempPdf {
   public:

@@ -145,3 +145,67 @@ TEST(XObjectPruning, ExhaustedWalkPrunesNothing) {
 
 }  // namespace
 }  // namespace folionix::organize
+
+namespace folionix::organize {
+namespace {
+
+// Patterns, soft masks and annotation appearances paint with resources of their own; when those
+// share the page's XObject dictionary, the pictures they draw must stay.
+TEST(XObjectPruning, PicturesOfPatternsMasksAndAppearancesStay) {
+    using Painter = std::function<void(SharedImages&)>;
+    const std::vector<std::pair<const char*, Painter>> cases = {
+        {"tiling pattern",
+         [](SharedImages& s) {
+             const cos::ObjectId pattern = form(s.b, "/Im3 Do", {});
+             cos::Object stream = s.b.doc.get_object(pattern.number)->clone();
+             stream.as_stream()->dict.set("PatternType", 1);
+             stream.as_stream()->dict.set("Resources", s.resources);
+             s.b.doc.replace_object(pattern.number, 0, std::move(stream));
+             cos::Dictionary resources = testing::dict_of(s.b.doc, s.resources);
+             resources.set("Pattern", cos::Dictionary{{"P1", pattern}});
+             s.b.doc.replace_object(s.resources.number, 0, std::move(resources));
+         }},
+        {"soft mask",
+         [](SharedImages& s) {
+             const cos::ObjectId mask = form(s.b, "/Im3 Do", {});
+             cos::Dictionary resources = testing::dict_of(s.b.doc, s.resources);
+             resources.set(
+                 "ExtGState",
+                 cos::Dictionary{
+                     {"GS1", cos::Dictionary{{"SMask", cos::Dictionary{{"S", name("Luminosity")},
+                                                                       {"G", mask}}}}}});
+             // The mask's form names the page's own resource dictionary.
+             cos::Object stream = s.b.doc.get_object(mask.number)->clone();
+             stream.as_stream()->dict.set("Resources", s.resources);
+             s.b.doc.replace_object(mask.number, 0, std::move(stream));
+             s.b.doc.replace_object(s.resources.number, 0, std::move(resources));
+         }},
+        {"annotation appearance",
+         [](SharedImages& s) {
+             const cos::ObjectId appearance = form(s.b, "/Im3 Do", {});
+             cos::Object stream = s.b.doc.get_object(appearance.number)->clone();
+             stream.as_stream()->dict.set("Resources", s.resources);
+             s.b.doc.replace_object(appearance.number, 0, std::move(stream));
+             const cos::ObjectId annot = s.b.add(cos::Dictionary{
+                 {"Subtype", name("Stamp")}, {"AP", cos::Dictionary{{"N", appearance}}}});
+             const cos::ObjectId page_id = *testing::dict_of(s.b.doc, s.b.tree)
+                                                .get("Kids")
+                                                ->as_array()
+                                                ->front()
+                                                .as_reference();
+             cos::Dictionary page = testing::dict_of(s.b.doc, page_id);
+             page.set("Annots", cos::Array{annot});
+             s.b.doc.replace_object(page_id.number, 0, std::move(page));
+         }},
+    };
+    for (const auto& [what, paint] : cases) {
+        SharedImages shared(drawing_two);
+        paint(shared);
+        ASSERT_TRUE(prune_unused_xobjects(shared.b.doc)) << what;
+        const auto kept = keys(testing::dict_of(shared.b.doc, shared.resources).get("XObject"));
+        EXPECT_NE(std::find(kept.begin(), kept.end(), "Im3"), kept.end()) << what;
+    }
+}
+
+}  // namespace
+}  // namespace folionix::organize

@@ -10,16 +10,16 @@
 namespace folionix::engine {
 namespace {
 
-bool is_ascii_alpha(char c) {
+bool is_host_alpha(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 bool is_digit(char c) {
     return c >= '0' && c <= '9';
 }
-bool is_hex(char c) {
+bool is_host_hex(char c) {
     return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
-int hex_value(char c) {
+int host_hex_value(char c) {
     if (is_digit(c))
         return c - '0';
     return (c | 0x20) - 'a' + 10;
@@ -66,8 +66,8 @@ std::string percent_decode(std::string_view s) {
     std::string out;
     out.reserve(s.size());
     for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '%' && i + 2 < s.size() && is_hex(s[i + 1]) && is_hex(s[i + 2])) {
-            out.push_back(static_cast<char>(hex_value(s[i + 1]) * 16 + hex_value(s[i + 2])));
+        if (s[i] == '%' && i + 2 < s.size() && is_host_hex(s[i + 1]) && is_host_hex(s[i + 2])) {
+            out.push_back(static_cast<char>(host_hex_value(s[i + 1]) * 16 + host_hex_value(s[i + 2])));
             i += 2;
         } else {
             out.push_back(s[i]);
@@ -93,8 +93,8 @@ std::optional<std::uint64_t> parse_ipv4_number(std::string_view s) {
     std::uint64_t value = 0;
     for (char c : s) {
         int digit = -1;
-        if (radix == 16 && is_hex(c))
-            digit = hex_value(c);
+        if (radix == 16 && is_host_hex(c))
+            digit = host_hex_value(c);
         if (radix == 10 && is_digit(c))
             digit = c - '0';
         if (radix == 8 && c >= '0' && c <= '7')
@@ -187,8 +187,8 @@ std::optional<std::string> parse_ipv6(std::string_view input) {
         }
         unsigned value = 0;
         std::size_t length = 0;
-        while (length < 4 && i < input.size() && is_hex(input[i])) {
-            value = value * 16 + static_cast<unsigned>(hex_value(input[i]));
+        while (length < 4 && i < input.size() && is_host_hex(input[i])) {
+            value = value * 16 + static_cast<unsigned>(host_hex_value(input[i]));
             ++i;
             ++length;
         }
@@ -366,7 +366,7 @@ std::optional<ParsedUrl> parse_url(std::string_view raw) {
         if (c != '\t' && c != '\n' && c != '\r')
             input.push_back(c);
     }
-    if (input.empty() || !is_ascii_alpha(input[0]))
+    if (input.empty() || !is_host_alpha(input[0]))
         return std::nullopt;
     const auto colon = input.find(':');
     if (colon == std::string::npos)
@@ -374,7 +374,7 @@ std::optional<ParsedUrl> parse_url(std::string_view raw) {
     ParsedUrl url;
     for (std::size_t i = 0; i < colon; ++i) {
         const char c = input[i];
-        if (!is_ascii_alpha(c) && !is_digit(c) && c != '+' && c != '-' && c != '.') {
+        if (!is_host_alpha(c) && !is_digit(c) && c != '+' && c != '-' && c != '.') {
             return std::nullopt;
         }
         url.scheme.push_back(lower(c));

@@ -10,7 +10,7 @@
 #include "engine/output/page_selection.hpp"
 #include "engine/session/document_save_options.hpp"
 #include "engine/session/standalone_pdf.hpp"
-#include "organize/import_pages.hpp"
+#include "organize/combine.hpp"
 #include "organize/page_tree.hpp"
 
 namespace folionix::engine {
@@ -50,23 +50,24 @@ Result<std::vector<std::uint64_t>> selected_pages(const CombineInput& input,
 Result<cos::SharedBuffer> combine(const Engine& engine, const std::vector<CombineInput>& inputs,
                                   std::span<const std::uint64_t> source_ids,
                                   std::span<const std::optional<std::string>> passwords) {
-    cos::Document target = cos::Document::new_document();
     std::vector<std::pair<std::uint64_t, SharedSource>> opened;
-    std::uint64_t position = 0;
+    std::vector<organize::import::CombineInput> sources;
+    std::size_t page_total = 0;
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         const SharedSource source =
             FOLIONIX_TRY(source_of(opened, inputs[i], source_ids[i], passwords[i]));
-        const std::vector<std::uint64_t> pages = FOLIONIX_TRY(selected_pages(inputs[i], *source));
-        // Field names are kept as they are (renaming clashing names is not available yet), so
-        // same-named fields of two files become two fields of one name.
-        auto imported = organize::import::import_pages(target, source, pages, position, true);
-        if (!imported)
-            return std::unexpected(organize_error(imported.error()));
-        position += pages.size();
+        std::vector<std::uint64_t> pages = FOLIONIX_TRY(selected_pages(inputs[i], *source));
+        page_total += pages.size();
+        sources.push_back(organize::import::CombineInput{inputs[i].name, source, source_ids[i],
+                                                         std::move(pages)});
     }
-    if (position == 0)
+    if (page_total == 0)
         return std::unexpected(Error::message("there are no pages to combine"));
-    return written_standalone(target, document_save_options(engine.clock, 0));
+    // Same-named fields of two files are renamed apart, so that each stays its own field.
+    auto combined = organize::import::combine_documents(sources, false);
+    if (!combined)
+        return std::unexpected(organize_error(combined.error()));
+    return written_standalone(combined->document, document_save_options(engine.clock, 0));
 }
 
 }  // namespace

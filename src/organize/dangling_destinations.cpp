@@ -1,0 +1,331 @@
+#include "organize/dangling_destinations.hpp"
+
+#include <algorithm>
+#include <utility>
+
+#include "base/try.hpp"
+#include "organize/dictionary_keys.hpp"
+#include "organize/object_store.hpp"
+
+namespace folionix::organize {
+
+namespace {
+
+struct DestinationRemoval {
+    cos::ObjectId id;
+    std::string_view key;
+};
+
+std::optional<cos::ObjectId> dangling_catalog_id(const cos::Document& document) {
+    const cos::Object* root = document.trailer.get("Root");
+    if (!root || !root->as_reference())
+        return std::nullopt;
+    return *root->as_reference();
+}
+
+// Drops every entry of a /Dests dictionary that leads to a removed page; records its key.
+bool prune_dests_dictionary(const cos::Document& document, cos::Dictionary& dests,
+                            RemovedTargets& removed) {
+    bool changed = false;
+    std::vector<cos::DictEntry> kept;
+    for (const cos::DictEntry& entry : dests) {
+        if (removed.leads_to_removed_page(document, entry.value)) {
+            removed.names.push_back(entry.key);
+            changed = true;
+        } else {
+            kept.push_back(entry);
+        }
+    }
+    if (changed)
+        dests = cos::Dictionary(std::move(kept));
+    return changed;
+}
+
+// Prunes the node's own /Names pairs; whether anything was left out. A last element without a
+// partner stays.
+bool prune_names_pairs(const cos::Document& document, cos::Dictionary& node,
+                       RemovedTargets& removed) {
+    const cos::Object* names_value = node.get("Names");
+    if (!names_value)
+        return false;
+    const cos::SharedObject names = document.resolve(*names_value);
+    const cos::Array* array = names->as_array();
+    if (!array)
+        return false;
+    cos::Array kept;
+    bool changed = false;
+    std::size_t i = 0;
+    for (; i + 1 < array->size(); i += 2) {
+        const cos::Object& key = (*array)[i];
+        const cos::Object& value = (*array)[i + 1];
+        if (removed.leads_to_removed_page(document, value)) {
+            changed = true;
+            const cos::SharedObject key_object = document.resolve(key);
+            if (const cos::String* text = key_object->as_string())
+                removed.names.push_back(text->bytes);
+            continue;
+        }
+        kept.push_back(key);
+        kept.push_back(value);
+    }
+    if (i < array->size())
+        kept.push_back((*array)[i]);
+    if (changed)
+        node.set("Names", std::move(kept));
+    return changed;
+}
+
+// The kids of a name-tree node that are references, in order.
+std::vector<cos::ObjectId> name_tree_kids(const cos::Document& document,
+                                          const cos::Dictionary& node) {
+    std::vector<cos::ObjectId> kids;
+    const cos::Object* value = node.get("Kids");
+    if (!value)
+        return kids;
+    const cos::SharedObject resolved = document.resolve(*value);
+    if (const cos::Array* array = resolved->as_array()) {
+        for (const cos::Object& kid : *array)
+            if (auto id = kid.as_reference())
+                kids.push_back(*id);
+    }
+    return kids;
+}
+
+// Prunes every node object reachable from the kids, writing changed nodes back. An explicit
+// stack, a visited set and a node budget keep crafted trees (cycles, a node named twice at
+// every level, very deep chains) from hanging or overflowing the stack.
+Result<void> prune_name_tree_nodes(cos::Document& document, std::vector<cos::ObjectId> pending,
+                                   RemovedTargets& removed, ObjectIdSet& visited) {
+    std::reverse(pending.begin(), pending.end());
+    while (!pending.empty()) {
+        const cos::ObjectId id = pending.back();
+        pending.pop_back();
+        if (!visited.insert(id).second || visited.size() > MAX_TREE_WALK_NODES)
+            continue;
+        cos::Object object = document.get_object(id.number)->clone();
+        cos::Dictionary* node = dictionary_of(object);
+        if (!node)
+            continue;
+        if (prune_names_pairs(document, *node, removed))
+            set_object(document, id.number, id.generation, std::move(object));
+        std::vector<cos::ObjectId> kids = name_tree_kids(document, *node);
+        pending.insert(pending.end(), kids.rbegin(), kids.rend());
+    }
+    return {};
+}
+
+// Stores `value` as `key` of the object `id`, read again just before.
+Result<void> set_catalog_entry(cos::Document& document, cos::ObjectId id, std::string_view key,
+                               cos::Object value) {
+    cos::Object object = document.get_object(id.number)->clone();
+    cos::Dictionary* dict = dictionary_of(object);
+    if (!dict)
+        return std::unexpected(cos::Error::not_dictionary(id));
+    dict->set(key, std::move(value));
+    set_object(document, id.number, id.generation, std::move(object));
+    return {};
+}
+
+Result<void> prune_catalog_dests(cos::Document& document, cos::ObjectId catalog_id,
+                                 const cos::Dictionary& catalog, RemovedTargets& removed) {
+    const cos::Object* dests = catalog.get("Dests");
+    if (!dests)
+        return {};
+    if (const cos::Dictionary* direct = dests->as_dict()) {
+        cos::Dictionary copy = *direct;
+        if (prune_dests_dictionary(document, copy, removed))
+            return set_catalog_entry(document, catalog_id, "Dests", std::move(copy));
+        return {};
+    }
+    auto id = dests->as_reference();
+    if (!id)
+        return {};
+    cos::Object object = document.get_object(id->number)->clone();
+    cos::Dictionary* dict = dictionary_of(object);
+    if (!dict || !prune_dests_dictionary(document, *dict, removed))
+        return {};
+    set_object(document, id->number, id->generation, std::move(object));
+    return {};
+}
+
+Result<void> prune_name_tree_dests(cos::Document& document, cos::ObjectId catalog_id,
+                                   const cos::Dictionary& catalog, RemovedTargets& removed) {
+    const cos::Object* names_value = catalog.get("Names");
+    if (!names_value)
+        return {};
+    const auto names_id = names_value->as_reference();
+    const cos::SharedObject names_object = document.resolve(*names_value);
+    const cos::Dictionary* names = dictionary_of(*names_object);
+    if (!names || (!names_id && !names_value->as_dict()))
+        return {};
+    const cos::Object* tree = names->get("Dests");
+    if (!tree)
+        return {};
+    ObjectIdSet visited;
+    if (auto tree_id = tree->as_reference())
+        return prune_name_tree_nodes(document, {*tree_id}, removed, visited);
+    const cos::Dictionary* direct = tree->as_dict();
+    if (!direct)
+        return {};
+    cos::Dictionary copy = *direct;
+    const bool changed = prune_names_pairs(document, copy, removed);
+    FOLIONIX_TRY_VOID(
+        prune_name_tree_nodes(document, name_tree_kids(document, copy), removed, visited));
+    if (!changed)
+        return {};
+    if (names_id)
+        return set_catalog_entry(document, *names_id, "Dests", std::move(copy));
+    cos::Dictionary names_copy = *names;
+    names_copy.set("Dests", std::move(copy));
+    return set_catalog_entry(document, catalog_id, "Names", std::move(names_copy));
+}
+
+// Every bookmark below the outline root, each once, with a node budget.
+std::vector<cos::ObjectId> bookmark_ids(const cos::Document& document,
+                                        const cos::Dictionary& catalog) {
+    std::vector<cos::ObjectId> items;
+    const cos::Object* outlines = catalog.get("Outlines");
+    if (!outlines || !outlines->as_reference())
+        return items;
+    ObjectIdSet visited{*outlines->as_reference()};
+    std::vector<cos::ObjectId> stack{*outlines->as_reference()};
+    while (!stack.empty() && visited.size() <= MAX_TREE_WALK_NODES) {
+        const cos::ObjectId parent = stack.back();
+        stack.pop_back();
+        const cos::SharedObject object = document.get_object(parent.number);
+        const cos::Dictionary* dict = dictionary_of(*object);
+        const cos::Object* next = dict ? dict->get("First") : nullptr;
+        while (next && next->as_reference() && visited.size() <= MAX_TREE_WALK_NODES) {
+            const cos::ObjectId id = *next->as_reference();
+            if (!visited.insert(id).second)
+                break;
+            const cos::SharedObject item = document.get_object(id.number);
+            const cos::Dictionary* item_dict = dictionary_of(*item);
+            if (!item_dict)
+                break;
+            items.push_back(id);
+            stack.push_back(id);
+            next = item_dict->get("Next");
+        }
+    }
+    return items;
+}
+
+std::vector<cos::ObjectId> link_ids(const cos::Document& document,
+                                    const std::vector<PageEntry>& kept_pages) {
+    std::vector<cos::ObjectId> links;
+    for (const PageEntry& page : kept_pages) {
+        const cos::SharedObject object = document.get_object(page.id.number);
+        const cos::Dictionary* dict = dictionary_of(*object);
+        const cos::Object* annots_value = dict ? dict->get("Annots") : nullptr;
+        if (!annots_value)
+            continue;
+        const cos::SharedObject annots = document.resolve(*annots_value);
+        const cos::Array* array = annots->as_array();
+        if (!array)
+            continue;
+        for (const cos::Object& element : *array) {
+            auto id = element.as_reference();
+            if (!id)
+                continue;
+            const cos::SharedObject annot = document.get_object(id->number);
+            const cos::Dictionary* annot_dict = dictionary_of(*annot);
+            if (annot_dict &&
+                annot_dict->get_name("Subtype") == std::optional<std::string_view>("Link"))
+                links.push_back(*id);
+        }
+    }
+    return links;
+}
+
+// Whether a GoTo action (followed through a reference) leads to what was removed.
+bool goto_dangles(const cos::Document& document, const cos::Object& action,
+                  const RemovedTargets& removed) {
+    const cos::SharedObject resolved = document.resolve(action);
+    const cos::Dictionary* dict = dictionary_of(*resolved);
+    if (!dict || dict->get_name("S") != std::optional<std::string_view>("GoTo"))
+        return false;
+    return removed.matches(document, dict->get("D"));
+}
+
+}  // namespace
+
+bool RemovedTargets::matches(const cos::Document& document, const cos::Object* destination) const {
+    if (!destination)
+        return false;
+    const cos::SharedObject value = document.resolve(*destination);
+    std::optional<std::string_view> bytes = value->as_name();
+    if (const cos::String* text = value->as_string())
+        bytes = text->bytes;
+    if (bytes)
+        return std::find(names.begin(), names.end(), *bytes) != names.end();
+    return leads_to_removed_page(document, *value);
+}
+
+bool RemovedTargets::leads_to_removed_page(const cos::Document& document,
+                                           const cos::Object& destination) const {
+    const auto page = destination_page_id(document, destination);
+    return page && pages.contains(*page);
+}
+
+Result<void> drop_dangling_destinations(cos::Document& document,
+                                        const std::vector<cos::ObjectId>& removed_pages,
+                                        const std::vector<PageEntry>& kept_pages) {
+    RemovedTargets removed{ObjectIdSet(removed_pages.begin(), removed_pages.end()), {}};
+    const std::optional<cos::ObjectId> catalog_id = dangling_catalog_id(document);
+    if (catalog_id) {
+        const cos::SharedObject catalog_object = document.get_object(catalog_id->number);
+        if (const cos::Dictionary* catalog = dictionary_of(*catalog_object)) {
+            FOLIONIX_TRY_VOID(prune_catalog_dests(document, *catalog_id, *catalog, removed));
+            const cos::SharedObject again = document.get_object(catalog_id->number);
+            if (const cos::Dictionary* current = dictionary_of(*again))
+                FOLIONIX_TRY_VOID(prune_name_tree_dests(document, *catalog_id, *current, removed));
+        }
+    }
+
+    std::vector<cos::ObjectId> candidates;
+    if (catalog_id) {
+        const cos::SharedObject catalog_object = document.get_object(catalog_id->number);
+        if (const cos::Dictionary* catalog = dictionary_of(*catalog_object))
+            candidates = bookmark_ids(document, *catalog);
+    }
+    for (const cos::ObjectId id : link_ids(document, kept_pages))
+        candidates.push_back(id);
+
+    std::vector<DestinationRemoval> removals;
+    for (const cos::ObjectId id : candidates) {
+        const cos::SharedObject object = document.get_object(id.number);
+        const cos::Dictionary* dict = dictionary_of(*object);
+        if (!dict)
+            continue;
+        if (removed.matches(document, dict->get("Dest")))
+            removals.push_back({id, "Dest"});
+        if (const cos::Object* action = dict->get("A");
+            action && goto_dangles(document, *action, removed))
+            removals.push_back({id, "A"});
+    }
+    if (catalog_id) {
+        const cos::SharedObject catalog_object = document.get_object(catalog_id->number);
+        const cos::Dictionary* catalog = dictionary_of(*catalog_object);
+        if (const cos::Object* open = catalog ? catalog->get("OpenAction") : nullptr) {
+            const cos::SharedObject resolved = document.resolve(*open);
+            const bool dangling = dictionary_of(*resolved)
+                                      ? goto_dangles(document, *resolved, removed)
+                                      : removed.matches(document, &*resolved);
+            if (dangling)
+                removals.push_back({*catalog_id, "OpenAction"});
+        }
+    }
+
+    for (const DestinationRemoval& removal : removals) {
+        cos::Object object = document.get_object(removal.id.number)->clone();
+        cos::Dictionary* dict = dictionary_of(object);
+        if (!dict)
+            return std::unexpected(cos::Error::not_dictionary(removal.id));
+        remove_every_entry(*dict, removal.key);
+        set_object(document, removal.id.number, removal.id.generation, std::move(object));
+    }
+    return {};
+}
+
+}  // namespace folionix::organize

@@ -1,0 +1,47 @@
+// Crafted name trees: a node named twice by its parent at every level would double the work at
+// each level of a naive walk (2^60 visits here); the walks visit each node once and finish.
+#include <gtest/gtest.h>
+
+#include "fixtures.hpp"
+#include "organize/destinations.hpp"
+#include "organize/embedded_files.hpp"
+
+namespace folionix::organize {
+namespace {
+
+using testing::Builder;
+
+// A chain of `levels` nodes, each listing the next twice; the last holds the pair ("deep", 7).
+cos::ObjectId doubled_chain(Builder& b, int levels) {
+    std::vector<cos::ObjectId> nodes;
+    for (int i = 0; i < levels; ++i)
+        nodes.push_back(b.add(cos::Null{}));
+    for (int i = 0; i < levels; ++i) {
+        cos::Dictionary node;
+        if (i + 1 < levels) {
+            node.set("Kids", cos::Array{nodes[i + 1], nodes[i + 1], nodes[0]});
+        } else {
+            node.set("Names", cos::Array{cos::Object::string("deep"), 7});
+        }
+        b.doc.replace_object(nodes[i].number, 0, std::move(node));
+    }
+    return nodes.front();
+}
+
+TEST(NameTreeWalks, DoubledKidsAndLoopsAreWalkedOnce) {
+    Builder b;
+    const cos::ObjectId shallow = doubled_chain(b, 20);
+    const cos::ObjectId deep = doubled_chain(b, 60);
+    EXPECT_EQ(import::lookup_name_tree(b.doc, cos::Object(shallow), "deep"), cos::Object(7));
+    EXPECT_EQ(import::lookup_name_tree(b.doc, cos::Object(shallow), "absent"), std::nullopt);
+    // Below the depth limit nothing is found, and the walk still ends.
+    EXPECT_EQ(import::lookup_name_tree(b.doc, cos::Object(deep), "deep"), std::nullopt);
+
+    std::vector<import::NameTreeEntry> entries;
+    import::read_name_tree(b.doc, cos::Object(shallow), entries);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].key, "deep");
+}
+
+}  // namespace
+}  // namespace folionix::organize
