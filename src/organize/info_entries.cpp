@@ -1,6 +1,7 @@
 #include "organize/info_entries.hpp"
 
 #include "cos/text_string.hpp"
+#include "organize/dictionary_keys.hpp"
 #include "organize/object_store.hpp"
 
 namespace folionix::organize {
@@ -33,10 +34,11 @@ Result<void> set_info_entry(cos::Document& document, std::string_view key,
         cos::Dictionary* dict = dictionary_of(object);
         if (!dict)
             return std::unexpected(cos::Error::not_dictionary(id));
+        // Every copy of a repeated key goes, or a later one would surface as the value.
         if (value) {
-            dict->set(key, std::move(*value));
+            set_single_entry(*dict, key, std::move(*value));
         } else {
-            dict->remove(key);
+            remove_every_entry(*dict, key);
         }
         set_object(document, id.number, id.generation, std::move(object));
         return {};

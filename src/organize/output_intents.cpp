@@ -1,10 +1,13 @@
 #include "organize/output_intents.hpp"
 
+#include <fmt/format.h>
+
 #include "base/try.hpp"
 #include "base/white_space.hpp"
 #include "cos/text_string.hpp"
 #include "organize/import_context.hpp"
 #include "organize/info_entries.hpp"
+#include "organize/xmp_editing.hpp"
 #include "organize/xmp_property.hpp"
 
 namespace folionix::organize {
@@ -116,6 +119,33 @@ OutputIntentInfo read_output_intents(const cos::Document& document) {
     return info;
 }
 
+std::string pdfx_xmp_packet(const cos::Document& target, const OutputIntentInfo& info,
+                            std::string_view version) {
+    std::string packet =
+        "<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
+        "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n"
+        "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
+        "<rdf:Description rdf:about=\"\"\n"
+        "xmlns:dc=\"http://purl.org/dc/elements/1.1/\"\n"
+        "xmlns:pdf=\"http://ns.adobe.com/pdf/1.3/\"\n"
+        "xmlns:pdfxid=\"http://www.npes.org/pdfx/ns/id/\">\n";
+    if (auto title = info_string(target, "Title"); title && !base::trim_white_space(*title).empty()) {
+        packet += fmt::format(
+            "   <dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">{}</rdf:li></rdf:Alt></dc:title>\n",
+            xmp::escape_text(*title));
+    }
+    if (info.trapped)
+        packet += fmt::format("   <pdf:Trapped>{}</pdf:Trapped>\n", *info.trapped);
+    packet += fmt::format("   <pdfxid:GTS_PDFXVersion>{}</pdfxid:GTS_PDFXVersion>\n",
+                          xmp::escape_text(version));
+    if (info.pdfx_conformance) {
+        packet += fmt::format("   <pdfxid:GTS_PDFXConformance>{}</pdfxid:GTS_PDFXConformance>\n",
+                              xmp::escape_text(*info.pdfx_conformance));
+    }
+    packet += "  </rdf:Description>\n</rdf:RDF>\n</x:xmpmeta>\n<?xpacket end=\"w\"?>";
+    return packet;
+}
+
 Result<void> copy_output_intents(cos::Document& target, std::shared_ptr<const cos::Document> source,
                                  const OutputIntentInfo& info, const ObjectIdMap& object_map) {
     const cos::Object* root = target.trailer.get("Root");
@@ -148,11 +178,14 @@ Result<void> copy_output_intents(cos::Document& target, std::shared_ptr<const co
         if (info.trapped) {
             FOLIONIX_TRY_VOID(set_info_entry(target, "Trapped", cos::Object::name(*info.trapped)));
         }
-        if (auto packet = source ? xmp::catalog_packet(*source) : std::nullopt) {
+        // A packet of its own that states the identification: the source's packet would carry
+        // the source's title and document identifiers into a different document.
+        if (info.has_metadata) {
+            const std::string packet = pdfx_xmp_packet(target, info, *info.pdfx_version);
             const std::uint32_t number = add_object(
                 target, cos::Stream::make(cos::Dictionary{{"Type", cos::Object::name("Metadata")},
                                                           {"Subtype", cos::Object::name("XML")}},
-                                          cos::Bytes(packet->begin(), packet->end())));
+                                          cos::Bytes(packet.begin(), packet.end())));
             cos::Object catalog = target.get_object(catalog_id.number)->clone();
             cos::Dictionary* dict = dictionary_of(catalog);
             if (!dict)

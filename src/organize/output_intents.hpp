@@ -34,9 +34,14 @@ struct OutputIntentInfo {
 // Never fails: whatever cannot be read is absent.
 OutputIntentInfo read_output_intents(const cos::Document& document);
 
+// The metadata packet a document built from pages gets: its own title (when it has one) and the
+// trapping state and PDF/X identification of `info`, with `version` as the PDF/X version.
+std::string pdfx_xmp_packet(const cos::Document& target, const OutputIntentInfo& info,
+                            std::string_view version);
+
 // Writes the identity into `target`, copying the intents (with their profiles) from `source`
-// and reusing the objects `object_map` says were already copied. A PDF/X source's metadata
-// packet comes along as the target's own, since PDF/X identification lives there too.
+// and reusing the objects `object_map` says were already copied. A PDF/X source that had a
+// metadata packet gives the target a new one stating the identification (pdfx_xmp_packet).
 Result<void> copy_output_intents(cos::Document& target, std::shared_ptr<const cos::Document> source,
                                  const OutputIntentInfo& info, const ObjectIdMap& object_map);
 

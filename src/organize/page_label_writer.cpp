@@ -6,6 +6,7 @@
 
 #include "base/try.hpp"
 #include "cos/text_string.hpp"
+#include "organize/dictionary_keys.hpp"
 #include "organize/object_store.hpp"
 #include "organize/page_label_reader.hpp"
 #include "organize/page_tree.hpp"
@@ -153,7 +154,7 @@ Result<void> write_page_labels(cos::Document& document, const std::vector<PageLa
         cos::Dictionary* dict = dictionary_of(catalog);
         if (!dict)
             return std::unexpected(cos::Error::not_dictionary(catalog_id));
-        dict->remove("PageLabels");
+        remove_every_entry(*dict, "PageLabels");  // a repeated entry must not resurface
         set_object(document, catalog_id.number, catalog_id.generation, std::move(catalog));
         return {};
     }

@@ -110,7 +110,11 @@ TEST(OutputIntents, PacketStandsInForMissingInformationEntries) {
 
     Builder target;
     ASSERT_TRUE(copy_output_intents(target.doc, b.shared(), info, {}));
-    EXPECT_EQ(xmp::catalog_packet(target.doc), packet);
+    // The target states the identification in a packet of its own.
+    const auto written = xmp::catalog_packet(target.doc);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(xmp::simple_property(*written, "pdfxid:GTS_PDFXVersion"), "PDF/X-3:2002");
+    EXPECT_EQ(xmp::simple_property(*written, "pdf:Trapped"), "Unknown");
     EXPECT_EQ(info_string(target.doc, "GTS_PDFXVersion"), "PDF/X-3:2002");
 }
 
@@ -125,6 +129,37 @@ TEST(OutputIntents, NothingToCarryLeavesTheTargetAlone) {
     EXPECT_EQ(target.doc.changes.size(), before);
     target.doc.trailer.remove("Root");
     EXPECT_FALSE(copy_output_intents(target.doc, source.shared(), info, {}));
+}
+
+// The packet of a document built from pages: exact lines, the title escaped, and well-formed
+// XML for xmllint when it is installed.
+TEST(OutputIntents, PacketOfTheNewDocument) {
+    Builder target;
+    target.doc.trailer.set("Info", cos::Dictionary{{"Title", cos::text_string("A & B")}});
+    OutputIntentInfo info;
+    info.trapped = "False";
+    info.pdfx_conformance = "PDF/X-4p";
+    const std::string packet = pdfx_xmp_packet(target.doc, info, "PDF/X-4");
+    EXPECT_EQ(packet,
+              "<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
+              "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n"
+              "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
+              "<rdf:Description rdf:about=\"\"\n"
+              "xmlns:dc=\"http://purl.org/dc/elements/1.1/\"\n"
+              "xmlns:pdf=\"http://ns.adobe.com/pdf/1.3/\"\n"
+              "xmlns:pdfxid=\"http://www.npes.org/pdfx/ns/id/\">\n"
+              "   <dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">A &amp; B</rdf:li></rdf:Alt>"
+              "</dc:title>\n"
+              "   <pdf:Trapped>False</pdf:Trapped>\n"
+              "   <pdfxid:GTS_PDFXVersion>PDF/X-4</pdfxid:GTS_PDFXVersion>\n"
+              "   <pdfxid:GTS_PDFXConformance>PDF/X-4p</pdfxid:GTS_PDFXConformance>\n"
+              "  </rdf:Description>\n</rdf:RDF>\n</x:xmpmeta>\n<?xpacket end=\"w\"?>");
+    if (testing::have_tool("xmllint --version")) {
+        const testing::TempPdf file(cos::Bytes(packet.begin(), packet.end()));
+        EXPECT_EQ(std::system(("xmllint --noout '" + file.path() + "' 2>/dev/null").c_str()), 0);
+    }
+    target.doc.trailer.set("Info", cos::Dictionary{{"Title", cos::text_string("   ")}});
+    EXPECT_EQ(pdfx_xmp_packet(target.doc, {}, "X").find("dc:title"), std::string::npos);
 }
 
 }  // namespace

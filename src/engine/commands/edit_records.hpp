@@ -9,6 +9,8 @@
 #include <variant>
 #include <vector>
 
+#include "organize/view_settings.hpp"
+
 // The plain records that edit operations carry. Their meaning belongs to the code that applies
 // each kind; here they only need to be copied whole (texts and lists duplicated, file contents
 // shared).
@@ -123,19 +125,8 @@ struct Transition {
     std::optional<float> display_time;
 };
 
-// What a reader shows first, and how.
-struct ViewSettings {
-    std::uint64_t open_page = 0;
-    std::uint8_t view = 2;  // 1 XYZ with the zoom, 2 Fit, 3 FitH, 4 FitV
-    double zoom = 1;
-    std::uint8_t page_mode = 0;  // 0 none, 1 UseOutlines, 2 UseThumbs, 3 UseAttachments, 4 UseOC
-    bool full_screen = false;
-    std::uint8_t page_layout = 0;  // 0 none, 1 SinglePage ... 6 TwoColumnRight
-    bool hide_toolbar = false, hide_menubar = false, hide_window_ui = false;
-    bool fit_window = false, center_window = false, display_doc_title = false;
-    bool right_to_left = false;
-    std::optional<std::string> language;
-};
+// What a reader shows first, and how: the record the catalog's view entries are read into.
+using ViewSettings = organize::ViewSettings;
 
 // --- Comments and measurements -------------------------------------------------------------
 

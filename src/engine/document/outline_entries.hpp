@@ -16,9 +16,6 @@ struct OutlineEntry {
     bool operator==(const OutlineEntry&) const = default;
 };
 
-// Damaged or hostile outlines can be long or loop; the walk stops after this many entries.
-inline constexpr std::size_t kMaxOutlineEntries = 100'000;
-
 // The top-level bookmarks of the document that lead to one of its pages, in outline order; empty
 // for an unknown id or a document that was not parsed.
 std::vector<OutlineEntry> outline_entries(const Engine& engine, std::uint64_t id);

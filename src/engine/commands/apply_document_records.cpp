@@ -1,0 +1,96 @@
+// The document-level records: page labels, initial view, transitions, document properties and
+// the outline.
+#include <fmt/format.h>
+
+#include "engine/commands/apply_kinds.hpp"
+#include "engine/output/organize_error.hpp"
+#include "organize/document_properties.hpp"
+#include "organize/label_range_edit.hpp"
+#include "organize/outline_editor.hpp"
+#include "organize/page_transitions.hpp"
+#include "organize/view_settings.hpp"
+
+namespace folionix::engine {
+namespace {
+
+constexpr std::uint8_t kLastLabelStyle =
+    static_cast<std::uint8_t>(organize::LabelStyle::PrefixOnly);
+
+Result<void> reported(organize::Result<void> result) {
+    if (!result)
+        return std::unexpected(organize_error(result.error()));
+    return {};
+}
+
+template <typename T>
+Result<void> reported(organize::outline::OutlineResult<T> result) {
+    if (!result)
+        return std::unexpected(Error::wrapped(Error::Kind::Organize, result.error().to_string()));
+    return {};
+}
+
+}  // namespace
+
+Result<void> apply_kind(cos::Document& document, const EditOp::SetPageTransitions& op,
+                        ChangeContext&) {
+    organize::TransitionSettings settings;
+    if (const auto& effect = op.transition.effect) {
+        settings.style = effect->style;
+        settings.duration = effect->duration;
+        settings.direction = effect->direction;
+        settings.horizontal = effect->horizontal;
+        settings.inward = effect->inward;
+        settings.fly_scale = effect->fly_scale;
+        settings.fly_opaque = effect->opaque;
+    }
+    settings.display_time = op.transition.display_time;
+    return reported(organize::set_page_transitions(document, op.pages, settings));
+}
+
+Result<void> apply_kind(cos::Document& document, const EditOp::SetMetadata& op, ChangeContext&) {
+    return reported(organize::set_document_property(document, op.key, op.value));
+}
+
+Result<void> apply_kind(cos::Document& document, const EditOp::AddBookmark& op, ChangeContext&) {
+    return reported(organize::outline::add_bookmark(document, op.parent, op.at, op.title, op.page));
+}
+
+Result<void> apply_kind(cos::Document& document, const EditOp::RenameBookmark& op, ChangeContext&) {
+    return reported(organize::outline::rename_bookmark(document, op.path, op.title));
+}
+
+Result<void> apply_kind(cos::Document& document, const EditOp::DeleteBookmark& op, ChangeContext&) {
+    return reported(organize::outline::delete_bookmark(document, op.path));
+}
+
+Result<void> apply_kind(cos::Document& document, const EditOp::MoveBookmark& op, ChangeContext&) {
+    return reported(organize::outline::move_bookmark(document, op.path, op.new_parent, op.at));
+}
+
+Result<void> apply_kind(cos::Document& document, const EditOp::SetBookmarkDestination& op,
+                        ChangeContext&) {
+    return reported(organize::outline::set_bookmark_destination(document, op.path, op.page));
+}
+
+// The tagged headings come from the structure reader, which this build does not have yet: with
+// no headings the operation refuses, as it does for an untagged document.
+Result<void> apply_kind(cos::Document& document, const EditOp::BookmarksFromStructure&,
+                        ChangeContext&) {
+    return reported(organize::outline::bookmarks_from_headings(document, "Untitled", {}));
+}
+
+Result<void> apply_kind(cos::Document& document, const EditOp::SetPageLabels& op, ChangeContext&) {
+    if (op.style > kLastLabelStyle)
+        return std::unexpected(
+            Error::message(fmt::format("unknown page-label style {}", op.style)));
+    return reported(organize::set_page_labels(document, op.first_page, op.last_page,
+                                              static_cast<organize::LabelStyle>(op.style),
+                                              op.prefix, op.start));
+}
+
+Result<void> apply_kind(cos::Document& document, const EditOp::ChangeInitialView& op,
+                        ChangeContext&) {
+    return reported(organize::write_view_settings(document, *op.settings));
+}
+
+}  // namespace folionix::engine

@@ -1,0 +1,325 @@
+#include "organize/outline_editor.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/numeric.hpp"
+#include "base/try.hpp"
+#include "base/white_space.hpp"
+#include "cos/text_string.hpp"
+#include "organize/dictionary_keys.hpp"
+#include "organize/object_store.hpp"
+#include "organize/page_tree.hpp"
+
+namespace folionix::organize::outline {
+
+namespace {
+
+const std::vector<cos::ObjectId> kNoChildren;
+
+const cos::Dictionary* object_dictionary(const cos::SharedObject& object) {
+    return object ? dictionary_of(*object) : nullptr;
+}
+
+// An item is open when its /Count is a whole number of at least 1.
+bool marked_open(const cos::Dictionary* item) {
+    const cos::Object* count = item ? item->get("Count") : nullptr;
+    if (!count)
+        return false;
+    if (auto integer = count->as_integer())
+        return *integer >= 1;
+    if (auto real = count->as_real(); real && std::isfinite(*real) && std::trunc(*real) == *real)
+        return base::saturating_i64(*real) >= 1;
+    return false;
+}
+
+bool blank(std::string_view title) {
+    return base::trim_white_space(title).empty();
+}
+
+// Stores `dictionary` as a new object and returns its id.
+cos::ObjectId store_new(cos::Document& document, cos::Dictionary dictionary) {
+    return cos::ObjectId{add_dictionary_object(document, std::move(dictionary)), 0};
+}
+
+OutlineResult<cos::ObjectId> create_root(cos::Document& document) {
+    const cos::ObjectId root =
+        store_new(document, cos::Dictionary{{"Type", cos::Object::name("Outlines")}});
+    const auto catalog_id = document.root_id();
+    if (!catalog_id)
+        return std::unexpected(organize::Error::no_page_tree());
+    cos::Object catalog = document.get_object(catalog_id->number)->clone();
+    cos::Dictionary* dict = dictionary_of(catalog);
+    if (!dict)
+        return std::unexpected(cos::Error::not_dictionary(*catalog_id));
+    set_single_entry(*dict, "Outlines", root);
+    set_object(document, catalog_id->number, catalog_id->generation, std::move(catalog));
+    return root;
+}
+
+// Moves a direct dictionary under `key` into an object of its own; returns the link's target.
+std::optional<cos::ObjectId> stored_link(cos::Document& document, cos::Dictionary& owner,
+                                         std::string_view key, bool& changed) {
+    cos::Object* value = owner.get_mut(key);
+    if (!value)
+        return std::nullopt;
+    if (const cos::Dictionary* direct = value->as_dict()) {
+        const cos::ObjectId id = store_new(document, *direct);
+        set_single_entry(owner, key, id);
+        changed = true;
+        return id;
+    }
+    return value->as_reference();
+}
+
+}  // namespace
+
+const std::vector<cos::ObjectId>& OutlineTree::children_of(cos::ObjectId node) const {
+    auto found = children.find(node);
+    return found == children.end() ? kNoChildren : found->second;
+}
+
+OutlineTree outline_tree(const cos::Document& document, cos::ObjectId root) {
+    OutlineTree tree;
+    tree.root = root;
+    OutlineWalker walker(document, root, kNoLimit);
+    while (auto id = walker.next()) {
+        const cos::ObjectId container = walker.container();
+        tree.order.push_back(*id);
+        tree.container_of.emplace(*id, container);
+        tree.children[container].push_back(*id);
+    }
+    return tree;
+}
+
+OutlineResult<void> store_direct_outline_objects(cos::Document& document) {
+    const auto catalog_id = document.root_id();
+    if (!catalog_id)
+        return {};
+    {
+        cos::Object catalog = document.get_object(catalog_id->number)->clone();
+        cos::Dictionary* dict = dictionary_of(catalog);
+        bool changed = false;
+        if (dict && stored_link(document, *dict, "Outlines", changed) && changed)
+            set_object(document, catalog_id->number, catalog_id->generation, std::move(catalog));
+    }
+    const auto root = outline_root(document);
+    if (!root)
+        return {};
+    std::vector<cos::ObjectId> stack{*root};
+    ObjectIdSet seen{*root};
+    std::uint64_t budget = kMaxOutlineItems;
+    while (!stack.empty() && budget-- > 0) {
+        const cos::ObjectId id = stack.back();
+        stack.pop_back();
+        cos::Object object = document.get_object(id.number)->clone();
+        cos::Dictionary* dict = dictionary_of(object);
+        if (!dict)
+            continue;
+        bool changed = false;
+        for (std::string_view key : {"Next", "First"}) {
+            if (auto target = stored_link(document, *dict, key, changed);
+                target && seen.insert(*target).second)
+                stack.push_back(*target);
+        }
+        if (changed)
+            set_object(document, id.number, id.generation, std::move(object));
+    }
+    return {};
+}
+
+OutlineResult<Located> find_bookmark(const cos::Document& document, const Path& path) {
+    if (path.empty())
+        return std::unexpected(OutlineError::no_bookmark(path));
+    const auto root = outline_root(document);
+    if (!root)
+        return std::unexpected(OutlineError::no_bookmark(path));
+    OutlineWalker walker(document, *root, path.size() - 1);
+    while (auto id = walker.next()) {
+        const Path at = walker.path();
+        if (at == path)
+            return Located{*id, walker.container()};
+    }
+    return std::unexpected(OutlineError::no_bookmark(path));
+}
+
+OutlineResult<cos::ObjectId> find_container(cos::Document& document, const Path& path) {
+    if (!path.empty()) {
+        auto located = FOLIONIX_TRY(find_bookmark(document, path));
+        return located.item;
+    }
+    if (auto root = outline_root(document))
+        return *root;
+    return create_root(document);
+}
+
+std::vector<cos::ObjectId> child_ids(const cos::Document& document, cos::ObjectId node) {
+    const auto root = outline_root(document);
+    if (!root)
+        return {};
+    return outline_tree(document, *root).children_of(node);
+}
+
+OutlineResult<void> set_entry(cos::Document& document, cos::ObjectId id, std::string_view key,
+                              std::optional<cos::Object> value) {
+    const cos::Dictionary* current = object_dictionary(document.get_object(id.number));
+    const cos::Object* old = current ? current->get(key) : nullptr;
+    if ((!old && !value) || (old && value && *old == *value))
+        return {};
+    cos::Object object = document.get_object(id.number)->clone();
+    cos::Dictionary* dict = dictionary_of(object);
+    if (!dict)
+        return std::unexpected(cos::Error::not_dictionary(id));
+    if (value) {
+        set_single_entry(*dict, key, std::move(*value));
+    } else {
+        remove_every_entry(*dict, key);
+    }
+    set_object(document, id.number, id.generation, std::move(object));
+    return {};
+}
+
+OutlineResult<void> link_children(cos::Document& document, cos::ObjectId container,
+                                  const std::vector<cos::ObjectId>& children) {
+    if (children.empty()) {
+        FOLIONIX_TRY_VOID(set_entry(document, container, "First", std::nullopt));
+        return set_entry(document, container, "Last", std::nullopt);
+    }
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        const auto neighbour = [&](bool before) -> std::optional<cos::Object> {
+            if (before ? i == 0 : i + 1 == children.size())
+                return std::nullopt;
+            return cos::Object(children[before ? i - 1 : i + 1]);
+        };
+        FOLIONIX_TRY_VOID(set_entry(document, children[i], "Parent", cos::Object(container)));
+        FOLIONIX_TRY_VOID(set_entry(document, children[i], "Prev", neighbour(true)));
+        FOLIONIX_TRY_VOID(set_entry(document, children[i], "Next", neighbour(false)));
+    }
+    FOLIONIX_TRY_VOID(set_entry(document, container, "First", cos::Object(children.front())));
+    return set_entry(document, container, "Last", cos::Object(children.back()));
+}
+
+OutlineResult<void> update_counts(cos::Document& document) {
+    const auto root = outline_root(document);
+    if (!root)
+        return {};
+    const OutlineTree tree = outline_tree(document, *root);
+    std::unordered_map<cos::ObjectId, std::uint64_t> totals;
+    const auto add = [&](cos::ObjectId to, std::uint64_t amount) {
+        std::uint64_t& total = totals[to];
+        total = base::add_saturating(total, amount);
+    };
+    // Reverse walk order sees every item after all of its descendants.
+    for (auto it = tree.order.rbegin(); it != tree.order.rend(); ++it) {
+        const cos::ObjectId item = *it;
+        const std::uint64_t total = totals[item];
+        bool open = false;
+        if (tree.children_of(item).empty()) {
+            FOLIONIX_TRY_VOID(set_entry(document, item, "Count", std::nullopt));
+        } else {
+            open = marked_open(object_dictionary(document.get_object(item.number)));
+            const auto magnitude = static_cast<std::int64_t>(
+                std::min<std::uint64_t>(total, std::numeric_limits<std::int64_t>::max()));
+            FOLIONIX_TRY_VOID(
+                set_entry(document, item, "Count", cos::Object(open ? magnitude : -magnitude)));
+        }
+        add(tree.container_of.at(item), base::add_saturating(std::uint64_t{1}, open ? total : 0));
+    }
+    if (tree.children_of(*root).empty())
+        return set_entry(document, *root, "Count", std::nullopt);
+    const auto visible = static_cast<std::int64_t>(
+        std::min<std::uint64_t>(totals[*root], std::numeric_limits<std::int64_t>::max()));
+    return set_entry(document, *root, "Count", cos::Object(visible));
+}
+
+cos::Array page_destination(cos::ObjectId page) {
+    return cos::Array{cos::Object(page), cos::Object::name("XYZ"), cos::Null{}, cos::Null{},
+                      cos::Null{}};
+}
+
+OutlineResult<cos::Array> page_destination_at(const cos::Document& document, std::uint64_t page) {
+    auto pages = FOLIONIX_TRY(collect_page_ids(document));
+    if (page >= pages.size())
+        return std::unexpected(organize::Error::page_out_of_range(page));
+    return page_destination(pages[page].id);
+}
+
+OutlineResult<Path> add_bookmark(cos::Document& document, const Path& container,
+                                 std::uint64_t position, std::string_view title,
+                                 std::uint64_t page) {
+    if (blank(title))
+        return std::unexpected(OutlineError::empty_title());
+    auto destination = FOLIONIX_TRY(page_destination_at(document, page));
+    FOLIONIX_TRY_VOID(store_direct_outline_objects(document));
+    const cos::ObjectId parent = FOLIONIX_TRY(find_container(document, container));
+    std::vector<cos::ObjectId> children = child_ids(document, parent);
+    const cos::ObjectId item = store_new(
+        document, cos::Dictionary{{"Title", cos::text_string(title)}, {"Dest", destination}});
+    const std::uint64_t at = std::min<std::uint64_t>(position, children.size());
+    children.insert(children.begin() + static_cast<std::ptrdiff_t>(at), item);
+    FOLIONIX_TRY_VOID(link_children(document, parent, children));
+    if (!container.empty() && !marked_open(object_dictionary(document.get_object(parent.number))))
+        FOLIONIX_TRY_VOID(set_entry(document, parent, "Count", cos::Object(1)));
+    FOLIONIX_TRY_VOID(update_counts(document));
+    Path result = container;
+    result.push_back(at);
+    return result;
+}
+
+OutlineResult<void> rename_bookmark(cos::Document& document, const Path& path,
+                                    std::string_view title) {
+    if (blank(title))
+        return std::unexpected(OutlineError::empty_title());
+    FOLIONIX_TRY_VOID(store_direct_outline_objects(document));
+    const Located located = FOLIONIX_TRY(find_bookmark(document, path));
+    return set_entry(document, located.item, "Title", cos::Object(cos::text_string(title)));
+}
+
+OutlineResult<void> delete_bookmark(cos::Document& document, const Path& path) {
+    FOLIONIX_TRY_VOID(store_direct_outline_objects(document));
+    const Located located = FOLIONIX_TRY(find_bookmark(document, path));
+    std::vector<cos::ObjectId> children = child_ids(document, located.container);
+    std::erase(children, located.item);
+    FOLIONIX_TRY_VOID(link_children(document, located.container, children));
+    return update_counts(document);
+}
+
+OutlineResult<Path> move_bookmark(cos::Document& document, const Path& path, const Path& target,
+                                  std::uint64_t position) {
+    if (target.size() >= path.size() && std::equal(path.begin(), path.end(), target.begin()))
+        return std::unexpected(OutlineError::move_into_itself());
+    FOLIONIX_TRY_VOID(store_direct_outline_objects(document));
+    const Located located = FOLIONIX_TRY(find_bookmark(document, path));
+    std::vector<cos::ObjectId> old_children = child_ids(document, located.container);
+    std::erase(old_children, located.item);
+    FOLIONIX_TRY_VOID(link_children(document, located.container, old_children));
+
+    // Taking the item out shifts its later siblings, the target's ancestors among them.
+    Path adjusted = target;
+    const std::size_t last = path.size() - 1;
+    if (adjusted.size() >= path.size() &&
+        std::equal(path.begin(), path.begin() + static_cast<std::ptrdiff_t>(last),
+                   adjusted.begin()) &&
+        path[last] < adjusted[last]) {
+        --adjusted[last];
+    }
+    const cos::ObjectId parent = FOLIONIX_TRY(find_container(document, adjusted));
+    std::vector<cos::ObjectId> children = child_ids(document, parent);
+    const std::uint64_t at = std::min<std::uint64_t>(position, children.size());
+    children.insert(children.begin() + static_cast<std::ptrdiff_t>(at), located.item);
+    FOLIONIX_TRY_VOID(link_children(document, parent, children));
+    FOLIONIX_TRY_VOID(update_counts(document));
+    adjusted.push_back(at);
+    return adjusted;
+}
+
+OutlineResult<void> set_bookmark_destination(cos::Document& document, const Path& path,
+                                             std::uint64_t page) {
+    auto destination = FOLIONIX_TRY(page_destination_at(document, page));
+    FOLIONIX_TRY_VOID(store_direct_outline_objects(document));
+    const Located located = FOLIONIX_TRY(find_bookmark(document, path));
+    FOLIONIX_TRY_VOID(set_entry(document, located.item, "Dest", cos::Object(destination)));
+    return set_entry(document, located.item, "A", std::nullopt);
+}
+
+}  // namespace folionix::organize::outline

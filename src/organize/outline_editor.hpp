@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "cos/document.hpp"
+#include "organize/outline_error.hpp"
+#include "organize/outline_reader.hpp"
+
+namespace folionix::organize::outline {
+
+// The outline's structure as the walk sees it: every reached item with its container, and each
+// container's children in order.
+struct OutlineTree {
+    cos::ObjectId root;
+    std::vector<cos::ObjectId> order;  // items, parents before their children
+    std::unordered_map<cos::ObjectId, cos::ObjectId> container_of;
+    std::unordered_map<cos::ObjectId, std::vector<cos::ObjectId>> children;
+
+    const std::vector<cos::ObjectId>& children_of(cos::ObjectId node) const;
+};
+
+OutlineTree outline_tree(const cos::Document& document, cos::ObjectId root);
+
+// Stores a direct /Outlines root and direct items of /First and /Next chains as objects of their
+// own, so that relinking keeps them instead of cutting the chain at them.
+OutlineResult<void> store_direct_outline_objects(cos::Document& document);
+
+// The item at a path and its container (the root for a top-level item).
+struct Located {
+    cos::ObjectId item;
+    cos::ObjectId container;
+};
+OutlineResult<Located> find_bookmark(const cos::Document& document, const Path& path);
+// The item at a path; for the empty path the outline root, created when missing.
+OutlineResult<cos::ObjectId> find_container(cos::Document& document, const Path& path);
+std::vector<cos::ObjectId> child_ids(const cos::Document& document, cos::ObjectId node);
+
+// Writes /Parent, /Prev, /Next of every child and /First, /Last of the container.
+OutlineResult<void> link_children(cos::Document& document, cos::ObjectId container,
+                                  const std::vector<cos::ObjectId>& children);
+// Recomputes every /Count from the open or closed state the items had.
+OutlineResult<void> update_counts(cos::Document& document);
+// Sets (or, with no value, removes every entry of) one key; writes only when something changes.
+OutlineResult<void> set_entry(cos::Document& document, cos::ObjectId id, std::string_view key,
+                              std::optional<cos::Object> value);
+
+cos::Array page_destination(cos::ObjectId page);
+OutlineResult<cos::Array> page_destination_at(const cos::Document& document, std::uint64_t page);
+
+OutlineResult<Path> add_bookmark(cos::Document& document, const Path& container,
+                                 std::uint64_t position, std::string_view title,
+                                 std::uint64_t page);
+OutlineResult<void> rename_bookmark(cos::Document& document, const Path& path,
+                                    std::string_view title);
+OutlineResult<void> delete_bookmark(cos::Document& document, const Path& path);
+OutlineResult<Path> move_bookmark(cos::Document& document, const Path& path, const Path& target,
+                                  std::uint64_t position);
+OutlineResult<void> set_bookmark_destination(cos::Document& document, const Path& path,
+                                             std::uint64_t page);
+
+// One tagged heading as the structure reader delivers it, in structure order.
+struct Heading {
+    std::string text;
+    std::uint64_t page = 0;  // 0-based
+    std::optional<cos::ObjectId> element;
+    std::uint8_t level = 1;
+};
+
+// Puts a new open top-level item titled `group_title` first in the outline, holding one item per
+// heading nested by level. Returns the group's path, [0].
+OutlineResult<Path> bookmarks_from_headings(cos::Document& document, std::string_view group_title,
+                                            const std::vector<Heading>& headings);
+
+}  // namespace folionix::organize::outline
