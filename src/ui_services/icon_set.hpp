@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,6 +26,11 @@ struct IconPicture {
     std::string address;
 };
 
+// The icon with every "currentColor" replaced by the colour and, when a width is given, every
+// stroke-width="2" by that width; other widths and attributes stay as drawn.
+std::string recolor_icon(std::string_view svg, std::string_view colour,
+                         std::optional<std::string_view> stroke_width);
+
 // Drawn white (the painter tints the rasterised icon) with slightly finer lines.
 std::string prepare_icon(std::string_view svg);
 
@@ -33,10 +39,18 @@ struct IconSet {
     std::string address_prefix = "bytes://icons/";
     std::string fallback = "square";
 
-    // The named icon; an unknown name gives the fallback, and without that an empty picture.
+    // The named icon; an unknown name gives the fallback's picture, and without that an empty
+    // one. The address is always the asked name's, so each address names one picture for good.
     IconPicture get(std::string_view name) const;
 };
 
+// Every icon of the table recoloured; a later entry of the same name replaces an earlier one.
+IconSet recolor_svg(std::span<const IconSource> table, std::string_view colour,
+                    std::optional<std::string_view> stroke_width, std::string_view address_prefix,
+                    std::string_view fallback);
+
+// The interface's set: white, lines 1.75 wide, addresses "bytes://icons/<name>.svg", "square"
+// for unknown names.
 IconSet build_icon_set(std::span<const IconSource> table);
 
 // The set of ICON_TABLE, built by the first caller and shared afterwards.

@@ -14,8 +14,12 @@ struct VerticalMetrics {
     double line_gap = 0;
 };
 
-// The first face's metrics, or none when the bytes are no readable font.
-std::optional<VerticalMetrics> vertical_metrics(std::span<const std::uint8_t> font);
+// The face's line metrics, or none when it can't be parsed, has no units per em or gives a
+// value that is not finite. Fonts that ask for their typographic metrics (OS/2 fsSelection bit 7)
+// get those; others the horizontal header's, with the OS/2 values standing in when that header
+// holds zeros (as some CJK collections do).
+std::optional<VerticalMetrics> vertical_metrics(std::span<const std::uint8_t> font,
+                                                unsigned face_index = 0);
 
 // How an interface font sits on the line: a vertical offset (in ems) that centres its glyphs where
 // the reference font's would be, and the toolkit flag of its entry.
@@ -30,6 +34,6 @@ struct InterfaceFontPlacement {
 InterfaceFontPlacement interface_font_placement(std::string_view name,
                                                 std::span<const std::uint8_t> font,
                                                 std::span<const std::uint8_t> reference,
-                                                bool caller_flag);
+                                                bool caller_flag, unsigned face_index = 0);
 
 }  // namespace folionix::ui::theme

@@ -13,9 +13,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "log/log.hpp"
+
 namespace folionix::ui::system_fonts {
 
 namespace {
+
+constexpr std::string_view system_fonts_log = "folionix::ui::system_fonts";
 
 constexpr std::uint64_t mib = 1024 * 1024;
 
@@ -29,11 +33,18 @@ constexpr std::array<ScriptRow, 7> rows{{
     {Script::TraditionalChinese, "zh-tw", U'\u8AAA', 96 * mib},
 }};
 
-// The whole regular file, through a descriptor that never follows a link, when it is no larger
-// than the limit; checked before anything is read.
+// The whole regular file when it is no larger than the limit; checked before anything is read.
+// Installed fonts are often links (alternatives, packages sharing one file), so the link is
+// resolved first and the checks apply to the file it names; the resolved file is then opened
+// without following a link, so a link swapped in meanwhile is refused rather than read.
 std::shared_ptr<const std::vector<std::uint8_t>> read_font_file(const std::filesystem::path& path,
                                                                 std::uint64_t max_bytes) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    std::error_code ec;
+    const std::filesystem::path resolved = std::filesystem::canonical(path, ec);
+    if (ec) {
+        return nullptr;
+    }
+    const int fd = ::open(resolved.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         return nullptr;
     }
@@ -110,6 +121,7 @@ SharedFont load_font(const std::filesystem::path& path, char32_t probe, std::uin
     if (face < 0) {
         return nullptr;
     }
+    log::info(system_fonts_log, "interface font fallback: {} (face {})", path.string(), face);
     return std::make_shared<const FontEntry>(
         FontEntry{std::move(bytes), static_cast<unsigned>(face)});
 }

@@ -53,8 +53,9 @@ inline constexpr unsigned max_faces_tried = 16;
 // The most installed files tried for one script.
 inline constexpr std::size_t max_candidates = 8;
 
-// The first of the file's first 16 faces whose character map maps the probe; none for a link, a
-// folder, a missing, unreadable or too large file, or one without such a face.
+// The first of the file's first 16 faces whose character map maps the probe (a link is resolved
+// and the file it names is checked); none for a folder, a missing, unreadable or too large file,
+// or one without such a face. Logs the font it returns.
 SharedFont load_font(const std::filesystem::path& path, char32_t probe, std::uint64_t max_bytes);
 
 // The installed font files fontconfig ranks best for the script and that hold the probe

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <optional>
 
+#include "log/log.hpp"
 #include "temp_folder.hpp"
 
 namespace folionix::ui::system_fonts {
@@ -63,11 +64,11 @@ TEST_F(FallbackFonts, OnlyExactlyZeroTurnsThemOffAndThenNoFileIsLookedFor) {
     }
 }
 
-// Candidates are tried in order: missing, linked, folder and non-covering files are passed
-// over, a collection gives its covering face, and nothing after the winner is opened.
+// Candidates are tried in order: missing, folder and non-covering files (also behind a link)
+// are passed over, a collection gives its covering face, and nothing after the winner is opened.
 TEST_F(FallbackFonts, TheFirstCandidateThatCoversTheScriptWins) {
     SystemFontsVariable variable(std::nullopt);
-    fs::create_symlink(fs::absolute(fonts / "tamil-ka.ttf"), dir_ / "link.ttf");
+    fs::create_symlink(fs::absolute(fonts / "latin-a.ttf"), dir_ / "link.ttf");
     fs::create_directory(dir_ / "folder.ttf");
     std::vector<fs::path> tried;
     const auto font = find_fallback(script_row(Script::Tamil), [&](const ScriptRow&) {
@@ -98,6 +99,57 @@ TEST_F(FallbackFonts, AFileOverTheLimitIsSkippedWhole) {
     const auto font = load_font(ttf, U'\u0B95', fs::file_size(ttf));
     ASSERT_NE(font, nullptr);
     EXPECT_EQ(font->face, 0u);
+}
+
+// Installed fonts are often links; the checks apply to the file a link names.
+TEST_F(FallbackFonts, ALinkIsJudgedByTheFileItNames) {
+    const auto target = fs::absolute(fonts / "tamil-ka.ttf");
+    const auto size = fs::file_size(target);
+    fs::create_symlink(target, dir_ / "link.ttf");
+    fs::create_symlink(dir_ / "link.ttf", dir_ / "link-to-link.ttf");
+    fs::create_symlink(dir_ / "gone.ttf", dir_ / "dangling.ttf");
+    fs::create_symlink(dir_, dir_ / "folder-link.ttf");
+    const struct {
+        const char* name;
+        std::uint64_t limit;
+        bool found;
+    } cases[] = {
+        {"link.ttf", size, true},      {"link-to-link.ttf", size, true},
+        {"link.ttf", size - 1, false},  // the target's size counts, not the link's
+        {"dangling.ttf", size, false}, {"folder-link.ttf", size, false},
+    };
+    for (const auto& c : cases) {
+        const auto font = load_font(dir_ / c.name, U'\u0B95', c.limit);
+        ASSERT_EQ(font != nullptr, c.found) << c.name << " " << c.limit;
+        if (font) {
+            EXPECT_EQ(*font->bytes, file_bytes(target)) << c.name;
+        }
+    }
+}
+
+// Keeps the records of one target; installed once for the whole process.
+class TargetRecords : public log::Logger {
+  public:
+    bool enabled(log::Level, std::string_view) const override { return true; }
+    void log(const log::Record& record) override {
+        if (record.target == "folionix::ui::system_fonts")
+            lines.emplace_back(record.message);
+    }
+    std::vector<std::string> lines;
+};
+
+// The font that was found is the one trace a fallback leaves.
+TEST(FallbackFontLog, TheFontFoundIsLoggedWithItsFace) {
+    static TargetRecords records;
+    if (!log::set_logger(&records))
+        GTEST_SKIP() << "another logger is installed";
+    log::set_max_level(log::LevelFilter::Info);
+    records.lines.clear();
+    ASSERT_NE(load_font(fonts / "latin-then-tamil.ttc", U'\u0B95', 1 << 20), nullptr);
+    EXPECT_EQ(load_font(fonts / "latin-a.ttf", U'\u0B95', 1 << 20), nullptr);
+    EXPECT_EQ(records.lines,
+              std::vector<std::string>{"interface font fallback: " +
+                                       (fonts / "latin-then-tamil.ttc").string() + " (face 1)"});
 }
 
 TEST(FallbackChoiceOf, OnlyTheTwoChineseTagsHaveTheirOwn) {

@@ -3,16 +3,14 @@
 #include "i18n/language.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/frame_steps.hpp"
+#include "ui_services/system_fonts.hpp"
 
 namespace folionix::ui {
 
 namespace {
 
 std::uint8_t script_variant() {
-    const std::string_view tag = i18n::current_language().tag;
-    if (tag == "zh-hans") return 1;
-    if (tag == "zh-hant") return 2;
-    return 0;
+    return static_cast<std::uint8_t>(system_fonts::fallback_choice(i18n::current_language().tag));
 }
 
 bool positive_normal(float v) {

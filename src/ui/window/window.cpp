@@ -11,6 +11,7 @@
 
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -18,19 +19,22 @@
 
 #include <fmt/format.h>
 
+#include "i18n/language.hpp"
 #include "log/log.hpp"
+#include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/platform_theme.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/window/automation_hooks.hpp"
 #include "ui/window/document_view.hpp"
+#include "ui/window/icon_textures.hpp"
 #include "ui/window/software_adapter.hpp"
+#include "ui_services/interface_font_set.hpp"
 
 namespace folionix::ui {
 
 namespace {
 
 constexpr double storage_save_interval = 30.0;
-constexpr float base_font_size = 15.0f;
 
 // Input gathered by the GLFW callbacks between two frames.
 struct Collector {
@@ -109,44 +113,49 @@ std::optional<bool> mesa_accelerated() {
     return value != 0;
 }
 
+// The toolkit has no zoom: text is baked for one size. Until the fonts are baked again for the
+// new factor (between frames), the baked glyphs are scaled so the layout is right at once.
 class ToolkitZoom : public ZoomControl {
 public:
     void disable_keyboard_zoom() override {}  // ImGui has no keyboard zoom of its own
     float zoom_factor() const override { return factor_; }
     void set_zoom_factor(float factor) override {
         factor_ = factor;
-        ImGui::GetIO().FontGlobalScale = factor;
+        ImGui::GetIO().FontGlobalScale = factor_ / baked_;
+    }
+    // A factor that can't size a font keeps the fonts as they are.
+    bool needs_baking() const { return std::isfinite(factor_) && factor_ > 0 && factor_ != baked_; }
+    // The fonts are now baked at the zoom factor: no scaling left.
+    void baked_at(float factor) {
+        baked_ = factor;
+        ImGui::GetIO().FontGlobalScale = factor_ / baked_;
     }
 
 private:
     float factor_ = 1;
+    float baked_ = 1;
 };
 
 void upload_fonts(bool gpu, bool dark);
 
-void install_fonts(bool gpu, bool dark) {
-    ImGuiIO& io = ImGui::GetIO();
-    io.Fonts->Clear();
-    static constexpr const char* faces[] = {"/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf",
-                                            "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
-    // Latin with its extensions, general punctuation (the ellipsis and dashes of the labels),
-    // the euro sign and arrows.
-    static constexpr ImWchar ranges[] = {0x0020, 0x024F, 0x2010, 0x205E, 0x20AC, 0x20AC,
-                                         0x2190, 0x21FF, 0x2212, 0x2212, 0};
-    // Glyphs sit on whole pixels: sharper interface text than quarter-pixel placement.
-    ImFontConfig config;
-    config.PixelSnapH = true;
-    bool loaded = false;
-    for (const char* face : faces) {
-        std::error_code ec;
-        if (std::filesystem::exists(face, ec) &&
-            io.Fonts->AddFontFromFileTTF(face, base_font_size, &config, ranges) != nullptr) {
-            loaded = true;
-            break;
-        }
+// The interface fonts of the language's script variant, baked for the interface size. Reading
+// the installed fallbacks happens once per process and variant; later calls reuse them.
+// Before the first frame the back end has no texture yet: it makes one from the atlas's pixels
+// itself, so those only need the theme's text opacity.
+void install_fonts(bool gpu, bool dark, std::uint8_t variant, float pixels_per_point,
+                   bool upload = true) {
+    const auto choice = static_cast<system_fonts::FallbackChoice>(variant);
+    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    theme::install_font_set(atlas, fonts::font_definitions(fonts::installed_fallbacks(choice)),
+                            pixels_per_point);
+    if (upload) {
+        upload_fonts(gpu, dark);
+        return;
     }
-    if (!loaded) io.Fonts->AddFontDefault(&config);
-    upload_fonts(gpu, dark);
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0;
+    atlas.GetTexDataAsRGBA32(&pixels, &w, &h);
+    theme::apply_text_opacity(atlas, dark);
 }
 
 void upload_fonts(bool gpu, bool dark) {
@@ -265,6 +274,12 @@ std::expected<void, WindowRunError> run_native_window(const WindowOptions& optio
                   software ? "Cpu" : "Other");
     }
     canvas::set_texture_hooks({upload_texture, free_texture});
+    // Icon textures belong to this GL context: released before it ends.
+    std::optional<icons::IconTextures> icon_textures;
+    icon_textures.emplace(icons::icon_set(),
+                          icons::IconTextureHooks{render::mupdf::rasterise_svg, upload_texture,
+                                                  free_texture});
+    icons::set_window_icons(&*icon_textures);
 
     CreationContext context{options.storage_file ? &storage : nullptr, adapter,
                             [] { glfwPostEmptyEvent(); }};
@@ -279,6 +294,10 @@ std::expected<void, WindowRunError> run_native_window(const WindowOptions& optio
     theme::PlatformThemeWatch platform_theme(theme::query_platform_dark);
     ToolkitZoom zoom;
     app->zoom_control = &zoom;
+    // Installed before the first frame so nothing is ever drawn with the toolkit's font.
+    std::uint8_t installed_variant =
+        static_cast<std::uint8_t>(system_fonts::fallback_choice(i18n::current_language().tag));
+    install_fonts(options.gpu, app->dark, installed_variant, zoom.zoom_factor(), false);
 
     const auto save_storage = [&](bool minimised) {
         if (!options.storage_file) return;
@@ -309,9 +328,15 @@ std::expected<void, WindowRunError> run_native_window(const WindowOptions& optio
         if (input_collector.activity) frames_left = 2;
         input_collector.activity = false;
 
-        if (app->fonts_rebuild) {
-            app->fonts_rebuild = false;
-            install_fonts(options.gpu, app->dark);
+        // Only a new script variant or interface size needs new fonts; the first frame asks
+        // for the variant installed before it, which is kept.
+        const bool new_variant = std::exchange(app->fonts_rebuild, false) &&
+                                 app->font_variant != installed_variant;
+        if (new_variant || zoom.needs_baking()) {
+            installed_variant = app->font_variant;
+            const float factor = zoom.zoom_factor();
+            install_fonts(options.gpu, app->dark, installed_variant, factor);
+            zoom.baked_at(factor);
             fonts_upload = false;
         }
         if (std::exchange(fonts_upload, false)) upload_fonts(options.gpu, app->dark);
@@ -402,7 +427,8 @@ std::expected<void, WindowRunError> run_native_window(const WindowOptions& optio
             last_storage_save = input.time;
             save_storage(input.minimised);
         }
-        immediate = commands.repaint || commands.close;
+        immediate = commands.repaint || commands.close || zoom.needs_baking() ||
+                    app->fonts_rebuild;
         wait_for = commands.repaint_after;
         if (frames_left > 0) --frames_left;
     }
@@ -411,6 +437,8 @@ std::expected<void, WindowRunError> run_native_window(const WindowOptions& optio
     // Textures belong to the context: the application goes first.
     app.reset();
     canvas::set_texture_hooks({});
+    icons::set_window_icons(nullptr);
+    icon_textures.reset();
     collector = nullptr;
     if (options.gpu) {
         ImGui_ImplOpenGL3_Shutdown();

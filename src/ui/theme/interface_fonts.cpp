@@ -1,0 +1,201 @@
+#include "ui/theme/interface_fonts.hpp"
+
+#include <imgui.h>
+#include <imgui_freetype.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "log/log.hpp"
+
+namespace folionix::ui::theme {
+
+namespace {
+
+struct InstalledFonts {
+    const ImFontAtlas* atlas = nullptr;
+    fonts::FontSet set;                       // owns the bytes the atlas was built from
+    std::deque<std::vector<ImWchar>> ranges;  // the glyph lists the atlas's configs point to
+    std::array<ImFont*, baked_fonts.size()> baked{};
+};
+
+InstalledFonts& installed_fonts() {
+    static InstalledFonts state;
+    return state;
+}
+
+std::string_view baked_family_name(FontFamily family) {
+    switch (family) {
+        case FontFamily::Proportional:
+            return fonts::proportional;
+        case FontFamily::Monospace:
+            return fonts::monospace;
+        case FontFamily::Medium:
+            return fonts::medium;
+        case FontFamily::Semibold:
+            return fonts::semibold;
+    }
+    return fonts::proportional;
+}
+
+// Both lists sorted; the code points in both.
+std::vector<fonts::CodeRange> intersect_ranges(const std::vector<fonts::CodeRange>& a,
+                                               const std::vector<fonts::CodeRange>& b) {
+    std::vector<fonts::CodeRange> out;
+    std::size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        const char32_t first = std::max(a[i].first, b[j].first);
+        const char32_t last = std::min(a[i].last, b[j].last);
+        if (first <= last)
+            out.push_back({first, last});
+        (a[i].last < b[j].last) ? ++i : ++j;
+    }
+    return out;
+}
+
+// Chinese faces map tens of thousands of characters, too many to bake at every size; the
+// toolkit's list of common characters keeps the atlas within what a GPU takes.
+std::vector<fonts::CodeRange> common_chinese_ranges() {
+    std::vector<fonts::CodeRange> list;
+    for (const ImWchar* r = ImGui::GetIO().Fonts->GetGlyphRangesChineseSimplifiedCommon(); r[0];
+         r += 2) {
+        list.push_back({r[0], r[1]});
+    }
+    std::sort(list.begin(), list.end(),
+              [](fonts::CodeRange x, fonts::CodeRange y) { return x.first < y.first; });
+    return list;
+}
+
+// The face's glyph list as the toolkit reads it (pairs, zero-terminated; 16-bit code points
+// only), or empty when the face maps nothing it is asked for.
+std::vector<ImWchar> face_glyph_list(const fonts::FontData& data) {
+    auto ranges =
+        fonts::covered_ranges(data.bytes, data.face, fonts::coverage_blocks(data.coverage));
+    if (data.coverage == fonts::Coverage::Chinese) {
+        ranges = intersect_ranges(ranges, common_chinese_ranges());
+    }
+    std::vector<ImWchar> list;
+    for (const auto& r : ranges) {
+        if (r.first > 0xFFFF)
+            break;
+        list.push_back(static_cast<ImWchar>(r.first));
+        list.push_back(static_cast<ImWchar>(std::min<char32_t>(r.last, 0xFFFF)));
+    }
+    if (!list.empty())
+        list.push_back(0);
+    return list;
+}
+
+ImFont* bake_family(ImFontAtlas& atlas, InstalledFonts& state,
+                    const std::map<std::string, const ImWchar*, std::less<>>& lists,
+                    const std::vector<std::string>& names, float pixels) {
+    ImFont* first = nullptr;
+    for (const std::string& name : names) {
+        const auto data = state.set.fonts.find(name);
+        if (data == state.set.fonts.end())
+            continue;
+        ImFontConfig config;
+        config.MergeMode = first != nullptr;
+        config.PixelSnapH = true;
+        config.OversampleH = config.OversampleV = 1;
+        config.FontDataOwnedByAtlas = false;
+        config.FontNo = static_cast<int>(data->second.face);
+        config.GlyphOffset.y = std::round(data->second.vertical_offset * pixels);
+        config.SizePixels = pixels;
+        ImFont* added = nullptr;
+        if (name != fonts::toolkit_default) {
+            std::snprintf(config.Name, sizeof(config.Name), "%s", name.c_str());
+        }
+        if (name == fonts::toolkit_default) {
+            added = atlas.AddFontDefault(&config);
+        } else {
+            const auto list = lists.find(name);
+            if (list == lists.end())
+                continue;
+            added = atlas.AddFontFromMemoryTTF(const_cast<std::uint8_t*>(data->second.bytes.data()),
+                                               static_cast<int>(data->second.bytes.size()), pixels,
+                                               &config, list->second);
+        }
+        if (first == nullptr)
+            first = added;
+    }
+    return first;
+}
+
+}  // namespace
+
+bool install_font_set(ImFontAtlas& atlas, fonts::FontSet set, float pixels_per_point) {
+    InstalledFonts& state = installed_fonts();
+    atlas.Clear();
+    state = InstalledFonts{};
+    state.atlas = &atlas;
+    state.set = std::move(set);
+    atlas.FontBuilderIO = ImGuiFreeType::GetBuilderForFreeType();
+    atlas.FontBuilderFlags = ImGuiFreeTypeBuilderFlags_LightHinting;
+
+    std::map<std::string, const ImWchar*, std::less<>> lists;
+    for (const auto& [name, data] : state.set.fonts) {
+        if (name == fonts::toolkit_default)
+            continue;
+        auto list = face_glyph_list(data);
+        if (list.empty())
+            continue;
+        lists.emplace(name, state.ranges.emplace_back(std::move(list)).data());
+    }
+
+    const float scale =
+        std::isfinite(pixels_per_point) && pixels_per_point > 0 ? pixels_per_point : 1.0f;
+    bool complete = true;
+    for (std::size_t i = 0; i < baked_fonts.size(); ++i) {
+        const auto family = state.set.families.find(baked_family_name(baked_fonts[i].family));
+        if (family == state.set.families.end()) {
+            complete = false;
+            continue;
+        }
+        state.baked[i] = bake_family(atlas, state, lists, family->second,
+                                     std::round(baked_fonts[i].points * scale));
+        complete = complete && state.baked[i] != nullptr;
+    }
+    if (complete && atlas.Build()) {
+        return true;
+    }
+    log::warn("folionix", "the interface fonts could not be built; using the toolkit's font");
+    atlas.Clear();
+    state = InstalledFonts{};
+    atlas.FontBuilderIO = nullptr;
+    ImFontConfig config;
+    config.PixelSnapH = true;
+    atlas.AddFontDefault(&config);
+    atlas.Build();
+    return false;
+}
+
+ImFont* font(FontFamily family, float points) {
+    const InstalledFonts& state = installed_fonts();
+    ImGuiIO& io = ImGui::GetIO();
+    ImFont* standard = io.FontDefault != nullptr ? io.FontDefault
+                       : io.Fonts->Fonts.empty() ? nullptr
+                                                 : io.Fonts->Fonts[0];
+    if (state.atlas != io.Fonts) {
+        return standard;
+    }
+    ImFont* best = nullptr;
+    float distance = 0;
+    for (std::size_t i = 0; i < baked_fonts.size(); ++i) {
+        if (baked_fonts[i].family != family || state.baked[i] == nullptr)
+            continue;
+        const float d = std::abs(baked_fonts[i].points - points);
+        if (best == nullptr || d < distance) {
+            best = state.baked[i];
+            distance = d;
+        }
+    }
+    return best != nullptr ? best : standard;
+}
+
+}  // namespace folionix::ui::theme

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "ui_services/interface_font_set.hpp"
+
+struct ImFont;
+struct ImFontAtlas;
+
+// The interface's font set turned into the toolkit's fonts. The toolkit bakes one font per size,
+// so each family is baked at each size the interface draws with, its fallbacks merged behind it.
+namespace folionix::ui::theme {
+
+enum class FontFamily : std::uint8_t { Proportional, Monospace, Medium, Semibold };
+
+struct BakedFont {
+    FontFamily family;
+    float points;
+};
+
+// The text styles (small 11, body and button 13, heading 17), section headings in semibold 13 and
+// dialog titles in semibold 18. The first is the toolkit's default font.
+inline constexpr std::array<BakedFont, 8> baked_fonts = {{
+    {FontFamily::Proportional, 13},
+    {FontFamily::Proportional, 11},
+    {FontFamily::Proportional, 17},
+    {FontFamily::Medium, 13},
+    {FontFamily::Semibold, 13},
+    {FontFamily::Semibold, 17},
+    {FontFamily::Semibold, 18},
+    {FontFamily::Monospace, 13},
+}};
+
+// Replaces the atlas's fonts with the set's, baked at pixels_per_point pixels per point, and
+// builds the atlas. Glyphs snap to whole pixels. The set's bytes are not copied: the set is kept
+// here until the next installation. When the set can't be built the atlas holds the toolkit's
+// default font alone and the answer is false.
+bool install_font_set(ImFontAtlas& atlas, fonts::FontSet set, float pixels_per_point);
+
+// The baked font of the family nearest to the size in the current context's atlas; the atlas's
+// default font when that atlas was not built by install_font_set.
+ImFont* font(FontFamily family, float points);
+
+}  // namespace folionix::ui::theme

@@ -1,0 +1,91 @@
+#include "ui/theme/interface_fonts.hpp"
+
+#include <gtest/gtest.h>
+
+#include <imgui.h>
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <string_view>
+
+#include "ui_services/builtin_interface_fonts.hpp"
+
+namespace folionix::ui::theme {
+namespace {
+
+system_fonts::SharedFont tamil_fixture() {
+    std::ifstream in("tests/data/fonts/tamil-ka.ttf", std::ios::binary);
+    auto bytes = std::make_shared<const std::vector<std::uint8_t>>(
+        std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return std::make_shared<const system_fonts::FontEntry>(
+        system_fonts::FontEntry{std::move(bytes), 0});
+}
+
+class InterfaceFonts : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ImGui::CreateContext();
+        ImGui::GetIO().IniFilename = nullptr;
+    }
+    void TearDown() override { ImGui::DestroyContext(); }
+};
+
+// Every baked font carries the merged fallback behind the program's faces, shifted by the set's
+// offset in whole pixels; glyphs snap to pixels; the default font is the 13-point body text.
+TEST_F(InterfaceFonts, EveryFamilyAndSizeIsBakedWithItsFallbacks) {
+    fonts::Fallbacks fallbacks;
+    fallbacks.script_fonts = {{"system-tamil-fallback", tamil_fixture()}};
+    fonts::FontSet set = fonts::font_definitions(fallbacks);
+    const float offset = set.fonts.at("system-tamil-fallback").vertical_offset;
+    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    ASSERT_TRUE(install_font_set(atlas, std::move(set), 1.5f));
+
+    ASSERT_EQ(atlas.Fonts.Size, static_cast<int>(baked_fonts.size()));
+    EXPECT_EQ(atlas.Fonts[0]->FontSize, 20.0f);  // 13 points at 1.5 pixels per point, rounded
+    for (const ImFontConfig& config : atlas.ConfigData) {
+        EXPECT_TRUE(config.PixelSnapH);
+    }
+    for (const BakedFont& baked : baked_fonts) {
+        ImFont* f = font(baked.family, baked.points);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->FontSize, std::round(baked.points * 1.5f));
+        EXPECT_NE(f->FindGlyphNoFallback(0x0B95), nullptr) << baked.points;
+        EXPECT_NE(f->FindGlyphNoFallback('a'), nullptr) << baked.points;
+    }
+    bool fallback_seen = false;
+    for (const ImFontConfig& config : atlas.ConfigData) {
+        if (std::string_view(config.Name) == "system-tamil-fallback") {
+            EXPECT_EQ(config.GlyphOffset.y, std::round(offset * config.SizePixels));
+            fallback_seen = true;
+        }
+    }
+    EXPECT_TRUE(fallback_seen);
+
+    // The nearest baked size of the family answers; 12 points is the 13-point font.
+    EXPECT_EQ(font(FontFamily::Proportional, 12)->FontSize, 20.0f);
+    EXPECT_EQ(font(FontFamily::Semibold, 30)->FontSize, 27.0f);
+}
+
+TEST_F(InterfaceFonts, MonospaceTextHasEvenAdvances) {
+    if (fonts::builtin_interface_fonts().jetbrains_mono.empty()) {
+        GTEST_SKIP() << "built without the interface fonts";
+    }
+    ASSERT_TRUE(install_font_set(*ImGui::GetIO().Fonts, fonts::font_definitions({}), 1));
+    ImFont* mono = font(FontFamily::Monospace, 13);
+    ImFont* body = font(FontFamily::Proportional, 13);
+    EXPECT_EQ(mono->FindGlyph('i')->AdvanceX, mono->FindGlyph('m')->AdvanceX);
+    EXPECT_NE(body->FindGlyph('i')->AdvanceX, body->FindGlyph('m')->AdvanceX);
+}
+
+// A set with no families can't be baked: the toolkit's font stands in, so text still draws.
+TEST_F(InterfaceFonts, AnUnusableSetLeavesTheToolkitsFont) {
+    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    EXPECT_FALSE(install_font_set(atlas, fonts::FontSet{}, 1));
+    ASSERT_EQ(atlas.Fonts.Size, 1);
+    EXPECT_TRUE(atlas.IsBuilt());
+    EXPECT_EQ(font(FontFamily::Semibold, 18), atlas.Fonts[0]);
+}
+
+}  // namespace
+}  // namespace folionix::ui::theme

@@ -1,0 +1,123 @@
+#include "ui_services/interface_font_set.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "sfnt_bytes.hpp"
+#include "ui_services/builtin_interface_fonts.hpp"
+#include "ui_services/interface_font.hpp"
+
+namespace folionix::ui::fonts {
+namespace {
+
+using Names = std::vector<std::string>;
+using system_fonts::FontEntry;
+using system_fonts::SharedFont;
+
+SharedFont fixture(const char* name, unsigned face = 0) {
+    auto bytes = std::make_shared<const std::vector<std::uint8_t>>(
+        testing_support::read_bytes(std::string("tests/data/fonts/") + name));
+    return std::make_shared<const FontEntry>(FontEntry{std::move(bytes), face});
+}
+
+bool builtin_faces_compiled_in() {
+    return !builtin_interface_fonts().inter_regular.empty();
+}
+
+TEST(InterfaceFontSet, BuiltInFamiliesPutTheProgramsFacesBeforeTheToolkitDefault) {
+    if (!builtin_faces_compiled_in())
+        GTEST_SKIP() << "built without the interface fonts";
+    const FontSet set = font_definitions({});
+    const std::map<std::string, Names, std::less<>> expected = {
+        {"proportional", {"Inter", "toolkit-default"}},
+        {"monospace", {"JetBrainsMono", "Inter", "toolkit-default"}},
+        {"medium", {"Inter-Medium", "Inter", "toolkit-default"}},
+        {"semibold", {"Inter-SemiBold", "Inter", "toolkit-default"}},
+    };
+    EXPECT_EQ(set.families, expected);
+    for (const auto& [name, font] : set.fonts) {
+        EXPECT_EQ(font.vertical_offset, 0.0f) << name;
+        EXPECT_EQ(font.bytes.empty(), name == "toolkit-default") << name;
+    }
+}
+
+TEST(InterfaceFontSet, FallbacksGoBehindEveryFamilyInScriptOrderCentredOnInter) {
+    Fallbacks fallbacks;
+    const auto tamil = fixture("tamil-ka.ttf");
+    const auto collection = fixture("latin-then-tamil.ttc", 1);
+    const auto unreadable = std::make_shared<const FontEntry>(
+        FontEntry{std::make_shared<const std::vector<std::uint8_t>>(3, 7), 0});
+    fallbacks.script_fonts = {{"system-devanagari-fallback", nullptr},
+                              {"system-telugu-fallback", unreadable},
+                              {"system-sinhala-fallback", collection},
+                              {"system-tamil-fallback", tamil}};
+    fallbacks.general = fixture("arabic-alef.ttf");
+    const FontSet set = font_definitions(fallbacks);
+
+    const Names tail = {"system-telugu-fallback", "system-sinhala-fallback",
+                        "system-tamil-fallback", "system-fallback"};
+    for (const auto& [family, names] : set.families) {
+        ASSERT_GE(names.size(), tail.size()) << family;
+        EXPECT_EQ(Names(names.end() - 4, names.end()), tail) << family;
+        EXPECT_EQ(names[names.size() - 5], "toolkit-default") << family;
+    }
+    EXPECT_FALSE(set.fonts.contains("system-devanagari-fallback"));
+
+    // The bytes are the loaded file's, shared rather than copied.
+    const FontData& tamil_data = set.fonts.at("system-tamil-fallback");
+    EXPECT_EQ(tamil_data.bytes.data(), tamil->bytes->data());
+    EXPECT_EQ(set.fonts.at("system-sinhala-fallback").face, 1u);
+    EXPECT_EQ(set.fonts.at("system-fallback").coverage, Coverage::General);
+    EXPECT_EQ(set.fonts.at("system-telugu-fallback").vertical_offset, 0.0f);
+    if (builtin_faces_compiled_in()) {
+        const float centred =
+            theme::interface_font_placement("fallback", *tamil->bytes,
+                                            builtin_interface_fonts().inter_regular, true)
+                .offset_factor;
+        EXPECT_NE(centred, 0.0f);
+        EXPECT_FLOAT_EQ(tamil_data.vertical_offset, centred);
+        EXPECT_FLOAT_EQ(set.fonts.at("system-sinhala-fallback").vertical_offset, centred);
+    }
+
+    fallbacks.choice = system_fonts::FallbackChoice::TraditionalChinese;
+    EXPECT_EQ(font_definitions(fallbacks).fonts.at("system-fallback").coverage, Coverage::Chinese);
+}
+
+// With the switch at "0" the process's fallback cells stay empty whatever is installed, which is
+// what keeps the other interface tests independent of the machine's fonts.
+TEST(InterfaceFontSet, TheOffSwitchLeavesEveryFallbackOut) {
+    ::setenv("FOLIONIX_SYSTEM_FONTS", "0", 1);
+    for (auto choice :
+         {system_fonts::FallbackChoice::General, system_fonts::FallbackChoice::SimplifiedChinese,
+          system_fonts::FallbackChoice::TraditionalChinese}) {
+        const FontSet set = font_definitions(installed_fallbacks(choice));
+        for (const auto& [name, font] : set.fonts) {
+            EXPECT_EQ(name.find("system-"), std::string::npos) << name;
+        }
+    }
+    ::unsetenv("FOLIONIX_SYSTEM_FONTS");
+}
+
+TEST(InterfaceFontSet, RangesAreTheScriptsBlocksThatTheFaceMaps) {
+    const auto tamil = testing_support::read_bytes("tests/data/fonts/tamil-ka.ttf");
+    const auto collection = testing_support::read_bytes("tests/data/fonts/latin-then-tamil.ttc");
+    const std::vector<CodeRange> ka = {{0x0B95, 0x0B95}};
+    EXPECT_EQ(covered_ranges(tamil, 0, coverage_blocks(Coverage::Tamil)), ka);
+    EXPECT_EQ(covered_ranges(collection, 1, coverage_blocks(Coverage::Tamil)), ka);
+    EXPECT_TRUE(covered_ranges(collection, 0, coverage_blocks(Coverage::Tamil)).empty());
+    EXPECT_TRUE(covered_ranges(tamil, 0, coverage_blocks(Coverage::Devanagari)).empty());
+    EXPECT_TRUE(
+        covered_ranges(std::vector<std::uint8_t>{1, 2, 3}, 0, coverage_blocks(Coverage::Tamil))
+            .empty());
+    if (builtin_faces_compiled_in()) {
+        // Neighbouring code points merge into one range.
+        const auto latin = covered_ranges(builtin_interface_fonts().inter_regular, 0,
+                                          coverage_blocks(Coverage::Interface));
+        ASSERT_FALSE(latin.empty());
+        EXPECT_EQ(latin.front(), (CodeRange{0x20, 0x7E}));
+    }
+}
+
+}  // namespace
+}  // namespace folionix::ui::fonts
