@@ -51,6 +51,17 @@ TEST(AutomationInput, DragStepsAndModifiers) {
     EXPECT_EQ(shared.input[4], (InputBatch{ModifiersEvent{Modifiers{}}}));
 }
 
+// A key given with the drag is pressed and let go while the button is still held.
+TEST(AutomationInput, DragKeyComesBeforeTheRelease) {
+    Shared shared;
+    drag(shared, parse(R"({"from": [1, 2], "to": [3, 4], "steps": 1, "key": "Escape"})"));
+    ASSERT_EQ(shared.input.size(), 6u);
+    EXPECT_EQ(shared.input[3], (InputBatch{KeyEvent{GLFW_KEY_ESCAPE, true, {}}}));
+    EXPECT_EQ(shared.input[4], (InputBatch{KeyEvent{GLFW_KEY_ESCAPE, false, {}}}));
+    EXPECT_EQ(shared.input[5],
+              (InputBatch{PointerButton{3, 4, MouseButton::Primary, false, {}}}));
+}
+
 TEST(AutomationInput, DragErrorsQueueNothing) {
     const std::pair<const char*, const char*> cases[] = {
         {R"({"from": [1], "to": [1, 2]})", "ui.drag: from must be [x, y] in points"},
@@ -61,6 +72,8 @@ TEST(AutomationInput, DragErrorsQueueNothing) {
          R"(ui.key: unknown modifier "Shift" (command, shift, alt, ctrl))"},
         {R"({"from": [0, 0], "to": [1, 1], "button": "back"})",
          R"(ui.drag: unknown button "back" (primary, secondary, middle))"},
+        {R"({"from": [0, 0], "to": [1, 1], "key": "Esc"})",
+         "ui.drag: key must be a key name, such as Escape"},
     };
     for (const auto& [params, text] : cases) {
         Shared shared;

@@ -1,6 +1,8 @@
 #include "ui/automation/input_methods.hpp"
 
 #include <cmath>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -80,6 +82,16 @@ Outcome drag(Shared& shared, const Json& params) {
     if (!button)
         return error_outcome(button.error());
 
+    // A key pressed while the button is still held, just before the release (Escape cancels
+    // a drag in progress).
+    std::optional<int> held_key;
+    if (const Json* v = member(params, "key")) {
+        const auto code = v->is_string() ? key_code(v->get<std::string>()) : std::nullopt;
+        if (!code)
+            return error_outcome("ui.drag: key must be a key name, such as Escape");
+        held_key = *code;
+    }
+
     std::vector<InputBatch> batches;
     batches.push_back(with_modifiers(*modifiers, {PointerMoved{from->x, from->y}}));
     batches.push_back(
@@ -88,6 +100,10 @@ Outcome drag(Shared& shared, const Json& params) {
         const float t = static_cast<float>(i) / static_cast<float>(steps);
         const Point p = i == steps ? *to : Point{from->x + dx * t, from->y + dy * t};
         batches.push_back(with_modifiers(*modifiers, {PointerMoved{p.x, p.y}}));
+    }
+    if (held_key) {
+        batches.push_back({KeyEvent{*held_key, true, Modifiers{}}});
+        batches.push_back({KeyEvent{*held_key, false, Modifiers{}}});
     }
     batches.push_back(
         with_modifiers(*modifiers, {PointerButton{to->x, to->y, *button, false, *modifiers}}));

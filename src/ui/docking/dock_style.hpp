@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string>
+
+#include "tolvo/ui/docking/drop_target.hpp"
+#include "ui/theme/theme.hpp"
+
+// How the docking area looks and reads: its measures, its six colours from the palette and its
+// texts in the interface language; and the size limits of the window's three panels.
+namespace folionix::ui::docking {
+
+struct DockStyle {
+    std::string float_label = "Float panel";
+    std::string close_label = "Close panel";
+    std::string move_label = "Move to group";
+    std::string panel_label = "Panel";
+    std::string resize_label = "Resize panels";
+    std::string window_resize_label = "Resize panel window";
+    float label_size = 12;
+    float header_height = 26;
+    float splitter_width = 4;
+    float min_extent = 40;
+    float separator_width = 1;
+    theme::Color separator;
+    // The six colours: header strip, panel body, splitters and grips, labels, quieter labels,
+    // and the accent of the drop preview and the floating window's grip.
+    theme::Color header_bg;
+    theme::Color panel_bg;
+    theme::Color splitter;
+    theme::Color label;
+    theme::Color label_secondary;
+    theme::Color accent;
+    theme::Color hover;  // a hovered tab or button
+
+    // The window's style: translated texts, 96-point minimum extent, the palette's colours.
+    static DockStyle for_window(const theme::Palette& palette);
+
+    // Measures that are negative, not finite or absurd make the area draw nothing.
+    bool sound() const;
+
+    tolvo_ui::docking::GroupMetrics metrics() const {
+        return {min_extent, header_height, splitter_width};
+    }
+};
+
+// The smallest and largest each panel may be drawn, in points.
+tolvo_ui::docking::SizeLimits panel_limits(tolvo_ui::docking::PanelId panel);
+
+// The panel's name in the interface language.
+std::string panel_title(tolvo_ui::docking::PanelId panel);
+
+}  // namespace folionix::ui::docking

@@ -1,0 +1,534 @@
+#include "ui/docking/dock_view.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include <fmt/format.h>
+#include <imgui_internal.h>
+
+#include "tolvo/ui/docking/geometry.hpp"
+#include "ui/docking/dock_view_support.hpp"
+#include "ui/docking/resize_handle.hpp"
+#include "ui/widgets/item_record.hpp"
+#include "ui/widgets/widgets.hpp"
+
+namespace folionix::ui::docking {
+
+namespace {
+
+using namespace view_support;
+
+constexpr std::size_t kMaxOwned = 32767;
+// Tab labels get this much room on each side; closable tabs also room for their close button.
+constexpr float kTabPadding = 14;
+constexpr float kCloseButton = 16;
+constexpr float kMinTabWidth = 40;
+constexpr float kOverflowButton = 22;
+constexpr float kAccentBar = 2;
+// Splitters are easier to catch than they look and move by this much per arrow key.
+constexpr float kSplitterGrab = 3;
+constexpr float kSplitterStep = 8;
+
+ImGuiID path_id(const DockView& view, const std::vector<bool>& path) {
+    ImGuiID id = view.sub_id("splitter");
+    for (bool second : path)
+        id = ImHashData(&second, sizeof second, id);
+    return ImHashData(&id, sizeof id, static_cast<ImGuiID>(path.size()));
+}
+
+// ---- splits ----
+
+float along_min(const model::SizeLimits& l, model::Axis axis) {
+    return axis == model::Axis::Horizontal ? l.min_width : l.min_height;
+}
+
+void draw_split(DockView& view, const model::Split& split, const Box& box,
+                std::vector<bool>& path) {
+    const DockStyle& style = *view.style;
+    const auto loose = model::split_rects(box, split.axis, split.size, style.splitter_width, 0);
+    if (!loose || !split.first || !split.second)
+        return;
+    // Each side keeps the room its panels need; when the split is too small for both, both give
+    // way in proportion.
+    const model::GroupMetrics metrics = style.metrics();
+    float m1 =
+        along_min(model::group_limits(*split.first, view.viewer->limits, metrics), split.axis);
+    float m2 =
+        along_min(model::group_limits(*split.second, view.viewer->limits, metrics), split.axis);
+    const float available = loose->available;
+    if (m1 + m2 > available && m1 + m2 > 0) {
+        const float share = available / (m1 + m2);
+        m1 *= share;
+        m2 *= share;
+    }
+    const float low = m1;
+    const float high = std::max(low, available - m2);
+    const float first = std::clamp(loose->first_length, low, high);
+    const auto rects = model::split_rects(
+        box, split.axis, {model::SplitSize::Kind::FixedFirst, first}, style.splitter_width, 0);
+    if (!rects)
+        return;
+
+    path.push_back(false);
+    draw_tree(view, *split.first, rects->first, path);
+    path.back() = true;
+    draw_tree(view, *split.second, rects->second, path);
+    path.pop_back();
+
+    ResizeHandle handle;
+    handle.rect = rects->splitter;
+    handle.id = path_id(view, path);
+    handle.label = style.resize_label;
+    handle.vertical = split.axis == model::Axis::Vertical;
+    handle.grab_margin = kSplitterGrab;
+    handle.step = kSplitterStep;
+    handle.range = std::array<float, 3>{first, low, high};
+    handle.hover_colour = handle.drag_colour = handle.focus_colour = colour(style.splitter);
+    const HandleResponse response = resize_handle(handle);
+    own_interaction(view, handle.id);
+    if (response.change == 0)
+        return;
+    const float wanted = std::clamp(first + response.change, low, high);
+    if (wanted == first)
+        return;
+    const auto value = model::resized_split_size(first, available, split.size.kind,
+                                                 split.size.value, wanted - first, 0);
+    if (!value)
+        return;
+    DockAction action;
+    action.kind = DockAction::Kind::ResizeSplit;
+    action.path = path;
+    action.size = {split.size.kind, *value};
+    view.actions.push_back(std::move(action));
+}
+
+// ---- stacks ----
+
+// The divider under an open stack entry sets the entry's requested height.
+void stack_divider(DockView& view, PanelId panel, float height, const Box& strip) {
+    const DockStyle& style = *view.style;
+    ResizeHandle handle;
+    handle.rect = strip;
+    handle.id = view.sub_id("stack-resize", std::span(&panel, 1));
+    handle.label = style.resize_label;
+    handle.vertical = true;
+    handle.grab_margin = kSplitterGrab;
+    handle.step = kSplitterStep;
+    handle.hover_colour = handle.drag_colour = handle.focus_colour = colour(style.splitter);
+    const HandleResponse response = resize_handle(handle);
+    own_interaction(view, handle.id);
+    if (response.change == 0)
+        return;
+    DockAction action = DockAction::of(DockAction::Kind::ResizeStack, panel);
+    action.height = std::max(style.min_extent, height + response.change);
+    view.actions.push_back(std::move(action));
+}
+
+void draw_stack(DockView& view, const model::Stack& stack, const Box& box) {
+    const DockStyle& style = *view.style;
+    ImDrawList* painter = ImGui::GetWindowDrawList();
+    // Open entries get their requested height (at least the minimum extent), the last open one
+    // the rest; when the requests do not fit, all give way in proportion.
+    std::vector<float> bodies(stack.entries.size(), 0);
+    std::optional<std::size_t> last_open;
+    float requested = 0;
+    for (std::size_t i = 0; i < stack.entries.size(); ++i) {
+        const auto& e = stack.entries[i];
+        if (!e.open)
+            continue;
+        bodies[i] = std::max(style.min_extent, e.height.value_or(style.min_extent));
+        last_open = i;
+    }
+    const float headers = style.header_height * static_cast<float>(stack.entries.size());
+    const float room = std::max(0.0f, box.height() - headers);
+    if (last_open) {
+        for (std::size_t i = 0; i < *last_open; ++i)
+            requested += bodies[i];
+        const float share = requested > room && requested > 0 ? room / requested : 1.0f;
+        for (std::size_t i = 0; i < *last_open; ++i)
+            bodies[i] *= share;
+        bodies[*last_open] = std::max(0.0f, room - requested * share);
+    }
+    float y = box.min_y;
+    model::DropTarget target;
+    target.rect = box;
+    target.tabs_allowed = false;
+    for (std::size_t i = 0; i < stack.entries.size(); ++i) {
+        const auto& entry = stack.entries[i];
+        const float body = bodies[i];
+        target.panels.push_back(entry.panel);
+        const Box header{box.min_x, y, box.max_x, std::min(y + style.header_height, box.max_y)};
+        const ImGuiID id = view.sub_id("collapse", std::span(&entry.panel, 1));
+        painter->AddRectFilled(top_left(header), bottom_right(header), colour(style.header_bg));
+        bool hovered = false, held = false;
+        bool pressed = false;
+        if (ImGui::ItemAdd(ImRect(top_left(header), bottom_right(header)), id, nullptr,
+                           ImGuiItemFlags_Inputable)) {
+            pressed = ImGui::ButtonBehavior(ImRect(top_left(header), bottom_right(header)), id,
+                                            &hovered, &held);
+            record_widget(id, "Button", view.viewer->title(entry.panel), ImGui::IsItemFocused(),
+                          entry.open);
+            pressed = pressed || widgets::driver_clicked(id);
+        }
+        own_interaction(view, id);
+        if (pressed) {
+            DockAction action = DockAction::of(DockAction::Kind::SetStackOpen, entry.panel);
+            action.open = !entry.open;
+            view.actions.push_back(std::move(action));
+        }
+        widgets::draw_chevron(*painter,
+                              corner(header.min_x + 14, (header.min_y + header.max_y) / 2), 14,
+                              entry.open, colour(style.label_secondary));
+        const std::string title = view.viewer->title(entry.panel);
+        painter->AddText(corner(header.min_x + 26,
+                                header.min_y + (style.header_height - ImGui::GetFontSize()) / 2),
+                         colour(style.label), title.c_str());
+        y = header.max_y;
+        if (entry.open && body > 0) {
+            const Box content{box.min_x, y, box.max_x, std::min(y + body, box.max_y)};
+            if (content.width() > 0 && content.height() > 0) {
+                ImGui::SetCursorScreenPos(top_left(content));
+                const std::string child =
+                    fmt::format("##dock-stack-{}", static_cast<int>(entry.panel));
+                widgets::begin_child(child.c_str(), ImVec2(content.width(), content.height()),
+                                     false, ImGuiWindowFlags_NoScrollbar);
+                view.viewer->content(entry.panel, content);
+                widgets::end_child();
+            }
+            y = content.max_y;
+        }
+        painter->AddLine(corner(box.min_x, y), corner(box.max_x, y), colour(style.separator),
+                         style.separator_width);
+        if (entry.open && last_open && i < *last_open)
+            stack_divider(view, entry.panel, body, Box{box.min_x, y - 2, box.max_x, y + 2});
+    }
+    view.targets.push_back(std::move(target));
+}
+
+// ---- tab groups ----
+
+struct TabContext {
+    std::span<const PanelId> panels;
+    std::size_t active = 0;
+    Box group;
+};
+
+void tab_menu(DockView& view, PanelId panel, const TabContext& group, ImGuiID menu_id) {
+    if (!ImGui::BeginPopupEx(menu_id, ImGuiWindowFlags_AlwaysAutoResize |
+                                          ImGuiWindowFlags_NoTitleBar |
+                                          ImGuiWindowFlags_NoSavedSettings)) {
+        return;
+    }
+    WidgetNode menu;
+    menu.id = ImGui::GetCurrentWindow()->ID;
+    menu.role = "Menu";
+    widgets::registry().open_container(std::move(menu));
+    const model::PanelCaps caps = caps_of(view, panel);
+    if (widgets::menu_item(fmt::format("{}##dock-float", view.style->float_label).c_str(), nullptr,
+                           false, caps.floatable)) {
+        // A new window where the group was, a little down and right so it reads as lifted.
+        const Box lifted = model::clamp_rect(Box{group.group.min_x + 24, group.group.min_y + 24,
+                                                 group.group.max_x + 24, group.group.max_y + 24},
+                                             view.screen);
+        DockAction action = DockAction::of(DockAction::Kind::Float, panel);
+        action.rect = {lifted.min_x, lifted.min_y, lifted.width(), lifted.height()};
+        view.actions.push_back(std::move(action));
+    }
+    // The other groups that take tabs; the panel joins at the end of the one chosen.
+    const auto takes = [&](const std::vector<PanelId>& g) {
+        return std::find(g.begin(), g.end(), panel) == g.end() &&
+               std::all_of(g.begin(), g.end(),
+                           [&](PanelId p) { return caps_of(view, p).accepts_tabs; });
+    };
+    const bool movable_somewhere =
+        caps.movable && std::any_of(view.groups.begin(), view.groups.end(), takes);
+    if (widgets::begin_menu(fmt::format("{}##dock-move", view.style->move_label).c_str(),
+                            movable_somewhere)) {
+        for (const std::vector<PanelId>& g : view.groups) {
+            if (!takes(g))
+                continue;
+            std::string names;
+            for (PanelId p : g)
+                names += (names.empty() ? "" : ", ") + view.viewer->title(p);
+            const std::string label =
+                fmt::format("{}##dock-move-{}", names, static_cast<int>(g.front()));
+            if (widgets::menu_item(label.c_str())) {
+                view.actions.push_back(DockAction::move(
+                    panel, g.front(),
+                    {model::Placement::Kind::Tab, std::nullopt, model::Zone::Center}));
+            }
+        }
+        widgets::end_menu();
+    }
+    if (widgets::menu_item(fmt::format("{}##dock-close", view.style->close_label).c_str(), nullptr,
+                           false, caps.closable)) {
+        view.actions.push_back(DockAction::of(DockAction::Kind::Close, panel));
+    }
+    widgets::registry().close_container();
+    ImGui::EndPopup();
+}
+
+// A close button inside a tab; drawn before the tab so that it wins the pointer over it.
+bool close_button(DockView& view, PanelId panel, const Box& rect) {
+    const ImGuiID id = view.sub_id("close", std::span(&panel, 1));
+    const ImRect r(top_left(rect), bottom_right(rect));
+    if (!ImGui::ItemAdd(r, id, nullptr, ImGuiItemFlags_Inputable))
+        return false;
+    bool hovered = false, held = false;
+    const bool pressed = ImGui::ButtonBehavior(r, id, &hovered, &held);
+    record_widget(id, "Button", view.style->close_label, ImGui::IsItemFocused());
+    own_interaction(view, id);
+    ImDrawList* painter = ImGui::GetWindowDrawList();
+    if (hovered || held) {
+        painter->AddRectFilled(r.Min, r.Max,
+                               colour(held ? view.style->splitter : view.style->hover), 3);
+    }
+    const ImVec2 c = r.GetCenter();
+    const float h = 3.5f;
+    const ImU32 ink = colour(hovered ? view.style->label : view.style->label_secondary);
+    painter->AddLine(ImVec2(c.x - h, c.y - h), ImVec2(c.x + h, c.y + h), ink, 1.4f);
+    painter->AddLine(ImVec2(c.x - h, c.y + h), ImVec2(c.x + h, c.y - h), ink, 1.4f);
+    return pressed || widgets::driver_clicked(id);
+}
+
+void draw_tab(DockView& view, const TabContext& group, std::size_t index, const Box& rect,
+              model::DropTarget& target) {
+    const DockStyle& style = *view.style;
+    const PanelId panel = group.panels[index];
+    const bool active = index == group.active;
+    const model::PanelCaps caps = caps_of(view, panel);
+    const ImGuiID id = view.sub_id("tab", std::span(&panel, 1));
+    const ImRect r(top_left(rect), bottom_right(rect));
+    ImDrawList* painter = ImGui::GetWindowDrawList();
+    const bool room_for_close = caps.closable && rect.width() >= kTabPadding * 2 + kCloseButton;
+
+    const bool hovered_tab = ImGui::IsMouseHoveringRect(r.Min, r.Max) && ImGui::IsWindowHovered();
+    bool close = false;
+    std::optional<Box> close_rect;
+    if (room_for_close && (active || hovered_tab)) {
+        const float cx = rect.max_x - kTabPadding / 2 - kCloseButton / 2;
+        const float cy = (rect.min_y + rect.max_y) / 2;
+        close_rect = Box{cx - kCloseButton / 2, cy - kCloseButton / 2, cx + kCloseButton / 2,
+                         cy + kCloseButton / 2};
+    }
+    // Painted before the close button so that the button shows on top of the tab's fill.
+    if (active) {
+        painter->AddRectFilled(r.Min, r.Max, colour(style.panel_bg));
+        painter->AddRectFilled(ImVec2(r.Min.x, r.Max.y - kAccentBar), r.Max, colour(style.accent));
+    } else if (hovered_tab) {
+        painter->AddRectFilled(r.Min, ImVec2(r.Max.x, r.Max.y - style.separator_width),
+                               colour(style.hover));
+    }
+    if (close_rect)
+        close = close_button(view, panel, *close_rect);
+
+    if (widgets::driver_focus_asked(id))
+        ImGui::SetKeyboardFocusHere();
+    // Held while the pointer drags the tab elsewhere.
+    ImGui::KeepAliveID(id);
+    bool pressed = false, hovered = false, held = false;
+    if (ImGui::ItemAdd(r, id, nullptr, ImGuiItemFlags_Inputable)) {
+        pressed = ImGui::ButtonBehavior(r, id, &hovered, &held, ImGuiButtonFlags_PressedOnClick);
+        record_widget(id, "Tab", view.viewer->title(panel), ImGui::IsItemFocused(), active);
+        if (ImGui::IsItemHovered() && ImGui::IsMouseReleased(ImGuiMouseButton_Right))
+            ImGui::OpenPopupEx(view.sub_id("tab-menu", std::span(&panel, 1)));
+    }
+    own_interaction(view, id);
+    const bool clicked = widgets::driver_clicked(id);
+    if ((pressed || clicked) && !active)
+        view.actions.push_back(DockAction::of(DockAction::Kind::Activate, panel));
+    if (pressed && !clicked && caps.movable) {
+        const Point at = pointer();
+        records()[view.id].drag = model::DragState{
+            at, group.group, {at.x - group.group.min_x, at.y - group.group.min_y}, panel};
+    }
+    if (close)
+        view.actions.push_back(DockAction::of(DockAction::Kind::Close, panel));
+
+    const std::string title = view.viewer->title(panel);
+    const float text_right = close_rect ? close_rect->min_x - 2 : rect.max_x - kTabPadding / 2;
+    const float text_y = rect.min_y + (rect.height() - ImGui::GetFontSize()) / 2;
+    ImGui::PushStyleColor(ImGuiCol_Text, ImGui::ColorConvertU32ToFloat4(
+                                             colour(active ? style.label : style.label_secondary)));
+    ImGui::RenderTextEllipsis(painter, corner(rect.min_x + kTabPadding, text_y),
+                              corner(text_right, rect.max_y), text_right, text_right, title.c_str(),
+                              nullptr, nullptr);
+    ImGui::PopStyleColor();
+    tab_menu(view, panel, group, view.sub_id("tab-menu", std::span(&panel, 1)));
+    target.tabs.push_back({panel, rect});
+}
+
+void overflow_button(DockView& view, const TabContext& group,
+                     const std::vector<std::size_t>& hidden, const Box& rect) {
+    const ImGuiID id = view.sub_id("overflow", group.panels);
+    const ImRect r(top_left(rect), bottom_right(rect));
+    if (!ImGui::ItemAdd(r, id, nullptr, ImGuiItemFlags_Inputable))
+        return;
+    bool hovered = false, held = false;
+    const bool pressed = ImGui::ButtonBehavior(r, id, &hovered, &held);
+    record_widget(id, "Button", std::string(view.style->panel_label), ImGui::IsItemFocused());
+    own_interaction(view, id);
+    ImDrawList* painter = ImGui::GetWindowDrawList();
+    if (hovered || held)
+        painter->AddRectFilled(r.Min, r.Max, colour(view.style->hover), 3);
+    widgets::draw_chevron(*painter, r.GetCenter(), 14, false, colour(view.style->label_secondary));
+    const ImGuiID menu_id = view.sub_id("overflow-menu", group.panels);
+    if (pressed || widgets::driver_clicked(id))
+        ImGui::OpenPopupEx(menu_id);
+    if (!ImGui::BeginPopupEx(menu_id, ImGuiWindowFlags_AlwaysAutoResize |
+                                          ImGuiWindowFlags_NoTitleBar |
+                                          ImGuiWindowFlags_NoSavedSettings)) {
+        return;
+    }
+    WidgetNode menu;
+    menu.id = ImGui::GetCurrentWindow()->ID;
+    menu.role = "Menu";
+    widgets::registry().open_container(std::move(menu));
+    for (std::size_t i : hidden) {
+        const PanelId panel = group.panels[i];
+        const std::string label =
+            fmt::format("{}##dock-overflow-{}", view.viewer->title(panel), static_cast<int>(panel));
+        if (widgets::menu_item(label.c_str()))
+            view.actions.push_back(DockAction::of(DockAction::Kind::Activate, panel));
+    }
+    widgets::registry().close_container();
+    ImGui::EndPopup();
+}
+
+// The empty part of a floating window's header moves the window.
+void header_drag(DockView& view, const TabContext& group, const Box& rect) {
+    const ImGuiID id = view.sub_id("header", group.panels);
+    const ImRect r(top_left(rect), bottom_right(rect));
+    ImGui::KeepAliveID(id);
+    if (!ImGui::ItemAdd(r, id))
+        return;
+    bool hovered = false, held = false;
+    const bool pressed =
+        ImGui::ButtonBehavior(r, id, &hovered, &held, ImGuiButtonFlags_PressedOnClick);
+    own_interaction(view, id);
+    AreaRecords& rec = records()[view.id];
+    const PanelId panel = group.panels.front();
+    if (pressed) {
+        rec.group_drag = model::GroupDrag{
+            {group.group.min_x, group.group.min_y, group.group.width(), group.group.height()},
+            panel};
+    }
+    if (held && rec.group_drag && rec.group_drag->panel == panel) {
+        const ImVec2 moved = ImGui::GetMouseDragDelta(ImGuiMouseButton_Left, 0);
+        const model::Rect start = rec.group_drag->start;
+        const Box wanted{start[0] + moved.x, start[1] + moved.y, start[0] + moved.x + start[2],
+                         start[1] + moved.y + start[3]};
+        const Box kept = model::clamp_rect(wanted, view.screen);
+        if (moved.x != 0 || moved.y != 0) {
+            DockAction action = DockAction::of(DockAction::Kind::MoveFloating, panel);
+            action.rect = {kept.min_x, kept.min_y, kept.width(), kept.height()};
+            view.actions.push_back(std::move(action));
+        }
+    }
+}
+
+}  // namespace
+
+std::unordered_map<ImGuiID, view_support::AreaRecords>& view_support::records() {
+    static std::unordered_map<ImGuiID, AreaRecords> all;
+    return all;
+}
+
+ImGuiID DockView::sub_id(const char* salt) const {
+    return ImHashStr(salt, 0, id);
+}
+
+ImGuiID DockView::sub_id(const char* salt, std::span<const PanelId> panels) const {
+    const ImGuiID base = sub_id(salt);
+    return panels.empty() ? base : ImHashData(panels.data(), panels.size_bytes(), base);
+}
+
+void own_interaction(DockView& view, ImGuiID id) {
+    if (view.owned.size() >= kMaxOwned)
+        return;
+    if (std::find(view.owned.begin(), view.owned.end(), id) == view.owned.end())
+        view.owned.push_back(id);
+}
+
+ImGuiID dock_area_id() {
+    return ImHashStr("folionix-docking");
+}
+
+void draw_tree(DockView& view, const model::Node& node, const Box& box, std::vector<bool>& path) {
+    if (const auto* split = std::get_if<model::Split>(&node.value)) {
+        draw_split(view, *split, box, path);
+    } else if (const auto* tabs = std::get_if<model::Tabs>(&node.value)) {
+        draw_group(view, tabs->panels, static_cast<std::size_t>(tabs->active), box, false);
+    } else {
+        draw_stack(view, std::get<model::Stack>(node.value), box);
+    }
+}
+
+void draw_group(DockView& view, std::span<const PanelId> panels, std::size_t active, const Box& box,
+                bool floating) {
+    const DockStyle& style = *view.style;
+    ImDrawList* painter = ImGui::GetWindowDrawList();
+    painter->AddRectFilled(top_left(box), bottom_right(box), colour(style.panel_bg));
+    if (panels.empty())
+        return;
+    active = std::min(active, panels.size() - 1);
+    const TabContext group{panels, active, box};
+    const Box strip{box.min_x, box.min_y, box.max_x,
+                    std::min(box.min_y + style.header_height, box.max_y)};
+    painter->AddRectFilled(top_left(strip), bottom_right(strip), colour(style.header_bg));
+    painter->AddLine(corner(strip.min_x, strip.max_y - style.separator_width / 2),
+                     corner(strip.max_x, strip.max_y - style.separator_width / 2),
+                     colour(style.separator), style.separator_width);
+
+    model::DropTarget target;
+    target.rect = box;
+    target.strip = strip;
+    target.panels.assign(panels.begin(), panels.end());
+    target.side_splits = !floating;
+    target.tabs_allowed = std::all_of(panels.begin(), panels.end(),
+                                      [&](PanelId p) { return caps_of(view, p).accepts_tabs; });
+
+    std::vector<float> requests;
+    for (PanelId panel : panels) {
+        const std::string title = view.viewer->title(panel);
+        float width = ImGui::CalcTextSize(title.c_str()).x + kTabPadding * 2;
+        if (caps_of(view, panel).closable)
+            width += kCloseButton;
+        requests.push_back(width);
+    }
+    const model::TabFit fit =
+        model::fit_tabs(requests, active, strip.width(), kMinTabWidth, kOverflowButton);
+    float x = strip.min_x;
+    for (const auto& [index, width] : fit.shown) {
+        draw_tab(view, group, index, Box{x, strip.min_y, x + width, strip.max_y}, target);
+        x += width;
+    }
+    float header_end = strip.max_x;
+    if (!fit.overflow.empty()) {
+        header_end = strip.max_x - fit.overflow_width;
+        overflow_button(view, group, fit.overflow,
+                        Box{header_end, strip.min_y, strip.max_x, strip.max_y});
+    }
+    if (floating && header_end > x)
+        header_drag(view, group, Box{x, strip.min_y, header_end, strip.max_y});
+
+    const Box content{box.min_x, strip.max_y, box.max_x, box.max_y};
+    if (content.width() > 0 && content.height() > 0) {
+        const PanelId shown = panels[active];
+        ImGui::SetCursorScreenPos(top_left(content));
+        ImGui::PushStyleColor(ImGuiCol_ChildBg, ImVec4(0, 0, 0, 0));
+        const std::string child = fmt::format("##dock-panel-{}", static_cast<int>(shown));
+        widgets::begin_child(child.c_str(), ImVec2(content.width(), content.height()), false,
+                             ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse);
+        if (view.viewer->content)
+            view.viewer->content(shown, content);
+        widgets::end_child();
+        ImGui::PopStyleColor();
+    }
+    view.targets.push_back(std::move(target));
+}
+
+}  // namespace folionix::ui::docking

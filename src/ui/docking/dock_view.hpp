@@ -1,0 +1,66 @@
+#pragma once
+
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include <imgui.h>
+
+#include "tolvo/ui/docking/drop_target.hpp"
+#include "ui/docking/dock_style.hpp"
+
+// Drawing a docking layout: splits with their splitters, tab groups with their tab rows, and
+// floating groups as windows of their own; dragging tabs onto other groups. The view never
+// changes the layout: it returns the changes asked for, and the caller applies them.
+namespace folionix::ui::docking {
+
+namespace model = tolvo_ui::docking;
+using model::DockAction;
+using model::PanelId;
+
+// The application's side of the view, asked for each panel.
+struct DockViewer {
+    std::function<std::string(PanelId)> title;
+    std::function<model::PanelCaps(PanelId)> caps;
+    model::PanelLimits limits = nullptr;
+    // Draws the panel into the current child area, which covers the given box.
+    std::function<void(PanelId, const model::Box&)> content;
+};
+
+// One frame's drawing: what the screens pushed and recorded along the way.
+struct DockView {
+    ImGuiID id = 0;
+    const DockStyle* style = nullptr;
+    const DockViewer* viewer = nullptr;
+    model::Box screen;
+    std::vector<DockAction> actions;
+    std::vector<model::DropTarget> targets;
+    std::vector<ImGuiID> owned;                // interactive widgets drawn this frame
+    std::vector<std::vector<PanelId>> groups;  // every group of the layout, for "Move to group"
+
+    ImGuiID sub_id(const char* salt) const;
+    ImGuiID sub_id(const char* salt, std::span<const PanelId> panels) const;
+};
+
+// The docked tree into the box; `path` is the path of `node` from the root.
+void draw_tree(DockView& view, const model::Node& node, const model::Box& box,
+               std::vector<bool>& path);
+
+// One tab group: tab row (with the tabs that fit and an overflow menu for the rest), the active
+// panel's content, and its drop target.
+void draw_group(DockView& view, std::span<const PanelId> panels, std::size_t active,
+                const model::Box& box, bool floating);
+
+// Adds a widget to the widgets the view owns this frame (bounded, no duplicates).
+void own_interaction(DockView& view, ImGuiID id);
+
+// The identity every other identity of the window's docking area derives from.
+ImGuiID dock_area_id();
+
+// Draws the layout into the space the current window has left and returns the changes asked
+// for this frame, in the order they arose.
+std::vector<DockAction> show_dock_area(ImGuiID area, const model::Layout& layout,
+                                       const DockStyle& style, const DockViewer& viewer);
+
+}  // namespace folionix::ui::docking

@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <cfloat>
+#include <optional>
+#include <string>
+
+#include "frame_support.hpp"
+#include "support/headless_toolkit.hpp"
+#include "tolvo/ui/docking/layout_rules.hpp"
+#include "ui/widgets/widget_registry.hpp"
+#include "ui/widgets/widgets.hpp"
+#include "ui/window/dock_area.hpp"
+
+namespace folionix::ui {
+namespace {
+
+namespace dock = tolvo_ui::docking;
+using dock::PanelId;
+
+constexpr int kEscape = 256;
+
+// The whole window drawn without a display, with a pointer the test moves.
+class DockFrames : public ::testing::Test {
+  protected:
+    DockFrames() {
+        folionix::testing::create_headless_toolkit(ImVec2(1200, 800));
+        ImGui::GetIO().KeyMap[ImGuiKey_Escape] = kEscape;
+    }
+    ~DockFrames() override { ImGui::DestroyContext(); }
+
+    void frame(App& app) {
+        time_ += 0.1;
+        ImGuiIO& io = ImGui::GetIO();
+        io.DeltaTime = 0.1f;
+        io.MousePos = pointer.value_or(ImVec2(-FLT_MAX, -FLT_MAX));
+        io.MouseDown[0] = button_down;
+        io.KeysDown[kEscape] = escape_down;
+        widgets::registry().begin_frame();
+        ImGui::NewFrame();
+        FrameInput input;
+        input.time = time_;
+        WindowCommands commands;
+        app.update(input, commands);
+        app.ui(input, commands);
+        ImGui::Render();
+        tree = widgets::registry().end_frame();
+    }
+
+    std::optional<WidgetRect> find(std::string_view role, std::string_view label) const {
+        for (const auto& [id, node] : tree.nodes) {
+            if (node.role == role && node.label == label)
+                return node.bounds;
+        }
+        return std::nullopt;
+    }
+
+    static ImVec2 centre(const WidgetRect& r) {
+        return ImVec2(static_cast<float>((r.x0 + r.x1) / 2), static_cast<float>((r.y0 + r.y1) / 2));
+    }
+
+    // Press at `from`, move to `to` in two steps, optionally press Escape, release.
+    void drag(App& app, ImVec2 from, ImVec2 to, bool escape = false) {
+        pointer = from;
+        frame(app);
+        button_down = true;
+        frame(app);
+        pointer = ImVec2((from.x + to.x) / 2, (from.y + to.y) / 2);
+        frame(app);
+        pointer = to;
+        frame(app);
+        if (escape) {
+            escape_down = true;
+            frame(app);
+            escape_down = false;
+        }
+        button_down = false;
+        frame(app);
+        frame(app);
+    }
+
+    static App& with_document(App& app) {
+        app.new_documents->push({"one.pdf", testing::corpus_bytes("structure/minimal.pdf")});
+        return app;
+    }
+
+    std::optional<ImVec2> pointer;
+    bool button_down = false;
+    bool escape_down = false;
+    WidgetTree tree;
+    double time_ = 0;
+};
+
+TEST_F(DockFrames, UnacceptableStoredLayoutGivesWayToTheDefaultWithAMessage) {
+    App app;
+    frame(app);
+    const dock::DockState shown = app.settings.docking;
+    // The document view floating, the tools panel beside the inspector.
+    dock::DockState stored;
+    stored.layout.root = std::make_unique<dock::Node>(dock::Node::horizontal_split(
+        {dock::SplitSize::Kind::Ratio, 0.5f}, dock::Node::tabs(PanelId::Tools),
+        dock::Node::tabs(PanelId::Inspector)));
+    stored.layout.floating.push_back({{PanelId::Canvas}, 0, {10, 10, 400, 300}});
+    app.settings.docking = stored;
+    frame(app);
+    EXPECT_EQ(app.settings.docking, shown);
+    EXPECT_EQ(app.status_text,
+              "Panel layout could not be restored: The document view cannot float");
+}
+
+TEST_F(DockFrames, PendingActivationsBringTheirPanelForwardOnce) {
+    App app;
+    frame(with_document(app));
+    frame(app);
+    // Tools and inspector share one group, the inspector in front.
+    ASSERT_TRUE(dock::apply_change(
+        app.settings.docking,
+        dock::DockAction::move(PanelId::Tools, PanelId::Inspector, {dock::Placement::Kind::Tab})));
+    ASSERT_TRUE(dock::apply_change(
+        app.settings.docking,
+        dock::DockAction::of(dock::DockAction::Kind::Activate, PanelId::Inspector)));
+    frame(app);
+    EXPECT_FALSE(find("Label", "Tools"));  // the tools panel's body is not shown
+    app.panels_to_reveal.push_back(PanelId::Tools);
+    frame(app);
+    EXPECT_TRUE(app.panels_to_reveal.empty());
+    frame(app);
+    EXPECT_TRUE(find("Label", "Tools"));
+}
+
+TEST_F(DockFrames, HomeScreenLeavesTheInspectorOutAndResizesTheFullLayout) {
+    App app;
+    frame(app);
+    frame(app);
+    EXPECT_TRUE(find("Tab", "Tools"));
+    EXPECT_FALSE(find("Tab", "Inspector"));
+    ASSERT_TRUE(app.settings.docking.layout.holds(PanelId::Inspector));
+
+    const auto splitter = find("Splitter", "Resize panels");
+    ASSERT_TRUE(splitter);
+    const ImVec2 at = centre(*splitter);
+    drag(app, at, ImVec2(at.x + 30, at.y));
+    const auto& root = std::get<dock::Split>(app.settings.docking.layout.root->value);
+    EXPECT_EQ(root.size, (dock::SplitSize{dock::SplitSize::Kind::FixedFirst, 302}));
+    EXPECT_TRUE(app.settings.docking.layout.holds(PanelId::Inspector));
+}
+
+TEST_F(DockFrames, TabDropsThatAreTooShortOrCancelledChangeNothing) {
+    App app;
+    frame(with_document(app));
+    frame(app);
+    const dock::DockState start = app.settings.docking;
+    const auto tools = find("Tab", "Tools");
+    const auto document = find("Tab", "Document");
+    ASSERT_TRUE(tools && document);
+    const ImVec2 from = centre(*tools);
+    // Into the document view's left quarter, half-way down.
+    const ImVec2 left_quarter(static_cast<float>(document->x0) + 40, 400);
+
+    drag(app, from, ImVec2(from.x + 1, from.y));
+    EXPECT_EQ(app.settings.docking, start);
+    drag(app, from, left_quarter, /*escape=*/true);
+    EXPECT_EQ(app.settings.docking, start);
+    EXPECT_FALSE(app.status_text && app.status_text->starts_with("Panel move"));
+
+    drag(app, from, left_quarter);
+    dock::DockState wanted = start;
+    ASSERT_TRUE(dock::apply_change(
+        wanted,
+        dock::DockAction::move(PanelId::Tools, PanelId::Canvas,
+                               {dock::Placement::Kind::Split, std::nullopt, dock::Zone::Left})));
+    EXPECT_EQ(app.settings.docking, wanted);
+}
+
+TEST_F(DockFrames, FloatingWindowFollowsItsHeaderAndEscapePutsItBack) {
+    App app;
+    frame(with_document(app));
+    dock::DockAction lift;
+    lift.kind = dock::DockAction::Kind::Float;
+    lift.panel = PanelId::Tools;
+    lift.rect = {300, 200, 300, 400};
+    ASSERT_TRUE(dock::apply_change(app.settings.docking, lift));
+    frame(app);
+    const auto tab = find("Tab", "Tools");
+    ASSERT_TRUE(tab);
+    const auto window_rect = [&] { return app.settings.docking.layout.floating.at(0).rect; };
+    // The empty part of the header, right of the tab.
+    const ImVec2 header(static_cast<float>(tab->x1) + 40, centre(*tab).y);
+
+    drag(app, header, ImVec2(header.x + 50, header.y + 30), /*escape=*/true);
+    EXPECT_EQ(window_rect(), (dock::Rect{300, 200, 300, 400}));
+    drag(app, header, ImVec2(header.x + 50, header.y + 30));
+    EXPECT_EQ(window_rect(), (dock::Rect{350, 230, 300, 400}));
+}
+
+TEST_F(DockFrames, StackDividerSetsTheEntryHeightAndItsHeaderCollapsesIt) {
+    App app;
+    frame(with_document(app));
+    dock::DockState stacked;
+    stacked.layout.root = std::make_unique<dock::Node>(dock::Node::horizontal_split(
+        {dock::SplitSize::Kind::FixedFirst, 272},
+        dock::Node{dock::Stack{
+            {{PanelId::Tools, true, std::nullopt}, {PanelId::Inspector, true, std::nullopt}}}},
+        dock::Node::tabs(PanelId::Canvas)));
+    ASSERT_TRUE(dock::check_layout(stacked));
+    app.settings.docking = stacked;
+    frame(app);
+    std::optional<WidgetRect> divider;
+    for (const auto& [id, node] : tree.nodes) {
+        if (node.label == "Resize panels" && node.bounds &&
+            node.bounds->x1 - node.bounds->x0 > node.bounds->y1 - node.bounds->y0) {
+            divider = node.bounds;
+        }
+    }
+    ASSERT_TRUE(divider);
+    const auto entries = [&] {
+        const auto& root = std::get<dock::Split>(app.settings.docking.layout.root->value);
+        return std::get<dock::Stack>(root.first->value).entries;
+    };
+    const ImVec2 at = centre(*divider);
+    drag(app, at, ImVec2(at.x, at.y + 20));
+    // From the 96-point minimum extent.
+    EXPECT_EQ(entries()[0].height, 116.0f);
+
+    const auto header = find("Button", "Tools");
+    ASSERT_TRUE(header);
+    pointer = centre(*header);
+    frame(app);
+    button_down = true;
+    frame(app);
+    button_down = false;
+    frame(app);
+    EXPECT_FALSE(entries()[0].open);
+    EXPECT_TRUE(entries()[1].open);
+}
+
+}  // namespace
+}  // namespace folionix::ui
