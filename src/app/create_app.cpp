@@ -9,6 +9,7 @@
 #include "settings/recovery_store.hpp"
 #include "settings/settings_json.hpp"
 #include "ui/window/file_pickers.hpp"
+#include "ui/window/preferences_window.hpp"
 
 namespace folionix::app {
 
@@ -107,6 +108,8 @@ std::unique_ptr<ui::App> build_app(const LaunchArgs& args,
             log::warn("folionix", "--{} {}: {}", name, value, applied.error());
         }
     }
+    // The session's date and script settings are kept in the settings record until now.
+    ui::prefs::session_from_settings(*app);
     return app;
 }
 

@@ -79,6 +79,20 @@ TEST_F(HeadlessToolkit, RecordsWidgetsWithRolesLabelsStatesAndRectangles) {
     EXPECT_LT(widgets[1]["rect"][0].get<double>(), widgets[1]["rect"][2].get<double>());
 }
 
+// An empty view has no address; the toolkit would read it as a C string.
+TEST_F(HeadlessToolkit, EmptyLabelIsDrawn) {
+    control::begin_frame_input(&link, ImGui::GetIO());
+    ImGui::NewFrame();
+    widgets::begin_window("Empty##test");
+    widgets::label(std::string_view{});
+    widgets::end_window();
+    ImGui::EndFrame();
+    control::publish_widgets(&link);
+    const auto reply = std::get<control::ReplyNow>(control::inspect(*link.shared, control::Json()));
+    // The frame completes; a label without text gives automation nothing to find.
+    EXPECT_EQ(reply.reply.value()["widgets"].size(), 1u);
+}
+
 TEST_F(HeadlessToolkit, ClickByLabelPressesTheButtonAndClicksAtCoordinatesToo) {
     frame();
     auto clicked = control::click_widget(*link.shared, params(R"({"label": "save"})"));

@@ -188,6 +188,8 @@ bool collapsing_header(const char* label, ImGuiTreeNodeFlags flags) {
 }
 
 void label(std::string_view text) {
+    // An empty view may have no address, and the toolkit reads a null text as a C string.
+    if (text.data() == nullptr) text = "";
     ImGui::TextUnformatted(text.data(), text.data() + text.size());
     const ImGuiID id = ImGui::GetID(text.data(), text.data() + text.size());
     WidgetNode node = describe(id, "Label", text);

@@ -61,6 +61,10 @@ void run_window_command(App& app, std::string_view id) {
             app.set_status(std::move(reset.error()));
         return;
     }
+    if (id == "app.preferences") {
+        app.dialog.open(Dialog::Preferences);
+        return;
+    }
     if (id == "file.open") {
         pick_files_to_open(app);
         return;

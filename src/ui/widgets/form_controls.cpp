@@ -1,0 +1,200 @@
+#include "ui/widgets/form_controls.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include <fmt/format.h>
+#include <imgui_internal.h>
+
+#include "ui/widgets/widgets.hpp"
+
+namespace folionix::ui::widgets {
+namespace {
+
+WidgetNode control_node(ImGuiID id, const char* role, std::string_view name) {
+    WidgetNode node;
+    node.id = id;
+    node.role = role;
+    node.disabled = (GImGui->CurrentItemFlags & ImGuiItemFlags_Disabled) != 0;
+    node.clickable = node.focusable = true;
+    if (!name.empty())
+        node.label = std::string(name);
+    return node;
+}
+
+// Records the item just drawn; text fields count as focused while they are being edited.
+void record_control(WidgetNode node, bool text_entry = false) {
+    const ImVec2 min = ImGui::GetItemRectMin();
+    const ImVec2 max = ImGui::GetItemRectMax();
+    node.bounds = WidgetRect{min.x, min.y, max.x, max.y};
+    const bool focused = text_entry ? ImGui::IsItemActive() : ImGui::IsItemFocused();
+    const std::uint64_t id = node.id;
+    registry().add(std::move(node));
+    if (focused)
+        registry().set_focus(id);
+}
+
+void focus_if_requested(ImGuiID id) {
+    if (registry().take_action(WidgetAction::Focus, id))
+        ImGui::SetKeyboardFocusHere();
+}
+
+template <typename T>
+bool choice_of(const char* label, T& field, T value) {
+    const ImGuiID id = ImGui::GetID(label);
+    focus_if_requested(id);
+    const bool pressed = ImGui::RadioButton(label, field == value);
+    WidgetNode node = control_node(id, "RadioButton", shown_label(label));
+    node.toggled = field == value ? Toggled::True : Toggled::False;
+    const bool disabled = node.disabled;
+    record_control(std::move(node));
+    const bool clicked = pressed || (registry().take_action(WidgetAction::Click, id) && !disabled);
+    if (!clicked || field == value)
+        return false;
+    field = value;
+    return true;
+}
+
+// Keeps the field's text within its limit after every edit, and its std::string in step with
+// the toolkit's buffer.
+struct LimitedText {
+    std::string* text;
+    std::size_t max_chars;
+};
+
+int limited_text_callback(ImGuiInputTextCallbackData* data) {
+    auto* target = static_cast<LimitedText*>(data->UserData);
+    if (data->EventFlag == ImGuiInputTextFlags_CallbackResize) {
+        target->text->resize(static_cast<std::size_t>(data->BufTextLen));
+        data->Buf = target->text->data();
+    } else if (data->EventFlag == ImGuiInputTextFlags_CallbackEdit) {
+        const std::string_view all(data->Buf, static_cast<std::size_t>(data->BufTextLen));
+        const std::size_t keep = first_code_points(all, target->max_chars).size();
+        if (keep < all.size())
+            data->DeleteChars(static_cast<int>(keep), static_cast<int>(all.size() - keep));
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::string_view first_code_points(std::string_view text, std::size_t max_chars) {
+    std::size_t at = 0;
+    for (std::size_t count = 0; at < text.size() && count < max_chars; ++count) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        if (at + length > text.size())
+            break;
+        at += length;
+    }
+    return text.substr(0, at);
+}
+
+bool choice_value(const char* label, std::uint8_t& field, std::uint8_t value) {
+    return choice_of(label, field, value);
+}
+
+bool choice_value(const char* label, std::uint64_t& field, std::uint64_t value) {
+    return choice_of(label, field, value);
+}
+
+bool begin_combo(const char* id_text, std::string_view name, std::string_view preview,
+                 float width) {
+    const ImGuiID id = ImGui::GetID(id_text);
+    // The toolkit keeps a drop-down's open state as a popup derived from the widget's id.
+    if (registry().take_action(WidgetAction::Click, id)) {
+        ImGui::OpenPopupEx(ImHashStr("##ComboPopup", 0, id));
+    }
+    focus_if_requested(id);
+    if (width > 0)
+        ImGui::SetNextItemWidth(width);
+    const std::string shown(preview);
+    const bool open = ImGui::BeginCombo(id_text, shown.c_str());
+    WidgetNode node = control_node(id, "ComboBox", name);
+    node.value = shown;
+    node.toggled = open ? Toggled::True : Toggled::False;
+    if (!open) {
+        record_control(std::move(node));
+        return false;
+    }
+    // The entries belong to the drop-down: its node holds them while the list is open.
+    const ImVec2 min = ImGui::GetItemRectMin();
+    const ImVec2 max = ImGui::GetItemRectMax();
+    node.bounds = WidgetRect{min.x, min.y, max.x, max.y};
+    registry().open_container(std::move(node));
+    return true;
+}
+
+void end_combo() {
+    registry().close_container();
+    ImGui::EndCombo();
+}
+
+bool drag_float(const char* id_text, std::string_view name, float& value, float speed, float min,
+                float max, const char* format) {
+    const ImGuiID id = ImGui::GetID(id_text);
+    focus_if_requested(id);
+    const bool changed =
+        ImGui::DragFloat(id_text, &value, speed, min, max, format, ImGuiSliderFlags_AlwaysClamp);
+    WidgetNode node = control_node(id, "Slider", name);
+    node.value = fmt::format("{}", value);
+    record_control(std::move(node));
+    return changed;
+}
+
+bool drag_u64(const char* id_text, std::string_view name, std::uint64_t& value, std::uint64_t min,
+              std::uint64_t max) {
+    const ImGuiID id = ImGui::GetID(id_text);
+    focus_if_requested(id);
+    const bool changed = ImGui::DragScalar(id_text, ImGuiDataType_U64, &value, 1.0f, &min, &max,
+                                           "%llu", ImGuiSliderFlags_AlwaysClamp);
+    WidgetNode node = control_node(id, "Slider", name);
+    node.value = fmt::to_string(value);
+    record_control(std::move(node));
+    return changed;
+}
+
+bool colour_button(const char* id_text, std::string_view name, std::array<std::uint8_t, 3>& rgb) {
+    const ImGuiID id = ImGui::GetID(id_text);
+    focus_if_requested(id);
+    float colour[3] = {rgb[0] / 255.0f, rgb[1] / 255.0f, rgb[2] / 255.0f};
+    const bool changed = ImGui::ColorEdit3(
+        id_text, colour, ImGuiColorEditFlags_NoInputs | ImGuiColorEditFlags_NoLabel);
+    WidgetNode node = control_node(id, "ColorButton", name);
+    node.value = fmt::format("#{:02x}{:02x}{:02x}", rgb[0], rgb[1], rgb[2]);
+    record_control(std::move(node));
+    if (!changed)
+        return false;
+    std::array<std::uint8_t, 3> picked{};
+    for (std::size_t i = 0; i < 3; ++i) {
+        picked[i] = static_cast<std::uint8_t>(std::lround(std::clamp(colour[i], 0.0f, 1.0f) * 255));
+    }
+    if (picked == rgb)
+        return false;
+    rgb = picked;
+    return true;
+}
+
+bool limited_text_field(const char* id_text, std::string_view name, std::string& text,
+                        std::size_t max_chars, float width) {
+    const ImGuiID id = ImGui::GetID(id_text);
+    focus_if_requested(id);
+    // A stored text may already be longer than the field allows: it is shown cut, as typed.
+    if (const std::size_t keep = first_code_points(text, max_chars).size(); keep < text.size()) {
+        text.resize(keep);
+    }
+    if (width > 0)
+        ImGui::SetNextItemWidth(width);
+    LimitedText limits{&text, max_chars};
+    const ImGuiInputTextFlags flags =
+        ImGuiInputTextFlags_CallbackResize | ImGuiInputTextFlags_CallbackEdit;
+    const bool changed = ImGui::InputText(id_text, text.data(), text.capacity() + 1, flags,
+                                          limited_text_callback, &limits);
+    WidgetNode node = control_node(id, "TextInput", name);
+    node.value = text;
+    record_control(std::move(node), true);
+    return changed;
+}
+
+}  // namespace folionix::ui::widgets

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include <imgui.h>
+
+// Recorded wrappers of the toolkit's value controls (drop-downs, number fields, colour buttons,
+// length-limited text fields) and the choice option, so the automation channel can find, click
+// and type into them like the plain widgets.
+namespace folionix::ui::widgets {
+
+// One of a set of exclusive options over a one-byte (or 64-bit) field: shown selected when the
+// field holds `value`; a click on it stores `value`. True only when the field changed, so a
+// click on the option already chosen reports nothing.
+bool choice_value(const char* label, std::uint8_t& field, std::uint8_t value);
+bool choice_value(const char* label, std::uint64_t& field, std::uint64_t value);
+
+// The same over an enumeration stored in one byte.
+template <typename E>
+bool choice_enum(const char* label, E& field, E value) {
+    auto byte = static_cast<std::uint8_t>(field);
+    const bool changed = choice_value(label, byte, static_cast<std::uint8_t>(value));
+    field = static_cast<E>(byte);
+    return changed;
+}
+
+// A drop-down showing `preview` while closed. `name` is what automation finds it by; `id` keeps
+// the toolkit's memory of whether it is open. While open (true), draw the entries and then call
+// end_combo. A click by the automation channel opens it.
+bool begin_combo(const char* id, std::string_view name, std::string_view preview, float width = 0);
+void end_combo();
+
+// A number field dragged with the pointer or typed into (double-click), kept within
+// [min, max]. True when the value changed.
+bool drag_float(const char* id, std::string_view name, float& value, float speed, float min,
+                float max, const char* format);
+
+// The same over a whole number.
+bool drag_u64(const char* id, std::string_view name, std::uint64_t& value, std::uint64_t min,
+              std::uint64_t max);
+
+// An opaque colour button that opens the toolkit's picker. True when the colour changed.
+bool colour_button(const char* id, std::string_view name, std::array<std::uint8_t, 3>& rgb);
+
+// A one-line text field `width` points wide (0: the toolkit's default) that holds at most
+// `max_chars` characters, counted as code points: typed or pasted text beyond that is cut off.
+// `name` is the label automation focuses it by. True when the text changed.
+bool limited_text_field(const char* id, std::string_view name, std::string& text,
+                        std::size_t max_chars, float width = 0);
+
+// The text cut to at most `max_chars` code points (a broken UTF-8 tail is dropped whole).
+std::string_view first_code_points(std::string_view text, std::size_t max_chars);
+
+}  // namespace folionix::ui::widgets

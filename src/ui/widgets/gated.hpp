@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <utility>
+
+#include <imgui.h>
+
+// Controls behind their owner's enabled flag: with the flag off they take the toolkit's disabled
+// look and ignore the pointer, the keyboard and the automation channel.
+namespace folionix::ui::widgets {
+
+// Runs `content` with everything it draws disabled unless `enabled`.
+template <typename Content>
+void gated(bool enabled, Content&& content) {
+    ImGui::BeginDisabled(!enabled);
+    std::forward<Content>(content)();
+    ImGui::EndDisabled();
+}
+
+// A horizontal group one control high, items centred vertically, running `content` gated.
+template <typename Content>
+void gated_row(bool enabled, Content&& content) {
+    gated(enabled, [&] {
+        ImGui::BeginGroup();
+        std::forward<Content>(content)();
+        ImGui::EndGroup();
+    });
+}
+
+// The English label is translated here; True when clicked.
+bool gated_pill_button(bool enabled, std::string_view label, bool primary);
+bool gated_checkbox(bool enabled, std::string_view label, bool& flag);
+// A choice option (choice_value) behind the gate; true when the field changed.
+bool gated_choice(bool enabled, std::uint8_t& field, std::uint8_t value, std::string_view label);
+
+}  // namespace folionix::ui::widgets

@@ -1,0 +1,100 @@
+#include "ui/widgets/property_row.hpp"
+
+#include <string>
+
+#include "i18n/lookup.hpp"
+#include "ui/widgets/form_controls.hpp"
+#include "ui/widgets/widgets.hpp"
+
+namespace folionix::ui::widgets {
+
+std::string_view alignment_text(std::uint64_t value) {
+    return value == 1 || value == 2 ? alignment_labels[value] : alignment_labels[0];
+}
+
+std::string_view yes_no_text(bool value) {
+    return value ? "Yes" : "No";
+}
+
+std::string_view label_of(std::span<const std::string_view> labels, std::uint8_t value) {
+    if (labels.empty())
+        return {};
+    return value < labels.size() ? labels[value] : labels.front();
+}
+
+void property_row_begin(std::string_view label, bool& apply) {
+    ImGui::TableNextRow();
+    ImGui::TableNextColumn();
+    const std::string tick = std::string(i18n::tr(label)) + "##apply";
+    ImGui::PushID(label.data(), label.data() + label.size());
+    checkbox(tick.c_str(), &apply);
+    ImGui::TableNextColumn();
+    ImGui::BeginDisabled(!apply);
+}
+
+void property_row_end(bool mixed) {
+    ImGui::EndDisabled();
+    ImGui::PopID();
+    ImGui::TableNextColumn();
+    // An empty cell keeps the column in place (a literal, so the text has an address to hash).
+    label(mixed ? i18n::tr("Mixed") : std::string_view(""));
+}
+
+bool points_field(const char* id, float& points, float max) {
+    return drag_float(id, {}, points, 0.25f, 0, max, "%.2f pt");
+}
+
+bool char_limit_field(const char* id, std::uint64_t& limit) {
+    return drag_u64(id, {}, limit, 0, max_char_limit);
+}
+
+bool alignment_combo(const char* id, std::uint64_t& alignment) {
+    bool changed = false;
+    if (begin_combo(id, {}, i18n::tr(alignment_text(alignment)))) {
+        for (std::uint64_t i = 0; i < alignment_labels.size(); ++i) {
+            const std::string entry = std::string(i18n::tr(alignment_labels[i])) + "##" +
+                                      std::string(alignment_labels[i]);
+            if (selectable(entry.c_str(), alignment == i) && alignment != i) {
+                alignment = i;
+                changed = true;
+            }
+        }
+        end_combo();
+    }
+    return changed;
+}
+
+bool yes_no_combo(std::string_view row_label, bool& value) {
+    const std::string id = "##yes_no_" + std::string(row_label);
+    bool changed = false;
+    if (begin_combo(id.c_str(), row_label, i18n::tr(yes_no_text(value)))) {
+        for (const bool option : {true, false}) {
+            const std::string entry = std::string(i18n::tr(yes_no_text(option))) + "##" +
+                                      std::string(yes_no_text(option));
+            if (selectable(entry.c_str(), value == option) && value != option) {
+                value = option;
+                changed = true;
+            }
+        }
+        end_combo();
+    }
+    return changed;
+}
+
+bool label_combo(const char* id, std::span<const std::string_view> labels, std::uint8_t& value) {
+    bool changed = false;
+    if (begin_combo(id, {}, i18n::tr(label_of(labels, value)))) {
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            const std::string entry =
+                std::string(i18n::tr(labels[i])) + "##" + std::string(labels[i]);
+            if (selectable(entry.c_str(), value == i) && value != i) {
+                value = static_cast<std::uint8_t>(i);
+                changed = true;
+            }
+        }
+        end_combo();
+    }
+    return changed;
+}
+
+}  // namespace folionix::ui::widgets

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include <imgui.h>
+
+// The rows of a dialog that changes one property of many form fields at once: a tick box that
+// chooses whether the property is written, its editor (usable only while ticked) and "Mixed"
+// when the fields disagree.
+namespace folionix::ui::widgets {
+
+template <typename T>
+struct PropertyRow {
+    T value{};
+    bool mixed = false;  // the selected fields hold different values
+    bool apply = false;  // only ticked rows are written to the fields
+};
+
+// Labels of the drop-down values, in value order (English; translated where shown).
+inline constexpr std::array<std::string_view, 3> alignment_labels = {"Left", "Center", "Right"};
+inline constexpr std::array<std::string_view, 6> button_style_labels = {
+    "Check", "Circle", "Cross", "Diamond", "Square", "Star"};
+inline constexpr std::array<std::string_view, 5> line_style_labels = {"Solid", "Dashed", "Beveled",
+                                                                      "Inset", "Underline"};
+inline constexpr std::array<std::string_view, 3> font_labels = {"Helvetica", "Times Roman",
+                                                                "Courier"};
+
+// English closed texts: an unknown alignment reads "Left", an unknown style its first label.
+std::string_view alignment_text(std::uint64_t value);
+std::string_view yes_no_text(bool value);
+std::string_view label_of(std::span<const std::string_view> labels, std::uint8_t value);
+
+// The three cells of one row of the dialog's three-column table: the tick box, the editor
+// (disabled while unticked; its ids are scoped by the untranslated label) and "Mixed" or an
+// empty cell, so the columns stay in place.
+void property_row_begin(std::string_view label, bool& apply);
+void property_row_end(bool mixed);
+
+template <typename T, typename Editor>
+void property_row(std::string_view label, PropertyRow<T>& row, Editor&& editor) {
+    property_row_begin(label, row.apply);
+    std::forward<Editor>(editor)(row.value);
+    property_row_end(row.mixed);
+}
+
+// Value editors of the rows. Sizes and thicknesses change by a quarter point per point dragged.
+inline constexpr float max_font_size = 100;  // 0 means automatic size
+inline constexpr float max_line_thickness = 12;
+inline constexpr std::uint64_t max_char_limit = 1000000;  // 0 means no limit
+bool points_field(const char* id, float& points, float max);
+bool char_limit_field(const char* id, std::uint64_t& limit);
+bool alignment_combo(const char* id, std::uint64_t& alignment);
+
+// A Yes/No drop-down whose id comes from the row label, so no two rows share one.
+bool yes_no_combo(std::string_view row_label, bool& value);
+// A drop-down over a one-byte value with the given labels.
+bool label_combo(const char* id, std::span<const std::string_view> labels, std::uint8_t& value);
+
+}  // namespace folionix::ui::widgets

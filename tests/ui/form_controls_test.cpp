@@ -1,0 +1,203 @@
+#include "ui/widgets/form_controls.hpp"
+
+#include <cstdint>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "toolkit_frames.hpp"
+#include "ui/dialogs/modal.hpp"
+#include "ui/widgets/elided_label.hpp"
+#include "ui/widgets/gated.hpp"
+#include "ui/widgets/property_row.hpp"
+
+namespace folionix::ui::widgets {
+namespace {
+
+using FormControlFrames = testing_frames::ToolkitFrames;
+
+TEST_F(FormControlFrames, AChoiceChangesItsFieldOnlyWhenAnotherValueIsClicked) {
+    std::uint8_t field = 1;
+    bool changed_a = false, changed_b = false;
+    auto draw = [&] {
+        changed_a = choice_value("A##t", field, 1);
+        changed_b = choice_value("B##t", field, 2);
+    };
+    frame(draw);
+    EXPECT_EQ(only("A").toggled, Toggled::True);
+    EXPECT_EQ(only("B").toggled, Toggled::False);
+
+    frame(draw, {{WidgetAction::Click, only("A").id}});  // already chosen
+    EXPECT_FALSE(changed_a);
+    EXPECT_EQ(field, 1);
+
+    frame(draw, {{WidgetAction::Click, only("B").id}});
+    EXPECT_TRUE(changed_b);
+    EXPECT_EQ(field, 2);
+
+    std::uint64_t wide = 7;
+    bool changed = false;
+    frame([&] { changed = choice_value("Wide##t", wide, std::uint64_t{1} << 40); });
+    frame([&] { changed = choice_value("Wide##t", wide, std::uint64_t{1} << 40); },
+          {{WidgetAction::Click, only("Wide").id}});
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(wide, std::uint64_t{1} << 40);
+}
+
+TEST_F(FormControlFrames, AClosedGateIgnoresClicksAndLeavesTheOwnersValues) {
+    std::uint8_t field = 0;
+    bool flag = false;
+    bool pressed = true, toggled = true, chosen = true;
+    auto draw = [&] {
+        pressed = gated_pill_button(false, "Apply", true);
+        toggled = gated_checkbox(false, "Fit to page", flag);
+        chosen = gated_choice(false, field, 3, "Top-level bookmarks (2)");
+    };
+    frame(draw);
+    EXPECT_TRUE(only("Apply").disabled);
+    EXPECT_TRUE(only("Fit to page").disabled);
+    frame(draw, {{WidgetAction::Click, only("Apply").id},
+                 {WidgetAction::Click, only("Fit to page").id},
+                 {WidgetAction::Click, only("Top-level bookmarks (2)").id}});
+    EXPECT_FALSE(pressed || toggled || chosen);
+    EXPECT_FALSE(flag);
+    EXPECT_EQ(field, 0);
+
+    frame([&] { chosen = gated_choice(true, field, 3, "Top-level bookmarks (2)"); },
+          {{WidgetAction::Click, only("Top-level bookmarks (2)").id}});
+    EXPECT_TRUE(chosen);
+    EXPECT_EQ(field, 3);
+}
+
+TEST_F(FormControlFrames, ADropDownOpensForTheDriverAndListsItsEntriesInside) {
+    int chosen = -1;
+    auto draw = [&] {
+        if (begin_combo("##fruit", "Fruit", "Apple")) {
+            if (selectable("Apple##f"))
+                chosen = 0;
+            if (selectable("Pear##f"))
+                chosen = 1;
+            end_combo();
+        }
+    };
+    frame(draw);
+    EXPECT_EQ(only("Fruit").role, "ComboBox");
+    EXPECT_EQ(only("Fruit").value, "Apple");
+    EXPECT_TRUE(labelled("Pear").empty());
+
+    frame(draw, {{WidgetAction::Click, only("Fruit").id}});
+    frame(draw);
+    EXPECT_EQ(only("Fruit").toggled, Toggled::True);
+    frame(draw, {{WidgetAction::Click, only("Pear").id}});
+    EXPECT_EQ(chosen, 1);
+}
+
+TEST_F(FormControlFrames, ATextFieldKeepsAtMostItsLimitOfCharacters) {
+    // A stored text longer than allowed is cut, counting characters rather than bytes.
+    std::string text;
+    for (int i = 0; i < 70; ++i)
+        text += "é";
+    frame([&] { limited_text_field("##name", "Name", text, 64); });
+    EXPECT_EQ(text.size(), 128u);
+    EXPECT_EQ(only("Name").role, "TextInput");
+
+    // Typing past the limit stops at it (focusing selects the old text, which typing replaces).
+    std::string typed = "abc";
+    auto draw = [&] { limited_text_field("##typed", "Typed", typed, 4); };
+    frame(draw);
+    frame(draw, {{WidgetAction::Focus, only("Typed").id}});
+    frame(draw);
+    ImGui::GetIO().AddInputCharactersUTF8("defgh");
+    frame(draw);
+    frame(draw);
+    EXPECT_EQ(typed, "defg");
+}
+
+TEST(FirstCodePoints, CutsBetweenCharactersAndDropsABrokenTail) {
+    struct Case {
+        std::string_view text;
+        std::size_t max;
+        std::string_view kept;
+    };
+    const Case cases[] = {
+        {"abc", 5, "abc"}, {"abc", 2, "ab"},      {"abc", 0, ""},
+        {"éé", 1, "é"},    {"日本語", 2, "日本"}, {"a\xE6\x97", 5, "a"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(first_code_points(c.text, c.max), c.kept) << c.text;
+}
+
+TEST(ElidedLabel, CutsToTheWidthWithAnEllipsis) {
+    // One unit per character, the ellipsis included.
+    const MeasureText measure = [](std::string_view s) {
+        float n = 0;
+        for (const char c : s)
+            n += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+        return n;
+    };
+    struct Case {
+        std::string_view text;
+        float width;
+        std::string_view shown;
+    };
+    const Case cases[] = {
+        {"report.pdf", 10, "report.pdf"},
+        {"report.pdf", 7, "report…"},
+        {"éèêë", 3, "éè…"},
+        {"report.pdf", 0, "…"},
+        {"report.pdf", -5, "…"},  // a negative width counts as none
+        {"", -5, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(elide_to_width(c.text, c.width, measure), c.shown) << c.width;
+}
+
+TEST(ModalFrame, TheBodyIsAtMost120PointsShorterThanTheWindowButNeverUnder200) {
+    EXPECT_EQ(dialogs::body_max_height(1000), 880);
+    EXPECT_EQ(dialogs::body_max_height(320), 200);
+    EXPECT_EQ(dialogs::body_max_height(250), 200);
+}
+
+TEST(PropertyRowTexts, UnknownValuesReadAsTheFirstLabel) {
+    EXPECT_EQ(alignment_text(0), "Left");
+    EXPECT_EQ(alignment_text(1), "Center");
+    EXPECT_EQ(alignment_text(2), "Right");
+    EXPECT_EQ(alignment_text(3), "Left");
+    EXPECT_EQ(alignment_text(~std::uint64_t{0}), "Left");
+    EXPECT_EQ(yes_no_text(true), "Yes");
+    EXPECT_EQ(label_of(line_style_labels, 4), "Underline");
+    EXPECT_EQ(label_of(button_style_labels, 9), "Check");
+}
+
+TEST_F(FormControlFrames, AnUntickedPropertyRowShowsAGreyedEditorAndItsMixedState) {
+    PropertyRow<bool> row{false, true, false};
+    auto draw = [&] {
+        if (ImGui::BeginTable("##props", 3)) {
+            property_row("Read Only", row, [&](bool& value) { yes_no_combo("Read Only", value); });
+            ImGui::EndTable();
+        }
+    };
+    frame(draw);
+    const auto combos = labelled("Read Only");
+    ASSERT_EQ(combos.size(), 2u);  // the tick box and the drop-down
+    for (const WidgetNode& node : combos) {
+        EXPECT_EQ(node.disabled, node.role == "ComboBox") << node.role;
+    }
+    EXPECT_EQ(labelled("Mixed").size(), 1u);
+
+    for (const WidgetNode& node : combos) {
+        if (node.role == "CheckBox")
+            frame(draw, {{WidgetAction::Click, node.id}});
+    }
+    EXPECT_TRUE(row.apply);
+    frame(draw);
+    for (const WidgetNode& node : labelled("Read Only"))
+        EXPECT_FALSE(node.disabled) << node.role;
+
+    row.mixed = false;
+    frame(draw);
+    EXPECT_TRUE(labelled("Mixed").empty());
+}
+
+}  // namespace
+}  // namespace folionix::ui::widgets
