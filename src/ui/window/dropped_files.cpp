@@ -1,9 +1,18 @@
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 
+#include <fmt/format.h>
+
+#include "engine/session/engine.hpp"
+#include "jobs/input_kind.hpp"
+#include "jobs/worker.hpp"
+#include "organize/page_tree.hpp"
+#include "ui/files/insert_as_pages.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/frame_steps.hpp"
 #include "ui/window/open_submit.hpp"
+#include "ui/window/window_commands.hpp"
 
 namespace folionix::ui {
 
@@ -22,6 +31,98 @@ bool may_change(const engine::OpenDocument* doc) {
     return doc != nullptr && doc->loaded() && !doc->password.has_value();
 }
 
+// The document session and status line of the window, as the page insertion sees them.
+class SessionInsertionHost final : public files::InsertionHost {
+public:
+    SessionInsertionHost(App& app, std::uint64_t document) : app_(app), document_(document) {}
+
+    std::uint64_t page_count() override {
+        const engine::OpenDocument* doc = app_.engine.find(document_);
+        return doc ? doc->page_count() : 0;
+    }
+
+    engine::Result<engine::SharedBytes> to_pdf(std::string_view name,
+                                               engine::SharedBytes bytes) override {
+        switch (jobs::detect_input_kind(*bytes, name)) {
+            case jobs::InputKind::Pdf:
+                return bytes;
+            case jobs::InputKind::Image:
+            case jobs::InputKind::Text:
+                // Converting pictures and text into pages belongs to the file actions, which
+                // this build does not have yet.
+                return std::unexpected(engine::Error::message(fmt::format(
+                    "{}: converting images and text files to pages is not available yet", name)));
+            case jobs::InputKind::Unknown:
+                break;
+        }
+        return std::unexpected(engine::Error::unsupported_file_type(std::string(name)));
+    }
+
+    engine::Result<std::uint64_t> count_pages(std::string_view name,
+                                              const engine::SharedBytes& pdf) override {
+        auto parsed = engine::open_pdf_bytes_named(name, cos::make_buffer(*pdf), std::nullopt);
+        if (!parsed) return std::unexpected(parsed.error());
+        auto pages = organize::collect_page_ids(*parsed);
+        if (!pages) {
+            return std::unexpected(
+                engine::Error::wrapped(engine::Error::Kind::Organize, pages.error().to_string()));
+        }
+        return pages->size();
+    }
+
+    bool apply(const engine::EditOp& op) override { return apply_edit(app_, op); }
+
+    void set_status_with(
+        std::string_view message,
+        const std::vector<std::pair<std::string, std::string>>& placeholders) override {
+        app_.set_status_with(message, placeholders);
+    }
+    void set_status_error(const engine::Error& error) override { app_.set_status_error(error); }
+
+private:
+    App& app_;
+    std::uint64_t document_;
+};
+
+void insert_files_as_pages(App& app, std::vector<files::FileToInsert> files,
+                           std::optional<std::uint64_t> index) {
+    settings::DocumentTab* tab = app.current_document_tab();
+    if (tab == nullptr) return;
+    SessionInsertionHost host(app, tab->document_id);
+    files::insert_files_as_pages(host, tab, index, std::move(files));
+}
+
+// Reads the dropped files on a worker while the drop waits for its delay, so a slow disk or a
+// large file never stalls the window. Without a window to wake, or without a thread, they are
+// read when they are inserted.
+void read_during_delay(App& app, PendingInsert& insert) {
+    const bool on_disk = std::any_of(insert.files.begin(), insert.files.end(), [](const auto& f) {
+        return std::holds_alternative<std::filesystem::path>(f.source);
+    });
+    if (!on_disk || app.sync_open || !app.wake) return;
+    // Shared with the job, so the files survive a thread that could not start.
+    auto batch = std::make_shared<std::vector<files::FileToInsert>>(std::move(insert.files));
+    insert.files.clear();
+    jobs::SharedSlot<std::vector<files::FileToInsert>> slot;
+    auto started = jobs::start_worker(
+        std::string("drop-reader"), [batch, slot, wake = app.wake]() mutable {
+            files::read_sources(*batch);
+            slot.store(std::move(*batch));
+            wake();
+        });
+    if (started) {
+        insert.reading = std::move(slot);
+    } else {
+        insert.files = std::move(*batch);
+    }
+}
+
+// The files to insert once they are read; none while the reader is still at work.
+std::optional<std::vector<files::FileToInsert>> take_read_files(PendingInsert& insert) {
+    if (!insert.reading) return std::move(insert.files);
+    return insert.reading->take();
+}
+
 }  // namespace
 
 void apply_pending_insert(App& app, FrameInput& input, WindowCommands& commands) {
@@ -38,18 +139,12 @@ void apply_pending_insert(App& app, FrameInput& input, WindowCommands& commands)
                 "The document changed while you were choosing a file, so nothing was changed.");
         } else if (input.time < insert.not_before) {
             commands.repaint = true;
+        } else if (auto read = take_read_files(*app.pending_insert); !read) {
+            commands.repaint = true;  // the reader has not finished yet
         } else {
-            // Inserting pages belongs to the page organisation; until it exists the files are
-            // opened as documents of their own, so nothing dropped is lost.
             PendingInsert taken = std::move(*app.pending_insert);
             app.pending_insert.reset();
-            for (auto& [name, bytes] : taken.files) {
-                if (!bytes) continue;
-                auto opened = app.finish_open(name, cos::make_buffer(std::move(*bytes)), false);
-                if (!opened) {
-                    app.set_status_with("Couldn't open {name}: {e}", {{"name", name}, {"e", opened.error()}});
-                }
-            }
+            insert_files_as_pages(app, std::move(*read), taken.index);
         }
     }
     if (app.view() == ViewKind::Tab) app.combine_workspace = false;
@@ -67,22 +162,19 @@ void route_dropped_files(App& app, FrameInput& input, WindowCommands& commands) 
         insert.document = tab->document_id;
         insert.not_before = input.time + drop_insert_delay;
         insert.onto_page = false;
+        // Nothing is read in this frame: a worker or the insertion reads them, size first.
         for (DroppedItem& item : items) {
-            const std::string name = dropped_name(item);
+            files::FileToInsert file{dropped_name(item), {}};
             if (item.bytes) {
-                insert.files.emplace_back(name, std::move(*item.bytes));
+                file.source = std::move(*item.bytes);
+            } else if (item.path) {
+                file.source = std::filesystem::path(*item.path);
+            } else {
                 continue;
             }
-            std::ifstream in(*item.path, std::ios::binary);
-            if (!in) {
-                app.set_status_with("Couldn't read {name}: {e}",
-                                    {{"name", name}, {"e", std::strerror(errno)}});
-                continue;
-            }
-            insert.files.emplace_back(name, std::vector<std::uint8_t>(
-                                                (std::istreambuf_iterator<char>(in)),
-                                                std::istreambuf_iterator<char>()));
+            insert.files.push_back(std::move(file));
         }
+        read_during_delay(app, insert);
         app.pending_insert = std::move(insert);
         commands.repaint = true;
         return;

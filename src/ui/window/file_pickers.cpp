@@ -36,24 +36,39 @@ jobs::DocumentState shown_document_state(const App& app) {
     return state;
 }
 
-void start_picker(App& app, jobs::DialogRequest request, jobs::DocumentKey key,
+jobs::DocumentKey document_key_for(const App& app, std::optional<std::uint64_t> document) {
+    if (!document) return {};
+    if (const engine::OpenDocument* doc = app.engine.find(*document)) {
+        return {jobs::DocumentKey::Tag::Counted, doc->change_counter, *document};
+    }
+    return {jobs::DocumentKey::Tag::Uncounted, 0, *document};
+}
+
+bool start_picker(App& app, jobs::DialogRequest request, jobs::DocumentKey key,
                   PickerContinuation continuation) {
     if (!app.dialogs.picker) {
         log::warn("folionix", "no file picker is set up for \"{}\"", request.title);
         app.set_status_tr(jobs::kPickerStartFailedMessage);
-        return;
+        return false;
     }
     switch (
         jobs::start_file_dialog(app.dialogs, std::move(request), key, std::move(continuation))) {
         case jobs::DialogStart::Started:
-            return;
+            return true;
         case jobs::DialogStart::Busy:
             app.set_status_tr(jobs::kPickerBusyMessage);
-            return;
+            return false;
         case jobs::DialogStart::StartFailed:
             app.set_status_tr(jobs::kPickerStartFailedMessage);
-            return;
+            return false;
     }
+    return false;
+}
+
+bool launch_picker(App& app, jobs::DialogRequest request, std::optional<std::uint64_t> document,
+                   PickerContinuation continuation) {
+    return start_picker(app, std::move(request), document_key_for(app, document),
+                        std::move(continuation));
 }
 
 void pick_files_to_open(App& app) {

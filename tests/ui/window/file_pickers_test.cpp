@@ -102,5 +102,35 @@ TEST(FilePickers, AnAnswerForTheShownDocumentIsDroppedOnceTheDocumentChanged) {
     }
 }
 
+TEST(FilePickers, LaunchAnswersWhetherADialogStartedAndBindsTheAnswerToTheGivenDocument) {
+    ScriptedDialogs dialogs("wait\n");
+    App app;
+    dialogs.install(app);
+    const std::uint64_t id = testing::add_modified_document(app);
+    const std::uint64_t counter = app.engine.find(id)->change_counter;
+    constexpr std::uint64_t kNoSuchDocument = 0xfeedu;
+
+    EXPECT_EQ(document_key_for(app, std::nullopt), jobs::DocumentKey{});
+    EXPECT_EQ(document_key_for(app, id),
+              (jobs::DocumentKey{jobs::DocumentKey::Tag::Counted, counter, id}));
+    EXPECT_EQ(document_key_for(app, kNoSuchDocument),
+              (jobs::DocumentKey{jobs::DocumentKey::Tag::Uncounted, 0, kNoSuchDocument}));
+
+    int ran = 0;
+    auto count_run = [&ran](App&, jobs::PickedPaths) { ++ran; };
+    EXPECT_TRUE(launch_picker(app, {}, id, count_run));
+    EXPECT_FALSE(app.status_text.has_value());
+    EXPECT_FALSE(launch_picker(app, {}, id, count_run)) << "the first dialog is still open";
+    EXPECT_EQ(app.status_text, "Another file dialog is still open. Finish with it first.");
+    EXPECT_TRUE(app.dialogs.busy->load()) << "the flag still belongs to the open dialog";
+
+    // An answer for an id that no open document had applies only while it is still absent.
+    const jobs::DocumentKey absent = document_key_for(app, kNoSuchDocument);
+    EXPECT_FALSE(jobs::document_key_matches(absent, shown_document_state(app)));
+    app.tabs[*app.active_tab].document_id = kNoSuchDocument;
+    EXPECT_TRUE(jobs::document_key_matches(absent, shown_document_state(app)));
+    EXPECT_EQ(ran, 0);
+}
+
 }  // namespace
 }  // namespace folionix::ui

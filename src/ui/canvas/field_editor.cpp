@@ -1,0 +1,207 @@
+#include "ui/canvas/field_editor.hpp"
+
+#include <cfloat>
+
+#include <fmt/format.h>
+#include <imgui_internal.h>
+
+#include "ui/canvas/field_editor_rules.hpp"
+
+namespace folionix::ui::canvas {
+
+namespace {
+
+// The box's ground: a pale yellow that marks the field as being edited on any page colour.
+constexpr ImU32 kEditorGround = IM_COL32(255, 255, 244, 255);
+constexpr ImU32 kEditorInk = IM_COL32(0, 0, 0, 255);
+
+struct EditorBuffer {
+    std::string* text;
+    std::optional<std::uint32_t> limit;
+};
+
+int editor_callback(ImGuiInputTextCallbackData* data) {
+    auto* buffer = static_cast<EditorBuffer*>(data->UserData);
+    if (data->EventFlag == ImGuiInputTextFlags_CallbackResize) {
+        buffer->text->resize(static_cast<std::size_t>(data->BufTextLen));
+        data->Buf = buffer->text->data();
+    } else if (data->EventFlag == ImGuiInputTextFlags_CallbackEdit && buffer->limit) {
+        // The toolkit limits bytes, the field limits characters: cut what went past it.
+        const std::string_view now(data->Buf, static_cast<std::size_t>(data->BufTextLen));
+        if (auto cut =
+                over_limit_span(now, static_cast<std::size_t>(data->CursorPos), *buffer->limit)) {
+            data->DeleteChars(static_cast<int>(cut->first), static_cast<int>(cut->second));
+        }
+    }
+    return 0;
+}
+
+bool pressed(ImGuiKey key) {
+    return ImGui::IsKeyPressed(ImGui::GetKeyIndex(key), false);
+}
+
+bool inside(const std::array<float, 4>& rect, ImVec2 point) {
+    return point.x >= rect[0] && point.y >= rect[1] && point.x <= rect[2] && point.y <= rect[3];
+}
+
+// The caret position nearest to `point` in the box just drawn, as the box lays out its text.
+int caret_at(const ImGuiInputTextState& state, const std::string& text, bool password,
+             ImVec2 point) {
+    const ImVec2 item = ImGui::GetItemRectMin();
+    const ImVec2 origin(item.x + ImGui::GetStyle().FramePadding.x,
+                        item.y + ImGui::GetStyle().FramePadding.y);
+    std::string masked;
+    std::string_view shown = text;
+    if (password) {
+        // The box shows one mask glyph per character.
+        masked.assign(static_cast<std::size_t>(ImTextCountCharsFromUtf8(text.c_str(), nullptr)),
+                      '*');
+        shown = masked;
+    }
+    ImFont* font = ImGui::GetFont();
+    const float size = ImGui::GetFontSize();
+    const auto width_of = [&](std::string_view run) {
+        return font->CalcTextSizeA(size, FLT_MAX, 0, run.data(), run.data() + run.size()).x;
+    };
+    return static_cast<int>(nearest_char_index(shown, point.x - origin.x + state.ScrollX,
+                                               point.y - origin.y, size, width_of));
+}
+
+}  // namespace
+
+void show_field_editor(FieldEditorCall& call, FieldEditorState& state,
+                       const FieldEditorCommit& commit) {
+    // Without an edit no area is opened at all: even an empty one would take the pointer's
+    // clicks from the page underneath.
+    if (!state.editor)
+        return;
+    const ImVec2 size(call.rect_max.x - call.rect_min.x, call.rect_max.y - call.rect_min.y);
+    ImGui::SetNextWindowPos(call.rect_min);
+    ImGui::SetNextWindowSize(ImVec2(std::max(size.x, 1.0f), std::max(size.y, 1.0f)));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowMinSize, ImVec2(1, 1));
+    const std::string area = fmt::format("##form-editor-{}", call.document_id);
+    ImGui::Begin(area.c_str(), nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground |
+                     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoMove |
+                     ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav);
+    ImGui::PopStyleVar(3);
+    // Above the page view, which draws the field's own appearance underneath.
+    ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
+
+    const bool multiline = (call.field_flags & kFieldMultilineFlag) != 0;
+    const FieldEditorBox box = field_editor_box(size.x, size.y, call.font_size, call.view_scale,
+                                                multiline, call.field_flags, call.max_length);
+    ImGui::SetWindowFontScale(box.font_points / ImGui::GetFont()->FontSize);
+    ImGui::PushStyleColor(ImGuiCol_Text, kEditorInk);
+    ImGui::PushStyleColor(ImGuiCol_FrameBg, kEditorGround);
+    ImGui::PushStyleColor(ImGuiCol_FrameBgHovered, kEditorGround);
+    ImGui::PushStyleColor(ImGuiCol_FrameBgActive, kEditorGround);
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding,
+                        ImVec2(kFieldEditorMarginX, kFieldEditorMarginY));
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, 0.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 0.0f);
+
+    // The identity stays while one field of one document is edited, so caret and selection
+    // survive between frames, and differs for every other field.
+    ImGui::PushID(fmt::format("{}/{}", call.document_id, call.identity).c_str());
+    ImGui::PushID(state.editor->full_name.c_str());
+    const ImGuiID id = ImGui::GetID("##text");
+    ImGuiStorage* storage = ImGui::GetStateStorage();
+    const ImGuiID click_pending = ImGui::GetID("##click-pending");
+    const ImGuiID click_x = ImGui::GetID("##click-x");
+    const ImGuiID click_y = ImGui::GetID("##click-y");
+    const ImGuiID end_pending = ImGui::GetID("##caret-end");
+
+    // The toolkit makes a box active only in the frame after it was asked to, so the caret
+    // wishes wait under the box's identity until then.
+    if (state.click) {
+        storage->SetInt(click_pending, 1);
+        storage->SetFloat(click_x, state.click->x);
+        storage->SetFloat(click_y, state.click->y);
+        state.click.reset();
+        if (ImGui::GetActiveID() != id)
+            state.focus = true;
+    }
+    if (state.focus) {
+        ImGui::SetKeyboardFocusHere();
+        storage->SetInt(end_pending, state.caret_to_end ? 1 : 0);
+        state.focus = false;
+        state.caret_to_end = false;
+    }
+
+    ImGuiInputTextFlags flags = ImGuiInputTextFlags_CallbackResize;
+    if (box.char_limit)
+        flags |= ImGuiInputTextFlags_CallbackEdit;
+    if (box.password)
+        flags |= ImGuiInputTextFlags_Password;
+    std::string& text = state.editor->text;
+    EditorBuffer buffer{&text, box.char_limit};
+    if (multiline) {
+        const float height =
+            static_cast<float>(box.rows) * ImGui::GetTextLineHeight() + 2 * kFieldEditorMarginY;
+        ImGui::InputTextMultiline("##text", text.data(), text.capacity() + 1,
+                                  ImVec2(box.width, std::max(height, size.y)), flags,
+                                  editor_callback, &buffer);
+    } else {
+        ImGui::SetNextItemWidth(box.width);
+        ImGui::InputText("##text", text.data(), text.capacity() + 1, flags, editor_callback,
+                         &buffer);
+    }
+    const bool lost_focus = ImGui::IsItemDeactivated();
+
+    if (ImGuiInputTextState* edit = ImGui::GetInputTextState(id)) {
+        if (storage->GetInt(click_pending) != 0) {
+            const int at = caret_at(*edit, text, box.password,
+                                    ImVec2(storage->GetFloat(click_x), storage->GetFloat(click_y)));
+            edit->Stb.cursor = edit->Stb.select_start = edit->Stb.select_end = at;
+            edit->CursorClamp();
+            storage->SetInt(click_pending, 0);
+            storage->SetInt(end_pending, 0);
+        } else if (storage->GetInt(end_pending) != 0) {
+            // In characters, as the box counts them, not bytes.
+            edit->Stb.cursor = edit->Stb.select_start = edit->Stb.select_end = edit->CurLenW;
+            storage->SetInt(end_pending, 0);
+        }
+    }
+    ImGui::PopID();
+    ImGui::PopID();
+    ImGui::PopStyleVar(3);
+    ImGui::PopStyleColor(4);
+
+    FieldEditorFrame frame;
+    frame.escape = pressed(ImGuiKey_Escape);
+    frame.tab = pressed(ImGuiKey_Tab);
+    frame.enter = pressed(ImGuiKey_Enter) || pressed(ImGuiKey_KeyPadEnter);
+    frame.shift = ImGui::GetIO().KeyShift;
+    frame.lost_focus = lost_focus;
+    frame.multiline = multiline;
+    frame.pointer_in_date_picker =
+        state.date_picker_rect && inside(*state.date_picker_rect, ImGui::GetIO().MousePos);
+    frame.keep_focus = call.keep_focus;
+    switch (field_editor_end(frame)) {
+        case FieldEditorEnd::Cancel:
+            call.cancel = true;
+            break;
+        case FieldEditorEnd::NextField:
+            call.tab = 1;
+            break;
+        case FieldEditorEnd::PreviousField:
+            call.tab = 0;
+            break;
+        case FieldEditorEnd::TakeFocusBack:
+            state.focus = true;
+            break;
+        case FieldEditorEnd::Commit:
+            if (commit)
+                commit(state);
+            break;
+        case FieldEditorEnd::Editing:
+        case FieldEditorEnd::IntoDatePicker:
+            break;
+    }
+    ImGui::End();
+}
+
+}  // namespace folionix::ui::canvas

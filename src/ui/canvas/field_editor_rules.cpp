@@ -1,0 +1,107 @@
+#include "ui/canvas/field_editor_rules.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "base/utf8.hpp"
+
+namespace folionix::ui::canvas {
+
+namespace {
+
+// Byte offsets of every character boundary of `text`, from 0 to its size.
+std::vector<std::size_t> char_boundaries(std::string_view text) {
+    std::vector<std::size_t> bounds{0};
+    for (std::size_t pos = 0; pos < text.size();) {
+        pos += base::next_utf8(text, pos).length;
+        bounds.push_back(pos);
+    }
+    return bounds;
+}
+
+}  // namespace
+
+FieldEditorBox field_editor_box(float rect_width, float rect_height, float font_size,
+                                float view_scale, bool multiline, std::uint32_t field_flags,
+                                std::optional<std::uint32_t> max_length) {
+    FieldEditorBox box;
+    // A NaN size (no usable default appearance) falls to the smallest font, not through.
+    const float scaled = font_size * view_scale;
+    box.font_points = std::isnan(scaled)
+                          ? kFieldEditorMinFont
+                          : std::clamp(scaled, kFieldEditorMinFont, kFieldEditorMaxFont);
+    box.width = std::max(1.0f, rect_width - 6 * view_scale + 6);
+    box.multiline = multiline;
+    if (multiline) {
+        const float fit = std::floor(rect_height / (1.3f * box.font_points));
+        box.rows = fit >= 1 ? static_cast<std::uint32_t>(std::min(fit, 1e6f)) : 1;
+    }
+    box.password = (field_flags & kFieldPasswordFlag) != 0;
+    box.char_limit = max_length;
+    return box;
+}
+
+std::optional<std::pair<std::size_t, std::size_t>> over_limit_span(std::string_view text,
+                                                                   std::size_t caret,
+                                                                   std::uint32_t limit) {
+    const std::vector<std::size_t> bounds = char_boundaries(text);
+    const std::size_t chars = bounds.size() - 1;
+    if (chars <= limit)
+        return std::nullopt;
+    std::size_t excess = chars - limit;
+    // The caret's character index; the excess is taken from before it, and from after it only
+    // when the caret is too near the start to hold it all.
+    const auto at = std::lower_bound(bounds.begin(), bounds.end(), std::min(caret, text.size()));
+    std::size_t caret_index = static_cast<std::size_t>(at - bounds.begin());
+    std::size_t first = caret_index >= excess ? caret_index - excess : 0;
+    return std::pair{bounds[first], bounds[first + excess] - bounds[first]};
+}
+
+std::size_t nearest_char_index(std::string_view text, float x, float y, float line_height,
+                               const TextWidth& width_of) {
+    // The line under the point; above the first line is the first, below the last the last.
+    std::size_t line_start = 0;
+    std::size_t chars_before = 0;
+    if (line_height > 0 && y > 0) {
+        std::size_t line = static_cast<std::size_t>(std::min(y / line_height, 1e9f));
+        while (line > 0) {
+            const std::size_t newline = text.find('\n', line_start);
+            if (newline == std::string_view::npos)
+                break;
+            chars_before += char_boundaries(text.substr(line_start, newline - line_start)).size();
+            line_start = newline + 1;
+            --line;
+        }
+    }
+    const std::size_t line_end = std::min(text.find('\n', line_start), text.size());
+    const std::string_view line = text.substr(line_start, line_end - line_start);
+    const std::vector<std::size_t> bounds = char_boundaries(line);
+    std::size_t best = 0;
+    float best_distance = std::abs(x);
+    for (std::size_t i = 1; i < bounds.size(); ++i) {
+        const float distance = std::abs(width_of(line.substr(0, bounds[i])) - x);
+        if (distance < best_distance) {
+            best = i;
+            best_distance = distance;
+        }
+    }
+    return chars_before + best;
+}
+
+FieldEditorEnd field_editor_end(const FieldEditorFrame& frame) {
+    if (frame.escape)
+        return FieldEditorEnd::Cancel;
+    if (frame.tab)
+        return frame.shift ? FieldEditorEnd::PreviousField : FieldEditorEnd::NextField;
+    // Enter in a multi-line field is a new line, even where the toolkit let the box go.
+    if (!frame.lost_focus || (frame.multiline && frame.enter))
+        return FieldEditorEnd::Editing;
+    if (frame.pointer_in_date_picker)
+        return FieldEditorEnd::IntoDatePicker;
+    if (frame.keep_focus)
+        return FieldEditorEnd::TakeFocusBack;
+    return FieldEditorEnd::Commit;
+}
+
+}  // namespace folionix::ui::canvas
