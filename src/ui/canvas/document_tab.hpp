@@ -1,0 +1,284 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/document/page_info.hpp"
+#include "render/page_text.hpp"
+#include "ui/canvas/destination_view.hpp"
+#include "ui/canvas/find_state.hpp"
+#include "ui/canvas/render_cache.hpp"
+#include "ui/canvas/screen_geometry.hpp"
+
+// The view state of one document tab: everything the page view must remember between frames.
+// The tab never owns its document; it names it by the session's document id.
+namespace folionix::ui {
+
+enum class FitMode : std::uint8_t { FitWidth = 0, FitPage = 1, FitHeight = 2, Manual = 3 };
+
+// Zoom limits of every zoom operation, inclusive.
+inline constexpr float min_zoom = 0.08f;
+inline constexpr float max_zoom = 64;
+// The two history lists together never hold more entries than this.
+inline constexpr std::size_t history_limit = 200;
+
+// How new tabs start, from the settings and the start-up options.
+struct DefaultView {
+    float zoom = 1;
+    FitMode fit_mode = FitMode::FitWidth;
+    bool two_page = false;
+    bool continuous = true;
+    bool highlight_fields = false;
+};
+
+// Selected text on one page: a character range of its extracted text or a rectangle in page space.
+struct TextSelection {
+    enum class Kind : std::uint32_t { Range = 0, Rectangle = 1 };
+    Kind kind = Kind::Range;
+    std::uint64_t anchor = 0;
+    std::uint64_t active = 0;
+    std::array<float, 4> rect{};
+    std::uint64_t page = 0;
+
+    bool operator==(const TextSelection&) const = default;
+};
+
+// Bring the point at `fraction` of the page's height (0 top edge, 1 bottom edge) to the view's top.
+struct PendingScroll {
+    std::uint64_t page = 0;
+    float fraction = 0;
+
+    bool operator==(const PendingScroll&) const = default;
+};
+
+// Bring a point of a page, as fractions of the page as displayed, to a point of the view.
+struct PendingDestination {
+    std::optional<float> x;
+    std::optional<float> y;
+    std::uint64_t page = 0;
+    canvas::ScreenPoint in_view;
+
+    bool operator==(const PendingDestination&) const = default;
+};
+
+// A page point (fractions of the page's screen rectangle) that must stay under the same view
+// point (offset from the view's top-left corner) across a zoom change.
+struct ZoomAnchor {
+    std::uint64_t page = 0;
+    canvas::ScreenPoint in_page;
+    canvas::ScreenPoint in_view;
+
+    bool operator==(const ZoomAnchor&) const = default;
+};
+
+// In a view that shows one page or spread at a time: the current page sits at an edge.
+struct PageEdge {
+    std::uint64_t page = 0;
+    bool at_top = false;
+    bool at_bottom = false;
+
+    bool operator==(const PageEdge&) const = default;
+};
+
+// Mouse-wheel acceleration of one axis.
+struct WheelAccel {
+    double last_step_time = 0;
+    std::int32_t streak = 0;
+    std::int8_t direction = 0;
+
+    bool operator==(const WheelAccel&) const = default;
+};
+
+// One request for the application to run after the frame.
+struct PendingAction {
+    // Closes an open scan clean-up session.
+    static constexpr std::uint8_t leave_tool = 9;
+
+    std::uint8_t code = 0;
+    std::uint8_t argument = 0;
+    std::string text;  // a command identifier for the codes that run one
+
+    bool operator==(const PendingAction&) const = default;
+};
+
+// The tab shows an earlier revision of its document or the version a signature covers.
+struct Snapshot {
+    std::string source_name;
+    std::uint64_t revision = 0;
+    bool plain_revision = true;  // false: the signed version
+};
+
+// The text-box editor's page; the editor's other state belongs to the editor.
+struct TextBoxEditor {
+    std::uint64_t page = 0;
+};
+
+// The render cache figures the automation state reports.
+struct CacheStats {
+    std::uint64_t thumbnail_count = 0;
+    std::uint64_t thumbnail_bytes = 0;
+    std::uint64_t page_count = 0;
+    std::uint64_t page_bytes = 0;
+    std::uint64_t tile_count = 0;
+    std::uint64_t tile_bytes = 0;
+    std::uint64_t thumbnail_demand = 0;
+    std::uint64_t pending_requests = 0;
+
+    bool operator==(const CacheStats&) const = default;
+};
+
+// Thumbnails recorded as wanted at most.
+inline constexpr std::size_t thumbnails_wanted_limit = 256;
+
+struct DocumentTab {
+    std::uint64_t document_id = 0;
+    std::uint64_t page_count = 0;
+    std::vector<float> page_heights;
+    std::uint64_t current_page = 0;
+    std::string page_field_text = "1";
+    float zoom = 1;
+    FitMode fit_mode = FitMode::FitWidth;
+    std::uint16_t view_rotation = 0;
+    bool two_page = false;
+    bool continuous = true;
+    bool cover_page = false;
+    bool organize_view = false;
+    float grid_zoom = 1;
+    std::optional<float> grid_zoom_request;
+    bool highlight_fields = false;
+
+    canvas::ScreenRect view_rect = canvas::ScreenRect::nothing();
+    canvas::ScreenPoint view_size{800, 600};
+    std::vector<std::pair<std::uint64_t, canvas::ScreenRect>> page_rects;
+    bool has_laid_out = false;
+
+    std::optional<PendingScroll> pending_scroll;
+    std::optional<PendingDestination> pending_destination;
+    std::optional<ZoomAnchor> zoom_anchor;
+    float key_scroll = 0;  // positive = down
+    std::optional<PageEdge> page_edge;
+    std::array<WheelAccel, 2> wheel_accel{};
+
+    std::vector<std::uint64_t> back_history;     // newest last
+    std::vector<std::uint64_t> forward_history;  // newest last
+
+    std::optional<FindState> find;
+    std::set<std::uint64_t> page_selection;
+    std::optional<std::uint64_t> selection_anchor;
+    std::optional<std::uint64_t> organize_scroll_to;
+    std::optional<TextSelection> text_selection;
+    std::optional<PendingAction> pending_action;
+    std::optional<Snapshot> snapshot;
+    std::optional<TextBoxEditor> text_box;
+    // Set while a scan clean-up session is open on this tab (its session and its preview).
+    std::optional<std::uint64_t> cleanup_session;
+    std::optional<std::uint64_t> cleanup_preview;
+
+    bool notes_dismissed = false;
+    bool file_changed_on_disk = false;
+    bool close_requested = false;
+    bool document_changed = false;
+
+    // Render wishes and caches. The view fills `render_requests` and `visible_pages` every
+    // frame; the scheduler turns them into the wanted list and fills the caches.
+    std::vector<canvas::RenderRequest> render_requests;  // most wanted first
+    std::set<std::uint64_t> visible_pages;
+    std::vector<canvas::RenderRequest> sent_requests;  // last handed to the renderer
+    std::map<std::uint64_t, canvas::PageRender> page_renders;
+    std::map<std::uint64_t, canvas::PageRender> thumbnail_renders;
+    std::unordered_map<canvas::TileKey, canvas::TextureRef, canvas::TileKeyHash> tile_renders;
+    std::map<std::uint64_t, canvas::GridRender> grid_renders;
+    std::map<std::uint64_t, canvas::PrintRender> print_renders;
+    // Extracted page texts, shared read-only with the renderer's threads.
+    std::map<std::uint64_t, std::shared_ptr<const render::PageText>> page_texts;
+    std::map<std::uint64_t, std::string> render_errors;
+    std::set<std::uint64_t> text_errors;
+    std::set<std::uint64_t> slow_pages;
+    std::map<std::uint64_t, double> render_waits;     // when the view began to wait for the page
+    std::map<std::uint64_t, bool> thumbnails_wanted;  // page -> urgent
+    std::set<std::uint64_t> stale_thumbnails;
+    canvas::RequestSet stale_tiles;
+    std::uint64_t current_render_key = 0;
+    // The view counts as moving before these times (input clock seconds): zoom settling and
+    // scrolling.
+    double render_settle_time = 0;
+    double scroll_settle_until = 0;
+
+    DocumentTab() = default;
+    DocumentTab(std::uint64_t document_id, std::span<const engine::PageInfo> pages,
+                const DefaultView& defaults);
+
+    // Tab state (document tab view state).
+    // Replaces the tab for its reloaded document, keeping how the user was looking at it.
+    void rebuild_after_reload(std::span<const engine::PageInfo> pages);
+    // Brings the tab in line with its document after any change of the document.
+    void sync_pages(std::span<const engine::PageInfo> pages);
+    void set_two_page(bool two_page, bool continuous);
+    // After a change of the document or of how it is drawn: images are marked stale (still
+    // drawn until replaced), tiles, grid cells, texts and error marks go.
+    void invalidate_renders();
+    // One page changed: its images go stale, its tiles at other scales go, its text and
+    // error marks are dropped.
+    void invalidate_page(std::uint64_t page);
+    // Records a thumbnail the grid or the Pages panel wants; urgent ones push others out.
+    void want_thumbnail(std::uint64_t page, bool urgent);
+    // The texture of the page's full image, stale or not.
+    std::optional<std::uintptr_t> page_texture(std::uint64_t page) const;
+    // (page, error text), by page.
+    std::vector<std::pair<std::uint64_t, std::string>> render_error_list() const;
+    CacheStats cache_stats() const;
+    std::uint64_t last_page() const { return page_count == 0 ? 0 : page_count - 1; }
+    void reset_wheel_accel() { wheel_accel = {}; }
+
+    // Navigation.
+    void go_to_page(std::uint64_t page);
+    void go_to_destination(std::uint64_t page, const DestinationView& view,
+                           std::span<const engine::PageInfo> pages);
+    bool history_step(bool forward);
+    void step_page(bool forward);
+    // The page a step would go to, none when there is none.
+    std::optional<std::uint64_t> step_target(bool forward) const;
+    bool go_to_typed_page(std::string_view text, std::span<const std::string> labels);
+    std::string page_label_or_number(std::optional<std::string_view> label) const;
+    // The widget id of the page-number field of the view toolbar.
+    static std::uint32_t page_input_id(std::uint64_t document_id);
+    // Sets the current page, keeping the view history; the view shows the page from its top.
+    void jump_to(std::uint64_t page);
+
+    // Find.
+    void restart_find();
+    void step_hit(bool forward);
+    void go_to_hit(std::size_t index);
+    void scroll_to_hit(std::uint64_t page);
+
+    // Zoom.
+    void set_zoom(float zoom, float focus_x, float focus_y);
+    void zoom_about_centre(float zoom);
+    void zoom_step(bool zoom_in);
+    void zoom_to_rect(const canvas::ScreenRect& rect);
+};
+
+// A zoom typed as a percentage ("150%", "75 %%"), as a factor; none when it is no zoom.
+std::optional<float> parse_zoom_percent(std::string_view text);
+
+struct PageLayoutChoice {
+    bool two_page = false;
+    bool continuous = false;
+
+    bool operator==(const PageLayoutChoice&) const = default;
+};
+// The layout words of the settings and options: single, continuous, two-page, two-up,
+// two-up-single.
+std::optional<PageLayoutChoice> parse_page_layout(std::string_view text);
+
+}  // namespace folionix::ui

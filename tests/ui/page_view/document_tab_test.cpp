@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include "page_fixtures.hpp"
+#include "ui/canvas/document_tab.hpp"
+
+namespace folionix::ui {
+namespace {
+
+using testing::pages;
+
+TEST(DocumentTab, NewTabTakesTheDefaultView) {
+    const DefaultView defaults{1.25f, FitMode::FitPage, true, false, true};
+    const DocumentTab tab(7, pages(3, 600, 800), defaults);
+    EXPECT_EQ(tab.document_id, 7u);
+    EXPECT_EQ(tab.page_count, 3u);
+    EXPECT_EQ(tab.page_heights, (std::vector<float>{800, 800, 800}));
+    EXPECT_EQ(tab.zoom, 1.25f);
+    EXPECT_EQ(tab.fit_mode, FitMode::FitPage);
+    EXPECT_TRUE(tab.two_page);
+    EXPECT_FALSE(tab.continuous);
+    EXPECT_TRUE(tab.highlight_fields);
+    EXPECT_EQ(tab.page_field_text, "1");
+    EXPECT_EQ(tab.current_page, 0u);
+    EXPECT_EQ(tab.view_size, (canvas::ScreenPoint{800, 600}));
+    EXPECT_GT(tab.view_rect.min.x, tab.view_rect.max.x);  // nothing laid out yet
+}
+
+TEST(DocumentTab, SyncPagesClampsTheCurrentPageAndSelection) {
+    DocumentTab tab(1, pages(10), {});
+    tab.current_page = 9;
+    tab.page_selection = {2, 8, 9};
+    tab.selection_anchor = 8;
+    tab.text_box = TextBoxEditor{9};
+    tab.pending_scroll = PendingScroll{9, 0.5f};
+    tab.zoom_anchor = ZoomAnchor{};
+    tab.wheel_accel[1].streak = 3;
+    tab.find = FindState{};
+    tab.find->hits = {{9, 0, 3}};
+    tab.find->current = 0;
+
+    tab.sync_pages(pages(8));
+    EXPECT_EQ(tab.page_count, 8u);
+    EXPECT_EQ(tab.current_page, 7u);
+    EXPECT_EQ(tab.page_selection, (std::set<std::uint64_t>{2}));
+    EXPECT_FALSE(tab.selection_anchor);
+    EXPECT_FALSE(tab.text_box);
+    EXPECT_FALSE(tab.pending_scroll);
+    EXPECT_FALSE(tab.zoom_anchor);
+    EXPECT_EQ(tab.wheel_accel[1], WheelAccel{});
+    EXPECT_TRUE(tab.document_changed);
+    ASSERT_TRUE(tab.find);
+    EXPECT_TRUE(tab.find->hits.empty());
+    EXPECT_FALSE(tab.find->current);
+}
+
+TEST(DocumentTab, SyncPagesToAnEmptyDocument) {
+    DocumentTab tab(1, pages(4), {});
+    tab.current_page = 3;
+    tab.text_box = TextBoxEditor{0};
+    tab.page_selection = {0};
+    tab.sync_pages({});
+    EXPECT_EQ(tab.page_count, 0u);
+    EXPECT_EQ(tab.current_page, 0u);
+    EXPECT_TRUE(tab.page_heights.empty());
+    EXPECT_FALSE(tab.text_box);
+    // Page 0 is not above the last page (0), so it stays selected, as the rule says.
+    EXPECT_EQ(tab.page_selection, (std::set<std::uint64_t>{0}));
+}
+
+TEST(DocumentTab, SetTwoPageRequestsAScrollOnlyOnChange) {
+    DocumentTab tab(1, pages(4), {1, FitMode::FitWidth, true, true, false});
+    tab.current_page = 2;
+    tab.set_two_page(true, true);
+    EXPECT_FALSE(tab.pending_scroll);
+
+    tab.wheel_accel[0].streak = 2;
+    tab.set_two_page(true, false);
+    EXPECT_FALSE(tab.continuous);
+    EXPECT_EQ(tab.pending_scroll, (PendingScroll{2, 0}));
+    EXPECT_EQ(tab.wheel_accel[0], WheelAccel{});
+}
+
+TEST(DocumentTab, RebuildAfterReloadKeepsHistoryAndClampsThePage) {
+    DocumentTab tab(5, pages(10), {});
+    tab.current_page = 9;
+    tab.back_history = {1, 4};
+    tab.forward_history = {8};
+    tab.zoom = 2;
+    tab.fit_mode = FitMode::Manual;
+    tab.cover_page = true;
+    tab.has_laid_out = true;
+    tab.find = FindState{};
+    tab.find->query = "needle";
+
+    auto reloaded = pages(6);
+    reloaded[5].label = "vi";
+    tab.rebuild_after_reload(reloaded);
+    EXPECT_EQ(tab.document_id, 5u);
+    EXPECT_EQ(tab.page_count, 6u);
+    EXPECT_EQ(tab.current_page, 5u);
+    EXPECT_EQ(tab.back_history, (std::vector<std::uint64_t>{1, 4}));
+    EXPECT_EQ(tab.forward_history, (std::vector<std::uint64_t>{8}));
+    EXPECT_EQ(tab.zoom, 2);
+    EXPECT_EQ(tab.fit_mode, FitMode::Manual);
+    EXPECT_TRUE(tab.cover_page);
+    EXPECT_TRUE(tab.has_laid_out);
+    ASSERT_TRUE(tab.find);
+    EXPECT_EQ(tab.find->query, "needle");
+    EXPECT_EQ(tab.page_field_text, "vi");
+}
+
+}  // namespace
+}  // namespace folionix::ui

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <vector>
+
+#include "page_fixtures.hpp"
+#include "ui/canvas/render_schedule.hpp"
+
+namespace folionix::ui::canvas {
+namespace {
+
+using testing::pages;
+
+struct RecordingRenderer : TabRenderer {
+    std::vector<std::vector<RenderRequest>> synced;
+    std::deque<RenderResult> results;
+    bool inline_mode = false;
+    void sync_requests(std::vector<RenderRequest> wanted) override { synced.push_back(wanted); }
+    std::optional<RenderResult> next_result() override {
+        if (results.empty())
+            return std::nullopt;
+        RenderResult r = results.front();
+        results.pop_front();
+        return r;
+    }
+    bool is_inline() const override { return inline_mode; }
+};
+
+struct CountingSink : TextureSink {
+    int created = 0;
+    TextureRef create_texture(const std::string&, std::vector<std::uint32_t>, std::uint32_t w,
+                              std::uint32_t h) override {
+        ++created;
+        return std::make_shared<const Texture>(Texture{1, w, h});
+    }
+    std::uint32_t max_texture_side() const override { return 8192; }
+    double now_seconds() const override { return 0; }
+    void request_repaint() override {}
+};
+
+RenderRequest whole_page(std::uint64_t page) {
+    RenderRequest r;
+    r.page = page;
+    r.key = 5;
+    return r;
+}
+
+TEST(RenderSchedule, VisibleTabs) {
+    const std::vector<std::uint64_t> docs = {10, 20, 30, 20};
+    const CompareView compare{20, 30, true};
+    struct Case {
+        std::optional<std::size_t> active;
+        std::optional<CompareView> compare;
+        std::vector<std::size_t> expected;
+    };
+    const std::vector<Case> cases = {
+        {std::nullopt, compare, {}},
+        {0, std::nullopt, {0}},
+        {2, compare, {2, 1}},                  // the first tab of the first document
+        {1, compare, {1}},                     // the active tab shows the first document
+        {2, CompareView{20, 30, false}, {2}},  // not side by side
+        {3, CompareView{20, 20, true}, {3, 1}},
+        {1, CompareView{20, 20, true}, {1}},  // both documents in one tab
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(visible_tabs(c.active, docs, c.compare), c.expected);
+    }
+}
+
+TEST(RenderSchedule, OffscreenTabsGiveUpTexturesButKeepTexts) {
+    DocumentTab tab(1, pages(3), {});
+    tab.page_renders[0] = {std::make_shared<const Texture>(), 5};
+    tab.page_texts[0] = std::make_shared<render::PageText>();
+    tab.render_errors[1] = "x";
+    RecordingRenderer renderer;
+    renderer.results.resize(3);
+    release_offscreen_tab(tab, renderer);
+    EXPECT_TRUE(tab.page_renders.empty());
+    EXPECT_TRUE(renderer.synced.empty());  // nothing was sent, nothing to cancel
+    EXPECT_TRUE(renderer.results.empty());
+    EXPECT_EQ(tab.page_texts.size(), 1u);
+    EXPECT_EQ(tab.render_errors.size(), 1u);
+
+    tab.sent_requests = {whole_page(0)};
+    renderer.inline_mode = true;
+    renderer.results.resize(2);
+    release_offscreen_tab(tab, renderer);
+    ASSERT_EQ(renderer.synced.size(), 1u);
+    EXPECT_TRUE(renderer.synced[0].empty());
+    EXPECT_EQ(renderer.results.size(), 2u);  // an inline renderer is not drained
+}
+
+TEST(RenderSchedule, WantedListGoesOverOnlyWhenItChanged) {
+    DocumentTab tab(1, pages(3), {});
+    tab.visible_pages = {0};
+    tab.render_requests = {whole_page(0)};
+    RecordingRenderer renderer;
+    CountingSink sink;
+    EXPECT_EQ(schedule_visible_tab(tab, renderer, pages(3), 1, sink), RepaintWish::Soon);
+    EXPECT_EQ(renderer.synced.size(), 1u);
+
+    tab.visible_pages = {0};
+    tab.render_requests = {whole_page(0)};
+    RenderResult done;
+    done.request = whole_page(0);
+    done.width = done.height = 1;
+    done.pixels = {0};
+    renderer.results.push_back(done);
+    EXPECT_EQ(schedule_visible_tab(tab, renderer, pages(3), 1, sink), RepaintWish::Soon);
+    EXPECT_EQ(renderer.synced.size(), 1u);  // same list: left alone
+    EXPECT_EQ(sink.created, 1);             // but results are still taken
+
+    EXPECT_EQ(schedule_visible_tab(tab, renderer, pages(3), 1, sink), RepaintWish::None);
+    ASSERT_EQ(renderer.synced.size(), 2u);  // the empty list cancels
+    EXPECT_TRUE(renderer.synced[1].empty());
+}
+
+TEST(RenderSchedule, DocumentChangeCostsOneFrame) {
+    DocumentTab tab(1, pages(3), {});
+    tab.document_changed = true;
+    tab.sent_requests = {whole_page(1)};
+    tab.render_requests = {whole_page(1)};
+    RecordingRenderer renderer;
+    RenderResult late;
+    late.request = whole_page(1);
+    renderer.results.push_back(late);
+    CountingSink sink;
+    EXPECT_EQ(schedule_visible_tab(tab, renderer, pages(3), 1, sink), RepaintWish::Now);
+    EXPECT_FALSE(tab.document_changed);
+    EXPECT_TRUE(tab.sent_requests.empty());
+    EXPECT_EQ(renderer.results.size(), 1u);  // no results taken this frame
+    ASSERT_EQ(renderer.synced.size(), 1u);
+    EXPECT_TRUE(renderer.synced[0].empty());
+}
+
+}  // namespace
+}  // namespace folionix::ui::canvas
