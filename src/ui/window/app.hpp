@@ -18,11 +18,13 @@
 #include "engine/session/engine.hpp"
 #include "jobs/dialog_thread.hpp"
 #include "jobs/open_worker.hpp"
+#include "jobs/shared_slot.hpp"
 #include "settings/app_state.hpp"
 #include "settings/app_storage.hpp"
 #include "settings/autosave.hpp"
 #include "settings/recovery_session.hpp"
 #include "ui/dialogs/dialog.hpp"
+#include "ui/files/insert_as_pages.hpp"
 #include "ui/palette/command_palette.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/theme/zoom.hpp"
@@ -92,9 +94,14 @@ struct PickedFiles {
 using PickedFilesHandler = std::function<void(struct App&, const PickedFiles&)>;
 
 // Files dropped on a document, inserted after a short delay so the page view can mark the place.
+// Nothing is read in the frame of the drop: a worker reads the files during the delay (or the
+// insertion does, without a window to wake), each checked for size first.
 struct PendingInsert {
-    std::vector<std::pair<std::string, std::expected<std::vector<std::uint8_t>, std::string>>> files;
+    std::vector<files::FileToInsert> files;
     std::uint64_t document = 0;
+    std::optional<std::uint64_t> index;  // before which page; none: after the selection
+    // The files while a worker reads them during the delay; `files` is empty meanwhile.
+    std::optional<jobs::SharedSlot<std::vector<files::FileToInsert>>> reading;
     double not_before = 0;
     bool onto_page = false;
 };
@@ -263,6 +270,8 @@ struct App : settings::App {
     float scroll_line_points = 100;  // the toolkit's line-scroll speed as last set
     bool shown_content = false;
     bool sync_open = false;
+    // The date pattern being typed in Preferences; none: the field shows the session's.
+    std::optional<std::string> date_pattern_edit;
     std::function<std::optional<bool>()> motion_probe;  // reduced motion, or no answer
     double motion_probe_at = -std::numeric_limits<double>::infinity();
     bool reduced_motion = false;

@@ -11,9 +11,12 @@
 #include "ui/widgets/status_message.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
+#include "ui/docking/dock_style.hpp"
+#include "ui/window/dock_area.hpp"
 #include "ui/window/document_view.hpp"
 #include "ui/window/drawing.hpp"
 #include "ui/window/frame_steps.hpp"
+#include "ui/window/preferences_window.hpp"
 
 namespace folionix::ui {
 
@@ -87,37 +90,39 @@ void home_screen(App& app, Rect) {
     }
 }
 
+// The simple bodies of the side panels until their own content exists.
+void side_panel_body(App& app, tolvo_ui::docking::PanelId panel) {
+    ImGui::SetCursorPos(ImVec2(14, 12));
+    widgets::label(docking::panel_title(panel));
+    if (panel != tolvo_ui::docking::PanelId::Inspector) return;
+    if (const engine::OpenDocument* doc = app.current_document()) {
+        ImGui::SetCursorPosX(14);
+        widgets::label(i18n::tr_plural(i18n::current_language(), doc->page_count(), "{n} page",
+                                       "{n} pages"));
+    }
+}
+
 void central_area(App& app, Rect r, std::uint32_t fill) {
     const bool tab = app.view() == ViewKind::Tab && app.current_document() != nullptr;
-    const bool read = app.mode == settings::WorkspaceMode::Read;
-    if (!tab) {
-        region("##home", r, fill, [&](Rect a) { home_screen(app, a); });
-        return;
-    }
-    if (read) {
+    if (tab && app.mode == settings::WorkspaceMode::Read) {
         region("##central", r, fill,
                [&](Rect a) { canvas::document_view(app, *app.active_tab, a.w, a.h); });
         return;
     }
-    // The fixed panel layout: tools panel, document view, inspector.
-    const theme::Palette p = theme::palette();
-    const float left = app.settings.docking_left_open ? std::min(272.0f, r.w / 4) : 0;
-    const float right = std::min(330.0f, r.w / 4);
-    region("##tools_panel", {r.x, r.y, left, r.h}, theme::rgba(p.panel_bg), [&](Rect) {
-        ImGui::SetCursorPos(ImVec2(12, 12));
-        widgets::label(i18n::tr("Tools"));
-    });
-    region("##document_area", {r.x + left, r.y, r.w - left - right, r.h}, fill,
-           [&](Rect a) { canvas::document_view(app, *app.active_tab, a.w, a.h); });
-    region("##inspector", {r.x + r.w - right, r.y, right, r.h}, theme::rgba(p.panel_bg), [&](Rect) {
-        ImGui::SetCursorPos(ImVec2(12, 12));
-        widgets::label(i18n::tr("Inspector"));
-        if (const engine::OpenDocument* doc = app.current_document()) {
-            ImGui::SetCursorPosX(12);
-            widgets::label(i18n::tr_plural(i18n::current_language(), doc->page_count(),
-                                           "{n} page", "{n} pages"));
+    const auto content = [&](tolvo_ui::docking::PanelId panel, const tolvo_ui::docking::Box& box) {
+        if (panel != tolvo_ui::docking::PanelId::Canvas) {
+            side_panel_body(app, panel);
+            return;
         }
-    });
+        ImGui::GetWindowDrawList()->AddRectFilled(ImVec2(box.min_x, box.min_y),
+                                                  ImVec2(box.max_x, box.max_y), theme::packed(fill));
+        if (tab) {
+            canvas::document_view(app, *app.active_tab, box.width(), box.height());
+        } else {
+            home_screen(app, {box.min_x, box.min_y, box.width(), box.height()});
+        }
+    };
+    region("##dock_area", r, fill, [&](Rect) { docking::dock_area(app, content); });
 }
 
 void status_display(App& app, const FrameInput& input, const ImVec2& size, WindowCommands& commands) {
@@ -221,6 +226,7 @@ void App::ui(FrameInput& input, WindowCommands& commands) {
 
 
     draw_prompts(*this, commands);
+    prefs::draw_preferences(*this, input);
     status_display(*this, input, size, commands);
     if (canvas::schedule_renders(*this)) commands.request_repaint_after(0.016);
 }
