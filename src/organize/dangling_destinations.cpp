@@ -6,6 +6,7 @@
 #include "base/try.hpp"
 #include "organize/dictionary_keys.hpp"
 #include "organize/object_store.hpp"
+#include "organize/page_annotations.hpp"
 
 namespace folionix::organize {
 
@@ -215,25 +216,8 @@ std::vector<cos::ObjectId> link_ids(const cos::Document& document,
                                     const std::vector<PageEntry>& kept_pages) {
     std::vector<cos::ObjectId> links;
     for (const PageEntry& page : kept_pages) {
-        const cos::SharedObject object = document.get_object(page.id.number);
-        const cos::Dictionary* dict = dictionary_of(*object);
-        const cos::Object* annots_value = dict ? dict->get("Annots") : nullptr;
-        if (!annots_value)
-            continue;
-        const cos::SharedObject annots = document.resolve(*annots_value);
-        const cos::Array* array = annots->as_array();
-        if (!array)
-            continue;
-        for (const cos::Object& element : *array) {
-            auto id = element.as_reference();
-            if (!id)
-                continue;
-            const cos::SharedObject annot = document.get_object(id->number);
-            const cos::Dictionary* annot_dict = dictionary_of(*annot);
-            if (annot_dict &&
-                annot_dict->get_name("Subtype") == std::optional<std::string_view>("Link"))
-                links.push_back(*id);
-        }
+        const std::vector<cos::ObjectId> on_page = page_annotations(document, page.id, "Link");
+        links.insert(links.end(), on_page.begin(), on_page.end());
     }
     return links;
 }

@@ -5,6 +5,7 @@
 #include "base/try.hpp"
 #include "organize/dangling_destinations.hpp"
 #include "organize/object_store.hpp"
+#include "organize/page_annotations.hpp"
 #include "organize/page_label_reader.hpp"
 #include "organize/page_label_writer.hpp"
 
@@ -47,25 +48,8 @@ std::vector<cos::ObjectId> widgets_of_pages(const cos::Document& document,
                                             const std::vector<cos::ObjectId>& pages) {
     std::vector<cos::ObjectId> widgets;
     for (const cos::ObjectId page : pages) {
-        const cos::SharedObject object = document.get_object(page.number);
-        const cos::Dictionary* dict = dictionary_of(*object);
-        const cos::Object* annots_value = dict ? dict->get("Annots") : nullptr;
-        if (!annots_value)
-            continue;
-        const cos::SharedObject annots = document.resolve(*annots_value);
-        const cos::Array* array = annots->as_array();
-        if (!array)
-            continue;
-        for (const cos::Object& element : *array) {
-            auto id = element.as_reference();
-            if (!id)
-                continue;
-            const cos::SharedObject annot = document.get_object(id->number);
-            const cos::Dictionary* annot_dict = dictionary_of(*annot);
-            if (annot_dict &&
-                annot_dict->get_name("Subtype") == std::optional<std::string_view>("Widget"))
-                widgets.push_back(*id);
-        }
+        const std::vector<cos::ObjectId> on_page = page_annotations(document, page, "Widget");
+        widgets.insert(widgets.end(), on_page.begin(), on_page.end());
     }
     return widgets;
 }

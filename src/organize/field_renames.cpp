@@ -5,6 +5,7 @@
 #include "base/try.hpp"
 #include "cos/text_string.hpp"
 #include "organize/dictionary_keys.hpp"
+#include "organize/page_annotations.hpp"
 #include "organize/page_tree.hpp"
 
 namespace folionix::organize::import {
@@ -134,25 +135,8 @@ Result<std::vector<cos::ObjectId>> collect_field_roots(const cos::Document& docu
     }
     const std::vector<PageEntry> pages = FOLIONIX_TRY(collect_page_ids(document));
     for (const PageEntry& page : pages) {
-        const cos::SharedObject object = document.get_object(page.id.number);
-        const cos::Dictionary* dict = dictionary_of(*object);
-        const cos::Object* annots_value = dict ? dict->get("Annots") : nullptr;
-        if (!annots_value)
-            continue;
-        const cos::SharedObject annots = document.resolve(*annots_value);
-        const cos::Array* array = annots->as_array();
-        if (!array)
-            continue;
-        for (const cos::Object& element : *array) {
-            auto id = element.as_reference();
-            if (!id)
-                continue;
-            const cos::SharedObject annot = document.get_object(id->number);
-            const cos::Dictionary* annot_dict = dictionary_of(*annot);
-            if (annot_dict &&
-                annot_dict->get_name("Subtype") == std::optional<std::string_view>("Widget"))
-                roots.push_back(field_root_of(document, *id));
-        }
+        for (const cos::ObjectId widget : page_annotations(document, page.id, "Widget"))
+            roots.push_back(field_root_of(document, widget));
     }
     return roots;
 }
