@@ -318,36 +318,43 @@ def settled_page(driver):
     return page if first_page_ready(driver) == page else None
 
 
+def program_environment(temp, display, **extra):
+    """The program's environment: private folders under `temp`, the private X server, software
+    OpenGL, no system fonts, and a desktop theme that gives no answer (so following it means the
+    light theme); sanitizer builds take their settings from the caller. Returns the environment
+    and the automation socket's path."""
+    runtime = os.path.join(temp, "runtime")
+    os.makedirs(runtime, mode=0o700, exist_ok=True)
+    env = {
+        "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+        "HOME": os.path.join(temp, "home"),
+        "XDG_CONFIG_HOME": os.path.join(temp, "config"),
+        "XDG_DATA_HOME": os.path.join(temp, "data"),
+        "XDG_STATE_HOME": os.path.join(temp, "state"),
+        "XDG_CACHE_HOME": os.path.join(temp, "cache"),
+        "XDG_RUNTIME_DIR": runtime,
+        "DISPLAY": display,
+        "LANG": "C.UTF-8",
+        "LIBGL_ALWAYS_SOFTWARE": "1",
+        "FOLIONIX_SYSTEM_FONTS": "0",
+        "FOLIONIX_PLATFORM_THEME": "none",
+        **extra,
+    }
+    for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"):
+        if name in os.environ:
+            env[name] = os.environ[name]
+    return env, os.path.join(runtime, "automation", "control.sock")
+
+
 def run(program, temp):
     server, display = start_xvfb()
     app = None
     try:
-        runtime = os.path.join(temp, "runtime")
-        os.makedirs(runtime, mode=0o700)
         picker = os.path.join(temp, "picker.txt")
         with open(picker, "w") as f:
             f.write(os.path.abspath(PICKED) + "\n")
-        env = {
-            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
-            "HOME": os.path.join(temp, "home"),
-            "XDG_CONFIG_HOME": os.path.join(temp, "config"),
-            "XDG_DATA_HOME": os.path.join(temp, "data"),
-            "XDG_STATE_HOME": os.path.join(temp, "state"),
-            "XDG_CACHE_HOME": os.path.join(temp, "cache"),
-            "XDG_RUNTIME_DIR": runtime,
-            "DISPLAY": display,
-            "LANG": "C.UTF-8",
-            "LIBGL_ALWAYS_SOFTWARE": "1",
-            "FOLIONIX_SYSTEM_FONTS": "0",
-            # The desktop's theme gives no answer: following it means the light theme.
-            "FOLIONIX_PLATFORM_THEME": "none",
-            "FOLIONIX_PICKER": "script:" + picker,
-        }
-        # Sanitizer builds take their settings from the caller.
-        for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"):
-            if name in os.environ:
-                env[name] = os.environ[name]
-        control = os.path.join(runtime, "automation", "control.sock")
+        env, control = program_environment(temp, display, FOLIONIX_PICKER="script:" + picker)
+        runtime = env["XDG_RUNTIME_DIR"]
         log = open(os.path.join(temp, "program.log"), "w")
         app = subprocess.Popen([program, "--control", control], env=env, stdout=log, stderr=log)
         poll("the automation socket", lambda: os.path.exists(control) or app.poll() is not None)

@@ -13,7 +13,7 @@ import sys
 import tempfile
 
 from automation_e2e import (SKIPPED, TEXT_PAGE, Driver, Failure, active_document, check, poll,
-                            save_screenshot, start_xvfb)
+                            program_environment, save_screenshot, start_xvfb)
 
 
 def widgets(driver, role, label):
@@ -134,26 +134,7 @@ def run(program, temp):
     server, display = start_xvfb()
     app = None
     try:
-        runtime = os.path.join(temp, "runtime")
-        os.makedirs(runtime, mode=0o700)
-        env = {
-            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
-            "HOME": os.path.join(temp, "home"),
-            "XDG_CONFIG_HOME": os.path.join(temp, "config"),
-            "XDG_DATA_HOME": os.path.join(temp, "data"),
-            "XDG_STATE_HOME": os.path.join(temp, "state"),
-            "XDG_CACHE_HOME": os.path.join(temp, "cache"),
-            "XDG_RUNTIME_DIR": runtime,
-            "DISPLAY": display,
-            "LANG": "C.UTF-8",
-            "LIBGL_ALWAYS_SOFTWARE": "1",
-            "FOLIONIX_SYSTEM_FONTS": "0",
-            "FOLIONIX_PLATFORM_THEME": "none",
-        }
-        for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"):
-            if name in os.environ:
-                env[name] = os.environ[name]
-        control = os.path.join(runtime, "automation", "control.sock")
+        env, control = program_environment(temp, display)
         log = open(os.path.join(temp, "program.log"), "w")
         app = subprocess.Popen([program, "--control", control], env=env, stdout=log, stderr=log)
         poll("the automation socket", lambda: os.path.exists(control) or app.poll() is not None)

@@ -16,37 +16,14 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from automation_e2e import (SKIPPED, WAIT, Driver, Failure, check, poll,  # noqa: E402
-                            save_screenshot, start_xvfb)
-
-
-def environment(temp, display):
-    runtime = os.path.join(temp, "runtime")
-    os.makedirs(runtime, mode=0o700, exist_ok=True)
-    env = {
-        "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
-        "HOME": os.path.join(temp, "home"),
-        "XDG_CONFIG_HOME": os.path.join(temp, "config"),
-        "XDG_DATA_HOME": os.path.join(temp, "data"),
-        "XDG_STATE_HOME": os.path.join(temp, "state"),
-        "XDG_CACHE_HOME": os.path.join(temp, "cache"),
-        "XDG_RUNTIME_DIR": runtime,
-        "DISPLAY": display,
-        "LANG": "C.UTF-8",
-        "LIBGL_ALWAYS_SOFTWARE": "1",
-        "FOLIONIX_SYSTEM_FONTS": "0",
-        "FOLIONIX_PLATFORM_THEME": "none",
-    }
-    for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"):
-        if name in os.environ:
-            env[name] = os.environ[name]
-    return env, os.path.join(runtime, "automation", "control.sock")
+                            program_environment, save_screenshot, start_xvfb)
 
 
 class Program:
     """One run of the program with its automation socket."""
 
     def __init__(self, program, temp, display, log_name):
-        env, self.control = environment(temp, display)
+        env, self.control = program_environment(temp, display)
         if os.path.exists(self.control):
             os.remove(self.control)
         self.log = open(os.path.join(temp, log_name), "w")
