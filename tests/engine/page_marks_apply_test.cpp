@@ -69,6 +69,12 @@ TEST(PageMarkEdits, ApplyShowInTheFileAndUndoToTheSameBytes) {
     EditOp::SetWatermark picture;
     picture.pages = {0};
     picture.picture = PictureSource{"red.png", share_bytes(*codec::write_png(4, 2, pixels)), 0};
+    // The second page of another PDF file as a background.
+    const cos::SharedBuffer two_pages = testing::build_fixture({.pages = 2});
+    EditOp::SetBackground page_of_pdf;
+    page_of_pdf.pages = {0};
+    page_of_pdf.picture = PictureSource{
+        "two.pdf", share_bytes(cos::Bytes(two_pages->bytes().begin(), two_pages->bytes().end())), 1};
     struct Case {
         const char* what;
         std::vector<EditOp> ops;
@@ -79,6 +85,7 @@ TEST(PageMarkEdits, ApplyShowInTheFileAndUndoToTheSameBytes) {
         {"watermark", {watermark}, "/Watermark"},
         {"background", {background}, "/Background"},
         {"picture watermark", {picture}, "/SMask"},
+        {"page of a PDF file", {page_of_pdf}, "/Form"},
         {"remove again",
          {EditOp::SetHeaderFooter{{0}, header, false}, EditOp::RemovePageMarks{0}},
          "/Wrap"},
@@ -120,7 +127,8 @@ TEST(PageMarkEdits, RefusalsLeaveNoStep) {
         {EditOp::RemovePageMarks{1}, "there is nothing to remove"},
         {blank, "type the watermark text first"},
         {not_a_picture,
-         "couldn't use notes.txt: only PNG and JPEG pictures can be placed on pages"},
+         "couldn't use notes.txt: only PDF pages and PNG and JPEG pictures can be placed on "
+         "pages"},
         {EditOp::SetHeaderFooter{{5}, HeaderFooterSettings{}, false}, "page 6 does not exist"},
     };
     for (const auto& [op, text] : refusals) {

@@ -4,6 +4,8 @@
 
 #include "codec/decode.hpp"
 #include "codec/pixels.hpp"
+#include "engine/session/engine.hpp"
+#include "organize/page_form.hpp"
 
 namespace folionix::engine {
 namespace {
@@ -23,6 +25,23 @@ cos::Dictionary image_dict(const codec::Rgba& picture, std::string_view colour_s
                            {"BitsPerComponent", 8}};
 }
 
+// A page of another PDF file, copied in as a form XObject drawn as that page is displayed. The
+// file must allow its pages to be reused, as for combining.
+Result<edit::PlacedXObject> store_mark_page(cos::Document& document, const PictureSource& source) {
+    auto opened = open_for_combine(cos::make_buffer(cos::Bytes(*source.bytes)), std::nullopt);
+    if (!opened) {
+        return std::unexpected(Error::could_not_use(
+            fmt::format("{}: {}", source.name, opened.error().to_string())));
+    }
+    const auto page = organize::page_as_form_xobject(
+        document, std::make_shared<const cos::Document>(std::move(*opened)), source.page);
+    if (!page) {
+        return std::unexpected(
+            Error::could_not_use(fmt::format("{}: {}", source.name, page.error().to_string())));
+    }
+    return edit::PlacedXObject{page->form, page->width, page->height, edit::PlacedXObject::Page};
+}
+
 }  // namespace
 
 Result<edit::PlacedXObject> store_mark_picture(cos::Document& document,
@@ -30,10 +49,13 @@ Result<edit::PlacedXObject> store_mark_picture(cos::Document& document,
     const std::span<const std::uint8_t> bytes = source.bytes
                                                     ? std::span<const std::uint8_t>(*source.bytes)
                                                     : std::span<const std::uint8_t>();
+    if (starts_with_bytes(bytes, "%PDF-")) {
+        return store_mark_page(document, source);
+    }
     const bool png = starts_with_bytes(bytes, "\x89PNG");
     if (!png && !starts_with_bytes(bytes, "\xFF\xD8")) {
-        return std::unexpected(Error::could_not_use(
-            fmt::format("{}: only PNG and JPEG pictures can be placed on pages", source.name)));
+        return std::unexpected(Error::could_not_use(fmt::format(
+            "{}: only PDF pages and PNG and JPEG pictures can be placed on pages", source.name)));
     }
     const auto decoded = png ? codec::decode_png(bytes) : codec::decode_jpeg(bytes);
     if (!decoded) {

@@ -7,8 +7,9 @@
 
 namespace folionix::engine {
 
-// Stores a PNG or JPEG picture file as an image XObject (its transparency as a soft mask) and
-// describes it for the mark writer; one pixel counts as one point. Other files are refused.
+// Stores a PNG or JPEG picture file as an image XObject (its transparency as a soft mask; one
+// pixel counts as one point), or the chosen page of a PDF file as a form XObject, and describes
+// it for the mark writer. Other files are refused.
 Result<edit::PlacedXObject> store_mark_picture(cos::Document& document,
                                                const PictureSource& source);
 
