@@ -10,6 +10,7 @@
 #include "base/white_space.hpp"
 #include "cos/text_string.hpp"
 #include "engine/document/permissions.hpp"
+#include "organize/view_settings.hpp"
 #include "engine/session/state_cache.hpp"
 #include "pages/page.hpp"
 
@@ -85,14 +86,7 @@ bool has_white_space(std::string_view text) {
 
 // The title the viewer preferences ask a tab to show, when the document has a usable one.
 std::optional<std::string> shown_title(const cos::Document& document) {
-    const auto root = document.root_id();
-    const auto catalog = root ? document.resolve_dict(cos::Object(*root)) : std::nullopt;
-    if (!catalog)
-        return std::nullopt;
-    const auto preferences = dict_entry(document, *catalog, "ViewerPreferences");
-    const cos::Object* display = preferences ? preferences->get("DisplayDocTitle") : nullptr;
-    const auto display_value = display ? document.resolve(*display) : nullptr;
-    if (!display_value || display_value->as_bool() != true)
+    if (!organize::shows_document_title(document))
         return std::nullopt;
 
     const auto info = dict_entry(document, document.trailer, "Info");
