@@ -9,6 +9,7 @@
 
 #include "cos/indirect_object.hpp"
 #include "cos/xref_entry_line.hpp"
+#include "support/corpus.hpp"
 
 namespace folionix::cos {
 
@@ -210,6 +211,7 @@ TEST(XrefEntry, SubsectionNumberedFromOneThatStartsWithObjectZero) {
 // Every object header at a line start of a real file with compacted syntax reads; the one empty
 // object ("2 0 obj endobj") fails on its endobj, which the loader later treats as missing.
 TEST(IndirectObject, ReadsEveryObjectOfACompactedFile) {
+    FOLIONIX_REQUIRE_CORPUS();
     std::ifstream in("../shared/corpus/structure/compacted-syntax.pdf", std::ios::binary);
     ASSERT_TRUE(in);
     const std::string text((std::istreambuf_iterator<char>(in)), {});

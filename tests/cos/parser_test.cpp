@@ -9,6 +9,7 @@
 
 #include "cos/lexer.hpp"
 #include "cos/parser.hpp"
+#include "support/corpus.hpp"
 
 namespace folionix::cos {
 
@@ -307,6 +308,7 @@ TEST(Parser, HostileNestingEndsWithoutExhaustingTheStack) {
 // A real damaged file whose trailer opens hundreds of dictionaries: everything past the limit is
 // passed over as stray bytes in key position, and the trailer reads as an empty dictionary.
 TEST(Parser, DeeplyNestedTrailerOfADamagedFile) {
+    FOLIONIX_REQUIRE_CORPUS();
     std::ifstream in("../shared/corpus/damaged/issue-202-damaged.pdf", std::ios::binary);
     ASSERT_TRUE(in);
     const std::string text((std::istreambuf_iterator<char>(in)), {});

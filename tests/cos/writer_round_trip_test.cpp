@@ -21,6 +21,7 @@
 #include "cos/parser.hpp"
 #include "cos/writer.hpp"
 #include "support/command_output.hpp"
+#include "support/corpus.hpp"
 
 namespace folionix::cos {
 namespace {
@@ -189,6 +190,7 @@ bool same_after_writing(const Object& a, const Object& b) {
 }
 
 TEST(WriterRoundTrip, ObjectsOfRealFiles) {
+    FOLIONIX_REQUIRE_CORPUS();
     if (std::system("qpdf --version >/dev/null 2>&1") != 0) {
         GTEST_SKIP() << "qpdf is not installed";
     }

@@ -11,6 +11,7 @@
 #include "cos/xref_index.hpp"
 #include "cos/xref_section.hpp"
 #include "cos/xref_stream_fields.hpp"
+#include "support/corpus.hpp"
 
 namespace folionix::cos {
 namespace {
@@ -343,6 +344,7 @@ TEST(XrefSectionCorpus, OnDemandSectionsAgreeWithTheFullParser) {
 }
 
 TEST(XrefSectionCorpus, ZeroOffsetEntryIsAnAnomaly) {
+    FOLIONIX_REQUIRE_CORPUS();
     const std::string file = read_file("../shared/corpus/damaged/zero-offset.pdf");
     ASSERT_FALSE(file.empty());
     const std::uint64_t offset = last_startxref(file);
@@ -355,6 +357,7 @@ TEST(XrefSectionCorpus, ZeroOffsetEntryIsAnAnomaly) {
 }
 
 TEST(XrefSectionCorpus, HybridStreamFillsWhatTheTableLeavesFree) {
+    FOLIONIX_REQUIRE_CORPUS();
     for (const char* name : {"hybrid-xref.pdf", "hybrid-xref-weirdgen.pdf"}) {
         const std::string file = read_file(std::string("../shared/corpus/structure/") + name);
         ASSERT_FALSE(file.empty()) << name;

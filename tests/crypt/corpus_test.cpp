@@ -6,6 +6,7 @@
 #include "corpus_encryption.hpp"
 #include "crypt/security_handler.hpp"
 #include "hex.hpp"
+#include "support/corpus.hpp"
 
 namespace folionix::crypt {
 namespace {
@@ -37,6 +38,7 @@ const test::CorpusEncryption& oracle(const std::string& file, const std::string&
 
 // Each file's key is checked against qpdf's; passwords are those the corpus manifest lists.
 TEST(SecurityHandlerCorpus, OpensWithTheListedPasswords) {
+    FOLIONIX_REQUIRE_CORPUS();
     const Case cases[] = {
         {"R2-user-view-owner-master", "view", "view", Opens::AsUser},
         {"R2-user-view-owner-master", "view", "master", Opens::AsOwner, "view"},
@@ -110,6 +112,7 @@ TEST(SecurityHandlerCorpus, OpensWithTheListedPasswords) {
 }
 
 TEST(SecurityHandlerCorpus, OwnerAuthenticationAndPermissions) {
+    FOLIONIX_REQUIRE_CORPUS();
     for (const char* file : {"R3-user-view-owner-master", "R6-user-view-owner-master"}) {
         SCOPED_TRACE(file);
         const test::CorpusEncryption& expected = oracle(file, "view");

@@ -452,14 +452,25 @@ def run(program, temp):
         server.wait()
 
 
+def missing_requirement(tools, needs_corpus):
+    """What a run lacks: a program that is not installed, or the shared corpus; None when
+    nothing is missing."""
+    for tool in tools:
+        if shutil.which(tool) is None:
+            return f"{tool} is not installed"
+    if needs_corpus and not os.path.isdir(CORPUS):
+        return f"the shared corpus is missing: {os.path.abspath(CORPUS)}"
+    return None
+
+
 def main():
     if len(sys.argv) != 2:
         print("usage: automation_e2e.py PROGRAM", file=sys.stderr)
         return 2
-    for tool in ("Xvfb", "mutool"):
-        if shutil.which(tool) is None:
-            print(f"{tool} is not installed: skipped")
-            return SKIPPED
+    missing = missing_requirement(("Xvfb", "mutool"), needs_corpus=True)
+    if missing:
+        print(f"{missing}: skipped")
+        return SKIPPED
     temp = tempfile.mkdtemp(prefix="folionix-e2e-")
     try:
         return run(os.path.abspath(sys.argv[1]), temp)

@@ -12,8 +12,9 @@ import subprocess
 import sys
 import tempfile
 
-from automation_e2e import (SKIPPED, TEXT_PAGE, Driver, Failure, active_document, check, poll,
-                            program_environment, save_screenshot, start_xvfb)
+from automation_e2e import (SKIPPED, TEXT_PAGE, Driver, Failure, active_document, check,
+                            missing_requirement, poll, program_environment, save_screenshot,
+                            start_xvfb)
 
 
 def widgets(driver, role, label):
@@ -170,8 +171,9 @@ def main():
     if len(sys.argv) != 2:
         print("usage: docking_e2e.py PROGRAM", file=sys.stderr)
         return 2
-    if shutil.which("Xvfb") is None:
-        print("Xvfb is not installed: skipped")
+    missing = missing_requirement(("Xvfb",), needs_corpus=True)
+    if missing:
+        print(f"{missing}: skipped")
         return SKIPPED
     temp = tempfile.mkdtemp(prefix="folionix-dock-e2e-")
     try:

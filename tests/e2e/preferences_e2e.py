@@ -15,8 +15,9 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (SKIPPED, WAIT, Driver, Failure, check, poll,  # noqa: E402
-                            program_environment, save_screenshot, start_xvfb)
+from automation_e2e import (SKIPPED, WAIT, Driver, Failure, check,  # noqa: E402
+                            missing_requirement, poll, program_environment, save_screenshot,
+                            start_xvfb)
 
 
 class Program:
@@ -161,8 +162,9 @@ def main():
     if len(sys.argv) != 2:
         print("usage: preferences_e2e.py PROGRAM", file=sys.stderr)
         return 2
-    if shutil.which("Xvfb") is None:
-        print("Xvfb is not installed: skipped")
+    missing = missing_requirement(("Xvfb",), needs_corpus=False)
+    if missing:
+        print(f"{missing}: skipped")
         return SKIPPED
     program = os.path.abspath(sys.argv[1])
     temp = tempfile.mkdtemp(prefix="folionix-prefs-e2e-")

@@ -132,8 +132,9 @@ std::optional<bool> qpdf_accepts(const cos::Bytes& bytes, std::string_view passw
 
 class Protection : public ::testing::Test {
 protected:
+    void SetUp() override { FOLIONIX_REQUIRE_CORPUS(); }
+
     void open(const std::string& file, std::optional<std::string_view> password = std::nullopt) {
-        if (!testing::have_corpus()) GTEST_SKIP() << "shared corpus not found";
         auto opened = engine.open_bytes(file, password, read_file(kCorpus / file));
         ASSERT_TRUE(opened) << opened.error().to_string();
         id = *opened;

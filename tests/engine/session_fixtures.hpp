@@ -7,18 +7,16 @@
 
 #include "cos/document.hpp"
 #include "engine/session/engine.hpp"
+#include "support/corpus.hpp"
 
 namespace folionix::engine::testing {
 
-inline const std::filesystem::path kCorpus = "../shared/corpus";
+using ::folionix::testing::have_corpus;
+using ::folionix::testing::kCorpus;
 
 inline cos::SharedBuffer read_file(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return cos::make_buffer(cos::Bytes(std::istreambuf_iterator<char>(in), {}));
-}
-
-inline bool have_corpus() {
-    return std::filesystem::exists(kCorpus / "MANIFEST.tsv");
 }
 
 // Sets /FXMark in the catalog to `value`: a small change of one object.

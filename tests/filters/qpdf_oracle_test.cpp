@@ -13,6 +13,7 @@
 #include <set>
 
 #include "test_support.hpp"
+#include "support/corpus.hpp"
 
 namespace folionix::filters {
 namespace {
@@ -160,6 +161,7 @@ std::vector<std::string> corpus_files() {
 }
 
 TEST(QpdfOracle, CorpusStreamsDecodeAsQpdfDecodesThem) {
+    FOLIONIX_REQUIRE_CORPUS();
     if (!have_qpdf()) {
         GTEST_SKIP() << "qpdf is not installed";
     }
@@ -267,6 +269,7 @@ TEST(QpdfOracle, CorpusStreamsDecodeAsQpdfDecodesThem) {
 
 // qpdf decodes this damaged LZW stream up to the first bad code, as tolerant decoding does.
 TEST(QpdfOracle, DamagedLzwGivesItsBeginningOnlyWhenTolerant) {
+    FOLIONIX_REQUIRE_CORPUS();
     if (!have_qpdf()) {
         GTEST_SKIP() << "qpdf is not installed";
     }

@@ -9,6 +9,7 @@
 #include "pages/page.hpp"
 #include "pages/page_geometry.hpp"
 #include "support/command_output.hpp"
+#include "support/corpus.hpp"
 
 namespace folionix::pages {
 namespace {
@@ -117,6 +118,7 @@ TEST(CorpusPages, SamePageObjectsAsQpdf) {
 }
 
 TEST(CorpusPages, UserUnitAndRotationOfEveryPage) {
+    FOLIONIX_REQUIRE_CORPUS();
     const auto document = open_corpus_file("pages/userunit-rotate.pdf");
     ASSERT_TRUE(document);
     const std::vector<Page> pages = catalog_pages(*document);
@@ -150,6 +152,7 @@ TEST(CorpusPages, UserUnitAndRotationOfEveryPage) {
 }
 
 TEST(CorpusPages, InheritedAndIndirectAttributes) {
+    FOLIONIX_REQUIRE_CORPUS();
     const auto inherit = open_corpus_file("pages/inherit-mediabox.pdf");
     ASSERT_TRUE(inherit);
     const std::vector<Page> inherit_pages = catalog_pages(*inherit);

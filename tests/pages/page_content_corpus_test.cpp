@@ -10,6 +10,7 @@
 #include "content/parse.hpp"
 #include "corpus_documents.hpp"
 #include "pages/page.hpp"
+#include "support/corpus.hpp"
 
 namespace folionix::pages {
 namespace {
@@ -129,6 +130,7 @@ TEST(CorpusContent, EveryPageParsesAndReadsTheSameWhenWrittenBack) {
 }
 
 TEST(CorpusContent, DamagedContent) {
+    FOLIONIX_REQUIRE_CORPUS();
     const auto errors = open_corpus_file("damaged/content-stream-errors.pdf");
     ASSERT_TRUE(errors);
     std::uint64_t skipped = 0;
@@ -161,6 +163,7 @@ std::string text_of(const cos::Bytes& bytes) {
 // An edit found in the joined content of a page split over three streams goes back into the
 // stream it came from; the other streams keep their bytes.
 TEST(CorpusContent, SpliceIntoAPageOfSeveralStreams) {
+    FOLIONIX_REQUIRE_CORPUS();
     const auto document = open_corpus_file("filters/nested-form-xobjects.pdf");
     ASSERT_TRUE(document);
     const std::vector<Page> pages = catalog_pages(*document);

@@ -12,6 +12,7 @@
 #include "render/mupdf/mupdf_engine.hpp"
 #include "render/pdf_context.hpp"
 #include "render/renderer.hpp"
+#include "support/corpus.hpp"
 
 namespace folionix::render {
 namespace {
@@ -29,6 +30,7 @@ bool is_known_failure(const std::string& e) {
 }
 
 TEST(CorpusRender, EveryPageRendersOrEndsWithAKnownMessage) {
+    FOLIONIX_REQUIRE_CORPUS();
     const auto started = std::chrono::steady_clock::now();
     std::size_t images = 0;
     std::size_t failures = 0;
@@ -84,6 +86,7 @@ bool read_ppm(const std::string& data, int& w, int& h, const unsigned char*& rgb
 }
 
 TEST(CorpusRender, PixelsAgreeWithMutool) {
+    FOLIONIX_REQUIRE_CORPUS();
     // Pages with fonts of every kind, annotations, rotation, images and a real document.
     // (A page without MediaBox is left out on purpose: it is measured as A4 here, as Letter by
     // mutool.)

@@ -8,6 +8,7 @@
 #include "corpus.hpp"
 #include "render/mupdf/mupdf_engine.hpp"
 #include "render/pdf_context.hpp"
+#include "support/corpus.hpp"
 
 namespace folionix::render {
 namespace {
@@ -75,6 +76,7 @@ double agreement(const std::map<std::string, int>& a, const std::map<std::string
 }
 
 TEST(CorpusText, WordsAgreeWithPdftotext) {
+    FOLIONIX_REQUIRE_CORPUS();
     // The first two pages of every text-bearing file, and a spread of the large document.
     // Forms are left out: pdftotext shows the values of fields that have no appearance (list
     // box options, choice values), where page text reads only the appearances a field has.

@@ -10,6 +10,7 @@
 #include "corpus.hpp"
 #include "render/mupdf/mupdf_engine.hpp"
 #include "render/renderer.hpp"
+#include "support/corpus.hpp"
 
 namespace folionix::render {
 namespace {
@@ -26,6 +27,7 @@ const std::vector<std::string> font_files{
     "fonts/truetype-inkscape.pdf",    "fonts/cid-type0-latin-extended.pdf"};
 
 TEST(SeparateDocuments, DifferentDocumentsRenderAndCloseOnManyThreadsAtOnce) {
+    FOLIONIX_REQUIRE_CORPUS();
     std::vector<SharedBytes> files;
     for (const std::string& f : font_files)
         files.push_back(read_bytes(corpus_dir + f));

@@ -16,6 +16,17 @@ namespace folionix::testing {
 
 inline const std::filesystem::path kCorpus = "../shared/corpus";
 
+inline bool have_corpus() {
+    return std::filesystem::exists(kCorpus / "MANIFEST.tsv");
+}
+
+// Ends the test as skipped, naming the folder, when the shared corpus is not beside the
+// repository (a test or a fixture's SetUp).
+#define FOLIONIX_REQUIRE_CORPUS()                                                   \
+    if (!::folionix::testing::have_corpus())                                        \
+    GTEST_SKIP() << "the shared corpus is missing: "                                \
+                 << std::filesystem::absolute(::folionix::testing::kCorpus).lexically_normal()
+
 // One PDF row of MANIFEST.tsv.
 struct ManifestRow {
     std::string file;

@@ -82,7 +82,7 @@ TEST(CreateApp, SavedBytesAreConfirmedWithTheProgramsReadBackCheck) {
     ASSERT_TRUE(created);
     auto doc = engine::Engine::open(
         app->engine.open_options(), "a.pdf", std::nullopt,
-        cos::make_buffer(testing::corpus_bytes("structure/minimal.pdf")), std::nullopt);
+        cos::make_buffer(testing::one_page_pdf()), std::nullopt);
     const std::uint64_t id = app->install_document(std::move(*doc));
     auto bytes = app->engine.write_document(id);
     ASSERT_TRUE(bytes);

@@ -80,7 +80,7 @@ class DockFrames : public ::testing::Test {
     }
 
     static App& with_document(App& app) {
-        app.new_documents->push({"one.pdf", testing::corpus_bytes("structure/minimal.pdf")});
+        app.new_documents->push({"one.pdf", testing::one_page_pdf()});
         return app;
     }
 

@@ -44,10 +44,10 @@ TEST_F(Headless, FirstFrameDrawsNothingAndTheTitleIsSentOnlyWhenItChanges) {
     EXPECT_EQ(frame(app).title, "Quib");
     EXPECT_FALSE(frame(app).title);
 
-    app.new_documents->push({"report.pdf", testing::corpus_bytes("structure/minimal.pdf")});
+    app.new_documents->push({"report.pdf", testing::one_page_pdf()});
     EXPECT_EQ(frame(app).title, "report.pdf — Quib Pro");
     // Another tab with the same file name: switching sends nothing.
-    app.new_documents->push({"report.pdf", testing::corpus_bytes("structure/minimal.pdf")});
+    app.new_documents->push({"report.pdf", testing::one_page_pdf()});
     frame(app);
     app.active_tab = 0;
     EXPECT_FALSE(frame(app).title);
@@ -60,7 +60,7 @@ TEST_F(Headless, FirstFrameDrawsNothingAndTheTitleIsSentOnlyWhenItChanges) {
 TEST_F(Headless, InspectorCountsPagesInTheRightNumber) {
     App app;
     frame(app);
-    app.new_documents->push({"one.pdf", testing::corpus_bytes("structure/minimal.pdf")});
+    app.new_documents->push({"one.pdf", testing::one_page_pdf()});
     frame(app);
     widgets::registry().begin_frame();
     frame(app);
@@ -129,6 +129,7 @@ std::uintptr_t fake_upload(const std::uint32_t*, std::uint32_t, std::uint32_t) {
 void fake_release(std::uintptr_t id) { released.push_back(id); }
 
 TEST_F(Headless, PageViewKeepsImagesOnlyNearTheShownPages) {
+    FOLIONIX_REQUIRE_CORPUS();
     canvas::set_texture_hooks({fake_upload, fake_release});
     released.clear();
     App app;

@@ -26,7 +26,7 @@ TEST(DroppedFiles, FilesDroppedOnThePageGridAreReadAfterTheDropAndAFailureSpares
         FrameInput input;
         input.time = 1;
         input.dropped.push_back({std::string("/nonexistent/folionix/missing.pdf"), std::nullopt});
-        input.dropped.push_back({std::nullopt, testing::corpus_bytes("structure/minimal.pdf")});
+        input.dropped.push_back({std::nullopt, testing::one_page_pdf()});
         WindowCommands commands;
         app.update(input, commands);
         ASSERT_TRUE(app.pending_insert.has_value());

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/document_fixtures.hpp"
 #include "support/corpus.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/frame_steps.hpp"
@@ -16,6 +17,13 @@ namespace folionix::ui::testing {
 inline std::vector<std::uint8_t> corpus_bytes(const std::string& file) {
     std::ifstream in(folionix::testing::kCorpus / file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A one-page US Letter document built in memory: what most window tests open, so that they do
+// not need the shared corpus.
+inline std::vector<std::uint8_t> one_page_pdf() {
+    const cos::SharedBuffer built = engine::testing::build_fixture({});
+    return {built->bytes().begin(), built->bytes().end()};
 }
 
 // A pending open whose worker the test plays.
@@ -64,7 +72,7 @@ inline WindowCommands step(App& app, double time, std::vector<KeyEvent> keys = {
 // A document of the session with unsaved changes, shown in a tab.
 inline std::uint64_t add_modified_document(App& app, std::optional<std::string> path = {}) {
     auto doc = engine::Engine::open(app.engine.open_options(), "changed.pdf", path,
-                                    cos::make_buffer(corpus_bytes("structure/minimal.pdf")),
+                                    cos::make_buffer(one_page_pdf()),
                                     std::nullopt);
     const std::uint64_t id = app.install_document(std::move(*doc));
     app.engine.find(id)->modified = true;

@@ -11,7 +11,7 @@ using testing::opened_reply;
 using testing::step;
 
 const std::vector<std::uint8_t>& minimal() {
-    static const auto bytes = corpus_bytes("structure/minimal.pdf");
+    static const auto bytes = testing::one_page_pdf();
     return bytes;
 }
 
@@ -85,6 +85,7 @@ TEST(OpenResults, FailureKindsGiveTheirStatusTexts) {
 }
 
 TEST(OpenResults, ProtectedDocumentAsksForThePasswordWithoutAStatusAndHoldsLaterOpens) {
+    FOLIONIX_REQUIRE_CORPUS();
     App app;
     const auto locked = corpus_bytes("encrypted/R3-user-view-owner-master.pdf");
     auto open = add_pending_open(app, "locked.pdf");

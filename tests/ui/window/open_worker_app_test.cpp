@@ -74,6 +74,7 @@ bool frames_until_settled(App& app) {
 }
 
 TEST(OpenWorkerInApp, AnswersAreAppliedInRequestOrderWhateverTheirSize) {
+    FOLIONIX_REQUIRE_CORPUS();
     App app;
     auto wakes = std::make_shared<std::atomic<int>>(0);
     app.wake = [wakes] { ++*wakes; };
@@ -116,6 +117,7 @@ TEST(OpenWorkerInApp, AnswersAreAppliedInRequestOrderWhateverTheirSize) {
 }
 
 TEST(OpenWorkerInApp, SeventeenthWaitingOpenIsRefusedAndTheFirstSixteenStillOpen) {
+    FOLIONIX_REQUIRE_CORPUS();
     App app;
     auto watch = std::make_shared<ThreadWatch>();
     watch->held = true;
@@ -182,7 +184,7 @@ TEST(OpenWorkerInApp, DroppedBytesGoToTheWorkerOnlyWhenAWindowCanBeWoken) {
             app.wake = [] {};
         FrameInput input;
         input.time = 1;
-        input.dropped.push_back({std::nullopt, testing::corpus_bytes("structure/minimal.pdf")});
+        input.dropped.push_back({std::nullopt, testing::one_page_pdf()});
         WindowCommands commands;
         app.update(input, commands);
         EXPECT_EQ(app.pending_opens.size(), window ? 1u : 0u) << window;

@@ -82,7 +82,7 @@ TEST(Quit, ShiftEnterSavesTheChangedDocumentToItsFileAndCloses) {
     const auto path = (dir / "kept.pdf").string();
     {
         std::ofstream out(path, std::ios::binary);
-        const auto bytes = testing::corpus_bytes("structure/minimal.pdf");
+        const auto bytes = testing::one_page_pdf();
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
     App app;

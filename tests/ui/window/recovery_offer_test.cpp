@@ -37,7 +37,7 @@ class RecoveryOffer : public ::testing::Test {
         engine::Engine engine;
         const auto id =
             engine.open_bytes("report.pdf", std::nullopt,
-                              cos::make_buffer(testing::corpus_bytes("structure/minimal.pdf")));
+                              cos::make_buffer(testing::one_page_pdf()));
         ASSERT_TRUE(id);
         engine.find(*id)->path = "/docs/report.pdf";
         ASSERT_TRUE(engine.commit(*id, "Title", settings::testing::set_title(title)));

@@ -8,6 +8,7 @@ namespace {
 // Remove security runs on the shown document when its owner may remove it; a document whose
 // restrictions need the permissions password first is left to the executor.
 TEST(WindowCommands, RemoveSecurity) {
+    FOLIONIX_REQUIRE_CORPUS();
     struct Case {
         const char* file;
         std::optional<std::string> password;

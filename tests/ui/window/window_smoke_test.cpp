@@ -22,6 +22,7 @@ namespace {
 // The real window on a private X server with Mesa's software OpenGL: opens a corpus PDF given
 // on the command line and runs frames until its first page has been rendered and uploaded.
 TEST(WindowSmoke, OpensACorpusPdfAndShowsItsFirstPage) {
+    FOLIONIX_REQUIRE_CORPUS();
     testing::XvfbDisplay xvfb;
     if (!xvfb.display()) GTEST_SKIP() << "Xvfb is not available";
     ::setenv("DISPLAY", xvfb.display()->c_str(), 1);
