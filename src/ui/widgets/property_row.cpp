@@ -81,17 +81,58 @@ bool yes_no_combo(std::string_view row_label, bool& value) {
     return changed;
 }
 
+// Translated entries whose ids stay English, so the toolkit's memory survives a language change.
+bool label_combo_entries(std::span<const std::string_view> labels, std::uint8_t& value) {
+    bool changed = false;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        const std::string entry = std::string(i18n::tr(labels[i])) + "##" + std::string(labels[i]);
+        if (selectable(entry.c_str(), value == i) && value != i) {
+            value = static_cast<std::uint8_t>(i);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
 bool label_combo(const char* id, std::span<const std::string_view> labels, std::uint8_t& value) {
     bool changed = false;
     if (begin_combo(id, {}, i18n::tr(label_of(labels, value)))) {
-        for (std::size_t i = 0; i < labels.size(); ++i) {
-            const std::string entry =
-                std::string(i18n::tr(labels[i])) + "##" + std::string(labels[i]);
-            if (selectable(entry.c_str(), value == i) && value != i) {
-                value = static_cast<std::uint8_t>(i);
-                changed = true;
-            }
-        }
+        changed = label_combo_entries(labels, value);
+        end_combo();
+    }
+    return changed;
+}
+
+OptionalColour with_no_colour(OptionalColour colour, bool none) {
+    colour.present = !none;
+    return colour;
+}
+
+bool optional_colour_editor(const char* id, OptionalColour& colour) {
+    const OptionalColour before = colour;
+    ImGui::PushID(id);
+    ImGui::BeginGroup();
+    bool none = !colour.present;
+    const std::string tick = std::string(i18n::tr("No color")) + "##no_colour";
+    if (checkbox(tick.c_str(), &none))
+        colour = with_no_colour(colour, none);
+    ImGui::SameLine();
+    std::array<std::uint8_t, 3> rgb = colour.rgb;
+    if (colour_button("##colour", {}, rgb))
+        colour = OptionalColour{true, rgb};
+    ImGui::EndGroup();
+    ImGui::PopID();
+    return colour != before;
+}
+
+std::string_view font_closed_text(std::string_view display_name, std::uint8_t font) {
+    return display_name.empty() ? label_of(font_labels, font) : display_name;
+}
+
+bool font_combo(const char* id, std::string_view display_name, std::uint8_t& font) {
+    bool changed = false;
+    if (begin_combo(id, {}, i18n::tr(font_closed_text(display_name, font)))) {
+        changed = label_combo_entries(font_labels, font);
         end_combo();
     }
     return changed;

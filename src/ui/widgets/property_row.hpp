@@ -60,5 +60,24 @@ bool alignment_combo(const char* id, std::uint64_t& alignment);
 bool yes_no_combo(std::string_view row_label, bool& value);
 // A drop-down over a one-byte value with the given labels.
 bool label_combo(const char* id, std::span<const std::string_view> labels, std::uint8_t& value);
+// The open list of such a drop-down: the translated labels, storing the index of the one chosen.
+bool label_combo_entries(std::span<const std::string_view> labels, std::uint8_t& value);
+
+// A border or fill colour that a field may lack. The colour is kept while "No color" is ticked,
+// so unticking brings back the colour the user had.
+struct OptionalColour {
+    bool present = false;
+    std::array<std::uint8_t, 3> rgb{};
+    bool operator==(const OptionalColour&) const = default;
+};
+OptionalColour with_no_colour(OptionalColour colour, bool none);
+// A "No color" tick box and the colour button side by side. Picking a colour means the field
+// has one, even if "No color" was ticked. True when the value changed.
+bool optional_colour_editor(const char* id, OptionalColour& colour);
+
+// The "Font:" drop-down shows the name the dialog gives for the current font; without one it
+// falls back to the label of the stored value, so the closed box is never blank.
+std::string_view font_closed_text(std::string_view display_name, std::uint8_t font);
+bool font_combo(const char* id, std::string_view display_name, std::uint8_t& font);
 
 }  // namespace folionix::ui::widgets

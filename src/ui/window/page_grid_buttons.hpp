@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "ui/canvas/page_grid_action.hpp"
+
+// The buttons of the organise view that request a page action. A click replaces whatever action
+// is pending; the view carries it out after the frame.
+namespace folionix::ui::canvas {
+
+// Rotate counterclockwise, rotate clockwise and delete for one page tile. `page_label` is shown
+// in the tooltips; the delete button stays greyed while the document has a single page.
+void page_tile_buttons(bool enabled, std::string_view page_label, std::uint64_t page_index,
+                       std::uint64_t page_count, std::optional<PageGridAction>& pending);
+
+// "Move earlier" and "Move later" for the selected block of pages.
+void move_pages_buttons(bool enabled, std::uint64_t first_selected, std::uint64_t last_selected,
+                        std::uint64_t page_count, const std::vector<std::uint64_t>& selection,
+                        std::optional<PageGridAction>& pending);
+
+}  // namespace folionix::ui::canvas

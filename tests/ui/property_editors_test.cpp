@@ -1,0 +1,75 @@
+#include <cstdint>
+#include <string_view>
+
+#include <gtest/gtest.h>
+
+#include "toolkit_frames.hpp"
+#include "ui/widgets/property_row.hpp"
+
+namespace folionix::ui::widgets {
+namespace {
+
+using PropertyEditorFrames = testing_frames::ToolkitFrames;
+
+const WidgetNode* combo_node(const WidgetTree& tree) {
+    for (const auto& [id, node] : tree.nodes) {
+        if (node.role == "ComboBox")
+            return &node;
+    }
+    return nullptr;
+}
+
+TEST(FontClosedText, ShowsTheDialogsNameAndFallsBackToTheStoredFont) {
+    struct Case {
+        std::string_view display_name;
+        std::uint8_t font;
+        std::string_view shown;
+    };
+    const Case cases[] = {
+        {"Arial Bold", 0, "Arial Bold"},  // the field's own font, not one of the three
+        {"", 1, "Times Roman"},
+        {"", 2, "Courier"},
+        {"", 9, "Helvetica"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(font_closed_text(c.display_name, c.font), c.shown) << int(c.font);
+}
+
+TEST_F(PropertyEditorFrames, NoColourKeepsTheColourForWhenItIsUntickedAgain) {
+    OptionalColour colour{true, {0x12, 0x34, 0x56}};
+    bool changed = false;
+    auto draw = [&] { changed = optional_colour_editor("border", colour); };
+    frame(draw);
+    ASSERT_EQ(labelled("No color").size(), 1u);
+    EXPECT_EQ(only("No color").toggled, Toggled::False);
+
+    frame(draw, {{WidgetAction::Click, only("No color").id}});
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(colour, (OptionalColour{false, {0x12, 0x34, 0x56}}));
+
+    frame(draw, {{WidgetAction::Click, only("No color").id}});
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(colour, (OptionalColour{true, {0x12, 0x34, 0x56}}));
+
+    frame(draw);
+    EXPECT_FALSE(changed);
+}
+
+TEST_F(PropertyEditorFrames, TheFontDropDownListsTheThreeFontsAndStoresTheChoice) {
+    std::uint8_t font = 0;
+    auto draw = [&] { font_combo("##font", "Arial Bold", font); };
+    frame(draw);
+    const WidgetNode* combo = combo_node(tree);
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->value, "Arial Bold");
+
+    frame(draw, {{WidgetAction::Click, combo->id}});
+    frame(draw);
+    for (std::string_view name : {"Helvetica", "Times Roman", "Courier"})
+        EXPECT_EQ(labelled(name).size(), 1u) << name;
+    frame(draw, {{WidgetAction::Click, only("Courier").id}});
+    EXPECT_EQ(font, 2);
+}
+
+}  // namespace
+}  // namespace folionix::ui::widgets
