@@ -1,8 +1,7 @@
 #include "organize/extract.hpp"
 
 #include "base/try.hpp"
-#include "base/white_space.hpp"
-#include "cos/text_string.hpp"
+#include "organize/document_properties.hpp"
 #include "organize/import_pages.hpp"
 #include "organize/info_entries.hpp"
 #include "organize/output_intents.hpp"
@@ -20,13 +19,9 @@ Result<cos::Document> extract_pages_to_document(std::shared_ptr<const cos::Docum
         auto text = info_string(*source, key);
         if (!text)
             continue;
-        const std::string value = std::string(base::trim_white_space(*text));
-        // The new document has no metadata packet yet, so the information entry is all there is
-        // to write.
-        std::optional<cos::Object> entry;
-        if (!value.empty())
-            entry = cos::Object(cos::text_string(value));
-        FOLIONIX_TRY_VOID(set_info_entry(target, key, std::move(entry)));
+        // Stored the way the properties editor stores it: trimmed, and kept in step with a
+        // metadata packet should the new document have one.
+        FOLIONIX_TRY_VOID(set_document_property(target, key, *text));
     }
     const OutputIntentInfo intents = read_output_intents(*source);
     FOLIONIX_TRY_VOID(copy_output_intents(target, source, intents, imported.object_map));

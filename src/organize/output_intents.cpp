@@ -75,7 +75,7 @@ OutputIntentEntry intent_entry(const cos::Document& document, const cos::Object&
     if (const cos::Object* profile = dict->get("DestOutputProfile")) {
         const cos::SharedObject value = document.resolve(*profile);
         if (const cos::Stream* stream = value->as_stream()) {
-            auto decoded = stream->decode(xmp::PACKET_DECODE_LIMIT);
+            auto decoded = stream->decode(OUTPUT_INTENT_DECODE_LIMIT);
             if (decoded) {
                 entry.profile = std::move(*decoded);
             } else {

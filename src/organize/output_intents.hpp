@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,11 @@ namespace folionix::organize {
 // The print-production identity of a document that a document built from its pages keeps: the
 // catalog's output intents as stored, the PDF/X identification and the trapping state, from the
 // information dictionary or else from the metadata packet.
+
+// The most decoded bytes read from an intent's colour profile (the metadata packet has the same
+// limit of its own).
+inline constexpr std::uint64_t OUTPUT_INTENT_DECODE_LIMIT = 64ull << 20;
+
 // One element of the catalog's /OutputIntents; fields absent from it are empty.
 struct OutputIntentEntry {
     std::string subtype;               // the /S name

@@ -43,6 +43,82 @@ std::vector<std::string> attachment_keys(const cos::Document& doc) {
     return keys;
 }
 
+// The terminal fields of a document's form: full name (partial names joined by dots) and value
+// (inherited from the parent when the field has none), read as text; and the widgets of each.
+struct FormField {
+    std::string full_name;
+    std::string value;
+    std::vector<cos::ObjectId> widgets;
+};
+
+std::string field_value_text(const cos::Object* value) {
+    if (!value)
+        return "-";
+    if (auto n = value->as_name())
+        return "/" + std::string(*n);
+    if (const cos::String* s = value->as_string())
+        return cos::decode_text_string(s->bytes);
+    return "?";
+}
+
+std::vector<FormField> form_fields(const cos::Document& doc) {
+    const cos::Dictionary catalog = testing::dict_of(doc, *doc.root_id());
+    const cos::Object* acroform = catalog.get("AcroForm");
+    if (!acroform)
+        return {};
+    const cos::Dictionary form = doc.resolve_dict(*acroform).value_or(cos::Dictionary{});
+    const cos::Object* fields = form.get("Fields");
+    if (!fields || !doc.resolve(*fields)->as_array())
+        return {};
+    struct Pending {
+        cos::ObjectId id;
+        std::string prefix;
+        const cos::Object* inherited_value;
+        cos::SharedObject keep;  // holds the parent alive for inherited_value
+    };
+    std::vector<Pending> stack;
+    const cos::SharedObject roots = doc.resolve(*fields);
+    for (auto it = roots->as_array()->rbegin(); it != roots->as_array()->rend(); ++it)
+        if (auto id = it->as_reference())
+            stack.push_back({*id, "", nullptr, nullptr});
+    std::vector<FormField> out;
+    ObjectIdSet visited;
+    while (!stack.empty()) {
+        Pending item = std::move(stack.back());
+        stack.pop_back();
+        if (!visited.insert(item.id).second)
+            continue;
+        const cos::SharedObject object = doc.get_object(item.id.number);
+        const cos::Dictionary* dict = dictionary_of(*object);
+        if (!dict)
+            continue;
+        std::string name = item.prefix;
+        if (const cos::String* t = dict->get("T") ? dict->get("T")->as_string() : nullptr)
+            name += (name.empty() ? "" : ".") + cos::decode_text_string(t->bytes);
+        const cos::Object* value = dict->get("V") ? dict->get("V") : item.inherited_value;
+        std::vector<cos::ObjectId> field_kids, widgets;
+        if (const cos::Object* kids = dict->get("Kids")) {
+            const cos::SharedObject kid_array = doc.resolve(*kids);
+            for (const cos::Object& kid : *kid_array->as_array()) {
+                const auto kid_id = kid.as_reference();
+                if (!kid_id)
+                    continue;
+                const cos::Dictionary kid_dict = testing::dict_of(doc, *kid_id);
+                (kid_dict.contains_key("T") ? field_kids : widgets).push_back(*kid_id);
+            }
+        } else {
+            widgets.push_back(item.id);  // a field merged with its only widget
+        }
+        if (field_kids.empty()) {
+            out.push_back({name, field_value_text(value), widgets});
+            continue;
+        }
+        for (auto it = field_kids.rbegin(); it != field_kids.rend(); ++it)
+            stack.push_back({*it, name, value, dict->get("V") ? object : item.keep});
+    }
+    return out;
+}
+
 TEST(EmbeddedFiles, KeysAreMadeUniqueThenSortedByBytes) {
     const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> cases = {
         {{"report.txt", "report.txt"}, {"report.txt", "report.txt (2)"}},
@@ -162,6 +238,59 @@ TEST(Combine, ThreeFormsWithClashingNamesKeepEveryFieldApart) {
     EXPECT_EQ(after.size(), 3 * before.size());
     EXPECT_EQ(std::set<std::string>(after.begin(), after.end()).size(),
               3 * std::set<std::string>(before.begin(), before.end()).size());
+}
+
+// Three different forms whose fields share names (text, r1, checkbox1, checkbox2) but hold
+// different values: every field of the result has a name of its own, keeps its value, and each
+// of its widgets sits on a page of the result.
+TEST(Combine, DifferentFormsWithClashingNamesKeepTheirValues) {
+    const std::vector<std::string> files = {"forms/field-types.pdf", "forms/more-choices.pdf",
+                                            "forms/need-appearances.pdf"};
+    std::vector<CombineInput> inputs;
+    std::multiset<std::string> values_before;
+    std::size_t fields_before = 0;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const auto document = corpus_document(files[i]);
+        if (!document)
+            GTEST_SKIP() << "corpus not present";
+        for (const FormField& field : form_fields(*document))
+            values_before.insert(field.value);
+        fields_before += form_fields(*document).size();
+        inputs.push_back({files[i], document, i + 1, std::nullopt});
+    }
+    ASSERT_GT(fields_before, 0u);
+
+    auto combined = combine_documents(inputs, false);
+    ASSERT_TRUE(combined) << combined.error().to_string();
+    const std::vector<FormField> fields = form_fields(combined->document);
+    ASSERT_EQ(fields.size(), fields_before);
+    std::set<std::string> names;
+    std::multiset<std::string> values_after;
+    for (const FormField& field : fields) {
+        EXPECT_TRUE(names.insert(field.full_name).second) << "repeated " << field.full_name;
+        values_after.insert(field.value);
+    }
+    EXPECT_EQ(values_after, values_before);
+    EXPECT_FALSE(combined->field_renames.empty());
+
+    ObjectIdSet on_pages;
+    const auto pages = collect_page_ids(combined->document);
+    ASSERT_TRUE(pages);
+    for (const PageEntry& page : *pages) {
+        const cos::Dictionary dict = testing::dict_of(combined->document, page.id);
+        const cos::Object* annots = dict.get("Annots");
+        if (!annots)
+            continue;
+        const cos::SharedObject annot_array = combined->document.resolve(*annots);
+        for (const cos::Object& a : *annot_array->as_array())
+            if (auto id = a.as_reference())
+                on_pages.insert(*id);
+    }
+    for (const FormField& field : fields) {
+        EXPECT_FALSE(field.widgets.empty()) << field.full_name;
+        for (const cos::ObjectId widget : field.widgets)
+            EXPECT_TRUE(on_pages.contains(widget)) << field.full_name;
+    }
 }
 
 }  // namespace

@@ -65,5 +65,87 @@ TEST(Destinations, EveryFormResolvesToTheCopiedPageOrToNothing) {
     }
 }
 
+// Copied links still name source objects in /Dest and /A; the fix-up points them at the copied
+// pages or drops them, and copies other actions with what they reach.
+TEST(Destinations, CopiedAnnotationsAreFixedUp) {
+    NamedSource source;
+    const cos::ObjectId script = source.b.add(cos::Stream::make({}, cos::Bytes{'x'}));
+    const cos::ObjectId shared = source.b.add(cos::Dictionary{{"S", name("URI")}});
+    const cos::ObjectId script_action = source.b.add(
+        cos::Dictionary{{"S", name("JavaScript")}, {"JS", script}, {"Next", shared}});
+    import::ImportContext context(source.b.shared());
+    context.page_map[source.copied_page] = source.target_page;
+    Builder target;
+    const cos::ObjectId shared_copy = target.add(cos::Dictionary{{"S", name("URI")}});
+    context.object_map[shared] = shared_copy;
+
+    const cos::Object on_target = cos::Array{source.target_page, name("Fit")};
+    const cos::Dictionary uri{{"S", name("URI")}, {"URI", cos::Object::string("https://a.b")}};
+    struct Case {
+        const char* what;
+        cos::Dictionary link;
+        std::optional<cos::Object> dest;    // expected /Dest, nothing when removed
+        std::optional<cos::Object> action;  // expected /A, nothing when removed or checked below
+    };
+    const std::vector<Case> cases = {
+        {"explicit destination on a copied page",
+         {{"Dest", cos::Array{source.copied_page, name("XYZ"), 0, 792, 0}}},
+         cos::Array{source.target_page, name("XYZ"), 0, 792, 0},
+         std::nullopt},
+        {"explicit destination on a page left behind",
+         {{"Dest", cos::Array{source.left_page, name("Fit")}}},
+         std::nullopt,
+         std::nullopt},
+        {"GoTo to a named destination, extra entries dropped",
+         {{"A", cos::Dictionary{{"S", name("GoTo")},
+                                {"Next", shared},
+                                {"D", cos::Object::string("chap")}}}},
+         std::nullopt,
+         cos::Dictionary{{"S", name("GoTo")}, {"D", on_target}}},
+        {"GoTo to a page left behind", {{"A", cos::Dictionary{{"S", name("GoTo")},
+                                                              {"D", cos::Object::string("gone")}}}},
+         std::nullopt,
+         std::nullopt},
+        {"URI action kept as a direct dictionary", {{"A", uri}}, std::nullopt, uri},
+        {"action object with a script and a chain", {{"A", script_action}}, std::nullopt,
+         std::nullopt},
+    };
+    std::vector<cos::ObjectId> links;
+    for (const Case& c : cases) {
+        cos::Dictionary link{{"Type", name("Annot")}, {"Subtype", name("Link")}};
+        for (const auto& entry : c.link)
+            link.set(entry.key, entry.value);
+        links.push_back(target.add(std::move(link)));
+    }
+    context.annotations = links;
+    // Only the first link is listed by a copied page.
+    const ObjectIdMap annotation_pages{{links[0], source.target_page}};
+    ASSERT_TRUE(import::fix_copied_annotations(context, target.doc, annotation_pages));
+
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const cos::Dictionary fixed = testing::dict_of(target.doc, links[i]);
+        EXPECT_EQ(fixed.get_reference("P"),
+                  i == 0 ? std::optional(source.target_page) : std::nullopt)
+            << cases[i].what;
+        const cos::Object* dest = fixed.get("Dest");
+        EXPECT_EQ(dest ? std::optional(*dest) : std::nullopt, cases[i].dest) << cases[i].what;
+        if (i + 1 == cases.size())
+            continue;
+        const cos::Object* action = fixed.get("A");
+        EXPECT_EQ(action ? std::optional(*action) : std::nullopt, cases[i].action)
+            << cases[i].what;
+    }
+    // The script action became a direct dictionary: its stream copied under a new number, the
+    // action it chains to shared with the copy the pages already made.
+    const cos::Dictionary scripted = testing::dict_of(target.doc, links.back());
+    const cos::Dictionary* action = scripted.get("A")->as_dict();
+    ASSERT_TRUE(action);
+    EXPECT_EQ(action->get_reference("Next"), shared_copy);
+    const auto js = action->get_reference("JS");
+    ASSERT_TRUE(js);
+    EXPECT_NE(*js, script);
+    EXPECT_TRUE(target.doc.get_object(js->number)->as_stream());
+}
+
 }  // namespace
 }  // namespace folionix::organize

@@ -43,5 +43,14 @@ TEST(NameTreeWalks, DoubledKidsAndLoopsAreWalkedOnce) {
     EXPECT_EQ(entries[0].key, "deep");
 }
 
+// The root is level 0 and levels up to 32 are searched: a key held only at level 33 is not found.
+TEST(NameTreeWalks, DepthBoundary) {
+    Builder b;
+    const cos::ObjectId reachable = doubled_chain(b, 33);
+    const cos::ObjectId too_deep = doubled_chain(b, 34);
+    EXPECT_EQ(import::lookup_name_tree(b.doc, cos::Object(reachable), "deep"), cos::Object(7));
+    EXPECT_EQ(import::lookup_name_tree(b.doc, cos::Object(too_deep), "deep"), std::nullopt);
+}
+
 }  // namespace
 }  // namespace folionix::organize

@@ -131,6 +131,82 @@ TEST(OutputIntents, NothingToCarryLeavesTheTargetAlone) {
     EXPECT_FALSE(copy_output_intents(target.doc, source.shared(), info, {}));
 }
 
+// Reading keeps what it can: profiles decoded or else as stored, the intents array behind a
+// reference, elements that are no intent as empty entries.
+TEST(OutputIntents, ReadingTakesWhatEachIntentHolds) {
+    Builder b;
+    const cos::Bytes profile_bytes{'I', 'C', 'C', 0, 7};
+    const cos::ObjectId flate_profile =
+        b.add(cos::Stream::new_flate(cos::Dictionary{{"N", 3}}, profile_bytes));
+    const cos::Bytes stored{9, 8, 7};
+    const cos::ObjectId undecodable_profile = b.add(
+        cos::Stream::make(cos::Dictionary{{"Filter", name("NoSuchDecode")}}, stored));
+    const cos::ObjectId intents = b.add(cos::Array{
+        cos::Dictionary{{"S", name("GTS_PDFX")},
+                        {"OutputConditionIdentifier", cos::Object::string("CGATS TR 001")},
+                        {"DestOutputProfile", flate_profile}},
+        cos::Dictionary{{"S", name("GTS_PDFA1")}, {"DestOutputProfile", undecodable_profile}},
+        7});
+    cos::Dictionary catalog = dict_of(b.doc, *b.doc.root_id());
+    catalog.set("OutputIntents", intents);
+    b.doc.replace_object(b.doc.root_id()->number, 0, catalog);
+
+    const OutputIntentInfo info = read_output_intents(b.doc);
+    EXPECT_EQ(info.raw_intents, cos::Object(intents));
+    ASSERT_EQ(info.intents.size(), 3u);
+    EXPECT_EQ(info.intents[0], (OutputIntentEntry{"GTS_PDFX", "CGATS TR 001", profile_bytes}));
+    EXPECT_EQ(info.intents[1], (OutputIntentEntry{"GTS_PDFA1", "", stored}));
+    EXPECT_EQ(info.intents[2], OutputIntentEntry{});
+}
+
+// The information dictionary's trapping word counts only when it is exactly one of the three
+// words, as a name or a string; otherwise the packet decides. A document without a catalog still
+// reports its information entries.
+TEST(OutputIntents, TrappedWordsAndDocumentsWithoutCatalog) {
+    struct Case {
+        const char* label;
+        cos::Object info_value;
+        const char* packet_word;
+        std::optional<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"string True", cos::Object::string("True"), nullptr, "True"},
+        {"name Unknown", name("Unknown"), "False", "Unknown"},
+        {"other word yields to packet", name("Maybe"), "False", "False"},
+        {"lower case nowhere", name("true"), "true", std::nullopt},
+        {"padded string", cos::Object::string(" True"), nullptr, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        Builder b;
+        if (c.packet_word) {
+            const std::string packet =
+                std::string("<rdf:Description pdf:Trapped='") + c.packet_word + "'/>";
+            const cos::ObjectId metadata = b.add(cos::Stream::make(
+                cos::Dictionary{{"Type", name("Metadata")}, {"Subtype", name("XML")}},
+                cos::Bytes(packet.begin(), packet.end())));
+            cos::Dictionary catalog = dict_of(b.doc, *b.doc.root_id());
+            catalog.set("Metadata", metadata);
+            b.doc.replace_object(b.doc.root_id()->number, 0, catalog);
+        }
+        b.doc.trailer.set("Info", cos::Dictionary{{"Trapped", c.info_value}});
+        EXPECT_EQ(read_output_intents(b.doc).trapped, c.expected) << c.label;
+    }
+
+    Builder rootless;
+    rootless.doc.trailer.remove("Root");
+    rootless.doc.trailer.set(
+        "Info", cos::Dictionary{{"Trapped", name("True")},
+                                {"GTS_PDFXVersion", cos::text_string("PDF/X-1a:2001")},
+                                {"GTS_PDFXConformance", cos::text_string("PDF/X-1a:2001")}});
+    const OutputIntentInfo info = read_output_intents(rootless.doc);
+    EXPECT_TRUE(info.intents.empty());
+    EXPECT_FALSE(info.raw_intents);
+    EXPECT_FALSE(info.has_metadata);
+    EXPECT_EQ(info.trapped, "True");
+    EXPECT_EQ(info.pdfx_version, "PDF/X-1a:2001");
+    EXPECT_EQ(info.pdfx_conformance, "PDF/X-1a:2001");
+}
+
 // The packet of a document built from pages: exact lines, the title escaped, and well-formed
 // XML for xmllint when it is installed.
 TEST(OutputIntents, PacketOfTheNewDocument) {
