@@ -1,6 +1,8 @@
 // Opening with and without passwords, unlocking, saved revisions, reload and the combine check.
 #include <gtest/gtest.h>
 
+#include "cos/save_options.hpp"
+#include "document_fixtures.hpp"
 #include "session_fixtures.hpp"
 
 namespace folionix::engine {
@@ -84,6 +86,30 @@ TEST_F(Opening, UnlockGivesOwnerRightsToEveryRevision) {
     ASSERT_TRUE(engine.mark_saved(*id, *saved, std::nullopt));
     EXPECT_FALSE(engine.find(*id)->has_restrictions()) << "a save brings no limits back";
     EXPECT_EQ(engine.unlock(777, "master").error(), Error::no_such_document());
+}
+
+// A page tree that lists no pages, in a file whose page objects remain: opening rebuilds the
+// tree from them and says so.
+TEST_F(Opening, EmptyPageTreeIsRebuiltFromThePagesInTheFile) {
+    const cos::SharedBuffer built = testing::build_fixture({.pages = 3});
+    auto damaged = cos::Document::open(built, cos::PasswordCredentials{});
+    ASSERT_TRUE(damaged);
+    const auto catalog = damaged->resolve_dict(cos::Object(*damaged->root_id()));
+    const cos::ObjectId tree_id = *catalog->get("Pages")->as_reference();
+    cos::Object tree = damaged->get_object(tree_id.number)->clone();
+    tree.as_dict()->set("Kids", cos::Array{});
+    tree.as_dict()->set("Count", 0);
+    damaged->replace_object(tree_id.number, tree_id.generation, std::move(tree));
+    const auto bytes = damaged->save(cos::SaveOptions{});
+    ASSERT_TRUE(bytes);
+
+    const auto id = engine.open_bytes("damaged.pdf", std::nullopt, cos::make_buffer(*bytes));
+    ASSERT_TRUE(id) << id.error().to_string();
+    const OpenDocument& doc = *engine.find(*id);
+    EXPECT_EQ(doc.page_count(), 3u);
+    ASSERT_FALSE(doc.repair_notes().empty());
+    EXPECT_EQ(doc.repair_notes().back(),
+              "the page tree listed no pages; rebuilt it from the 3 page(s) found in the file");
 }
 
 TEST_F(Opening, IdsAreNeverReused) {

@@ -214,8 +214,9 @@ TEST_F(SaveSupport, AdoptionWithoutHistoryAndOfAnUnparsedDocument) {
     EXPECT_EQ(after.change_counter, 1u);
 }
 
-// Over the corpus: an unchanged file is stored byte for byte unless its index had to be rebuilt
-// (and it carries no signature); what is written anew reads back with the same pages.
+// Over the corpus: an unchanged file is stored byte for byte unless its index or its page tree
+// had to be rebuilt (and it carries no signature); what is written anew reads back with the same
+// pages.
 TEST_F(SaveSupport, UnchangedCorpusFilesAreStoredAsReadOrRepairedWhole) {
     std::size_t kept = 0, rewritten = 0;
     for (const auto& row : folionix::testing::corpus_manifest()) {
@@ -233,7 +234,12 @@ TEST_F(SaveSupport, UnchangedCorpusFilesAreStoredAsReadOrRepairedWhole) {
         const OpenDocument& doc = *engine.find(*opened);
         auto bytes = engine.write_document(*opened);
         ASSERT_TRUE(bytes) << row.file << ": " << bytes.error().to_string();
-        const bool intact = !doc.document->revisions->empty() || doc.has_signed_signatures();
+        // A page tree rebuilt while opening is a change the file must take.
+        const bool tree_rebuilt = std::any_of(
+            doc.repair_notes().begin(), doc.repair_notes().end(),
+            [](const std::string& note) { return note.starts_with("the page tree listed no pages"); });
+        const bool intact =
+            (!doc.document->revisions->empty() || doc.has_signed_signatures()) && !tree_rebuilt;
         EXPECT_EQ(*bytes == doc.file_bytes, intact) << row.file;
         if (intact) {
             ++kept;

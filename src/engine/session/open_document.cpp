@@ -2,11 +2,14 @@
 
 #include <atomic>
 
+#include <fmt/format.h>
+
 #include "cos/save_options.hpp"
 #include "cos/text_string.hpp"
 #include "crypt/secret_bytes.hpp"
 #include "engine/document/page_list.hpp"
 #include "engine/document/permissions.hpp"
+#include "organize/page_tree_repair.hpp"
 
 namespace folionix::engine {
 namespace {
@@ -82,6 +85,24 @@ std::expected<cos::Document, OpenError> parse_document(cos::SharedBuffer bytes,
     return result;
 }
 
+namespace {
+
+// A damaged file whose page tree gives no pages, though page objects remain, opens with a tree
+// rebuilt from those pages in file order, and says so. The rebuilt tree is a change of the
+// document: the next save writes it. A repair that fails leaves the document as it was read.
+void rebuild_empty_page_tree(cos::Document& document) {
+    // Only when the session itself finds no page: a tree it can read stays as the file has it.
+    if (!page_list(document).empty()) return;
+    cos::Document repaired = document.clone();
+    const auto pages = organize::repair_page_tree(repaired);
+    if (!pages || *pages == 0) return;
+    repaired.add_warning(fmt::format(
+        "the page tree listed no pages; rebuilt it from the {} page(s) found in the file", *pages));
+    document = std::move(repaired);
+}
+
+}  // namespace
+
 std::expected<OpenDocument, OpenError> OpenDocument::open(const OpenOptions& options,
                                                           std::string name,
                                                           std::optional<std::string> path,
@@ -89,6 +110,7 @@ std::expected<OpenDocument, OpenError> OpenDocument::open(const OpenOptions& opt
                                                           std::optional<std::string_view> password) {
     auto parsed = parse_document(bytes, password);
     if (!parsed) return std::unexpected(std::move(parsed).error());
+    rebuild_empty_page_tree(*parsed);
     OpenDocument doc;
     doc.name = std::move(name);
     doc.path = std::move(path);
