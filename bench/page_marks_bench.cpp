@@ -17,23 +17,19 @@
 #include "edit/header_footer.hpp"
 #include "edit/mark_removal.hpp"
 #include "pages/page.hpp"
+#include "perf_files.hpp"
 
 namespace {
 
 using namespace folionix;
 
-// Made by the shared make-perf-files.sh (8,496 pages).
-std::filesystem::path big_file() {
-    const char* dir = std::getenv("PERF_DIR");
-    return std::filesystem::path(dir ? dir : "/tmp/perf") / "big.pdf";
-}
+using bench::big_file;
 
 std::optional<cos::Document> open_big() {
-    std::ifstream in(big_file(), std::ios::binary);
-    if (!in)
+    auto bytes = bench::big_bytes();
+    if (!bytes)
         return std::nullopt;
-    cos::Bytes bytes((std::istreambuf_iterator<char>(in)), {});
-    auto doc = cos::Document::open(cos::make_buffer(std::move(bytes)), cos::Credentials{});
+    auto doc = cos::Document::open(std::move(*bytes), cos::Credentials{});
     if (!doc)
         return std::nullopt;
     return std::move(*doc);

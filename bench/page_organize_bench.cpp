@@ -16,23 +16,14 @@
 #include "organize/delete_pages.hpp"
 #include "organize/page_order.hpp"
 #include "organize/page_tree.hpp"
+#include "perf_files.hpp"
 
 namespace {
 
 using namespace folionix;
 
-// Made by the shared make-perf-files.sh (8,496 pages).
-std::filesystem::path big_file() {
-    const char* dir = std::getenv("PERF_DIR");
-    return std::filesystem::path(dir ? dir : "/tmp/perf") / "big.pdf";
-}
-
-std::optional<cos::SharedBuffer> big_bytes() {
-    std::ifstream in(big_file(), std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    return cos::make_buffer(cos::Bytes((std::istreambuf_iterator<char>(in)), {}));
-}
+using bench::big_bytes;
+using bench::big_file;
 
 double seconds_since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
