@@ -77,8 +77,12 @@ struct Texture {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
 
-    // At 4 bytes per pixel, as the budgets count.
-    std::uint64_t bytes() const { return std::uint64_t{width} * height * 4; }
+    // At 4 bytes per pixel, as the budgets count; saturates rather than wrapping.
+    std::uint64_t bytes() const {
+        const std::uint64_t pixels = std::uint64_t{width} * height;
+        constexpr std::uint64_t most = ~std::uint64_t{0};
+        return pixels > most / 4 ? most : pixels * 4;
+    }
 };
 using TextureRef = std::shared_ptr<const Texture>;
 
