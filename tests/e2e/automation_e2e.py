@@ -157,25 +157,26 @@ def start_xvfb():
     return server, ":" + number.strip().decode()
 
 
-def compare_page(driver, temp, page):
+def compare_page(driver, temp, page, document=TEXT_PAGE):
     """The page on screen against mutool's drawing of it at the scale of the view's picture.
 
     The view draws its picture stretched over the page's rectangle with linear filtering; the
     reference is sampled the same way, so what remains are differences of our own.
     """
     rect, scale = page["rect"], page["render_scale"]
-    window = driver.state()["window"]
-    # The upper part of the page, where the text is, a little inside its drawn border.
-    x0, y0 = rect[0] + 3, rect[1] + 3
-    x1 = min(rect[2], window["width"]) - 3
-    y1 = min(rect[1] + (rect[3] - rect[1]) * 0.4, window["height"]) - 3
+    view = driver.state()["active"]["viewport"]
+    # The upper part of the page, where the text is, a little inside its drawn border and the
+    # page view.
+    x0, y0 = max(rect[0], view[0]) + 3, max(rect[1], view[1]) + 3
+    x1 = min(rect[2], view[2]) - 3
+    y1 = min(rect[1] + (rect[3] - rect[1]) * 0.4, view[3]) - 3
     shot = driver.ok("ui.screenshot", {"region": [x0, y0, x1, y1]})
     width, height, rows = decode_png_rgba(base64.b64decode(shot["png_base64"]))
     check((width, height) == (shot["width"], shot["height"]), "PNG size differs from the reply")
 
     reference = os.path.join(temp, "page.ppm")
     subprocess.run(["mutool", "draw", "-q", "-r", f"{72 * scale:.6f}", "-c", "rgb", "-o", reference,
-                    TEXT_PAGE, "1"], check=True, stderr=subprocess.DEVNULL)
+                    document, str(page["page"])], check=True, stderr=subprocess.DEVNULL)
     ref_width, ref_height, ref_rows = read_ppm(reference)
     sx = ref_width / (rect[2] - rect[0])
     sy = ref_height / (rect[3] - rect[1])
@@ -275,7 +276,7 @@ def active_document(state, name):
 def first_page_ready(driver):
     """The first page on screen once the view holds a picture and the page did not fail.
 
-    The picture's scale is the view's zoom rounded to a twentieth, as the view renders it.
+    The picture's scale is the view's: its zoom in screen points, 96 per inch.
     """
     active = driver.state()["active"]
     if not active or not active["pages_on_screen"] or not active["raster_memory"]["page_count"]:
@@ -283,7 +284,7 @@ def first_page_ready(driver):
     page = dict(active["pages_on_screen"][0])
     if any(e["page"] == page["page"] for e in active["page_errors"]):
         return None
-    page["render_scale"] = max(0.05, math.floor(active["zoom_percent"] / 5 + 0.5) / 20)
+    page["render_scale"] = active["zoom_percent"] / 100 * 4 / 3
     return page
 
 
@@ -369,6 +370,9 @@ def run(program, temp):
         poll("the document's tab", lambda: active_document(driver.state(), "type1-embedded-latex.pdf"))
         # The view may still swap a first picture for a sharper one: wait until it holds still.
         poll("the first page", lambda: first_page_ready(driver))
+        # At 100 % a page point is 4/3 of a screen pixel: mutool draws the same at 96 dpi.
+        driver.ok("ui.set", {"key": "zoom", "value": "100%"})
+        poll("the zoom of 100 %", lambda: driver.state()["active"]["zoom_percent"] == 100)
         page = poll("the page's final picture", lambda: settled_page(driver))
         compare_page(driver, temp, page)
 

@@ -142,7 +142,7 @@ void App::close_tab(std::size_t tab) {
     if (recovery) settings::recovery::discard_snapshot(*recovery, id);
     tabs.erase(tabs.begin() + static_cast<std::ptrdiff_t>(tab));
     std::erase_if(documents, [id](const settings::OpenDocument& d) { return d.id == id; });
-    page_views.erase(id);
+    tab_views.erase(id);
     engine.close(id);
     if (tabs.empty()) {
         active_tab.reset();

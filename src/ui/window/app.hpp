@@ -39,8 +39,8 @@ struct State;
 }  // namespace control
 
 namespace canvas {
-// A tab's page view: scroll position, wanted pages and their textures.
-struct PageView;
+// The page view of a document: its tab's view state and its renderer.
+struct TabView;
 }  // namespace canvas
 
 // A list shared with worker threads: they push, the frame takes everything at once.
@@ -302,7 +302,7 @@ struct App : settings::App {
     std::optional<palette::Rect> palette_area;
 
     // Page views of the document tabs, by document id.
-    std::map<std::uint64_t, std::unique_ptr<canvas::PageView>> page_views;
+    std::map<std::uint64_t, std::unique_ptr<canvas::TabView>> tab_views;
 
     // --- operations ---
 

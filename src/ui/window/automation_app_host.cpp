@@ -33,111 +33,62 @@ std::optional<std::uint64_t> active_document(const App& app) {
     return app.tabs[*app.active_tab].document_id;
 }
 
-// The document view's own window from the last frame, to place the pages on screen.
-const ImGuiWindow* document_view_window() {
-    if (GImGui == nullptr)
-        return nullptr;
-    for (ImGuiWindow* window : GImGui->Windows) {
-        if (window->Active || window->WasActive) {
-            if (std::strstr(window->Name, "##document_view") != nullptr)
-                return window;
-        }
-    }
-    return nullptr;
-}
-
-constexpr std::uint64_t snapshot_saturated = std::numeric_limits<std::uint64_t>::max();
-
-std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
-    return a > snapshot_saturated - b ? snapshot_saturated : a + b;
-}
-
-// Four bytes a pixel; a product past 64 bits counts as the largest total.
-std::uint64_t texture_bytes(std::uint64_t width, std::uint64_t height) {
-    std::uint64_t pixels = 0;
-    std::uint64_t bytes = 0;
-    if (__builtin_mul_overflow(width, height, &pixels) ||
-        __builtin_mul_overflow(pixels, std::uint64_t{4}, &bytes)) {
-        return snapshot_saturated;
-    }
-    return bytes;
-}
-
 Json rect_json(float x0, float y0, float x1, float y1) {
     return Json::array({float_json(x0), float_json(y0), float_json(x1), float_json(y1)});
 }
 
-// The pages the view laid out in the last frame, 1-based, with their rectangles on screen.
-Json pages_on_screen(const App& app, const canvas::PageView& pv, std::uint64_t document_id) {
+// The pages in view in the last frame, 1-based, with their rectangles on screen.
+Json pages_on_screen(const canvas::TabView& view) {
     Json pages = Json::array();
-    const engine::OpenDocument* doc = app.engine.find(document_id);
-    const ImGuiWindow* window = document_view_window();
-    if (doc == nullptr || window == nullptr)
-        return pages;
-    std::vector<std::pair<float, float>> sizes;
-    for (const engine::PageInfo& p : doc->pages) {
-        const bool usable =
-            p.width > 0 && p.height > 0 && std::isfinite(p.width) && std::isfinite(p.height);
-        sizes.emplace_back(usable ? p.width : 595.2756f, usable ? p.height : 841.8898f);
-    }
-    const canvas::ColumnLayout layout = canvas::column_layout(sizes, pv.zoom);
-    const float width = window->Size.x;
-    for (std::uint64_t page :
-         canvas::visible_pages(layout, sizes, pv.zoom, pv.scroll, pv.scroll + window->Size.y)) {
-        const float w = sizes[page].first * pv.zoom;
-        const float h = sizes[page].second * pv.zoom;
-        const float x = window->Pos.x + std::max(canvas::page_margin, (width - w) / 2);
-        const float y = window->Pos.y + layout.tops[page] - pv.scroll;
+    for (const auto& [page, rect] : view.tab.page_rects) {
         Json entry = Json::object();
         entry["page"] = page + 1;
-        entry["rect"] = rect_json(x, y, x + w, y + h);
+        entry["rect"] = rect_json(rect.min.x, rect.min.y, rect.max.x, rect.max.y);
         pages.push_back(std::move(entry));
     }
     return pages;
 }
 
-// Texture statistics of one tab. Thumbnails and tiles have no textures of their own yet, so
-// their tables are empty.
-Json raster_memory(const canvas::PageView* pv) {
-    std::uint64_t page_bytes = 0;
-    std::uint64_t page_count = 0;
-    std::uint64_t pending = 0;
-    if (pv != nullptr) {
-        page_count = pv->textures.size();
-        for (const auto& [page, texture] : pv->textures)
-            page_bytes = saturating_add(page_bytes, texture_bytes(texture.width, texture.height));
-        pending = pv->wanted.size();
-    }
+Json raster_memory(const canvas::TabView* view) {
+    const ui::CacheStats stats = view != nullptr ? view->tab.cache_stats() : ui::CacheStats{};
     Json memory = Json::object();
-    memory["page_bytes"] = page_bytes;
-    memory["page_count"] = page_count;
-    memory["pending_requests"] = pending;
-    memory["thumbnail_bytes"] = std::uint64_t{0};
-    memory["thumbnail_count"] = std::uint64_t{0};
-    memory["thumbnail_demand"] = std::uint64_t{0};
-    memory["tile_bytes"] = std::uint64_t{0};
-    memory["tile_count"] = std::uint64_t{0};
+    memory["page_bytes"] = stats.page_bytes;
+    memory["page_count"] = stats.page_count;
+    memory["pending_requests"] = stats.pending_requests;
+    memory["thumbnail_bytes"] = stats.thumbnail_bytes;
+    memory["thumbnail_count"] = stats.thumbnail_count;
+    memory["thumbnail_demand"] = stats.thumbnail_demand;
+    memory["tile_bytes"] = stats.tile_bytes;
+    memory["tile_count"] = stats.tile_count;
     return memory;
 }
 
-// The current tab. The page view always fits the page width, so its zoom is the one in effect;
-// before the view exists the tab's stored zoom stands in.
+ViewFit fit_of(ui::FitMode mode) {
+    switch (mode) {
+    case ui::FitMode::FitWidth: return ViewFit::Width;
+    case ui::FitMode::FitPage: return ViewFit::Page;
+    case ui::FitMode::FitHeight: return ViewFit::Height;
+    case ui::FitMode::Manual: break;
+    }
+    return ViewFit::None;
+}
+
+// The current tab. Before its view exists the stored record stands in.
 Json active_record(const App& app, const settings::DocumentTab& tab) {
-    const auto found = app.page_views.find(tab.document_id);
-    const canvas::PageView* pv = found != app.page_views.end() ? found->second.get() : nullptr;
+    const canvas::TabView* view = canvas::find_tab_view(app, tab.document_id);
     Json active = Json::object();
     active["auto_scrolling"] = false;
     active["comment_composer_open"] = false;
     active["doc"] = tab.document_id;
     active["find_open"] = tab.find.has_value() && tab.find->open;
-    active["fit"] = printed_name(ViewFit::Width);
+    active["fit"] = printed_name(view != nullptr ? fit_of(view->tab.fit_mode) : ViewFit::Width);
     active["grid_zoom"] = float_json(tab.grid_zoom);
     active["layout"] = printed_name(tab.two_page ? PageSpread::TwoUp : PageSpread::Single);
     active["organize"] = tab.organize;
     active["page"] = tab.current_page + 1;
     Json errors = Json::array();
-    if (pv != nullptr) {
-        for (const auto& [page, message] : pv->errors) {  // ordered by page
+    if (view != nullptr) {
+        for (const auto& [page, message] : view->tab.render_error_list()) {
             Json entry = Json::object();
             entry["error"] = message;
             entry["page"] = page + 1;
@@ -145,9 +96,8 @@ Json active_record(const App& app, const settings::DocumentTab& tab) {
         }
     }
     active["page_errors"] = std::move(errors);
-    active["pages_on_screen"] =
-        pv != nullptr ? pages_on_screen(app, *pv, tab.document_id) : Json::array();
-    active["raster_memory"] = raster_memory(pv);
+    active["pages_on_screen"] = view != nullptr ? pages_on_screen(*view) : Json::array();
+    active["raster_memory"] = raster_memory(view);
     if (tab.selected_comment) {
         Json comment = Json::object();
         comment["index"] = tab.selected_comment->second + 1;
@@ -160,15 +110,13 @@ Json active_record(const App& app, const settings::DocumentTab& tab) {
     for (std::uint64_t page : tab.selection)  // a set: ascending
         selected.push_back(page + 1);
     active["selected_pages"] = std::move(selected);
-    const ImGuiWindow* window = pv != nullptr ? document_view_window() : nullptr;
-    if (window != nullptr) {
-        const ImVec2 pos = window->Pos;
-        const ImVec2 size = window->Size;
-        active["viewport"] = rect_json(pos.x, pos.y, pos.x + size.x, pos.y + size.y);
+    if (view != nullptr && view->tab.has_laid_out) {
+        const canvas::ScreenRect& r = view->tab.view_rect;
+        active["viewport"] = rect_json(r.min.x, r.min.y, r.max.x, r.max.y);
     } else {
         active["viewport"] = rect_json(0, 0, 0, 0);
     }
-    const float zoom = pv != nullptr ? pv->zoom : tab.zoom;
+    const float zoom = view != nullptr ? view->tab.zoom : tab.zoom;
     active["zoom_percent"] = float_json(std::round(zoom * 100.0f));
     return active;
 }
@@ -213,16 +161,16 @@ Json tab_entries(const App& app) {
 }
 
 std::string page_state_text(const App& app, std::uint64_t document, std::uint64_t page) {
-    const auto found = app.page_views.find(document);
-    if (found == app.page_views.end())
+    const canvas::TabView* view = canvas::find_tab_view(app, document);
+    if (view == nullptr)
         return "None";
-    const canvas::PageView& view = *found->second;
-    if (const auto e = view.errors.find(page); e != view.errors.end()) {
+    if (const auto e = view->tab.render_errors.find(page); e != view->tab.render_errors.end()) {
         return fmt::format("Failed({})", e->second);
     }
-    if (const auto t = view.textures.find(page); t != view.textures.end()) {
-        return fmt::format("Ready {{ page: {}, width: {}, height: {} }}", page, t->second.width,
-                           t->second.height);
+    if (const auto r = view->tab.page_renders.find(page);
+        r != view->tab.page_renders.end() && r->second.texture) {
+        return fmt::format("Ready {{ page: {}, width: {}, height: {} }}", page,
+                           r->second.texture->width, r->second.texture->height);
     }
     return "Pending";
 }

@@ -1,204 +1,272 @@
 #include "ui/window/document_view.hpp"
 
 #include <imgui.h>
+#include <imgui_internal.h>
+
+#include <GLFW/glfw3.h>
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
-#include "render/mupdf/mupdf_engine.hpp"
+#include "ui/canvas/frame_requests.hpp"
+#include "ui/canvas/page_canvas.hpp"
+#include "ui/canvas/page_layout.hpp"
+#include "ui/canvas/page_view_helpers.hpp"
+#include "ui/canvas/scroll_input.hpp"
+#include "ui/canvas/view_shortcuts.hpp"
+#include "ui/theme/theme.hpp"
 #include "ui/window/app.hpp"
+#include "ui/window/texture_sink.hpp"
 
 namespace folionix::ui::canvas {
 
 namespace {
 
-TextureHooks texture_hooks;
+// The pixels per point of the window: the toolkit draws in pixels at the window's scale.
+constexpr float pixels_per_point = 1;
 
-std::vector<std::pair<float, float>> page_sizes(const engine::OpenDocument& doc) {
-    std::vector<std::pair<float, float>> sizes;
-    sizes.reserve(doc.pages.size());
-    for (const engine::PageInfo& p : doc.pages) {
-        const bool usable = p.width > 0 && p.height > 0 && std::isfinite(p.width) &&
-                            std::isfinite(p.height);
-        sizes.emplace_back(usable ? p.width : 595.2756f, usable ? p.height : 841.8898f);
+DefaultView defaults_of(const App& app) {
+    DefaultView view;
+    switch (app.settings.default_zoom.kind) {
+    case settings::ZoomSetting::Kind::FitWidth: view.fit_mode = FitMode::FitWidth; break;
+    case settings::ZoomSetting::Kind::FitPage: view.fit_mode = FitMode::FitPage; break;
+    case settings::ZoomSetting::Kind::Fixed:
+        view.fit_mode = FitMode::Manual;
+        view.zoom = std::clamp(app.settings.default_zoom.factor, min_zoom, max_zoom);
+        break;
     }
-    return sizes;
+    view.two_page = app.settings.default_two_page;
+    view.continuous = app.settings.default_continuous;
+    view.highlight_fields = app.settings.highlight_fields;
+    return view;
 }
 
-// Render scales are rounded so that small width changes reuse the textures made before.
-float render_scale(float zoom) {
-    return std::max(0.05f, std::round(zoom * 20.0f) / 20.0f);
+// The frame's unconsumed key presses as the view's shortcuts read them; what they consume is
+// consumed in the frame's input too.
+void run_view_shortcuts(App& app, FrameInput& input, DocumentTab& tab) {
+    ViewKeyInput keys;
+    std::vector<std::size_t> source;
+    for (std::size_t i = 0; i < input.keys.size(); ++i) {
+        const KeyEvent& e = input.keys[i];
+        if (!e.pressed || e.consumed) continue;
+        KeyPress press;
+        press.key = view_key_of(e.key);
+        press.ctrl = (e.mods & ModCtrl) != 0;
+        press.shift = (e.mods & ModShift) != 0;
+        press.alt = (e.mods & ModAlt) != 0;
+        keys.presses.push_back(press);
+        source.push_back(i);
+    }
+    keys.ctrl_held = (input.held_mods & ModCtrl) != 0;
+    keys.widget_focused = input.text_input_focused;
+    handle_view_shortcuts(tab, keys, app.settings.scroll_speed);
+    for (std::size_t i = 0; i < keys.presses.size(); ++i) {
+        if (keys.presses[i].consumed) input.keys[source[i]].consumed = true;
+    }
+}
+
+std::vector<WheelInput> wheel_of(const FrameInput& input) {
+    std::vector<WheelInput> events;
+    for (const WheelEvent& w : input.wheel) {
+        // The window system's wheel points down for a positive movement of the content.
+        events.push_back({static_cast<float>(-w.x), static_cast<float>(-w.y),
+                          (input.held_mods & ModCtrl) != 0, (input.held_mods & ModShift) != 0});
+    }
+    return events;
+}
+
+bool interactive(const App& app) {
+    return !app.dialog.is_open() && !app.save_prompt && !app.permissions_prompt &&
+           !app.web_link_prompt && !app.mail_link_prompt && !app.palette_open;
+}
+
+// In a view of one page or spread at a time the wheel turns pages: at once when the spread fits,
+// else once the page is scrolled to its edge.
+bool flip_by_wheel(DocumentTab& tab, const PageLayout& layout, float wheel_y) {
+    if (tab.continuous || wheel_y == 0) return false;
+    const bool forward = wheel_y > 0;
+    if (!layout.spread_fits) {
+        const bool at_edge = !tab.pending_scroll && !tab.pending_destination && tab.page_edge &&
+                             tab.page_edge->page == tab.current_page &&
+                             (forward ? tab.page_edge->at_bottom : tab.page_edge->at_top);
+        if (!at_edge) return false;
+    }
+    const std::uint64_t before = tab.current_page;
+    tab.step_page(forward);
+    if (tab.current_page != before && !forward && !layout.spread_fits) {
+        // Turning back shows the end of the previous page.
+        tab.pending_scroll = PendingScroll{tab.current_page, 1};
+    }
+    tab.page_edge.reset();
+    return true;
+}
+
+CanvasColours canvas_colours() {
+    const theme::Palette p = theme::palette();
+    return {theme::packed(p.border), theme::packed(p.text_secondary), theme::packed(p.shadow)};
 }
 
 }  // namespace
 
-PageView::~PageView() {
-    for (const auto& [page, texture] : textures) release_texture(texture.id);
-}
-
-PageState PageView::state(std::uint64_t page) const {
-    if (textures.contains(page)) return PageState::Ready;
-    if (errors.contains(page)) return PageState::Failed;
-    return PageState::Pending;
-}
-
-void set_texture_hooks(TextureHooks hooks) {
-    texture_hooks = hooks;
-}
-
-void release_texture(std::uintptr_t id) {
-    if (id != 0 && texture_hooks.release != nullptr) texture_hooks.release(id);
-}
-
-ColumnLayout column_layout(const std::vector<std::pair<float, float>>& sizes, float zoom) {
-    ColumnLayout layout;
-    layout.tops.reserve(sizes.size());
-    float y = page_margin;
-    for (const auto& [w, h] : sizes) {
-        layout.tops.push_back(y);
-        y += h * zoom + page_gap;
-    }
-    layout.total_height = sizes.empty() ? 0 : y - page_gap + page_margin;
-    return layout;
-}
-
-std::vector<std::uint64_t> visible_pages(const ColumnLayout& layout,
-                                         const std::vector<std::pair<float, float>>& sizes,
-                                         float zoom, float top, float bottom) {
-    std::vector<std::uint64_t> pages;
-    // The tops ascend: start at the last page that begins above the view.
-    auto it = std::upper_bound(layout.tops.begin(), layout.tops.end(), top);
-    std::size_t i = it == layout.tops.begin() ? 0 : static_cast<std::size_t>(it - layout.tops.begin()) - 1;
-    for (; i < sizes.size() && layout.tops[i] < bottom; ++i) {
-        if (layout.tops[i] + sizes[i].second * zoom > top) pages.push_back(i);
-    }
-    return pages;
-}
-
-PageView& page_view_for(App& app, std::uint64_t document_id) {
-    auto& slot = app.page_views[document_id];
+TabView& tab_view_for(App& app, std::size_t index) {
+    const settings::DocumentTab& stored = app.tabs[index];
+    auto& slot = app.tab_views[stored.document_id];
     if (!slot) {
-        slot = std::make_unique<PageView>();
-        if (const engine::OpenDocument* doc = app.engine.find(document_id);
-            doc != nullptr && doc->file_bytes) {
-            auto bytes = std::make_shared<const std::vector<std::uint8_t>>(
-                doc->file_bytes->bytes().begin(), doc->file_bytes->bytes().end());
-            render::RenderSettings settings;
-            if (doc->password) {
-                settings.password = std::make_shared<const std::string>(std::string(doc->password->view()));
-            }
-            slot->renderer = std::make_unique<render::Renderer>(
-                render::mupdf::mupdf_engine(), std::move(bytes), 1, std::move(settings), false);
-        }
+        slot = std::make_unique<TabView>();
+        const engine::OpenDocument* doc = app.engine.find(stored.document_id);
+        const std::span<const engine::PageInfo> pages =
+            doc != nullptr ? std::span<const engine::PageInfo>(doc->pages) : std::span<const engine::PageInfo>();
+        slot->tab = DocumentTab(stored.document_id, pages, defaults_of(app));
+        // Whatever options or commands set on the stored record before the view existed differs
+        // from a fresh record, and is taken over at the first frame.
+        slot->stored = {};
     }
     return *slot;
 }
 
-void document_view(App& app, std::size_t tab, float width, float height) {
-    if (tab >= app.tabs.size()) return;
-    const std::uint64_t id = app.tabs[tab].document_id;
-    const engine::OpenDocument* doc = app.engine.find(id);
-    if (doc == nullptr) return;
-    PageView& view = page_view_for(app, id);
-    view.drawn = true;
-    view.frame_wanted.clear();
-
-    const auto sizes = page_sizes(*doc);
-    float widest = 1;
-    for (const auto& s : sizes) widest = std::max(widest, s.first);
-    // Fit width: the widest page fills the view less its margins.
-    view.zoom = std::max(0.05f, (width - 2 * page_margin - ImGui::GetStyle().ScrollbarSize) / widest);
-    const ColumnLayout layout = column_layout(sizes, view.zoom);
-
-    ImGui::BeginChild("##document_view", ImVec2(width, height), false,
-                      ImGuiWindowFlags_AlwaysVerticalScrollbar);
-    ImGui::Dummy(ImVec2(1, layout.total_height));
-    if (view.scroll_to) {
-        ImGui::SetScrollY(*view.scroll_to);
-        view.scroll = *view.scroll_to;
-        view.scroll_to.reset();
-    } else {
-        view.scroll = ImGui::GetScrollY();
-    }
-    const ImVec2 origin = ImGui::GetWindowPos();
-    ImDrawList* draw = ImGui::GetWindowDrawList();
-    const float scale = render_scale(view.zoom);
-    const std::vector<std::uint64_t> shown =
-        visible_pages(layout, sizes, view.zoom, view.scroll, view.scroll + height);
-    // Page images are large: only the pages in view and their near neighbours keep theirs.
-    if (!shown.empty()) {
-        const std::uint64_t keep_from = shown.front() > kept_neighbours ? shown.front() - kept_neighbours : 0;
-        const std::uint64_t keep_to = shown.back() + kept_neighbours;
-        std::erase_if(view.textures, [&](const auto& entry) {
-            const bool far = entry.first < keep_from || entry.first > keep_to;
-            if (far) release_texture(entry.second.id);
-            return far;
-        });
-    }
-    for (std::uint64_t page : shown) {
-        const float w = sizes[page].first * view.zoom;
-        const float h = sizes[page].second * view.zoom;
-        const float x = origin.x + std::max(page_margin, (width - w) / 2);
-        const float y = origin.y + layout.tops[page] - view.scroll;
-        const ImVec2 a(x, y), b(x + w, y + h);
-        draw->AddRectFilled(a, b, IM_COL32(255, 255, 255, 255));
-        auto texture = view.textures.find(page);
-        if (texture != view.textures.end()) {
-            draw->AddImage(reinterpret_cast<ImTextureID>(texture->second.id), a, b);
-        }
-        if (texture == view.textures.end() || texture->second.scale != scale) {
-            if (!view.errors.contains(page)) {
-                view.frame_wanted.push_back(render::page_image_job(page, scale));
-            }
-        }
-        if (auto e = view.errors.find(page); e != view.errors.end()) {
-            draw->AddText(ImVec2(x + 8, y + 8), IM_COL32(160, 30, 30, 255), e->second.c_str());
-        }
-        draw->AddRect(a, b, IM_COL32(200, 200, 205, 255));
-    }
-    ImGui::EndChild();
+const TabView* find_tab_view(const App& app, std::uint64_t document_id) {
+    const auto found = app.tab_views.find(document_id);
+    return found == app.tab_views.end() ? nullptr : found->second.get();
 }
 
-bool schedule_renders(App& app) {
-    bool outstanding = false;
-    for (auto& [id, view] : app.page_views) {
+void document_view(App& app, FrameInput& input, std::size_t index, float width, float height) {
+    if (index >= app.tabs.size()) return;
+    settings::DocumentTab& stored = app.tabs[index];
+    const engine::OpenDocument* doc = app.engine.find(stored.document_id);
+    if (doc == nullptr) return;
+    TabView& view = tab_view_for(app, index);
+    DocumentTab& tab = view.tab;
+    view.drawn = true;
+    view.released = false;
+    refresh_renderer(view, *doc, document_renderer);
+    if (tab.page_count != doc->pages.size()) tab.sync_pages(doc->pages);
+    pull_stored_view(stored, view);
+
+    const ImVec2 origin = ImGui::GetCursorScreenPos();
+    if (doc->pages.empty()) {
+        const ImVec2 size = ImGui::CalcTextSize("This document has no pages.");
+        ImGui::SetCursorScreenPos(ImVec2(origin.x + (width - size.x) / 2, origin.y + (height - size.y) / 2));
+        no_pages_message();
+        push_stored_view(view, stored);
+        return;
+    }
+    const std::span<const engine::PageInfo> pages(doc->pages);
+    const bool active = interactive(app);
+    const ScreenRect area{{origin.x, origin.y}, {origin.x + width, origin.y + height}};
+    const ScreenPoint pointer{input.pointer_x, input.pointer_y};
+    const bool pointer_in_view = area.contains(pointer);
+
+    if (active) run_view_shortcuts(app, input, tab);
+    // Ctrl+wheel zooms about the pointer.
+    if (active && input.focused && pointer_in_view && std::isfinite(app.input_zoom) &&
+        app.input_zoom > 0 && app.input_zoom != 1) {
+        tab.set_zoom(tab.zoom * app.input_zoom, pointer.x, pointer.y);
+    }
+    const PageLayout layout = layout_pages(tab, pages, area);
+    tab.view_rect = area;
+
+    const std::vector<WheelInput> wheel = wheel_of(input);
+    WheelAmounts amounts = wheel_amounts(tab, wheel, app.scroll_line_points, input.time);
+    if (active && pointer_in_view && flip_by_wheel(tab, layout, amounts.total_y())) {
+        amounts.y = amounts.extra_y = 0;
+    }
+    if (!pointer_in_view || !active) amounts = {};
+
+    const ScreenPoint view_size{width, height};
+    const ScrollOffset target = scroll_target(tab, layout, view.scroll, view_size);
+    const float room_x = std::max(layout.content_width - width, 0.0f);
+    const float room_y = std::max(layout.shown_height - height, 0.0f);
+    const float key_scroll = std::exchange(tab.key_scroll, 0.0f);
+    ScreenPoint offset = view.scroll;
+    offset.x = target.x.value_or(view.scroll.x + amounts.total_x() - view.drag.x);
+    offset.y = target.y.value_or(view.scroll.y + amounts.total_y() + key_scroll - view.drag.y);
+    offset = {std::clamp(offset.x, 0.0f, room_x), std::clamp(offset.y, 0.0f, room_y)};
+    view.drag = {};
+    if (offset.y != view.scroll.y || offset.x != view.scroll.x) {
+        tab.scroll_settle_until = input.time + 0.1;
+    }
+    if (update_render_scale(tab, pixels_per_point, input.time)) {
+        view.repaint_after = zoom_settle_repaint_seconds;
+    }
+
+    ImGui::SetNextWindowContentSize(ImVec2(layout.content_width, layout.shown_height));
+    ImGui::SetNextWindowScroll(ImVec2(offset.x, offset.y));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+    const std::string id = "page-view-" + std::to_string(stored.document_id);
+    ImGui::BeginChild(id.c_str(), ImVec2(width, height), false,
+                      ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_HorizontalScrollbar |
+                          ImGuiWindowFlags_NoBackground);
+    ImGui::PopStyleVar();
+    const ImVec2 window_pos = ImGui::GetWindowPos();
+    CanvasFrame frame;
+    frame.pages = pages;
+    frame.layout = &layout;
+    frame.content_origin = ImVec2(window_pos.x - ImGui::GetScrollX(), window_pos.y - ImGui::GetScrollY());
+    // The part of the scroll area inside its scroll bars, on screen.
+    const ImRect inner = ImGui::GetCurrentWindow()->InnerRect;
+    frame.visible = {{inner.Min.x, inner.Min.y}, {inner.Max.x, inner.Max.y}};
+    frame.pixels_per_point = pixels_per_point;
+    frame.display_scale = render_scale_of(tab, pixels_per_point);
+    frame.max_texture_side = max_texture_side();
+    frame.now = input.time;
+    frame.colours = canvas_colours();
+    const bool hovered = ImGui::IsWindowHovered();
+    if (active && hovered && ImGui::IsMouseClicked(ImGuiMouseButton_Left)) {
+        frame.press = ImGui::GetMousePos();
+    }
+    // The hand tool and the middle button drag the pages along.
+    const bool hand = app.tool == 1;
+    if (active && hovered &&
+        ((hand && ImGui::IsMouseDragging(ImGuiMouseButton_Left)) ||
+         ImGui::IsMouseDragging(ImGuiMouseButton_Middle))) {
+        const ImVec2 d = ImGui::GetIO().MouseDelta;
+        view.drag = {d.x, d.y};
+        view.repaint_after = 0;
+    }
+    const CanvasOutput output = page_canvas(tab, frame);
+    view.scroll = {ImGui::GetScrollX(), ImGui::GetScrollY()};
+    const float max_y = ImGui::GetScrollMaxY();
+    ImGui::EndChild();
+
+    tab.page_edge = PageEdge{tab.current_page, view.scroll.y <= 0.5f, view.scroll.y >= max_y - 0.5f};
+    FrameRenderInput render;
+    render.render_scale = frame.display_scale;
+    render.render_key = tab.current_render_key;
+    render.wishes = output.wishes;
+    render.visible = output.visible;
+    render.now = input.time;
+    render.max_texture_side = frame.max_texture_side;
+    render.hand_tool = hand;
+    settle_render_requests(tab, pages, std::move(render));
+    push_stored_view(view, stored);
+}
+
+void schedule_renders(App& app, double now, WindowCommands& commands) {
+    WindowTextureSink sink(now);
+    for (auto& [document, view] : app.tab_views) {
         if (!view->renderer) continue;
-        if (view->drawn && view->frame_wanted != view->wanted) {
-            view->wanted = view->frame_wanted;
-            view->renderer->sync_requests(view->wanted);
+        if (const auto after = std::exchange(view->repaint_after, std::nullopt)) {
+            commands.request_repaint_after(*after);
+        }
+        if (!view->drawn) {
+            if (!view->released) {
+                release_offscreen_tab(view->tab, *view->renderer);
+                view->released = true;
+            }
+            continue;
         }
         view->drawn = false;
-        for (int i = 0; i < results_per_frame; ++i) {
-            std::optional<render::RenderResult> result = view->renderer->request();
-            if (!result) break;
-            // What arrived after this frame's drawing shows on the next one.
-            outstanding = true;
-            const std::uint64_t page = result->job.page;
-            if (result->error) {
-                view->errors[page] = *result->error;
-                continue;
-            }
-            if (result->pixels.empty() || texture_hooks.upload == nullptr) continue;
-            PageTexture texture{texture_hooks.upload(result->pixels.data(), result->width,
-                                                     result->height),
-                                result->width, result->height, result->job.scale};
-            auto [it, inserted] = view->textures.try_emplace(page, texture);
-            if (!inserted) {
-                release_texture(it->second.id);
-                it->second = texture;
-            }
-        }
-        // Still waiting for a page we asked for.
-        for (const render::PageJob& job : view->wanted) {
-            auto t = view->textures.find(job.page);
-            if ((t == view->textures.end() || t->second.scale != job.scale) &&
-                !view->errors.contains(job.page)) {
-                outstanding = true;
-                break;
-            }
+        const engine::OpenDocument* doc = app.engine.find(document);
+        if (doc == nullptr) continue;
+        view->renderer->set_pages(doc->pages, max_texture_side());
+        switch (schedule_visible_tab(view->tab, *view->renderer, doc->pages, pixels_per_point, sink)) {
+        case RepaintWish::Now: commands.repaint = true; break;
+        case RepaintWish::Soon: commands.request_repaint_after(outstanding_repaint_seconds); break;
+        case RepaintWish::None: break;
         }
     }
-    return outstanding;
+    if (sink.repaint_requested()) commands.repaint = true;
 }
 
 }  // namespace folionix::ui::canvas

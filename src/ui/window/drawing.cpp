@@ -102,11 +102,11 @@ void side_panel_body(App& app, tolvo_ui::docking::PanelId panel) {
     }
 }
 
-void central_area(App& app, Rect r, std::uint32_t fill) {
+void central_area(App& app, FrameInput& input, Rect r, std::uint32_t fill) {
     const bool tab = app.view() == ViewKind::Tab && app.current_document() != nullptr;
     if (tab && app.mode == settings::WorkspaceMode::Read) {
         region("##central", r, fill,
-               [&](Rect a) { canvas::document_view(app, *app.active_tab, a.w, a.h); });
+               [&](Rect a) { canvas::document_view(app, input, *app.active_tab, a.w, a.h); });
         return;
     }
     const auto content = [&](tolvo_ui::docking::PanelId panel, const tolvo_ui::docking::Box& box) {
@@ -117,7 +117,7 @@ void central_area(App& app, Rect r, std::uint32_t fill) {
         ImGui::GetWindowDrawList()->AddRectFilled(ImVec2(box.min_x, box.min_y),
                                                   ImVec2(box.max_x, box.max_y), theme::packed(fill));
         if (tab) {
-            canvas::document_view(app, *app.active_tab, box.width(), box.height());
+            canvas::document_view(app, input, *app.active_tab, box.width(), box.height());
         } else {
             home_screen(app, {box.min_x, box.min_y, box.width(), box.height()});
         }
@@ -160,8 +160,6 @@ void App::ui(FrameInput& input, WindowCommands& commands) {
         commands.repaint = true;
         return;
     }
-    for (auto& [id, view] : page_views) view->frame_wanted.clear();
-
     const std::string title = window_title_for(*this);
     if (title != window_title) {
         commands.title = title;
@@ -185,7 +183,7 @@ void App::ui(FrameInput& input, WindowCommands& commands) {
     if (full_screen && tab) {
         const std::uint32_t fill = p.dark ? theme::rgba(p.canvas_bg) : 0x202020ff;
         region("##central", {0, 0, size.x, size.y}, fill, [&](Rect a) {
-            canvas::document_view(*this, *active_tab, a.w, a.h);
+            canvas::document_view(*this, input, *active_tab, a.w, a.h);
         });
     } else {
         if (custom_frame) {
@@ -214,7 +212,7 @@ void App::ui(FrameInput& input, WindowCommands& commands) {
                        [](Rect) {});
             }
         }
-        central_area(*this, free, theme::rgba(p.canvas_bg));
+        central_area(*this, input, free, theme::rgba(p.canvas_bg));
     }
     widgets::end_window();
     ImGui::PopStyleVar(4);
@@ -228,7 +226,7 @@ void App::ui(FrameInput& input, WindowCommands& commands) {
     draw_prompts(*this, commands);
     prefs::draw_preferences(*this, input);
     status_display(*this, input, size, commands);
-    if (canvas::schedule_renders(*this)) commands.request_repaint_after(0.016);
+    canvas::schedule_renders(*this, input.time, commands);
 }
 
 void App::save(settings::AppStorage& storage, bool minimised) {

@@ -1,6 +1,7 @@
 #include "ui/window/window.hpp"
 
 #define GL_GLEXT_PROTOTYPES
+#include <algorithm>
 #include <GL/gl.h>
 #include <GL/glx.h>
 #include <GLFW/glfw3.h>
@@ -26,6 +27,7 @@
 #include "ui/theme/theme.hpp"
 #include "ui/window/automation_hooks.hpp"
 #include "ui/window/document_view.hpp"
+#include "ui/window/texture_sink.hpp"
 #include "ui/window/icon_textures.hpp"
 #include "ui/window/software_adapter.hpp"
 #include "ui_services/interface_font_set.hpp"
@@ -273,7 +275,10 @@ std::expected<void, WindowRunError> run_native_window(const WindowOptions& optio
         log::info("folionix", "drawing on {} ({}, OpenGL)", renderer ? renderer : "an unknown renderer",
                   software ? "Cpu" : "Other");
     }
-    canvas::set_texture_hooks({upload_texture, free_texture});
+    GLint texture_side = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &texture_side);
+    canvas::set_texture_hooks(
+        {upload_texture, free_texture, static_cast<std::uint32_t>(std::max(texture_side, 64))});
     // Icon textures belong to this GL context: released before it ends.
     std::optional<icons::IconTextures> icon_textures;
     icon_textures.emplace(icons::icon_set(),

@@ -4,6 +4,7 @@
 #include "ui/theme/theme.hpp"
 #include "ui/window/file_pickers.hpp"
 #include "ui/window/panel_ops.hpp"
+#include "ui/window/view_commands.hpp"
 
 namespace folionix::ui {
 
@@ -61,6 +62,8 @@ void run_window_command(App& app, std::string_view id) {
             app.set_status(std::move(reset.error()));
         return;
     }
+    if (run_view_command(app, id))
+        return;
     if (id == "app.preferences") {
         app.dialog.open(Dialog::Preferences);
         return;

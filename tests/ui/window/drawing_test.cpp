@@ -5,6 +5,11 @@
 #include "settings/settings_json.hpp"
 #include "support/headless_toolkit.hpp"
 #include "ui/window/document_view.hpp"
+#include "ui/window/texture_sink.hpp"
+#include "ui/canvas/page_layout.hpp"
+
+#include <chrono>
+#include <thread>
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/drawing.hpp"
@@ -21,10 +26,13 @@ protected:
     ~Headless() override { ImGui::DestroyContext(); }
 
     WindowCommands frame(App& app) {
+        FrameInput input;
+        return frame_with(app, input);
+    }
+    WindowCommands frame_with(App& app, FrameInput& input) {
         time_ += 0.1;
         ImGui::GetIO().DeltaTime = 0.1f;
         ImGui::NewFrame();
-        FrameInput input;
         input.time = time_;
         WindowCommands commands;
         app.update(input, commands);
@@ -125,54 +133,95 @@ namespace folionix::ui {
 namespace {
 
 std::vector<std::uintptr_t> released;
-std::uintptr_t fake_upload(const std::uint32_t*, std::uint32_t, std::uint32_t) { return 1; }
+engine::testing::FixtureSpec fixture_pages(int pages) {
+    engine::testing::FixtureSpec spec;
+    spec.pages = pages;
+    return spec;
+}
+std::uintptr_t next_texture = 100;
+std::uintptr_t fake_upload(const std::uint32_t*, std::uint32_t, std::uint32_t) { return next_texture++; }
 void fake_release(std::uintptr_t id) { released.push_back(id); }
 
-TEST_F(Headless, PageViewKeepsImagesOnlyNearTheShownPages) {
-    FOLIONIX_REQUIRE_CORPUS();
-    canvas::set_texture_hooks({fake_upload, fake_release});
-    released.clear();
+// The page view with a real renderer and textures that are only numbered.
+class PageViewFrames : public Headless {
+protected:
+    PageViewFrames() {
+        canvas::set_texture_hooks({fake_upload, fake_release, 4096});
+        released.clear();
+        app.settings.docking_left_open = false;
+        app.mode = settings::WorkspaceMode::Read;
+    }
+    ~PageViewFrames() override {
+        app.tab_views.clear();
+        canvas::set_texture_hooks({});
+    }
+
+    void open(int pages) {
+        const cos::SharedBuffer built = engine::testing::build_fixture(fixture_pages(pages));
+        app.new_documents->push({"pages.pdf", {built->bytes().begin(), built->bytes().end()}});
+        frame(app);
+        frame(app);
+        ASSERT_EQ(app.tabs.size(), 1u);
+    }
+    canvas::TabView& view() { return *app.tab_views.at(app.tabs[0].document_id); }
+
+    // Frames until the view's renders are in, as a user waiting for the page would see.
+    void settle() {
+        for (int i = 0; i < 400; ++i) {
+            frame(app);
+            if (view().tab.sent_requests.empty() && !view().tab.page_renders.empty()) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        FAIL() << "the page images never arrived";
+    }
+
     App app;
-    app.settings.docking_left_open = false;
-    app.new_documents->push({"boxes.pdf", testing::corpus_bytes("pages/boxes.pdf")});
-    frame(app);
-    frame(app);
-    ASSERT_EQ(app.tabs.size(), 1u);
-    canvas::PageView& view = canvas::page_view_for(app, app.tabs[0].document_id);
-    for (std::uint64_t page = 0; page < 8; ++page) view.textures[page] = {100 + page, 10, 10, 0};
-    frame(app);
-    // The first page or two are in view: they and two neighbours keep their images.
-    ASSERT_FALSE(view.textures.empty());
-    EXPECT_EQ(view.textures.begin()->first, 0u);
-    const std::uint64_t last_kept = view.textures.rbegin()->first;
-    EXPECT_LE(last_kept, 4u);
-    EXPECT_EQ(released.size(), 7 - last_kept);
-    EXPECT_EQ(released.front(), 100 + last_kept + 1);
+};
+
+TEST_F(PageViewFrames, VisiblePagesAreRenderedAtTheViewScaleAndFreedWithTheTab) {
+    open(3);
+    settle();
+    canvas::TabView& v = view();
+    ASSERT_TRUE(v.tab.page_renders.contains(0));
+    const canvas::Texture& image = *v.tab.page_renders.at(0).texture;
+    // Fit width: the page fills the view less its margins, at the view's scale.
+    const float scale = v.tab.zoom * canvas::points_to_screen;
+    EXPECT_NEAR(image.width, 612 * scale, 1.0);
+    EXPECT_NEAR(image.height, 792 * scale, 1.0);
+    EXPECT_EQ(v.tab.fit_mode, FitMode::FitWidth);
+    ASSERT_FALSE(v.tab.page_rects.empty());
+    EXPECT_EQ(v.tab.page_rects.front().first, 0u);
+
+    const std::size_t images = v.tab.page_renders.size();
     app.close_tab(0);
-    EXPECT_EQ(released.size(), 8u);  // closing the tab frees the rest
-    canvas::set_texture_hooks({});
+    EXPECT_GE(released.size(), images);
 }
 
-TEST(PageLayout, ColumnOfPagesAndTheOnesInView) {
-    const std::vector<std::pair<float, float>> sizes = {{100, 200}, {100, 100}, {100, 300}};
-    const canvas::ColumnLayout layout = canvas::column_layout(sizes, 2);
-    EXPECT_EQ(layout.tops, (std::vector<float>{20, 20 + 400 + 14, 20 + 400 + 14 + 200 + 14}));
-    EXPECT_FLOAT_EQ(layout.total_height, 20 + 400 + 14 + 200 + 14 + 600 + 20);
-    struct Case {
-        float top, bottom;
-        std::vector<std::uint64_t> pages;
-    };
-    const Case cases[] = {
-        {0, 10, {}},           // the top margin only
-        {0, 21, {0}},
-        {419, 435, {0, 1}},    // the end of page 0 and the start of page 1
-        {425, 433, {}},        // the gap between them
-        {700, 5000, {2}},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(canvas::visible_pages(layout, sizes, 2, c.top, c.bottom), c.pages) << c.top;
-    }
-    EXPECT_TRUE(canvas::column_layout({}, 1).tops.empty());
+TEST_F(PageViewFrames, KeysAndStoredOptionsMoveTheView) {
+    open(5);
+    frame(app);
+    // End goes to the last page; the stored record follows for the settings and automation.
+    FrameInput input;
+    input.keys = {testing::press(GLFW_KEY_END)};
+    frame_with(app, input);
+    frame(app);
+    EXPECT_EQ(view().tab.current_page, 4u);
+    EXPECT_EQ(app.tabs[0].current_page, 4u);
+
+    // An option sets a zoom on the stored record: the view takes it over and stops fitting.
+    app.tabs[0].zoom_about_centre(1.5f);
+    frame(app);
+    EXPECT_FLOAT_EQ(view().tab.zoom, 1.5f);
+    EXPECT_EQ(view().tab.fit_mode, FitMode::Manual);
+
+    input.keys = {testing::press(GLFW_KEY_EQUAL, ModCtrl)};
+    frame_with(app, input);
+    EXPECT_FLOAT_EQ(view().tab.zoom, 2.0f);
+
+    app.tabs[0].go_to_page(1);
+    frame(app);
+    frame(app);
+    EXPECT_EQ(view().tab.current_page, 1u);
 }
 
 }  // namespace

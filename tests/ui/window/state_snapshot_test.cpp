@@ -19,10 +19,14 @@ using testing::add_modified_document;
 using testing::add_pending_open;
 
 // The view of the tab's document, as the drawing pass would have made it.
-canvas::PageView& snapshot_page_view(App& app, std::uint64_t document) {
-    auto& slot = app.page_views[document];
-    slot = std::make_unique<canvas::PageView>();
+canvas::TabView& snapshot_page_view(App& app, std::uint64_t document) {
+    auto& slot = app.tab_views[document];
+    slot = std::make_unique<canvas::TabView>();
     return *slot;
+}
+
+canvas::PageRender image_of(std::uint32_t width, std::uint32_t height) {
+    return {std::make_shared<const canvas::Texture>(canvas::Texture{0, width, height}), 1};
 }
 
 // The snapshot without the docking record, which has its own writer and tests.
@@ -42,13 +46,13 @@ TEST(StateSnapshot, SmallStateIsWrittenKeyByKey) {
     tab.grid_zoom = 1.2f;
     tab.find = settings::FindState{true, "x", ""};
     tab.selected_comment = std::pair<std::uint64_t, std::uint64_t>{2, 0};
-    canvas::PageView& view = snapshot_page_view(app, id);
-    view.zoom = 1.0f;
-    view.errors = {{7, "bad \"stream\""}, {2, "no font"}};
+    canvas::TabView& view = snapshot_page_view(app, id);
+    view.tab.zoom = 1.0f;
+    view.tab.render_errors = {{7, "bad \"stream\""}, {2, "no font"}};
     // A texture whose byte count overflows 64 bits makes the total saturate.
     constexpr std::uint32_t huge = std::numeric_limits<std::uint32_t>::max();
-    view.textures[0] = canvas::PageTexture{0, huge, huge, 1.0f};
-    view.textures[1] = canvas::PageTexture{0, 2, 1, 1.0f};
+    view.tab.page_renders[0] = image_of(huge, huge);
+    view.tab.page_renders[1] = image_of(2, 1);
     app.tool_group = "organize";
     app.settings.combine_zoom = 0.6f;
     app.quick_tool = settings::QuickTool{settings::QuickTool::Kind::FillSign, 5, 0};

@@ -49,8 +49,8 @@ TEST(WindowSmoke, OpensACorpusPdfAndShowsItsFirstPage) {
     hooks.after_frame = [&](App&, double) { ++frames; };
     hooks.stop_when = [&](App& app) {
         if (!app.tabs.empty()) {
-            auto view = app.page_views.find(app.tabs[0].document_id);
-            ready = view != app.page_views.end() && view->second->state(0) == canvas::PageState::Ready;
+            const canvas::TabView* view = canvas::find_tab_view(app, app.tabs[0].document_id);
+            ready = view != nullptr && view->tab.page_renders.contains(0);
         }
         title = app.window_title;
         return ready || std::chrono::steady_clock::now() - started > std::chrono::seconds(30);

@@ -1,0 +1,279 @@
+#include "ui/canvas/page_canvas.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "i18n/lookup.hpp"
+#include "i18n/placeholders.hpp"
+#include "ui/canvas/page_coordinates.hpp"
+#include "ui/canvas/page_images.hpp"
+#include "ui/theme/interface_fonts.hpp"
+
+namespace folionix::ui::canvas {
+
+namespace {
+
+constexpr ImU32 sheet_colour = IM_COL32(255, 255, 255, 255);
+constexpr ImU32 failed_sheet_colour = IM_COL32(0xfb, 0xf4, 0xf4, 255);
+constexpr ImU32 failed_mark_colour = IM_COL32(0xc8, 0x3a, 0x3a, 255);
+constexpr ImU32 failed_text_colour = IM_COL32(0x6a, 0x2a, 0x2a, 255);
+constexpr float shadow_offset = 3;
+constexpr float shadow_blur = 14;
+
+float snap(float v, float ppp) {
+    return std::round(v * ppp) / ppp;
+}
+
+bool meets(const ScreenRect& a, const ScreenRect& b) {
+    return a.max.y >= b.min.y && a.min.y <= b.max.y && a.max.x >= b.min.x && a.min.x <= b.max.x;
+}
+
+ScreenRect grown(const ScreenRect& r, float by) {
+    return {{r.min.x - by, r.min.y - by}, {r.max.x + by, r.max.y + by}};
+}
+
+ImVec2 im(ScreenPoint p) {
+    return {p.x, p.y};
+}
+
+void paint(ImDrawList* draw, const TextureRef& texture, const TexturedQuad& quad) {
+    if (!texture || texture->id == 0) return;
+    draw->AddImageQuad(reinterpret_cast<ImTextureID>(texture->id), im(quad.positions[0]),
+                       im(quad.positions[1]), im(quad.positions[2]), im(quad.positions[3]),
+                       im(quad.uvs[0]), im(quad.uvs[1]), im(quad.uvs[2]), im(quad.uvs[3]));
+}
+
+// A soft shadow from a few translucent layers: the toolkit has no blurred shapes.
+void shadow(ImDrawList* draw, const ScreenRect& r, ImU32 colour) {
+    const ImU32 alpha = (colour >> IM_COL32_A_SHIFT) & 0xff;
+    constexpr int layers = 3;
+    for (int i = layers; i >= 1; --i) {
+        const float spread = shadow_blur * static_cast<float>(i) / (layers * 2);
+        const ImU32 a = alpha / (layers + 1);
+        const ImU32 c = (colour & ~IM_COL32_A_MASK) | (a << IM_COL32_A_SHIFT);
+        draw->AddRectFilled(ImVec2(r.min.x - spread, r.min.y + shadow_offset - spread / 2),
+                            ImVec2(r.max.x + spread, r.max.y + shadow_offset + spread), c,
+                            spread);
+    }
+}
+
+void centred_text(ImDrawList* draw, ImFont* font, float size, ImVec2 centre, ImU32 colour,
+                  const std::string& text, float wrap) {
+    const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, wrap, text.c_str());
+    // Each line is centred by itself.
+    float y = centre.y;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(start, end - start);
+        const ImVec2 line_size = font->CalcTextSizeA(size, FLT_MAX, wrap, line.c_str());
+        draw->AddText(font, size, ImVec2(centre.x - line_size.x / 2, y), colour, line.c_str(),
+                      nullptr, wrap);
+        y += std::max(line_size.y, size);
+        start = end + 1;
+    }
+    (void)extent;
+}
+
+void failed_page(ImDrawList* draw, const ScreenRect& r, const std::string& message) {
+    draw->AddRectFilled(im(r.min), im(r.max), failed_sheet_colour);
+    const ImVec2 c(r.centre().x, r.centre().y - 26);
+    draw->AddTriangleFilled(ImVec2(c.x, c.y - 12), ImVec2(c.x + 13, c.y + 11),
+                            ImVec2(c.x - 13, c.y + 11), failed_mark_colour);
+    ImFont* bold = theme::font(theme::FontFamily::Semibold, 13);
+    draw->AddText(bold, 13, ImVec2(c.x - bold->CalcTextSizeA(13, FLT_MAX, 0, "!").x / 2, c.y - 5),
+                  IM_COL32_WHITE, "!");
+    const std::string text = i18n::fill_placeholders(
+        i18n::tr("This page couldn't be displayed.\n{e}"), {{"e", message}});
+    ImFont* font = theme::font(theme::FontFamily::Proportional, 12.5f);
+    centred_text(draw, font, 12.5f, ImVec2(r.centre().x, r.centre().y), failed_text_colour, text,
+                 std::max(r.width() - 40, 80.0f));
+}
+
+struct PageDraw {
+    std::uint64_t page = 0;
+    ScreenRect rect;
+    PagePlacement placement;
+    float width = 1;   // displayed size in points
+    float height = 1;
+    bool visible = false;
+};
+
+// The tiles of a capped page in view: fallbacks of other scales first, nearest scale on top,
+// then the display scale's tiles as they arrive.
+void draw_tiles(ImDrawList* draw, DocumentTab& tab, const CanvasFrame& frame, const PageDraw& p,
+                CanvasOutput& out) {
+    const float scale = frame.display_scale;
+    const PixelSize pixels = pixel_size(p.width, p.height, scale);
+    const std::uint32_t size = tile_size(scale, pixels, frame.max_texture_side);
+    const std::uint64_t key = render_key_for(scale);
+
+    // The visible part of the page in fractions of the unrotated page.
+    const ScreenRect cut{{std::max(p.rect.min.x, frame.visible.min.x),
+                          std::max(p.rect.min.y, frame.visible.min.y)},
+                         {std::min(p.rect.max.x, frame.visible.max.x),
+                          std::min(p.rect.max.y, frame.visible.max.y)}};
+    const ScreenPoint a = p.placement.screen_to_shown_page(cut.min);
+    const ScreenPoint b = p.placement.screen_to_shown_page(cut.max);
+    const float fx0 = std::clamp(std::min(a.x, b.x) / p.placement.shown_width, 0.0f, 1.0f);
+    const float fx1 = std::clamp(std::max(a.x, b.x) / p.placement.shown_width, 0.0f, 1.0f);
+    const float fy0 = std::clamp(std::min(a.y, b.y) / p.placement.shown_height, 0.0f, 1.0f);
+    const float fy1 = std::clamp(std::max(a.y, b.y) / p.placement.shown_height, 0.0f, 1.0f);
+    const PixelRange range{static_cast<std::uint32_t>(std::floor(fx0 * pixels.width)),
+                           static_cast<std::uint32_t>(std::floor(fy0 * pixels.height)),
+                           static_cast<std::uint32_t>(std::ceil(fx1 * pixels.width)),
+                           static_cast<std::uint32_t>(std::ceil(fy1 * pixels.height))};
+
+    struct Fallback {
+        const TextureRef* texture;
+        std::array<float, 4> part;
+        double distance;
+    };
+    std::vector<Fallback> fallbacks;
+    for (const auto& [tile_key, texture] : tab.tile_renders) {
+        if (tile_key.page != p.page || tile_key.key == key || !texture) continue;
+        const float s = static_cast<float>(static_cast<double>(tile_key.key) / 65536.0);
+        if (!(s > 0)) continue;
+        const PixelSize at = pixel_size(p.width, p.height, s);
+        const std::uint32_t side = tile_size(s, at, frame.max_texture_side);
+        const float x = static_cast<float>(tile_key.column) * side;
+        const float y = static_cast<float>(tile_key.row) * side;
+        fallbacks.push_back({&texture,
+                             {x / at.width, y / at.height, (x + texture->width) / at.width,
+                              (y + texture->height) / at.height},
+                             std::abs(std::log(static_cast<double>(s) / scale))});
+    }
+    std::ranges::stable_sort(fallbacks, std::greater<>{}, &Fallback::distance);
+    for (const Fallback& f : fallbacks) paint(draw, *f.texture, page_texture_quad(p.placement, f.part));
+
+    for (RenderWish& wish : tile_wishes(p.page, scale, pixels, size, range)) {
+        const TileRequest& t = *wish.tile;
+        const auto held = tab.tile_renders.find({p.page, key, t.column, t.row});
+        if (held != tab.tile_renders.end()) {
+            const float x = static_cast<float>(t.column) * size;
+            const float y = static_cast<float>(t.row) * size;
+            paint(draw, held->second,
+                  page_texture_quad(p.placement,
+                                    {x / pixels.width, y / pixels.height, (x + t.width) / pixels.width,
+                                     (y + t.height) / pixels.height}));
+        }
+        out.wishes.push_back(std::move(wish));
+    }
+}
+
+void draw_page(ImDrawList* draw, DocumentTab& tab, const CanvasFrame& frame, const PageDraw& p,
+               CanvasOutput& out) {
+    shadow(draw, p.rect, frame.colours.shadow);
+    draw->AddRectFilled(im(p.rect.min), im(p.rect.max), sheet_colour);
+    if (const auto failed = tab.render_errors.find(p.page); failed != tab.render_errors.end()) {
+        failed_page(draw, p.rect, failed->second);
+    } else {
+        const auto held = tab.page_renders.find(p.page);
+        std::optional<std::uint64_t> held_key;
+        if (held != tab.page_renders.end() && held->second.key != stale_render_key) {
+            held_key = held->second.key;
+        }
+        const PageImagePlan plan = plan_page_image(p.page, p.width, p.height, frame.display_scale,
+                                                   frame.max_texture_side, held_key);
+        out.wishes.push_back(plan.whole);
+        if (held != tab.page_renders.end() && held->second.texture) {
+            const Texture& texture = *held->second.texture;
+            PagePlacement placement = p.placement;
+            if (!plan.capped && held->second.key == plan.whole.key) {
+                // An exact image shows at its own pixels, not stretched by rounding.
+                float w = texture.width / frame.pixels_per_point;
+                float h = texture.height / frame.pixels_per_point;
+                if (p.placement.view_rotation % 180 != 0) std::swap(w, h);
+                placement.screen = {p.rect.min, {p.rect.min.x + w, p.rect.min.y + h}};
+            }
+            paint(draw, held->second.texture, page_texture_quad(placement, {0, 0, 1, 1}));
+        } else {
+            const double since = tab.render_waits.try_emplace(p.page, frame.now).first->second;
+            const std::string_view text = frame.now - since > slow_page_notice_seconds
+                                              ? i18n::tr("Still rendering — this page is unusually complex…")
+                                              : i18n::tr("Rendering…");
+            ImFont* font = theme::font(theme::FontFamily::Proportional, 12);
+            const ImVec2 size = font->CalcTextSizeA(12, FLT_MAX, 0, text.data(), text.data() + text.size());
+            draw->AddText(font, 12, ImVec2(p.rect.centre().x - size.x / 2, p.rect.centre().y - size.y / 2),
+                          frame.colours.weak_text, text.data(), text.data() + text.size());
+        }
+        if (plan.capped && p.visible) draw_tiles(draw, tab, frame, p, out);
+    }
+    // The outline lies just outside the sheet.
+    const ImU32 b = frame.colours.border;
+    const auto dim = [](ImU32 c, int shift) {
+        return static_cast<ImU32>(std::min(255.0f, ((c >> shift) & 0xff) * 0.8f + 0.5f)) << shift;
+    };
+    const ImU32 outline = dim(b, IM_COL32_R_SHIFT) | dim(b, IM_COL32_G_SHIFT) |
+                          dim(b, IM_COL32_B_SHIFT) | dim(b, IM_COL32_A_SHIFT);
+    draw->AddRect(ImVec2(p.rect.min.x - 0.25f, p.rect.min.y - 0.25f),
+                  ImVec2(p.rect.max.x + 0.25f, p.rect.max.y + 0.25f), outline, 0, 0, 0.5f);
+}
+
+}  // namespace
+
+std::uint64_t followed_page(std::uint64_t current, std::optional<std::uint64_t> pressed,
+                            std::optional<std::uint64_t> most_visible, float best_height,
+                            std::optional<std::pair<float, float>> current_heights) {
+    if (pressed) return *pressed;
+    if (current_heights) {
+        const auto [seen, full] = *current_heights;
+        if (seen >= best_height - 0.5f || seen >= full - 0.5f) return current;
+    }
+    return most_visible.value_or(current);
+}
+
+CanvasOutput page_canvas(DocumentTab& tab, const CanvasFrame& frame) {
+    CanvasOutput out;
+    ImDrawList* draw = ImGui::GetWindowDrawList();
+    const PageLayout& layout = *frame.layout;
+    const ScreenRect extended = grown(frame.visible, canvas_draw_margin);
+    const float ppp = frame.pixels_per_point > 0 ? frame.pixels_per_point : 1;
+    tab.page_rects.clear();
+
+    std::optional<std::uint64_t> pressed;
+    std::optional<std::uint64_t> most_visible;
+    float best = -1;
+    std::optional<std::pair<float, float>> current_heights;
+
+    for (const std::uint64_t page : layout.shown_pages) {
+        if (page >= layout.page_rects.size() || page >= frame.pages.size()) continue;
+        const ScreenRect& r = layout.page_rects[page];
+        const float ox = frame.content_origin.x;
+        const float oy = frame.content_origin.y - layout.shown_top;
+        const ScreenRect rect{{snap(ox + r.min.x, ppp), snap(oy + r.min.y, ppp)},
+                              {snap(ox + r.max.x, ppp), snap(oy + r.max.y, ppp)}};
+        if (!meets(rect, extended)) continue;
+        if (frame.press && !pressed && rect.contains({frame.press->x, frame.press->y})) {
+            pressed = page;
+        }
+        const engine::PageInfo& info = frame.pages[page];
+        PageDraw p;
+        p.page = page;
+        p.rect = rect;
+        p.width = std::max(info.width, 1.0f);
+        p.height = std::max(info.height, 1.0f);
+        p.placement = {rect, p.width, p.height, tab.view_rotation};
+        p.visible = meets(rect, frame.visible);
+        if (p.visible) {
+            out.visible.push_back(page);
+            tab.page_rects.emplace_back(page, rect);
+            const float seen = std::min(rect.max.y, frame.visible.max.y) -
+                               std::max(rect.min.y, frame.visible.min.y);
+            if (seen > best + 0.5f) {
+                best = seen;
+                most_visible = page;
+            }
+            if (page == tab.current_page) current_heights = std::pair{seen, rect.height()};
+        }
+        draw_page(draw, tab, frame, p, out);
+    }
+    if (tab.continuous) {
+        tab.current_page = followed_page(tab.current_page, pressed, most_visible, best, current_heights);
+    }
+    return out;
+}
+
+}  // namespace folionix::ui::canvas

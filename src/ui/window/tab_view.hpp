@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/session/open_document.hpp"
+#include "render/page_job.hpp"
+#include "render/renderer.hpp"
+#include "settings/app_state.hpp"
+#include "ui/canvas/document_tab.hpp"
+#include "ui/canvas/render_intake.hpp"
+#include "ui/canvas/render_schedule.hpp"
+
+// What the window keeps for the page view of each open document: the view state of its tab and
+// the renderer of the document's current state, with the translation between the view's render
+// requests and the renderer's jobs.
+namespace folionix::ui::canvas {
+
+// The renderer job of a view request. Tiles are counted in columns and rows of the canvas's
+// tile size, which follows from the page's size at the request's scale.
+render::PageJob job_for(const RenderRequest& request, std::span<const engine::PageInfo> pages,
+                        std::uint32_t max_texture_side);
+
+class RendererAdapter final : public TabRenderer {
+public:
+    explicit RendererAdapter(std::unique_ptr<render::Renderer> renderer);
+
+    // The page list and texture limit the next requests are read against.
+    void set_pages(std::span<const engine::PageInfo> pages, std::uint32_t max_texture_side);
+    void sync_requests(std::vector<RenderRequest> wanted) override;
+    std::optional<RenderResult> next_result() override;
+    bool is_inline() const override;
+
+private:
+    std::unique_ptr<render::Renderer> renderer_;
+    std::span<const engine::PageInfo> pages_;
+    std::uint32_t max_texture_side_ = 4096;
+    // Requests handed over and not yet answered, to give each result back its request.
+    std::unordered_map<render::PageJob, RenderRequest, render::PageJobHash> sent_;
+};
+
+// The view fields that options and commands set on the stored tab record, as last exchanged
+// with the view: a difference means someone outside the view changed them.
+struct StoredView {
+    std::uint64_t current_page = 0;
+    float zoom = 1;
+    bool two_page = false;
+    bool continuous = true;
+    bool cover_page = false;
+    std::uint16_t rotation = 0;
+};
+
+struct TabView {
+    DocumentTab tab;
+    std::unique_ptr<RendererAdapter> renderer;
+    std::uint64_t rendered_revision = 0;  // the document state the renderer draws
+    StoredView stored;
+    ScreenPoint scroll;  // the scroll area's offset after the last frame
+    ScreenPoint drag;    // the pointer's drag of the pages in the last frame
+    std::optional<double> repaint_after;  // the view wants another frame this much later
+    bool drawn = false;     // drawn this frame
+    bool released = false;  // gave its textures up after leaving the screen
+};
+
+// Takes what options and commands changed on the stored record into the view.
+void pull_stored_view(settings::DocumentTab& stored, TabView& view);
+// Writes the view's state back to the stored record after the frame, and remembers it.
+void push_stored_view(TabView& view, settings::DocumentTab& stored);
+
+// Makes the renderer, or a new one after the document changed; false when the document's
+// current state can't be produced.
+using RendererFactory =
+    std::function<std::unique_ptr<render::Renderer>(const engine::OpenDocument&)>;
+bool refresh_renderer(TabView& view, const engine::OpenDocument& document,
+                      const RendererFactory& make);
+
+// The renderer of a document's current state on the rendering workers.
+std::unique_ptr<render::Renderer> document_renderer(const engine::OpenDocument& document);
+
+}  // namespace folionix::ui::canvas

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string_view>
+
+// The view commands of the current document tab: layouts, fits and the page history.
+namespace folionix::ui {
+struct App;
+
+// Runs `id` when it is a view command; false for any other command. Without a document tab a
+// view command does nothing.
+bool run_view_command(App& app, std::string_view id);
+
+}  // namespace folionix::ui
