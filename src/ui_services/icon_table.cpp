@@ -22,6 +22,8 @@ constexpr IconSource icons[] = {
     {"chevron-left", FOLIONIX_ICON("<path d=\"m15 18-6-6 6-6\"/>")},
     {"chevron-right", FOLIONIX_ICON("<path d=\"m9 18 6-6-6-6\"/>")},
     {"search", FOLIONIX_ICON("<circle cx=\"11\" cy=\"11\" r=\"7\"/><path d=\"m21 21-4.3-4.3\"/>")},
+    {"settings-2", FOLIONIX_ICON("<path d=\"M20 7h-9\"/><path d=\"M14 17H5\"/>"
+                                 "<circle cx=\"17\" cy=\"17\" r=\"3\"/><circle cx=\"7\" cy=\"7\" r=\"3\"/>")},
 };
 
 #undef FOLIONIX_ICON

@@ -4,8 +4,8 @@
 Run by CTest from the repository root: page_view_e2e.py PROGRAM. Exits 77 (skipped) when Xvfb,
 mutool or the shared corpus is missing. Opens an eleven-page document, goes to pages by option
 and by keys, zooms by option and by keys, switches to the two-page layout with a cover page, and
-compares the page on screen at 150 % with mutool's drawing; screenshots of each step are saved
-in the build folder.
+compares the page on screen at 150 % with mutool's drawing, finds a word and steps through its
+hits; screenshots of each step are saved in the build folder.
 """
 
 import os
@@ -44,6 +44,12 @@ def key(driver, name, *modifiers):
 
 def shown_pages(state):
     return [p["page"] for p in state["pages_on_screen"]]
+
+
+def find_counter(driver, text):
+    """The find bar's counter when it reads `text`."""
+    found = driver.ok("ui.inspect", {"role": "label", "query": text})["widgets"]
+    return any(w.get("label") == text for w in found)
 
 
 def run(program, temp, display):
@@ -87,6 +93,18 @@ def run(program, temp, display):
         page = poll("the settled page", lambda: settled_page(driver))
         compare_page(driver, temp, page, DOCUMENT)
         save_screenshot(driver, program, "e2e_page_view_150.png")
+
+        # Find: every page says "Original page N"; the hits grow as the page texts arrive.
+        key(driver, "F", "ctrl")
+        wait_for(driver, "the find bar", lambda a: a["find_open"])
+        driver.ok("ui.type", {"text": "Original"})
+        poll("all eleven hits", lambda: find_counter(driver, "1 of 11"))
+        key(driver, "G", "ctrl")
+        poll("the second hit", lambda: find_counter(driver, "2 of 11"))
+        wait_for(driver, "the second hit's page", lambda a: a["page"] == 2)
+        save_screenshot(driver, program, "e2e_page_view_find.png")
+        key(driver, "Escape")
+        wait_for(driver, "the find bar closed", lambda a: not a["find_open"])
 
         driver.ok("ui.command", {"id": "view.layout.two_up"})
         driver.ok("ui.command", {"id": "view.layout.cover"})

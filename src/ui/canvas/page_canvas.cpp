@@ -163,6 +163,27 @@ void draw_tiles(ImDrawList* draw, DocumentTab& tab, const CanvasFrame& frame, co
     }
 }
 
+// The find hits on the page, the current one stronger.
+void draw_find_hits(ImDrawList* draw, const DocumentTab& tab, const PageDraw& p) {
+    if (!tab.find || tab.find->hits.empty()) return;
+    const auto text = tab.page_texts.find(p.page);
+    if (text == tab.page_texts.end() || !text->second) return;
+    const auto& hits = tab.find->hits;
+    const auto first = std::ranges::lower_bound(hits, p.page, {}, &FindHit::page);
+    for (auto hit = first; hit != hits.end() && hit->page == p.page; ++hit) {
+        const bool current =
+            tab.find->current && static_cast<std::size_t>(hit - hits.begin()) == *tab.find->current;
+        const ImU32 fill = current ? IM_COL32(255, 150, 30, 110) : IM_COL32(255, 214, 0, 90);
+        for (const render::Box& box : text->second->range_rects(hit->first, hit->end)) {
+            const TexturedQuad q = page_texture_quad(
+                p.placement, {box.x0 / p.placement.shown_width, box.y0 / p.placement.shown_height,
+                              box.x1 / p.placement.shown_width, box.y1 / p.placement.shown_height});
+            draw->AddQuadFilled(im(q.positions[0]), im(q.positions[1]), im(q.positions[2]),
+                                im(q.positions[3]), fill);
+        }
+    }
+}
+
 void draw_page(ImDrawList* draw, DocumentTab& tab, const CanvasFrame& frame, const PageDraw& p,
                CanvasOutput& out) {
     shadow(draw, p.rect, frame.colours.shadow);
@@ -200,6 +221,7 @@ void draw_page(ImDrawList* draw, DocumentTab& tab, const CanvasFrame& frame, con
                           frame.colours.weak_text, text.data(), text.data() + text.size());
         }
         if (plan.capped && p.visible) draw_tiles(draw, tab, frame, p, out);
+        if (p.visible) draw_find_hits(draw, tab, p);
     }
     // The outline lies just outside the sheet.
     const ImU32 b = frame.colours.border;

@@ -16,6 +16,7 @@
 #include "ui/canvas/scroll_input.hpp"
 #include "ui/canvas/view_shortcuts.hpp"
 #include "ui/theme/theme.hpp"
+#include "ui/window/find_bar.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/texture_sink.hpp"
 
@@ -239,6 +240,16 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
     render.max_texture_side = frame.max_texture_side;
     render.hand_tool = hand;
     settle_render_requests(tab, pages, std::move(render));
+    if (tab.find) {
+        const std::uint64_t searched = tab.page_texts.size() + tab.text_errors.size();
+        const FindBarRequests find = find_bar(*tab.find, tab.view_rect, searched, tab.page_count);
+        if (find.close) {
+            tab.find.reset();
+        } else {
+            if (tab.find->query != tab.find->searched) tab.restart_find();
+            if (find.step != 0) tab.step_hit(find.step > 0);
+        }
+    }
     push_stored_view(view, stored);
 }
 

@@ -97,6 +97,12 @@ void pull_stored_view(settings::DocumentTab& stored, TabView& view) {
         tab.cover_page = stored.cover_page;
         tab.pending_scroll = PendingScroll{tab.current_page, 0};
     }
+    // A search asked for by an option.
+    if (stored.find && stored.find->open && (!tab.find || tab.find->query != stored.find->query)) {
+        if (!tab.find) tab.find.emplace();
+        tab.find->query = stored.find->query;
+        tab.restart_find();
+    }
     if (stored.rotation != view.stored.rotation) {
         tab.view_rotation = stored.rotation;
         tab.invalidate_renders();
@@ -112,6 +118,11 @@ void push_stored_view(TabView& view, settings::DocumentTab& stored) {
     stored.continuous = tab.continuous;
     stored.cover_page = tab.cover_page;
     stored.rotation = tab.view_rotation;
+    if (tab.find) {
+        stored.find = settings::FindState{true, tab.find->query, tab.find->searched};
+    } else {
+        stored.find.reset();
+    }
     view.stored = {tab.current_page, tab.zoom,       tab.two_page,
                    tab.continuous,   tab.cover_page, tab.view_rotation};
 }

@@ -15,7 +15,8 @@ void re_anchor(DocumentTab& tab) {
 bool is_view_command(std::string_view id) {
     return id == "view.layout.single" || id == "view.layout.two_up" || id == "view.continuous" ||
            id == "view.layout.cover" || id == "view.fit_width_scrolling" ||
-           id == "view.fit_one_page" || id == "view.previous_view" || id == "view.next_view";
+           id == "view.fit_one_page" || id == "view.previous_view" || id == "view.next_view" ||
+           id == "edit.find";
 }
 
 }  // namespace
@@ -41,6 +42,10 @@ bool run_view_command(App& app, std::string_view id) {
         tab.set_two_page(false, width);
         tab.fit_mode = width ? FitMode::FitWidth : FitMode::FitPage;
         re_anchor(tab);
+    } else if (id == "edit.find") {
+        // Opening again only brings the keyboard back to the field.
+        if (!tab.find) tab.find.emplace();
+        tab.find->focus_request = true;
     } else {
         tab.history_step(id == "view.next_view");
     }

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-// The view commands of the current document tab: layouts, fits and the page history.
+// The view commands of the current document tab: layouts, fits, the page history and find.
 namespace folionix::ui {
 struct App;
 

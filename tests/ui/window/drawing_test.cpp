@@ -6,6 +6,7 @@
 #include "support/headless_toolkit.hpp"
 #include "ui/window/document_view.hpp"
 #include "ui/window/texture_sink.hpp"
+#include "ui/window/find_bar.hpp"
 #include "ui/canvas/page_layout.hpp"
 
 #include <chrono>
@@ -222,6 +223,20 @@ TEST_F(PageViewFrames, KeysAndStoredOptionsMoveTheView) {
     frame(app);
     frame(app);
     EXPECT_EQ(view().tab.current_page, 1u);
+}
+
+TEST(FindBar, CounterSaysHowFarTheSearchHasCome) {
+    FindState find;
+    EXPECT_EQ(canvas::find_count_label(find, 0, 3), "");
+    find.query = "  ";
+    EXPECT_EQ(canvas::find_count_label(find, 0, 3), "");
+    find.query = "word";
+    EXPECT_EQ(canvas::find_count_label(find, 1, 3), "Searching… 1/3");
+    EXPECT_EQ(canvas::find_count_label(find, 3, 3), "No matches");
+    find.hits = {{0, 1, 5}, {2, 0, 4}};
+    EXPECT_EQ(canvas::find_count_label(find, 2, 3), "0 of 2+");
+    find.current = 1;
+    EXPECT_EQ(canvas::find_count_label(find, 3, 3), "2 of 2");
 }
 
 }  // namespace
