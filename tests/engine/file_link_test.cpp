@@ -7,6 +7,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "engine/links/file_link.hpp"
@@ -37,7 +38,9 @@ TEST(CheckFileLink, RefusesWhatIsNotALocalPath) {
         {"\tother.pdf", Kind::HiddenCharacters},
         {"\u00A0other.pdf", Kind::HiddenCharacters},
         {"http://example.com/a.pdf", Kind::NotLocal},
-        {"file:///tmp/a.pdf", Kind::NotLocal},
+        {"file:///tmp/a.pdf", std::nullopt},
+        {"file://server/a.pdf", Kind::NotLocal},
+        {"mailto:someone", Kind::NotLocal},
         {"//server/share/a.pdf", Kind::NotLocal},
         {"\\\\server\\share\\a.pdf", Kind::NotLocal},
         {"/dev/zero.pdf", Kind::NotLocal},
@@ -55,6 +58,119 @@ TEST(CheckFileLink, RefusesWhatIsNotALocalPath) {
               "only local document paths are supported: the link is not a file path");
     EXPECT_EQ(check_file_link(doc, "//host/a.pdf").error().to_string(),
               "only local document paths are supported: the path is on another computer");
+}
+
+// What a link resolves to from a document at /home/ann/docs/a.pdf, or the refusal's reason.
+TEST(ResolveFileLink, LinksFromWindowsMadeAndPosixDocuments) {
+    const fs::path doc = "/home/ann/docs/a.pdf";
+    using R = NotLocalReason;
+    struct Case {
+        std::string link;
+        std::variant<std::string, R> expected;
+    };
+    const std::vector<Case> cases = {
+        // plain paths: either slash separates; "." and ".." resolve against the folder
+        {"x.pdf", "/home/ann/docs/x.pdf"},
+        {"..\\x.pdf", "/home/ann/x.pdf"},
+        {"sub//./y\\..\\z.pdf", "/home/ann/docs/sub/z.pdf"},
+        {"/srv/x.pdf", "/srv/x.pdf"},
+        {"\\srv\\x.pdf", "/srv/x.pdf"},
+        {"../../../../x.pdf", R::Invalid},
+        {"/../x.pdf", R::Invalid},
+        {"My%20Docs/a?b.pdf", "/home/ann/docs/My%20Docs/a?b.pdf"},
+        {"a/.../b.pdf", R::Invalid},
+        {"a/. ./b.pdf", R::Invalid},
+        {"CON.txt", "/home/ann/docs/CON.txt"},
+        // hidden and look-alike characters
+        {"", R::Invalid},
+        {"a\tb.pdf", R::Invalid},
+        {"a\nb.pdf", R::Invalid},
+        {"a\uFF0Fb.pdf", R::Invalid},
+        {"a\u2215b.pdf", R::Invalid},
+        {"a\xC2\x85" "b.pdf", R::Invalid},
+        {"a\xFF.pdf", R::Invalid},
+        // file: URLs: query and fragment cut before decoding, host empty or localhost
+        {"file:///srv/My%20Docs/a.pdf", "/srv/My Docs/a.pdf"},
+        {"FILE://localhost/srv/x.pdf", "/srv/x.pdf"},
+        {"file://LocalHost\\srv\\x.pdf", "/srv/x.pdf"},
+        {"file:///srv/a.pdf?page=2#frag", "/srv/a.pdf"},
+        {"file:/srv/a%3Fb.pdf", "/srv/a?b.pdf"},
+        {"file:x.pdf", "/home/ann/docs/x.pdf"},
+        {"file://fileserver/share/x.pdf", R::OtherComputer},
+        {"file://", R::Invalid},
+        {"file://localhost", R::Invalid},
+        {"file:", R::Invalid},
+        {"file:?q", R::Invalid},
+        {"file:///srv/%00.pdf", R::Invalid},
+        {"file:///srv/a%2Fb", "/srv/a/b"},
+        {"file:///srv/a%EF%BC%8Fb", R::Invalid},
+        // percent runs: UTF-8 when valid, else Windows-1252 byte by byte
+        {"file:///srv/%C3%A9", "/srv/\u00E9"},
+        {"file:///srv/%e9", "/srv/\u00E9"},
+        {"file:///srv/%80", "/srv/\u20AC"},
+        {"file:///srv/%9F", "/srv/\u0178"},
+        {"file:///srv/%C3%A9%E9", "/srv/\u00C3\u00A9\u00E9"},
+        {"file:///srv/%81", R::Invalid},
+        {"file:///srv/%9d", R::Invalid},
+        {"file:///srv/%4", "/srv/%4"},
+        {"file:///srv/%zz%", "/srv/%zz%"},
+        // drives name nothing here, in any spelling
+        {"C:\\x.pdf", R::Invalid},
+        {"d:x.pdf", R::Invalid},
+        {"file:///C:/My%20Docs/a.pdf", R::Invalid},
+        {"file://C|/x.pdf", R::Invalid},
+        {"file:/C|/x.pdf", R::Invalid},
+        {"file:C:/x.pdf", R::Invalid},
+        // shares, device namespaces, other schemes, kernel folders
+        {"\\\\srv\\sh\\x.pdf", R::OtherComputer},
+        {"//srv", R::OtherComputer},
+        {"\\\\.\\UNC\\srv\\sh\\x.pdf", R::OtherComputer},
+        {"\\\\?\\unc\\srv\\sh\\x.pdf", R::OtherComputer},
+        {"\\\\.\\C:\\x", R::Device},
+        {"//?/C:/x", R::Device},
+        {"\\\\?\\C:\\x", R::Device},
+        {"\\??\\C:\\x", R::Device},
+        {"//?", R::Device},
+        {"\\\\.", R::Device},
+        {"/??", R::Device},
+        {"mailto:someone", R::NotAFilePath},
+        {"ftp:anything", R::NotAFilePath},
+        {"file:https://x", R::NotAFilePath},
+        {"con:", R::Device},
+        {"LPT1:", R::Device},
+        {"a b:c.pdf", "/home/ann/docs/a b:c.pdf"},
+        {"/dev/zero", R::Device},
+        {"../../../proc/self/mem", R::Device},
+        {"file:///sys/x", R::Device},
+        {"/device/x.pdf", "/device/x.pdf"},
+    };
+    for (const auto& c : cases) {
+        const auto result = resolve_file_link(c.link, doc);
+        if (const auto* path = std::get_if<std::string>(&c.expected)) {
+            EXPECT_EQ(result, fs::path(*path)) << c.link;
+        } else {
+            EXPECT_EQ(result, std::unexpected(std::get<R>(c.expected))) << c.link;
+        }
+    }
+}
+
+TEST(ResolveFileLink, WithoutADocumentRelativeLinksStayRelative) {
+    EXPECT_EQ(resolve_file_link("..\\x.pdf", std::nullopt).value(), fs::path("../x.pdf"));
+    EXPECT_EQ(resolve_file_link(".", std::nullopt).value(), fs::path("."));
+    EXPECT_EQ(resolve_file_link("a/../..", std::nullopt).value(), fs::path(".."));
+    // A folder whose name is no UTF-8 is still a folder: its bytes are kept.
+    EXPECT_EQ(resolve_file_link("x.pdf", fs::path("/tmp/\xFF/a.pdf")).value(),
+              fs::path("/tmp/\xFF/x.pdf"));
+}
+
+TEST(ResolveFileLink, ReservedDeviceNames) {
+    for (const char* name : {"CON", "con.txt", "nul.tar.gz", "NUL ", "aux:x", "CONIN$", "COM0",
+                             "lpt9", "LPT\u00B9", "COM\u00B3"}) {
+        EXPECT_TRUE(is_reserved_device_name(name)) << name;
+    }
+    for (const char* name : {"COM10", "console", "CO", "LPT", "COMx", "LPT\u00B4", ""}) {
+        EXPECT_FALSE(is_reserved_device_name(name)) << name;
+    }
 }
 
 class ReadLinkedPdf : public ::testing::Test {

@@ -31,7 +31,12 @@ bool has_hidden_char(std::string_view s) {
     return false;
 }
 
+// A URL of any scheme but file:, which the resolver understands.
 bool looks_like_url(std::string_view spec) {
+    if (spec.size() >= 5 && (spec[0] | 0x20) == 'f' && (spec[1] | 0x20) == 'i' &&
+        (spec[2] | 0x20) == 'l' && (spec[3] | 0x20) == 'e' && spec[4] == ':') {
+        return false;
+    }
     const auto colon = spec.find(':');
     if (colon == std::string_view::npos || colon < 2 || !is_ascii_alpha(spec.front())) {
         return false;
@@ -41,14 +46,6 @@ bool looks_like_url(std::string_view spec) {
             return false;
     }
     return true;
-}
-
-bool under(const std::filesystem::path& path, std::string_view folder) {
-    auto it = path.begin();
-    if (it == path.end() || *it != "/")
-        return false;
-    ++it;
-    return it != path.end() && *it == folder;
 }
 
 bool has_pdf_extension(const std::filesystem::path& path) {
@@ -69,30 +66,6 @@ std::string system_error_text(int error) {
 }
 
 }  // namespace
-
-std::expected<std::filesystem::path, NotLocalReason> resolve_file_link(
-    std::string_view spec, const std::optional<std::filesystem::path>& document_path) {
-    std::string text(spec);
-    for (char& c : text) {
-        if (c == '\\')
-            c = '/';
-    }
-    if (text.find('\0') != std::string::npos)
-        return std::unexpected(NotLocalReason::Invalid);
-    if (text.starts_with("//"))
-        return std::unexpected(NotLocalReason::OtherComputer);
-    if (text.size() >= 2 && is_ascii_alpha(text[0]) && text[1] == ':') {
-        return std::unexpected(NotLocalReason::Invalid);
-    }
-    std::filesystem::path path(text);
-    if (path.is_relative() && document_path)
-        path = document_path->parent_path() / path;
-    path = path.lexically_normal();
-    if (path.is_absolute() && (under(path, "dev") || under(path, "proc") || under(path, "sys"))) {
-        return std::unexpected(NotLocalReason::Device);
-    }
-    return path;
-}
 
 std::expected<std::filesystem::path, FileLinkError> check_file_link(
     const std::optional<std::filesystem::path>& document_path, std::string_view spec) {

@@ -14,12 +14,18 @@ namespace folionix::engine {
 inline constexpr std::size_t MAX_FILE_SPEC_BYTES = 4096;
 inline constexpr std::uint64_t MAX_LINKED_FILE_BYTES = 1ull << 30;
 
-// A file specification as a local path: backslashes read as separators, a relative one joined to
-// the holding document's folder (left relative without one), "." and ".." resolved. Paths on
-// other computers, under the kernel's device and process folders, and drive-letter paths, which
-// name nothing on this system, are refused.
+// A file specification or file: URL as a local path: backslashes read as separators, a relative
+// one joined to the holding document's folder (left relative without one), "." and ".."
+// resolved. URLs lose their query and fragment and are percent-decoded (runs that are no UTF-8
+// read as Windows-1252); their host must be empty or localhost. Paths on other computers, in the
+// Windows device namespaces or the kernel's device, process and system folders, drive-letter
+// paths (they name nothing here), other schemes and hidden characters are refused.
 std::expected<std::filesystem::path, NotLocalReason> resolve_file_link(
     std::string_view spec, const std::optional<std::filesystem::path>& document_path);
+
+// AUX, CON, NUL, PRN, CONIN$, CONOUT$, COM0-9 and LPT0-9 (superscript 1-3 too), in any case,
+// before a first "." or ":" and trailing spaces: Windows devices, refused in "con:"-like links.
+bool is_reserved_device_name(std::string_view component);
 
 // The absolute local path a clicked file link leads to.
 std::expected<std::filesystem::path, FileLinkError> check_file_link(

@@ -1,0 +1,112 @@
+#include "ui/commands/field_tools.hpp"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include <fmt/format.h>
+
+namespace folionix::ui::forms {
+namespace {
+
+constexpr std::array<std::string_view, 9> kFieldToolCommands = {
+    "form.add.text",   "form.add.checkbox", "form.add.radio", "form.add.combo",    "form.add.list",
+    "form.add.button", "form.add.image",    "form.add.date",  "form.add.signature"};
+
+std::string first_free_choice(const std::vector<std::string>& used) {
+    for (std::uint64_t n = 1;; ++n) {
+        std::string candidate = fmt::format("Choice{}", n);
+        if (std::find(used.begin(), used.end(), candidate) == used.end())
+            return candidate;
+    }
+}
+
+}  // namespace
+
+std::uint8_t field_tool_kind(std::string_view command_id) {
+    for (std::size_t i = 0; i < kFieldToolCommands.size(); ++i) {
+        if (kFieldToolCommands[i] == command_id)
+            return static_cast<std::uint8_t>(i);
+    }
+    return kNoFieldTool;
+}
+
+std::optional<engine::NewField> new_field_kind(std::uint8_t tool,
+                                               const std::optional<ClickedRadioGroup>& clicked) {
+    using F = engine::NewField;
+    engine::NewField field;
+    switch (tool) {
+        case 0:
+            field.kind = F::Text{false};
+            break;
+        case 1:
+            field.kind = F::CheckBox{};
+            break;
+        case 2:
+            if (clicked) {
+                field.kind =
+                    F::RadioButton{clicked->full_name, first_free_choice(clicked->export_values)};
+            } else {
+                field.kind = F::RadioButton{"", "Choice1"};
+            }
+            break;
+        case 3:
+            field.kind = F::Dropdown{{}, false};
+            break;
+        case 4:
+            field.kind = F::ListBox{{}, false};
+            break;
+        case 5:
+            field.kind = F::Button{""};
+            break;
+        case 6:
+            field.kind = F::Image{};
+            break;
+        case 7:
+            field.kind = F::Date{};
+            break;
+        case 8:
+            field.kind = F::Signature{};
+            break;
+        default:
+            return std::nullopt;
+    }
+    return field;
+}
+
+}  // namespace folionix::ui::forms
+
+namespace folionix::ui::tags {
+
+std::optional<engine::EditOp> property_changes(const TagProperties& current,
+                                               const EditedTagTexts& edited) {
+    const std::array<std::pair<std::optional<std::string>, const std::string*>, 5> properties = {{
+        {current.type, &edited.type},
+        {current.title, &edited.title},
+        {current.actual_text, &edited.actual_text},
+        {current.alternate_text, &edited.alternate_text},
+        {current.language, &edited.language},
+    }};
+    std::vector<engine::EditOp> changes;
+    for (std::size_t index = 0; index < properties.size(); ++index) {
+        const auto& [now, text] = properties[index];
+        std::optional<std::string> value;
+        if (text->empty()) {
+            if (!now)
+                continue;
+        } else {
+            if (now == *text)
+                continue;
+            value = *text;
+        }
+        changes.emplace_back(engine::EditOp::ChangeTagProperties{std::move(value), current.element,
+                                                                 static_cast<std::uint8_t>(index)});
+    }
+    if (changes.empty())
+        return std::nullopt;
+    if (changes.size() == 1)
+        return std::move(changes.front());
+    return engine::EditOp{engine::EditOp::Batch{"Change tag properties", std::move(changes)}};
+}
+
+}  // namespace folionix::ui::tags
