@@ -15,6 +15,7 @@ LAYERS = [
     ["platform", "cos", "i18n", "signature_image"],
     ["content", "pages", "fonts"],
     ["annot"],
+    ["forms"],
     ["organize", "render", "edit"],
     ["engine"],
     ["engine_mupdf", "jobs", "settings"],

@@ -1,0 +1,419 @@
+#include "forms/appearance/text_appearance.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/white_space.hpp"
+#include "cos/text_string.hpp"
+#include "fonts/pdf_literal_string.hpp"
+#include "fonts/text_width.hpp"
+#include "fonts/winansi.hpp"
+#include "forms/af/number_format.hpp"
+#include "forms/af/text_classes.hpp"
+#include "forms/appearance/check_drawing.hpp"
+#include "forms/appearance/default_appearance.hpp"
+#include "forms/appearance/helpers.hpp"
+#include "forms/readers.hpp"
+
+namespace folionix::forms {
+
+namespace {
+
+constexpr double kMinFontSize = 4.0;
+constexpr double kMaxAutoFontSize = 12.0;
+constexpr double kLineHeightFactor = 1.15;
+constexpr double kTextPadding = 2.0;
+// The multi-line automatic size steps down from 12 to 4.5 in halves.
+constexpr double kMultilineSizeStep = 0.5;
+constexpr std::string_view kHighlight = "0.6 0.75 0.86 rg";
+
+std::string tn(double value) {
+    return format_number(value);
+}
+
+std::string with_spaces_for_tabs(std::string_view text) {
+    std::string out(text);
+    std::replace(out.begin(), out.end(), '\t', ' ');
+    return out;
+}
+
+double measure(const FieldFont& font, std::string_view text, double size) {
+    if (font.kind == FieldFont::Kind::UnicodeCmapFont) {
+        return fonts::unicode_cmap_text_width(text, size);
+    }
+    // Document fonts are measured with Helvetica's widths too.
+    return fonts::helvetica_text_width(text, size);
+}
+
+FieldFont standard_font() {
+    FieldFont font;
+    font.resource = cos::Dictionary{{"Type", cos::Object::name("Font")},
+                                    {"Subtype", cos::Object::name("Type1")},
+                                    {"BaseFont", cos::Object::name("Helvetica")},
+                                    {"Encoding", cos::Object::name("WinAnsiEncoding")}};
+    return font;
+}
+
+std::optional<cos::Dictionary> resolved_entry(const cos::Document& document,
+                                              const cos::Dictionary& dict, std::string_view key) {
+    const cos::Object* entry = dict.get(key);
+    return entry ? document.resolve_dict(*entry) : std::nullopt;
+}
+
+// The resource font the DA names, as far as it can draw what must be drawn.
+FieldFont choose_font(const cos::Document& document, std::string_view font_name,
+                      const std::vector<std::string>& texts_to_draw) {
+    const auto form = acro_form(document);
+    const auto resources = form ? resolved_entry(document, *form, "DR") : std::nullopt;
+    const auto font_dict = resources ? resolved_entry(document, *resources, "Font") : std::nullopt;
+    const cos::Object* value = font_dict ? font_dict->get(font_name) : nullptr;
+    if (!value) {
+        return standard_font();
+    }
+    const auto dict = document.resolve_dict(*value);
+    const auto subtype = dict ? dict->get_name("Subtype") : std::nullopt;
+    if (!subtype) {
+        return standard_font();
+    }
+    FieldFont chosen;
+    chosen.resource_name = std::string(font_name);
+    chosen.resource = value->clone();
+    if (*subtype == "Type1" || *subtype == "MMType1" || *subtype == "TrueType") {
+        const auto base = dict->get_name("BaseFont");
+        if (base == "Symbol" || base == "ZapfDingbats") {
+            return standard_font();
+        }
+        chosen.font = fonts::load_document_font(document, *value);
+        if (!chosen.font) {
+            return standard_font();
+        }
+        chosen.kind = FieldFont::Kind::DocumentFont;
+        for (const std::string& text : texts_to_draw) {
+            if (!font_encodes_text(chosen, text)) {
+                return standard_font();
+            }
+        }
+        return chosen;
+    }
+    if (*subtype == "Type0") {
+        const auto encoding = dict->get_name("Encoding");
+        const auto form_of = encoding ? fonts::unicode_cmap_form(*encoding) : std::nullopt;
+        if (!form_of) {
+            return standard_font();
+        }
+        chosen.kind = FieldFont::Kind::UnicodeCmapFont;
+        chosen.form = *form_of;
+        return chosen;
+    }
+    return standard_font();
+}
+
+std::vector<std::string> split_hard_lines(std::string_view text) {
+    std::vector<std::string> lines(1);
+    for (char c : text) {
+        if (c == '\n' || c == '\r') {
+            lines.emplace_back();
+        } else {
+            lines.back() += c;
+        }
+    }
+    return lines;
+}
+
+bool only_white_space(std::string_view text) {
+    for (char32_t c : code_points(text)) {
+        if (!base::is_white_space(c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::vector<std::string> wrap_lines(const FieldFont& font, std::string_view text, double size,
+                                    double available) {
+    std::vector<std::string> lines;
+    for (const std::string& hard : split_hard_lines(text)) {
+        std::vector<std::string> words(1);
+        for (char c : hard) {
+            if (c == ' ') {
+                words.emplace_back();
+            } else {
+                words.back() += c;
+            }
+        }
+        std::string current;
+        for (const std::string& word : words) {
+            const std::string candidate = current.empty() ? word : current + " " + word;
+            if (measure(font, candidate, size) <= available) {
+                current = candidate;
+                continue;
+            }
+            if (!only_white_space(current)) {
+                lines.push_back(current);
+            }
+            current.clear();
+            for (char32_t c : code_points(word)) {
+                std::string one;
+                base::append_utf8(one, c);
+                if (current.empty() || measure(font, current + one, size) <= available) {
+                    current += one;
+                } else {
+                    lines.push_back(current);
+                    current = one;
+                }
+            }
+        }
+        lines.push_back(current);
+    }
+    return lines;
+}
+
+double aligned_x(std::int64_t quadding, double padding, double available, double layout_width,
+                 double text_width) {
+    if (quadding == 1)
+        return padding + (available - text_width) / 2;
+    if (quadding == 2)
+        return layout_width - padding - text_width;
+    return padding;
+}
+
+std::optional<std::int64_t> whole_number(const cos::Document& document, const cos::Object* value) {
+    return value ? document.resolve(*value)->as_whole_number() : std::nullopt;
+}
+
+}  // namespace
+
+bool font_encodes_text(const FieldFont& font, std::string_view text) {
+    if (font.kind != FieldFont::Kind::DocumentFont || !font.font) {
+        return true;
+    }
+    return font.font->encode_text(with_spaces_for_tabs(text)).has_value();
+}
+
+void write_text_line(std::optional<char32_t>& undrawn, const FieldFont& font, std::string& content,
+                     double x, double y, std::string_view text) {
+    std::string line(text);
+    std::replace(line.begin(), line.end(), '\r', ' ');
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    if (!undrawn) {
+        for (char32_t c : code_points(line)) {
+            bool drawable = true;
+            switch (font.kind) {
+                case FieldFont::Kind::StandardFont:
+                    drawable = c == '\t' || fonts::winansi_byte(c).has_value();
+                    break;
+                case FieldFont::Kind::DocumentFont: {
+                    std::string one;
+                    base::append_utf8(one, c == '\t' ? U' ' : c);
+                    drawable = font.font && font.font->encode_text(one).has_value();
+                    break;
+                }
+                case FieldFont::Kind::UnicodeCmapFont:
+                    drawable = font.form != fonts::UnicodeCmapForm::Ucs2 || c <= 0xFFFF;
+                    break;
+            }
+            if (!drawable) {
+                undrawn = c;
+                break;
+            }
+        }
+    }
+    content += fmt::format("1 0 0 1 {} {} Tm ", tn(x), tn(y));
+    std::string bytes;
+    switch (font.kind) {
+        case FieldFont::Kind::StandardFont:
+            bytes = fonts::winansi_text(line);
+            break;
+        case FieldFont::Kind::DocumentFont: {
+            auto encoded = font.font ? font.font->encode_text(with_spaces_for_tabs(line))
+                                     : fonts::Result<std::string>(std::string());
+            bytes = encoded ? *encoded : std::string();
+            break;
+        }
+        case FieldFont::Kind::UnicodeCmapFont:
+            bytes = fonts::encode_unicode_cmap(line, font.form);
+            break;
+    }
+    content += fonts::pdf_literal_string(bytes);
+    content += " Tj\n";
+}
+
+TextAppearance build_text_appearance(const cos::Document& document, const Field& field,
+                                     const Widget& widget,
+                                     const std::vector<std::string>& values_in, bool apply_format) {
+    std::vector<std::string> values = values_in;
+    const bool text_or_combo = field.kind == FieldKind::Text || field.kind == FieldKind::Combo;
+    if (apply_format && text_or_combo && values.size() == 1 &&
+        !std::holds_alternative<NoFormat>(field.format)) {
+        values[0] = format_value(field.format, values[0]);
+    }
+
+    cos::Dictionary widget_dict;
+    {
+        const cos::SharedObject object = document.get_object(widget.id.number);
+        if (const cos::Dictionary* dict = dictionary_of(*object)) {
+            widget_dict = *dict;
+        }
+    }
+
+    const FormBox box = appearance_box(widget.rect, widget_rotation(document, widget_dict));
+    const double layout_w = box.width;
+    const double layout_h = box.height;
+
+    std::string da_text = field.da;
+    if (const cos::Object* own = widget_dict.get("DA")) {
+        const cos::SharedObject resolved = document.resolve(*own);
+        if (const cos::String* s = resolved->as_string()) {
+            da_text = cos::decode_text_string(s->bytes);
+        }
+    }
+    const DefaultAppearance da = parse_da(da_text);
+
+    std::string shown;
+    if (field.kind == FieldKind::Combo) {
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            std::string text = values[i];
+            for (const ChoiceOption& option : field.options) {
+                if (option.export_value == values[i]) {
+                    text = option.display;
+                    break;
+                }
+            }
+            shown += i ? ", " + text : text;
+        }
+    } else if (!values.empty()) {
+        shown = values.front();
+    }
+    if (field.flags & kFlagPassword) {
+        shown = std::string(code_points(shown).size(), '*');
+    }
+
+    const bool multiline = field.kind == FieldKind::Text && (field.flags & kFlagMultiline);
+    std::vector<std::string> to_check;
+    if (field.kind == FieldKind::List) {
+        for (const ChoiceOption& option : field.options)
+            to_check.push_back(option.display);
+    } else if (multiline) {
+        to_check = split_hard_lines(shown);
+    } else {
+        to_check = {shown};
+    }
+    const FieldFont font = choose_font(document, da.font, to_check);
+
+    BackgroundBorder background = background_and_border(document, widget_dict, layout_w, layout_h);
+    const double b = background.inset;
+    const std::int64_t quadding =
+        whole_number(document, widget_dict.get("Q")).value_or(field.quadding);
+    const double padding = b + kTextPadding;
+    const double available = std::max(layout_w - 2 * padding, 1.0);
+
+    std::optional<char32_t> undrawn;
+    std::string lines;
+    double size = da.size;
+    if (field.kind == FieldKind::List) {
+        std::optional<cos::Dictionary> field_dict;
+        {
+            const cos::SharedObject object = document.get_object(field.id.number);
+            if (const cos::Dictionary* dict = dictionary_of(*object))
+                field_dict = *dict;
+        }
+        const ListLayout metrics =
+            list_box_metrics(document, field.da, field_dict ? &*field_dict : nullptr, widget_dict);
+        size = metrics.font_size;
+        double y = layout_h - metrics.inset;
+        if (metrics.top_index < field.options.size()) {
+            for (std::size_t i = metrics.top_index; i < field.options.size(); ++i) {
+                y -= metrics.row_height;
+                if (y < 0) {
+                    break;
+                }
+                const ChoiceOption& option = field.options[i];
+                if (std::find(values.begin(), values.end(), option.export_value) != values.end()) {
+                    background.operators +=
+                        fmt::format("{}\n{} {} {} {} re f\n", kHighlight, tn(b), tn(y),
+                                    tn(layout_w - 2 * b), tn(metrics.row_height));
+                }
+                write_text_line(undrawn, font, lines, padding, y + 0.25 * size, option.display);
+            }
+        }
+    } else if (!multiline) {
+        const bool comb = (field.flags & kFlagComb) && !(field.flags & kFlagMultiline) &&
+                          !(field.flags & kFlagPassword) && field.max_len && *field.max_len != 0;
+        if (size == 0) {
+            const double room = (layout_h - 2 * padding) / kLineHeightFactor;
+            const double fitted = std::isfinite(room)
+                                      ? std::clamp(room, kMinFontSize, kMaxAutoFontSize)
+                                      : kMinFontSize;
+            size = fitted;
+            if (!comb) {
+                const double width = measure(font, shown, fitted);
+                if (width > available) {
+                    size = std::max(fitted * available / width, kMinFontSize);
+                }
+            }
+        }
+        const double baseline = (layout_h - 0.925 * size) / 2 + 0.207 * size;
+        if (comb) {
+            const double cell = layout_w / static_cast<double>(*field.max_len);
+            const std::u32string chars = code_points(shown);
+            for (std::size_t i = 0; i < chars.size() && i < *field.max_len; ++i) {
+                std::string one;
+                base::append_utf8(one, chars[i]);
+                const double x =
+                    static_cast<double>(i) * cell + (cell - measure(font, one, size)) / 2;
+                write_text_line(undrawn, font, lines, x, baseline, one);
+            }
+        } else {
+            const double x =
+                aligned_x(quadding, padding, available, layout_w, measure(font, shown, size));
+            write_text_line(undrawn, font, lines, x, baseline, shown);
+        }
+    } else {
+        const double room = layout_h - 2 * padding;
+        const double limit = std::isfinite(room) ? room : 0.0;
+        std::vector<std::string> wrapped;
+        if (size == 0) {
+            size = kMinFontSize;
+            for (double trial = kMaxAutoFontSize; trial >= kMinFontSize + kMultilineSizeStep;
+                 trial -= kMultilineSizeStep) {
+                const auto candidate = wrap_lines(font, shown, trial, available);
+                if (static_cast<double>(candidate.size()) * kLineHeightFactor * trial <= limit) {
+                    size = trial;
+                    break;
+                }
+            }
+        }
+        wrapped = wrap_lines(font, shown, size, available);
+        double y = layout_h - padding - 0.85 * size;
+        for (const std::string& line : wrapped) {
+            if (y < -size) {
+                break;
+            }
+            const double x =
+                aligned_x(quadding, padding, available, layout_w, measure(font, line, size));
+            write_text_line(undrawn, font, lines, x, y, line);
+            y -= kLineHeightFactor * size;
+        }
+    }
+
+    std::string content = background.operators;
+    content += fmt::format("/Tx BMC\nq\n{} {} {} {} re W n\nBT\n/{} {} Tf\n{}\n", tn(b), tn(b),
+                           tn(layout_w - 2 * b), tn(layout_h - 2 * b), font.resource_name, tn(size),
+                           da.colour);
+    content += lines;
+    content += "ET\nQ\nEMC\n";
+
+    cos::Dictionary dict{{"Type", cos::Object::name("XObject")},
+                         {"Subtype", cos::Object::name("Form")}};
+    set_form_bbox(dict, box);
+    cos::Dictionary font_resources;
+    font_resources.set(font.resource_name, font.resource);
+    dict.set("Resources", cos::Dictionary{{"Font", std::move(font_resources)}});
+    const cos::ByteView bytes(reinterpret_cast<const std::uint8_t*>(content.data()),
+                              content.size());
+    return TextAppearance{cos::Stream::new_flate(std::move(dict), bytes), undrawn};
+}
+
+}  // namespace folionix::forms

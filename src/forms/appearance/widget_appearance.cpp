@@ -1,0 +1,272 @@
+#include "forms/appearance/widget_appearance.hpp"
+
+#include <fmt/format.h>
+
+#include <array>
+#include <charconv>
+#include <cmath>
+
+#include "cos/text_string.hpp"
+#include "fonts/pdf_literal_string.hpp"
+#include "fonts/text_width.hpp"
+#include "fonts/undrawn.hpp"
+#include "fonts/winansi.hpp"
+#include "forms/appearance/check_drawing.hpp"
+#include "forms/appearance/text_appearance.hpp"
+#include "forms/appearance_refresh.hpp"
+#include "forms/field_list.hpp"
+#include "forms/object_store.hpp"
+#include "forms/readers.hpp"
+
+namespace folionix::forms {
+
+namespace {
+
+constexpr double kMaxCaptionSize = 14.0;
+constexpr double kMinCaptionSize = 4.0;
+constexpr std::int64_t kIconOnly = 1;
+
+// A number with exactly `decimals` places; NaN and infinities, which no reader takes, as 0.
+std::string fixed(double value, int decimals) {
+    if (!std::isfinite(value)) {
+        value = 0;
+    }
+    std::array<char, 400> buffer;
+    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                         std::chars_format::fixed, decimals);
+    return ec == std::errc() ? std::string(buffer.data(), end) : std::string("0");
+}
+
+cos::Dictionary helvetica_resources() {
+    return cos::Dictionary{
+        {"Font",
+         cos::Dictionary{
+             {"Helv", cos::Dictionary{{"Type", cos::Object::name("Font")},
+                                      {"Subtype", cos::Object::name("Type1")},
+                                      {"BaseFont", cos::Object::name("Helvetica")},
+                                      {"Encoding", cos::Object::name("WinAnsiEncoding")}}}}}};
+}
+
+cos::Dictionary widget_dictionary(const cos::Document& document, cos::ObjectId id) {
+    const cos::SharedObject object = document.get_object(id.number);
+    const cos::Dictionary* dict = dictionary_of(*object);
+    return dict ? *dict : cos::Dictionary{};
+}
+
+struct ButtonAppearance {
+    cos::Object stream;
+    std::optional<char32_t> undrawn;
+};
+
+ButtonAppearance push_button_appearance(const cos::Document& document, const Widget& widget) {
+    const ButtonBackground background = button_background(document, widget);
+    const double bw = background.box.width;
+    const double bh = background.box.height;
+    std::string content = background.operators;
+    cos::Dictionary resources = helvetica_resources();
+
+    std::string caption;
+    std::optional<std::int64_t> text_position;
+    std::optional<cos::ObjectId> icon;
+    const cos::Dictionary dict = widget_dictionary(document, widget.id);
+    if (const cos::Object* mk_entry = dict.get("MK")) {
+        const cos::SharedObject mk_object = document.resolve(*mk_entry);
+        if (const cos::Dictionary* mk = dictionary_of(*mk_object)) {
+            if (const cos::Object* ca = mk->get("CA")) {
+                const cos::SharedObject text = document.resolve(*ca);
+                if (const cos::String* s = text->as_string()) {
+                    caption = cos::decode_text_string(s->bytes);
+                }
+            }
+            if (const cos::Object* tp = mk->get("TP")) {
+                text_position = tp->as_whole_number();
+            }
+            if (const cos::Object* i = mk->get("I")) {
+                icon = i->as_reference();
+            }
+        }
+    }
+
+    if (icon) {
+        const cos::SharedObject icon_object = document.get_object(icon->number);
+        const cos::Stream* stream = icon_object->as_stream();
+        const cos::Object* bbox = stream ? stream->dict.get("BBox") : nullptr;
+        const cos::Array* box = bbox ? bbox->as_array() : nullptr;
+        std::vector<double> numbers;
+        if (box) {
+            for (const cos::Object& element : *box) {
+                if (const auto number = element.as_number())
+                    numbers.push_back(*number);
+            }
+        }
+        if (numbers.size() == 4 && numbers[0] < numbers[2] && numbers[1] < numbers[3]) {
+            const double iw = numbers[2] - numbers[0];
+            const double ih = numbers[3] - numbers[1];
+            const double across = (bw - 2) / iw;
+            const double down = (bh - 2) / ih;
+            const double scale = std::max(std::isnan(down) ? across : std::min(across, down), 0.0);
+            const double tx = (bw - iw * scale) * 0.5 - numbers[0] * scale;
+            const double ty = (bh - ih * scale) * 0.5 - numbers[1] * scale;
+            content += fmt::format("q {} 0 0 {} {} {} cm /Icon Do Q\n", fixed(scale, 6),
+                                   fixed(scale, 6), fixed(tx, 3), fixed(ty, 3));
+            resources.set("XObject", cos::Dictionary{{"Icon", *icon}});
+        }
+    }
+
+    std::optional<char32_t> undrawn;
+    if (text_position != kIconOnly && !caption.empty()) {
+        undrawn = fonts::first_unencodable(caption);
+        const double size = std::min(kMaxCaptionSize, std::max(kMinCaptionSize, (bh - 4) * 0.6));
+        const double x = (bw - fonts::helvetica_text_width(caption, size)) * 0.5;
+        const double y = (bh - 0.7 * size) * 0.5;
+        content += fmt::format("BT /Helv {} Tf 0 g 1 0 0 1 {} {} Tm {} Tj ET\n", fixed(size, 2),
+                               fixed(x, 3), fixed(y, 3),
+                               fonts::pdf_literal_string(fonts::winansi_text(caption)));
+    }
+    return ButtonAppearance{form_xobject(background.box, content, std::move(resources)), undrawn};
+}
+
+}  // namespace
+
+std::optional<std::string> mk_rgb(const cos::Dictionary& mk, std::string_view key) {
+    const cos::Object* entry = mk.get(key);
+    const cos::Array* array = entry ? entry->as_array() : nullptr;
+    if (!array) {
+        return std::nullopt;
+    }
+    std::vector<std::string> numbers;
+    for (const cos::Object& element : *array) {
+        if (const auto number = element.as_number())
+            numbers.push_back(format_number(*number));
+    }
+    if (numbers.size() != 3) {
+        return std::nullopt;
+    }
+    return fmt::format("{} {} {}", numbers[0], numbers[1], numbers[2]);
+}
+
+ButtonBackground button_background(const cos::Document& document, const Widget& widget) {
+    const cos::Dictionary dict = widget_dictionary(document, widget.id);
+    ButtonBackground result{{}, appearance_box(widget.rect, widget_rotation(document, dict))};
+    const double bw = result.box.width;
+    const double bh = result.box.height;
+    const cos::Object* mk_entry = dict.get("MK");
+    const cos::Dictionary* mk = mk_entry ? dictionary_of(*mk_entry) : nullptr;
+    if (!mk) {
+        return result;
+    }
+    if (const auto background = mk_rgb(*mk, "BG")) {
+        result.operators +=
+            fmt::format("{} rg 0 0 {} {} re f\n", *background, fixed(bw, 3), fixed(bh, 3));
+    }
+    if (const auto border = mk_rgb(*mk, "BC")) {
+        result.operators += fmt::format("{} RG 1 w 0.5 0.5 {} {} re S\n", *border, fixed(bw - 1, 3),
+                                        fixed(bh - 1, 3));
+    }
+    return result;
+}
+
+cos::Object form_xobject(const FormBox& box, std::string_view content, cos::Dictionary resources) {
+    cos::Dictionary dict{{"Type", cos::Object::name("XObject")},
+                         {"Subtype", cos::Object::name("Form")}};
+    set_form_bbox(dict, box);
+    dict.set("Resources", std::move(resources));
+    const cos::ByteView bytes(reinterpret_cast<const std::uint8_t*>(content.data()),
+                              content.size());
+    return cos::Stream::new_flate(std::move(dict), bytes);
+}
+
+cos::Object store_form_xobject(cos::Document& document, const FormBox& box,
+                               std::string_view content) {
+    cos::Dictionary dict{{"Type", cos::Object::name("XObject")},
+                         {"Subtype", cos::Object::name("Form")}};
+    set_form_bbox(dict, box);
+    const cos::ByteView bytes(reinterpret_cast<const std::uint8_t*>(content.data()),
+                              content.size());
+    return add_object(document, cos::Stream::new_flate(std::move(dict), bytes));
+}
+
+cos::Dictionary build_check_appearance(cos::Document& document, const Widget& widget,
+                                       FieldKind kind, std::string_view on_state) {
+    const cos::Dictionary dict = widget_dictionary(document, widget.id);
+    const FormBox box = appearance_box(widget.rect, widget_rotation(document, dict));
+    const BackgroundBorder background =
+        background_and_border(document, dict, box.width, box.height);
+    const std::string symbol = check_symbol(widget_mk(document, dict, kind), box.width, box.height);
+    const cos::Object on = store_form_xobject(document, box, background.operators + symbol);
+    const cos::Object off = store_form_xobject(document, box, background.operators);
+    cos::Dictionary states;
+    states.set(decode_name_escapes(on_state), on);
+    states.set("Off", off);
+    return cos::Dictionary{{"N", std::move(states)}};
+}
+
+Result<void> build_widget_appearance(cos::Document& document, std::string_view full_name,
+                                     std::optional<std::size_t> index) {
+    const FieldList list = fields(document);
+    const auto found = std::find_if(list.fields.begin(), list.fields.end(),
+                                    [&](const Field& f) { return f.name == full_name; });
+    if (found == list.fields.end()) {
+        return std::unexpected(FormError::no_such_field(std::string(full_name)));
+    }
+    const Field& field = *found;
+    std::size_t first = 0;
+    std::size_t last = field.widgets.size();
+    if (index) {
+        first = *index;
+        last = std::min(*index + 1, field.widgets.size());
+    }
+    bool any_undrawn = false;
+    for (std::size_t i = first; i < last; ++i) {
+        const Widget& widget = field.widgets[i];
+        std::optional<char32_t> undrawn;
+        cos::Dictionary entries;
+        switch (field.kind) {
+            case FieldKind::Text:
+            case FieldKind::Combo:
+            case FieldKind::List: {
+                TextAppearance text =
+                    build_text_appearance(document, field, widget, field.value, true);
+                entries.set("N", add_object(document, std::move(text.stream)));
+                undrawn = text.undrawn;
+                break;
+            }
+            case FieldKind::CheckBox:
+            case FieldKind::Radio:
+                entries = build_check_appearance(document, widget, field.kind,
+                                                 widget.on_state.value_or("Yes"));
+                break;
+            case FieldKind::PushButton: {
+                ButtonAppearance button = push_button_appearance(document, widget);
+                entries.set("N", add_object(document, std::move(button.stream)));
+                undrawn = button.undrawn;
+                break;
+            }
+            case FieldKind::Signature: {
+                const ButtonBackground background = button_background(document, widget);
+                entries.set("N", add_object(document, form_xobject(background.box,
+                                                                   background.operators, {})));
+                break;
+            }
+        }
+        const cos::Dictionary merged = merge_appearance_dict(document, widget.id.number, entries);
+        cos::Object changed = document.get_object(widget.id.number)->clone();
+        cos::Dictionary* dict = changed.as_dict();
+        if (!dict && changed.as_stream()) {
+            dict = &changed.as_stream()->dict;
+        }
+        if (!dict) {
+            return std::unexpected(FormError(cos::Error::not_dictionary(widget.id)));
+        }
+        dict_set(*dict, "AP", merged);
+        fonts::set_undrawn_marker(*dict, undrawn);
+        set_object(document, widget.id, std::move(changed));
+        any_undrawn = any_undrawn || undrawn.has_value();
+    }
+    if (any_undrawn) {
+        return mark_need_appearances(document);
+    }
+    return {};
+}
+
+}  // namespace folionix::forms

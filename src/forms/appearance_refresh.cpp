@@ -1,0 +1,215 @@
+#include "forms/appearance_refresh.hpp"
+
+#include <algorithm>
+
+#include "cos/text_string.hpp"
+#include "fonts/undrawn.hpp"
+#include "forms/af/text_classes.hpp"
+#include "forms/appearance/text_appearance.hpp"
+#include "forms/field_list.hpp"
+#include "forms/object_store.hpp"
+#include "forms/readers.hpp"
+
+namespace folionix::forms {
+
+namespace {
+
+constexpr std::string_view kPdfaMarker = "pdfaid:part";
+
+std::optional<cos::ObjectId> catalog_id(const cos::Document& document) {
+    const cos::Object* root = document.trailer.get("Root");
+    return root ? root->as_reference() : std::nullopt;
+}
+
+cos::Dictionary* dictionary_of_mut(cos::Object& object) {
+    if (cos::Dictionary* dict = object.as_dict()) {
+        return dict;
+    }
+    cos::Stream* stream = object.as_stream();
+    return stream ? &stream->dict : nullptr;
+}
+
+}  // namespace
+
+cos::Dictionary merge_appearance_dict(const cos::Document& document, std::uint32_t widget_number,
+                                      const cos::Dictionary& new_entries) {
+    cos::Dictionary merged;
+    {
+        const cos::SharedObject widget = document.get_object(widget_number);
+        const cos::Dictionary* dict = dictionary_of(*widget);
+        const cos::Object* ap = dict ? dict->get("AP") : nullptr;
+        if (ap) {
+            merged = document.resolve_dict(*ap).value_or(cos::Dictionary{});
+        }
+    }
+    std::vector<std::string> states;
+    if (const cos::Object* normal = new_entries.get("N")) {
+        const cos::SharedObject resolved = document.resolve(*normal);
+        if (const cos::Dictionary* state_dict = resolved->as_dict()) {
+            for (const cos::DictEntry& entry : *state_dict) {
+                states.push_back(entry.key);
+            }
+        }
+    }
+    for (std::string_view key : {"D", "R"}) {
+        if (new_entries.contains_key(key)) {
+            continue;
+        }
+        std::optional<cos::Dictionary> kept;
+        if (const cos::Object* old = merged.get(key); old && !states.empty()) {
+            const cos::SharedObject resolved = document.resolve(*old);
+            if (const cos::Dictionary* old_states = resolved->as_dict()) {
+                cos::Dictionary filtered;
+                for (const cos::DictEntry& entry : *old_states) {
+                    if (std::find(states.begin(), states.end(), entry.key) != states.end()) {
+                        filtered.entries().push_back(entry);
+                    }
+                }
+                if (!filtered.empty()) {
+                    kept = std::move(filtered);
+                }
+            }
+        }
+        if (kept) {
+            merged.set(key, std::move(*kept));
+        } else {
+            merged.remove(key);
+        }
+    }
+    for (const cos::DictEntry& entry : new_entries) {
+        merged.set(entry.key, entry.value);
+    }
+    return merged;
+}
+
+bool need_appearances(const cos::Document& document) {
+    const auto form = acro_form(document);
+    const cos::Object* flag = form ? form->get("NeedAppearances") : nullptr;
+    return flag && document.resolve(*flag)->as_bool() == true;
+}
+
+bool claims_pdfa(const cos::Document& document) {
+    const auto root = catalog_id(document);
+    if (!root) {
+        return false;
+    }
+    const cos::SharedObject catalog = document.get_object(root->number);
+    const cos::Dictionary* dict = dictionary_of(*catalog);
+    const cos::Object* metadata = dict ? dict->get("Metadata") : nullptr;
+    if (!metadata) {
+        return false;
+    }
+    const cos::SharedObject resolved = document.resolve(*metadata);
+    const cos::Stream* stream = resolved->as_stream();
+    if (!stream) {
+        return false;
+    }
+    const auto data = stream->decode(cos::kFullDecodeLimit);
+    if (!data) {
+        return false;
+    }
+    return std::search(data->begin(), data->end(), kPdfaMarker.begin(), kPdfaMarker.end()) !=
+           data->end();
+}
+
+Result<void> mark_need_appearances(cos::Document& document) {
+    if (claims_pdfa(document) || need_appearances(document)) {
+        return {};
+    }
+    const auto root = catalog_id(document);
+    if (!root) {
+        return {};
+    }
+    const cos::SharedObject catalog = document.get_object(root->number);
+    const cos::Dictionary* catalog_dict = dictionary_of(*catalog);
+    const cos::Object* form = catalog_dict ? catalog_dict->get("AcroForm") : nullptr;
+    if (!form) {
+        return {};
+    }
+    if (const auto form_id = form->as_reference()) {
+        cos::Object changed = document.get_object(form_id->number)->clone();
+        cos::Dictionary* dict = dictionary_of_mut(changed);
+        if (!dict) {
+            return std::unexpected(FormError(cos::Error::not_dictionary(*form_id)));
+        }
+        dict_set(*dict, "NeedAppearances", true);
+        set_object(document, *form_id, std::move(changed));
+        return {};
+    }
+    const cos::Dictionary* direct = form->as_dict();
+    if (!direct) {
+        return {};
+    }
+    cos::Dictionary changed_form = *direct;
+    dict_set(changed_form, "NeedAppearances", true);
+    cos::Object changed = document.get_object(root->number)->clone();
+    cos::Dictionary* changed_catalog = dictionary_of_mut(changed);
+    if (!changed_catalog) {
+        return std::unexpected(FormError(cos::Error::not_dictionary(*root)));
+    }
+    dict_set(*changed_catalog, "AcroForm", std::move(changed_form));
+    set_object(document, *root, std::move(changed));
+    return {};
+}
+
+std::vector<std::pair<std::string, char32_t>> undrawn_fields(const cos::Document& document) {
+    std::vector<std::pair<std::string, char32_t>> found;
+    for (const Field& field : fields(document).fields) {
+        for (const Widget& widget : field.widgets) {
+            const auto loaded = document.load_object(widget.id.number);
+            if (!loaded) {
+                continue;
+            }
+            const cos::Dictionary* dict = dictionary_of(**loaded);
+            const cos::Object* marker = dict ? dict->get("FXUndrawn") : nullptr;
+            const cos::String* text = marker ? marker->as_string() : nullptr;
+            if (!text) {
+                continue;
+            }
+            const std::u32string chars = code_points(cos::decode_text_string(text->bytes));
+            if (!chars.empty()) {
+                found.emplace_back(field.name, chars.front());
+                break;
+            }
+        }
+    }
+    return found;
+}
+
+Result<void> refresh_appearances(cos::Document& document, const Field& field,
+                                 const std::vector<std::string>& texts, FieldScriptRunner& runner) {
+    std::optional<std::string> display;
+    if (texts.size() == 1 && (field.kind == FieldKind::Text || field.kind == FieldKind::Combo) &&
+        field.format_script) {
+        const FieldList current = fields(document);
+        display = runner
+                      .run_event(FieldEventKind::Format, *field.format_script, field, texts[0],
+                                 current.fields)
+                      .value;
+    }
+    bool any_undrawn = false;
+    for (const Widget& widget : field.widgets) {
+        const TextAppearance appearance =
+            display ? build_text_appearance(document, field, widget, {*display}, false)
+                    : build_text_appearance(document, field, widget, texts, true);
+        const cos::ObjectId stream = add_object(document, appearance.stream);
+        const cos::Dictionary merged =
+            merge_appearance_dict(document, widget.id.number, cos::Dictionary{{"N", stream}});
+        cos::Object changed = document.get_object(widget.id.number)->clone();
+        cos::Dictionary* dict = dictionary_of_mut(changed);
+        if (!dict) {
+            return std::unexpected(FormError(cos::Error::not_dictionary(widget.id)));
+        }
+        dict_set(*dict, "AP", merged);
+        dict->remove("AS");
+        fonts::set_undrawn_marker(*dict, appearance.undrawn);
+        any_undrawn = any_undrawn || appearance.undrawn.has_value();
+        set_object(document, widget.id, std::move(changed));
+    }
+    if (any_undrawn) {
+        return mark_need_appearances(document);
+    }
+    return {};
+}
+
+}  // namespace folionix::forms

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cos/document.hpp"
+#include "forms/error.hpp"
+#include "forms/field.hpp"
+#include "forms/script_hook.hpp"
+
+namespace folionix::forms {
+
+// Rebuilds the normal appearance of every widget of a text, combo or list field from the texts,
+// through an unrecognised format script when the field has one. A character the font can't
+// draw marks the widget (FXUndrawn) and sets the form's NeedAppearances.
+Result<void> refresh_appearances(cos::Document& document, const Field& field,
+                                 const std::vector<std::string>& texts, FieldScriptRunner& runner);
+
+// The widget's AP with the new entries set; old D and R keep only the states the new N has.
+cos::Dictionary merge_appearance_dict(const cos::Document& document, std::uint32_t widget_number,
+                                      const cos::Dictionary& new_entries);
+
+// Sets the AcroForm's NeedAppearances, unless the document claims PDF/A or it is already set.
+Result<void> mark_need_appearances(cos::Document& document);
+bool need_appearances(const cos::Document& document);
+// Whether the catalog's metadata stream holds a PDF/A identification.
+bool claims_pdfa(const cos::Document& document);
+
+// Fields with a widget whose FXUndrawn names a character, with the first such character.
+std::vector<std::pair<std::string, char32_t>> undrawn_fields(const cos::Document& document);
+
+}  // namespace folionix::forms

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "cos/document.hpp"
+#include "forms/field.hpp"
+
+namespace folionix::forms {
+
+// The field tree is read to this depth (roots are 0); a widget climbs this many Parent ids.
+inline constexpr std::size_t kMaxFieldDepth = 64;
+inline constexpr std::size_t kMaxParentClimb = 64;
+
+using ObjectIdSet = std::unordered_set<cos::ObjectId>;
+
+// Where an annotation id was first met: (page number, position in that page's Annots).
+using PageIndex = std::unordered_map<cos::ObjectId, std::pair<std::uint64_t, std::uint64_t>>;
+
+// What a node of the field tree hands to its kids.
+struct InheritedAttributes {
+    std::optional<std::int64_t> quadding;
+    std::optional<std::uint64_t> max_len;
+    std::string name;
+    std::optional<std::string> field_type;
+    std::optional<std::string> da;
+    std::optional<cos::Object> value;
+    std::optional<cos::Object> default_value;
+    std::optional<std::uint32_t> flags;
+};
+
+// Every terminal field of a known type with its widgets: first those the AcroForm's Fields
+// array reaches, then those only page widgets reveal. Never fails; damage is skipped.
+FieldList fields(const cos::Document& document);
+
+// Reads one node and everything below it into `out`.
+void walk_field_tree(const cos::Document& document, cos::ObjectId node,
+                     const InheritedAttributes& inherited, const PageIndex& page_index,
+                     ObjectIdSet& visited, std::vector<Field>& out, std::size_t depth);
+
+// The topmost field ancestor of a widget that the tree walk has not read yet.
+std::optional<cos::ObjectId> field_root(const cos::Document& document, cos::ObjectId widget,
+                                        const ObjectIdSet& visited);
+
+// The texts of a V or DV value ("Off" and the empty text count as no value).
+std::vector<std::string> value_texts(const cos::Document& document,
+                                     const std::optional<cos::Object>& value);
+
+// The options of an Opt array: [export display] pairs and plain texts.
+std::vector<ChoiceOption> field_options(const cos::Document& document,
+                                        const std::vector<cos::Object>& elements);
+
+}  // namespace folionix::forms
