@@ -17,6 +17,7 @@
 #include "ui/canvas/view_shortcuts.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/window/find_bar.hpp"
+#include "ui/window/info_bars_view.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/texture_sink.hpp"
 
@@ -144,7 +145,7 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
     if (tab.page_count != doc->pages.size()) tab.sync_pages(doc->pages);
     pull_stored_view(stored, view);
 
-    const ImVec2 origin = ImGui::GetCursorScreenPos();
+    ImVec2 origin = ImGui::GetCursorScreenPos();
     if (doc->pages.empty()) {
         const ImVec2 size = ImGui::CalcTextSize("This document has no pages.");
         ImGui::SetCursorScreenPos(ImVec2(origin.x + (width - size.x) / 2, origin.y + (height - size.y) / 2));
@@ -152,6 +153,20 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
         push_stored_view(view, stored);
         return;
     }
+    // The bars take the top of the area; a button's action runs before the pages are laid out.
+    if (const auto action = info_bars(app, index, view, *doc, width)) {
+        const std::uint64_t document_id = stored.document_id;
+        apply_bar_action(app, index, *action);
+        // The action may have closed the tab or replaced its document: draw from the next frame.
+        if (index >= app.tabs.size() || app.tabs[index].document_id != document_id ||
+            app.engine.find(document_id) != doc) {
+            return;
+        }
+    }
+    const float bars = ImGui::GetCursorScreenPos().y - origin.y;
+    origin.y += bars;
+    height = std::max(height - bars, 1.0f);
+
     const std::span<const engine::PageInfo> pages(doc->pages);
     const bool active = interactive(app);
     const ScreenRect area{{origin.x, origin.y}, {origin.x + width, origin.y + height}};

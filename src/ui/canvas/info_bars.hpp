@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// What the one-line bars above a document's pages say: the file changed on disk, the tab shows a
+// snapshot, the signatures' state, and one note on forms, scripts, security and repairs.
+namespace folionix::ui::canvas {
+
+// What a bar's button asks the view to do after the bars.
+enum class BarAction : std::uint8_t {
+    ReloadDocument,
+    OpenSecurityProperties,
+    OpenSignaturesPanel,
+    OpenAdvancedProperties,
+    SetHighlightFields,
+    OpenJavaScriptConsole,
+    AskPermissionsPassword,
+    CloseTab,
+};
+
+// One signature as the signature bar reads its validation.
+struct SignatureSummary {
+    bool has_signature = false;
+    bool certifies = false;
+    std::uint8_t status = 0;  // 0 valid, 2 invalid, else has problems
+    std::string certified_by;  // who certified it and who issued the certificate, when known
+};
+
+struct XfaLayout {
+    std::uint64_t pages = 0;
+    std::uint64_t fields = 0;
+    std::vector<std::string> notes;
+};
+
+// What the notes bar reads of the document.
+struct DocumentNotes {
+    bool encrypted = false;  // a security handler is in force
+    bool modify_granted = false;
+    bool full_access = false;
+    bool owner_access = false;
+    bool repaired = false;
+    std::uint8_t xfa_kind = 2;  // 0 static, 1 dynamic, 2 none
+    std::optional<XfaLayout> xfa_layout;
+    std::vector<std::uint8_t> field_kinds;  // one per form field
+    bool scripts_off = false;
+    std::vector<std::string> warnings;
+};
+
+struct BarMessage {
+    std::string text;
+    std::string_view icon;
+    std::uint32_t colour = 0;  // RGB of icon and text; 0: the bar's own
+    bool highlight_button = false;
+};
+
+// Encrypted and neither modifiable nor opened with full or owner access.
+bool is_secured(const DocumentNotes& notes);
+
+// The notes bar's message, none when it has nothing to say.
+std::optional<BarMessage> notes_message(const DocumentNotes& notes);
+
+// The signature bar's message over the document's signatures; none when nothing is signed.
+std::optional<BarMessage> signature_message(std::span<const SignatureSummary> signatures);
+
+// The snapshot bar's sentence.
+std::string snapshot_message(std::string_view source, std::uint64_t revision, bool plain_revision);
+
+}  // namespace folionix::ui::canvas

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include "ui/canvas/info_bars.hpp"
+
+namespace folionix::ui::canvas {
+namespace {
+
+constexpr std::string_view secured_text =
+    "This document is secured. Some changes are restricted by its security settings.";
+
+TEST(InfoBars, NotesMessageByPrecedence) {
+    DocumentNotes secured;
+    secured.encrypted = true;
+    struct Case {
+        const char* what;
+        DocumentNotes notes;
+        std::string text;
+        std::string_view icon;
+        bool highlight;
+    };
+    DocumentNotes dynamic_xfa = secured;
+    dynamic_xfa.xfa_kind = 1;
+    DocumentNotes scripts_off = secured;
+    scripts_off.scripts_off = true;
+    scripts_off.field_kinds = {0};
+    DocumentNotes only_kind_3;
+    only_kind_3.field_kinds = {3, 3};
+    only_kind_3.repaired = true;
+    DocumentNotes fields;
+    fields.field_kinds = {3, 0, 1};
+    DocumentNotes warned;
+    warned.warnings = {"first", "second"};
+    DocumentNotes owner = secured;
+    owner.owner_access = true;
+    const Case cases[] = {
+        {"secured alone", secured, std::string(secured_text), "lock", false},
+        {"dynamic XFA and secured", dynamic_xfa,
+         "This is a dynamic XFA form, which Quib can't display yet. What you see is the file's "
+         "placeholder page. " + std::string(secured_text),
+         "triangle-alert", false},
+        {"scripts off beats secured", scripts_off,
+         "This form's scripts are turned off because one ran too long. Reopen the document to run "
+         "them again.",
+         "triangle-alert", true},
+        {"kind 3 fields only: the repair", only_kind_3,
+         "This file was damaged and has been repaired. Saving keeps the repaired version.", "bandage", false},
+        {"fields counted whole", fields, "This document contains 3 interactive form fields.",
+         "text-cursor-input", true},
+        {"first warning", warned, "first", "triangle-alert", false},
+    };
+    for (const Case& c : cases) {
+        const auto message = notes_message(c.notes);
+        ASSERT_TRUE(message) << c.what;
+        EXPECT_EQ(message->text, c.text) << c.what;
+        EXPECT_EQ(message->icon, c.icon) << c.what;
+        EXPECT_EQ(message->highlight_button, c.highlight) << c.what;
+    }
+    EXPECT_FALSE(notes_message(owner));
+    EXPECT_FALSE(notes_message(DocumentNotes{}));
+}
+
+TEST(InfoBars, SignatureMessageCertifiedFirstThenTheWorstStatus) {
+    const SignatureSummary certified{true, true, 0, "Ann, certificate issued by CA."};
+    const SignatureSummary invalid{true, false, 2, ""};
+    const SignatureSummary troubled_certifier{true, true, 1, ""};
+    const SignatureSummary valid{true, false, 0, ""};
+    const SignatureSummary unsigned_field{false, false, 2, ""};
+
+    const SignatureSummary a[] = {certified, invalid};
+    EXPECT_EQ(signature_message(a)->text, "Certified by Ann, certificate issued by CA.");
+    const SignatureSummary b[] = {troubled_certifier, valid};
+    EXPECT_EQ(signature_message(b)->text, "At least one signature has problems.");
+    const SignatureSummary c[] = {valid, invalid, troubled_certifier};
+    EXPECT_EQ(signature_message(c)->text, "At least one signature is invalid.");
+    const SignatureSummary d[] = {valid, unsigned_field};
+    EXPECT_EQ(signature_message(d)->icon, "circle-check");
+    const SignatureSummary e[] = {unsigned_field};
+    EXPECT_FALSE(signature_message(e));
+}
+
+}  // namespace
+}  // namespace folionix::ui::canvas
