@@ -11,10 +11,20 @@
 
 namespace folionix::bench {
 
-// big.pdf (8,496 pages), in PERF_DIR or /tmp/perf.
-inline std::filesystem::path big_file() {
+// Where make-perf-files.sh put its files: PERF_DIR or /tmp/perf.
+inline std::filesystem::path perf_dir() {
     const char* dir = std::getenv("PERF_DIR");
-    return std::filesystem::path(dir ? dir : "/tmp/perf") / "big.pdf";
+    return std::filesystem::path(dir ? dir : "/tmp/perf");
+}
+
+// big.pdf (8,496 pages).
+inline std::filesystem::path big_file() {
+    return perf_dir() / "big.pdf";
+}
+
+// source2e.pdf (1,221 pages of text, rules and Type 1 fonts).
+inline std::filesystem::path source2e_file() {
+    return perf_dir() / "source2e.pdf";
 }
 
 // The bytes of big.pdf; none when it has not been made.

@@ -1,13 +1,22 @@
 // Rendering every page of a large document through the service, and extracting its text, side
 // by side with mutool and pdftotext on the same file in the same run.
+//
+// BM_Source2eRender150 renders all of source2e.pdf (made by make-perf-files.sh) at 150 dpi with
+// one and with four workers, then times `mutool draw` (one thread) on the same pages in the same
+// run: "ratio" is our wall time over mutool's. BENCH_PAGES=N limits both to the first N pages.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdlib>
+
+#include <fmt/format.h>
 #include <fstream>
 #include <iterator>
 #include <thread>
 
+#include <sys/resource.h>
+
+#include "perf_files.hpp"
 #include "render/mupdf/mupdf_engine.hpp"
 #include "render/pdf_context.hpp"
 #include "render/renderer.hpp"
@@ -20,10 +29,46 @@ const std::string file = "../shared/corpus/big/geotopo-117-pages.pdf";
 constexpr std::size_t pages = 117;
 constexpr float scale_150_dpi = 150.0f / 72.0f;
 
-SharedBytes file_bytes() {
-    std::ifstream in(file, std::ios::binary);
+SharedBytes read_bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
     return std::make_shared<const std::vector<std::uint8_t>>(std::istreambuf_iterator<char>(in),
                                                              std::istreambuf_iterator<char>());
+}
+
+SharedBytes file_bytes() {
+    return read_bytes(file);
+}
+
+double seconds_since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Processor seconds (user and system) of this process, or of its finished children. On a
+// shared machine they say more than wall time about the work itself.
+double cpu_seconds(int who) {
+    rusage usage{};
+    getrusage(who, &usage);
+    const auto seconds = [](timeval t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Renders pages [0, pages) at 150 dpi through a renderer with `workers` workers; wall seconds.
+double render_through_service(const SharedBytes& bytes, std::size_t pages, std::uint32_t workers) {
+    const auto start = std::chrono::steady_clock::now();
+    Renderer r(mupdf::mupdf_engine(), bytes, workers, {}, false);
+    std::vector<PageJob> jobs;
+    for (std::size_t p = 0; p < pages; ++p) jobs.push_back(page_image_job(p, scale_150_dpi));
+    r.sync_requests(std::move(jobs));
+    std::size_t got = 0;
+    while (got < pages) {
+        if (auto result = r.request()) {
+            benchmark::DoNotOptimize(result->pixels.data());
+            ++got;
+        } else {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    }
+    return seconds_since(start);
 }
 
 void BM_ServiceRender150(benchmark::State& state) {
@@ -46,6 +91,57 @@ void BM_ServiceRender150(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ServiceRender150)->Arg(1)->Arg(3)->Arg(7)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// Pages of source2e.pdf to render: all, or BENCH_PAGES.
+std::size_t source2e_pages(const SharedBytes& bytes) {
+    const auto document = mupdf::mupdf_engine()->parse(bytes, "");
+    const std::size_t all = document ? document->page_count() : 0;
+    const char* limit = std::getenv("BENCH_PAGES");
+    const std::size_t wanted = limit ? std::strtoull(limit, nullptr, 10) : 0;
+    return wanted > 0 && wanted < all ? wanted : all;
+}
+
+struct Timing {
+    double wall = 0;
+    double cpu = 0;
+};
+
+// mutool's one-thread time for the first `pages` pages, measured once per run.
+Timing mutool_timing(const std::string& path, std::size_t pages) {
+    static Timing timing = [&] {
+        const std::string command = fmt::format(
+            "mutool draw -q -r 150 -F ppm -o /dev/null '{}' 1-{} 2>/dev/null", path, pages);
+        const double cpu_before = cpu_seconds(RUSAGE_CHILDREN);
+        const auto start = std::chrono::steady_clock::now();
+        const int status = std::system(command.c_str());
+        if (status != 0) return Timing{};
+        return Timing{seconds_since(start), cpu_seconds(RUSAGE_CHILDREN) - cpu_before};
+    }();
+    return timing;
+}
+
+void BM_Source2eRender150(benchmark::State& state) {
+    const std::string path = bench::source2e_file().string();
+    const SharedBytes bytes = read_bytes(path);
+    if (bytes->empty()) {
+        state.SkipWithError("source2e.pdf missing: run /work/shared/tools/make-perf-files.sh");
+        return;
+    }
+    const std::size_t pages = source2e_pages(bytes);
+    const auto workers = static_cast<std::uint32_t>(state.range(0));
+    double ours = 0;
+    const double cpu_before = cpu_seconds(RUSAGE_SELF);
+    for (auto _ : state) ours = render_through_service(bytes, pages, workers);
+    const double ours_cpu = cpu_seconds(RUSAGE_SELF) - cpu_before;
+    const Timing peer = mutool_timing(path, pages);
+    state.counters["pages"] = static_cast<double>(pages);
+    state.counters["ours_s"] = ours;
+    state.counters["mutool_1thread_s"] = peer.wall;
+    state.counters["ratio"] = peer.wall > 0 ? ours / peer.wall : 0;
+    // Processor time of all our workers over mutool's: what the work costs, whatever the load.
+    state.counters["cpu_ratio"] = peer.cpu > 0 ? ours_cpu / peer.cpu : 0;
+}
+BENCHMARK(BM_Source2eRender150)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 void BM_MutoolDraw150(benchmark::State& state) {
     const std::string command = "mutool draw -q -r 150 -o /dev/null '" + file + "' 2>/dev/null";

@@ -96,11 +96,16 @@ TEST(ReadingColors, RecolourTextAndLineArtAsAsked) {
     only_black.only_black = true;
     ReadingColors text_only = preset;
     text_only.line_art = false;
+    // Not a grey: the paper is filled colour by colour, not byte by byte.
+    const Rgb navy{20, 40, 90};
+    ReadingColors navy_paper = preset;
+    navy_paper.background = {20, 40, 90};
     const std::vector<Case> cases = {
         {"off", std::nullopt, 0, white, black, red, white, black},
         {"preset", preset, 0, black, yellow, yellow, black, yellow},
         {"only black", only_black, 0, black, yellow, red, black, yellow},
         {"text only", text_only, 0, black, black, red, white, yellow},
+        {"navy paper", navy_paper, 0, navy, yellow, yellow, navy, yellow},
         {"own colours asked by the job", preset, own_colours_tag_bit, white, black, red, white,
          black},
     };

@@ -7,8 +7,14 @@
 namespace folionix::engine {
 
 std::vector<PageInfo> page_list(const cos::Document& document) {
+    return page_list(document, pages::catalog_pages(document));
+}
+
+std::vector<PageInfo> page_list(const cos::Document& document,
+                                const std::vector<pages::Page>& pages) {
     std::vector<PageInfo> list;
-    for (const pages::Page& page : pages::catalog_pages(document)) {
+    list.reserve(pages.size());
+    for (const pages::Page& page : pages) {
         const geom::Rect box = pages::crop_box(page.dict, document);
         const pages::DisplaySize shown = pages::page_display_size(page.dict, document);
         PageInfo info;

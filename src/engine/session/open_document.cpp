@@ -136,11 +136,12 @@ std::expected<OpenDocument, OpenError> OpenDocument::open(const OpenOptions& opt
 void OpenDocument::refresh_derived() {
     if (!document) {
         pages.clear();
+        page_watch_.clear();
         signatures.clear();
         title.reset();
         return;
     }
-    pages = page_list(*document);
+    pages = page_watch_.pages_of(*document);
     // Layers already listed keep the visibility the user gave them.
     LayerSet listed = read_layers(*document);
     for (Layer& layer : listed.layers)

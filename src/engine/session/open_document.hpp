@@ -18,6 +18,7 @@
 #include "engine/session/document_passwords.hpp"
 #include "engine/session/open_error.hpp"
 #include "engine/session/open_options.hpp"
+#include "engine/session/page_list_watch.hpp"
 #include "engine/session/secret_text.hpp"
 #include "render/pdf_context.hpp"
 #include "render/render_settings.hpp"
@@ -150,6 +151,7 @@ struct OpenDocument {
     void refresh_derived();
 
 private:
+    PageListWatch page_watch_;
     mutable cos::SharedBuffer bytes_cache_;
     mutable std::uint64_t bytes_cache_state_ = 0;
 };

@@ -9,29 +9,22 @@ namespace folionix::render::mupdf {
 
 namespace {
 
-std::mutex lock_table[FZ_LOCK_MAX];
-
-void lock_fn(void*, int lock) {
-    lock_table[lock].lock();
+void lock_fn(void* user, int lock) {
+    static_cast<ContextLocks*>(user)->table[lock].lock();
 }
-void unlock_fn(void*, int lock) {
-    lock_table[lock].unlock();
+void unlock_fn(void* user, int lock) {
+    static_cast<ContextLocks*>(user)->table[lock].unlock();
 }
-
-fz_locks_context locks{nullptr, lock_fn, unlock_fn};
 
 // MuPDF prints warnings and errors itself; the job's warning collector gets what matters.
 void quiet(void*, const char*) {}
 
 fz_context* root_context() {
     // Never dropped: worker threads may outlive any owner, and their clones need the root.
+    static ContextLocks* locks = new ContextLocks;
     static fz_context* root = [] {
-        fz_context* ctx = fz_new_context(nullptr, &locks, FZ_STORE_DEFAULT);
+        fz_context* ctx = new_root_context(*locks, FZ_STORE_DEFAULT);
         if (ctx == nullptr) std::abort();
-        fz_set_warning_callback(ctx, quiet, nullptr);
-        fz_set_error_callback(ctx, quiet, nullptr);
-        fz_register_document_handlers(ctx);
-        install_font_provider(ctx);
         return ctx;
     }();
     return root;
@@ -46,8 +39,20 @@ struct ThreadContext {
 
 }  // namespace
 
+ContextLocks::ContextLocks() : callbacks{this, lock_fn, unlock_fn} {}
+
+fz_context* new_root_context(ContextLocks& locks, std::size_t store_bytes) {
+    fz_context* ctx = fz_new_context(nullptr, &locks.callbacks, store_bytes);
+    if (ctx == nullptr) return nullptr;
+    fz_set_warning_callback(ctx, quiet, nullptr);
+    fz_set_error_callback(ctx, quiet, nullptr);
+    fz_register_document_handlers(ctx);
+    install_font_provider(ctx);
+    return ctx;
+}
+
 std::mutex& documents_mutex() {
-    // Never destroyed: a detached worker may still drop its document while the process exits.
+    // Never destroyed: a detached worker may still drop its picture while the process exits.
     static std::mutex* mutex = new std::mutex;
     return *mutex;
 }

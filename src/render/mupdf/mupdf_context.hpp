@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <mutex>
 
 extern "C" {
@@ -9,14 +10,29 @@ extern "C" {
 
 namespace folionix::render::mupdf {
 
-// The calling thread's MuPDF context: a clone of one process-wide root context that has the
-// locks, the document handlers and the font provider installed. Clones share the font and
-// resource store, so threads reuse what others decoded.
+// The calling thread's MuPDF context for work that belongs to no document (pictures): a clone of
+// one process-wide root context that has the locks, the document handlers and the font provider
+// installed.
 fz_context* thread_context();
 
-// Held by whoever opens, reads or drops any document. The shared resource store compares its
-// keys across documents and follows them into the other document's cross-reference table, so a
-// lookup made for one document can read another that a second thread is changing or freeing.
+// Held by whoever opens a document in the process-wide root's context: its resource store
+// compares keys across documents and follows them into their cross-reference tables.
 std::mutex& documents_mutex();
+
+// The locks MuPDF asks for, for one family of contexts (a root and its clones). Must outlive
+// every context of the family.
+struct ContextLocks {
+    std::mutex table[FZ_LOCK_MAX];
+    fz_locks_context callbacks;
+
+    ContextLocks();
+    ContextLocks(const ContextLocks&) = delete;
+    ContextLocks& operator=(const ContextLocks&) = delete;
+};
+
+// A new root context with its own resource store of at most `store_bytes`, set up like the
+// process-wide one; none when out of memory. Contexts of different roots share nothing, so
+// documents opened in them can be used on different threads at once.
+fz_context* new_root_context(ContextLocks& locks, std::size_t store_bytes);
 
 }  // namespace folionix::render::mupdf

@@ -1,6 +1,9 @@
 #include "render/mupdf/mupdf_document.hpp"
 
+#include <algorithm>
 #include <cstring>
+#include <new>
+#include <thread>
 
 namespace folionix::render::mupdf {
 
@@ -26,52 +29,151 @@ Box box_entry(fz_context* ctx, pdf_obj* array) {
 
 }  // namespace
 
-MupdfDocument::~MupdfDocument() {
-    std::lock_guard lock(documents_mutex());
-    pdf_drop_document(thread_context(), doc_);
+namespace {
+
+// The first reading's store has MuPDF's usual size; later ones, which only exist while several
+// jobs run at once, a quarter of it each.
+constexpr std::size_t first_store_bytes = FZ_STORE_DEFAULT;
+constexpr std::size_t later_store_bytes = FZ_STORE_DEFAULT / 4;
+
+// Readings of one document at most: enough for the workers of a renderer to interpret in
+// parallel on most machines, without a copy of every cross-reference table per core.
+std::size_t most_readings_for_machine() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return std::clamp<std::size_t>(cores == 0 ? 1 : cores, 1, 4);
 }
 
-std::expected<std::shared_ptr<MupdfDocument>, LoadError> open_document(
-    const SharedBytes& bytes, const std::string& password) {
-    fz_context* ctx = thread_context();
-    fz_stream* stream = nullptr;
-    pdf_document* doc = nullptr;
+struct OpenOutcome {
     int pages = 0;
-    int outcome = 0;  // 0 ok, 1 password, 2 thrown
+    int status = 0;  // 0 ok, 1 password, 2 thrown
     char message[256] = {0};
-    static const unsigned char empty = 0;
-    const unsigned char* data = bytes && !bytes->empty() ? bytes->data() : &empty;
-    const size_t size = bytes ? bytes->size() : 0;
+};
+
+// Parses the bytes in the reading's context. Plain C state only: MuPDF unwinds with longjmp.
+void parse_reading(MupdfReading& reading, const unsigned char* data, std::size_t size,
+                   const char* password, OpenOutcome* out) {
+    fz_context* ctx = reading.root;
+    fz_stream* stream = nullptr;
     fz_var(stream);
-    fz_var(doc);
-    fz_var(outcome);
-    std::lock_guard lock(documents_mutex());
     fz_try(ctx) {
         stream = fz_open_memory(ctx, data, size);
-        doc = pdf_open_document_with_stream(ctx, stream);
-        if (pdf_needs_password(ctx, doc) && !pdf_authenticate_password(ctx, doc, password.c_str())) {
-            outcome = 1;
+        reading.doc = pdf_open_document_with_stream(ctx, stream);
+        if (pdf_needs_password(ctx, reading.doc) &&
+            !pdf_authenticate_password(ctx, reading.doc, password)) {
+            out->status = 1;
         } else {
-            pages = pdf_count_pages(ctx, doc);
+            out->pages = pdf_count_pages(ctx, reading.doc);
         }
     }
     fz_always(ctx) {
         fz_drop_stream(ctx, stream);
     }
     fz_catch(ctx) {
-        outcome = 2;
-        std::strncpy(message, fz_caught_message(ctx), sizeof message - 1);
+        out->status = 2;
+        std::strncpy(out->message, fz_caught_message(ctx), sizeof out->message - 1);
     }
-    if (outcome != 0) {
-        pdf_drop_document(ctx, doc);
-        if (outcome == 1) return std::unexpected(LoadError{LoadErrorKind::Password, {}});
-        const std::string text(message);
+}
+
+std::expected<std::unique_ptr<MupdfReading>, LoadError> open_reading(const SharedBytes& bytes,
+                                                                      const std::string& password,
+                                                                      std::size_t store_bytes,
+                                                                      int* pages) {
+    auto reading = std::make_unique<MupdfReading>();
+    reading->root = new_root_context(reading->locks, store_bytes);
+    if (reading->root == nullptr) {
+        return std::unexpected(LoadError{LoadErrorKind::NoStructure, "out of memory"});
+    }
+    static const unsigned char empty = 0;
+    const unsigned char* data = bytes && !bytes->empty() ? bytes->data() : &empty;
+    const std::size_t size = bytes ? bytes->size() : 0;
+    OpenOutcome outcome;
+    parse_reading(*reading, data, size, password.c_str(), &outcome);
+    if (outcome.status == 1) return std::unexpected(LoadError{LoadErrorKind::Password, {}});
+    if (outcome.status == 2) {
+        const std::string text(outcome.message);
         if (text.find("encryption") != std::string::npos || text.find("crypt") != std::string::npos) {
             return std::unexpected(LoadError{LoadErrorKind::Unsupported, encryption_name(text)});
         }
         return std::unexpected(LoadError{LoadErrorKind::NoStructure, text});
     }
-    return std::make_shared<MupdfDocument>(doc, bytes, static_cast<std::size_t>(pages < 0 ? 0 : pages));
+    *pages = outcome.pages;
+    return reading;
+}
+
+}  // namespace
+
+MupdfReading::~MupdfReading() {
+    if (root == nullptr) return;
+    pdf_drop_document(root, doc);
+    fz_drop_context(root);
+}
+
+MupdfDocument::Lease::Lease(MupdfReading& reading, std::unique_lock<std::mutex> lock)
+    : reading_(&reading), lock_(std::move(lock)), ctx_(fz_clone_context(reading.root)) {
+    if (ctx_ == nullptr) throw std::bad_alloc();
+}
+
+MupdfDocument::Lease::Lease(Lease&& other) noexcept
+    : reading_(other.reading_), lock_(std::move(other.lock_)), ctx_(other.ctx_) {
+    other.ctx_ = nullptr;
+}
+
+MupdfDocument::Lease::~Lease() {
+    // The reading is given back first; the context only holds references into its family.
+    if (lock_.owns_lock()) lock_.unlock();
+    if (ctx_) fz_drop_context(ctx_);
+}
+
+MupdfDocument::MupdfDocument(std::unique_ptr<MupdfReading> first, SharedBytes bytes,
+                             std::string password, std::size_t pages)
+    : bytes_(std::move(bytes)),
+      password_(std::move(password)),
+      pages_(pages),
+      most_readings_(most_readings_for_machine()) {
+    readings_.push_back(std::move(first));
+}
+
+std::size_t MupdfDocument::readings() const {
+    std::lock_guard lock(readings_mutex_);
+    return readings_.size();
+}
+
+MupdfDocument::Lease MupdfDocument::lease() const {
+    std::unique_lock list(readings_mutex_);
+    for (const auto& reading : readings_) {
+        std::unique_lock lock(reading->mutex, std::try_to_lock);
+        if (lock.owns_lock()) return Lease(*reading, std::move(lock));
+    }
+    if (readings_.size() < most_readings_ && !opening_) {
+        // Parsing takes a while: others keep leasing (and waiting) meanwhile.
+        opening_ = true;
+        list.unlock();
+        int pages = 0;
+        auto opened = open_reading(bytes_, password_, later_store_bytes, &pages);
+        list.lock();
+        opening_ = false;
+        if (opened && static_cast<std::size_t>(pages) == pages_) {
+            MupdfReading& reading = **opened;
+            std::unique_lock lock(reading.mutex);  // not listed yet: free
+            readings_.push_back(std::move(*opened));
+            return Lease(reading, std::move(lock));
+        }
+        // A second reading that fails or disagrees would not fail the job: stay with those open.
+        most_readings_ = readings_.size();
+    }
+    // All busy: wait for one, spreading the waiting jobs over the readings.
+    MupdfReading& reading = *readings_[next_wait_++ % readings_.size()];
+    list.unlock();
+    return Lease(reading, std::unique_lock(reading.mutex));
+}
+
+std::expected<std::shared_ptr<MupdfDocument>, LoadError> open_document(
+    const SharedBytes& bytes, const std::string& password) {
+    int pages = 0;
+    auto reading = open_reading(bytes, password, first_store_bytes, &pages);
+    if (!reading) return std::unexpected(std::move(reading.error()));
+    return std::make_shared<MupdfDocument>(std::move(*reading), bytes, password,
+                                           static_cast<std::size_t>(pages < 0 ? 0 : pages));
 }
 
 PagePlacement place_page(fz_context* ctx, pdf_page* page) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "render/mupdf/layer_states.hpp"
 #include "render/mupdf/mupdf_context.hpp"
@@ -13,26 +14,69 @@
 
 namespace folionix::render::mupdf {
 
-// A document parsed by MuPDF. MuPDF's documents are not thread-safe, and the resource store
-// reaches across them: every use of `doc` holds `mutex` (the one documents_mutex() of all
-// documents); display lists made under it are drawn outside it.
+// One reading of a document by MuPDF, in a context family of its own (its own locks, resource
+// store and glyph cache). MuPDF's documents are not thread-safe, and a store shared between
+// documents compares its keys across them, so each reading keeps to its own family and is used
+// by one thread at a time (`mutex`).
+struct MupdfReading {
+    ContextLocks locks;  // for `root` and its clones; outlives both
+    fz_context* root = nullptr;
+    pdf_document* doc = nullptr;
+    LayerStates layer_states;
+    std::mutex mutex;
+
+    MupdfReading() = default;
+    MupdfReading(const MupdfReading&) = delete;
+    MupdfReading& operator=(const MupdfReading&) = delete;
+    ~MupdfReading();
+};
+
+// A document parsed by MuPDF. Interpreting a page needs a reading to itself: the document keeps
+// up to a few readings of the same bytes and lends one per job, opening another when every one
+// is busy, so that workers interpret pages at the same time instead of queueing on one lock.
 class MupdfDocument : public ParsedDocument {
 public:
-    MupdfDocument(pdf_document* doc, SharedBytes bytes, std::size_t pages)
-        : doc_(doc), bytes_(std::move(bytes)), pages_(pages) {}
-    ~MupdfDocument() override;
+    // A reading lent to one job. doc() and layer_states() are the job's until release(); ctx(),
+    // a context of the reading's family made for this job, stays usable until the lease ends,
+    // for drawing a display list made from the document while others interpret.
+    class Lease {
+    public:
+        Lease(MupdfReading& reading, std::unique_lock<std::mutex> lock);
+        Lease(Lease&& other) noexcept;
+        Lease(const Lease&) = delete;
+        Lease& operator=(const Lease&) = delete;
+        Lease& operator=(Lease&&) = delete;
+        ~Lease();
+
+        fz_context* ctx() const { return ctx_; }
+        pdf_document* doc() const { return reading_->doc; }
+        LayerStates& layer_states() const { return reading_->layer_states; }
+        // Gives the reading back; only ctx() may be used after.
+        void release() { lock_.unlock(); }
+
+    private:
+        MupdfReading* reading_;
+        std::unique_lock<std::mutex> lock_;
+        fz_context* ctx_;
+    };
+
+    MupdfDocument(std::unique_ptr<MupdfReading> first, SharedBytes bytes, std::string password,
+                  std::size_t pages);
 
     std::size_t page_count() const override { return pages_; }
-    pdf_document* doc() const { return doc_; }
-    std::mutex& mutex() const { return documents_mutex(); }
-    // The optional-content states of `doc`; use with the mutex held.
-    LayerStates& layer_states() const { return layer_states_; }
+    // Waits for a free reading when all are busy and no more may be opened.
+    Lease lease() const;
+    std::size_t readings() const;
 
 private:
-    pdf_document* doc_;
     SharedBytes bytes_;  // MuPDF reads from them for the document's whole life
+    std::string password_;  // for the readings opened later
     std::size_t pages_;
-    mutable LayerStates layer_states_;
+    mutable std::mutex readings_mutex_;  // guards the list, not the readings in it
+    mutable std::vector<std::unique_ptr<MupdfReading>> readings_;
+    mutable std::size_t most_readings_;
+    mutable bool opening_ = false;
+    mutable std::size_t next_wait_ = 0;
 };
 
 enum class LoadErrorKind { Password, NoStructure, Unsupported };
@@ -46,7 +90,7 @@ std::expected<std::shared_ptr<MupdfDocument>, LoadError> open_document(const Sha
                                                                        const std::string& password);
 
 // Where a page sits in page space: its displayed size and the transform from MuPDF's page
-// coordinates onto it. Call with the document's mutex held.
+// coordinates onto it. Call with the reading held.
 struct PagePlacement {
     PageSize size;
     fz_matrix to_page_space;  // from the page's user space

@@ -1,7 +1,10 @@
 #include "render/mupdf/mupdf_engine.hpp"
 
 #include <atomic>
+#include <bit>
 #include <cstring>
+#include <iterator>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -16,27 +19,30 @@ namespace {
 struct ListOutcome {
     fz_display_list* list = nullptr;
     PageSize size;
+    fz_matrix fit = fz_identity;  // from MuPDF's page coordinates onto page space
     bool aborted = false;
     bool failed = false;
     char message[256] = {0};
 };
 
-// Interprets the page into a display list; the caller holds the document's mutex. Plain C
-// state only: MuPDF unwinds this frame with longjmp.
-void build_display_list(fz_context* ctx, const MupdfDocument& document, std::size_t index,
+// Interprets the page into a display list with the leased reading. Plain C state only: MuPDF
+// unwinds this frame with longjmp.
+void build_display_list(const MupdfDocument::Lease& lease, std::size_t index,
                         const InterpreterSettings& settings, bool annotations, fz_cookie* cookie,
                         ListOutcome* out) {
-    pdf_document* doc = document.doc();
+    fz_context* ctx = lease.ctx();
+    pdf_document* doc = lease.doc();
     const bool hide_comments = settings.hide_comments;
     pdf_page* page = nullptr;
     fz_device* dev = nullptr;
     fz_var(page);
     fz_var(dev);
     fz_try(ctx) {
-        document.layer_states().apply(ctx, doc, settings.layers.get());
+        lease.layer_states().apply(ctx, doc, settings.layers.get());
         page = pdf_load_page(ctx, doc, static_cast<int>(index));
         const PagePlacement place = place_page(ctx, page);
         out->size = place.size;
+        out->fit = place.from_shown;
         out->list = fz_new_display_list(ctx, fz_make_rect(0, 0, place.size.width, place.size.height));
         dev = fz_new_list_device(ctx, out->list);
         fz_run_page_contents(ctx, &page->super, dev, fz_identity, cookie);
@@ -59,34 +65,97 @@ void build_display_list(fz_context* ctx, const MupdfDocument& document, std::siz
     }
 }
 
-// Page placement again, for the transform the display list is drawn with.
-bool page_transform(fz_context* ctx, pdf_document* doc, std::size_t index, fz_matrix* m,
-                    char* message, std::size_t message_size) {
-    pdf_page* page = nullptr;
-    bool ok = true;
-    fz_var(page);
-    fz_var(ok);
-    fz_try(ctx) {
-        page = pdf_load_page(ctx, doc, static_cast<int>(index));
-        *m = place_page(ctx, page).from_shown;
-    }
-    fz_always(ctx) {
-        fz_drop_page(ctx, page ? &page->super : nullptr);
-    }
-    fz_catch(ctx) {
-        ok = false;
-        std::strncpy(message, fz_caught_message(ctx), message_size - 1);
-    }
-    return ok;
+// Result pixels are words whose bytes in memory are R, G, B, A.
+static_assert(std::endian::native == std::endian::little);
+
+bool is_grey(const std::uint8_t* background) {
+    return background[0] == background[1] && background[1] == background[2];
 }
 
-// Draws into an opaque RGB pixmap filled with the background, then widens it to RGBA words:
-// transparency groups and blend modes composite against the background as they would on paper.
-// With reading colours, a recolouring device stands in front of the drawing device.
+// Fills the first width × height RGB triples of `rgb` with the background: one memset for white
+// and greys; for colours one row, then copies of it.
+void fill_background(unsigned char* rgb, std::size_t width, std::size_t height,
+                     const std::uint8_t* background) {
+    if (is_grey(background)) {
+        std::memset(rgb, background[0], 3 * width * height);
+        return;
+    }
+    for (std::size_t x = 0; x < width; ++x) std::memcpy(rgb + 3 * x, background, 3);
+    for (std::size_t y = 1; y < height; ++y) std::memcpy(rgb + 3 * width * y, rgb, 3 * width);
+}
+
+// Reads packed RGB triples as opaque RGBA words, so that the result vector is made from them in
+// one pass over its fresh memory, with no zeroing before. Each read takes four bytes: the buffer
+// has a spare byte after its last triple.
+class OpaqueWords {
+public:
+    using iterator_category = std::random_access_iterator_tag;
+    using value_type = std::uint32_t;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = std::uint32_t;
+
+    OpaqueWords(const unsigned char* rgb, std::size_t index) : rgb_(rgb), index_(index) {}
+
+    std::uint32_t operator*() const {
+        std::uint32_t word;
+        std::memcpy(&word, rgb_ + 3 * index_, sizeof word);
+        return word | 0xff000000u;
+    }
+    OpaqueWords& operator++() {
+        ++index_;
+        return *this;
+    }
+    OpaqueWords operator++(int) {
+        OpaqueWords before = *this;
+        ++index_;
+        return before;
+    }
+    OpaqueWords& operator--() {
+        --index_;
+        return *this;
+    }
+    OpaqueWords& operator+=(difference_type n) {
+        index_ += static_cast<std::size_t>(n);
+        return *this;
+    }
+    OpaqueWords operator+(difference_type n) const { return OpaqueWords(rgb_, index_ + n); }
+    difference_type operator-(const OpaqueWords& other) const {
+        return static_cast<difference_type>(index_) - static_cast<difference_type>(other.index_);
+    }
+    bool operator==(const OpaqueWords& other) const { return index_ == other.index_; }
+
+private:
+    const unsigned char* rgb_;
+    std::size_t index_;
+};
+
+// The RGB buffer a page is drawn into before widening. A worker keeps one of a usual page's
+// size, so that drawing page after page reuses memory already mapped and cached; a larger one
+// lives for its job alone.
+class RgbScratch {
+public:
+    explicit RgbScratch(std::size_t pixels) {
+        const std::size_t size = 3 * pixels + 1;  // the spare byte OpaqueWords reads
+        thread_local std::vector<unsigned char> kept;
+        std::vector<unsigned char>& use = size <= kept_limit ? kept : own_;
+        if (use.size() < size) use.resize(size);
+        data_ = use.data();
+    }
+    unsigned char* data() const { return data_; }
+
+private:
+    static constexpr std::size_t kept_limit = 16u << 20;  // an A4 page at 200 dpi fits
+    std::vector<unsigned char> own_;
+    unsigned char* data_ = nullptr;
+};
+
+// Draws into an opaque RGB pixmap over `rgb` filled with the background, so that transparency
+// groups and blend modes composite against it as they would on paper; with reading colours, a
+// recolouring device stands in front of the drawing device.
 bool draw_list(fz_context* ctx, fz_display_list* list, fz_matrix ctm, const RasterPlan& plan,
-               const std::uint8_t* background, const ReadingColors* colors,
-               std::uint32_t* pixels, fz_cookie* cookie, bool* aborted, char* message,
-               std::size_t message_size) {
+               const std::uint8_t* background, const ReadingColors* colors, unsigned char* rgb,
+               fz_cookie* cookie, bool* aborted, char* message, std::size_t message_size) {
     fz_pixmap* pix = nullptr;
     fz_device* draw = nullptr;
     fz_device* recolor = nullptr;
@@ -95,32 +164,17 @@ bool draw_list(fz_context* ctx, fz_display_list* list, fz_matrix ctm, const Rast
     fz_var(draw);
     fz_var(recolor);
     fz_var(ok);
+    fill_background(rgb, plan.width, plan.height, background);
     fz_try(ctx) {
         const fz_irect box{static_cast<int>(plan.origin_x), static_cast<int>(plan.origin_y),
                            static_cast<int>(plan.origin_x + plan.width),
                            static_cast<int>(plan.origin_y + plan.height)};
-        pix = fz_new_pixmap_with_bbox(ctx, fz_device_rgb(ctx), box, nullptr, 0);
-        unsigned char* s = fz_pixmap_samples(ctx, pix);
-        const std::size_t stride = static_cast<std::size_t>(fz_pixmap_stride(ctx, pix));
-        for (std::uint32_t y = 0; y < plan.height; ++y) {
-            unsigned char* row = s + y * stride;
-            for (std::uint32_t x = 0; x < plan.width; ++x) std::memcpy(row + 3 * x, background, 3);
-        }
+        pix = fz_new_pixmap_with_bbox_and_data(ctx, fz_device_rgb(ctx), box, nullptr, 0, rgb);
         draw = fz_new_draw_device(ctx, fz_identity, pix);
         if (colors != nullptr) recolor = new_recolor_device(ctx, draw, *colors);
         fz_run_display_list(ctx, list, recolor ? recolor : draw, ctm, fz_infinite_rect, cookie);
         if (recolor) fz_close_device(ctx, recolor);
         fz_close_device(ctx, draw);
-        for (std::uint32_t y = 0; y < plan.height; ++y) {
-            const unsigned char* row = s + y * stride;
-            unsigned char* out = reinterpret_cast<unsigned char*>(pixels + std::size_t{y} * plan.width);
-            for (std::uint32_t x = 0; x < plan.width; ++x) {
-                out[4 * x] = row[3 * x];
-                out[4 * x + 1] = row[3 * x + 1];
-                out[4 * x + 2] = row[3 * x + 2];
-                out[4 * x + 3] = 255;
-            }
-        }
     }
     fz_always(ctx) {
         fz_drop_device(ctx, recolor);
@@ -157,25 +211,18 @@ PageOutput raster_job(MupdfDocument& document, const InterpreterSettings& settin
     if (job.page >= document.page_count()) {
         return PageOutput::failure(fmt::format("page {} does not exist", job.page + 1));
     }
-    fz_context* ctx = thread_context();
     // One cookie for interpreting and drawing: MuPDF polls its abort word between operators
     // and display-list entries, and the job's cancel flag sets it from any thread.
     fz_cookie cookie;
     std::memset(&cookie, 0, sizeof cookie);
     const CancelFlag::Watch watch = CancelFlag::watch(settings.cancel.get(), &cookie.abort);
+    MupdfDocument::Lease lease = document.lease();
+    fz_context* ctx = lease.ctx();
     ListOutcome built;
-    fz_matrix fit = fz_identity;
-    bool placed;
     char message[256] = {0};
-    {
-        std::lock_guard lock(document.mutex());
-        placed = page_transform(ctx, document.doc(), job.page, &fit, message, sizeof message);
-        if (placed) {
-            build_display_list(ctx, document, job.page, settings, job.annotations != 0, &cookie,
-                               &built);
-        }
-    }
-    if (!placed) return crashed_output(job, message);
+    build_display_list(lease, job.page, settings, job.annotations != 0, &cookie, &built);
+    // The list is drawn without the reading, which the next job may take meanwhile.
+    lease.release();
     if (built.failed || abort_raised(cookie)) {
         fz_drop_display_list(ctx, built.list);
         return built.aborted || abort_raised(cookie) ? cancelled_output()
@@ -191,7 +238,6 @@ PageOutput raster_job(MupdfDocument& document, const InterpreterSettings& settin
     PageOutput out;
     out.width = plan->width;
     out.height = plan->height;
-    out.pixels.assign(static_cast<std::size_t>(plan->width) * plan->height, 0);
     // Background: white, or the reading colours' background; alpha always opaque.
     std::uint8_t bg[4] = {255, 255, 255, 255};
     if (colors) {
@@ -199,14 +245,17 @@ PageOutput raster_job(MupdfDocument& document, const InterpreterSettings& settin
         bg[1] = colors->background[1];
         bg[2] = colors->background[2];
     }
-    const fz_matrix ctm = fz_concat(fit, fz_scale(plan->scale, plan->scale));
+    const std::size_t count = std::size_t{plan->width} * plan->height;
+    const RgbScratch rgb(count);
+    const fz_matrix ctm = fz_concat(built.fit, fz_scale(plan->scale, plan->scale));
     bool aborted = false;
     const bool drawn = draw_list(ctx, built.list, ctm, *plan, bg, colors ? &*colors : nullptr,
-                                 out.pixels.data(), &cookie, &aborted, message, sizeof message);
+                                 rgb.data(), &cookie, &aborted, message, sizeof message);
     fz_drop_display_list(ctx, built.list);
     if (aborted || abort_raised(cookie)) return cancelled_output();
     if (cookie.errors > 0) settings.warning(WarningKind::ContentUnreadable);
     if (!drawn) return crashed_output(job, message);
+    out.pixels.assign(OpaqueWords(rgb.data(), 0), OpaqueWords(rgb.data(), count));
     return out;
 }
 

@@ -236,10 +236,11 @@ void capture_annotation(fz_context* ctx, pdf_document* doc, fz_device* dev, pdf_
 
 // Runs the page and its annotation appearances into the capture device. Plain C state only:
 // MuPDF unwinds this frame with longjmp.
-bool run_capture(fz_context* ctx, const MupdfDocument& document, std::size_t index,
+bool run_capture(const MupdfDocument::Lease& lease, std::size_t index,
                  const InterpreterSettings& settings, fz_cookie* cookie, PageSize* size,
                  char* error, std::size_t error_size) {
-    pdf_document* doc = document.doc();
+    fz_context* ctx = lease.ctx();
+    pdf_document* doc = lease.doc();
     const bool hide_comments = settings.hide_comments;
     const bool annotations = settings.annotations != 0;
     pdf_page* page = nullptr;
@@ -251,7 +252,7 @@ bool run_capture(fz_context* ctx, const MupdfDocument& document, std::size_t ind
     fz_var(proc);
     fz_var(ok);
     fz_try(ctx) {
-        document.layer_states().apply(ctx, doc, settings.layers.get());
+        lease.layer_states().apply(ctx, doc, settings.layers.get());
         page = pdf_load_page(ctx, doc, static_cast<int>(index));
         const PagePlacement place = place_page(ctx, page);
         *size = place.size;
@@ -312,11 +313,10 @@ std::expected<PageText, std::string> extract_page_text(const MupdfDocument& docu
     const CancelFlag::Watch watch = CancelFlag::watch(settings.cancel.get(), &cookie.abort);
     bool ok;
     {
-        std::lock_guard lock(document.mutex());
+        const MupdfDocument::Lease lease = document.lease();
         Capture* outer = current;
         current = &capture;
-        ok = run_capture(thread_context(), document, page, settings, &cookie, &size, error,
-                         sizeof error);
+        ok = run_capture(lease, page, settings, &cookie, &size, error, sizeof error);
         current = outer;
     }
     // A cancelled run stops early: what it captured is not the page's text.

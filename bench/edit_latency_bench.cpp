@@ -1,0 +1,82 @@
+// How long a small edit, its undo and its redo take on big.pdf (8,496 pages, made by
+// make-perf-files.sh): each should answer within a frame or two, whatever the page count.
+// Every step runs the session's whole path (copy, change, derived facts), as the window does.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "engine/session/engine.hpp"
+#include "perf_files.hpp"
+
+namespace {
+
+using namespace folionix;
+
+// A new /Title in the information dictionary: one object, no page touched.
+engine::DocumentChange retitle(std::int64_t n) {
+    return [n](cos::Document& doc) -> engine::Result<void> {
+        cos::Dictionary info;
+        info.set("Title", cos::Object(cos::String{"Edit " + std::to_string(n)}));
+        doc.trailer.set("Info", cos::Object(doc.add_object(cos::Object(std::move(info)))));
+        return {};
+    };
+}
+
+// A changed page dictionary: the page list has to be read again.
+engine::DocumentChange mark_page(cos::ObjectId page, std::int64_t n) {
+    return [page, n](cos::Document& doc) -> engine::Result<void> {
+        auto dict = doc.resolve_dict(cos::Object(page));
+        if (!dict) return std::unexpected(engine::Error::message("no page"));
+        dict->set("FXMark", cos::Object(n));
+        doc.replace_object(page.number, page.generation, cos::Object(std::move(*dict)));
+        return {};
+    };
+}
+
+enum Step { Edit, Undo, Redo };
+
+// Times one kind of step (argument: Edit, Undo or Redo) over a series of edit-undo-redo rounds.
+void run_rounds(benchmark::State& state, bool on_page) {
+    const auto bytes = bench::big_bytes();
+    if (!bytes) {
+        state.SkipWithError("big.pdf missing: run /work/shared/tools/make-perf-files.sh");
+        return;
+    }
+    engine::Engine session;
+    const std::uint64_t id = session.open_bytes("big.pdf", std::nullopt, *bytes).value();
+    const cos::ObjectId first_page = session.find(id)->pages.front().id;
+    const auto step = static_cast<Step>(state.range(0));
+    std::int64_t n = 0;
+    for (auto _ : state) {
+        const auto timed = [&](auto&& work) {
+            const auto start = std::chrono::steady_clock::now();
+            work();
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        };
+        double seconds = 0;
+        ++n;
+        const double edit = timed([&] {
+            auto done = session.commit(id, "Edit", on_page ? mark_page(first_page, n) : retitle(n));
+            if (!done) state.SkipWithError(done.error().to_string().c_str());
+        });
+        const double undo = timed([&] { benchmark::DoNotOptimize(session.undo(id)); });
+        const double redo = timed([&] { benchmark::DoNotOptimize(session.redo(id)); });
+        seconds = step == Edit ? edit : step == Undo ? undo : redo;
+        state.SetIterationTime(seconds);
+    }
+    state.counters["pages"] = static_cast<double>(session.find(id)->pages.size());
+    state.SetLabel(step == Edit ? "edit" : step == Undo ? "undo" : "redo");
+}
+
+void BM_TitleEditOnBigFile(benchmark::State& state) {
+    run_rounds(state, false);
+}
+BENCHMARK(BM_TitleEditOnBigFile)->DenseRange(Edit, Redo)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// For comparison: a page dictionary edit, which does read the page list again.
+void BM_PageEditOnBigFile(benchmark::State& state) {
+    run_rounds(state, true);
+}
+BENCHMARK(BM_PageEditOnBigFile)->DenseRange(Edit, Redo)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace

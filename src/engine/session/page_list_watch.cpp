@@ -1,0 +1,272 @@
+#include "engine/session/page_list_watch.hpp"
+
+#include <array>
+#include <string_view>
+
+#include "engine/document/page_list.hpp"
+#include "pages/page.hpp"
+
+namespace folionix::engine {
+namespace {
+
+// Entries of page and page-tree dictionaries the page list reads (directly or by inheritance).
+constexpr std::array<std::string_view, 7> kWatchedPageKeys{"MediaBox", "CropBox", "Rotate", "UserUnit",
+                                                      "Kids",     "Type",    "Parent"};
+
+// Past this many objects below /PageLabels the list is always read anew.
+constexpr std::size_t kWatchMaxLabelObjects = 100'000;
+
+const cos::Dictionary* watch_dict_of(const cos::Object& object) {
+    if (const cos::Dictionary* dict = object.as_dict())
+        return dict;
+    const cos::Stream* stream = object.as_stream();
+    return stream ? &stream->dict : nullptr;
+}
+
+// Adds the references in `value`, and those one level inside it when it is an array.
+void watch_add_references(const cos::Object& value, std::unordered_set<std::uint32_t>& into) {
+    if (const auto id = value.as_reference()) {
+        into.insert(id->number);
+        return;
+    }
+    if (const cos::Array* array = value.as_array())
+        for (const cos::Object& item : *array)
+            if (const auto id = item.as_reference())
+                into.insert(id->number);
+}
+
+void watch_add_listed(const cos::Dictionary& dict, std::unordered_set<std::uint32_t>& into) {
+    for (std::string_view key : kWatchedPageKeys)
+        if (const cos::Object* value = dict.get(key))
+            watch_add_references(*value, into);
+}
+
+// Every object reachable from the label tree; false when there are too many to follow.
+bool watch_add_label_tree(const cos::Document& document, const cos::Object& labels,
+                    std::unordered_set<std::uint32_t>& into) {
+    std::vector<const cos::Object*> pending{&labels};
+    std::vector<cos::SharedObject> held;  // keeps loaded objects alive while their parts wait
+    std::size_t seen = 0;
+    while (!pending.empty()) {
+        const cos::Object* value = pending.back();
+        pending.pop_back();
+        if (const auto id = value->as_reference()) {
+            if (!into.insert(id->number).second)
+                continue;
+            if (++seen > kWatchMaxLabelObjects)
+                return false;
+            held.push_back(document.get_object(id->number));
+            pending.push_back(held.back().get());
+        } else if (const cos::Array* array = value->as_array()) {
+            for (const cos::Object& item : *array)
+                pending.push_back(&item);
+        } else if (const cos::Dictionary* dict = watch_dict_of(*value)) {
+            for (const auto& entry : *dict)
+                pending.push_back(&entry.value);
+        }
+    }
+    return true;
+}
+
+bool watch_same_slot(const cos::ChangedSlot& a, const cos::ChangedSlot& b) {
+    return a.generation == b.generation && a.object == b.object;
+}
+
+bool watch_is_tree_dict(const cos::Object& object) {
+    const cos::Dictionary* dict = watch_dict_of(object);
+    const cos::Object* type = dict ? dict->get("Type") : nullptr;
+    return type && (type->is_name("Page") || type->is_name("Pages"));
+}
+
+}  // namespace
+
+void PageListWatch::clear() {
+    stamp_.reset();
+    watched_.clear();
+    pages_.clear();
+    index_of_.clear();
+    walk_parent_.clear();
+    node_parent_.clear();
+    pages_alone_ = false;
+}
+
+const std::vector<PageInfo>& PageListWatch::pages_of(const cos::Document& document) {
+    std::vector<std::uint32_t> changed_pages;
+    const Verdict verdict = compare(document, changed_pages);
+    if (verdict == Verdict::Pages && update_pages(document, changed_pages)) {
+        stamp_ = document.stamp();
+    } else if (verdict != Verdict::Same) {
+        clear();
+        const std::vector<pages::Page> read = pages::catalog_pages(document);
+        pages_ = page_list(document, read);
+        watch(document, read);
+    }
+    return pages_;
+}
+
+void PageListWatch::watch(const cos::Document& document, const std::vector<pages::Page>& read) {
+    const auto root = document.trailer.get_reference("Root");
+    if (!root)
+        return;  // nothing to watch: read anew every time
+    watched_.insert(root->number);
+    const cos::SharedObject catalog = document.get_object(root->number);
+    const cos::Dictionary* catalog_dict = watch_dict_of(*catalog);
+    const auto tree = catalog_dict ? catalog_dict->get_reference("Pages") : std::nullopt;
+    if (const cos::Object* labels = catalog_dict ? catalog_dict->get("PageLabels") : nullptr)
+        if (!watch_add_label_tree(document, *labels, watched_))
+            return;
+    pages_alone_ = true;
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        const std::uint32_t number = read[i].id.number;
+        watched_.insert(number);
+        // Inherited entries are copied into the page's dictionary, so their references count too.
+        watch_add_listed(read[i].dict, watched_);
+        if (!index_of_.emplace(number, i).second)
+            pages_alone_ = false;
+    }
+    if (tree)
+        watch_tree(document, tree->number);
+    stamp_ = document.stamp();
+}
+
+// The nodes as the page walk meets them, from the root down, with the node above each node and
+// page. Pages are known by number and not loaded again.
+void PageListWatch::watch_tree(const cos::Document& document, std::uint32_t root) {
+    std::vector<std::uint32_t> pending{root};
+    node_parent_.emplace(root, 0);
+    watched_.insert(root);
+    while (!pending.empty() && node_parent_.size() < pages::kMaxPageTreeNodes) {
+        const std::uint32_t number = pending.back();
+        pending.pop_back();
+        const cos::SharedObject node = document.get_object(number);
+        const cos::Dictionary* dict = watch_dict_of(*node);
+        if (!dict)
+            continue;
+        watch_add_listed(*dict, watched_);
+        const cos::Object* kids = dict->get("Kids");
+        cos::SharedObject listed;
+        if (const auto id = kids ? kids->as_reference() : std::nullopt) {
+            listed = document.get_object(id->number);
+            kids = listed.get();
+        }
+        const cos::Array* array = kids ? kids->as_array() : nullptr;
+        if (!array)
+            continue;
+        for (const cos::Object& kid : *array) {
+            const auto id = kid.as_reference();
+            if (!id)
+                continue;
+            watched_.insert(id->number);
+            if (index_of_.contains(id->number)) {
+                // A page listed twice, or under a node that is not its /Parent, is left to a
+                // full reading.
+                if (!walk_parent_.emplace(id->number, number).second)
+                    pages_alone_ = false;
+            } else if (node_parent_.emplace(id->number, number).second) {
+                pending.push_back(id->number);
+            }
+        }
+    }
+    if (!pending.empty())
+        pages_alone_ = false;
+}
+
+// Page dictionaries that changed while nothing else the list was read from did: their entries
+// are made again from the new dictionaries and what the (unchanged) nodes above them hand down.
+bool PageListWatch::update_pages(const cos::Document& document,
+                                 const std::vector<std::uint32_t>& numbers) {
+    constexpr std::array<std::string_view, 3> inherited{"MediaBox", "CropBox", "Rotate"};
+    for (const std::uint32_t number : numbers) {
+        const auto index = index_of_.find(number);
+        const auto parent = walk_parent_.find(number);
+        if (index == index_of_.end() || parent == walk_parent_.end())
+            return false;
+        const cos::SharedObject object = document.get_object(number);
+        const cos::Dictionary* dict = watch_dict_of(*object);
+        const cos::Object* type = dict ? dict->get("Type") : nullptr;
+        if (!type || !type->is_name("Page") || dict->contains_key("Kids"))
+            return false;
+        const auto named_parent = dict->get_reference("Parent");
+        if (!named_parent || named_parent->number != parent->second)
+            return false;
+        pages::Page page{*dict, pages_[index->second].id};
+        for (std::string_view key : inherited) {
+            if (page.dict.contains_key(key))
+                continue;
+            for (std::uint32_t node = parent->second; node != 0;) {
+                const cos::SharedObject above = document.get_object(node);
+                const cos::Dictionary* above_dict = watch_dict_of(*above);
+                if (!above_dict)
+                    break;
+                if (const cos::Object* value = above_dict->get(key)) {
+                    page.dict.entries().push_back({std::string(key), *value});
+                    break;
+                }
+                const auto up = node_parent_.find(node);
+                node = up == node_parent_.end() ? 0 : up->second;
+            }
+        }
+        std::vector<PageInfo> one = page_list(document, {page});
+        if (one.size() != 1)
+            return false;
+        one.front().label = pages_[index->second].label;  // the label tree did not change
+        pages_[index->second] = std::move(one.front());
+        watch_add_listed(page.dict, watched_);
+    }
+    return true;
+}
+
+PageListWatch::Verdict PageListWatch::compare(const cos::Document& document,
+                                              std::vector<std::uint32_t>& changed_pages) const {
+    if (!stamp_)
+        return Verdict::Reread;
+    // Another reading of the file (a save, a reload) may number its objects differently.
+    if (stamp_->identity.lock() != document.identity)
+        return Verdict::Reread;
+    const cos::Object* old_root = stamp_->trailer.get("Root");
+    const cos::Object* new_root = document.trailer.get("Root");
+    if ((old_root == nullptr) != (new_root == nullptr) || (old_root && !(*old_root == *new_root)))
+        return Verdict::Reread;
+    // Both states share the file; only their change maps can differ. A number changed in either
+    // direction matters when the list was read from it, or when it now holds a page or node
+    // (one added where the kept list could not have seen it). A changed page dictionary alone
+    // is mended in place.
+    bool reread = false;
+    const auto differs = [&](std::uint32_t number, const cos::ChangedSlot* now) {
+        if (watched_.contains(number)) {
+            const bool page_alone = pages_alone_ && index_of_.contains(number) &&
+                                    !node_parent_.contains(number) && now && now->object;
+            if (page_alone)
+                changed_pages.push_back(number);
+            else
+                reread = true;
+        } else if (now && now->object && watch_is_tree_dict(*now->object)) {
+            reread = true;
+        }
+    };
+    auto old_it = stamp_->changes.begin();
+    auto new_it = document.changes.begin();
+    const auto old_end = stamp_->changes.end();
+    const auto new_end = document.changes.end();
+    while (!reread && (old_it != old_end || new_it != new_end)) {
+        if (new_it == new_end || (old_it != old_end && old_it->first < new_it->first)) {
+            // Back to what the file holds there.
+            const cos::ChangedSlot now{0, document.get_object(old_it->first)};
+            differs(old_it->first, &now);
+            ++old_it;
+        } else if (old_it == old_end || new_it->first < old_it->first) {
+            differs(new_it->first, &new_it->second);
+            ++new_it;
+        } else {
+            if (!watch_same_slot(old_it->second, new_it->second))
+                differs(new_it->first, &new_it->second);
+            ++old_it;
+            ++new_it;
+        }
+    }
+    if (reread)
+        return Verdict::Reread;
+    return changed_pages.empty() ? Verdict::Same : Verdict::Pages;
+}
+
+}  // namespace folionix::engine

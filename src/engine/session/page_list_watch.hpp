@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "cos/document.hpp"
+#include "engine/document/page_info.hpp"
+#include "pages/page.hpp"
+
+namespace folionix::engine {
+
+// The page list of a document state and the objects it was read from, so that the next state
+// (a commit, undo or redo) reuses it unless one of those objects differs; when only page
+// dictionaries differ, their entries alone are made again. Rereading the list walks every page
+// object, which on a large file costs far more than the edit itself.
+class PageListWatch {
+public:
+    // The page list of `document`: the one kept when nothing it was read from has changed since,
+    // else read anew (and kept for the next call).
+    const std::vector<PageInfo>& pages_of(const cos::Document& document);
+
+    // Forgets the kept list; the next call reads anew.
+    void clear();
+
+private:
+    enum class Verdict { Same, Pages, Reread };
+
+    // How `document` differs from the kept state; for Pages, the page dictionaries that changed.
+    Verdict compare(const cos::Document& document, std::vector<std::uint32_t>& changed_pages) const;
+    void watch(const cos::Document& document, const std::vector<pages::Page>& read);
+    void watch_tree(const cos::Document& document, std::uint32_t root);
+    bool update_pages(const cos::Document& document, const std::vector<std::uint32_t>& numbers);
+
+    std::optional<cos::DocumentStamp> stamp_;  // the state the list was read from
+    std::unordered_set<std::uint32_t> watched_;
+    std::vector<PageInfo> pages_;
+    std::unordered_map<std::uint32_t, std::size_t> index_of_;       // page number → entry
+    std::unordered_map<std::uint32_t, std::uint32_t> walk_parent_;  // page number → its node
+    std::unordered_map<std::uint32_t, std::uint32_t> node_parent_;  // node → node above, 0: root
+    // Each page listed once under one node: a changed page dictionary can be mended alone.
+    bool pages_alone_ = false;
+};
+
+}  // namespace folionix::engine

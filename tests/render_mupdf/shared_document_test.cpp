@@ -1,0 +1,88 @@
+// One parsed document used by several jobs at once: each interprets with a reading of its own,
+// and what they draw is what one job alone draws.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <future>
+#include <thread>
+#include <vector>
+
+#include "corpus.hpp"
+#include "render/mupdf/mupdf_document.hpp"
+#include "render/mupdf/mupdf_engine.hpp"
+#include "support/corpus.hpp"
+
+namespace folionix::render {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace testing;
+
+const std::string book = "big/geotopo-117-pages.pdf";
+
+std::string all_text(const PageText& text) {
+    return text.text_range(0, text.chars.size());
+}
+
+PageOutput draw(ParsedDocument& document, std::size_t page) {
+    return mupdf::mupdf_engine()->run_page_job(document, interpreter_settings(nullptr, false),
+                                               false, std::nullopt, page_image_job(page, 0.5f));
+}
+
+TEST(SharedDocument, AJobWhileTheOnlyReadingIsBusyOpensAnotherAndDrawsTheSame) {
+    FOLIONIX_REQUIRE_CORPUS();
+    if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "one reading on one core";
+    auto opened = mupdf::open_document(read_bytes(corpus_dir + book), "");
+    ASSERT_TRUE(opened);
+    mupdf::MupdfDocument& document = **opened;
+    const PageOutput alone = draw(document, 3);
+    ASSERT_FALSE(alone.error);
+    ASSERT_EQ(document.readings(), 1u);
+
+    PageOutput beside;
+    {
+        const mupdf::MupdfDocument::Lease held = document.lease();
+        // Waiting for the held reading would never end: the job must not wait.
+        auto job = std::async(std::launch::async, [&] { return draw(document, 3); });
+        ASSERT_EQ(job.wait_for(60s), std::future_status::ready);
+        beside = job.get();
+    }
+    EXPECT_EQ(document.readings(), 2u);
+    ASSERT_FALSE(beside.error);
+    EXPECT_EQ(beside.width, alone.width);
+    EXPECT_EQ(beside.pixels, alone.pixels);
+}
+
+TEST(SharedDocument, FourThreadsOnOneDocumentDrawAndReadWhatOneThreadDoes) {
+    FOLIONIX_REQUIRE_CORPUS();
+    auto engine = mupdf::mupdf_engine();
+    const SharedBytes bytes = read_bytes(corpus_dir + book);
+    auto document = engine->parse(bytes, "");
+    ASSERT_TRUE(document);
+    constexpr std::size_t pages = 12;
+    std::vector<PageOutput> expected;
+    std::vector<std::string> expected_text;
+    for (std::size_t p = 0; p < pages; ++p) {
+        expected.push_back(draw(*document, p));
+        auto text = engine->extract_text(*document, p, interpreter_settings(nullptr, false), {});
+        ASSERT_TRUE(text);
+        expected_text.push_back(all_text(*text));
+    }
+    std::atomic<int> mismatches{0};
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            for (std::size_t i = 0; i < pages; ++i) {
+                const std::size_t p = (i + 3 * t) % pages;
+                if (draw(*document, p).pixels != expected[p].pixels) ++mismatches;
+                auto text = engine->extract_text(*document, p, interpreter_settings(nullptr, false), {});
+                if (!text || all_text(*text) != expected_text[p]) ++mismatches;
+            }
+        });
+    }
+    for (std::thread& t : threads) t.join();
+    EXPECT_EQ(mismatches, 0);
+}
+
+}  // namespace
+}  // namespace folionix::render
