@@ -1,6 +1,7 @@
 #include "content/parse.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <string_view>
 
 #include "content/inline_image.hpp"
@@ -12,6 +13,9 @@ namespace folionix::content {
 namespace {
 
 using cos::parser::Lexer;
+
+// The most operations reserved before reading (about 130 MB of address space).
+constexpr std::size_t kMostReserved = std::size_t{1} << 20;
 
 bool starts_operand(std::uint8_t b) {
     return cos::parser::is_digit(b) ||
@@ -30,6 +34,10 @@ class ContentParser {
           ends_sorted_(std::is_sorted(ends.begin(), ends.end())),
           lexer_(bytes) {
         result_.comment_flags.assign(ends.size(), CommentFlags{0, 0});
+        // Page content runs at about one operation per 8 to 12 bytes. Growing the list from
+        // empty moved every operation several times and took most of the parse; room for the
+        // estimate up front costs only address space where it is too much.
+        result_.operations.reserve(std::min<std::size_t>(bytes.size() / 8 + 8, kMostReserved));
     }
 
     ParsedContent run() {
@@ -154,9 +162,17 @@ class ContentParser {
             push_operand(cos::Object(), start);
         } else if (token == "BI") {
             read_inline_image(start);
+        } else if (token == "R") {
+            // The end of a broken reference ("2 0 x R"): no operator is named so, and written
+            // back after its operands it would read as a reference instead.
+            result_.skipped += lexer_.position() - start;
         } else {
             const Span span{pending_.empty() ? start : pending_start_, lexer_.position()};
-            Operation operation = Operation::make(token, std::move(pending_));
+            // Operands copied into a vector of their exact size; pending_ keeps its room for the
+            // next operation instead of growing again from nothing.
+            Operation operation = Operation::make(
+                token, std::vector<cos::Object>(std::make_move_iterator(pending_.begin()),
+                                                std::make_move_iterator(pending_.end())));
             operation.span = span;
             result_.operations.push_back(std::move(operation));
             pending_.clear();

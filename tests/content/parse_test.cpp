@@ -74,6 +74,7 @@ TEST(ContentParse, PassesOverWhatCannotBeReadAndCountsIt) {
         {"[1 2 m", {"m"}, 5},            // an array cannot hold an operator
         {"<< /A 1 m", {"m"}, 8},         // nor a dictionary
         {"[(m]) 1] n", {"n"}, 0},        // a word inside a string is no operator
+        {"2 4 09R m", {"m"}, 3},         // a broken reference: "0", "9" and "R" go
     };
     for (const auto& c : cases) {
         const ParsedContent parsed = parse_text(c.text);
