@@ -1,0 +1,221 @@
+#include "edit/text/collect_text_runs.hpp"
+
+#include <cmath>
+
+#include "base/try.hpp"
+#include "base/utf8.hpp"
+#include "base/white_space.hpp"
+#include "edit/text/group_text_runs.hpp"
+#include "edit/text/indic_order.hpp"
+#include "edit/text/interpret_text.hpp"
+#include "edit/text/page_content.hpp"
+#include "edit/text/prepare_page_text.hpp"
+#include "edit/text/rtl_order.hpp"
+
+namespace folionix::edit {
+namespace {
+
+struct Axis {
+    double x = 1;
+    double y = 0;
+};
+
+Axis direction_of(const ShownText& r) {
+    const geom::Matrix& tm = r.text_matrix;
+    const geom::Matrix& ctm = r.state.ctm;
+    const double x = tm.a * ctm.a + tm.b * ctm.c;
+    const double y = tm.a * ctm.b + tm.b * ctm.d;
+    const double length = std::hypot(x, y);
+    if (!std::isfinite(length) || !(length > 1e-9))
+        return {};
+    return {x / length, y / length};
+}
+
+double along(const Axis& u, const PagePoint& p) {
+    return p[0] * u.x + p[1] * u.y;
+}
+double across(const Axis& u, const PagePoint& p) {
+    return p[1] * u.x - p[0] * u.y;
+}
+
+bool is_blank_text(std::string_view text) {
+    return base::trim_white_space(text).empty();
+}
+
+bool only_rtl_letters(std::string_view text) {
+    if (text.empty())
+        return false;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const base::Utf8Step step = base::next_utf8(text, pos);
+        if (!is_rtl_letter(step.code_point))
+            return false;
+        pos += step.length;
+    }
+    return true;
+}
+
+bool starts_with_space(std::string_view text) {
+    return !text.empty() && text.front() == ' ';
+}
+bool ends_with_space(std::string_view text) {
+    return !text.empty() && text.back() == ' ';
+}
+
+void widen(Box& box, const Box& other) {
+    for (int i = 0; i < 2; ++i) {
+        if (!std::isnan(other[i]))
+            box[i] = std::min(box[i], other[i]);
+        if (!std::isnan(other[i + 2]))
+            box[i + 2] = std::max(box[i + 2], other[i + 2]);
+    }
+}
+
+std::size_t stream_of(const PageText& page, std::size_t op_index) {
+    const auto& ends = page.joined.ends;
+    if (ends.empty() || op_index >= page.operations.size())
+        return 0;
+    const std::uint64_t start = page.operations[op_index].span.start;
+    for (std::size_t i = 0; i < ends.size(); ++i) {
+        if (ends[i] > start)
+            return i;
+    }
+    return ends.size() - 1;
+}
+
+TextRun start_run(ShownText& r, std::size_t stream_index) {
+    TextRun run;
+    run.block_mark = r.block_mark;
+    run.text = std::move(r.text);
+    run.glyph_boxes = std::move(r.glyph_boxes);
+    run.font_resource = lossy_utf8(r.font_resource);
+    run.font_name = r.font_name;
+    run.operations.push_back(r.op_index);
+    run.operations.insert(run.operations.end(), r.extra_ops.begin(), r.extra_ops.end());
+    run.state = TextRunState::capture(r.state);
+    run.bt_state = TextRunState::capture(r.bt_state);
+    run.text_matrix = r.text_matrix;
+    run.line_matrix = r.line_matrix;
+    const geom::Matrix& tm = r.text_matrix;
+    const geom::Matrix& ctm = r.state.ctm;
+    run.unit_height = std::hypot(tm.c * ctm.b + tm.d * ctm.d, tm.c * ctm.a + tm.d * ctm.c);
+    run.ctm = ctm;
+    run.origin = r.origin;
+    run.text_object = r.text_object;
+    run.fallback_font = r.fallback_font;
+    run.bounds = r.bounds;
+    run.font_size = r.page_font_size;
+    run.fill_colour = fill_rgb(r.state.fill_colour_ops);
+    run.line_extent = r.line_extent;
+    run.stream_index = stream_index;
+    run.bold = r.bold;
+    run.italic = r.italic;
+    run.all_mapped = r.all_mapped;
+    run.indic = r.indic;
+    run.rtl_actual_text = r.rtl_actual_text;
+    run.from_actual_text = r.from_actual_text;
+    run.clip_text = r.state.render_mode > 3;
+    return run;
+}
+
+void join_run(TextRun& t, ShownText& r, double gap) {
+    if (gap - r.gap_before > 0.2 * std::abs(r.state.horizontal_scale) * t.font_size &&
+        !ends_with_space(t.text) && !starts_with_space(r.text))
+        t.text.push_back(' ');
+    t.text += r.text;
+    t.glyph_boxes.insert(t.glyph_boxes.end(), r.glyph_boxes.begin(), r.glyph_boxes.end());
+    widen(t.bounds, r.bounds);
+    widen(t.line_extent, r.line_extent);
+    t.operations.push_back(r.op_index);
+    t.operations.insert(t.operations.end(), r.extra_ops.begin(), r.extra_ops.end());
+    t.all_mapped = t.all_mapped && r.all_mapped;
+    t.indic = t.indic || r.indic;
+    t.from_actual_text = t.from_actual_text || r.from_actual_text;
+    t.clip_text = t.clip_text || r.state.render_mode > 3;
+}
+
+struct Previous {
+    const ShownText* record = nullptr;
+    std::size_t stream = 0;
+    Axis u;
+    PagePoint end_point{};
+    PagePoint origin{};
+    double page_font_size = 0;
+    std::uint64_t bt_count = 0;
+};
+
+bool joins(const TextRun& t, const ShownText& r, std::size_t stream, const Axis& u,
+           const Previous& q, double& gap) {
+    if (!q.record || stream != q.stream)
+        return false;
+    const double size = std::max(q.page_font_size, 1.0);
+    if (!(std::abs(u.x - q.u.x) < 0.001 && std::abs(u.y - q.u.y) < 0.001))
+        return false;
+    const bool same_object = r.bt_count == q.bt_count;
+    gap = along(u, r.origin) - along(q.u, q.end_point);
+    if (!(gap > -size && gap < (same_object ? 3 : 1.5) * size))
+        return false;
+    if (!(std::abs(across(u, r.origin) - across(q.u, q.origin)) < 0.3 * size))
+        return false;
+    if (t.block_mark != r.block_mark || t.rtl_actual_text != r.rtl_actual_text)
+        return false;
+    if (!same_object && !t.same_state(r))
+        return false;
+    if (!is_blank_text(r.text)) {
+        const bool same_font =
+            lossy_utf8(r.font_resource) == t.font_resource ||
+            (t.fallback_font && r.fallback_font && *t.fallback_font == *r.fallback_font);
+        if (!same_font || !(std::abs(r.page_font_size - t.font_size) < 0.01) || r.bold != t.bold ||
+            r.italic != t.italic || fill_rgb(r.state.fill_colour_ops) != t.fill_colour)
+            return false;
+    }
+    return r.state.render_mode != 3 || gap < 0.6 * size;
+}
+
+}  // namespace
+
+Result<std::vector<TextRun>> collect_text_runs(const cos::Document& document,
+                                               std::size_t page_index) {
+    const PageText page = FOLIONIX_TRY(read_page_text(document, page_index));
+    const TextResources resources = text_resources(document, page.page.dict);
+    FontCache cache;
+    InterpreterState state;
+    std::vector<ShownText> records = interpret_text_ops(
+        document, page.operations, resources.fonts, cache, state, nullptr, &resources.properties);
+
+    std::vector<TextRun> runs;
+    Previous q;
+    for (ShownText& r : records) {
+        if (r.rtl_actual_text && r.code_count == 1 && only_rtl_letters(r.text)) {
+            // An ActualText over one glyph joins glyph text, which is in display order.
+            r.text = logical_to_visual(r.text);
+            r.rtl_actual_text = false;
+        }
+        const std::size_t stream = stream_of(page, r.op_index);
+        const Axis u = direction_of(r);
+        double gap = 0;
+        if (!runs.empty() && joins(runs.back(), r, stream, u, q, gap))
+            join_run(runs.back(), r, gap);
+        else
+            runs.push_back(start_run(r, stream));
+        q = Previous{&r, stream, u, r.end_point, r.origin, r.page_font_size, r.bt_count};
+    }
+    for (TextRun& run : runs) {
+        if (run.rtl_actual_text)
+            continue;
+        if (run.indic && !run.from_actual_text)
+            run.text = indic_visual_to_logical(run.text);
+        run.text = visual_to_logical(run.text);
+    }
+    std::erase_if(runs, [](const TextRun& run) { return is_blank_text(run.text); });
+    return runs;
+}
+
+Result<std::vector<TextBlock>> page_text_blocks(const cos::Document& document,
+                                                std::size_t page_index) {
+    cos::Document scratch = document.clone();
+    FOLIONIX_TRY(prepare_page_text(scratch, page_index));
+    const std::vector<TextRun> runs = FOLIONIX_TRY(collect_text_runs(scratch, page_index));
+    return group_text_runs(runs, true);
+}
+
+}  // namespace folionix::edit

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "cos/document.hpp"
+#include "edit/error.hpp"
+#include "edit/text/text_run.hpp"
+
+namespace folionix::edit {
+
+// Second pass over a (prepared) page: the interpreter's records merged into runs, text stored in
+// visual order put back into logical order, blank runs dropped. The document is not changed.
+Result<std::vector<TextRun>> collect_text_runs(const cos::Document& document,
+                                               std::size_t page_index);
+
+// A page's paragraphs as every editing operation numbers them: both passes on a scratch copy,
+// runs grouped with mixed styles allowed. The caller's document is never changed.
+Result<std::vector<TextBlock>> page_text_blocks(const cos::Document& document,
+                                                std::size_t page_index);
+
+}  // namespace folionix::edit

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "content/joined_content.hpp"
+#include "content/operation.hpp"
+#include "cos/byte_buffer.hpp"
+#include "edit/text/duplicate_runs.hpp"
+
+namespace folionix::edit {
+
+// The page's streams with one operation replaced by new operations and the others of `remove`
+// deleted; all other bytes stay.
+std::vector<cos::Bytes> replace_and_remove_operations(
+    const content::JoinedContent& joined, const std::vector<content::Operation>& operations,
+    std::size_t replaced, std::vector<content::Operation> new_operations,
+    const OperationSet& remove);
+
+// The page's streams with new operations written in front of the operation at `insert_at`
+// (in its place when it is to be removed) and the operations of `remove` deleted.
+std::vector<cos::Bytes> insert_and_remove_operations(
+    const content::JoinedContent& joined, const std::vector<content::Operation>& operations,
+    std::size_t insert_at, std::vector<content::Operation> new_operations,
+    const OperationSet& remove);
+
+}  // namespace folionix::edit

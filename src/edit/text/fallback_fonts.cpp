@@ -1,0 +1,157 @@
+#include "edit/text/fallback_fonts.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "base/utf8.hpp"
+#include "base/white_space.hpp"
+#include "edit/text/type3_fallback.hpp"
+#include "fonts/glyph_outline.hpp"
+#include "fonts/winansi.hpp"
+
+namespace folionix::edit {
+namespace {
+
+std::u32string characters_of(std::string_view text) {
+    std::u32string out;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const base::Utf8Step step = base::next_utf8(text, pos);
+        out.push_back(step.code_point);
+        pos += step.length;
+    }
+    return out;
+}
+
+bool is_hebrew(char32_t c) {
+    return (c >= 0x0590 && c <= 0x05FF) || (c >= 0xFB1D && c <= 0xFB4F);
+}
+
+bool is_hebrew_mark(char32_t c) {
+    return (c >= 0x0591 && c <= 0x05BD) || c == 0x05BF || c == 0x05C1 || c == 0x05C2 ||
+           c == 0x05C4 || c == 0x05C5 || c == 0x05C7 || c == 0xFB1E;
+}
+
+bool is_japanese(char32_t c) {
+    return (c >= 0x3000 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x4DBF) ||
+           (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0xFF00 && c <= 0xFFEF);
+}
+
+bool has_tag(const fonts::BuiltinFont& face, std::string_view tag) {
+    return std::ranges::find(face.scripts, tag) != face.scripts.end();
+}
+
+bool covers(const fonts::BuiltinFont& face, const std::u32string& characters) {
+    return std::ranges::all_of(
+        characters, [&](char32_t c) { return fonts::glyph_outline(face.data, c).has_value(); });
+}
+
+Error hebrew_font_missing() {
+    return Error::message(
+        "Hebrew text can't be written with a fallback font in this build; choose a font that "
+        "has Hebrew letters (Load font… or Installed fonts…)");
+}
+
+Error no_glyph(char32_t c) {
+    std::string character;
+    base::append_utf8(character, c);
+    return Error::message(fmt::format(
+        "the paragraph's font has no glyph for {} (U+{:04X}) and no fallback font has it; "
+        "choose a font that has it (Load font… or Installed fonts…)",
+        character, static_cast<std::uint32_t>(c)));
+}
+
+}  // namespace
+
+Error japanese_font_missing() {
+    return Error::message(
+        "this text needs a Japanese fallback font, which this build doesn't include");
+}
+
+FallbackFaces builtin_fallback_faces() {
+    FallbackFaces faces;
+    faces.japanese = fonts::japanese_faces();
+    for (const fonts::BuiltinFont& face : fonts::BUILTIN_FONTS) {
+        if (has_tag(face, "Hebr")) {
+            faces.hebrew = face;
+            break;
+        }
+    }
+    return faces;
+}
+
+Result<FallbackFonts> build_fallback_fonts(cos::Document& document, cos::Dictionary& font_resources,
+                                           std::string_view text) {
+    return build_fallback_fonts(document, font_resources, text, builtin_fallback_faces());
+}
+
+Result<FallbackFonts> build_fallback_fonts(cos::Document& document, cos::Dictionary& font_resources,
+                                           std::string_view text, const FallbackFaces& faces) {
+    const std::u32string all = characters_of(text);
+    const bool hebrew = std::ranges::any_of(all, is_hebrew);
+    if (hebrew && std::ranges::any_of(all, is_hebrew_mark))
+        return std::unexpected(Error::message(
+            "Hebrew points (niqqud) can't be written into a PDF yet; type the text without them"));
+    std::u32string distinct;
+    for (const char32_t c : all) {
+        if (distinct.find(c) == std::u32string::npos)
+            distinct.push_back(c);
+    }
+    if (distinct.empty())
+        return std::unexpected(Error::message("replacement text is empty"));
+
+    // Hebrew is drawn from the Hebrew face, everything else from a Japanese face.
+    const fonts::BuiltinFont* face = nullptr;
+    if (hebrew) {
+        if (!faces.hebrew)
+            return std::unexpected(hebrew_font_missing());
+        face = &*faces.hebrew;
+    } else if (faces.japanese.empty()) {
+        if (std::ranges::any_of(all, is_japanese))
+            return std::unexpected(japanese_font_missing());
+        for (const char32_t c : all) {
+            if (!base::is_white_space(c) && !fonts::winansi_byte(c))
+                return std::unexpected(no_glyph(c));
+        }
+        return std::unexpected(japanese_font_missing());
+    } else {
+        face = &faces.japanese.front();
+        for (const fonts::BuiltinFont& candidate : faces.japanese) {
+            if (covers(candidate, distinct)) {
+                face = &candidate;
+                break;
+            }
+        }
+    }
+
+    std::vector<FallbackGlyph> glyphs;
+    for (std::size_t i = 0; i < distinct.size(); ++i) {
+        auto procedure = fallback_glyph_procedure(*face, distinct[i]);
+        if (!procedure)
+            return std::unexpected(procedure.error());
+        glyphs.push_back(FallbackGlyph{std::move(procedure->procedure), procedure->advance,
+                                       distinct[i],
+                                       static_cast<std::uint8_t>(i % kGlyphsPerFallbackFont + 1)});
+    }
+
+    FallbackFonts out;
+    out.family = std::string(face->family);
+    const std::string_view font_name = hebrew ? "FXHebrew" : "FXJapanese";
+    const std::string_view prefix = hebrew ? "FXHe" : "FXJp";
+    for (std::size_t start = 0; start < glyphs.size(); start += kGlyphsPerFallbackFont) {
+        const std::size_t end = std::min(glyphs.size(), start + kGlyphsPerFallbackFont);
+        const std::vector<FallbackGlyph> group(glyphs.begin() + static_cast<std::ptrdiff_t>(start),
+                                               glyphs.begin() + static_cast<std::ptrdiff_t>(end));
+        const std::size_t font_index = out.fonts.size();
+        out.fonts.push_back(
+            write_fallback_font(document, font_resources, *face, group, font_name, prefix));
+        for (const FallbackGlyph& glyph : group) {
+            out.codes[glyph.character] = {font_index, glyph.code};
+            out.advances.emplace_back(glyph.character, glyph.advance);
+        }
+    }
+    return out;
+}
+
+}  // namespace folionix::edit

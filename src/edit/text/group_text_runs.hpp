@@ -1,0 +1,19 @@
+#pragma once
+
+#include <vector>
+
+#include "edit/text/text_run.hpp"
+
+namespace folionix::edit {
+
+// Runs into lines, lines into paragraphs, in content order. With `allow_mixed_styles` (every
+// editing caller) fonts, sizes and colours may share a paragraph while visible and invisible
+// text never do; without it (text export) a run joins only a paragraph of its own style.
+std::vector<TextBlock> group_text_runs(const std::vector<TextRun>& runs, bool allow_mixed_styles);
+
+// Same font (resource, else fallback font), name, weight, slant, colour, angle and size.
+bool same_style(const TextRun& a, const TextRun& b);
+// Same block mark and the same text axes on the page.
+bool same_orientation(const TextRun& a, const TextRun& b);
+
+}  // namespace folionix::edit

@@ -1,0 +1,287 @@
+#include <algorithm>
+#include <cmath>
+#include <compare>
+#include <limits>
+
+#include "base/utf8.hpp"
+#include "base/white_space.hpp"
+#include "edit/text/interpret_text.hpp"
+#include "edit/text/text_walk.hpp"
+
+namespace folionix::edit {
+
+std::optional<std::string> code_text(const fonts::PdfFont& font, std::uint32_t code) {
+    return font.code_text(code);
+}
+
+double typical_gap(std::vector<double>& gaps, double limit) {
+    if (gaps.size() < 3)
+        return 0;
+    const auto nth = gaps.begin() + static_cast<std::ptrdiff_t>(gaps.size() / 3);
+    // The IEEE total order keeps NaN from breaking the selection.
+    std::nth_element(gaps.begin(), nth, gaps.end(), [](double a, double b) {
+        return std::strong_order(a, b) == std::strong_ordering::less;
+    });
+    const double gap = *nth;
+    return std::isfinite(gap) && gap > 0 && gap <= limit ? gap : 0;
+}
+
+bool is_rtl_letter(char32_t c) {
+    if ((c >= 0x0660 && c <= 0x0669) || (c >= 0x06F0 && c <= 0x06F9))
+        return false;
+    return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) ||
+           (c >= 0xFE70 && c <= 0xFEFC) || (c >= 0x10800 && c <= 0x10FFF) ||
+           (c >= 0x1E800 && c <= 0x1EFFF);
+}
+
+bool has_rtl_letter(std::string_view text) {
+    for (std::size_t pos = 0; pos < text.size();) {
+        const base::Utf8Step step = base::next_utf8(text, pos);
+        if (is_rtl_letter(step.code_point))
+            return true;
+        pos += step.length;
+    }
+    return false;
+}
+
+namespace walk {
+namespace {
+
+constexpr double kHuge = std::numeric_limits<double>::max();
+
+bool is_blank(std::string_view text) {
+    if (text.empty())
+        return false;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const base::Utf8Step step = base::next_utf8(text, pos);
+        if (!step.valid || !base::is_white_space(step.code_point))
+            return false;
+        pos += step.length;
+    }
+    return true;
+}
+
+bool is_space_code(const fonts::ShownCode& code) {
+    return code.length == 1 && code.code == 32;
+}
+
+// The numbers and strings a showing operation draws, in order.
+std::vector<const cos::Object*> shown_elements(const content::Operation& op) {
+    std::vector<const cos::Object*> out;
+    if (op.op == "TJ") {
+        if (!op.operands.empty()) {
+            if (const cos::Array* array = op.operands.front().as_array()) {
+                for (const cos::Object& element : *array) {
+                    if (element.as_number() || element.as_string())
+                        out.push_back(&element);
+                }
+            }
+        }
+    } else if (!op.operands.empty()) {
+        const cos::Object& last = op.operands.back();
+        if (last.as_number() || last.as_string())
+            out.push_back(&last);
+    }
+    return out;
+}
+
+// The typical adjustment between visible glyphs of a TJ, so that only wider gaps read as spaces.
+double tj_typical_gap(const fonts::PdfFont& font, const TextState& state,
+                      const std::vector<const cos::Object*>& elements) {
+    std::vector<double> gaps;
+    double sum = 0;
+    bool after_glyph = false;
+    for (const cos::Object* element : elements) {
+        if (auto n = element->as_number()) {
+            sum += (*n / -1000) * state.font_size * state.horizontal_scale;
+            continue;
+        }
+        for (const fonts::ShownCode& code : font.split_codes(element->as_string()->bytes)) {
+            if (is_space_code(code)) {
+                after_glyph = false;
+                sum = 0;
+                continue;
+            }
+            const auto text = code_text(font, code.code);
+            if (text && is_blank(*text)) {
+                after_glyph = false;
+            } else {
+                if (after_glyph)
+                    gaps.push_back(sum);
+                after_glyph = true;
+            }
+            sum = 0;
+        }
+    }
+    return typical_gap(gaps, std::abs(state.horizontal_scale) * state.font_size * 0.5);
+}
+
+// The box of the four text-space corners carried through `m`, NaN coordinates passed over.
+Box box_through(const geom::Matrix& m, double x0, double x1, double y0, double y1) {
+    Box box{kHuge, kHuge, -kHuge, -kHuge};
+    for (const auto& [x, y] : {std::pair{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}}) {
+        const geom::Point p = m.transform_point({x, y});
+        if (!std::isnan(p.x)) {
+            box[0] = std::min(box[0], p.x);
+            box[2] = std::max(box[2], p.x);
+        }
+        if (!std::isnan(p.y)) {
+            box[1] = std::min(box[1], p.y);
+            box[3] = std::max(box[3], p.y);
+        }
+    }
+    return box;
+}
+
+}  // namespace
+
+void show_text(TextWalk& walk, const content::Operation& op, std::size_t index) {
+    TextState& current = walk.state.current;
+    if (op.op == "\"") {
+        if (op.operands.size() >= 1) {
+            if (auto tw = number_of(op.operands[0]))
+                current.word_spacing = *tw;
+        }
+        if (op.operands.size() >= 2) {
+            if (auto tc = number_of(op.operands[1]))
+                current.char_spacing = *tc;
+        }
+    }
+    if (op.op == "'" || op.op == "\"")
+        next_line(walk);
+    if (!current.font_resource || !current.font)
+        return;
+    const fonts::PdfFont& font = *current.font;
+    const std::vector<const cos::Object*> elements = shown_elements(op);
+
+    const double fs = current.font_size;
+    const double th = current.horizontal_scale;
+    const double typical = op.op == "TJ" ? tj_typical_gap(font, current, elements) : 0;
+    const double threshold = 0.2 * std::abs(fs * th);
+
+    std::string text;
+    std::vector<std::array<double, 2>> stretches;
+    bool extend = false;
+    bool all_mapped = true;
+    std::uint64_t code_count = 0;
+    bool shows_bytes = false;
+    double tx = 0;
+
+    for (const cos::Object* element : elements) {
+        if (auto n = element->as_number()) {
+            const double adj = (*n / -1000) * fs * th;
+            const double diff = adj - typical;
+            if (diff > threshold && (text.empty() || text.back() != ' '))
+                text.push_back(' ');
+            if (diff > threshold || adj < -threshold)
+                extend = false;
+            tx += adj;
+            continue;
+        }
+        const std::string& bytes = element->as_string()->bytes;
+        shows_bytes = shows_bytes || !bytes.empty();
+        for (const fonts::ShownCode& code : font.split_codes(bytes)) {
+            if (code_count != std::numeric_limits<std::uint64_t>::max())
+                ++code_count;
+            const auto code_str = code_text(font, code.code);
+            if (!code_str)
+                all_mapped = false;
+            const bool space = is_space_code(code);
+            if (space || (code_str && is_blank(*code_str))) {
+                if (code_str)
+                    text += *code_str;
+                extend = false;
+            } else {
+                if (code_str)
+                    text += *code_str;
+                const double w = font.glyph_width(code.code);
+                double x1 = tx + w * fs * th;
+                double lo = std::min(tx, x1);
+                double hi = std::max(tx, x1);
+                if (std::isnan(lo))
+                    lo = tx;
+                if (std::isnan(hi))
+                    hi = tx;
+                if (extend && !stretches.empty()) {
+                    auto& last = stretches.back();
+                    if (!std::isnan(lo))
+                        last[0] = std::min(last[0], lo);
+                    if (!std::isnan(hi))
+                        last[1] = std::max(last[1], hi);
+                } else {
+                    stretches.push_back({lo, hi});
+                }
+                extend = true;
+            }
+            const double w = font.glyph_width(code.code);
+            tx += (w * fs + current.char_spacing + (space ? current.word_spacing : 0)) * th;
+        }
+    }
+
+    const geom::Matrix tm_start = walk.tm;
+    const geom::Matrix m = geom::Matrix::concat(tm_start, current.ctm);
+    walk.tm.e += tx * walk.tm.a;
+    walk.tm.f += tx * walk.tm.b;
+    if (!shows_bytes || walk.records.size() >= kMaxShownTexts)
+        return;
+
+    const double yd = font.descent * fs + current.rise;
+    const double ya = font.ascent * fs + current.rise;
+    ShownText record;
+    for (const auto& [lo, hi] : stretches)
+        record.glyph_boxes.push_back(box_through(m, lo, hi, yd, ya));
+    record.bounds = box_through(m, 0, tx, yd, ya);
+
+    double dx = 1, dy = 0;
+    const double length = std::hypot(m.a, m.b);
+    if (std::isfinite(length) && length > 1e-9) {
+        dx = m.a / length;
+        dy = m.b / length;
+    }
+    Box extent{kHuge, kHuge, -kHuge, -kHuge};
+    for (const auto& [x, y] : {std::pair{0.0, yd}, {tx, yd}, {0.0, ya}, {tx, ya}}) {
+        const geom::Point p = m.transform_point({x, y});
+        const double u = p.x * dx + p.y * dy;
+        const double v = p.y * dx - p.x * dy;
+        if (!std::isnan(u)) {
+            extent[0] = std::min(extent[0], u);
+            extent[2] = std::max(extent[2], u);
+        }
+        if (!std::isnan(v)) {
+            extent[1] = std::min(extent[1], v);
+            extent[3] = std::max(extent[3], v);
+        }
+    }
+    record.line_extent = extent;
+    const geom::Point origin = m.transform_point({0, current.rise});
+    const geom::Point end =
+        geom::Matrix::concat(walk.tm, current.ctm).transform_point({0, current.rise});
+    record.origin = {origin.x, origin.y};
+    record.end_point = {end.x, end.y};
+    const double scaled = fs * std::hypot(m.c, m.d);
+    record.page_font_size = scaled > 0 ? scaled : fs;
+
+    const auto& marks = walk.state.open_marks;
+    record.block_mark = marks.empty() ? std::nullopt : marks.back();
+    record.state = current;
+    record.bt_state = walk.bt_state;
+    record.text = std::move(text);
+    record.font_resource = *current.font_resource;
+    record.font_name = font.name;
+    record.fallback_font = current.fallback_font;
+    record.op_index = index;
+    record.code_count = code_count;
+    record.advance = tx;
+    record.text_matrix = tm_start;
+    record.line_matrix = walk.tlm;
+    record.text_object = walk.bt_index;
+    record.bt_count = walk.bt_count;
+    record.bold = font.bold;
+    record.italic = font.italic;
+    record.indic = font.indic;
+    record.all_mapped = all_mapped;
+    walk.records.push_back(std::move(record));
+}
+
+}  // namespace walk
+}  // namespace folionix::edit

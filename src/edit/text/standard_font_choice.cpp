@@ -1,0 +1,102 @@
+#include "edit/text/standard_font_choice.hpp"
+
+#include <fmt/format.h>
+
+#include <array>
+
+#include "base/utf8.hpp"
+#include "fonts/winansi.hpp"
+
+namespace folionix::edit {
+namespace {
+
+bool contains_any(std::string_view text, std::initializer_list<std::string_view> needles) {
+    for (const std::string_view needle : needles) {
+        if (text.find(needle) != std::string_view::npos)
+            return true;
+    }
+    return false;
+}
+
+std::u32string characters(std::string_view text) {
+    std::u32string out;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const base::Utf8Step step = base::next_utf8(text, pos);
+        out.push_back(step.code_point);
+        pos += step.length;
+    }
+    return out;
+}
+
+}  // namespace
+
+StandardFamily guess_standard_family(std::string_view family_name) {
+    std::string lower(family_name);
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    if (contains_any(lower, {"courier", "mono", "consolas", "menlo", "monaco", "lucida console"}))
+        return StandardFamily::Courier;
+    if (contains_any(lower, {"sans"}))
+        return StandardFamily::Helvetica;
+    if (contains_any(lower, {"times", "serif", "roman", "mincho", "cambria", "georgia", "palatino",
+                             "garamond"}))
+        return StandardFamily::Times;
+    return StandardFamily::Helvetica;
+}
+
+std::string_view standard_font_name(StandardFamily family, bool bold, bool italic) {
+    static constexpr std::array<std::array<std::string_view, 4>, 3> kNames{{
+        {"Helvetica", "Helvetica-Bold", "Helvetica-Oblique", "Helvetica-BoldOblique"},
+        {"Times-Roman", "Times-Bold", "Times-Italic", "Times-BoldItalic"},
+        {"Courier", "Courier-Bold", "Courier-Oblique", "Courier-BoldOblique"},
+    }};
+    return kNames[static_cast<std::size_t>(family)][(bold ? 1 : 0) + (italic ? 2 : 0)];
+}
+
+std::string standard_font_resource_name(std::string_view standard_name) {
+    std::string out = "FXEd";
+    for (const char c : standard_name) {
+        if (c != '-')
+            out.push_back(c);
+    }
+    return out;
+}
+
+cos::Dictionary standard_font_dictionary(std::string_view standard_name) {
+    return cos::Dictionary{{"Type", cos::Object::name("Font")},
+                           {"Subtype", cos::Object::name("Type1")},
+                           {"BaseFont", cos::Object::name(standard_name)},
+                           {"Encoding", cos::Object::name("WinAnsiEncoding")}};
+}
+
+std::string add_standard_font(cos::Dictionary& fonts, std::string_view standard_name) {
+    std::string name = standard_font_resource_name(standard_name);
+    fonts.set(name, standard_font_dictionary(standard_name));
+    return name;
+}
+
+std::string latin1_to_string(std::string_view bytes) {
+    std::string out;
+    for (const char byte : bytes)
+        base::append_utf8(out, static_cast<unsigned char>(byte));
+    return out;
+}
+
+Result<void> check_winansi_round_trip(std::string_view typed, std::string_view shown,
+                                      std::string_view family_name,
+                                      std::string_view standard_name) {
+    const std::u32string wanted = characters(shown);
+    const std::u32string back = characters(latin1_to_string(fonts::winansi_text(shown)));
+    const std::size_t count = std::min(wanted.size(), back.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        if (wanted[i] != '?' && back[i] == '?')
+            return std::unexpected(
+                Error::message(fmt::format("\"{}\" has characters neither {} nor {} can show",
+                                           typed, family_name, standard_name)));
+    }
+    return {};
+}
+
+}  // namespace folionix::edit

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "cos/object.hpp"
+#include "edit/error.hpp"
+
+namespace folionix::edit {
+
+enum class StandardFamily : std::uint8_t { Helvetica, Times, Courier };
+
+// The standard family that looks most like a font family name.
+StandardFamily guess_standard_family(std::string_view family_name);
+
+// The BaseFont of the standard font of a family, weight and slant ("Times-BoldItalic").
+std::string_view standard_font_name(StandardFamily family, bool bold, bool italic);
+
+// The resource name of a standard font: "FXEd" and its name without hyphens, so that two
+// different standard fonts on one page never share a resource.
+std::string standard_font_resource_name(std::string_view standard_name);
+
+// The direct font dictionary of a standard font with WinAnsiEncoding.
+cos::Dictionary standard_font_dictionary(std::string_view standard_name);
+
+// Sets the standard font into a Font resource dictionary under its own resource name (in place
+// of an entry of that name) and returns the name.
+std::string add_standard_font(cos::Dictionary& fonts, std::string_view standard_name);
+
+// One character per byte, ISO 8859-1.
+std::string latin1_to_string(std::string_view bytes);
+
+// Refuses text whose WinAnsi form lost a character (a character other than "?" read back as
+// "?"); `shown` is the text as it will be written, `typed` the user's text for the message.
+Result<void> check_winansi_round_trip(std::string_view typed, std::string_view shown,
+                                      std::string_view family_name, std::string_view standard_name);
+
+}  // namespace folionix::edit

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "content/operation.hpp"
+#include "edit/text/interpreter_state.hpp"
+#include "geom/matrix.hpp"
+
+namespace folionix::edit {
+
+// The text state of a run, without the font itself and the CTM (the run keeps its own).
+struct TextRunState {
+    std::vector<content::Operation> fill_colour_ops;
+    std::optional<std::string> font_resource;  // invalid UTF-8 replaced by U+FFFD
+    double font_size = 0;
+    double char_spacing = 0;
+    double word_spacing = 0;
+    double horizontal_scale = 1;
+    double leading = 0;
+    double rise = 0;
+    std::int64_t render_mode = 0;
+
+    static TextRunState capture(const TextState& state);
+};
+
+using Rgb = std::array<double, 3>;
+
+// A stretch of text drawn by consecutive operations on one baseline with one font, size, style
+// and colour, and the content operations (by index) that drew it.
+struct TextRun {
+    std::optional<std::size_t> block_mark;
+    std::string text;
+    std::vector<Box> glyph_boxes;
+    std::string font_resource;
+    std::string font_name;
+    std::vector<std::size_t> operations;
+    TextRunState state;
+    TextRunState bt_state;
+    geom::Matrix text_matrix;
+    geom::Matrix line_matrix;
+    double unit_height = 0;
+    geom::Matrix ctm;
+    PagePoint origin{};
+    std::size_t text_object = 0;
+    std::optional<std::string> fallback_font;
+    Box bounds{};
+    double font_size = 0;
+    Rgb fill_colour{};
+    Box line_extent{};
+    std::size_t stream_index = 0;
+    bool bold = false;
+    bool italic = false;
+    bool all_mapped = true;
+    bool indic = false;
+    bool rtl_actual_text = false;
+    bool from_actual_text = false;
+    bool clip_text = false;
+
+    // Whether a record was drawn in the run's state (spacing, scale, rise, matrix without its
+    // translation, CTM, colour operations, block), as two text objects must be to share a run.
+    bool same_state(const ShownText& record) const;
+};
+
+// Where a run's text lies in a paragraph's layout_text: [start, end) bytes.
+struct RunSpan {
+    std::size_t start = 0;
+    std::size_t end = 0;
+    std::size_t run = 0;
+    bool operator==(const RunSpan&) const = default;
+};
+
+// A paragraph: runs on neighbouring baselines.
+struct TextBlock {
+    std::string text;  // lines trimmed and joined with one space (a trailing hyphen joins)
+    std::string font_name;
+    std::vector<std::size_t> runs;
+    std::vector<std::vector<std::size_t>> lines;
+    std::string layout_text;  // the lines as laid out, a line feed between them
+    std::vector<RunSpan> run_spans;
+    Box bounds{};
+    double font_size = 0;
+    Rgb fill_colour{};
+    double angle = 0;  // degrees
+    bool bold = false;
+    bool italic = false;
+    bool invisible = false;  // every run drawn with render mode 3
+};
+
+// The fill colour that colour operations leave, as red, green and blue.
+Rgb fill_rgb(const std::vector<content::Operation>& fill_colour_ops);
+
+// The fill-colour operations equal as content (operator and operands; source spans ignored).
+bool same_colour_ops(const std::vector<content::Operation>& a,
+                     const std::vector<content::Operation>& b);
+
+// Bytes as text, invalid UTF-8 sequences replaced by U+FFFD.
+std::string lossy_utf8(std::string_view bytes);
+
+}  // namespace folionix::edit

@@ -1,0 +1,52 @@
+#include "edit/text/source_font_text.hpp"
+#include "edit/text/text_state_restatement.hpp"
+
+namespace folionix::edit {
+
+std::vector<content::Operation> text_state_ops(const TextRunState& state) {
+    std::vector<content::Operation> ops;
+    if (state.font_resource)
+        ops.push_back(content::Operation::make(
+            "Tf", {cos::Object::name(*state.font_resource), content_number(state.font_size)}));
+    ops.push_back(content::Operation::make("Tc", {content_number(state.char_spacing)}));
+    ops.push_back(content::Operation::make("Tw", {content_number(state.word_spacing)}));
+    ops.push_back(content::Operation::make("Tz", {content_number(state.horizontal_scale * 100)}));
+    ops.push_back(content::Operation::make("TL", {content_number(state.leading)}));
+    ops.push_back(content::Operation::make("Ts", {content_number(state.rise)}));
+    for (const content::Operation& colour : state.fill_colour_ops)
+        ops.push_back(content::Operation::make(colour.op, colour.operands));
+    return ops;
+}
+
+void extend_operation_set(OperationSet& set, const std::vector<std::size_t>& leading,
+                          const std::vector<const TextRun*>& runs,
+                          const std::vector<std::size_t>& trailing) {
+    set.insert(leading.begin(), leading.end());
+    for (const TextRun* run : runs)
+        set.insert(run->operations.begin(), run->operations.end());
+    set.insert(trailing.begin(), trailing.end());
+}
+
+RunSet marked_line_runs(const TextBlock& block, const std::vector<std::uint8_t>& marks) {
+    RunSet runs;
+    for (std::size_t i = 0; i < marks.size() && i < block.lines.size(); ++i) {
+        if (marks[i] == 1)
+            runs.insert(block.lines[i].begin(), block.lines[i].end());
+    }
+    return runs;
+}
+
+bool next_text_op_outside(std::span<const content::Operation> operations, std::size_t& cursor,
+                          const OperationSet& set, std::size_t first_index, std::size_t& passed) {
+    while (cursor < operations.size()) {
+        const content::Operation& op = operations[cursor++];
+        const std::size_t index = first_index + passed;
+        ++passed;
+        const bool shows = op.op == "Tj" || op.op == "TJ" || op.op == "'" || op.op == "\"";
+        if (shows && (set.empty() || !set.contains(index)))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace folionix::edit

@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "edit/text/duplicate_runs.hpp"
+#include "edit/text/replacement_width.hpp"
+#include "edit/text/source_font_text.hpp"
+#include "edit/text/standard_font_choice.hpp"
+#include "edit/text/text_encoder.hpp"
+#include "text_fixtures.hpp"
+
+namespace folionix::edit {
+namespace {
+
+using testing::plain_stream;
+
+// A composite font whose only codes are <0041> A and <0042> B (and <0020> space when asked),
+// as subset fonts often are.
+cos::Dictionary subset_font(cos::Document& doc, std::string_view name, bool with_space) {
+    std::string cmap = "1 begincodespacerange <0000> <FFFF> endcodespacerange ";
+    cmap += with_space ? "3 beginbfchar <0041> <0041> <0042> <0042> <0020> <0020> endbfchar"
+                       : "2 beginbfchar <0041> <0041> <0042> <0042> endbfchar";
+    const cos::ObjectId to_unicode = doc.add_object(plain_stream(cmap));
+    const cos::Dictionary descendant{{"Type", cos::Object::name("Font")},
+                                     {"Subtype", cos::Object::name("CIDFontType2")},
+                                     {"BaseFont", cos::Object::name(name)},
+                                     {"DW", 500},
+                                     {"W", cos::Array{32, cos::Array{250}}}};
+    return cos::Dictionary{
+        {"Type", cos::Object::name("Font")},         {"Subtype", cos::Object::name("Type0")},
+        {"BaseFont", cos::Object::name(name)},       {"Encoding", cos::Object::name("Identity-H")},
+        {"DescendantFonts", cos::Array{descendant}}, {"ToUnicode", to_unicode}};
+}
+
+TEST(SourceFontText, SpaceAdvanceComesFromTheFontASiblingOrTheDefault) {
+    cos::Document doc = cos::Document::new_document();
+    const fonts::PdfFont helvetica =
+        fonts::PdfFont::from_dictionary(doc, testing::standard_font("Helvetica"));
+    EXPECT_DOUBLE_EQ(space_advance(doc, {}, helvetica), 0.278);
+
+    const fonts::PdfFont subset =
+        fonts::PdfFont::from_dictionary(doc, subset_font(doc, "ABCDEF+Minion-Regular", false));
+    EXPECT_DOUBLE_EQ(space_advance(doc, {}, subset), kDefaultSpaceAdvance);
+    for (const char* sibling : {"GHIJKL+Minion-Regular", "Minion-Regular"}) {
+        const cos::Dictionary entries{{"F1", subset_font(doc, "Other", true)},
+                                      {"F2", subset_font(doc, sibling, true)}};
+        EXPECT_DOUBLE_EQ(space_advance(doc, entries, subset), 0.25) << sibling;
+    }
+}
+
+TEST(SourceFontText, SpacesAFontCannotEncodeBecomeAdjustments) {
+    cos::Document doc = cos::Document::new_document();
+    const fonts::PdfFont font =
+        fonts::PdfFont::from_dictionary(doc, subset_font(doc, "ABCDEF+Minion", false));
+    struct Case {
+        const char* text;
+        double space;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"A B", 0.25, "<0041> Tj\n[-250] TJ\n<0042> Tj\n"},
+        {" A", 0.25, "[-250] TJ\n<0041> Tj\n"},
+        {"A ", 0.25, "<0041> Tj\n[-250] TJ\n"},
+        {"A  B", 0.25, "<0041> Tj\n[-250] TJ\n[-250] TJ\n<0042> Tj\n"},
+        {"A B", 1.0 / 3, "<0041> Tj\n[-333.3333] TJ\n<0042> Tj\n"},
+    };
+    for (const Case& c : cases) {
+        const auto ops = source_font_text_ops(font, c.text, 12, c.space, 0, 0);
+        ASSERT_TRUE(ops) << c.text;
+        // Strings may be written literally or in hex; compare their bytes through a re-parse.
+        const cos::Bytes expected_bytes(c.expected, c.expected + std::strlen(c.expected));
+        EXPECT_EQ(content::write_operations(*ops),
+                  content::write_operations(content::parse(expected_bytes).operations))
+            << c.text;
+    }
+    EXPECT_EQ(source_font_text_ops(font, "A B", 0, 0.25, 0, 0).error(),
+              Error::message("the source font's space advance is invalid"));
+    EXPECT_EQ(source_font_text_ops(font, "A C", 12, 0.25, 0, 0).error(),
+              Error::message("the source font cannot show the replacement text"));
+    EXPECT_TRUE(font_can_encode_words(font, "A  B"));
+    EXPECT_FALSE(font_can_encode_words(font, "A C"));
+    // An empty text is one empty Tj.
+    const auto empty = source_font_text_ops(font, "", 12, 0.25, 0, 0);
+    ASSERT_TRUE(empty);
+    ASSERT_EQ(empty->size(), 1u);
+    EXPECT_EQ(empty->front().op, "Tj");
+}
+
+TEST(SourceFontText, AdvancesAndNumbers) {
+    cos::Document doc = cos::Document::new_document();
+    const fonts::PdfFont helvetica =
+        fonts::PdfFont::from_dictionary(doc, testing::standard_font("Helvetica"));
+    // a (556) space (278) b (556) at 10 with word spacing 2 added once.
+    EXPECT_NEAR(text_advance(helvetica, "a b", 10, 0.278, 0, 2), 15.9, 1e-9);
+    const fonts::PdfFont subset = fonts::PdfFont::from_dictionary(doc, subset_font(doc, "S", true));
+    // A two-byte code 0x0020 gets no word spacing.
+    EXPECT_NEAR(text_advance(subset, "A B", 10, 0.25, 0, 2), 5 + 2.5 + 5, 1e-9);
+
+    EXPECT_EQ(content_number(12.0), cos::Object(std::int64_t{12}));
+    EXPECT_EQ(content_number(-333.33333), cos::Object(-333.3333));
+    EXPECT_EQ(content_number(NAN), cos::Object(std::int64_t{0}));
+
+    EXPECT_FALSE(has_non_winansi_char("letters\tand tab"));
+    EXPECT_TRUE(has_non_winansi_char("line\nfeed"));
+    EXPECT_FALSE(has_non_winansi_char("\u20AC"));
+    EXPECT_TRUE(has_non_winansi_char("\u0141"));
+}
+
+TEST(StandardFontChoice, FamiliesNamesAndResources) {
+    struct Case {
+        const char* family;
+        bool bold;
+        bool italic;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"Courier New", false, false, "Courier"},
+        {"Consolas", true, false, "Courier-Bold"},
+        {"Lucida Console", false, true, "Courier-Oblique"},
+        {"LucidaConsole", false, false, "Helvetica"},
+        {"PT Sans Mono", false, false, "Courier"},
+        {"Sans Serif Display", false, false, "Helvetica"},
+        {"Times New Roman", true, false, "Times-Bold"},
+        {"Georgia", false, true, "Times-Italic"},
+        {"MS Mincho", false, false, "Times-Roman"},
+        {"ABCDEF+Liberation Serif", true, true, "Times-BoldItalic"},
+        {"Arial", true, true, "Helvetica-BoldOblique"},
+        {"", false, false, "Helvetica"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(standard_font_name(guess_standard_family(c.family), c.bold, c.italic), c.name)
+            << c.family;
+    EXPECT_EQ(standard_font_resource_name("Helvetica-BoldOblique"), "FXEdHelveticaBoldOblique");
+    EXPECT_EQ(standard_font_resource_name("Times-Roman"), "FXEdTimesRoman");
+
+    // Two standard fonts on one page keep two resources; the same one replaces in place.
+    cos::Dictionary fonts{{"F1", 1}, {"FXEdHelvetica", 2}};
+    EXPECT_EQ(add_standard_font(fonts, "Helvetica"), "FXEdHelvetica");
+    EXPECT_EQ(add_standard_font(fonts, "Times-Bold"), "FXEdTimesBold");
+    ASSERT_EQ(fonts.size(), 3u);
+    EXPECT_EQ(fonts.entries()[1].key, "FXEdHelvetica");
+    EXPECT_EQ(*fonts.get("FXEdHelvetica")->as_dict(), standard_font_dictionary("Helvetica"));
+    EXPECT_EQ(fonts.get("FXEdTimesBold")->as_dict()->get_name("BaseFont"), "Times-Bold");
+
+    EXPECT_EQ(latin1_to_string("\x41\xE9\x80"), "A\u00E9\u0080");
+    EXPECT_TRUE(check_winansi_round_trip("a\tb ?", "a\tb ?", "Arial", "Helvetica"));
+    EXPECT_EQ(check_winansi_round_trip("x\u0141", "x\u0141", "Arial", "Helvetica").error(),
+              Error::message("\"x\u0141\" has characters neither Arial nor Helvetica can show"));
+}
+
+TextRun box_run(std::string text, Box bounds, double size = 10) {
+    TextRun r;
+    r.text = std::move(text);
+    r.bounds = bounds;
+    r.origin = {bounds[0], bounds[1] + 2};
+    r.font_size = size;
+    return r;
+}
+
+TEST(DuplicateRuns, CopiesOverTheTargetAreFound) {
+    const TextRun target = box_run("word", {10, 10, 40, 20});
+    struct Case {
+        const char* what;
+        TextRun other;
+        bool duplicate;
+    };
+    TextRun invisible = box_run("other words", {10, 10, 40, 20});
+    invisible.state.render_mode = 3;
+    TextRun turned = box_run("word", {10, 10, 40, 20});
+    turned.text_matrix = {0, 1, -1, 0, 0, 0};
+    Case cases[] = {
+        {"same word 0.3 to the right", box_run("word", {10.3, 10, 40.3, 20}), true},
+        {"white space around", box_run("  word ", {10, 10, 40, 20}), true},
+        {"half a size lower", box_run("word", {10, 5, 40, 15}), false},
+        {"invisible copy, other words", invisible, true},
+        {"different visible words", box_run("ward", {10, 10, 40, 20}), false},
+        {"13 pt over 10 pt", box_run("word", {10, 10, 40, 20}, 13), false},
+        {"turned a quarter", turned, false},
+    };
+    for (Case& c : cases) {
+        c.other.operations = {7};
+        std::vector<TextRun> runs{target, c.other};
+        runs[0].operations = {1};
+        const OperationSet set = duplicate_run_operations(runs, {&runs[0]});
+        EXPECT_EQ(set.contains(7), c.duplicate) << c.what;
+        EXPECT_TRUE(set.contains(1)) << c.what;
+    }
+    // A target without area matches nothing, not even itself.
+    std::vector<TextRun> flat{box_run("word", {10, 10, 40, 10})};
+    flat[0].operations = {3};
+    EXPECT_TRUE(duplicate_run_operations(flat, {&flat[0]}).empty());
+}
+
+TEST(DuplicateRuns, ClippingTextIsNotRemoved) {
+    std::vector<TextRun> runs(2);
+    runs[0].operations = {1, 2};
+    runs[1].operations = {5};
+    runs[1].clip_text = true;
+    EXPECT_TRUE(check_clip_text(runs, {1, 2}));
+    EXPECT_EQ(check_clip_text(runs, {2, 5}).error(),
+              Error::message("text used as a clipping path cannot be edited: its glyphs mask the "
+                             "artwork behind them"));
+}
+
+TEST(TextEncoders, SegmentsPerFont) {
+    FallbackFonts fallback;
+    fallback.fonts = {"FXJp", "FXJp1"};
+    fallback.codes = {{U'a', {0, 1}}, {U'b', {0, 2}}, {U'c', {1, 1}}};
+    using Segments = std::vector<EncodedSegment>;
+    EXPECT_EQ(encode_with_fallback(fallback, "acb"),
+              (Segments{{"FXJp", "\x01"}, {"FXJp1", "\x01"}, {"FXJp", "\x02"}}));
+    EXPECT_EQ(encode_with_fallback(fallback, "abc"),
+              (Segments{{"FXJp", std::string("\x01\x02")}, {"FXJp1", "\x01"}}));
+    EXPECT_EQ(encode_with_fallback(fallback, "abz"), std::nullopt);
+    EXPECT_EQ(encode_with_fallback(fallback, ""), Segments{});
+
+    EXPECT_EQ(TextEncoder::standard_font("FXEdHelvetica")("\u0141x"),
+              (Segments{{"FXEdHelvetica", "?x"}}));
+    cos::Document doc = cos::Document::new_document();
+    const TextEncoder source = TextEncoder::source_font(
+        fonts::PdfFont::from_dictionary(doc, testing::standard_font("Helvetica")), "F1");
+    EXPECT_EQ(source(""), (Segments{{"F1", ""}}));
+    EXPECT_EQ(source("\u0141"), std::nullopt);
+}
+
+TEST(ReplacementWidth, EachKindOfFont) {
+    WidthSetup setup;
+    setup.size = 10;
+    setup.standard_font_index = 0;  // Helvetica
+    EXPECT_EQ(replacement_text_width(setup, ""), 0);
+    // Two letters and an ideograph measured as a, b and "?" (556 + 556 + 556) plus spacing.
+    setup.char_spacing = 1;
+    EXPECT_NEAR(replacement_text_width(setup, "ab\u4E00"), 16.68 + 3, 1e-9);
+    setup.char_spacing = 0;
+    EXPECT_NEAR(replacement_text_width(setup, "\t"), 2.78, 1e-9);
+
+    FallbackFonts fallback;
+    fallback.advances = {{U'x', 0.5}};
+    setup.fallback_fonts = fallback;
+    EXPECT_NEAR(replacement_text_width(setup, "xxx"), 15, 1e-9);
+    setup.horizontal_scale = 0.5;
+    setup.final_factor = 2;
+    EXPECT_NEAR(replacement_text_width(setup, "xxx"), 15, 1e-9);
+}
+
+}  // namespace
+}  // namespace folionix::edit

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "edit/text/content_rewrite.hpp"
+#include "edit/text/invisible_cover.hpp"
+#include "edit/text/named_resources.hpp"
+#include "edit/text/text_state_restatement.hpp"
+#include "text_fixtures.hpp"
+
+namespace folionix::edit {
+namespace {
+
+using testing::plain_stream;
+
+std::string written(const std::vector<content::Operation>& ops) {
+    const cos::Bytes bytes = content::write_operations(ops);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::vector<content::Operation> parsed(std::string_view text) {
+    const cos::Bytes bytes(text.begin(), text.end());
+    return content::parse(bytes).operations;
+}
+
+TEST(TextStateOps, RestatementAndNumberForms) {
+    TextRunState state;
+    state.fill_colour_ops = parsed("/Cs1 cs 0.5 scn");
+    EXPECT_EQ(written(text_state_ops(state)), "0 Tc\n0 Tw\n100 Tz\n0 TL\n0 Ts\n/Cs1 cs\n0.5 scn\n");
+    state.fill_colour_ops.clear();
+    state.font_resource = "F1";
+    state.font_size = 9.123456;
+    state.char_spacing = 10.5;
+    state.word_spacing = 2e15;
+    state.horizontal_scale = 0.85;
+    state.leading = 12;
+    state.rise = -0.5;
+    const auto ops = text_state_ops(state);
+    EXPECT_EQ(ops[0].operands[1], cos::Object(9.1235));
+    EXPECT_EQ(ops[1].operands[0], cos::Object(10.5));
+    EXPECT_EQ(ops[2].operands[0], cos::Object(2e15));
+    EXPECT_EQ(ops[3].operands[0], cos::Object(std::int64_t{85}));
+    EXPECT_EQ(ops[4].operands[0], cos::Object(std::int64_t{12}));
+    state.horizontal_scale = 0.333;
+    EXPECT_EQ(text_state_ops(state)[3].operands[0], cos::Object(33.3));
+}
+
+TEST(TextStateOps, SetsAndTheScanForOtherText) {
+    const auto ops = parsed("BT /F1 1 Tf (a) Tj ET tj");
+    std::size_t cursor = 0, passed = 0;
+    EXPECT_FALSE(next_text_op_outside(ops, cursor, {12}, 10, passed));
+    EXPECT_EQ(passed, 5u);
+    cursor = passed = 0;
+    EXPECT_TRUE(next_text_op_outside(ops, cursor, {}, 10, passed));
+    EXPECT_EQ(passed, 3u);
+
+    TextBlock block;
+    block.lines = {{0, 1}, {2}};
+    EXPECT_TRUE(marked_line_runs(block, {0, 0}).empty());
+    EXPECT_EQ(marked_line_runs(block, {0, 1, 1, 1}), (RunSet{2}));
+    TextRun run;
+    run.operations = {4, 5};
+    OperationSet set;
+    extend_operation_set(set, {1}, {&run}, {9, 4});
+    EXPECT_EQ(set, (OperationSet{1, 4, 5, 9}));
+}
+
+TEST(ContentRewrite, ReplaceInsertAndRemove) {
+    const content::JoinedContent joined = content::JoinedContent::make(
+        std::vector<cos::Bytes>{cos::Bytes{'q', ' ', '1', ' ', 'g', ' ', '(', 'a', ')', 'T', 'j'},
+                                cos::Bytes{'(', 'b', ')', ' ', 'T', 'j', ' ', 'Q'}});
+    const auto ops = content::parse(joined.bytes, joined.ends).operations;
+    ASSERT_EQ(ops.size(), 5u);
+    const auto as_text = [](const std::vector<cos::Bytes>& streams) {
+        std::vector<std::string> out;
+        for (const cos::Bytes& s : streams)
+            out.emplace_back(s.begin(), s.end());
+        return out;
+    };
+    EXPECT_EQ(as_text(replace_and_remove_operations(joined, ops, 3, parsed("(c) Tj"), {1, 3})),
+              (std::vector<std::string>{"q  (a)Tj", "(c) Tj\n Q"}));
+    EXPECT_EQ(as_text(insert_and_remove_operations(joined, ops, 2, parsed("0 Tr"), {3})),
+              (std::vector<std::string>{"q 1 g 0 Tr\n(a)Tj", " Q"}));
+    EXPECT_EQ(as_text(insert_and_remove_operations(joined, ops, 2, parsed("0 Tr"), {2})),
+              (std::vector<std::string>{"q 1 g 0 Tr\n", "(b) Tj Q"}));
+}
+
+TEST(InvisibleCover, CoverOperations) {
+    std::vector<TextRun> runs(2);
+    runs[0].bounds = {110, 110, 130, 150};  // 40 tall: pad 2
+    runs[1].bounds = {0, 0, 10, 3};         // 3 tall: pad 0.5
+    TextBlock block;
+    block.runs = {0, 1, 7};
+    const geom::Matrix scaled{2, 0, 0, 2, 100, 100};
+    EXPECT_TRUE(paragraph_cover_ops(block, runs, Rgb{1, 1, 1}, scaled)->empty());
+    block.invisible = true;
+    EXPECT_EQ(written(paragraph_cover_ops(block, runs, std::nullopt, scaled).value()), "0 Tr\n");
+    EXPECT_EQ(written(paragraph_cover_ops(block, runs, Rgb{0.5, 0.25, 1.0}, scaled).value()),
+              "q\n0.5 0.25 1 rg\n4 4 m\n16 4 l\n16 26 l\n4 26 l\nh\n"
+              "-50.25 -50.25 m\n-44.75 -50.25 l\n-44.75 -48.25 l\n-50.25 -48.25 l\nh\n"
+              "f\nQ\n0 Tr\n");
+    EXPECT_TRUE(paragraph_cover_ops(block, runs, Rgb{-0.0, 0, 0}, scaled));
+    for (const double bad : {1.0000001, -0.1, std::nan("")}) {
+        EXPECT_EQ(paragraph_cover_ops(block, runs, Rgb{bad, 0, 0}, scaled).error(),
+                  Error::message("the cover colour must be RGB values from 0 to 1"));
+    }
+    EXPECT_EQ(
+        paragraph_cover_ops(block, runs, Rgb{0, 0, 0}, geom::Matrix{0, 0, 0, 0, 1, 1}).error(),
+        Error::message("the paragraph is drawn in a space it can't be covered in"));
+}
+
+TEST(NamedResources, FormsAreOpenedWithinTheirLimits) {
+    testing::Builder builder;
+    cos::Document& doc = builder.doc;
+    const cos::ObjectId number = doc.add_object(cos::Object(std::int64_t{20}));
+    const cos::ObjectId form =
+        doc.add_object(plain_stream("/Fm0 Do", {{"Subtype", cos::Object::name("Form")},
+                                                {"Matrix", cos::Array{1, 0, 0, 1, 10, number}}}));
+    const cos::ObjectId image =
+        doc.add_object(plain_stream("", {{"Subtype", cos::Object::name("Image")}}));
+    const cos::Dictionary resources{
+        {"XObject",
+         cos::Dictionary{{"Fm0", form},
+                         {"Im0", image},
+                         {"Str", plain_stream("", {{"Subtype", cos::Object::string("Form")}})}}}};
+    FormBudget budget;
+    const geom::Matrix ctm{2, 0, 0, 2, 0, 0};
+    const auto opened = open_form_xobject(doc, resources, "Fm0", ctm, {}, budget);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->matrix, (geom::Matrix{2, 0, 0, 2, 20, 40}));
+    EXPECT_EQ(opened->resources, resources);  // no /Resources of its own
+    EXPECT_EQ(std::string(opened->content.begin(), opened->content.end()), "/Fm0 Do");
+    EXPECT_TRUE(opened->indirect);
+    // Drawing itself from inside: a cycle.
+    EXPECT_FALSE(open_form_xobject(doc, resources, "Fm0", ctm, {form}, budget));
+    for (const char* other : {"Im0", "Str", "Missing"})
+        EXPECT_FALSE(open_form_xobject(doc, resources, other, ctm, {}, budget)) << other;
+    EXPECT_FALSE(budget.exhausted);
+
+    const std::vector<cos::ObjectId> deep(kMaxFormNesting, cos::ObjectId{999, 0});
+    EXPECT_FALSE(open_form_xobject(doc, resources, "Im0", ctm, deep, budget));
+    EXPECT_FALSE(budget.exhausted);
+    EXPECT_FALSE(open_form_xobject(doc, resources, "Fm0", ctm, deep, budget));
+    EXPECT_TRUE(budget.exhausted);
+    EXPECT_TRUE(open_form_xobject(doc, resources, "Fm0", ctm, {}, budget));
+    budget.opened = kMaxFormsOpened;
+    EXPECT_FALSE(open_form_xobject(doc, resources, "Fm0", ctm, {}, budget));
+
+    EXPECT_EQ(read_matrix(doc, cos::Array{1, 0, 0, 1, 10}), std::nullopt);
+    EXPECT_EQ(read_matrix(doc, cos::Array{1, 0, 0, 1, 10, INFINITY}), std::nullopt);
+}
+
+TEST(NamedResources, SubsetFontsAreNotReused) {
+    const cos::Document doc = cos::Document::new_document();
+    // Fonts without an embedded program are never reused, whatever their name; a subset is
+    // refused before its program is looked at.
+    const cos::Dictionary fonts{{"F1", testing::standard_font("ABCDEF+Calibri")},
+                                {"F2", testing::standard_font("Calibri")}};
+    EXPECT_EQ(reusable_font_program(doc, fonts, "F1"), std::nullopt);
+    EXPECT_EQ(reusable_font_program(doc, fonts, "F2"), std::nullopt);
+    EXPECT_EQ(reusable_font_program(doc, fonts, "F9"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace folionix::edit

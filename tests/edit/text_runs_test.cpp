@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+#include "edit/text/collect_text_runs.hpp"
+#include "edit/text/group_text_runs.hpp"
+#include "edit/text/prepare_page_text.hpp"
+#include "edit/text/run_geometry.hpp"
+#include "text_fixtures.hpp"
+
+namespace folionix::edit {
+namespace {
+
+using testing::contents_of;
+using testing::decoded;
+using testing::TextPage;
+
+std::vector<std::string> run_texts(const cos::Document& doc) {
+    std::vector<std::string> out;
+    const std::vector<TextRun> runs = collect_text_runs(doc, 0).value();
+    for (const TextRun& run : runs)
+        out.push_back(run.text);
+    return out;
+}
+
+// The page-space origins of every record of the page, in order.
+std::vector<PagePoint> origins(const cos::Document& doc) {
+    const PageText text = read_page_text(doc, 0).value();
+    const TextResources resources = text_resources(doc, text.page.dict);
+    FontCache cache;
+    InterpreterState state;
+    std::vector<PagePoint> out;
+    for (const ShownText& r :
+         interpret_text_ops(doc, text.operations, resources.fonts, cache, state, nullptr, nullptr))
+        out.push_back(r.origin);
+    return out;
+}
+
+TEST(PreparePageText, SplitsTjAtWideGapsWithoutMovingAnyText) {
+    // A is 6.67 wide at size 10; the gap adds 40. C and the next line must stay put.
+    TextPage page({"BT /F1 10 Tf 12 TL 1 0 0 1 10 50 Tm [(A) -4000 (B)] TJ (C) Tj T* (D) Tj ET"});
+    const std::vector<PagePoint> before = origins(page.doc());
+    ASSERT_EQ(prepare_page_text(page.doc(), 0), Result<bool>(true));
+    EXPECT_EQ(decoded(page.doc(), contents_of(page.doc(), page.page)[0]),
+              "BT /F1 10 Tf 12 TL 1 0 0 1 10 50 Tm 1 0 0 1 10 50 Tm\n[(A)] TJ\n"
+              "1 0 0 1 56.67 50 Tm\n[(B)] TJ\n1 0 0 1 10 50 Tm\n[-5334] TJ\n"
+              " (C) Tj T* (D) Tj ET");
+    const std::vector<PagePoint> after = origins(page.doc());
+    ASSERT_EQ(after.size(), before.size() + 1);
+    EXPECT_NEAR(after[1][0], 56.67, 1e-9);
+    for (std::size_t i : {1u, 2u}) {  // C and D
+        EXPECT_NEAR(after[i + 1][0], before[i][0], 1e-9);
+        EXPECT_NEAR(after[i + 1][1], before[i][1], 1e-9);
+    }
+    // A second pass finds nothing more.
+    EXPECT_EQ(prepare_page_text(page.doc(), 0), Result<bool>(false));
+}
+
+TEST(PreparePageText, WhichArraysSplit) {
+    struct Case {
+        const char* tj;
+        bool splits;
+    };
+    const Case cases[] = {
+        {"[(a) -3000 (b)] TJ", false},      {"[(a) -3000.5 (b)] TJ", true},
+        {"[-5000 (a) (b)] TJ", false},      {"[(a) (b) -5000] TJ", false},
+        {"[(a) -5000 ()] TJ", false},       {"[(a) -5000 (b) -5000 (c)] TJ", true},
+        {"3 Tr [(a) -5000 (b)] TJ", true},   // invisible text still splits
+        {"7 Tr [(a) -5000 (b)] TJ", false},  // clipping text does not
+    };
+    for (const Case& c : cases) {
+        TextPage page({std::string("BT /F1 10 Tf ") + c.tj + " ET"});
+        const cos::Array before = contents_of(page.doc(), page.page);
+        EXPECT_EQ(prepare_page_text(page.doc(), 0), Result<bool>(c.splits)) << c.tj;
+        if (!c.splits)
+            EXPECT_EQ(contents_of(page.doc(), page.page), before) << c.tj;
+    }
+}
+
+TEST(PreparePageText, VerticalOrCyclicFontsAreLeftAlone) {
+    // A composite font whose codes 0x41 and 0x42 read as A and B.
+    const auto page_with = [](std::string_view encoding) {
+        auto page = std::make_unique<TextPage>(
+            std::vector<std::string>{"BT /F3 10 Tf [<0041> -5000 <0042>] TJ ET"});
+        cos::Document& doc = page->doc();
+        const cos::ObjectId to_unicode = doc.add_object(
+            testing::plain_stream("1 begincodespacerange <0000> <FFFF> endcodespacerange "
+                                  "1 beginbfrange <0041> <0042> <0041> endbfrange"));
+        cos::Object encoding_value = cos::Object::name(encoding);
+        if (encoding == "cyclic") {
+            const cos::ObjectId a = doc.add_object(testing::plain_stream(""));
+            const cos::ObjectId b = doc.add_object(testing::plain_stream("", {{"UseCMap", a}}));
+            doc.replace_object(a.number, 0, testing::plain_stream("", {{"UseCMap", b}}));
+            encoding_value = a;
+        }
+        const cos::Dictionary descendant{{"Type", cos::Object::name("Font")},
+                                         {"Subtype", cos::Object::name("CIDFontType2")},
+                                         {"BaseFont", cos::Object::name("Any")},
+                                         {"DW", 500}};
+        const cos::Dictionary font{
+            {"Type", cos::Object::name("Font")},         {"Subtype", cos::Object::name("Type0")},
+            {"BaseFont", cos::Object::name("Any")},      {"Encoding", encoding_value},
+            {"DescendantFonts", cos::Array{descendant}}, {"ToUnicode", to_unicode}};
+        cos::Dictionary dict = testing::dict_of(doc, page->page);
+        dict.set("Resources", cos::Dictionary{{"Font", cos::Dictionary{{"F3", font}}}});
+        doc.replace_object(page->page.number, 0, dict);
+        return page;
+    };
+    EXPECT_EQ(prepare_page_text(page_with("Identity-H")->doc(), 0), Result<bool>(true));
+    EXPECT_EQ(prepare_page_text(page_with("Identity-V")->doc(), 0), Result<bool>(false));
+    EXPECT_EQ(prepare_page_text(page_with("cyclic")->doc(), 0), Result<bool>(false));
+}
+
+TEST(CollectTextRuns, WhenOperationsJoinOneRun) {
+    struct Case {
+        std::vector<std::string> streams;
+        std::vector<std::string> runs;
+    };
+    const Case cases[] = {
+        // 1.2 font sizes apart in one text object: one run with a space.
+        {{"BT /F1 10 Tf 1 0 0 1 0 0 Tm (Hello) Tj 1 0 0 1 34.78 0 Tm (World) Tj ET"},
+         {"Hello World"}},
+        // Two font sizes apart in two text objects: two runs.
+        {{"BT /F1 10 Tf (Hello) Tj ET BT /F1 10 Tf 1 0 0 1 42.78 0 Tm (World) Tj ET"},
+         {"Hello", "World"}},
+        // One text object over two content streams: two runs.
+        {{"BT /F1 10 Tf (Hello) Tj", "(World) Tj ET"}, {"Hello", "World"}},
+        // Black then red: two runs; a space in any colour joins the red run, then vanishes
+        // into it.
+        {{"BT /F1 10 Tf 0 g (black) Tj 1 0 0 rg (red) Tj 0 0 1 rg ( ) Tj ET"}, {"black", "red "}},
+        // Half a font size lower: a new run.
+        {{"BT /F1 10 Tf (up) Tj 0 -5 Td (down) Tj ET"}, {"up", "down"}},
+        // Invisible words 0.7 font sizes apart stay apart; visible ones join.
+        {{"BT /F1 10 Tf 3 Tr (ab) Tj 18.12 0 Td (cd) Tj ET"}, {"ab", "cd"}},
+        {{"BT /F1 10 Tf (ab) Tj 18.12 0 Td (cd) Tj ET"}, {"ab cd"}},
+        // Runs of spaces only disappear.
+        {{"BT /F1 10 Tf (   ) Tj ET BT /F1 10 Tf 0 50 Td (x) Tj ET"}, {"x"}},
+    };
+    for (const Case& c : cases) {
+        TextPage page(c.streams);
+        EXPECT_EQ(run_texts(page.doc()), c.runs) << c.streams.front();
+    }
+}
+
+TEST(CollectTextRuns, RunRecordsItsOperationsStreamAndColour) {
+    TextPage page({"q", "BT /F1 10 Tf 1 0 0 rg 2 0 0 2 5 6 Tm (ab) Tj (cd) Tj ET"});
+    const std::vector<TextRun> runs = collect_text_runs(page.doc(), 0).value();
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].operations, (std::vector<std::size_t>{5, 6}));
+    EXPECT_EQ(runs[0].stream_index, 1u);
+    EXPECT_EQ(runs[0].fill_colour, (Rgb{1, 0, 0}));
+    EXPECT_DOUBLE_EQ(runs[0].font_size, 20);
+    EXPECT_DOUBLE_EQ(runs[0].unit_height, 2);
+    EXPECT_EQ(runs[0].origin, (PagePoint{5, 6}));
+    EXPECT_EQ(runs[0].font_resource, "F1");
+}
+
+TEST(CollectTextRuns, FillRgbTable) {
+    struct Case {
+        const char* content;
+        Rgb rgb;
+    };
+    const Case cases[] = {
+        {"0 1 1 0 k", {1, 0, 0}},    {"/P1 scn", {0, 0, 0}},
+        {"1.5 g", {1, 1, 1}},        {"/DeviceRGB cs 0 0.5 1 sc", {0, 0.5, 1}},
+        {"0 0 1 rg 1 g", {1, 1, 1}}, {"", {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        const cos::Bytes bytes(c.content, c.content + std::strlen(c.content));
+        EXPECT_EQ(fill_rgb(content::parse(bytes).operations), c.rgb) << c.content;
+    }
+}
+
+TEST(PageTextBlocks, ListingLeavesTheDocumentAlone) {
+    TextPage page({"BT /F1 10 Tf 1 0 0 1 10 80 Tm [(Name) -8000 (Value)] TJ ET"});
+    const cos::Array before = contents_of(page.doc(), page.page);
+    const auto blocks = page_text_blocks(page.doc(), 0);
+    ASSERT_TRUE(blocks);
+    ASSERT_EQ(blocks->size(), 2u);  // the split parts the label from its value
+    EXPECT_EQ((*blocks)[0].text, "Name");
+    EXPECT_EQ((*blocks)[1].text, "Value");
+    EXPECT_EQ(contents_of(page.doc(), page.page), before);
+    EXPECT_EQ(page_text_blocks(page.doc(), 0).value().size(), 2u);
+    EXPECT_EQ(page_text_blocks(page.doc(), 3).error(), Error::page_missing(3));
+}
+
+TEST(PageTextBlocks, LinesJoinIntoParagraphs) {
+    TextPage page(
+        {"BT /F1 10 Tf 12 TL 1 0 0 1 10 80 Tm (inter-) Tj T* (national) Tj T* (deal) Tj "
+         "ET BT /F2 10 Tf 1 0 0 1 10 20 Tm (far below) Tj ET"});
+    const std::vector<TextBlock> blocks = page_text_blocks(page.doc(), 0).value();
+    ASSERT_EQ(blocks.size(), 2u);
+    EXPECT_EQ(blocks[0].text, "international deal");
+    EXPECT_EQ(blocks[0].layout_text, "inter-\nnational\ndeal");
+    EXPECT_EQ(blocks[0].lines.size(), 3u);
+    ASSERT_EQ(blocks[0].run_spans.size(), 3u);
+    EXPECT_EQ(blocks[0].run_spans[1], (RunSpan{7, 15, 1}));
+    EXPECT_EQ(blocks[1].text, "far below");
+    EXPECT_EQ(blocks[1].font_name, "Times-Roman");
+    EXPECT_FALSE(blocks[0].invisible);
+}
+
+TEST(GroupTextRuns, StylesInvisibleTextAndSeams) {
+    const auto run = [](std::string text, double x, double y, std::string font = "F1") {
+        TextRun r;
+        r.text = std::move(text);
+        r.font_resource = font;
+        r.font_name = font;
+        r.font_size = 10;
+        r.origin = {x, y};
+        r.line_extent = {x, y - 2.5, x + 20, y + 9};
+        r.bounds = {x, y - 2.5, x + 20, y + 9};
+        return r;
+    };
+    // Different fonts on one line: one block with mixed styles, two without.
+    std::vector<TextRun> runs{run("one", 0, 0), run("two", 22, 0, "F2")};
+    EXPECT_EQ(group_text_runs(runs, true).size(), 1u);
+    EXPECT_EQ(group_text_runs(runs, false).size(), 2u);
+    EXPECT_EQ(group_text_runs(runs, true)[0].layout_text, "one two");
+
+    // Invisible text never shares a line with visible text.
+    runs[1].font_resource = "F1";
+    runs[1].font_name = "F1";
+    runs[1].state.render_mode = 3;
+    EXPECT_EQ(group_text_runs(runs, true).size(), 2u);
+
+    // Touching runs of one style from two streams join only across white space.
+    runs = {run("ab", 0, 0), run("cd", 20, 0)};
+    runs[1].stream_index = 1;
+    EXPECT_EQ(group_text_runs(runs, true).size(), 2u);
+    runs[1].text = " cd";
+    ASSERT_EQ(group_text_runs(runs, true).size(), 1u);
+    EXPECT_EQ(group_text_runs(runs, true)[0].lines.size(), 1u);
+
+    // An ideographic space at a line's start is kept.
+    runs = {run("\u3000x", 0, 0)};
+    EXPECT_EQ(group_text_runs(runs, true)[0].text, "\u3000x");
+    EXPECT_TRUE(group_text_runs({}, true).empty());
+}
+
+TEST(RunGeometry, MatricesBoundsAndLineSpacing) {
+    EXPECT_EQ(invert_matrix({1, 0, 0, 1, 5, 7}), (geom::Matrix{1, 0, 0, 1, -5, -7}));
+    EXPECT_EQ(invert_matrix({2, 0, 0, 2, 0, 0}), (geom::Matrix{0.5, 0, 0, 0.5, 0, 0}));
+    EXPECT_EQ(invert_matrix({1e-7, 0, 0, 1e-6, 0, 0}), std::nullopt);
+    EXPECT_EQ(invert_matrix({INFINITY, 0, 0, 1, 0, 0}), std::nullopt);
+    EXPECT_EQ(invert_matrix({0, 0, 0, 0, 3, 4}), std::nullopt);
+    EXPECT_TRUE(invert_matrix({1, 0, 0, 1, 1e300, 0}));
+
+    std::vector<TextRun> runs(3);
+    runs[0].bounds = {0, 0, 10, 10};
+    runs[1].bounds = {NAN, -5, 20, NAN};
+    runs[2].bounds = {1, 1, 2, 2};
+    EXPECT_EQ(runs_bounds(runs, {7, 9}), std::nullopt);
+    EXPECT_EQ(runs_bounds(runs, {2}), (Box{1, 1, 2, 2}));
+    EXPECT_EQ(runs_bounds(runs, {0, 1, 2}), (Box{0, -5, 20, 10}));
+
+    runs[0].origin = {0, 700};
+    runs[1].origin = {0, 686};
+    runs[2].origin = {0, 686};
+    EXPECT_EQ(paragraph_line_spacing({{0}, {1}, {2}}, runs), std::optional<double>(14));
+    EXPECT_EQ(paragraph_line_spacing({{1}, {2}}, runs), std::nullopt);
+    EXPECT_EQ(paragraph_line_spacing({{0}}, runs), std::nullopt);
+}
+
+}  // namespace
+}  // namespace folionix::edit
