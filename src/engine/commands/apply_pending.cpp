@@ -17,22 +17,9 @@ Result<void> not_available(const Op&) {
 
 Result<void> apply_kind(cos::Document&, const EditOp::AddMeasurement& op, ChangeContext&) { return not_available(op); }
 Result<void> apply_kind(cos::Document&, const EditOp::SetMeasurementScale& op, ChangeContext&) { return not_available(op); }
-Result<void> apply_kind(cos::Document&, const EditOp::AddComment& op, ChangeContext&) { return not_available(op); }
-Result<void> apply_kind(cos::Document&, const EditOp::AddStamp& op, ChangeContext&) { return not_available(op); }
-Result<void> apply_kind(cos::Document&, const EditOp::DeleteComment& op, ChangeContext&) { return not_available(op); }
-Result<void> apply_kind(cos::Document&, const EditOp::EditCommentText& op, ChangeContext&) { return not_available(op); }
-Result<void> apply_kind(cos::Document&, const EditOp::ReplyToComment& op, ChangeContext&) { return not_available(op); }
-Result<void> apply_kind(cos::Document&, const EditOp::SetReviewStatus& op, ChangeContext&) { return not_available(op); }
 Result<void> apply_kind(cos::Document&, const EditOp::EraseInk& op, ChangeContext&) { return not_available(op); }
-Result<void> apply_kind(cos::Document&, const EditOp::ReplaceTextComment& op, ChangeContext&) { return not_available(op); }
-Result<void> apply_kind(cos::Document&, const EditOp::SetCheckmark& op, ChangeContext&) { return not_available(op); }
-Result<void> apply_kind(cos::Document&, const EditOp::SetCommentLocked& op, ChangeContext&) { return not_available(op); }
-Result<void> apply_kind(cos::Document&, const EditOp::MoveComment& op, ChangeContext&) { return not_available(op); }
 Result<void> apply_kind(cos::Document&, const EditOp::ResizeComment& op, ChangeContext&) { return not_available(op); }
 Result<void> apply_kind(cos::Document&, const EditOp::RestyleComment& op, ChangeContext&) { return not_available(op); }
-Result<void> apply_kind(cos::Document&, const EditOp::SetFillColour& op, ChangeContext&) { return not_available(op); }
-Result<void> apply_kind(cos::Document&, const EditOp::SetFontSize& op, ChangeContext&) { return not_available(op); }
-Result<void> apply_kind(cos::Document&, const EditOp::SetNoteProperties& op, ChangeContext&) { return not_available(op); }
 Result<void> apply_kind(cos::Document&, const EditOp::FillField& op, ChangeContext&) { return not_available(op); }
 Result<void> apply_kind(cos::Document&, const EditOp::ClearForm& op, ChangeContext&) { return not_available(op); }
 Result<void> apply_kind(cos::Document&, const EditOp::AddField& op, ChangeContext&) { return not_available(op); }

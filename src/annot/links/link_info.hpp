@@ -1,0 +1,57 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "cos/object_id.hpp"
+
+namespace folionix::annot {
+
+// How a viewer marks a link while it is pressed (the PDF names N, I, O, P).
+enum class LinkHighlight : std::uint8_t { None, Invert, Outline, Push };
+
+struct LinkStyle {
+    std::array<double, 3> colour{0, 0, 1};
+    double width = 1;
+    LinkHighlight highlight = LinkHighlight::Invert;
+    bool visible = true;
+    bool dashed = false;
+    bool underline = false;
+
+    bool operator==(const LinkStyle&) const = default;
+};
+
+struct PageTarget {
+    std::size_t index = 0;  // may exceed the page count: compare before going there
+    bool operator==(const PageTarget&) const = default;
+};
+
+struct UriTarget {
+    std::string address;
+    bool operator==(const UriTarget&) const = default;
+};
+
+// Any other target, described: "named destination", "no action" or the action's /S name.
+// Never actionable: only page and web-address links are followed.
+struct OtherTarget {
+    std::string description;
+    bool operator==(const OtherTarget&) const = default;
+};
+
+using LinkTarget = std::variant<PageTarget, UriTarget, OtherTarget>;
+
+struct LinkInfo {
+    std::size_t page = 0;
+    std::size_t index = 0;            // position in the page's /Annots, every element counted
+    std::optional<cos::ObjectId> id;  // absent for a link written inline in /Annots
+    std::array<double, 4> rect{0, 0, 0, 0};  // x0 <= x1, y0 <= y1
+    LinkTarget target;
+    LinkStyle style;
+
+    bool operator==(const LinkInfo&) const = default;
+};
+
+}  // namespace folionix::annot

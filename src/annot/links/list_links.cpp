@@ -1,0 +1,155 @@
+#include "annot/links/list_links.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "annot/annot_store.hpp"
+#include "annot/comment_address.hpp"
+#include "annot/dict_values.hpp"
+#include "cos/utf8.hpp"
+
+namespace folionix::annot {
+namespace {
+
+// Either corner first; a coordinate that is not a number takes its partner's value.
+std::array<double, 4> normalised_link_rect(const std::vector<double>& v) {
+    const auto span = [](double a, double b) {
+        if (std::isnan(a)) {
+            a = b;
+        }
+        if (std::isnan(b)) {
+            b = a;
+        }
+        return std::pair{std::min(a, b), std::max(a, b)};
+    };
+    const auto [x0, x1] = span(v[0], v[2]);
+    const auto [y0, y1] = span(v[1], v[3]);
+    return {x0, y0, x1, y1};
+}
+
+LinkTarget read_target(const cos::Document& document, std::span<const cos::ObjectId> page_ids,
+                       const cos::Dictionary& link) {
+    if (const cos::Object* dest = link.get("Dest")) {
+        if (const auto page = dest_page_index(document, page_ids, *dest)) {
+            return PageTarget{*page};
+        }
+        return OtherTarget{"named destination"};
+    }
+    const cos::Object* action_value = link.get("A");
+    if (!action_value) {
+        return OtherTarget{"no action"};
+    }
+    const cos::SharedObject action_object = document.resolve(*action_value);
+    const cos::Dictionary* action = dictionary_of(*action_object);
+    const auto kind = action ? action->get_name("S") : std::nullopt;
+    if (!kind) {
+        return OtherTarget{"no action"};
+    }
+    if (*kind == "GoTo") {
+        const cos::Object* d = action->get("D");
+        if (const auto page = d ? dest_page_index(document, page_ids, *d) : std::nullopt) {
+            return PageTarget{*page};
+        }
+        return OtherTarget{"named destination"};
+    }
+    if (*kind == "URI") {
+        const cos::Object* uri = action->get("URI");
+        const cos::SharedObject value = uri ? document.resolve(*uri) : nullptr;
+        const cos::String* text = value ? value->as_string() : nullptr;
+        return UriTarget{text ? cos::utf8::decode_lossy(text->bytes) : std::string()};
+    }
+    return OtherTarget{cos::utf8::decode_lossy(*kind)};
+}
+
+LinkStyle read_style(const cos::Document& document, const cos::Dictionary& link) {
+    LinkStyle style;
+    double width = 1;
+    std::string_view border_kind;
+    const cos::Object* bs_value = link.get("BS");
+    const cos::SharedObject bs_object = bs_value ? document.resolve(*bs_value) : nullptr;
+    if (const cos::Dictionary* bs = bs_object ? dictionary_of(*bs_object) : nullptr) {
+        const cos::Object* w = bs->get("W");
+        width = (w ? w->as_number() : std::nullopt).value_or(1);
+        border_kind = bs->get_name("S").value_or("");
+    } else if (const auto border = resolve_numbers(document, link.get("Border"));
+               border.size() >= 3) {
+        width = border[2];
+    }
+    style.visible = width > 0;
+    style.width = width > 0 ? width : 1;
+    style.dashed = border_kind == "D";
+    style.underline = border_kind == "U";
+    if (const auto c = resolve_numbers(document, link.get("C")); c.size() == 3) {
+        style.colour = {c[0], c[1], c[2]};
+    }
+    const auto h = link.get_name("H");
+    if (h == std::optional<std::string_view>("N")) {
+        style.highlight = LinkHighlight::None;
+    } else if (h == std::optional<std::string_view>("O")) {
+        style.highlight = LinkHighlight::Outline;
+    } else if (h == std::optional<std::string_view>("P")) {
+        style.highlight = LinkHighlight::Push;
+    } else {
+        style.highlight = LinkHighlight::Invert;
+    }
+    return style;
+}
+
+}  // namespace
+
+std::optional<std::size_t> dest_page_index(const cos::Document& document,
+                                           std::span<const cos::ObjectId> page_ids,
+                                           const cos::Object& destination) {
+    const cos::SharedObject value = document.resolve(destination);
+    const cos::Array* array = value->as_array();
+    if (!array || array->empty()) {
+        return std::nullopt;
+    }
+    const cos::Object& first = array->front();
+    if (const auto ref = first.as_reference()) {
+        const auto found = std::find(page_ids.begin(), page_ids.end(), *ref);
+        if (found == page_ids.end()) {
+            return std::nullopt;
+        }
+        return static_cast<std::size_t>(found - page_ids.begin());
+    }
+    if (const auto i = first.as_integer(); i && *i >= 0) {
+        return static_cast<std::size_t>(*i);
+    }
+    return std::nullopt;
+}
+
+std::vector<LinkInfo> list_links(const cos::Document& document) {
+    std::vector<LinkInfo> links;
+    const auto ids = page_refs(document);
+    if (!ids) {
+        return links;
+    }
+    for (std::size_t p = 0; p < ids->size(); ++p) {
+        const cos::Array annots = page_annots(document, (*ids)[p].number);
+        for (std::size_t k = 0; k < annots.size(); ++k) {
+            const auto ref = annots[k].as_reference();
+            cos::SharedObject element;
+            if (ref) {
+                auto loaded = document.load_object(ref->number);
+                element = loaded ? *loaded : cos::share(cos::Object());
+            } else {
+                element = cos::share(annots[k]);
+            }
+            const cos::Dictionary* dict = dictionary_of(*element);
+            if (!dict || dict->get_name("Subtype") != std::optional<std::string_view>("Link")) {
+                continue;
+            }
+            const std::vector<double> rect = resolve_numbers(document, dict->get("Rect"));
+            if (rect.size() != 4) {
+                continue;
+            }
+            links.push_back(LinkInfo{p, k, ref, normalised_link_rect(rect),
+                                     read_target(document, *ids, *dict),
+                                     read_style(document, *dict)});
+        }
+    }
+    return links;
+}
+
+}  // namespace folionix::annot

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "annot/links/link_info.hpp"
+#include "cos/document.hpp"
+
+namespace folionix::annot {
+
+// Every link of the document, in page order and within a page in /Annots order. Only reads;
+// never fails: elements that can't be read or lack a four-number /Rect are left out.
+std::vector<LinkInfo> list_links(const cos::Document& document);
+
+// The page a destination value names: an array (a reference followed) whose first element is a
+// reference to one of `page_ids` (number and generation equal) or an integer >= 0. Named
+// destinations are not looked up.
+std::optional<std::size_t> dest_page_index(const cos::Document& document,
+                                           std::span<const cos::ObjectId> page_ids,
+                                           const cos::Object& destination);
+
+}  // namespace folionix::annot

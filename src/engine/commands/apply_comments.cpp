@@ -1,0 +1,137 @@
+// Comment edits: each operation is one call of the comment library on the working copy.
+#include <fmt/format.h>
+
+#include "annot/edit/create_comment.hpp"
+#include "annot/edit/delete_comment.hpp"
+#include "annot/edit/move_comment.hpp"
+#include "annot/edit/property_edits.hpp"
+#include "annot/edit/replace_text.hpp"
+#include "annot/edit/replies.hpp"
+#include "annot/edit/text_box_fit.hpp"
+#include "engine/commands/apply_kinds.hpp"
+#include "engine/commands/comment_request.hpp"
+#include "engine/commands/mark_picture.hpp"
+
+namespace folionix::engine {
+namespace {
+
+Error comment_error(const annot::AnnotError& error) {
+    return Error::wrapped(Error::Kind::Comment, error.to_string());
+}
+
+template <typename T>
+Result<void> comment_result(const annot::Result<T>& result) {
+    if (!result)
+        return std::unexpected(comment_error(result.error()));
+    return {};
+}
+
+annot::EditContext edit_context(ChangeContext& context) {
+    CommentIdentity identity = new_comment_identity(context);
+    return annot::EditContext{std::move(identity.name), std::move(identity.date)};
+}
+
+annot::CommentLook look_of(const CommentStyle& style, const Colour& default_colour) {
+    return annot::CommentLook{style.fill, style.colour.value_or(default_colour), style.opacity,
+                              style.width};
+}
+
+}  // namespace
+
+Result<void> apply_kind(cos::Document& document, const EditOp::AddComment& op,
+                        ChangeContext& context) {
+    return comment_result(
+        annot::create_comment(document, comment_request(op.comment), edit_context(context)));
+}
+
+Result<void> apply_kind(cos::Document& document, const EditOp::AddStamp& op,
+                        ChangeContext& context) {
+    auto picture = store_mark_picture(document, op.picture);
+    if (!picture)
+        return std::unexpected(picture.error());
+    annot::NewComment request;
+    annot::tool::Picture stamp;
+    stamp.corners = {annot::Point{op.corner_a.x, op.corner_a.y},
+                     annot::Point{op.corner_b.x, op.corner_b.y}};
+    stamp.image = picture->object;
+    stamp.size = {picture->width, picture->height};
+    stamp.label = op.label;
+    request.tool = std::move(stamp);
+    request.author = op.author;
+    request.page = op.page;
+    return comment_result(annot::create_comment(document, request, edit_context(context)));
+}
+
+Result<void> apply_kind(cos::Document& document, const EditOp::DeleteComment& op, ChangeContext&) {
+    return comment_result(annot::delete_comment(document, op.comment.page, op.comment.index));
+}
+
+Result<void> apply_kind(cos::Document& document, const EditOp::EditCommentText& op,
+                        ChangeContext& context) {
+    return comment_result(annot::set_contents(document, op.comment.page, op.comment.index, op.text,
+                                              edit_context(context)));
+}
+
+Result<void> apply_kind(cos::Document& document, const EditOp::ReplyToComment& op,
+                        ChangeContext& context) {
+    return comment_result(annot::add_reply(document, op.comment.page, op.comment.index, op.text,
+                                           op.author, edit_context(context)));
+}
+
+Result<void> apply_kind(cos::Document& document, const EditOp::SetReviewStatus& op,
+                        ChangeContext& context) {
+    const auto status = annot::review_status_of(op.status);
+    if (!status)
+        return std::unexpected(Error::wrapped(Error::Kind::Comment, "invalid review status"));
+    return comment_result(annot::set_review_status(document, op.comment.page, op.comment.index,
+                                                   *status, op.author, edit_context(context)));
+}
+
+Result<void> apply_kind(cos::Document& document, const EditOp::ReplaceTextComment& op,
+                        ChangeContext& context) {
+    const annot::EditContext strike = edit_context(context);
+    const annot::EditContext caret = edit_context(context);
+    return comment_result(annot::add_replace_text(
+        document, op.page, op.quads, op.replacement, op.author, look_of(op.strike_style, {1, 0, 0}),
+        look_of(op.caret_style, {0, 0, 1}), strike, caret));
+}
+
+Result<void> apply_kind(cos::Document& document, const EditOp::SetCheckmark& op,
+                        ChangeContext& context) {
+    return comment_result(annot::set_marked(document, op.comment.page, op.comment.index, op.marked,
+                                            op.author, edit_context(context)));
+}
+
+Result<void> apply_kind(cos::Document& document, const EditOp::SetCommentLocked& op,
+                        ChangeContext&) {
+    return comment_result(
+        annot::set_locked(document, op.comment.page, op.comment.index, op.locked));
+}
+
+Result<void> apply_kind(cos::Document& document, const EditOp::MoveComment& op,
+                        ChangeContext& context) {
+    return comment_result(annot::move_comment(document, op.comment.page, op.comment.index, op.dx,
+                                              op.dy, edit_context(context)));
+}
+
+Result<void> apply_kind(cos::Document& document, const EditOp::SetFillColour& op,
+                        ChangeContext& context) {
+    return comment_result(annot::set_fill_colour(document, op.comment.page, op.comment.index,
+                                                 op.colour, edit_context(context)));
+}
+
+Result<void> apply_kind(cos::Document& document, const EditOp::SetFontSize& op,
+                        ChangeContext& context) {
+    return comment_result(annot::set_font_size(document, op.comment.page, op.comment.index, op.size,
+                                               edit_context(context)));
+}
+
+Result<void> apply_kind(cos::Document& document, const EditOp::SetNoteProperties& op,
+                        ChangeContext& context) {
+    const std::optional<std::uint8_t> icon =
+        op.icon == 255 ? std::nullopt : std::optional<std::uint8_t>(op.icon);
+    return comment_result(annot::set_note_icon(document, op.comment.page, op.comment.index,
+                                               op.author, op.subject, icon, edit_context(context)));
+}
+
+}  // namespace folionix::engine
