@@ -1,5 +1,7 @@
-// Frame cost of the main window with a 1,000-page document under Mesa's software OpenGL: idle
-// frames (nothing changes) and scrolling frames (the view moves every frame), on a private Xvfb.
+// Frame cost of the main window under Mesa's software OpenGL on a private Xvfb: idle frames
+// (nothing changes), scrolling frames (the view moves every frame) and zooming frames (a zoom step
+// every few frames), with big.pdf when make-perf-files.sh made it, else a 1,000-page document;
+// texture memory is reported beside the page view's budgets.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,6 +17,9 @@
 #include "app/create_app.hpp"
 #include "cos/object.hpp"
 #include "cos/writer.hpp"
+#include "perf_files.hpp"
+#include "ui/canvas/wanted_renders.hpp"
+#include "ui/window/app.hpp"
 #include "ui/window/document_view.hpp"
 #include "ui/window/window.hpp"
 #include "ui/window/xvfb_display.hpp"
@@ -76,6 +81,12 @@ double max_ms(const std::vector<double>& v) {
     return v.empty() ? 0 : 1000 * *std::max_element(v.begin(), v.end());
 }
 
+double median_ms(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return 1000 * v[v.size() / 2];
+}
+
 void WindowFrames(benchmark::State& state) {
     ui::testing::XvfbDisplay xvfb;
     if (!xvfb.display()) {
@@ -84,8 +95,10 @@ void WindowFrames(benchmark::State& state) {
     }
     ::setenv("DISPLAY", xvfb.display()->c_str(), 1);
     ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-    const auto file = std::filesystem::temp_directory_path() / "folionix-bench-1000-pages.pdf";
-    {
+    const bool big = std::filesystem::exists(bench::big_file());
+    const auto file = big ? bench::big_file()
+                          : std::filesystem::temp_directory_path() / "folionix-bench-1000-pages.pdf";
+    if (!big) {
         const auto bytes = many_page_pdf(1000);
         std::ofstream(file, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -94,24 +107,32 @@ void WindowFrames(benchmark::State& state) {
         app::LaunchArgs args;
         args.files = {file.string()};
         bool created = false;
-        std::vector<double> idle, scrolling;
-        int phase = 0;  // 0 loading, 1 idle, 2 scrolling
+        std::vector<double> idle, scrolling, zooming;
+        int phase = 0;  // 0 loading, 1 idle, 2 scrolling, 3 zooming
         int settled = 0;
+        std::uint64_t most_page_bytes = 0, most_tile_bytes = 0;
         ui::RunHooks hooks;
         hooks.after_frame = [&](ui::App& app, double seconds) {
             if (phase == 1) idle.push_back(seconds);
             if (phase == 2) scrolling.push_back(seconds);
+            if (phase == 3) zooming.push_back(seconds);
             if (app.wake) app.wake();  // keep frames coming while measuring
         };
         hooks.stop_when = [&](ui::App& app) {
             if (app.tabs.empty()) return false;
-            auto it = app.page_views.find(app.tabs[0].document_id);
-            if (it == app.page_views.end()) return false;
-            ui::canvas::PageView& view = *it->second;
-            if (phase == 0 && view.state(0) == ui::canvas::PageState::Ready && ++settled > 5) phase = 1;
+            auto it = app.tab_views.find(app.tabs[0].document_id);
+            if (it == app.tab_views.end()) return false;
+            ui::DocumentTab& tab = it->second->tab;
+            const ui::CacheStats stats = tab.cache_stats();
+            most_page_bytes = std::max(most_page_bytes, stats.page_bytes);
+            most_tile_bytes = std::max(most_tile_bytes, stats.tile_bytes);
+            if (phase == 0 && tab.page_renders.contains(0) && ++settled > 5) phase = 1;
             if (phase == 1 && idle.size() >= 200) phase = 2;
-            if (phase == 2) view.scroll_to = view.scroll + 40;
-            return phase == 2 && scrolling.size() >= 300;
+            if (phase == 2) tab.key_scroll += 40;
+            if (phase == 2 && scrolling.size() >= 300) phase = 3;
+            // A zoom step every tenth frame, in and out in turn.
+            if (phase == 3 && zooming.size() % 10 == 0) tab.zoom_step(zooming.size() % 20 == 0);
+            return phase == 3 && zooming.size() >= 200;
         };
         ui::WindowOptions options;
         auto ran = ui::run_native_window(options, app::create_app(args, created, nullptr), hooks);
@@ -122,9 +143,18 @@ void WindowFrames(benchmark::State& state) {
         state.counters["idle_frame_ms"] = mean_ms(idle);
         state.counters["idle_frame_max_ms"] = max_ms(idle);
         state.counters["scroll_frame_ms"] = mean_ms(scrolling);
+        state.counters["scroll_frame_median_ms"] = median_ms(scrolling);
         state.counters["scroll_frame_max_ms"] = max_ms(scrolling);
+        state.counters["zoom_frame_median_ms"] = median_ms(zooming);
+        state.counters["zoom_frame_max_ms"] = max_ms(zooming);
+        state.counters["page_image_MiB"] = static_cast<double>(most_page_bytes) / (1 << 20);
+        state.counters["page_image_budget_MiB"] =
+            static_cast<double>(ui::canvas::page_image_budget) / (1 << 20);
+        state.counters["tile_MiB"] = static_cast<double>(most_tile_bytes) / (1 << 20);
+        state.counters["tile_budget_MiB"] = static_cast<double>(ui::canvas::tile_budget) / (1 << 20);
+        state.counters["pages"] = big ? 8496 : 1000;
     }
-    std::filesystem::remove(file);
+    if (!big) std::filesystem::remove(file);
 }
 
 BENCHMARK(WindowFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
