@@ -19,6 +19,7 @@
 #include "ui/canvas/find_state.hpp"
 #include "ui/canvas/render_cache.hpp"
 #include "ui/canvas/screen_geometry.hpp"
+#include "ui/canvas/tools/press_counter.hpp"
 
 // The view state of one document tab: everything the page view must remember between frames.
 // The tab never owns its document; it names it by the session's document id.
@@ -177,6 +178,9 @@ struct DocumentTab {
     std::optional<std::uint64_t> selection_anchor;
     std::optional<std::uint64_t> organize_scroll_to;
     std::optional<TextSelection> text_selection;
+    // The selection as the selection menu last showed it; a new drag selection resets it.
+    std::optional<TextSelection> shown_text_selection;
+    canvas::TextSelectState text_select;
     std::optional<PendingAction> pending_action;
     std::optional<Snapshot> snapshot;
     std::optional<TextBoxEditor> text_box;

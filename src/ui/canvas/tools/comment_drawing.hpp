@@ -1,0 +1,127 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/commands/edit_op.hpp"
+#include "geom/point.hpp"
+#include "ui/canvas/page_coordinates.hpp"
+#include "ui/canvas/tools/canvas_input.hpp"
+
+// The comment tool's gestures on a page: clicks that open a composer, drags that draw a shape,
+// click-by-click polygons and the callout drag. Each finished shape is one add-comment edit.
+namespace folionix::ui::canvas {
+
+enum class CommentKind : std::uint8_t {
+    Note = 0,
+    FreeText,
+    Highlight,
+    Underline,
+    Strikeout,
+    Squiggly,
+    Ink,
+    Line,
+    Arrow,
+    Square,
+    Circle,
+    Polygon,
+    Polyline,
+    Cloud,
+    Callout,
+    Caret,
+    Replace,
+    Attach,
+    Eraser,
+};
+
+// A shape being gathered; points in the page's user space.
+struct CommentDrawing {
+    CommentKind kind = CommentKind::Ink;
+    std::uint64_t page = 0;
+    std::vector<geom::Point> points;
+    bool operator==(const CommentDrawing&) const = default;
+};
+
+// A comment waiting for the user's text.
+struct CommentComposer {
+    enum Kind : std::uint64_t { Note = 0, TextBox = 1, Callout = 2, InsertedText = 3 };
+    std::uint64_t kind = Note;
+    std::array<double, 2> value{};  // callout: its press point; inserted text: height first
+    std::string text;
+    std::uint64_t page = 0;
+    geom::Point position;
+    bool open = true;
+    bool operator==(const CommentComposer&) const = default;
+};
+
+struct AttachRequest {
+    std::uint64_t page = 0;
+    geom::Point at;
+    bool operator==(const AttachRequest&) const = default;
+};
+// The eraser's path, for the comment layer to turn into an erase edit.
+struct EraserPath {
+    std::uint64_t page = 0;
+    std::vector<geom::Point> points;
+    bool operator==(const EraserPath&) const = default;
+};
+
+struct CommentToolState {
+    std::optional<CommentDrawing> drawing;
+    std::optional<CommentComposer> composer;
+    std::optional<AttachRequest> attach;
+};
+
+struct CommentKeys {
+    bool escape = false;
+    bool enter = false;
+    bool backspace = false;
+    bool del = false;
+    bool widget_has_focus = false;
+};
+
+// The caret rectangle and height the page text gives at a point, when there is text.
+using CaretAnchor = std::function<std::optional<std::pair<engine::Rect, double>>(geom::Point)>;
+
+struct CommentPage {
+    std::uint64_t index = 0;
+    const DrawnPage& drawn;
+    CaretAnchor caret_anchor;
+    std::string author;
+};
+
+struct CommentFrame {
+    std::optional<engine::EditOp> edit;  // at most one per frame
+    std::optional<EraserPath> eraser;
+    bool clear_selected_comment = false;
+    std::optional<CursorShape> cursor;
+};
+
+// The shape a kind makes of its points; none when they are too few or too small.
+std::optional<engine::NewComment::Geometry> comment_geometry_for(
+    CommentKind kind, const std::vector<geom::Point>& points);
+// The add-comment edit with the default comment look.
+engine::EditOp comment_edit(std::uint64_t page, engine::NewComment::Geometry geometry,
+                            std::string text, std::string author);
+
+// A secondary click on a page, with any tool: where the context menu was asked for (user
+// space) and the comment under the pointer, which becomes the selected comment (or none).
+struct ContextPress {
+    std::uint64_t page = 0;
+    geom::Point at;
+    std::optional<std::uint64_t> comment;
+    bool operator==(const ContextPress&) const = default;
+};
+std::optional<ContextPress> context_press(
+    const DrawnPage& drawn, const CanvasInput& in,
+    const std::function<std::optional<std::uint64_t>(ScreenPoint)>& comment_at);
+
+CommentFrame comment_tool_on_page(CommentKind kind, CommentToolState& state,
+                                  const CommentPage& page, const CanvasInput& in,
+                                  const CommentKeys& keys);
+
+}  // namespace folionix::ui::canvas

@@ -1,0 +1,242 @@
+#include "ui/canvas/tools/measure_session.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "i18n/language.hpp"
+#include "i18n/lookup.hpp"
+
+namespace folionix::ui::canvas {
+
+void MeasureSession::reset() {
+    active_page.reset();
+    vertices.clear();
+    live.reset();
+    scale.reset();
+}
+
+DefaultScale default_measure_scale(std::uint8_t units) {
+    switch (units) {
+        case 1:
+            return {25.4 / 72, "mm"};
+        case 2:
+            return {2.54 / 72, "cm"};
+        case 3:
+            return {1.0, "pt"};
+        default:
+            return {1.0 / 72, "in"};
+    }
+}
+
+namespace {
+
+double point_distance(geom::Point a, geom::Point b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+// Canvas points per page point: the zoom the page is drawn at.
+double canvas_per_point(const PagePlacement& placement) {
+    const bool sideways = placement.view_rotation == 90 || placement.view_rotation == 270;
+    const double across = sideways ? placement.screen.height() : placement.screen.width();
+    return std::max(across / std::max(placement.shown_width, 1.0f), 1e-6);
+}
+
+std::size_t vertices_needed(MeasureToolKind kind) {
+    return kind == MeasureToolKind::Area ? 3 : 2;
+}
+
+bool finishes_on_enter(MeasureToolKind kind) {
+    return kind == MeasureToolKind::Perimeter || kind == MeasureToolKind::Area;
+}
+
+annot::measure::MeasureKind figures_kind(MeasureToolKind kind) {
+    switch (kind) {
+        case MeasureToolKind::Perimeter:
+            return annot::measure::MeasureKind::Perimeter;
+        case MeasureToolKind::Area:
+            return annot::measure::MeasureKind::Area;
+        default:
+            return annot::measure::MeasureKind::Distance;  // a calibration measures a distance
+    }
+}
+
+}  // namespace
+
+SnappedPoint snap_measure_point(MeasureSession& session, const DrawnPage& drawn,
+                                const MeasureDocument& document, ScreenPoint pointer) {
+    SnappedPoint out{drawn.screen_to_page(pointer), std::nullopt};
+    if (!session.snap.to_drawing)
+        return out;
+    const std::uint64_t page = drawn.page;
+    if (!session.geometry || session.geometry->page != page ||
+        session.geometry->revision != document.revision) {
+        session.geometry = SnapGeometryCache{
+            page, document.revision,
+            document.snap_geometry ? document.snap_geometry(page)
+                                   : std::unexpected(std::string("the document can't be read"))};
+    }
+    const auto& geometry = session.geometry->geometry;
+    if (!geometry) {
+        session.notice = geometry.error();
+        return out;
+    }
+    if (geometry->truncated) {
+        session.notice = std::string(
+            i18n::tr("This drawing exceeds the snapping limit; only the first paths are used."));
+    } else if (geometry->unreadable_streams != 0) {
+        session.notice =
+            std::string(i18n::tr("Some page content couldn't be read; snapping uses the rest."));
+    }
+    const double reach = session.snap.sensitivity / canvas_per_point(drawn.placement);
+    double tolerance = reach;
+    if (document.display_to_user) {
+        ScreenPoint display = drawn.placement.screen_to_shown_page(pointer);
+        display.x += static_cast<float>(reach);
+        if (const auto moved = document.display_to_user(page, display))
+            tolerance = point_distance(*moved, out.point);
+    }
+    if (session.snap.kinds.intersections && geometry->is_crowded(out.point, tolerance)) {
+        session.notice = std::string(i18n::tr(
+            "This area has too many overlapping paths; intersection snapping is limited."));
+    }
+    const auto snapped =
+        annot::measure::snap_point(*geometry, out.point, tolerance, session.snap.kinds);
+    if (snapped && *snapped) {
+        out.point = (*snapped)->point;
+        out.kind = (*snapped)->kind;
+    }
+    return out;
+}
+
+void finish_measurement(MeasureSession& session, MeasureToolKind kind, std::uint64_t page,
+                        const std::string& author, std::optional<engine::EditOp>& pending) {
+    if (kind == MeasureToolKind::Calibration && session.vertices.size() == 2) {
+        session.calibration_distance = point_distance(session.vertices[0], session.vertices[1]);
+        session.reset();
+        return;
+    }
+    const std::size_t needed = vertices_needed(kind);
+    if (session.vertices.size() < needed) {
+        session.notice = i18n::tr_plural(i18n::current_language(), needed,
+                                         "This measurement needs at least {n} point.",
+                                         "This measurement needs at least {n} points.");
+        return;
+    }
+    if (session.scale && kind != MeasureToolKind::Calibration) {
+        engine::EditOp::AddMeasurement op;
+        op.style.colour = engine::Colour{0, 0.47, 0.84};
+        op.style.opacity = 1;
+        op.style.width = 1;
+        for (const geom::Point& v : session.vertices)
+            op.vertices.push_back({v.x, v.y});
+        op.scale = session.scale->record;
+        op.author = author;
+        op.page = page;
+        op.measure_kind = static_cast<std::uint8_t>(kind);
+        pending = std::move(op);
+    }
+    session.reset();
+}
+
+void measure_on_page(MeasureSession& session, const DrawnPage& drawn,
+                     const MeasureDocument& document, MeasureToolKind kind, std::uint8_t units,
+                     const CanvasInput& in, const MeasureKeys& keys,
+                     std::optional<engine::EditOp>& pending) {
+    const std::uint64_t page = drawn.page;
+    if (!document.may_annotate || page >= document.page_count)
+        return;
+    if (kind != session.kind_seen) {
+        session.reset();
+        session.kind_seen = kind;
+    }
+    if (keys.escape && !keys.widget_has_focus)
+        session.reset();
+
+    const bool hovering = in.pointer && drawn.placement.screen.contains(*in.pointer);
+    std::optional<geom::Point> p;
+    std::optional<annot::measure::SnapKind> snap_kind;
+    if (hovering) {
+        const SnappedPoint snapped = snap_measure_point(session, drawn, document, *in.pointer);
+        p = snapped.point;
+        snap_kind = snapped.kind;
+        if (in.modifiers.shift && !session.vertices.empty())
+            p = annot::measure::constrain_angle(session.vertices.back(), *p);
+    }
+    session.hover_point = p;
+    session.hover_snap = snap_kind;
+
+    if (hovering && in.any_click()) {
+        if (session.active_page != page) {
+            session.reset();
+            session.active_page = page;
+        }
+        bool placed = true;
+        if (session.vertices.empty()) {
+            const DefaultScale fallback = default_measure_scale(units);
+            const auto found = document.scale_at
+                                   ? document.scale_at(page, *p, fallback.factor, fallback.unit)
+                                   : std::unexpected(std::string("no scale"));
+            if (!found) {
+                session.notice = found.error();
+                placed = false;
+            } else {
+                session.scale = *found;
+                session.notice.reset();
+            }
+        }
+        if (placed) {
+            const bool closes_area =
+                kind == MeasureToolKind::Area && session.vertices.size() >= 3 && [&] {
+                    const ScreenPoint first = drawn.page_to_screen(session.vertices.front());
+                    return std::hypot(first.x - in.pointer->x, first.y - in.pointer->y) <=
+                           close_area_distance;
+                }();
+            if (closes_area) {
+                finish_measurement(session, kind, page, document.author, pending);
+            } else {
+                const bool repeated =
+                    !session.vertices.empty() && point_distance(session.vertices.back(), *p) <=
+                                                     annot::measure::kSamePointDistance;
+                if (!repeated && session.vertices.size() < max_measure_vertices)
+                    session.vertices.push_back(*p);
+                const bool two_point =
+                    kind == MeasureToolKind::Distance || kind == MeasureToolKind::Calibration;
+                if (two_point && session.vertices.size() == 2)
+                    finish_measurement(session, kind, page, document.author, pending);
+            }
+        }
+    }
+
+    const bool in_progress = session.active_page == page && !session.vertices.empty();
+    if (in_progress) {
+        if (in.double_clicked && finishes_on_enter(kind)) {
+            finish_measurement(session, kind, page, document.author, pending);
+        } else if (!keys.widget_has_focus) {
+            if (keys.enter && finishes_on_enter(kind))
+                finish_measurement(session, kind, page, document.author, pending);
+            else if (keys.backspace)
+                session.vertices.pop_back();
+        }
+    }
+
+    // The live value follows the pointer while the measurement is in progress here.
+    if (in_progress && session.scale) {
+        std::vector<geom::Point> points = session.vertices;
+        if (p && (points.empty() ||
+                  point_distance(points.back(), *p) > annot::measure::kSamePointDistance))
+            points.push_back(*p);
+        session.live.reset();
+        // A lone vertex has no value yet; asking would only put an error in the notice.
+        if (points.size() >= 2) {
+            const auto result =
+                annot::measure::compute(figures_kind(kind), points, session.scale->figures);
+            if (result) {
+                session.live = *result;
+            } else {
+                session.notice = result.error().to_string();
+            }
+        }
+    }
+}
+
+}  // namespace folionix::ui::canvas

@@ -1,0 +1,122 @@
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "annot/measure/measurement.hpp"
+#include "annot/measure/scale.hpp"
+#include "annot/measure/snap_geometry.hpp"
+#include "annot/measure/snapping.hpp"
+#include "engine/commands/edit_op.hpp"
+#include "geom/point.hpp"
+#include "ui/canvas/page_coordinates.hpp"
+#include "ui/canvas/tools/canvas_input.hpp"
+
+// The measurement tool on the canvas: vertices placed by clicks, snapped to the page's drawing,
+// turned to 45 degrees with Shift, finished into one add-measurement edit or a calibration.
+namespace folionix::ui::canvas {
+
+enum class MeasureToolKind : std::uint8_t {
+    Distance = 0,
+    Perimeter = 1,
+    Area = 2,
+    Calibration = 3
+};
+
+inline constexpr std::size_t max_measure_vertices = 2048;
+inline constexpr float close_area_distance = 6;  // canvas points around the first vertex
+
+struct SnapSettings {
+    double sensitivity = 6;  // canvas points
+    annot::measure::SnapKinds kinds;
+    bool to_drawing = true;
+};
+
+// The page's drawing as read for one revision, or why it could not be read.
+struct SnapGeometryCache {
+    std::uint64_t page = 0;
+    std::uint64_t revision = 0;
+    std::expected<annot::measure::SnapGeometry, std::string> geometry;
+};
+
+// The scale found at the first vertex: the figures for the live value and the record the edit
+// stores.
+struct FoundScale {
+    annot::measure::Scale figures;
+    engine::MeasureScale record;
+};
+
+struct MeasureSession {
+    std::optional<std::uint64_t> active_page;
+    std::vector<geom::Point> vertices;  // page user space
+    std::optional<annot::measure::MeasureResult> live;
+    std::optional<FoundScale> scale;
+    std::optional<std::string> notice;
+    MeasureToolKind kind_seen = MeasureToolKind::Distance;
+    double calibration_distance = 0;
+    SnapSettings snap;
+    std::optional<SnapGeometryCache> geometry;
+    // This frame's pointer point after snapping, and what it snapped to, for the drawing.
+    std::optional<geom::Point> hover_point;
+    std::optional<annot::measure::SnapKind> hover_snap;
+
+    // Cancels the measurement in progress; the notice, the calibration and the settings stay.
+    void reset();
+};
+
+// What the measurement tool asks of the open document.
+struct MeasureDocument {
+    std::uint64_t revision = 0;
+    std::uint64_t page_count = 0;
+    bool may_annotate = true;  // no security handler, owner password or bit 6 granted
+    std::string author;
+    std::function<std::expected<annot::measure::SnapGeometry, std::string>(std::uint64_t page)>
+        snap_geometry;
+    // A point of the page as displayed (points from its top-left corner) in user space.
+    std::function<std::expected<geom::Point, std::string>(std::uint64_t page, ScreenPoint display)>
+        display_to_user;
+    std::function<std::expected<FoundScale, std::string>(std::uint64_t page, geom::Point at,
+                                                         double factor, std::string_view unit)>
+        scale_at;
+};
+
+struct MeasureKeys {
+    bool escape = false;
+    bool enter = false;
+    bool backspace = false;
+    bool widget_has_focus = false;
+};
+
+// The units setting: 0 inches, 1 millimetres, 2 centimetres, 3 points.
+struct DefaultScale {
+    double factor = 1;
+    std::string_view unit;
+};
+DefaultScale default_measure_scale(std::uint8_t units);
+
+// The pointer on the page in user space, pulled onto the drawing when snapping is on. Reads
+// the page's drawing once per page and revision and leaves notices in the session.
+struct SnappedPoint {
+    geom::Point point;
+    std::optional<annot::measure::SnapKind> kind;
+};
+SnappedPoint snap_measure_point(MeasureSession& session, const DrawnPage& drawn,
+                                const MeasureDocument& document, ScreenPoint pointer);
+
+// Finishes: stores a calibration's distance, or queues the measurement edit, then resets; too
+// few vertices leave a notice and keep them.
+void finish_measurement(MeasureSession& session, MeasureToolKind kind, std::uint64_t page,
+                        const std::string& author, std::optional<engine::EditOp>& pending);
+
+// One frame of the tool on one drawn page.
+void measure_on_page(MeasureSession& session, const DrawnPage& drawn,
+                     const MeasureDocument& document, MeasureToolKind kind, std::uint8_t units,
+                     const CanvasInput& in, const MeasureKeys& keys,
+                     std::optional<engine::EditOp>& pending);
+
+}  // namespace folionix::ui::canvas

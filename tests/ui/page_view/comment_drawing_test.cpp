@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+#include "ui/canvas/tools/comment_drawing.hpp"
+
+namespace folionix::ui::canvas {
+namespace {
+
+// A 600 x 800 page at actual size from the screen's origin: screen (x, y) is PDF (x, 800 - y).
+struct CommentFixture {
+    DocumentPages document{{[] {
+        PageGeometry g;
+        g.x1 = 600;
+        g.y1 = 800;
+        g.width = 600;
+        g.height = 800;
+        return g;
+    }()}};
+    PagePlacement placement{{{0, 0}, {600, 800}}, 600, 800, 0};
+    DrawnPage drawn{0, placement, document};
+    CommentToolState state;
+    CommentKind kind = CommentKind::Square;
+    std::vector<engine::EditOp> edits;  // every edit left, in order
+
+    CommentFrame frame(const CanvasInput& in, CommentKeys keys = {}) {
+        const CommentPage page{1, drawn, {}, "Ann"};
+        CommentFrame out = comment_tool_on_page(kind, state, page, in, keys);
+        if (out.edit)
+            edits.push_back(*out.edit);
+        return out;
+    }
+    CommentFrame drag(std::vector<ScreenPoint> path) {
+        CanvasInput start;
+        start.press_origin = path.front();
+        start.pointer = path.front();
+        start.drag_started = start.dragged = true;
+        frame(start);
+        for (std::size_t i = 1; i < path.size(); ++i) {
+            CanvasInput move;
+            move.press_origin = path.front();
+            move.pointer = path[i];
+            move.dragged = true;
+            frame(move);
+        }
+        CanvasInput stop;
+        stop.press_origin = path.front();
+        stop.pointer = path.back();
+        stop.drag_stopped = true;
+        return frame(stop);
+    }
+    CommentFrame click(ScreenPoint at, bool double_click = false) {
+        CanvasInput in;
+        in.pointer = at;
+        in.clicked = true;
+        in.double_clicked = double_click;
+        return frame(in);
+    }
+    const engine::NewComment& last_comment() const {
+        return std::get<engine::EditOp::AddComment>(edits.back().data).comment;
+    }
+};
+
+TEST(CommentDrawing, DraggedShapesNeedTwoUnitsEachWay) {
+    struct Case {
+        CommentKind kind;
+        ScreenPoint to;
+        bool made;
+    };
+    for (const Case& c : {Case{CommentKind::Square, {101.5f, 150}, false},
+                          Case{CommentKind::Square, {102, 102}, true},
+                          Case{CommentKind::Circle, {150, 101.5f}, false},
+                          Case{CommentKind::Line, {101.9f, 100}, false},
+                          Case{CommentKind::Arrow, {102, 100}, true}}) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        CommentFixture f;
+        f.kind = c.kind;
+        f.drag({{100, 100}, c.to});
+        ASSERT_EQ(f.edits.size(), c.made ? 1u : 0u);
+        EXPECT_EQ(f.state.drawing, std::nullopt);
+    }
+    CommentFixture f;
+    f.drag({{100, 100}, {700, 50}});  // past the page's right edge: clamped
+    const engine::NewComment& c = f.last_comment();
+    EXPECT_EQ(c.page, 1u);
+    EXPECT_EQ(c.author, "Ann");
+    EXPECT_EQ(c.style.colour, (engine::Colour{1.0, 0.82, 0.0}));
+    EXPECT_EQ(std::get<engine::comment_tool::Rectangle>(c.geometry).rect,
+              (engine::Rect{100, 700, 600, 750}));
+
+    CommentFixture arrow;
+    arrow.kind = CommentKind::Arrow;
+    arrow.drag({{100, 100}, {200, 100}});
+    EXPECT_EQ(std::get<engine::comment_tool::Line>(arrow.last_comment().geometry).end_ending, 4);
+}
+
+TEST(CommentDrawing, InkKeepsSamplesAtLeastOneAndAHalfPointsApartAndClicksMakeDots) {
+    CommentFixture f;
+    f.kind = CommentKind::Ink;
+    std::vector<ScreenPoint> path;
+    for (int i = 0; i <= 10; ++i)
+        path.push_back({100.0f + static_cast<float>(i), 100});
+    f.drag(path);
+    const auto& strokes =
+        std::get<engine::comment_tool::Drawing>(f.last_comment().geometry).strokes;
+    ASSERT_EQ(strokes.size(), 1u);
+    EXPECT_EQ(strokes[0].size(), 6u);  // 100, 102, ..., 110
+
+    f.click({300, 300});
+    EXPECT_EQ(std::get<engine::comment_tool::Drawing>(f.last_comment().geometry).strokes[0].size(),
+              1u);
+}
+
+TEST(CommentDrawing, PolygonsCloseOnTheFirstPointOnlyFromThreePoints) {
+    CommentFixture f;
+    f.kind = CommentKind::Polygon;
+    f.click({100, 100});
+    f.click({200, 100});
+    f.click({201.5f, 100});  // under 2 points from the last: ignored
+    EXPECT_EQ(f.state.drawing->points.size(), 2u);
+    f.click({101, 101});  // two points: no closing; 2 points or more from the last, so added
+    EXPECT_EQ(f.state.drawing->points.size(), 3u);
+    f.click({103, 103});  // within 6 points of the first: closes with the three gathered
+    ASSERT_EQ(f.edits.size(), 1u);
+    EXPECT_EQ(std::get<engine::comment_tool::Polygon>(f.last_comment().geometry).points.size(), 3u);
+    EXPECT_EQ(f.state.drawing, std::nullopt);
+
+    CommentFixture line;
+    line.kind = CommentKind::Polyline;
+    line.click({100, 100});
+    line.click({200, 100});
+    line.click({300, 200});
+    line.click({100, 100});  // a polyline never closes
+    EXPECT_TRUE(line.edits.empty());
+    line.frame({}, {.enter = true});
+    EXPECT_EQ(
+        std::get<engine::comment_tool::ConnectedLines>(line.last_comment().geometry).points.size(),
+        4u);
+
+    CommentFixture undo;
+    undo.kind = CommentKind::Cloud;
+    undo.click({100, 100});
+    undo.frame({}, {.backspace = true});
+    EXPECT_EQ(undo.state.drawing, std::nullopt);
+    undo.click({100, 100});
+    undo.frame({}, {.escape = true});
+    EXPECT_EQ(undo.state.drawing, std::nullopt);
+}
+
+TEST(CommentDrawing, SecondaryClicksNameTheMenuPointAndTheComment) {
+    CommentFixture f;
+    CanvasInput in;
+    in.pointer = ScreenPoint{50, 60};
+    in.secondary_clicked = true;
+    const auto on_comment = [](ScreenPoint p) -> std::optional<std::uint64_t> {
+        return p.x < 100 ? std::optional<std::uint64_t>(12) : std::nullopt;
+    };
+    EXPECT_EQ(context_press(f.drawn, in, on_comment), (ContextPress{0, {50, 740}, 12}));
+    in.pointer = ScreenPoint{150, 60};
+    EXPECT_EQ(context_press(f.drawn, in, on_comment), (ContextPress{0, {150, 740}, std::nullopt}));
+    in.pointer = ScreenPoint{650, 60};
+    EXPECT_EQ(context_press(f.drawn, in, on_comment), std::nullopt);
+}
+
+TEST(CommentDrawing, ComposersOpenFromClicksAndLongEnoughCallouts) {
+    CommentFixture callout;
+    callout.kind = CommentKind::Callout;
+    callout.drag({{100, 100}, {107.9f, 100}});
+    EXPECT_EQ(callout.state.composer, std::nullopt);
+    callout.drag({{100, 100}, {108, 100}});
+    ASSERT_TRUE(callout.state.composer);
+    EXPECT_EQ(callout.state.composer->kind, CommentComposer::Callout);
+    EXPECT_EQ(callout.state.composer->value, (std::array<double, 2>{100, 700}));
+    EXPECT_NEAR(callout.state.composer->position.x, 108, 1e-4);
+    EXPECT_NEAR(callout.state.composer->position.y, 700, 1e-4);
+
+    CommentFixture caret;
+    caret.kind = CommentKind::Caret;
+    const CommentFrame out = caret.click({50, 60});
+    ASSERT_TRUE(caret.state.composer);
+    EXPECT_EQ(caret.state.composer->kind, CommentComposer::InsertedText);
+    EXPECT_EQ(caret.state.composer->value[0], 8);
+    EXPECT_TRUE(out.clear_selected_comment);
+
+    CommentFixture note;
+    note.kind = CommentKind::Note;
+    note.click({50, 60});
+    EXPECT_EQ(note.state.composer->position, (geom::Point{50, 740}));
+}
+
+}  // namespace
+}  // namespace folionix::ui::canvas

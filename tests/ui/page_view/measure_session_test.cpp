@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/canvas/tools/measure_session.hpp"
+
+namespace folionix::ui::canvas {
+namespace {
+
+// A 600 x 800 page drawn `zoom` times its size from the screen's origin; user space has y up.
+struct MeasurePage {
+    DocumentPages document{{[] {
+        PageGeometry g;
+        g.x1 = 600;
+        g.y1 = 800;
+        g.width = 600;
+        g.height = 800;
+        return g;
+    }()}};
+    PagePlacement placement;
+    DrawnPage drawn{0, placement, document};
+
+    explicit MeasurePage(float zoom = 1)
+        : placement{{{0, 0}, {600 * zoom, 800 * zoom}}, 600, 800, 0} {}
+    ScreenPoint screen(double x, double y) const { return drawn.page_to_screen({x, y}); }
+};
+
+struct MeasureFixture {
+    MeasurePage page;
+    MeasureSession session;
+    MeasureDocument document;
+    std::optional<engine::EditOp> pending;
+    int geometry_reads = 0;
+    std::optional<std::string> scale_error;
+    MeasureToolKind kind = MeasureToolKind::Distance;
+
+    explicit MeasureFixture(float zoom = 1) : page(zoom) {
+        session.kind_seen = kind;
+        session.snap.to_drawing = false;
+        document.page_count = 1;
+        document.author = "Ann";
+        document.snap_geometry = [this](std::uint64_t) {
+            ++geometry_reads;
+            annot::measure::SnapGeometry g;
+            g.segments.push_back({{100, 100}, {106, 100}});
+            g.endpoints = {{100, 100}, {106, 100}};
+            g.midpoints = {{103, 100}};
+            return std::expected<annot::measure::SnapGeometry, std::string>(g);
+        };
+        document.display_to_user = [](std::uint64_t, ScreenPoint d) {
+            return std::expected<geom::Point, std::string>(geom::Point{d.x, 800.0 - d.y});
+        };
+        document.scale_at = [this](
+                                std::uint64_t, geom::Point, double factor,
+                                std::string_view unit) -> std::expected<FoundScale, std::string> {
+            if (scale_error)
+                return std::unexpected(*scale_error);
+            FoundScale found;
+            found.figures = *annot::measure::scale_from_points(factor, unit, 2);
+            found.record.real_unit = std::string(unit);
+            return found;
+        };
+    }
+    void frame(std::optional<ScreenPoint> at, bool click, MeasureKeys keys = {}, bool shift = false,
+               bool double_click = false) {
+        CanvasInput in;
+        in.pointer = at;
+        in.clicked = click;
+        in.double_clicked = double_click;
+        in.modifiers.shift = shift;
+        measure_on_page(session, page.drawn, document, kind, 0, in, keys, pending);
+    }
+    void click(double x, double y, bool shift = false) {
+        frame(page.screen(x, y), true, {}, shift);
+    }
+    const engine::EditOp::AddMeasurement* added() const {
+        return pending ? std::get_if<engine::EditOp::AddMeasurement>(&pending->data) : nullptr;
+    }
+};
+
+TEST(MeasureSnap, ToleranceFollowsTheZoomAndTheDrawingIsReadOncePerRevision) {
+    struct Case {
+        double x;
+        bool snapped;
+    };
+    // Sensitivity 10 at 2 canvas points per page point: 5 page units of reach.
+    for (const Case& c : {Case{95.5, true}, Case{94.5, false}}) {
+        SCOPED_TRACE(c.x);
+        MeasureFixture f(2);
+        f.session.snap = {10, {true, false, false, false}, true};
+        const SnappedPoint p =
+            snap_measure_point(f.session, f.page.drawn, f.document, f.page.screen(c.x, 100));
+        EXPECT_EQ(p.kind.has_value(), c.snapped);
+        if (c.snapped)
+            EXPECT_EQ(p.point, (geom::Point{100, 100}));
+    }
+    MeasureFixture f;
+    f.session.snap.to_drawing = true;
+    for (int i = 0; i < 3; ++i)
+        snap_measure_point(f.session, f.page.drawn, f.document, {50, 50});
+    EXPECT_EQ(f.geometry_reads, 1);
+    f.document.revision = 2;
+    snap_measure_point(f.session, f.page.drawn, f.document, {50, 50});
+    EXPECT_EQ(f.geometry_reads, 2);
+}
+
+TEST(MeasureSnap, UnreadableDrawingsLeaveANoticeAndThePointerPoint) {
+    MeasureFixture f;
+    f.session.snap.to_drawing = true;
+    f.document.snap_geometry = [](std::uint64_t) {
+        return std::expected<annot::measure::SnapGeometry, std::string>(
+            std::unexpected("broken page"));
+    };
+    const SnappedPoint p =
+        snap_measure_point(f.session, f.page.drawn, f.document, f.page.screen(100.5, 100));
+    EXPECT_EQ(p.kind, std::nullopt);
+    EXPECT_NEAR(p.point.x, 100.5, 1e-4);
+    EXPECT_EQ(f.session.notice, "broken page");
+
+    MeasureFixture big;
+    big.session.snap.to_drawing = true;
+    big.document.snap_geometry = [](std::uint64_t) {
+        annot::measure::SnapGeometry g;
+        g.truncated = true;
+        g.unreadable_streams = 2;
+        return std::expected<annot::measure::SnapGeometry, std::string>(g);
+    };
+    snap_measure_point(big.session, big.page.drawn, big.document, {50, 50});
+    EXPECT_EQ(big.session.notice,
+              "This drawing exceeds the snapping limit; only the first paths are used.");
+}
+
+TEST(MeasureTool, TwoDistinctClicksQueueADistance) {
+    MeasureFixture f;
+    f.click(100, 100);
+    f.click(100, 100);  // the same spot again adds nothing
+    EXPECT_EQ(f.session.vertices.size(), 1u);
+    EXPECT_EQ(f.pending, std::nullopt);
+    f.click(172, 100);
+    ASSERT_NE(f.added(), nullptr);
+    EXPECT_EQ(f.added()->vertices, (std::vector<engine::Point>{{100, 100}, {172, 100}}));
+    EXPECT_EQ(f.added()->measure_kind, 0);
+    EXPECT_EQ(f.added()->author, "Ann");
+    EXPECT_EQ(f.added()->scale.real_unit, "in");
+    EXPECT_TRUE(f.session.vertices.empty());
+}
+
+TEST(MeasureTool, LiveValueFollowsThePointer) {
+    MeasureFixture f;
+    f.kind = f.session.kind_seen = MeasureToolKind::Perimeter;
+    f.click(100, 100);
+    f.frame(f.page.screen(244, 100), false);  // two inches along
+    ASSERT_TRUE(f.session.live);
+    EXPECT_NEAR(f.session.live->value, 2, 1e-9);
+    EXPECT_EQ(f.session.notice, std::nullopt);
+    f.frame(std::nullopt, false);  // off the page: the lone vertex has no value
+    EXPECT_EQ(f.session.live, std::nullopt);
+}
+
+TEST(MeasureTool, AreasCloseOnTheFirstVertexOnlyWithThreeVertices) {
+    MeasureFixture f;
+    f.kind = f.session.kind_seen = MeasureToolKind::Area;
+    f.click(100, 100);
+    f.click(200, 100);
+    f.click(104, 103);  // near the first vertex, but only two so far: a vertex
+    EXPECT_EQ(f.session.vertices.size(), 3u);
+    f.click(102, 102);  // within 6 canvas points of the first: closes without a vertex
+    ASSERT_NE(f.added(), nullptr);
+    EXPECT_EQ(f.added()->vertices.size(), 3u);
+}
+
+TEST(MeasureTool, EnterFinishesOnlyWithEnoughVertices) {
+    struct Case {
+        MeasureToolKind kind;
+        bool finished;
+    };
+    for (const Case& c :
+         {Case{MeasureToolKind::Perimeter, true}, Case{MeasureToolKind::Area, false}}) {
+        MeasureFixture f;
+        f.kind = f.session.kind_seen = c.kind;
+        f.click(100, 100);
+        f.click(200, 100);
+        f.frame(f.page.screen(300, 300), false, {.enter = true});
+        EXPECT_EQ(f.added() != nullptr, c.finished);
+        if (!c.finished) {
+            EXPECT_EQ(f.session.notice, "This measurement needs at least 3 points.");
+            EXPECT_EQ(f.session.vertices.size(), 2u);
+        }
+    }
+}
+
+TEST(MeasureTool, VertexLimitShiftKeysAndCancelling) {
+    MeasureFixture limit;
+    limit.kind = limit.session.kind_seen = MeasureToolKind::Perimeter;
+    limit.click(1, 1);
+    limit.session.vertices.resize(max_measure_vertices, {5, 5});
+    limit.click(300, 300);
+    EXPECT_EQ(limit.session.vertices.size(), max_measure_vertices);
+
+    MeasureFixture shift;
+    shift.kind = shift.session.kind_seen = MeasureToolKind::Perimeter;
+    shift.click(100, 100);
+    const double a = 40 * std::numbers::pi / 180;
+    shift.click(100 + 10 * std::cos(a), 100 + 10 * std::sin(a), true);
+    ASSERT_EQ(shift.session.vertices.size(), 2u);
+    EXPECT_NEAR(shift.session.vertices[1].x, 100 + 10 * std::sqrt(0.5), 1e-3);
+    EXPECT_NEAR(shift.session.vertices[1].y, 100 + 10 * std::sqrt(0.5), 1e-3);
+
+    shift.frame(std::nullopt, false, {.backspace = true});
+    EXPECT_EQ(shift.session.vertices.size(), 1u);
+    shift.kind = MeasureToolKind::Area;  // another kind cancels
+    shift.frame(std::nullopt, false);
+    EXPECT_TRUE(shift.session.vertices.empty());
+    shift.click(100, 100);
+    shift.frame(std::nullopt, false, {.escape = true, .widget_has_focus = true});
+    EXPECT_EQ(shift.session.vertices.size(), 1u);
+    shift.frame(std::nullopt, false, {.escape = true});
+    EXPECT_TRUE(shift.session.vertices.empty());
+}
+
+TEST(MeasureTool, FailedScaleLookupAndCalibration) {
+    MeasureFixture f;
+    f.scale_error = "invalid page viewport";
+    f.click(100, 100);
+    EXPECT_TRUE(f.session.vertices.empty());
+    EXPECT_EQ(f.session.notice, "invalid page viewport");
+
+    MeasureFixture cal;
+    cal.kind = cal.session.kind_seen = MeasureToolKind::Calibration;
+    cal.click(100, 100);
+    cal.click(103, 104);
+    EXPECT_EQ(cal.pending, std::nullopt);
+    EXPECT_DOUBLE_EQ(cal.session.calibration_distance, 5);
+
+    MeasureFixture locked;
+    locked.document.may_annotate = false;
+    locked.click(100, 100);
+    EXPECT_TRUE(locked.session.vertices.empty());
+}
+
+}  // namespace
+}  // namespace folionix::ui::canvas
