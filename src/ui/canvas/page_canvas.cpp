@@ -8,6 +8,8 @@
 #include "i18n/placeholders.hpp"
 #include "ui/canvas/page_coordinates.hpp"
 #include "ui/canvas/page_images.hpp"
+#include "ui/canvas/selected_text.hpp"
+#include "ui/canvas/tools/text_select.hpp"
 #include "ui/theme/interface_fonts.hpp"
 
 namespace folionix::ui::canvas {
@@ -163,6 +165,15 @@ void draw_tiles(ImDrawList* draw, DocumentTab& tab, const CanvasFrame& frame, co
     }
 }
 
+// A box in page space (points from the shown page's top-left corner) filled on the screen.
+void fill_page_box(ImDrawList* draw, const PageDraw& p, const render::Box& box, ImU32 fill) {
+    const TexturedQuad q = page_texture_quad(
+        p.placement, {box.x0 / p.placement.shown_width, box.y0 / p.placement.shown_height,
+                      box.x1 / p.placement.shown_width, box.y1 / p.placement.shown_height});
+    draw->AddQuadFilled(im(q.positions[0]), im(q.positions[1]), im(q.positions[2]),
+                        im(q.positions[3]), fill);
+}
+
 // The find hits on the page, the current one stronger.
 void draw_find_hits(ImDrawList* draw, const DocumentTab& tab, const PageDraw& p) {
     if (!tab.find || tab.find->hits.empty()) return;
@@ -175,13 +186,35 @@ void draw_find_hits(ImDrawList* draw, const DocumentTab& tab, const PageDraw& p)
             tab.find->current && static_cast<std::size_t>(hit - hits.begin()) == *tab.find->current;
         const ImU32 fill = current ? IM_COL32(255, 150, 30, 110) : IM_COL32(255, 214, 0, 90);
         for (const render::Box& box : text->second->range_rects(hit->first, hit->end)) {
-            const TexturedQuad q = page_texture_quad(
-                p.placement, {box.x0 / p.placement.shown_width, box.y0 / p.placement.shown_height,
-                              box.x1 / p.placement.shown_width, box.y1 / p.placement.shown_height});
-            draw->AddQuadFilled(im(q.positions[0]), im(q.positions[1]), im(q.positions[2]),
-                                im(q.positions[3]), fill);
+                fill_page_box(draw, p, box, fill);
         }
     }
+}
+
+void draw_text_selection(ImDrawList* draw, const DocumentTab& tab, const PageDraw& p) {
+    if (!tab.text_selection || tab.text_selection->page != p.page) return;
+    const auto text = tab.page_texts.find(p.page);
+    if (text == tab.page_texts.end() || !text->second) return;
+    for (const render::Box& box : selection_rects(*tab.text_selection, *text->second)) {
+        fill_page_box(draw, p, box, IM_COL32(30, 110, 230, 70));
+    }
+}
+
+// Text selection runs on the page under the pointer, or on the selection's own page while a
+// drag that started there goes on.
+void select_text(DocumentTab& tab, const CanvasFrame& frame, const PageDraw& p) {
+    const CanvasInput& in = *frame.input;
+    const bool under_pointer = in.pointer && p.rect.contains(*in.pointer);
+    const bool dragging_here = tab.text_select.drag_selecting && tab.text_selection &&
+                               tab.text_selection->page == p.page;
+    if (!under_pointer && !dragging_here) return;
+    const auto text = tab.page_texts.find(p.page);
+    TextSelectPage page;
+    page.index = p.page;
+    page.placement = p.placement;
+    page.text = text != tab.page_texts.end() ? text->second.get() : nullptr;
+    page.visible = frame.visible;
+    select_text_on_page(tab, page, TextSelectTool{frame.select_tool, false}, in);
 }
 
 void draw_page(ImDrawList* draw, DocumentTab& tab, const CanvasFrame& frame, const PageDraw& p,
@@ -221,7 +254,11 @@ void draw_page(ImDrawList* draw, DocumentTab& tab, const CanvasFrame& frame, con
                           frame.colours.weak_text, text.data(), text.data() + text.size());
         }
         if (plan.capped && p.visible) draw_tiles(draw, tab, frame, p, out);
-        if (p.visible) draw_find_hits(draw, tab, p);
+        if (p.visible) {
+            draw_find_hits(draw, tab, p);
+            if (frame.input != nullptr) select_text(tab, frame, p);
+            draw_text_selection(draw, tab, p);
+        }
     }
     // The outline lies just outside the sheet.
     const ImU32 b = frame.colours.border;
@@ -254,6 +291,7 @@ CanvasOutput page_canvas(DocumentTab& tab, const CanvasFrame& frame) {
     const ScreenRect extended = grown(frame.visible, canvas_draw_margin);
     const float ppp = frame.pixels_per_point > 0 ? frame.pixels_per_point : 1;
     tab.page_rects.clear();
+    begin_text_select_frame(tab, frame.input != nullptr && frame.input->dragged);
 
     std::optional<std::uint64_t> pressed;
     std::optional<std::uint64_t> most_visible;

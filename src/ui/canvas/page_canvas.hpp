@@ -11,6 +11,7 @@
 #include "ui/canvas/document_tab.hpp"
 #include "ui/canvas/frame_requests.hpp"
 #include "ui/canvas/page_layout.hpp"
+#include "ui/canvas/tools/canvas_input.hpp"
 
 // The page canvas: draws the laid-out pages of a tab from its render tables (image, tiles,
 // pending or failed state), reports which images it wants and which pages are in view, and keeps
@@ -39,6 +40,8 @@ struct CanvasFrame {
     double now = 0;
     CanvasColours colours;
     std::optional<ImVec2> press;  // a primary press in the view this frame
+    const CanvasInput* input = nullptr;  // the pointer over the canvas; none: no tool runs
+    bool select_tool = true;
 };
 
 struct CanvasOutput {

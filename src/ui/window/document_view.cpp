@@ -104,6 +104,42 @@ bool flip_by_wheel(DocumentTab& tab, const PageLayout& layout, float wheel_y) {
     return true;
 }
 
+// What the canvas's interaction area (the last item) saw of the pointer this frame.
+CanvasInput canvas_input(TabView& view, double now, bool active) {
+    const ImGuiIO& io = ImGui::GetIO();
+    CanvasInput in;
+    in.time = now;
+    in.time_step = io.DeltaTime;
+    if (ImGui::IsMousePosValid()) in.pointer = ScreenPoint{io.MousePos.x, io.MousePos.y};
+    const bool hovered = ImGui::IsItemHovered();
+    in.hovered = hovered;
+    in.modifiers = {io.KeyShift, io.KeyCtrl, io.KeyAlt, io.KeyCtrl};
+    in.primary_down = ImGui::IsMouseDown(ImGuiMouseButton_Left);
+    in.primary_pressed = active && hovered && ImGui::IsMouseClicked(ImGuiMouseButton_Left);
+    in.primary_released = ImGui::IsMouseReleased(ImGuiMouseButton_Left);
+    in.any_button_down = ImGui::IsAnyMouseDown();
+    if (in.primary_pressed) {
+        in.press_position = in.pointer;
+        in.press_modifiers = in.modifiers;
+    }
+    if (in.primary_down || in.primary_released) {
+        const ImVec2 origin = io.MouseClickedPos[ImGuiMouseButton_Left];
+        in.press_origin = ScreenPoint{origin.x, origin.y};
+    }
+    const bool item_active = ImGui::IsItemActive() || ImGui::IsItemDeactivated();
+    const bool dragging = item_active && ImGui::IsMouseDragging(ImGuiMouseButton_Left, io.MouseDragThreshold);
+    in.drag_started = dragging && !view.pointer_dragging;
+    in.dragged = dragging;
+    in.drag_stopped = view.pointer_dragging && !in.primary_down;
+    in.clicked = ImGui::IsItemDeactivated() && in.primary_released && !view.pointer_dragging;
+    in.double_clicked = hovered && ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left);
+    in.secondary_clicked = hovered && ImGui::IsMouseClicked(ImGuiMouseButton_Right);
+    in.double_click_delay = io.MouseDoubleClickTime;
+    in.click_distance = io.MouseDoubleClickMaxDist;
+    view.pointer_dragging = dragging && in.primary_down;
+    return in;
+}
+
 CanvasColours canvas_colours() {
     const theme::Palette p = theme::palette();
     return {theme::packed(p.border), theme::packed(p.text_secondary), theme::packed(p.shadow)};
@@ -227,14 +263,22 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
     frame.max_texture_side = max_texture_side();
     frame.now = input.time;
     frame.colours = canvas_colours();
-    const bool hovered = ImGui::IsWindowHovered();
+    // One interaction area over the whole content: presses, clicks and drags of the tools.
+    ImGui::SetCursorPos(ImVec2(0, 0));
+    ImGui::InvisibleButton("##canvas", ImVec2(std::max(layout.content_width, 1.0f),
+                                              std::max(layout.shown_height, 1.0f)),
+                           ImGuiButtonFlags_MouseButtonLeft | ImGuiButtonFlags_MouseButtonRight);
+    const CanvasInput canvas_in = canvas_input(view, input.time, active);
+    frame.input = active ? &canvas_in : nullptr;
+    frame.select_tool = app.tool == 0;
+    const bool hovered = ImGui::IsWindowHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem);
     if (active && hovered && ImGui::IsMouseClicked(ImGuiMouseButton_Left)) {
         frame.press = ImGui::GetMousePos();
     }
     // The hand tool and the middle button drag the pages along.
     const bool hand = app.tool == 1;
     if (active && hovered &&
-        ((hand && ImGui::IsMouseDragging(ImGuiMouseButton_Left)) ||
+        ((hand && ImGui::IsItemActive() && ImGui::IsMouseDragging(ImGuiMouseButton_Left)) ||
          ImGui::IsMouseDragging(ImGuiMouseButton_Middle))) {
         const ImVec2 d = ImGui::GetIO().MouseDelta;
         view.drag = {d.x, d.y};

@@ -1,11 +1,14 @@
 #include <algorithm>
 #include <exception>
 
+#include <GLFW/glfw3.h>
+
 #include "base/exception_text.hpp"
 #include "i18n/environment.hpp"
 #include "i18n/language.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/automation_hooks.hpp"
+#include "ui/window/copy_text.hpp"
 #include "ui/window/frame_steps.hpp"
 #include "ui/window/open_submit.hpp"
 
@@ -216,6 +219,11 @@ void App::update(FrameInput& input, WindowCommands& commands) {
     poll_printing(*this);
     std::vector<QueuedCommand> queued = std::exchange(queued_commands, {});
     apply_keyboard(*this, input, commands);
+    // Ctrl+C (or Ctrl+Insert) copies the page view's selected text unless a field has the keys.
+    if (active_tab && !input.text_input_focused &&
+        (input.consume_key(GLFW_KEY_C, ModCtrl) || input.consume_key(GLFW_KEY_INSERT, ModCtrl))) {
+        copy_selected_text(*this, *active_tab);
+    }
     // Window focus: the page view keeps no pointer state between frames yet.
     run_queued_commands(*this, std::move(queued));
     poll_export(*this, commands);

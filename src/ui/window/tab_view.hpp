@@ -63,6 +63,7 @@ struct TabView {
     ScreenPoint scroll;  // the scroll area's offset after the last frame
     ScreenPoint drag;    // the pointer's drag of the pages in the last frame
     std::optional<double> repaint_after;  // the view wants another frame this much later
+    bool pointer_dragging = false;  // the canvas was being dragged in the last frame
     bool drawn = false;     // drawn this frame
     bool released = false;  // gave its textures up after leaving the screen
 };

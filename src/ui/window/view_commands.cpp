@@ -1,6 +1,7 @@
 #include "ui/window/view_commands.hpp"
 
 #include "ui/window/app.hpp"
+#include "ui/window/copy_text.hpp"
 #include "ui/window/document_view.hpp"
 
 namespace folionix::ui {
@@ -16,7 +17,7 @@ bool is_view_command(std::string_view id) {
     return id == "view.layout.single" || id == "view.layout.two_up" || id == "view.continuous" ||
            id == "view.layout.cover" || id == "view.fit_width_scrolling" ||
            id == "view.fit_one_page" || id == "view.previous_view" || id == "view.next_view" ||
-           id == "edit.find";
+           id == "edit.find" || id == "edit.copy";
 }
 
 }  // namespace
@@ -42,6 +43,8 @@ bool run_view_command(App& app, std::string_view id) {
         tab.set_two_page(false, width);
         tab.fit_mode = width ? FitMode::FitWidth : FitMode::FitPage;
         re_anchor(tab);
+    } else if (id == "edit.copy") {
+        copy_selected_text(app, *app.active_tab);
     } else if (id == "edit.find") {
         // Opening again only brings the keyboard back to the field.
         if (!tab.find) tab.find.emplace();

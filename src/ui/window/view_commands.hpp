@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-// The view commands of the current document tab: layouts, fits, the page history and find.
+// The view commands of the current document tab: layouts, fits, the page history, find and copy.
 namespace folionix::ui {
 struct App;
 

@@ -239,5 +239,53 @@ TEST(FindBar, CounterSaysHowFarTheSearchHasCome) {
     EXPECT_EQ(canvas::find_count_label(find, 3, 3), "2 of 2");
 }
 
+// Copying a selection: the page's text goes to the clipboard unless the document forbids it.
+class CopyFrames : public PageViewFrames {
+protected:
+    void open_corpus(const std::string& file) {
+        app.new_documents->push({file, testing::corpus_bytes(file)});
+        frame(app);
+        frame(app);
+        ASSERT_EQ(app.tabs.size(), 1u);
+        for (int i = 0; i < 400 && !view().tab.page_texts.contains(0); ++i) {
+            frame(app);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_TRUE(view().tab.page_texts.contains(0));
+    }
+    void select_first_chars(std::uint64_t count) {
+        TextSelection selection;
+        selection.active = count - 1;
+        view().tab.text_selection = selection;
+    }
+    void press_copy() {
+        FrameInput input;
+        input.keys = {testing::press(GLFW_KEY_C, ModCtrl)};
+        frame_with(app, input);
+    }
+};
+
+TEST_F(CopyFrames, CtrlCCopiesTheSelectedText) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open_corpus("fonts/type1-embedded-latex.pdf");
+    select_first_chars(11);
+    ImGui::SetClipboardText("before");
+    press_copy();
+    const std::string expected = view().tab.page_texts.at(0)->text_range(0, 11);
+    EXPECT_EQ(expected.substr(0, 5), "Lorem");
+    EXPECT_EQ(std::string(ImGui::GetClipboardText()), expected);
+}
+
+TEST_F(CopyFrames, AProtectedDocumentRefusesAndLeavesTheClipboard) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open_corpus("encrypted/R2-owner-master-empty-user.pdf");
+    select_first_chars(3);
+    ImGui::SetClipboardText("before");
+    press_copy();
+    EXPECT_EQ(std::string(ImGui::GetClipboardText()), "before");
+    ASSERT_TRUE(app.status_text);
+    EXPECT_EQ(*app.status_text, "The document's security settings don't allow copying text and images");
+}
+
 }  // namespace
 }  // namespace folionix::ui

@@ -1,0 +1,32 @@
+#include "ui/window/copy_text.hpp"
+
+#include <imgui.h>
+
+#include "ui/canvas/selected_text.hpp"
+#include "ui/window/app.hpp"
+#include "ui/window/document_view.hpp"
+
+namespace folionix::ui {
+
+bool copy_allowed(App& app, std::uint64_t document_id) {
+    const engine::OpenDocument* document = app.engine.find(document_id);
+    if (document == nullptr || !document->loaded()) return true;
+    const crypt::SecurityHandler* handler = document->security_handler();
+    if (handler == nullptr) return true;
+    const auto permissions = handler->permissions();
+    if (permissions.owner || (permissions.bits & 16) != 0) return true;
+    app.set_status_tr("The document's security settings don't allow copying text and images");
+    return false;
+}
+
+bool copy_selected_text(App& app, std::size_t tab) {
+    if (tab >= app.tabs.size()) return false;
+    const canvas::TabView* view = canvas::find_tab_view(app, app.tabs[tab].document_id);
+    if (view == nullptr) return false;
+    const std::optional<std::string> text = canvas::selected_text(view->tab);
+    if (!text || !copy_allowed(app, app.tabs[tab].document_id)) return false;
+    ImGui::SetClipboardText(text->c_str());
+    return true;
+}
+
+}  // namespace folionix::ui
