@@ -5,7 +5,7 @@ Run by CTest from the repository root: page_view_e2e.py PROGRAM. Exits 77 (skipp
 mutool or the shared corpus is missing. Opens an eleven-page document, goes to pages by option
 and by keys, zooms by option and by keys, switches to the two-page layout with a cover page, and
 compares the page on screen at 150 % with mutool's drawing, finds a word and steps through its
-hits; screenshots of each step are saved in the build folder.
+hits, and shows the organise grid; screenshots of each step are saved in the build folder.
 """
 
 import os
@@ -105,6 +105,8 @@ def run(program, temp, display):
         save_screenshot(driver, program, "e2e_page_view_find.png")
         key(driver, "Escape")
         wait_for(driver, "the find bar closed", lambda a: not a["find_open"])
+        key(driver, "Home")
+        wait_for(driver, "the first page", lambda a: a["page"] == 1)
 
         driver.ok("ui.command", {"id": "view.layout.two_up"})
         driver.ok("ui.command", {"id": "view.layout.cover"})
@@ -121,6 +123,14 @@ def run(program, temp, display):
         check(shown_pages(state) == [2, 3], f"spread after the cover: {shown_pages(state)}")
         poll("the spread's pictures", lambda: settled_page(driver))
         save_screenshot(driver, program, "e2e_page_view_two_up.png")
+        # The organise grid shows every page as a thumbnail card.
+        driver.ok("ui.set", {"key": "organize", "value": "on"})
+        wait_for(driver, "the grid's thumbnails",
+                 lambda a: a["organize"] and a["raster_memory"]["thumbnail_count"] >= 4)
+        save_screenshot(driver, program, "e2e_page_view_grid.png")
+        driver.ok("ui.set", {"key": "organize", "value": "off"})
+        wait_for(driver, "the page view again", lambda a: not a["organize"])
+
         quit_reply = driver.ok("ui.quit")
         check(quit_reply["quitting"], f"ui.quit: {quit_reply}")
         app.wait(timeout=30)

@@ -18,6 +18,7 @@
 #include "ui/theme/theme.hpp"
 #include "ui/window/find_bar.hpp"
 #include "ui/window/info_bars_view.hpp"
+#include "ui/window/page_grid_view.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/texture_sink.hpp"
 
@@ -206,6 +207,17 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
     const std::span<const engine::PageInfo> pages(doc->pages);
     const bool active = interactive(app);
     const ScreenRect area{{origin.x, origin.y}, {origin.x + width, origin.y + height}};
+    if (tab.organize_view) {
+        // The grid replaces the page view for this frame; no page images are wanted meanwhile.
+        page_grid_view(tab, pages, area, input, active);
+        tab.view_rect = area;
+        FrameRenderInput render;
+        render.now = input.time;
+        render.max_texture_side = max_texture_side();
+        settle_render_requests(tab, pages, std::move(render));
+        push_stored_view(view, stored);
+        return;
+    }
     const ScreenPoint pointer{input.pointer_x, input.pointer_y};
     const bool pointer_in_view = area.contains(pointer);
 

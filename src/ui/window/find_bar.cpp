@@ -92,7 +92,10 @@ FindBarRequests find_bar(FindState& find, const ScreenRect& view, std::uint64_t 
         requests.step = ImGui::GetIO().KeyShift ? -1 : 1;
         ImGui::SetKeyboardFocusHere(-1);
     }
-    if (focused && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape))) requests.close = true;
+    // The toolkit drops the field's focus on Escape in the same frame, so both count.
+    if ((focused || ImGui::IsItemDeactivated()) && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape))) {
+        requests.close = true;
+    }
 
     ImGui::SameLine();
     const std::string count = find_count_label(find, searched, pages);

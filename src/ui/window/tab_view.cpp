@@ -97,6 +97,16 @@ void pull_stored_view(settings::DocumentTab& stored, TabView& view) {
         tab.cover_page = stored.cover_page;
         tab.pending_scroll = PendingScroll{tab.current_page, 0};
     }
+    if (stored.organize != view.stored.organize) {
+        tab.organize_view = stored.organize;
+        if (tab.organize_view) tab.organize_scroll_to = tab.current_page;
+    }
+    if (stored.selection != view.stored.selection) {
+        tab.page_selection.clear();
+        for (const std::uint64_t page : stored.selection) {
+            if (page < tab.page_count) tab.page_selection.insert(page);
+        }
+    }
     // A search asked for by an option.
     if (stored.find && stored.find->open && (!tab.find || tab.find->query != stored.find->query)) {
         if (!tab.find) tab.find.emplace();
@@ -123,8 +133,10 @@ void push_stored_view(TabView& view, settings::DocumentTab& stored) {
     } else {
         stored.find.reset();
     }
-    view.stored = {tab.current_page, tab.zoom,       tab.two_page,
-                   tab.continuous,   tab.cover_page, tab.view_rotation};
+    stored.organize = tab.organize_view;
+    stored.selection = tab.page_selection;
+    view.stored = {tab.current_page, tab.zoom,       tab.two_page,      tab.continuous,
+                   tab.cover_page,   tab.view_rotation, tab.organize_view, tab.page_selection};
 }
 
 bool refresh_renderer(TabView& view, const engine::OpenDocument& document,

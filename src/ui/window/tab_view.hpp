@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <optional>
 #include <span>
 #include <unordered_map>
@@ -53,6 +54,8 @@ struct StoredView {
     bool continuous = true;
     bool cover_page = false;
     std::uint16_t rotation = 0;
+    bool organize = false;
+    std::set<std::uint64_t> selection;
 };
 
 struct TabView {

@@ -1,0 +1,118 @@
+#include "ui/window/page_grid_view.hpp"
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <GLFW/glfw3.h>
+
+#include <algorithm>
+#include <string>
+
+#include "ui/canvas/page_coordinates.hpp"
+#include "ui/canvas/tools/page_grid_layout.hpp"
+#include "ui/theme/interface_fonts.hpp"
+#include "ui/theme/theme.hpp"
+
+namespace folionix::ui::canvas {
+
+namespace {
+
+constexpr float grid_zoom_min = 0.5f;
+constexpr float grid_zoom_max = 3.0f;
+
+// A click picks one page, Ctrl adds or removes one, Shift takes the run from the anchor.
+void select_card(DocumentTab& tab, std::uint64_t page, bool ctrl, bool shift) {
+    if (shift && tab.selection_anchor) {
+        const std::uint64_t a = std::min(*tab.selection_anchor, page);
+        const std::uint64_t b = std::max(*tab.selection_anchor, page);
+        if (!ctrl) tab.page_selection.clear();
+        for (std::uint64_t p = a; p <= b; ++p) tab.page_selection.insert(p);
+    } else if (ctrl) {
+        if (!tab.page_selection.erase(page)) tab.page_selection.insert(page);
+        tab.selection_anchor = page;
+    } else {
+        tab.page_selection = {page};
+        tab.selection_anchor = page;
+    }
+    tab.current_page = page;
+}
+
+}  // namespace
+
+void page_grid_view(DocumentTab& tab, std::span<const engine::PageInfo> pages,
+                    const ScreenRect& area, FrameInput& input, bool interactive) {
+    const theme::Palette p = theme::palette();
+    if (const auto zoom = std::exchange(tab.grid_zoom_request, std::nullopt)) tab.grid_zoom = *zoom;
+    tab.grid_zoom = std::clamp(tab.grid_zoom, grid_zoom_min, grid_zoom_max);
+
+    const ScreenPoint cell = grid_cell_size(tab.grid_zoom);
+    const GridLayout layout = grid_layout(area.width(), pages.size(), cell);
+    ImGui::SetNextWindowContentSize(ImVec2(area.width(), layout.height() + 2 * grid_top_space));
+    if (const auto page = std::exchange(tab.organize_scroll_to, std::nullopt); page && layout.columns > 0) {
+        const float row_top = static_cast<float>(*page / layout.columns) * cell.y;
+        ImGui::SetNextWindowScroll(ImVec2(-1, std::max(row_top - grid_top_space, 0.0f)));
+    }
+    const std::string id = "page-grid-" + std::to_string(tab.document_id);
+    ImGui::BeginChild(id.c_str(), ImVec2(area.width(), area.height()), false, ImGuiWindowFlags_NoBackground);
+    ImDrawList* draw = ImGui::GetWindowDrawList();
+    const ImVec2 pos = ImGui::GetWindowPos();
+    const ScreenPoint origin{pos.x, pos.y - ImGui::GetScrollY() + grid_top_space};
+    const float scroll = ImGui::GetScrollY();
+    const RowSpan rows = grid_rows_to_build(layout, scroll - grid_top_space, scroll + area.height());
+    tab.thumbnails_wanted.clear();
+    ImFont* font = theme::font(theme::FontFamily::Proportional, 12);
+    const ImGuiIO& io = ImGui::GetIO();
+    for (std::size_t row = rows.first; row < rows.end; ++row) {
+        for (std::size_t column = 0; column < layout.columns; ++column) {
+            const std::size_t page = row * layout.columns + column;
+            if (page >= pages.size()) break;
+            const ScreenRect card = layout.card(origin, page);
+            const bool selected = tab.page_selection.contains(page);
+            ImGui::SetCursorScreenPos(ImVec2(card.min.x, card.min.y));
+            ImGui::PushID(static_cast<int>(page));
+            ImGui::InvisibleButton("##card", ImVec2(card.width(), card.height()));
+            const bool hovered = ImGui::IsItemHovered();
+            if (interactive && ImGui::IsItemClicked(ImGuiMouseButton_Left)) {
+                select_card(tab, page, io.KeyCtrl, io.KeyShift);
+            }
+            if (interactive && hovered && ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)) {
+                tab.organize_view = false;
+                tab.go_to_page(page);
+            }
+            ImGui::PopID();
+            if (selected || hovered) {
+                draw->AddRectFilled(ImVec2(card.min.x + 4, card.min.y + 4), ImVec2(card.max.x - 4, card.max.y - 4),
+                                    theme::packed(selected ? p.selection_bg : p.hover_bg), 8);
+            }
+            const float w = std::max(pages[page].width, 1.0f);
+            const float h = std::max(pages[page].height, 1.0f);
+            const ScreenRect thumb = grid_thumbnail_rect(card, w, h);
+            draw->AddRectFilled(ImVec2(thumb.min.x + 1, thumb.min.y + 2), ImVec2(thumb.max.x + 1, thumb.max.y + 2),
+                                theme::packed(p.shadow));
+            draw->AddRectFilled(ImVec2(thumb.min.x, thumb.min.y), ImVec2(thumb.max.x, thumb.max.y), IM_COL32_WHITE);
+            const auto image = tab.thumbnail_renders.find(page);
+            if (image != tab.thumbnail_renders.end() && image->second.texture) {
+                draw->AddImage(reinterpret_cast<ImTextureID>(image->second.texture->id),
+                               ImVec2(thumb.min.x, thumb.min.y), ImVec2(thumb.max.x, thumb.max.y));
+            }
+            draw->AddRect(ImVec2(thumb.min.x, thumb.min.y), ImVec2(thumb.max.x, thumb.max.y),
+                          theme::packed(selected ? p.accent : p.border), 0, 0, selected ? 2.0f : 1.0f);
+            tab.want_thumbnail(page, true);
+            const std::string label =
+                pages[page].label.empty() ? std::to_string(page + 1) : pages[page].label;
+            const std::string shown = elide_grid_label(label, card.width() - 16, [&](std::string_view t) {
+                return font->CalcTextSizeA(12, FLT_MAX, 0, t.data(), t.data() + t.size()).x;
+            });
+            const float text_width = font->CalcTextSizeA(12, FLT_MAX, 0, shown.c_str()).x;
+            draw->AddText(font, 12, ImVec2(card.centre().x - text_width / 2, thumb.max.y + 8),
+                          theme::packed(p.text_secondary), shown.c_str());
+        }
+    }
+    // Escape drops the selection.
+    if (interactive && !input.text_input_focused && input.consume_key(GLFW_KEY_ESCAPE, 0)) {
+        tab.page_selection.clear();
+    }
+    ImGui::EndChild();
+}
+
+}  // namespace folionix::ui::canvas
