@@ -5,7 +5,8 @@
 #   scripts/build.sh bench           install missing packages, build, run the benchmarks
 #   scripts/build.sh build           install missing packages and build
 # Environment: BUILD_DIR (build), BUILD_TYPE (RelWithDebInfo), SANITIZE (OFF|ON: ASan+UBSan),
-#   FONTS_DIR (/usr/share/fonts: where the built-in faces are taken from; empty builds without them).
+#   FONTS_DIR (/usr/share/fonts: where the built-in faces are taken from; empty builds without them),
+#   FUZZ (ON|OFF: the short fuzz pass of `test`), FUZZ_SECONDS (4: per fuzz target).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 what="${1:-build}"
@@ -24,7 +25,12 @@ cmake --build "$build_dir" -j "$jobs"
 case "$what" in
   build) ;;
   run) exec "$build_dir/src/app/folionix" "$@" ;;
-  test) cd "$build_dir" && ctest --output-on-failure --timeout 300 -j "$jobs" ;;
+  test)
+    (cd "$build_dir" && ctest --output-on-failure --timeout 300 -j "$jobs")
+    # A few seconds of every fuzz target over its starting inputs, so they keep building and
+    # the inputs that once found faults keep passing (FUZZ=OFF leaves it out).
+    if [ "${FUZZ:-ON}" != OFF ]; then bash scripts/fuzz.sh all "${FUZZ_SECONDS:-4}"; fi
+    ;;
   bench)
     for b in "$build_dir"/bench/bench_*; do
       if [ -x "$b" ]; then "$b" "$@"; fi

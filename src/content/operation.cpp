@@ -1,9 +1,13 @@
 #include "content/operation.hpp"
 
+#include "content/inline_image_length.hpp"
 #include "cos/writer.hpp"
 
 namespace folionix::content {
 namespace {
+
+// The most zero bytes added to a damaged inline image (see write_inline_image).
+constexpr std::uint64_t kMostImagePadding = 1 << 20;
 
 void append(cos::Bytes& out, std::string_view text) {
     out.insert(out.end(), text.begin(), text.end());
@@ -19,6 +23,14 @@ void write_inline_image(const InlineImage& image, cos::Bytes& out) {
     }
     append(out, " ID ");
     out.insert(out.end(), image.data.begin(), image.data.end());
+    // Data shorter than the entries declare is padded with zero bytes to that size: written
+    // short, a reader that trusts the size (as ours does, since binary data may hold "EI")
+    // could take the operations after the image for the rest of its data.
+    if (const auto declared = inline_image_data_length(image.dict);
+        declared && *declared > image.data.size() &&
+        *declared - image.data.size() <= kMostImagePadding) {
+        out.insert(out.end(), *declared - image.data.size(), std::uint8_t{0});
+    }
     append(out, "\nEI\n");
 }
 

@@ -52,6 +52,13 @@ public:
     Dictionary() = default;
     explicit Dictionary(std::vector<DictEntry> entries);
     Dictionary(std::initializer_list<DictEntry> entries);
+    // Defined after DictEntry: some compilers instantiate the vector's members here, where
+    // DictEntry is still incomplete.
+    Dictionary(const Dictionary&);
+    Dictionary(Dictionary&&) noexcept;
+    Dictionary& operator=(const Dictionary&);
+    Dictionary& operator=(Dictionary&&) noexcept;
+    ~Dictionary();
 
     const Object* get(std::string_view key) const;
     Object* get_mut(std::string_view key);
@@ -68,7 +75,7 @@ public:
 
     const std::vector<DictEntry>& entries() const { return entries_; }
     std::vector<DictEntry>& entries() { return entries_; }
-    std::size_t size() const { return entries_.size(); }
+    std::size_t size() const;
     bool empty() const { return entries_.empty(); }
     auto begin() const { return entries_.begin(); }
     auto end() const { return entries_.end(); }
@@ -223,6 +230,13 @@ struct DictEntry {
 
     bool operator==(const DictEntry&) const = default;
 };
+
+inline Dictionary::Dictionary(const Dictionary&) = default;
+inline Dictionary::Dictionary(Dictionary&&) noexcept = default;
+inline Dictionary& Dictionary::operator=(const Dictionary&) = default;
+inline Dictionary& Dictionary::operator=(Dictionary&&) noexcept = default;
+inline Dictionary::~Dictionary() = default;
+inline std::size_t Dictionary::size() const { return entries_.size(); }
 
 // An immutable object shared between the document's caches and its readers; identity is the
 // allocation. Nobody changes an object behind this handle.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "content/operands_matrix.hpp"
@@ -47,6 +48,41 @@ TEST(ContentWrite, RoundTripKeepsTheOperations) {
         EXPECT_EQ(first.operations[i].operands, second.operations[i].operands);
         EXPECT_EQ(first.operations[i].inline_image, second.operations[i].inline_image);
     }
+}
+
+// Damaged content, once parsed, is written so that it reads back as the same operations.
+TEST(ContentWrite, DamagedContentReadsBackAsTheSameOperations) {
+    struct Case {
+        std::string_view source;
+        std::vector<std::string> ops;
+    };
+    const Case cases[] = {
+        // A broken reference: its "R" was kept as an operator, written after the two numbers
+        // and read back as a reference.
+        {"2 4 09R m 1 0 R Tf", {"m", "Tf"}},
+        // Image data shorter than its entries declare: written short, the declared size then
+        // ended at a later EI and swallowed the operations between.
+        {std::string_view("BI /W 2 /H 6 /CS /G /BPC 8 ID \0\xff EI  abcdef EI", 46),
+         {"BI", "abcdef", "EI"}},
+    };
+    for (const auto& c : cases) {
+        const ParsedContent first = parse(cos::as_bytes(c.source));
+        std::vector<std::string> ops;
+        for (const auto& operation : first.operations) ops.push_back(operation.op);
+        ASSERT_EQ(ops, c.ops) << c.source;
+        const ParsedContent second = parse(write_operations(first.operations));
+        ASSERT_EQ(second.operations.size(), first.operations.size()) << c.source;
+        for (std::size_t i = 0; i < first.operations.size(); ++i) {
+            EXPECT_EQ(second.operations[i].op, first.operations[i].op) << c.source;
+            EXPECT_EQ(second.operations[i].operands, first.operations[i].operands) << c.source;
+        }
+    }
+    // The short image keeps its bytes, padded with zeros to the declared 12.
+    const ParsedContent image = parse(cos::as_bytes(cases[1].source));
+    const ParsedContent again = parse(write_operations(image.operations));
+    cos::Bytes padded{0x00, 0xff};
+    padded.resize(12, 0);
+    EXPECT_EQ(again.operations[0].inline_image->data, padded);
 }
 
 TEST(OperandsMatrix, SixNumbersOnly) {

@@ -1,0 +1,26 @@
+// Reads the names of arbitrary bytes as a TrueType/OpenType program, traces a glyph, checks the
+// program and measures text with it: nothing may crash, hang or grow without bound.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "fonts/font_program.hpp"
+#include "fonts/glyph_outline.hpp"
+#include "fonts/name_table.hpp"
+
+using namespace folionix;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::span<const std::uint8_t> program(data, size);
+    // The name table is read by our own code, before any other check.
+    (void)fonts::family_name(program);
+    (void)fonts::check_embeddable(program);
+    (void)fonts::glyph_outline(program, U'A');
+    if (!fonts::check_font_program(program)) {
+        return 0;
+    }
+    // Latin, a symbol-map code and a character outside the Basic Multilingual Plane.
+    (void)fonts::font_maps_text(program, "Ab\x7f\xc3\xa9\n\xf0\x9f\x98\x80");
+    (void)fonts::font_covers_text(program, "Hello, world", 12.0);
+    return 0;
+}
