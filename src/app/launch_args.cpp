@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "base/utf8.hpp"
 #include "platform/utf8.hpp"
 
 namespace folionix::app {
@@ -25,20 +26,14 @@ std::string option_name(std::string_view argument) {
     return std::string(argument);
 }
 
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 std::string percent_decode(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '%' && i + 2 < text.size()) {
-            const int hi = hex_value(text[i + 1]);
-            const int lo = hex_value(text[i + 2]);
+            const int hi = base::hex_digit_value(text[i + 1]);
+            const int lo = base::hex_digit_value(text[i + 2]);
             if (hi >= 0 && lo >= 0) {
                 out.push_back(static_cast<char>(hi * 16 + lo));
                 i += 2;

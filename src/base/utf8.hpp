@@ -92,4 +92,22 @@ inline Utf8Step next_utf8(std::string_view bytes, std::size_t pos) {
     return {value, length, true};
 }
 
+// True when the bytes are well-formed UTF-8 (no overlongs, surrogates or values past U+10FFFF).
+inline bool is_valid_utf8(std::string_view bytes) {
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        const Utf8Step step = next_utf8(bytes, pos);
+        if (!step.valid) return false;
+        pos += step.length;
+    }
+    return true;
+}
+
+// The value of a hexadecimal digit of either case, -1 for any other character.
+constexpr int hex_digit_value(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
 }  // namespace folionix::base

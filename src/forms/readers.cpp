@@ -9,26 +9,7 @@ namespace folionix::forms {
 
 namespace {
 
-bool is_valid_utf8(std::string_view bytes) {
-    for (std::size_t pos = 0; pos < bytes.size();) {
-        const base::Utf8Step step = base::next_utf8(bytes, pos);
-        if (!step.valid) {
-            return false;
-        }
-        pos += step.length;
-    }
-    return true;
-}
 
-int hex_value(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 std::string utf8_with_replacements(std::string_view bytes) {
     std::string out;
@@ -55,7 +36,7 @@ const cos::Dictionary* dictionary_of(const cos::Object& object) {
 
 std::string encode_name(std::string_view bytes) {
     std::string out;
-    if (is_valid_utf8(bytes)) {
+    if (base::is_valid_utf8(bytes)) {
         for (char c : bytes) {
             out += c == '#' ? std::string_view("#23") : std::string_view(&c, 1);
         }
@@ -75,9 +56,10 @@ std::string encode_name(std::string_view bytes) {
 std::string decode_name_escapes(std::string_view text) {
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '#' && i + 2 < text.size() && hex_value(text[i + 1]) >= 0 &&
-            hex_value(text[i + 2]) >= 0) {
-            out += static_cast<char>(hex_value(text[i + 1]) * 16 + hex_value(text[i + 2]));
+        if (text[i] == '#' && i + 2 < text.size() && base::hex_digit_value(text[i + 1]) >= 0 &&
+            base::hex_digit_value(text[i + 2]) >= 0) {
+            out += static_cast<char>(base::hex_digit_value(text[i + 1]) * 16 +
+                                     base::hex_digit_value(text[i + 2]));
             i += 2;
         } else {
             out += text[i];

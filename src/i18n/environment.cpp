@@ -1,28 +1,17 @@
 #include "i18n/environment.hpp"
 
-#include <unicode/utf8.h>
 
 #include <cstdlib>
 #include <mutex>
 #include <vector>
 
+#include "base/utf8.hpp"
 #include "i18n/locale.hpp"
 
 namespace folionix::i18n {
 
 namespace {
 
-bool is_valid_utf8(std::string_view text) {
-    const auto* s = reinterpret_cast<const std::uint8_t*>(text.data());
-    const auto length = static_cast<std::int32_t>(text.size());
-    std::int32_t i = 0;
-    while (i < length) {
-        UChar32 c;
-        U8_NEXT(s, i, length, c);
-        if (c < 0) return false;
-    }
-    return true;
-}
 
 std::string_view trim(std::string_view text) {
     constexpr std::string_view space = " \t\n\r\f\v";
@@ -34,7 +23,7 @@ std::string_view trim(std::string_view text) {
 // A variable's value when it is set and valid UTF-8.
 std::optional<std::string> usable(const Environment& env, std::string_view name) {
     auto value = env(name);
-    if (!value || !is_valid_utf8(*value)) return std::nullopt;
+    if (!value || !base::is_valid_utf8(*value)) return std::nullopt;
     return value;
 }
 

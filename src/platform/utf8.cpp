@@ -17,16 +17,6 @@ std::size_t sequence_length(unsigned char lead) {
 
 }  // namespace
 
-bool is_valid_utf8(std::string_view bytes) {
-    for (std::size_t i = 0; i < bytes.size();) {
-        const base::Utf8Step step = base::next_utf8(bytes, i);
-        if (!step.valid) {
-            return false;
-        }
-        i += step.length;
-    }
-    return true;
-}
 
 std::size_t utf8_prefix_within(std::string_view text, std::size_t max_bytes) {
     std::size_t end = 0;

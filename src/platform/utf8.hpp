@@ -2,10 +2,11 @@
 
 #include <string_view>
 
+#include "base/utf8.hpp"
+
 namespace folionix::platform {
 
-// True when the bytes are well-formed UTF-8 (no overlongs, surrogates or values past U+10FFFF).
-bool is_valid_utf8(std::string_view bytes);
+using base::is_valid_utf8;
 
 // The length in bytes of the longest prefix made of whole characters and at most max_bytes long.
 // The text must be valid UTF-8.

@@ -58,29 +58,11 @@ bool has_forbidden(std::string_view text) {
     return false;
 }
 
-bool is_valid_utf8(std::string_view bytes) {
-    for (std::size_t at = 0; at < bytes.size();) {
-        const auto step = base::next_utf8(bytes, at);
-        if (!step.valid)
-            return false;
-        at += step.length;
-    }
-    return true;
-}
 
-int hex_value(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 bool escape_at(std::string_view text, std::size_t at) {
-    return at + 2 < text.size() && text[at] == '%' && hex_value(text[at + 1]) >= 0 &&
-           hex_value(text[at + 2]) >= 0;
+    return at + 2 < text.size() && text[at] == '%' && base::hex_digit_value(text[at + 1]) >= 0 &&
+           base::hex_digit_value(text[at + 2]) >= 0;
 }
 
 // Each run of escapes is one unit: UTF-8 when it is valid as such, else byte by byte as
@@ -95,10 +77,11 @@ std::string percent_decode(std::string_view text) {
         std::string run;
         while (escape_at(text, at)) {
             run.push_back(
-                static_cast<char>(hex_value(text[at + 1]) * 16 + hex_value(text[at + 2])));
+                static_cast<char>(base::hex_digit_value(text[at + 1]) * 16 +
+                                  base::hex_digit_value(text[at + 2])));
             at += 3;
         }
-        if (is_valid_utf8(run)) {
+        if (base::is_valid_utf8(run)) {
             out += run;
             continue;
         }
