@@ -12,22 +12,6 @@
 
 namespace folionix::edit {
 
-std::string format_number(double value) {
-    if (!(std::fabs(value) >= 0.0005))
-        value = 0;  // NaN lands here too
-    char buffer[400];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 3);
-    std::string text(buffer, result.ptr);
-    while (!text.empty() && text.back() == '0')
-        text.pop_back();
-    while (!text.empty() && text.back() == '.')
-        text.pop_back();
-    if (text == "-0" || text.empty())
-        return "0";
-    return text;
-}
-
 std::string pdf_number(double value) {
     cos::Bytes out;
     cos::write_real(value, out);

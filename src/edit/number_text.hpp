@@ -3,11 +3,12 @@
 #include <string>
 #include <string_view>
 
+#include "annot/format_number.hpp"
+
 namespace folionix::edit {
 
-// The number text of generated decoration content: three decimals at most, trailing zeros and
-// point dropped, magnitudes below 0.0005 written as 0, never "-0".
-std::string format_number(double value);
+// The number text of generated content, the same as comments write it.
+using annot::format_number;
 
 // A real as the document writer writes it (whole values as integers, otherwise the shortest
 // text that reads back as the same double); used for the display matrix, which must not drift.
