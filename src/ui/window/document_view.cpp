@@ -9,6 +9,7 @@
 #include <cmath>
 #include <string>
 
+#include "i18n/lookup.hpp"
 #include "ui/canvas/frame_requests.hpp"
 #include "ui/canvas/page_canvas.hpp"
 #include "ui/canvas/page_layout.hpp"
@@ -184,7 +185,8 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
 
     ImVec2 origin = ImGui::GetCursorScreenPos();
     if (doc->pages.empty()) {
-        const ImVec2 size = ImGui::CalcTextSize("This document has no pages.");
+        const std::string_view text = i18n::tr("This document has no pages.");
+        const ImVec2 size = ImGui::CalcTextSize(text.data(), text.data() + text.size());
         ImGui::SetCursorScreenPos(ImVec2(origin.x + (width - size.x) / 2, origin.y + (height - size.y) / 2));
         no_pages_message();
         push_stored_view(view, stored);
