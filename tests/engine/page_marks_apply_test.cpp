@@ -11,6 +11,7 @@
 #include "engine/commands/edit_op.hpp"
 #include "session_fixtures.hpp"
 #include "support/command_output.hpp"
+#include "support/temp_path.hpp"
 
 namespace folionix::engine {
 namespace {
@@ -26,7 +27,7 @@ struct Checked {
 };
 
 Checked check(const cos::SharedBuffer& bytes) {
-    const auto path = std::filesystem::temp_directory_path() / "folionix-page-marks-apply.pdf";
+    const auto path = folionix::testing::unique_temp_path("folionix-page-marks-apply.pdf");
     {
         std::ofstream out(path, std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes->bytes().data()),

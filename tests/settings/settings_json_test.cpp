@@ -1,6 +1,7 @@
 #include "settings/settings_json.hpp"
 
 #include "settings/docking_json.hpp"
+#include "support/temp_path.hpp"
 
 #include <gtest/gtest.h>
 
@@ -218,7 +219,7 @@ TEST(SettingsLoad, DockingAndItsDependentMembers) {
 }
 
 TEST(SettingsLoad, ListsKeepGoodElementsOrWholeMembersAsTheRuleSays) {
-    const auto dir = std::filesystem::temp_directory_path() / "folionix-settings-load";
+    const auto dir = folionix::testing::unique_temp_path("folionix-settings-load");
     std::filesystem::create_directories(dir);
     const auto kept = (dir / "kept.pdf").string();
     std::ofstream(kept) << "%PDF";

@@ -6,6 +6,7 @@
 #include "engine/commands/command_table.hpp"
 #include "frame_support.hpp"
 #include "ui/window/shortcut_keys.hpp"
+#include "support/temp_path.hpp"
 
 namespace folionix::ui {
 namespace {
@@ -77,7 +78,7 @@ TEST(Quit, PromptKeysFollowTheLogicalModifierRules) {
 }
 
 TEST(Quit, ShiftEnterSavesTheChangedDocumentToItsFileAndCloses) {
-    const auto dir = std::filesystem::temp_directory_path() / "folionix-quit-save";
+    const auto dir = folionix::testing::unique_temp_path("folionix-quit-save");
     std::filesystem::create_directories(dir);
     const auto path = (dir / "kept.pdf").string();
     {
