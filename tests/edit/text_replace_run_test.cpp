@@ -312,6 +312,10 @@ TEST(ReplaceRunText, CorpusWordsThroughEachRoute) {
         {"fonts/cid-cff-fontembed.pdf", "NotoSerif", "Zebra \u017Dupa", "Times-Roman"},
         {"fonts/std14-helvetica-not-embedded.pdf", "Helvetica", "Caf\u00E9 \u2713",
          "DejaVu Sans Type3"},
+        // The encoding names every letter, but the title's subset program lacks most of their
+        // glyphs; the body's program has all of these.
+        {"fonts/type1c-crazyones.pdf", "SFTI1440", "Quixotic jazz", "Helvetica"},
+        {"fonts/type1c-crazyones.pdf", "SFRM0900", "treason", std::nullopt},
     };
     constexpr int kDpi = 72;
     for (const Case& c : cases) {

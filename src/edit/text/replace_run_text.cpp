@@ -101,9 +101,11 @@ Result<std::optional<std::string>> replace_run_text(cos::Document& document, std
     const std::size_t replaced = run.operations.front();
 
     std::optional<fonts::PdfFont> source;
+    std::optional<cos::Dictionary> source_dict;
     if (const cos::Object* value = fonts.get(run.font_resource)) {
-        if (auto dict = dictionary_of(work, *value))
-            source = load_font_from_dictionary(work, std::move(*dict));
+        source_dict = dictionary_of(work, *value);
+        if (source_dict)
+            source = load_font_from_dictionary(work, *source_dict);
     }
     const bool indic = (source && source->indic) || run.indic;
     const std::string source_text =
@@ -114,7 +116,7 @@ Result<std::optional<std::string>> replace_run_text(cos::Document& document, std
     // The size in force at the run, not the lexically last Tf, which may belong to an earlier
     // q...Q or text object.
     const double size = run.state.font_resource ? run.state.font_size : run.font_size;
-    if (source && font_can_encode_words(*source, source_text)) {
+    if (source && font_draws_words(work, *source_dict, *source, source_text)) {
         const double space = space_advance(work, fonts, *source);
         auto shown = source_font_text_ops(*source, source_text, size, space, run.state.char_spacing,
                                           run.state.word_spacing);

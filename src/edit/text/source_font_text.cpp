@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "base/utf8.hpp"
+#include "fonts/program_glyphs.hpp"
 #include "fonts/winansi.hpp"
 
 namespace folionix::edit {
@@ -68,6 +69,12 @@ bool font_can_encode_words(const fonts::PdfFont& font, std::string_view text) {
             return false;
     }
     return true;
+}
+
+bool font_draws_words(const cos::Document& document, const cos::Dictionary& dictionary,
+                      const fonts::PdfFont& font, std::string_view text) {
+    return font_can_encode_words(font, text) &&
+           fonts::embedded_program_draws_text(document, dictionary, font, text);
 }
 
 bool has_non_winansi_char(std::string_view text) {

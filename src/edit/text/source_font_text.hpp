@@ -31,6 +31,11 @@ std::optional<fonts::PdfFont> load_font_from_dictionary(const cos::Document& doc
 // Every piece between U+0020 spaces (empty pieces included) encodes with the font.
 bool font_can_encode_words(const fonts::PdfFont& font, std::string_view text);
 
+// font_can_encode_words, and the font's embedded program has a glyph for each encoded
+// character: a subset program often lacks glyphs that its encoding still names.
+bool font_draws_words(const cos::Document& document, const cos::Dictionary& dictionary,
+                      const fonts::PdfFont& font, std::string_view text);
+
 // Some character other than a tab has no WinAnsiEncoding byte.
 bool has_non_winansi_char(std::string_view text);
 

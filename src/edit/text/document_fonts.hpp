@@ -1,0 +1,36 @@
+// The page's fonts that new text can be set in, and font files the user brings into a page.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "cos/document.hpp"
+#include "edit/error.hpp"
+
+namespace folionix::edit {
+
+inline constexpr std::size_t kMaxListedFontResources = 128;
+inline constexpr std::size_t kDocumentFontBudget = 32u << 20;
+// Resource names of built-in faces that match a page font; callers skip them when they want
+// only the page's own resources.
+inline constexpr std::string_view kBuiltinMatchPrefix = "DUDorirudo";
+
+struct DocumentFont {
+    std::string resource_name;
+    std::string name;  // base name without its subset tag
+    cos::Bytes program;
+};
+
+// Fonts of the page whose embedded program can be reused, then built-in faces matching them.
+Result<std::vector<DocumentFont>> document_fonts(const cos::Document& document,
+                                                 std::size_t page_index);
+
+// Embeds a font file as a new font resource of the page and returns its resource name. A
+// refusal at any step leaves the document as it was.
+Result<std::string> add_font_to_page(cos::Document& document, std::size_t page_index,
+                                     std::span<const std::uint8_t> font_file);
+
+}  // namespace folionix::edit

@@ -1,0 +1,193 @@
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "base/try.hpp"
+#include "base/utf8.hpp"
+#include "base/white_space.hpp"
+#include "edit/page_object.hpp"
+#include "edit/text/collect_text_runs.hpp"
+#include "edit/text/duplicate_runs.hpp"
+#include "edit/text/group_text_runs.hpp"
+#include "edit/text/named_resources.hpp"
+#include "edit/text/page_lookup.hpp"
+#include "edit/text/paragraph_layout.hpp"
+#include "edit/text/paragraph_rewrite.hpp"
+#include "edit/text/prepare_page_text.hpp"
+#include "edit/text/source_font_text.hpp"
+#include "edit/text/text_block_edit.hpp"
+#include "fonts/builtin_fonts.hpp"
+#include "fonts/font_program.hpp"
+
+namespace folionix::edit {
+namespace {
+
+template <typename Test>
+bool any_char_of(std::string_view text, Test test) {
+    for (std::size_t pos = 0; pos < text.size();) {
+        const base::Utf8Step step = base::next_utf8(text, pos);
+        if (test(step.code_point))
+            return true;
+        pos += step.length;
+    }
+    return false;
+}
+
+bool is_hebrew_letter(char32_t c) {
+    return (c >= 0x0590 && c <= 0x05FF) || (c >= 0xFB1D && c <= 0xFB4F);
+}
+
+bool needs_styled_layout(char32_t c) {
+    return c == '\n' || (c >= 0x0300 && c <= 0x036F) || (c >= 0x0590 && c <= 0x0FFF) ||
+           (c >= 0x1780 && c <= 0x17FF) || (c >= 0x200C && c <= 0x200F) ||
+           (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+// A run drawn in a direction other than along the page's x axis.
+bool run_is_turned(const TextRun& run) {
+    const geom::Matrix& m = run.ctm;
+    const double x = run.text_matrix.a * m.a + run.text_matrix.b * m.c;
+    const double y = run.text_matrix.a * m.b + run.text_matrix.b * m.d;
+    const double length = std::hypot(x, y);
+    if (!std::isfinite(length) || length <= 1e-9)
+        return false;
+    return std::abs(x / length - 1) >= 0.001 || std::abs(y / length) >= 0.001;
+}
+
+bool has_full_font_mark(const cos::Dictionary& fonts) {
+    for (const auto& [key, value] : fonts) {
+        if (key.size() >= 6 && key.starts_with("FXFull"))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool needs_styled_rewrite(std::string_view text, std::string_view family_name) {
+    if (any_char_of(text, needs_styled_layout))
+        return true;
+    // A built-in face of the same family draws it better than any substitute.
+    return !fonts::matching_fonts(family_name).empty();
+}
+
+bool font_program_covers_text(const cos::Document& document, const cos::Dictionary& fonts,
+                              const TextRun& first, std::string_view text) {
+    const cos::Object* value = fonts.get(first.font_resource);
+    if (!value)
+        return false;
+    auto dict = dictionary_of(document, *value);
+    if (!dict)
+        return false;
+    const auto font = load_font_from_dictionary(document, std::move(*dict));
+    std::string uncovered;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const base::Utf8Step step = base::next_utf8(text, pos);
+        const std::string_view ch = text.substr(pos, step.length);
+        pos += step.length;
+        if (base::is_white_space(step.code_point))
+            continue;
+        // A font the reader can't load encodes nothing; the program check decides alone.
+        if (!font || !font_can_encode_words(*font, ch))
+            uncovered += ch;
+    }
+    if (uncovered.empty())
+        return false;
+    const auto program = reusable_font_program(document, fonts, first.font_resource);
+    return program && fonts::font_maps_text(*program, uncovered);
+}
+
+bool runs_differ(const std::vector<const TextRun*>& runs, const TextRun& first) {
+    for (const TextRun* run : runs) {
+        if (run->font_resource != first.font_resource || !(run->font_size == first.font_size))
+            return true;
+        for (std::size_t i = 0; i < 3; ++i) {
+            if (!(run->fill_colour[i] == first.fill_colour[i]))
+                return true;
+        }
+    }
+    return false;
+}
+
+Result<void> edit_text_block(cos::Document& document, std::size_t page_index,
+                             std::size_t block_index, const std::optional<std::string>& new_text,
+                             const TextBlockEdit& request) {
+    cos::Document work = document.clone();
+    FOLIONIX_TRY(prepare_page_text(work, page_index));
+    const std::vector<TextRun> runs = FOLIONIX_TRY(collect_text_runs(work, page_index));
+    FOLIONIX_TRY_VOID(write_text_block(work, page_index, runs, block_index, new_text, request));
+    document = std::move(work);
+    return {};
+}
+
+Result<void> write_text_block(cos::Document& document, std::size_t page_index,
+                              const std::vector<TextRun>& runs, std::size_t block_index,
+                              const std::optional<std::string>& new_text,
+                              const TextBlockEdit& request) {
+    const std::vector<TextBlock> blocks = group_text_runs(runs, true);
+    if (block_index >= blocks.size())
+        return std::unexpected(Error::message(
+            fmt::format("page {} has no paragraph {}", page_index + 1, block_index + 1)));
+    const TextBlock block = blocks[block_index];
+    ParagraphSource paragraph{runs, block, {}, false};
+    for (const std::size_t index : block.runs)
+        paragraph.runs.push_back(&runs[index]);
+
+    OperationSet operations = duplicate_run_operations(runs, paragraph.runs);
+    for (const TextRun* run : paragraph.runs)
+        operations.insert(run->operations.begin(), run->operations.end());
+    FOLIONIX_TRY_VOID(check_clip_text(runs, operations));
+    if (paragraph.runs.empty())
+        return std::unexpected(Error::message("the paragraph has no source runs"));
+
+    const PageRef page = FOLIONIX_TRY(page_at(document, page_index));
+    const cos::Dictionary resources = dictionary_or_empty(document, page.dict.get("Resources"));
+    const cos::Dictionary fonts = dictionary_or_empty(document, resources.get("Font"));
+    const bool full_font_mark = has_full_font_mark(fonts);
+
+    const std::string text = new_text ? *new_text : block.text;
+    const bool styled_request = !request.style_ranges.empty() || request.document_font;
+    const bool hebrew = any_char_of(text, is_hebrew_letter);
+    if (hebrew && styled_request)
+        return std::unexpected(Error::message(
+            "formatting part of right-to-left (Hebrew) text, or choosing a document font for "
+            "it, isn't supported yet"));
+    for (const TextRun* run : paragraph.runs) {
+        if (!run_is_turned(*run))
+            continue;
+        if (styled_request)
+            return std::unexpected(Error::message(
+                "formatting part of turned text, or choosing a document font for it, isn't "
+                "supported yet"));
+        paragraph.turned = true;
+        break;
+    }
+
+    const TextRun& first = *paragraph.runs.front();
+    const bool indic = std::any_of(paragraph.runs.begin(), paragraph.runs.end(),
+                                   [](const TextRun* run) { return run->indic; });
+    bool own_route = false;
+    if (indic || hebrew || paragraph.turned) {
+        own_route = true;
+    } else if (styled_request) {
+        own_route = false;
+    } else {
+        bool plain = true;
+        if (new_text && (full_font_mark || needs_styled_rewrite(text, block.font_name)))
+            plain = false;
+        else if (new_text && font_program_covers_text(document, fonts, first, text))
+            plain = false;
+        else if (!new_text && full_font_mark)
+            plain = false;
+        else if (std::any_of(block.lines.begin(), block.lines.end(),
+                             [](const auto& line) { return line.size() > 1; }) ||
+                 runs_differ(paragraph.runs, first))
+            plain = false;
+        own_route = plain || request.standard_font || request.bold;
+    }
+    if (!own_route)
+        return rewrite_styled_paragraph(document, page_index, block, runs, new_text, request);
+    return rewrite_paragraph_in_place(document, page_index, paragraph, text, request);
+}
+
+}  // namespace folionix::edit

@@ -1,0 +1,46 @@
+// Small services of the page-object operations (added items, images, group moves) and their
+// refusals, shared by those operations and the run collectors.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "content/operation.hpp"
+#include "cos/object.hpp"
+#include "edit/error.hpp"
+
+namespace folionix::edit {
+
+enum class SelectedKind : std::uint8_t { AddedItem = 0, TextBlock = 1, Image = 2 };
+
+using GroupSelection = std::vector<std::pair<std::uint64_t, std::uint8_t>>;
+
+// The ids of one kind, in selection order.
+std::vector<std::uint64_t> ids_of_kind(const GroupSelection& selection, SelectedKind kind);
+
+// Ends a text box's text object and restores the state saved before it.
+void close_text_box(cos::Bytes& content);
+
+// The content stream holding the start of an operation, from the joined content's stream ends.
+std::size_t stream_index_of(std::span<const std::uint64_t> stream_ends,
+                            const content::Operation& operation);
+std::size_t stream_index_of_op(std::span<const content::Operation> operations,
+                               std::span<const std::uint64_t> stream_ends, std::size_t index);
+
+Error error_font_cannot_encode_text();
+Error error_could_not_add_content();
+Error error_image_has_no_area();
+Error error_selected_object_missing();
+Error error_added_item_geometry();
+Error error_added_item_no_parameters();
+Error error_added_item_no_rectangle();
+Error error_page_content_undecodable();
+Error error_page_content_too_large();
+Error error_added_item_no_area();
+Error error_added_item_stream_missing();
+Error error_selected_added_item_missing();
+
+}  // namespace folionix::edit

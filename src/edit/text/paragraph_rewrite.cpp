@@ -1,0 +1,494 @@
+#include "edit/text/paragraph_rewrite.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+
+#include <fmt/format.h>
+
+#include "base/try.hpp"
+#include "base/utf8.hpp"
+#include "base/white_space.hpp"
+#include "edit/page_object.hpp"
+#include "edit/text/content_rewrite.hpp"
+#include "edit/text/duplicate_runs.hpp"
+#include "edit/text/fallback_fonts.hpp"
+#include "edit/text/indic_order.hpp"
+#include "edit/text/invisible_cover.hpp"
+#include "edit/text/page_content.hpp"
+#include "edit/text/paragraph_layout.hpp"
+#include "edit/text/rtl_order.hpp"
+#include "edit/text/run_geometry.hpp"
+#include "edit/text/source_font_text.hpp"
+#include "edit/text/standard_font_choice.hpp"
+#include "edit/text/text_encoder.hpp"
+#include "edit/text/text_state_restatement.hpp"
+#include "edit/text/wrap_lines.hpp"
+#include "fonts/winansi.hpp"
+#include "pages/page_geometry.hpp"
+
+namespace folionix::edit {
+namespace {
+
+using Ops = std::vector<content::Operation>;
+
+content::Operation op_of(std::string_view name, std::vector<cos::Object> operands = {}) {
+    return content::Operation::make(name, std::move(operands));
+}
+
+content::Operation matrix_op(std::string_view name, const geom::Matrix& m) {
+    return op_of(name, {content_number(m.a), content_number(m.b), content_number(m.c),
+                        content_number(m.d), content_number(m.e), content_number(m.f)});
+}
+
+double larger_number(double a, double b) {
+    return std::isnan(a) ? b : std::isnan(b) ? a : std::max(a, b);
+}
+
+// The font, encoder and measurement the new text is written with.
+struct ChosenFont {
+    std::optional<fonts::PdfFont> source;
+    bool use_source = false;
+    bool source_indic = false;
+    double space_advance = kDefaultSpaceAdvance;
+    StandardFamily family = StandardFamily::Helvetica;
+    bool bold = false;
+    bool italic = false;
+    std::optional<FallbackFonts> fallback;
+    std::optional<TextEncoder> encoder;
+    std::string initial_resource;
+    bool word_spacing_applies = false;
+    bool font_added = false;
+
+    std::uint8_t standard_index() const {
+        return static_cast<std::uint8_t>(static_cast<int>(family) * 4 + (bold ? 1 : 0) +
+                                         (italic ? 2 : 0));
+    }
+};
+
+bool plain_space_code(const fonts::PdfFont& font, std::string_view bytes) {
+    for (const fonts::ShownCode& code : font.split_codes(bytes)) {
+        if (code.code != 32 || code.length != 1)
+            return false;
+    }
+    return true;
+}
+
+struct Layout {
+    double scale = 1;
+    double size = 0;
+    TextRunState state;
+    LineAlignment align;
+    double line_height = 0;
+    bool moved = false;
+    std::array<double, 2> move{};
+    geom::Matrix text_matrix;
+};
+
+double paragraph_line_height(const ParagraphSource& paragraph, const TextBlockEdit& request,
+                             const Layout& layout) {
+    if (request.line_spacing && !std::isnan(*request.line_spacing))
+        return std::clamp(*request.line_spacing, 0.5, 5.0) * layout.size;
+    const auto& lines = paragraph.block.lines;
+    const auto& runs = paragraph.page_runs;
+    const TextRun& first = *paragraph.runs.front();
+    if (lines.size() >= 2 && !lines[0].empty() && !lines[1].empty() && lines[0][0] < runs.size() &&
+        lines[1][0] < runs.size()) {
+        const double height =
+            (run_baseline_offset(runs[lines[0][0]]) - run_baseline_offset(runs[lines[1][0]])) /
+            layout.scale * layout.size / first.state.font_size;
+        if (std::isfinite(height))
+            return height;
+    }
+    return first.state.leading > 0 ? first.state.leading : 1.2 * layout.size;
+}
+
+std::size_t count_spaces(std::string_view line) {
+    return static_cast<std::size_t>(std::count(line.begin(), line.end(), ' '));
+}
+
+// Pieces of a line that each end after a space, for the adjustment written after every space.
+std::vector<std::string> split_after_spaces(std::string_view line) {
+    std::vector<std::string> pieces;
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == ' ') {
+            pieces.emplace_back(line.substr(from, i + 1 - from));
+            from = i + 1;
+        }
+    }
+    if (from < line.size())
+        pieces.emplace_back(line.substr(from));
+    return pieces;
+}
+
+}  // namespace
+
+Error error_paragraph_has_no_font() {
+    return Error::message("the paragraph has no font");
+}
+
+std::string normalise_paragraph_text(std::string_view text) {
+    std::string out;
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t end = std::min(text.find('\n', from), text.size());
+        bool pending_space = false;
+        bool line_has_word = false;
+        for (std::size_t pos = from; pos < end;) {
+            const base::Utf8Step step = base::next_utf8(text.substr(0, end), pos);
+            if (base::is_white_space(step.code_point)) {
+                pending_space = line_has_word;
+            } else {
+                if (pending_space)
+                    out += ' ';
+                pending_space = false;
+                line_has_word = true;
+                out += text.substr(pos, step.length);
+            }
+            pos += step.length;
+        }
+        if (end == text.size())
+            break;
+        out += '\n';
+        from = end + 1;
+    }
+    return out;
+}
+
+Ops fill_to_stroke_ops(const Ops& fill) {
+    Ops out;
+    for (const content::Operation& op : fill) {
+        std::string_view name = "SCN";
+        if (op.op == "cs")
+            name = "CS";
+        else if (op.op == "sc")
+            name = "SC";
+        else if (op.op == "rg")
+            name = "RG";
+        else if (op.op == "g")
+            name = "G";
+        else if (op.op == "k")
+            name = "K";
+        out.push_back(op_of(name, op.operands));
+    }
+    return out;
+}
+
+Result<void> rewrite_paragraph_in_place(cos::Document& document, std::size_t page_index,
+                                        const ParagraphSource& paragraph, std::string_view text,
+                                        const TextBlockEdit& request) {
+    const PageText page = FOLIONIX_TRY(read_page_text(document, page_index));
+    cos::Dictionary resources = dictionary_or_empty(document, page.page.dict.get("Resources"));
+    cos::Dictionary fonts = dictionary_or_empty(document, resources.get("Font"));
+
+    const std::string layout_text = normalise_paragraph_text(text);
+    std::string check_text = layout_text;
+    std::replace(check_text.begin(), check_text.end(), '\n', ' ');
+
+    const TextRun& first = *paragraph.runs.front();
+    const TextRun& last = *paragraph.runs.back();
+    if (!first.state.font_resource)
+        return std::unexpected(error_paragraph_has_no_font());
+    const std::string& resource = *first.state.font_resource;
+
+    ChosenFont font;
+    if (const cos::Object* value = fonts.get(resource)) {
+        if (auto dict = dictionary_of(document, *value))
+            font.source = load_font_from_dictionary(document, std::move(*dict));
+    }
+    font.source_indic = (font.source && font.source->indic) || first.indic;
+    const std::string visual_check =
+        font.source_indic ? reorder_indic_matras(check_text) : check_text;
+    font.use_source = !request.standard_font && !request.bold && font.source &&
+                      font_can_encode_words(*font.source, visual_check);
+    if (font.source)
+        font.space_advance = space_advance(document, fonts, *font.source);
+    const TextBlock& block = paragraph.block;
+    font.family = request.standard_font ? request.standard_font->family
+                                        : guess_standard_family(block.font_name);
+    font.bold = request.bold            ? *request.bold
+                : request.standard_font ? request.standard_font->bold
+                                        : block.bold;
+    font.italic = request.standard_font ? request.standard_font->italic : block.italic;
+
+    const auto offset = request.offset.value_or(std::pair{0.0, 0.0});
+    if (!std::isfinite(offset.first) || !std::isfinite(offset.second))
+        return std::unexpected(Error::message("the paragraph can't be moved that far"));
+
+    Layout layout;
+    layout.scale = std::max(first.unit_height, 1e-6);
+    layout.size = request.font_size ? std::max(*request.font_size / layout.scale, 0.1)
+                                    : first.state.font_size;
+    const double size_in_page = layout.size * layout.scale;
+    layout.state = first.state;
+    if (request.char_spacing)
+        layout.state.char_spacing = *request.char_spacing / layout.scale;
+    if (request.horizontal_scaling)
+        layout.state.horizontal_scale = std::clamp(*request.horizontal_scaling / 100, 0.1, 10.0);
+    const bool horizontal = !paragraph.turned;
+    LineAlignment& align = layout.align;
+    align.scale = layout.scale;
+    align.mostly_rtl = rtl_majority(check_text);
+    align.single_rtl_run =
+        align.mostly_rtl && horizontal && !request.width && paragraph.runs.size() == 1;
+    align.alignment = request.alignment != ParagraphAlign::Auto ? request.alignment
+                      : align.mostly_rtl                        ? ParagraphAlign::Right
+                                                                : ParagraphAlign::Left;
+
+    const Box& bounds = block.bounds;
+    const double own_width = larger_number(bounds[2] - bounds[0], size_in_page);
+    const geom::Rect crop = pages::crop_box(page.page.dict, document);
+    double width = 0;
+    if (request.width) {
+        width = FOLIONIX_TRY(clamp_width(*request.width, size_in_page));
+    } else if (horizontal && align.single_rtl_run) {
+        width = larger_number(own_width, (bounds[2] + offset.first) - (crop.x0 + kPageMargin));
+    } else if (horizontal && paragraph.runs.size() == 1) {
+        width = larger_number(own_width, (crop.x1 - kPageMargin) - (bounds[0] + offset.first));
+    } else if (horizontal) {
+        width = own_width;
+    } else {
+        const auto extent = runs_line_extent(paragraph.runs);
+        width = larger_number(extent ? (*extent)[2] - (*extent)[0] : bounds[2] - bounds[0],
+                              size_in_page);
+    }
+    if (!std::isfinite(width))
+        return std::unexpected(error_paragraph_width());
+
+    layout.line_height = paragraph_line_height(paragraph, request, layout);
+    layout.moved = offset.first != 0 || offset.second != 0;
+    if (layout.moved) {
+        const geom::Matrix linear{last.ctm.a, last.ctm.b, last.ctm.c, last.ctm.d, 0, 0};
+        const auto inverse = invert_matrix(linear);
+        if (!inverse)
+            return std::unexpected(error_paragraph_not_movable());
+        layout.move = {offset.first * inverse->a + offset.second * inverse->c,
+                       offset.first * inverse->b + offset.second * inverse->d};
+    }
+    if (first.ctm == last.ctm) {
+        layout.text_matrix = first.text_matrix;
+    } else {
+        const auto inverse = invert_matrix(last.ctm);
+        if (!inverse)
+            return std::unexpected(Error::message("the paragraph has a singular transform"));
+        layout.text_matrix =
+            geom::Matrix::concat(geom::Matrix::concat(first.text_matrix, first.ctm), *inverse);
+    }
+
+    if (!font.use_source && has_non_winansi_char(check_text))
+        font.fallback = FOLIONIX_TRY(build_fallback_fonts(document, fonts, check_text));
+
+    WidthSetup setup;
+    setup.source_font = font.source;
+    setup.use_source_font = font.use_source;
+    setup.size = layout.size;
+    setup.space_advance = font.space_advance;
+    setup.char_spacing = layout.state.char_spacing;
+    // The new text object writes no word spacing, so lines are measured without it.
+    setup.word_spacing = 0;
+    setup.horizontal_scale = layout.state.horizontal_scale;
+    setup.fallback_fonts = font.fallback;
+    setup.standard_font_index = font.standard_index();
+    setup.final_factor = layout.scale;
+    const auto measure = [&setup](std::string_view line) {
+        return replacement_text_width(setup, line);
+    };
+
+    if (paragraph.turned && paragraph.runs.size() == 1 && !request.width) {
+        const double x = first.origin[0] + offset.first;
+        const double y = first.origin[1] + offset.second;
+        const auto [dx, dy] = paragraph_run_direction(first);
+        const auto room_along = [](double position, double step, double low, double high) {
+            if (step > 1e-6)
+                return (high - kPageMargin - position) / step;
+            if (step < -1e-6)
+                return (low + kPageMargin - position) / step;
+            return std::numeric_limits<double>::infinity();
+        };
+        const double room_x = room_along(x, dx, crop.x0, crop.x1);
+        const double room_y = room_along(y, dy, crop.y0, crop.y1);
+        const double room = std::isnan(room_x)   ? room_y
+                            : std::isnan(room_y) ? room_x
+                                                 : std::min(room_x, room_y);
+        width = std::min({widest_text_line_width(layout_text, setup, width),
+                          larger_number(width, room), kMaxParagraphWidth});
+    }
+    align.width = width;
+    align.alignment_width = align.single_rtl_run ? std::max(bounds[2] - bounds[0], 0.0) : width;
+
+    const std::vector<std::string> lines = wrap_text_lines(layout_text, width + 0.5, measure);
+
+    if (font.use_source) {
+        font.encoder = TextEncoder::source_font(*font.source, resource);
+        font.initial_resource = resource;
+        const auto space = font.source->encode_text(" ");
+        font.word_spacing_applies = space && plain_space_code(*font.source, *space);
+    } else if (!font.fallback) {
+        const std::string_view standard = standard_font_name(font.family, font.bold, font.italic);
+        FOLIONIX_TRY_VOID(
+            check_winansi_round_trip(check_text, check_text, block.font_name, standard));
+        // Each standard face under its own name, so two paragraphs edited to different faces
+        // on one page don't end up sharing whichever was stored last.
+        font.initial_resource = add_standard_font(fonts, standard);
+        font.encoder = TextEncoder::standard_font(font.initial_resource);
+        font.word_spacing_applies = true;
+        font.font_added = true;
+    } else {
+        if (font.fallback->fonts.empty())
+            return std::unexpected(japanese_font_missing());
+        font.initial_resource = font.fallback->fonts.front();
+        font.encoder = TextEncoder::fallback(*font.fallback);
+        font.font_added = true;
+    }
+
+    // The new paragraph.
+    Ops ops{op_of("q")};
+    std::optional<Rgb> cover = request.cover_color;
+    const Ops cover_ops =
+        FOLIONIX_TRY(paragraph_cover_ops(block, paragraph.page_runs, cover, last.ctm));
+    ops.insert(ops.end(), cover_ops.begin(), cover_ops.end());
+    if (layout.moved)
+        ops.push_back(matrix_op("cm", {1, 0, 0, 1, layout.move[0], layout.move[1]}));
+    ops.push_back(op_of("BT"));
+    TextRunState written = layout.state;
+    written.font_resource = font.initial_resource;
+    written.font_size = layout.size;
+    written.word_spacing = 0;
+    if (request.color) {
+        written.fill_colour_ops = {
+            op_of("rg", {content_number((*request.color)[0]), content_number((*request.color)[1]),
+                         content_number((*request.color)[2])})};
+    }
+    const Ops state_ops = text_state_ops(written);
+    ops.insert(ops.end(), state_ops.begin(), state_ops.end());
+    // The render mode in force here may be an earlier OCR layer's invisible or clipping mode.
+    const std::int64_t mode =
+        first.state.render_mode >= 0 && first.state.render_mode <= 2 ? first.state.render_mode : 0;
+    ops.push_back(op_of("Tr", {cos::Object(mode)}));
+    ops.push_back(matrix_op("Tm", layout.text_matrix));
+
+    struct Underline {
+        double x0, x1, y;
+    };
+    std::vector<Underline> underlines;
+    double previous_start = 0;
+    double written_word_spacing = 0;
+    std::string current_resource = font.initial_resource;
+    const double hscale = layout.state.horizontal_scale;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        const double line_width = measure(line);
+        const std::size_t spaces = count_spaces(line);
+        double extra = 0;
+        double start = line_start_offset(line_width, align);
+        if (align.alignment == ParagraphAlign::Justify && i + 1 < lines.size() && spaces > 0) {
+            extra = std::max(width - line_width, 0.0) / layout.scale / hscale /
+                    static_cast<double>(spaces);
+            if (std::isnan(extra))
+                extra = 0;
+            if (extra > 0)
+                start = 0;
+        }
+        if (i > 0 || start != 0) {
+            ops.push_back(op_of("Td", {content_number(start - previous_start),
+                                       content_number(i == 0 ? 0 : -layout.line_height)}));
+        }
+        previous_start = start;
+        const double word_spacing = font.word_spacing_applies ? extra : 0;
+        const double adjustment = font.word_spacing_applies ? 0 : extra;
+        if (word_spacing != written_word_spacing) {
+            ops.push_back(op_of("Tw", {content_number(word_spacing)}));
+            written_word_spacing = word_spacing;
+        }
+        const std::string visual = logical_to_visual(line);
+        const std::vector<std::string> pieces =
+            adjustment > 0 ? split_after_spaces(visual) : std::vector<std::string>{visual};
+        for (const std::string& piece : pieces) {
+            if (font.use_source) {
+                const std::string shown = font.source->indic ? reorder_indic_matras(piece) : piece;
+                const Ops text_ops = FOLIONIX_TRY(
+                    source_font_text_ops(*font.source, shown, layout.size, font.space_advance,
+                                         layout.state.char_spacing, word_spacing));
+                ops.insert(ops.end(), text_ops.begin(), text_ops.end());
+            } else {
+                const auto segments = (*font.encoder)(piece);
+                if (!segments)
+                    return std::unexpected(
+                        Error::message(fmt::format("\"{}\" can't be shown", line)));
+                for (const EncodedSegment& segment : *segments) {
+                    if (segment.font_resource != current_resource) {
+                        ops.push_back(op_of("Tf", {cos::Object::name(segment.font_resource),
+                                                   content_number(layout.size)}));
+                        current_resource = segment.font_resource;
+                    }
+                    ops.push_back(op_of("Tj", {cos::Object::string(segment.bytes)}));
+                }
+            }
+            if (adjustment > 0 && !piece.empty() && piece.back() == ' ') {
+                ops.push_back(op_of(
+                    "TJ",
+                    {cos::Object(cos::Array{content_number(-1000 * adjustment / layout.size)})}));
+            }
+        }
+        const double x0 = start;
+        const double x1 =
+            x0 + (line_width + static_cast<double>(spaces) * extra * hscale * layout.scale) /
+                     layout.scale;
+        underlines.push_back(
+            {x0, x1, -0.12 * layout.size - static_cast<double>(i) * layout.line_height});
+    }
+    ops.push_back(op_of("ET"));
+    if (request.underline) {
+        ops.push_back(op_of("q"));
+        ops.push_back(matrix_op("cm", layout.text_matrix));
+        const Ops stroke = fill_to_stroke_ops(written.fill_colour_ops);
+        ops.insert(ops.end(), stroke.begin(), stroke.end());
+        ops.push_back(op_of("w", {content_number(0.06 * layout.size)}));
+        for (const Underline& u : underlines) {
+            ops.push_back(op_of("m", {content_number(u.x0), content_number(u.y)}));
+            ops.push_back(op_of("l", {content_number(u.x1), content_number(u.y)}));
+        }
+        ops.push_back(op_of("S"));
+        ops.push_back(op_of("Q"));
+    }
+    ops.push_back(op_of("Q"));
+
+    // Where it goes: before the last run's text object, or inside it when other text is drawn
+    // there first.
+    OperationSet removal = duplicate_run_operations(paragraph.page_runs, paragraph.runs);
+    extend_operation_set(removal, {}, paragraph.runs, {});
+    const std::size_t start_index = last.text_object;
+    const std::size_t first_index = last.operations.empty() ? start_index : last.operations.front();
+    bool other_text = false;
+    if (first_index >= start_index && first_index <= page.operations.size()) {
+        const std::span<const content::Operation> before(page.operations.data() + start_index,
+                                                         first_index - start_index);
+        std::size_t cursor = 0;
+        std::size_t passed = 0;
+        other_text = next_text_op_outside(before, cursor, removal, start_index, passed);
+    }
+    const Ops restated = text_state_ops(other_text ? last.state : last.bt_state);
+    ops.insert(ops.end(), restated.begin(), restated.end());
+    std::size_t insert_at = start_index;
+    if (other_text) {
+        ops.insert(ops.begin(), op_of("ET"));
+        ops.push_back(op_of("BT"));
+        ops.push_back(matrix_op("Tm", last.line_matrix));
+        insert_at = first_index;
+    }
+
+    const std::vector<cos::Bytes> streams = insert_and_remove_operations(
+        page.joined, page.operations, insert_at, std::move(ops), removal);
+    cos::Object contents = store_content_stream(document, page.items, streams);
+    if (font.font_added)
+        resources.set("Font", std::move(fonts));
+    cos::Object page_object = FOLIONIX_TRY(editable_object(document, page.page.id));
+    dictionary_of(page_object)->set("Contents", std::move(contents));
+    if (font.font_added)
+        dictionary_of(page_object)->set("Resources", std::move(resources));
+    document.replace_object(page.page.id.number, page.page.id.generation, std::move(page_object));
+    return {};
+}
+
+}  // namespace folionix::edit

@@ -1,0 +1,89 @@
+// A paragraph edit: the request the "Edit text" tool sends for one text block, and the entry
+// that writes it into the document.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "cos/document.hpp"
+#include "edit/error.hpp"
+#include "edit/text/standard_font_choice.hpp"
+#include "edit/text/text_run.hpp"
+
+namespace folionix::edit {
+
+enum class ParagraphAlign : std::uint8_t { Auto, Left, Center, Right, Justify };
+
+struct StandardFontChoice {
+    StandardFamily family = StandardFamily::Helvetica;
+    bool bold = false;
+    bool italic = false;
+};
+
+// Formatting of part of a paragraph (byte offsets into the new text); only the styled rewrite
+// applies these.
+struct TextStyleRange {
+    std::size_t start = 0;
+    std::size_t end = 0;
+    std::optional<double> font_size;
+    std::optional<Rgb> color;
+    std::optional<bool> bold;
+    std::optional<bool> italic;
+    std::optional<bool> underline;
+};
+
+// Every optional value is absent when the user did not change it.
+struct TextBlockEdit {
+    std::optional<double> font_size;  // page units
+    std::optional<Rgb> color;
+    std::optional<double> line_spacing;               // multiple of the font size
+    std::optional<double> char_spacing;               // page units
+    std::optional<double> horizontal_scaling;         // percent
+    std::optional<std::pair<double, double>> offset;  // page space
+    std::optional<double> width;                      // page units
+    std::optional<Rgb> cover_color;
+    std::vector<TextStyleRange> style_ranges;
+    std::optional<std::string> document_font;  // resource name
+    std::optional<StandardFontChoice> standard_font;
+    std::optional<bool> bold;
+    bool underline = false;
+    ParagraphAlign alignment = ParagraphAlign::Auto;
+};
+
+// Rewrites one paragraph of a page on a copy that replaces the document only on success.
+Result<void> edit_text_block(cos::Document& document, std::size_t page_index,
+                             std::size_t block_index, const std::optional<std::string>& new_text,
+                             const TextBlockEdit& request);
+
+// The write-back itself, on a document the caller may drop. `runs` are the page's runs as
+// `collect_text_runs` built them from this document.
+Result<void> write_text_block(cos::Document& document, std::size_t page_index,
+                              const std::vector<TextRun>& runs, std::size_t block_index,
+                              const std::optional<std::string>& new_text,
+                              const TextBlockEdit& request);
+
+// The route for style ranges, document fonts and mixed-style paragraphs.
+Result<void> rewrite_styled_paragraph(cos::Document& document, std::size_t page_index,
+                                      const TextBlock& block, const std::vector<TextRun>& runs,
+                                      const std::optional<std::string>& new_text,
+                                      const TextBlockEdit& request);
+
+// Text that only the styled rewrite can lay out (line feeds, marks, complex scripts, bidi
+// controls), or whose family a built-in face matches.
+bool needs_styled_rewrite(std::string_view text, std::string_view family_name);
+
+// Whether the first run's full font program draws the characters of the text that its PDF
+// encoding alone cannot.
+bool font_program_covers_text(const cos::Document& document, const cos::Dictionary& fonts,
+                              const TextRun& first, std::string_view text);
+
+// Whether some run differs from the first in font resource, size or fill colour.
+bool runs_differ(const std::vector<const TextRun*>& runs, const TextRun& first);
+
+}  // namespace folionix::edit

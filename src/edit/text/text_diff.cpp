@@ -1,0 +1,218 @@
+#include "edit/text/text_diff.hpp"
+
+#include <algorithm>
+
+#include "base/utf8.hpp"
+#include "base/white_space.hpp"
+
+namespace folionix::edit {
+namespace {
+
+struct DecodedText {
+    std::vector<char32_t> chars;
+    std::vector<std::size_t> offsets;
+};
+
+DecodedText decode_for_diff(std::string_view text) {
+    DecodedText out;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const base::Utf8Step step = base::next_utf8(text, pos);
+        out.chars.push_back(step.code_point);
+        out.offsets.push_back(pos);
+        pos += step.length;
+    }
+    return out;
+}
+
+enum class DiffStep : std::uint8_t { Keep, Remove, Insert };
+
+using WordRanges = std::vector<std::pair<std::size_t, std::size_t>>;
+
+// Myers' greedy shortest edit script over words, or none past `limit` edits.
+std::optional<std::vector<DiffStep>> word_script(std::span<const char32_t> old_chars,
+                                                 const WordRanges& old_words,
+                                                 std::span<const char32_t> new_chars,
+                                                 const WordRanges& new_words, std::size_t limit) {
+    const auto n = static_cast<std::ptrdiff_t>(old_words.size());
+    const auto m = static_cast<std::ptrdiff_t>(new_words.size());
+    const auto equal = [&](std::ptrdiff_t x, std::ptrdiff_t y) {
+        const auto [os, oe] = old_words[static_cast<std::size_t>(x)];
+        const auto [ns, ne] = new_words[static_cast<std::size_t>(y)];
+        return std::equal(old_chars.begin() + os, old_chars.begin() + oe, new_chars.begin() + ns,
+                          new_chars.begin() + ne);
+    };
+    const auto max = static_cast<std::ptrdiff_t>(limit);
+    const std::ptrdiff_t offset = max + 1;
+    std::vector<std::ptrdiff_t> v(static_cast<std::size_t>(2 * max + 3), 0);
+    const auto at = [&](std::vector<std::ptrdiff_t>& row, std::ptrdiff_t k) -> std::ptrdiff_t& {
+        return row[static_cast<std::size_t>(k + offset)];
+    };
+    const auto from_above = [&](std::vector<std::ptrdiff_t>& row, std::ptrdiff_t k,
+                                std::ptrdiff_t d) {
+        return k == -d || (k != d && at(row, k - 1) < at(row, k + 1));
+    };
+    std::vector<std::vector<std::ptrdiff_t>> trace;
+    std::optional<std::ptrdiff_t> found;
+    for (std::ptrdiff_t d = 0; d <= max && !found; ++d) {
+        for (std::ptrdiff_t k = -d; k <= d; k += 2) {
+            std::ptrdiff_t x = from_above(v, k, d) ? at(v, k + 1) : at(v, k - 1) + 1;
+            std::ptrdiff_t y = x - k;
+            while (x < n && y < m && equal(x, y)) {
+                ++x;
+                ++y;
+            }
+            at(v, k) = x;
+            if (x >= n && y >= m) {
+                found = d;
+                break;
+            }
+        }
+        trace.push_back(v);
+    }
+    if (!found)
+        return std::nullopt;
+    std::vector<DiffStep> steps;
+    std::ptrdiff_t x = n;
+    std::ptrdiff_t y = m;
+    for (std::ptrdiff_t d = *found; d > 0; --d) {
+        std::vector<std::ptrdiff_t>& row = trace[static_cast<std::size_t>(d - 1)];
+        const std::ptrdiff_t k = x - y;
+        const bool inserted = from_above(row, k, d);
+        const std::ptrdiff_t prev_k = inserted ? k + 1 : k - 1;
+        const std::ptrdiff_t prev_x = at(row, prev_k);
+        const std::ptrdiff_t prev_y = prev_x - prev_k;
+        while (x > prev_x && y > prev_y) {
+            steps.push_back(DiffStep::Keep);
+            --x;
+            --y;
+        }
+        steps.push_back(inserted ? DiffStep::Insert : DiffStep::Remove);
+        x = prev_x;
+        y = prev_y;
+    }
+    while (x > 0 && y > 0) {
+        steps.push_back(DiffStep::Keep);
+        --x;
+        --y;
+    }
+    std::reverse(steps.begin(), steps.end());
+    return steps;
+}
+
+}  // namespace
+
+std::vector<std::pair<std::size_t, std::size_t>> split_words(std::span<const char32_t> chars) {
+    WordRanges words;
+    std::size_t start = 0;
+    for (std::size_t i = 1; i < chars.size(); ++i) {
+        if (base::is_white_space(chars[i - 1]) && !base::is_white_space(chars[i])) {
+            words.emplace_back(start, i);
+            start = i;
+        }
+    }
+    if (!chars.empty())
+        words.emplace_back(start, chars.size());
+    return words;
+}
+
+void align_region(std::span<const std::size_t> old_runs, std::size_t start,
+                  std::span<const char32_t> old_chars, std::span<const char32_t> new_chars,
+                  std::vector<std::size_t>& out) {
+    const std::size_t s = old_chars.size();
+    const std::size_t f = new_chars.size();
+    const std::size_t shorter = std::min(s, f);
+    std::size_t p = 0;
+    while (p < shorter && old_chars[p] == new_chars[p])
+        ++p;
+    std::size_t q = 0;
+    if (p < shorter) {
+        while (p + q < shorter && old_chars[s - 1 - q] == new_chars[f - 1 - q])
+            ++q;
+    }
+    const auto run_at = [&](std::size_t index, std::size_t otherwise) {
+        return index < old_runs.size() ? old_runs[index] : otherwise;
+    };
+    const std::size_t fallback = run_at(start + p > 0 ? start + p - 1 : start + p, 0);
+    for (std::size_t k = 0; k < f; ++k) {
+        if (k < p)
+            out.push_back(run_at(start + k, fallback));
+        else if (k >= f - q)
+            out.push_back(run_at(start + s - (f - k), fallback));
+        else
+            out.push_back(fallback);
+    }
+}
+
+std::vector<RunSpan> diff_text(const TextBlock& block, std::string_view new_text) {
+    if (block.layout_text.size() > kMaxDiffTextBytes || new_text.size() > kMaxDiffTextBytes) {
+        const std::size_t run = block.runs.empty() ? 0 : block.runs.front();
+        return {RunSpan{0, new_text.size(), run}};
+    }
+    const DecodedText old_text = decode_for_diff(block.layout_text);
+    std::vector<std::size_t> old_runs;
+    std::size_t cursor = 0;
+    for (const std::size_t offset : old_text.offsets) {
+        while (cursor < block.run_spans.size() && block.run_spans[cursor].end <= offset)
+            ++cursor;
+        if (block.run_spans.empty())
+            old_runs.push_back(0);
+        else if (cursor < block.run_spans.size())
+            old_runs.push_back(block.run_spans[cursor].run);
+        else
+            old_runs.push_back(block.run_spans.back().run);
+    }
+    const DecodedText typed = decode_for_diff(new_text);
+    const std::span<const char32_t> old_chars(old_text.chars);
+    const std::span<const char32_t> new_chars(typed.chars);
+    const WordRanges old_words = split_words(old_chars);
+    const WordRanges new_words = split_words(new_chars);
+    const std::size_t limit = std::min(old_words.size() + new_words.size(), kMaxWordEdits);
+
+    std::vector<std::size_t> new_runs;
+    const auto script = word_script(old_chars, old_words, new_chars, new_words, limit);
+    if (!script) {
+        align_region(old_runs, 0, old_chars, new_chars, new_runs);
+    } else {
+        std::size_t old_pos = 0, new_pos = 0, old_word = 0, new_word = 0;
+        std::size_t region_old = 0, region_new = 0;
+        for (const DiffStep step : *script) {
+            if (step == DiffStep::Remove) {
+                const auto [a, b] = old_words[old_word++];
+                old_pos += b - a;
+                continue;
+            }
+            if (step == DiffStep::Insert) {
+                const auto [a, b] = new_words[new_word++];
+                new_pos += b - a;
+                continue;
+            }
+            align_region(old_runs, region_old, old_chars.subspan(region_old, old_pos - region_old),
+                         new_chars.subspan(region_new, new_pos - region_new), new_runs);
+            const auto [a, b] = old_words[old_word++];
+            ++new_word;
+            for (std::size_t i = 0; i < b - a; ++i)
+                new_runs.push_back(old_runs[old_pos + i]);
+            old_pos += b - a;
+            new_pos += b - a;
+            region_old = old_pos;
+            region_new = new_pos;
+        }
+        align_region(old_runs, region_old, old_chars.subspan(region_old, old_pos - region_old),
+                     new_chars.subspan(region_new, new_pos - region_new), new_runs);
+    }
+
+    std::vector<RunSpan> spans;
+    for (std::size_t i = 0; i < typed.chars.size(); ++i) {
+        const std::size_t run =
+            i < new_runs.size() ? new_runs[i] : (old_runs.empty() ? 0 : old_runs.front());
+        const std::size_t end =
+            i + 1 < typed.offsets.size() ? typed.offsets[i + 1] : new_text.size();
+        if (!spans.empty() && spans.back().run == run)
+            spans.back().end = end;
+        else
+            spans.push_back({typed.offsets[i], end, run});
+    }
+    return spans;
+}
+
+}  // namespace folionix::edit

@@ -1,0 +1,31 @@
+// Which source run each character of an edited paragraph takes its look from: the old and new
+// texts aligned word by word, then character by character inside each changed stretch.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "edit/text/text_run.hpp"
+
+namespace folionix::edit {
+
+inline constexpr std::size_t kMaxDiffTextBytes = 4'000'000;
+inline constexpr std::size_t kMaxWordEdits = 64;
+
+// Adjacent spans covering the new text, neighbours never on the same run.
+std::vector<RunSpan> diff_text(const TextBlock& block, std::string_view new_text);
+
+// Character ranges of the words: visible characters with the white space after them.
+std::vector<std::pair<std::size_t, std::size_t>> split_words(std::span<const char32_t> chars);
+
+// Appends one run per new character of a changed region that starts at old character `start`:
+// the common prefix and suffix keep their runs, the rest takes the run before the change.
+void align_region(std::span<const std::size_t> old_runs, std::size_t start,
+                  std::span<const char32_t> old_chars, std::span<const char32_t> new_chars,
+                  std::vector<std::size_t>& out);
+
+}  // namespace folionix::edit

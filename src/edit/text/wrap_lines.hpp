@@ -1,0 +1,23 @@
+// Breaking a paragraph's text into lines no wider than a limit.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace folionix::edit {
+
+using MeasureText = std::function<double(std::string_view)>;
+
+// The lines of a UTF-8 text, in order and without line breaks. Every line feed ends a line;
+// words are joined with one space; text without spaces breaks where `can_break_between` allows.
+// A word wider than the limit still comes out whole, alone on its line.
+std::vector<std::string> wrap_text_lines(std::string_view text, double max_width,
+                                         const MeasureText& measure);
+
+// Whether a line may break between two adjacent characters: only next to CJK text, and never
+// before closing punctuation and small kana or after opening punctuation.
+bool can_break_between(char32_t before, char32_t after);
+
+}  // namespace folionix::edit

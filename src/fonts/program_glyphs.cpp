@@ -1,0 +1,164 @@
+#include "fonts/program_glyphs.hpp"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include "base/utf8.hpp"
+#include "base/white_space.hpp"
+#include "fonts/font_program.hpp"
+#include "fonts/glyph_names.hpp"
+
+namespace folionix::fonts {
+namespace {
+
+// The decoded FontFile, FontFile2 or FontFile3 stream of the font's descriptor (for a Type0
+// font, of its first descendant's).
+std::optional<cos::Bytes> any_embedded_program(const cos::Document& doc,
+                                               const cos::Dictionary& font) {
+    std::optional<cos::Dictionary> holder = font;
+    if (font.get_name("Subtype") == "Type0") {
+        holder.reset();
+        if (const cos::Object* d = font.get("DescendantFonts")) {
+            const cos::SharedObject list = doc.resolve(*d);
+            if (const cos::Array* a = list->as_array(); a && !a->empty())
+                holder = doc.resolve_dict(a->front());
+        }
+    }
+    if (!holder)
+        return std::nullopt;
+    const cos::Object* descriptor_value = holder->get("FontDescriptor");
+    const auto descriptor = descriptor_value ? doc.resolve_dict(*descriptor_value) : std::nullopt;
+    if (!descriptor)
+        return std::nullopt;
+    for (const char* key : {"FontFile", "FontFile2", "FontFile3"}) {
+        const cos::Object* file = descriptor->get(key);
+        if (!file)
+            continue;
+        const cos::SharedObject stream_object = doc.resolve(*file);
+        const cos::Stream* stream = stream_object->as_stream();
+        if (!stream)
+            return std::nullopt;
+        auto program = stream->decode(kMaxFontProgram);
+        if (!program)
+            return std::nullopt;
+        return std::move(*program);
+    }
+    return std::nullopt;
+}
+
+class Face {
+  public:
+    explicit Face(const cos::Bytes& program) {
+        if (FT_Init_FreeType(&library_) != 0) {
+            library_ = nullptr;
+            return;
+        }
+        if (FT_New_Memory_Face(library_, reinterpret_cast<const FT_Byte*>(program.data()),
+                               static_cast<FT_Long>(program.size()), 0, &face_) != 0)
+            face_ = nullptr;
+    }
+    ~Face() {
+        if (face_)
+            FT_Done_Face(face_);
+        if (library_)
+            FT_Done_FreeType(library_);
+    }
+    Face(const Face&) = delete;
+    Face& operator=(const Face&) = delete;
+    FT_Face get() const { return face_; }
+
+  private:
+    FT_Library library_ = nullptr;
+    FT_Face face_ = nullptr;
+};
+
+FT_UInt char_in_map(FT_Face face, FT_Encoding encoding, FT_ULong c) {
+    return FT_Select_Charmap(face, encoding) == 0 ? FT_Get_Char_Index(face, c) : 0;
+}
+
+// A simple font's glyph: by name in a Type 1 or CFF program (the program's own encoding only
+// when the PDF names no glyph); in a TrueType program through the symbol map by code, the
+// Unicode map by the name's character, the Macintosh map by code, or the name itself.
+FT_UInt simple_glyph(FT_Face face, const PdfFont& font, std::uint32_t code) {
+    static const std::string kNoName;
+    const std::string& name = code < 256 ? font.glyph_names[code] : kNoName;
+    if (!FT_IS_SFNT(face)) {
+        if (!name.empty())
+            return FT_HAS_GLYPH_NAMES(face) ? FT_Get_Name_Index(face, name.c_str()) : 0;
+        for (const FT_Encoding encoding :
+             {FT_ENCODING_ADOBE_CUSTOM, FT_ENCODING_ADOBE_STANDARD, FT_ENCODING_ADOBE_EXPERT}) {
+            if (const FT_UInt gid = char_in_map(face, encoding, code))
+                return gid;
+        }
+        return 0;
+    }
+    for (const FT_ULong c : {FT_ULong{code}, FT_ULong{0xF000 + code}}) {
+        if (const FT_UInt gid = char_in_map(face, FT_ENCODING_MS_SYMBOL, c))
+            return gid;
+    }
+    if (!name.empty()) {
+        if (auto text = glyph_name_text(name); text && !text->empty()) {
+            const base::Utf8Step step = base::next_utf8(*text, 0);
+            if (const FT_UInt gid = char_in_map(face, FT_ENCODING_UNICODE, step.code_point))
+                return gid;
+        }
+    }
+    if (const FT_UInt gid = char_in_map(face, FT_ENCODING_APPLE_ROMAN, code))
+        return gid;
+    return !name.empty() && FT_HAS_GLYPH_NAMES(face) ? FT_Get_Name_Index(face, name.c_str()) : 0;
+}
+
+// A composite font's glyph: through CIDToGIDMap when there is one, else the CID itself (which
+// FreeType maps through a CID-keyed CFF program's charset).
+FT_UInt composite_glyph(const PdfFont& font, std::uint32_t code) {
+    const std::uint32_t cid = font.cid_of(code);
+    if (font.cid_to_gid.empty())
+        return cid;
+    return cid < font.cid_to_gid.size() ? font.cid_to_gid[cid] : 0;
+}
+
+bool draws(FT_Face face, FT_UInt glyph, bool blank_ok) {
+    if (glyph == 0)
+        return false;
+    if (!FT_IS_CID_KEYED(face) && glyph >= static_cast<FT_UInt>(face->num_glyphs))
+        return false;
+    if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0)
+        return false;
+    if (blank_ok)
+        return true;
+    const FT_GlyphSlot slot = face->glyph;
+    return slot->format == FT_GLYPH_FORMAT_OUTLINE && slot->outline.n_contours > 0;
+}
+
+}  // namespace
+
+bool embedded_program_draws_text(const cos::Document& document, const cos::Dictionary& font_dict,
+                                 const PdfFont& font, std::string_view text) {
+    if (font.kind == FontKind::Type3)
+        return true;
+    const auto program = any_embedded_program(document, font_dict);
+    if (!program)
+        return true;
+    const Face face(*program);
+    if (!face.get())
+        return true;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const base::Utf8Step step = base::next_utf8(text, pos);
+        const std::string_view ch = text.substr(pos, step.length);
+        pos += step.length;
+        const auto bytes = font.encode_text(ch);
+        if (!bytes)
+            continue;
+        const bool blank_ok = base::is_white_space(step.code_point);
+        for (const ShownCode& code : font.split_codes(*bytes)) {
+            const FT_UInt glyph = font.kind == FontKind::Type0
+                                      ? composite_glyph(font, code.code)
+                                      : simple_glyph(face.get(), font, code.code);
+            if (!draws(face.get(), glyph, blank_ok))
+                return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace folionix::fonts

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string_view>
+
+#include "cos/document.hpp"
+#include "cos/object.hpp"
+#include "fonts/pdf_font.hpp"
+
+namespace folionix::fonts {
+
+// Whether the font's embedded program (Type 1, CFF, TrueType or OpenType; simple or composite)
+// has a glyph for every character of the text, through the code PdfFont::encode_text picks and
+// found as a viewer finds it: a Type 1 or CFF program by the code's glyph name, a TrueType
+// program through its character maps, a composite font's program by CID. A character other than
+// white space needs a glyph with an outline, since subsetters often keep an unused glyph's slot
+// but empty it. Characters without a code are left to the caller. True when the font embeds no
+// program FreeType can open: nothing then says a glyph is missing.
+bool embedded_program_draws_text(const cos::Document& document, const cos::Dictionary& font_dict,
+                                 const PdfFont& font, std::string_view text);
+
+}  // namespace folionix::fonts

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "edit/text/text_diff.hpp"
+
+namespace folionix::edit {
+namespace {
+
+TextBlock block_of(std::string text, std::vector<RunSpan> spans) {
+    TextBlock block;
+    block.layout_text = std::move(text);
+    for (const RunSpan& span : spans)
+        block.runs.push_back(span.run);
+    block.run_spans = std::move(spans);
+    return block;
+}
+
+TEST(DiffText, RunsCarriedOverToTheNewText) {
+    const TextBlock hello = block_of("Hello brave world", {{0, 6, 3}, {6, 12, 4}, {12, 17, 5}});
+    // Runs drawn apart, with a separator outside every span.
+    const TextBlock apart = block_of("ab\ncd", {{0, 2, 1}, {3, 5, 2}});
+    struct Case {
+        const TextBlock* block;
+        const char* text;
+        std::vector<RunSpan> spans;
+    };
+    const TextBlock empty = block_of("", {});
+    const Case cases[] = {
+        {&hello, "Hello bold world", {{0, 6, 3}, {6, 11, 4}, {11, 16, 5}}},
+        {&hello, "Hello brave world!!", {{0, 6, 3}, {6, 12, 4}, {12, 19, 5}}},
+        {&hello, "Oh Hello brave world", {{0, 9, 3}, {9, 15, 4}, {15, 20, 5}}},
+        {&hello, "", {}},
+        // A word whose case changed shares no prefix: its letters take the run before the
+        // change, only its trailing space keeps its own.
+        {&hello, "Hello BRAVE world", {{0, 11, 3}, {11, 12, 4}, {12, 17, 5}}},
+        {&apart, "ab\ncd", {{0, 2, 1}, {2, 5, 2}}},
+        {&empty, "new", {{0, 3, 0}}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(diff_text(*c.block, c.text), c.spans) << c.text;
+}
+
+TEST(DiffText, LongParagraphsKeepUntouchedWords) {
+    std::string old_text;
+    std::vector<RunSpan> spans;
+    for (std::size_t i = 0; i < 100; ++i) {
+        const std::size_t start = old_text.size();
+        old_text += "word" + std::to_string(i) + " ";
+        spans.push_back({start, old_text.size(), i});
+    }
+    const TextBlock block = block_of(old_text, spans);
+    std::string changed = old_text;
+    changed.replace(changed.find("word50 "), 7, "other ");
+    const auto result = diff_text(block, changed);
+    ASSERT_EQ(result.size(), 100u);
+    EXPECT_EQ(result[49].run, 49u);
+    EXPECT_EQ(result[50].run, 50u);
+    EXPECT_EQ(result[99].run, 99u);
+
+    // An unrelated text needs more than 64 word edits: only the whole texts' common prefix and
+    // suffix keep their runs.
+    std::string unrelated;
+    for (std::size_t i = 0; i < 100; ++i)
+        unrelated += "x" + std::to_string(i) + " ";
+    const auto rewritten = diff_text(block, unrelated);
+    ASSERT_EQ(rewritten.size(), 2u);
+    EXPECT_EQ(rewritten[0].run, 0u);
+    EXPECT_EQ(rewritten[1].run, 99u);  // the final space
+}
+
+TEST(DiffText, OversizedTextsAreNotAligned) {
+    const TextBlock block = block_of(std::string(kMaxDiffTextBytes + 1, 'a'), {{0, 5, 7}});
+    EXPECT_EQ(diff_text(block, "anything"), (std::vector<RunSpan>{{0, 8, 7}}));
+}
+
+}  // namespace
+}  // namespace folionix::edit
