@@ -1,0 +1,382 @@
+#include "edit/objects/added_items.hpp"
+
+#include <fmt/format.h>
+
+#include <cmath>
+
+#include "edit/objects/item_content.hpp"
+#include "edit/objects/text_box_layout.hpp"
+#include "edit/page_mark.hpp"
+#include "edit/page_object.hpp"
+#include "edit/watermark.hpp"
+#include "fonts/font_program.hpp"
+#include "fonts/winansi.hpp"
+#include "pages/page.hpp"
+#include "pages/page_geometry.hpp"
+
+namespace folionix::edit {
+namespace {
+
+// Decoded item streams are small; a larger one is not ours to read.
+constexpr std::uint64_t kFontProgramLimit = 64ull << 20;
+
+bool is_white_space(char32_t c) {
+    return c == ' ' || (c >= 0x09 && c <= 0x0D) || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
+           c == 0x205F || c == 0x3000;
+}
+
+std::u32string code_points(std::string_view text) {
+    std::u32string out;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const int length = byte < 0x80 ? 1 : (byte >> 5) == 6 ? 2 : (byte >> 4) == 14 ? 3
+                                                                 : (byte >> 3) == 30 ? 4 : 1;
+        char32_t c = length == 1 ? byte : byte & (0x7F >> length);
+        for (int k = 1; k < length && i + k < text.size(); ++k)
+            c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        out.push_back(length == 1 && byte >= 0x80 ? U'\uFFFD' : c);
+        i += static_cast<std::size_t>(length);
+    }
+    return out;
+}
+
+// Scripts that need shaping or right-to-left order; text boxes don't lay them out yet.
+bool needs_shaping(char32_t c) {
+    return (c >= 0x0591 && c <= 0x05F4) || (c >= 0xFB1D && c <= 0xFB4F) ||
+           (c >= 0x0600 && c <= 0x06FF) || (c >= 0x0750 && c <= 0x077F) ||
+           (c >= 0x0870 && c <= 0x08FF) || (c >= 0xFB50 && c <= 0xFDFF) ||
+           (c >= 0xFE70 && c <= 0xFEFC) || (c >= 0x0E00 && c <= 0x0E7F);
+}
+
+std::string character_shown(char32_t c) {
+    std::string out;
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
+// The first character the box can't draw, with the refusal to show. The same test runs for
+// adding and changing, so a box never turns into question marks when it is edited later.
+std::optional<std::string> undrawable_text(const AddedText& text) {
+    for (char32_t c : code_points(text.text)) {
+        if (needs_shaping(c))
+            return fmt::format("text boxes can't show \"{}\" (U+{:04X}) yet: right-to-left and "
+                               "Thai scripts are not supported in text boxes",
+                               character_shown(c), static_cast<std::uint32_t>(c));
+    }
+    if (!text.font) {
+        if (const auto c = fonts::first_unencodable(text.text))
+            return standard_fonts_message(*c);
+        return std::nullopt;
+    }
+    for (const std::string& line : text_box_lines(text)) {
+        if (fonts::font_maps_text(*text.font, line))
+            continue;
+        for (char32_t c : code_points(line)) {
+            if (!fonts::font_maps_text(*text.font, character_shown(c)))
+                return fmt::format("the chosen font can't draw \"{}\" (U+{:04X})",
+                                   character_shown(c), static_cast<std::uint32_t>(c));
+        }
+    }
+    return std::nullopt;
+}
+
+Result<void> check_item(const AddedItem& item) {
+    const bool finite = std::visit(
+        [](const auto& it) {
+            return std::isfinite(it.x0) && std::isfinite(it.y0) && std::isfinite(it.x1) &&
+                   std::isfinite(it.y1);
+        },
+        item);
+    if (!finite)
+        return std::unexpected(Error::message("invalid position"));
+    if (const auto* picture = std::get_if<AddedPicture>(&item)) {
+        if (std::fabs(picture->x1 - picture->x0) < 1 || std::fabs(picture->y1 - picture->y0) < 1)
+            return std::unexpected(Error::message("the image is too small"));
+        return {};
+    }
+    const auto& text = std::get<AddedText>(item);
+    const std::u32string chars = code_points(text.text);
+    if (std::all_of(chars.begin(), chars.end(), is_white_space))
+        return std::unexpected(Error::message("type some text first"));
+    if (!std::isfinite(text.size) || text.size < 1 || text.size > 500)
+        return std::unexpected(Error::message("the font size must be between 1 and 500 points"));
+    if (std::fabs(text.x1 - text.x0) < 1)
+        return std::unexpected(Error::message("the text box is too narrow"));
+    if (auto refusal = undrawable_text(text))
+        return std::unexpected(Error::message(std::move(*refusal)));
+    return {};
+}
+
+cos::Dictionary resolved_dictionary(const cos::Document& document, const cos::Object* value) {
+    return dictionary_or_empty(document, value);
+}
+
+std::array<double, 4> item_rect(const AddedItem& item) {
+    if (const auto* text = std::get_if<AddedText>(&item))
+        return text_box_bounds(*text);
+    const auto& p = std::get<AddedPicture>(item);
+    return {std::min(p.x0, p.x1), std::min(p.y0, p.y1), std::max(p.x0, p.x1),
+            std::max(p.y0, p.y1)};
+}
+
+// The embedded program behind an FXFont entry: the Type0 font's descendant's font file.
+std::shared_ptr<const std::vector<std::uint8_t>> font_program_of(const cos::Document& document,
+                                                                 const cos::Object* font) {
+    if (!font)
+        return nullptr;
+    const auto type0 = document.resolve_dict(*font);
+    if (!type0)
+        return nullptr;
+    const cos::Object* descendants = type0->get("DescendantFonts");
+    const cos::SharedObject list = descendants ? document.resolve(*descendants) : nullptr;
+    if (!list || !list->as_array() || list->as_array()->empty())
+        return nullptr;
+    const auto cid_font = document.resolve_dict(list->as_array()->front());
+    const cos::Object* descriptor_ref = cid_font ? cid_font->get("FontDescriptor") : nullptr;
+    const auto descriptor = descriptor_ref ? document.resolve_dict(*descriptor_ref) : std::nullopt;
+    if (!descriptor)
+        return nullptr;
+    for (const char* key : {"FontFile2", "FontFile3"}) {
+        const cos::Object* file = descriptor->get(key);
+        const cos::SharedObject object = file ? document.resolve(*file) : nullptr;
+        const cos::Stream* stream = object ? object->as_stream() : nullptr;
+        if (!stream)
+            continue;
+        if (auto bytes = stream->decode(kFontProgramLimit))
+            return std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes));
+    }
+    return nullptr;
+}
+
+void scan_element(const cos::Document& document, const cos::Object& element,
+                  std::uint64_t page_index, double user_unit, std::vector<AddedItemEntry>& out) {
+    // A stream written straight into /Contents has no id of its own, so it can't be an item.
+    const auto id = element.as_reference();
+    if (!id)
+        return;
+    const cos::SharedObject object = document.get_object(id->number);
+    const cos::Dictionary* dict = dictionary_of(*object);
+    if (!dict || !object->as_stream())
+        return;
+    const cos::Object* mark = dict->get("FXMark");
+    if (!mark || !mark->is_name("Added"))
+        return;
+    const cos::Object* description_value = dict->get("FXAdded");
+    if (!description_value)
+        return;
+    const auto description = document.resolve_dict(*description_value);
+    if (!description)
+        return;
+    auto item = read_added_item(document, *description, user_unit);
+    if (!item)
+        return;
+    if (auto* text = std::get_if<AddedText>(&*item))
+        text->font = font_program_of(document, description->get("FXFont"));
+    out.push_back(AddedItemEntry{std::move(*item), page_index, *id});
+}
+
+// Runs `edit` on a copy of the document and keeps the copy only when it succeeds.
+template <typename T, typename Edit>
+Result<T> on_copy(cos::Document& document, Edit&& edit) {
+    cos::Document copy = document.clone();
+    auto result = edit(copy);
+    if (result)
+        document = std::move(copy);
+    return result;
+}
+
+}  // namespace
+
+Result<cos::ObjectId> write_added_item(cos::Document& document, std::uint64_t page_index,
+                                       const AddedItem& item,
+                                       std::optional<cos::ObjectId> replaces) {
+    if (auto checked = check_item(item); !checked)
+        return std::unexpected(checked.error());
+    const std::vector<pages::Page> pages = pages::catalog_pages(document);
+    if (page_index >= pages.size())
+        return std::unexpected(Error::page_missing(page_index));
+    const pages::Page& page = pages[page_index];
+    const geom::Matrix display = pages::page_display_matrix(page.dict, document);
+    const double user_unit = pages::user_unit(page.dict, document);
+
+    cos::Dictionary resources = resolved_dictionary(document, page.dict.get("Resources"));
+    const cos::Dictionary page_fonts = resolved_dictionary(document, resources.get("Font"));
+    auto content = build_item_content(document, item, display, page_fonts);
+    if (!content)
+        return std::unexpected(content.error());
+
+    // A shared resource category becomes a direct copy on this page; the shared one is untouched.
+    for (const auto& category : content->resources) {
+        cos::Dictionary merged = resolved_dictionary(document, resources.get(category.key));
+        for (const auto& entry : *category.value.as_dict())
+            merged.set(entry.key, entry.value);
+        resources.set(category.key, std::move(merged));
+    }
+    auto page_object = editable_object(document, page.id);
+    if (!page_object)
+        return std::unexpected(page_object.error());
+    dictionary_of(*page_object)->set("Resources", std::move(resources));
+    document.replace_object(page.id.number, page.id.generation, std::move(*page_object));
+
+    cos::Dictionary stream_dict{{"FXMark", cos::Object::name("Added")}};
+    cos::Dictionary description = added_item_description(item, item_rect(item), user_unit);
+    if (const auto* text = std::get_if<AddedText>(&item); text && text->font) {
+        const cos::Object* fonts = content->resources.get("Font");
+        if (fonts && fonts->as_dict() && fonts->as_dict()->size() > 0)
+            description.set("FXFont", fonts->as_dict()->begin()->value);
+    }
+    stream_dict.set("FXAdded", std::move(description));
+    const cos::ByteView bytes(reinterpret_cast<const std::uint8_t*>(content->content.data()),
+                              content->content.size());
+    cos::Object stream = cos::Stream::new_flate(std::move(stream_dict), bytes);
+
+    if (replaces) {
+        document.replace_object(replaces->number, replaces->generation, std::move(stream));
+        return *replaces;
+    }
+    // The mark writer wraps the page's own content when it leaves graphics state behind, so the
+    // item starts from the page's initial state; its plain stream is then replaced by ours.
+    if (auto appended =
+            append_page_mark_stream(document, page.id, "Added", content->content, false);
+        !appended)
+        return std::unexpected(appended.error());
+    auto refs = page_content_refs(document, page.id);
+    if (!refs)
+        return std::unexpected(refs.error());
+    const auto last = refs->empty() ? std::nullopt : refs->back().as_reference();
+    if (!last)
+        return std::unexpected(Error::message("could not add the content"));
+    document.replace_object(last->number, last->generation, std::move(stream));
+    return *last;
+}
+
+std::vector<AddedItemEntry> list_added_items(const cos::Document& document) {
+    std::vector<AddedItemEntry> out;
+    const std::vector<pages::Page> pages = pages::catalog_pages(document);
+    for (std::size_t index = 0; index < pages.size(); ++index) {
+        const cos::Object* contents = pages[index].dict.get("Contents");
+        if (!contents)
+            continue;
+        const double user_unit = pages::user_unit(pages[index].dict, document);
+        const cos::SharedObject value = document.resolve(*contents);
+        if (const cos::Array* array = value->as_array()) {
+            for (const cos::Object& element : *array)
+                scan_element(document, element, index, user_unit, out);
+        } else {
+            scan_element(document, *contents, index, user_unit, out);
+        }
+    }
+    return out;
+}
+
+Result<AddedItemEntry> find_added_item(const cos::Document& document, std::uint64_t page_index,
+                                       std::uint64_t item_number) {
+    std::uint64_t seen = 0;
+    for (AddedItemEntry& entry : list_added_items(document)) {
+        if (entry.page_index != page_index)
+            continue;
+        if (seen++ == item_number)
+            return std::move(entry);
+    }
+    return std::unexpected(Error::message(fmt::format("page {} has no added item {}",
+                                                      page_index + 1, item_number + 1)));
+}
+
+Result<std::uint64_t> add_item(cos::Document& document, std::uint64_t page_index,
+                               const AddedItem& item) {
+    return on_copy<std::uint64_t>(document, [&](cos::Document& copy) -> Result<std::uint64_t> {
+        auto written = write_added_item(copy, page_index, item, std::nullopt);
+        if (!written)
+            return std::unexpected(written.error());
+        std::uint64_t number = 0;
+        for (const AddedItemEntry& entry : list_added_items(copy)) {
+            if (entry.page_index != page_index)
+                continue;
+            if (entry.stream == *written)
+                return number;
+            ++number;
+        }
+        return std::unexpected(Error::message("could not add the content"));
+    });
+}
+
+Result<void> change_added_item(cos::Document& document, std::uint64_t page_index,
+                               std::uint64_t item_number, const AddedItem& item) {
+    return on_copy<void>(document, [&](cos::Document& copy) -> Result<void> {
+        auto found = find_added_item(copy, page_index, item_number);
+        if (!found)
+            return std::unexpected(found.error());
+        if (found->item.index() != item.index())
+            return std::unexpected(Error::message("an item can't change between text and image"));
+        auto written = write_added_item(copy, page_index, item, found->stream);
+        if (!written)
+            return std::unexpected(written.error());
+        return {};
+    });
+}
+
+Result<void> remove_added_item(cos::Document& document, std::uint64_t page_index,
+                               std::uint64_t item_number) {
+    return on_copy<void>(document, [&](cos::Document& copy) -> Result<void> {
+        auto found = find_added_item(copy, page_index, item_number);
+        if (!found)
+            return std::unexpected(found.error());
+        const std::vector<pages::Page> pages = pages::catalog_pages(copy);
+        if (page_index >= pages.size())
+            return std::unexpected(Error::page_missing(page_index));
+        const cos::ObjectId page_id = pages[page_index].id;
+        auto refs = page_content_refs(copy, page_id);
+        if (!refs)
+            return std::unexpected(refs.error());
+        cos::Array kept;
+        for (cos::Object& element : *refs) {
+            if (element.as_reference() != found->stream)
+                kept.push_back(std::move(element));
+        }
+        auto page_object = editable_object(copy, page_id);
+        if (!page_object)
+            return std::unexpected(page_object.error());
+        dictionary_of(*page_object)->set("Contents", std::move(kept));
+        copy.replace_object(page_id.number, page_id.generation, std::move(*page_object));
+        return {};
+    });
+}
+
+Result<void> move_added_item(cos::Document& document, std::uint64_t page_index,
+                             std::uint64_t item_number, double dx, double dy) {
+    if (!std::isfinite(dx) || !std::isfinite(dy) || std::fabs(dx) > 1e9 || std::fabs(dy) > 1e9)
+        return std::unexpected(Error::message("the move offset is out of range"));
+    return on_copy<void>(document, [&](cos::Document& copy) -> Result<void> {
+        auto found = find_added_item(copy, page_index, item_number);
+        if (!found)
+            return std::unexpected(found.error());
+        AddedItem moved = found->item;
+        std::visit(
+            [&](auto& it) {
+                it.x0 += dx, it.x1 += dx;
+                it.y0 += dy, it.y1 += dy;
+            },
+            moved);
+        auto written = write_added_item(copy, page_index, moved, found->stream);
+        if (!written)
+            return std::unexpected(written.error());
+        return {};
+    });
+}
+
+}  // namespace folionix::edit

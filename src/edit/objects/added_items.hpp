@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "cos/document.hpp"
+#include "edit/error.hpp"
+#include "edit/objects/added_item.hpp"
+
+namespace folionix::edit {
+
+// Checks the item, draws it into a content stream of its own carrying its FXAdded description,
+// merges its resources into the page, and either appends the stream to the page's content or
+// stores it over `replaces` (keeping the item's place in the drawing order). Returns the
+// stream's id.
+Result<cos::ObjectId> write_added_item(cos::Document& document, std::uint64_t page_index,
+                                       const AddedItem& item,
+                                       std::optional<cos::ObjectId> replaces);
+
+// Every added item of the document: pages in order, each page's items in /Contents order.
+// Unreadable objects are skipped; the scan never fails.
+std::vector<AddedItemEntry> list_added_items(const cos::Document& document);
+
+// The item with a 0-based number among the page's added items.
+Result<AddedItemEntry> find_added_item(const cos::Document& document, std::uint64_t page_index,
+                                       std::uint64_t item_number);
+
+// The lifecycle operations. Each works on a copy of the document and swaps it in only when
+// everything succeeded, so a late failure leaves no merged resources or fonts behind.
+// add_item returns the new item's number on its page.
+Result<std::uint64_t> add_item(cos::Document& document, std::uint64_t page_index,
+                               const AddedItem& item);
+Result<void> change_added_item(cos::Document& document, std::uint64_t page_index,
+                               std::uint64_t item_number, const AddedItem& item);
+Result<void> remove_added_item(cos::Document& document, std::uint64_t page_index,
+                               std::uint64_t item_number);
+
+// Moves an item by (dx, dy) in the page's display space, redrawing it at its new place.
+Result<void> move_added_item(cos::Document& document, std::uint64_t page_index,
+                             std::uint64_t item_number, double dx, double dy);
+
+}  // namespace folionix::edit

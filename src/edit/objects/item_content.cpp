@@ -1,0 +1,170 @@
+#include "edit/objects/item_content.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "edit/number_text.hpp"
+#include "edit/objects/text_box_layout.hpp"
+#include "fonts/font_embedding.hpp"
+#include "fonts/font_program.hpp"
+#include "fonts/name_table.hpp"
+#include "fonts/pdf_font.hpp"
+#include "fonts/pdf_literal_string.hpp"
+#include "fonts/winansi.hpp"
+
+namespace folionix::edit {
+namespace {
+
+std::string frame_opening(const geom::Matrix& m) {
+    return fmt::format("q {} {} {} {} {} {} cm\n", pdf_number(m.a), pdf_number(m.b),
+                       pdf_number(m.c), pdf_number(m.d), pdf_number(m.e), pdf_number(m.f));
+}
+
+// Where a line of measured width starts, by the box's alignment; justified lines start left.
+double line_start(const AddedText& text, double left, double right, double width) {
+    switch (text.align) {
+        case 1: return left + (right - left - width) * 0.5;
+        case 2: return right - width;
+        default: return left;
+    }
+}
+
+double baseline(const AddedText& text, double top, std::size_t index) {
+    return top - (0.95 + 1.2 * static_cast<double>(index)) * text.size;
+}
+
+std::string text_state(std::string_view resource, const AddedText& text) {
+    return fmt::format("BT /{} {} Tf {}\n", resource, format_number(text.size),
+                       fill_colour_op(text.r, text.g, text.b));
+}
+
+bool all_ascii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 128; });
+}
+
+Result<ItemContent> standard_text_content(const AddedText& text, const geom::Matrix& display) {
+    const std::string face = standard_face_name(text);
+    std::string resource = "FXF" + face;
+    std::erase(resource, '-');
+    cos::Dictionary font{{"Type", cos::Object::name("Font")},
+                         {"Subtype", cos::Object::name("Type1")},
+                         {"BaseFont", cos::Object::name(face)}};
+    // Courier's built-in encoding shows ASCII the same way; anything else needs WinAnsi.
+    if (!(text.family == 2 && all_ascii(text.text)))
+        font.set("Encoding", cos::Object::name("WinAnsiEncoding"));
+
+    const auto [left, bottom, right, top] = text_box_bounds(text);
+    std::string out = frame_opening(display) + text_state(resource, text);
+    const std::vector<std::string> lines = text_box_lines(text);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string bytes = fonts::winansi_text(lines[i]);
+        const double width = standard_width(text, lines[i]);
+        double word_spacing = 0;
+        const auto spaces = std::count(bytes.begin(), bytes.end(), ' ');
+        if (text.align == 3 && i + 1 < lines.size() && spaces > 0)
+            word_spacing = std::max(right - left - width, 0.0) / static_cast<double>(spaces);
+        out += fmt::format("1 0 0 1 {} {} Tm {} Tw {} Tj\n",
+                           format_number(line_start(text, left, right, width)),
+                           format_number(baseline(text, top, i)), format_number(word_spacing),
+                           fonts::pdf_literal_string(bytes));
+    }
+    out += "ET\nQ\n";
+    cos::Dictionary fonts_dict{{resource, std::move(font)}};
+    return ItemContent{std::move(out), cos::Dictionary{{"Font", std::move(fonts_dict)}}};
+}
+
+Result<ItemContent> embedded_text_content(cos::Document& document, const AddedText& text,
+                                          const geom::Matrix& display,
+                                          const cos::Dictionary& page_fonts) {
+    const std::span<const std::uint8_t> program(*text.font);
+    // A font the user installed may forbid embedding; ask its licence before copying it in.
+    if (auto allowed = fonts::check_embeddable(program); !allowed)
+        return std::unexpected(Error::message(allowed.error().to_string()));
+    auto family = fonts::family_name(program);
+    if (!family)
+        return std::unexpected(Error::message(family.error().to_string()));
+    cos::Dictionary fonts_copy = page_fonts;
+    auto resource =
+        fonts::embed_font_for_text(document, fonts_copy, program, family->postscript_name);
+    if (!resource)
+        return std::unexpected(Error::message(resource.error().to_string()));
+    const cos::Object* entry = fonts_copy.get(*resource);
+    const auto font_dict = entry ? document.resolve_dict(*entry) : std::nullopt;
+    if (!font_dict)
+        return std::unexpected(Error::message("the embedded font is missing"));
+    const fonts::PdfFont font = fonts::read_font_resource(document, *font_dict);
+
+    const auto [left, bottom, right, top] = text_box_bounds(text);
+    std::string out = frame_opening(display) + text_state(*resource, text);
+    const std::vector<std::string> lines = text_box_lines(text);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        auto codes = font.encode_text(lines[i]);
+        if (!codes)
+            return std::unexpected(Error::message("the font cannot encode the text"));
+        const double width = line_width(text, lines[i]);
+        out += fmt::format("1 0 0 1 {} {} Tm {} Tj\n",
+                           format_number(line_start(text, left, right, width)),
+                           format_number(baseline(text, top, i)), fonts::pdf_literal_string(*codes));
+    }
+    out += "ET\nQ\n";
+    cos::Dictionary fonts_dict{{*resource, *entry}};
+    return ItemContent{std::move(out), cos::Dictionary{{"Font", std::move(fonts_dict)}}};
+}
+
+Result<ItemContent> picture_content(const cos::Document& document, const AddedPicture& picture,
+                                    const geom::Matrix& display) {
+    const cos::SharedObject image = document.get_object(picture.image.number);
+    const cos::Stream* stream = image->as_stream();
+    if (!stream || !stream->dict.get_name("Subtype").has_value() ||
+        *stream->dict.get_name("Subtype") != "Image")
+        return std::unexpected(Error::message("not an image"));
+    const std::string resource = fmt::format("FXImg{}", picture.image.number);
+    const double min_x = std::min(picture.x0, picture.x1);
+    const double min_y = std::min(picture.y0, picture.y1);
+    const double width = std::fabs(picture.x1 - picture.x0);
+    const double height = std::fabs(picture.y1 - picture.y0);
+    const geom::Matrix m = picture_unit_matrix(picture);
+    std::string out = frame_opening(display);
+    out += fmt::format("{} {} {} {} re W n {} {} {} {} {} {} cm /{} Do\nQ\n",
+                       format_number(min_x), format_number(min_y), format_number(width),
+                       format_number(height), format_number(m.a * width),
+                       format_number(m.b * height), format_number(m.c * width),
+                       format_number(m.d * height), format_number(m.e * width + min_x),
+                       format_number(m.f * height + min_y), resource);
+    cos::Dictionary names{{resource, cos::Object(picture.image)}};
+    return ItemContent{std::move(out), cos::Dictionary{{"XObject", std::move(names)}}};
+}
+
+}  // namespace
+
+geom::Matrix picture_unit_matrix(const AddedPicture& picture) {
+    const auto clamp = [](double v) { return std::clamp(std::isnan(v) ? 0.0 : v, 0.0, 0.45); };
+    const double left = clamp(picture.crop_left), right = clamp(picture.crop_right);
+    const double bottom = clamp(picture.crop_bottom), top = clamp(picture.crop_top);
+    const double sx = 1 / std::max(1 - left - right, 0.05);
+    const double sy = 1 / std::max(1 - bottom - top, 0.05);
+    geom::Matrix m{sx, 0, 0, sy, -left * sx, -bottom * sy};
+    if (picture.flip_h)
+        m.a = -m.a, m.c = -m.c, m.e = 1 - m.e;
+    if (picture.flip_v)
+        m.b = -m.b, m.d = -m.d, m.f = 1 - m.f;
+    for (int turn = 0; turn < (picture.turns & 3); ++turn)
+        m = geom::Matrix{-m.b, m.a, -m.d, m.c, 1 - m.f, m.e};
+    return m;
+}
+
+Result<ItemContent> build_item_content(cos::Document& document, const AddedItem& item,
+                                       const geom::Matrix& display,
+                                       const cos::Dictionary& page_fonts) {
+    if (const auto* picture = std::get_if<AddedPicture>(&item))
+        return picture_content(document, *picture, display);
+    const auto& text = std::get<AddedText>(item);
+    if (text.font)
+        return embedded_text_content(document, text, display, page_fonts);
+    return standard_text_content(text, display);
+}
+
+}  // namespace folionix::edit

@@ -1,0 +1,426 @@
+// Text boxes and pictures the editor adds to pages: their content, their private description,
+// and adding, changing, moving and removing them.
+#include <gtest/gtest.h>
+
+#include "corpus_tools.hpp"
+#include "edit/objects/added_items.hpp"
+#include "edit/objects/item_content.hpp"
+#include "edit/objects/text_box_layout.hpp"
+#include "mark_fixtures.hpp"
+
+namespace folionix::edit {
+namespace {
+
+using testing::Builder;
+
+AddedText text_box(std::string text, double x0, double y0, double x1, double y1,
+                   double size = 12) {
+    AddedText box;
+    box.text = std::move(text);
+    box.x0 = x0, box.y0 = y0, box.x1 = x1, box.y1 = y1;
+    box.size = size;
+    return box;
+}
+
+// A 2 x 2 solid red picture stored uncompressed.
+cos::ObjectId add_red_image(cos::Document& doc) {
+    cos::Dictionary dict{{"Type", cos::Object::name("XObject")},
+                         {"Subtype", cos::Object::name("Image")},
+                         {"Width", 2},
+                         {"Height", 2},
+                         {"ColorSpace", cos::Object::name("DeviceRGB")},
+                         {"BitsPerComponent", 8}};
+    cos::Bytes pixels;
+    for (int i = 0; i < 4; ++i)
+        pixels.insert(pixels.end(), {255, 0, 0});
+    return doc.add_object(cos::Stream::make(std::move(dict), std::move(pixels)));
+}
+
+AddedPicture picture_at(cos::ObjectId image, double x0, double y0, double x1, double y1) {
+    AddedPicture picture;
+    picture.image = image;
+    picture.x0 = x0, picture.y0 = y0, picture.x1 = x1, picture.y1 = y1;
+    return picture;
+}
+
+// A letter-size page (612 x 792) with some page text of its own.
+cos::ObjectId add_letter_page(Builder& b, std::string_view content = "0 0 1 rg 10 10 20 20 re f") {
+    return b.add_page({{"MediaBox", cos::Array{0, 0, 612, 792}},
+                       {"Contents", b.add(testing::plain_stream(content))}});
+}
+
+TEST(TextBoxContent, StandardFaceIsDrawnAtTheBoxTopWithAlignment) {
+    Builder b;
+    const geom::Matrix identity{};
+    struct Case {
+        std::uint8_t align;
+        std::string_view line;
+    } cases[] = {
+        {0, "1 0 0 1 100 688.6 Tm 0 Tw (Hello) Tj"},
+        {1, "1 0 0 1 186.332 688.6 Tm 0 Tw (Hello) Tj"},
+        {2, "1 0 0 1 272.664 688.6 Tm 0 Tw (Hello) Tj"},
+    };
+    for (const Case& c : cases) {
+        AddedText box = text_box("Hello", 100, 700, 300, 640);
+        box.align = c.align;
+        auto content = build_item_content(b.doc, box, identity, {});
+        ASSERT_TRUE(content) << content.error().to_string();
+        EXPECT_EQ(content->content, fmt::format("q 1 0 0 1 0 0 cm\nBT /FXFHelvetica 12 Tf 0 0 0 "
+                                                "rg\n{}\nET\nQ\n",
+                                                c.line));
+        const cos::Object* fonts = content->resources.get("Font");
+        ASSERT_TRUE(fonts && fonts->as_dict());
+        const cos::Object* font = fonts->as_dict()->get("FXFHelvetica");
+        ASSERT_TRUE(font && font->as_dict());
+        EXPECT_EQ(font->as_dict()->get_name("Encoding"), "WinAnsiEncoding");
+    }
+}
+
+TEST(TextBoxContent, JustifiedLinesSpreadAllButTheLast) {
+    Builder b;
+    // Helvetica 10, 50 wide: "aaaa bbbb" (47.26) fits, "ccc" goes to the next line.
+    AddedText box = text_box("aaaa bbbb ccc", 0, 100, 50, 0, 10);
+    box.align = 3;
+    ASSERT_EQ(text_box_lines(box), (std::vector<std::string>{"aaaa bbbb", "ccc"}));
+    auto content = build_item_content(b.doc, box, geom::Matrix{}, {});
+    ASSERT_TRUE(content);
+    EXPECT_NE(content->content.find("Tm 2.74 Tw (aaaa bbbb) Tj"), std::string::npos)
+        << content->content;
+    EXPECT_NE(content->content.find("Tm 0 Tw (ccc) Tj"), std::string::npos);
+}
+
+TEST(TextBoxContent, CourierAsciiNeedsNoEncodingAndColourIsClamped) {
+    Builder b;
+    AddedText plain = text_box("plain", 0, 100, 100, 0);
+    plain.family = 2;
+    plain.r = 1.5, plain.g = -0.2, plain.b = 0.5;
+    auto content = build_item_content(b.doc, plain, geom::Matrix{}, {});
+    ASSERT_TRUE(content);
+    EXPECT_NE(content->content.find("BT /FXFCourier 12 Tf 1 0 0.5 rg"), std::string::npos);
+    const auto* font = content->resources.get("Font")->as_dict()->get("FXFCourier")->as_dict();
+    EXPECT_FALSE(font->get("Encoding"));
+
+    AddedText accented = plain;
+    accented.text = "caf\xC3\xA9";
+    content = build_item_content(b.doc, accented, geom::Matrix{}, {});
+    ASSERT_TRUE(content);
+    font = content->resources.get("Font")->as_dict()->get("FXFCourier")->as_dict();
+    EXPECT_EQ(font->get_name("Encoding"), "WinAnsiEncoding");
+}
+
+TEST(TextBoxLayout, BreaksAtSpacesOnly) {
+    struct Case {
+        std::string text;
+        double width;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"", 100, {""}},
+        {"a\n", 100, {"a", ""}},
+        {"  hello", 100, {"hello"}},
+        {"a  b", 100, {"a  b"}},
+        {"aaaa bbbbb", 50, {"aaaa", "bbbbb"}},
+        {"unbreakablewordthatiswide", 20, {"unbreakablewordthatiswide"}},
+        // A box narrower than one font size wraps at one font size.
+        {"ab cd ef", 5, {"ab", "cd", "ef"}},
+    };
+    for (const Case& c : cases) {
+        const AddedText box = text_box(c.text, 0, 100, c.width, 0, 10);
+        EXPECT_EQ(text_box_lines(box), c.lines) << c.text;
+    }
+}
+
+TEST(PictureContent, MatrixFollowsCropFlipsAndTurns) {
+    Builder b;
+    const cos::ObjectId image = add_red_image(b.doc);
+    struct Case {
+        std::string_view name;
+        AddedPicture picture;
+        std::string_view matrix;
+    };
+    AddedPicture base = picture_at(image, 100, 100, 300, 200);
+    auto with = [&](auto change) {
+        AddedPicture p = base;
+        change(p);
+        return p;
+    };
+    const Case cases[] = {
+        {"plain", base, "200 0 0 100 100 100"},
+        {"flip h", with([](AddedPicture& p) { p.flip_h = 1; }), "-200 0 0 100 300 100"},
+        {"one turn", with([](AddedPicture& p) { p.turns = 1; }), "0 100 -200 0 300 100"},
+        {"two turns", with([](AddedPicture& p) { p.turns = 2; }), "-200 0 0 -100 300 200"},
+        {"turns 5", with([](AddedPicture& p) { p.turns = 5; }), "0 100 -200 0 300 100"},
+        {"crop sides", with([](AddedPicture& p) { p.crop_left = p.crop_right = 0.25; }),
+         "400 0 0 100 0 100"},
+        {"crop clamped", with([](AddedPicture& p) { p.crop_left = p.crop_right = 0.6; }),
+         "2000 0 0 100 -800 100"},
+    };
+    for (const Case& c : cases) {
+        auto content = build_item_content(b.doc, c.picture, geom::Matrix{}, {});
+        ASSERT_TRUE(content) << c.name;
+        EXPECT_EQ(content->content,
+                  fmt::format("q 1 0 0 1 0 0 cm\n100 100 200 100 re W n {} cm /FXImg{} Do\nQ\n",
+                              c.matrix, image.number))
+            << c.name;
+    }
+}
+
+TEST(PictureContent, RefusesWhatIsNotAnImage) {
+    Builder b;
+    const cos::ObjectId form = b.add(testing::plain_stream(
+        "", cos::Dictionary{{"Subtype", cos::Object::name("Form")}}));
+    auto content = build_item_content(b.doc, picture_at(form, 0, 0, 10, 10), geom::Matrix{}, {});
+    ASSERT_FALSE(content);
+    EXPECT_EQ(content.error().to_string(), "not an image");
+}
+
+TEST(AddedItemRecord, DescriptionReadsBack) {
+    // Three lines at size 10 from a top of 700: the Rect's bottom is 700 - 36.
+    const AddedText box = text_box("one\ntwo\nthree", 50, 700, 250, 650, 10);
+    const cos::Dictionary text_dict = added_item_description(box, text_box_bounds(box), 1);
+    EXPECT_EQ(*text_dict.get("Rect"), (cos::Object(cos::Array{50.0, 664.0, 250.0, 700.0})));
+    cos::Document doc = cos::Document::new_document();
+    auto read = read_added_item(doc, text_dict, 1);
+    ASSERT_TRUE(read);
+    const auto& text = std::get<AddedText>(*read);
+    EXPECT_EQ(text.text, box.text);
+    EXPECT_EQ(text.y0, 664);
+
+    // A picture without turns, flips or crop writes exactly three keys.
+    const AddedPicture picture = picture_at(cos::ObjectId{7, 0}, 0, 0, 10, 10);
+    const cos::Dictionary picture_dict = added_item_description(picture, {0, 0, 10, 10}, 1);
+    EXPECT_EQ(picture_dict.size(), 3u);
+    // Written under /UserUnit 2 and read on a page now at 4: twice as large.
+    const cos::Dictionary scaled = added_item_description(box, text_box_bounds(box), 2);
+    const auto doubled = std::get<AddedText>(*read_added_item(doc, scaled, 4));
+    EXPECT_EQ(doubled.x1, 500);
+    EXPECT_EQ(doubled.size, 20);
+}
+
+TEST(AddedItemRecord, ReadingToleratesOddValues) {
+    cos::Document doc = cos::Document::new_document();
+    auto picture_with_rotate = [&](cos::Object rotate) {
+        cos::Dictionary d{{"Kind", cos::Object::name("Image")},
+                          {"Image", cos::ObjectId{5, 0}},
+                          {"Rect", cos::Array{0, 0, 10, 10}},
+                          {"Rotate", std::move(rotate)}};
+        return std::get<AddedPicture>(*read_added_item(doc, d, 1)).turns;
+    };
+    EXPECT_EQ(picture_with_rotate(450), 1);
+    EXPECT_EQ(picture_with_rotate(-90), 3);
+    EXPECT_EQ(picture_with_rotate(45), 0);
+
+    cos::Dictionary odd{{"Kind", cos::Object::name("Text")},
+                        {"Rect", cos::Array{0, 0, 10, 10}},
+                        {"Color", cos::Array{1, 1}},
+                        {"Size", cos::Object::name("Large")},
+                        {"Align", 7},
+                        {"Font", cos::Object::name("Times-BoldItalic")}};
+    const auto text = std::get<AddedText>(*read_added_item(doc, odd, 1));
+    EXPECT_EQ(text.size, 12);
+    EXPECT_EQ(text.align, 0);
+    EXPECT_EQ(std::tie(text.r, text.g, text.b), std::make_tuple(0.0, 0.0, 0.0));
+    EXPECT_EQ(std::tie(text.family, text.bold, text.italic), std::make_tuple(1, 1, 1));
+
+    for (cos::Dictionary bad : {
+             cos::Dictionary{{"Kind", cos::Object::name("Shape")}, {"Rect", cos::Array{0, 0, 1, 1}}},
+             cos::Dictionary{{"Kind", cos::Object::name("Text")}, {"Rect", cos::Array{0, 0, 1}}},
+             cos::Dictionary{{"Kind", cos::Object::name("Image")},
+                             {"Rect", cos::Array{0, 0, 1, 1}},
+                             {"Image", cos::Array{}}},
+         })
+        EXPECT_FALSE(read_added_item(doc, bad, 1));
+}
+
+TEST(AddedItemChecks, RefusalsComeInOrder) {
+    Builder b;
+    add_letter_page(b);
+    const cos::ObjectId image = add_red_image(b.doc);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        AddedItem item;
+        std::string_view message;
+    } cases[] = {
+        {text_box("x", nan, 0, 10, 10), "invalid position"},
+        {picture_at(image, 10, 10, 10.5, 300), "the image is too small"},
+        {text_box("  \n  ", 0, 0, 100, 100), "type some text first"},
+        {text_box("x", 0, 0, 100, 100, 500.5), "the font size must be between 1 and 500 points"},
+        {text_box("x", 0, 0, 100, 100, 0.99), "the font size must be between 1 and 500 points"},
+        {text_box("x", 0, 0, 0.5, 100, 600), "the font size must be between 1 and 500 points"},
+        {text_box("x", 0, 0, 0.5, 100), "the text box is too narrow"},
+        {text_box("\xE2\x98\x83", 0, 0, 100, 100),
+         "the standard fonts can't draw \"\xE2\x98\x83\" (U+2603); only Western European "
+         "characters can be added as text for now"},
+        {text_box("\xE0\xB8\x81", 0, 0, 100, 100),
+         "text boxes can't show \"\xE0\xB8\x81\" (U+0E01) yet: right-to-left and Thai scripts "
+         "are not supported in text boxes"},
+    };
+    for (const Case& c : cases) {
+        auto written = write_added_item(b.doc, 0, c.item, std::nullopt);
+        ASSERT_FALSE(written) << c.message;
+        EXPECT_EQ(written.error().to_string(), c.message);
+    }
+    EXPECT_TRUE(write_added_item(b.doc, 0, picture_at(image, 10, 10, 11, 11), std::nullopt));
+    EXPECT_TRUE(write_added_item(b.doc, 0, text_box("5 \xE2\x82\xAC", 0, 0, 100, 100, 500),
+                                 std::nullopt));
+    auto missing = write_added_item(b.doc, 1, text_box("x", 0, 0, 100, 100), std::nullopt);
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().to_string(), "page 2 does not exist");
+}
+
+TEST(AddedItemLifecycle, AddChangeMoveRemove) {
+    Builder b;
+    const cos::ObjectId page = add_letter_page(b);
+    const cos::ObjectId image = add_red_image(b.doc);
+
+    auto first = add_item(b.doc, 0, text_box("First", 100, 700, 300, 600));
+    ASSERT_TRUE(first) << first.error().to_string();
+    EXPECT_EQ(*first, 0u);
+    auto second = add_item(b.doc, 0, picture_at(image, 100, 100, 200, 200));
+    ASSERT_TRUE(second);
+    EXPECT_EQ(*second, 1u);
+    ASSERT_EQ(list_added_items(b.doc).size(), 2u);
+    const cos::ObjectId text_stream = find_added_item(b.doc, 0, 0)->stream;
+    const std::vector<std::string> layout = testing::layout_of(b.doc, page);
+    EXPECT_EQ(layout.back(), "Added");
+
+    // Changing keeps the stream's id and its place in the drawing order.
+    AddedText changed = text_box("Changed", 100, 700, 300, 600);
+    changed.r = 1;
+    ASSERT_TRUE(change_added_item(b.doc, 0, 0, changed));
+    auto found = find_added_item(b.doc, 0, 0);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->stream, text_stream);
+    EXPECT_EQ(std::get<AddedText>(found->item).text, "Changed");
+    EXPECT_EQ(testing::layout_of(b.doc, page), layout);
+
+    // A change of kind is refused and leaves the document as it was.
+    const cos::Bytes before = testing::saved(b.doc);
+    auto refused = change_added_item(b.doc, 0, 0, picture_at(image, 0, 0, 10, 10));
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().to_string(), "an item can't change between text and image");
+    EXPECT_EQ(testing::saved(b.doc), before);
+
+    ASSERT_TRUE(move_added_item(b.doc, 0, 1, 50, -20));
+    const auto moved = std::get<AddedPicture>(find_added_item(b.doc, 0, 1)->item);
+    EXPECT_EQ(std::tie(moved.x0, moved.y0, moved.x1, moved.y1),
+              std::make_tuple(150.0, 80.0, 250.0, 180.0));
+
+    ASSERT_TRUE(remove_added_item(b.doc, 0, 0));
+    const auto remaining = list_added_items(b.doc);
+    ASSERT_EQ(remaining.size(), 1u);
+    EXPECT_TRUE(std::holds_alternative<AddedPicture>(remaining[0].item));
+    auto gone = find_added_item(b.doc, 0, 5);
+    ASSERT_FALSE(gone);
+    EXPECT_EQ(gone.error().to_string(), "page 1 has no added item 6");
+}
+
+TEST(AddedItemLifecycle, FailedAddLeavesNoTrace) {
+    Builder b;
+    add_letter_page(b);
+    const cos::ObjectId form = b.add(testing::plain_stream(
+        "", cos::Dictionary{{"Subtype", cos::Object::name("Form")}}));
+    const cos::Bytes before = testing::saved(b.doc);
+    ASSERT_FALSE(add_item(b.doc, 0, picture_at(form, 0, 0, 10, 10)));
+    EXPECT_EQ(testing::saved(b.doc), before);
+}
+
+TEST(AddedItemLifecycle, SharedResourcesStayUntouched) {
+    Builder b;
+    const cos::ObjectId shared = b.add(cos::Dictionary{
+        {"Font", cos::Dictionary{{"F1", cos::Dictionary{{"Type", cos::Object::name("Font")}}}}}});
+    const cos::ObjectId page =
+        b.add_page({{"MediaBox", cos::Array{0, 0, 612, 792}}, {"Resources", shared}});
+    b.add_page({{"MediaBox", cos::Array{0, 0, 612, 792}}, {"Resources", shared}});
+    ASSERT_TRUE(add_item(b.doc, 0, text_box("Hi", 10, 100, 200, 50)));
+    const cos::Dictionary shared_after = testing::dict_of(b.doc, shared);
+    EXPECT_EQ(shared_after.get("Font")->as_dict()->size(), 1u);
+    const cos::Dictionary page_after = testing::dict_of(b.doc, page);
+    const cos::Object* own = page_after.get("Resources");
+    ASSERT_TRUE(own && own->as_dict());
+    const cos::Dictionary* fonts = own->as_dict()->get("Font")->as_dict();
+    EXPECT_TRUE(fonts->get("F1") && fonts->get("FXFHelvetica"));
+}
+
+// The darkest pixel inside a rectangle of page space (points from the lower-left corner).
+bool has_ink(const testing::Picture& p, double x0, double y0, double x1, double y1) {
+    const double scale = testing::kRenderDpi / 72.0;
+    for (int y = int(p.height - y1 * scale); y < int(p.height - y0 * scale); ++y)
+        for (int x = int(x0 * scale); x < int(x1 * scale); ++x)
+            if (y >= 0 && y < p.height && x >= 0 && x < p.width && p.at(x, y)[1] < 128)
+                return true;
+    return false;
+}
+
+TEST(AddedItemFiles, SavedItemsPassCheckAndRenderWherePlaced) {
+    if (!testing::have_tools())
+        GTEST_SKIP() << "reference tools not installed";
+    Builder b;
+    add_letter_page(b, "q 0 0 1 rg 10 10 20 20 re f");  // leaves a q open: the item must not
+    const cos::ObjectId image = add_red_image(b.doc);
+    AddedText box = text_box("WWWWWWWW WWWWWWWW", 300, 700, 500, 600, 24);
+    ASSERT_TRUE(add_item(b.doc, 0, box));
+    ASSERT_TRUE(add_item(b.doc, 0, picture_at(image, 100, 300, 200, 400)));
+    ASSERT_TRUE(move_added_item(b.doc, 0, 1, 0, -200));
+
+    const testing::TempPdf pdf(testing::saved(b.doc));
+    EXPECT_TRUE(testing::qpdf_accepts(pdf));
+    const auto pages = testing::render_pages(pdf, 1);
+    ASSERT_EQ(pages.size(), 1u);
+    const testing::Picture& page = pages[0];
+    EXPECT_TRUE(has_ink(page, 300, 650, 500, 700));
+    EXPECT_TRUE(has_ink(page, 110, 110, 190, 190));     // the picture, moved down
+    EXPECT_FALSE(has_ink(page, 110, 310, 190, 390));    // and no longer where it was
+    EXPECT_FALSE(has_ink(page, 300, 400, 600, 590));    // nothing under the text box
+}
+
+TEST(AddedItemFiles, ChosenFontIsEmbeddedAndReadBack) {
+    const cos::Bytes program =
+        folionix::testing::read_file_bytes("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    if (program.empty() || !testing::have_tools())
+        GTEST_SKIP() << "DejaVu Sans or the reference tools are not installed";
+    Builder b;
+    add_letter_page(b);
+    AddedText box = text_box("\xC5\x81\xC3\xB3" "d\xC5\xBA WWW", 100, 700, 400, 600, 30);
+    box.font = std::make_shared<const std::vector<std::uint8_t>>(program.begin(), program.end());
+    auto added = add_item(b.doc, 0, box);
+    ASSERT_TRUE(added) << added.error().to_string();
+    const auto items = list_added_items(b.doc);
+    ASSERT_EQ(items.size(), 1u);
+    const auto& read = std::get<AddedText>(items[0].item);
+    ASSERT_TRUE(read.font);
+    EXPECT_EQ(*read.font, *box.font);
+    EXPECT_EQ(read.text, box.text);
+
+    const testing::TempPdf pdf(testing::saved(b.doc));
+    EXPECT_TRUE(testing::qpdf_accepts(pdf));
+    EXPECT_EQ(testing::squeezed(testing::document_text(pdf)), box.text + " ");
+    const auto pages = testing::render_pages(pdf, 1);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_TRUE(has_ink(pages[0], 100, 660, 400, 700));
+}
+
+TEST(AddedItemFiles, ItemsOnTurnedPagesSitWhereTheyAreShown) {
+    if (!testing::have_tools())
+        GTEST_SKIP() << "reference tools not installed";
+    // Shown turned, the 612 x 792 page is 792 wide and 612 high; the item's corners are given
+    // in that upright view.
+    for (int rotate : {90, 180, 270}) {
+        Builder b;
+        b.add_page({{"MediaBox", cos::Array{0, 0, 612, 792}}, {"Rotate", rotate}});
+        const cos::ObjectId image = add_red_image(b.doc);
+        const double width = rotate == 180 ? 612 : 792;
+        const double height = rotate == 180 ? 792 : 612;
+        ASSERT_TRUE(add_item(b.doc, 0, picture_at(image, 40, 40, 140, 100)));
+        const testing::TempPdf pdf(testing::saved(b.doc));
+        EXPECT_TRUE(testing::qpdf_accepts(pdf));
+        const auto pages = testing::render_pages(pdf, 1);
+        ASSERT_EQ(pages.size(), 1u);
+        EXPECT_NEAR(pages[0].width, width * testing::kRenderDpi / 72.0, 1) << rotate;
+        EXPECT_TRUE(has_ink(pages[0], 50, 50, 130, 90)) << rotate;
+        EXPECT_FALSE(has_ink(pages[0], width - 150, height - 110, width - 50, height - 50))
+            << rotate;
+    }
+}
+
+}  // namespace
+}  // namespace folionix::edit

@@ -1,0 +1,170 @@
+// Image drawings of a page: listing them, and crop, transform, replace and delete checked by
+// drawing: the edited page must look exactly like a page written by hand with the expected
+// placement, and on corpus pages nothing outside the image may change.
+#include <gtest/gtest.h>
+
+#include "corpus_tools.hpp"
+#include "edit/objects/image_edits.hpp"
+#include "mark_fixtures.hpp"
+
+namespace folionix::edit {
+namespace {
+
+using testing::Builder;
+
+// A 2 x 2 picture: red, green on top; blue, black below. Unequal quarters show flips and turns.
+cos::ObjectId add_quartered_image(cos::Document& doc, std::uint8_t shade = 255) {
+    cos::Dictionary dict{{"Type", cos::Object::name("XObject")},
+                         {"Subtype", cos::Object::name("Image")},
+                         {"Width", 2},
+                         {"Height", 2},
+                         {"ColorSpace", cos::Object::name("DeviceRGB")},
+                         {"BitsPerComponent", 8}};
+    cos::Bytes pixels{shade, 0, 0, 0, shade, 0, 0, 0, shade, 0, 0, 0};
+    return doc.add_object(cos::Stream::make(std::move(dict), std::move(pixels)));
+}
+
+// A 300 x 300 page drawing content with the image as /Im1 (and a second image as /Im2).
+struct ImagePage {
+    Builder b;
+    cos::ObjectId page;
+    cos::ObjectId other;
+
+    explicit ImagePage(std::string_view content) {
+        const cos::ObjectId image = add_quartered_image(b.doc);
+        other = add_quartered_image(b.doc, 128);
+        page = b.add_page({{"MediaBox", cos::Array{0, 0, 300, 300}},
+                           {"Resources", cos::Dictionary{{"XObject", cos::Dictionary{
+                                                                         {"Im1", image},
+                                                                         {"Im2", other}}}}},
+                           {"Contents", b.add(testing::plain_stream(content))}});
+    }
+};
+
+testing::Picture drawn(const cos::Document& doc) {
+    const testing::TempPdf pdf(testing::saved(doc));
+    EXPECT_TRUE(testing::qpdf_accepts(pdf));
+    auto pages = testing::render_pages(pdf, 1, 72);
+    return pages.empty() ? testing::Picture{} : pages[0];
+}
+
+TEST(ImagePlacements, ListsDrawingsWithTheirPlacement) {
+    ImagePage p("0 0 1 rg q 200 0 0 100 50 150 cm /Im1 Do Q /Missing Do");
+    auto list = image_placements(p.b.doc, 0);
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->size(), 1u);
+    const ImagePlacement& image = (*list)[0];
+    EXPECT_EQ(image.name, "Im1");
+    EXPECT_EQ(image.operation, 3u);
+    EXPECT_EQ(image.placement, (geom::Matrix{200, 0, 0, 100, 50, 150}));
+    EXPECT_EQ(std::tie(image.bounds.x0, image.bounds.y0, image.bounds.x1, image.bounds.y1),
+              std::make_tuple(50.0, 150.0, 250.0, 250.0));
+
+    ImagePage bad("q 2e12 0 0 1 0 0 cm /Im1 Do Q");
+    auto refused = image_placements(bad.b.doc, 0);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().to_string(), "the image path contains invalid coordinates");
+}
+
+TEST(ImageEdits, DrawLikeTheExpectedPlacement) {
+    if (!testing::have_tools())
+        GTEST_SKIP() << "reference tools not installed";
+    // The drawing sits inside a scaled and shifted context, so the edit must undo it.
+    const std::string_view original = "q 2 0 0 2 10 10 cm q 50 0 0 40 20 30 cm /Im1 Do Q Q";
+    struct Case {
+        const char* what;
+        ImageOperation operation;
+        std::string_view expected;
+    } cases[] = {
+        {"move", ImageTransform{geom::Matrix{1, 0, 0, 1, 30, -40}},
+         "q 100 0 0 80 80 30 cm /Im1 Do Q"},
+        {"flip and turn", ImageTransform{geom::Matrix{0, 1, 1, 0, 0, 0}},
+         "q 0 100 80 0 70 50 cm /Im1 Do Q"},
+        {"crop", ImageCrop{geom::Rect{100, 150, 60, 90}},
+         "q 60 90 40 60 re W n 100 0 0 80 50 70 cm /Im1 Do Q"},
+        {"replace", ImageReplace{cos::ObjectId{}}, "q 100 0 0 80 50 70 cm /Im2 Do Q"},
+        {"delete", ImageDelete{}, ""},
+    };
+    const testing::Picture unedited = drawn(ImagePage(original).b.doc);
+    ASSERT_GT(unedited.width, 0);
+    for (Case& c : cases) {
+        ImagePage edited(original);
+        if (auto* replace = std::get_if<ImageReplace>(&c.operation))
+            replace->image = edited.other;
+        ASSERT_TRUE(apply_image_operation(edited.b.doc, 0, 0, c.operation)) << c.what;
+        const testing::Picture wanted = drawn(ImagePage(c.expected).b.doc);
+        EXPECT_GT(testing::differing_pixels(unedited, wanted, 0), 0u) << c.what;
+        EXPECT_EQ(testing::differing_pixels(drawn(edited.b.doc), wanted, 0), 0u) << c.what;
+    }
+}
+
+TEST(ImageEdits, RefusalsLeaveTheDocument) {
+    ImagePage p("q 50 0 0 40 20 30 cm /Im1 Do Q");
+    const cos::ObjectId form = p.b.add(
+        testing::plain_stream("", cos::Dictionary{{"Subtype", cos::Object::name("Form")}}));
+    struct Case {
+        std::uint64_t image;
+        ImageOperation operation;
+        std::string_view message;
+    } cases[] = {
+        {1, ImageDelete{}, "page 1 has no image 2"},
+        {0, ImageReplace{form}, "not an image"},
+        {0, ImageTransform{geom::Matrix{0, 0, 0, 0, 0, 0}}, "the image transformation is out of range"},
+        {0, ImageCrop{geom::Rect{5, 5, 5, 50}}, "the crop rectangle is out of range"},
+    };
+    const cos::Bytes with_form = testing::saved(p.b.doc);
+    for (const Case& c : cases) {
+        auto result = apply_image_operation(p.b.doc, 0, c.image, c.operation);
+        ASSERT_FALSE(result) << c.message;
+        EXPECT_EQ(result.error().to_string(), c.message);
+        EXPECT_EQ(testing::saved(p.b.doc), with_form);
+    }
+}
+
+// Whether every changed pixel lies inside the rectangle (page points, 72 dpi rendering).
+bool changes_stay_inside(const testing::Picture& a, const testing::Picture& b,
+                         const geom::Rect& r) {
+    if (a.width != b.width || a.height != b.height)
+        return false;
+    for (int y = 0; y < a.height; ++y) {
+        for (int x = 0; x < a.width; ++x) {
+            if (std::memcmp(a.at(x, y), b.at(x, y), 3) == 0)
+                continue;
+            const double px = x + 0.5, py = a.height - y - 0.5;
+            if (px < r.x0 - 2 || px > r.x1 + 2 || py < r.y0 - 2 || py > r.y1 + 2)
+                return false;
+        }
+    }
+    return true;
+}
+
+TEST(ImageEdits, CorpusImagesChangeOnlyWhereTheyAre) {
+    FOLIONIX_REQUIRE_CORPUS();
+    if (!testing::have_tools())
+        GTEST_SKIP() << "reference tools not installed";
+    for (const char* file : {"filters/dct-jpeg.pdf", "filters/image-streams-small.pdf"}) {
+        auto doc = testing::open_corpus(file);
+        ASSERT_TRUE(doc) << file;
+        auto list = image_placements(*doc, 0);
+        ASSERT_TRUE(list && !list->empty()) << file;
+        const geom::Rect box = (*list)[0].bounds;
+        const double cx = (box.x0 + box.x1) / 2, cy = (box.y0 + box.y1) / 2;
+        const testing::Picture before = drawn(*doc);
+        const ImageOperation edits[] = {
+            ImageCrop{geom::Rect{box.x0, box.y0, cx, cy}},
+            // Half a turn about the centre keeps the drawing in its box.
+            ImageTransform{geom::Matrix{-1, 0, 0, -1, 2 * cx, 2 * cy}},
+            ImageDelete{},
+        };
+        for (const ImageOperation& edit : edits) {
+            cos::Document copy = doc->clone();
+            ASSERT_TRUE(apply_image_operation(copy, 0, 0, edit)) << file;
+            const testing::Picture after = drawn(copy);
+            EXPECT_GT(testing::differing_pixels(before, after), 0u) << file;
+            EXPECT_TRUE(changes_stay_inside(before, after, box)) << file;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace folionix::edit

@@ -1,0 +1,122 @@
+// Group moves of images and added items: the moved objects are drawn shifted by exactly the
+// offset, everything else stays pixel-identical, and a refused move changes nothing.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "corpus_tools.hpp"
+#include "edit/objects/added_items.hpp"
+#include "edit/objects/move_objects.hpp"
+#include "geom/rect.hpp"
+#include "mark_fixtures.hpp"
+
+namespace folionix::edit {
+namespace {
+
+using testing::Builder;
+
+// A 300 x 300 page with a blue square of its own, a 2 x 2 image at (40, 40)-(100, 100) and a
+// filled picture item at (180, 180)-(220, 220).
+struct GroupPage {
+    Builder b;
+    GroupPage() {
+        cos::Dictionary dict{{"Subtype", cos::Object::name("Image")},
+                             {"Width", 2},
+                             {"Height", 2},
+                             {"ColorSpace", cos::Object::name("DeviceRGB")},
+                             {"BitsPerComponent", 8}};
+        const cos::ObjectId image = b.add(cos::Stream::make(
+            std::move(dict), cos::Bytes{255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 0}));
+        b.add_page({{"MediaBox", cos::Array{0, 0, 300, 300}},
+                    {"Resources", cos::Dictionary{{"XObject", cos::Dictionary{{"Im1", image}}}}},
+                    {"Contents", b.add(testing::plain_stream(
+                                     "0 0 1 rg 150 20 40 40 re f q 60 0 0 60 40 40 cm /Im1 Do Q"))}});
+        AddedPicture picture;
+        picture.image = image;
+        picture.x0 = 180, picture.y0 = 180, picture.x1 = 220, picture.y1 = 220;
+        EXPECT_TRUE(add_item(b.doc, 0, picture));
+    }
+};
+
+testing::Picture drawn(const cos::Document& doc) {
+    const testing::TempPdf pdf(testing::saved(doc));
+    EXPECT_TRUE(testing::qpdf_accepts(pdf));
+    auto pages = testing::render_pages(pdf, 1, 72);
+    return pages.empty() ? testing::Picture{} : pages[0];
+}
+
+bool inside(int x, int y, int height, const geom::Rect& r) {
+    const double py = height - y - 0.5, px = x + 0.5;
+    return px >= r.x0 && px <= r.x1 && py >= r.y0 && py <= r.y1;
+}
+
+TEST(MoveObjects, MovedObjectsShiftAndTheRestStays) {
+    if (!testing::have_tools())
+        GTEST_SKIP() << "reference tools not installed";
+    GroupPage before_page, after_page;
+    const int dx = 50, dy = 30;
+    ASSERT_TRUE(move_objects(after_page.b.doc, 0,
+                             {{0, ObjectKind::Drawing}, {0, ObjectKind::AddedItem}}, dx, dy));
+    const testing::Picture before = drawn(before_page.b.doc);
+    const testing::Picture after = drawn(after_page.b.doc);
+    ASSERT_GT(before.width, 0);
+    ASSERT_EQ(before.width, after.width);
+    const geom::Rect moved[] = {{40, 40, 100, 100}, {180, 180, 220, 220}};
+    std::size_t shifted_checked = 0;
+    for (int y = 0; y < before.height; ++y) {
+        for (int x = 0; x < before.width; ++x) {
+            bool touched = false;
+            for (const geom::Rect& r : moved) {
+                // One point around each rectangle for the anti-aliased edges.
+                const geom::Rect from{r.x0 - 1, r.y0 - 1, r.x1 + 1, r.y1 + 1};
+                const geom::Rect to{from.x0 + dx, from.y0 + dy, from.x1 + dx, from.y1 + dy};
+                touched = touched || inside(x, y, before.height, from) ||
+                          inside(x, y, before.height, to);
+                // Inside a moved object, the new drawing is the old one shifted.
+                const geom::Rect core{r.x0 + 1, r.y0 + 1, r.x1 - 1, r.y1 - 1};
+                if (inside(x, y, before.height, core)) {
+                    ASSERT_EQ(std::memcmp(before.at(x, y), after.at(x + dx, y - dy), 3), 0)
+                        << x << "," << y;
+                    ++shifted_checked;
+                }
+            }
+            if (!touched)
+                ASSERT_EQ(std::memcmp(before.at(x, y), after.at(x, y), 3), 0) << x << "," << y;
+        }
+    }
+    EXPECT_GT(shifted_checked, 1000u);
+}
+
+TEST(MoveObjects, RefusalsChangeNothing) {
+    GroupPage page;
+    const cos::Bytes before = testing::saved(page.b.doc);
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        std::vector<ObjectRef> objects;
+        double dx, dy;
+        std::string_view message;
+    } cases[] = {
+        {{}, 5, 5, "select between 1 and 1000 objects to move"},
+        {std::vector<ObjectRef>(1001, ObjectRef{0, ObjectKind::Drawing}), 5, 5,
+         "select between 1 and 1000 objects to move"},
+        {{{0, ObjectKind::Drawing}}, 0, -0.0, "the move must be finite and non-zero"},
+        {{{0, ObjectKind::Drawing}}, inf, 0, "the move must be finite and non-zero"},
+        {{{0, ObjectKind::Drawing}}, 2e9, 0, "the move must be finite and non-zero"},
+        {{{0, ObjectKind::Drawing}, {0, ObjectKind::Drawing}}, 5, 5,
+         "an object was selected more than once"},
+        {{{1, ObjectKind::Drawing}}, 5, 5,
+         "a selected object no longer exists; select the objects again"},
+        {{{1, ObjectKind::AddedItem}}, 5, 5,
+         "a selected object no longer exists; select the objects again"},
+        {{{0, ObjectKind::Drawing}}, 1e9, 0, "the object move is too large"},
+    };
+    for (const Case& c : cases) {
+        auto moved = move_objects(page.b.doc, 0, c.objects, c.dx, c.dy);
+        ASSERT_FALSE(moved) << c.message;
+        EXPECT_EQ(moved.error().to_string(), c.message);
+        EXPECT_EQ(testing::saved(page.b.doc), before);
+    }
+}
+
+}  // namespace
+}  // namespace folionix::edit
