@@ -3,10 +3,13 @@
 
 #include "annot/edit/create_comment.hpp"
 #include "annot/edit/delete_comment.hpp"
+#include "annot/edit/erase_ink.hpp"
 #include "annot/edit/move_comment.hpp"
 #include "annot/edit/property_edits.hpp"
 #include "annot/edit/replace_text.hpp"
 #include "annot/edit/replies.hpp"
+#include "annot/edit/resize_comment.hpp"
+#include "annot/edit/restyle_comment.hpp"
 #include "annot/edit/text_box_fit.hpp"
 #include "engine/commands/apply_kinds.hpp"
 #include "engine/commands/comment_request.hpp"
@@ -132,6 +135,35 @@ Result<void> apply_kind(cos::Document& document, const EditOp::SetNoteProperties
         op.icon == 255 ? std::nullopt : std::optional<std::uint8_t>(op.icon);
     return comment_result(annot::set_note_icon(document, op.comment.page, op.comment.index,
                                                op.author, op.subject, icon, edit_context(context)));
+}
+
+Result<void> apply_kind(cos::Document& document, const EditOp::ResizeComment& op,
+                        ChangeContext& context) {
+    const annot::Box corners{op.rect.x0, op.rect.y0, op.rect.x1, op.rect.y1};
+    return comment_result(annot::resize_comment(document, op.comment.page, op.comment.index,
+                                                corners, edit_context(context)));
+}
+
+Result<void> apply_kind(cos::Document& document, const EditOp::RestyleComment& op,
+                        ChangeContext& context) {
+    annot::StyleChange change;
+    change.colour = op.colour;
+    change.opacity = op.opacity;
+    change.border_width = op.width;
+    change.line_endings = op.line_endings;
+    return comment_result(annot::restyle_comment(document, op.comment.page, op.comment.index,
+                                                 std::move(change), edit_context(context)));
+}
+
+// An eraser pass that touched nothing leaves the document as it was.
+Result<void> apply_kind(cos::Document& document, const EditOp::EraseInk& op,
+                        ChangeContext& context) {
+    std::vector<annot::Point> path;
+    path.reserve(op.path.size());
+    for (const Point& p : op.path)
+        path.push_back({p.x, p.y});
+    return comment_result(annot::erase_ink(document, op.comment.page, op.comment.index, path,
+                                           op.width, edit_context(context)));
 }
 
 }  // namespace folionix::engine

@@ -1,0 +1,152 @@
+// Form edits: each operation is one call of the form library on the working copy, so a
+// refused value or a failing reset leaves the document as it was.
+#include <fmt/format.h>
+
+#include "engine/commands/apply_kinds.hpp"
+#include "engine/commands/mark_picture.hpp"
+#include "forms/author/button_image.hpp"
+#include "forms/author/create_field.hpp"
+#include "forms/author/duplicate_field.hpp"
+#include "forms/author/remove_fields.hpp"
+#include "forms/quoted.hpp"
+#include "forms/script_hook.hpp"
+#include "forms/values/calculate.hpp"
+#include "forms/values/field_script.hpp"
+#include "forms/values/set_value.hpp"
+#include "forms/values/tab_order.hpp"
+
+namespace folionix::engine {
+namespace {
+
+Error form_error(const forms::FormError& error) {
+    return Error::wrapped(Error::Kind::Form, error.to_string());
+}
+
+template <typename T>
+Result<void> form_result(const forms::Result<T>& result) {
+    if (!result)
+        return std::unexpected(form_error(result.error()));
+    return {};
+}
+
+forms::FieldValue form_value(const FieldValue& value) {
+    return std::visit(
+        [](const auto& v) -> forms::FieldValue {
+            using V = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<V, FieldValue::Text>)
+                return forms::TextValue{v.text};
+            else if constexpr (std::is_same_v<V, FieldValue::Check>)
+                return forms::CheckValue{v.checked};
+            else if constexpr (std::is_same_v<V, FieldValue::Radio>)
+                return forms::RadioValue{v.export_value};
+            else
+                return forms::ChoiceValue{v.selected};
+        },
+        value.value);
+}
+
+forms::NewFieldKind new_field_kind(const NewField& field) {
+    return std::visit(
+        [](const auto& k) -> forms::NewFieldKind {
+            using K = std::decay_t<decltype(k)>;
+            if constexpr (std::is_same_v<K, NewField::Text>)
+                return forms::NewTextField{k.multiline};
+            else if constexpr (std::is_same_v<K, NewField::Date>)
+                return forms::NewDateField{};
+            else if constexpr (std::is_same_v<K, NewField::CheckBox>)
+                return forms::NewCheckBox{};
+            else if constexpr (std::is_same_v<K, NewField::RadioButton>)
+                // A button added without an export value is the usual on state "Yes"; an empty
+                // group starts a new one.
+                return forms::NewRadioButton{
+                    k.export_value.value_or("Yes"),
+                    k.group.empty() ? std::nullopt : std::optional<std::string>(k.group)};
+            else if constexpr (std::is_same_v<K, NewField::Dropdown>)
+                return forms::NewComboBox{k.options, k.editable};
+            else if constexpr (std::is_same_v<K, NewField::ListBox>)
+                return forms::NewListBox{k.options, k.multiple};
+            else if constexpr (std::is_same_v<K, NewField::Button>)
+                return forms::NewPushButton{k.caption};
+            else if constexpr (std::is_same_v<K, NewField::Image>)
+                return forms::NewImageButton{};
+            else
+                return forms::NewSignatureField{};
+        },
+        field.kind);
+}
+
+}  // namespace
+
+// Scripts wait for the script host; until it is part of the session, fields run none.
+Result<void> apply_kind(cos::Document& document, const EditOp::FillField& op, ChangeContext&) {
+    forms::NoScripts no_scripts;
+    return form_result(forms::set_field_value(document, op.name, form_value(op.value), no_scripts));
+}
+
+Result<void> apply_kind(cos::Document& document, const EditOp::ClearForm& op, ChangeContext&) {
+    return form_result(forms::reset_fields(document, op.names));
+}
+
+Result<void> apply_kind(cos::Document& document, const EditOp::AddField& op, ChangeContext&) {
+    return form_result(forms::create_field(document, op.page,
+                                           {op.rect.x0, op.rect.y0, op.rect.x1, op.rect.y1},
+                                           new_field_kind(op.field), op.name));
+}
+
+Result<void> apply_kind(cos::Document& document, const EditOp::DeleteFields& op, ChangeContext&) {
+    return form_result(forms::remove_fields(document, op.name));
+}
+
+Result<void> apply_kind(cos::Document& document, const EditOp::DuplicateField& op, ChangeContext&) {
+    const auto added = forms::duplicate_field(document, op.name, op.pages);
+    if (!added)
+        return std::unexpected(form_error(added.error()));
+    // Nothing to add is a refusal, so that no empty revision is recorded.
+    if (*added == 0)
+        return std::unexpected(
+            Error::wrapped(Error::Kind::Form,
+                           fmt::format("{} is already on those pages", forms::quoted(op.name))));
+    return {};
+}
+
+Result<void> apply_kind(cos::Document& document, const EditOp::SetTabOrder& op, ChangeContext&) {
+    if (op.order > static_cast<std::uint8_t>(forms::TabOrder::Unspecified))
+        return std::unexpected(Error::message(fmt::format("unknown tab order {}", op.order)));
+    return form_result(
+        forms::set_tab_order(document, op.pages, static_cast<forms::TabOrder>(op.order)));
+}
+
+Result<void> apply_kind(cos::Document& document, const EditOp::MoveFieldInTabOrder& op,
+                        ChangeContext&) {
+    return form_result(forms::move_in_tab_order(document, op.name, op.earlier));
+}
+
+// The icon scales the picture by its pixel size, which suits images only; a PDF page as a button
+// picture is refused rather than drawn at the wrong size.
+Result<void> apply_kind(cos::Document& document, const EditOp::SetFieldImage& op, ChangeContext&) {
+    auto picture = store_mark_picture(document, PictureSource{"picture", op.picture, 0});
+    if (!picture)
+        return std::unexpected(picture.error());
+    if (picture->kind != edit::PlacedXObject::Image)
+        return std::unexpected(
+            Error::wrapped(Error::Kind::Form, "a button picture must be an image"));
+    const auto pixels = [&](std::string_view key) -> std::uint32_t {
+        const cos::SharedObject image = document.get_object(picture->object.number);
+        const cos::Dictionary* dict = image->as_stream() ? &image->as_stream()->dict : nullptr;
+        const cos::Object* entry = dict ? dict->get(key) : nullptr;
+        const std::optional<std::int64_t> value = entry ? entry->as_integer() : std::nullopt;
+        return value && *value > 0 && *value <= 0xFFFFFFFF ? static_cast<std::uint32_t>(*value) : 1;
+    };
+    return form_result(forms::set_button_image(document, op.name, picture->object, pixels("Width"),
+                                               pixels("Height")));
+}
+
+Result<void> apply_kind(cos::Document& document, const EditOp::EditFieldScript& op,
+                        ChangeContext&) {
+    if (auto set = forms::set_field_script(document, op.name, op.trigger, op.code); !set)
+        return std::unexpected(form_error(set.error()));
+    forms::NoScripts no_scripts;
+    return form_result(forms::recalculate(document, no_scripts));
+}
+
+}  // namespace folionix::engine

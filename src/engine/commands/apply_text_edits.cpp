@@ -1,0 +1,51 @@
+// Paragraph edits and fonts for them: each operation changes one page of the working copy.
+#include "edit/text/document_fonts.hpp"
+#include "edit/text/text_block_edit.hpp"
+#include "engine/commands/apply_kinds.hpp"
+
+namespace folionix::engine {
+namespace {
+
+template <typename T>
+Result<void> paragraph_result(const edit::Result<T>& result) {
+    if (!result)
+        return std::unexpected(Error::wrapped(Error::Kind::Editing, result.error().to_string()));
+    return {};
+}
+
+edit::TextBlockEdit text_block_edit(const ParagraphEdit& edit) {
+    edit::TextBlockEdit request;
+    request.font_size = edit.font_size;
+    request.color = edit.colour;
+    if (edit.spacing) {
+        request.line_spacing = edit.spacing->first;
+        request.char_spacing = edit.spacing->second;
+    }
+    if (edit.move)
+        request.offset = std::pair{edit.move->x, edit.move->y};
+    request.width = edit.width;
+    request.document_font = edit.font;
+    for (const StyleRange& range : edit.style_ranges) {
+        edit::TextStyleRange styled;
+        styled.start = range.start;
+        styled.end = range.end;
+        request.style_ranges.push_back(styled);
+    }
+    return request;
+}
+
+}  // namespace
+
+Result<void> apply_kind(cos::Document& document, const EditOp::EditParagraph& op, ChangeContext&) {
+    return paragraph_result(
+        edit::edit_text_block(document, op.page, op.block, op.text, text_block_edit(op.edit)));
+}
+
+Result<void> apply_kind(cos::Document& document, const EditOp::LoadDocumentFont& op,
+                        ChangeContext&) {
+    if (!op.font)
+        return std::unexpected(Error::wrapped(Error::Kind::Editing, "no font file was given"));
+    return paragraph_result(edit::add_font_to_page(document, op.page, *op.font));
+}
+
+}  // namespace folionix::engine

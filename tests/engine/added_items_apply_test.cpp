@@ -1,0 +1,166 @@
+// Added text boxes and pictures through the session: each edit lands in a file qpdf accepts,
+// undo gives back the same bytes, and a refusal records no step.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "codec/encode.hpp"
+#include "document_fixtures.hpp"
+#include "engine/commands/edit_op.hpp"
+#include "session_fixtures.hpp"
+#include "support/command_output.hpp"
+#include "support/corpus.hpp"
+#include "support/temp_path.hpp"
+
+namespace folionix::engine {
+namespace {
+
+std::vector<std::uint8_t> bytes_of(const cos::SharedBuffer& buffer) {
+    return {buffer->bytes().begin(), buffer->bytes().end()};
+}
+
+// qpdf's view of the saved file: whether it is sound, and its objects with decoded streams.
+struct Checked {
+    bool sound = false;
+    std::string json;
+};
+
+Checked check(const cos::SharedBuffer& bytes) {
+    const auto path = folionix::testing::unique_temp_path("folionix-added-items-apply.pdf");
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes->bytes().data()),
+                  static_cast<std::streamsize>(bytes->bytes().size()));
+    }
+    Checked c;
+    c.sound = std::system(("qpdf --check '" + path.string() + "' >/dev/null 2>&1").c_str()) == 0;
+    c.json = folionix::testing::command_output(
+        "qpdf --json=2 --json-stream-data=inline --decode-level=generalized '" + path.string() +
+        "' 2>/dev/null");
+    std::filesystem::remove(path);
+    return c;
+}
+
+SharedBytes red_png() {
+    std::vector<std::uint8_t> pixels(4 * 4 * 4, 0);
+    for (std::size_t i = 0; i < pixels.size(); i += 4) {
+        pixels[i] = 255;
+        pixels[i + 3] = 255;
+    }
+    return share_bytes(*codec::write_png(4, 4, pixels));
+}
+
+TEST(AddedItemEdits, LifecycleThroughTheSession) {
+    const bool qpdf = std::system("qpdf --version >/dev/null 2>&1") == 0;
+    Engine engine = testing::fixed_clock_engine();
+    const auto id = engine.open_bytes("one.pdf", std::nullopt, testing::build_fixture({.pages = 1}));
+    ASSERT_TRUE(id);
+    const auto original = engine.save_rewritten(*id);
+    ASSERT_TRUE(original);
+
+    AddedItemSpec box;
+    box.text = "Added words";
+    box.rect = Rect{20, 80, 180, 40};
+    box.size = 14;
+    PictureGeometry turned;
+    turned.rect = Rect{10, 10, 60, 60};
+    turned.rotation = 90;
+    turned.crop = Rect{0.1, 0, 0.1, 0};
+    AddedItemSpec recoloured = box;
+    recoloured.colour = {1, 0, 0};
+    const std::vector<EditOp> ops = {
+        EditOp::AddTextBox{box, 0},
+        EditOp::AddPicture{Rect{10, 10, 50, 50}, "red.png", red_png(), 0},
+        EditOp::EditAddedItem{turned, 0, 1},
+        EditOp::EditAddedItem{recoloured, 0, 0},
+        EditOp::ReplaceImage{"red.png", red_png(), 0, 1},
+        EditOp::DeleteAddedItem{0, 0},
+    };
+    for (const EditOp& op : ops) {
+        const auto applied = engine.apply_change(*id, op);
+        ASSERT_TRUE(applied) << applied.error().to_string();
+        const auto saved = engine.save_rewritten(*id);
+        ASSERT_TRUE(saved);
+        if (qpdf) {
+            const Checked view = check(*saved);
+            EXPECT_TRUE(view.sound);
+            EXPECT_NE(view.json.find("/FXAdded"), std::string::npos);
+        }
+    }
+    const auto last = engine.save_rewritten(*id);
+    ASSERT_TRUE(last);
+    if (qpdf) {
+        // The text box is gone; the turned picture keeps its crop and turn.
+        const Checked view = check(*last);
+        EXPECT_EQ(view.json.find("\"/Kind\": \"/Text\""), std::string::npos);
+        EXPECT_NE(view.json.find("\"/Rotate\": 90"), std::string::npos);
+    }
+    for (std::size_t i = 0; i < ops.size(); ++i)
+        ASSERT_TRUE(engine.undo(*id));
+    const auto undone = engine.save_rewritten(*id);
+    ASSERT_TRUE(undone);
+    EXPECT_EQ(bytes_of(*undone), bytes_of(*original));
+}
+
+TEST(AddedItemEdits, ImageEditsAndGroupMovesOnACorpusPage) {
+    const auto file = testing::kCorpus / "filters/dct-jpeg.pdf";
+    if (!std::filesystem::exists(file))
+        GTEST_SKIP() << "corpus not present";
+    const bool qpdf = std::system("qpdf --version >/dev/null 2>&1") == 0;
+    Engine engine = testing::fixed_clock_engine();
+    const auto id = engine.open_bytes("photo.pdf", std::nullopt, testing::read_file(file));
+    ASSERT_TRUE(id) << id.error().to_string();
+    const auto original = engine.save_rewritten(*id);
+    ASSERT_TRUE(original);
+    const std::vector<EditOp> ops = {
+        EditOp::EditImage{ImageAction{ImageAction::Rotate{90}}, 0, 0},
+        EditOp::EditImage{ImageAction{ImageAction::Flip{1}}, 0, 0},
+        EditOp::EditImage{ImageAction{ImageAction::Crop{Rect{0, 0, 100, 100}}}, 0, 0},
+        EditOp::EditImage{ImageAction{ImageAction::Move{Rect{10, 10, 60, 80}}}, 0, 0},
+        EditOp::EditImage{ImageAction{ImageAction::Replace{red_png(), "red.png"}}, 0, 0},
+        EditOp::MoveObjects{{ObjectKey{0, 2}}, 0, 5, 5},
+        EditOp::EditImage{ImageAction{ImageAction::Delete{}}, 0, 0},
+    };
+    for (const EditOp& op : ops) {
+        const auto applied = engine.apply_change(*id, op);
+        ASSERT_TRUE(applied) << applied.error().to_string();
+        if (qpdf) {
+            const auto saved = engine.save_rewritten(*id);
+            ASSERT_TRUE(saved);
+            EXPECT_TRUE(check(*saved).sound);
+        }
+    }
+    for (std::size_t i = 0; i < ops.size(); ++i)
+        ASSERT_TRUE(engine.undo(*id));
+    const auto undone = engine.save_rewritten(*id);
+    ASSERT_TRUE(undone);
+    EXPECT_EQ(bytes_of(*undone), bytes_of(*original));
+}
+
+TEST(AddedItemEdits, RefusalsLeaveNoStep) {
+    Engine engine;
+    const auto id = engine.open_bytes("one.pdf", std::nullopt, testing::build_fixture({.pages = 1}));
+    ASSERT_TRUE(id);
+    AddedItemSpec blank;
+    blank.rect = Rect{0, 0, 100, 100};
+    blank.text = " ";
+    const std::vector<std::pair<EditOp, std::string>> refusals = {
+        {EditOp::AddTextBox{blank, 0}, "type some text first"},
+        {EditOp::DeleteAddedItem{0, 0}, "page 1 has no added item 1"},
+        {EditOp::AddPicture{std::nullopt, "notes.txt", share_bytes({'h', 'i'}), 0},
+         "couldn't use notes.txt: only PDF pages and PNG and JPEG pictures can be placed on "
+         "pages"},
+        {EditOp::AddPicture{std::nullopt, "red.png", red_png(), 4}, "page 5 does not exist"},
+    };
+    for (const auto& [op, text] : refusals) {
+        const auto result = engine.apply_change(*id, op);
+        ASSERT_FALSE(result) << text;
+        EXPECT_EQ(result.error().to_string(), text);
+    }
+    EXPECT_FALSE(engine.undo(*id)) << "no step was recorded";
+}
+
+}  // namespace
+}  // namespace folionix::engine

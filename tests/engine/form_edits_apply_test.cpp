@@ -1,0 +1,82 @@
+// Form edits through the session: filling and clearing are one undoable revision each, and a
+// refused value leaves the document untouched.
+#include <gtest/gtest.h>
+
+#include "engine/commands/edit_op.hpp"
+#include "forms/field_list.hpp"
+#include "session_fixtures.hpp"
+
+namespace folionix::engine {
+namespace {
+
+std::vector<std::string> value_of(const Engine& engine, std::uint64_t id, std::string_view name) {
+    for (const forms::Field& field : forms::fields(*engine.find(id)->document).fields) {
+        if (field.name == name)
+            return field.value;
+    }
+    return {"<no field>"};
+}
+
+TEST(FormEdits, FillAndClearAreUndoableRevisions) {
+    FOLIONIX_REQUIRE_CORPUS();
+    Engine engine = testing::fixed_clock_engine();
+    const auto id =
+        engine.open_bytes("field-types.pdf", std::nullopt,
+                          testing::read_file(testing::kCorpus / "forms/field-types.pdf"));
+    ASSERT_TRUE(id) << id.error().to_string();
+
+    ASSERT_TRUE(
+        engine.apply_change(*id, EditOp{EditOp::FillField{"text", {FieldValue::Text{"Hi"}}}}));
+    ASSERT_TRUE(engine.apply_change(
+        *id, EditOp{EditOp::FillField{"checkbox1", {FieldValue::Check{true}}}}));
+    EXPECT_EQ(value_of(engine, *id, "text"), std::vector<std::string>{"Hi"});
+    EXPECT_EQ(value_of(engine, *id, "checkbox1"), std::vector<std::string>{"Yes"});
+
+    // A refused value is an error and changes nothing.
+    const auto refused =
+        engine.apply_change(*id, EditOp{EditOp::FillField{"list1", {FieldValue::Text{"nine"}}}});
+    ASSERT_FALSE(refused);
+    EXPECT_NE(refused.error().to_string().find("has no option \"nine\""), std::string::npos)
+        << refused.error().to_string();
+    EXPECT_FALSE(
+        engine.apply_change(*id, EditOp{EditOp::ClearForm{std::vector<std::string>{"zz"}}}));
+
+    ASSERT_TRUE(engine.apply_change(*id, EditOp{EditOp::ClearForm{std::nullopt}}));
+    EXPECT_TRUE(value_of(engine, *id, "text").empty());
+    EXPECT_TRUE(value_of(engine, *id, "checkbox1").empty());
+    ASSERT_TRUE(engine.undo(*id));
+    EXPECT_EQ(value_of(engine, *id, "text"), std::vector<std::string>{"Hi"});
+    ASSERT_TRUE(engine.undo(*id));
+    EXPECT_TRUE(value_of(engine, *id, "checkbox1").empty());
+}
+
+TEST(FormEdits, AddedFieldsCanBeFilledAndDeleted) {
+    FOLIONIX_REQUIRE_CORPUS();
+    Engine engine = testing::fixed_clock_engine();
+    const auto id = engine.open_bytes(
+        "plain.pdf", std::nullopt, testing::read_file(testing::kCorpus / "forms/field-types.pdf"));
+    ASSERT_TRUE(id);
+    EditOp::AddField add;
+    add.name = "Comments";
+    add.field.kind = NewField::Text{true};
+    add.rect = Rect{50, 50, 250, 120};
+    ASSERT_TRUE(engine.apply_change(*id, EditOp{add}));
+    ASSERT_TRUE(engine.apply_change(
+        *id, EditOp{EditOp::FillField{"Comments", {FieldValue::Text{"Two\nlines"}}}}));
+    EXPECT_EQ(value_of(engine, *id, "Comments"), std::vector<std::string>{"Two\nlines"});
+    // The same name again is refused, and so is a copy onto a page that has one.
+    EXPECT_FALSE(engine.apply_change(*id, EditOp{add}));
+    const auto copied = engine.apply_change(*id, EditOp{EditOp::DuplicateField{"Comments", {0}}});
+    ASSERT_FALSE(copied);
+    EXPECT_EQ(copied.error().to_string(), "\"Comments\" is already on those pages");
+    EXPECT_TRUE(engine.apply_change(*id, EditOp{EditOp::SetTabOrder{{0}, 1}}));
+    EXPECT_FALSE(engine.apply_change(*id, EditOp{EditOp::SetTabOrder{{0}, 9}}));
+    EXPECT_TRUE(engine.apply_change(*id, EditOp{EditOp::MoveFieldInTabOrder{"Comments", true}}));
+    ASSERT_TRUE(engine.apply_change(*id, EditOp{EditOp::DeleteFields{"Comments"}}));
+    EXPECT_EQ(value_of(engine, *id, "Comments"), std::vector<std::string>{"<no field>"});
+    ASSERT_TRUE(engine.undo(*id));
+    EXPECT_EQ(value_of(engine, *id, "Comments"), std::vector<std::string>{"Two\nlines"});
+}
+
+}  // namespace
+}  // namespace folionix::engine
