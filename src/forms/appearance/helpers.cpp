@@ -15,7 +15,6 @@ namespace folionix::forms {
 
 namespace {
 
-constexpr double kSmallestWritten = 0.0005;
 // Real rotations beyond this are taken as damage rather than rounded.
 constexpr double kMaxRealRotation = 1'000'000.0;
 constexpr double kDefaultListFontSize = 12.0;
@@ -34,26 +33,6 @@ std::optional<std::uint64_t> whole_non_negative(const cos::Object* value) {
 }
 
 }  // namespace
-
-std::string format_number(double value) {
-    if (!std::isfinite(value) || std::fabs(value) < kSmallestWritten) {
-        return "0";
-    }
-    std::array<char, 400> buffer;
-    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                         std::chars_format::fixed, 3);
-    std::string text(buffer.data(), ec == std::errc() ? end : buffer.data());
-    while (text.ends_with('0')) {
-        text.pop_back();
-    }
-    if (text.ends_with('.')) {
-        text.pop_back();
-    }
-    if (text == "-0" || text.empty()) {
-        return "0";
-    }
-    return text;
-}
 
 std::optional<std::string> mk_colour_operator(const cos::Document& document,
                                               const cos::Dictionary* mk, std::string_view key) {

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+
+#include "annot/format_number.hpp"
 #include <string_view>
 
 #include "cos/document.hpp"
@@ -28,9 +30,8 @@ struct ListLayout {
     bool operator==(const ListLayout&) const = default;
 };
 
-// A number as appearance content writes it: three decimals at most (ties to even), trailing
-// zeros dropped, no exponent; NaN and infinities as 0, so no unreadable number reaches content.
-std::string format_number(double value);
+// Numbers of appearance content, written as comments write them.
+using annot::format_number;
 
 // The fill colour operator of the MK colour array under the key (BC or BG): 1, 3 or 4 numbers
 // give g, rg or k; any other count none.
