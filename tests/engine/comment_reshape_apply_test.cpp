@@ -13,7 +13,7 @@
 #include "annot/edit/ink_list.hpp"
 #include "engine/commands/edit_op.hpp"
 #include "session_fixtures.hpp"
-#include "support/temp_path.hpp"
+#include "support/qpdf_check.hpp"
 
 namespace folionix::engine {
 namespace {
@@ -24,16 +24,6 @@ std::vector<std::uint8_t> saved_bytes(Engine& engine, std::uint64_t id) {
     if (!saved)
         return {};
     return {(*saved)->bytes().begin(), (*saved)->bytes().end()};
-}
-
-bool qpdf_accepts(const std::vector<std::uint8_t>& bytes) {
-    const auto path = folionix::testing::unique_temp_path("folionix-reshape-check.pdf");
-    {
-        std::ofstream out(path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-    }
-    return std::system(("qpdf --check '" + path.string() + "' >/dev/null 2>&1").c_str()) == 0;
 }
 
 cos::Dictionary first_page_annotation(const Engine& engine, std::uint64_t id,
@@ -107,7 +97,7 @@ TEST(CommentReshape, CorpusEditsKeepOtherEntriesPassQpdfAndUndo) {
             EXPECT_EQ(*now, entry.value) << entry.key << " was changed";
         }
         if (qpdf)
-            EXPECT_TRUE(qpdf_accepts(saved_bytes(engine, *id)));
+            EXPECT_TRUE(folionix::testing::qpdf_accepts_bytes(saved_bytes(engine, *id)));
         ASSERT_TRUE(engine.undo(*id));
         EXPECT_EQ(saved_bytes(engine, *id), original);
     }
@@ -136,7 +126,7 @@ TEST(CommentReshape, ErasingACorpusDrawing) {
     EXPECT_EQ(*after.get("NM"), *before.get("NM"));
     EXPECT_EQ(*after.get("Border"), *before.get("Border"));
     if (std::system("qpdf --version >/dev/null 2>&1") == 0)
-        EXPECT_TRUE(qpdf_accepts(saved_bytes(engine, *id)));
+        EXPECT_TRUE(folionix::testing::qpdf_accepts_bytes(saved_bytes(engine, *id)));
     ASSERT_TRUE(engine.undo(*id));
     // The miss may or may not have made an undo step; undo to the start either way.
     while (engine.undo(*id)) {

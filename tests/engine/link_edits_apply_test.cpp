@@ -11,7 +11,7 @@
 #include "annot/comment_address.hpp"
 #include "engine/commands/edit_op.hpp"
 #include "session_fixtures.hpp"
-#include "support/temp_path.hpp"
+#include "support/qpdf_check.hpp"
 
 namespace folionix::engine {
 namespace {
@@ -22,16 +22,6 @@ std::vector<std::uint8_t> link_file_bytes(Engine& engine, std::uint64_t id) {
     if (!saved)
         return {};
     return {(*saved)->bytes().begin(), (*saved)->bytes().end()};
-}
-
-bool qpdf_checks(const std::vector<std::uint8_t>& bytes) {
-    const auto path = folionix::testing::unique_temp_path("folionix-link-edit-check.pdf");
-    {
-        std::ofstream out(path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-    }
-    return std::system(("qpdf --check '" + path.string() + "' >/dev/null 2>&1").c_str()) == 0;
 }
 
 cos::Array first_page_annots(const Engine& engine, std::uint64_t id) {
@@ -91,7 +81,7 @@ TEST(LinkEditsApply, OnlySafeAddressesAreWritten) {
     EXPECT_EQ(first_page_annots(engine, *id).size(), links_before - 1);
     ASSERT_TRUE(engine.apply_change(*id, EditOp{EditOp::RemoveAllLinks{std::nullopt}}));
     if (std::system("qpdf --version >/dev/null 2>&1") == 0)
-        EXPECT_TRUE(qpdf_checks(link_file_bytes(engine, *id)));
+        EXPECT_TRUE(folionix::testing::qpdf_accepts_bytes(link_file_bytes(engine, *id)));
     const auto none_left = engine.apply_change(*id, EditOp{EditOp::RemoveAllLinks{std::nullopt}});
     ASSERT_FALSE(none_left);
     EXPECT_EQ(none_left.error().to_string(), "there are no links to remove");
