@@ -19,6 +19,7 @@ public:
     explicit ByteBuffer(Bytes bytes) : bytes_(std::move(bytes)) {}
 
     ByteView bytes() const { return bytes_; }
+    const Bytes& storage() const { return bytes_; }
     std::size_t size() const { return bytes_.size(); }
 
 private:
@@ -29,6 +30,13 @@ using SharedBuffer = std::shared_ptr<const ByteBuffer>;
 
 inline SharedBuffer make_buffer(Bytes bytes) {
     return std::make_shared<const ByteBuffer>(std::move(bytes));
+}
+
+// The same bytes as a shared vector that keeps the buffer alive, for readers that take that type
+// (the renderer): a document's bytes are never copied only to change the handle.
+inline std::shared_ptr<const Bytes> shared_vector(const SharedBuffer& buffer) {
+    if (!buffer) return std::make_shared<const Bytes>();
+    return {buffer, &buffer->storage()};
 }
 
 inline ByteView as_bytes(std::string_view text) {

@@ -7,13 +7,11 @@ namespace folionix::engine_mupdf {
 engine::ReadableCheck readable_check() {
     return [](const cos::SharedBuffer& bytes, std::optional<std::string_view> password,
               std::uint64_t expected_pages) -> std::expected<void, engine::ReadableFailure> {
-        // The renderer holds its bytes in a buffer type of its own.
-        const cos::ByteView view = bytes ? bytes->bytes() : cos::ByteView{};
-        auto copy = std::make_shared<const std::vector<std::uint8_t>>(view.begin(), view.end());
+        const auto shared = cos::shared_vector(bytes);
         std::optional<std::string> pass;
         if (password)
             pass.emplace(*password);
-        auto verified = render::verify_readable(copy, pass, expected_pages);
+        auto verified = render::verify_readable(shared, pass, expected_pages);
         if (verified)
             return {};
         using In = render::VerifyError::Kind;

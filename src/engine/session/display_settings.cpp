@@ -34,10 +34,7 @@ render::RenderSettings OpenDocument::render_settings() const {
 Result<render::PdfContext> OpenDocument::render_context(
     std::shared_ptr<render::PageEngine> engine) const {
     const cos::SharedBuffer bytes = FOLIONIX_TRY(current_bytes());
-    // The page engine keeps its own handle on the bytes.
-    auto copy = std::make_shared<const std::vector<std::uint8_t>>(bytes->bytes().begin(),
-                                                                  bytes->bytes().end());
-    return render::PdfContext(std::move(engine), std::move(copy), render_settings());
+    return render::PdfContext(std::move(engine), cos::shared_vector(bytes), render_settings());
 }
 
 bool Engine::set_reading_colors(std::uint64_t id, std::optional<render::ReadingColors> colors) {

@@ -42,16 +42,17 @@ void RendererAdapter::set_pages(std::span<const engine::PageInfo> pages,
 void RendererAdapter::sync_requests(std::vector<RenderRequest> wanted) {
     std::vector<render::PageJob> jobs;
     jobs.reserve(wanted.size());
+    // Requests no longer wanted are cancelled; a result of one still arriving finds no request
+    // and is dropped, as the view no longer asks for it. While a search is open the list holds a
+    // text request per page, so the old map is replaced rather than searched per entry.
+    std::unordered_map<render::PageJob, RenderRequest, render::PageJobHash> sent;
+    sent.reserve(wanted.size());
     for (RenderRequest& request : wanted) {
         render::PageJob job = job_for(request, pages_, max_texture_side_);
-        sent_.insert_or_assign(job, std::move(request));
+        sent.insert_or_assign(job, std::move(request));
         jobs.push_back(std::move(job));
     }
-    // Requests no longer wanted are cancelled; a result of one still arriving finds no request
-    // and is dropped, as the view no longer asks for it.
-    std::erase_if(sent_, [&](const auto& entry) {
-        return std::ranges::find(jobs, entry.first) == jobs.end();
-    });
+    sent_ = std::move(sent);
     if (renderer_) renderer_->sync_requests(std::move(jobs));
 }
 
@@ -155,9 +156,8 @@ bool refresh_renderer(TabView& view, const engine::OpenDocument& document,
 std::unique_ptr<render::Renderer> document_renderer(const engine::OpenDocument& document) {
     auto current = document.current_bytes();
     if (!current) return nullptr;
-    auto bytes = std::make_shared<const std::vector<std::uint8_t>>((*current)->bytes().begin(),
-                                                                   (*current)->bytes().end());
-    return std::make_unique<render::Renderer>(render::mupdf::mupdf_engine(), std::move(bytes),
+    return std::make_unique<render::Renderer>(render::mupdf::mupdf_engine(),
+                                              cos::shared_vector(*current),
                                               render::document_worker_count(),
                                               document.render_settings(), false);
 }
