@@ -2,6 +2,7 @@
 
 #include <imgui.h>
 
+#include "engine/document/document_facts.hpp"
 #include "ui/canvas/selected_text.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/document_view.hpp"
@@ -10,11 +11,7 @@ namespace folionix::ui {
 
 bool copy_allowed(App& app, std::uint64_t document_id) {
     const engine::OpenDocument* document = app.engine.find(document_id);
-    if (document == nullptr || !document->loaded()) return true;
-    const crypt::SecurityHandler* handler = document->security_handler();
-    if (handler == nullptr) return true;
-    const auto permissions = handler->permissions();
-    if (permissions.owner || (permissions.bits & 16) != 0) return true;
+    if (document == nullptr || engine::can_copy(*document)) return true;
     app.set_status_tr("The document's security settings don't allow copying text and images");
     return false;
 }
