@@ -277,8 +277,6 @@ struct App : settings::App {
     bool reduced_motion = false;
     bool animations_on = true;
     float input_zoom = 1;  // this frame's pinch and Ctrl+wheel zoom for the page view
-    float scroll_x = 0;    // this frame's scroll in points
-    float scroll_y = 0;
 
     // The toolkit's side of the appearance settings, installed by the window.
     std::function<void(bool dark)> apply_theme;

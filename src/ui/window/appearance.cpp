@@ -83,27 +83,17 @@ void apply_appearance(App& app, FrameInput& input, WindowCommands& commands) {
         if (app.set_animations) app.set_animations(animations);
     }
 
-    // Wheel input becomes this frame's scroll in points, or a zoom with Ctrl held.
+    // With Ctrl held the wheel zooms the page view (which scrolls by the wheel itself otherwise):
+    // one wheel line of 100 points zooms by about 10 %.
     float zoom = 1;
-    double x = 0, y = 0;
-    for (const WheelEvent& w : input.wheel) {
-        const double dx = w.x * app.scroll_line_points;
-        const double dy = w.y * app.scroll_line_points;
-        if (!std::isfinite(dx) || !std::isfinite(dy)) continue;
-        x += dx;
-        y += dy;
-    }
-    if (input.held_mods & ModShift) {
-        x += y;
-        y = 0;
-    }
     if (input.held_mods & ModCtrl) {
-        // The toolkit's scroll-zoom speed: one wheel line of 100 points zooms by about 10 %.
-        zoom *= static_cast<float>(std::exp(0.001 * (x + y)));
-        x = y = 0;
+        double lines = 0;
+        for (const WheelEvent& w : input.wheel) {
+            const double step = (w.x + w.y) * app.scroll_line_points;
+            if (std::isfinite(step)) lines += step;
+        }
+        zoom = static_cast<float>(std::exp(0.001 * lines));
     }
-    app.scroll_x = static_cast<float>(x);
-    app.scroll_y = static_cast<float>(y);
     app.input_zoom = positive_normal(zoom) ? zoom : 1.0f;
     (void)commands;
 }
