@@ -18,8 +18,13 @@ std::expected<cos::Bytes, platform::Error> read_open_file(int fd) {
         return std::unexpected(platform::Error::from_errno(errno));
     if (S_ISDIR(info.st_mode))
         return std::unexpected(platform::Error::from_errno(EISDIR));
+    // A pipe, socket or device has no end a reader can count on (a FIFO waits for a writer,
+    // /dev/zero never ends): only regular files are read whole.
+    if (!S_ISREG(info.st_mode))
+        return std::unexpected(
+            platform::Error::fixed(platform::Error::Kind::Other, "the path is not a regular file"));
     cos::Bytes bytes;
-    if (S_ISREG(info.st_mode) && info.st_size > 0) {
+    if (info.st_size > 0) {
         bytes.reserve(static_cast<std::size_t>(info.st_size));
     }
     std::uint8_t buffer[1 << 16];
@@ -40,7 +45,8 @@ std::expected<cos::Bytes, platform::Error> read_open_file(int fd) {
 }  // namespace
 
 std::expected<cos::Bytes, platform::Error> read_whole_file(const std::filesystem::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so opening a FIFO without a writer returns at once and is then refused.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return std::unexpected(platform::Error::from_errno(errno));
     std::expected<cos::Bytes, platform::Error> result;

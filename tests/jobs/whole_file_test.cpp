@@ -1,0 +1,38 @@
+#include "jobs/whole_file.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "support/temp_path.hpp"
+
+namespace folionix::jobs {
+namespace {
+
+TEST(WholeFile, ReadsRegularFilesAndRefusesWhatHasNoCountableEnd) {
+    const std::filesystem::path file = folionix::testing::unique_temp_path("whole-file.bin");
+    { std::ofstream(file, std::ios::binary) << "%PDF-1.7 body"; }
+    auto bytes = read_whole_file(file);
+    ASSERT_TRUE(bytes.has_value());
+    EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "%PDF-1.7 body");
+    std::filesystem::remove(file);
+
+    // A FIFO without a writer must be refused at once, not wait for one.
+    const std::filesystem::path fifo = folionix::testing::unique_temp_path("whole-file.fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    auto from_fifo = read_whole_file(fifo);
+    std::filesystem::remove(fifo);
+    ASSERT_FALSE(from_fifo.has_value());
+    EXPECT_EQ(from_fifo.error().to_string(), "the path is not a regular file");
+
+    auto from_device = read_whole_file("/dev/zero");
+    ASSERT_FALSE(from_device.has_value());
+    EXPECT_EQ(from_device.error().to_string(), "the path is not a regular file");
+
+    EXPECT_FALSE(read_whole_file(std::filesystem::temp_directory_path()).has_value());
+}
+
+}  // namespace
+}  // namespace folionix::jobs
