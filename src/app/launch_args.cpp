@@ -26,25 +26,6 @@ std::string option_name(std::string_view argument) {
     return std::string(argument);
 }
 
-
-std::string percent_decode(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size()) {
-            const int hi = base::hex_digit_value(text[i + 1]);
-            const int lo = base::hex_digit_value(text[i + 2]);
-            if (hi >= 0 && lo >= 0) {
-                out.push_back(static_cast<char>(hi * 16 + lo));
-                i += 2;
-                continue;
-            }
-        }
-        out.push_back(text[i]);
-    }
-    return out;
-}
-
 }  // namespace
 
 std::string decode_file_url(std::string_view argument) {
@@ -62,7 +43,7 @@ std::string decode_file_url(std::string_view argument) {
     if (rest.size() > 2 && rest[2] == ':') {
         rest.remove_prefix(1);  // /C:/Docs/a.pdf names C:/Docs/a.pdf
     }
-    std::string decoded = percent_decode(rest);
+    std::string decoded = base::percent_decode(rest);
     if (!platform::is_valid_utf8(decoded)) {
         return std::string(argument);
     }

@@ -110,4 +110,27 @@ constexpr int hex_digit_value(char c) {
     return -1;
 }
 
+// True when a "%" followed by two hexadecimal digits starts at `at`.
+constexpr bool percent_escape_at(std::string_view text, std::size_t at) {
+    return at + 2 < text.size() && text[at] == '%' && hex_digit_value(text[at + 1]) >= 0 &&
+           hex_digit_value(text[at + 2]) >= 0;
+}
+
+// Every "%XX" escape replaced by its byte; anything else, a lone or malformed "%" included, kept
+// as it is. The result is bytes: callers decide how to read them (UTF-8, a fallback code page).
+inline std::string percent_decode(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        if (percent_escape_at(text, at)) {
+            out.push_back(
+                static_cast<char>(hex_digit_value(text[at + 1]) * 16 + hex_digit_value(text[at + 2])));
+            at += 3;
+        } else {
+            out.push_back(text[at++]);
+        }
+    }
+    return out;
+}
+
 }  // namespace folionix::base

@@ -60,27 +60,18 @@ bool has_forbidden(std::string_view text) {
 
 
 
-bool escape_at(std::string_view text, std::size_t at) {
-    return at + 2 < text.size() && text[at] == '%' && base::hex_digit_value(text[at + 1]) >= 0 &&
-           base::hex_digit_value(text[at + 2]) >= 0;
-}
-
 // Each run of escapes is one unit: UTF-8 when it is valid as such, else byte by byte as
 // Windows-1252 (links from older tools escape their code page's bytes).
 std::string percent_decode(std::string_view text) {
     std::string out;
     for (std::size_t at = 0; at < text.size();) {
-        if (!escape_at(text, at)) {
+        if (!base::percent_escape_at(text, at)) {
             out.push_back(text[at++]);
             continue;
         }
-        std::string run;
-        while (escape_at(text, at)) {
-            run.push_back(
-                static_cast<char>(base::hex_digit_value(text[at + 1]) * 16 +
-                                  base::hex_digit_value(text[at + 2])));
-            at += 3;
-        }
+        const std::size_t start = at;
+        while (base::percent_escape_at(text, at)) at += 3;
+        const std::string run = base::percent_decode(text.substr(start, at - start));
         if (base::is_valid_utf8(run)) {
             out += run;
             continue;

@@ -40,22 +40,9 @@ std::string ascii_lowered(std::string_view s) {
     return out;
 }
 
-bool is_hex(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
 // Percent-decodes, then reads the bytes as UTF-8 with every ill-formed sequence as U+FFFD.
 std::string percent_decode_lossy(std::string_view s) {
-    std::string bytes;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '%' && i + 2 < s.size() && is_hex(s[i + 1]) && is_hex(s[i + 2])) {
-            bytes.push_back(static_cast<char>(base::hex_digit_value(s[i + 1]) * 16 +
-                                              base::hex_digit_value(s[i + 2])));
-            i += 2;
-        } else {
-            bytes.push_back(s[i]);
-        }
-    }
+    const std::string bytes = base::percent_decode(s);
     std::string text;
     for (std::size_t pos = 0; pos < bytes.size();) {
         const auto d = decode_at(bytes, pos);

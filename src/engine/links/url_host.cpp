@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "base/utf8.hpp"
+
 namespace folionix::engine {
 namespace {
 
@@ -60,20 +62,6 @@ bool is_forbidden_host_char(unsigned char c) {
 
 bool is_forbidden_domain_char(unsigned char c) {
     return is_forbidden_host_char(c) || c <= 0x1F || c == '%' || c == 0x7F;
-}
-
-std::string percent_decode(std::string_view s) {
-    std::string out;
-    out.reserve(s.size());
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '%' && i + 2 < s.size() && is_host_hex(s[i + 1]) && is_host_hex(s[i + 2])) {
-            out.push_back(static_cast<char>(host_hex_value(s[i + 1]) * 16 + host_hex_value(s[i + 2])));
-            i += 2;
-        } else {
-            out.push_back(s[i]);
-        }
-    }
-    return out;
 }
 
 // One part of an IPv4 address: decimal, octal after a leading 0, hexadecimal after 0x.
@@ -343,7 +331,7 @@ std::optional<std::string> parse_special_host(std::string_view input) {
             return std::nullopt;
         return parse_ipv6(input.substr(1, input.size() - 2));
     }
-    const auto ascii = domain_to_ascii(percent_decode(input));
+    const auto ascii = domain_to_ascii(base::percent_decode(input));
     if (!ascii)
         return std::nullopt;
     for (unsigned char c : *ascii) {
