@@ -78,5 +78,38 @@ TEST(FormEdits, AddedFieldsCanBeFilledAndDeleted) {
     EXPECT_EQ(value_of(engine, *id, "Comments"), std::vector<std::string>{"Two\nlines"});
 }
 
+TEST(FormEdits, PropertyChangesRenameAndRefuseWhole) {
+    FOLIONIX_REQUIRE_CORPUS();
+    Engine engine = testing::fixed_clock_engine();
+    const auto id = engine.open_bytes(
+        "plain.pdf", std::nullopt, testing::read_file(testing::kCorpus / "forms/field-types.pdf"));
+    ASSERT_TRUE(id);
+    EditOp::AddField add;
+    add.name = "Total";
+    add.field.kind = NewField::Text{false};
+    add.rect = Rect{50, 50, 250, 70};
+    ASSERT_TRUE(engine.apply_change(*id, EditOp{add}));
+
+    FieldPatch patch;
+    patch.name = "Sum";
+    patch.tooltip = "the total";
+    patch.rect = Rect{60, 60, 10, 90};
+    ASSERT_TRUE(engine.apply_change(*id, EditOp{EditOp::ChangeFieldProperties{"Total", patch}}));
+    EXPECT_EQ(value_of(engine, *id, "Total"), std::vector<std::string>{"<no field>"});
+    EXPECT_EQ(value_of(engine, *id, "Sum"), std::vector<std::string>{});
+
+    // A comb without a character limit is refused after the rename was written: the session
+    // drops the whole change.
+    const std::uint64_t revision = engine.find(*id)->revision();
+    FieldPatch comb;
+    comb.name = "Other";
+    comb.flag_changes = {{0x1000000, true}};
+    const auto refused = engine.apply_change(*id, EditOp{EditOp::ChangeFieldProperties{"Sum", comb}});
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().to_string(), "a comb of characters needs a character limit");
+    EXPECT_EQ(engine.find(*id)->revision(), revision);
+    EXPECT_EQ(value_of(engine, *id, "Sum"), std::vector<std::string>{});
+}
+
 }  // namespace
 }  // namespace folionix::engine

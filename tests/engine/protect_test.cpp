@@ -333,10 +333,9 @@ TEST(ApplyChange, UnknownDocumentAndUnavailableKinds) {
     // Every kind without its editing code fails with its own name, not silently.
     cos::Document document = cos::Document::new_document();
     ChangeContext context;
-    auto result = EditOp{EditOp::ChangeFieldProperties{"a", FieldPatch{}}}.apply(document, context);
+    auto result = EditOp{EditOp::AutoTagText{}}.apply(document, context);
     ASSERT_FALSE(result);
-    EXPECT_EQ(result.error().to_string(),
-              "the operation ChangeFieldProperties is not available yet");
+    EXPECT_EQ(result.error().to_string(), "the operation AutoTagText is not available yet");
 }
 
 }  // namespace

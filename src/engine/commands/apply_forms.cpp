@@ -7,6 +7,7 @@
 #include "forms/author/button_image.hpp"
 #include "forms/author/create_field.hpp"
 #include "forms/author/duplicate_field.hpp"
+#include "forms/author/patch_field.hpp"
 #include "forms/author/remove_fields.hpp"
 #include "forms/quoted.hpp"
 #include "forms/script_hook.hpp"
@@ -147,6 +148,26 @@ Result<void> apply_kind(cos::Document& document, const EditOp::EditFieldScript& 
         return std::unexpected(form_error(set.error()));
     forms::NoScripts no_scripts;
     return form_result(forms::recalculate(document, no_scripts));
+}
+
+// The properties dialog's changes; the dialog's record carries the rectangle of one widget (the
+// first when it names none).
+Result<void> apply_kind(cos::Document& document, const EditOp::ChangeFieldProperties& op,
+                        ChangeContext&) {
+    const FieldPatch& given = *op.patch;
+    forms::FieldPatch patch;
+    patch.name = given.name;
+    patch.tooltip = given.tooltip;
+    if (given.rect)
+        patch.rect = forms::WidgetRect{
+            static_cast<std::size_t>(given.widget.value_or(0)),
+            {given.rect->x0, given.rect->y0, given.rect->x1, given.rect->y1}};
+    if (given.max_length)
+        patch.max_len = std::optional<std::uint64_t>(*given.max_length);
+    if (given.default_value)
+        patch.default_value = std::optional<std::string>(*given.default_value);
+    patch.flag_changes = given.flag_changes;
+    return form_result(forms::patch_field(document, op.name, patch));
 }
 
 }  // namespace folionix::engine

@@ -15,9 +15,6 @@ Result<void> not_available(const Op&) {
 
 }  // namespace
 
-Result<void> apply_kind(cos::Document&, const EditOp::AddMeasurement& op, ChangeContext&) { return not_available(op); }
-Result<void> apply_kind(cos::Document&, const EditOp::SetMeasurementScale& op, ChangeContext&) { return not_available(op); }
-Result<void> apply_kind(cos::Document&, const EditOp::ChangeFieldProperties& op, ChangeContext&) { return not_available(op); }
 Result<void> apply_kind(cos::Document&, const EditOp::AutoTagText& op, ChangeContext&) { return not_available(op); }
 Result<void> apply_kind(cos::Document&, const EditOp::SetAltText& op, ChangeContext&) { return not_available(op); }
 Result<void> apply_kind(cos::Document&, const EditOp::TagFormFields& op, ChangeContext&) { return not_available(op); }

@@ -33,7 +33,7 @@ render::RenderSettings OpenDocument::render_settings() const {
 
 Result<render::PdfContext> OpenDocument::render_context(
     std::shared_ptr<render::PageEngine> engine) const {
-    const cos::SharedBuffer bytes = FOLIONIX_TRY(current_bytes());
+    const cos::SharedBuffer bytes = FOLIONIX_TRY(render_bytes());
     return render::PdfContext(std::move(engine), cos::shared_vector(bytes), render_settings());
 }
 

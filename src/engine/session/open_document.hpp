@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "annot/edit/missing_appearances.hpp"
 #include "cos/document.hpp"
 #include "engine/commands/action_name.hpp"
 #include "engine/commands/change_class.hpp"
@@ -137,6 +138,10 @@ struct OpenDocument {
     // else those bytes followed by an update holding the changes. Made on demand and kept until
     // the state changes.
     Result<cos::SharedBuffer> current_bytes() const;
+    // The current state as page renderers draw it: current_bytes, except that comments stored
+    // without an appearance get one drawn, in a copy, so every renderer shows them the same way.
+    // The document being edited never changes for it. Kept until the state changes.
+    Result<cos::SharedBuffer> render_bytes() const;
 
     DocumentSnapshot snapshot() const;
 
@@ -154,6 +159,12 @@ private:
     PageListWatch page_watch_;
     mutable cos::SharedBuffer bytes_cache_;
     mutable std::uint64_t bytes_cache_state_ = 0;
+    // Drawn appearances are keyed by object id, so they are kept only for the base file they
+    // were drawn for: a reload, revert or save starts them anew.
+    mutable annot::AppearanceCache appearance_cache_;
+    mutable cos::SharedBuffer appearance_base_;
+    mutable cos::SharedBuffer render_cache_;
+    mutable std::uint64_t render_cache_state_ = 0;
 };
 
 // A new serial for a document state, unique in the process.

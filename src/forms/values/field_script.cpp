@@ -40,6 +40,8 @@ std::optional<cos::Dictionary> resolved_aa(const cos::Document& document, cos::O
     return entries ? std::optional<cos::Dictionary>(*entries) : cos::Dictionary{};
 }
 
+}  // namespace
+
 Result<void> store_aa(cos::Document& document, cos::ObjectId id, cos::Dictionary aa) {
     auto object = script_target(document, id);
     if (!object) {
@@ -105,8 +107,6 @@ Result<void> keep_calculation_order(cos::Document& document, cos::ObjectId field
     }
     return set_calculation_order(document, *form_id, std::move(order));
 }
-
-}  // namespace
 
 Result<void> set_field_script(cos::Document& document, std::string_view full_name,
                               std::string_view event, const std::optional<std::string>& script) {

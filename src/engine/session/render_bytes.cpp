@@ -1,0 +1,34 @@
+// The bytes page renderers draw: the current state, with appearances drawn for comments that
+// were stored without one.
+#include <exception>
+
+#include "engine/session/open_document.hpp"
+
+namespace folionix::engine {
+
+Result<cos::SharedBuffer> OpenDocument::render_bytes() const {
+    auto current = current_bytes();
+    if (!current || !document)
+        return current;
+    if (render_cache_ && render_cache_state_ == state)
+        return render_cache_;
+    if (appearance_base_ != document->file_bytes) {
+        appearance_cache_.clear();
+        appearance_base_ = document->file_bytes;
+    }
+    cos::SharedBuffer drawn = *current;
+    try {
+        if (auto copy = annot::draw_missing_appearances(*document, appearance_cache_)) {
+            // A copy that can't be written only costs the drawn appearances; the page still shows.
+            if (auto saved = copy->save(cos::SaveOptions{}))
+                drawn = cos::make_buffer(std::move(*saved));
+        }
+    } catch (const std::exception&) {
+        drawn = *current;
+    }
+    render_cache_ = drawn;
+    render_cache_state_ = state;
+    return drawn;
+}
+
+}  // namespace folionix::engine

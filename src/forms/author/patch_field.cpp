@@ -1,0 +1,558 @@
+#include "forms/author/patch_field.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "cos/text_string.hpp"
+#include "forms/af/script_writers.hpp"
+#include "forms/af/text_classes.hpp"
+#include "forms/appearance/default_appearance.hpp"
+#include "forms/appearance/widget_appearance.hpp"
+#include "forms/author/rename_field.hpp"
+#include "forms/field_list.hpp"
+#include "forms/object_store.hpp"
+#include "forms/quoted.hpp"
+#include "forms/readers.hpp"
+#include "forms/script_hook.hpp"
+#include "forms/values/calculate.hpp"
+#include "forms/values/field_script.hpp"
+
+namespace folionix::forms {
+namespace {
+
+constexpr std::uint32_t kFlagMultiline = 0x1000;
+constexpr std::uint32_t kFlagPassword = 0x2000;
+constexpr std::uint32_t kFlagFileSelect = 0x100000;
+constexpr std::uint32_t kFlagSort = 0x80000;
+constexpr std::uint32_t kFlagComb = 0x1000000;
+constexpr std::int64_t kLockedAnnotation = 128;
+
+Result<void> fail(std::string text) {
+    return std::unexpected(FormError::message(std::move(text)));
+}
+
+bool valid_unit_colour(const Rgb& c) {
+    return std::ranges::all_of(c, [](double v) { return std::isfinite(v) && v >= 0 && v <= 1; });
+}
+
+Result<void> check_look(const LookPatch& look) {
+    const auto colour_ok = [](const ColourChange& change) {
+        const Rgb* rgb = std::get_if<Rgb>(&change);
+        return !rgb || valid_unit_colour(*rgb);
+    };
+    if (!colour_ok(look.border_colour) || !colour_ok(look.background_colour) ||
+        (look.text_colour && !valid_unit_colour(*look.text_colour))) {
+        return fail("appearance colours must be finite RGB values between 0 and 1");
+    }
+    if (look.border_width && !(std::isfinite(*look.border_width) && *look.border_width >= 0 &&
+                               *look.border_width <= 12)) {
+        return fail("border width must be between 0 and 12 points");
+    }
+    return {};
+}
+
+// Loads the object, lets `change` edit a copy of its dictionary and stores it as a dictionary.
+template <typename Change>
+Result<void> edit_object(cos::Document& document, cos::ObjectId id, Change change) {
+    const cos::SharedObject loaded = document.get_object(id.number);
+    const cos::Dictionary* dict = dictionary_of(*loaded);
+    if (!dict) {
+        return std::unexpected(FormError(cos::Error::not_dictionary(id)));
+    }
+    cos::Dictionary copy = *dict;
+    change(copy);
+    set_object(document, id, cos::Object(std::move(copy)));
+    return {};
+}
+
+cos::Dictionary mk_of(const cos::Document& document, cos::ObjectId widget) {
+    const cos::SharedObject loaded = document.get_object(widget.number);
+    const cos::Dictionary* dict = dictionary_of(*loaded);
+    const cos::Object* mk = dict ? dict->get("MK") : nullptr;
+    if (!mk) {
+        return {};
+    }
+    const cos::SharedObject resolved = document.resolve(*mk);
+    const cos::Dictionary* entries = dictionary_of(*resolved);
+    return entries ? *entries : cos::Dictionary{};
+}
+
+bool only_locked(const FieldPatch& patch) {
+    FieldPatch bare;
+    bare.locked = patch.locked;
+    return patch.name == bare.name && patch.tooltip == bare.tooltip &&
+           patch.caption == bare.caption && patch.read_only == bare.read_only &&
+           patch.required == bare.required && patch.multiline == bare.multiline &&
+           patch.max_len == bare.max_len && patch.options == bare.options &&
+           patch.font_size == bare.font_size && patch.rect == bare.rect && !patch.style &&
+           !patch.look && !patch.format && !patch.validate && !patch.calculation &&
+           patch.flag_changes.empty() && !patch.alignment && !patch.default_value &&
+           !patch.actions && !patch.check_style && !patch.rotation;
+}
+
+std::string_view check_symbol_text(CheckStyle style) {
+    static constexpr std::array<std::string_view, 6> kSymbols{"4", "l", "8", "u", "n", "H"};
+    return kSymbols[std::min<std::size_t>(static_cast<std::size_t>(style), 5)];
+}
+
+bool display_before(const ChoiceOption& a, const ChoiceOption& b) {
+    return lower_case(a.display) < lower_case(b.display);
+}
+
+cos::Object option_entry(const ChoiceOption& option) {
+    if (option.export_value == option.display) {
+        return cos::text_string(option.display);
+    }
+    return cos::Array{cos::text_string(option.export_value), cos::text_string(option.display)};
+}
+
+// The dialog lists options by their shown text; an option whose text it kept keeps the export
+// value it had, so the values stored in the file and sent on submit don't change.
+std::vector<ChoiceOption> kept_pairs(const std::vector<ChoiceOption>& current,
+                                     const std::vector<std::string>& texts) {
+    std::vector<ChoiceOption> options;
+    for (const std::string& text : texts) {
+        const auto same =
+            std::ranges::find_if(current, [&](const ChoiceOption& o) { return o.display == text; });
+        options.push_back(same != current.end() ? *same : ChoiceOption{text, text});
+    }
+    return options;
+}
+
+// I holds positions in Opt, and TI the first shown one: a new option list moves both, or
+// viewers select and scroll to the wrong options.
+void reindex_selection(cos::Dictionary& dict, const std::vector<std::string>& value,
+                       const std::vector<ChoiceOption>& options) {
+    if (dict.contains_key("I")) {
+        cos::Array indices;
+        for (std::size_t i = 0; i < options.size(); ++i) {
+            if (std::ranges::find(value, options[i].export_value) != value.end()) {
+                indices.push_back(cos::Object(static_cast<std::int64_t>(i)));
+            }
+        }
+        if (indices.empty()) {
+            dict.remove("I");
+        } else {
+            dict_set(dict, "I", std::move(indices));
+        }
+    }
+    if (const cos::Object* ti = dict.get("TI")) {
+        const auto top = ti->as_whole_number();
+        if (options.empty()) {
+            dict.remove("TI");
+        } else if (!top || *top < 0 || static_cast<std::uint64_t>(*top) >= options.size()) {
+            dict_set(
+                dict, "TI",
+                cos::Object(static_cast<std::int64_t>(top && *top < 0 ? 0 : options.size() - 1)));
+        }
+    }
+}
+
+bool is_choice(FieldKind kind) {
+    return kind == FieldKind::Combo || kind == FieldKind::List;
+}
+
+Result<void> write_lock(cos::Document& document, const Field& field, bool locked) {
+    for (const Widget& widget : field.widgets) {
+        auto written = edit_object(document, widget.id, [&](cos::Dictionary& dict) {
+            std::int64_t flags = 0;
+            if (const cos::Object* f = dict.get("F")) {
+                flags = document.resolve(*f)->as_whole_number().value_or(0);
+            }
+            flags &= ~kLockedAnnotation;
+            if (locked) {
+                flags |= kLockedAnnotation;
+            }
+            dict_set(dict, "F", cos::Object(flags));
+        });
+        if (!written) {
+            return written;
+        }
+    }
+    return {};
+}
+
+Result<void> write_scripts(cos::Document& document, const Field& field, const FieldPatch& patch) {
+    if (field.kind != FieldKind::Text && field.kind != FieldKind::Combo) {
+        return fail(
+            "only text fields and drop-down lists have format, validate and calculate "
+            "scripts");
+    }
+    auto aa = field_aa(document, field);
+    if (!aa) {
+        return std::unexpected(aa.error());
+    }
+    const auto js = [](std::string_view script) {
+        return cos::Object(cos::Dictionary{{"S", cos::Object::name("JavaScript")},
+                                           {"JS", cos::Object::string(script)}});
+    };
+    if (patch.format) {
+        aa->remove("F");
+        aa->remove("K");
+        if (const auto scripts = build_format_scripts(*patch.format)) {
+            if (!scripts->first.empty()) {
+                dict_set(*aa, "F", js(scripts->first));
+            }
+            dict_set(*aa, "K", js(scripts->second));
+        }
+    }
+    if (patch.validate) {
+        aa->remove("V");
+        if (const auto script = build_range_script(*patch.validate)) {
+            dict_set(*aa, "V", js(*script));
+        }
+    }
+    if (patch.calculation) {
+        aa->remove("C");
+        if (const auto script = build_calculate_script(*patch.calculation)) {
+            dict_set(*aa, "C", js(*script));
+        }
+        const bool present = !std::holds_alternative<NoCalculation>(*patch.calculation);
+        if (auto order = keep_calculation_order(document, field.id, present); !order) {
+            return order;
+        }
+    }
+    return store_aa(document, field.id, std::move(*aa));
+}
+
+}  // namespace
+
+FormError no_widget_message(std::size_t widget, std::string_view field_name) {
+    return FormError::message(fmt::format("{} has no widget {}", quoted(field_name), widget + 1));
+}
+
+std::optional<std::array<double, 4>> turn_rect(const std::array<double, 4>& rect) {
+    const double x0 = std::min(rect[0], rect[2]), x1 = std::max(rect[0], rect[2]);
+    const double y0 = std::min(rect[1], rect[3]), y1 = std::max(rect[1], rect[3]);
+    const double cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
+    const double hw = (x1 - x0) / 2, hh = (y1 - y0) / 2;
+    const std::array<double, 4> turned{cx - hh, cy - hw, cx + hh, cy + hw};
+    if (!std::ranges::all_of(turned, [](double v) { return std::isfinite(v); }) ||
+        turned[2] - turned[0] < 4 || turned[3] - turned[1] < 4) {
+        return std::nullopt;
+    }
+    return turned;
+}
+
+std::optional<WidgetCaption> patch_only_caption(const FieldPatch& patch) {
+    if (!patch.caption || patch.locked) {
+        return std::nullopt;
+    }
+    FieldPatch rest = patch;
+    rest.caption.reset();
+    rest.locked = std::optional<bool>{true};
+    if (!only_locked(rest)) {
+        return std::nullopt;
+    }
+    return patch.caption;
+}
+
+Result<std::string> patch_field(cos::Document& document, std::string_view full_name,
+                                const FieldPatch& patch) {
+    if (patch.font_size && !(std::isfinite(*patch.font_size) && *patch.font_size >= 0)) {
+        return std::unexpected(
+            FormError::message("font size must be a finite, non-negative number"));
+    }
+    if (patch.look) {
+        if (patch.style) {
+            return std::unexpected(
+                FormError::message("give an appearance patch or a complete look, not both"));
+        }
+        if (auto checked = check_look(*patch.look); !checked) {
+            return std::unexpected(checked.error());
+        }
+    }
+    const std::vector<Field> listed = fields(document).fields;
+    const auto found =
+        std::ranges::find_if(listed, [&](const Field& f) { return f.name == full_name; });
+    if (found == listed.end()) {
+        return std::unexpected(FormError::no_such_field(std::string(full_name)));
+    }
+    const Field field = *found;
+
+    if (patch.caption) {
+        if (field.kind != FieldKind::PushButton) {
+            return std::unexpected(FormError::message("only push buttons have a caption"));
+        }
+        if (patch.caption->widget >= field.widgets.size()) {
+            return std::unexpected(no_widget_message(patch.caption->widget, full_name));
+        }
+    }
+    std::optional<std::array<double, 4>> turned;
+    if (patch.rotation) {
+        const std::int64_t degrees = patch.rotation->degrees;
+        if (degrees != 0 && degrees != 90 && degrees != 180 && degrees != 270) {
+            return std::unexpected(
+                FormError::message("rotation must be 0, 90, 180 or 270 degrees"));
+        }
+        if (patch.rotation->widget >= field.widgets.size()) {
+            return std::unexpected(no_widget_message(patch.rotation->widget, full_name));
+        }
+        const Widget& widget = field.widgets[patch.rotation->widget];
+        const bool upright_now = widget.rotation % 180 == 0;
+        const bool upright_then = degrees % 180 == 0;
+        if (upright_now != upright_then && !patch.rect) {
+            turned = turn_rect(widget.rect);
+            if (!turned) {
+                return std::unexpected(FormError::message("the field is too small"));
+            }
+        }
+    }
+    const bool locked =
+        std::ranges::any_of(field.widgets, [](const Widget& w) { return w.locked; });
+    const bool unlocking = patch.locked == std::optional<bool>{false};
+    if (locked && !unlocking && !only_locked(patch)) {
+        return std::unexpected(
+            FormError::message(fmt::format("{} is locked: unlock it first", quoted(full_name))));
+    }
+    if (patch.locked) {
+        if (auto written = write_lock(document, field, *patch.locked); !written) {
+            return std::unexpected(written.error());
+        }
+        if (only_locked(patch)) {
+            return std::string(full_name);
+        }
+    }
+    if (patch.actions) {
+        if (auto set = set_field_actions(document, full_name, *patch.actions); !set) {
+            return std::unexpected(set.error());
+        }
+    }
+    std::string working_name(full_name);
+    if (patch.name) {
+        auto renamed = rename_field(document, full_name, *patch.name);
+        if (!renamed) {
+            return std::unexpected(renamed.error());
+        }
+        working_name = std::move(*renamed);
+    }
+
+    const LookPatch no_look;
+    const LookPatch& look = patch.look ? *patch.look : no_look;
+    std::string da;
+    if (patch.style) {
+        const double size = patch.font_size.value_or(da_font_size(field.da));
+        da = build_da(patch.style->font, size, patch.style->text_colour);
+        if (auto form = ensure_acroform(document); !form) {
+            return std::unexpected(form.error());
+        }
+    } else {
+        da = rewrite_da(field.da, patch.font_size, look);
+        if (look.font) {
+            if (auto form = ensure_acroform(document); !form) {
+                return std::unexpected(form.error());
+            }
+        }
+    }
+    const bool da_changes = patch.font_size || patch.style || look.font || look.text_colour;
+
+    std::uint32_t flags = field.flags;
+    const auto set_bit = [&](std::uint32_t mask, bool on) {
+        flags = on ? (flags | mask) : (flags & ~mask);
+    };
+    if (patch.read_only)
+        set_bit(kFlagReadOnly, *patch.read_only);
+    if (patch.required)
+        set_bit(kFlagRequired, *patch.required);
+    if (patch.multiline && field.kind == FieldKind::Text)
+        set_bit(kFlagMultiline, *patch.multiline);
+    for (const auto& [mask, on] : patch.flag_changes)
+        set_bit(mask, on);
+    if (field.kind == FieldKind::Text && (flags & kFlagComb) != 0) {
+        const std::optional<std::uint64_t> limit = patch.max_len ? *patch.max_len : field.max_len;
+        if (!limit || *limit == 0) {
+            return std::unexpected(
+                FormError::message("a comb of characters needs a character limit"));
+        }
+        flags &= ~(kFlagMultiline | kFlagPassword | kFlagFileSelect);
+    }
+    if (patch.alignment && *patch.alignment > 2) {
+        return std::unexpected(
+            FormError::message("alignment is 0 (left), 1 (centre) or 2 (right)"));
+    }
+    if (patch.options && patch.options->empty() && is_choice(field.kind)) {
+        return std::unexpected(FormError::message("a list needs at least one option"));
+    }
+    if (patch.check_style && field.kind != FieldKind::CheckBox && field.kind != FieldKind::Radio) {
+        return std::unexpected(
+            FormError::message("only check boxes and radio buttons have a check style"));
+    }
+
+    auto entries = edit_object(document, field.id, [&](cos::Dictionary& dict) {
+        dict_set(dict, "Ff", cos::Object(static_cast<std::int64_t>(flags)));
+        if (patch.tooltip) {
+            if (patch.tooltip->empty()) {
+                dict.remove("TU");
+            } else {
+                dict_set(dict, "TU", cos::text_string(*patch.tooltip));
+            }
+        }
+        if (patch.max_len) {
+            if (*patch.max_len) {
+                dict_set(dict, "MaxLen",
+                         cos::Object(static_cast<std::int64_t>(
+                             std::min<std::uint64_t>(**patch.max_len, INT64_MAX))));
+            } else {
+                dict.remove("MaxLen");
+            }
+        }
+        const bool sorted = (flags & kFlagSort) != 0 && is_choice(field.kind);
+        if (patch.options || sorted) {
+            std::vector<ChoiceOption> options =
+                patch.options ? kept_pairs(field.options, *patch.options) : field.options;
+            if (sorted) {
+                std::ranges::stable_sort(options, display_before);
+            }
+            cos::Array opt;
+            for (const ChoiceOption& option : options)
+                opt.push_back(option_entry(option));
+            dict_set(dict, "Opt", std::move(opt));
+            if (is_choice(field.kind)) {
+                reindex_selection(dict, field.value, options);
+            }
+        }
+        if (patch.alignment)
+            dict_set(dict, "Q", cos::Object(static_cast<std::int64_t>(*patch.alignment)));
+        if (patch.default_value) {
+            if (!*patch.default_value) {
+                dict.remove("DV");
+            } else if (field.kind == FieldKind::CheckBox || field.kind == FieldKind::Radio) {
+                dict_set(dict, "DV", cos::Object::name(decode_name_escapes(**patch.default_value)));
+            } else {
+                dict_set(dict, "DV", cos::text_string(**patch.default_value));
+            }
+        }
+        if (da_changes)
+            dict_set(dict, "DA", cos::Object::string(da));
+    });
+    if (!entries) {
+        return std::unexpected(entries.error());
+    }
+
+    for (const Widget& widget : field.widgets) {
+        if (patch.look) {
+            if (auto applied = apply_look_patch(document, widget.id, look); !applied) {
+                return std::unexpected(applied.error());
+            }
+        }
+        const bool own_da_changes = patch.font_size || look.font || look.text_colour;
+        if (!patch.style && own_da_changes && widget.id != field.id) {
+            const cos::SharedObject loaded = document.get_object(widget.id.number);
+            const cos::Dictionary* dict = dictionary_of(*loaded);
+            const cos::Object* own = dict ? dict->get("DA") : nullptr;
+            const cos::SharedObject text = own ? document.resolve(*own) : nullptr;
+            if (text && text->as_string()) {
+                const std::string rewritten = rewrite_da(
+                    cos::decode_text_string(text->as_string()->bytes), patch.font_size, look);
+                if (auto set = set_widget_da(document, widget.id, rewritten); !set) {
+                    return std::unexpected(set.error());
+                }
+            }
+        }
+        if (patch.style) {
+            if (auto applied =
+                    apply_text_style(document, widget.id, mk_of(document, widget.id), *patch.style);
+                !applied) {
+                return std::unexpected(applied.error());
+            }
+        }
+        if (patch.check_style) {
+            cos::Dictionary mk = mk_of(document, widget.id);
+            dict_set(mk, "CA", cos::text_string(check_symbol_text(*patch.check_style)));
+            if (auto set =
+                    edit_object(document, widget.id,
+                                [&](cos::Dictionary& d) { dict_set(d, "MK", std::move(mk)); });
+                !set) {
+                return std::unexpected(set.error());
+            }
+        }
+    }
+    if (patch.rect) {
+        if (patch.rect->widget >= field.widgets.size()) {
+            return std::unexpected(no_widget_message(patch.rect->widget, full_name));
+        }
+        const auto& c = patch.rect->corners;
+        const std::array<double, 4> rect{std::min(c[0], c[2]), std::min(c[1], c[3]),
+                                         std::max(c[0], c[2]), std::max(c[1], c[3])};
+        if (!std::ranges::all_of(rect, [](double v) { return std::isfinite(v); }) ||
+            rect[2] - rect[0] < 4 || rect[3] - rect[1] < 4) {
+            return std::unexpected(FormError::message("the field is too small"));
+        }
+        const cos::ObjectId id = field.widgets[patch.rect->widget].id;
+        if (auto set =
+                edit_object(document, id,
+                            [&](cos::Dictionary& d) {
+                                dict_set(d, "Rect", cos::Array{rect[0], rect[1], rect[2], rect[3]});
+                            });
+            !set) {
+            return std::unexpected(set.error());
+        }
+    }
+    if (patch.format || patch.validate || patch.calculation) {
+        if (auto written = write_scripts(document, field, patch); !written) {
+            return std::unexpected(written.error());
+        }
+    }
+    if (patch.style) {
+        for (const Widget& widget : field.widgets) {
+            if (widget.id == field.id)
+                continue;
+            if (auto set = replace_widget_da(document, widget.id, da); !set) {
+                return std::unexpected(set.error());
+            }
+        }
+    }
+    if (patch.rotation) {
+        const cos::ObjectId id = field.widgets[patch.rotation->widget].id;
+        cos::Dictionary mk = mk_of(document, id);
+        if (patch.rotation->degrees == 0) {
+            mk.remove("R");
+        } else {
+            dict_set(mk, "R", cos::Object(patch.rotation->degrees));
+        }
+        if (auto set = edit_object(document, id,
+                                   [&](cos::Dictionary& d) {
+                                       if (turned) {
+                                           dict_set(d, "Rect",
+                                                    cos::Array{(*turned)[0], (*turned)[1],
+                                                               (*turned)[2], (*turned)[3]});
+                                       }
+                                       if (mk.empty()) {
+                                           d.remove("MK");
+                                       } else {
+                                           dict_set(d, "MK", std::move(mk));
+                                       }
+                                   });
+            !set) {
+            return std::unexpected(set.error());
+        }
+    }
+    if (patch.caption) {
+        const cos::ObjectId id = field.widgets[patch.caption->widget].id;
+        cos::Dictionary mk = mk_of(document, id);
+        dict_set(mk, "CA", cos::text_string(patch.caption->text));
+        if (auto set = edit_object(document, id,
+                                   [&](cos::Dictionary& d) { dict_set(d, "MK", std::move(mk)); });
+            !set) {
+            return std::unexpected(set.error());
+        }
+    }
+    const auto only_caption = patch_only_caption(patch);
+    if (auto built = build_widget_appearance(
+            document, working_name,
+            only_caption ? std::optional<std::size_t>(only_caption->widget) : std::nullopt);
+        !built) {
+        return std::unexpected(built.error());
+    }
+    if (patch.calculation) {
+        NoScripts no_scripts;
+        if (auto recalculated = recalculate(document, no_scripts); !recalculated) {
+            return std::unexpected(recalculated.error());
+        }
+    }
+    return working_name;
+}
+
+}  // namespace folionix::forms
