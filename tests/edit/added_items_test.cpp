@@ -6,6 +6,7 @@
 #include "edit/objects/added_items.hpp"
 #include "edit/objects/item_content.hpp"
 #include "edit/objects/text_box_layout.hpp"
+#include "fonts/glyph_outline.hpp"
 #include "mark_fixtures.hpp"
 
 namespace folionix::edit {
@@ -13,8 +14,7 @@ namespace {
 
 using testing::Builder;
 
-AddedText text_box(std::string text, double x0, double y0, double x1, double y1,
-                   double size = 12) {
+AddedText text_box(std::string text, double x0, double y0, double x1, double y1, double size = 12) {
     AddedText box;
     box.text = std::move(text);
     box.x0 = x0, box.y0 = y0, box.x1 = x1, box.y1 = y1;
@@ -166,8 +166,8 @@ TEST(PictureContent, MatrixFollowsCropFlipsAndTurns) {
 
 TEST(PictureContent, RefusesWhatIsNotAnImage) {
     Builder b;
-    const cos::ObjectId form = b.add(testing::plain_stream(
-        "", cos::Dictionary{{"Subtype", cos::Object::name("Form")}}));
+    const cos::ObjectId form =
+        b.add(testing::plain_stream("", cos::Dictionary{{"Subtype", cos::Object::name("Form")}}));
     auto content = build_item_content(b.doc, picture_at(form, 0, 0, 10, 10), geom::Matrix{}, {});
     ASSERT_FALSE(content);
     EXPECT_EQ(content.error().to_string(), "not an image");
@@ -222,7 +222,8 @@ TEST(AddedItemRecord, ReadingToleratesOddValues) {
     EXPECT_EQ(std::tie(text.family, text.bold, text.italic), std::make_tuple(1, 1, 1));
 
     for (cos::Dictionary bad : {
-             cos::Dictionary{{"Kind", cos::Object::name("Shape")}, {"Rect", cos::Array{0, 0, 1, 1}}},
+             cos::Dictionary{{"Kind", cos::Object::name("Shape")},
+                             {"Rect", cos::Array{0, 0, 1, 1}}},
              cos::Dictionary{{"Kind", cos::Object::name("Text")}, {"Rect", cos::Array{0, 0, 1}}},
              cos::Dictionary{{"Kind", cos::Object::name("Image")},
                              {"Rect", cos::Array{0, 0, 1, 1}},
@@ -250,18 +251,23 @@ TEST(AddedItemChecks, RefusalsComeInOrder) {
         {text_box("\xE2\x98\x83", 0, 0, 100, 100),
          "the standard fonts can't draw \"\xE2\x98\x83\" (U+2603); only Western European "
          "characters can be added as text for now"},
-        {text_box("\xE0\xB8\x81", 0, 0, 100, 100),
-         "text boxes can't show \"\xE0\xB8\x81\" (U+0E01) yet: right-to-left and Thai scripts "
-         "are not supported in text boxes"},
     };
     for (const Case& c : cases) {
         auto written = write_added_item(b.doc, 0, c.item, std::nullopt);
         ASSERT_FALSE(written) << c.message;
         EXPECT_EQ(written.error().to_string(), c.message);
     }
+    // Thai draws through its built-in face; a build without it says so.
+    if (!fonts::fallback_face_program(fonts::FallbackScript::Thai)) {
+        auto written =
+            write_added_item(b.doc, 0, text_box("\xE0\xB8\x81", 0, 0, 100, 100), std::nullopt);
+        ASSERT_FALSE(written);
+        EXPECT_EQ(written.error().to_string(),
+                  "this version of Folionix can't add Thai text to text boxes");
+    }
     EXPECT_TRUE(write_added_item(b.doc, 0, picture_at(image, 10, 10, 11, 11), std::nullopt));
-    EXPECT_TRUE(write_added_item(b.doc, 0, text_box("5 \xE2\x82\xAC", 0, 0, 100, 100, 500),
-                                 std::nullopt));
+    EXPECT_TRUE(
+        write_added_item(b.doc, 0, text_box("5 \xE2\x82\xAC", 0, 0, 100, 100, 500), std::nullopt));
     auto missing = write_added_item(b.doc, 1, text_box("x", 0, 0, 100, 100), std::nullopt);
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.error().to_string(), "page 2 does not exist");
@@ -317,8 +323,8 @@ TEST(AddedItemLifecycle, AddChangeMoveRemove) {
 TEST(AddedItemLifecycle, FailedAddLeavesNoTrace) {
     Builder b;
     add_letter_page(b);
-    const cos::ObjectId form = b.add(testing::plain_stream(
-        "", cos::Dictionary{{"Subtype", cos::Object::name("Form")}}));
+    const cos::ObjectId form =
+        b.add(testing::plain_stream("", cos::Dictionary{{"Subtype", cos::Object::name("Form")}}));
     const cos::Bytes before = testing::saved(b.doc);
     ASSERT_FALSE(add_item(b.doc, 0, picture_at(form, 0, 0, 10, 10)));
     EXPECT_EQ(testing::saved(b.doc), before);
@@ -368,9 +374,9 @@ TEST(AddedItemFiles, SavedItemsPassCheckAndRenderWherePlaced) {
     ASSERT_EQ(pages.size(), 1u);
     const testing::Picture& page = pages[0];
     EXPECT_TRUE(has_ink(page, 300, 650, 500, 700));
-    EXPECT_TRUE(has_ink(page, 110, 110, 190, 190));     // the picture, moved down
-    EXPECT_FALSE(has_ink(page, 110, 310, 190, 390));    // and no longer where it was
-    EXPECT_FALSE(has_ink(page, 300, 400, 600, 590));    // nothing under the text box
+    EXPECT_TRUE(has_ink(page, 110, 110, 190, 190));   // the picture, moved down
+    EXPECT_FALSE(has_ink(page, 110, 310, 190, 390));  // and no longer where it was
+    EXPECT_FALSE(has_ink(page, 300, 400, 600, 590));  // nothing under the text box
 }
 
 TEST(AddedItemFiles, ChosenFontIsEmbeddedAndReadBack) {
@@ -380,7 +386,10 @@ TEST(AddedItemFiles, ChosenFontIsEmbeddedAndReadBack) {
         GTEST_SKIP() << "DejaVu Sans or the reference tools are not installed";
     Builder b;
     add_letter_page(b);
-    AddedText box = text_box("\xC5\x81\xC3\xB3" "d\xC5\xBA WWW", 100, 700, 400, 600, 30);
+    AddedText box = text_box(
+        "\xC5\x81\xC3\xB3"
+        "d\xC5\xBA WWW",
+        100, 700, 400, 600, 30);
     box.font = std::make_shared<const std::vector<std::uint8_t>>(program.begin(), program.end());
     auto added = add_item(b.doc, 0, box);
     ASSERT_TRUE(added) << added.error().to_string();

@@ -21,43 +21,10 @@
 namespace folionix::edit {
 namespace {
 
+using testing::block_with;
+using testing::page_ops;
 using testing::TextPage;
-
-std::size_t block_with(const cos::Document& doc, std::size_t page, std::string_view text) {
-    const auto blocks = page_text_blocks(doc, page).value();
-    for (std::size_t i = 0; i < blocks.size(); ++i) {
-        if (blocks[i].text.find(text) != std::string::npos)
-            return i;
-    }
-    ADD_FAILURE() << "no paragraph holds " << text;
-    return blocks.size();
-}
-
-std::vector<content::Operation> page_ops(const cos::Document& doc, std::size_t page) {
-    return read_page_text(doc, page).value().operations;
-}
-
-// BT/ET and q/Q nest properly and no q or BT opens inside a text object.
-::testing::AssertionResult well_nested(const std::vector<content::Operation>& ops) {
-    int saves = 0;
-    bool in_text = false;
-    for (std::size_t i = 0; i < ops.size(); ++i) {
-        const std::string& op = ops[i].op;
-        if ((op == "q" || op == "BT") && in_text)
-            return ::testing::AssertionFailure() << op << " inside a text object at " << i;
-        if (op == "q")
-            ++saves;
-        else if (op == "Q" && --saves < 0)
-            return ::testing::AssertionFailure() << "Q without q at " << i;
-        else if (op == "BT")
-            in_text = true;
-        else if (op == "ET" && !std::exchange(in_text, false))
-            return ::testing::AssertionFailure() << "ET without BT at " << i;
-    }
-    if (saves != 0 || in_text)
-        return ::testing::AssertionFailure() << "unbalanced at the end";
-    return ::testing::AssertionSuccess();
-}
+using testing::well_nested;
 
 std::string all_text(const cos::Document& doc, std::size_t page) {
     std::string out;
@@ -104,9 +71,10 @@ TEST(ParagraphLayout, LineStarts) {
 }
 
 TEST(ExportTextBlocks, OneStyleToAParagraphAndNoBlankRuns) {
-    TextPage page({"BT /F1 12 Tf 72 700 Td (Plain ) Tj ET "
-                   "BT /F2 12 Tf 110 700 Td (Serif) Tj ET "
-                   "BT /F1 12 Tf 72 600 Td (   ) Tj ET"});
+    TextPage page(
+        {"BT /F1 12 Tf 72 700 Td (Plain ) Tj ET "
+         "BT /F2 12 Tf 110 700 Td (Serif) Tj ET "
+         "BT /F1 12 Tf 72 600 Td (   ) Tj ET"});
     const auto exported = export_text_blocks(page.doc(), 0);
     ASSERT_TRUE(exported);
     EXPECT_FALSE(exported->forms_skipped);
@@ -216,16 +184,10 @@ TEST(EditTextBlock, RefusalsLeaveTheDocumentAlone) {
     far.offset = std::pair{inf, 0.0};
     TextBlockEdit no_width;
     no_width.width = nan;
-    TextBlockEdit styled;
-    styled.style_ranges.emplace_back();
-    styled.style_ranges.back().end = 1;
     const Case cases[] = {
         {1, std::nullopt, {}, "page 1 has no paragraph 2"},
         {0, std::nullopt, far, "the paragraph can't be moved that far"},
         {0, std::nullopt, no_width, "the paragraph's width must be a number"},
-        {0, std::string("\u05E9\u05DC\u05D5\u05DD"), styled,
-         "formatting part of right-to-left (Hebrew) text, or choosing a document font for it, "
-         "isn't supported yet"},
     };
     for (const Case& c : cases) {
         TextPage page({"BT /F1 12 Tf 72 700 Td (Only words) Tj ET"});

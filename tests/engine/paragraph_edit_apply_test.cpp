@@ -67,6 +67,43 @@ TEST(ParagraphEdits, ApplyAndUndo) {
     EXPECT_EQ(bytes_of(*engine.save_rewritten(*id)), bytes_of(*original));
 }
 
+// Style ranges take the styled rewrite; its result undoes like any other edit.
+TEST(ParagraphEdits, StyledRangesApplyAndUndo) {
+    FOLIONIX_REQUIRE_CORPUS();
+    Engine engine = testing::fixed_clock_engine();
+    const auto id = engine.open_bytes(
+        "helvetica.pdf", std::nullopt,
+        testing::read_file(testing::kCorpus / "fonts/std14-helvetica-not-embedded.pdf"));
+    ASSERT_TRUE(id) << id.error().to_string();
+    const auto original = engine.save_rewritten(*id);
+    ASSERT_TRUE(original);
+
+    EditOp::EditParagraph op;
+    op.text = "Partly bold and underlined";
+    op.edit.style_ranges.push_back(StyleRange{7, 11, 1 | 4});
+    const auto applied = engine.apply_change(*id, EditOp{op});
+    ASSERT_TRUE(applied) << applied.error().to_string();
+    const auto changed = engine.save_rewritten(*id);
+    ASSERT_TRUE(changed);
+    if (std::system("pdffonts -v >/dev/null 2>&1") == 0) {
+        const auto path = folionix::testing::unique_temp_path("folionix-styled-edit.pdf");
+        {
+            std::ofstream out(path, std::ios::binary);
+            out.write(reinterpret_cast<const char*>((*changed)->bytes().data()),
+                      static_cast<std::streamsize>((*changed)->bytes().size()));
+        }
+        const std::string fonts =
+            folionix::testing::command_output("pdffonts '" + path.string() + "'");
+        EXPECT_NE(fonts.find("Times-Bold"), std::string::npos) << fonts;
+        EXPECT_EQ(std::system(("qpdf --check '" + path.string() + "' >/dev/null 2>&1").c_str()), 0);
+        std::filesystem::remove(path);
+    }
+    ASSERT_TRUE(engine.undo(*id));
+    EXPECT_EQ(bytes_of(*engine.save_rewritten(*id)), bytes_of(*original));
+    ASSERT_TRUE(engine.redo(*id));
+    EXPECT_EQ(bytes_of(*engine.save_rewritten(*id)), bytes_of(*changed));
+}
+
 TEST(ParagraphEdits, LoadDocumentFont) {
     FOLIONIX_REQUIRE_CORPUS();
     const auto dejavu =

@@ -1,4 +1,5 @@
 #include "edit/objects/added_items.hpp"
+#include "edit/objects/cluster_fonts.hpp"
 
 #include <fmt/format.h>
 
@@ -30,8 +31,11 @@ std::u32string code_points(std::string_view text) {
     std::u32string out;
     for (std::size_t i = 0; i < text.size();) {
         const auto byte = static_cast<unsigned char>(text[i]);
-        const int length = byte < 0x80 ? 1 : (byte >> 5) == 6 ? 2 : (byte >> 4) == 14 ? 3
-                                                                 : (byte >> 3) == 30 ? 4 : 1;
+        const int length = byte < 0x80         ? 1
+                           : (byte >> 5) == 6  ? 2
+                           : (byte >> 4) == 14 ? 3
+                           : (byte >> 3) == 30 ? 4
+                                               : 1;
         char32_t c = length == 1 ? byte : byte & (0x7F >> length);
         for (int k = 1; k < length && i + k < text.size(); ++k)
             c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
@@ -41,7 +45,15 @@ std::u32string code_points(std::string_view text) {
     return out;
 }
 
-// Scripts that need shaping or right-to-left order; text boxes don't lay them out yet.
+fonts::FallbackScript shaping_script(char32_t c) {
+    if ((c >= 0x0591 && c <= 0x05F4) || (c >= 0xFB1D && c <= 0xFB4F))
+        return fonts::FallbackScript::Hebrew;
+    if (c >= 0x0E00 && c <= 0x0E7F)
+        return fonts::FallbackScript::Thai;
+    return fonts::FallbackScript::Arabic;
+}
+
+// Scripts that need shaping or right-to-left order.
 bool needs_shaping(char32_t c) {
     return (c >= 0x0591 && c <= 0x05F4) || (c >= 0xFB1D && c <= 0xFB4F) ||
            (c >= 0x0600 && c <= 0x06FF) || (c >= 0x0750 && c <= 0x077F) ||
@@ -73,13 +85,28 @@ std::string character_shown(char32_t c) {
 // adding and changing, so a box never turns into question marks when it is edited later.
 std::optional<std::string> undrawable_text(const AddedText& text) {
     for (char32_t c : code_points(text.text)) {
-        if (needs_shaping(c))
-            return fmt::format("text boxes can't show \"{}\" (U+{:04X}) yet: right-to-left and "
-                               "Thai scripts are not supported in text boxes",
-                               character_shown(c), static_cast<std::uint32_t>(c));
+        if (!needs_shaping(c))
+            continue;
+        // The standard faces draw these scripts through the built-in face of the script.
+        const auto script = shaping_script(c);
+        if (!text.font && fonts::fallback_face_program(script))
+            continue;
+        if (!text.font)
+            return cluster_outline_error(script, fonts::FallbackFailure::NotBuiltIn, "")
+                .to_string();
+        return fmt::format(
+            "text boxes can't show \"{}\" (U+{:04X}) in a chosen font yet: "
+            "right-to-left and Thai scripts need one of the standard fonts",
+            character_shown(c), static_cast<std::uint32_t>(c));
     }
     if (!text.font) {
-        if (const auto c = fonts::first_unencodable(text.text))
+        // Characters of the shaped scripts are drawn by their own faces, not the standard one.
+        std::string standard_part;
+        for (char32_t c : code_points(text.text)) {
+            if (!needs_shaping(c))
+                standard_part += character_shown(c);
+        }
+        if (const auto c = fonts::first_unencodable(standard_part))
             return standard_fonts_message(*c);
         return std::nullopt;
     }
@@ -130,8 +157,7 @@ std::array<double, 4> item_rect(const AddedItem& item) {
     if (const auto* text = std::get_if<AddedText>(&item))
         return text_box_bounds(*text);
     const auto& p = std::get<AddedPicture>(item);
-    return {std::min(p.x0, p.x1), std::min(p.y0, p.y1), std::max(p.x0, p.x1),
-            std::max(p.y0, p.y1)};
+    return {std::min(p.x0, p.x1), std::min(p.y0, p.y1), std::max(p.x0, p.x1), std::max(p.y0, p.y1)};
 }
 
 // The embedded program behind an FXFont entry: the Type0 font's descendant's font file.
@@ -293,8 +319,8 @@ Result<AddedItemEntry> find_added_item(const cos::Document& document, std::uint6
         if (seen++ == item_number)
             return std::move(entry);
     }
-    return std::unexpected(Error::message(fmt::format("page {} has no added item {}",
-                                                      page_index + 1, item_number + 1)));
+    return std::unexpected(Error::message(
+        fmt::format("page {} has no added item {}", page_index + 1, item_number + 1)));
 }
 
 Result<std::uint64_t> add_item(cos::Document& document, std::uint64_t page_index,

@@ -13,7 +13,9 @@ namespace {
 constexpr double kCoordinateLimit = 1e12;
 constexpr std::size_t kMaxSavedStates = 4096;
 
-bool usable(double v) { return std::isfinite(v) && std::fabs(v) <= kCoordinateLimit; }
+bool usable(double v) {
+    return std::isfinite(v) && std::fabs(v) <= kCoordinateLimit;
+}
 
 bool usable(const geom::Matrix& m) {
     return usable(m.a) && usable(m.b) && usable(m.c) && usable(m.d) && usable(m.e) && usable(m.f);
@@ -23,8 +25,12 @@ std::optional<geom::Matrix> inverse(const geom::Matrix& m) {
     const double det = m.a * m.d - m.b * m.c;
     if (!std::isfinite(det) || std::fabs(det) < 1e-12)
         return std::nullopt;
-    return geom::Matrix{m.d / det,  -m.b / det, -m.c / det,
-                        m.a / det,  (m.c * m.f - m.d * m.e) / det, (m.b * m.e - m.a * m.f) / det};
+    return geom::Matrix{m.d / det,
+                        -m.b / det,
+                        -m.c / det,
+                        m.a / det,
+                        (m.c * m.f - m.d * m.e) / det,
+                        (m.b * m.e - m.a * m.f) / det};
 }
 
 std::optional<geom::Matrix> matrix_operands(const std::vector<cos::Object>& operands,
@@ -80,8 +86,8 @@ std::optional<geom::Rect> own_box(const cos::Document& document, const cos::Dict
 std::vector<bool> added_item_streams(const cos::Document& document, const PageText& page) {
     std::vector<bool> added;
     for (const PageContentItem& item : page.items) {
-        const auto dict = item.element.as_reference() ? document.resolve_dict(item.element)
-                                                      : std::nullopt;
+        const auto dict =
+            item.element.as_reference() ? document.resolve_dict(item.element) : std::nullopt;
         const cos::Object* mark = dict ? dict->get("FXMark") : nullptr;
         added.push_back(mark && mark->is_name("Added"));
     }
@@ -91,21 +97,59 @@ std::vector<bool> added_item_streams(const cos::Document& document, const PageTe
 Result<std::vector<ImagePlacement>> placements_of(const cos::Document& document,
                                                   const PageText& page) {
     const std::vector<bool> added = added_item_streams(document, page);
-    const cos::Dictionary resources = dictionary_or_empty(document, page.page.dict.get("Resources"));
+    const cos::Dictionary resources =
+        dictionary_or_empty(document, page.page.dict.get("Resources"));
     const cos::Dictionary xobjects = dictionary_or_empty(document, resources.get("XObject"));
     std::vector<ImagePlacement> out;
     geom::Matrix ctm{};
-    std::vector<geom::Matrix> saved;
+    // The box of the clipping paths in force (none: the whole page), saved with the CTM.
+    std::optional<geom::Rect> clip;
+    std::optional<geom::Rect> path;
+    bool clip_pending = false;
+    std::vector<std::pair<geom::Matrix, std::optional<geom::Rect>>> saved;
+    const auto add_point = [&](double x, double y) {
+        const double px = x * ctm.a + y * ctm.c + ctm.e;
+        const double py = x * ctm.b + y * ctm.d + ctm.f;
+        path = path ? geom::Rect{std::min(path->x0, px), std::min(path->y0, py),
+                                 std::max(path->x1, px), std::max(path->y1, py)}
+                    : geom::Rect{px, py, px, py};
+    };
     for (std::size_t index = 0; index < page.operations.size(); ++index) {
         const content::Operation& op = page.operations[index];
+        const auto number = [&op](std::size_t i) {
+            return i < op.operands.size() ? op.operands[i].as_number().value_or(0) : 0.0;
+        };
+        if (op.op == "re") {
+            add_point(number(0), number(1));
+            add_point(number(0) + number(2), number(1) + number(3));
+            add_point(number(0) + number(2), number(1));
+            add_point(number(0), number(1) + number(3));
+        } else if (op.op == "m" || op.op == "l") {
+            add_point(number(0), number(1));
+        } else if (op.op == "c" || op.op == "v" || op.op == "y") {
+            for (std::size_t i = 0; i + 1 < op.operands.size(); i += 2)
+                add_point(number(i), number(i + 1));
+        } else if (op.op == "W" || op.op == "W*") {
+            clip_pending = true;
+        } else if (op.op == "n" || op.op == "f" || op.op == "F" || op.op == "f*" || op.op == "S" ||
+                   op.op == "s" || op.op == "B" || op.op == "B*" || op.op == "b" || op.op == "b*") {
+            if (clip_pending) {
+                const geom::Rect area = path.value_or(geom::Rect{0, 0, 0, 0});
+                clip = clip ? geom::Rect{std::max(clip->x0, area.x0), std::max(clip->y0, area.y0),
+                                         std::min(clip->x1, area.x1), std::min(clip->y1, area.y1)}
+                            : area;
+            }
+            clip_pending = false;
+            path.reset();
+        }
         if (op.op == "q") {
             if (saved.size() >= kMaxSavedStates)
                 return std::unexpected(Error::message(
                     "the image clip or graphics state exceeds its complexity budget"));
-            saved.push_back(ctm);
+            saved.emplace_back(ctm, clip);
         } else if (op.op == "Q") {
             if (!saved.empty()) {
-                ctm = saved.back();
+                std::tie(ctm, clip) = saved.back();
                 saved.pop_back();
             }
         } else if (op.op == "cm") {
@@ -136,8 +180,14 @@ Result<std::vector<ImagePlacement>> placements_of(const cos::Document& document,
                 !usable(bounds.x0) || !usable(bounds.x1) || !usable(bounds.y0) ||
                 !usable(bounds.y1))
                 continue;
+            std::optional<geom::Rect> visible = bounds;
+            if (clip) {
+                const geom::Rect cut{std::max(bounds.x0, clip->x0), std::max(bounds.y0, clip->y0),
+                                     std::min(bounds.x1, clip->x1), std::min(bounds.y1, clip->y1)};
+                visible = cut.x1 > cut.x0 && cut.y1 > cut.y0 ? std::optional(cut) : std::nullopt;
+            }
             out.push_back(ImagePlacement{std::string(*name), bounds, placement, ctm, index,
-                                         entry->as_reference(), form});
+                                         entry->as_reference(), form, visible});
         }
     }
     return out;
@@ -199,8 +249,8 @@ Result<void> set_page_xobject(cos::Document& document, cos::ObjectId page,
     return {};
 }
 
-Result<void> apply_on(cos::Document& document, std::uint64_t page_index,
-                      std::uint64_t image_number, const ImageOperation& operation) {
+Result<void> apply_on(cos::Document& document, std::uint64_t page_index, std::uint64_t image_number,
+                      const ImageOperation& operation) {
     auto page = read_page_text(document, page_index);
     if (!page)
         return std::unexpected(page.error());
@@ -231,8 +281,7 @@ Result<void> apply_on(cos::Document& document, std::uint64_t page_index,
             return std::unexpected(ops.error());
         replacements[placement.operation] = std::move(*ops);
     }
-    if (auto written = write_back_replacements(document, *page, std::move(replacements));
-        !written)
+    if (auto written = write_back_replacements(document, *page, std::move(replacements)); !written)
         return written;
     if (new_resource)
         return set_page_xobject(document, page->page.id, page->page.dict, new_resource->first,

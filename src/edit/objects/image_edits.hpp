@@ -22,6 +22,9 @@ struct ImagePlacement {
     std::size_t operation = 0;         // position in the page's joined operation list
     std::optional<cos::ObjectId> object;
     bool form = false;
+    // The part of `bounds` inside the clipping paths in force (their boxes); none when the
+    // clip leaves nothing of it.
+    std::optional<geom::Rect> visible;
 };
 
 // The page's image and form drawings in content order; forms are not entered.

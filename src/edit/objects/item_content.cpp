@@ -5,13 +5,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/try.hpp"
 #include "edit/number_text.hpp"
+#include "edit/objects/shaped_text_box.hpp"
 #include "edit/objects/text_box_layout.hpp"
 #include "fonts/font_embedding.hpp"
 #include "fonts/font_program.hpp"
 #include "fonts/name_table.hpp"
 #include "fonts/pdf_font.hpp"
 #include "fonts/pdf_literal_string.hpp"
+#include "fonts/unicode_cmap.hpp"
 #include "fonts/winansi.hpp"
 
 namespace folionix::edit {
@@ -25,9 +28,12 @@ std::string frame_opening(const geom::Matrix& m) {
 // Where a line of measured width starts, by the box's alignment; justified lines start left.
 double line_start(const AddedText& text, double left, double right, double width) {
     switch (text.align) {
-        case 1: return left + (right - left - width) * 0.5;
-        case 2: return right - width;
-        default: return left;
+        case 1:
+            return left + (right - left - width) * 0.5;
+        case 2:
+            return right - width;
+        default:
+            return left;
     }
 }
 
@@ -76,6 +82,20 @@ Result<ItemContent> standard_text_content(const AddedText& text, const geom::Mat
     return ItemContent{std::move(out), cos::Dictionary{{"Font", std::move(fonts_dict)}}};
 }
 
+// Arabic, Hebrew and Thai in a standard-face box: its script's clusters as Type3 glyphs.
+Result<ItemContent> shaped_text_content(cos::Document& document, const AddedText& text,
+                                        const geom::Matrix& display,
+                                        const cos::Dictionary& page_fonts) {
+    const std::vector<LinePlan> lines = FOLIONIX_TRY(plan_shaped_lines(text));
+    ItemContent plain = FOLIONIX_TRY(standard_text_content(text, display));
+    cos::Dictionary fonts_dict = *plain.resources.get("Font")->as_dict();
+    // The frame (q, display matrix, cm) without the plain writer's text object.
+    std::string out = frame_opening(display);
+    FOLIONIX_TRY_VOID(write_shaped_text_box(document, text, lines, page_fonts, fonts_dict, out));
+    out += "Q\n";
+    return ItemContent{std::move(out), cos::Dictionary{{"Font", std::move(fonts_dict)}}};
+}
+
 Result<ItemContent> embedded_text_content(cos::Document& document, const AddedText& text,
                                           const geom::Matrix& display,
                                           const cos::Dictionary& page_fonts) {
@@ -105,9 +125,9 @@ Result<ItemContent> embedded_text_content(cos::Document& document, const AddedTe
         if (!codes)
             return std::unexpected(Error::message("the font cannot encode the text"));
         const double width = line_width(text, lines[i]);
-        out += fmt::format("1 0 0 1 {} {} Tm {} Tj\n",
-                           format_number(line_start(text, left, right, width)),
-                           format_number(baseline(text, top, i)), fonts::pdf_literal_string(*codes));
+        out += fmt::format(
+            "1 0 0 1 {} {} Tm {} Tj\n", format_number(line_start(text, left, right, width)),
+            format_number(baseline(text, top, i)), fonts::pdf_literal_string(*codes));
     }
     out += "ET\nQ\n";
     cos::Dictionary fonts_dict{{*resource, *entry}};
@@ -128,12 +148,12 @@ Result<ItemContent> picture_content(const cos::Document& document, const AddedPi
     const double height = std::fabs(picture.y1 - picture.y0);
     const geom::Matrix m = picture_unit_matrix(picture);
     std::string out = frame_opening(display);
-    out += fmt::format("{} {} {} {} re W n {} {} {} {} {} {} cm /{} Do\nQ\n",
-                       format_number(min_x), format_number(min_y), format_number(width),
-                       format_number(height), format_number(m.a * width),
-                       format_number(m.b * height), format_number(m.c * width),
-                       format_number(m.d * height), format_number(m.e * width + min_x),
-                       format_number(m.f * height + min_y), resource);
+    out += fmt::format("{} {} {} {} re W n {} {} {} {} {} {} cm /{} Do\nQ\n", format_number(min_x),
+                       format_number(min_y), format_number(width), format_number(height),
+                       format_number(m.a * width), format_number(m.b * height),
+                       format_number(m.c * width), format_number(m.d * height),
+                       format_number(m.e * width + min_x), format_number(m.f * height + min_y),
+                       resource);
     cos::Dictionary names{{resource, cos::Object(picture.image)}};
     return ItemContent{std::move(out), cos::Dictionary{{"XObject", std::move(names)}}};
 }
@@ -164,6 +184,8 @@ Result<ItemContent> build_item_content(cos::Document& document, const AddedItem&
     const auto& text = std::get<AddedText>(item);
     if (text.font)
         return embedded_text_content(document, text, display, page_fonts);
+    if (fonts::needs_shaping(text.text))
+        return shaped_text_content(document, text, display, page_fonts);
     return standard_text_content(text, display);
 }
 

@@ -1,13 +1,18 @@
 #include "edit/text/collect_text_runs.hpp"
 
 #include <cmath>
+#include <functional>
+#include <limits>
 
 #include "base/try.hpp"
 #include "base/utf8.hpp"
 #include "base/white_space.hpp"
+#include "content/parse.hpp"
+#include "edit/page_object.hpp"
 #include "edit/text/group_text_runs.hpp"
 #include "edit/text/indic_order.hpp"
 #include "edit/text/interpret_text.hpp"
+#include "edit/text/named_resources.hpp"
 #include "edit/text/page_content.hpp"
 #include "edit/text/prepare_page_text.hpp"
 #include "edit/text/rtl_order.hpp"
@@ -171,6 +176,105 @@ bool joins(const TextRun& t, const ShownText& r, std::size_t stream, const Axis&
     return r.state.render_mode != 3 || gap < 0.6 * size;
 }
 
+// Merges records into the runs, the last run possibly continuing from an earlier call;
+// `segment` names the content stream of an operation (runs never join across streams).
+template <typename Segment>
+void append_records(std::vector<TextRun>& runs, std::vector<ShownText>& records, Previous& q,
+                    const Segment& segment) {
+    for (ShownText& r : records) {
+        if (r.rtl_actual_text && r.code_count == 1 && only_rtl_letters(r.text)) {
+            // An ActualText over one glyph joins glyph text, which is in display order.
+            r.text = logical_to_visual(r.text);
+            r.rtl_actual_text = false;
+        }
+        const std::size_t stream = segment(r.op_index);
+        const Axis u = direction_of(r);
+        double gap = 0;
+        if (!runs.empty() && joins(runs.back(), r, stream, u, q, gap))
+            join_run(runs.back(), r, gap);
+        else
+            runs.push_back(start_run(r, stream));
+        q = Previous{&r, stream, u, r.end_point, r.origin, r.page_font_size, r.bt_count};
+    }
+}
+
+// Text stored in visual order put back into logical order; blank runs dropped.
+void finish_runs(std::vector<TextRun>& runs) {
+    for (TextRun& run : runs) {
+        if (run.rtl_actual_text)
+            continue;
+        if (run.indic && !run.from_actual_text)
+            run.text = indic_visual_to_logical(run.text);
+        run.text = visual_to_logical(run.text);
+    }
+    std::erase_if(runs, [](const TextRun& run) { return is_blank_text(run.text); });
+}
+
+struct ExportWalk {
+    const cos::Document& document;
+    std::vector<TextRun> runs;
+    std::vector<cos::ObjectId> open_forms;
+    FormBudget budget;
+};
+
+void walk_text_for_export(ExportWalk& walk, const std::vector<content::Operation>& operations,
+                          const cos::Dictionary& resources, const TextState& start,
+                          const std::function<std::size_t(std::size_t)>& segment);
+
+void walk_form_for_export(ExportWalk& walk, const cos::Dictionary& resources,
+                          const XObjectUse& use) {
+    auto form = open_form_xobject(walk.document, resources, use.name, use.state.ctm,
+                                  walk.open_forms, walk.budget);
+    if (!form)
+        return;
+    const auto parsed = content::parse(form->content);
+    TextState start = use.state;
+    start.ctm = form->matrix;
+    if (form->indirect)
+        walk.open_forms.push_back(form->id);
+    walk_text_for_export(walk, parsed.operations,
+                         form->resources.empty() ? resources : form->resources, start,
+                         [](std::size_t) { return std::size_t{0}; });
+    if (form->indirect)
+        walk.open_forms.pop_back();
+}
+
+void walk_text_for_export(ExportWalk& walk, const std::vector<content::Operation>& operations,
+                          const cos::Dictionary& resources, const TextState& start,
+                          const std::function<std::size_t(std::size_t)>& segment) {
+    const cos::Dictionary fonts = dictionary_or_empty(walk.document, resources.get("Font"));
+    const cos::Dictionary properties =
+        dictionary_or_empty(walk.document, resources.get("Properties"));
+    FontCache cache;
+    InterpreterState state;
+    state.current = start;
+    std::vector<XObjectUse> uses;
+    std::vector<ShownText> records =
+        interpret_text_ops(walk.document, operations, fonts, cache, state, &uses, &properties);
+    // A form's runs go between the runs of the text drawn before and after its Do, and never
+    // join either.
+    Previous q;
+    std::size_t next_use = 0;
+    std::size_t from = 0;
+    const auto flush = [&](std::size_t to) {
+        std::vector<ShownText> part(std::make_move_iterator(records.begin() + from),
+                                    std::make_move_iterator(records.begin() + to));
+        append_records(walk.runs, part, q, segment);
+        from = to;
+        q = Previous{};
+    };
+    for (std::size_t i = 0; i <= records.size(); ++i) {
+        const std::size_t before =
+            i < records.size() ? records[i].op_index : std::numeric_limits<std::size_t>::max();
+        if (next_use < uses.size() && uses[next_use].op_index < before) {
+            flush(i);
+            while (next_use < uses.size() && uses[next_use].op_index < before)
+                walk_form_for_export(walk, resources, uses[next_use++]);
+        }
+    }
+    flush(records.size());
+}
+
 }  // namespace
 
 Result<std::vector<TextRun>> collect_text_runs(const cos::Document& document,
@@ -184,30 +288,24 @@ Result<std::vector<TextRun>> collect_text_runs(const cos::Document& document,
 
     std::vector<TextRun> runs;
     Previous q;
-    for (ShownText& r : records) {
-        if (r.rtl_actual_text && r.code_count == 1 && only_rtl_letters(r.text)) {
-            // An ActualText over one glyph joins glyph text, which is in display order.
-            r.text = logical_to_visual(r.text);
-            r.rtl_actual_text = false;
-        }
-        const std::size_t stream = stream_of(page, r.op_index);
-        const Axis u = direction_of(r);
-        double gap = 0;
-        if (!runs.empty() && joins(runs.back(), r, stream, u, q, gap))
-            join_run(runs.back(), r, gap);
-        else
-            runs.push_back(start_run(r, stream));
-        q = Previous{&r, stream, u, r.end_point, r.origin, r.page_font_size, r.bt_count};
-    }
-    for (TextRun& run : runs) {
-        if (run.rtl_actual_text)
-            continue;
-        if (run.indic && !run.from_actual_text)
-            run.text = indic_visual_to_logical(run.text);
-        run.text = visual_to_logical(run.text);
-    }
-    std::erase_if(runs, [](const TextRun& run) { return is_blank_text(run.text); });
+    append_records(runs, records, q,
+                   [&page](std::size_t op_index) { return stream_of(page, op_index); });
+    finish_runs(runs);
     return runs;
+}
+
+Result<std::vector<TextRun>> collect_runs_through_forms(const cos::Document& document,
+                                                        std::size_t page_index,
+                                                        bool& forms_skipped) {
+    const PageText page = FOLIONIX_TRY(read_page_text(document, page_index));
+    const cos::Dictionary resources =
+        dictionary_or_empty(document, page.page.dict.get("Resources"));
+    ExportWalk walk{document, {}, {}, {}};
+    walk_text_for_export(walk, page.operations, resources, TextState{},
+                         [&page](std::size_t op_index) { return stream_of(page, op_index); });
+    finish_runs(walk.runs);
+    forms_skipped = walk.budget.exhausted;
+    return std::move(walk.runs);
 }
 
 Result<std::vector<TextBlock>> page_text_blocks(const cos::Document& document,

@@ -14,6 +14,13 @@ namespace folionix::edit {
 Result<std::vector<TextRun>> collect_text_runs(const cos::Document& document,
                                                std::size_t page_index);
 
+// The runs of a page for the text export: like collect_text_runs, and also the text drawn
+// inside Form XObjects, in content order; a form's runs never join the page's. Sets
+// `forms_skipped` when the nesting limits left a form unread.
+Result<std::vector<TextRun>> collect_runs_through_forms(const cos::Document& document,
+                                                        std::size_t page_index,
+                                                        bool& forms_skipped);
+
 // A page's paragraphs as every editing operation numbers them: both passes on a scratch copy,
 // runs grouped with mixed styles allowed. The caller's document is never changed.
 Result<std::vector<TextBlock>> page_text_blocks(const cos::Document& document,

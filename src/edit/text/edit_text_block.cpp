@@ -147,11 +147,8 @@ Result<void> write_text_block(cos::Document& document, std::size_t page_index,
 
     const std::string text = new_text ? *new_text : block.text;
     const bool styled_request = !request.style_ranges.empty() || request.document_font;
-    const bool hebrew = any_char_of(text, is_hebrew_letter);
-    if (hebrew && styled_request)
-        return std::unexpected(Error::message(
-            "formatting part of right-to-left (Hebrew) text, or choosing a document font for "
-            "it, isn't supported yet"));
+    // Formatted or re-fonted Hebrew goes to the styled rewrite, which shapes it with a full face.
+    const bool hebrew = any_char_of(text, is_hebrew_letter) && !styled_request;
     for (const TextRun* run : paragraph.runs) {
         if (!run_is_turned(*run))
             continue;

@@ -27,7 +27,7 @@ struct StandardFontChoice {
 };
 
 // Formatting of part of a paragraph (byte offsets into the new text); only the styled rewrite
-// applies these.
+// applies these. `bold` or `italic` alone sets the part in the standard font of its family.
 struct TextStyleRange {
     std::size_t start = 0;
     std::size_t end = 0;
@@ -36,6 +36,10 @@ struct TextStyleRange {
     std::optional<bool> bold;
     std::optional<bool> italic;
     std::optional<bool> underline;
+    std::optional<double> char_spacing;      // page units
+    std::optional<double> horizontal_scale;  // percent
+    std::optional<std::string> font_resource;
+    std::optional<StandardFontChoice> standard_font;
 };
 
 // Every optional value is absent when the user did not change it.

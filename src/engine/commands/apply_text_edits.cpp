@@ -25,10 +25,18 @@ edit::TextBlockEdit text_block_edit(const ParagraphEdit& edit) {
         request.offset = std::pair{edit.move->x, edit.move->y};
     request.width = edit.width;
     request.document_font = edit.font;
+    // A range's style bits: 1 bold, 2 italic, 4 underline; a clear bit leaves that part as the
+    // source text has it.
     for (const StyleRange& range : edit.style_ranges) {
         edit::TextStyleRange styled;
         styled.start = range.start;
         styled.end = range.end;
+        if (range.style & 1)
+            styled.bold = true;
+        if (range.style & 2)
+            styled.italic = true;
+        if (range.style & 4)
+            styled.underline = true;
         request.style_ranges.push_back(styled);
     }
     return request;

@@ -1,0 +1,673 @@
+// The styled paragraph rewrite: style ranges, chosen fonts, line feeds and paragraphs whose lines
+// mix runs. Every character gets a font that can draw it; lines are broken and placed in the
+// paragraph's area; each stretch of one run and one font becomes a text object of its own, and
+// complex-script stretches are drawn glyph by glyph from the shaped source face.
+#include <algorithm>
+#include <cmath>
+#include <span>
+
+#include <fmt/format.h>
+#include <unicode/uchar.h>
+
+#include "base/try.hpp"
+#include "cos/text_string.hpp"
+#include "edit/page_object.hpp"
+#include "edit/text/content_rewrite.hpp"
+#include "edit/text/duplicate_runs.hpp"
+#include "edit/text/invisible_cover.hpp"
+#include "edit/text/page_content.hpp"
+#include "edit/text/rtl_order.hpp"
+#include "edit/text/run_geometry.hpp"
+#include "edit/text/source_font_text.hpp"
+#include "edit/text/source_shaping.hpp"
+#include "edit/text/styled_paragraph.hpp"
+#include "edit/text/text_diff.hpp"
+#include "edit/text/text_encoder.hpp"
+#include "edit/text/text_state_restatement.hpp"
+#include "edit/text/wrap_lines.hpp"
+#include "fonts/shaped_subset.hpp"
+#include "fonts/unicode_cmap.hpp"
+#include "pages/page_geometry.hpp"
+
+namespace folionix::edit {
+namespace {
+
+using Ops = std::vector<content::Operation>;
+
+content::Operation styled_op(std::string_view name, std::vector<cos::Object> operands = {}) {
+    return content::Operation::make(name, std::move(operands));
+}
+
+content::Operation styled_matrix_op(std::string_view name, const geom::Matrix& m) {
+    return styled_op(name, {content_number(m.a), content_number(m.b), content_number(m.c),
+                            content_number(m.d), content_number(m.e), content_number(m.f)});
+}
+
+content::Operation rgb_op(std::string_view name, const Rgb& c) {
+    return styled_op(name, {content_number(c[0]), content_number(c[1]), content_number(c[2])});
+}
+
+Error ranges_error() {
+    return Error::message(
+        "text style ranges must be disjoint UTF-8 boundaries with finite formatting (at most "
+        "1024 ranges)");
+}
+
+bool finite_rgb(const Rgb& c) {
+    return std::isfinite(c[0]) && std::isfinite(c[1]) && std::isfinite(c[2]);
+}
+
+bool on_boundary(std::string_view text, std::size_t at) {
+    return at == 0 || at == text.size() ||
+           (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80);
+}
+
+// The ranges sorted by start (equal starts keep their order), or the refusal.
+Result<std::vector<const TextStyleRange*>> checked_ranges(const std::vector<TextStyleRange>& given,
+                                                          std::string_view text) {
+    if (given.size() > kMaxStyleRanges)
+        return std::unexpected(ranges_error());
+    std::vector<const TextStyleRange*> ranges;
+    for (const TextStyleRange& r : given)
+        ranges.push_back(&r);
+    std::ranges::stable_sort(ranges, {}, &TextStyleRange::start);
+    std::size_t previous_end = 0;
+    for (const TextStyleRange* r : ranges) {
+        const bool colour_ok =
+            !r->color || std::ranges::all_of(*r->color, [](double c) { return c >= 0 && c <= 1; });
+        const bool ok = r->start < r->end && r->end <= text.size() && on_boundary(text, r->start) &&
+                        on_boundary(text, r->end) &&
+                        (!r->font_size || (*r->font_size > 0 && *r->font_size <= 14400)) &&
+                        (!r->char_spacing || std::isfinite(*r->char_spacing)) &&
+                        (!r->horizontal_scale || std::isfinite(*r->horizontal_scale)) &&
+                        colour_ok && r->start >= previous_end;
+        if (!ok)
+            return std::unexpected(ranges_error());
+        previous_end = r->end;
+    }
+    return ranges;
+}
+
+Result<void> check_paragraph_numbers(const TextBlockEdit& request) {
+    const auto finite = [](const std::optional<double>& v) { return !v || std::isfinite(*v); };
+    if (!finite(request.font_size) || !finite(request.line_spacing) ||
+        !finite(request.char_spacing) || !finite(request.horizontal_scaling) ||
+        !finite(request.width) || (request.color && !finite_rgb(*request.color)))
+        return std::unexpected(
+            Error::message("the paragraph's formatting must use finite numbers"));
+    if (request.offset &&
+        (!std::isfinite(request.offset->first) || !std::isfinite(request.offset->second)))
+        return std::unexpected(Error::message("the paragraph's position and width must be finite"));
+    return {};
+}
+
+bool default_request(const TextBlockEdit& r) {
+    return !r.font_size && !r.color && !r.line_spacing && !r.char_spacing &&
+           !r.horizontal_scaling && !r.offset && !r.width && !r.cover_color &&
+           r.style_ranges.empty() && !r.document_font && !r.standard_font && !r.bold &&
+           !r.underline && r.alignment == ParagraphAlign::Auto;
+}
+
+bool layout_white_space(char32_t c) {
+    return c == 0x09 || c == 0x0B || c == 0x0C || c == 0x0D || c == 0x20 ||
+           (c >= 0x85 && u_isUWhiteSpace(static_cast<UChar32>(c)));
+}
+
+// How a styled run's text is set: Tf size, spacing and scaling in text space, page units per
+// text-space unit.
+struct GroupSetup {
+    double size = 0;
+    double char_spacing = 0;
+    double word_spacing = 0;
+    double ratio = 1;
+    double scale = 1;
+};
+
+// A stretch of one line drawn with one styled run and one font: placements [first, last).
+struct Group {
+    std::size_t first = 0;
+    std::size_t last = 0;
+    double width = 0;
+    std::optional<SourceShaped> shaped;
+    std::string subset;  // resource of the shaped glyphs
+};
+
+struct StyledLine {
+    std::vector<std::size_t> placements;
+    std::vector<Group> groups;
+    double width = 0;
+    double x = 0;
+    double y = 0;
+};
+
+class StyledLayout {
+  public:
+    StyledLayout(const cos::Document& document, const std::string& text,
+                 const std::vector<StyledRun>& styled, const std::vector<Placement>& placements,
+                 const TextBlockEdit& request, const StyledFonts& fonts)
+        : document_(document),
+          text_(text),
+          styled_(styled),
+          placements_(placements),
+          request_(request),
+          fonts_(fonts) {}
+
+    GroupSetup setup(const StyledRun& s, bool plain) const {
+        GroupSetup g;
+        const TextStyleRange* range = s.range;
+        g.scale = std::max(1e-6, s.run.unit_height);
+        const double size = range && range->font_size
+                                ? *range->font_size
+                                : request_.font_size.value_or(s.run.font_size);
+        g.size = std::max(0.1, size) / g.scale;
+        g.char_spacing = !(range && range->char_spacing) && request_.char_spacing
+                             ? *request_.char_spacing / g.scale
+                             : s.run.state.char_spacing;
+        g.ratio = !(range && range->horizontal_scale) && request_.horizontal_scaling
+                      ? std::clamp(*request_.horizontal_scaling / 100, 0.1, 10.0)
+                      : s.run.state.horizontal_scale;
+        if (plain)
+            g.ratio *= s.fit;
+        g.word_spacing = s.run.state.word_spacing;
+        return g;
+    }
+
+    std::string text_of(std::size_t first, std::size_t last) const {
+        std::string out;
+        for (std::size_t i = first; i < last; ++i)
+            out.append(text_, placements_[i].start, placements_[i].length);
+        return out;
+    }
+
+    bool same_style(std::size_t a, std::size_t b) const {
+        return placements_[a].run == placements_[b].run &&
+               placements_[a].font == placements_[b].font;
+    }
+
+    // The group's width in page units; a complex-script group is shaped to be measured.
+    Result<double> measure_group(Group& group) const {
+        const Placement& p = placements_[group.first];
+        const StyledRun& s = styled_[p.run];
+        const std::string text = text_of(group.first, group.last);
+        if (fonts_.fallback_names.contains(p.font)) {
+            const GroupSetup g = setup(s, true);
+            double advance = 0;
+            for (std::size_t i = group.first; i < group.last; ++i) {
+                const auto& advances = fonts_.fallback->advances;
+                const auto found = std::ranges::find(advances, placements_[i].ch,
+                                                     &std::pair<char32_t, double>::first);
+                advance += (found == advances.end() ? 0 : found->second) * g.size + g.char_spacing;
+            }
+            return advance * g.ratio * g.scale;
+        }
+        auto shaping = FOLIONIX_TRY(shape_with_source_font(document_, fonts_.dict, p.font, text));
+        if (auto* shaped = std::get_if<SourceShaped>(&shaping)) {
+            const GroupSetup g = setup(s, false);
+            const double spacing = spacing_of(g, text);
+            group.shaped = std::move(*shaped);
+            return g.ratio * (spacing + g.size * group.shaped->row.advance) * g.scale;
+        }
+        const auto font = fonts_.map.find(p.font);
+        if (font == fonts_.map.end())
+            return std::unexpected(Error::message("the paragraph font is missing"));
+        const GroupSetup g = setup(s, true);
+        return text_advance(font->second.font, text, g.size, font->second.space, g.char_spacing,
+                            g.word_spacing) *
+               g.ratio * g.scale;
+    }
+
+    // Character and word spacing over a cluster's or a group's text.
+    static double spacing_of(const GroupSetup& g, std::string_view text) {
+        std::size_t chars = 0;
+        for (const char c : text) {
+            if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
+                ++chars;
+        }
+        const auto spaces = static_cast<double>(std::ranges::count(text, ' '));
+        return g.char_spacing * static_cast<double>(chars) + g.word_spacing * spaces;
+    }
+
+    std::vector<Group> groups_of(std::span<const std::size_t> indices) const {
+        std::vector<Group> groups;
+        for (const std::size_t i : indices) {
+            if (groups.empty() || !same_style(groups.back().first, i))
+                groups.push_back(Group{i, i + 1, 0, std::nullopt, {}});
+            else
+                groups.back().last = i + 1;
+        }
+        return groups;
+    }
+
+    Result<double> measure(std::span<const std::size_t> indices) const {
+        double width = 0;
+        for (Group& group : groups_of(indices))
+            width += FOLIONIX_TRY(measure_group(group));
+        return width;
+    }
+
+    // Lines no wider than the limit; words never split and white space never starts a break.
+    Result<std::vector<StyledLine>> break_lines(double limit) const {
+        std::vector<StyledLine> lines;
+        StyledLine current;
+        double running = 0;
+        std::size_t i = 0;
+        while (i < placements_.size()) {
+            const char32_t c = placements_[i].ch;
+            if (c == '\n') {
+                lines.push_back(std::move(current));
+                current = {};
+                running = 0;
+                ++i;
+                continue;
+            }
+            std::size_t end = i + 1;
+            if (!layout_white_space(c)) {
+                while (end < placements_.size()) {
+                    const char32_t next = placements_[end].ch;
+                    if (next == '\n' || layout_white_space(next) ||
+                        can_break_between(placements_[end - 1].ch, next))
+                        break;
+                    ++end;
+                }
+            }
+            std::vector<std::size_t> segment;
+            for (std::size_t k = i; k < end; ++k)
+                segment.push_back(k);
+            const double width = FOLIONIX_TRY(measure(segment));
+            if (!current.placements.empty() && !layout_white_space(c) && running + width > limit) {
+                while (!current.placements.empty() &&
+                       layout_white_space(placements_[current.placements.back()].ch))
+                    current.placements.pop_back();
+                lines.push_back(std::move(current));
+                current = {};
+                running = 0;
+            }
+            current.placements.insert(current.placements.end(), segment.begin(), segment.end());
+            running += width;
+            i = end;
+        }
+        if (!current.placements.empty())
+            lines.push_back(std::move(current));
+        return lines;
+    }
+
+  private:
+    const cos::Document& document_;
+    const std::string& text_;
+    const std::vector<StyledRun>& styled_;
+    const std::vector<Placement>& placements_;
+    const TextBlockEdit& request_;
+    const StyledFonts& fonts_;
+};
+
+std::vector<const TextRun*> existing_runs(const std::vector<std::size_t>& indices,
+                                          const std::vector<TextRun>& runs) {
+    std::vector<const TextRun*> out;
+    for (const std::size_t i : indices) {
+        if (i < runs.size())
+            out.push_back(&runs[i]);
+    }
+    return out;
+}
+
+std::optional<Box> extent_of(const std::vector<const TextRun*>& runs) {
+    std::optional<Box> box;
+    for (const TextRun* run : runs) {
+        if (!box) {
+            box = run->bounds;
+            continue;
+        }
+        (*box)[0] = std::min((*box)[0], run->bounds[0]);
+        (*box)[1] = std::min((*box)[1], run->bounds[1]);
+        (*box)[2] = std::max((*box)[2], run->bounds[2]);
+        (*box)[3] = std::max((*box)[3], run->bounds[3]);
+    }
+    return box;
+}
+
+// A paragraph set centred: its lines' left edges spread, and every line's middle lies near the
+// paragraph's middle.
+bool detected_centred(const TextBlock& block, const std::vector<TextRun>& runs, double size) {
+    if (block.lines.size() < 2)
+        return false;
+    std::vector<double> lefts;
+    const double middle = (block.bounds[0] + block.bounds[2]) / 2;
+    for (const auto& line : block.lines) {
+        const auto extent = extent_of(existing_runs(line, runs));
+        if (!extent)
+            continue;
+        lefts.push_back((*extent)[0]);
+        if (!(std::abs(((*extent)[0] + (*extent)[2]) / 2 - middle) < size))
+            return false;
+    }
+    if (lefts.empty())
+        return false;
+    const auto [low, high] = std::ranges::minmax(lefts);
+    return high - low > 0.5 * size;
+}
+
+// The distance between the last two neighbouring lines whose baselines differ.
+double line_pitch(const TextBlock& block, const std::vector<TextRun>& runs, double size) {
+    for (std::size_t i = block.lines.size(); i >= 2; --i) {
+        const auto& upper = block.lines[i - 2];
+        const auto& lower = block.lines[i - 1];
+        if (upper.empty() || lower.empty() || upper[0] >= runs.size() || lower[0] >= runs.size())
+            continue;
+        const double distance = runs[upper[0]].origin[1] - runs[lower[0]].origin[1];
+        if (distance != 0 && std::isfinite(distance))
+            return distance;
+    }
+    return 1.5 * size;
+}
+
+// Stretches a re-encoded run to the width its text had on the page, within a factor of two.
+void fit_widths(std::vector<StyledRun>& styled, const StyledFonts& fonts,
+                const TextBlockEdit& request) {
+    if (request.document_font)
+        return;
+    for (StyledRun& s : styled) {
+        if (s.range &&
+            (s.range->standard_font || s.range->font_resource || s.range->bold || s.range->italic))
+            continue;
+        const auto font = fonts.map.find(s.run.font_resource);
+        if (font == fonts.map.end())
+            continue;
+        const double size = s.run.state.font_resource ? s.run.state.font_size : 1;
+        const double width = text_advance(font->second.font, s.run.text, size, font->second.space,
+                                          s.run.state.char_spacing, s.run.state.word_spacing) *
+                             s.run.state.horizontal_scale * std::max(1e-6, s.run.unit_height);
+        if (width > 0 && std::isfinite(width))
+            s.fit = std::clamp((s.run.bounds[2] - s.run.bounds[0]) / width, 0.5, 2.0);
+    }
+}
+
+struct Emitter {
+    const StyledLayout& layout;
+    const std::vector<StyledRun>& styled;
+    const std::vector<Placement>& placements;
+    const TextBlockEdit& request;
+    const StyledFonts& fonts;
+    geom::Matrix inverse;  // of the reference run's CTM
+    geom::Matrix ctm;
+
+    std::array<double, 2> to_user_vector(double u, double v) const {
+        return {u * inverse.a + v * inverse.c, u * inverse.b + v * inverse.d};
+    }
+    std::array<double, 2> to_user_point(double x, double y) const {
+        return to_user_vector(x - ctm.e, y - ctm.f);
+    }
+
+    geom::Matrix group_matrix(const TextRun& r, double x, double y) const {
+        geom::Matrix m = geom::Matrix::concat(geom::Matrix::concat(r.text_matrix, r.ctm), inverse);
+        const auto [dx, dy] = to_user_vector(x - r.origin[0], y - r.origin[1]);
+        m.e += dx;
+        m.f += dy;
+        return m;
+    }
+
+    TextRunState group_state(const StyledRun& s, const GroupSetup& g,
+                             const std::string& font) const {
+        TextRunState state = s.run.state;
+        state.font_resource = font;
+        state.font_size = g.size;
+        state.char_spacing = g.char_spacing;
+        state.horizontal_scale = g.ratio;
+        const std::optional<Rgb>& colour =
+            s.range && s.range->color ? s.range->color : request.color;
+        if (colour)
+            state.fill_colour_ops = {rgb_op("rg", *colour)};
+        return state;
+    }
+
+    void open_text(Ops& ops, const TextRunState& state, const geom::Matrix& m) const {
+        ops.push_back(styled_op("BT"));
+        const Ops state_ops = text_state_ops(state);
+        ops.insert(ops.end(), state_ops.begin(), state_ops.end());
+        // The mode in force may be an earlier OCR layer's invisible or clipping mode.
+        const std::int64_t mode =
+            state.render_mode >= 0 && state.render_mode <= 2 ? state.render_mode : 0;
+        ops.push_back(styled_op("Tr", {cos::Object(mode)}));
+        ops.push_back(styled_matrix_op("Tm", m));
+    }
+
+    // Draws one group at (x, y) in page space and returns its advance.
+    Result<double> group(Ops& ops, const Group& group, double x, double y) const {
+        const Placement& p = placements[group.first];
+        const StyledRun& s = styled[p.run];
+        const std::string text = layout.text_of(group.first, group.last);
+        const geom::Matrix m = group_matrix(s.run, x, y);
+        double advance = group.width;
+        // A range's colour and text state stay inside its own group: neither survives ET.
+        ops.push_back(styled_op("q"));
+        if (group.shaped) {
+            if (group.subset.empty())
+                return std::unexpected(Error::message("shaped font is missing"));
+            if (group.shaped->row.glyphs.size() > 65535)
+                return std::unexpected(Error::message("shaped glyph limit"));
+            const GroupSetup g = layout.setup(s, false);
+            const TextRunState state = group_state(s, g, group.subset);
+            cos::Dictionary span{{"ActualText", cos::Object(cos::text_string(text))}};
+            ops.push_back(styled_op("BDC", {cos::Object::name("Span"), cos::Object(span)}));
+            double spacing = 0;
+            std::uint32_t code = 0;
+            for (const fonts::ShapedGlyph& glyph : group.shaped->row.glyphs) {
+                ++code;
+                const double ax = g.ratio * (spacing + g.size * glyph.x);
+                const double ay = g.size * glyph.y;
+                geom::Matrix gm = m;
+                gm.e += ax * m.a + ay * m.c;
+                gm.f += ax * m.b + ay * m.d;
+                open_text(ops, state, gm);
+                const char bytes[2] = {static_cast<char>(code >> 8),
+                                       static_cast<char>(code & 0xFF)};
+                ops.push_back(styled_op("Tj", {cos::Object::string(std::string_view(bytes, 2))}));
+                ops.push_back(styled_op("ET"));
+                spacing += StyledLayout::spacing_of(g, glyph.text);
+            }
+            ops.push_back(styled_op("EMC"));
+            advance = g.ratio * (spacing + g.size * group.shaped->row.advance) * g.scale;
+        } else {
+            const GroupSetup g = layout.setup(s, true);
+            open_text(ops, group_state(s, g, p.font), m);
+            if (fonts.fallback_names.contains(p.font)) {
+                // Fallback glyphs are drawn one by one, so right-to-left text goes in visual
+                // order.
+                const auto segments =
+                    encode_with_fallback(*fonts.fallback, logical_to_visual(text));
+                if (!segments)
+                    return std::unexpected(Error::message("the fallback font could not be loaded"));
+                for (const EncodedSegment& segment : *segments)
+                    ops.push_back(styled_op("Tj", {cos::Object::string(segment.bytes)}));
+            } else {
+                const auto font = fonts.map.find(p.font);
+                if (font == fonts.map.end())
+                    return std::unexpected(Error::message("the paragraph font is missing"));
+                const Ops shown = FOLIONIX_TRY(
+                    source_font_text_ops(font->second.font, text, g.size, font->second.space,
+                                         g.char_spacing, g.word_spacing));
+                ops.insert(ops.end(), shown.begin(), shown.end());
+            }
+            ops.push_back(styled_op("ET"));
+        }
+        const bool underline =
+            s.range && s.range->underline ? *s.range->underline : request.underline;
+        if (underline) {
+            const GroupSetup g = layout.setup(s, true);
+            const double size = g.size * g.scale;
+            const Rgb colour = s.range && s.range->color
+                                   ? *s.range->color
+                                   : request.color.value_or(s.run.fill_colour);
+            ops.push_back(rgb_op("RG", colour));
+            ops.push_back(styled_op(
+                "w", {content_number(0.06 * size / std::max(1e-6, std::hypot(ctm.c, ctm.d)))}));
+            const auto from = to_user_point(x, y - 0.12 * size);
+            const auto to = to_user_point(x + advance, y - 0.12 * size);
+            ops.push_back(styled_op("m", {content_number(from[0]), content_number(from[1])}));
+            ops.push_back(styled_op("l", {content_number(to[0]), content_number(to[1])}));
+            ops.push_back(styled_op("S"));
+        }
+        ops.push_back(styled_op("Q"));
+        return advance;
+    }
+};
+
+}  // namespace
+
+Result<void> rewrite_styled_paragraph(cos::Document& document, std::size_t page_index,
+                                      const TextBlock& block, const std::vector<TextRun>& runs,
+                                      const std::optional<std::string>& new_text,
+                                      const TextBlockEdit& request) {
+    if (block.runs.empty() || block.runs.front() >= runs.size())
+        return std::unexpected(Error::message("the paragraph has no source runs"));
+    const TextRun& first = runs[block.runs.front()];
+    const std::string text = !new_text || *new_text == block.text ? block.layout_text : *new_text;
+    if (text.size() > kMaxDiffTextBytes)
+        return std::unexpected(Error::message("the replacement text is too large"));
+    if (text == block.layout_text && default_request(request))
+        return {};
+    const auto ranges = FOLIONIX_TRY(checked_ranges(request.style_ranges, text));
+
+    std::vector<std::pair<std::size_t, std::size_t>> pieces;
+    std::vector<StyledRun> styled = styled_runs(text, block, runs, ranges, request, pieces);
+
+    const PageText page = FOLIONIX_TRY(read_page_text(document, page_index));
+    cos::Dictionary resources = dictionary_or_empty(document, page.page.dict.get("Resources"));
+    StyledFonts fonts = load_styled_fonts(
+        document, dictionary_or_empty(document, resources.get("Font")), styled, block, runs);
+    FOLIONIX_TRY_VOID(check_paragraph_numbers(request));
+
+    const double dx = request.offset ? request.offset->first : 0;
+    double width = block.bounds[2] - block.bounds[0];
+    if (request.width) {
+        width = *request.width;
+    } else if (block.invisible || block.lines.size() == 1) {
+        const geom::Rect crop = pages::crop_box(page.page.dict, document);
+        width = std::max(crop.x1 - 36 - (block.bounds[0] + dx), width);
+    }
+    width = std::min(14400.0, std::max(1.0, width));
+
+    const std::vector<Placement> placements =
+        FOLIONIX_TRY(place_characters(document, text, pieces, styled, request, fonts));
+    fit_widths(styled, fonts, request);
+    const StyledLayout layout(document, text, styled, placements, request, fonts);
+    std::vector<StyledLine> lines = FOLIONIX_TRY(layout.break_lines(width + 0.5));
+
+    for (StyledLine& line : lines) {
+        std::string joined;
+        for (const std::size_t i : line.placements)
+            joined.append(text, placements[i].start, placements[i].length);
+        line.groups = layout.groups_of(line.placements);
+        if (fonts::needs_shaping(joined) && line.groups.size() > 1)
+            return std::unexpected(Error::message(
+                "contextual/bidi text across font or style boundaries needs a uniform full-face "
+                "row; mixed contextual runs are not yet supported"));
+        for (Group& group : line.groups) {
+            group.width = FOLIONIX_TRY(layout.measure_group(group));
+            line.width += group.width;
+        }
+    }
+    for (StyledLine& line : lines) {
+        for (Group& group : line.groups) {
+            if (!group.shaped)
+                continue;
+            auto subset =
+                fonts::embed_shaped_subset(document, fonts.dict, group.shaped->program,
+                                           group.shaped->font_name, group.shaped->row.glyphs);
+            if (!subset)
+                return std::unexpected(Error::message(subset.error().to_string()));
+            group.subset = std::move(*subset);
+        }
+    }
+
+    // Where each line goes.
+    const std::vector<const TextRun*> replaced = existing_runs(block.runs, runs);
+    const TextRun& reference = replaced.empty() ? first : *replaced.back();
+    const ParagraphAlign detected = detected_centred(block, runs, first.font_size)
+                                        ? ParagraphAlign::Center
+                                        : ParagraphAlign::Left;
+    const ParagraphAlign align =
+        request.alignment == ParagraphAlign::Auto ? detected : request.alignment;
+    const double pitch = line_pitch(block, runs, first.font_size);
+    const double factor = std::clamp(request.line_spacing.value_or(1.5), 0.5, 5.0);
+    const bool keep_placement = !request.width && request.alignment == ParagraphAlign::Auto;
+    const bool free_spacing = !request.font_size && !request.line_spacing;
+    double baseline = first.origin[1];
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const bool has_block_line =
+            i < block.lines.size() && !block.lines[i].empty() && block.lines[i][0] < runs.size();
+        const TextRun& source = has_block_line ? runs[block.lines[i][0]] : first;
+        if (free_spacing && has_block_line)
+            baseline = source.origin[1];
+        const auto extent =
+            i < block.lines.size() ? extent_of(existing_runs(block.lines[i], runs)) : std::nullopt;
+        const Box box = extent.value_or(block.bounds);
+        const double start = keep_placement ? box[0] : block.bounds[0];
+        const double available = keep_placement ? box[2] - box[0] : width;
+        double x = start;
+        if (align == ParagraphAlign::Right)
+            x = start + (available - lines[i].width);
+        else if (align == ParagraphAlign::Center)
+            x = start + (available - lines[i].width) / 2;
+        lines[i].x = x;
+        lines[i].y = baseline;
+        baseline -= free_spacing ? pitch : request.font_size.value_or(source.font_size) * factor;
+    }
+
+    // The new content, in the reference run's user space.
+    const auto inverse = invert_matrix(reference.ctm);
+    Ops ops{styled_op("q")};
+    const Ops cover =
+        FOLIONIX_TRY(paragraph_cover_ops(block, runs, request.cover_color, reference.ctm));
+    ops.insert(ops.end(), cover.begin(), cover.end());
+    if (!inverse)
+        return std::unexpected(
+            Error::message("the paragraph is drawn in a space it cannot be edited in"));
+    const Emitter emit{layout, styled, placements, request, fonts, *inverse, reference.ctm};
+    const auto offset = request.offset.value_or(std::pair{0.0, 0.0});
+    const auto moved = emit.to_user_vector(offset.first, offset.second);
+    ops.push_back(styled_matrix_op("cm", {1, 0, 0, 1, moved[0], moved[1]}));
+    for (const StyledLine& line : lines) {
+        double x = line.x;
+        for (const Group& group : line.groups)
+            x += FOLIONIX_TRY(emit.group(ops, group, x, line.y));
+    }
+    ops.push_back(styled_op("Q"));
+
+    // Before the reference run's text object, or inside it when other text is drawn there first:
+    // the text object is then closed around the new content and reopened after it.
+    OperationSet removal = duplicate_run_operations(runs, replaced);
+    extend_operation_set(removal, {}, replaced, {});
+    FOLIONIX_TRY_VOID(check_clip_text(runs, removal));
+    const std::size_t start_index = reference.text_object;
+    const std::size_t first_index =
+        reference.operations.empty() ? start_index : reference.operations.front();
+    bool other_text = false;
+    if (first_index >= start_index && first_index <= page.operations.size()) {
+        const std::span<const content::Operation> before(page.operations.data() + start_index,
+                                                         first_index - start_index);
+        std::size_t cursor = 0;
+        std::size_t passed = 0;
+        other_text = next_text_op_outside(before, cursor, removal, start_index, passed);
+    }
+    const Ops restated = text_state_ops(other_text ? reference.state : reference.bt_state);
+    ops.insert(ops.end(), restated.begin(), restated.end());
+    std::size_t insert_at = start_index;
+    if (other_text) {
+        ops.insert(ops.begin(), styled_op("ET"));
+        ops.push_back(styled_op("BT"));
+        ops.push_back(styled_matrix_op("Tm", reference.line_matrix));
+        insert_at = first_index;
+    }
+
+    const std::vector<cos::Bytes> streams = insert_and_remove_operations(
+        page.joined, page.operations, insert_at, std::move(ops), removal);
+    cos::Object contents = store_content_stream(document, page.items, streams);
+    resources.set("Font", std::move(fonts.dict));
+    cos::Object page_object = FOLIONIX_TRY(editable_object(document, page.page.id));
+    dictionary_of(page_object)->set("Contents", std::move(contents));
+    dictionary_of(page_object)->set("Resources", std::move(resources));
+    document.replace_object(page.page.id.number, page.page.id.generation, std::move(page_object));
+    return {};
+}
+
+}  // namespace folionix::edit

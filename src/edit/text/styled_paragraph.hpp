@@ -1,0 +1,75 @@
+// The working state of the styled paragraph rewrite: the paragraph's text cut into styled pieces
+// (each drawn by a copy of a source run with its formatting applied) and the font that draws each
+// character. Lives for one call.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "cos/document.hpp"
+#include "edit/error.hpp"
+#include "edit/text/fallback_fonts.hpp"
+#include "edit/text/text_block_edit.hpp"
+#include "edit/text/text_run.hpp"
+#include "fonts/pdf_font.hpp"
+
+namespace folionix::edit {
+
+inline constexpr std::size_t kMaxStyleRanges = 1024;
+inline constexpr std::size_t kMaxFallbackPairs = 240;
+inline constexpr std::size_t kMaxEagerFontEntries = 256;
+
+// A copy of a source run with the formatting of its range and of the paragraph applied.
+struct StyledRun {
+    TextRun run;
+    const TextStyleRange* range = nullptr;
+    double fit = 1;  // width-fit factor of a re-encoded run
+};
+
+// One character of the text to write and the font resource that draws it.
+struct Placement {
+    std::size_t run = 0;  // index into the styled runs
+    char32_t ch = 0;
+    std::size_t start = 0;  // bytes of the character in the text
+    std::size_t length = 0;
+    std::string font;
+};
+
+struct LoadedFont {
+    cos::Dictionary dict;
+    fonts::PdfFont font;
+    double space = 0;  // advance of a space per unit of size
+};
+
+struct StyledFonts {
+    cos::Dictionary dict;                   // the page's Font dictionary, edited
+    std::map<std::string, LoadedFont> map;  // by resource name
+    std::optional<FallbackFonts> fallback;  // Type3 glyphs of characters no font could draw
+    std::set<std::string> fallback_names;
+    std::optional<std::string> last_fallback_face;
+};
+
+// Cuts the text into styled pieces, [start, end) bytes each, and returns one styled run per
+// piece, in the same order. `ranges` are sorted by start.
+std::vector<StyledRun> styled_runs(const std::string& text, const TextBlock& block,
+                                   const std::vector<TextRun>& runs,
+                                   const std::vector<const TextStyleRange*>& ranges,
+                                   const TextBlockEdit& request,
+                                   std::vector<std::pair<std::size_t, std::size_t>>& pieces);
+
+// The page's fonts that the styled runs and the block draw with.
+StyledFonts load_styled_fonts(const cos::Document& document, cos::Dictionary font_dict,
+                              const std::vector<StyledRun>& styled, const TextBlock& block,
+                              const std::vector<TextRun>& runs);
+
+// Gives each character a font, embedding what the page lacks.
+Result<std::vector<Placement>> place_characters(
+    cos::Document& document, const std::string& text,
+    const std::vector<std::pair<std::size_t, std::size_t>>& pieces,
+    const std::vector<StyledRun>& styled, const TextBlockEdit& request, StyledFonts& fonts);
+
+}  // namespace folionix::edit

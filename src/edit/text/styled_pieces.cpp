@@ -1,0 +1,333 @@
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "base/try.hpp"
+#include "base/utf8.hpp"
+#include "edit/text/fallback_fonts.hpp"
+#include "edit/text/named_resources.hpp"
+#include "edit/text/source_font_text.hpp"
+#include "edit/text/standard_font_choice.hpp"
+#include "edit/text/styled_paragraph.hpp"
+#include "edit/text/text_diff.hpp"
+#include "fonts/builtin_fonts.hpp"
+#include "fonts/font_embedding.hpp"
+#include "fonts/font_name.hpp"
+#include "fonts/font_program.hpp"
+#include "fonts/name_table.hpp"
+#include "fonts/winansi.hpp"
+
+namespace folionix::edit {
+namespace {
+
+std::string without_hyphens(std::string_view name) {
+    std::string out;
+    for (const char c : name) {
+        if (c != '-')
+            out += c;
+    }
+    return out;
+}
+
+// The standard font a piece is set in, when its range or the paragraph asks for one.
+std::optional<StandardFontChoice> piece_standard_font(const TextRun& run,
+                                                      const TextStyleRange* range,
+                                                      const TextBlockEdit& request) {
+    if (range && range->standard_font)
+        return range->standard_font;
+    if (range && (range->bold || range->italic))
+        return StandardFontChoice{guess_standard_family(run.font_name),
+                                  range->bold.value_or(run.bold),
+                                  range->italic.value_or(run.italic)};
+    if (request.standard_font)
+        return request.standard_font;
+    if (request.bold)
+        return StandardFontChoice{guess_standard_family(run.font_name), *request.bold, run.italic};
+    return std::nullopt;
+}
+
+StyledRun make_styled_run(const TextRun& source, const TextStyleRange* range,
+                          const TextBlockEdit& request) {
+    StyledRun styled{source, range, 1};
+    TextRun& run = styled.run;
+    if (const auto standard = piece_standard_font(run, range, request)) {
+        run.font_name =
+            std::string(standard_font_name(standard->family, standard->bold, standard->italic));
+        run.font_resource = "FXRange" + without_hyphens(run.font_name);
+        run.state.font_resource = run.font_resource;
+        run.bold = standard->bold;
+        run.italic = standard->italic;
+    }
+    if (!range)
+        return styled;
+    const double scale = std::max(1e-6, run.unit_height);
+    if (range->font_resource) {
+        run.font_resource = *range->font_resource;
+        run.state.font_resource = run.font_resource;
+    }
+    if (range->font_size)
+        run.font_size = *range->font_size;
+    if (range->color) {
+        run.fill_colour = *range->color;
+        run.state.fill_colour_ops = {content::Operation::make(
+            "rg", {content_number((*range->color)[0]), content_number((*range->color)[1]),
+                   content_number((*range->color)[2])})};
+    }
+    if (range->char_spacing)
+        run.state.char_spacing = *range->char_spacing / scale;
+    if (range->horizontal_scale)
+        run.state.horizontal_scale = std::clamp(*range->horizontal_scale / 100, 0.1, 10.0);
+    return styled;
+}
+
+void load_into_map(const cos::Document& document, StyledFonts& fonts, const std::string& name,
+                   const cos::Dictionary& dict) {
+    auto font = load_font_from_dictionary(document, dict);
+    if (!font)
+        return;
+    const double space = space_advance(document, fonts.dict, *font);
+    fonts.map.insert_or_assign(name, LoadedFont{dict, std::move(*font), space});
+}
+
+bool load_entry(const cos::Document& document, StyledFonts& fonts, const std::string& name) {
+    const cos::Object* value = fonts.dict.get(name);
+    if (!value)
+        return false;
+    auto dict = dictionary_of(document, *value);
+    if (!dict)
+        return false;
+    load_into_map(document, fonts, name, *dict);
+    return fonts.map.contains(name);
+}
+
+// Who can draw what, asked once per font and character.
+class FontCoverage {
+  public:
+    FontCoverage(const cos::Document& document, const StyledFonts& fonts)
+        : document_(document), fonts_(fonts) {}
+
+    bool can_show(const std::string& name, std::string_view ch) {
+        const auto key = std::pair{name, std::string(ch)};
+        if (const auto found = known_.find(key); found != known_.end())
+            return found->second;
+        const auto font = fonts_.map.find(name);
+        const bool answer = font != fonts_.map.end() &&
+                            font_draws_words(document_, font->second.dict, font->second.font, ch);
+        known_.emplace(key, answer);
+        return answer;
+    }
+
+  private:
+    const cos::Document& document_;
+    const StyledFonts& fonts_;
+    std::map<std::pair<std::string, std::string>, bool> known_;
+};
+
+std::string subset_free_name(std::string_view name) {
+    const std::size_t plus = name.rfind('+');
+    return std::string(plus == std::string_view::npos ? name : name.substr(plus + 1));
+}
+
+// Embeds a complete program for new text, only when its licence allows embedding.
+Result<std::optional<std::string>> embed_program(cos::Document& document, StyledFonts& fonts,
+                                                 std::span<const std::uint8_t> program,
+                                                 std::string_view face_name,
+                                                 std::string_view missing_message) {
+    if (!fonts::check_embeddable(program))
+        return std::optional<std::string>{};
+    auto name = fonts::embed_font_for_text(document, fonts.dict, program, face_name);
+    if (!name)
+        return std::unexpected(Error::message(name.error().to_string()));
+    if (!load_entry(document, fonts, *name))
+        return std::unexpected(Error::message(std::string(missing_message)));
+    return std::optional<std::string>{*name};
+}
+
+}  // namespace
+
+std::vector<StyledRun> styled_runs(const std::string& text, const TextBlock& block,
+                                   const std::vector<TextRun>& runs,
+                                   const std::vector<const TextStyleRange*>& ranges,
+                                   const TextBlockEdit& request,
+                                   std::vector<std::pair<std::size_t, std::size_t>>& pieces) {
+    std::vector<StyledRun> styled;
+    const TextRun& first = runs[block.runs.front()];
+    for (const RunSpan& span : diff_text(block, text)) {
+        std::vector<std::size_t> cuts{span.start, span.end};
+        for (const TextStyleRange* range : ranges) {
+            for (const std::size_t point : {range->start, range->end}) {
+                if (span.start <= point && point < span.end)
+                    cuts.push_back(point);
+            }
+        }
+        std::ranges::sort(cuts);
+        cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+        const TextRun& source = span.run < runs.size() ? runs[span.run] : first;
+        for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
+            const std::size_t from = cuts[i];
+            const auto range = std::ranges::find_if(
+                ranges, [&](const TextStyleRange* r) { return r->start <= from && from < r->end; });
+            styled.push_back(
+                make_styled_run(source, range == ranges.end() ? nullptr : *range, request));
+            pieces.emplace_back(from, cuts[i + 1]);
+        }
+    }
+    return styled;
+}
+
+StyledFonts load_styled_fonts(const cos::Document& document, cos::Dictionary font_dict,
+                              const std::vector<StyledRun>& styled, const TextBlock& block,
+                              const std::vector<TextRun>& runs) {
+    StyledFonts fonts;
+    fonts.dict = std::move(font_dict);
+    for (const StyledRun& s : styled) {
+        if (s.run.font_resource.starts_with("FXRange"))
+            fonts.dict.set(s.run.font_resource, standard_font_dictionary(s.run.font_name));
+    }
+    std::size_t taken = 0;
+    std::vector<std::string> names;
+    for (const auto& [key, value] : fonts.dict) {
+        if (taken++ == kMaxEagerFontEntries)
+            break;
+        names.push_back(lossy_utf8(key));
+    }
+    for (const std::string& name : names)
+        load_entry(document, fonts, name);
+    for (const std::size_t index : block.runs) {
+        if (index < runs.size() && !fonts.map.contains(runs[index].font_resource))
+            load_entry(document, fonts, runs[index].font_resource);
+    }
+    return fonts;
+}
+
+Result<std::vector<Placement>> place_characters(
+    cos::Document& document, const std::string& text,
+    const std::vector<std::pair<std::size_t, std::size_t>>& pieces,
+    const std::vector<StyledRun>& styled, const TextBlockEdit& request, StyledFonts& fonts) {
+    FontCoverage coverage(document, fonts);
+    std::map<std::string, std::string> installed;  // candidate face name -> resource
+    std::map<std::string, std::optional<std::string>> from_source;  // resource -> embedded copy
+    std::vector<Placement> placements;
+    // Characters that only a fallback glyph can draw, placed once every font choice is known.
+    std::vector<std::size_t> needing_fallback;
+    std::set<std::pair<std::string, char32_t>> fallback_pairs;
+
+    for (std::size_t p = 0; p < pieces.size(); ++p) {
+        const TextRun& run = styled[p].run;
+        const TextStyleRange* range = styled[p].range;
+        for (std::size_t pos = pieces[p].first; pos < pieces[p].second;) {
+            const base::Utf8Step step = base::next_utf8(text, pos);
+            const std::string_view ch = std::string_view(text).substr(pos, step.length);
+            Placement placement{p, step.code_point, pos, step.length, run.font_resource};
+            pos += step.length;
+            if (step.code_point == '\n') {
+                placements.push_back(std::move(placement));
+                continue;
+            }
+            const std::optional<std::string>& chosen =
+                range && range->font_resource ? range->font_resource : request.document_font;
+            if (chosen) {
+                if (!coverage.can_show(*chosen, ch))
+                    return std::unexpected(Error::message(
+                        fmt::format("the selected font resource {} cannot show U+{:04X}", *chosen,
+                                    static_cast<std::uint32_t>(step.code_point))));
+                placement.font = *chosen;
+                placements.push_back(std::move(placement));
+                continue;
+            }
+            if (coverage.can_show(run.font_resource, ch)) {
+                placements.push_back(std::move(placement));
+                continue;
+            }
+            // Another resource of the same face (a sibling subset) may hold the glyph.
+            const std::string key = fonts::font_name_key(run.font_name);
+            std::optional<std::string> found;
+            for (const auto& [name, loaded] : fonts.map) {
+                if (fonts::font_name_key(loaded.font.name) == key && coverage.can_show(name, ch)) {
+                    found = name;
+                    break;
+                }
+            }
+            // A face built in under the same name.
+            for (const fonts::BuiltinFont& face :
+                 found ? std::vector<fonts::BuiltinFont>{} : fonts::matching_fonts(run.font_name)) {
+                if (!fonts::font_maps_text(face.data, ch))
+                    continue;
+                const std::string face_key =
+                    std::string(face.family) + " " + std::string(face.style);
+                if (const auto known = installed.find(face_key); known != installed.end()) {
+                    found = known->second;
+                    break;
+                }
+                const auto name =
+                    FOLIONIX_TRY(embed_program(document, fonts, face.data, face.family,
+                                               "the full source font could not be loaded"));
+                if (name) {
+                    installed.emplace(face_key, *name);
+                    found = name;
+                    break;
+                }
+            }
+            // The source font's complete program, when the page font is a subset of it.
+            if (!found) {
+                auto known = from_source.find(run.font_resource);
+                if (known == from_source.end()) {
+                    std::optional<std::string> embedded;
+                    const auto program =
+                        reusable_font_program(document, fonts.dict, run.font_resource);
+                    if (program) {
+                        const auto family = fonts::family_name(*program);
+                        const std::string face = family ? family->family : run.font_name;
+                        embedded =
+                            FOLIONIX_TRY(embed_program(document, fonts, *program, face,
+                                                       "the source font could not be loaded"));
+                    }
+                    known = from_source.emplace(run.font_resource, embedded).first;
+                }
+                if (known->second && coverage.can_show(*known->second, ch))
+                    found = known->second;
+            }
+            if (found) {
+                placement.font = *found;
+            } else if (has_non_winansi_char(ch)) {
+                const auto pair = std::pair{subset_free_name(run.font_name), step.code_point};
+                if (!fallback_pairs.contains(pair) && fallback_pairs.size() == kMaxFallbackPairs)
+                    return std::unexpected(
+                        Error::message("the replacement has too many fallback glyphs"));
+                fallback_pairs.insert(pair);
+                needing_fallback.push_back(placements.size());
+            } else {
+                const std::string_view standard =
+                    standard_font_name(guess_standard_family(run.font_name), run.bold, run.italic);
+                placement.font = add_standard_font(fonts.dict, standard);
+                load_entry(document, fonts, placement.font);
+                fonts.last_fallback_face = std::string(standard);
+            }
+            placements.push_back(std::move(placement));
+        }
+    }
+
+    if (!needing_fallback.empty()) {
+        std::string fallback_text;
+        for (const std::size_t index : needing_fallback) {
+            const Placement& p = placements[index];
+            fallback_text.append(text, p.start, p.length);
+        }
+        fonts.fallback = FOLIONIX_TRY(build_fallback_fonts(document, fonts.dict, fallback_text));
+        if (fonts.fallback->fonts.empty())
+            return std::unexpected(japanese_font_missing());
+        fonts.fallback_names.insert(fonts.fallback->fonts.begin(), fonts.fallback->fonts.end());
+        for (const std::size_t index : needing_fallback) {
+            Placement& p = placements[index];
+            const auto code = fonts.fallback->codes.find(p.ch);
+            if (code == fonts.fallback->codes.end())
+                return std::unexpected(Error::message("the fallback font could not be loaded"));
+            p.font = fonts.fallback->fonts[code->second.first];
+        }
+        fonts.last_fallback_face = fonts.fallback->family;
+    }
+    return placements;
+}
+
+}  // namespace folionix::edit

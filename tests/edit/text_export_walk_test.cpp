@@ -1,0 +1,110 @@
+// The text export walks into Form XObjects: a form's text comes between the page text drawn
+// before and after it, never joined to it, and self-drawing forms end.
+#include <gtest/gtest.h>
+
+#include "corpus_tools.hpp"
+#include "edit/text/collect_text_runs.hpp"
+#include "edit/text/export_text_blocks.hpp"
+#include "support/corpus.hpp"
+#include "text_fixtures.hpp"
+
+namespace folionix::edit {
+namespace {
+
+using testing::TextPage;
+
+cos::Dictionary form_dictionary(cos::Dictionary resources) {
+    return cos::Dictionary{{"Type", cos::Object::name("XObject")},
+                           {"Subtype", cos::Object::name("Form")},
+                           {"BBox", cos::Array{0, 0, 612, 792}},
+                           {"Resources", std::move(resources)}};
+}
+
+std::vector<std::string> run_texts(const cos::Document& doc, bool& skipped) {
+    std::vector<std::string> texts;
+    const std::vector<TextRun> runs = collect_runs_through_forms(doc, 0, skipped).value();
+    for (const TextRun& run : runs)
+        texts.push_back(run.text);
+    return texts;
+}
+
+TEST(ExportWalk, FormTextSitsBetweenAndNeverJoinsPageText) {
+    TextPage page(
+        {"BT /F1 12 Tf 72 700 Td (Before) Tj ET "
+         "q 1 0 0 1 0 0 cm /Fm1 Do Q "
+         "BT /F1 12 Tf 150 700 Td (After) Tj ET"});
+    // The form continues the page's line: same font, size and baseline.
+    const cos::ObjectId form =
+        page.builder.add(testing::plain_stream("BT /F1 12 Tf 115 700 Td (Inside) Tj ET",
+                                               form_dictionary({{"Font", testing::text_fonts()}})));
+    cos::Dictionary dict = *page.doc().resolve_dict(cos::Object(page.page));
+    cos::Dictionary resources = *dict.get("Resources")->as_dict();
+    resources.set("XObject", cos::Dictionary{{"Fm1", form}});
+    dict.set("Resources", resources);
+    page.doc().replace_object(page.page.number, page.page.generation, dict);
+
+    bool skipped = true;
+    EXPECT_EQ(run_texts(page.doc(), skipped),
+              (std::vector<std::string>{"Before", "Inside", "After"}));
+    EXPECT_FALSE(skipped);
+    // The editor's own collection stays on the page's content.
+    const auto editor_runs = collect_text_runs(page.doc(), 0).value();
+    for (const TextRun& run : editor_runs)
+        EXPECT_EQ(run.text.find("Inside"), std::string::npos);
+}
+
+TEST(ExportWalk, SelfDrawingFormsEnd) {
+    TextPage page({"/Fm1 Do /Fm2 Do BT /F1 12 Tf 72 600 Td (Page) Tj ET"});
+    // Fm1 draws its text, then itself and Fm2; Fm2 draws Fm1 again.
+    const cos::ObjectId first = page.builder.add(cos::Object());
+    const cos::ObjectId second = page.builder.add(cos::Object());
+    const cos::Dictionary xobjects{{"Fm1", first}, {"Fm2", second}};
+    const cos::Dictionary form_resources{{"Font", testing::text_fonts()}, {"XObject", xobjects}};
+    page.doc().replace_object(
+        first.number, first.generation,
+        testing::plain_stream("BT /F1 12 Tf 72 700 Td (Loop) Tj ET /Fm1 Do /Fm2 Do",
+                              form_dictionary(form_resources)));
+    page.doc().replace_object(second.number, second.generation,
+                              testing::plain_stream("/Fm1 Do", form_dictionary(form_resources)));
+    cos::Dictionary dict = *page.doc().resolve_dict(cos::Object(page.page));
+    cos::Dictionary resources = *dict.get("Resources")->as_dict();
+    resources.set("XObject", xobjects);
+    dict.set("Resources", resources);
+    page.doc().replace_object(page.page.number, page.page.generation, dict);
+
+    bool skipped = false;
+    const auto texts = run_texts(page.doc(), skipped);
+    // Fm1 from the page, and once more through Fm2 (another path); never Fm1 inside Fm1.
+    EXPECT_EQ(texts, (std::vector<std::string>{"Loop", "Loop", "Page"}));
+}
+
+TEST(ExportWalk, CorpusFormTextMatchesTheReferenceExtraction) {
+    FOLIONIX_REQUIRE_CORPUS();
+    if (!testing::have_tools())
+        GTEST_SKIP() << "the reference tools are missing";
+    for (const char* file :
+         {"filters/nested-form-xobjects.pdf", "filters/form-xobject-with-image.pdf"}) {
+        auto doc = testing::open_corpus(file);
+        ASSERT_TRUE(doc) << file;
+        const auto exported = export_text_blocks(*doc, 0);
+        ASSERT_TRUE(exported) << file;
+        std::string ours;
+        for (const TextBlock& block : exported->blocks)
+            ours += block.text + " ";
+        const std::string reference = testing::squeezed(folionix::testing::command_output(
+            "pdftotext -q -l 1 " + (folionix::testing::kCorpus / file).string() + " -"));
+        // Every word the reference extracts is exported.
+        std::size_t from = 0;
+        while (from < reference.size()) {
+            const std::size_t end = std::min(reference.find(' ', from), reference.size());
+            const std::string word = reference.substr(from, end - from);
+            if (!word.empty())
+                EXPECT_NE(ours.find(word), std::string::npos)
+                    << file << ": " << word << " in " << ours;
+            from = end + 1;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace folionix::edit
