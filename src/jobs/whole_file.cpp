@@ -8,11 +8,13 @@
 #include <new>
 #include <stdexcept>
 
+#include <fmt/format.h>
+
 namespace folionix::jobs {
 
 namespace {
 
-std::expected<cos::Bytes, platform::Error> read_open_file(int fd) {
+std::expected<cos::Bytes, platform::Error> read_open_file(int fd, std::uint64_t limit) {
     struct stat info {};
     if (::fstat(fd, &info) != 0)
         return std::unexpected(platform::Error::from_errno(errno));
@@ -23,6 +25,10 @@ std::expected<cos::Bytes, platform::Error> read_open_file(int fd) {
     if (!S_ISREG(info.st_mode))
         return std::unexpected(
             platform::Error::fixed(platform::Error::Kind::Other, "the path is not a regular file"));
+    if (static_cast<std::uint64_t>(info.st_size) > limit)
+        return std::unexpected(platform::Error::fixed(
+            platform::Error::Kind::Other,
+            fmt::format("the file is larger than {} MB", limit / (1024 * 1024))));
     cos::Bytes bytes;
     if (info.st_size > 0) {
         bytes.reserve(static_cast<std::size_t>(info.st_size));
@@ -44,14 +50,15 @@ std::expected<cos::Bytes, platform::Error> read_open_file(int fd) {
 
 }  // namespace
 
-std::expected<cos::Bytes, platform::Error> read_whole_file(const std::filesystem::path& path) {
+std::expected<cos::Bytes, platform::Error> read_whole_file(const std::filesystem::path& path,
+                                                           std::uint64_t limit) {
     // Non-blocking, so opening a FIFO without a writer returns at once and is then refused.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return std::unexpected(platform::Error::from_errno(errno));
     std::expected<cos::Bytes, platform::Error> result;
     try {
-        result = read_open_file(fd);
+        result = read_open_file(fd, limit);
     } catch (const std::bad_alloc&) {
         result = std::unexpected(platform::Error::from_errno(ENOMEM));
     } catch (const std::length_error&) {

@@ -38,6 +38,27 @@ constexpr IconSource icons[] = {
     {"circle-x", FOLIONIX_ICON("<circle cx=\"12\" cy=\"12\" r=\"9\"/><path d=\"m9 9 6 6\"/><path d=\"m15 9-6 6\"/>")},
     {"badge-check", FOLIONIX_ICON("<path d=\"M12 3 14.5 5H18v3.5L20 12l-2 3.5V19h-3.5L12 21l-2.5-2H6v-3.5L4 12l2-3.5V5h3.5Z\"/>"
                                   "<path d=\"m9 12 2 2 4-4\"/>")},
+    {"house", FOLIONIX_ICON("<path d=\"M3 10.5 12 3l9 7.5\"/><path d=\"M5 9v11a1 1 0 0 0 1 1h12a1 1 0 0 0 1-1V9\"/>"
+                            "<path d=\"M9.5 21v-6.5h5V21\"/>")},
+    {"file-text", FOLIONIX_ICON("<path d=\"M14 2H6a2 2 0 0 0-2 2v16a2 2 0 0 0 2 2h12a2 2 0 0 0 2-2V8Z\"/>"
+                                "<path d=\"M14 2v6h6\"/><path d=\"M8 13h8\"/><path d=\"M8 17h8\"/><path d=\"M8 9h2\"/>")},
+    {"files", FOLIONIX_ICON("<path d=\"M15 2H9a2 2 0 0 0-2 2v12a2 2 0 0 0 2 2h9a2 2 0 0 0 2-2V7Z\"/>"
+                            "<path d=\"M15 2v5h5\"/><path d=\"M4 7v13a2 2 0 0 0 2 2h9\"/>")},
+    {"monitor", FOLIONIX_ICON("<rect x=\"2\" y=\"3\" width=\"20\" height=\"14\" rx=\"2\"/>"
+                              "<path d=\"M8 21h8\"/><path d=\"M12 17v4\"/>")},
+    {"sun", FOLIONIX_ICON("<circle cx=\"12\" cy=\"12\" r=\"4\"/><path d=\"M12 2v2\"/><path d=\"M12 20v2\"/>"
+                          "<path d=\"m4.9 4.9 1.4 1.4\"/><path d=\"m17.7 17.7 1.4 1.4\"/><path d=\"M2 12h2\"/>"
+                          "<path d=\"M20 12h2\"/><path d=\"m6.3 17.7-1.4 1.4\"/><path d=\"m19.1 4.9-1.4 1.4\"/>")},
+    {"moon", FOLIONIX_ICON("<path d=\"M12 3a6 6 0 0 0 9 9 9 9 0 1 1-9-9Z\"/>")},
+    {"circle-help", FOLIONIX_ICON("<circle cx=\"12\" cy=\"12\" r=\"10\"/><path d=\"M9.1 9a3 3 0 0 1 5.8 1c0 2-3 3-3 3\"/>"
+                                  "<path d=\"M12 17h.01\"/>")},
+    {"panel-left", FOLIONIX_ICON("<rect x=\"3\" y=\"3\" width=\"18\" height=\"18\" rx=\"2\"/><path d=\"M9 3v18\"/>")},
+    {"printer", FOLIONIX_ICON("<path d=\"M6 9V2h12v7\"/><path d=\"M6 18H4a2 2 0 0 1-2-2v-5a2 2 0 0 1 2-2h16a2 2 0 0 1 2 2v5a2 2 0 0 1-2 2h-2\"/>"
+                              "<rect x=\"6\" y=\"14\" width=\"12\" height=\"8\"/>")},
+    {"save", FOLIONIX_ICON("<path d=\"M19 21H5a2 2 0 0 1-2-2V5a2 2 0 0 1 2-2h11l5 5v11a2 2 0 0 1-2 2Z\"/>"
+                           "<path d=\"M17 21v-8H7v8\"/><path d=\"M7 3v5h8\"/>")},
+    {"info", FOLIONIX_ICON("<circle cx=\"12\" cy=\"12\" r=\"10\"/><path d=\"M12 16v-4\"/><path d=\"M12 8h.01\"/>")},
+    {"folder-open", FOLIONIX_ICON("<path d=\"m6 14 1.5-2.9A2 2 0 0 1 9.2 10H20a2 2 0 0 1 1.9 2.5l-1.5 6A2 2 0 0 1 18.5 20H4a2 2 0 0 1-2-2V5a2 2 0 0 1 2-2h3.9a2 2 0 0 1 1.7.9l.8 1.2a2 2 0 0 0 1.7.9H18a2 2 0 0 1 2 2v2\"/>")},
 };
 
 #undef FOLIONIX_ICON

@@ -299,10 +299,10 @@ def enter_password(driver, password):
 
 
 def password_field(driver):
-    """The text field inside the password window (widgets come in tree order)."""
+    """The text field inside the password prompt (widgets come in tree order)."""
     widgets = driver.ok("ui.inspect")["widgets"]
     for i, widget in enumerate(widgets):
-        if widget["role"] == "Window" and widget.get("label") == "Password":
+        if widget["role"] == "Dialog" and widget.get("label") == "password":
             for inner in widgets[i + 1:]:
                 if inner["depth"] <= widget["depth"]:
                     break
@@ -385,9 +385,10 @@ def run(program, temp):
         check(menu["count"] >= 1, f"no Menu button: {menu}")
         clicked = driver.ok("ui.click", {"label": "Menu"})
         check(clicked["label"] == "Menu", f"ui.click: {clicked}")
-        poll("the palette", lambda: driver.state()["palette_open"])
-        driver.ok("ui.click", {"label": "Menu"})
-        poll("the palette to close", lambda: not driver.state()["palette_open"])
+        poll("the main menu", lambda: driver.ok("ui.inspect", {"query": "File", "role": "Menu"})["count"] >= 1)
+        driver.ok("ui.click", {"x": 700, "y": 500})
+        poll("the main menu to close",
+             lambda: driver.ok("ui.inspect", {"query": "File", "role": "Menu"})["count"] == 0)
 
         check(driver.ok("ui.set", {"key": "theme", "value": "dark"}) ==
               {"set": "theme", "value": "dark"}, "ui.set theme dark")

@@ -17,6 +17,9 @@ TEST(WholeFile, ReadsRegularFilesAndRefusesWhatHasNoCountableEnd) {
     auto bytes = read_whole_file(file);
     ASSERT_TRUE(bytes.has_value());
     EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "%PDF-1.7 body");
+    // The size limit is checked before reading: exactly at it is fine, one byte over is not.
+    EXPECT_TRUE(read_whole_file(file, 13).has_value());
+    EXPECT_FALSE(read_whole_file(file, 12).has_value());
     std::filesystem::remove(file);
 
     // A FIFO without a writer must be refused at once, not wait for one.
@@ -32,6 +35,7 @@ TEST(WholeFile, ReadsRegularFilesAndRefusesWhatHasNoCountableEnd) {
     EXPECT_EQ(from_device.error().to_string(), "the path is not a regular file");
 
     EXPECT_FALSE(read_whole_file(std::filesystem::temp_directory_path()).has_value());
+    EXPECT_EQ(read_whole_file(file).error().kind(), platform::Error::Kind::NotFound);
 }
 
 }  // namespace

@@ -18,7 +18,9 @@
 #include "ui/canvas/destination_view.hpp"
 #include "ui/canvas/find_state.hpp"
 #include "ui/canvas/render_cache.hpp"
+#include "engine/commands/edit_op.hpp"
 #include "ui/canvas/screen_geometry.hpp"
+#include "ui/canvas/tool_states.hpp"
 #include "ui/canvas/tools/press_counter.hpp"
 
 // The view state of one document tab: everything the page view must remember between frames.
@@ -181,6 +183,10 @@ struct DocumentTab {
     // The selection as the selection menu last showed it; a new drag selection resets it.
     std::optional<TextSelection> shown_text_selection;
     canvas::TextSelectState text_select;
+    // The one edit a canvas gesture leaves; the document view applies it after the frame. A
+    // gesture never replaces an edit that waits here unapplied.
+    std::optional<engine::EditOp> pending_operation;
+    canvas::CanvasTools tools;
     std::optional<PendingAction> pending_action;
     std::optional<Snapshot> snapshot;
     std::optional<TextBoxEditor> text_box;

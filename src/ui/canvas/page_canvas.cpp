@@ -217,8 +217,40 @@ void select_text(DocumentTab& tab, const CanvasFrame& frame, const PageDraw& p) 
     select_text_on_page(tab, page, TextSelectTool{frame.select_tool, false}, in);
 }
 
+// The tools of the page, then its text selection, where the tool selects text.
+void run_tools(ImDrawList* draw, DocumentTab& tab, const CanvasFrame& frame, const PageDraw& p,
+               const DocumentPages& document, CanvasOutput& out) {
+    if (frame.input == nullptr) return;
+    bool text_tool = frame.select_tool;
+    if (frame.tools != nullptr) {
+        const DrawnPage drawn{p.page, p.placement, document, frame.tools->comments_hidden};
+        PageToolsOutput page_out;
+        run_page_tools(tab, *frame.tools, drawn, frame.visible, *frame.input, draw, page_out);
+        if (page_out.hover_text) out.tools.hover_text = std::move(page_out.hover_text);
+        if (page_out.link_action) out.tools.link_action = std::move(page_out.link_action);
+        if (page_out.comment_selection) out.tools.comment_selection = page_out.comment_selection;
+        out.tools.pointer_taken = out.tools.pointer_taken || page_out.pointer_taken;
+        text_tool = tool_uses_text_selection(frame.tools->tool, frame.tools->hand) &&
+                    !page_out.pointer_taken;
+    }
+    if (!text_tool) return;
+    select_text(tab, frame, p);
+    if (frame.tools != nullptr) {
+        const DrawnPage drawn{p.page, p.placement, document, frame.tools->comments_hidden};
+        markup_from_selection(tab, *frame.tools, drawn, *frame.input);
+    }
+    // Over the page's text the pointer turns into the text cursor.
+    const CanvasInput& in = *frame.input;
+    const auto text = tab.page_texts.find(p.page);
+    if (!tab.tools.cursor && in.pointer && p.rect.contains(*in.pointer) &&
+        text != tab.page_texts.end() && text->second &&
+        point_over_text(*text->second, p.placement.screen_to_shown_page(*in.pointer))) {
+        tab.tools.cursor = PointerShape::Text;
+    }
+}
+
 void draw_page(ImDrawList* draw, DocumentTab& tab, const CanvasFrame& frame, const PageDraw& p,
-               CanvasOutput& out) {
+               const DocumentPages& document, CanvasOutput& out) {
     shadow(draw, p.rect, frame.colours.shadow);
     draw->AddRectFilled(im(p.rect.min), im(p.rect.max), sheet_colour);
     if (const auto failed = tab.render_errors.find(p.page); failed != tab.render_errors.end()) {
@@ -254,11 +286,11 @@ void draw_page(ImDrawList* draw, DocumentTab& tab, const CanvasFrame& frame, con
                           frame.colours.weak_text, text.data(), text.data() + text.size());
         }
         if (plan.capped && p.visible) draw_tiles(draw, tab, frame, p, out);
-        if (p.visible) {
-            draw_find_hits(draw, tab, p);
-            if (frame.input != nullptr) select_text(tab, frame, p);
-            draw_text_selection(draw, tab, p);
-        }
+        if (p.visible) draw_find_hits(draw, tab, p);
+    }
+    if (p.visible) {
+        run_tools(draw, tab, frame, p, document, out);
+        draw_text_selection(draw, tab, p);
     }
     // The outline lies just outside the sheet.
     const ImU32 b = frame.colours.border;
@@ -291,7 +323,11 @@ CanvasOutput page_canvas(DocumentTab& tab, const CanvasFrame& frame) {
     const ScreenRect extended = grown(frame.visible, canvas_draw_margin);
     const float ppp = frame.pixels_per_point > 0 ? frame.pixels_per_point : 1;
     tab.page_rects.clear();
+    tab.tools.cursor.reset();
+    tab.tools.band.reset();
     begin_text_select_frame(tab, frame.input != nullptr && frame.input->dragged);
+    DocumentPages document;
+    if (frame.tools != nullptr) document.pages.assign(frame.pages.begin(), frame.pages.end());
 
     std::optional<std::uint64_t> pressed;
     std::optional<std::uint64_t> most_visible;
@@ -328,7 +364,7 @@ CanvasOutput page_canvas(DocumentTab& tab, const CanvasFrame& frame) {
             }
             if (page == tab.current_page) current_heights = std::pair{seen, rect.height()};
         }
-        draw_page(draw, tab, frame, p, out);
+        draw_page(draw, tab, frame, p, document, out);
     }
     if (tab.continuous) {
         tab.current_page = followed_page(tab.current_page, pressed, most_visible, best, current_heights);

@@ -11,6 +11,7 @@
 #include "ui/canvas/document_tab.hpp"
 #include "ui/canvas/frame_requests.hpp"
 #include "ui/canvas/page_layout.hpp"
+#include "ui/canvas/page_tools.hpp"
 #include "ui/canvas/tools/canvas_input.hpp"
 
 // The page canvas: draws the laid-out pages of a tab from its render tables (image, tiles,
@@ -42,11 +43,14 @@ struct CanvasFrame {
     std::optional<ImVec2> press;  // a primary press in the view this frame
     const CanvasInput* input = nullptr;  // the pointer over the canvas; none: no tool runs
     bool select_tool = true;
+    // The tools of the pages; none: only text selection runs.
+    const PageToolContext* tools = nullptr;
 };
 
 struct CanvasOutput {
     std::vector<RenderWish> wishes;
     std::vector<std::uint64_t> visible;  // layout order
+    PageToolsOutput tools;
 };
 
 // Draws into the current window's draw list.

@@ -8,6 +8,7 @@
 #include "log/log.hpp"
 #include "settings/settings_json.hpp"
 #include "ui/window/document_view.hpp"
+#include "ui/window/files/file_actions.hpp"
 #include "ui/window/open_submit.hpp"
 #include "ui/window/shortcut_keys.hpp"
 #include "ui/window/window_commands.hpp"
@@ -90,25 +91,8 @@ std::optional<std::string> App::tab_title(std::size_t tab) const {
     return doc->name;
 }
 
-namespace {
-
-std::string file_name_of(const std::string& path) {
-    const std::string name = std::filesystem::path(path).filename().string();
-    return name.empty() ? path : name;
-}
-
-}  // namespace
-
 void App::open_path(const std::string& path) {
-    OpenRequest request;
-    request.submission.name = file_name_of(path);
-    request.submission.path_text = path;
-    request.submission.source = jobs::open_worker::FromFile{path};
-    request.show_panel = true;
-    const std::string name = request.submission.name;
-    if (auto queued = submit_open(*this, std::move(request)); !queued) {
-        set_status_with("Couldn't open {name}: {e}", {{"name", name}, {"e", queued.error()}});
-    }
+    files::open_file(*this, path);
 }
 
 std::uint64_t App::install_document(engine::OpenDocument document) {
@@ -139,6 +123,12 @@ std::expected<std::uint64_t, std::string> App::finish_open(const std::string& na
 void App::close_tab(std::size_t tab) {
     if (tab >= tabs.size()) return;
     const std::uint64_t id = tabs[tab].document_id;
+    if (const engine::OpenDocument* doc = engine.find(id); doc != nullptr && doc->path) {
+        if (file_state.closed_tabs.size() >= files::kMaxClosedTabs)
+            file_state.closed_tabs.pop_front();
+        file_state.closed_tabs.push_back(*doc->path);
+    }
+    file_state.forget(id);
     if (recovery) settings::recovery::discard_snapshot(*recovery, id);
     tabs.erase(tabs.begin() + static_cast<std::ptrdiff_t>(tab));
     std::erase_if(documents, [id](const settings::OpenDocument& d) { return d.id == id; });
@@ -146,6 +136,9 @@ void App::close_tab(std::size_t tab) {
     engine.close(id);
     if (tabs.empty()) {
         active_tab.reset();
+    } else if (active_tab && tab < *active_tab) {
+        // A tab left of the shown one went: the same document stays shown.
+        --*active_tab;
     } else if (active_tab && *active_tab >= tabs.size()) {
         active_tab = tabs.size() - 1;
     }

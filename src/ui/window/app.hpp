@@ -23,12 +23,16 @@
 #include "settings/app_storage.hpp"
 #include "settings/autosave.hpp"
 #include "settings/recovery_session.hpp"
+#include "ui/commands/command_state.hpp"
 #include "ui/dialogs/dialog.hpp"
+#include "ui/dialogs/page_dialogs.hpp"
+#include "ui/dialogs/prompt_rules.hpp"
 #include "ui/files/insert_as_pages.hpp"
 #include "ui/palette/command_palette.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/theme/zoom.hpp"
 #include "ui/window/frame_input.hpp"
+#include "ui/window/files/file_state.hpp"
 #include "ui/window/pending_open.hpp"
 
 namespace folionix::ui {
@@ -197,12 +201,18 @@ struct App : settings::App {
     std::uint64_t dialog_generation = 0;
     std::optional<SavePrompt> save_prompt;
     std::optional<PasswordPrompt> open_password_prompt;
-    std::optional<std::string> permissions_prompt;
+    std::optional<std::string> permissions_prompt;  // the document's name while it asks
+    std::string permissions_password;                // typed into that prompt
     std::optional<std::string> web_link_prompt;
     std::optional<std::string> mail_link_prompt;
     std::optional<std::string> notice_prompt;
     std::optional<std::uint64_t> full_screen_prompt;
     bool update_dialog_open = false;
+    // Prompts a document raised (an address or another PDF to open), waiting for consent.
+    std::optional<dialogs::LinkPrompt> link_prompt;
+    std::optional<dialogs::LinkedPdfPrompt> linked_pdf_prompt;
+    // The choices of the page dialogs, kept across openings.
+    dialogs::PageDialogState page_dialogs;
     UpdateCheck update_check;
 
     // Documents arriving.
@@ -226,11 +236,15 @@ struct App : settings::App {
     std::optional<ExternalRequests> external_requests;
     PickedFilesHandler picked_files_handler;
     std::optional<PendingInsert> pending_insert;
+    // Files of the open documents on disk: stamps, the watcher, held saves, closed files.
+    files::FileState file_state;
 
     // Quitting and commands.
     std::vector<QueuedCommand> queued_commands;
     std::vector<ShortcutRow> shortcuts;  // the registry's shortcut rows, in registry order
     CommandRunner run_command;
+    // The command layer's own state: page clipboard, pending close, unlock follow-up.
+    commands::CommandState command_state;
     bool quitting = false;
     std::shared_ptr<std::atomic<bool>> unsaved_flag = std::make_shared<std::atomic<bool>>(false);
     std::optional<std::function<void(bool)>> unsaved_notifier;
@@ -238,6 +252,8 @@ struct App : settings::App {
     bool combine_open = false;
     bool combine_workspace = false;
     std::uint8_t tool = 0;  // 0 Select, 1 Hand
+    // The side-panel page last chosen from View > Side panels (Comments 0 … Compare 10); 255 none.
+    std::uint8_t side_panel_page = 255;
     std::optional<std::uint8_t> tool_before_space;
 
     // Background work.

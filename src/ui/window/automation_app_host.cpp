@@ -17,6 +17,8 @@
 #include "settings/option_parser.hpp"
 #include "ui/automation/params.hpp"
 #include "ui/automation/printed_names.hpp"
+#include "ui/canvas/canvas_report.hpp"
+#include "ui/files/same_path.hpp"
 #include "ui/window/document_view.hpp"
 #include "ui/window/panel_ops.hpp"
 
@@ -78,6 +80,8 @@ Json active_record(const App& app, const settings::DocumentTab& tab) {
     const canvas::TabView* view = canvas::find_tab_view(app, tab.document_id);
     Json active = Json::object();
     active["auto_scrolling"] = false;
+    active["canvas"] = view != nullptr ? canvas::canvas_report(view->tab, view->annotations.get())
+                                       : Json(nullptr);
     active["comment_composer_open"] = false;
     active["doc"] = tab.document_id;
     active["find_open"] = tab.find.has_value() && tab.find->open;
@@ -182,8 +186,16 @@ Reply open_reply(const App& app, std::size_t tabs_before, const std::string& pat
         reply["password_prompt"] = app.open_password_prompt.has_value();
         return reply;
     }
+    // A file already open: its tab was brought to the front.
+    if (const engine::OpenDocument* shown = app.current_document();
+        shown != nullptr && shown->path && files::same_path(*shown->path, path)) {
+        Json reply = Json::object();
+        reply["open"] = path;
+        reply["existing"] = true;
+        return reply;
+    }
     for (const PendingOpen& pending : app.pending_opens) {
-        if (pending.path && *pending.path == path) {
+        if (pending.path && files::same_path(*pending.path, path)) {
             Json reply = Json::object();
             reply["accepted"] = path;
             reply["pending"] = true;

@@ -10,6 +10,14 @@
 #include <string>
 
 #include "i18n/lookup.hpp"
+#include "annot/links/list_links.hpp"
+#include "annot/measure/snap_geometry.hpp"
+#include "annot/measure/viewports.hpp"
+#include "edit/objects/added_items.hpp"
+#include "engine/commands/measure_scale_record.hpp"
+#include "engine/document/document_facts.hpp"
+#include "ui/canvas/canvas_cursor.hpp"
+#include "ui/canvas/comment_composer.hpp"
 #include "ui/canvas/frame_requests.hpp"
 #include "ui/canvas/page_canvas.hpp"
 #include "ui/canvas/page_layout.hpp"
@@ -22,6 +30,8 @@
 #include "ui/window/page_grid_view.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/texture_sink.hpp"
+#include "ui/window/menus/canvas_context_menu.hpp"
+#include "ui/window/window_commands.hpp"
 
 namespace folionix::ui::canvas {
 
@@ -106,40 +116,171 @@ bool flip_by_wheel(DocumentTab& tab, const PageLayout& layout, float wheel_y) {
     return true;
 }
 
-// What the canvas's interaction area (the last item) saw of the pointer this frame.
-CanvasInput canvas_input(TabView& view, double now, bool active) {
-    const ImGuiIO& io = ImGui::GetIO();
-    CanvasInput in;
-    in.time = now;
-    in.time_step = io.DeltaTime;
-    if (ImGui::IsMousePosValid()) in.pointer = ScreenPoint{io.MousePos.x, io.MousePos.y};
-    const bool hovered = ImGui::IsItemHovered();
-    in.hovered = hovered;
-    in.modifiers = {io.KeyShift, io.KeyCtrl, io.KeyAlt, io.KeyCtrl};
-    in.primary_down = ImGui::IsMouseDown(ImGuiMouseButton_Left);
-    in.primary_pressed = active && hovered && ImGui::IsMouseClicked(ImGuiMouseButton_Left);
-    in.primary_released = ImGui::IsMouseReleased(ImGuiMouseButton_Left);
-    in.any_button_down = ImGui::IsAnyMouseDown();
-    if (in.primary_pressed) {
-        in.press_position = in.pointer;
-        in.press_modifiers = in.modifiers;
+
+// The comments, links and page labels the tools read, taken again after each change.
+void refresh_annotations(TabView& view, const engine::OpenDocument& doc) {
+    if (view.annotations && view.annotations->revision == doc.revision()) return;
+    auto fresh = std::make_shared<PageAnnotations>();
+    fresh->revision = doc.revision();
+    if (doc.document) {
+        fresh->comments = annot::list_comments(*doc.document);
+        fresh->links = annot::list_links(*doc.document);
     }
-    if (in.primary_down || in.primary_released) {
-        const ImVec2 origin = io.MouseClickedPos[ImGuiMouseButton_Left];
-        in.press_origin = ScreenPoint{origin.x, origin.y};
+    for (std::size_t i = 0; i < doc.pages.size(); ++i) {
+        fresh->page_labels.push_back(doc.pages[i].label.empty() ? std::to_string(i + 1)
+                                                                : doc.pages[i].label);
     }
-    const bool item_active = ImGui::IsItemActive() || ImGui::IsItemDeactivated();
-    const bool dragging = item_active && ImGui::IsMouseDragging(ImGuiMouseButton_Left, io.MouseDragThreshold);
-    in.drag_started = dragging && !view.pointer_dragging;
-    in.dragged = dragging;
-    in.drag_stopped = view.pointer_dragging && !in.primary_down;
-    in.clicked = ImGui::IsItemDeactivated() && in.primary_released && !view.pointer_dragging;
-    in.double_clicked = hovered && ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left);
-    in.secondary_clicked = hovered && ImGui::IsMouseClicked(ImGuiMouseButton_Right);
-    in.double_click_delay = io.MouseDoubleClickTime;
-    in.click_distance = io.MouseDoubleClickMaxDist;
-    view.pointer_dragging = dragging && in.primary_down;
-    return in;
+    view.annotations = std::move(fresh);
+}
+
+// The selectable objects of a page: the text boxes and pictures added by the editor.
+PageObjectList added_objects(const engine::OpenDocument& doc, std::uint64_t page) {
+    if (!doc.document) return std::unexpected(std::string(i18n::tr("The document can't be edited.")));
+    std::vector<SelectedObject> objects;
+    std::uint64_t index = 0;
+    for (const edit::AddedItemEntry& entry : edit::list_added_items(*doc.document)) {
+        if (entry.page_index != page) continue;
+        const geom::Rect r = std::visit(
+            [](const auto& item) { return geom::Rect{item.x0, item.y0, item.x1, item.y1}; },
+            entry.item);
+        objects.push_back({std::nullopt, index++, ObjectKind::AddedItem, "added item", r});
+    }
+    return objects;
+}
+
+PageToolContext tool_context(const App& app, const TabView& view,
+                             const settings::DocumentTab& stored, const engine::OpenDocument& doc,
+                             const FrameInput& input) {
+    PageToolContext c;
+    c.tool = app.quick_tool;
+    c.hand = app.tool == 1 || app.quick_tool.kind == settings::QuickTool::Kind::Hand;
+    c.may_comment = engine::can_comment(doc);
+    c.may_modify = engine::can_modify(doc);
+    c.may_crop = engine::can_assemble(doc);
+    c.author = app.settings.author;
+    c.byline = app.settings.author;
+    if (app.quick_tool.kind == settings::QuickTool::Kind::CustomStamp &&
+        app.quick_tool.index < app.settings.custom_stamps.size()) {
+        c.custom_stamp = &app.settings.custom_stamps[app.quick_tool.index];
+    }
+    c.units = static_cast<std::uint8_t>(app.settings.units);
+    c.annotations = view.annotations.get();
+    c.selected_comment = stored.selected_comment;
+    c.comments_hidden = doc.comments_hidden;
+    c.hide_empty_highlight_hover = app.settings.hide_empty_highlight_hover;
+    const engine::OpenDocument* d = &doc;
+    c.measure.revision = doc.revision();
+    c.measure.page_count = doc.pages.size();
+    c.measure.may_annotate = c.may_comment;
+    c.measure.author = app.settings.author;
+    c.measure.snap_geometry = [d](std::uint64_t page)
+        -> std::expected<annot::measure::SnapGeometry, std::string> {
+        if (!d->document) return std::unexpected(std::string("no document"));
+        auto g = annot::measure::page_snap_geometry(*d->document, page);
+        if (!g) return std::unexpected(fmt::format("{}", g.error()));
+        return std::move(*g);
+    };
+    c.measure.display_to_user = [d](std::uint64_t page, ScreenPoint at)
+        -> std::expected<geom::Point, std::string> {
+        if (!d->document) return std::unexpected(std::string("no document"));
+        auto p = annot::measure::display_to_page(*d->document, page, {at.x, at.y});
+        if (!p) return std::unexpected(fmt::format("{}", p.error()));
+        return *p;
+    };
+    c.measure.scale_at = [d](std::uint64_t page, geom::Point at, double factor,
+                             std::string_view unit) -> std::expected<FoundScale, std::string> {
+        if (!d->document) return std::unexpected(std::string("no document"));
+        auto scale = annot::measure::scale_at_point(*d->document, page, at, factor, unit);
+        if (!scale) return std::unexpected(fmt::format("{}", scale.error()));
+        return FoundScale{*scale, engine::scale_record(*scale)};
+    };
+    c.list_objects = [d](std::uint64_t page) { return added_objects(*d, page); };
+    c.view_delta = [d](std::uint64_t page, ScreenPoint delta)
+        -> std::expected<std::pair<double, double>, std::string> {
+        if (page >= d->pages.size() || !std::isfinite(delta.x) || !std::isfinite(delta.y)) {
+            return std::unexpected(std::string("no such page"));
+        }
+        // A movement of the upright page turned back by the page's own rotation, y upwards.
+        const double dx = delta.x, dy = delta.y;
+        switch (d->pages[page].rotation) {
+        case 90: return std::pair{dy, dx};
+        case 180: return std::pair{-dx, dy};
+        case 270: return std::pair{-dy, -dx};
+        default: return std::pair{dx, -dy};
+        }
+    };
+    const bool typing = input.text_input_focused;
+    c.comment_keys = {input.has_press(GLFW_KEY_ESCAPE, 0), input.has_press(GLFW_KEY_ENTER, 0),
+                      input.has_press(GLFW_KEY_BACKSPACE, 0), input.has_press(GLFW_KEY_DELETE, 0),
+                      typing};
+    c.measure_keys = {c.comment_keys.escape, c.comment_keys.enter, c.comment_keys.backspace, typing};
+    return c;
+}
+
+// A change of tool ends the gestures of the one before.
+void forget_other_tool(DocumentTab& tab, const PageToolContext& tools) {
+    const std::uint16_t seen = static_cast<std::uint16_t>(
+        static_cast<unsigned>(tools.tool.kind) << 8 | tools.tool.sub);
+    if (tab.tools.tool_seen == seen) return;
+    tab.tools.tool_seen = seen;
+    tab.tools.objects.clear();
+    tab.tools.comments.drawing.reset();
+    tab.tools.comments.composer.reset();
+    tab.tools.rectangle_drag.reset();
+    tab.tools.measure.reset();
+    tab.tools.links.drag_start.reset();
+}
+
+// The text of a note, text box or callout, asked for beside the point it goes to.
+void show_comment_composer(DocumentTab& tab, const engine::OpenDocument& doc,
+                           const std::string& author) {
+    const auto& composer = tab.tools.comments.composer;
+    if (!composer || composer->page >= doc.pages.size()) return;
+    const auto shown = std::ranges::find_if(
+        tab.page_rects, [&](const auto& entry) { return entry.first == composer->page; });
+    ScreenPoint at = tab.view_rect.centre();
+    const engine::PageInfo& info = doc.pages[composer->page];
+    if (shown != tab.page_rects.end()) {
+        const PagePlacement placement{shown->second, std::max(info.width, 1.0f),
+                                      std::max(info.height, 1.0f), tab.view_rotation};
+        const DocumentPages document{{doc.pages.begin(), doc.pages.end()}};
+        const DrawnPage drawn{composer->page, placement, document};
+        at = drawn.page_to_screen(composer->position);
+    }
+    bool posted = false;
+    std::optional<engine::EditOp> edit;
+    comment_composer_window(tab.tools.comments, at, posted, edit,
+                            {info.x0, info.y0, info.x1, info.y1}, author);
+    if (edit) queue_edit(tab, std::move(*edit));
+}
+
+// Requests the tools left: following a link, picking a comment, zooming to a rectangle.
+void act_on_canvas_output(App& app, settings::DocumentTab& stored, DocumentTab& tab,
+                          const PageToolsOutput& out) {
+    if (out.comment_selection) stored.selected_comment = *out.comment_selection;
+    if (out.link_action) {
+        if (const auto* page = std::get_if<annot::PageTarget>(&out.link_action->target)) {
+            if (page->index < tab.page_count) tab.jump_to(page->index);
+        } else if (const auto* uri = std::get_if<annot::UriTarget>(&out.link_action->target)) {
+            // Never opened without asking: the prompt shows the address first.
+            app.web_link_prompt = uri->address;
+        }
+    }
+    const RectangleRequest request = std::exchange(tab.tools.rectangle_request, {});
+    if (const auto* marquee = std::get_if<MarqueeRequest>(&request)) {
+        if (marquee->screen.width() > 1 && marquee->screen.height() > 1) {
+            tab.zoom_to_rect(marquee->screen);
+        } else {
+            tab.zoom_step(true);
+        }
+    } else if (std::holds_alternative<CropDialogRequest>(request) ||
+               std::holds_alternative<SignatureRectRequest>(request)) {
+        app.set_status_tr("This tool isn't available yet.");
+    }
+    if (auto message = std::exchange(tab.tools.objects.message, std::nullopt)) {
+        app.set_status(std::move(*message));
+    }
+    if (tab.tools.measure.notice) app.set_status(*tab.tools.measure.notice);
 }
 
 CanvasColours canvas_colours() {
@@ -211,13 +352,14 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
     const ScreenRect area{{origin.x, origin.y}, {origin.x + width, origin.y + height}};
     if (tab.organize_view) {
         // The grid replaces the page view for this frame; no page images are wanted meanwhile.
-        page_grid_view(tab, pages, area, input, active);
+        page_grid_view(tab, pages, area, input, active, engine::can_assemble(*doc));
         tab.view_rect = area;
         FrameRenderInput render;
         render.now = input.time;
         render.max_texture_side = max_texture_side();
         settle_render_requests(tab, pages, std::move(render));
         push_stored_view(view, stored);
+        if (auto op = std::exchange(tab.pending_operation, std::nullopt)) apply_edit(app, *op);
         return;
     }
     const ScreenPoint pointer{input.pointer_x, input.pointer_y};
@@ -282,9 +424,15 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
     ImGui::InvisibleButton("##canvas", ImVec2(std::max(layout.content_width, 1.0f),
                                               std::max(layout.shown_height, 1.0f)),
                            ImGuiButtonFlags_MouseButtonLeft | ImGuiButtonFlags_MouseButtonRight);
-    const CanvasInput canvas_in = canvas_input(view, input.time, active);
+    if (active) menus::canvas_context_menu(app, index, tab);
+    const CanvasInput canvas_in = read_canvas_response(view.response, input.time, active);
+    view.pointer_dragging = view.response.dragging;
     frame.input = active ? &canvas_in : nullptr;
     frame.select_tool = app.tool == 0;
+    refresh_annotations(view, *doc);
+    const PageToolContext tools = tool_context(app, view, stored, *doc, input);
+    forget_other_tool(tab, tools);
+    frame.tools = &tools;
     const bool hovered = ImGui::IsWindowHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem);
     if (active && hovered && ImGui::IsMouseClicked(ImGuiMouseButton_Left)) {
         frame.press = ImGui::GetMousePos();
@@ -301,7 +449,14 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
     const CanvasOutput output = page_canvas(tab, frame);
     view.scroll = {ImGui::GetScrollX(), ImGui::GetScrollY()};
     const float max_y = ImGui::GetScrollMaxY();
+    const bool canvas_hovered = canvas_in.hovered;
     ImGui::EndChild();
+    apply_canvas_cursor(active && canvas_hovered ? tab.tools.cursor : std::nullopt);
+    if (active && canvas_hovered && output.tools.hover_text) {
+        ImGui::SetTooltip("%s", output.tools.hover_text->c_str());
+    }
+    act_on_canvas_output(app, stored, tab, output.tools);
+    if (active) show_comment_composer(tab, *doc, app.settings.author);
 
     tab.page_edge = PageEdge{tab.current_page, view.scroll.y <= 0.5f, view.scroll.y >= max_y - 0.5f};
     FrameRenderInput render;
@@ -324,6 +479,13 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
         }
     }
     push_stored_view(view, stored);
+    // The gesture's edit becomes one undoable change after the frame.
+    if (auto op = std::exchange(tab.pending_operation, std::nullopt)) {
+        if (apply_edit(app, *op)) {
+            tab.tools.objects.cache.clear();
+            tab.tools.objects.clear();
+        }
+    }
 }
 
 void schedule_renders(App& app, double now, WindowCommands& commands) {

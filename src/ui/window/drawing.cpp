@@ -15,8 +15,11 @@
 #include "ui/window/dock_area.hpp"
 #include "ui/window/document_view.hpp"
 #include "ui/window/drawing.hpp"
+#include "ui/window/menus/view_toolbar.hpp"
 #include "ui/window/frame_steps.hpp"
+#include "ui/window/icon_button.hpp"
 #include "ui/window/preferences_window.hpp"
+#include "ui/window/title_area.hpp"
 
 namespace folionix::ui {
 
@@ -41,40 +44,18 @@ void region(const char* id, Rect r, std::uint32_t fill, Body&& body) {
     ImGui::PopStyleColor();
 }
 
-std::string tab_label(const App& app, std::size_t i) {
-    std::string title = app.tab_title(i).value_or("Untitled");
-    if (app.tab_has_unsaved_changes(i)) title += " *";
-    return fmt::format("{}##tab{}", title, i);
+// The first title row: the document tab strip.
+void title_bar(App& app, Rect) {
+    chrome::title_bar_tabs(app, 28, 30);
 }
 
-void title_bar(App& app, Rect r) {
-    ImGui::SetCursorPos(ImVec2(8, 6));
-    if (widgets::selectable("Home##tabstrip", app.view() == ViewKind::Home, 0, ImVec2(60, 24))) {
-        app.active_tab.reset();
-    }
-    for (std::size_t i = 0; i < app.tabs.size(); ++i) {
-        ImGui::SameLine();
-        const bool current = app.active_tab == i;
-        if (widgets::selectable(tab_label(app, i).c_str(), current, 0, ImVec2(180, 24))) {
-            app.active_tab = i;
-        }
-    }
-    (void)r;
-}
-
-void menu_bar(App& app, Rect) {
-    ImGui::SetCursorPos(ImVec2(8, 12));
-    if (widgets::button("Menu##main")) app.palette_open = !app.palette_open;
-    static constexpr std::pair<settings::WorkspaceMode, const char*> modes[] = {
-        {settings::WorkspaceMode::All, "All tools"}, {settings::WorkspaceMode::Read, "Read"},
-        {settings::WorkspaceMode::Edit, "Edit"},     {settings::WorkspaceMode::Convert, "Convert"},
-        {settings::WorkspaceMode::Sign, "E-Sign"}};
-    for (const auto& [mode, name] : modes) {
-        ImGui::SameLine();
-        if (widgets::radio_button(std::string(i18n::tr(name)).c_str(), app.mode == mode)) {
-            app.mode = mode;
-        }
-    }
+// The second title row, closed by a hairline in the divider colour.
+void menu_bar(App& app, Rect r) {
+    const std::uint32_t divider = theme::packed(theme::palette().separator);
+    chrome::main_menu_row(app, divider);
+    const ImVec2 origin = ImGui::GetWindowPos();
+    ImGui::GetWindowDrawList()->AddLine(ImVec2(origin.x, origin.y + r.h - 0.5f),
+                                        ImVec2(origin.x + r.w, origin.y + r.h - 0.5f), divider, 1);
 }
 
 void home_screen(App& app, Rect) {
@@ -156,6 +137,7 @@ std::string window_title_for(const App& app) {
 
 void App::ui(FrameInput& input, WindowCommands& commands) {
     install_language(settings.language);
+    icons::set_interaction_animations(animations_on);
     if (!frame_ready) {
         commands.repaint = true;
         return;
@@ -204,7 +186,7 @@ void App::ui(FrameInput& input, WindowCommands& commands) {
         if (tab && current_document() != nullptr) {
             free.w -= panel_rail_width;
             region("##panel_rail", {free.w, free.y, panel_rail_width, free.h},
-                   theme::rgba(p.panel_bg), [](Rect) {});
+                   theme::rgba(p.panel_bg), [&](Rect r) { menus::view_toolbar(*this, r.w, r.h); });
             if (mode == settings::WorkspaceMode::Read && settings.docking_right) {
                 const float w = std::clamp(330.0f, 260.0f, 520.0f);
                 free.w -= w;
@@ -223,6 +205,8 @@ void App::ui(FrameInput& input, WindowCommands& commands) {
     }
 
 
+    // Fades and scrolls that are half-way want the next frame without waiting for input.
+    if (icons::take_animation_pending() || chrome::take_frame_request()) commands.repaint = true;
     draw_prompts(*this, commands);
     prefs::draw_preferences(*this, input);
     status_display(*this, input, size, commands);

@@ -17,8 +17,8 @@ std::string window_title_for(const App& app);
 // The command palette over the window while it is open.
 void draw_palette(App& app);
 
-// The modal prompts drawn above the window: the unsaved-changes prompt and the open-password
-// prompt.
+// The prompt pump: the pending prompts and the open dialog, drawn as one stack of modals above
+// the window, and what their answers ask for.
 void draw_prompts(App& app, WindowCommands& commands);
 
 }  // namespace folionix::ui

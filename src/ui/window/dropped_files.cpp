@@ -10,6 +10,7 @@
 #include "organize/page_tree.hpp"
 #include "ui/files/insert_as_pages.hpp"
 #include "ui/window/app.hpp"
+#include "ui/window/files/insert_support.hpp"
 #include "ui/window/frame_steps.hpp"
 #include "ui/window/open_submit.hpp"
 #include "ui/window/window_commands.hpp"
@@ -84,13 +85,6 @@ private:
     std::uint64_t document_;
 };
 
-void insert_files_as_pages(App& app, std::vector<files::FileToInsert> files,
-                           std::optional<std::uint64_t> index) {
-    settings::DocumentTab* tab = app.current_document_tab();
-    if (tab == nullptr) return;
-    SessionInsertionHost host(app, tab->document_id);
-    files::insert_files_as_pages(host, tab, index, std::move(files));
-}
 
 // Reads the dropped files on a worker while the drop waits for its delay, so a slow disk or a
 // large file never stalls the window. Without a window to wake, or without a thread, they are
@@ -124,6 +118,14 @@ std::optional<std::vector<files::FileToInsert>> take_read_files(PendingInsert& i
 }
 
 }  // namespace
+
+void insert_files_as_pages(App& app, std::vector<files::FileToInsert> files,
+                           std::optional<std::uint64_t> index) {
+    settings::DocumentTab* tab = app.current_document_tab();
+    if (tab == nullptr) return;
+    SessionInsertionHost host(app, tab->document_id);
+    files::insert_files_as_pages(host, tab, index, std::move(files));
+}
 
 void apply_pending_insert(App& app, FrameInput& input, WindowCommands& commands) {
     if (app.pending_insert) {

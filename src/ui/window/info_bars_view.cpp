@@ -4,7 +4,6 @@
 
 #include "engine/document/document_facts.hpp"
 #include "i18n/lookup.hpp"
-#include "jobs/whole_file.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/pill_button.hpp"
 #include "ui/widgets/widgets.hpp"
@@ -171,15 +170,10 @@ void apply_bar_action(App& app, std::size_t tab_index, BarAction action) {
     const engine::OpenDocument* document = app.engine.find(stored.document_id);
     switch (action) {
     case BarAction::ReloadDocument: {
+        // The file actions read the file (regular files only, size-capped) and record its
+        // stamp, so the watcher does not report the same change again.
         if (document == nullptr || !document->path) return;
-        auto bytes = jobs::read_whole_file(*document->path);
-        if (!bytes) {
-            app.set_status(bytes.error().to_string());
-            return;
-        }
-        if (auto reloaded = app.engine.reload(stored.document_id, cos::make_buffer(std::move(*bytes))); !reloaded) {
-            app.set_status(reloaded.error().to_string());
-        }
+        app.file_state.reload_request = stored.document_id;
         return;
     }
     case BarAction::OpenSecurityProperties: app.dialog.open(settings::PropertiesTab::Security); return;

@@ -9,7 +9,12 @@
 #include <string>
 
 #include "ui/canvas/page_coordinates.hpp"
+#include "i18n/lookup.hpp"
+#include "ui/canvas/canvas_colour.hpp"
+#include "ui/canvas/page_tools.hpp"
+#include "ui/canvas/tools/page_grid_drop.hpp"
 #include "ui/canvas/tools/page_grid_layout.hpp"
+#include "ui/window/page_grid_buttons.hpp"
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/theme.hpp"
 
@@ -37,10 +42,46 @@ void select_card(DocumentTab& tab, std::uint64_t page, bool ctrl, bool shift) {
     tab.current_page = page;
 }
 
+constexpr float toolbar_width = 84;
+constexpr float toolbar_height = 26;
+
+// The drop line between cards and the count of the pages that travel, beside the pointer.
+void draw_drag_feedback(ImDrawList* draw, std::span<const GridCell> cells, std::size_t dragged,
+                        ImVec2 pointer) {
+    if (const auto index = grid_insert_index(cells, {pointer.x, pointer.y})) {
+        if (const auto line = grid_drop_line(cells, *index)) {
+            draw->AddLine(ImVec2(line->x, line->top), ImVec2(line->x, line->bottom),
+                          im_colour(selection_blue), 3);
+        }
+    }
+    const std::string label = dragged_pages_label(dragged);
+    const ImVec2 size = ImGui::CalcTextSize(label.c_str());
+    const ImVec2 at(pointer.x + 14, pointer.y + 10);
+    draw->AddRectFilled(at, ImVec2(at.x + size.x + 12, at.y + size.y + 6), im_colour(selection_blue), 4);
+    draw->AddText(ImVec2(at.x + 6, at.y + 3), IM_COL32_WHITE, label.c_str());
+}
+
 }  // namespace
 
+engine::EditOp grid_action_edit(const PageGridAction& action) {
+    return std::visit(
+        [](const auto& a) -> engine::EditOp {
+            using T = std::decay_t<decltype(a)>;
+            engine::PageList pages(a.pages.begin(), a.pages.end());
+            if constexpr (std::is_same_v<T, RotatePages>) {
+                return engine::EditOp::RotatePages{std::move(pages), a.degrees};
+            } else if constexpr (std::is_same_v<T, DeletePages>) {
+                return engine::EditOp::DeletePages{std::move(pages)};
+            } else {
+                return engine::EditOp::MovePages{std::move(pages), a.to};
+            }
+        },
+        action);
+}
+
 void page_grid_view(DocumentTab& tab, std::span<const engine::PageInfo> pages,
-                    const ScreenRect& area, FrameInput& input, bool interactive) {
+                    const ScreenRect& area, FrameInput& input, bool interactive,
+                    bool may_organize) {
     const theme::Palette p = theme::palette();
     if (const auto zoom = std::exchange(tab.grid_zoom_request, std::nullopt)) tab.grid_zoom = *zoom;
     tab.grid_zoom = std::clamp(tab.grid_zoom, grid_zoom_min, grid_zoom_max);
@@ -62,6 +103,8 @@ void page_grid_view(DocumentTab& tab, std::span<const engine::PageInfo> pages,
     tab.thumbnails_wanted.clear();
     ImFont* font = theme::font(theme::FontFamily::Proportional, 12);
     const ImGuiIO& io = ImGui::GetIO();
+    std::vector<GridCell> cells;
+    std::optional<PageGridAction> card_action;
     for (std::size_t row = rows.first; row < rows.end; ++row) {
         for (std::size_t column = 0; column < layout.columns; ++column) {
             const std::size_t page = row * layout.columns + column;
@@ -71,9 +114,16 @@ void page_grid_view(DocumentTab& tab, std::span<const engine::PageInfo> pages,
             ImGui::SetCursorScreenPos(ImVec2(card.min.x, card.min.y));
             ImGui::PushID(static_cast<int>(page));
             ImGui::InvisibleButton("##card", ImVec2(card.width(), card.height()));
+            ImGui::SetItemAllowOverlap();  // the card's buttons lie on it
             const bool hovered = ImGui::IsItemHovered();
+            cells.push_back({page, card});
             if (interactive && ImGui::IsItemClicked(ImGuiMouseButton_Left)) {
                 select_card(tab, page, io.KeyCtrl, io.KeyShift);
+            }
+            // Dragging a card carries the selection (or the card alone) to a new place.
+            if (interactive && may_organize && !tab.tools.grid_drag && ImGui::IsItemActive() &&
+                ImGui::IsMouseDragging(ImGuiMouseButton_Left)) {
+                tab.tools.grid_drag = start_page_drag(page, tab.page_selection, tab.selection_anchor);
             }
             if (interactive && hovered && ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)) {
                 tab.organize_view = false;
@@ -106,6 +156,35 @@ void page_grid_view(DocumentTab& tab, std::span<const engine::PageInfo> pages,
             const float text_width = font->CalcTextSizeA(12, FLT_MAX, 0, shown.c_str()).x;
             draw->AddText(font, 12, ImVec2(card.centre().x - text_width / 2, thumb.max.y + 8),
                           theme::packed(p.text_secondary), shown.c_str());
+            // Rotate and delete buttons under the thumbnail, shown on the hovered or selected card.
+            if (hovered || selected) {
+                ImGui::SetCursorScreenPos(ImVec2(card.centre().x - toolbar_width / 2,
+                                                 card.max.y - toolbar_height - 26));
+                ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(3, 0));
+                page_tile_buttons(interactive && may_organize, label, page, pages.size(), card_action);
+                ImGui::PopStyleVar();
+            }
+        }
+    }
+    if (card_action) {
+        // A card button's click replaces whatever waits in the slot, as a new choice should.
+        tab.pending_operation = grid_action_edit(*card_action);
+        tab.tools.last_queued = tab.pending_operation->action_name().render(
+            tab.pending_operation->action_name().template_text);
+    }
+    if (tab.tools.grid_drag) {
+        const ImVec2 pointer = io.MousePos;
+        if (ImGui::IsMouseDown(ImGuiMouseButton_Left)) {
+            draw_drag_feedback(draw, cells, tab.tools.grid_drag->size(), pointer);
+        } else {
+            const std::vector<std::uint64_t> dragged = *std::exchange(tab.tools.grid_drag, std::nullopt);
+            const auto index = grid_insert_index(cells, {pointer.x, pointer.y});
+            if (interactive && index) {
+                // Ctrl copies the pages instead of moving them.
+                PageDrop drop = drop_pages(dragged, *index, io.KeyCtrl);
+                if (drop.operation) queue_edit(tab, std::move(*drop.operation));
+                if (drop.selection) tab.page_selection = std::move(*drop.selection);
+            }
         }
     }
     // Escape drops the selection.

@@ -3,15 +3,22 @@
 #include <span>
 
 #include "engine/document/page_info.hpp"
+#include "engine/commands/edit_op.hpp"
 #include "ui/canvas/document_tab.hpp"
+#include "ui/canvas/page_grid_action.hpp"
 #include "ui/canvas/screen_geometry.hpp"
 #include "ui/window/frame_input.hpp"
 
-// The organise view of a document tab: its pages as a grid of thumbnail cards to select, with a
-// double click opening a page in the page view.
+// The organise view of a document tab: its pages as a grid of thumbnail cards to select, rotate,
+// delete and drag to another place (Ctrl copies), with a double click opening a page in the page
+// view. Changes go to the tab's pending operation.
 namespace folionix::ui::canvas {
 
 void page_grid_view(DocumentTab& tab, std::span<const engine::PageInfo> pages,
-                    const ScreenRect& area, FrameInput& input, bool interactive);
+                    const ScreenRect& area, FrameInput& input, bool interactive,
+                    bool may_organize = true);
+
+// The operation of a card button's action.
+engine::EditOp grid_action_edit(const PageGridAction& action);
 
 }  // namespace folionix::ui::canvas

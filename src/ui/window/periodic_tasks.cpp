@@ -4,11 +4,13 @@
 
 #include "settings/recovery_session.hpp"
 #include "ui/window/app.hpp"
+#include "ui/window/files/file_actions.hpp"
 #include "ui/window/frame_steps.hpp"
 
 namespace folionix::ui {
 
 void run_periodic_tasks(App& app, FrameInput& input, WindowCommands& commands) {
+    files::sync_file_watch(app);
     if (app.recovery) {
         if (input.time - app.last_autosave >= autosave_interval) {
             app.last_autosave = input.time;

@@ -1,58 +1,33 @@
 #include <imgui.h>
 
+#include <vector>
+
+#include "engine/links/link_safety.hpp"
 #include "i18n/lookup.hpp"
+#include "i18n/placeholders.hpp"
 #include "settings/recovery_session.hpp"
 #include "ui/dialogs/dialog.hpp"
-#include "ui/widgets/widgets.hpp"
+#include "ui/dialogs/dialog_frame.hpp"
+#include "ui/dialogs/dialog_outcome.hpp"
+#include "ui/window/commands/unlock.hpp"
+#include "ui/window/dialogs/dialog_host.hpp"
+#include "ui/window/dialogs/outcome_actions.hpp"
+#include "ui/window/dialogs/prompt_contents.hpp"
+#include "ui/window/dialogs/prompt_layout.hpp"
 #include "ui/window/drawing.hpp"
 #include "ui/window/recovery_prompt.hpp"
+#include "ui_services/web_address.hpp"
 
-// The prompts the frame itself raises, drawn small until the prompt host takes them over.
+// The prompt pump: every frame it draws each pending prompt and the open dialog as one stack
+// of modals, reads the answers given in that frame and carries them out.
 namespace folionix::ui {
 
 namespace {
 
-void centre_next_window() {
-    const ImVec2 size = ImGui::GetIO().DisplaySize;
-    ImGui::SetNextWindowPos(ImVec2(size.x / 2, size.y / 2), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
-}
-
-void save_prompt(App& app, WindowCommands& commands) {
-    if (!app.save_prompt) return;
-    centre_next_window();
-    ImGui::SetNextWindowSize(ImVec2(420, 0));
-    widgets::begin_window("Unsaved changes##save_prompt", nullptr,
-                          ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoResize |
-                              ImGuiWindowFlags_NoSavedSettings);
-    ImGui::TextWrapped("%s", std::string(i18n::tr("Do you want to save your changes before closing?")).c_str());
-    int choice = -1;
-    if (widgets::button(std::string(i18n::tr("Save")).c_str())) choice = 1;
-    ImGui::SameLine();
-    if (widgets::button(std::string(i18n::tr("Don't Save")).c_str())) choice = 0;
-    ImGui::SameLine();
-    if (widgets::button(std::string(i18n::tr("Cancel")).c_str())) choice = 2;
-    widgets::end_window();
-    if (choice >= 0) app.resolve_save_prompt(choice, commands);
-}
-
-void password_prompt(App& app) {
-    if (!app.open_password_prompt) return;
+// The open-password prompt's answer: retry with the typed password, or drop the open.
+void submit_open_password(App& app, bool confirmed) {
     PasswordPrompt& prompt = *app.open_password_prompt;
-    centre_next_window();
-    ImGui::SetNextWindowSize(ImVec2(420, 0));
-    widgets::begin_window("Password##open_password", nullptr,
-                          ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoResize |
-                              ImGuiWindowFlags_NoSavedSettings);
-    widgets::label(prompt.name);
-    if (prompt.message) widgets::label(i18n::tr(*prompt.message));
-    const bool entered = widgets::input_text(
-        "##password", prompt.password,
-        ImGuiInputTextFlags_Password | ImGuiInputTextFlags_EnterReturnsTrue);
-    bool open = entered || widgets::button(std::string(i18n::tr("Open")).c_str());
-    ImGui::SameLine();
-    const bool cancel = widgets::button(std::string(i18n::tr("Cancel")).c_str());
-    widgets::end_window();
-    if (cancel) {
+    if (!confirmed) {
         // A recovered snapshot left locked goes back on offer rather than out of sight.
         if (prompt.recovery && app.recovery) {
             app.recovery->offered.push_back(*prompt.recovery);
@@ -61,7 +36,6 @@ void password_prompt(App& app) {
         app.open_password_prompt.reset();
         return;
     }
-    if (!open) return;
     // The bytes were kept with the prompt: a retry does not read the file again.
     auto opened = engine::Engine::open(app.engine.open_options(), prompt.name, prompt.path,
                                        prompt.source, prompt.password);
@@ -69,9 +43,8 @@ void password_prompt(App& app) {
         const auto recovered = std::move(prompt.recovery);
         app.open_password_prompt.reset();
         const std::uint64_t id = app.install_document(std::move(*opened));
-        if (recovered && app.recovery) {
+        if (recovered && app.recovery)
             settings::recovery::register_document(*app.recovery, app.engine, id, *recovered);
-        }
         return;
     }
     if (opened.error().kind() == engine::OpenError::Kind::WrongPassword ||
@@ -85,12 +58,183 @@ void password_prompt(App& app) {
     app.set_status_with("Couldn't open {name}: {e}", {{"name", name}, {"e", opened.error().to_string()}});
 }
 
+// The document the unsaved-changes prompt asks about: the tab being closed, else the first
+// document with unsaved changes (quitting asks about them all).
+std::string unsaved_document_name(const App& app) {
+    if (app.command_state.pending_close &&
+        app.command_state.pending_close->mode == commands::PendingClose::Mode::CloseTab) {
+        if (const engine::OpenDocument* doc =
+                app.engine.find(app.command_state.pending_close->document))
+            return doc->name;
+    }
+    for (std::size_t tab = 0; tab < app.tabs.size(); ++tab) {
+        if (app.tab_has_unsaved_changes(tab)) {
+            if (const engine::OpenDocument* doc = app.engine.find(app.tabs[tab].document_id))
+                return doc->name;
+        }
+    }
+    return {};
+}
+
+bool document_open(const App& app, std::uint64_t id) {
+    return app.engine.find(id) != nullptr;
+}
+
 }  // namespace
 
 void draw_prompts(App& app, WindowCommands& commands) {
-    draw_recovery_prompt(app);
-    password_prompt(app);
-    save_prompt(app, commands);
+    // Add Symbol is a free-floating window of its own, never a modal of this stack.
+    if (app.dialog.id == static_cast<std::uint8_t>(Dialog::AddSymbol))
+        app.dialog.close();
+    if (app.full_screen_prompt && !document_open(app, *app.full_screen_prompt))
+        app.full_screen_prompt.reset();
+    if (app.linked_pdf_prompt && !document_open(app, app.linked_pdf_prompt->document))
+        app.linked_pdf_prompt.reset();
+
+    const theme::Palette palette = theme::palette();
+    std::uint8_t password_answer = dialogs::no_answer;
+    std::uint8_t unlock_answer = dialogs::no_answer;
+    std::uint8_t save_answer = dialogs::unsaved_no_answer;
+    std::uint8_t link_answer = dialogs::no_answer;
+    std::uint8_t linked_pdf_answer = dialogs::no_answer;
+    std::uint8_t full_screen_answer = dialogs::no_answer;
+    dialogs::DialogOutcome outcome;
+    outcome.next_dialog = app.dialog;
+
+    // The stack in drawing order: a later prompt lies above an earlier one, the dialog above
+    // all of them. Preferences draws its own window.
+    enum class Layer : std::uint8_t { Password, Unlock, Save, Link, LinkedPdf, FullScreen, Dialog };
+    std::vector<Layer> kinds;
+    std::vector<dialogs::ModalLayer> layers;
+    if (app.open_password_prompt) {
+        kinds.push_back(Layer::Password);
+        layers.push_back({"password", dialogs::password_prompt_width, [&] {
+                              PasswordPrompt& prompt = *app.open_password_prompt;
+                              const std::string message = i18n::fill_placeholders(
+                                  i18n::tr("“{name}” is protected. Enter a password to open it."),
+                                  {{"name", prompt.name}});
+                              dialogs::password_prompt_content(
+                                  palette, i18n::tr("Password required"), message,
+                                  prompt.password, prompt.message, i18n::tr("Open"),
+                                  password_answer);
+                          }});
+    }
+    if (app.permissions_prompt) {
+        kinds.push_back(Layer::Unlock);
+        layers.push_back({"unlock", dialogs::password_prompt_width, [&] {
+                              const std::string message = i18n::fill_placeholders(
+                                  i18n::tr("“{name}” has security restrictions. Enter its "
+                                           "permissions password to lift them."),
+                                  {{"name", *app.permissions_prompt}});
+                              dialogs::password_prompt_content(
+                                  palette, i18n::tr("Permissions password"), message,
+                                  app.permissions_password, std::nullopt, i18n::tr("Unlock"),
+                                  unlock_answer);
+                          }});
+    }
+    if (app.save_prompt) {
+        kinds.push_back(Layer::Save);
+        const std::string name = unsaved_document_name(app);
+        layers.push_back({"save_prompt", dialogs::unsaved_prompt_width, [&, name] {
+                              dialogs::unsaved_changes_content(palette, name, save_answer);
+                          }});
+    }
+    if (app.link_prompt) {
+        kinds.push_back(Layer::Link);
+        layers.push_back({"link_prompt", dialogs::link_prompt_width, [&] {
+                              dialogs::link_prompt_content(palette, *app.link_prompt, link_answer);
+                          }});
+    }
+    if (app.linked_pdf_prompt) {
+        kinds.push_back(Layer::LinkedPdf);
+        layers.push_back({"remote_link_prompt", dialogs::linked_pdf_prompt_width, [&] {
+                              dialogs::linked_pdf_prompt_content(
+                                  palette, app.linked_pdf_prompt->path, linked_pdf_answer);
+                          }});
+    }
+    if (app.full_screen_prompt) {
+        kinds.push_back(Layer::FullScreen);
+        layers.push_back({"full_screen_prompt", dialogs::full_screen_prompt_width, [&] {
+                              dialogs::full_screen_prompt_content(palette, full_screen_answer);
+                          }});
+    }
+    const bool host_dialog =
+        app.dialog.is_open() && app.dialog.id != static_cast<std::uint8_t>(Dialog::Preferences);
+    if (host_dialog) {
+        kinds.push_back(Layer::Dialog);
+        layers.push_back({"dialog", dialogs::content_width(static_cast<Dialog>(app.dialog.id)),
+                          [&] {
+                              const dialogs::PromptStyle style(palette);
+                              dialogs::show_dialog(app, outcome);
+                          }});
+    }
+    dialogs::draw_modal_stack(layers);
+
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        const bool dismissed = layers[i].close_request;
+        switch (kinds[i]) {
+        case Layer::Password:
+            if (dismissed && password_answer == dialogs::no_answer)
+                password_answer = 1;
+            if (password_answer != dialogs::no_answer && app.open_password_prompt)
+                submit_open_password(app, password_answer == 0);
+            break;
+        case Layer::Unlock:
+            if (dismissed && unlock_answer == dialogs::no_answer)
+                unlock_answer = 1;
+            if (unlock_answer == 0) {
+                // A wrong password keeps the prompt open with the reason in the status line.
+                commands::answer_permissions_prompt(app, app.permissions_password);
+                app.permissions_password.clear();
+            } else if (unlock_answer == 1) {
+                commands::cancel_permissions_prompt(app);
+                app.permissions_password.clear();
+            }
+            break;
+        case Layer::Save:
+            if (dismissed && save_answer == dialogs::unsaved_no_answer)
+                save_answer = 2;
+            if (save_answer != dialogs::unsaved_no_answer)
+                app.resolve_save_prompt(save_answer, commands);
+            break;
+        case Layer::Link:
+            if (dismissed && link_answer == dialogs::no_answer)
+                link_answer = 0;
+            if (link_answer != dialogs::no_answer) {
+                const dialogs::LinkPrompt prompt = *std::exchange(app.link_prompt, std::nullopt);
+                // Checked again at the moment of opening: the browser gets only an address the
+                // safety check accepts, whoever stored the prompt.
+                if (link_answer == 1 && engine::check_link_uri(prompt.address)) {
+                    if (auto opened = open_web_address(prompt.address); !opened)
+                        app.set_status_with("Couldn't open {name}: {e}",
+                                            {{"name", prompt.address},
+                                             {"e", opened.error().to_string()}});
+                }
+            }
+            break;
+        case Layer::LinkedPdf:
+            if (dismissed && linked_pdf_answer == dialogs::no_answer)
+                linked_pdf_answer = 0;
+            if (linked_pdf_answer != dialogs::no_answer) {
+                const auto prompt = *std::exchange(app.linked_pdf_prompt, std::nullopt);
+                if (linked_pdf_answer == 1 && document_open(app, prompt.document))
+                    app.open_path(prompt.path.string());
+            }
+            break;
+        case Layer::FullScreen:
+            if (dismissed) {
+                app.full_screen_prompt.reset();
+            } else if (full_screen_answer != dialogs::no_answer) {
+                const std::uint64_t id = *std::exchange(app.full_screen_prompt, std::nullopt);
+                if (full_screen_answer == 1 && document_open(app, id)) {
+                    app.full_screen = true;
+                    commands.fullscreen = true;
+                }
+            }
+            break;
+        case Layer::Dialog: dialogs::act_on_outcome(app, outcome, dismissed); break;
+        }
+    }
 }
 
 }  // namespace folionix::ui

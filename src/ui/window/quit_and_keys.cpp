@@ -3,6 +3,7 @@
 #include "engine/session/engine.hpp"
 #include "settings/recovery_session.hpp"
 #include "ui/window/app.hpp"
+#include "ui/window/commands/close_prompt.hpp"
 #include "ui/window/frame_steps.hpp"
 
 namespace folionix::ui {
@@ -62,6 +63,11 @@ void App::clear_recovery_when_all_saved() {
 
 void App::resolve_save_prompt(int choice, WindowCommands& commands) {
     if (!save_prompt) return;
+    // A prompt raised by closing tabs answers for those tabs only.
+    if (save_prompt->kind == ui::commands::kClosePromptKind &&
+        ui::commands::resolve_close_prompt(*this, choice)) {
+        return;
+    }
     if (choice == 2) {
         save_prompt.reset();
         return;

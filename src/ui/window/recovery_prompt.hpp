@@ -4,9 +4,6 @@
 
 namespace folionix::ui {
 
-// The offer of what an earlier run left unsaved, drawn while the Recovery dialog is open.
-void draw_recovery_prompt(App& app);
-
 // The offer's two answers. Recovering opens each snapshot in a tab as an unsaved document; a
 // protected one stops at the password prompt, the rest staying on offer.
 void recover_offered(App& app);

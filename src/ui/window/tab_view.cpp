@@ -154,7 +154,7 @@ bool refresh_renderer(TabView& view, const engine::OpenDocument& document,
 }
 
 std::unique_ptr<render::Renderer> document_renderer(const engine::OpenDocument& document) {
-    auto current = document.current_bytes();
+    auto current = document.render_bytes();
     if (!current) return nullptr;
     return std::make_unique<render::Renderer>(render::mupdf::mupdf_engine(),
                                               cos::shared_vector(*current),

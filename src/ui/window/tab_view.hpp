@@ -13,7 +13,9 @@
 #include "render/page_job.hpp"
 #include "render/renderer.hpp"
 #include "settings/app_state.hpp"
+#include "ui/canvas/canvas_response.hpp"
 #include "ui/canvas/document_tab.hpp"
+#include "ui/canvas/page_tools.hpp"
 #include "ui/canvas/render_intake.hpp"
 #include "ui/canvas/render_schedule.hpp"
 
@@ -67,6 +69,9 @@ struct TabView {
     ScreenPoint drag;    // the pointer's drag of the pages in the last frame
     std::optional<double> repaint_after;  // the view wants another frame this much later
     bool pointer_dragging = false;  // the canvas was being dragged in the last frame
+    ResponseMemory response;        // the canvas area's response between frames
+    // The comments and links the tools read, taken again when the document changes.
+    std::shared_ptr<const PageAnnotations> annotations;
     bool drawn = false;     // drawn this frame
     bool released = false;  // gave its textures up after leaving the screen
 };

@@ -1,4 +1,19 @@
+// FOLIONIX_ALONE: the X11 headers below define macros (None, Always, Status) that break any
+// file compiled in the same unity batch.
 #include "ui/window/window.hpp"
+
+// Our headers come before the X11 ones, whose macros (None, Always) would rename their words.
+#include "i18n/language.hpp"
+#include "log/log.hpp"
+#include "ui/theme/interface_fonts.hpp"
+#include "ui/theme/platform_theme.hpp"
+#include "ui/theme/theme.hpp"
+#include "ui/window/automation_hooks.hpp"
+#include "ui/window/document_view.hpp"
+#include "ui/window/texture_sink.hpp"
+#include "ui/window/icon_textures.hpp"
+#include "ui/window/software_adapter.hpp"
+#include "ui_services/interface_font_set.hpp"
 
 #define GL_GLEXT_PROTOTYPES
 #include <algorithm>
@@ -20,17 +35,6 @@
 
 #include <fmt/format.h>
 
-#include "i18n/language.hpp"
-#include "log/log.hpp"
-#include "ui/theme/interface_fonts.hpp"
-#include "ui/theme/platform_theme.hpp"
-#include "ui/theme/theme.hpp"
-#include "ui/window/automation_hooks.hpp"
-#include "ui/window/document_view.hpp"
-#include "ui/window/texture_sink.hpp"
-#include "ui/window/icon_textures.hpp"
-#include "ui/window/software_adapter.hpp"
-#include "ui_services/interface_font_set.hpp"
 
 namespace folionix::ui {
 

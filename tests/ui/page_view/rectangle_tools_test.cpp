@@ -101,7 +101,7 @@ TEST(RectangleTools, PressesOnTextAndRefusedToolsMakeNoRectangle) {
               0u);
     const RectangleFrame refused = f.drag(RectangleTool::Crop, {50, 50}, {300, 300}, record, false);
     EXPECT_EQ(refused.result.index(), 0u);
-    EXPECT_EQ(refused.cursor, CursorShape::NotAllowed);
+    EXPECT_EQ(refused.cursor, PointerShape::NotAllowed);
 }
 
 TEST(RectangleTools, MarqueeClickGivesAPointRectangle) {

@@ -193,10 +193,12 @@ TEST(RegistryShortcuts, RegistryKeysReachTheWindowsOwnCommands) {
     step(app, 2, {press(GLFW_KEY_K, ModCtrl)});
     EXPECT_FALSE(app.palette_open);
 
-    // Closing a tab with unsaved changes is left to the executor, which asks first.
+    // Closing a tab with unsaved changes asks first.
     step(app, 3, {press(GLFW_KEY_W, ModCtrl)});
     EXPECT_EQ(app.tabs.size(), 2u);
-    EXPECT_EQ(app.commands_run, (std::vector<std::string>{"file.close"}));
+    EXPECT_TRUE(app.save_prompt);
+    app.save_prompt.reset();
+    app.command_state.pending_close.reset();
     app.active_tab = 0;
     step(app, 4, {press(GLFW_KEY_W, ModCtrl)});
     EXPECT_EQ(app.tabs.size(), 1u);

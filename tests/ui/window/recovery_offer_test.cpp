@@ -11,6 +11,9 @@
 #include "settings/recovery_session.hpp"
 #include "settings/title_change.hpp"
 #include "support/headless_toolkit.hpp"
+#include "ui/widgets/widget_registry.hpp"
+#include "ui/widgets/widgets.hpp"
+#include "ui/window/drawing.hpp"
 #include "ui/window/recovery_prompt.hpp"
 
 namespace folionix::ui {
@@ -47,12 +50,29 @@ class RecoveryOffer : public ::testing::Test {
         ASSERT_EQ(settings::recovery::autosave_session(run, engine, 1000, 4242), 0u);
     }
 
-    // One drawing pass of the prompt in a toolkit context without a window.
-    static void draw(App& app) {
+    // One frame of the prompt pump in a toolkit context without a window; `click` presses the
+    // button of that label through the widget registry (the pass before finds its id).
+    static void draw(App& app, std::optional<std::string> click = std::nullopt) {
         folionix::testing::create_headless_toolkit(ImVec2(1200, 800));
-        ImGui::NewFrame();
-        draw_recovery_prompt(app);
-        ImGui::Render();
+        std::vector<std::pair<WidgetAction, std::uint64_t>> actions;
+        // A new modal shows its contents from its second frame on; the third presses.
+        for (int pass = 0; pass < 3; ++pass) {
+            widgets::registry().begin_frame(actions);
+            ImGui::NewFrame();
+            WindowCommands commands;
+            draw_prompts(app, commands);
+            ImGui::Render();
+            const WidgetTree tree = widgets::registry().end_frame();
+            if (pass == 0)
+                continue;
+            if (!click || pass == 2)
+                break;
+            for (const auto& [id, node] : tree.nodes) {
+                if (node.label == *click && node.role == "Button")
+                    actions.emplace_back(WidgetAction::Click, id);
+            }
+            EXPECT_FALSE(actions.empty()) << "no button " << *click;
+        }
         ImGui::DestroyContext();
     }
 
@@ -98,7 +118,9 @@ TEST_F(RecoveryOffer, DiscardDeletesTheOfferedSnapshots) {
     leave_snapshot("Not wanted");
     auto app = app::build_app({}, std::nullopt, std::nullopt, std::nullopt, nullptr);
     ASSERT_TRUE(app->recovery);
-    discard_offered(*app);
+    // The footer's Discard covers every listed snapshot and closes the offer.
+    draw(*app, "Discard");
+    EXPECT_FALSE(app->dialog.is_open());
     EXPECT_TRUE(app->tabs.empty());
     EXPECT_TRUE(app->recovery->offered.empty());
     EXPECT_EQ(snapshot_files(), 0u);

@@ -58,7 +58,7 @@ inline bool additive_modifier_held(const CanvasInput& in) {
 }
 
 // The pointer shapes a tool asks for; the window maps them to the platform's cursors.
-enum class CursorShape : std::uint8_t {
+enum class PointerShape : std::uint8_t {
     Default,
     Text,
     Crosshair,

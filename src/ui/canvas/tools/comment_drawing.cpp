@@ -148,7 +148,7 @@ CommentFrame comment_tool_on_page(CommentKind kind, CommentToolState& state,
     if (markup_kind(kind))
         return out;
     if (over_page)
-        out.cursor = kind == CK::Caret ? CursorShape::Text : CursorShape::Crosshair;
+        out.cursor = kind == CK::Caret ? PointerShape::Text : PointerShape::Crosshair;
 
     const auto here = [&](ScreenPoint p) { return drawn.screen_to_page(p); };
     const bool click = in.any_click() && over_page;

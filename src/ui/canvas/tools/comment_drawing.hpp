@@ -98,7 +98,7 @@ struct CommentFrame {
     std::optional<engine::EditOp> edit;  // at most one per frame
     std::optional<EraserPath> eraser;
     bool clear_selected_comment = false;
-    std::optional<CursorShape> cursor;
+    std::optional<PointerShape> cursor;
 };
 
 // The shape a kind makes of its points; none when they are too few or too small.

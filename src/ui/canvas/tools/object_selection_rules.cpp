@@ -130,7 +130,7 @@ void finish_move(ObjectSelection& s, const ObjectSelectPage& page, const CanvasI
         return;
     }
     s.drag_mode = ModeOf::Idle;
-    out.cursor = CursorShape::Move;
+    out.cursor = PointerShape::Move;
     // One operation per gesture: a move never replaces one still waiting to be applied.
     if (moved <= least_drag || pending)
         return;
@@ -220,13 +220,13 @@ ObjectSelectOutcome select_objects_on_page(ObjectSelection& s, const ObjectSelec
         if (in.any_button_down) {
             if (in.pointer)
                 s.last_point = *in.pointer;
-            out.cursor = s.drag_kind == DragOf::Move ? CursorShape::Move : CursorShape::Crosshair;
+            out.cursor = s.drag_kind == DragOf::Move ? PointerShape::Move : PointerShape::Crosshair;
             return out;
         }
         const ScreenPoint release = in.pointer.value_or(s.last_point);
         if (s.drag_kind == DragOf::Rectangle) {
             finish_rectangle(s, page, release);
-            out.cursor = CursorShape::Crosshair;
+            out.cursor = PointerShape::Crosshair;
         } else {
             finish_move(s, page, in, release, pending, out);
         }
@@ -310,7 +310,7 @@ ObjectSelectOutcome select_objects_on_page(ObjectSelection& s, const ObjectSelec
 
     if (!in.primary_pressed && s.page == page.index && in.pointer &&
         in_selection_union(s, page.drawn, *in.pointer))
-        out.cursor = CursorShape::Move;
+        out.cursor = PointerShape::Move;
     return out;
 }
 

@@ -41,7 +41,7 @@ struct ObjectSelectPage {
 };
 
 struct ObjectSelectOutcome {
-    std::optional<CursorShape> cursor;
+    std::optional<PointerShape> cursor;
     bool end_single_selections = false;
     std::optional<std::uint64_t> make_current_page;
 };

@@ -85,9 +85,9 @@ RectangleFrame rectangle_tool_on_page(RectangleTool tool, std::optional<Rectangl
 
     if (in.pointer && bounds.contains(*in.pointer)) {
         if (tool == RectangleTool::Crop)
-            frame.cursor = page.allowed ? CursorShape::Crosshair : CursorShape::NotAllowed;
+            frame.cursor = page.allowed ? PointerShape::Crosshair : PointerShape::NotAllowed;
         else if (!area_tool || !on_text(page, *in.pointer))
-            frame.cursor = CursorShape::Crosshair;
+            frame.cursor = PointerShape::Crosshair;
     }
 
     const bool may_drag = tool != RectangleTool::Crop || page.allowed;

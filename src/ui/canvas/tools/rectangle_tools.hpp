@@ -65,7 +65,7 @@ struct RectanglePage {
 
 struct RectangleFrame {
     RectangleResult result;
-    std::optional<CursorShape> cursor;
+    std::optional<PointerShape> cursor;
     std::optional<ScreenRect> band;  // the rubber band to draw, clamped to the page
 };
 

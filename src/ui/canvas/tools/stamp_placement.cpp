@@ -34,7 +34,7 @@ StampClick place_standard_stamp(std::uint8_t index, const DrawnPage& drawn, bool
     if (!may_comment || index >= annot::kStandardStampCount || !in.pointer ||
         !drawn.placement.screen.contains(*in.pointer))
         return out;
-    out.cursor = CursorShape::Crosshair;
+    out.cursor = PointerShape::Crosshair;
     if (!clicked_on_page(drawn, in))
         return out;
     const PageGeometry& geometry = drawn.document.pages[drawn.page];
@@ -68,7 +68,7 @@ StampClick place_custom_stamp(const settings::CustomStamp* stamp, const DrawnPag
     if (stamp == nullptr || !may_comment || !in.pointer ||
         !drawn.placement.screen.contains(*in.pointer))
         return out;
-    out.cursor = CursorShape::Crosshair;
+    out.cursor = PointerShape::Crosshair;
     if (!clicked_on_page(drawn, in))
         return out;
     const geom::Point at = displayed_point_to_user(

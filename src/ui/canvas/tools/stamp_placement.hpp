@@ -15,7 +15,7 @@ namespace folionix::ui::canvas {
 
 struct StampClick {
     std::optional<engine::EditOp> edit;  // replaces whatever waits in the pending slot
-    std::optional<CursorShape> cursor;
+    std::optional<PointerShape> cursor;
 };
 
 // A point of the page as displayed (points from its top-left corner) in user space.

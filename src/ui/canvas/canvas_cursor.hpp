@@ -1,0 +1,20 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "ui/canvas/tools/canvas_input.hpp"
+
+// The pointer shapes of the canvas on the platform. The toolkit knows only some of them, and its
+// window back end shows an arrow for several of those, so the canvas sets the window's cursor
+// itself while the pointer is over the pages.
+namespace folionix::ui::canvas {
+
+// The name the automation report gives a shape.
+std::string_view cursor_name(PointerShape shape);
+
+// Shows `shape` on the current window this frame, or hands the cursor back to the toolkit when
+// none. Safe without a window (does nothing).
+void apply_canvas_cursor(std::optional<PointerShape> shape);
+
+}  // namespace folionix::ui::canvas

@@ -1,0 +1,44 @@
+#include "ui/canvas/canvas_report.hpp"
+
+#include "ui/canvas/canvas_cursor.hpp"
+
+namespace folionix::ui::canvas {
+
+nlohmann::json canvas_report(const DocumentTab& tab, const PageAnnotations* annotations) {
+    using Json = nlohmann::json;
+    const CanvasTools& tools = tab.tools;
+    Json out = Json::object();
+    out["cursor"] = std::string(cursor_name(tools.cursor.value_or(PointerShape::Default)));
+    out["last_edit"] = tools.last_queued.empty() ? Json(nullptr) : Json(tools.last_queued);
+    out["pending_edit"] = tab.pending_operation.has_value();
+    out["selected_objects"] = tools.objects.objects.size();
+    Json vertices = Json::array();
+    for (const geom::Point& p : tools.measure.vertices) vertices.push_back({p.x, p.y});
+    out["measure_vertices"] = std::move(vertices);
+    out["measure_notice"] = tools.measure.notice ? Json(*tools.measure.notice) : Json(nullptr);
+    out["drawing"] = tools.comments.drawing.has_value();
+    out["composer_open"] = tools.comments.composer.has_value();
+    Json comments = Json::array();
+    if (annotations != nullptr) {
+        for (const annot::Comment& c : annotations->comments) {
+            Json entry = Json::object();
+            entry["page"] = c.page + 1;
+            entry["index"] = c.index;
+            entry["subtype"] = c.subtype;
+            entry["rect"] = {c.rect[0], c.rect[1], c.rect[2], c.rect[3]};
+            entry["contents"] = c.contents ? Json(*c.contents) : Json(nullptr);
+            comments.push_back(std::move(entry));
+        }
+    }
+    out["comments"] = std::move(comments);
+    out["links"] = annotations != nullptr ? annotations->links.size() : 0;
+    if (tools.links.new_link) {
+        const NewLinkRequest& l = *tools.links.new_link;
+        out["new_link"] = {{"page", l.page + 1}, {"rect", {l.min.x, l.min.y, l.max.x, l.max.y}}};
+    } else {
+        out["new_link"] = nullptr;
+    }
+    return out;
+}
+
+}  // namespace folionix::ui::canvas

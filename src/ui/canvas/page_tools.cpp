@@ -1,0 +1,509 @@
+#include "ui/canvas/page_tools.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <variant>
+
+#include "i18n/lookup.hpp"
+#include "i18n/placeholders.hpp"
+#include "ui/canvas/canvas_colour.hpp"
+#include "ui/canvas/selected_text.hpp"
+#include "ui/canvas/tools/stamp_placement.hpp"
+
+namespace folionix::ui::canvas {
+
+namespace {
+
+using Kind = settings::QuickTool::Kind;
+
+ImVec2 iv(ScreenPoint p) {
+    return {p.x, p.y};
+}
+
+ScreenRect normalised(ScreenPoint a, ScreenPoint b) {
+    return {{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}};
+}
+
+ScreenRect grow(const ScreenRect& r, float by) {
+    return {{r.min.x - by, r.min.y - by}, {r.max.x + by, r.max.y + by}};
+}
+
+// A user-space rectangle (left, bottom, right, top) on the screen.
+ScreenRect user_rect_on_screen(const DrawnPage& drawn, double x0, double y0, double x1, double y1) {
+    return normalised(drawn.page_to_screen({x0, y0}), drawn.page_to_screen({x1, y1}));
+}
+
+// Strokes centred on the path: an outside stroke of width w sits on the rectangle grown by w/2.
+void stroke_outside(ImDrawList* draw, const ScreenRect& r, Rgba colour, float width,
+                    float rounding = 0) {
+    const ScreenRect g = grow(r, width / 2);
+    draw->AddRect(iv(g.min), iv(g.max), im_colour(colour), rounding, 0, width);
+}
+
+void stroke_inside(ImDrawList* draw, const ScreenRect& r, Rgba colour, float width) {
+    const ScreenRect g = grow(r, -width / 2);
+    draw->AddRect(iv(g.min), iv(g.max), im_colour(colour), 0, 0, width);
+}
+
+void fill(ImDrawList* draw, const ScreenRect& r, Rgba colour) {
+    draw->AddRectFilled(iv(r.min), iv(r.max), im_colour(colour));
+}
+
+void grip(ImDrawList* draw, ScreenPoint at, float radius, float stroke) {
+    draw->AddCircleFilled(iv(at), radius, im_colour(white), 16);
+    draw->AddCircle(iv(at), radius, im_colour(selection_blue), 16, stroke);
+}
+
+std::optional<RectangleTool> rectangle_tool_of(const settings::QuickTool& tool) {
+    switch (tool.kind) {
+    case Kind::MarqueeZoom: return RectangleTool::MarqueeZoom;
+    case Kind::Snapshot: return RectangleTool::Snapshot;
+    case Kind::Sign: return RectangleTool::Signature;
+    default: return std::nullopt;
+    }
+}
+
+bool markup_comment(const settings::QuickTool& tool) {
+    if (tool.kind != Kind::Comment) return false;
+    const auto k = static_cast<CommentKind>(tool.sub);
+    return k == CommentKind::Highlight || k == CommentKind::Underline ||
+           k == CommentKind::Strikeout || k == CommentKind::Squiggly;
+}
+
+// Highlight, underline, strikethrough and squiggly in the order of the comment kinds.
+int tool_sub_markup_style(std::uint8_t sub) {
+    return std::clamp(static_cast<int>(sub) - static_cast<int>(CommentKind::Highlight), 0, 3);
+}
+
+void take_cursor(std::optional<PointerShape>& into, std::optional<PointerShape> wish) {
+    if (wish) into = wish;
+}
+
+// The edit an area drag of the Highlight or redaction tool makes.
+engine::EditOp area_mark_edit(const AreaMarkRequest& request, bool redact,
+                              const std::string& author) {
+    if (!redact) {
+        return comment_edit(request.page, engine::comment_tool::TextMarkup{request.quads, 0}, {},
+                            author);
+    }
+    engine::Rect box{1e300, 1e300, -1e300, -1e300};
+    for (const engine::Quad& q : request.quads) {
+        for (std::size_t i = 0; i < 8; i += 2) {
+            box.x0 = std::min(box.x0, q[i]);
+            box.x1 = std::max(box.x1, q[i]);
+            box.y0 = std::min(box.y0, q[i + 1]);
+            box.y1 = std::max(box.y1, q[i + 1]);
+        }
+    }
+    return comment_edit(request.page, engine::comment_tool::RedactionMark{box, request.quads, {}},
+                        {}, author);
+}
+
+void run_rectangle_tool(DocumentTab& tab, const PageToolContext& ctx, const DrawnPage& drawn,
+                        RectangleTool tool, bool allowed, const CanvasInput& in,
+                        std::optional<PointerShape>& cursor) {
+    CanvasTools& tools = tab.tools;
+    const auto text = tab.page_texts.find(drawn.page);
+    const RectanglePage page{drawn.page, drawn,
+                             text != tab.page_texts.end() ? text->second.get() : nullptr, allowed};
+    RectangleFrame frame = rectangle_tool_on_page(tool, tools.rectangle_drag, page, in);
+    take_cursor(cursor, frame.cursor);
+    if (frame.band) tools.band = frame.band;
+    std::visit(
+        [&](auto& result) {
+            using T = std::decay_t<decltype(result)>;
+            if constexpr (std::is_same_v<T, engine::EditOp>) {
+                queue_edit(tab, std::move(result));
+            } else if constexpr (std::is_same_v<T, AreaMarkRequest>) {
+                queue_edit(tab, area_mark_edit(result, tool == RectangleTool::Redact, ctx.author));
+            } else if constexpr (!std::is_same_v<T, std::monostate>) {
+                tools.rectangle_request = result;
+            }
+        },
+        frame.result);
+}
+
+std::vector<PageLink> links_of_page(const PageAnnotations* annotations, std::uint64_t page) {
+    std::vector<PageLink> links;
+    if (annotations == nullptr) return links;
+    for (const annot::LinkInfo& link : annotations->links) {
+        if (link.page == page) links.push_back({link.index, link.rect});
+    }
+    return links;
+}
+
+// The shapes of a comment on the screen: the box of each quadrilateral of text markup, or its
+// rectangle.
+std::vector<ScreenRect> comment_outline_rects(const DrawnPage& drawn, const annot::Comment& c) {
+    std::vector<ScreenRect> rects;
+    const bool markup = c.subtype == "Highlight" || c.subtype == "Underline" ||
+                        c.subtype == "StrikeOut" || c.subtype == "Squiggly";
+    if (markup && !c.quad_points.empty()) {
+        for (const auto& q : c.quad_points) {
+            double x0 = q[0], x1 = q[0], y0 = q[1], y1 = q[1];
+            for (std::size_t i = 2; i < 8; i += 2) {
+                x0 = std::min<double>(x0, q[i]);
+                x1 = std::max<double>(x1, q[i]);
+                y0 = std::min<double>(y0, q[i + 1]);
+                y1 = std::max<double>(y1, q[i + 1]);
+            }
+            rects.push_back(user_rect_on_screen(drawn, x0, y0, x1, y1));
+        }
+    } else {
+        rects.push_back(user_rect_on_screen(drawn, c.rect[0], c.rect[1], c.rect[2], c.rect[3]));
+    }
+    return rects;
+}
+
+bool box_comment(const annot::Comment& c) {
+    return c.subtype == "Square" || c.subtype == "Circle" || c.subtype == "FreeText" ||
+           c.subtype == "Stamp" || c.subtype == "Redact";
+}
+
+// The comment under a screen point: the last one drawn on top, popups left out.
+const annot::Comment* comment_under(const PageAnnotations* annotations, const DrawnPage& drawn,
+                                    ScreenPoint at) {
+    if (annotations == nullptr) return nullptr;
+    const annot::Comment* found = nullptr;
+    for (const annot::Comment& c : annotations->comments) {
+        if (c.page != drawn.page || c.subtype == "Popup") continue;
+        for (const ScreenRect& r : comment_outline_rects(drawn, c)) {
+            if (grow(r, 2).contains(at)) {
+                found = &c;
+                break;
+            }
+        }
+    }
+    return found;
+}
+
+void draw_comment_feedback(ImDrawList* draw, const PageToolContext& ctx, const DrawnPage& drawn,
+                           const CanvasInput& in, bool drawing_in_progress) {
+    if (ctx.annotations == nullptr || ctx.comments_hidden) return;
+    const annot::Comment* selected = nullptr;
+    if (ctx.selected_comment && ctx.selected_comment->first == drawn.page) {
+        for (const annot::Comment& c : ctx.annotations->comments) {
+            if (c.page == drawn.page && c.index == ctx.selected_comment->second) selected = &c;
+        }
+    }
+    if (!drawing_in_progress && in.pointer && in.hovered) {
+        const annot::Comment* hovered = comment_under(ctx.annotations, drawn, *in.pointer);
+        const bool select_tool = ctx.tool.kind == Kind::Select && !ctx.hand;
+        if (hovered != nullptr && hovered != selected && select_tool) {
+            for (const ScreenRect& r : comment_outline_rects(drawn, *hovered)) {
+                stroke_outside(draw, grow(r, 2), hover_blue, 1, 2);
+            }
+        }
+    }
+    if (selected != nullptr && !selected->in_reply_to) {
+        const auto rects = comment_outline_rects(drawn, *selected);
+        for (const ScreenRect& r : rects) {
+            const ScreenRect g = grow(r, 2);
+            draw->AddRect(iv(g.min), iv(g.max), im_colour(selection_blue), 0, 0, 1);
+        }
+        if (ctx.may_comment && box_comment(*selected) && rects.size() == 1) {
+            const ScreenRect& r = rects.front();
+            const float cx = r.centre().x, cy = r.centre().y;
+            for (const ScreenPoint p : {r.min, ScreenPoint{cx, r.min.y}, ScreenPoint{r.max.x, r.min.y},
+                                        ScreenPoint{r.max.x, cy}, r.max, ScreenPoint{cx, r.max.y},
+                                        ScreenPoint{r.min.x, r.max.y}, ScreenPoint{r.min.x, cy}}) {
+                grip(draw, p, 4.5f, 1);
+            }
+        }
+    }
+}
+
+void draw_comment_in_progress(ImDrawList* draw, const CommentToolState& state,
+                              const DrawnPage& drawn, const CanvasInput& in) {
+    if (!state.drawing || state.drawing->page != drawn.page) return;
+    std::vector<ImVec2> points;
+    for (const geom::Point& p : state.drawing->points) points.push_back(iv(drawn.page_to_screen(p)));
+    const CommentKind kind = state.drawing->kind;
+    const bool click_by_click = kind == CommentKind::Polygon || kind == CommentKind::Polyline ||
+                                kind == CommentKind::Cloud;
+    if (click_by_click && in.pointer) points.push_back(iv(*in.pointer));
+    if (points.empty()) return;
+    const ImU32 colour = im_colour(selection_blue);
+    if (kind == CommentKind::Square || kind == CommentKind::Circle) {
+        const ScreenRect r = normalised({points.front().x, points.front().y},
+                                        {points.back().x, points.back().y});
+        if (kind == CommentKind::Square) {
+            draw->AddRect(iv(r.min), iv(r.max), colour, 0, 0, 1.5f);
+        } else {
+            const ScreenPoint c = r.centre();
+            // An ellipse from a polyline: the toolkit draws only circles.
+            std::vector<ImVec2> ring;
+            for (int i = 0; i < 48; ++i) {
+                const float t = static_cast<float>(i) * 6.2831853f / 48;
+                ring.push_back({c.x + r.width() / 2 * std::cos(t), c.y + r.height() / 2 * std::sin(t)});
+            }
+            draw->AddPolyline(ring.data(), static_cast<int>(ring.size()), colour, ImDrawFlags_Closed, 1.5f);
+        }
+        return;
+    }
+    if (points.size() == 1) {
+        draw->AddCircleFilled(points.front(), 2, colour);
+        return;
+    }
+    draw->AddPolyline(points.data(), static_cast<int>(points.size()), colour, 0, 1.5f);
+}
+
+void draw_measurement(ImDrawList* draw, const MeasureSession& session, const DrawnPage& drawn,
+                      const CanvasInput& in) {
+    const bool here = session.active_page && *session.active_page == drawn.page;
+    if (here && !session.vertices.empty()) {
+        std::vector<ImVec2> points;
+        for (const geom::Point& p : session.vertices) points.push_back(iv(drawn.page_to_screen(p)));
+        if (session.hover_point) points.push_back(iv(drawn.page_to_screen(*session.hover_point)));
+        draw->AddPolyline(points.data(), static_cast<int>(points.size()), im_colour(measure_blue),
+                          0, 1.5f);
+        for (std::size_t i = 0; i < session.vertices.size(); ++i) {
+            draw->AddCircleFilled(points[i], 3, im_colour(measure_blue));
+        }
+        if (session.live) {
+            const ImVec2 at = points.back();
+            const std::string& text = session.live->text;
+            const ImVec2 size = ImGui::CalcTextSize(text.c_str());
+            draw->AddRectFilled({at.x + 10, at.y + 8}, {at.x + 18 + size.x, at.y + 12 + size.y},
+                                im_colour(white), 3);
+            draw->AddRect({at.x + 10, at.y + 8}, {at.x + 18 + size.x, at.y + 12 + size.y},
+                          im_colour(measure_blue), 3);
+            draw->AddText({at.x + 14, at.y + 10}, im_colour(measure_blue), text.c_str());
+        }
+    }
+    // The ring tells that the point sits on the drawing.
+    if (session.hover_point && session.hover_snap && in.pointer &&
+        drawn.placement.screen.contains(*in.pointer)) {
+        draw->AddCircle(iv(drawn.page_to_screen(*session.hover_point)), 6, im_colour(snap_green), 16,
+                        2);
+    }
+}
+
+void draw_links(ImDrawList* draw, const LinkGesture& gesture, const DrawnPage& drawn,
+                const std::vector<PageLink>& links, const CanvasInput& in) {
+    for (const PageLink& link : links) {
+        const ScreenRect r = user_rect_on_screen(drawn, link.rect[0], link.rect[1], link.rect[2],
+                                                 link.rect[3]);
+        const bool selected = gesture.selected && gesture.selected->page == drawn.page &&
+                              gesture.selected->link == link.id;
+        if (selected) stroke_outside(draw, r, selection_blue, 2);
+        else stroke_outside(draw, r, scaled(selection_blue, 0.6f), 1);
+    }
+    if (gesture.drag_start && gesture.drag_start->page == drawn.page && in.pointer) {
+        const ScreenRect r = normalised(gesture.drag_start->at, *in.pointer);
+        fill(draw, r, band_fill);
+        stroke_inside(draw, r, selection_blue, 1);
+    }
+}
+
+void draw_object_selection(ImDrawList* draw, const ObjectSelection& selection,
+                           const DrawnPage& drawn) {
+    const ObjectSelectionDrawing d = object_selection_drawing(selection, drawn, drawn.page);
+    for (const ScreenRect& r : d.objects) {
+        fill(draw, r, object_fill);
+        draw->AddRect(iv(r.min), iv(r.max), im_colour(selection_blue), 0, 0, 1.5f);
+    }
+    if (d.group) draw->AddRect(iv(d.group->min), iv(d.group->max), im_colour(hover_blue), 0, 0, 1);
+    if (d.band) {
+        fill(draw, *d.band, band_fill);
+        draw->AddRect(iv(d.band->min), iv(d.band->max), im_colour(selection_blue), 0, 0, 1);
+    }
+}
+
+// Hover texts of the links and comments under the pointer; a select-tool click follows a link.
+void hover_texts(const PageToolContext& ctx, const DrawnPage& drawn, const CanvasInput& in,
+                 bool drawing_in_progress, bool click_used, PageToolsOutput& out) {
+    if (ctx.annotations == nullptr || !in.hovered || !in.pointer) return;
+    if (!drawn.placement.screen.contains(*in.pointer)) return;
+    if (ctx.tool.kind != Kind::FillSign) {
+        for (const annot::LinkInfo& link : ctx.annotations->links) {
+            if (link.page != drawn.page) continue;
+            const ScreenRect r = user_rect_on_screen(drawn, link.rect[0], link.rect[1],
+                                                     link.rect[2], link.rect[3]);
+            if (!r.contains(*in.pointer)) continue;
+            out.hover_text = link_hover_text(link.target, ctx.annotations->page_labels);
+            const bool select_tool = ctx.tool.kind == Kind::Select && !ctx.hand;
+            if (in.any_click() && select_tool && !click_used) out.link_action = LinkAction{link.target};
+        }
+    }
+    if (out.hover_text || drawing_in_progress || ctx.comments_hidden) return;
+    if (ctx.tool.kind == Kind::Comment &&
+        (static_cast<CommentKind>(ctx.tool.sub) == CommentKind::Ink ||
+         static_cast<CommentKind>(ctx.tool.sub) == CommentKind::Eraser)) {
+        return;
+    }
+    for (const annot::Comment& c : ctx.annotations->comments) {
+        if (c.page != drawn.page || c.subtype == "Popup") continue;
+        const ScreenRect r = user_rect_on_screen(drawn, c.rect[0], c.rect[1], c.rect[2], c.rect[3]);
+        if (!r.contains(*in.pointer)) continue;
+        if (auto text = comment_hover_text(c, ctx.hide_empty_highlight_hover)) {
+            out.hover_text = std::move(text);
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+void markup_from_selection(DocumentTab& tab, const PageToolContext& ctx, const DrawnPage& drawn,
+                           const CanvasInput& in) {
+    if (!markup_comment(ctx.tool) || ctx.hand || !ctx.may_comment || !in.drag_stopped) return;
+    if (!tab.text_selection || tab.text_selection->page != drawn.page) return;
+    const auto text = tab.page_texts.find(drawn.page);
+    if (text == tab.page_texts.end() || !text->second) return;
+    const std::vector<render::Box> boxes = selection_rects(*tab.text_selection, *text->second);
+    if (boxes.empty()) return;
+    const PageGeometry& geometry = drawn.document.pages[drawn.page];
+    std::vector<engine::Quad> quads;
+    for (const render::Box& b : boxes) {
+        // Upper-left, upper-right, lower-left, lower-right, as the text on the page runs.
+        const geom::Point ul = displayed_point_to_user(geometry, {b.x0, b.y0});
+        const geom::Point ur = displayed_point_to_user(geometry, {b.x1, b.y0});
+        const geom::Point ll = displayed_point_to_user(geometry, {b.x0, b.y1});
+        const geom::Point lr = displayed_point_to_user(geometry, {b.x1, b.y1});
+        quads.push_back({ul.x, ul.y, ur.x, ur.y, ll.x, ll.y, lr.x, lr.y});
+    }
+    const auto style = static_cast<std::uint8_t>(tool_sub_markup_style(ctx.tool.sub));
+    if (queue_edit(tab, comment_edit(drawn.page, engine::comment_tool::TextMarkup{std::move(quads), style},
+                                     {}, ctx.author))) {
+        tab.text_selection.reset();
+        tab.shown_text_selection.reset();
+    }
+}
+
+bool tool_uses_text_selection(const settings::QuickTool& tool, bool hand) {
+    if (hand) return false;
+    return tool.kind == Kind::Select || tool.kind == Kind::ColumnSelect || markup_comment(tool);
+}
+
+bool queue_edit(DocumentTab& tab, engine::EditOp op) {
+    if (tab.pending_operation) return false;
+    const engine::ActionName name = op.action_name();
+    tab.tools.last_queued = name.render(name.template_text);
+    tab.pending_operation = std::move(op);
+    return true;
+}
+
+std::string link_hover_text(const annot::LinkTarget& target,
+                            const std::vector<std::string>& page_labels) {
+    if (const auto* page = std::get_if<annot::PageTarget>(&target)) {
+        const std::string label =
+            page->index < page_labels.size() ? page_labels[page->index] : std::string("?");
+        return i18n::fill_placeholders(i18n::tr("Go to page {p}"), {{"p", label}});
+    }
+    if (const auto* uri = std::get_if<annot::UriTarget>(&target)) return uri->address;
+    return std::get<annot::OtherTarget>(target).description;
+}
+
+std::optional<std::string> comment_hover_text(const annot::Comment& c, bool hide_empty_highlight) {
+    if (c.in_reply_to || c.fill_sign) return std::nullopt;
+    const bool empty = !c.contents || c.contents->empty();
+    if (c.subtype == "Highlight" && empty && hide_empty_highlight) return std::nullopt;
+    std::string text = c.author && !c.author->empty() ? *c.author : c.subtype;
+    if (!empty) text += "\n" + *c.contents;
+    return text;
+}
+
+void run_page_tools(DocumentTab& tab, const PageToolContext& ctx, const DrawnPage& drawn,
+                    const ScreenRect& visible, const CanvasInput& in, ImDrawList* draw,
+                    PageToolsOutput& out) {
+    CanvasTools& tools = tab.tools;
+    const settings::QuickTool& tool = ctx.tool;
+    const ScreenRect& bounds = drawn.placement.screen;
+    const bool over_page = in.pointer && bounds.contains(*in.pointer);
+    std::optional<PointerShape> cursor;
+    const bool had_edit = tab.pending_operation.has_value();
+
+    if (ctx.hand) {
+        if (over_page) cursor = in.primary_down ? PointerShape::Grabbing : PointerShape::Grab;
+    } else {
+        // Stamps or measurement.
+        if (tool.kind == Kind::Stamp) {
+            StampClick click = place_standard_stamp(tool.sub, drawn, ctx.may_comment, in, ctx.author,
+                                                    ctx.byline);
+            take_cursor(cursor, click.cursor);
+            if (click.edit) queue_edit(tab, std::move(*click.edit));
+        } else if (tool.kind == Kind::CustomStamp) {
+            StampClick click = place_custom_stamp(ctx.custom_stamp, drawn, ctx.may_comment, in,
+                                                  ctx.author);
+            take_cursor(cursor, click.cursor);
+            if (click.edit) queue_edit(tab, std::move(*click.edit));
+        } else if (tool.kind == Kind::Measure && ctx.may_comment) {
+            std::optional<engine::EditOp> made;
+            measure_on_page(tools.measure, drawn, ctx.measure,
+                            static_cast<MeasureToolKind>(std::min<std::uint8_t>(tool.sub, 3)),
+                            ctx.units, in, ctx.measure_keys, made);
+            if (made) queue_edit(tab, std::move(*made));
+            if (over_page) cursor = PointerShape::Crosshair;
+        }
+        // Rectangles: marquee zoom, snapshot and the signature box; crop; area marks.
+        if (const auto rect_tool = rectangle_tool_of(tool)) {
+            run_rectangle_tool(tab, ctx, drawn, *rect_tool, true, in, cursor);
+        } else if (tool.kind == Kind::Crop) {
+            run_rectangle_tool(tab, ctx, drawn, RectangleTool::Crop, ctx.may_crop, in, cursor);
+        } else if (tool.kind == Kind::Redact) {
+            run_rectangle_tool(tab, ctx, drawn, RectangleTool::Redact, ctx.may_modify, in, cursor);
+        } else if (tool.kind == Kind::Comment &&
+                   static_cast<CommentKind>(tool.sub) == CommentKind::Highlight) {
+            run_rectangle_tool(tab, ctx, drawn, RectangleTool::Highlight, ctx.may_comment, in,
+                               cursor);
+        }
+        // Several objects of "Edit text & images".
+        if (tool.kind == Kind::EditText && ctx.may_modify) {
+            const ObjectSelectPage page{drawn.page, drawn, visible, ctx.list_objects,
+                                        ctx.view_delta, {}};
+            const ObjectSelectOutcome outcome =
+                select_objects_on_page(tools.objects, page, in, tab.pending_operation);
+            take_cursor(cursor, outcome.cursor);
+            if (outcome.make_current_page) tab.current_page = *outcome.make_current_page;
+        }
+        // Links.
+        const std::vector<PageLink> links = links_of_page(ctx.annotations, drawn.page);
+        if (tool.kind == Kind::Link && ctx.may_modify) {
+            take_cursor(cursor, link_tool_on_page(tools.links, drawn, links, in));
+        } else if (tool.kind == Kind::Select) {
+            select_tool_link_menu(tools.links, drawn, links, in);
+        }
+        // Comment drawing.
+        if (tool.kind == Kind::Comment && ctx.may_comment) {
+            CommentKeys keys = ctx.comment_keys;
+            const CommentPage page{drawn.page, drawn, {}, ctx.author};
+            CommentFrame frame = comment_tool_on_page(static_cast<CommentKind>(tool.sub),
+                                                      tools.comments, page, in, keys);
+            take_cursor(cursor, frame.cursor);
+            if (frame.edit) queue_edit(tab, std::move(*frame.edit));
+        } else if (tool.kind == Kind::Comment && over_page) {
+            cursor = PointerShape::NotAllowed;
+        }
+        // A plain click with the select tool picks the comment under it.
+        if (tool.kind == Kind::Select && over_page && in.any_click() && ctx.annotations != nullptr) {
+            const annot::Comment* hit = comment_under(ctx.annotations, drawn, *in.pointer);
+            if (hit != nullptr) out.comment_selection = std::pair{hit->page, hit->index};
+            else out.comment_selection = std::optional<std::pair<std::uint64_t, std::uint64_t>>{};
+        }
+        if (tool.kind == Kind::Select && over_page && !cursor && ctx.annotations != nullptr &&
+            comment_under(ctx.annotations, drawn, *in.pointer) != nullptr) {
+            cursor = PointerShape::PointingHand;
+        }
+        if (draw != nullptr) {
+            if (tool.kind == Kind::Link) draw_links(draw, tools.links, drawn, links, in);
+        }
+    }
+    if (tab.pending_operation && !had_edit) out.pointer_taken = true;
+    if (over_page && cursor) tools.cursor = cursor;
+
+    const bool drawing_in_progress = tools.comments.drawing.has_value();
+    hover_texts(ctx, drawn, in, drawing_in_progress, out.pointer_taken, out);
+    if (draw == nullptr) return;
+    // Feedback, drawn over the page image.
+    if (tools.band && tools.rectangle_drag && tools.rectangle_drag->page == drawn.page) {
+        fill(draw, *tools.band, band_fill);
+        draw->AddRect(iv(tools.band->min), iv(tools.band->max), im_colour(selection_blue), 0, 0, 1);
+    }
+    draw_object_selection(draw, tools.objects, drawn);
+    draw_comment_in_progress(draw, tools.comments, drawn, in);
+    if (tool.kind == Kind::Measure) draw_measurement(draw, tools.measure, drawn, in);
+    draw_comment_feedback(draw, ctx, drawn, in, drawing_in_progress);
+}
+
+}  // namespace folionix::ui::canvas

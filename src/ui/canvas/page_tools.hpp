@@ -1,0 +1,95 @@
+#pragma once
+
+#include <imgui.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "annot/comment_list.hpp"
+#include "annot/links/link_info.hpp"
+#include "settings/custom_stamp.hpp"
+#include "settings/quick_tool.hpp"
+#include "ui/canvas/document_tab.hpp"
+#include "ui/canvas/page_coordinates.hpp"
+#include "ui/canvas/tools/canvas_input.hpp"
+#include "ui/canvas/tools/measure_session.hpp"
+#include "ui/canvas/tools/object_selection.hpp"
+#include "ui/canvas/tools/object_selection_rules.hpp"
+
+// The tools of the page canvas on one drawn page: each gesture core runs for its own tool, in
+// a fixed order, leaves at most one edit in the tab's pending slot and asks for a cursor; then
+// the feedback of the tools and of the comments and links under the pointer is painted.
+namespace folionix::ui::canvas {
+
+// What the document holds that the tools read this frame, taken once per revision.
+struct PageAnnotations {
+    std::uint64_t revision = 0;
+    std::vector<annot::Comment> comments;
+    std::vector<annot::LinkInfo> links;
+    std::vector<std::string> page_labels;  // shown label or number of each page
+};
+
+// A clicked link, for the document view to follow after the frame.
+struct LinkAction {
+    annot::LinkTarget target;
+    bool operator==(const LinkAction&) const = default;
+};
+
+struct PageToolContext {
+    settings::QuickTool tool;
+    bool hand = false;
+    bool may_comment = false;
+    bool may_modify = false;
+    bool may_crop = false;
+    std::string author;
+    std::string byline;
+    const settings::CustomStamp* custom_stamp = nullptr;
+    std::uint8_t units = 0;
+    MeasureDocument measure;
+    ListPageObjects list_objects;
+    ViewDeltaToPage view_delta;
+    const PageAnnotations* annotations = nullptr;
+    std::optional<std::pair<std::uint64_t, std::uint64_t>> selected_comment;  // page, index
+    bool comments_hidden = false;
+    bool hide_empty_highlight_hover = false;
+    CommentKeys comment_keys;
+    MeasureKeys measure_keys;
+};
+
+// What the tools leave for the document view besides the tab's records.
+struct PageToolsOutput {
+    std::optional<std::string> hover_text;
+    std::optional<LinkAction> link_action;
+    // A comment picked with the select tool (page, index), or a click that picked none.
+    std::optional<std::optional<std::pair<std::uint64_t, std::uint64_t>>> comment_selection;
+    bool pointer_taken = false;  // a tool used the pointer on this page this frame
+};
+
+// Whether dragging over text selects it with this tool: the select and column tools, and the
+// markup comment tools, which turn the selection into a comment.
+bool tool_uses_text_selection(const settings::QuickTool& tool, bool hand);
+
+// Queues an edit unless one waits unapplied: a gesture never silently drops another's edit.
+bool queue_edit(DocumentTab& tab, engine::EditOp op);
+
+// Runs the tools on one drawn page and paints their feedback into `draw` (null: no painting).
+void run_page_tools(DocumentTab& tab, const PageToolContext& context, const DrawnPage& drawn,
+                    const ScreenRect& visible, const CanvasInput& in, ImDrawList* draw,
+                    PageToolsOutput& out);
+
+// After a text drag with a markup tool (Highlight, Underline, Strikethrough, Squiggly): the
+// selection on this page becomes one markup comment and the selection is dropped.
+void markup_from_selection(DocumentTab& tab, const PageToolContext& context, const DrawnPage& drawn,
+                           const CanvasInput& in);
+
+// The hover text of a link's target: "Go to page {p}", the web address, or the description.
+std::string link_hover_text(const annot::LinkTarget& target,
+                            const std::vector<std::string>& page_labels);
+
+// The tooltip of a comment: its author (or subtype), then its text on a second line.
+std::optional<std::string> comment_hover_text(const annot::Comment& comment,
+                                              bool hide_empty_highlight);
+
+}  // namespace folionix::ui::canvas

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cos/byte_buffer.hpp"
+
+// What the command layer keeps between frames beside the rest of the window's state.
+namespace folionix::ui::commands {
+
+// Pages copied or cut, with the source document's bytes as they stood then, so that a paste
+// still works after the pages were deleted or the source tab closed.
+struct PageClipboard {
+    std::string source_name;
+    std::vector<std::uint64_t> pages;  // 0-based, ascending
+    cos::SharedBuffer bytes;
+    std::uint64_t source_document = 0;
+};
+
+// A close that waits for the unsaved-changes prompt.
+struct PendingClose {
+    enum class Mode : std::uint8_t { CloseTab, CloseAll };
+    Mode mode = Mode::CloseTab;
+    std::uint64_t document = 0;  // CloseTab: the tab's document
+
+    bool operator==(const PendingClose&) const = default;
+};
+
+struct CommandState {
+    std::optional<PageClipboard> page_clipboard;  // none until the first copy or cut
+    std::optional<PendingClose> pending_close;
+    // "Keep tool selected": off, a tool is one-shot and goes back to Select after an edit.
+    bool keep_tool_selected = false;
+    // The page view sets this when a tool has just made something.
+    bool tool_used = false;
+    // The command to run once the permissions password was accepted.
+    std::optional<std::string> after_unlock;
+};
+
+}  // namespace folionix::ui::commands

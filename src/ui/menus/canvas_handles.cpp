@@ -1,0 +1,58 @@
+#include "ui/menus/canvas_handles.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace folionix::ui::canvas {
+
+namespace {
+
+ScreenPoint unturned(ScreenPoint f, std::uint16_t rotation) {
+    switch (rotation) {
+    case 90: return {f.y, 1 - f.x};
+    case 180: return {1 - f.x, 1 - f.y};
+    case 270: return {1 - f.y, f.x};
+    default: return f;
+    }
+}
+
+}  // namespace
+
+bool is_box_comment(const annot::Comment& comment) {
+    const std::string_view subtype = comment.subtype;
+    if (subtype == "FreeText") return comment.intent.value_or("") != "FreeTextCallout";
+    return subtype == "Square" || subtype == "Circle" || subtype == "Stamp";
+}
+
+std::optional<Handle> comment_handle_at(const annot::Comment* comment, bool selection_enabled,
+                                        const ScreenRect& box, ScreenPoint pointer) {
+    if (comment == nullptr || !selection_enabled || !is_box_comment(*comment)) return std::nullopt;
+    const float x0 = box.min.x, y0 = box.min.y, x1 = box.max.x, y1 = box.max.y;
+    const float xm = (x0 + x1) / 2, ym = (y0 + y1) / 2;
+    const std::array<std::pair<ScreenPoint, Handle>, 8> handles{{
+        {{x0, y0}, {-1, -1}}, {{xm, y0}, {0, -1}}, {{x1, y0}, {1, -1}}, {{x1, ym}, {1, 0}},
+        {{x1, y1}, {1, 1}},   {{xm, y1}, {0, 1}},  {{x0, y1}, {-1, 1}}, {{x0, ym}, {-1, 0}},
+    }};
+    for (const auto& [at, handle] : handles) {
+        if (std::hypot(pointer.x - at.x, pointer.y - at.y) <= handle_reach) return handle;
+    }
+    return std::nullopt;
+}
+
+ScreenPoint page_direction(const LaidOutPage& page, float x, float y, float dx, float dy) {
+    const float span_x = std::max(page.rect.max.x - page.rect.min.x, 0.001f);
+    const float span_y = std::max(page.rect.max.y - page.rect.min.y, 0.001f);
+    const auto fraction = [&](float px, float py) {
+        return unturned({(px - page.rect.min.x) / span_x, (py - page.rect.min.y) / span_y},
+                        page.rotation);
+    };
+    const ScreenPoint from = fraction(x, y);
+    const ScreenPoint to = fraction(x + dx, y + dy);
+    const ScreenPoint step{(to.x - from.x) * page.width, (to.y - from.y) * page.height};
+    const float length = std::hypot(step.x, step.y);
+    if (!(length > 0) || !std::isfinite(length)) return {0, 0};
+    return {step.x / length, step.y / length};
+}
+
+}  // namespace folionix::ui::canvas

@@ -1,0 +1,131 @@
+#include "ui/window/commands/edit_path.hpp"
+
+#include <algorithm>
+
+#include "i18n/lookup.hpp"
+#include "ui/commands/command_rules.hpp"
+#include "ui/window/app.hpp"
+#include "ui/window/commands/command_support.hpp"
+
+namespace folionix::ui::editing {
+
+namespace {
+
+// The undo name as the status line shows it: the translated template filled with its value.
+std::string status_label(const engine::ActionName& name) {
+    return name.render(i18n::tr(name.template_text));
+}
+
+void show_failure(App& app, const engine::EditOp& op, const engine::ActionName& name,
+                  const engine::Error& error) {
+    std::string e = error.to_string();
+    if (commands::is_object_move(op)) {
+        e = std::string(i18n::tr(commands::move_failure_sentence(e)));
+    }
+    app.set_status_with("{label} failed: {e}", {{"label", status_label(name)}, {"e", e}});
+}
+
+void apply_selection(settings::DocumentTab& tab, const commands::SelectionAfterEdit& after) {
+    using Pages = commands::SelectionAfterEdit::Pages;
+    if (after.pages == Pages::Clear) {
+        tab.selection.clear();
+    } else if (after.pages == Pages::Select) {
+        tab.selection = {after.selected.begin(), after.selected.end()};
+        if (!after.selected.empty()) tab.current_page = after.selected.front();
+    }
+    if (after.clear_comment) tab.selected_comment.reset();
+}
+
+}  // namespace
+
+void clamp_tab_to_document(App& app, std::size_t index) {
+    if (index >= app.tabs.size()) return;
+    settings::DocumentTab& tab = app.tabs[index];
+    const engine::OpenDocument* doc = app.engine.find(tab.document_id);
+    if (doc == nullptr) return;
+    const std::uint64_t count = doc->page_count();
+    tab.page_count = count;
+    const std::uint64_t last = count == 0 ? 0 : count - 1;
+    tab.current_page = std::min(tab.current_page, last);
+    std::erase_if(tab.selection, [count](std::uint64_t page) { return page >= count; });
+    tab.invalidate_renders();
+}
+
+bool apply_edit(App& app, engine::EditOp op) {
+    settings::DocumentTab* tab = commands::active_tab_record(app);
+    if (tab == nullptr) return false;
+    const std::size_t index = *app.active_tab;
+    const std::uint64_t id = tab->document_id;
+    // Named before the commit, while the operation is whole.
+    const engine::ActionName name = op.action_name();
+    if (auto applied = app.engine.apply_change(id, op); !applied) {
+        show_failure(app, op, name, applied.error());
+        return false;
+    }
+    const engine::OpenDocument* doc = app.engine.find(id);
+    // A nested action closed the document: the commit stands, there is no view to refresh.
+    if (doc == nullptr) return true;
+    clamp_tab_to_document(app, index);
+    apply_selection(app.tabs[index], commands::selection_after_edit(op, doc->page_count()));
+    // A tool is one-shot unless the user asked to keep it.
+    if (std::exchange(app.command_state.tool_used, false) &&
+        !app.command_state.keep_tool_selected) {
+        app.quick_tool = settings::QuickTool{};
+    }
+    return true;
+}
+
+void undo_redo(App& app, bool undo) {
+    settings::DocumentTab* tab = commands::active_tab_record(app);
+    if (tab == nullptr) return;
+    auto stepped = undo ? app.engine.undo(tab->document_id) : app.engine.redo(tab->document_id);
+    if (!stepped) {
+        app.set_status_error(stepped.error());
+        return;
+    }
+    clamp_tab_to_document(app, *app.active_tab);
+    app.tabs[*app.active_tab].selected_comment.reset();
+    app.set_status_with(undo ? "Undid {label}" : "Redid {label}", {{"label", *stepped}});
+}
+
+void revert_to_saved(App& app) {
+    settings::DocumentTab* tab = commands::active_tab_record(app);
+    if (tab == nullptr) return;
+    if (auto reverted = app.engine.revert_to_saved(tab->document_id); !reverted) {
+        app.set_status_error(reverted.error());
+        return;
+    }
+    clamp_tab_to_document(app, *app.active_tab);
+    app.set_status_tr("Reverted to the last saved version");
+}
+
+}  // namespace folionix::ui::editing
+
+namespace folionix::ui::commands {
+
+namespace {
+
+// The combine workspace keeps no history of its own yet: its undo and redo find nothing.
+bool combine_shown(const App& app) {
+    return !app.active_tab && app.combine_open && app.combine_workspace;
+}
+
+}  // namespace
+
+void undo(App& app) {
+    if (combine_shown(app)) {
+        app.set_status_tr("Nothing to undo");
+        return;
+    }
+    editing::undo_redo(app, true);
+}
+
+void redo(App& app) {
+    if (combine_shown(app)) {
+        app.set_status_tr("Nothing to redo");
+        return;
+    }
+    editing::undo_redo(app, false);
+}
+
+}  // namespace folionix::ui::commands

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "engine/commands/edit_op.hpp"
+
+namespace folionix::ui {
+struct App;
+}
+
+// The one road by which the interface changes a document: each edit is one undoable revision of
+// the active tab's document, and the tab's view state follows the changed document.
+namespace folionix::ui::editing {
+
+// Commits the operation as one revision of the active tab's document. A failure is shown as
+// "{label} failed: {e}" under the operation's undo name; false then, or without an active tab.
+bool apply_edit(App& app, engine::EditOp op);
+
+// Undoes (true) or redoes (false) the newest revision of the active tab's document.
+void undo_redo(App& app, bool undo);
+
+// Goes back to the bytes last opened or saved (the confirmed Revert dialog).
+void revert_to_saved(App& app);
+
+// Brings the stored tab record of a document in line with its page list after a change made
+// elsewhere: current page and selection are kept inside the document.
+void clamp_tab_to_document(App& app, std::size_t tab);
+
+}  // namespace folionix::ui::editing
+
+namespace folionix::ui::commands {
+
+// `edit.undo` and `edit.redo`: the combine workspace's own history while it is shown without a
+// tab, else the active document's.
+void undo(App& app);
+void redo(App& app);
+
+}  // namespace folionix::ui::commands

@@ -1,0 +1,163 @@
+#include "ui/window/commands/executor.hpp"
+
+#include <exception>
+#include <string>
+
+#include "engine/commands/command_registry.hpp"
+#include "engine/commands/tools_catalogue.hpp"
+#include "i18n/lookup.hpp"
+#include "log/log.hpp"
+#include "ui/commands/command_rules.hpp"
+#include "ui/window/app.hpp"
+#include "ui/window/commands/command_support.hpp"
+#include "ui/window/document_view.hpp"
+#include "ui/window/file_pickers.hpp"
+#include "ui/window/files/file_actions.hpp"
+
+namespace folionix::ui::commands {
+
+namespace {
+
+std::optional<std::uint64_t> active_document(const App& app) {
+    if (!app.active_tab || *app.active_tab >= app.tabs.size()) return std::nullopt;
+    return app.tabs[*app.active_tab].document_id;
+}
+
+void show_refusal(App& app, const engine::CommandSpec& spec) {
+    RefusalContext context;
+    const settings::DocumentTab* tab = active_tab_record(app);
+    context.has_tab = tab != nullptr;
+    if (tab != nullptr) {
+        const engine::OpenDocument* doc = app.engine.find(tab->document_id);
+        if (doc != nullptr && doc->has_restrictions()) context.read_only_name = doc->name;
+    }
+    const Refusal refusal = refusal_for(spec.condition, context);
+    if (refusal.placeholder.empty()) {
+        app.set_status_tr(refusal.message);
+        return;
+    }
+    const std::string value =
+        refusal.translate_value ? std::string(i18n::tr(refusal.value)) : refusal.value;
+    app.set_status_with(refusal.message, {{std::string(refusal.placeholder), value}});
+}
+
+// A document tool clicked on Home: asks for a document, opens the first one picked and runs
+// the command on it once it is shown.
+void pick_document_for(App& app, const engine::CommandSpec& spec) {
+    std::string title(i18n::tr(spec.label));
+    while (title.ends_with("\u2026")) title.resize(title.size() - std::string_view("\u2026").size());
+    jobs::DialogRequest request;
+    request.kind = jobs::DialogKind::OpenMany;
+    request.title = std::move(title);
+    // "PDF" is the format's name in every language.
+    request.filters = {
+        {"PDF", {"pdf"}},
+        {std::string(i18n::tr("Images and text (converted to PDF)")),
+         {"png", "jpg", "jpeg", "tif", "tiff", "gif", "bmp", "jp2", "j2k", "jpx", "txt", "text"}},
+    };
+    std::string then(spec.id);
+    start_picker(app, std::move(request), jobs::DocumentKey{},
+                 [then](App& target, jobs::PickedPaths paths) {
+                     if (const std::filesystem::path* first = jobs::first_path(paths))
+                         files::open_file(target, *first, then);
+                 });
+}
+
+bool execute_family(App& app, std::string_view id, const std::vector<std::uint64_t>& targets) {
+    bool outcome = true;
+    if (run_view_panel_command(app, id, outcome)) return outcome;
+    if (run_file_command(app, id)) return true;
+    if (run_page_command(app, id, targets)) return true;
+    if (run_tool_command(app, id, targets)) return true;
+    not_available_yet(app, id);
+    return true;
+}
+
+}  // namespace
+
+bool is_registered(std::string_view id) { return engine::find_command(id) != nullptr; }
+
+bool is_enabled(const App& app, const engine::CommandSpec& spec) {
+    using K = engine::CommandCondition::Kind;
+    const settings::DocumentTab* tab = active_tab_record(app);
+    if (tab == nullptr && app.combine_open && app.combine_workspace &&
+        (spec.condition.kind == K::CanUndo || spec.condition.kind == K::CanRedo)) {
+        return false;  // the combine workspace keeps no history yet
+    }
+    if (!spec.is_available(app.engine, active_document(app))) return false;
+    // The page view's own state is newer than the stored record, which it writes back only
+    // after drawing: a layout command earlier in the same frame has already changed it.
+    const canvas::TabView* view =
+        tab != nullptr ? canvas::find_tab_view(app, tab->document_id) : nullptr;
+    if (spec.id == "edit.copy") {
+        // A shown page grid has no text selection to copy.
+        if (tab == nullptr) return false;
+        return view != nullptr ? !view->tab.organize_view : !tab->organize;
+    }
+    if (spec.condition.kind == K::TwoPageView) {
+        if (tab == nullptr) return false;
+        return view != nullptr ? view->tab.two_page : tab->two_page;
+    }
+    return true;
+}
+
+void not_available_yet(App& app, std::string_view id) {
+    app.set_status_with("`{command}` {when}",
+                        {{"command", std::string(id)},
+                         {"when", std::string(i18n::tr("is not available yet"))}});
+    app.commands_run.emplace_back(id);
+}
+
+bool execute(App& app, std::string_view id) {
+    const engine::CommandSpec* spec = engine::find_command(id);
+    if (spec == nullptr) return false;
+    if (!is_enabled(app, *spec)) {
+        show_refusal(app, *spec);
+        return false;
+    }
+    std::vector<std::uint64_t> targets;
+    if (const settings::DocumentTab* tab = active_tab_record(app)) {
+        targets = target_pages(tab->selection, tab->current_page);
+    }
+    return execute_family(app, spec->id, targets);
+}
+
+bool run_guarded(App& app, std::string_view id) {
+    return guarded(app, id, [&] { return execute(app, id); });
+}
+
+bool guarded(App& app, std::string_view id, const std::function<bool()>& action) {
+    std::string message;
+    try {
+        return action();
+    } catch (const std::exception& failure) {
+        message = failure.what();
+    } catch (...) {
+        message = "unknown error";
+    }
+    if (message.empty()) message = "unknown error";
+    log::error("commands", "command {} failed: {}", id, message);
+    app.set_status_with(
+        "That didn't work: an internal error stopped it ({m}). Your documents are unchanged.",
+        {{"m", message}});
+    return true;
+}
+
+void invoke(App& app, std::string_view id) {
+    const engine::CommandSpec* spec = engine::find_command(id);
+    if (spec == nullptr) {
+        app.set_status(engine::tools_catalogue::unknown_command_status(
+            id, [](std::string_view english) { return std::string(i18n::tr(english)); }));
+        return;
+    }
+    const bool open_first = engine::tools_catalogue::find_tool(id) != nullptr &&
+                            !app.active_tab && spec->condition.needs_document() &&
+                            !is_enabled(app, *spec);
+    if (open_first) {
+        pick_document_for(app, *spec);
+        return;
+    }
+    run_guarded(app, id);
+}
+
+}  // namespace folionix::ui::commands

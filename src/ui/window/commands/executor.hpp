@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "engine/commands/command_entry.hpp"
+
+namespace folionix::ui {
+struct App;
+}
+
+// The one entry through which every command runs: availability with the reason of a refusal,
+// the guard that turns an internal failure into a status message, and the hand-over to the
+// command's family.
+namespace folionix::ui::commands {
+
+// Whether the registry has the id (byte for byte).
+bool is_registered(std::string_view id);
+
+// Whether a registered command may run now; menus grey out what this refuses.
+bool is_enabled(const App& app, const engine::CommandSpec& spec);
+
+// Runs a registered command: false for an unknown id (nothing shown) or a refused one (its
+// reason shown); else true, or the outcome of `edit.copy` and the view history steps.
+bool execute(App& app, std::string_view id);
+
+// Runs `action` under the guard: any exception escaping it becomes the status message "That
+// didn't work: an internal error stopped it ({m}). ..." and the answer true.
+bool guarded(App& app, std::string_view id, const std::function<bool()>& action);
+
+// execute, with any exception escaping a command turned into the status message "That didn't
+// work: an internal error stopped it ({m}). ..."; true then.
+bool run_guarded(App& app, std::string_view id);
+
+// The entry of buttons, menus and panels: an id the registry doesn't know is answered from the
+// tools catalogue; a document tool clicked on Home first asks for a document to open.
+void invoke(App& app, std::string_view id);
+
+// A command whose work belongs to a part of the program that is not there yet: says so and
+// records it, so that nothing is silently ignored.
+void not_available_yet(App& app, std::string_view id);
+
+// The command families. Each runs `id` when it is one of its own and answers whether it was.
+// `targets` are the pages a page command acts on (empty without a tab).
+bool run_file_command(App& app, std::string_view id);
+bool run_view_panel_command(App& app, std::string_view id, bool& outcome);
+bool run_page_command(App& app, std::string_view id, const std::vector<std::uint64_t>& targets);
+bool run_tool_command(App& app, std::string_view id, const std::vector<std::uint64_t>& targets);
+
+}  // namespace folionix::ui::commands

@@ -1,0 +1,130 @@
+#include <string>
+
+#include "cos/byte_buffer.hpp"
+#include "engine/commands/edit_op.hpp"
+#include "ui/commands/blank_pdf.hpp"
+#include "ui/window/app.hpp"
+#include "ui/window/commands/command_support.hpp"
+#include "ui/window/commands/close_prompt.hpp"
+#include "ui/window/commands/edit_path.hpp"
+#include "ui/window/commands/executor.hpp"
+#include "ui/window/files/file_actions.hpp"
+
+namespace folionix::ui::commands {
+
+namespace {
+
+// Owner rights come first: the prompt runs `then` once the right password was given.
+void ask_permissions_password(App& app, std::optional<std::string> then) {
+    const engine::OpenDocument* doc = shown_document(app);
+    if (doc == nullptr) return;
+    app.permissions_prompt = doc->name;
+    app.command_state.after_unlock = std::move(then);
+}
+
+void protect_password(App& app) {
+    const engine::OpenDocument* doc = shown_document(app);
+    if (doc != nullptr && doc->has_restrictions()) {
+        ask_permissions_password(app, "protect.password");
+        return;
+    }
+    app.dialog.open(Dialog::Protect);
+}
+
+void remove_security(App& app) {
+    const engine::OpenDocument* doc = shown_document(app);
+    if (doc != nullptr && doc->has_restrictions()) {
+        ask_permissions_password(app, "protect.remove");
+        return;
+    }
+    if (editing::apply_edit(app, engine::EditOp{engine::EditOp::RemoveSecurity{}})) {
+        app.set_status_tr("Security will be removed when you save");
+    }
+}
+
+void open_recent(App& app, bool clear) {
+    if (app.settings.recent.empty()) {
+        app.set_status_tr("No recent files");
+        return;
+    }
+    if (clear) {
+        app.settings.recent.clear();
+        return;
+    }
+    // A tab already showing the file becomes current instead of opening it twice.
+    files::open_file(app, app.settings.recent.front().path);
+}
+
+void new_blank_pdf(App& app) {
+    const std::string name = "Untitled.pdf";
+    if (files::open_result(app, name, cos::make_buffer(blank_page_pdf()), "Created {name}")) {
+        app.set_status_with("Created {name}", {{"name", name}});
+    }
+}
+
+void show_combine(App& app) {
+    app.combine_open = true;
+    app.combine_workspace = true;
+    app.active_tab.reset();
+}
+
+bool save_active(App& app, bool save_as) {
+    if (!app.active_tab || *app.active_tab >= app.tabs.size()) return true;
+    files::save_tab(app, *app.active_tab, save_as);
+    return true;
+}
+
+}  // namespace
+
+bool run_file_command(App& app, std::string_view id) {
+    if (id == "file.open" || id == "create.file") {
+        files::pick_and_open(app);
+    } else if (id == "file.open_recent" || id == "file.clear_recent") {
+        open_recent(app, id == "file.clear_recent");
+    } else if (id == "create.blank") {
+        new_blank_pdf(app);
+    } else if (id == "page.combine") {
+        show_combine(app);
+    } else if (id == "file.save" || id == "file.save_as") {
+        return save_active(app, id == "file.save_as");
+    } else if (id == "file.close") {
+        if (app.active_tab) close_tab_with_prompt(app, *app.active_tab);
+    } else if (id == "file.close_all") {
+        close_all_tabs(app);
+    } else if (id == "file.revert") {
+        app.dialog.open(Dialog::Revert);
+    } else if (id == "print.dialog") {
+        app.dialog.open(Dialog::Print);
+    } else if (id == "file.properties") {
+        app.dialog.open(PropertiesTab::Description);
+    } else if (id == "protect.properties") {
+        app.dialog.open(PropertiesTab::Security);
+    } else if (id == "file.word_count") {
+        app.dialog.open(Dialog::WordCount);
+    } else if (id == "export.image") {
+        app.dialog.open(ExportKind::Image);
+    } else if (id == "export.text") {
+        app.dialog.open(ExportKind::Text);
+    } else if (id == "export.all_images") {
+        app.dialog.open(ExportKind::AllImages);
+    } else if (id == "optimize.advanced") {
+        app.dialog.open(Dialog::Optimize);
+    } else if (id == "protect.password") {
+        protect_password(app);
+    } else if (id == "protect.remove") {
+        remove_security(app);
+    } else if (id == "protect.unlock") {
+        ask_permissions_password(app, std::nullopt);
+    } else if (id == "protect.remove_hidden") {
+        if (shown_document(app) != nullptr) app.dialog.open(Dialog::RemoveHidden);
+    } else if (id == "edit.undo") {
+        undo(app);
+    } else if (id == "edit.redo") {
+        redo(app);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace folionix::ui::commands

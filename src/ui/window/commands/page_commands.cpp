@@ -1,0 +1,114 @@
+#include <algorithm>
+#include <cmath>
+
+#include "engine/commands/edit_op.hpp"
+#include "ui/window/app.hpp"
+#include "ui/window/commands/command_support.hpp"
+#include "ui/window/commands/edit_path.hpp"
+#include "ui/window/commands/executor.hpp"
+#include "ui/window/commands/page_clipboard.hpp"
+#include "ui/window/files/file_actions.hpp"
+
+namespace folionix::ui::commands {
+
+namespace {
+
+using engine::EditOp;
+
+// With two or more target pages only those are reversed, else the whole document.
+void reverse_pages(App& app, const std::vector<std::uint64_t>& targets) {
+    std::vector<std::uint64_t> pages = targets;
+    if (pages.size() < 2) {
+        pages.clear();
+        if (const engine::OpenDocument* doc = shown_document(app)) {
+            for (std::uint64_t p = 0; p < doc->page_count(); ++p) pages.push_back(p);
+        }
+    }
+    editing::apply_edit(app, EditOp{EditOp::ReversePages{pages}});
+}
+
+// A blank page after the last target page, as large as that page.
+void insert_blank(App& app, const std::vector<std::uint64_t>& targets) {
+    const engine::OpenDocument* doc = shown_document(app);
+    if (doc == nullptr || targets.empty()) return;
+    const std::uint64_t last = targets.back();
+    if (last >= doc->page_count()) return;
+    const engine::PageInfo& page = doc->pages[last];
+    EditOp::InsertBlankPage blank;
+    blank.at = last + 1;
+    blank.width = std::max(1.0, std::fabs(static_cast<double>(page.x1 - page.x0)));
+    blank.height = std::max(1.0, std::fabs(static_cast<double>(page.y1 - page.y0)));
+    editing::apply_edit(app, EditOp{blank});
+}
+
+void toggle_organize(App& app) {
+    if (!app.active_tab || *app.active_tab >= app.tabs.size()) return;
+    settings::DocumentTab& tab = app.tabs[*app.active_tab];
+    if (tab.organize) {
+        tab.organize = false;
+    } else {
+        tab.enter_organize_view();
+    }
+}
+
+void open_extract(App& app) {
+    if (const engine::OpenDocument* doc = shown_document(app)) {
+        std::string stem = doc->name;
+        if (stem.ends_with(".pdf") || stem.ends_with(".PDF")) stem.resize(stem.size() - 4);
+        app.page_dialogs.extract.name = stem;
+    }
+    app.dialog.open(Dialog::Extract);
+}
+
+}  // namespace
+
+bool run_page_command(App& app, std::string_view id, const std::vector<std::uint64_t>& targets) {
+    if (id == "page.copy" || id == "page.cut") {
+        pages::cut_or_copy(app, id == "page.cut");
+    } else if (id == "page.paste") {
+        pages::paste(app);
+    } else if (id == "page.rotate" || id == "page.rotate_ccw") {
+        editing::apply_edit(app, EditOp{EditOp::RotatePages{targets, id == "page.rotate" ? 90 : -90}});
+    } else if (id == "page.delete") {
+        editing::apply_edit(app, EditOp{EditOp::DeletePages{targets}});
+    } else if (id == "page.duplicate") {
+        editing::apply_edit(app, EditOp{EditOp::DuplicatePages{std::nullopt, targets}});
+    } else if (id == "page.reverse") {
+        reverse_pages(app, targets);
+    } else if (id == "page.insert_blank") {
+        insert_blank(app, targets);
+    } else if (id == "page.insert") {
+        files::pick_pages_to_insert(app, std::nullopt);
+    } else if (id == "page.replace") {
+        // The page picker of Replace pages comes with the file actions.
+        not_available_yet(app, id);
+    } else if (id == "page.extract") {
+        open_extract(app);
+    } else if (id == "page.split") {
+        app.dialog.open(Dialog::Split);
+    } else if (id == "page.boxes") {
+        app.dialog.open(Dialog::PageBoxes);
+    } else if (id == "page.rotate_dialog") {
+        app.dialog.open(Dialog::RotatePages);
+    } else if (id == "page.number") {
+        app.dialog.open(Dialog::NumberPages);
+    } else if (id == "page.crop") {
+        app.quick_tool = settings::QuickTool{settings::QuickTool::Kind::Crop, 0, 0};
+        app.set_status_tr(
+            "Drag a rectangle on a page to crop it; double-click a page for Set Page Boxes");
+    } else if (id == "page.organize") {
+        toggle_organize(app);
+    } else if (id == "bookmark.add" || id == "bookmark.from_structure") {
+        if (id == "bookmark.from_structure") {
+            editing::apply_edit(app, EditOp{EditOp::BookmarksFromStructure{}});
+        } else {
+            // The bookmarks panel names the new bookmark where the user wants it.
+            not_available_yet(app, id);
+        }
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace folionix::ui::commands

@@ -1,0 +1,150 @@
+#include <string>
+
+#include "engine/commands/command_registry.hpp"
+#include "engine/commands/edit_op.hpp"
+#include "i18n/lookup.hpp"
+#include "settings/comment_settings.hpp"
+#include "ui/commands/command_routes.hpp"
+#include "ui/window/app.hpp"
+#include "ui/window/commands/command_support.hpp"
+#include "ui/window/commands/edit_path.hpp"
+#include "ui/window/commands/executor.hpp"
+
+namespace folionix::ui::commands {
+
+namespace {
+
+using engine::EditOp;
+
+// Shows the tools panel on a group without entering or leaving the page grid.
+void show_tool_group(App& app, std::string_view group) {
+    app.tool_group = std::string(group);
+    app.settings.docking_left_open = true;
+    app.panels_to_reveal.push_back(settings::docking::PanelId::Tools);
+}
+
+// "Add a text field" names its kind as "text field".
+std::string field_kind_word(std::string_view id) {
+    const engine::CommandSpec* spec = engine::find_command(id);
+    std::string label = spec != nullptr ? std::string(i18n::tr(spec->label)) : std::string(id);
+    for (const std::string_view prefix : {"Add a ", "Add an "}) {
+        if (label.starts_with(prefix)) return label.substr(prefix.size());
+    }
+    if (!label.empty() && label[0] >= 'A' && label[0] <= 'Z') label[0] = static_cast<char>(label[0] - 'A' + 'a');
+    return label;
+}
+
+void choose_tool(App& app, std::string_view id, const ToolRoute& route) {
+    if (route.group) show_tool_group(app, *route.group);
+    // Measuring needs a page: without a tab only the measure tools are shown.
+    if (route.tool.kind == settings::QuickTool::Kind::Measure && !app.active_tab) return;
+    app.quick_tool = route.tool;
+    if (route.tool.kind == settings::QuickTool::Kind::Comment) {
+        const auto kind = static_cast<settings::CommentToolKind>(route.tool.sub);
+        app.last_comment_tool[static_cast<std::size_t>(settings::tool_group(kind))] = kind;
+        // The comments tab comes forward unless the user closed the panel from it.
+        if (!app.settings.docking_right && !app.settings.right_panel_closed) {
+            show_side_panel(app, settings::SidePanel::Comments);
+        }
+    }
+    if (route.hint.empty()) return;
+    if (route.tool.kind == settings::QuickTool::Kind::AddField) {
+        app.set_status_with(route.hint, {{"tool", field_kind_word(id)}});
+    } else {
+        app.set_status_tr(route.hint);
+    }
+}
+
+void apply_all_pages(App& app, std::uint8_t order) {
+    engine::PageList pages;
+    if (const engine::OpenDocument* doc = shown_document(app)) {
+        for (std::uint64_t p = 0; p < doc->page_count(); ++p) pages.push_back(p);
+    }
+    editing::apply_edit(app, EditOp{EditOp::SetTabOrder{pages, order}});
+}
+
+void remove_marks(App& app, settings::MarksKind kind) {
+    editing::apply_edit(app, EditOp{EditOp::RemovePageMarks{static_cast<std::uint8_t>(kind)}});
+}
+
+bool run_edit_command(App& app, std::string_view id) {
+    if (id == "comment.flatten") {
+        editing::apply_edit(app, EditOp{EditOp::Flatten{true, false}});
+    } else if (id == "form.flatten") {
+        editing::apply_edit(app, EditOp{EditOp::Flatten{false, true}});
+    } else if (id == "form.clear") {
+        editing::apply_edit(app, EditOp{EditOp::ClearForm{}});
+    } else if (id == "form.tab_order.row" || id == "form.tab_order.column" ||
+               id == "form.tab_order.structure") {
+        apply_all_pages(app, id == "form.tab_order.row" ? 0 : id == "form.tab_order.column" ? 1 : 2);
+    } else if (id == "redact.clear") {
+        editing::apply_edit(app, EditOp{EditOp::RemoveRedactionMarks{}});
+    } else if (id == "edit.header_footer.remove") {
+        remove_marks(app, settings::MarksKind::HeaderFooter);
+    } else if (id == "edit.watermark.remove") {
+        remove_marks(app, settings::MarksKind::Watermark);
+    } else if (id == "edit.background.remove") {
+        remove_marks(app, settings::MarksKind::Background);
+    } else if (id == "a11y.autotag") {
+        if (editing::apply_edit(app, EditOp{EditOp::AutoTagText{}})) {
+            show_side_panel(app, settings::SidePanel::Tags);
+        }
+    } else if (id == "a11y.autotag_fields") {
+        if (editing::apply_edit(app, EditOp{EditOp::TagFormFields{}})) {
+            show_side_panel(app, settings::SidePanel::Tags);
+        }
+    } else if (id == "edit.remove_links") {
+        editing::apply_edit(app, EditOp{EditOp::RemoveAllLinks{}});
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void redact_apply(App& app) {
+    const engine::OpenDocument* doc = shown_document(app);
+    // The registry already refuses a document without marks; this covers a stale menu.
+    if (doc == nullptr || !engine::find_command("redact.clear")->is_available(
+                              app.engine, app.tabs[*app.active_tab].document_id)) {
+        app.set_status_tr("There are no redaction marks to apply");
+        return;
+    }
+    app.dialog.open(Dialog::RedactApply);
+}
+
+}  // namespace
+
+bool run_tool_command(App& app, std::string_view id, const std::vector<std::uint64_t>&) {
+    if (const std::optional<ToolRoute> route = tool_route(id)) {
+        choose_tool(app, id, *route);
+        return true;
+    }
+    if (const std::optional<DialogRoute> route = dialog_route(id)) {
+        if (route->dialog == Dialog::Marks && route->data) {
+            app.dialog.open(static_cast<MarksKind>(*route->data));
+        } else {
+            app.dialog.open(route->dialog);
+        }
+        return true;
+    }
+    if (run_edit_command(app, id)) return true;
+    if (id == "comment.stamp") {
+        show_tool_group(app, "stamp");
+    } else if (id == "form.prepare") {
+        show_tool_group(app, "form");
+        show_side_panel(app, settings::SidePanel::Fields);
+    } else if (id == "redact.apply") {
+        redact_apply(app);
+    } else if (id == "a11y.reading_options") {
+        app.dialog.open(PropertiesTab::Advanced);
+    } else if (id.starts_with("measure.")) {
+        show_tool_group(app, "measure");
+    } else if (id == "sign.fill.signature.remove" || id == "sign.fill.initials.remove") {
+        not_available_yet(app, id);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace folionix::ui::commands

@@ -1,0 +1,109 @@
+#include <string>
+
+#include "engine/session/engine.hpp"
+#include "i18n/lookup.hpp"
+#include "ui/commands/command_rules.hpp"
+#include "ui/theme/theme.hpp"
+#include "ui/window/app.hpp"
+#include "ui/window/commands/command_support.hpp"
+#include "ui/window/commands/executor.hpp"
+#include "ui/window/copy_text.hpp"
+#include "ui/window/panel_ops.hpp"
+#include "ui/window/view_commands.hpp"
+
+namespace folionix::ui::commands {
+
+namespace {
+
+using Tool = settings::QuickTool::Kind;
+
+void pick_view_tool(App& app, Tool kind, std::uint8_t sub = 0) {
+    app.quick_tool = settings::QuickTool{kind, sub, 0};
+}
+
+std::optional<settings::SidePanel> panel_of(std::string_view id) {
+    if (id == "comment.list") return settings::SidePanel::Comments;
+    if (id == "form.fields") return settings::SidePanel::Fields;
+    if (id == "sign.panel") return settings::SidePanel::Signatures;
+    if (id == "a11y.tags") return settings::SidePanel::Tags;
+    return std::nullopt;
+}
+
+void cycle_tab(App& app, bool forward) {
+    const bool combine_shown = !app.active_tab && app.combine_open && app.combine_workspace;
+    std::optional<std::size_t> current = app.active_tab;
+    if (combine_shown) current = app.tabs.size();
+    const auto next = cycle_position(current, app.tabs.size(), app.combine_open, forward);
+    if (!next) return;
+    if (*next < app.tabs.size()) {
+        app.active_tab = *next;
+    } else {
+        app.active_tab.reset();
+        app.combine_open = true;
+        app.combine_workspace = true;
+    }
+}
+
+void toggle_hidden_comments(App& app) {
+    if (!app.active_tab || *app.active_tab >= app.tabs.size()) return;
+    settings::DocumentTab& tab = app.tabs[*app.active_tab];
+    const engine::OpenDocument* doc = app.engine.find(tab.document_id);
+    if (doc == nullptr) return;
+    if (app.engine.set_comments_hidden(tab.document_id, !doc->comments_hidden)) {
+        tab.invalidate_renders();
+    }
+}
+
+void set_read_mode(App& app) {
+    app.mode = app.mode == settings::WorkspaceMode::Read ? settings::WorkspaceMode::All
+                                                         : settings::WorkspaceMode::Read;
+}
+
+}  // namespace
+
+bool run_view_panel_command(App& app, std::string_view id, bool& outcome) {
+    outcome = true;
+    if (id == "view.palette") {
+        app.palette_open = !app.palette_open;
+    } else if (id == "view.theme") {
+        app.switch_theme(theme::toggled_mode(app.dark));
+    } else if (const std::optional<theme::ThemeMode> mode = theme::mode_for_command(id)) {
+        app.switch_theme(*mode);
+    } else if (id == "ui.dock.reset") {
+        if (auto reset = docking::apply_panel_op(app, true, nlohmann::json()); !reset)
+            app.set_status(std::move(reset.error()));
+    } else if (id == "view.full_screen") {
+        // The window follows the flag at its next frame.
+        app.full_screen = !app.full_screen;
+    } else if (id == "view.read_mode") {
+        set_read_mode(app);
+    } else if (id == "view.next_tab" || id == "view.previous_tab") {
+        cycle_tab(app, id == "view.next_tab");
+    } else if (id == "view.marquee_zoom") {
+        pick_view_tool(app, Tool::MarqueeZoom);
+    } else if (id == "edit.column_select") {
+        pick_view_tool(app, Tool::ColumnSelect);
+    } else if (id == "edit.snapshot") {
+        pick_view_tool(app, Tool::Snapshot);
+        app.set_status_tr("Drag a rectangle around the area to copy");
+    } else if (const std::optional<settings::SidePanel> panel = panel_of(id)) {
+        show_side_panel(app, *panel);
+    } else if (id == "comment.hide_all") {
+        toggle_hidden_comments(app);
+    } else if (id == "edit.advanced_search") {
+        if (!app.active_tab || *app.active_tab >= app.tabs.size()) return true;
+        run_view_command(app, "edit.find");
+        show_side_panel(app, settings::SidePanel::Search);
+    } else if (id == "view.fit_visible" || id == "view.focus_page_input") {
+        // Both need the page view's own measurements.
+        not_available_yet(app, id);
+    } else if (id == "edit.copy") {
+        outcome = app.active_tab && *app.active_tab < app.tabs.size() &&
+                  copy_selected_text(app, *app.active_tab);
+    } else {
+        return run_view_command(app, id);
+    }
+    return true;
+}
+
+}  // namespace folionix::ui::commands

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "ui/dialogs/dialog_outcome.hpp"
+#include "ui/dialogs/page_dialogs.hpp"
+#include "ui/window/app.hpp"
+
+// The dialog host: the body of the open dialog, drawn inside the pump's "dialog" modal, with the
+// standard button row under the dialogs that take it. Bodies only change their own working
+// record in the application state; what they decide goes into the frame's outcome.
+namespace folionix::ui::dialogs {
+
+void show_dialog(App& app, DialogOutcome& outcome);
+
+// Readies the working record of a dialog the first frame it shows, whoever opened it (a
+// command, a menu, an automation option): the rotate range ends at the last page, the extract
+// name is the document's.
+void prepare_dialog(App& app);
+
+// The current tab's pages as the page dialogs see them; empty without a document tab.
+PageScope page_scope(const App& app);
+
+// The standard row of Split, NumberPages, Recovery and the dialogs without buttons of their own.
+void standard_footer(const App& app, DialogOutcome& outcome);
+
+// Bodies, one per dialog.
+void about_body(App& app, DialogOutcome& outcome);
+void revert_body(App& app, DialogOutcome& outcome);
+void overwrite_changed_body(App& app, DialogOutcome& outcome);
+void recovery_body(App& app, DialogOutcome& outcome);
+void rotate_pages_body(App& app, DialogOutcome& outcome);
+void extract_pages_body(App& app, DialogOutcome& outcome);
+void split_body(App& app, DialogOutcome& outcome);
+void page_boxes_body(App& app, DialogOutcome& outcome);
+
+// A dialog title: 18-point semibold, then 8 points of space.
+void dialog_title(std::string_view english);
+
+}  // namespace folionix::ui::dialogs

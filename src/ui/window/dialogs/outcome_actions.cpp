@@ -1,0 +1,122 @@
+#include "ui/window/dialogs/outcome_actions.hpp"
+
+#include <variant>
+
+#include "organize/page_boxes_list.hpp"
+#include "ui/window/commands/edit_path.hpp"
+#include "ui/window/dialogs/dialog_host.hpp"
+#include "ui/window/files/file_actions.hpp"
+#include "ui/window/files/save_support.hpp"
+#include "ui/window/recovery_prompt.hpp"
+
+namespace folionix::ui::dialogs {
+
+namespace {
+
+void split_with(App& app, const SplitRequest& request) {
+    std::visit(
+        [&app](const auto& plan) {
+            using Plan = std::decay_t<decltype(plan)>;
+            if constexpr (std::is_same_v<Plan, SplitRequest::EveryN>) {
+                files::split_document(app, organize::SplitRule::every(plan.pages));
+            } else if constexpr (std::is_same_v<Plan, SplitRequest::AtPages>) {
+                files::split_document(app, organize::SplitRule::at(plan.pages));
+            } else if constexpr (std::is_same_v<Plan, SplitRequest::MaxBytes>) {
+                files::split_by_size(app, plan.bytes);
+            } else {
+                files::split_by_bookmarks(app);
+            }
+        },
+        request.plan);
+}
+
+void extract_from_dialog(App& app) {
+    const PageScope scope = page_scope(app);
+    const ExtractChoices& choices = app.page_dialogs.extract;
+    files::ExtractChoice choice;
+    choice.pages = extract_page_list(scope, app.current_document_tab() != nullptr);
+    if (choice.pages.empty())
+        return;
+    choice.separate_files = choices.separate;
+    choice.delete_after = choices.delete_after;
+    choice.name = choices.name;
+    files::extract_pages(app, choice);
+}
+
+void page_boxes_from_dialog(App& app) {
+    const settings::DocumentTab* tab = app.current_document_tab();
+    const engine::OpenDocument* doc = tab != nullptr ? app.engine.find(tab->document_id) : nullptr;
+    if (doc == nullptr || !doc->document)
+        return;
+    auto boxes = organize::boxes::page_boxes(*doc->document);
+    if (!boxes) {
+        app.set_status_with("Couldn't read the page boxes: {e}", {{"e", boxes.error().to_string()}});
+        return;
+    }
+    editing::apply_edit(app, page_boxes_edit(app.page_dialogs.page_boxes, *boxes, tab->current_page));
+    // The margins are read again from the changed document.
+    app.page_dialogs.page_boxes.loaded_kind = 255;
+}
+
+}  // namespace
+
+void rotate_from_dialog(App& app) {
+    const settings::DocumentTab* tab = app.current_document_tab();
+    if (tab == nullptr)
+        return;
+    const engine::OpenDocument* doc = app.engine.find(tab->document_id);
+    if (doc == nullptr)
+        return;
+    auto edit = rotate_edit(app.page_dialogs.rotate, page_scope(app), doc->pages);
+    if (!edit) {
+        app.set_status_tr("No pages match those choices");
+        return;
+    }
+    editing::apply_edit(app, std::move(*edit));
+}
+
+void act_on_outcome(App& app, DialogOutcome& outcome, bool close_request) {
+    // A handler may open another dialog (a password prompt sending the recovery offer back);
+    // closing and tab changes apply only to the dialog this frame showed.
+    const OpenDialog shown = app.dialog;
+    if (outcome.recovery == RecoveryChoice::Recover) {
+        recover_offered(app);
+    } else if (outcome.recovery == RecoveryChoice::Discard) {
+        discard_offered(app);
+    }
+    if (outcome.revert)
+        editing::revert_to_saved(app);
+    const bool overwrite_open = shown.id == static_cast<std::uint8_t>(Dialog::OverwriteChanged);
+    if (outcome.save_anyway) {
+        files::answer_overwrite(app, files::OverwriteAnswer::SaveAnyway);
+    } else if (outcome.save_as) {
+        files::answer_overwrite(app, files::OverwriteAnswer::SaveAs);
+    } else if (overwrite_open && (close_request || outcome.close)) {
+        files::answer_overwrite(app, files::OverwriteAnswer::Cancel);
+    }
+    if (outcome.edit)
+        editing::apply_edit(app, std::move(*outcome.edit));
+    if (outcome.extract_pages)
+        extract_from_dialog(app);
+    if (outcome.second_edit)
+        editing::apply_edit(app, std::move(*outcome.second_edit));
+    if (outcome.rotate_pages)
+        rotate_from_dialog(app);
+    if (outcome.apply_page_boxes)
+        page_boxes_from_dialog(app);
+    if (outcome.apply_final_edit && outcome.final_edit)
+        editing::apply_edit(app, std::move(*outcome.final_edit));
+    if (outcome.split)
+        split_with(app, *outcome.split);
+
+    const bool closes = (outcome.command && outcome.command->starts_with("protect.")) ||
+                        outcome.open_revision.has_value() || close_request || outcome.close;
+    if (app.dialog == shown)
+        app.dialog = closes ? OpenDialog{} : outcome.next_dialog;
+    if (!app.dialog.is_open())
+        app.page_dialogs.prepared.reset();
+    if (outcome.command && app.run_command)
+        app.run_command(app, *outcome.command);
+}
+
+}  // namespace folionix::ui::dialogs

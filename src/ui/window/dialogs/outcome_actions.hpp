@@ -1,0 +1,17 @@
+#pragma once
+
+#include "ui/dialogs/dialog_outcome.hpp"
+#include "ui/window/app.hpp"
+
+namespace folionix::ui::dialogs {
+
+// Carries out what the open dialog asked for in this frame, in the pump's fixed order, then
+// closes the dialog or keeps it (`close_request`: the modal was dismissed). Runs the command a
+// dialog handed over last, once the dialog's state is settled.
+void act_on_outcome(App& app, DialogOutcome& outcome, bool close_request);
+
+// The confirmed Rotate Pages dialog: one undoable rotation of the pages its choices name, or
+// "No pages match those choices" when the filters leave none.
+void rotate_from_dialog(App& app);
+
+}  // namespace folionix::ui::dialogs

@@ -1,0 +1,184 @@
+#include <array>
+#include <algorithm>
+
+#include <imgui.h>
+
+#include "i18n/lookup.hpp"
+#include "i18n/placeholders.hpp"
+#include "organize/page_boxes_list.hpp"
+#include "ui/widgets/widgets.hpp"
+#include "ui/window/dialogs/dialog_host.hpp"
+#include "ui/window/dialogs/prompt_layout.hpp"
+
+// The Set Page Boxes dialog: which box, its four margins in the chosen unit, the pages, and a
+// small preview of the current page with the box drawn in.
+namespace folionix::ui::dialogs {
+
+namespace {
+
+struct BoxItem {
+    BoxKind kind;
+    std::string_view name;  // the PDF key: never translated
+};
+constexpr std::array<BoxItem, 5> box_items{{{BoxKind::Crop, "CropBox"},
+                                            {BoxKind::Trim, "TrimBox"},
+                                            {BoxKind::Bleed, "BleedBox"},
+                                            {BoxKind::Art, "ArtBox"},
+                                            {BoxKind::Media, "MediaBox"}}};
+constexpr std::array<std::uint8_t, 4> unit_order{1, 2, 0, 3};  // mm, cm, in, pt
+
+std::string_view box_name(BoxKind kind) {
+    for (const BoxItem& item : box_items) {
+        if (item.kind == kind)
+            return item.name;
+    }
+    return "MediaBox";
+}
+
+void row_label(std::string_view english) {
+    ImGui::TableNextRow();
+    ImGui::TableNextColumn();
+    ImGui::AlignTextToFramePadding();
+    widgets::label(english.empty() ? std::string_view{} : i18n::tr(english));
+    ImGui::TableNextColumn();
+}
+
+void preview(const organize::boxes::PageBoxes& boxes, const PageBoxChoices& choices,
+             std::uint64_t current_page, const theme::Palette& p) {
+    const ImVec2 origin = ImGui::GetCursorScreenPos();
+    ImGui::Dummy(ImVec2(200, 200));
+    const double w = std::max(boxes.media.x1 - boxes.media.x0, 1.0);
+    const double h = std::max(boxes.media.y1 - boxes.media.y0, 1.0);
+    const float scale = static_cast<float>(180 / std::max(w, h));
+    const ImVec2 size(static_cast<float>(w) * scale, static_cast<float>(h) * scale);
+    const ImVec2 min(origin.x + (200 - size.x) / 2, origin.y + (200 - size.y) / 2);
+    const ImVec2 max(min.x + size.x, min.y + size.y);
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    list.AddRectFilled(min, max, IM_COL32_WHITE);
+    list.AddRect(min, max, theme::packed(p.border), 0, 0, 1);
+    const auto& m = choices.margins;
+    const ImVec2 box_min(min.x + static_cast<float>(m[0]) * scale,
+                         min.y + static_cast<float>(m[3]) * scale);
+    const ImVec2 box_max(max.x - static_cast<float>(m[2]) * scale,
+                         max.y - static_cast<float>(m[1]) * scale);
+    if (box_max.x > box_min.x && box_max.y > box_min.y)
+        list.AddRect(box_min, box_max, theme::packed(p.accent), 0, 0, 1.5f);
+    const std::string caption = i18n::fill_placeholders(
+        i18n::tr("Page {label}"), {{"label", std::to_string(current_page + 1)}});
+    const ImVec2 text = ImGui::CalcTextSize(caption.c_str());
+    list.AddText(ImVec2(min.x + (size.x - text.x) / 2, max.y + 6), theme::packed(p.text_muted),
+                 caption.c_str());
+}
+
+}  // namespace
+
+void page_boxes_body(App& app, DialogOutcome& outcome) {
+    const settings::DocumentTab* tab = app.current_document_tab();
+    const engine::OpenDocument* doc = tab != nullptr ? app.engine.find(tab->document_id) : nullptr;
+    if (doc == nullptr || !doc->document) {
+        outcome.close = true;
+        return;
+    }
+    const auto read = organize::boxes::page_boxes(*doc->document);
+    const std::vector<organize::boxes::PageBoxes> boxes =
+        read ? *read : std::vector<organize::boxes::PageBoxes>{};
+    const std::uint64_t page_count = std::max<std::uint64_t>(boxes.size(), 1);
+    const std::uint64_t current = tab->current_page;
+    PageBoxChoices& c = app.page_dialogs.page_boxes;
+    if ((c.loaded_kind == 255 || c.loaded_kind != static_cast<std::uint8_t>(c.kind) ||
+         c.loaded_page != current) &&
+        current < boxes.size()) {
+        c.margins = box_margins(boxes[current], c.kind);
+        c.loaded_page = current;
+        c.loaded_kind = static_cast<std::uint8_t>(c.kind);
+    }
+    const theme::Palette p = theme::palette();
+
+    dialog_title("Set Page Boxes");
+    ImGui::BeginGroup();
+    ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(6, 3));
+    if (ImGui::BeginTable("page-boxes", 2, ImGuiTableFlags_None, ImVec2(280, 0))) {
+        ImGui::TableSetupColumn("labels", ImGuiTableColumnFlags_WidthFixed);
+        ImGui::TableSetupColumn("controls", ImGuiTableColumnFlags_WidthStretch);
+        row_label("Box");
+        ImGui::SetNextItemWidth(-1);
+        if (ImGui::BeginCombo("##box", std::string(box_name(c.kind)).c_str())) {
+            for (const BoxItem& item : box_items) {
+                if (widgets::selectable(std::string(item.name).c_str(), item.kind == c.kind))
+                    c.kind = item.kind;
+            }
+            ImGui::EndCombo();
+        }
+        row_label("Units");
+        const BoxUnit& unit = box_units[std::min<std::size_t>(c.unit, box_units.size() - 1)];
+        ImGui::SetNextItemWidth(-1);
+        if (ImGui::BeginCombo("##units", std::string(unit.label).c_str())) {
+            for (const std::uint8_t u : unit_order) {
+                if (widgets::selectable(std::string(box_units[u].label).c_str(), u == c.unit))
+                    c.unit = u;
+            }
+            ImGui::EndCombo();
+        }
+        const std::string format = "%.3f " + std::string(unit.label);
+        constexpr std::array<std::pair<std::string_view, std::size_t>, 4> rows{
+            {{"Top", 3}, {"Bottom", 1}, {"Left", 0}, {"Right", 2}}};
+        for (const auto& [label, index] : rows) {
+            row_label(label);
+            double shown = c.margins[index] * unit.per_point;
+            const double low = 0;
+            const double high = 10000;
+            ImGui::SetNextItemWidth(-1);
+            const std::string id = "##" + std::string(label);
+            if (ImGui::DragScalar(id.c_str(), ImGuiDataType_Double, &shown, unit.drag_speed, &low,
+                                  &high, format.c_str(), ImGuiSliderFlags_AlwaysClamp))
+                c.margins[index] = std::max(shown / unit.per_point, 0.0);
+        }
+        row_label("");
+        if (widgets::button(std::string(i18n::tr("Set to zero")).c_str()))
+            c.margins = {0, 0, 0, 0};
+        row_label("Pages");
+        if (widgets::radio_button((std::string(i18n::tr("All")) + "##boxes_all").c_str(),
+                                  c.range == BoxRange::All))
+            c.range = BoxRange::All;
+        const std::string current_label = i18n::fill_placeholders(
+            i18n::tr("Current page ({n})"), {{"n", std::to_string(current + 1)}});
+        if (widgets::radio_button((current_label + "##boxes_current").c_str(),
+                                  c.range == BoxRange::Current))
+            c.range = BoxRange::Current;
+        std::uint64_t from = c.range == BoxRange::Range ? c.from : 1;
+        std::uint64_t to = c.range == BoxRange::Range ? c.to : page_count;
+        bool changed = widgets::radio_button(
+            (std::string(i18n::tr("From")) + "##boxes_from").c_str(), c.range == BoxRange::Range);
+        ImGui::SameLine();
+        const std::uint64_t one = 1;
+        ImGui::SetNextItemWidth(50);
+        changed |= ImGui::DragScalar("##range_from", ImGuiDataType_U64, &from, 0.2f, &one,
+                                     &page_count, "%llu", ImGuiSliderFlags_AlwaysClamp);
+        ImGui::SameLine();
+        widgets::label(i18n::tr("to"));
+        ImGui::SameLine();
+        ImGui::SetNextItemWidth(50);
+        changed |= ImGui::DragScalar("##range_to", ImGuiDataType_U64, &to, 0.2f, &one,
+                                     &page_count, "%llu", ImGuiSliderFlags_AlwaysClamp);
+        if (changed) {
+            c.range = BoxRange::Range;
+            c.from = from;
+            c.to = to;
+        }
+        ImGui::EndTable();
+    }
+    ImGui::PopStyleVar();
+    ImGui::EndGroup();
+    if (current < boxes.size()) {
+        ImGui::SameLine(0, 16);
+        preview(boxes[current], c, current, p);
+    }
+    gap(12);
+    const std::array<RowButton, 2> buttons{RowButton{"OK"}, RowButton{"Cancel"}};
+    if (const auto clicked = button_row(buttons)) {
+        outcome.apply_page_boxes = *clicked == 0;
+        outcome.close = true;
+    }
+}
+
+}  // namespace folionix::ui::dialogs

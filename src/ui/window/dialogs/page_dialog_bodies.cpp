@@ -1,0 +1,215 @@
+#include <array>
+#include <algorithm>
+
+#include <imgui.h>
+
+#include "engine/document/outline_entries.hpp"
+#include "i18n/lookup.hpp"
+#include "i18n/placeholders.hpp"
+#include "ui/widgets/widgets.hpp"
+#include "ui/window/dialogs/dialog_host.hpp"
+#include "ui/window/dialogs/prompt_layout.hpp"
+
+// The bodies of Rotate Pages, Extract pages and Split document. Each edits its choices in the
+// application state and reports its confirmation in the frame's outcome.
+namespace folionix::ui::dialogs {
+
+namespace {
+
+struct Choice {
+    std::string_view label;
+    std::uint64_t value;
+};
+
+constexpr std::array<Choice, 3> rotate_directions{{{"Clockwise 90 degrees", 90},
+                                                   {"Counterclockwise 90 degrees", 270},
+                                                   {"180 degrees", 180}}};
+constexpr std::array<std::string_view, 3> parity_labels{"Even and Odd Pages", "Even Pages Only",
+                                                        "Odd Pages Only"};
+constexpr std::array<std::string_view, 3> orientation_labels{
+    "Landscape and Portrait Pages", "Landscape Pages", "Portrait Pages"};
+
+std::string labelled(std::string_view english) {
+    return std::string(i18n::tr(english)) + "##" + std::string(english);
+}
+
+// A combo box of fixed English items shown translated; gives the index chosen this frame.
+std::optional<std::size_t> combo(const char* id, std::size_t current,
+                                 std::span<const std::string_view> items) {
+    std::optional<std::size_t> chosen;
+    ImGui::SetNextItemWidth(-1);
+    const std::string preview(i18n::tr(items[std::min(current, items.size() - 1)]));
+    if (ImGui::BeginCombo(id, preview.c_str())) {
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (widgets::selectable(labelled(items[i]).c_str(), i == current))
+                chosen = i;
+        }
+        ImGui::EndCombo();
+    }
+    return chosen;
+}
+
+// A whole-number field clamped to [low, high].
+void page_field(const char* id, std::uint64_t& value, std::uint64_t low, std::uint64_t high,
+                float width) {
+    ImGui::SetNextItemWidth(width);
+    ImGui::DragScalar(id, ImGuiDataType_U64, &value, 0.2f, &low, &high, "%llu",
+                      ImGuiSliderFlags_AlwaysClamp);
+    value = std::clamp(value, low, high);
+}
+
+void label_cell(std::string_view english) {
+    ImGui::TableNextRow();
+    ImGui::TableNextColumn();
+    ImGui::AlignTextToFramePadding();
+    widgets::label(i18n::tr(english));
+    ImGui::TableNextColumn();
+}
+
+}  // namespace
+
+void rotate_pages_body(App& app, DialogOutcome& outcome) {
+    RotateChoices& choices = app.page_dialogs.rotate;
+    const PageScope scope = page_scope(app);
+    const std::uint64_t n = app.current_document_tab() != nullptr && scope.page_count > 0
+                                ? scope.page_count
+                                : 1;
+    dialog_title("Rotate Pages");
+    ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(6, 4));
+    if (ImGui::BeginTable("rotate-pages", 2)) {
+        ImGui::TableSetupColumn("labels", ImGuiTableColumnFlags_WidthFixed);
+        ImGui::TableSetupColumn("controls", ImGuiTableColumnFlags_WidthStretch);
+        label_cell("Direction:");
+        std::size_t direction = 0;
+        for (std::size_t i = 0; i < rotate_directions.size(); ++i) {
+            if (rotate_directions[i].value == choices.angle)
+                direction = i;
+        }
+        std::array<std::string_view, 3> direction_labels{};
+        for (std::size_t i = 0; i < 3; ++i)
+            direction_labels[i] = rotate_directions[i].label;
+        if (const auto chosen = combo("##direction", direction, direction_labels))
+            choices.angle = rotate_directions[*chosen].value;
+
+        label_cell("Pages:");
+        if (widgets::radio_button(labelled("All").c_str(), choices.choice == PageChoice::All))
+            choices.choice = PageChoice::All;
+        if (widgets::radio_button(labelled("Selection").c_str(),
+                                  choices.choice == PageChoice::Selection))
+            choices.choice = PageChoice::Selection;
+        if (widgets::radio_button(labelled("From").c_str(), choices.choice == PageChoice::Range))
+            choices.choice = PageChoice::Range;
+        ImGui::SameLine();
+        ImGui::BeginDisabled(choices.choice != PageChoice::Range);
+        page_field("##from", choices.from, 1, n, 70);
+        ImGui::SameLine();
+        widgets::label(i18n::tr("to"));
+        ImGui::SameLine();
+        page_field("##to", choices.to, 1, n, 70);
+        ImGui::SameLine();
+        widgets::label(i18n::fill_placeholders(i18n::tr("of {name}"), {{"name", std::to_string(n)}}));
+        ImGui::EndDisabled();
+
+        label_cell("Rotate:");
+        if (const auto chosen = combo("##parity", choices.parity, parity_labels))
+            choices.parity = static_cast<std::uint8_t>(*chosen);
+        label_cell("");
+        if (const auto chosen = combo("##orientation", choices.orientation, orientation_labels))
+            choices.orientation = static_cast<std::uint8_t>(*chosen);
+        ImGui::EndTable();
+    }
+    ImGui::PopStyleVar();
+    // The range never runs backwards.
+    choices.to = std::max(choices.to, choices.from);
+    gap(12);
+    const std::array<RowButton, 2> buttons{RowButton{"OK"}, RowButton{"Cancel"}};
+    if (const auto clicked = button_row(buttons)) {
+        outcome.rotate_pages = *clicked == 0;
+        outcome.close = true;
+    }
+}
+
+void extract_pages_body(App& app, DialogOutcome& outcome) {
+    ExtractChoices& choices = app.page_dialogs.extract;
+    const PageScope scope = page_scope(app);
+    const bool has_tab = app.current_document_tab() != nullptr;
+    const std::uint64_t count = !has_tab ? 0 : scope.selection.empty() ? 1 : scope.selection.size();
+    dialog_title("Extract pages");
+    widgets::label(extract_count_text(count));
+    gap(4);
+    ImGui::AlignTextToFramePadding();
+    widgets::label(i18n::tr("File name"));
+    ImGui::SameLine();
+    ImGui::SetNextItemWidth(240);
+    widgets::input_text("##extract_name", choices.name);
+    widgets::checkbox(labelled("Delete pages after extracting").c_str(), &choices.delete_after);
+    widgets::checkbox(labelled("Extract pages as separate files").c_str(), &choices.separate);
+    gap(12);
+    const std::array<RowButton, 2> buttons{RowButton{"Extract"}, RowButton{"Cancel"}};
+    if (const auto clicked = button_row(buttons)) {
+        outcome.extract_pages = *clicked == 0;
+        outcome.close = true;
+    }
+}
+
+void split_body(App& app, DialogOutcome& outcome) {
+    dialog_title("Split document");
+    const settings::DocumentTab* tab = app.current_document_tab();
+    if (tab == nullptr)
+        return;
+    SplitChoices& choices = app.page_dialogs.split;
+    const PageScope scope = page_scope(app);
+    std::vector<std::uint64_t> bookmark_pages;
+    for (const engine::OutlineEntry& entry : engine::outline_entries(app.engine, tab->document_id))
+        bookmark_pages.push_back(entry.page);
+    // The plan is worked out first so a selection that emptied already shows its fallback.
+    SplitView view = split_view(choices, scope.page_count, scope.selection, bookmark_pages);
+    const auto option = [&choices](std::string_view label, SplitMode mode, bool enabled) {
+        ImGui::BeginDisabled(!enabled);
+        if (widgets::radio_button(labelled(label).c_str(), choices.mode == mode) && enabled)
+            choices.mode = mode;
+        ImGui::EndDisabled();
+    };
+    const auto indented = [](bool enabled, auto&& row) {
+        ImGui::Indent(24);
+        ImGui::BeginDisabled(!enabled);
+        row();
+        ImGui::EndDisabled();
+        ImGui::Unindent(24);
+    };
+    option("Number of pages", SplitMode::PagesPerFile, true);
+    indented(choices.mode == SplitMode::PagesPerFile, [&] {
+        ImGui::AlignTextToFramePadding();
+        widgets::label(i18n::tr("Pages per file"));
+        ImGui::SameLine();
+        page_field("##pages_per_file", choices.pages_per_file, 1,
+                   std::max<std::uint64_t>(scope.page_count, 1), 90);
+    });
+    option("File size", SplitMode::FileSize, true);
+    indented(choices.mode == SplitMode::FileSize, [&] {
+        ImGui::AlignTextToFramePadding();
+        widgets::label(i18n::tr("At most"));
+        ImGui::SameLine();
+        ImGui::SetNextItemWidth(120);
+        const std::string format = "%.2f" + std::string(i18n::tr(" MB"));
+        ImGui::DragScalar("##max_mb", ImGuiDataType_Double, &choices.max_mb, 0.1f, &split_min_mb,
+                          &split_max_mb, format.c_str(), ImGuiSliderFlags_AlwaysClamp);
+    });
+    const std::string bookmarks = i18n::fill_placeholders(
+        i18n::tr("Top-level bookmarks ({n})"), {{"n", std::to_string(bookmark_pages.size())}});
+    ImGui::BeginDisabled(bookmark_pages.empty());
+    if (widgets::radio_button((bookmarks + "##bookmarks").c_str(),
+                              choices.mode == SplitMode::Bookmarks) &&
+        !bookmark_pages.empty())
+        choices.mode = SplitMode::Bookmarks;
+    ImGui::EndDisabled();
+    option("Before each selected page (select pages in Organize)", SplitMode::BeforeSelected,
+           !scope.selection.empty());
+    // The choices may have changed this frame: the summary and plan follow at once.
+    view = split_view(choices, scope.page_count, scope.selection, bookmark_pages);
+    gap(8);
+    message(view.summary, theme::rgba(theme::palette().text_muted));
+    outcome.split_plan = std::move(view.plan);
+}
+
+}  // namespace folionix::ui::dialogs

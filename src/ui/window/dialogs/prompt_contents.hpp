@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "ui/dialogs/prompt_rules.hpp"
+#include "ui/theme/theme.hpp"
+
+// The contents of the pump's small prompts. Each draws inside its modal and writes the user's
+// answer into a byte the pump owns; `no_answer` stays there until a button is pressed.
+namespace folionix::ui::dialogs {
+
+inline constexpr std::uint8_t no_answer = 2;
+
+// Link and e-mail confirmation: 1 open, 0 cancel.
+void link_prompt_content(const theme::Palette& p, const LinkPrompt& prompt,
+                         std::uint8_t& answer);
+
+// Unsaved changes: 1 save, 2 cancel, 0 close without saving; starts at 255.
+inline constexpr std::uint8_t unsaved_no_answer = 255;
+void unsaved_changes_content(const theme::Palette& p, std::string_view full_name,
+                             std::uint8_t& answer);
+
+// Password (open or permissions): 0 confirm, 1 cancel, 2 still open. `note` is English.
+void password_prompt_content(const theme::Palette& p, std::string_view title,
+                             std::string_view message, std::string& password,
+                             const std::optional<std::string>& note, std::string_view confirm,
+                             std::uint8_t& answer);
+
+// Full Screen request: 1 full screen, 0 not now.
+void full_screen_prompt_content(const theme::Palette& p, std::uint8_t& answer);
+
+// Another local PDF: 1 allow, 0 cancel.
+void linked_pdf_prompt_content(const theme::Palette& p, const std::filesystem::path& path,
+                               std::uint8_t& answer);
+
+}  // namespace folionix::ui::dialogs

@@ -1,0 +1,161 @@
+#include "ui/window/dialogs/prompt_layout.hpp"
+
+#include <algorithm>
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include "i18n/lookup.hpp"
+#include "ui/dialogs/modal.hpp"
+#include "ui/theme/interface_fonts.hpp"
+#include "ui/widgets/pill_button.hpp"
+#include "ui/widgets/widgets.hpp"
+#include "ui/window/icon_textures.hpp"
+
+namespace folionix::ui::dialogs {
+
+namespace {
+
+constexpr float header_icon_size = 22;
+
+ImVec4 colour_of(theme::Color c) {
+    return ImGui::ColorConvertU32ToFloat4(theme::packed(c));
+}
+
+// Whether the modal being drawn is the one on top: no modal or other pop-up (a combo list, a
+// menu) lies above it.
+bool is_topmost_popup() {
+    const ImGuiContext& g = *ImGui::GetCurrentContext();
+    return g.OpenPopupStack.Size > 0 && g.OpenPopupStack.back().Window == ImGui::GetCurrentWindow();
+}
+
+bool dismissed_here() {
+    if (!is_topmost_popup())
+        return false;
+    if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false))
+        return true;
+    if (ImGui::IsMouseClicked(ImGuiMouseButton_Left)) {
+        const ImGuiWindow* window = ImGui::GetCurrentWindow();
+        return !window->Rect().Contains(ImGui::GetIO().MousePos);
+    }
+    return false;
+}
+
+void draw_layers(std::span<ModalLayer> layers) {
+    if (layers.empty())
+        return;
+    ModalLayer& layer = layers.front();
+    const float area = ImGui::GetIO().DisplaySize.y;
+    if (!begin_modal(layer.id, layer.width + 2 * modal_padding_x, body_max_height(area)))
+        return;
+    layer.content();
+    if (layers.size() > 1) {
+        draw_layers(layers.subspan(1));
+    } else {
+        layer.close_request = dismissed_here();
+    }
+    end_modal();
+}
+
+}  // namespace
+
+void draw_modal_stack(std::span<ModalLayer> layers) {
+    draw_layers(layers);
+}
+
+PromptStyle::PromptStyle(const theme::Palette& p) {
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, 4.0f);
+    ImGui::PushStyleColor(ImGuiCol_Border, colour_of(p.border));
+    ImGui::PushStyleColor(ImGuiCol_FrameBg, colour_of(p.input_bg));
+    ImGui::PushStyleColor(ImGuiCol_FrameBgHovered, colour_of(p.hover_bg));
+}
+
+PromptStyle::~PromptStyle() {
+    ImGui::PopStyleColor(3);
+    ImGui::PopStyleVar(2);
+}
+
+void gap(float points) {
+    ImGui::Dummy(ImVec2(0, points));
+}
+
+void heading(std::string_view shown, float points) {
+    ImGui::PushFont(theme::font(theme::FontFamily::Semibold, points));
+    ImGui::PushTextWrapPos(0);
+    widgets::label(shown);
+    ImGui::PopTextWrapPos();
+    ImGui::PopFont();
+}
+
+void message(std::string_view shown, std::uint32_t colour) {
+    if (colour != 0)
+        ImGui::PushStyleColor(ImGuiCol_Text, ImGui::ColorConvertU32ToFloat4(theme::packed(colour)));
+    ImGui::PushTextWrapPos(0);
+    widgets::label(shown);
+    ImGui::PopTextWrapPos();
+    if (colour != 0)
+        ImGui::PopStyleColor();
+}
+
+bool prompt_header(std::string_view icon, std::uint32_t tint, std::string_view title,
+                   float title_size) {
+    const ImVec2 start = ImGui::GetCursorScreenPos();
+    ImFont* font = theme::font(theme::FontFamily::Semibold, title_size);
+    const float row = std::max(30.0f, header_icon_size);
+    std::string_view name = icon;
+    if (icons::IconTextures* cache = icons::window_icons()) {
+        if (cache->texture(icon, static_cast<int>(header_icon_size)) == 0)
+            name = "square";
+    }
+    icons::draw_icon(*ImGui::GetWindowDrawList(), name,
+                     ImVec2(start.x, start.y + (row - header_icon_size) / 2), header_icon_size,
+                     theme::packed(tint));
+    const float text_x = header_icon_size + 8;
+    ImGui::PushFont(font);
+    const float text_height = ImGui::GetTextLineHeight();
+    ImGui::SetCursorScreenPos(ImVec2(start.x + text_x, start.y + (row - text_height) / 2));
+    ImGui::PushTextWrapPos(0);
+    widgets::label(title);
+    ImGui::PopTextWrapPos();
+    ImGui::PopFont();
+    const bool hovered = ImGui::IsItemHovered();
+    const float bottom = std::max(start.y + row, ImGui::GetItemRectMax().y);
+    ImGui::SetCursorScreenPos(ImVec2(start.x, bottom));
+    ImGui::Dummy(ImVec2(0, 0));
+    return hovered;
+}
+
+std::optional<std::size_t> button_row(std::span<const RowButton> buttons) {
+    std::vector<std::string> shown;
+    std::vector<float> widths;
+    for (const RowButton& button : buttons) {
+        shown.push_back(button.shown ? *button.shown : std::string(i18n::tr(button.label)));
+        widths.push_back(widgets::pill_width(ImGui::CalcTextSize(shown.back().c_str()).x));
+    }
+    const ImVec2 start = ImGui::GetCursorScreenPos();
+    const float available = ImGui::GetContentRegionAvail().x;
+    const float row_height = std::max(ImGui::GetFrameHeight(), widgets::pill_height);
+    const float top = start.y + (row_height - widgets::pill_height) / 2;
+    const float spacing = ImGui::GetStyle().ItemSpacing.x;
+    float right = start.x + available;
+    std::optional<std::size_t> clicked;
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        right -= buttons[i].gap_before;
+        const float left = right - widths[i];
+        ImGui::SetCursorScreenPos(ImVec2(left, top));
+        ImGui::PushID(buttons[i].label.data(),
+                      buttons[i].label.data() + buttons[i].label.size());
+        ImGui::BeginDisabled(!buttons[i].enabled);
+        if (widgets::pill_button("pill", shown[i], i == 0) && buttons[i].enabled)
+            clicked = i;
+        ImGui::EndDisabled();
+        ImGui::PopID();
+        right = left - spacing;
+    }
+    ImGui::SetCursorScreenPos(start);
+    ImGui::Dummy(ImVec2(available, row_height));
+    return clicked;
+}
+
+}  // namespace folionix::ui::dialogs

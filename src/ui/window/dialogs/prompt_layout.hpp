@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/theme/theme.hpp"
+
+// What every prompt and dialog of the main window shares: the stack of modals they are drawn
+// in, the style inside them, the header row and the right-to-left button row.
+namespace folionix::ui::dialogs {
+
+// The warning colour of prompts; fixed rather than themed so it reads as a warning everywhere.
+inline constexpr std::uint32_t warning_red = 0xd13b3bff;
+
+// One modal of the stack, drawn with `content` in a card `width` points wide. `close_request`
+// comes back true when the user dismissed it (Escape or a click on the backdrop); only the
+// topmost modal can be dismissed.
+struct ModalLayer {
+    std::string id;
+    float width = 520;
+    std::function<void()> content;
+    bool close_request = false;
+};
+
+// Draws the layers, each one inside the one before it: the toolkit keeps only one modal at the
+// root, so stacked prompts must nest to stay open together. The last layer lies on top.
+void draw_modal_stack(std::span<ModalLayer> layers);
+
+// The prompt style for the content drawn while it lives: outlined fields, rounded corners,
+// a stronger focus outline and 30-point rows. It never leaks past the content.
+class PromptStyle {
+  public:
+    explicit PromptStyle(const theme::Palette& p);
+    ~PromptStyle();
+    PromptStyle(const PromptStyle&) = delete;
+    PromptStyle& operator=(const PromptStyle&) = delete;
+};
+
+// Vertical space.
+void gap(float points);
+// A semibold label of `points` size.
+void heading(std::string_view shown, float points);
+// A label that wraps within the content; `colour` 0 keeps the text colour.
+void message(std::string_view shown, std::uint32_t colour = 0);
+
+// A tinted 22-point icon ("square" when the set lacks it) and a semibold title, in one row.
+// True while the title is hovered.
+bool prompt_header(std::string_view icon, std::uint32_t tint, std::string_view title,
+                   float title_size);
+
+// One button of a row: English label (shown translated) unless `shown` is given.
+struct RowButton {
+    std::string_view label;
+    std::optional<std::string> shown;
+    bool enabled = true;
+    float gap_before = 0;  // extra space on its right, before it
+};
+// Draws the buttons from the right edge leftwards, the first one primary; gives the index of
+// the one clicked in this frame.
+std::optional<std::size_t> button_row(std::span<const RowButton> buttons);
+
+}  // namespace folionix::ui::dialogs

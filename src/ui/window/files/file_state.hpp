@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "ui_services/file_watch.hpp"
+
+// What the file actions keep between frames: the state of each open document's file on disk as
+// the application last accepted it, and the watcher that notices other programs changing it.
+namespace folionix::ui::files {
+
+using FileStamp = file_watch::FileRecord;
+
+// A save aimed at a file another program changed since it was read or written, held until the
+// user says whether to replace that newer version.
+struct PendingOverwrite {
+    std::uint64_t document = 0;
+    std::filesystem::path target;
+    bool rewrite_allowed = false;
+};
+
+// How many closed files are remembered for reopening.
+inline constexpr std::size_t kMaxClosedTabs = 10;
+
+struct FileState {
+    // By document id: the stamp accepted at open, save or reload (absent when the file could not
+    // be stamped), and a counter raised with every new stamp so that a watcher report taken
+    // before a save or reload is recognised as stale.
+    std::map<std::uint64_t, std::optional<FileStamp>> stamps;
+    std::map<std::uint64_t, std::uint64_t> generations;
+    // Stamps taken when an open was requested, by path, until the document arrives; taking the
+    // stamp before the read means a change made during the open is still noticed.
+    std::map<std::string, std::optional<FileStamp>> requested;
+    // Documents whose file changed on disk while they had unsaved changes.
+    std::set<std::uint64_t> changed_on_disk;
+    // The Reload action of the changed-on-disk bar.
+    std::optional<std::uint64_t> reload_request;
+    std::optional<PendingOverwrite> pending_overwrite;
+    // Paths of recently closed documents, oldest first.
+    std::deque<std::string> closed_tabs;
+
+    file_watch::SharedChanges changes = std::make_shared<file_watch::ChangeList>();
+    std::unique_ptr<file_watch::Watcher> watcher;
+
+    // Records the file's stamp for the document and starts a new generation.
+    void record(std::uint64_t document, std::optional<FileStamp> stamp) {
+        stamps[document] = stamp;
+        ++generations[document];
+    }
+    void forget(std::uint64_t document) {
+        stamps.erase(document);
+        generations.erase(document);
+        changed_on_disk.erase(document);
+    }
+};
+
+// The stamp of the file a path names, following a link to its target (a document opened
+// through a link is watched like any other); none when it is not a regular file.
+std::optional<FileStamp> stamp_of(const std::filesystem::path& path);
+
+}  // namespace folionix::ui::files

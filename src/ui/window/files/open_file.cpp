@@ -1,0 +1,93 @@
+#include <algorithm>
+
+#include "i18n/lookup.hpp"
+#include "ui/files/same_path.hpp"
+#include "ui/window/app.hpp"
+#include "ui/window/file_pickers.hpp"
+#include "ui/window/files/file_actions.hpp"
+#include "ui/window/open_submit.hpp"
+
+namespace folionix::ui::files {
+
+namespace {
+
+std::string display_name_of(const std::filesystem::path& path) {
+    const std::filesystem::path name = path.filename();
+    // Only the shown name is made text; the path keeps its bytes for opening.
+    return name.empty() ? path.string() : name.string();
+}
+
+}  // namespace
+
+std::optional<FileStamp> stamp_of(const std::filesystem::path& path) {
+    std::error_code ec;
+    const std::filesystem::path target = std::filesystem::weakly_canonical(path, ec);
+    return file_watch::regular_file_record(ec ? path : target);
+}
+
+void open_file(App& app, const std::filesystem::path& path,
+               std::optional<std::string> then_command) {
+    for (std::size_t i = 0; i < app.tabs.size(); ++i) {
+        const engine::OpenDocument* doc = app.engine.find(app.tabs[i].document_id);
+        if (doc == nullptr || !doc->path || !same_path(*doc->path, path)) continue;
+        app.active_tab = i;
+        if (then_command && app.run_command) app.run_command(app, *then_command);
+        return;
+    }
+    // The earlier request stands; opening it twice would only give a second tab.
+    for (const PendingOpen& pending : app.pending_opens) {
+        if (pending.path && same_path(*pending.path, path)) return;
+    }
+
+    const std::optional<FileStamp> stamp = stamp_of(path);
+    OpenRequest request;
+    request.submission.name = display_name_of(path);
+    request.submission.path_text = path.string();
+    request.submission.source = jobs::open_worker::FromFile{path};
+    if (stamp) {
+        request.file_record.size = stamp->size;
+        request.file_record.modified = stamp->modified_ns;
+    }
+    request.then_command = std::move(then_command);
+    request.show_panel = true;
+    const std::string name = request.submission.name;
+    if (auto queued = submit_open(app, std::move(request)); !queued) {
+        app.set_status_with("Couldn't open {name}: {e}", {{"name", name}, {"e", queued.error()}});
+        return;
+    }
+    app.file_state.requested[path.string()] = stamp;
+}
+
+void pick_and_open(App& app) { pick_files_to_open(app); }
+
+bool request_close_tab(App& app, std::size_t tab) {
+    if (tab >= app.tabs.size()) return false;
+    if (app.tab_has_unsaved_changes(tab)) return false;
+    app.close_tab(tab);
+    return true;
+}
+
+void reopen_closed_tab(App& app) {
+    if (app.file_state.closed_tabs.empty()) return;
+    const std::string path = app.file_state.closed_tabs.back();
+    app.file_state.closed_tabs.pop_back();
+    open_file(app, path);
+}
+
+void move_tab(App& app, std::size_t from, std::size_t to) {
+    if (from >= app.tabs.size() || to >= app.tabs.size() || from == to) return;
+    const std::optional<std::uint64_t> shown =
+        app.active_tab && *app.active_tab < app.tabs.size()
+            ? std::optional(app.tabs[*app.active_tab].document_id)
+            : std::nullopt;
+    settings::DocumentTab moved = std::move(app.tabs[from]);
+    app.tabs.erase(app.tabs.begin() + static_cast<std::ptrdiff_t>(from));
+    app.tabs.insert(app.tabs.begin() + static_cast<std::ptrdiff_t>(to), std::move(moved));
+    if (!shown) return;
+    const auto it = std::find_if(app.tabs.begin(), app.tabs.end(), [&](const auto& tab) {
+        return tab.document_id == *shown;
+    });
+    if (it != app.tabs.end()) app.active_tab = static_cast<std::size_t>(it - app.tabs.begin());
+}
+
+}  // namespace folionix::ui::files

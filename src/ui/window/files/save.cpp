@@ -1,0 +1,174 @@
+#include "i18n/lookup.hpp"
+#include "platform/atomic_writer.hpp"
+#include "settings/recovery_session.hpp"
+#include "ui/files/file_names.hpp"
+#include "ui/files/mail_attachment.hpp"
+#include "ui/files/same_path.hpp"
+#include "ui/window/app.hpp"
+#include "ui/window/file_pickers.hpp"
+#include "ui/window/files/file_actions.hpp"
+#include "ui/window/files/save_support.hpp"
+
+namespace folionix::ui::files {
+
+std::string suggested_pdf_name(std::string_view name) {
+    if (name.size() >= 4) {
+        std::string tail(name.substr(name.size() - 4));
+        for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (tail == ".pdf") return std::string(name);
+    }
+    return std::string(name) + ".pdf";
+}
+
+bool changed_on_disk(const App& app, std::uint64_t document, const std::filesystem::path& path) {
+    const auto recorded = app.file_state.stamps.find(document);
+    // Without a stamp of our own there is nothing to compare with.
+    if (recorded == app.file_state.stamps.end() || !recorded->second) return false;
+    const std::optional<FileStamp> now = stamp_of(path);
+    return now && *now != *recorded->second;
+}
+
+bool pick_save_path(App& app, std::uint64_t document, bool rewrite_allowed) {
+    const engine::OpenDocument* doc = app.engine.find(document);
+    if (doc == nullptr) return false;
+    jobs::DialogRequest request;
+    request.kind = jobs::DialogKind::Save;
+    request.filters = {{"PDF", {"pdf"}}};
+    request.file_name = suggested_pdf_name(doc->name);
+    // The answer is not bound to the document's revision: saving what is there by then is what
+    // the user asked for; a closed document is reported by the save itself.
+    return start_picker(app, std::move(request), jobs::DocumentKey{},
+                        [document, rewrite_allowed](App& target, jobs::PickedPaths paths) {
+                            if (const std::filesystem::path* path = jobs::first_path(paths))
+                                save_to_path(target, document, *path, rewrite_allowed);
+                        });
+}
+
+bool save_tab(App& app, std::size_t tab, bool save_as) {
+    if (tab >= app.tabs.size()) return false;
+    const std::uint64_t id = app.tabs[tab].document_id;
+    const engine::OpenDocument* doc = app.engine.find(id);
+    if (doc == nullptr) return false;
+    // A file in a mail program's folder may vanish with the mail: Save asks for a place.
+    if (!save_as && doc->path && !mail_attachment_folder(*doc->path))
+        return save_to_path(app, id, *doc->path, false);
+    pick_save_path(app, id, save_as);
+    return false;
+}
+
+bool save_to_path(App& app, std::uint64_t document, const std::filesystem::path& target,
+                  bool rewrite_allowed) {
+    const engine::OpenDocument* doc = app.engine.find(document);
+    if (doc != nullptr && doc->path && same_path(*doc->path, target) &&
+        changed_on_disk(app, document, target)) {
+        app.file_state.pending_overwrite = PendingOverwrite{document, target, rewrite_allowed};
+        app.dialog.open(Dialog::OverwriteChanged);
+        return false;
+    }
+    return save_document(app, document, target, rewrite_allowed);
+}
+
+bool save_document(App& app, std::uint64_t document, const std::filesystem::path& target,
+                   bool rewrite_allowed) {
+    if (app.settings.flatten_fill_sign) {
+        const engine::OpenDocument* before = app.engine.find(document);
+        const std::uint64_t counter = before ? before->change_counter : 0;
+        auto flattened =
+            app.engine.apply_change(document, engine::EditOp{engine::EditOp::FlattenFillAndSign{}});
+        if (!flattened) {
+            app.set_status_error(flattened.error());
+            return false;
+        }
+        const engine::OpenDocument* after = app.engine.find(document);
+        if (after && after->change_counter != counter) sync_tab_pages(app, document);
+    }
+    const engine::OpenDocument* doc = app.engine.find(document);
+    if (doc == nullptr) {
+        app.set_status_tr("The document was closed before it could be saved.");
+        return false;
+    }
+    const std::string name = doc->name;
+    // A new complete file only for a copy elsewhere: the document's own file keeps its update
+    // history, and signed or unparsed documents are never rewritten.
+    const bool rewrite = rewrite_allowed && (!doc->path || !same_path(*doc->path, target)) &&
+                         doc->loaded() && !doc->has_signed_signatures();
+    auto bytes = rewrite ? app.engine.save_rewritten(document) : app.engine.write_document(document);
+    if (bytes) {
+        if (auto checked = app.engine.reopen_saved(document, *bytes); !checked)
+            bytes = std::unexpected(checked.error());
+    }
+    if (!bytes) {
+        app.set_status_with("Couldn't save {name}: {e}",
+                            {{"name", name}, {"e", bytes.error().to_string()}});
+        return false;
+    }
+    if (auto written = platform::write_file_atomic(target, (*bytes)->bytes()); !written) {
+        app.set_status_with("Couldn't save {name}: {e}",
+                            {{"name", target.string()}, {"e", written.error().to_string()}});
+        return false;
+    }
+    app.file_state.record(document, stamp_of(target));
+    if (auto adopted = app.engine.adopt_saved(document, *bytes, target.string()); !adopted) {
+        app.set_status_with("Saved, but reopening failed: {e}",
+                            {{"e", adopted.error().to_string()}});
+        return false;
+    }
+    if (app.recovery) settings::recovery::discard_snapshot(*app.recovery, document);
+    mark_changed_on_disk(app, document, false);
+    if (settings::OpenDocument* mirror = app.find_document(document)) {
+        mirror->path = target.string();
+        if (const engine::OpenDocument* saved = app.engine.find(document))
+            mirror->display_name = saved->name;
+    }
+    sync_tab_pages(app, document);
+    const std::string shown = target.filename().empty() ? target.string() : target.filename().string();
+    app.set_status_with("Saved {name}", {{"name", shown}});
+    return true;
+}
+
+void answer_overwrite(App& app, OverwriteAnswer answer) {
+    std::optional<PendingOverwrite> held = std::exchange(app.file_state.pending_overwrite, {});
+    if (!held) return;
+    switch (answer) {
+        case OverwriteAnswer::SaveAnyway:
+            save_document(app, held->document, held->target, held->rewrite_allowed);
+            return;
+        case OverwriteAnswer::SaveAs:
+            pick_save_path(app, held->document, true);
+            return;
+        case OverwriteAnswer::Cancel:
+            return;
+    }
+}
+
+void sync_tab_pages(App& app, std::uint64_t document) {
+    const engine::OpenDocument* doc = app.engine.find(document);
+    if (doc == nullptr) return;
+    for (settings::DocumentTab& tab : app.tabs) {
+        if (tab.document_id != document) continue;
+        tab.page_count = std::max<std::uint64_t>(doc->page_count(), 1);
+        if (tab.current_page >= tab.page_count) tab.current_page = tab.page_count - 1;
+        std::erase_if(tab.selection, [&](std::uint64_t p) { return p >= tab.page_count; });
+        tab.invalidate_renders();
+    }
+}
+
+void save_files_into_folder(App& app, std::vector<jobs::OutputFile> files, std::string title) {
+    for (const jobs::OutputFile& file : files) {
+        if (!is_plain_file_name(file.name)) {
+            app.set_status_with("Couldn't write {name}: {e}",
+                                {{"name", file.name},
+                                 {"e", std::string(i18n::tr("the name is not a plain file name"))}});
+            return;
+        }
+    }
+    jobs::DialogRequest request;
+    request.kind = jobs::DialogKind::Folder;
+    request.title = std::move(title);
+    start_picker(app, std::move(request), jobs::DocumentKey{},
+                 jobs::files_folder_continuation<App>(
+                     std::move(files),
+                     [](App& target, std::string message) { target.set_status(std::move(message)); }));
+}
+
+}  // namespace folionix::ui::files

@@ -1,0 +1,182 @@
+#include <fmt/format.h>
+
+#include "engine/document/outline_entries.hpp"
+#include "engine/output/split_extract.hpp"
+#include "i18n/lookup.hpp"
+#include "i18n/placeholders.hpp"
+#include "ui/files/file_names.hpp"
+#include "ui/files/output_names.hpp"
+#include "ui/window/app.hpp"
+#include "ui/window/file_pickers.hpp"
+#include "ui/window/files/file_actions.hpp"
+#include "ui/window/files/save_support.hpp"
+#include "ui/window/window_commands.hpp"
+
+namespace folionix::ui::files {
+
+namespace {
+
+using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+std::optional<std::string_view> document_name(const App& app, std::uint64_t id) {
+    const engine::OpenDocument* doc = app.engine.find(id);
+    return doc ? std::optional<std::string_view>(doc->name) : std::nullopt;
+}
+
+void offer_split_parts(App& app, std::uint64_t id,
+                       engine::Result<std::vector<engine::SplitPart>> parts,
+                       const std::vector<PageBookmark>& bookmarks) {
+    if (!parts) {
+        app.set_status_with("Couldn't split: {e}", Pairs{{"e", parts.error().to_string()}});
+        return;
+    }
+    const std::string stem = output_stem(document_name(app, id), "document");
+    std::vector<SplitPart> ranges;
+    ranges.reserve(parts->size());
+    for (const engine::SplitPart& part : *parts) ranges.push_back({part.first_page, part.last_page});
+    const std::vector<std::string> names = split_part_names(stem, ranges, bookmarks);
+    std::vector<jobs::OutputFile> files;
+    files.reserve(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) files.push_back({names[i], (*parts)[i].bytes});
+    save_files_into_folder(app, std::move(files),
+                           std::string(i18n::tr("Choose a folder for the split files")));
+}
+
+// The pages an action on the current tab works on: its selection, else the current page.
+std::vector<std::uint64_t> chosen_pages(const settings::DocumentTab& tab) {
+    if (tab.selection.empty()) return {tab.current_page};
+    return {tab.selection.begin(), tab.selection.end()};
+}
+
+}  // namespace
+
+void split_document(App& app, const organize::SplitRule& rule) {
+    const settings::DocumentTab* tab = app.current_document_tab();
+    if (tab == nullptr) return;
+    const std::uint64_t id = tab->document_id;
+    offer_split_parts(app, id, engine::split_document(app.engine, id, rule), {});
+}
+
+void split_by_size(App& app, std::uint64_t limit) {
+    const settings::DocumentTab* tab = app.current_document_tab();
+    if (tab == nullptr) return;
+    const std::uint64_t id = tab->document_id;
+    offer_split_parts(app, id, engine::split_by_size(app.engine, id, limit), {});
+}
+
+void split_by_bookmarks(App& app) {
+    const settings::DocumentTab* tab = app.current_document_tab();
+    if (tab == nullptr) return;
+    const std::uint64_t id = tab->document_id;
+    const std::vector<engine::OutlineEntry> entries =
+        engine::first_entry_per_page(engine::outline_entries(app.engine, id));
+    std::vector<std::uint64_t> positions;
+    std::vector<PageBookmark> bookmarks;
+    for (const engine::OutlineEntry& entry : entries) {
+        positions.push_back(entry.page);
+        bookmarks.push_back({entry.page, entry.title});
+    }
+    offer_split_parts(app, id,
+                      engine::split_document(app.engine, id, organize::SplitRule::at(positions)),
+                      bookmarks);
+}
+
+bool open_result(App& app, const std::string& name, cos::SharedBuffer bytes,
+                 std::string_view message) {
+    auto opened =
+        engine::Engine::open(app.engine.open_options(), name, std::nullopt, std::move(bytes),
+                             std::nullopt);
+    if (!opened) {
+        app.set_status_with("Couldn't open the result: {e}", Pairs{{"e", opened.error().to_string()}});
+        return false;
+    }
+    // A result has no file yet: it counts as unsaved, so closing asks and Save asks for a name.
+    opened->modified = true;
+    ++opened->change_counter;
+    app.install_document(std::move(*opened));
+    app.set_status_with(message, {});
+    return true;
+}
+
+void extract_pages(App& app, const ExtractChoice& choice) {
+    const settings::DocumentTab* tab = app.current_document_tab();
+    if (tab == nullptr) return;
+    const std::uint64_t id = tab->document_id;
+    const std::size_t source_tab = *app.active_tab;
+    std::vector<std::uint64_t> pages = choice.pages.empty() ? chosen_pages(*tab) : choice.pages;
+    const std::string stem = output_stem(document_name(app, id), "");
+    const ExtractBase base = extract_base(choice.name, stem);
+
+    if (choice.separate_files) {
+        jobs::ExtractRequest request;
+        request.document = id;
+        request.pages = pages;
+        request.delete_after = choice.delete_after;
+        if (const engine::OpenDocument* doc = app.engine.find(id))
+            request.revision = doc->change_counter;
+        for (const std::uint64_t page : pages) {
+            auto bytes = engine::extract_pages(app.engine, id, {page});
+            if (!bytes) {
+                app.set_status_with("Couldn't extract pages: {e}",
+                                    Pairs{{"e", bytes.error().to_string()}});
+                return;
+            }
+            request.files.push_back(
+                {extract_page_file_name(base, page, pages.size()), std::move(*bytes)});
+        }
+        for (const jobs::OutputFile& file : request.files) {
+            if (!is_plain_file_name(file.name)) {
+                app.set_status_with(
+                    "Couldn't write {name}: {e}",
+                    Pairs{{"name", file.name},
+                          {"e", std::string(i18n::tr("the name is not a plain file name"))}});
+                return;
+            }
+        }
+        jobs::DialogRequest dialog;
+        dialog.kind = jobs::DialogKind::Folder;
+        dialog.title = std::string(i18n::tr("Choose a folder for the extracted pages"));
+        auto set_status = [](App& target, std::string message) {
+            target.set_status(std::move(message));
+        };
+        auto document_state = [](App& target, std::uint64_t document) {
+            std::optional<std::uint64_t> shown;
+            if (const settings::DocumentTab* current = target.current_document_tab())
+                shown = current->document_id;
+            std::optional<std::uint64_t> revision;
+            if (const engine::OpenDocument* doc = target.engine.find(document))
+                revision = doc->change_counter;
+            return std::pair{shown, revision};
+        };
+        auto delete_pages = [id](App& target, const std::vector<std::uint64_t>& gone,
+                                 std::string_view) {
+            if (apply_edit(target, engine::EditOp{engine::EditOp::DeletePages{gone}}))
+                sync_tab_pages(target, id);
+        };
+        start_picker(app, std::move(dialog), jobs::DocumentKey{},
+                     jobs::extract_folder_continuation<App>(std::move(request), set_status,
+                                                            document_state, delete_pages));
+        return;
+    }
+
+    auto bytes = engine::extract_pages(app.engine, id, pages);
+    if (!bytes) {
+        app.set_status_with("Couldn't extract pages: {e}", Pairs{{"e", bytes.error().to_string()}});
+        return;
+    }
+    const std::string message =
+        pages.size() == 1
+            ? std::string(i18n::tr("Extracted 1 page"))
+            : i18n::fill_placeholders(i18n::tr("Extracted {n} pages"),
+                                      {{"n", fmt::to_string(pages.size())}});
+    // The source loses its pages only once the extract exists as a document.
+    if (!open_result(app, extract_document_name(base, stem), std::move(*bytes), message)) return;
+    if (!choice.delete_after) return;
+    if (source_tab < app.tabs.size() && app.tabs[source_tab].document_id == id) {
+        app.active_tab = source_tab;
+        if (apply_edit(app, engine::EditOp{engine::EditOp::DeletePages{pages}}))
+            sync_tab_pages(app, id);
+    }
+}
+
+}  // namespace folionix::ui::files

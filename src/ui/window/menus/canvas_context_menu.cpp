@@ -1,0 +1,246 @@
+#include "ui/window/menus/canvas_context_menu.hpp"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string>
+
+#include "annot/comment_list.hpp"
+#include "annot/links/list_links.hpp"
+#include "engine/document/document_facts.hpp"
+#include "i18n/lookup.hpp"
+#include "ui/canvas/page_coordinates.hpp"
+#include "ui/canvas/selected_text.hpp"
+#include "ui/menus/context_menus.hpp"
+#include "ui/widgets/widgets.hpp"
+#include "ui/window/menus/menu_rows.hpp"
+#include "ui/window/window_commands.hpp"
+
+namespace folionix::ui::menus {
+
+namespace {
+
+namespace act = context_action;
+
+constexpr const char* popup_id = "##canvas_context";
+
+struct PagePoint {
+    std::uint64_t page = 0;
+    double x = 0, y = 0;
+};
+
+// What the secondary click hit, kept while its menu is open: the menu must not change under
+// the user when the pointer moves on.
+struct ContextTarget {
+    std::uint64_t document = 0;
+    std::optional<PagePoint> point;
+    std::optional<annot::Comment> comment;
+    bool comment_listed = false;
+    bool marked = false;
+    std::optional<std::pair<std::uint64_t, std::uint64_t>> link;  // page, annotation index
+};
+
+std::optional<ContextTarget>& open_target() {
+    static std::optional<ContextTarget> target;
+    return target;
+}
+
+bool contains(const std::array<float, 4>& r, double x, double y) {
+    return x >= std::min(r[0], r[2]) && x <= std::max(r[0], r[2]) && y >= std::min(r[1], r[3]) &&
+           y <= std::max(r[1], r[3]);
+}
+
+std::optional<PagePoint> point_under(const DocumentTab& tab, const engine::OpenDocument& doc,
+                                     ImVec2 pointer) {
+    const canvas::ScreenPoint at{pointer.x, pointer.y};
+    for (const auto& [page, rect] : tab.page_rects) {
+        if (page >= doc.pages.size() || !rect.contains(at)) continue;
+        const engine::PageInfo& info = doc.pages[page];
+        const canvas::PagePlacement placement{rect, std::max(info.width, 1.0f),
+                                              std::max(info.height, 1.0f), tab.view_rotation};
+        const canvas::DocumentPages pages{doc.pages};
+        const geom::Point p = canvas::DrawnPage{page, placement, pages}.screen_to_page(at);
+        return PagePoint{page, p.x, p.y};
+    }
+    return std::nullopt;
+}
+
+ContextTarget target_at(App& app, const DocumentTab& tab, const engine::OpenDocument& doc,
+                        ImVec2 pointer) {
+    ContextTarget target;
+    target.document = doc.id;
+    target.point = point_under(tab, doc, pointer);
+    if (!target.point || !doc.document) return target;
+    const PagePoint& at = *target.point;
+    if (!doc.comments_hidden) {
+        const std::vector<annot::Comment> comments = annot::list_comments(*doc.document);
+        // The comment drawn on top is the last of the page's annotations.
+        const annot::Comment* hit = nullptr;
+        for (const annot::Comment& c : comments) {
+            if (c.page == at.page && contains(c.rect, at.x, at.y) && (!hit || c.index > hit->index))
+                hit = &c;
+        }
+        if (hit != nullptr) {
+            target.comment = *hit;
+            target.comment_listed = !hit->in_reply_to;
+            target.marked = comment_marked(*hit, comments);
+        }
+    }
+    // Links are targets of their own only for the link tool; elsewhere a click follows them.
+    if (app.quick_tool.kind == settings::QuickTool::Kind::Link) {
+        for (const annot::LinkInfo& link : annot::list_links(*doc.document)) {
+            if (link.page != at.page) continue;
+            const std::array<float, 4> r{float(link.rect[0]), float(link.rect[1]),
+                                         float(link.rect[2]), float(link.rect[3])};
+            if (contains(r, at.x, at.y)) target.link = std::pair{link.page, link.index};
+        }
+    }
+    return target;
+}
+
+void not_available(App& app, std::string_view label) {
+    app.set_status_with("{entry} is not available yet", {{"entry", std::string(i18n::tr(label))}});
+}
+
+engine::CommentRef ref_of(const annot::Comment& c) { return engine::CommentRef{c.page, c.index}; }
+
+// The "Set status" and "Colour" submenus of a comment.
+void comment_submenu(App& app, const ContextTarget& target, std::string_view action) {
+    const annot::Comment& comment = *target.comment;
+    if (action == act::set_status) {
+        for (const StatusChoice& choice : status_choices()) {
+            const std::string id = std::string(i18n::tr(choice.label)) + "##status";
+            if (widgets::menu_item(id.c_str())) {
+                apply_edit(app, status_edit(comment, app.settings.author, choice.code));
+                ImGui::CloseCurrentPopup();
+            }
+        }
+    } else if (action == act::colour) {
+        static std::array<float, 3> picked{1, 0.85f, 0};
+        ImGui::ColorPicker3("##comment_colour", picked.data(),
+                            ImGuiColorEditFlags_NoSidePreview | ImGuiColorEditFlags_NoInputs);
+        if (widgets::button((std::string(i18n::tr("Apply")) + "##comment_colour").c_str())) {
+            engine::EditOp::RestyleComment restyle;
+            restyle.colour = engine::Colour{picked[0], picked[1], picked[2]};
+            restyle.comment = ref_of(comment);
+            apply_edit(app, engine::EditOp{std::move(restyle)});
+            ImGui::CloseCurrentPopup();
+        }
+    }
+}
+
+void run_page_action(App& app, const ContextTarget& target, std::string_view action) {
+    if (action == act::copy) {
+        run_window_command(app, "edit.copy");
+    } else if (action == act::comments_panel) {
+        run_window_command(app, "comment.list");
+    } else if (action == act::sticky_note && target.point) {
+        // Until notes get their typing box the note is placed empty, ready for its text.
+        engine::NewComment note;
+        note.page = target.point->page;
+        note.author = app.settings.author;
+        note.geometry = engine::comment_tool::StickyNote{engine::Point{target.point->x, target.point->y}};
+        apply_edit(app, engine::EditOp{engine::EditOp::AddComment{std::move(note)}});
+    }
+}
+
+void run_comment_action(App& app, const ContextTarget& target, std::string_view action,
+                        const MenuEntries& rows) {
+    const annot::Comment& comment = *target.comment;
+    if (action == act::checkmark) {
+        apply_edit(app, checkmark_edit(comment, app.settings.author, !target.marked));
+    } else if (action == act::copy_text) {
+        // A comment without text empties the clipboard rather than leaving older text there.
+        ImGui::SetClipboardText(comment.contents.value_or("").c_str());
+    } else if (action == act::reply) {
+        // Replies are typed in the Comments panel, which shows the selected comment.
+        run_window_command(app, "comment.list");
+    } else if (action == act::delete_comment) {
+        apply_edit(app, engine::EditOp{engine::EditOp::DeleteComment{ref_of(comment)}});
+    } else if (const MenuEntry* row = find_action(rows, action)) {
+        not_available(app, row->label);
+    }
+}
+
+void run_link_action(App& app, const ContextTarget& target, std::string_view action) {
+    const auto [page, index] = *target.link;
+    if (action == act::delete_link) {
+        apply_edit(app, engine::EditOp{engine::EditOp::DeleteLink{page, index}});
+    } else if (action == act::remove_all_links) {
+        apply_edit(app, engine::EditOp{engine::EditOp::RemoveAllLinks{}});
+    } else {
+        not_available(app, "Properties…");
+    }
+}
+
+}  // namespace
+
+void canvas_context_menu(App& app, std::size_t tab_index, DocumentTab& tab) {
+    if (tab_index >= app.tabs.size()) return;
+    const engine::OpenDocument* doc = app.engine.find(tab.document_id);
+    if (doc == nullptr) return;
+    std::optional<ContextTarget>& target = open_target();
+    if (ImGui::IsItemHovered() && ImGui::IsMouseClicked(ImGuiMouseButton_Right)) {
+        target = target_at(app, tab, *doc, ImGui::GetMousePos());
+        settings::DocumentTab& stored = app.tabs[tab_index];
+        stored.selected_comment.reset();
+        if (target->comment) stored.selected_comment = std::pair{target->comment->page, target->comment->index};
+        ImGui::OpenPopup(popup_id);
+    }
+    bool open = false;
+    {
+        const MenuPadding padding;
+        open = ImGui::BeginPopup(popup_id);
+    }
+    if (!open) return;
+    if (!target || target->document != doc->id) {
+        ImGui::CloseCurrentPopup();
+        ImGui::EndPopup();
+        return;
+    }
+    const MenuPermissions permissions{engine::can_modify(*doc), engine::can_copy(*doc),
+                                      engine::can_comment(*doc)};
+    ContextChoice choice;
+    choice.has_context_link = target->link.has_value();
+    choice.has_selected_comment = target->comment.has_value();
+    choice.selected_comment_listed = target->comment_listed;
+    const ContextMenuKind kind = choose_context_menu(choice);
+    // The target is copied: a row's effect may change the document and close the menu.
+    const ContextTarget hit = *target;
+
+    MenuEntries rows;
+    if (kind == ContextMenuKind::Link) {
+        rows = link_menu_entries(permissions);
+    } else if (kind == ContextMenuKind::Comment) {
+        CommentMenuFacts facts;
+        facts.locked = hit.comment->locked;
+        facts.has_tool = comment_kind_for(*hit.comment).has_value();
+        facts.marked = hit.marked;
+        rows = comment_menu_entries(facts, permissions);
+    } else {
+        PageMenuFacts facts;
+        const std::optional<std::string> text = canvas::selected_text(tab);
+        facts.has_selected_text = text && !text->empty();
+        facts.has_point = hit.point.has_value();
+        facts.reduced = kind == ContextMenuKind::CommentNotListed;
+        rows = page_menu_entries(facts, permissions);
+    }
+    const std::optional<std::string> chosen = draw_menu_rows(rows, [&](std::string_view action) {
+        if (hit.comment) comment_submenu(app, hit, action);
+    });
+    if (chosen) {
+        ImGui::CloseCurrentPopup();
+        if (kind == ContextMenuKind::Link) {
+            run_link_action(app, hit, *chosen);
+        } else if (kind == ContextMenuKind::Comment) {
+            run_comment_action(app, hit, *chosen, rows);
+        } else {
+            run_page_action(app, hit, *chosen);
+        }
+    }
+    ImGui::EndPopup();
+}
+
+}  // namespace folionix::ui::menus

@@ -1,0 +1,123 @@
+#include "ui/window/menus/main_menus.hpp"
+
+#include <imgui.h>
+
+#include <string>
+
+#include "i18n/lookup.hpp"
+#include "ui/canvas/document_tab.hpp"
+#include "ui/menus/command_group.hpp"
+#include "ui/menus/view_menu.hpp"
+#include "ui/widgets/widgets.hpp"
+#include "ui/window/document_view.hpp"
+#include "ui/window/menus/menu_rows.hpp"
+#include "ui/window/window_commands.hpp"
+
+namespace folionix::ui::menus {
+
+namespace {
+
+std::optional<std::uint64_t> shown_document(const App& app) {
+    if (!app.active_tab || *app.active_tab >= app.tabs.size()) return std::nullopt;
+    return app.tabs[*app.active_tab].document_id;
+}
+
+// The page view of the shown tab, when one is open.
+DocumentTab* shown_view(App& app) {
+    if (!app.active_tab || *app.active_tab >= app.tabs.size()) return nullptr;
+    if (app.engine.find(app.tabs[*app.active_tab].document_id) == nullptr) return nullptr;
+    return &canvas::tab_view_for(app, *app.active_tab).tab;
+}
+
+void recent_files_body(App& app) {
+    std::optional<std::string> open;
+    for (std::size_t i = 0; i < app.settings.recent.size(); ++i) {
+        const std::string& path = app.settings.recent[i].path;
+        const std::string id = path + "##recent" + std::to_string(i);
+        if (widgets::menu_item(id.c_str())) open = path;
+    }
+    ImGui::Separator();
+    if (widgets::menu_item((std::string(i18n::tr("Clear Recent Files")) + "##recent").c_str())) {
+        app.settings.recent.clear();
+    }
+    if (open) app.open_path(*open);
+}
+
+void group_menu(App& app, std::string_view group) {
+    const MenuEntries rows = command_group_entries(group, app.engine, shown_document(app),
+                                                   !app.settings.recent.empty());
+    const auto chosen = draw_menu_rows(rows, [&](std::string_view action) {
+        if (action == "file.open_recent") recent_files_body(app);
+    });
+    if (chosen) {
+        ImGui::CloseCurrentPopup();
+        run_window_command(app, *chosen);
+    }
+}
+
+void theme_body(App& app) {
+    const auto setting = static_cast<std::uint8_t>(app.settings.theme);
+    const auto chosen = draw_menu_rows(theme_menu_entries(setting));
+    if (!chosen) return;
+    if (*chosen == appearance_settings_action) {
+        app.dialog.open(Dialog::Preferences);
+    } else {
+        run_window_command(app, *chosen);
+    }
+    ImGui::CloseCurrentPopup();
+}
+
+void side_panels_body(App& app) {
+    static constexpr std::pair<std::string_view, std::string_view> pages[] = {
+        {"Comments", "comment.list"}, {"Bookmarks", ""},  {"Pages", ""},
+        {"Fields", "form.fields"},    {"Layers", ""},     {"Attachments", ""},
+        {"Signatures", "sign.panel"}, {"Accessibility Checker", ""}, {"Tags", ""},
+        {"Search", ""},               {"Compare", ""}};
+    for (std::size_t i = 0; i < std::size(pages); ++i) {
+        const auto& [label, command] = pages[i];
+        const std::string id = std::string(i18n::tr(label)) + "##side_panel";
+        if (!widgets::menu_item(id.c_str(), nullptr, app.side_panel_page == i)) continue;
+        app.side_panel_page = static_cast<std::uint8_t>(i);
+        // Pages that have a panel command open through it; the others are kept for the switcher.
+        if (!command.empty()) run_window_command(app, command);
+    }
+}
+
+}  // namespace
+
+void file_menu(App& app) { group_menu(app, "File"); }
+void edit_menu(App& app) { group_menu(app, "Edit"); }
+void pages_menu(App& app) { group_menu(app, "Pages"); }
+void help_menu(App& app) { group_menu(app, "Help"); }
+
+void view_menu(App& app) {
+    DocumentTab* tab = shown_view(app);
+    const MenuEntries rows = view_menu_entries(tab, app.engine, shown_document(app));
+    const auto chosen = draw_menu_rows(rows, [&](std::string_view action) {
+        if (action == view_action::theme_submenu) theme_body(app);
+        if (action == view_action::side_panels_submenu) side_panels_body(app);
+    });
+    if (!chosen) return;
+    ImGui::CloseCurrentPopup();
+    if (tab != nullptr && apply_view_menu_action(*tab, *chosen)) return;
+    run_window_command(app, *chosen);
+}
+
+void classic_menus(App& app) {
+    static constexpr std::pair<const char*, void (*)(App&)> entries[] = {
+        {"File", file_menu}, {"Edit", edit_menu}, {"Pages", pages_menu},
+        {"View", view_menu}, {"Help", help_menu}};
+    // The menu row that opens this popup packs its items tightly; menus get the usual spacing.
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(8, 4));
+    ImGui::Dummy(ImVec2(main_menu_min_width, 0));
+    for (const auto& [title, body] : entries) {
+        const std::string label = std::string(i18n::tr(title)) + "##main_menu";
+        if (begin_submenu(label.c_str())) {
+            body(app);
+            widgets::end_menu();
+        }
+    }
+    ImGui::PopStyleVar();
+}
+
+}  // namespace folionix::ui::menus

@@ -1,0 +1,76 @@
+#include "ui/window/menus/menu_rows.hpp"
+
+#include <imgui.h>
+
+#include <cfloat>
+
+#include "i18n/lookup.hpp"
+#include "ui/menus/command_group.hpp"
+#include "ui/theme/theme.hpp"
+#include "ui/widgets/widgets.hpp"
+
+namespace folionix::ui::menus {
+
+namespace {
+
+// The toolkit keys a widget by its whole label, so two rows with the same text (the two
+// "Delete" rows of different menus, "Properties…") stay apart by their actions.
+std::string row_id(const MenuEntry& row) {
+    return std::string(i18n::tr(row.label)) + "##" + (row.action.empty() ? row.label : row.action);
+}
+
+}  // namespace
+
+MenuPadding::MenuPadding() { ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(8, 6)); }
+MenuPadding::~MenuPadding() { ImGui::PopStyleVar(); }
+
+bool begin_submenu(const char* label, bool enabled) {
+    limit_next_menu();
+    const MenuPadding padding;
+    return widgets::begin_menu(label, enabled);
+}
+
+std::optional<std::string> draw_menu_rows(
+    const MenuEntries& rows, const std::function<void(std::string_view action)>& submenu) {
+    std::optional<std::string> chosen;
+    // Whatever row of widgets opened the menu may pack its items tightly; menus get the usual
+    // spacing between rows.
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(8, 4));
+    for (const MenuEntry& row : rows) {
+        switch (row.kind) {
+        case MenuEntry::Kind::Separator: ImGui::Separator(); break;
+        case MenuEntry::Kind::Heading: {
+            ImGui::PushStyleColor(ImGuiCol_Text,
+                                  ImGui::ColorConvertU32ToFloat4(theme::packed(theme::palette().text_muted)));
+            widgets::label(i18n::tr(row.label));
+            ImGui::PopStyleColor();
+            break;
+        }
+        case MenuEntry::Kind::Submenu: {
+            if (begin_submenu(row_id(row).c_str(), row.enabled)) {
+                if (submenu) submenu(row.action);
+                widgets::end_menu();
+            }
+            break;
+        }
+        case MenuEntry::Kind::Item:
+        case MenuEntry::Kind::Radio:
+        case MenuEntry::Kind::Check: {
+            const std::string id = row_id(row);
+            const char* keys = row.shortcut.empty() ? nullptr : row.shortcut.c_str();
+            if (widgets::menu_item(id.c_str(), keys, row.selected, row.enabled)) chosen = row.action;
+            break;
+        }
+        }
+    }
+    ImGui::PopStyleVar();
+    return chosen;
+}
+
+void limit_next_menu(float min_width) {
+    const float window_height = ImGui::GetMainViewport()->WorkSize.y;
+    ImGui::SetNextWindowSizeConstraints(ImVec2(min_width, 0),
+                                        ImVec2(FLT_MAX, menu_scroll_max_height(window_height)));
+}
+
+}  // namespace folionix::ui::menus

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "ui/window/app.hpp"
+
+namespace folionix::ui::menus {
+
+// The view toolbar of the shown document tab: a column of zoom, page-display, rotation, fit,
+// page and view-history controls and the page field, stacked from the bottom of the current
+// region (`width` × `height` points). Draws nothing without a document tab.
+void view_toolbar(App& app, float width, float height);
+
+}  // namespace folionix::ui::menus

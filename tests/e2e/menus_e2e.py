@@ -1,0 +1,235 @@
+#!/usr/bin/env python3
+"""The main menu, the view toolbar's Page display popup and the canvas context menus, driven
+through the automation socket under a private X server.
+
+Run by CTest from the repository root: menus_e2e.py PROGRAM. Exits 77 (skipped) when Xvfb or
+the shared corpus is missing. Opens a one-page document with comments, opens the main menu and
+its View submenu and zooms in from it, opens the Page display popup and picks the two-page view,
+and right-clicks empty page area and a comment; screenshots of each open menu are saved in the
+build folder as e2e_menus_*.png.
+"""
+
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from automation_e2e import (CORPUS, SKIPPED, Driver, Failure, check,  # noqa: E402
+                            missing_requirement, poll, program_environment, save_screenshot,
+                            settled_page, start_xvfb)
+
+DOCUMENT = os.path.join(CORPUS, "forms", "form-fields-and-annotations.pdf")
+PAGE_SIZE = (612, 792)
+ATTACHMENT_CENTRE = (82, 410)  # the file-attachment comment, page units
+LINK_CENTRE = (200, 511)
+
+
+def active(driver):
+    return driver.state()["active"]
+
+
+def wait_for(driver, what, probe):
+    def probed():
+        state = active(driver)
+        return state if state and probe(state) else None
+    return poll(what, probed)
+
+
+def widgets(driver, role, query=""):
+    return driver.ok("ui.inspect", {"role": role, "query": query})["widgets"]
+
+
+def labels(found):
+    return [w.get("label") for w in found]
+
+
+def centre(rect):
+    return (rect[0] + rect[2]) / 2, (rect[1] + rect[3]) / 2
+
+
+def click_at(driver, x, y, button="primary"):
+    driver.ok("ui.click", {"x": x, "y": y, "button": button})
+
+
+def screen_point(state, page_point):
+    """A point of the first page on screen (page units, y upwards)."""
+    rect = state["pages_on_screen"][0]["rect"]
+    fx = page_point[0] / PAGE_SIZE[0]
+    fy = 1 - page_point[1] / PAGE_SIZE[1]
+    return rect[0] + fx * (rect[2] - rect[0]), rect[1] + fy * (rect[3] - rect[1])
+
+
+def menu_items(driver, wanted):
+    """The menu rows once one labelled `wanted` is listed."""
+    def probe():
+        found = widgets(driver, "menuitem")
+        return found if wanted in labels(found) else None
+    return poll(f"the menu row {wanted}", probe)
+
+
+def close_menus(driver):
+    """A click outside the menu dismisses it: the window's top-left corner holds nothing."""
+    click_at(driver, 2, 2)
+    poll("the menus closed", lambda: not widgets(driver, "menuitem"))
+
+
+def main_menu(driver, program):
+    driver.ok("ui.click", {"label": "Menu"})
+    entries = poll("the main menu's five entries",
+                   lambda: [w for w in widgets(driver, "menu") if w.get("label") in
+                            ("File", "Edit", "Pages", "View", "Help")] or None)
+    check(labels(entries) == ["File", "Edit", "Pages", "View", "Help"], f"entries: {labels(entries)}")
+    view = entries[3]
+    click_at(driver, *centre(view["rect"]))
+    rows = menu_items(driver, "Zoom in")
+    shown = labels(rows)
+    for wanted in ("Actual size", "Fit visible", "Previous view", "Single page",
+                   "Find tools and commands…", "Reset panel layout"):
+        check(wanted in shown, f"View menu lacks {wanted}: {shown}")
+    previous = next(w for w in rows if w.get("label") == "Previous view")
+    check(not previous["enabled"], "Previous view without history must be greyed")
+    save_screenshot(driver, program, "e2e_menus_view.png")
+    before = active(driver)["zoom_percent"]
+    driver.ok("ui.click", {"label": "Zoom in"})
+    wait_for(driver, "a larger zoom", lambda a: a["zoom_percent"] > before)
+    poll("the menu closed after its row", lambda: not widgets(driver, "menuitem"))
+
+    # View > Display theme > Dark gray switches the interface's colours.
+    driver.ok("ui.click", {"label": "Menu"})
+    view = poll("the View entry",
+                lambda: next((w for w in widgets(driver, "menu") if w.get("label") == "View"), None))
+    click_at(driver, *centre(view["rect"]))
+    theme = poll("the Display theme entry",
+                 lambda: next((w for w in widgets(driver, "menu") if w.get("label") == "Display theme"), None))
+    click_at(driver, *centre(theme["rect"]))
+    rows = menu_items(driver, "Dark gray")
+    check(labels(rows)[-4:] == ["Use system setting", "Light gray", "Dark gray",
+                                "Appearance settings…"], f"theme rows: {labels(rows)}")
+    save_screenshot(driver, program, "e2e_menus_theme.png")
+    driver.ok("ui.click", {"label": "Dark gray"})
+    poll("the dark theme", lambda: driver.state()["theme"] == "Dark")
+    poll("the menu closed after the theme row", lambda: not widgets(driver, "menuitem"))
+    driver.ok("ui.command", {"id": "view.theme.light"})
+    poll("the light theme", lambda: driver.state()["theme"] == "Light")
+
+    # The File submenu lists the registry's File rows.
+    driver.ok("ui.click", {"label": "Menu"})
+    file_entry = poll("the File entry",
+                      lambda: next((w for w in widgets(driver, "menu") if w.get("label") == "File"), None))
+    click_at(driver, *centre(file_entry["rect"]))
+    rows = menu_items(driver, "Save as…")
+    check(labels(rows)[0] == "Open…", f"File menu: {labels(rows)[:3]}")
+    save_screenshot(driver, program, "e2e_menus_file.png")
+    close_menus(driver)
+
+
+def page_display_popup(driver, program):
+    driver.ok("ui.click", {"label": "Page display: Single page"})
+    rows = menu_items(driver, "Two-page view")
+    shown = labels(rows)
+    check(shown[:2] == ["Fit to width scrolling", "Fit one full page"], f"popup: {shown}")
+    cover = next(w for w in rows if w.get("label") == "Show cover page in two-page view")
+    check(not cover["enabled"], "the cover box is greyed in single-page view")
+    save_screenshot(driver, program, "e2e_menus_page_display.png")
+    driver.ok("ui.click", {"label": "Two-page view"})
+    wait_for(driver, "the two-page layout", lambda a: a["layout"] == "TwoUp")
+
+
+def context_menus(driver, program):
+    state = active(driver)
+    # Empty page area: the page menu.
+    click_at(driver, *screen_point(state, (400, 150)), button="secondary")
+    rows = menu_items(driver, "Comments panel")
+    check(labels(rows) == ["Copy", "Add a sticky note here", "Comments panel"],
+          f"page menu: {labels(rows)}")
+    check(not rows[0]["enabled"], "Copy without a selection must be greyed")
+    save_screenshot(driver, program, "e2e_menus_page_context.png")
+    close_menus(driver)
+
+    # A comment: the comment menu.
+    click_at(driver, *screen_point(state, ATTACHMENT_CENTRE), button="secondary")
+    rows = menu_items(driver, "Copy text")
+    shown = labels(rows)
+    for wanted in ("Edit text…", "Reply", "Mark with checkmark", "Delete", "Properties…"):
+        check(wanted in shown, f"comment menu lacks {wanted}: {shown}")
+    save_screenshot(driver, program, "e2e_menus_comment_context.png")
+    close_menus(driver)
+
+    # With the link tool a link is a target of its own: the link menu.
+    driver.ok("ui.command", {"id": "edit.link"})
+    poll("the link tool", lambda: driver.state()["quick_tool"] == "link")
+    click_at(driver, *screen_point(state, LINK_CENTRE), button="secondary")
+    rows = menu_items(driver, "Remove all links")
+    check(labels(rows) == ["Properties…", "Delete", "Remove all links"], f"link menu: {labels(rows)}")
+    save_screenshot(driver, program, "e2e_menus_link_context.png")
+    close_menus(driver)
+    driver.ok("ui.command", {"id": "edit.link"})  # the tool toggles off again
+    driver.ok("ui.key", {"key": "Escape"})
+
+    click_at(driver, *screen_point(state, ATTACHMENT_CENTRE), button="secondary")
+    menu_items(driver, "Copy text")
+    before = active(driver).get("revision")
+    driver.ok("ui.click", {"label": "Delete"})
+    poll("the menu closed after Delete", lambda: not widgets(driver, "menuitem"))
+    if before is not None:
+        wait_for(driver, "the comment deleted", lambda a: a.get("revision") != before)
+
+
+def run(program, temp, display):
+    env, control = program_environment(temp, display)
+    log = open(os.path.join(temp, "program.log"), "w")
+    app = subprocess.Popen([program, "--control", control], env=env, stdout=log, stderr=log)
+    try:
+        poll("the automation socket", lambda: os.path.exists(control) or app.poll() is not None)
+        check(app.poll() is None, "the program ended before opening its socket")
+        driver = Driver(control)
+        driver.ok("ui.open", {"path": os.path.abspath(DOCUMENT)})
+        wait_for(driver, "the page's picture",
+                 lambda a: a and a["pages_on_screen"] and a["raster_memory"]["page_count"])
+        poll("the settled page", lambda: settled_page(driver))
+        context_menus(driver, program)
+        main_menu(driver, program)
+        page_display_popup(driver, program)
+        # The deleted comment is an unsaved change: quitting asks first.
+        if not driver.ok("ui.quit")["quitting"]:
+            poll("the save prompt", lambda: driver.state()["close_prompt"])
+            driver.ok("ui.click", {"label": "Don't Save"})
+        poll("the program's end", lambda: app.poll() is not None)
+    finally:
+        if app.poll() is None:
+            app.kill()
+            app.wait()
+        log.close()
+
+
+def main():
+    if len(sys.argv) != 2:
+        print("usage: menus_e2e.py PROGRAM", file=sys.stderr)
+        return 2
+    missing = missing_requirement(("Xvfb",), needs_corpus=True)
+    if missing:
+        print(f"{missing}: skipped")
+        return SKIPPED
+    program = os.path.abspath(sys.argv[1])
+    temp = tempfile.mkdtemp(prefix="folionix-menus-e2e-")
+    server, display = start_xvfb()
+    try:
+        run(program, temp, display)
+        print("menus run passed")
+        return 0
+    except Failure as failure:
+        print(f"FAILED: {failure}")
+        with open(os.path.join(temp, "program.log")) as f:
+            print("program log:\n" + f.read()[-3000:])
+        return 1
+    finally:
+        server.send_signal(signal.SIGTERM)
+        server.wait()
+        shutil.rmtree(temp, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

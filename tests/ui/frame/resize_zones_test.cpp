@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include "ui/frame/resize_zones.hpp"
+
+namespace folionix::ui::frame {
+namespace {
+
+TEST(ResizeZones, CornersAreTwoArmsAndEdgesLieBetween) {
+    const auto zones = resize_zones(0, 0, 800, 600);
+    struct Case {
+        float x, y;
+        std::optional<ResizeEdge> edge;
+    };
+    const Case cases[] = {
+        {2, 2, ResizeEdge::NorthWest},    // the top arm
+        {2, 14, ResizeEdge::NorthWest},   // the side arm below it
+        {15, 4, ResizeEdge::NorthWest},
+        {17, 2, ResizeEdge::North},
+        {798, 10, ResizeEdge::NorthEast},
+        {400, 598, ResizeEdge::South},    // middle of the bottom edge
+        {2, 300, ResizeEdge::West},
+        {797, 300, ResizeEdge::East},
+        {790, 597, ResizeEdge::SouthEast},
+        {3, 590, ResizeEdge::SouthWest},
+        {400, 300, std::nullopt},         // inside: no zone
+        {6, 300, std::nullopt},           // just past the edge's thickness
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(zone_at(zones, c.x, c.y), c.edge) << c.x << "," << c.y;
+    }
+}
+
+TEST(ResizeZones, ANarrowWindowSkipsItsEdgeZonesButKeepsCorners) {
+    const auto zones = resize_zones(10, 10, 40, 200);
+    // 30 points wide: the top and bottom edge zones have no width, none is inside out
+    EXPECT_TRUE(zones[8].rect.empty());
+    EXPECT_TRUE(zones[9].rect.empty());
+    EXPECT_EQ(zones[8].rect.right, zones[8].rect.left);
+    EXPECT_FALSE(zones[0].rect.empty());
+    for (const ResizeZone& z : resize_zones(0, 0, 3, 3)) {
+        EXPECT_GE(z.rect.right, z.rect.left);
+        EXPECT_GE(z.rect.bottom, z.rect.top);
+    }
+    EXPECT_EQ(zone_at(zones, 25, 12), ResizeEdge::NorthWest);
+}
+
+}  // namespace
+}  // namespace folionix::ui::frame

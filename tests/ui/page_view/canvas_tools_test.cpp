@@ -1,0 +1,307 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+#include "ui/canvas/canvas_colour.hpp"
+#include "ui/canvas/canvas_response.hpp"
+#include "ui/canvas/comment_composer.hpp"
+#include "ui/canvas/page_tools.hpp"
+#include "ui/canvas/tools/link_tool.hpp"
+
+namespace folionix::ui::canvas {
+namespace {
+
+// A 600 x 800 page at actual size from the screen's origin: screen (x, y) is user (x, 800 - y).
+struct PageFixture {
+    DocumentPages document{{[] {
+        PageGeometry g;
+        g.x1 = 600;
+        g.y1 = 800;
+        g.width = 600;
+        g.height = 800;
+        return g;
+    }()}};
+    PagePlacement placement{{{0, 0}, {600, 800}}, 600, 800, 0};
+    DrawnPage drawn{0, placement, document};
+};
+
+TEST(CanvasResponse, ADragStartsPastTheThresholdOrAfterALongHold) {
+    struct Case {
+        float distance;
+        double held;
+        bool drags;
+    };
+    for (const Case& c : {Case{6.0f, 0.1, false}, Case{6.01f, 0.1, true}, Case{0, 0.79, false},
+                          Case{0, 0.8, true}, Case{2, 2.0, true}}) {
+        EXPECT_EQ(drag_begins(c.distance, c.held, 6), c.drags) << c.distance << " " << c.held;
+    }
+}
+
+TEST(CanvasColour, PremultipliedColoursBlendTheSameWithStraightAlpha) {
+    struct Case {
+        Rgba premultiplied;
+        Rgba straight;
+    };
+    for (const Case& c : {Case{{1, 6, 12, 13}, {20, 118, 235, 13}},
+                          Case{{20, 115, 230, 255}, {20, 115, 230, 255}},
+                          Case{{0, 0, 0, 0}, {0, 0, 0, 0}},
+                          // A channel above its alpha is not a premultiplied colour: it saturates.
+                          Case{{200, 0, 0, 100}, {255, 0, 0, 100}}}) {
+        EXPECT_EQ(unpremultiplied(c.premultiplied), c.straight);
+    }
+    // The link tool's unselected outline is the selection blue at 60 %.
+    EXPECT_EQ(scaled(selection_blue, 0.6f), (Rgba{12, 69, 138, 153}));
+}
+
+// The link tool: one link at user (100, 600)-(200, 700), that is screen (100, 100)-(200, 200).
+struct LinkFixture : PageFixture {
+    LinkGesture gesture;
+    std::vector<PageLink> links{{7, {100, 600, 200, 700}}, {9, {300, 600, 400, 700}}};
+
+    std::optional<PointerShape> frame(const CanvasInput& in) {
+        return link_tool_on_page(gesture, drawn, links, in);
+    }
+    void click(ScreenPoint at, double time) {
+        CanvasInput in;
+        in.pointer = at;
+        in.clicked = true;
+        in.time = time;
+        frame(in);
+    }
+    void drag(ScreenPoint from, ScreenPoint to) {
+        CanvasInput start;
+        start.pointer = to;
+        start.press_origin = from;
+        start.drag_started = start.dragged = start.any_button_down = start.primary_down = true;
+        frame(start);
+        CanvasInput stop;
+        stop.pointer = to;
+        stop.press_origin = from;
+        stop.drag_stopped = true;
+        frame(stop);
+    }
+};
+
+TEST(LinkTool, TwoQuickClicksOnOneLinkOpenItsProperties) {
+    struct Case {
+        ScreenPoint second;
+        double gap;
+        bool opens;
+        std::uint64_t selected;
+    };
+    for (const Case& c : {Case{{150, 150}, 0.4, true, 7}, Case{{150, 150}, 0.6, false, 7},
+                          Case{{350, 150}, 0.2, false, 9}}) {
+        LinkFixture f;
+        f.click({150, 150}, 10);
+        f.click(c.second, 10 + c.gap);
+        EXPECT_EQ(f.gesture.properties_request.has_value(), c.opens) << c.gap;
+        ASSERT_TRUE(f.gesture.selected);
+        EXPECT_EQ(f.gesture.selected->link, c.selected);
+    }
+    LinkFixture f;
+    f.click({150, 150}, 1);
+    f.click({500, 500}, 1.1);  // empty page area
+    EXPECT_FALSE(f.gesture.selected);
+    EXPECT_FALSE(f.gesture.last_click);
+}
+
+TEST(LinkTool, DrawnRectanglesNeedFourPointsEachWayAndStayOnThePage) {
+    {
+        LinkFixture f;
+        f.drag({10, 10}, {13, 50});
+        EXPECT_FALSE(f.gesture.new_link);
+        EXPECT_FALSE(f.gesture.drag_start);
+    }
+    {
+        LinkFixture f;
+        f.drag({10, 10}, {14, 14});
+        ASSERT_TRUE(f.gesture.new_link);
+        EXPECT_NEAR(f.gesture.new_link->min.x, 10, 1e-3);
+        EXPECT_NEAR(f.gesture.new_link->min.y, 786, 1e-3);
+        EXPECT_NEAR(f.gesture.new_link->max.x, 14, 1e-3);
+        EXPECT_NEAR(f.gesture.new_link->max.y, 790, 1e-3);
+    }
+    {
+        LinkFixture f;
+        f.drag({550, 750}, {700, 900});  // past the bottom-right corner
+        ASSERT_TRUE(f.gesture.new_link);
+        EXPECT_NEAR(f.gesture.new_link->min.x, 550, 1e-3);
+        EXPECT_NEAR(f.gesture.new_link->min.y, 0, 1e-3);
+        EXPECT_NEAR(f.gesture.new_link->max.x, 600, 1e-3);
+        EXPECT_NEAR(f.gesture.new_link->max.y, 50, 1e-3);
+    }
+}
+
+TEST(LinkTool, CursorShowsTheLinkWithinTwoPointsAndTheMenuTargetsIt) {
+    LinkFixture f;
+    CanvasInput hover;
+    hover.pointer = ScreenPoint{98, 150};
+    EXPECT_EQ(f.frame(hover), PointerShape::PointingHand);
+    hover.pointer = ScreenPoint{97, 150};
+    EXPECT_EQ(f.frame(hover), PointerShape::Crosshair);
+
+    CanvasInput secondary;
+    secondary.pointer = ScreenPoint{350, 150};
+    secondary.secondary_clicked = true;
+    select_tool_link_menu(f.gesture, f.drawn, f.links, secondary);
+    EXPECT_EQ(f.gesture.context_link, (LinkRef{0, 9}));
+    EXPECT_FALSE(f.gesture.selected);  // the select tool leaves the selection alone
+}
+
+TEST(HoverTexts, LinksNameTheirTargetAndCommentsTheirAuthor) {
+    const std::vector<std::string> labels{"i", "ii", "1"};
+    EXPECT_EQ(link_hover_text(annot::PageTarget{0}, labels), "Go to page i");
+    EXPECT_EQ(link_hover_text(annot::PageTarget{9}, labels), "Go to page ?");
+    EXPECT_EQ(link_hover_text(annot::UriTarget{"https://example.org/"}, labels),
+              "https://example.org/");
+
+    annot::Comment c;
+    c.subtype = "Highlight";
+    EXPECT_EQ(comment_hover_text(c, false), "Highlight");
+    EXPECT_EQ(comment_hover_text(c, true), std::nullopt);  // empty highlight, previews hidden
+    c.author = "Ann";
+    c.contents = "Check this";
+    EXPECT_EQ(comment_hover_text(c, true), "Ann\nCheck this");
+    c.in_reply_to = "x";
+    EXPECT_EQ(comment_hover_text(c, false), std::nullopt);
+}
+
+// The tools on a page without a painter: each gesture leaves its edit in the tab's slot.
+struct ToolsFixture : PageFixture {
+    DocumentTab tab;
+    PageToolContext context;
+    ToolsFixture() {
+        context.may_comment = context.may_modify = context.may_crop = true;
+        context.author = "Ann";
+    }
+    PageToolsOutput frame(const CanvasInput& in) {
+        PageToolsOutput out;
+        run_page_tools(tab, context, drawn, placement.screen, in, nullptr, out);
+        return out;
+    }
+    void drag(ScreenPoint from, ScreenPoint to) {
+        CanvasInput start;
+        start.pointer = from;
+        start.press_origin = from;
+        start.hovered = true;
+        start.drag_started = start.dragged = start.primary_down = start.any_button_down = true;
+        frame(start);
+        CanvasInput move = start;
+        move.drag_started = false;
+        move.pointer = to;
+        frame(move);
+        CanvasInput stop;
+        stop.pointer = to;
+        stop.press_origin = from;
+        stop.hovered = true;
+        stop.drag_stopped = stop.primary_released = true;
+        frame(stop);
+    }
+};
+
+TEST(PageTools, AToolsGestureQueuesOneEditAndNeverReplacesOneWaiting) {
+    ToolsFixture f;
+    f.context.tool = {settings::QuickTool::Kind::Comment,
+                      static_cast<std::uint8_t>(CommentKind::Square)};
+    f.drag({100, 100}, {200, 160});
+    ASSERT_TRUE(f.tab.pending_operation);
+    const auto* add = std::get_if<engine::EditOp::AddComment>(&f.tab.pending_operation->data);
+    ASSERT_NE(add, nullptr);
+    const auto* square = std::get_if<engine::comment_tool::Rectangle>(&add->comment.geometry);
+    ASSERT_NE(square, nullptr);
+    EXPECT_EQ(square->rect, (engine::Rect{100, 640, 200, 700}));
+    EXPECT_EQ(add->comment.author, "Ann");
+
+    // A second shape while the first waits unapplied is not dropped over it.
+    const engine::EditOp waiting = *f.tab.pending_operation;
+    f.drag({300, 300}, {400, 400});
+    EXPECT_EQ(f.tab.pending_operation->data.index(), waiting.data.index());
+    const auto& still = std::get<engine::EditOp::AddComment>(f.tab.pending_operation->data);
+    EXPECT_EQ(std::get<engine::comment_tool::Rectangle>(still.comment.geometry).rect,
+              (engine::Rect{100, 640, 200, 700}));
+}
+
+TEST(PageTools, ToolsRespectThePermissionsAndTheHandTool) {
+    struct Case {
+        settings::QuickTool tool;
+        bool hand;
+        bool may_comment;
+        std::optional<PointerShape> cursor;
+    };
+    using K = settings::QuickTool::Kind;
+    const auto square = settings::QuickTool{K::Comment, static_cast<std::uint8_t>(CommentKind::Square)};
+    for (const Case& c : {Case{square, false, true, PointerShape::Crosshair},
+                          Case{square, false, false, PointerShape::NotAllowed},
+                          Case{square, true, true, PointerShape::Grab},
+                          Case{{K::Link}, false, true, PointerShape::Crosshair}}) {
+        ToolsFixture f;
+        f.context.tool = c.tool;
+        f.context.hand = c.hand;
+        f.context.may_comment = c.may_comment;
+        f.drag({100, 100}, {200, 160});
+        EXPECT_EQ(f.tab.tools.cursor, c.cursor) << static_cast<int>(c.tool.kind);
+        if (!c.may_comment || c.hand) EXPECT_FALSE(f.tab.pending_operation);
+    }
+}
+
+TEST(PageTools, TheHighlightToolMarksAnAreaAwayFromText) {
+    ToolsFixture f;
+    f.context.tool = {settings::QuickTool::Kind::Comment,
+                      static_cast<std::uint8_t>(CommentKind::Highlight)};
+    f.drag({100, 100}, {200, 160});
+    ASSERT_TRUE(f.tab.pending_operation);
+    const auto& add = std::get<engine::EditOp::AddComment>(f.tab.pending_operation->data);
+    const auto* markup = std::get_if<engine::comment_tool::TextMarkup>(&add.comment.geometry);
+    ASSERT_NE(markup, nullptr);
+    ASSERT_EQ(markup->quads.size(), 1u);
+}
+
+TEST(PageTools, ASelectClickPicksTheCommentUnderThePointerOrNone) {
+    ToolsFixture f;
+    PageAnnotations annotations;
+    annot::Comment c;
+    c.page = 0;
+    c.index = 3;
+    c.subtype = "Square";
+    c.rect = {100, 600, 200, 700};
+    annotations.comments.push_back(c);
+    f.context.annotations = &annotations;
+    CanvasInput in;
+    in.hovered = true;
+    in.clicked = true;
+    in.pointer = ScreenPoint{150, 150};
+    auto out = f.frame(in);
+    ASSERT_TRUE(out.comment_selection);
+    EXPECT_EQ(*out.comment_selection, (std::pair<std::uint64_t, std::uint64_t>{0, 3}));
+    in.pointer = ScreenPoint{400, 400};
+    out = f.frame(in);
+    ASSERT_TRUE(out.comment_selection);
+    EXPECT_FALSE(*out.comment_selection);
+}
+
+TEST(CommentComposer, TypedCommentsKeepTheirBoxOnThePage) {
+    const std::array<double, 4> page{0, 0, 600, 800};
+    CommentComposer note{CommentComposer::Note, {}, "", 2, {590, 10}, true};
+    // A note may stay empty; it is placed where it was clicked.
+    const auto made = composed_comment(note, page, "Ann");
+    ASSERT_TRUE(made);
+    const auto& add = std::get<engine::EditOp::AddComment>(made->data);
+    EXPECT_EQ(add.comment.page, 2u);
+    EXPECT_EQ(std::get<engine::comment_tool::StickyNote>(add.comment.geometry).at,
+              (engine::Point{590, 10}));
+
+    CommentComposer box{CommentComposer::TextBox, {}, "  \n", 0, {590, 10}, true};
+    EXPECT_FALSE(composed_comment(box, page, "Ann"));  // nothing but blanks
+    box.text = "Hello";
+    const auto typed = composed_comment(box, page, "Ann");
+    ASSERT_TRUE(typed);
+    const auto& rect = std::get<engine::comment_tool::TextBox>(
+                           std::get<engine::EditOp::AddComment>(typed->data).comment.geometry)
+                           .rect;
+    // Clicked by the bottom-right corner: the box is moved inside rather than left past the edge.
+    EXPECT_EQ(rect, (engine::Rect{400, 0, 600, 50}));
+}
+
+}  // namespace
+}  // namespace folionix::ui::canvas

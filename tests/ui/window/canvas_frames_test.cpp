@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <chrono>
+#include <thread>
+
+#include "annot/comment_list.hpp"
+#include "frame_support.hpp"
+#include "support/headless_toolkit.hpp"
+#include "ui/window/document_view.hpp"
+#include "ui/window/texture_sink.hpp"
+
+namespace folionix::ui {
+namespace {
+
+std::uintptr_t next_canvas_texture = 500;
+std::uintptr_t canvas_upload(const std::uint32_t*, std::uint32_t, std::uint32_t) {
+    return next_canvas_texture++;
+}
+void canvas_release(std::uintptr_t) {}
+
+// The page view of a corpus page under a pointer the test moves: press, drag, release, one
+// frame each, as the toolkit sees a person's hand.
+class CanvasFrames : public ::testing::Test {
+protected:
+    CanvasFrames() {
+        folionix::testing::create_headless_toolkit(ImVec2(1200, 800));
+        canvas::set_texture_hooks({canvas_upload, canvas_release, 4096});
+        app.settings.docking_left_open = false;
+        app.mode = settings::WorkspaceMode::Read;
+        app.settings.author = "Tester";
+    }
+    ~CanvasFrames() override {
+        app.tab_views.clear();
+        canvas::set_texture_hooks({});
+        ImGui::DestroyContext();
+    }
+
+    void frame(std::optional<ImVec2> pointer = std::nullopt, bool down = false) {
+        time_ += 0.05;
+        ImGuiIO& io = ImGui::GetIO();
+        io.DeltaTime = 0.05f;
+        io.MousePos = pointer.value_or(ImVec2(-FLT_MAX, -FLT_MAX));
+        io.MouseDown[0] = down;
+        ImGui::NewFrame();
+        FrameInput input;
+        input.time = time_;
+        if (pointer) {
+            input.pointer_x = pointer->x;
+            input.pointer_y = pointer->y;
+        }
+        WindowCommands commands;
+        app.update(input, commands);
+        app.ui(input, commands);
+        ImGui::Render();
+    }
+    void open(const std::string& file) {
+        app.new_documents->push({file, testing::corpus_bytes(file)});
+        frame();
+        frame();
+        ASSERT_EQ(app.tabs.size(), 1u);
+        frame();
+        ASSERT_FALSE(view().tab.page_rects.empty());
+    }
+    canvas::TabView& view() { return *app.tab_views.at(app.tabs[0].document_id); }
+    const engine::OpenDocument& doc() { return *app.engine.find(app.tabs[0].document_id); }
+    // A point of the first page, as fractions of its rectangle on the screen.
+    ImVec2 on_page(float fx, float fy) {
+        const canvas::ScreenRect r = view().tab.page_rects.front().second;
+        return {r.min.x + fx * r.width(), r.min.y + fy * r.height()};
+    }
+    void drag(ImVec2 from, ImVec2 to) {
+        frame(from);
+        frame(from, true);
+        for (int i = 1; i <= 4; ++i) {
+            frame(ImVec2(from.x + (to.x - from.x) * i / 4, from.y + (to.y - from.y) * i / 4), true);
+        }
+        frame(to, false);
+        frame(to);
+    }
+    void click(ImVec2 at) {
+        frame(at);
+        frame(at, true);
+        frame(at, false);
+        frame(at);
+    }
+    std::vector<annot::Comment> comments() { return annot::list_comments(*doc().document); }
+
+    App app;
+    double time_ = 0;
+};
+
+TEST_F(CanvasFrames, DrawingARectangleAddsOneSquareCommentThatTheSelectToolPicks) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open("fonts/type1-embedded-latex.pdf");
+    const std::size_t before = comments().size();
+    app.quick_tool = {settings::QuickTool::Kind::Comment, 9};  // square
+    drag(on_page(0.2f, 0.2f), on_page(0.5f, 0.35f));
+    const auto after = comments();
+    ASSERT_EQ(after.size(), before + 1);
+    const annot::Comment& square = after.back();
+    EXPECT_EQ(square.subtype, "Square");
+    EXPECT_EQ(square.author, "Tester");
+    const engine::PageInfo& page = doc().pages[0];
+    // The rectangle lies where it was drawn: 0.2..0.5 across, 0.65..0.8 up from the bottom.
+    EXPECT_NEAR(square.rect[0], page.x0 + 0.2 * (page.x1 - page.x0), 3);
+    EXPECT_NEAR(square.rect[2], page.x0 + 0.5 * (page.x1 - page.x0), 3);
+    EXPECT_NEAR(square.rect[1], page.y0 + 0.65 * (page.y1 - page.y0), 3);
+    EXPECT_NEAR(square.rect[3], page.y0 + 0.8 * (page.y1 - page.y0), 3);
+    EXPECT_FALSE(view().tab.pending_operation);
+
+    // A drag shorter than the tool's minimum makes nothing.
+    drag(on_page(0.7f, 0.3f), ImVec2(on_page(0.7f, 0.3f).x + 1, on_page(0.7f, 0.3f).y + 1));
+    EXPECT_EQ(comments().size(), before + 1);
+
+    app.quick_tool = {};
+    click(on_page(0.35f, 0.28f));
+    ASSERT_TRUE(app.tabs[0].selected_comment);
+    EXPECT_EQ(app.tabs[0].selected_comment->second, square.index);
+    click(on_page(0.9f, 0.1f));
+    EXPECT_FALSE(app.tabs[0].selected_comment);
+}
+
+TEST_F(CanvasFrames, MeasuringADistanceAddsOneMeasurement) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open("fonts/type1-embedded-latex.pdf");
+    const std::size_t before = comments().size();
+    app.quick_tool = {settings::QuickTool::Kind::Measure, 0};
+    view().tab.tools.measure.snap.to_drawing = false;
+    click(on_page(0.1f, 0.4f));
+    EXPECT_EQ(view().tab.tools.measure.vertices.size(), 1u);
+    click(on_page(0.6f, 0.4f));
+    const auto after = comments();
+    ASSERT_EQ(after.size(), before + 1);
+    EXPECT_EQ(after.back().subtype, "Line");
+    EXPECT_TRUE(view().tab.tools.measure.vertices.empty());
+}
+
+}  // namespace
+}  // namespace folionix::ui

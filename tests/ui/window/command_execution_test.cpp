@@ -1,0 +1,359 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
+#include "jobs/scripted_picker.hpp"
+
+#include "ui/window/commands/close_prompt.hpp"
+#include "ui/window/commands/edit_path.hpp"
+#include "ui/window/commands/executor.hpp"
+#include "ui/window/frame_support.hpp"
+#include "ui/window/window_commands.hpp"
+
+namespace folionix::ui {
+namespace {
+
+// A document of `widths.size()` pages whose widths tell the pages apart after they move.
+std::uint64_t open_pages(App& app, const std::vector<int>& widths, const std::string& name) {
+    engine::testing::FixtureSpec spec;
+    spec.pages = static_cast<int>(widths.size());
+    spec.page_widths = widths;
+    auto doc = engine::Engine::open(app.engine.open_options(), name, std::nullopt,
+                                    engine::testing::build_fixture(spec), std::nullopt);
+    EXPECT_TRUE(doc);
+    return app.install_document(std::move(*doc));
+}
+
+std::vector<int> widths_of(const App& app, std::uint64_t id) {
+    std::vector<int> widths;
+    for (const engine::PageInfo& page : app.engine.find(id)->pages)
+        widths.push_back(static_cast<int>(page.x1 - page.x0));
+    return widths;
+}
+
+settings::DocumentTab& shown(App& app) { return app.tabs[*app.active_tab]; }
+
+TEST(CommandExecution, RefusalsGiveTheReasonOfTheConditionAndChangeNothing) {
+    App app;
+    struct Case {
+        const char* id;
+        const char* status;
+    };
+    // On Home, without any document.
+    for (const Case& c : {Case{"file.close", "Open a document first"},
+                          Case{"page.rotate", "Open a document first"},
+                          Case{"edit.undo", "Nothing to undo"},
+                          Case{"edit.redo", "Nothing to redo"}}) {
+        app.status_text.reset();
+        EXPECT_FALSE(commands::execute(app, c.id)) << c.id;
+        EXPECT_EQ(app.status_text, c.status) << c.id;
+    }
+    open_pages(app, {612, 500}, "a.pdf");
+    for (const Case& c : {Case{"view.layout.cover", "Switch to two-page view first to show the cover page"},
+                          Case{"redact.apply", "There are no redaction marks (mark text, areas or pages first)"},
+                          Case{"comment.flatten", "This document has no comments to flatten"},
+                          Case{"edit.watermark.remove", "This document has no watermark to change"},
+                          Case{"protect.unlock", "This document has no restrictions to lift"}}) {
+        app.status_text.reset();
+        EXPECT_FALSE(commands::execute(app, c.id)) << c.id;
+        EXPECT_EQ(app.status_text, c.status) << c.id;
+    }
+    EXPECT_FALSE(app.engine.find(shown(app).document_id)->modified);
+    // An id the registry doesn't know is not run and says nothing.
+    app.status_text.reset();
+    EXPECT_FALSE(commands::execute(app, "file.nonsense"));
+    EXPECT_FALSE(app.status_text);
+}
+
+TEST(CommandExecution, UnknownIdsAreAnsweredFromTheToolsCatalogue) {
+    App app;
+    run_window_command(app, "export.xlsx");
+    EXPECT_EQ(app.status_text, "`export.xlsx` ships in milestone M10");
+    run_window_command(app, "ai.summary");
+    EXPECT_EQ(app.status_text, "`ai.summary` needs an AI provider (off by default)");
+    run_window_command(app, "Export.Docx");
+    EXPECT_EQ(app.status_text, "`Export.Docx` is not available yet");
+}
+
+TEST(CommandExecution, TheGuardTurnsAFailureIntoAStatusMessage) {
+    App app;
+    struct Case {
+        std::function<bool()> action;
+        std::string status;
+    };
+    const Case cases[] = {
+        {[]() -> bool { throw std::runtime_error("boom"); },
+         "That didn't work: an internal error stopped it (boom). Your documents are unchanged."},
+        {[]() -> bool { throw 42; },
+         "That didn't work: an internal error stopped it (unknown error). Your documents are "
+         "unchanged."},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(commands::guarded(app, "page.rotate", c.action));
+        EXPECT_EQ(app.status_text, c.status);
+    }
+    // Without a failure the action's own answer comes back and nothing is shown.
+    app.status_text.reset();
+    EXPECT_FALSE(commands::guarded(app, "page.rotate", [] { return false; }));
+    EXPECT_FALSE(app.status_text);
+}
+
+TEST(CommandExecution, PageCommandsActOnTheSelectionOrTheCurrentPage) {
+    App app;
+    const std::uint64_t id = open_pages(app, {100, 200, 300, 400, 500}, "five.pdf");
+    shown(app).current_page = 1;
+    run_window_command(app, "page.rotate");
+    EXPECT_EQ(app.engine.find(id)->pages[1].rotation, 90);
+    EXPECT_EQ(app.engine.find(id)->pages[0].rotation, 0);
+
+    shown(app).selection = {3, 1};
+    run_window_command(app, "page.delete");
+    EXPECT_EQ(widths_of(app, id), (std::vector<int>{100, 300, 500}));
+    EXPECT_TRUE(shown(app).selection.empty());  // deleted pages leave no selection
+
+    run_window_command(app, "edit.undo");
+    EXPECT_EQ(widths_of(app, id), (std::vector<int>{100, 200, 300, 400, 500}));
+    EXPECT_EQ(app.status_text, "Undid Delete pages");
+    run_window_command(app, "edit.redo");
+    EXPECT_EQ(widths_of(app, id), (std::vector<int>{100, 300, 500}));
+    EXPECT_EQ(app.status_text, "Redid Delete pages");
+
+    // One selected page reverses the whole document.
+    shown(app).selection = {0};
+    run_window_command(app, "page.reverse");
+    EXPECT_EQ(widths_of(app, id), (std::vector<int>{500, 300, 100}));
+}
+
+TEST(CommandExecution, InsertBlankPageGoesAfterTheLastTargetWithItsSize) {
+    App app;
+    const std::uint64_t id = open_pages(app, {100, 200, 300, 400, 500}, "five.pdf");
+    shown(app).selection = {1, 4};
+    run_window_command(app, "page.insert_blank");
+    EXPECT_EQ(widths_of(app, id), (std::vector<int>{100, 200, 300, 400, 500, 500}));
+    EXPECT_EQ(shown(app).selection, (std::set<std::uint64_t>{5}));
+}
+
+TEST(CommandExecution, RevertGoesBackToTheSavedBytesAcrossSeveralEdits) {
+    App app;
+    const std::uint64_t id = open_pages(app, {100, 200, 300}, "three.pdf");
+    run_window_command(app, "page.rotate");
+    shown(app).selection = {2};
+    run_window_command(app, "page.delete");
+    ASSERT_EQ(widths_of(app, id).size(), 2u);
+    run_window_command(app, "file.revert");  // asks first
+    EXPECT_EQ(app.dialog, [] { OpenDialog d; d.open(Dialog::Revert); return d; }());
+    editing::revert_to_saved(app);
+    EXPECT_EQ(widths_of(app, id), (std::vector<int>{100, 200, 300}));
+    EXPECT_EQ(app.engine.find(id)->pages[0].rotation, 0);
+    EXPECT_FALSE(app.engine.find(id)->modified);
+    EXPECT_EQ(app.status_text, "Reverted to the last saved version");
+}
+
+TEST(CommandExecution, PageClipboardCopiesCutsAndPastesBetweenDocuments) {
+    App app;
+    const std::uint64_t source = open_pages(app, {100, 200, 300, 400, 500}, "source.pdf");
+    run_window_command(app, "page.paste");
+    EXPECT_EQ(app.status_text, "Copy or cut pages first");
+
+    shown(app).selection = {0, 1, 2, 3, 4};
+    run_window_command(app, "page.cut");
+    EXPECT_EQ(app.status_text, "A document needs at least one page: copy instead");
+    EXPECT_FALSE(app.command_state.page_clipboard);
+
+    shown(app).selection = {2, 1};
+    run_window_command(app, "page.cut");
+    EXPECT_EQ(app.status_text, "Cut 2 pages");
+    EXPECT_EQ(widths_of(app, source), (std::vector<int>{100, 400, 500}));
+
+    // The source tab goes away; the clipboard still has the pages.
+    app.close_tab(*app.active_tab);
+    const std::uint64_t target = open_pages(app, {600, 700}, "target.pdf");
+    shown(app).current_page = 0;
+    run_window_command(app, "page.paste");
+    EXPECT_EQ(widths_of(app, target), (std::vector<int>{600, 200, 300, 700}));
+    EXPECT_EQ(shown(app).selection, (std::set<std::uint64_t>{1, 2}));
+    run_window_command(app, "edit.undo");
+    EXPECT_EQ(widths_of(app, target), (std::vector<int>{600, 700}));
+
+    shown(app).selection.clear();
+    shown(app).current_page = 1;
+    run_window_command(app, "page.copy");
+    EXPECT_EQ(app.status_text, "Copied 1 page");
+    run_window_command(app, "page.paste");
+    run_window_command(app, "page.paste");  // the clipboard stays: pasting twice inserts twice
+    EXPECT_EQ(widths_of(app, target).size(), 4u);
+}
+
+TEST(CommandExecution, ClosingAsksOnlyForTabsWithUnsavedChanges) {
+    App app;
+    const std::uint64_t a = open_pages(app, {100, 200}, "a.pdf");
+    run_window_command(app, "page.rotate");  // a is changed
+    open_pages(app, {100}, "b.pdf");
+    open_pages(app, {100}, "c.pdf");
+    run_window_command(app, "file.close_all");
+    ASSERT_EQ(app.tabs.size(), 1u);
+    EXPECT_EQ(app.tabs[0].document_id, a);
+    ASSERT_TRUE(app.save_prompt);
+    EXPECT_EQ(app.command_state.pending_close,
+              (commands::PendingClose{commands::PendingClose::Mode::CloseAll, a}));
+
+    WindowCommands window;
+    app.resolve_save_prompt(2, window);  // Cancel keeps the tab
+    EXPECT_EQ(app.tabs.size(), 1u);
+    EXPECT_FALSE(app.save_prompt);
+    EXPECT_FALSE(window.close);
+
+    run_window_command(app, "file.close");
+    ASSERT_TRUE(app.save_prompt);
+    app.resolve_save_prompt(0, window);  // Don't Save closes it, the window stays
+    EXPECT_TRUE(app.tabs.empty());
+    EXPECT_FALSE(window.close);
+    EXPECT_FALSE(app.quitting);
+}
+
+TEST(CommandExecution, SaveFromTheClosePromptWritesThenCloses) {
+    const auto dir = std::filesystem::temp_directory_path() / "folionix-close-save";
+    std::filesystem::create_directories(dir);
+    const auto path = dir / "doc.pdf";
+    App app;
+    // The window installs the renderer's read-back check; here the written file is read back
+    // by the test.
+    app.engine.readable_check = [](const cos::SharedBuffer&, std::optional<std::string_view>,
+                                   std::uint64_t) -> std::expected<void, engine::ReadableFailure> {
+        return {};
+    };
+    {
+        auto bytes = testing::one_page_pdf();
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        auto doc = engine::Engine::open(app.engine.open_options(), "doc.pdf", path.string(),
+                                        cos::make_buffer(bytes), std::nullopt);
+        ASSERT_TRUE(doc);
+        app.install_document(std::move(*doc));
+    }
+    run_window_command(app, "page.rotate");
+    ASSERT_TRUE(app.tab_has_unsaved_changes(0)) << app.status_text.value_or("");
+    run_window_command(app, "file.close");
+    ASSERT_TRUE(app.save_prompt);
+    WindowCommands window;
+    app.resolve_save_prompt(1, window);
+    EXPECT_TRUE(app.tabs.empty()) << app.status_text.value_or("");
+    // The rotation was written: the file now ends with an update after the original bytes.
+    std::ifstream in(path, std::ios::binary);
+    auto written = engine::Engine::open(
+        app.engine.open_options(), "doc.pdf", std::nullopt,
+        cos::make_buffer({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}),
+        std::nullopt);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->pages[0].rotation, 90);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(CommandExecution, DialogAndToolCommandsOpenTheirDialogOrChooseTheirTool) {
+    App app;
+    open_pages(app, {612}, "a.pdf");
+    struct Case {
+        const char* id;
+        OpenDialog dialog;
+    };
+    auto d = [](auto value) {
+        OpenDialog dialog;
+        dialog.open(value);
+        return dialog;
+    };
+    for (const Case& c : {Case{"file.properties", d(PropertiesTab::Description)},
+                          Case{"protect.properties", d(PropertiesTab::Security)},
+                          Case{"export.text", d(ExportKind::Text)},
+                          Case{"edit.watermark", d(MarksKind::Watermark)},
+                          Case{"file.word_count", d(Dialog::WordCount)},
+                          Case{"page.extract", d(Dialog::Extract)},
+                          Case{"help.about", d(Dialog::About)}}) {
+        app.dialog = OpenDialog{};
+        run_window_command(app, c.id);
+        EXPECT_EQ(app.dialog, c.dialog) << c.id;
+    }
+    EXPECT_EQ(app.page_dialogs.extract.name, "a");
+
+    app.dialog.close();
+    run_window_command(app, "comment.cloud");
+    EXPECT_EQ(app.quick_tool.kind, settings::QuickTool::Kind::Comment);
+    EXPECT_EQ(app.last_comment_tool[2], settings::CommentToolKind::Cloud);
+    run_window_command(app, "form.add.image");
+    EXPECT_EQ(app.quick_tool.kind, settings::QuickTool::Kind::AddField);
+    EXPECT_EQ(app.status_text, "Click on the page to add a image field, or drag to set its size");
+    EXPECT_EQ(app.tool_group, "form");
+}
+
+TEST(CommandExecution, CommandsWithoutTheirSubsystemSaySoAndAreRecorded) {
+    App app;
+    open_pages(app, {612}, "a.pdf");
+    run_window_command(app, "view.fit_visible");
+    EXPECT_EQ(app.status_text, "`view.fit_visible` is not available yet");
+    EXPECT_EQ(app.commands_run, (std::vector<std::string>{"view.fit_visible"}));
+}
+
+TEST(CommandExecution, NewBlankDocumentOpensUnsavedWithoutAPath) {
+    App app;
+    run_window_command(app, "create.blank");
+    ASSERT_TRUE(app.active_tab);
+    const engine::OpenDocument* doc = app.engine.find(shown(app).document_id);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->name, "Untitled.pdf");
+    EXPECT_FALSE(doc->path);
+    EXPECT_EQ(doc->page_count(), 1u);
+    EXPECT_EQ(static_cast<int>(doc->pages[0].x1 - doc->pages[0].x0), 612);
+    EXPECT_TRUE(app.tab_has_unsaved_changes(*app.active_tab));
+}
+
+TEST(CommandExecution, TabsCycleThroughTheCombineWorkspace) {
+    App app;
+    open_pages(app, {612}, "a.pdf");
+    open_pages(app, {612}, "b.pdf");
+    app.combine_open = true;
+    app.active_tab = 1;
+    run_window_command(app, "view.next_tab");
+    EXPECT_FALSE(app.active_tab);
+    EXPECT_TRUE(app.combine_workspace);
+    run_window_command(app, "view.next_tab");
+    EXPECT_EQ(app.active_tab, 0u);
+    run_window_command(app, "view.previous_tab");
+    EXPECT_FALSE(app.active_tab);
+}
+
+// A document tool used on Home asks for a document first and runs on the first one picked.
+TEST(CommandExecution, ADocumentToolOnHomeOpensTheFirstPickedFileAndThenRuns) {
+    const auto dir = std::filesystem::temp_directory_path() / "folionix-open-first";
+    std::filesystem::create_directories(dir);
+    engine::testing::FixtureSpec spec;
+    spec.pages = 3;
+    const cos::SharedBuffer built = engine::testing::build_fixture(spec);
+    for (const char* name : {"first.pdf", "second.pdf"}) {
+        std::ofstream(dir / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(built->bytes().data()),
+                   static_cast<std::streamsize>(built->bytes().size()));
+    }
+    std::ofstream(dir / "answers") << (dir / "first.pdf").string() << "\t"
+                                   << (dir / "second.pdf").string() << "\n";
+    App app;
+    app.dialogs.picker = std::make_shared<jobs::ScriptedPicker>(dir / "answers");
+    commands::invoke(app, "page.rotate");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto rotated = [&] {
+        if (app.tabs.empty()) return false;
+        const engine::OpenDocument* doc = app.engine.find(app.tabs[0].document_id);
+        return doc != nullptr && doc->pages[0].rotation == 90;
+    };
+    for (double t = 1; !rotated() && std::chrono::steady_clock::now() < deadline; t += 0.01) {
+        testing::step(app, t);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(rotated()) << app.status_text.value_or("");
+    EXPECT_EQ(app.tabs.size(), 1u);  // the second file is not opened
+    EXPECT_TRUE(app.pending_opens.empty());
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace folionix::ui

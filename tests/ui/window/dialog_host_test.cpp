@@ -1,0 +1,282 @@
+// The prompt pump and the dialog host in headless frames: what each prompt's answer and each
+// dialog's confirmation does to the application, pressed through the widget registry as the
+// automation channel presses buttons.
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include "engine/document_fixtures.hpp"
+#include "organize/page_boxes_list.hpp"
+#include "support/corpus.hpp"
+#include "support/headless_toolkit.hpp"
+#include <fstream>
+#include <iterator>
+#include "ui/widgets/widget_registry.hpp"
+#include "ui/widgets/widgets.hpp"
+#include "ui/window/app.hpp"
+#include "ui/window/drawing.hpp"
+
+namespace folionix::ui {
+namespace {
+
+class PromptPump : public ::testing::Test {
+  protected:
+    PromptPump() { folionix::testing::create_headless_toolkit(ImVec2(1200, 800)); }
+    ~PromptPump() override { ImGui::DestroyContext(); }
+
+    // One frame of the pump; the tree of what it drew.
+    WidgetTree frame(std::vector<std::pair<WidgetAction, std::uint64_t>> actions = {}) {
+        widgets::registry().begin_frame(std::move(actions));
+        ImGuiIO& io = ImGui::GetIO();
+        io.DeltaTime = 0.1f;
+        ImGui::NewFrame();
+        draw_prompts(app_, commands_);
+        ImGui::Render();
+        return widgets::registry().end_frame();
+    }
+
+    static std::optional<std::uint64_t> find(const WidgetTree& tree, std::string_view label,
+                                             std::string_view role = "Button") {
+        for (const auto& [id, node] : tree.nodes) {
+            if (node.label == label && node.role == role)
+                return id;
+        }
+        return std::nullopt;
+    }
+
+    // A modal shows its contents from its second frame on (the toolkit hides a new pop-up for
+    // one frame while it measures it).
+    WidgetTree show() {
+        frame();
+        return frame();
+    }
+
+    // Shows the prompts to find the button, then presses it in the next frame.
+    void press(std::string_view label) {
+        const WidgetTree tree = show();
+        const auto id = find(tree, label);
+        ASSERT_TRUE(id) << "no button " << label;
+        frame({{WidgetAction::Click, *id}});
+    }
+
+    // A primary click on the dimmed backdrop, outside every card.
+    void click_backdrop() {
+        show();
+        ImGuiIO& io = ImGui::GetIO();
+        io.MousePos = ImVec2(3, 3);
+        io.MouseDown[0] = true;
+        frame();
+        io.MouseDown[0] = false;
+        frame();
+    }
+
+    std::uint64_t open_document(std::vector<int> widths) {
+        engine::testing::FixtureSpec spec;
+        spec.pages = static_cast<int>(widths.size());
+        spec.page_widths = std::move(widths);
+        auto opened = app_.finish_open("pages.pdf", engine::testing::build_fixture(spec), false);
+        EXPECT_TRUE(opened);
+        return opened.value_or(0);
+    }
+
+    const engine::OpenDocument& document(std::uint64_t id) { return *app_.engine.find(id); }
+
+    App app_;
+    WindowCommands commands_;
+};
+
+TEST_F(PromptPump, RotateOkTurnsTheChosenPagesAsOneEdit) {
+    const std::uint64_t id = open_document({612, 612, 612});
+    app_.dialog.open(Dialog::RotatePages);
+    app_.page_dialogs.rotate.parity = 2;  // odd page numbers
+    const WidgetTree tree = show();
+    EXPECT_TRUE(find(tree, "Rotate Pages", "Label"));
+    EXPECT_EQ(app_.page_dialogs.rotate.to, 3u) << "opening ends the range at the last page";
+    press("OK");
+    EXPECT_FALSE(app_.dialog.is_open());
+    EXPECT_EQ(document(id).pages[0].rotation, 90);
+    EXPECT_EQ(document(id).pages[1].rotation, 0);
+    EXPECT_EQ(document(id).pages[2].rotation, 90);
+    EXPECT_TRUE(document(id).modified);
+}
+
+TEST_F(PromptPump, RotateWithNoPageLeftSaysSoAndChangesNothing) {
+    const std::uint64_t id = open_document({612});
+    app_.dialog.open(Dialog::RotatePages);
+    app_.page_dialogs.rotate.orientation = 1;  // landscape only, and the page is portrait
+    press("OK");
+    EXPECT_EQ(app_.status_text, "No pages match those choices");
+    EXPECT_FALSE(document(id).modified);
+}
+
+// Cancel and a click on the backdrop close a dialog without applying anything.
+TEST_F(PromptPump, CancelAndBackdropCloseWithoutEffect) {
+    const std::uint64_t id = open_document({612, 612});
+    app_.dialog.open(Dialog::RotatePages);
+    press("Cancel");
+    EXPECT_FALSE(app_.dialog.is_open());
+    app_.dialog.open(Dialog::RotatePages);
+    click_backdrop();
+    EXPECT_FALSE(app_.dialog.is_open());
+    EXPECT_FALSE(document(id).modified);
+}
+
+TEST_F(PromptPump, SplitButtonWaitsForAPlanThatMakesTwoFiles) {
+    open_document({612});
+    app_.dialog.open(Dialog::Split);
+    WidgetTree tree = show();
+    auto split = find(tree, "Split");
+    ASSERT_TRUE(split);
+    EXPECT_TRUE(tree.nodes.at(*split).disabled) << "one page makes one file";
+    EXPECT_TRUE(find(tree, "Creates 1 file from 1 pages.", "Label"));
+    frame({{WidgetAction::Click, *split}});
+    EXPECT_TRUE(app_.dialog.is_open()) << "a disabled Split does nothing";
+
+    app_.close_tab(0);
+    open_document({612, 612, 612, 612});
+    app_.page_dialogs.split.pages_per_file = 2;
+    tree = show();
+    EXPECT_FALSE(tree.nodes.at(*find(tree, "Split")).disabled);
+    EXPECT_TRUE(find(tree, "Creates 2 files from 4 pages.", "Label"));
+}
+
+TEST_F(PromptPump, ExtractNamesTheCountAndKeepsItsChoices) {
+    open_document({612, 612, 612});
+    app_.tabs[0].selection = {0, 2};
+    app_.page_dialogs.extract.separate = true;
+    app_.dialog.open(Dialog::Extract);
+    const WidgetTree tree = show();
+    EXPECT_TRUE(find(tree, "2 pages selected.", "Label"));
+    EXPECT_EQ(app_.page_dialogs.extract.name, "pages") << "the name without its .pdf";
+    press("Cancel");
+    EXPECT_TRUE(app_.page_dialogs.extract.separate);
+}
+
+TEST_F(PromptPump, UnsavedPromptAnswersCancelAndKeepsTheWindow) {
+    const std::uint64_t id = open_document({612});
+    app_.engine.find(id)->modified = true;
+    app_.save_prompt = SavePrompt{1};
+    const WidgetTree tree = show();
+    EXPECT_TRUE(find(tree, "Save changes to “pages.pdf” before closing?", "Label"));
+    EXPECT_TRUE(find(tree, "Don't save"));
+    press("Cancel");
+    EXPECT_FALSE(app_.save_prompt);
+    EXPECT_FALSE(commands_.close);
+    EXPECT_FALSE(app_.quitting);
+
+    app_.save_prompt = SavePrompt{1};
+    click_backdrop();
+    EXPECT_FALSE(app_.save_prompt) << "dismissing answers like Cancel";
+    EXPECT_FALSE(commands_.close);
+
+    app_.save_prompt = SavePrompt{1};
+    press("Don't save");
+    EXPECT_TRUE(commands_.close);
+}
+
+// Stacked prompts stay open together; dismissing touches only the one on top.
+TEST_F(PromptPump, StackedPromptsAreDrawnTogetherAndOnlyTheTopOneIsDismissed) {
+    app_.link_prompt = dialogs::LinkPrompt{"https://example.org/", dialogs::LinkSource::Script};
+    app_.save_prompt = SavePrompt{1};
+    const WidgetTree tree = show();
+    EXPECT_TRUE(find(tree, "Open link"));
+    EXPECT_TRUE(find(tree, "Save"));
+    EXPECT_TRUE(find(tree, "A script in this document wants to open this address in your browser:",
+                     "Label"));
+    click_backdrop();
+    EXPECT_FALSE(app_.link_prompt) << "the link prompt lay on top";
+    EXPECT_TRUE(app_.save_prompt);
+}
+
+// The permissions prompt that Remove security raises: the right password unlocks and runs the
+// command that asked; Cancel drops it. (A wrong password is the unlock answer's own test.)
+TEST_F(PromptPump, PermissionsPromptUnlocksAndRunsTheCommandThatAsked) {
+    FOLIONIX_REQUIRE_CORPUS();
+    const auto open_locked = [&] {
+        auto doc = engine::Engine::open(
+            app_.engine.open_options(), "locked.pdf", std::nullopt,
+            cos::make_buffer(testing::corpus_bytes("encrypted/R3-user-view-owner-master.pdf")),
+            "view");
+        EXPECT_TRUE(doc);
+        return app_.install_document(std::move(*doc));
+    };
+    const std::uint64_t unlocked = open_locked();
+    app_.run_command(app_, "protect.remove");
+    ASSERT_TRUE(app_.permissions_prompt);
+    app_.permissions_password = "master";
+    EXPECT_TRUE(find(show(), "unlock", "Dialog"));
+    press("Unlock");
+    EXPECT_FALSE(app_.permissions_prompt);
+    EXPECT_TRUE(document(unlocked).modified) << "the removal that asked has run";
+
+    const std::uint64_t cancelled = open_locked();
+    app_.run_command(app_, "protect.remove");
+    ASSERT_TRUE(app_.permissions_prompt);
+    press("Cancel");
+    EXPECT_FALSE(app_.permissions_prompt);
+    EXPECT_FALSE(app_.command_state.after_unlock);
+    EXPECT_FALSE(document(cancelled).modified);
+}
+
+TEST_F(PromptPump, FullScreenRequestOfAClosedDocumentIsDropped) {
+    const std::uint64_t id = open_document({612});
+    app_.full_screen_prompt = id;
+    press("Full Screen");
+    EXPECT_TRUE(app_.full_screen);
+    EXPECT_EQ(commands_.fullscreen, true);
+
+    app_.full_screen = false;
+    app_.full_screen_prompt = id + 100;
+    const WidgetTree tree = show();
+    EXPECT_FALSE(app_.full_screen_prompt);
+    EXPECT_FALSE(find(tree, "Full Screen"));
+}
+
+// Zero TrimBox margins on a cropped page give the MediaBox the margins were read against, not
+// the CropBox a removed TrimBox would fall back to.
+TEST_F(PromptPump, PageBoxesZeroMarginsKeepWhatTheUserSaw) {
+    FOLIONIX_REQUIRE_CORPUS();
+    std::ifstream in(folionix::testing::kCorpus / "pages" / "boxes.pdf", std::ios::binary);
+    cos::Bytes bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    auto opened = app_.finish_open("boxes.pdf", cos::make_buffer(std::move(bytes)), false);
+    ASSERT_TRUE(opened);
+    app_.page_dialogs.page_boxes.kind = dialogs::BoxKind::Trim;
+    app_.dialog.open(Dialog::PageBoxes);
+    show();
+    EXPECT_EQ(app_.page_dialogs.page_boxes.margins, (std::array<double, 4>{30, 60, 90, 120}));
+    press("Set to zero");
+    press("OK");
+    EXPECT_FALSE(app_.dialog.is_open());
+    const auto boxes = organize::boxes::page_boxes(*document(*opened).document);
+    ASSERT_TRUE(boxes);
+    EXPECT_EQ((*boxes)[0].trim, (*boxes)[0].media);
+    EXPECT_NE((*boxes)[0].crop, (*boxes)[0].media);
+}
+
+TEST_F(PromptPump, RevertGoesBackToTheSavedVersionAndAboutNamesTheVersion) {
+    const std::uint64_t id = open_document({612, 612});
+    app_.dialog.open(Dialog::RotatePages);
+    press("OK");
+    ASSERT_TRUE(document(id).modified);
+    app_.dialog.open(Dialog::Revert);
+    EXPECT_TRUE(find(show(), "Revert to the previously saved version of “pages.pdf”? Changes "
+                             "since then can't be undone afterwards.",
+                     "Label"));
+    press("Revert");
+    EXPECT_FALSE(app_.dialog.is_open());
+    EXPECT_EQ(app_.status_text, "Reverted to the last saved version");
+    EXPECT_EQ(document(id).pages[0].rotation, 0);
+
+    app_.dialog.open(Dialog::About);
+    EXPECT_TRUE(find(show(), "Version 0.10.4", "Label"));
+    press("Close");
+    EXPECT_FALSE(app_.dialog.is_open());
+}
+
+TEST_F(PromptPump, AddSymbolNeverStaysOpen) {
+    app_.dialog.open(Dialog::AddSymbol);
+    frame();
+    EXPECT_FALSE(app_.dialog.is_open());
+}
+
+}  // namespace
+}  // namespace folionix::ui

@@ -1,0 +1,390 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include <unistd.h>
+
+#include "jobs/scripted_picker.hpp"
+#include "ui/window/files/file_actions.hpp"
+#include "ui/window/files/save_support.hpp"
+#include "ui/window/frame_support.hpp"
+#include "ui/window/window_commands.hpp"
+
+namespace folionix::ui {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::step;
+
+// A fresh folder per test, with a picker that answers from a script file in it.
+struct FileWorkspace {
+    fs::path dir;
+    fs::path script;
+
+    FileWorkspace() {
+        dir = fs::temp_directory_path() /
+              ("folionix-files-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        script = dir / "answers.txt";
+        std::ofstream(script).flush();
+    }
+    ~FileWorkspace() { fs::remove_all(dir); }
+
+    void answer(const std::string& line) const {
+        std::ofstream(script, std::ios::app) << line << "\n";
+    }
+    void install(App& app) const { app.dialogs.picker = std::make_shared<jobs::ScriptedPicker>(script); }
+
+    // A PDF of `widths.size()` pages whose widths tell the pages apart, written with a rename so
+    // a watcher never sees it half-written.
+    fs::path write_pdf(const std::string& name, std::vector<int> widths) const {
+        engine::testing::FixtureSpec spec;
+        spec.pages = static_cast<int>(widths.size());
+        spec.page_widths = std::move(widths);
+        const cos::SharedBuffer bytes = engine::testing::build_fixture(spec);
+        const fs::path target = dir / name;
+        const fs::path temp = dir / (name + ".part");
+        std::ofstream(temp, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes->bytes().data()),
+                   static_cast<std::streamsize>(bytes->bytes().size()));
+        fs::rename(temp, target);
+        return target;
+    }
+};
+
+std::vector<int> file_widths_from(int first, int count) {
+    std::vector<int> widths;
+    for (int i = 0; i < count; ++i) widths.push_back(first + i);
+    return widths;
+}
+
+// Runs frames until `done` holds; workers and dialogs answer in their own time.
+template <typename Done>
+bool file_frames_until(App& app, Done done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (double t = 1; std::chrono::steady_clock::now() < deadline; t += 0.01) {
+        step(app, t);
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+// The window installs the page renderer's read-back check; these tests read what was written
+// back themselves.
+void accept_written_bytes(App& app) {
+    app.engine.readable_check = [](const cos::SharedBuffer&, std::optional<std::string_view>,
+                                   std::uint64_t) -> std::expected<void, engine::ReadableFailure> {
+        return {};
+    };
+}
+
+std::uint64_t open_and_wait(App& app, const fs::path& path) {
+    const std::size_t before = app.tabs.size();
+    files::open_file(app, path);
+    EXPECT_TRUE(file_frames_until(app, [&] { return app.tabs.size() == before + 1; }));
+    return app.tabs.back().document_id;
+}
+
+std::vector<int> file_page_widths(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    cos::Bytes bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    auto doc = engine::Engine::open({}, "check.pdf", std::nullopt, cos::make_buffer(std::move(bytes)),
+                                    std::nullopt);
+    if (!doc) return {};
+    std::vector<int> widths;
+    for (const engine::PageInfo& page : doc->pages) widths.push_back(static_cast<int>(page.x1 - page.x0));
+    return widths;
+}
+
+TEST(FileActions, OpeningAFileTwiceShowsOneTabWhateverTheSpelling) {
+    FileWorkspace ws;
+    App app;
+    const fs::path path = ws.write_pdf("report.pdf", {600});
+    files::open_file(app, path);
+    // Asked again before the first answer came: the earlier request stands.
+    files::open_file(app, ws.dir / "." / "report.pdf");
+    EXPECT_EQ(app.pending_opens.size(), 1u);
+    ASSERT_TRUE(file_frames_until(app, [&] { return app.tabs.size() == 1; }));
+
+    const fs::path other = ws.write_pdf("other.pdf", {500});
+    open_and_wait(app, other);
+    ASSERT_EQ(app.active_tab, 1u);
+    const fs::path link = ws.dir / "link.pdf";
+    fs::create_symlink(path, link);
+    for (const fs::path& spelling : {path, ws.dir / "sub" / ".." / "report.pdf", link}) {
+        app.active_tab = 1;
+        files::open_file(app, spelling);
+        EXPECT_TRUE(app.pending_opens.empty()) << spelling;
+        EXPECT_EQ(app.active_tab, 0u) << spelling;
+    }
+    EXPECT_EQ(app.tabs.size(), 2u);
+}
+
+TEST(FileActions, ClosingAndMovingTabsKeepTheShownDocument) {
+    App app;
+    std::vector<std::uint64_t> ids;
+    for (int i = 0; i < 3; ++i) ids.push_back(testing::add_modified_document(app, "/tmp/t" + std::to_string(i) + ".pdf"));
+    auto shown = [&] { return app.tabs[*app.active_tab].document_id; };
+
+    app.active_tab = 2;
+    files::move_tab(app, 2, 0);
+    EXPECT_EQ(shown(), ids[2]);
+    EXPECT_EQ(app.active_tab, 0u);
+    files::move_tab(app, 1, 2);  // a tab moved across the shown one
+    EXPECT_EQ(shown(), ids[2]);
+    files::move_tab(app, 0, 7);  // out of range: nothing moves
+    EXPECT_EQ(app.tabs[0].document_id, ids[2]);
+
+    app.active_tab = 2;
+    const std::uint64_t before = shown();
+    app.close_tab(0);  // left of the shown tab
+    EXPECT_EQ(shown(), before);
+    EXPECT_FALSE(files::request_close_tab(app, 0)) << "unsaved changes are not dropped";
+    EXPECT_EQ(app.tabs.size(), 2u);
+    app.close_tab(*app.active_tab);  // the shown last tab: the new last one is shown
+    EXPECT_EQ(app.active_tab, 0u);
+    ASSERT_EQ(app.file_state.closed_tabs.size(), 2u);
+    EXPECT_EQ(app.file_state.closed_tabs.front(), "/tmp/t2.pdf");
+}
+
+TEST(FileActions, SaveWritesTheDocumentsOwnFileAndSaveAsMovesItToTheChosenOne) {
+    FileWorkspace ws;
+    App app;
+    accept_written_bytes(app);
+    ws.install(app);
+    const fs::path path = ws.write_pdf("doc.pdf", {600, 610});
+    const std::uint64_t id = open_and_wait(app, path);
+    ASSERT_TRUE(apply_edit(app, engine::EditOp{engine::EditOp::DeletePages{{0}}}));
+
+    EXPECT_TRUE(files::save_tab(app, 0, false));
+    EXPECT_EQ(app.status_text, "Saved doc.pdf");
+    EXPECT_FALSE(app.engine.find(id)->modified);
+    EXPECT_EQ(file_page_widths(path), std::vector<int>{610});
+
+    // Save As asks, with the document's name as the suggestion, and the tab follows the file.
+    const fs::path copy = ws.dir / "copy.pdf";
+    ws.answer(copy.string());
+    EXPECT_FALSE(files::save_tab(app, 0, true));
+    ASSERT_TRUE(file_frames_until(app, [&] { return fs::exists(copy); }));
+    EXPECT_EQ(app.status_text, "Saved copy.pdf");
+    EXPECT_EQ(app.engine.find(id)->path, copy.string());
+    EXPECT_EQ(app.engine.find(id)->name, "copy.pdf");
+    EXPECT_EQ(file_page_widths(copy), std::vector<int>{610});
+}
+
+TEST(FileActions, SaveOverAFileChangedElsewhereWaitsForTheUser) {
+    FileWorkspace ws;
+    App app;
+    accept_written_bytes(app);
+    const fs::path path = ws.write_pdf("shared.pdf", {600});
+    app.settings.reload_changed_files = false;  // the test decides when the change is seen
+    const std::uint64_t id = open_and_wait(app, path);
+    ASSERT_TRUE(apply_edit(app, engine::EditOp{engine::EditOp::RotatePages{{0}, 90}}));
+    ws.write_pdf("shared.pdf", {700, 710});
+
+    EXPECT_FALSE(files::save_tab(app, 0, false));
+    ASSERT_TRUE(app.file_state.pending_overwrite);
+    EXPECT_EQ(app.file_state.pending_overwrite->document, id);
+    EXPECT_EQ(file_page_widths(path), (std::vector<int>{700, 710})) << "nothing written yet";
+
+    files::answer_overwrite(app, files::OverwriteAnswer::Cancel);
+    EXPECT_FALSE(app.file_state.pending_overwrite);
+    EXPECT_EQ(file_page_widths(path), (std::vector<int>{700, 710}));
+
+    files::save_tab(app, 0, false);
+    files::answer_overwrite(app, files::OverwriteAnswer::SaveAnyway);
+    EXPECT_EQ(file_page_widths(path), std::vector<int>{600});
+    // Our own write is recorded: saving again asks nothing.
+    ASSERT_TRUE(apply_edit(app, engine::EditOp{engine::EditOp::RotatePages{{0}, 90}}));
+    EXPECT_TRUE(files::save_tab(app, 0, false));
+}
+
+TEST(FileActions, SaveFailuresLeaveTheDocumentUnsaved) {
+    FileWorkspace ws;
+    App app;
+    accept_written_bytes(app);
+    ws.install(app);
+    const std::uint64_t id = testing::add_modified_document(app);
+    ws.answer((ws.dir / "missing" / "x.pdf").string());
+    files::save_tab(app, 0, false);  // no file yet: asks for one
+    ASSERT_TRUE(file_frames_until(app, [&] { return app.status_text.has_value(); }));
+    EXPECT_TRUE(app.status_text->starts_with("Couldn't save ")) << *app.status_text;
+    EXPECT_TRUE(app.engine.find(id)->modified);
+
+    app.close_tab(0);
+    EXPECT_FALSE(files::save_document(app, id, ws.dir / "x.pdf", false));
+    EXPECT_EQ(app.status_text, "The document was closed before it could be saved.");
+    EXPECT_EQ(files::suggested_pdf_name("Untitled"), "Untitled.pdf");
+    EXPECT_EQ(files::suggested_pdf_name("SCAN.PDF"), "SCAN.PDF");
+}
+
+TEST(FileActions, FilesSavedIntoAFolderNeverReplaceOnesThere) {
+    FileWorkspace ws;
+    App app;
+    ws.install(app);
+    const fs::path out = ws.dir / "out";
+    fs::create_directories(out);
+    std::ofstream(out / "a.pdf") << "keep";
+    auto bytes = cos::make_buffer(cos::Bytes{'n', 'e', 'w'});
+
+    files::save_files_into_folder(app, {{"../a.pdf", bytes}}, "Save image");
+    EXPECT_EQ(app.status_text, "Couldn't write ../a.pdf: the name is not a plain file name");
+    EXPECT_FALSE(app.dialogs.busy->load()) << "refused before any dialog";
+
+    ws.answer(out.string());
+    files::save_files_into_folder(app, {{"a.pdf", bytes}, {"b.pdf", bytes}}, "Save image");
+    ASSERT_TRUE(file_frames_until(app, [&] { return fs::exists(out / "b.pdf"); }));
+    EXPECT_EQ(app.status_text, "Wrote 2 files to " + out.string());
+    std::ifstream kept(out / "a.pdf");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "keep");
+    EXPECT_TRUE(fs::exists(out / "a (2).pdf"));
+}
+
+TEST(FileActions, SplitWritesOneFilePerPartUnderDistinctNames) {
+    FileWorkspace ws;
+    App app;
+    ws.install(app);
+    open_and_wait(app, ws.write_pdf("Report.pdf", file_widths_from(300, 10)));
+    ws.answer(ws.dir.string());
+    files::split_document(app, organize::SplitRule::every(4));
+    ASSERT_TRUE(file_frames_until(app, [&] { return app.status_text.has_value(); }));
+    EXPECT_EQ(app.status_text, "Wrote 3 files to " + ws.dir.string());
+    EXPECT_EQ(file_page_widths(ws.dir / "Report (pages 1-4).pdf"), file_widths_from(300, 4));
+    EXPECT_EQ(file_page_widths(ws.dir / "Report (pages 9-10).pdf"), file_widths_from(308, 2));
+
+    // The same split again: the files already there stay, the new ones are numbered.
+    app.status_text.reset();
+    ws.answer(ws.dir.string());
+    files::split_by_size(app, 1);  // every page alone
+    ASSERT_TRUE(file_frames_until(app, [&] { return app.status_text.has_value(); }));
+    EXPECT_EQ(app.status_text, "Wrote 10 files to " + ws.dir.string());
+    EXPECT_EQ(file_page_widths(ws.dir / "Report (page 10).pdf"), std::vector<int>{309});
+}
+
+TEST(FileActions, ExtractIntoATabDeletesFromTheSourceOnlyAfterwards) {
+    FileWorkspace ws;
+    App app;
+    const std::uint64_t id = open_and_wait(app, ws.write_pdf("Report.pdf", file_widths_from(400, 5)));
+    app.tabs[0].select_pages({1, 3});
+    files::ExtractChoice choice;
+    choice.delete_after = true;
+    files::extract_pages(app, choice);
+    ASSERT_EQ(app.tabs.size(), 2u);
+    EXPECT_EQ(app.active_tab, 0u) << "the source comes back to the front";
+    const engine::OpenDocument* extract = app.engine.find(app.tabs[1].document_id);
+    EXPECT_EQ(extract->name, "Report (extract).pdf");
+    EXPECT_TRUE(extract->modified) << "a result counts as unsaved";
+    EXPECT_EQ(extract->page_count(), 2u);
+    EXPECT_EQ(app.engine.find(id)->page_count(), 3u);
+    EXPECT_EQ(app.tabs[0].page_count, 3u);
+
+    // Pages that don't exist: nothing is opened and nothing deleted.
+    choice.pages = {40};
+    files::extract_pages(app, choice);
+    EXPECT_TRUE(app.status_text->starts_with("Couldn't extract pages: ")) << *app.status_text;
+    EXPECT_EQ(app.tabs.size(), 2u);
+    EXPECT_EQ(app.engine.find(id)->page_count(), 3u);
+}
+
+TEST(FileActions, ExtractedFilesKeepThePagesWhenTheDocumentChangedMeanwhile) {
+    FileWorkspace ws;
+    App app;
+    ws.install(app);
+    const std::uint64_t id = open_and_wait(app, ws.write_pdf("Report.pdf", file_widths_from(400, 5)));
+    const fs::path out = ws.dir / "out";
+    fs::create_directories(out);
+
+    files::ExtractChoice choice;
+    choice.pages = {1, 4};
+    choice.separate_files = true;
+    choice.delete_after = true;
+    ws.answer(out.string());
+    files::extract_pages(app, choice);
+    ASSERT_TRUE(file_frames_until(app, [&] { return fs::exists(out / "Report (page 5).pdf"); }));
+    EXPECT_EQ(file_page_widths(out / "Report (page 2).pdf"), std::vector<int>{401});
+    EXPECT_EQ(app.engine.find(id)->page_count(), 3u);
+
+    // Edited while the folder was being chosen (the answer is applied in a later frame): the
+    // files are written, the pages stay.
+    const fs::path again = ws.dir / "again";
+    fs::create_directories(again);
+    ws.answer(again.string());
+    choice.pages = {0};
+    choice.name = "Part";
+    files::extract_pages(app, choice);
+    ASSERT_TRUE(apply_edit(app, engine::EditOp{engine::EditOp::RotatePages{{0}, 90}}));
+    ASSERT_TRUE(file_frames_until(app, [&] { return fs::exists(again / "Part.pdf"); }));
+    EXPECT_EQ(app.status_text, std::string(jobs::kPagesKeptMessage));
+    EXPECT_EQ(app.engine.find(id)->page_count(), 3u);
+}
+
+TEST(FileActions, PagesFromAPickedFileGoAfterTheSelectionAndEndSelected) {
+    FileWorkspace ws;
+    App app;
+    ws.install(app);
+    const std::uint64_t id = open_and_wait(app, ws.write_pdf("base.pdf", {600, 610, 620}));
+    const fs::path extra = ws.write_pdf("extra.pdf", {700, 710});
+    app.tabs[0].select_pages({0});
+    ws.answer(extra.string());
+    files::pick_pages_to_insert(app, std::nullopt);
+    ASSERT_TRUE(file_frames_until(app, [&] { return app.engine.find(id)->page_count() == 5; }));
+    EXPECT_EQ(app.tabs[0].selection, (std::set<std::uint64_t>{1, 2}));
+    std::vector<int> widths;
+    for (const engine::PageInfo& page : app.engine.find(id)->pages)
+        widths.push_back(static_cast<int>(page.x1 - page.x0));
+    EXPECT_EQ(widths, (std::vector<int>{600, 700, 710, 610, 620}));
+
+    // Rotation takes the selection; pages past the end leave nothing to rotate.
+    files::rotate_pages(app, {}, 90);
+    EXPECT_EQ(app.engine.find(id)->pages[1].rotation, 90);
+    EXPECT_EQ(app.engine.find(id)->pages[0].rotation, 0);
+    files::rotate_pages(app, {9}, 90);
+    EXPECT_EQ(app.status_text, "No pages match those choices");
+}
+
+TEST(FileActions, AChangedFileIsReloadedUnlessTheTabHasUnsavedChanges) {
+    FileWorkspace ws;
+    App app;
+    const fs::path path = ws.write_pdf("live.pdf", {600});
+    const std::uint64_t id = open_and_wait(app, path);
+    ws.write_pdf("live.pdf", {610, 620});
+    ASSERT_TRUE(file_frames_until(app, [&] { return app.engine.find(id)->page_count() == 2; }));
+    EXPECT_EQ(app.tabs[0].page_count, 2u);
+
+    // With an unsaved change the new version is only offered; Reload then takes it.
+    ASSERT_TRUE(apply_edit(app, engine::EditOp{engine::EditOp::RotatePages{{0}, 90}}));
+    ws.write_pdf("live.pdf", {630, 640, 650});
+    ASSERT_TRUE(file_frames_until(app, [&] { return app.file_state.changed_on_disk.contains(id); }));
+    EXPECT_EQ(app.engine.find(id)->page_count(), 2u);
+    app.file_state.reload_request = id;
+    step(app, 100);
+    EXPECT_EQ(app.engine.find(id)->page_count(), 3u);
+    EXPECT_FALSE(app.file_state.changed_on_disk.contains(id));
+}
+
+TEST(FileActions, ASaveOfOurOwnIsNotTakenForAChangeOnDisk) {
+    FileWorkspace ws;
+    App app;
+    accept_written_bytes(app);
+    const fs::path path = ws.write_pdf("own.pdf", {600, 610});
+    const std::uint64_t id = open_and_wait(app, path);
+    ASSERT_TRUE(apply_edit(app, engine::EditOp{engine::EditOp::DeletePages{{0}}}));
+    ASSERT_TRUE(files::save_tab(app, 0, false));
+    // Give the watcher time to look at the file more than once.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(700);
+    for (double t = 1; std::chrono::steady_clock::now() < until; t += 0.01) {
+        step(app, t);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_FALSE(app.file_state.changed_on_disk.contains(id));
+    EXPECT_EQ(app.engine.find(id)->undo.size(), 1u) << "a reload would have dropped the history";
+}
+
+}  // namespace
+}  // namespace folionix::ui

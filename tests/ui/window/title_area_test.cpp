@@ -1,0 +1,183 @@
+// The title rows in headless frames of the whole window: tabs, the tab menu, the row end, the
+// workspace modes and the launcher, pressed through the widget registry as automation does.
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include "frame_support.hpp"
+#include "support/headless_toolkit.hpp"
+#include "ui/widgets/widget_registry.hpp"
+#include "ui/widgets/widgets.hpp"
+#include "ui/window/app.hpp"
+
+namespace folionix::ui {
+namespace {
+
+class TitleRows : public ::testing::Test {
+  protected:
+    TitleRows() { folionix::testing::create_headless_toolkit(ImVec2(1200, 800)); }
+    ~TitleRows() override { ImGui::DestroyContext(); }
+
+    WidgetTree frame(std::vector<std::pair<WidgetAction, std::uint64_t>> actions = {}) {
+        widgets::registry().begin_frame(std::move(actions));
+        time_ += 0.1;
+        ImGui::GetIO().DeltaTime = 0.1f;
+        ImGui::NewFrame();
+        FrameInput input;
+        input.time = time_;
+        WindowCommands commands;
+        app.update(input, commands);
+        app.ui(input, commands);
+        ImGui::Render();
+        return widgets::registry().end_frame();
+    }
+
+    static const WidgetNode* find(const WidgetTree& tree, std::string_view label,
+                                  std::string_view role) {
+        for (const auto& [id, node] : tree.nodes) {
+            if (node.label == label && node.role == role) return &node;
+        }
+        return nullptr;
+    }
+
+    // Draws a frame to find the widget, then clicks it in the next one.
+    void click(std::string_view label, std::string_view role = "Button") {
+        const WidgetTree tree = frame();
+        const WidgetNode* node = find(tree, label, role);
+        ASSERT_NE(node, nullptr) << "no " << role << " " << label;
+        frame({{WidgetAction::Click, node->id}});
+    }
+
+    void open_three() {
+        frame();
+        for (const char* name : {"one.pdf", "two.pdf", "three.pdf"}) {
+            app.new_documents->push({name, testing::one_page_pdf()});
+            frame();
+        }
+        ASSERT_EQ(app.tabs.size(), 3u);
+    }
+
+    App app;
+    double time_ = 0;
+};
+
+TEST_F(TitleRows, TabsAreSelectedByClickAndHomeBringsBackTheHomeScreen) {
+    open_three();
+    WidgetTree tree = frame();
+    for (const char* name : {"one.pdf", "two.pdf", "three.pdf"}) {
+        const WidgetNode* tab = find(tree, name, "Tab");
+        ASSERT_NE(tab, nullptr) << name;
+        EXPECT_EQ(tab->selected, std::string_view(name) == "three.pdf");
+    }
+    click("one.pdf", "Tab");
+    EXPECT_EQ(app.active_tab, 0u);
+    click("Home");
+    EXPECT_FALSE(app.active_tab);
+    tree = frame();
+    EXPECT_EQ(find(tree, "Home", "Button")->selected, true);
+}
+
+TEST_F(TitleRows, DraggingATabPastAnotherMovesIt) {
+    open_three();
+    const std::uint64_t first = app.tabs[0].document_id;
+    const WidgetTree tree = frame();
+    const WidgetRect from = *find(tree, "one.pdf", "Tab")->bounds;
+    const WidgetRect past = *find(tree, "three.pdf", "Tab")->bounds;
+    ImGuiIO& io = ImGui::GetIO();
+    const float y = static_cast<float>((from.y0 + from.y1) / 2);
+    io.MousePos = ImVec2(static_cast<float>(from.x0 + 20), y);
+    frame();
+    io.MouseDown[0] = true;
+    frame();
+    for (int step = 1; step <= 5; ++step) {
+        const double x = from.x0 + 20 + (past.x1 - 10 - from.x0 - 20) * step / 5;
+        io.MousePos = ImVec2(static_cast<float>(x), y);
+        frame();
+    }
+    EXPECT_EQ(app.tabs[0].document_id, first) << "nothing moves before the drop";
+    io.MouseDown[0] = false;
+    frame();
+    frame();
+    EXPECT_EQ(app.tabs[2].document_id, first);
+    // The dragged tab was shown (a press selects it) and stays shown at its new place.
+    EXPECT_EQ(app.active_tab, 2u);
+}
+
+TEST_F(TitleRows, CloseButtonClosesItsOwnTab) {
+    open_three();
+    click("Close two.pdf");
+    ASSERT_EQ(app.tabs.size(), 2u);
+    const WidgetTree tree = frame();
+    EXPECT_EQ(find(tree, "two.pdf", "Tab"), nullptr);
+    EXPECT_NE(find(tree, "one.pdf", "Tab"), nullptr);
+}
+
+TEST_F(TitleRows, TabMenuOffersReopeningOnlyAfterAClose) {
+    open_three();
+    const auto open_menu_on = [&](std::string_view label) {
+        const WidgetTree tree = frame();
+        const WidgetNode* tab = find(tree, label, "Tab");
+        ASSERT_TRUE(tab && tab->bounds);
+        ImGuiIO& io = ImGui::GetIO();
+        io.MousePos = ImVec2(static_cast<float>((tab->bounds->x0 + tab->bounds->x1) / 2),
+                             static_cast<float>((tab->bounds->y0 + tab->bounds->y1) / 2));
+        io.MouseDown[1] = true;
+        frame();
+        io.MouseDown[1] = false;
+        frame();
+    };
+    open_menu_on("one.pdf");
+    WidgetTree tree = frame();
+    const WidgetNode* reopen = find(tree, "Reopen Closed Tab", "MenuItem");
+    ASSERT_NE(reopen, nullptr);
+    EXPECT_TRUE(reopen->disabled);
+    // Documents made in memory have no file: nothing to reveal.
+    const WidgetNode* reveal = find(tree, "Reveal in File Explorer", "MenuItem");
+    ASSERT_NE(reveal, nullptr);
+    EXPECT_TRUE(reveal->disabled);
+    frame({{WidgetAction::Click, find(tree, "Close Tab", "MenuItem")->id}});
+    EXPECT_EQ(app.tabs.size(), 2u);
+    EXPECT_EQ(find(frame(), "one.pdf", "Tab"), nullptr);
+}
+
+TEST_F(TitleRows, ThemeButtonCyclesAndModeTabsSwitch) {
+    frame();
+    const auto theme_label = [&] {
+        const WidgetTree tree = frame();
+        for (const auto& [id, node] : tree.nodes) {
+            if (node.label && node.label->starts_with("Display theme: ")) return *node.label;
+        }
+        return std::string();
+    };
+    const settings::ThemePreference start = app.settings.theme;
+    std::vector<settings::ThemePreference> seen;
+    for (int i = 0; i < 3; ++i) {
+        click(theme_label());
+        seen.push_back(app.settings.theme);
+    }
+    EXPECT_EQ(seen.back(), start);
+    EXPECT_NE(seen[0], seen[1]);
+
+    click("Read", "Tab");
+    EXPECT_EQ(app.mode, settings::WorkspaceMode::Read);
+    const WidgetTree tree = frame();
+    int selected = 0;
+    for (const char* mode : {"All tools", "Read", "Edit", "Convert", "E-Sign"}) {
+        const WidgetNode* tab = find(tree, mode, "Tab");
+        ASSERT_NE(tab, nullptr) << mode;
+        selected += tab->selected.value_or(false) ? 1 : 0;
+    }
+    EXPECT_EQ(selected, 1);
+}
+
+TEST_F(TitleRows, LauncherOpensThePaletteAndQuickActionsWaitForADocument) {
+    frame();
+    const WidgetTree tree = frame();
+    const WidgetNode* print = find(tree, "Print…", "Button");
+    ASSERT_NE(print, nullptr);
+    EXPECT_TRUE(print->disabled);
+    click("Find tools and commands");
+    EXPECT_TRUE(app.palette_open);
+}
+
+}  // namespace
+}  // namespace folionix::ui
