@@ -468,6 +468,37 @@ def missing_requirement(tools, needs_corpus):
     return None
 
 
+def run_on_xvfb(name, tools, needs_corpus, body):
+    """The main of a window run: checks what it needs (exit 77 when something is missing), starts
+    a private X server and calls body(program, temp, display); 0 when it passed, 1 with the end
+    of the program's log when a check failed."""
+    if len(sys.argv) != 2:
+        print(f"usage: {name}_e2e.py PROGRAM", file=sys.stderr)
+        return 2
+    missing = missing_requirement(tools, needs_corpus)
+    if missing:
+        print(f"{missing}: skipped")
+        return SKIPPED
+    program = os.path.abspath(sys.argv[1])
+    temp = tempfile.mkdtemp(prefix=f"folionix-{name}-e2e-")
+    server, display = start_xvfb()
+    try:
+        body(program, temp, display)
+        print(f"{name.replace('_', ' ')} run passed")
+        return 0
+    except Failure as failure:
+        print(f"FAILED: {failure}")
+        log = os.path.join(temp, "program.log")
+        if os.path.exists(log):
+            with open(log) as f:
+                print("program log:\n" + f.read()[-4000:])
+        return 1
+    finally:
+        server.send_signal(signal.SIGTERM)
+        server.wait()
+        shutil.rmtree(temp, ignore_errors=True)
+
+
 def main():
     if len(sys.argv) != 2:
         print("usage: automation_e2e.py PROGRAM", file=sys.stderr)

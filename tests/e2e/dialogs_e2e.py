@@ -12,15 +12,12 @@ with Cancel and then Don't save. Saves a screenshot of every dialog.
 import glob
 import os
 import shutil
-import signal
 import subprocess
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (CORPUS, SKIPPED, WAIT, Driver, Failure, check,  # noqa: E402
-                            missing_requirement, poll, program_environment, save_screenshot,
-                            start_xvfb)
+from automation_e2e import (run_on_xvfb, CORPUS, WAIT, Driver, check, poll, program_environment,
+                            save_screenshot)  # noqa: E402
 
 ELEVEN = os.path.join(CORPUS, "pages", "page-labels-11.pdf")
 PROTECTED = os.path.join(CORPUS, "encrypted", "R3-user-view-owner-master.pdf")  # opens with "view"
@@ -133,31 +130,7 @@ def run(program, temp, display):
 
 
 def main():
-    if len(sys.argv) != 2:
-        print("usage: dialogs_e2e.py PROGRAM", file=sys.stderr)
-        return 2
-    missing = missing_requirement(("Xvfb",), needs_corpus=True)
-    if missing:
-        print(f"{missing}: skipped")
-        return SKIPPED
-    program = os.path.abspath(sys.argv[1])
-    temp = tempfile.mkdtemp(prefix="folionix-dialogs-e2e-")
-    server, display = start_xvfb()
-    try:
-        run(program, temp, display)
-        print("dialogs run passed")
-        return 0
-    except Failure as failure:
-        print(f"FAILED: {failure}")
-        path = os.path.join(temp, "program.log")
-        if os.path.exists(path):
-            with open(path) as f:
-                print("program.log:\n" + f.read()[-3000:])
-        return 1
-    finally:
-        server.send_signal(signal.SIGTERM)
-        server.wait()
-        shutil.rmtree(temp, ignore_errors=True)
+    return run_on_xvfb("dialogs", ("Xvfb",), True, run)
 
 
 if __name__ == "__main__":

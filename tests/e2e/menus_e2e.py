@@ -10,16 +10,12 @@ build folder as e2e_menus_*.png.
 """
 
 import os
-import shutil
-import signal
 import subprocess
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (CORPUS, SKIPPED, Driver, Failure, check,  # noqa: E402
-                            missing_requirement, poll, program_environment, save_screenshot,
-                            settled_page, start_xvfb)
+from automation_e2e import (run_on_xvfb, CORPUS, Driver, check, poll, program_environment,
+                            save_screenshot, settled_page)  # noqa: E402
 
 DOCUMENT = os.path.join(CORPUS, "forms", "form-fields-and-annotations.pdf")
 PAGE_SIZE = (612, 792)
@@ -206,29 +202,7 @@ def run(program, temp, display):
 
 
 def main():
-    if len(sys.argv) != 2:
-        print("usage: menus_e2e.py PROGRAM", file=sys.stderr)
-        return 2
-    missing = missing_requirement(("Xvfb",), needs_corpus=True)
-    if missing:
-        print(f"{missing}: skipped")
-        return SKIPPED
-    program = os.path.abspath(sys.argv[1])
-    temp = tempfile.mkdtemp(prefix="folionix-menus-e2e-")
-    server, display = start_xvfb()
-    try:
-        run(program, temp, display)
-        print("menus run passed")
-        return 0
-    except Failure as failure:
-        print(f"FAILED: {failure}")
-        with open(os.path.join(temp, "program.log")) as f:
-            print("program log:\n" + f.read()[-3000:])
-        return 1
-    finally:
-        server.send_signal(signal.SIGTERM)
-        server.wait()
-        shutil.rmtree(temp, ignore_errors=True)
+    return run_on_xvfb("menus", ("Xvfb",), True, run)
 
 
 if __name__ == "__main__":

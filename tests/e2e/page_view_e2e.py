@@ -9,16 +9,12 @@ hits, and shows the organise grid; screenshots of each step are saved in the bui
 """
 
 import os
-import shutil
-import signal
 import subprocess
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (CORPUS, SKIPPED, Driver, Failure, check,  # noqa: E402
-                            compare_page, missing_requirement, poll, program_environment,
-                            save_screenshot, settled_page, start_xvfb)
+from automation_e2e import (run_on_xvfb, CORPUS, Driver, check, compare_page, poll,
+                            program_environment, save_screenshot, settled_page)  # noqa: E402
 
 DOCUMENT = os.path.join(CORPUS, "pages", "page-labels-11.pdf")
 
@@ -142,29 +138,7 @@ def run(program, temp, display):
 
 
 def main():
-    if len(sys.argv) != 2:
-        print("usage: page_view_e2e.py PROGRAM", file=sys.stderr)
-        return 2
-    missing = missing_requirement(("Xvfb", "mutool"), needs_corpus=True)
-    if missing:
-        print(f"{missing}: skipped")
-        return SKIPPED
-    program = os.path.abspath(sys.argv[1])
-    temp = tempfile.mkdtemp(prefix="folionix-page-view-e2e-")
-    server, display = start_xvfb()
-    try:
-        run(program, temp, display)
-        print("page view run passed")
-        return 0
-    except Failure as failure:
-        print(f"FAILED: {failure}")
-        with open(os.path.join(temp, "program.log")) as f:
-            print("program log:\n" + f.read()[-3000:])
-        return 1
-    finally:
-        server.send_signal(signal.SIGTERM)
-        server.wait()
-        shutil.rmtree(temp, ignore_errors=True)
+    return run_on_xvfb("page_view", ("Xvfb", "mutool"), True, run)
 
 
 if __name__ == "__main__":
