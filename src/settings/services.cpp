@@ -88,9 +88,14 @@ std::optional<std::string> normalize_pinned_folder(std::string_view value) {
         t.find('\0') != std::string_view::npos) {
         return std::nullopt;
     }
-    // Trailing separators go, except the one of a root ("/" or "C:\").
-    while (t.size() > 1 && (t.back() == '/' || t.back() == '\\') && t[t.size() - 2] != ':') {
-        t.remove_suffix(1);
+    // Trailing separators go, except the one of a root ("/" or "C:\"); white space they uncover
+    // goes too, so that a stored folder reads back as itself ("a /" is "a", not "a ").
+    for (std::size_t before = 0; before != t.size();) {
+        before = t.size();
+        while (t.size() > 1 && (t.back() == '/' || t.back() == '\\') && t[t.size() - 2] != ':') {
+            t.remove_suffix(1);
+        }
+        t = text::trim(t);
     }
     return std::string(t);
 }
