@@ -133,4 +133,30 @@ inline std::string percent_decode(std::string_view text) {
     return out;
 }
 
+// One code point as UTF-16BE in upper-case hexadecimal: four digits, eight for a surrogate pair.
+inline void append_utf16_hex(std::string& out, char32_t c) {
+    constexpr char digits[] = "0123456789ABCDEF";
+    const auto unit = [&](std::uint32_t u) {
+        for (int shift = 12; shift >= 0; shift -= 4) out.push_back(digits[(u >> shift) & 0xF]);
+    };
+    if (c > 0xFFFF) {
+        const std::uint32_t v = static_cast<std::uint32_t>(c) - 0x10000;
+        unit(0xD800 + (v >> 10));
+        unit(0xDC00 + (v & 0x3FF));
+    } else {
+        unit(static_cast<std::uint32_t>(c));
+    }
+}
+
+// UTF-8 text as UTF-16BE hexadecimal, as PDF strings and ToUnicode maps write it.
+inline std::string utf16_hex(std::string_view text) {
+    std::string out;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const Utf8Step step = next_utf8(text, pos);
+        pos += step.length;
+        append_utf16_hex(out, step.code_point);
+    }
+    return out;
+}
+
 }  // namespace folionix::base

@@ -26,22 +26,6 @@ bool same_cluster(const fonts::FallbackCluster& a, const fonts::FallbackCluster&
     return true;
 }
 
-std::string cluster_utf16_hex(std::string_view text) {
-    std::string out;
-    for (std::size_t pos = 0; pos < text.size();) {
-        const base::Utf8Step step = base::next_utf8(text, pos);
-        pos += step.length;
-        const char32_t c = step.code_point;
-        if (c >= 0x10000) {
-            const char32_t v = c - 0x10000;
-            out += fmt::format("{:04X}{:04X}", 0xD800 + (v >> 10), 0xDC00 + (v & 0x3FF));
-        } else {
-            out += fmt::format("{:04X}", static_cast<std::uint32_t>(c));
-        }
-    }
-    return out;
-}
-
 std::string_view script_face(fonts::FallbackScript script) {
     switch (script) {
         case fonts::FallbackScript::Arabic:
@@ -176,7 +160,7 @@ Result<ClusterFonts> build_cluster_fonts(cos::Document& document,
             box[3] = std::max(box[3], ury);
             if (!cluster.text.empty())
                 unicode_lines.push_back(
-                    fmt::format("<{:02X}> <{}>\n", c, cluster_utf16_hex(cluster.text)));
+                    fmt::format("<{:02X}> <{}>\n", c, base::utf16_hex(cluster.text)));
         }
         std::string cmap =
             "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n/CMapType 2 def\n1 "

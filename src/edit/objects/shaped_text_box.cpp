@@ -36,22 +36,6 @@ std::optional<fonts::FallbackScript> script_of(std::string_view line) {
     return std::nullopt;
 }
 
-std::string utf16_hex_of(std::string_view text) {
-    std::string out;
-    for (std::size_t pos = 0; pos < text.size();) {
-        const base::Utf8Step step = base::next_utf8(text, pos);
-        pos += step.length;
-        const char32_t c = step.code_point;
-        if (c >= 0x10000) {
-            const char32_t v = c - 0x10000;
-            out += fmt::format("{:04X}{:04X}", 0xD800 + (v >> 10), 0xDC00 + (v & 0x3FF));
-        } else {
-            out += fmt::format("{:04X}", static_cast<std::uint32_t>(c));
-        }
-    }
-    return out;
-}
-
 int shaped_width_row(const AddedText& text) {
     const int family = text.family <= 2 ? text.family : 2;
     return 4 * family + 2 * (text.italic ? 1 : 0) + (text.bold ? 1 : 0);
@@ -107,7 +91,7 @@ Result<void> write_shaped_text_box(cos::Document& document, const AddedText& tex
                     format_number(clamp_unit(text.g)), format_number(clamp_unit(text.b)));
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const LinePlan& line = lines[i];
-        out += fmt::format("/Span <</ActualText <FEFF{}>>> BDC\n", utf16_hex_of(line.text));
+        out += fmt::format("/Span <</ActualText <FEFF{}>>> BDC\n", base::utf16_hex(line.text));
         const auto spaces = static_cast<double>(std::ranges::count(line.text, ' '));
         double tw = 0;
         if (text.align == 3 && i + 1 < lines.size() && spaces > 0)

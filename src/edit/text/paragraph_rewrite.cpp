@@ -458,25 +458,7 @@ Result<void> rewrite_paragraph_in_place(cos::Document& document, std::size_t pag
     // there first.
     OperationSet removal = duplicate_run_operations(paragraph.page_runs, paragraph.runs);
     extend_operation_set(removal, {}, paragraph.runs, {});
-    const std::size_t start_index = last.text_object;
-    const std::size_t first_index = last.operations.empty() ? start_index : last.operations.front();
-    bool other_text = false;
-    if (first_index >= start_index && first_index <= page.operations.size()) {
-        const std::span<const content::Operation> before(page.operations.data() + start_index,
-                                                         first_index - start_index);
-        std::size_t cursor = 0;
-        std::size_t passed = 0;
-        other_text = next_text_op_outside(before, cursor, removal, start_index, passed);
-    }
-    const Ops restated = text_state_ops(other_text ? last.state : last.bt_state);
-    ops.insert(ops.end(), restated.begin(), restated.end());
-    std::size_t insert_at = start_index;
-    if (other_text) {
-        ops.insert(ops.begin(), op_of("ET"));
-        ops.push_back(op_of("BT"));
-        ops.push_back(matrix_op("Tm", last.line_matrix));
-        insert_at = first_index;
-    }
+    const std::size_t insert_at = place_beside_run(ops, last, page.operations, removal);
 
     const std::vector<cos::Bytes> streams = insert_and_remove_operations(
         page.joined, page.operations, insert_at, std::move(ops), removal);

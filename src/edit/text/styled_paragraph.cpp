@@ -638,26 +638,7 @@ Result<void> rewrite_styled_paragraph(cos::Document& document, std::size_t page_
     OperationSet removal = duplicate_run_operations(runs, replaced);
     extend_operation_set(removal, {}, replaced, {});
     FOLIONIX_TRY_VOID(check_clip_text(runs, removal));
-    const std::size_t start_index = reference.text_object;
-    const std::size_t first_index =
-        reference.operations.empty() ? start_index : reference.operations.front();
-    bool other_text = false;
-    if (first_index >= start_index && first_index <= page.operations.size()) {
-        const std::span<const content::Operation> before(page.operations.data() + start_index,
-                                                         first_index - start_index);
-        std::size_t cursor = 0;
-        std::size_t passed = 0;
-        other_text = next_text_op_outside(before, cursor, removal, start_index, passed);
-    }
-    const Ops restated = text_state_ops(other_text ? reference.state : reference.bt_state);
-    ops.insert(ops.end(), restated.begin(), restated.end());
-    std::size_t insert_at = start_index;
-    if (other_text) {
-        ops.insert(ops.begin(), styled_op("ET"));
-        ops.push_back(styled_op("BT"));
-        ops.push_back(styled_matrix_op("Tm", reference.line_matrix));
-        insert_at = first_index;
-    }
+    const std::size_t insert_at = place_beside_run(ops, reference, page.operations, removal);
 
     const std::vector<cos::Bytes> streams = insert_and_remove_operations(
         page.joined, page.operations, insert_at, std::move(ops), removal);

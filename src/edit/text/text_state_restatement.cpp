@@ -49,4 +49,30 @@ bool next_text_op_outside(std::span<const content::Operation> operations, std::s
     return false;
 }
 
+std::size_t place_beside_run(std::vector<content::Operation>& ops, const TextRun& reference,
+                             std::span<const content::Operation> page_operations,
+                             const OperationSet& removal) {
+    const std::size_t start_index = reference.text_object;
+    const std::size_t first_index =
+        reference.operations.empty() ? start_index : reference.operations.front();
+    bool other_text = false;
+    if (first_index >= start_index && first_index <= page_operations.size()) {
+        std::size_t cursor = 0;
+        std::size_t passed = 0;
+        other_text = next_text_op_outside(page_operations.subspan(start_index, first_index - start_index),
+                                          cursor, removal, start_index, passed);
+    }
+    const std::vector<content::Operation> restated =
+        text_state_ops(other_text ? reference.state : reference.bt_state);
+    ops.insert(ops.end(), restated.begin(), restated.end());
+    if (!other_text) return start_index;
+    const geom::Matrix& m = reference.line_matrix;
+    ops.insert(ops.begin(), content::Operation::make("ET", {}));
+    ops.push_back(content::Operation::make("BT", {}));
+    ops.push_back(content::Operation::make(
+        "Tm", {content_number(m.a), content_number(m.b), content_number(m.c), content_number(m.d),
+               content_number(m.e), content_number(m.f)}));
+    return first_index;
+}
+
 }  // namespace folionix::edit

@@ -31,4 +31,11 @@ RunSet marked_line_runs(const TextBlock& block, const std::vector<std::uint8_t>&
 bool next_text_op_outside(std::span<const content::Operation> operations, std::size_t& cursor,
                           const OperationSet& set, std::size_t first_index, std::size_t& passed);
 
+// Places new text beside the paragraph's reference run: appends the operations that restate the
+// run's text state to `ops` and, when other text shares the run's text object before it, wraps
+// `ops` in ET … BT Tm so that text keeps its own state. Returns the operation index to insert at.
+std::size_t place_beside_run(std::vector<content::Operation>& ops, const TextRun& reference,
+                             std::span<const content::Operation> page_operations,
+                             const OperationSet& removal);
+
 }  // namespace folionix::edit

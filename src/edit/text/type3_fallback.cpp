@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/utf8.hpp"
 #include "fonts/glyph_outline.hpp"
 
 namespace folionix::edit {
@@ -18,12 +19,10 @@ bool is_narrowed(char32_t c) {
     return (c >= 0x0370 && c <= 0x052F) || (c >= 0x1F00 && c <= 0x1FFF);
 }
 
-std::string utf16_hex(char32_t c) {
-    if (c > 0xFFFF) {
-        const char32_t v = c - 0x10000;
-        return fmt::format("{:04X}{:04X}", 0xD800 + (v >> 10), 0xDC00 + (v & 0x3FF));
-    }
-    return fmt::format("{:04X}", static_cast<std::uint32_t>(c));
+std::string char_utf16_hex(char32_t c) {
+    std::string out;
+    base::append_utf16_hex(out, c);
+    return out;
 }
 
 cos::Object plain_stream_object(std::string_view text) {
@@ -110,7 +109,7 @@ std::string write_fallback_font(cos::Document& document, cos::Dictionary& font_r
         differences.push_back(cos::Object::name(name));
         widths.emplace_back(std::round(glyph.advance * 1000));
         bfchar_lines.push_back(
-            fmt::format("<{:02X}> <{}>\n", glyph.code, utf16_hex(glyph.character)));
+            fmt::format("<{:02X}> <{}>\n", glyph.code, char_utf16_hex(glyph.character)));
     }
     // A bfchar block may hold at most 100 mappings, so larger fonts get several blocks.
     std::string cmap(kCmapHead);
