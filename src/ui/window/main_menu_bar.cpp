@@ -41,39 +41,6 @@ ImU32 straight_colour(theme::Color premultiplied) {
     return theme::packed(frame::straight(premultiplied));
 }
 
-// A flat button of an icon and a label, as wide as the label plus 38 points.
-bool icon_text_button(const char* id_text, std::string_view icon, const std::string& label,
-                      float height) {
-    ImGuiWindow* window = ImGui::GetCurrentWindow();
-    const ImGuiID id = window->GetID(id_text);
-    const ImVec2 text = ImGui::CalcTextSize(label.c_str());
-    const ImVec2 pos = window->DC.CursorPos;
-    const ImRect rect(pos, ImVec2(pos.x + text.x + 38, pos.y + height));
-    ImGui::ItemSize(rect);
-    if (!ImGui::ItemAdd(rect, id)) return false;
-    ImGui::KeepAliveID(id);
-    bool hovered = false;
-    bool held = false;
-    const bool pressed = ImGui::ButtonBehavior(rect, id, &hovered, &held);
-    const icons::Feedback f = icons::interaction(id, hovered, held);
-    const theme::Palette p = theme::palette();
-    const theme::Color fill = frame::mix(frame::fade(p.hover_bg, f.hover), p.pressed_bg, f.press);
-    ImDrawList* painter = window->DrawList;
-    if (fill.a > 0) painter->AddRectFilled(rect.Min, rect.Max, straight_colour(fill), p.radius);
-    const float cy = (rect.Min.y + rect.Max.y) / 2 + f.press;
-    icons::paint_icon(*painter, ImVec2(rect.Min.x + 8, cy - 8), ImVec2(rect.Min.x + 24, cy + 8),
-                      icon, 16, theme::packed(p.icon));
-    painter->AddText(ImVec2(rect.Min.x + 28, cy - text.y / 2), theme::packed(p.text),
-                     label.c_str());
-    if (hovered) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
-    WidgetNode node;
-    node.id = id;
-    node.role = "Button";
-    node.clickable = node.focusable = true;
-    node.label = label;
-    widgets::record_last_item(std::move(node), ImGui::IsItemFocused());
-    return pressed || widgets::driver_clicked(id);
-}
 
 // One tab of a row of tabs: semibold-looking accent text and a soft fill when selected.
 bool tab_button(const std::string& label, bool selected, float height) {
@@ -134,6 +101,39 @@ std::string palette_shortcut() {
 }
 
 }  // namespace
+
+bool icon_text_button(const char* id_text, std::string_view icon, const std::string& label,
+                      float height) {
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    const ImGuiID id = window->GetID(id_text);
+    const ImVec2 text = ImGui::CalcTextSize(label.c_str());
+    const ImVec2 pos = window->DC.CursorPos;
+    const ImRect rect(pos, ImVec2(pos.x + text.x + 38, pos.y + height));
+    ImGui::ItemSize(rect);
+    if (!ImGui::ItemAdd(rect, id)) return false;
+    ImGui::KeepAliveID(id);
+    bool hovered = false;
+    bool held = false;
+    const bool pressed = ImGui::ButtonBehavior(rect, id, &hovered, &held);
+    const icons::Feedback f = icons::interaction(id, hovered, held);
+    const theme::Palette p = theme::palette();
+    const theme::Color fill = frame::mix(frame::fade(p.hover_bg, f.hover), p.pressed_bg, f.press);
+    ImDrawList* painter = window->DrawList;
+    if (fill.a > 0) painter->AddRectFilled(rect.Min, rect.Max, straight_colour(fill), p.radius);
+    const float cy = (rect.Min.y + rect.Max.y) / 2 + f.press;
+    icons::paint_icon(*painter, ImVec2(rect.Min.x + 8, cy - 8), ImVec2(rect.Min.x + 24, cy + 8),
+                      icon, 16, theme::packed(p.icon));
+    painter->AddText(ImVec2(rect.Min.x + 28, cy - text.y / 2), theme::packed(p.text),
+                     label.c_str());
+    if (hovered) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+    WidgetNode node;
+    node.id = id;
+    node.role = "Button";
+    node.clickable = node.focusable = true;
+    node.label = label;
+    widgets::record_last_item(std::move(node), ImGui::IsItemFocused());
+    return pressed || widgets::driver_clicked(id);
+}
 
 void command_search_launcher(App& app) {
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(4, 0));

@@ -488,40 +488,11 @@ std::string open_button_tooltip() {
 }
 
 bool open_button(float height) {
-    const std::string label(i18n::tr("Open"));
-    const ImVec2 text = ImGui::CalcTextSize(label.c_str());
-    const float width = text.x + 38;
-    ImGuiWindow* window = ImGui::GetCurrentWindow();
-    const ImGuiID id = window->GetID("##open_button");
-    const ImVec2 pos = window->DC.CursorPos;
-    const ImRect rect(pos, ImVec2(pos.x + width, pos.y + height));
-    ImGui::ItemSize(rect);
-    if (!ImGui::ItemAdd(rect, id)) return false;
-    ImGui::KeepAliveID(id);
-    bool hovered = false;
-    bool held = false;
-    const bool pressed = ImGui::ButtonBehavior(rect, id, &hovered, &held);
-    const icons::Feedback f = icons::interaction(id, hovered, held);
-    const theme::Palette p = theme::palette();
-    const theme::Color fill = frame::mix(frame::fade(p.hover_bg, f.hover), p.pressed_bg, f.press);
-    ImDrawList* painter = window->DrawList;
-    if (fill.a > 0) painter->AddRectFilled(rect.Min, rect.Max, straight(fill), p.radius);
-    const float cy = (rect.Min.y + rect.Max.y) / 2 + f.press;
-    icons::paint_icon(*painter, ImVec2(rect.Min.x + 8, cy - 8), ImVec2(rect.Min.x + 24, cy + 8),
-                      "plus", 16, theme::packed(p.icon));
-    painter->AddText(ImVec2(rect.Min.x + 28, cy - text.y / 2), theme::packed(p.text),
-                     label.c_str());
-    if (hovered) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
-    if (hovered && GImGui->HoveredIdTimer >= theme::tooltip_delay_seconds) {
+    const bool pressed = icon_text_button("##open_button", "plus", std::string(i18n::tr("Open")), height);
+    if (ImGui::IsItemHovered() && GImGui->HoveredIdTimer >= theme::tooltip_delay_seconds) {
         ImGui::SetTooltip("%s", open_button_tooltip().c_str());
     }
-    WidgetNode node;
-    node.id = id;
-    node.role = "Button";
-    node.clickable = node.focusable = true;
-    node.label = label;
-    widgets::record_last_item(std::move(node), ImGui::IsItemFocused());
-    return pressed || widgets::driver_clicked(id);
+    return pressed;
 }
 
 }  // namespace
