@@ -1,9 +1,7 @@
 #include "render/mupdf/mupdf_engine.hpp"
 
 #include <atomic>
-#include <bit>
 #include <cstring>
-#include <iterator>
 #include <vector>
 
 #include <fmt/format.h>
@@ -11,6 +9,7 @@
 #include "render/mupdf/mupdf_document.hpp"
 #include "render/mupdf/recolor_device.hpp"
 #include "render/mupdf/text_capture.hpp"
+#include "render/opaque_pixels.hpp"
 
 namespace folionix::render::mupdf {
 
@@ -65,9 +64,6 @@ void build_display_list(const MupdfDocument::Lease& lease, std::size_t index,
     }
 }
 
-// Result pixels are words whose bytes in memory are R, G, B, A.
-static_assert(std::endian::native == std::endian::little);
-
 bool is_grey(const std::uint8_t* background) {
     return background[0] == background[1] && background[1] == background[2];
 }
@@ -84,59 +80,13 @@ void fill_background(unsigned char* rgb, std::size_t width, std::size_t height,
     for (std::size_t y = 1; y < height; ++y) std::memcpy(rgb + 3 * width * y, rgb, 3 * width);
 }
 
-// Reads packed RGB triples as opaque RGBA words, so that the result vector is made from them in
-// one pass over its fresh memory, with no zeroing before. Each read takes four bytes: the buffer
-// has a spare byte after its last triple.
-class OpaqueWords {
-public:
-    using iterator_category = std::random_access_iterator_tag;
-    using value_type = std::uint32_t;
-    using difference_type = std::ptrdiff_t;
-    using pointer = void;
-    using reference = std::uint32_t;
-
-    OpaqueWords(const unsigned char* rgb, std::size_t index) : rgb_(rgb), index_(index) {}
-
-    std::uint32_t operator*() const {
-        std::uint32_t word;
-        std::memcpy(&word, rgb_ + 3 * index_, sizeof word);
-        return word | 0xff000000u;
-    }
-    OpaqueWords& operator++() {
-        ++index_;
-        return *this;
-    }
-    OpaqueWords operator++(int) {
-        OpaqueWords before = *this;
-        ++index_;
-        return before;
-    }
-    OpaqueWords& operator--() {
-        --index_;
-        return *this;
-    }
-    OpaqueWords& operator+=(difference_type n) {
-        index_ += static_cast<std::size_t>(n);
-        return *this;
-    }
-    OpaqueWords operator+(difference_type n) const { return OpaqueWords(rgb_, index_ + n); }
-    difference_type operator-(const OpaqueWords& other) const {
-        return static_cast<difference_type>(index_) - static_cast<difference_type>(other.index_);
-    }
-    bool operator==(const OpaqueWords& other) const { return index_ == other.index_; }
-
-private:
-    const unsigned char* rgb_;
-    std::size_t index_;
-};
-
 // The RGB buffer a page is drawn into before widening. A worker keeps one of a usual page's
 // size, so that drawing page after page reuses memory already mapped and cached; a larger one
 // lives for its job alone.
 class RgbScratch {
 public:
     explicit RgbScratch(std::size_t pixels) {
-        const std::size_t size = 3 * pixels + 1;  // the spare byte OpaqueWords reads
+        const std::size_t size = 3 * pixels;
         thread_local std::vector<unsigned char> kept;
         std::vector<unsigned char>& use = size <= kept_limit ? kept : own_;
         if (use.size() < size) use.resize(size);
@@ -255,7 +205,7 @@ PageOutput raster_job(MupdfDocument& document, const InterpreterSettings& settin
     if (aborted || abort_raised(cookie)) return cancelled_output();
     if (cookie.errors > 0) settings.warning(WarningKind::ContentUnreadable);
     if (!drawn) return crashed_output(job, message);
-    out.pixels.assign(OpaqueWords(rgb.data(), 0), OpaqueWords(rgb.data(), count));
+    out.pixels = opaque_rgba_pixels(rgb.data(), count);
     return out;
 }
 
