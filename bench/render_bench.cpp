@@ -158,6 +158,40 @@ void BM_ExtractText(benchmark::State& state) {
 }
 BENCHMARK(BM_ExtractText)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
+// Page text of every page of source2e.pdf (or BENCH_PAGES) beside `mutool draw -F txt` on the
+// same pages in the same run; the ratios as for rendering.
+void BM_Source2eText(benchmark::State& state) {
+    const std::string path = bench::source2e_file().string();
+    const SharedBytes bytes = read_bytes(path);
+    if (bytes->empty()) {
+        state.SkipWithError("source2e.pdf missing: run /work/shared/tools/make-perf-files.sh");
+        return;
+    }
+    const std::size_t pages = source2e_pages(bytes);
+    double ours = 0;
+    const double cpu_before = cpu_seconds(RUSAGE_SELF);
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        PdfContext context(mupdf::mupdf_engine(), bytes, {});
+        for (std::size_t p = 0; p < pages; ++p) benchmark::DoNotOptimize(context.extract_text(p, {}));
+        ours = seconds_since(start);
+    }
+    const double ours_cpu = cpu_seconds(RUSAGE_SELF) - cpu_before;
+    const std::string command =
+        fmt::format("mutool draw -q -F txt -o /dev/null '{}' 1-{} 2>/dev/null", path, pages);
+    const double peer_cpu_before = cpu_seconds(RUSAGE_CHILDREN);
+    const auto peer_start = std::chrono::steady_clock::now();
+    const int status = std::system(command.c_str());
+    const double peer = status == 0 ? seconds_since(peer_start) : 0;
+    const double peer_cpu = cpu_seconds(RUSAGE_CHILDREN) - peer_cpu_before;
+    state.counters["pages"] = static_cast<double>(pages);
+    state.counters["ours_s"] = ours;
+    state.counters["mutool_txt_s"] = peer;
+    state.counters["ratio"] = peer > 0 ? ours / peer : 0;
+    state.counters["cpu_ratio"] = peer_cpu > 0 ? ours_cpu / peer_cpu : 0;
+}
+BENCHMARK(BM_Source2eText)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
 void BM_Pdftotext(benchmark::State& state) {
     const std::string command = "pdftotext -q -layout '" + file + "' /dev/null";
     for (auto _ : state) benchmark::DoNotOptimize(std::system(command.c_str()));

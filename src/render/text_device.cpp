@@ -71,8 +71,10 @@ Box bounds_of(const Quad& q) {
     return b;
 }
 
+// Read once: the environment does not change while pages are read, and every glyph asks.
 bool text_debug_enabled() {
-    return std::getenv("FOLIONIX_TEXT_DEBUG") != nullptr;
+    static const bool enabled = std::getenv("FOLIONIX_TEXT_DEBUG") != nullptr;
+    return enabled;
 }
 
 }  // namespace
