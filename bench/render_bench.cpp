@@ -16,6 +16,7 @@
 
 #include <sys/resource.h>
 
+#include "engine/session/engine.hpp"
 #include "perf_files.hpp"
 #include "render/mupdf/mupdf_engine.hpp"
 #include "render/pdf_context.hpp"
@@ -142,6 +143,43 @@ void BM_Source2eRender150(benchmark::State& state) {
     state.counters["cpu_ratio"] = peer.cpu > 0 ? ours_cpu / peer.cpu : 0;
 }
 BENCHMARK(BM_Source2eRender150)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// What a user waits for before big.pdf (8,496 pages) shows anything: the session opens it and
+// lists its pages, then the renderer draws page 1 at 96 dpi. Beside `mutool draw` of page 1
+// alone, which parses as little as it needs.
+void BM_BigFirstPage(benchmark::State& state) {
+    const auto big = bench::big_bytes();
+    if (!big) {
+        state.SkipWithError("big.pdf missing: run /work/shared/tools/make-perf-files.sh");
+        return;
+    }
+    double ours = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        engine::Engine session;
+        const auto id = session.open_bytes("big.pdf", std::nullopt, *big);
+        if (!id) {
+            state.SkipWithError("big.pdf does not open");
+            return;
+        }
+        benchmark::DoNotOptimize(session.find(*id)->pages.size());
+        Renderer r(mupdf::mupdf_engine(), cos::shared_vector(*big), 1, {}, false);
+        r.sync_requests({page_image_job(0, 96.0f / 72.0f)});
+        std::optional<RenderResult> first;
+        while (!(first = r.request())) std::this_thread::sleep_for(std::chrono::microseconds(200));
+        benchmark::DoNotOptimize(first->pixels.data());
+        ours = seconds_since(start);
+    }
+    const std::string command =
+        "mutool draw -q -r 96 -o /dev/null '" + bench::big_file().string() + "' 1 2>/dev/null";
+    const auto start = std::chrono::steady_clock::now();
+    const int status = std::system(command.c_str());
+    const double peer = seconds_since(start);
+    state.counters["ours_s"] = ours;
+    state.counters["mutool_page1_s"] = status == 0 ? peer : 0;
+    state.counters["ratio"] = status == 0 && peer > 0 ? ours / peer : 0;
+}
+BENCHMARK(BM_BigFirstPage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 void BM_MutoolDraw150(benchmark::State& state) {
     const std::string command = "mutool draw -q -r 150 -o /dev/null '" + file + "' 2>/dev/null";
