@@ -7,7 +7,7 @@
 
 #include <cctype>
 
-#include "cos/utf8.hpp"
+#include "base/utf8.hpp"
 
 namespace folionix::fonts {
 
@@ -19,19 +19,9 @@ using cos::Object;
 constexpr std::size_t kMaxShapedGlyphs = 0xFFFF;
 constexpr std::size_t kCmapBlock = 100;
 
-std::string utf16_hex(std::string_view text) {
-    std::string hex;
-    for (std::size_t pos = 0; pos < text.size();) {
-        const auto step = cos::utf8::next(text, pos);
-        pos += step.length;
-        const char32_t c = step.code_point;
-        if (c > 0xFFFF) {
-            hex += fmt::format("{:04X}{:04X}", 0xD800 + ((c - 0x10000) >> 10),
-                               0xDC00 + ((c - 0x10000) & 0x3FF));
-        } else {
-            hex += fmt::format("{:04X}", static_cast<std::uint32_t>(c));
-        }
-    }
+// A glyph without text still maps to something, so a copy gives U+FFFD instead of nothing.
+std::string cmap_text_hex(std::string_view text) {
+    std::string hex = base::utf16_hex(text);
     return hex.empty() ? "FFFD" : hex;
 }
 
@@ -123,7 +113,7 @@ Result<std::string> embed_shaped_subset(cos::Document& doc, cos::Dictionary& fon
         return fmt::format("<{:04X}> {}\n", i + 1, glyphs[i].glyph);
     });
     const std::string unicode_map = cmap_program("FXUnicode", "bfchar", glyphs.size(), [&](std::size_t i) {
-        return fmt::format("<{:04X}> <{}>\n", i + 1, utf16_hex(glyphs[i].text));
+        return fmt::format("<{:04X}> <{}>\n", i + 1, cmap_text_hex(glyphs[i].text));
     });
     const Object file(doc.add_object(cos::Stream::new_flate(
         cos::Dictionary{{"Length1", Object(static_cast<std::int64_t>(subset_bytes.size()))}},
