@@ -5,8 +5,16 @@
 #include <imgui_stdlib.h>
 
 #include <algorithm>
+#include <cmath>
 
+#include <fmt/format.h>
+
+#include "base/white_space.hpp"
+#include "fonts/text_width.hpp"
+#include "fonts/text_wrap.hpp"
 #include "i18n/lookup.hpp"
+#include "ui/canvas/overlays/tool_style.hpp"
+#include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/widgets.hpp"
 
@@ -14,106 +22,175 @@ namespace folionix::ui::canvas {
 
 namespace {
 
-// A box of the given size whose top-left corner is `at`, moved inside the page where it can be.
-engine::Rect box_at(geom::Point at, double width, double height, const std::array<double, 4>& page) {
-    double x0 = std::clamp(at.x, page[0], std::max(page[0], page[2] - width));
-    double y1 = std::clamp(at.y, std::min(page[3], page[1] + height), page[3]);
-    return {x0, y1 - height, x0 + width, y1};
+using Tool = settings::CommentToolKind;
+
+double widest_helvetica_line(std::string_view text, double size) {
+    double widest = 0;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        widest = std::max(widest, folionix::fonts::helvetica_text_width(line, size));
+        start = end + 1;
+    }
+    return widest;
+}
+
+const std::vector<settings::CommentStyle>& styles_of(const ComposerPost& post) {
+    static const std::vector<settings::CommentStyle> none;
+    return post.styles != nullptr ? *post.styles : none;
 }
 
 }  // namespace
 
-std::optional<engine::EditOp> composed_comment(const CommentComposer& c,
-                                               const std::array<double, 4>& page_box,
-                                               const std::string& author) {
+ComposerTexts composer_texts(std::uint64_t kind) {
+    switch (kind) {
+    case CommentComposer::Note: return {"Sticky note", "Add a comment"};
+    case CommentComposer::TextBox: return {"Text box", "Type text"};
+    case CommentComposer::Callout: return {"Callout", "Type text"};
+    case CommentComposer::InsertedText: return {"Inserted text", "Text to insert"};
+    case CommentComposer::ReplacementText: return {"Replacement text", "Replacement text"};
+    default: return {"Edit comment", "Add a comment"};
+    }
+}
+
+bool composer_can_post(const CommentComposer& composer) {
+    return composer.kind == CommentComposer::EditComment ||
+           !base::trim_white_space(composer.text).empty();
+}
+
+std::string_view without_trailing_space(std::string_view text) {
+    const std::string_view trimmed = base::trim_white_space(text);
+    if (trimmed.empty()) return {};
+    return text.substr(0, static_cast<std::size_t>(trimmed.data() - text.data()) + trimmed.size());
+}
+
+engine::Rect composed_text_box(std::string_view text, geom::Point at, double font_size,
+                               std::uint16_t page_rotation) {
+    const double width = std::clamp(widest_helvetica_line(text, font_size) + 8,
+                                    composed_box_min_width, composed_box_max_width);
+    const std::size_t lines =
+        std::max<std::size_t>(folionix::fonts::wrap_text_helvetica(text, font_size, width - 4).size(), 1);
+    const double height = static_cast<double>(lines) * font_size * 1.2 + 4;
+    const bool sideways = page_rotation == 90 || page_rotation == 270;
+    const double w = sideways ? height : width;
+    const double h = sideways ? width : height;
+    return {at.x, at.y - h, at.x + w, at.y};
+}
+
+std::optional<engine::EditOp> composed_comment(const CommentComposer& c, const ComposerPost& post) {
     namespace tool = engine::comment_tool;
-    const bool empty = c.text.find_first_not_of(" \t\r\n") == std::string::npos;
+    std::string text(without_trailing_space(c.text));
+    const auto& styles = styles_of(post);
+    const auto add = [&](Tool kind, engine::NewComment::Geometry geometry) {
+        return tool_comment_edit(styles, kind, post.author, std::move(geometry), c.page, text);
+    };
     switch (c.kind) {
-    case CommentComposer::Note:
-        return comment_edit(c.page, tool::StickyNote{{c.position.x, c.position.y}, 0}, c.text,
-                            author);
-    case CommentComposer::TextBox:
-        if (empty) return std::nullopt;
-        return comment_edit(c.page,
-                            tool::TextBox{box_at(c.position, composed_box_width,
-                                                 composed_box_height, page_box),
-                                          12, c.text},
-                            c.text, author);
+    case CommentComposer::Note: return add(Tool::Note, tool::StickyNote{{c.position.x, c.position.y}, 0});
+    case CommentComposer::TextBox: {
+        const engine::Rect box = composed_text_box(text, c.position, 12, post.page_rotation);
+        return add(Tool::FreeText, tool::TextBox{box, 12, text});
+    }
     case CommentComposer::Callout: {
-        if (empty) return std::nullopt;
-        // The text box sits at the release point; the line runs to the press point.
-        const engine::Rect r =
-            box_at(c.position, composed_box_width, composed_box_height, page_box);
-        const engine::Point knee{r.x0, (r.y0 + r.y1) / 2};
-        return comment_edit(c.page, tool::Callout{r, knee, {c.value[0], c.value[1]}, 12, 0}, c.text,
-                            author);
+        const engine::Rect box = composed_text_box(text, c.position, 10, 0);
+        const engine::Point target{c.value[0], c.value[1]};
+        // The line leaves the box on the side facing its target.
+        const double attach = target.x < box.x0   ? box.x0
+                              : target.x > box.x1 ? box.x1
+                                                  : (box.x0 + box.x1) / 2;
+        const engine::Point knee{(attach + target.x) / 2, (box.y0 + box.y1) / 2};
+        return add(Tool::Callout, tool::Callout{box, knee, target, 10, 0});
     }
     case CommentComposer::InsertedText: {
-        if (empty) return std::nullopt;
-        const double h = c.value[0] > 0 ? c.value[0] : 12;
-        const engine::Rect r{c.position.x - h / 2, c.position.y - h / 2, c.position.x + h / 2,
-                             c.position.y + h / 2};
-        return comment_edit(c.page, tool::InsertedText{r}, c.text, author);
+        // A caret of no usable height would be invisible: it gets a line's height instead.
+        const double h = std::isfinite(c.value[0]) && c.value[0] > 0 ? c.value[0] : 12;
+        const engine::Rect r{c.position.x - h / 2, c.position.y - h, c.position.x + h / 2,
+                             c.position.y};
+        return add(Tool::Caret, tool::InsertedText{r});
     }
+    case CommentComposer::ReplacementText: {
+        if (!post.replace_quads) return std::nullopt;
+        engine::EditOp::ReplaceTextComment op;
+        op.strike_style = tool_comment_style(styles, Tool::Replace);
+        op.caret_style = tool_comment_style(styles, Tool::Caret);
+        op.quads = post.replace_quads->second;
+        op.replacement = std::move(text);
+        op.author = post.author;
+        op.page = c.page;
+        return engine::EditOp{std::move(op)};
+    }
+    case CommentComposer::EditComment:
+        return engine::EditOp{engine::EditOp::EditCommentText{std::move(text), c.edited}};
     default: return std::nullopt;
     }
 }
 
-void comment_composer_window(CommentToolState& state, ScreenPoint at, bool& posted,
-                             std::optional<engine::EditOp>& edit,
-                             const std::array<double, 4>& page_box, const std::string& author) {
-    posted = false;
-    if (!state.composer) return;
-    CommentComposer& c = *state.composer;
-    // Beside the point, turned to its left or above it where the window's edge would cut it.
-    const ImVec2 display = ImGui::GetIO().DisplaySize;
-    constexpr float width = 260, height = 150;
-    const ImVec2 pos(at.x + 8 + width > display.x ? at.x - 8 - width : at.x + 8,
-                     at.y + 8 + height > display.y ? at.y - 8 - height : at.y + 8);
-    ImGui::SetNextWindowPos(pos, ImGuiCond_Appearing);
-    // Brought to the front when it opens, above the panels drawn after the page view.
-    const ImGuiWindow* previous = ImGui::FindWindowByName("###comment-composer");
-    if (previous == nullptr || !previous->WasActive) ImGui::SetNextWindowFocus();
+ComposerAnswer comment_composer_window(CommentComposer& c, ScreenPoint at,
+                                       std::uint64_t window_id) {
+    ComposerAnswer answer;
+    constexpr float content_width = 260;
+    const ComposerTexts texts = composer_texts(c.kind);
     const theme::Palette p = theme::palette();
-    // The field's frame stays for the window's body; the window's own colours only for Begin.
-    ImGui::PushStyleColor(ImGuiCol_FrameBg, theme::packed(p.input_bg));
-    ImGui::PushStyleColor(ImGuiCol_Border, theme::packed(p.border));
-    ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0f);
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, theme::packed(p.popup_bg));
+    const std::string id = fmt::format("##comment-composer-{}", window_id);
+    ImGui::SetNextWindowPos(ImVec2(at.x + 12, at.y));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(12, 12));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 8);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 1.0f);
-    bool open = true;
-    const char* title = c.kind == CommentComposer::Note ? "Note###comment-composer"
-                                                        : "Comment###comment-composer";
-    const bool shown = ImGui::Begin(title, &open, ImGuiWindowFlags_NoCollapse |
-                                                      ImGuiWindowFlags_NoSavedSettings |
-                                                      ImGuiWindowFlags_AlwaysAutoResize);
-    ImGui::PopStyleVar();
-    ImGui::PopStyleColor();
-    if (!shown) {
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, theme::packed(p.popup_bg));
+    ImGui::PushStyleColor(ImGuiCol_Border, theme::packed(p.border));
+    ImGui::PushStyleColor(ImGuiCol_FrameBg, theme::packed(p.input_bg));
+    const bool shown =
+        ImGui::Begin(id.c_str(), nullptr,
+                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings |
+                         ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoMove |
+                         ImGuiWindowFlags_NoFocusOnAppearing);
+    if (shown) {
+        // Kept in front of the page view, which is drawn before it every frame.
+        ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
+        ImGui::PushFont(theme::font(theme::FontFamily::Semibold, 13));
+        const std::string_view title = i18n::tr(texts.title);
+        ImGui::TextUnformatted(title.data(), title.data() + title.size());
+        ImGui::PopFont();
+        if (c.focus_requested) {
+            ImGui::SetKeyboardFocusHere();
+            c.focus_requested = false;
+        }
+        const std::string hint(i18n::tr(texts.hint));
+        const float field_height = ImGui::GetTextLineHeight() * 4 + 8;
+        // The field keeps its own frame: the window's fill alone would hide where it is.
+        ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0f);
+        ImGui::InputTextMultiline("##comment-text", &c.text, ImVec2(content_width, field_height));
         ImGui::PopStyleVar();
-        ImGui::PopStyleColor(2);
-        ImGui::End();
-        if (!open) state.composer.reset();
-        return;
+        if (c.text.empty()) {
+            // The multi-line field has no hint of its own: it is drawn inside the empty field.
+            const ImVec2 min = ImGui::GetItemRectMin();
+            const ImVec2 pad = ImGui::GetStyle().FramePadding;
+            ImGui::GetWindowDrawList()->AddText(ImVec2(min.x + pad.x, min.y + pad.y),
+                                                theme::packed(p.text_secondary), hint.c_str());
+        }
+        const bool typing = ImGui::IsItemActive();
+        const ImGuiIO& io = ImGui::GetIO();
+        const bool can_post = composer_can_post(c);
+        // Ctrl+Enter posts; a plain Enter makes a new line in the field.
+        if (typing && can_post && (io.KeyCtrl || io.KeySuper) && !io.KeyAlt && !io.KeyShift &&
+            (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false) ||
+             ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter), false))) {
+            answer.post = true;
+        }
+        if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) answer.cancel = true;
+        const std::string post_label(i18n::tr("Post"));
+        const std::string cancel_label(i18n::tr("Cancel"));
+        if (widgets::button(post_label.c_str(), can_post)) answer.post = true;
+        ImGui::SameLine();
+        if (widgets::button(cancel_label.c_str())) answer.cancel = true;
     }
-    if (ImGui::IsWindowAppearing()) ImGui::SetKeyboardFocusHere();
-    ImGui::InputTextMultiline("##comment-text", &c.text, ImVec2(240, 80));
-    const std::string post(i18n::tr("Post"));
-    const std::string cancel(i18n::tr("Cancel"));
-    // Registered buttons, so that automation and keyboard activation reach them too.
-    const bool post_clicked = widgets::button(post.c_str());
-    ImGui::SameLine();
-    const bool cancel_clicked = widgets::button(cancel.c_str());
-    ImGui::PopStyleVar();
-    ImGui::PopStyleColor(2);
     ImGui::End();
-    if (post_clicked) {
-        edit = composed_comment(c, page_box, author);
-        posted = true;
-        state.composer.reset();
-    } else if (cancel_clicked || !open) {
-        state.composer.reset();
-    }
+    ImGui::PopStyleColor(3);
+    ImGui::PopStyleVar(3);
+    if (answer.cancel) answer.post = false;
+    return answer;
 }
 
 }  // namespace folionix::ui::canvas

@@ -1,29 +1,65 @@
 #pragma once
 
+#include <array>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/commands/edit_op.hpp"
+#include "settings/comment_settings.hpp"
 #include "ui/canvas/page_coordinates.hpp"
 #include "ui/canvas/tools/comment_drawing.hpp"
 
-// The small editor that asks for the text of a note, a text box, a callout or an inserted text
-// after the comment tool's click, and the comment it makes of that text.
+// The small window in which the text of a new comment (a note, a text box, a callout, an
+// inserted or replacement text) or the new text of an existing comment is typed, and the one
+// edit its text becomes when posted.
 namespace folionix::ui::canvas {
 
-// Sizes of the boxes a typed comment gets, in page points.
-inline constexpr double composed_box_width = 200;
-inline constexpr double composed_box_height = 50;
+// The composer's title and the hint of its empty text field (English; translated when drawn).
+struct ComposerTexts {
+    std::string_view title;
+    std::string_view hint;
+};
+ComposerTexts composer_texts(std::uint64_t kind);
 
-// The add-comment edit for the composer's text; none for an empty text box, callout or inserted
-// text (a note may stay empty). `page_box` keeps boxes on the page: x0, y0, x1, y1 in user space.
+// Post needs some text, except when an existing comment's text is being cleared.
+bool composer_can_post(const CommentComposer& composer);
+
+// The text without its trailing white space; leading white space stays.
+std::string_view without_trailing_space(std::string_view text);
+
+// A comment text box sized for its text at a page point: the widest line in Helvetica plus 8,
+// within 40 to 300 points, the text wrapped to that width minus 4, one line height of 1.2 times
+// the size per line plus 4; the point is its top-left corner on the upright page, and a page
+// turned by a quarter swaps the two sides.
+engine::Rect composed_text_box(std::string_view text, geom::Point at, double font_size,
+                               std::uint16_t page_rotation);
+inline constexpr double composed_box_min_width = 40;
+inline constexpr double composed_box_max_width = 300;
+
+struct ComposerPost {
+    std::string author;
+    const std::vector<settings::CommentStyle>* styles = nullptr;
+    std::uint16_t page_rotation = 0;  // of the composer's page; 0 past the page list
+    // ReplacementText: the struck-out text kept since the Replace text action (taken).
+    std::optional<std::pair<std::uint64_t, std::vector<engine::Quad>>> replace_quads;
+};
+
+// The edit a posted composer becomes; none for a replacement with nothing kept.
 std::optional<engine::EditOp> composed_comment(const CommentComposer& composer,
-                                               const std::array<double, 4>& page_box,
-                                               const std::string& author);
+                                               const ComposerPost& post);
 
-// Draws the open composer beside its point on the screen. "Post" leaves the comment in `edit`
-// and closes it; "Cancel" or the close box closes it without a comment.
-void comment_composer_window(CommentToolState& state, ScreenPoint at, bool& posted,
-                             std::optional<engine::EditOp>& edit,
-                             const std::array<double, 4>& page_box, const std::string& author);
+// What the window's buttons and keys asked this frame; cancel wins over post.
+struct ComposerAnswer {
+    bool post = false;
+    bool cancel = false;
+};
+
+// Draws the open composer with its top-left corner at `at`; `window_id` keeps two tabs'
+// composers apart.
+ComposerAnswer comment_composer_window(CommentComposer& composer, ScreenPoint at,
+                                       std::uint64_t window_id);
 
 }  // namespace folionix::ui::canvas

@@ -182,6 +182,11 @@ struct DocumentTab {
     std::optional<TextSelection> text_selection;
     // The selection as the selection menu last showed it; a new drag selection resets it.
     std::optional<TextSelection> shown_text_selection;
+    // A selection whose actions row was answered (Copy): the row stays hidden for it.
+    std::optional<TextSelection> dismissed_selection;
+    // The text a replacement comment strikes out, kept until its composer is posted: the page
+    // and the quadrilaterals of the selection.
+    std::optional<std::pair<std::uint64_t, std::vector<engine::Quad>>> replace_quads;
     canvas::TextSelectState text_select;
     // The one edit a canvas gesture leaves; the document view applies it after the frame. A
     // gesture never replaces an edit that waits here unapplied.

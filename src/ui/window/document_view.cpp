@@ -11,6 +11,7 @@
 
 #include "i18n/lookup.hpp"
 #include "annot/links/list_links.hpp"
+#include "ui/window/dialogs/marks_dialogs.hpp"
 #include "annot/measure/snap_geometry.hpp"
 #include "annot/measure/viewports.hpp"
 #include "edit/objects/added_items.hpp"
@@ -31,6 +32,8 @@
 #include "ui/window/app.hpp"
 #include "ui/window/texture_sink.hpp"
 #include "ui/window/menus/canvas_context_menu.hpp"
+#include "ui/window/overlays/field_overlay.hpp"
+#include "ui/window/overlays/page_overlays.hpp"
 #include "ui/window/window_commands.hpp"
 
 namespace folionix::ui::canvas {
@@ -92,7 +95,8 @@ std::vector<WheelInput> wheel_of(const FrameInput& input) {
 
 bool interactive(const App& app) {
     return !app.dialog.is_open() && !app.save_prompt && !app.permissions_prompt &&
-           !app.web_link_prompt && !app.mail_link_prompt && !app.palette_open;
+           !app.link_prompt &&
+           !app.linked_pdf_prompt && !app.palette_open;
 }
 
 // In a view of one page or spread at a time the wheel turns pages: at once when the spread fits,
@@ -231,41 +235,11 @@ void forget_other_tool(DocumentTab& tab, const PageToolContext& tools) {
     tab.tools.links.drag_start.reset();
 }
 
-// The text of a note, text box or callout, asked for beside the point it goes to.
-void show_comment_composer(DocumentTab& tab, const engine::OpenDocument& doc,
-                           const std::string& author) {
-    const auto& composer = tab.tools.comments.composer;
-    if (!composer || composer->page >= doc.pages.size()) return;
-    const auto shown = std::ranges::find_if(
-        tab.page_rects, [&](const auto& entry) { return entry.first == composer->page; });
-    ScreenPoint at = tab.view_rect.centre();
-    const engine::PageInfo& info = doc.pages[composer->page];
-    if (shown != tab.page_rects.end()) {
-        const PagePlacement placement{shown->second, std::max(info.width, 1.0f),
-                                      std::max(info.height, 1.0f), tab.view_rotation};
-        const DocumentPages document{{doc.pages.begin(), doc.pages.end()}};
-        const DrawnPage drawn{composer->page, placement, document};
-        at = drawn.page_to_screen(composer->position);
-    }
-    bool posted = false;
-    std::optional<engine::EditOp> edit;
-    comment_composer_window(tab.tools.comments, at, posted, edit,
-                            {info.x0, info.y0, info.x1, info.y1}, author);
-    if (edit) queue_edit(tab, std::move(*edit));
-}
-
 // Requests the tools left: following a link, picking a comment, zooming to a rectangle.
 void act_on_canvas_output(App& app, settings::DocumentTab& stored, DocumentTab& tab,
                           const PageToolsOutput& out) {
     if (out.comment_selection) stored.selected_comment = *out.comment_selection;
-    if (out.link_action) {
-        if (const auto* page = std::get_if<annot::PageTarget>(&out.link_action->target)) {
-            if (page->index < tab.page_count) tab.jump_to(page->index);
-        } else if (const auto* uri = std::get_if<annot::UriTarget>(&out.link_action->target)) {
-            // Never opened without asking: the prompt shows the address first.
-            app.web_link_prompt = uri->address;
-        }
-    }
+    if (out.link_action) follow_link(app, tab, *out.link_action);
     const RectangleRequest request = std::exchange(tab.tools.rectangle_request, {});
     if (const auto* marquee = std::get_if<MarqueeRequest>(&request)) {
         if (marquee->screen.width() > 1 && marquee->screen.height() > 1) {
@@ -281,6 +255,13 @@ void act_on_canvas_output(App& app, settings::DocumentTab& stored, DocumentTab& 
         app.set_status(std::move(*message));
     }
     if (tab.tools.measure.notice) app.set_status(*tab.tools.measure.notice);
+    // A rectangle drawn with the link tool, or two quick clicks on a link, open the link dialog.
+    if (auto drawn = std::exchange(tab.tools.links.new_link, std::nullopt)) {
+        dialogs::open_new_link(app, drawn->page, {drawn->min.x, drawn->min.y, drawn->max.x, drawn->max.y});
+    }
+    if (auto link = std::exchange(tab.tools.links.properties_request, std::nullopt)) {
+        dialogs::open_link_properties(app, link->page, link->link);
+    }
 }
 
 CanvasColours canvas_colours() {
@@ -452,11 +433,19 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
     const bool canvas_hovered = canvas_in.hovered;
     ImGui::EndChild();
     apply_canvas_cursor(active && canvas_hovered ? tab.tools.cursor : std::nullopt);
-    if (active && canvas_hovered && output.tools.hover_text) {
+    // An open composer covers the page: the tips of what lies under it would cover the composer.
+    if (active && canvas_hovered && output.tools.hover_text && !tab.tools.comments.composer) {
         ImGui::SetTooltip("%s", output.tools.hover_text->c_str());
     }
     act_on_canvas_output(app, stored, tab, output.tools);
-    if (active) show_comment_composer(tab, *doc, app.settings.author);
+    const bool copy_requested = text_selection_actions(app, view, *doc, active);
+    if (active) comment_composer_step(app, view, *doc);
+    if (active && frame.press && app.tool == 0 &&
+        app.quick_tool.kind == settings::QuickTool::Kind::Select) {
+        open_field_editor_at(app, view, *doc, {frame.press->x, frame.press->y});
+    }
+    if (active) field_editor_step(app, view, *doc);
+    if (active) page_view_keys(app, index, view, *doc, input);
 
     tab.page_edge = PageEdge{tab.current_page, view.scroll.y <= 0.5f, view.scroll.y >= max_y - 0.5f};
     FrameRenderInput render;
@@ -479,6 +468,7 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
         }
     }
     push_stored_view(view, stored);
+    if (copy_requested) run_window_command(app, "edit.copy");
     // The gesture's edit becomes one undoable change after the frame.
     if (auto op = std::exchange(tab.pending_operation, std::nullopt)) {
         if (apply_edit(app, *op)) {

@@ -14,7 +14,9 @@
 #include "render/renderer.hpp"
 #include "settings/app_state.hpp"
 #include "ui/canvas/canvas_response.hpp"
+#include "forms/field.hpp"
 #include "ui/canvas/document_tab.hpp"
+#include "ui/canvas/field_editor.hpp"
 #include "ui/canvas/page_tools.hpp"
 #include "ui/canvas/render_intake.hpp"
 #include "ui/canvas/render_schedule.hpp"
@@ -72,6 +74,11 @@ struct TabView {
     ResponseMemory response;        // the canvas area's response between frames
     // The comments and links the tools read, taken again when the document changes.
     std::shared_ptr<const PageAnnotations> annotations;
+    // The form field being typed into on the page, and the fields it is looked up in (taken
+    // again when the document changes).
+    FieldEditorState field_editor;
+    std::shared_ptr<const folionix::forms::FieldList> form_fields;
+    std::uint64_t form_fields_revision = 0;
     bool drawn = false;     // drawn this frame
     bool released = false;  // gave its textures up after leaving the screen
 };

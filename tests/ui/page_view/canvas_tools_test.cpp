@@ -280,28 +280,5 @@ TEST(PageTools, ASelectClickPicksTheCommentUnderThePointerOrNone) {
     EXPECT_FALSE(*out.comment_selection);
 }
 
-TEST(CommentComposer, TypedCommentsKeepTheirBoxOnThePage) {
-    const std::array<double, 4> page{0, 0, 600, 800};
-    CommentComposer note{CommentComposer::Note, {}, "", 2, {590, 10}, true};
-    // A note may stay empty; it is placed where it was clicked.
-    const auto made = composed_comment(note, page, "Ann");
-    ASSERT_TRUE(made);
-    const auto& add = std::get<engine::EditOp::AddComment>(made->data);
-    EXPECT_EQ(add.comment.page, 2u);
-    EXPECT_EQ(std::get<engine::comment_tool::StickyNote>(add.comment.geometry).at,
-              (engine::Point{590, 10}));
-
-    CommentComposer box{CommentComposer::TextBox, {}, "  \n", 0, {590, 10}, true};
-    EXPECT_FALSE(composed_comment(box, page, "Ann"));  // nothing but blanks
-    box.text = "Hello";
-    const auto typed = composed_comment(box, page, "Ann");
-    ASSERT_TRUE(typed);
-    const auto& rect = std::get<engine::comment_tool::TextBox>(
-                           std::get<engine::EditOp::AddComment>(typed->data).comment.geometry)
-                           .rect;
-    // Clicked by the bottom-right corner: the box is moved inside rather than left past the edge.
-    EXPECT_EQ(rect, (engine::Rect{400, 0, 600, 50}));
-}
-
 }  // namespace
 }  // namespace folionix::ui::canvas

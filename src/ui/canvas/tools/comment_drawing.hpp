@@ -48,13 +48,22 @@ struct CommentDrawing {
 
 // A comment waiting for the user's text.
 struct CommentComposer {
-    enum Kind : std::uint64_t { Note = 0, TextBox = 1, Callout = 2, InsertedText = 3 };
+    enum Kind : std::uint64_t {
+        Note = 0,
+        TextBox = 1,
+        Callout = 2,
+        InsertedText = 3,
+        ReplacementText = 4,  // the text that replaces selected text
+        EditComment = 5,      // new contents of an existing comment
+    };
     std::uint64_t kind = Note;
     std::array<double, 2> value{};  // callout: its press point; inserted text: height first
     std::string text;
     std::uint64_t page = 0;
     geom::Point position;
     bool open = true;
+    bool focus_requested = true;  // the text field takes the keyboard focus on its next frame
+    engine::CommentRef edited;    // EditComment: the comment whose contents change
     bool operator==(const CommentComposer&) const = default;
 };
 

@@ -1,0 +1,121 @@
+#include "ui/canvas/overlays/typed_boxes.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/utf8.hpp"
+#include "base/white_space.hpp"
+#include "fonts/text_width.hpp"
+
+namespace folionix::ui::canvas {
+
+namespace {
+
+std::size_t char_count(std::string_view text) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const base::Utf8Step step = base::next_utf8(text, i);
+        i += std::max<std::size_t>(step.length, 1);
+        ++n;
+    }
+    return n;
+}
+
+double linear(double c) {
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double luminance(const std::array<std::uint8_t, 3>& rgb) {
+    return 0.2126 * linear(rgb[0] / 255.0) + 0.7152 * linear(rgb[1] / 255.0) +
+           0.0722 * linear(rgb[2] / 255.0);
+}
+
+double contrast(double a, double b) {
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+}  // namespace
+
+float page_scale(float screen_width, float page_width) {
+    return screen_width / std::max(page_width, 1.0f);
+}
+
+float fill_text_font(double size, float scale) {
+    return std::max(static_cast<float>(size) * scale, fill_text_min_font);
+}
+
+float fill_text_width(std::string_view text, double size, float scale) {
+    const double chars = static_cast<double>(std::max<std::size_t>(char_count(text), 8));
+    const double width = size * chars * 0.6 * scale;
+    return std::clamp(static_cast<float>(width), fill_text_min_width, fill_text_max_width);
+}
+
+std::optional<std::string> fill_text_to_add(std::string_view text) {
+    const std::string_view trimmed = base::trim_white_space(text);
+    if (trimmed.empty()) return std::nullopt;
+    return std::string(trimmed);
+}
+
+engine::EditOp fill_text_item(std::uint64_t page, engine::Point at, double size,
+                              std::uint16_t page_rotation, std::string text, std::string author) {
+    const double width = folionix::fonts::helvetica_text_width(text, size) + 4;
+    const double height = size * 1.2;
+    const bool sideways = page_rotation == 90 || page_rotation == 270;
+    const double w = sideways ? height : width;
+    const double h = sideways ? width : height;
+    engine::NewComment comment;
+    comment.style.colour = engine::Colour{0, 0, 0};
+    comment.page = page;
+    comment.contents = text;
+    comment.author = std::move(author);
+    comment.geometry =
+        engine::comment_tool::Typewriter{{at.x, at.y - h, at.x + w, at.y}, size, std::move(text)};
+    return engine::EditOp{engine::EditOp::AddComment{std::move(comment)}};
+}
+
+float text_box_font(double size, float scale) {
+    return std::clamp(static_cast<float>(size) * scale, text_box_min_font, text_box_max_font);
+}
+
+std::array<double, 4> grown_text_box(const std::array<double, 4>& opened, double top,
+                                     double needed, double page_width, double size,
+                                     std::size_t lines) {
+    const double x0 = opened[0];
+    const double opening = opened[2] - opened[0];
+    const double right = x0 + std::min(std::max(needed, opening), std::max(page_width - x0, 1.0));
+    const double bottom = top - size * 1.2 * static_cast<double>(std::max<std::size_t>(lines, 1));
+    return {x0, bottom, right, top};
+}
+
+float paragraph_scale(float screen_width, float page_width) {
+    return std::max(screen_width / std::max(page_width, 0.01f), 0.01f);
+}
+
+float paragraph_font_pixels(double font_size, float scale, std::optional<double> smallest_run) {
+    float pixels = std::clamp(static_cast<float>(font_size) * scale, 1.0f, 300.0f);
+    if (smallest_run) {
+        pixels = std::min(pixels,
+                          std::clamp(static_cast<float>(*smallest_run) * scale * 0.5f, 1.0f, 300.0f));
+    }
+    return pixels;
+}
+
+std::uint8_t colour_byte(double component) {
+    if (!std::isfinite(component)) component = 0;
+    return static_cast<std::uint8_t>(
+        std::clamp(std::round(std::clamp(component, 0.0, 1.0) * 255), 0.0, 255.0));
+}
+
+std::array<std::uint8_t, 3> paragraph_backdrop(const std::array<std::uint8_t, 3>& text) {
+    constexpr std::array<std::uint8_t, 3> white{255, 255, 255};
+    constexpr std::array<std::uint8_t, 3> dark{0x26, 0x26, 0x26};
+    const double l = luminance(text);
+    return contrast(l, 1.0) >= contrast(l, luminance(dark)) ? white : dark;
+}
+
+bool paragraph_overflows(bool changed, float laid_width, float laid_height, float box_width,
+                         float box_height) {
+    return changed && (laid_width > box_width + 1.5f || laid_height > box_height + 1.5f);
+}
+
+}  // namespace folionix::ui::canvas

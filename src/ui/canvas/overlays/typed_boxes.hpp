@@ -1,0 +1,62 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/commands/edit_op.hpp"
+
+// The arithmetic of the text typed in place over a page: the Fill & Sign text entry, the content
+// editor's text box and the paragraph being edited.
+namespace folionix::ui::canvas {
+
+// --- Fill & Sign text entry ---
+
+// Interface points per page point of a laid-out page: its screen width over its width in
+// points (at least 1 point).
+float page_scale(float screen_width, float page_width);
+
+inline constexpr float fill_text_min_font = 8;
+inline constexpr float fill_text_min_width = 60;
+inline constexpr float fill_text_max_width = 600;
+float fill_text_font(double size, float scale);
+// Grows with the text (Unicode characters, at least 8 counted) within 60 to 600 points.
+float fill_text_width(std::string_view text, double size, float scale);
+// The text a committed entry adds, trimmed of white space at both ends; none when blank.
+std::optional<std::string> fill_text_to_add(std::string_view text);
+// The edit that adds the text as a typed-text mark whose top-left corner is the clicked point
+// on the upright page; a page turned by a quarter swaps the box's sides.
+engine::EditOp fill_text_item(std::uint64_t page, engine::Point at, double size,
+                              std::uint16_t page_rotation, std::string text, std::string author);
+
+// --- Content editor text box ---
+
+inline constexpr float text_box_min_font = 1;
+inline constexpr float text_box_max_font = 300;
+float text_box_font(double size, float scale);
+// The box after typing: never narrower than when it opened, never past the page's right edge
+// (at least 1 point wide), as tall as its lines at 1.2 times the size; its top stays.
+// `needed` is the text's width plus room, in points. Rectangles are x0, y0, x1, y1, y upward.
+std::array<double, 4> grown_text_box(const std::array<double, 4>& opened, double top,
+                                     double needed, double page_width, double size,
+                                     std::size_t lines);
+
+// --- Paragraph being edited ---
+
+// Screen width over page width (a page width of at most 0.01 counts as 0.01), at least 0.01.
+float paragraph_scale(float screen_width, float page_width);
+// The font size on screen, 1 to 300 points; mixed runs bring it down to half their smallest
+// size when that is smaller.
+float paragraph_font_pixels(double font_size, float scale, std::optional<double> smallest_run);
+// A colour component 0..1 as a byte, clamped and rounded.
+std::uint8_t colour_byte(double component);
+// The backdrop under an edited paragraph: white, or #262626 when that dark grey contrasts
+// better with the text (RGB bytes of the text colour).
+std::array<std::uint8_t, 3> paragraph_backdrop(const std::array<std::uint8_t, 3>& text);
+// Whether the laid-out text no longer fits the paragraph's box (1.5 points of slack).
+bool paragraph_overflows(bool changed, float laid_width, float laid_height, float box_width,
+                         float box_height);
+
+}  // namespace folionix::ui::canvas

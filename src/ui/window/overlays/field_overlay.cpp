@@ -1,0 +1,161 @@
+#include "ui/window/overlays/field_overlay.hpp"
+
+#include <algorithm>
+#include <charconv>
+
+#include "engine/document/document_facts.hpp"
+#include "forms/field_list.hpp"
+#include "ui/canvas/overlays/field_navigation.hpp"
+#include "ui/canvas/overlays/link_actions.hpp"
+#include "ui/canvas/overlays/queued_edit.hpp"
+#include "ui/window/app.hpp"
+#include "ui/window/tab_view.hpp"
+
+namespace folionix::ui::canvas {
+
+namespace {
+
+const folionix::forms::FieldList& fields_of(TabView& view, const engine::OpenDocument& doc) {
+    if (!view.form_fields || view.form_fields_revision != doc.revision()) {
+        view.form_fields = std::make_shared<const folionix::forms::FieldList>(
+            doc.document ? folionix::forms::fields(*doc.document) : folionix::forms::FieldList{});
+        view.form_fields_revision = doc.revision();
+    }
+    return *view.form_fields;
+}
+
+std::optional<PagePlacement> placement_of(const DocumentTab& tab, const engine::OpenDocument& doc,
+                                          std::uint64_t page) {
+    if (page >= doc.pages.size()) return std::nullopt;
+    const auto shown = std::ranges::find_if(
+        tab.page_rects, [&](const auto& entry) { return entry.first == page; });
+    if (shown == tab.page_rects.end()) return std::nullopt;
+    const engine::PageInfo& info = doc.pages[page];
+    return PagePlacement{shown->second, std::max(info.width, 1.0f), std::max(info.height, 1.0f),
+                         tab.view_rotation};
+}
+
+// The font size a default appearance asks for ("/Helv 12 Tf"); automatic (0) or unreadable
+// sizes give 12.
+float appearance_font_size(std::string_view da) {
+    const std::size_t tf = da.rfind("Tf");
+    if (tf == std::string_view::npos) return 12;
+    std::string_view before = da.substr(0, tf);
+    while (!before.empty() && before.back() == ' ') before.remove_suffix(1);
+    const std::size_t space = before.find_last_of(' ');
+    const std::string_view number = space == std::string_view::npos ? before : before.substr(space + 1);
+    float size = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), size);
+    return error == std::errc() && size > 0 && size < 1000 ? size : 12;
+}
+
+const folionix::forms::Field* field_named(std::string_view name,
+                                          const std::vector<folionix::forms::Field>& fields) {
+    const auto found = std::ranges::find(fields, name, &folionix::forms::Field::name);
+    return found == fields.end() ? nullptr : &*found;
+}
+
+void open_editor(TabView& view, const folionix::forms::Field& field, std::uint64_t widget,
+                 std::optional<ScreenPoint> click) {
+    FieldEditorState& state = view.field_editor;
+    state = {};
+    state.editor = FieldEditorText{field.name, widget, field.value.empty() ? "" : field.value[0]};
+    if (click) state.click = ImVec2(click->x, click->y);
+    state.focus = true;
+    state.caret_to_end = !click;
+}
+
+void commit_text(DocumentTab& tab, const folionix::forms::FieldList& fields, FieldEditorState& state) {
+    const std::optional<FieldEditorText> editor = std::exchange(state.editor, std::nullopt);
+    if (!editor) return;
+    const folionix::forms::Field* field = field_named(editor->full_name, fields.fields);
+    // Typing the value the field already holds changes nothing.
+    if (field == nullptr || (field->value.empty() ? "" : field->value[0]) == editor->text) return;
+    engine::FieldValue value;
+    value.value = engine::FieldValue::Text{editor->text};
+    replace_queued_edit(tab, engine::EditOp{engine::EditOp::FillField{field->name, std::move(value)}});
+}
+
+}  // namespace
+
+bool open_field_editor_at(App& app, TabView& view, const engine::OpenDocument& doc, ScreenPoint at) {
+    DocumentTab& tab = view.tab;
+    const auto hit_page = std::ranges::find_if(
+        tab.page_rects, [&](const auto& entry) { return entry.second.contains(at); });
+    if (hit_page == tab.page_rects.end()) return false;
+    const std::optional<PagePlacement> placement = placement_of(tab, doc, hit_page->first);
+    if (!placement) return false;
+    const DocumentPages document{{doc.pages.begin(), doc.pages.end()}};
+    const DrawnPage drawn{static_cast<std::size_t>(hit_page->first), *placement, document};
+    const geom::Point p = drawn.screen_to_page(at);
+    for (const folionix::forms::Field& field : fields_of(view, doc).fields) {
+        for (std::size_t i = 0; i < field.widgets.size(); ++i) {
+            const folionix::forms::Widget& w = field.widgets[i];
+            if (w.page != hit_page->first || w.hidden || p.x < w.rect[0] || p.x > w.rect[2] ||
+                p.y < w.rect[1] || p.y > w.rect[3]) {
+                continue;
+            }
+            if (field.kind != folionix::forms::FieldKind::Text) return false;
+            if (!engine::can_fill_forms(doc)) {
+                app.set_status(field_notice_status(FieldNotice::FillingNotAllowed, field.name));
+            } else if (field.read_only()) {
+                app.set_status(field_notice_status(FieldNotice::ReadOnly, field.name));
+            } else {
+                open_editor(view, field, i, at);
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+void field_editor_step(App& app, TabView& view, const engine::OpenDocument& doc) {
+    (void)app;
+    FieldEditorState& state = view.field_editor;
+    if (!state.editor) return;
+    DocumentTab& tab = view.tab;
+    const folionix::forms::FieldList& fields = fields_of(view, doc);
+    const folionix::forms::Field* field = field_named(state.editor->full_name, fields.fields);
+    if (field == nullptr) {
+        state = {};
+        return;
+    }
+    // A widget without a page, or whose page is not shown, keeps the editor without drawing it.
+    if (state.editor->widget >= field->widgets.size()) return;
+    const folionix::forms::Widget& widget = field->widgets[state.editor->widget];
+    if (!widget.page) return;
+    const std::optional<PagePlacement> placement = placement_of(tab, doc, *widget.page);
+    if (!placement) return;
+    const DocumentPages document{{doc.pages.begin(), doc.pages.end()}};
+    const ScreenRect rect = page_rect_to_screen(
+        *placement, document, *widget.page,
+        {static_cast<float>(widget.rect[0]), static_cast<float>(widget.rect[1]),
+         static_cast<float>(widget.rect[2]), static_cast<float>(widget.rect[3])});
+    FieldEditorCall call;
+    call.document_id = tab.document_id;
+    call.rect_min = ImVec2(rect.min.x, rect.min.y);
+    call.rect_max = ImVec2(rect.max.x, rect.max.y);
+    call.field_flags = field->flags;
+    if (field->max_len) call.max_length = static_cast<std::uint32_t>(std::min<std::uint64_t>(*field->max_len, UINT32_MAX));
+    call.font_size = appearance_font_size(field->da);
+    call.view_scale = placement->screen.width() / std::max(placement->shown_width, 1.0f);
+    call.identity = state.editor->widget;
+    show_field_editor(call, state, [&](FieldEditorState& s) { commit_text(tab, fields, s); });
+    if (call.cancel) {
+        state = {};
+        return;
+    }
+    if (call.tab == 2) return;
+    const std::string name = state.editor->full_name;
+    const std::uint64_t at = state.editor->widget;
+    commit_text(tab, fields, state);
+    const std::vector<FieldStop> order = field_tab_order(fields.fields);
+    const std::optional<FieldStop> next = next_field_stop(order, name, at, call.tab == 1);
+    if (!next) return;
+    const folionix::forms::Field* target = field_named(next->field, fields.fields);
+    if (target == nullptr) return;
+    open_editor(view, *target, next->widget, std::nullopt);
+    if (!placement_of(tab, doc, next->page)) tab.go_to_page(next->page);
+}
+
+}  // namespace folionix::ui::canvas

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+
+#include "engine/session/open_document.hpp"
+#include "ui/canvas/screen_geometry.hpp"
+
+namespace folionix::ui {
+struct App;
+}
+
+// The inline editor of a text form field, laid over the field's widget on the page.
+namespace folionix::ui::canvas {
+
+struct TabView;
+
+// A primary click at `at` with the select tool: opens the editor on the text field under it,
+// or says why the field can't be typed into. True when the click was a field's.
+bool open_field_editor_at(App& app, TabView& view, const engine::OpenDocument& doc, ScreenPoint at);
+
+// The open editor for this frame: drawn over its widget while the widget's page is shown,
+// committed when it loses the focus, moved on by Tab and Shift+Tab, dropped by Escape or when
+// its field is gone.
+void field_editor_step(App& app, TabView& view, const engine::OpenDocument& doc);
+
+}  // namespace folionix::ui::canvas

@@ -1,0 +1,214 @@
+#include "ui/window/overlays/page_overlays.hpp"
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <GLFW/glfw3.h>
+
+#include <algorithm>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "engine/document/document_facts.hpp"
+#include "engine/links/link_safety.hpp"
+#include "i18n/lookup.hpp"
+#include "ui/canvas/comment_composer.hpp"
+#include "ui/canvas/overlays/link_actions.hpp"
+#include "ui/canvas/overlays/page_keys.hpp"
+#include "ui/canvas/overlays/queued_edit.hpp"
+#include "ui/canvas/overlays/selection_actions.hpp"
+#include "ui/canvas/selected_text.hpp"
+#include "ui/theme/theme.hpp"
+#include "ui/widgets/widgets.hpp"
+#include "ui/window/app.hpp"
+#include "ui/window/tab_view.hpp"
+
+namespace folionix::ui::canvas {
+
+namespace {
+
+// Where a page is drawn this frame; none when it is not.
+std::optional<PagePlacement> drawn_placement(const DocumentTab& tab, const engine::OpenDocument& doc,
+                                             std::uint64_t page) {
+    if (page >= doc.pages.size()) return std::nullopt;
+    const auto shown = std::ranges::find_if(
+        tab.page_rects, [&](const auto& entry) { return entry.first == page; });
+    if (shown == tab.page_rects.end()) return std::nullopt;
+    const engine::PageInfo& info = doc.pages[page];
+    return PagePlacement{shown->second, std::max(info.width, 1.0f), std::max(info.height, 1.0f),
+                         tab.view_rotation};
+}
+
+// The pointer is dragging out a selection: the row waits until it is let go.
+bool pointer_dragging() {
+    const bool button = ImGui::IsMouseDown(ImGuiMouseButton_Left) ||
+                        ImGui::IsMouseReleased(ImGuiMouseButton_Left);
+    return button && !ImGui::IsMouseClicked(ImGuiMouseButton_Left) &&
+           ImGui::IsMouseDragPastThreshold(ImGuiMouseButton_Left);
+}
+
+struct RowButton {
+    std::string_view label;
+    std::uint8_t action;
+    bool copying;  // enabled by the copy permission rather than the comment one
+};
+
+constexpr std::array<RowButton, 6> row_buttons{{
+    {"Add comment", selection_action::add_comment, false},
+    {"Highlight", 2, false},
+    {"Underline", 3, false},
+    {"Strikethrough", 4, false},
+    {"Replace text", selection_action::replace_text, false},
+    {"Copy", selection_action::copy, true},
+}};
+
+std::uint8_t selection_row(ScreenPoint at, std::uint64_t document_id, bool commenting,
+                           bool copying) {
+    std::uint8_t action = selection_action::none;
+    const theme::Palette p = theme::palette();
+    ImGui::SetNextWindowPos(ImVec2(at.x, at.y));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(6, 6));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 6);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 1.0f);
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, theme::packed(p.popup_bg));
+    ImGui::PushStyleColor(ImGuiCol_Border, theme::packed(p.border));
+    const std::string id = fmt::format("##text-selection-actions-{}", document_id);
+    if (ImGui::Begin(id.c_str(), nullptr,
+                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings |
+                         ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoMove |
+                         ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav)) {
+        ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
+        bool first = true;
+        for (const RowButton& b : row_buttons) {
+            if (!first) ImGui::SameLine();
+            first = false;
+            const std::string label(i18n::tr(b.label));
+            if (widgets::button(label.c_str(), b.copying ? copying : commenting)) action = b.action;
+        }
+    }
+    ImGui::End();
+    ImGui::PopStyleColor(2);
+    ImGui::PopStyleVar(3);
+    return action;
+}
+
+}  // namespace
+
+void check_and_open_uri(App& app, std::string_view address, dialogs::LinkSource who) {
+    auto checked = engine::check_link_uri(address);
+    if (!checked) {
+        app.set_status(uri_refusal_status(checked.error(), who));
+        return;
+    }
+    // One document prompt at a time: the first request wins, later ones are dropped.
+    dialogs::offer_link(app.link_prompt, app.linked_pdf_prompt.has_value(), address, who);
+}
+
+void follow_link(App& app, DocumentTab& tab, const LinkAction& link) {
+    if (const auto* page = std::get_if<annot::PageTarget>(&link.target)) {
+        if (page->index < tab.page_count) tab.jump_to(page->index);
+    } else if (const auto* uri = std::get_if<annot::UriTarget>(&link.target)) {
+        check_and_open_uri(app, uri->address, dialogs::LinkSource::Link);
+    } else if (const auto* other = std::get_if<annot::OtherTarget>(&link.target)) {
+        // The link lister names an action it does not follow by its type; a link without an
+        // action does nothing when clicked.
+        if (other->description != "no action" && other->description != "named destination") {
+            app.set_status(unsupported_link_status(other->description));
+        }
+    }
+}
+
+bool text_selection_actions(App& app, TabView& view, const engine::OpenDocument& doc,
+                            bool interactive) {
+    DocumentTab& tab = view.tab;
+    const bool select_tool = app.quick_tool.kind == settings::QuickTool::Kind::Select ||
+                             app.quick_tool.kind == settings::QuickTool::Kind::ColumnSelect;
+    if (app.tool != 0 || !select_tool || !interactive || pointer_dragging()) return false;
+    if (!tab.text_selection) {
+        tab.dismissed_selection.reset();
+        return false;
+    }
+    if (same_selection(tab.text_selection, tab.dismissed_selection)) return false;
+    const TextSelection& selection = *tab.text_selection;
+    const auto text = tab.page_texts.find(selection.page);
+    if (text == tab.page_texts.end() || !text->second) return false;
+    const std::optional<PagePlacement> placement = drawn_placement(tab, doc, selection.page);
+    if (!placement) return false;
+    const std::vector<render::Box> lines = selection_rects(selection, *text->second);
+    const std::optional<std::string> selected = selected_text(tab);
+    if (lines.empty() || !selected || selected->empty()) return false;
+    const render::Box& last = lines.back();
+    const ScreenRect on_screen = shown_box_on_screen(
+        {static_cast<float>(last.x0), static_cast<float>(last.y0), static_cast<float>(last.x1),
+         static_cast<float>(last.y1)},
+        *placement);
+    const std::optional<ScreenPoint> at = selection_row_origin(on_screen, tab.view_rect);
+    if (!at) return false;
+    const bool commenting = engine::can_comment(doc) && !doc.comments_hidden;
+    const std::uint8_t action =
+        selection_row(*at, tab.document_id, commenting, engine::can_copy(doc));
+    SelectionActionContext context;
+    context.pages = doc.pages;
+    context.styles = &app.settings.comment_styles;
+    context.author = app.settings.author;
+    return carry_out_selection_action(tab, action, context);
+}
+
+void comment_composer_step(App& app, TabView& view, const engine::OpenDocument& doc) {
+    DocumentTab& tab = view.tab;
+    auto& slot = tab.tools.comments.composer;
+    if (!slot) return;
+    // A composer whose page is scrolled away waits, with its text, until the page is back.
+    const std::optional<PagePlacement> placement = drawn_placement(tab, doc, slot->page);
+    if (!placement) return;
+    const DocumentPages document{{doc.pages.begin(), doc.pages.end()}};
+    const DrawnPage drawn{static_cast<std::size_t>(slot->page), *placement, document};
+    const ScreenPoint at = drawn.page_to_screen(slot->position);
+    const ComposerAnswer answer = comment_composer_window(*slot, at, tab.document_id);
+    if (answer.cancel) {
+        slot.reset();
+        return;
+    }
+    if (!answer.post) return;
+    const CommentComposer composer = std::move(*slot);
+    slot.reset();
+    ComposerPost post;
+    post.author = app.settings.author;
+    post.styles = &app.settings.comment_styles;
+    post.page_rotation = composer.page < doc.pages.size() ? doc.pages[composer.page].rotation : 0;
+    if (composer.kind == CommentComposer::ReplacementText) {
+        post.replace_quads = std::exchange(tab.replace_quads, std::nullopt);
+    }
+    if (auto edit = composed_comment(composer, post)) replace_queued_edit(tab, std::move(*edit));
+}
+
+void page_view_keys(App& app, std::size_t index, TabView& view, const engine::OpenDocument& doc,
+                    const FrameInput& input) {
+    if (index >= app.tabs.size()) return;
+    settings::DocumentTab& stored = app.tabs[index];
+    DocumentTab& tab = view.tab;
+    PageKeyInput in;
+    in.escape = input.has_press(GLFW_KEY_ESCAPE, 0);
+    in.del = input.has_press(GLFW_KEY_DELETE, 0) || input.has_press(GLFW_KEY_BACKSPACE, 0);
+    in.widget_focused = input.text_input_focused || ImGui::GetIO().WantTextInput;
+    in.may_change_comments = engine::can_comment(doc);
+    in.comment_tool = app.quick_tool.kind == settings::QuickTool::Kind::Comment;
+    in.drawing_comment = tab.tools.comments.drawing.has_value();
+    if (stored.selected_comment) {
+        in.comment = engine::CommentRef{stored.selected_comment->first, stored.selected_comment->second};
+    }
+    in.link_tool = app.quick_tool.kind == settings::QuickTool::Kind::Link;
+    if (tab.tools.links.selected) {
+        in.link = std::pair{tab.tools.links.selected->page, tab.tools.links.selected->link};
+    }
+    if (!in.escape && !in.del && !(in.link && !in.link_tool)) return;
+    PageKeyOutcome out = page_keys(in);
+    // The drawing tool ends its own drawing on Escape; only the rest is done here.
+    if (out.clear_comment) stored.selected_comment.reset();
+    if (out.leave_comment_tool) app.quick_tool = settings::QuickTool{};
+    if (out.clear_link) tab.tools.links.selected.reset();
+    if (out.edit) replace_queued_edit(tab, std::move(*out.edit));
+}
+
+}  // namespace folionix::ui::canvas

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "engine/session/open_document.hpp"
+#include "ui/canvas/page_tools.hpp"
+#include "ui/dialogs/prompt_rules.hpp"
+#include "ui/window/frame_input.hpp"
+
+namespace folionix::ui {
+struct App;
+}
+
+// The overlays and deferred actions the page view runs after its page area each frame: the
+// actions row of selected text, the comment composer, followed links and the Delete and Escape
+// keys.
+namespace folionix::ui::canvas {
+
+struct TabView;
+
+// Checks an address a link, button or script of a document asks to open: a refused one leaves
+// its reason in the status line, an accepted one waits for the user's consent in the link
+// prompt (dropped while another document prompt waits). Nothing is opened here.
+void check_and_open_uri(App& app, std::string_view address, dialogs::LinkSource who);
+
+// Follows a clicked link: a page of this document, or an address through its prompt.
+void follow_link(App& app, DocumentTab& tab, const LinkAction& link);
+
+// The row of actions beside selected text, and what its clicked button does; true when the
+// selected text is to be copied at the end of the frame.
+bool text_selection_actions(App& app, TabView& view, const engine::OpenDocument& doc,
+                            bool interactive);
+
+// The composer of the tab's open comment, and the edit it becomes when posted.
+void comment_composer_step(App& app, TabView& view, const engine::OpenDocument& doc);
+
+// Delete and Escape on the page view: the selected comment or link deleted or deselected.
+void page_view_keys(App& app, std::size_t index, TabView& view, const engine::OpenDocument& doc,
+                    const FrameInput& input);
+
+}  // namespace folionix::ui::canvas

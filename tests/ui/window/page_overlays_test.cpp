@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include "annot/comment_list.hpp"
+#include "frame_support.hpp"
+#include "support/headless_toolkit.hpp"
+#include "ui/widgets/widget_registry.hpp"
+#include "ui/window/document_view.hpp"
+#include "ui/window/overlays/page_overlays.hpp"
+#include "ui/window/texture_sink.hpp"
+
+namespace folionix::ui {
+namespace {
+
+std::uintptr_t next_overlay_texture = 900;
+std::uintptr_t overlay_upload(const std::uint32_t*, std::uint32_t, std::uint32_t) {
+    return next_overlay_texture++;
+}
+void overlay_release(std::uintptr_t) {}
+
+// A corpus page in the page view, with a selected line of text the test lays on it and the
+// widgets of each frame, so that the overlays' buttons can be clicked as automation does.
+class PageOverlays : public ::testing::Test {
+protected:
+    PageOverlays() {
+        folionix::testing::create_headless_toolkit(ImVec2(1200, 800));
+        canvas::set_texture_hooks({overlay_upload, overlay_release, 4096});
+        app.settings.docking_left_open = false;
+        app.mode = settings::WorkspaceMode::Read;
+        app.settings.author = "Tester";
+    }
+    ~PageOverlays() override {
+        app.tab_views.clear();
+        canvas::set_texture_hooks({});
+        ImGui::DestroyContext();
+    }
+
+    WidgetTree frame(std::vector<std::pair<WidgetAction, std::uint64_t>> actions = {}) {
+        time_ += 0.05;
+        ImGuiIO& io = ImGui::GetIO();
+        io.DeltaTime = 0.05f;
+        io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
+        ImGui::NewFrame();
+        widgets::registry().begin_frame(std::move(actions));
+        FrameInput input;
+        input.time = time_;
+        WindowCommands commands;
+        app.update(input, commands);
+        app.ui(input, commands);
+        ImGui::Render();
+        return widgets::registry().end_frame();
+    }
+    void open(const std::string& file) {
+        app.new_documents->push({file, testing::corpus_bytes(file)});
+        frame();
+        frame();
+        ASSERT_EQ(app.tabs.size(), 1u);
+        frame();
+        ASSERT_FALSE(view().tab.page_rects.empty());
+    }
+    canvas::TabView& view() { return *app.tab_views.at(app.tabs[0].document_id); }
+    const engine::OpenDocument& doc() { return *app.engine.find(app.tabs[0].document_id); }
+
+    // A word of three letters near the top of the first page, selected.
+    void select_word() {
+        auto text = std::make_shared<render::PageText>();
+        for (int i = 0; i < 3; ++i) {
+            render::PageChar ch;
+            ch.text = std::string(1, static_cast<char>('a' + i));
+            ch.rect = {100.0f + 8 * i, 120, 108.0f + 8 * i, 132};
+            text->chars.push_back(ch);
+        }
+        text->lines.assign(3, 0);
+        text->space_before.assign(3, 0);
+        view().tab.page_texts[0] = text;
+        view().tab.text_selection = TextSelection{TextSelection::Kind::Range, 0, 2, {}, 0};
+    }
+    static const WidgetNode* button(const WidgetTree& tree, std::string_view label) {
+        for (const auto& [id, node] : tree.nodes) {
+            if (node.label == label && node.role == "Button") return &node;
+        }
+        return nullptr;
+    }
+    WidgetTree click(const WidgetTree& tree, std::string_view label) {
+        const WidgetNode* node = button(tree, label);
+        EXPECT_TRUE(node) << label;
+        return frame({{WidgetAction::Click, node ? node->id : 0}});
+    }
+    std::vector<annot::Comment> comments() { return annot::list_comments(*doc().document); }
+
+    App app;
+    double time_ = 0;
+};
+
+TEST_F(PageOverlays, HighlightFromTheSelectionRowAddsOneHighlight) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open("fonts/type1-embedded-latex.pdf");
+    const std::size_t before = comments().size();
+    select_word();
+    const WidgetTree row = frame();
+    for (const std::string_view label :
+         {"Add comment", "Highlight", "Underline", "Strikethrough", "Replace text", "Copy"}) {
+        const WidgetNode* node = button(row, label);
+        ASSERT_TRUE(node) << label;
+        EXPECT_FALSE(node->disabled) << label;
+    }
+    click(row, "Highlight");
+    frame();
+    const auto after = comments();
+    ASSERT_EQ(after.size(), before + 1);
+    EXPECT_EQ(after.back().subtype, "Highlight");
+    EXPECT_EQ(after.back().author, "Tester");
+    EXPECT_FALSE(view().tab.text_selection);
+    EXPECT_FALSE(button(frame(), "Highlight"));
+}
+
+TEST_F(PageOverlays, CopyKeepsTheSelectionAndHidesTheRow) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open("fonts/type1-embedded-latex.pdf");
+    select_word();
+    click(frame(), "Copy");
+    EXPECT_EQ(std::string(ImGui::GetClipboardText() ? ImGui::GetClipboardText() : ""), "abc");
+    EXPECT_TRUE(view().tab.text_selection);
+    EXPECT_FALSE(button(frame(), "Copy"));
+    // A new selection brings the row back; the Hand tool never shows it.
+    view().tab.text_selection->active = 1;
+    EXPECT_TRUE(button(frame(), "Copy"));
+    app.tool = 1;
+    EXPECT_FALSE(button(frame(), "Copy"));
+}
+
+TEST_F(PageOverlays, AddCommentOpensTheComposerWhosePostAddsANote) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open("fonts/type1-embedded-latex.pdf");
+    const std::size_t before = comments().size();
+    select_word();
+    WidgetTree tree = click(frame(), "Add comment");
+    tree = frame();
+    ASSERT_TRUE(view().tab.tools.comments.composer);
+    const WidgetNode* post = button(tree, "Post");
+    ASSERT_TRUE(post);
+    EXPECT_TRUE(post->disabled);  // nothing typed yet
+    // Typed into the focused field, trailing spaces included.
+    ImGui::GetIO().AddInputCharactersUTF8("Check this  ");
+    frame();
+    EXPECT_EQ(view().tab.tools.comments.composer->text, "Check this  ");
+    tree = click(frame(), "Post");
+    frame();
+    const auto after = comments();
+    ASSERT_EQ(after.size(), before + 1);
+    EXPECT_EQ(after.back().subtype, "Text");
+    EXPECT_EQ(after.back().contents, "Check this");
+    EXPECT_FALSE(view().tab.tools.comments.composer);
+}
+
+TEST_F(PageOverlays, WebLinksAskFirstAndUnsafeOnesAreRefused) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open("fonts/type1-embedded-latex.pdf");
+    DocumentTab& tab = view().tab;
+    canvas::follow_link(app, tab, {annot::UriTarget{"javascript:alert(1)"}});
+    EXPECT_FALSE(app.link_prompt);
+    ASSERT_TRUE(app.status_text);
+    EXPECT_NE(app.status_text->find("A link in this document tried to open an address Quib"),
+              std::string::npos);
+    canvas::follow_link(app, tab, {annot::UriTarget{"https://example.org/a"}});
+    ASSERT_TRUE(app.link_prompt);
+    EXPECT_EQ(app.link_prompt->address, "https://example.org/a");
+    // One prompt at a time: a second address is dropped.
+    canvas::follow_link(app, tab, {annot::UriTarget{"mailto:x@example.org"}});
+    EXPECT_EQ(app.link_prompt->address, "https://example.org/a");
+}
+
+}  // namespace
+}  // namespace folionix::ui
