@@ -13,6 +13,7 @@
 #include "ui/docking/dock_view_support.hpp"
 #include "ui/docking/resize_handle.hpp"
 #include "ui/widgets/item_record.hpp"
+#include "ui/widgets/menu_lists.hpp"
 #include "ui/widgets/widgets.hpp"
 
 namespace folionix::ui::docking {
@@ -387,8 +388,7 @@ void overflow_button(DockView& view, const TabContext& group,
     menu.id = ImGui::GetCurrentWindow()->ID;
     menu.role = "Menu";
     widgets::registry().open_container(std::move(menu));
-    for (std::size_t i : hidden) {
-        const PanelId panel = group.panels[i];
+    for (const PanelId panel : widgets::overflow_rows(group.panels, hidden)) {
         const std::string label =
             fmt::format("{}##dock-overflow-{}", view.viewer->title(panel), static_cast<int>(panel));
         if (widgets::menu_item(label.c_str()))

@@ -20,6 +20,7 @@
 #include "ui/window/icon_button.hpp"
 #include "ui/window/preferences_window.hpp"
 #include "ui/window/title_area.hpp"
+#include "ui/window/widgets/side_panel_contents.hpp"
 
 namespace folionix::ui {
 
@@ -91,6 +92,11 @@ void central_area(App& app, FrameInput& input, Rect r, std::uint32_t fill) {
         return;
     }
     const auto content = [&](tolvo_ui::docking::PanelId panel, const tolvo_ui::docking::Box& box) {
+        if (panel == tolvo_ui::docking::PanelId::Inspector && tab && app.settings.docking_right &&
+            panels::draws_side_panel(*app.settings.docking_right)) {
+            panels::side_panel_contents(app, input, box.width(), box.height());
+            return;
+        }
         if (panel != tolvo_ui::docking::PanelId::Canvas) {
             side_panel_body(app, panel);
             return;
@@ -191,7 +197,7 @@ void App::ui(FrameInput& input, WindowCommands& commands) {
                 const float w = std::clamp(330.0f, 260.0f, 520.0f);
                 free.w -= w;
                 region("##right_panel", {free.w, free.y, w, free.h}, theme::rgba(p.panel_bg),
-                       [](Rect) {});
+                       [&](Rect r) { panels::side_panel_contents(*this, input, r.w, r.h); });
             }
         }
         central_area(*this, input, free, theme::rgba(p.canvas_bg));

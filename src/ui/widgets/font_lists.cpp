@@ -1,0 +1,74 @@
+#include "ui/widgets/font_lists.hpp"
+
+#include <fstream>
+#include <string>
+#include <system_error>
+
+#include "fonts/name_table.hpp"
+#include "ui/automation/widget_methods.hpp"
+#include "ui/widgets/widgets.hpp"
+
+namespace folionix::ui::widgets {
+
+bool font_listed(const InstalledFont& font, std::string_view lowered_search) {
+    if (lowered_search.empty()) return true;
+    return control::unicode_lower(font.display).find(lowered_search) != std::string::npos ||
+           control::unicode_lower(font.family).find(lowered_search) != std::string::npos;
+}
+
+std::vector<std::size_t> listed_fonts(std::span<const InstalledFont> fonts,
+                                      std::string_view lowered_search) {
+    std::vector<std::size_t> listed;
+    for (std::size_t i = 0; i < fonts.size(); ++i) {
+        if (font_listed(fonts[i], lowered_search)) listed.push_back(i);
+    }
+    return listed;
+}
+
+bool may_load_preview(std::optional<std::uint64_t> last_load_frame, std::uint64_t frame,
+                      std::size_t preview_faces) {
+    return last_load_frame != frame && preview_faces < preview_face_limit;
+}
+
+std::optional<std::vector<std::uint8_t>> read_font_file(const std::filesystem::path& path,
+                                                        std::uint64_t limit) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error || size > limit) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
+    // A file that shrank while being read is taken as it stands; one that grew is cut at the
+    // size checked, so the limit holds.
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return bytes;
+}
+
+bool choose_embedded_font(const InstalledFont& font, EmbedChoice& slot) {
+    std::optional<std::vector<std::uint8_t>> bytes = read_font_file(font.path, embed_read_limit);
+    if (!bytes || !fonts::check_embeddable(*bytes)) return false;
+    slot.chosen = std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes));
+    slot.flag_a = false;
+    slot.flag_b = false;
+    return true;
+}
+
+void embedding_font_list(std::span<const InstalledFont> fonts, std::string_view lowered_search,
+                         EmbedChoice& slot) {
+    for (std::size_t i : listed_fonts(fonts, lowered_search)) {
+        const std::string label = fonts[i].display + "##embed_font" + std::to_string(i);
+        if (button(label.c_str())) choose_embedded_font(fonts[i], slot);
+    }
+}
+
+void preview_font_list(std::span<const InstalledFont> fonts, std::string_view lowered_search,
+                       std::optional<FontSelection>& selection) {
+    for (std::size_t i : listed_fonts(fonts, lowered_search)) {
+        const FontSelection entry{fonts[i].path, fonts[i].face};
+        const std::string label = fonts[i].display + "##preview_font" + std::to_string(i);
+        if (selectable(label.c_str(), selection == entry)) selection = entry;
+    }
+}
+
+}  // namespace folionix::ui::widgets

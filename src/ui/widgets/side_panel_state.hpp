@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+// What the side panels remember between frames. Their bodies keep nothing themselves: clicks go
+// into the slots here and the owner acts on them once the panel has been drawn.
+namespace folionix::ui::widgets {
+
+struct PanelRect {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool contains(float x, float y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
+};
+
+// The Pages panel of one document tab.
+struct PagesPanelTab {
+    std::optional<std::vector<std::uint64_t>> drag;  // the pages being dragged
+    std::optional<std::uint64_t> drop_index;         // where dropped files would go
+    std::optional<PanelRect> rect;                   // the panel in the last frame
+    std::optional<std::uint64_t> seen_page;          // the current page as the panel last saw it
+};
+
+struct SidePanelsState {
+    std::map<std::uint64_t, PagesPanelTab> pages;  // by document id
+    std::vector<std::string> expanded_signatures;
+    // One-frame requests of the panels.
+    std::optional<std::pair<std::uint64_t, bool>> layer_toggle;  // layer index, new visibility
+    std::optional<std::uint64_t> bookmark_page;
+    std::optional<std::size_t> search_hit;
+};
+
+}  // namespace folionix::ui::widgets

@@ -1,0 +1,71 @@
+#include "ui/window/widgets/format_toolbar.hpp"
+
+#include <imgui.h>
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "i18n/lookup.hpp"
+#include "ui/widgets/widgets.hpp"
+#include "ui/window/icon_button.hpp"
+#include "ui_services/icon_set.hpp"
+
+namespace folionix::ui::content {
+
+namespace {
+
+constexpr float format_button_size = 26;
+
+struct AlignButton {
+    TextAlign value;
+    std::string_view icon;
+    std::string_view hover;
+};
+constexpr std::array<AlignButton, 4> align_buttons{{
+    {TextAlign::Left, "align-left", "Align left"},
+    {TextAlign::Centre, "align-center", "Center"},
+    {TextAlign::Right, "align-right", "Align right"},
+    {TextAlign::Justify, "align-justify", "Justify"},
+}};
+
+// A one-letter toggle; the letter stays as it is in every language, its hover text follows it.
+void letter_toggle(const char* id, std::string_view hover, bool& value) {
+    if (widgets::selectable(id, value, 0, ImVec2(format_button_size - 8, format_button_size - 8))) value = !value;
+    if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", std::string(i18n::tr(hover)).c_str());
+}
+
+}  // namespace
+
+void format_toolbar(bool& bold, bool& italic, TextAlign& align) {
+    ImGui::BeginGroup();
+    letter_toggle("B##format-bold", "Bold", bold);
+    ImGui::SameLine();
+    letter_toggle("I##format-italic", "Italic", italic);
+    ImGui::SameLine();
+    {
+        const ImVec2 at = ImGui::GetCursorScreenPos();
+        ImGui::GetWindowDrawList()->AddLine(ImVec2(at.x + 3, at.y + 2),
+                                            ImVec2(at.x + 3, at.y + format_button_size - 2),
+                                            ImGui::GetColorU32(ImGuiCol_Separator));
+        ImGui::Dummy(ImVec2(6, format_button_size));
+    }
+    for (const AlignButton& button : align_buttons) {
+        ImGui::SameLine();
+        const bool selected = align == button.value;
+        bool clicked = false;
+        if (icons::icon_set().icons.contains(std::string(button.icon))) {
+            const std::string id = std::string("format-") + std::string(button.icon);
+            clicked = icons::icon_button(id, button.icon, format_button_size, i18n::tr(button.hover), selected);
+        } else {
+            // Without its icon the button names its alignment in words.
+            const std::string label = std::string(i18n::tr(button.hover)) + "##format-align";
+            const ImVec2 text = ImGui::CalcTextSize(label.c_str(), nullptr, true);
+            clicked = widgets::selectable(label.c_str(), selected, 0, ImVec2(text.x + 8, format_button_size - 8));
+        }
+        if (clicked) align = button.value;
+    }
+    ImGui::EndGroup();
+}
+
+}  // namespace folionix::ui::content

@@ -1,0 +1,185 @@
+#include <GLFW/glfw3.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/document/document_facts.hpp"
+#include "i18n/language.hpp"
+#include "i18n/lookup.hpp"
+#include "i18n/placeholders.hpp"
+#include "ui/theme/interface_fonts.hpp"
+#include "ui/theme/theme.hpp"
+#include "ui/widgets/pages_panel_rules.hpp"
+#include "ui/widgets/widgets.hpp"
+#include "ui/window/widgets/side_panel_contents.hpp"
+
+namespace folionix::ui::panels {
+
+namespace {
+
+constexpr float pages_row_label_height = 22;
+constexpr float pages_row_gap = 4;
+constexpr float drag_line_past_end = 20;
+constexpr float files_line_past_end = 2;
+
+// The rows' screen extents, one per page in page order, as drawn this frame.
+using RowSpans = std::vector<widgets::PageRowSpan>;
+
+void draw_insertion_line(const RowSpans& rows, float left, float right, std::uint64_t index,
+                         float past_end) {
+    if (const std::optional<float> y = widgets::insertion_line_y(rows, index, past_end)) {
+        ImGui::GetWindowDrawList()->AddLine(ImVec2(left, *y), ImVec2(right, *y),
+                                            theme::packed(theme::palette().accent), 3);
+    }
+}
+
+// Clicking selects the page and shows it; Ctrl adds or removes it from the selection.
+void click_row(DocumentTab& tab, std::uint64_t page, bool toggle) {
+    if (toggle) {
+        if (!tab.page_selection.erase(page)) tab.page_selection.insert(page);
+    } else {
+        tab.page_selection = {page};
+    }
+    tab.selection_anchor = page;
+    tab.go_to_page(page);
+}
+
+}  // namespace
+
+void pages_panel(App& app, FrameInput& input, DocumentTab& tab, const engine::OpenDocument& doc) {
+    widgets::PagesPanelTab& state = app.side_panels.pages[doc.id];
+    const theme::Palette p = theme::palette();
+    const bool editable = doc.loaded() && engine::can_assemble(doc);
+    const ImVec2 window_min = ImGui::GetWindowPos();
+    const ImVec2 window_max(window_min.x + ImGui::GetWindowSize().x,
+                            window_min.y + ImGui::GetWindowSize().y);
+    const ImVec2 mouse = ImGui::GetIO().MousePos;
+    const bool pointer_known = ImGui::IsMousePosValid(&mouse);
+    const bool pointer_over = pointer_known && mouse.x >= window_min.x && mouse.x <= window_max.x &&
+                              mouse.y >= window_min.y && mouse.y <= window_max.y;
+    const bool typing = input.text_input_focused || ImGui::GetIO().WantTextInput;
+
+    // Keys act on the panel only while the pointer is over it. Escape is looked at first, so
+    // Escape and Delete in one frame both act.
+    if (!tab.page_selection.empty() && !typing && pointer_over &&
+        input.consume_key(GLFW_KEY_ESCAPE, 0)) {
+        tab.page_selection.clear();
+        tab.selection_anchor =
+            tab.current_page < tab.page_count ? std::optional(tab.current_page) : std::nullopt;
+    }
+    if (editable && !typing && pointer_over &&
+        (input.consume_key(GLFW_KEY_DELETE, 0) || input.consume_key(GLFW_KEY_BACKSPACE, 0))) {
+        if (auto deletion = widgets::delete_selected_pages(tab.page_selection, tab.current_page,
+                                                           tab.page_count)) {
+            tab.current_page = deletion->current;
+            tab.page_selection.clear();
+            tab.selection_anchor.reset();
+            tab.pending_operation = engine::EditOp{engine::EditOp::DeletePages{deletion->pages}};
+        }
+    }
+
+    const bool scroll_to_current = state.seen_page != tab.current_page && !state.drag;
+    state.seen_page = tab.current_page;
+    const float width = widgets::thumbnail_width(ImGui::GetContentRegionAvail().x);
+    const float row_width = ImGui::GetContentRegionAvail().x;
+    RowSpans rows;
+    bool released = false;
+    const std::size_t count = std::min<std::size_t>(doc.pages.size(), tab.page_count);
+    for (std::size_t page = 0; page < count; ++page) {
+        const engine::PageInfo& info = doc.pages[page];
+        const float aspect = std::max(info.height, 1.0f) / std::max(info.width, 1.0f);
+        const float thumb_height = std::clamp(width * aspect, 1.0f, width * 4);
+        const float height = thumb_height + pages_row_label_height + 8;
+        const ImVec2 at = ImGui::GetCursorScreenPos();
+        const bool selected = tab.page_selection.contains(page);
+        const bool current = tab.current_page == page;
+        ImGui::PushID(static_cast<int>(page));
+        const std::string id = i18n::fill_placeholders(i18n::tr("Page {n}"),
+                                                       {{"n", std::to_string(page + 1)}}) +
+                               "##page_row";
+        // The row's label names it for automation; the page number is drawn under the thumbnail.
+        ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(0, 0, 0, 0));
+        const bool clicked = widgets::selectable(id.c_str(), selected, 0, ImVec2(row_width, height));
+        ImGui::PopStyleColor();
+        if (clicked) click_row(tab, page, ImGui::GetIO().KeyCtrl);
+        if (editable && !state.drag && ImGui::IsItemActive() &&
+            ImGui::IsMouseDragging(ImGuiMouseButton_Left)) {
+            std::vector<std::uint64_t> dragged(tab.page_selection.begin(), tab.page_selection.end());
+            if (!tab.page_selection.contains(page)) dragged = {page};
+            state.drag = std::move(dragged);
+        }
+        if (state.drag && ImGui::IsMouseReleased(ImGuiMouseButton_Left)) released = true;
+        if (current && scroll_to_current) ImGui::SetScrollHereY(0.5f);
+        ImGui::PopID();
+        rows.push_back({page, at.y, at.y + height});
+
+        if (ImGui::IsRectVisible(at, ImVec2(at.x + row_width, at.y + height))) {
+            ImDrawList* draw = ImGui::GetWindowDrawList();
+            const float x = at.x + (row_width - width) / 2;
+            const ImVec2 min(x, at.y + 4), max(x + width, at.y + 4 + thumb_height);
+            draw->AddRectFilled(ImVec2(min.x + 1, min.y + 2), ImVec2(max.x + 1, max.y + 2),
+                                theme::packed(p.shadow));
+            draw->AddRectFilled(min, max, IM_COL32_WHITE);
+            const auto image = tab.thumbnail_renders.find(page);
+            if (image != tab.thumbnail_renders.end() && image->second.texture) {
+                draw->AddImage(reinterpret_cast<ImTextureID>(image->second.texture->id), min, max);
+            }
+            draw->AddRect(min, max, theme::packed(current || selected ? p.accent : p.border), 0, 0,
+                          current || selected ? 2.0f : 1.0f);
+            const std::string label = info.label.empty() ? std::to_string(page + 1) : info.label;
+            const float text_width = ImGui::CalcTextSize(label.c_str()).x;
+            draw->AddText(ImVec2(at.x + (row_width - text_width) / 2, max.y + 4),
+                          theme::packed(current ? p.text : p.text_secondary), label.c_str());
+            tab.want_thumbnail(page, false);
+        }
+        ImGui::Dummy(ImVec2(0, pages_row_gap));
+    }
+    const float left = rows.empty() ? 0 : window_min.x + ImGui::GetStyle().WindowPadding.x;
+    const float right = left + row_width;
+
+    if (state.drag) {
+        const std::uint64_t n = state.drag->size();
+        if (!released && !ImGui::IsMouseDown(ImGuiMouseButton_Left)) {
+            state.drag.reset();
+        } else if (!pointer_known) {
+            if (released) state.drag.reset();
+        } else {
+            const std::optional<std::uint64_t> index = widgets::insertion_index(rows, mouse.y);
+            if (index) draw_insertion_line(rows, left, right, *index, drag_line_past_end);
+            const std::string label = i18n::tr_plural(i18n::current_language(), n, "{n} page",
+                                                      "{n} pages");
+            ImGui::GetForegroundDrawList()->AddText(
+                theme::font(theme::FontFamily::Medium, 12), 12, ImVec2(mouse.x + 14, mouse.y + 14),
+                theme::packed(p.accent_fill), label.c_str());
+            if (const float step = widgets::edge_scroll(mouse.y, window_min.y, window_max.y); step != 0)
+                ImGui::SetScrollY(ImGui::GetScrollY() + step);
+            if (released) {
+                std::vector<std::uint64_t> dragged = std::move(*state.drag);
+                state.drag.reset();
+                if (index) {
+                    if (auto move = widgets::move_dragged_pages(std::move(dragged), *index,
+                                                                tab.current_page)) {
+                        tab.current_page = move->current;
+                        tab.page_selection = std::move(move->selection);
+                        tab.pending_operation =
+                            engine::EditOp{engine::EditOp::MovePages{move->pages, move->target}};
+                    }
+                }
+            }
+        }
+    }
+
+    // Where files dropped on the panel would be inserted, for the window's drop handling.
+    if (editable) {
+        state.rect = widgets::PanelRect{window_min.x, window_min.y, window_max.x, window_max.y};
+        if (pointer_over) {
+            state.drop_index = state.drag ? std::nullopt : widgets::insertion_index(rows, mouse.y);
+        } else {
+            state.drop_index.reset();
+        }
+    }
+}
+
+}  // namespace folionix::ui::panels

@@ -1,0 +1,120 @@
+#include <imgui.h>
+
+#include <string>
+
+#include "i18n/lookup.hpp"
+#include "i18n/placeholders.hpp"
+#include "ui/theme/interface_fonts.hpp"
+#include "ui/theme/theme.hpp"
+#include "ui/widgets/side_panel_texts.hpp"
+#include "ui/widgets/widgets.hpp"
+#include "ui/window/widgets/side_panel_contents.hpp"
+
+namespace folionix::ui::panels {
+
+namespace {
+
+// Long result lists stop here; the find bar still steps through every hit.
+constexpr std::size_t listed_hits_limit = 2000;
+constexpr float snippet_points = 12.5f;
+constexpr ImU32 match_background = IM_COL32(0x5A, 0x4C, 0x00, 0x5A);
+
+std::uint64_t pages_read(const DocumentTab& tab) {
+    std::uint64_t read = 0;
+    for (const auto& [page, text] : tab.page_texts) {
+        if (text && page < tab.page_count) ++read;
+    }
+    return read;
+}
+
+// One result: "… before " match " after …", the match emphasised.
+bool hit_row(std::size_t index, const widgets::HitSnippet& snippet, bool current) {
+    const theme::Palette p = theme::palette();
+    ImFont* body = theme::font(theme::FontFamily::Proportional, snippet_points);
+    ImFont* bold = theme::font(theme::FontFamily::Semibold, snippet_points);
+    const std::string before = "…" + snippet.before + " ";
+    const std::string after = " " + snippet.after + "…";
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    const float height = snippet_points + 10;
+    const std::string id = snippet.match + "##hit" + std::to_string(index);
+    const bool clicked = widgets::selectable(id.c_str(), current, ImGuiSelectableFlags_AllowItemOverlap,
+                                             ImVec2(0, height));
+    if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", std::string(i18n::tr("Go to this result")).c_str());
+    ImDrawList* draw = ImGui::GetWindowDrawList();
+    const float right = at.x + ImGui::GetContentRegionAvail().x;
+    draw->PushClipRect(at, ImVec2(right, at.y + height), true);
+    float x = at.x + 4;
+    const float y = at.y + 5;
+    const auto text = [&](ImFont* font, const std::string& s, ImU32 colour) {
+        draw->AddText(font, snippet_points, ImVec2(x, y), colour, s.c_str());
+        x += font->CalcTextSizeA(snippet_points, FLT_MAX, 0, s.c_str()).x;
+    };
+    text(body, before, theme::packed(p.text_secondary));
+    const float match_width = bold->CalcTextSizeA(snippet_points, FLT_MAX, 0, snippet.match.c_str()).x;
+    draw->AddRectFilled(ImVec2(x - 1, y - 1), ImVec2(x + match_width + 1, y + snippet_points + 2),
+                        match_background, 2);
+    text(bold, snippet.match, theme::packed(p.text));
+    text(body, after, theme::packed(p.text_secondary));
+    draw->PopClipRect();
+    return clicked;
+}
+
+}  // namespace
+
+void search_panel(App& app, DocumentTab& tab) {
+    if (!tab.find) return;
+    FindState& find = *tab.find;
+    ImGui::PushTextWrapPos(0);
+    widgets::label(i18n::tr("What word or phrase would you like to search for?"));
+    ImGui::PopTextWrapPos();
+    if (find.focus_request) {
+        ImGui::SetKeyboardFocusHere();
+        find.focus_request = false;
+    }
+    ImGui::SetNextItemWidth(-1);
+    const std::string field = std::string("##search_query");
+    widgets::input_text(field.c_str(), find.query);
+    if (find.query.empty() && !ImGui::IsItemActive()) {
+        const ImVec2 min = ImGui::GetItemRectMin();
+        ImGui::GetWindowDrawList()->AddText(
+            ImVec2(min.x + ImGui::GetStyle().FramePadding.x, min.y + ImGui::GetStyle().FramePadding.y),
+            theme::packed(theme::palette().text_muted), i18n::tr("Search").data(),
+            i18n::tr("Search").data() + i18n::tr("Search").size());
+    }
+    const std::string whole = std::string(i18n::tr("Whole words only")) + "##search_panel";
+    const std::string match_case = std::string(i18n::tr("Case-sensitive")) + "##search_panel";
+    bool changed = widgets::checkbox(whole.c_str(), &find.whole_words);
+    ImGui::SameLine();
+    changed = widgets::checkbox(match_case.c_str(), &find.match_case) || changed;
+    if (find.query != find.searched || changed) tab.restart_find();
+
+    ImGui::Dummy(ImVec2(0, 6));
+    const std::string status =
+        widgets::search_status(find.query, pages_read(tab), tab.page_count, find.hits.size());
+    if (!status.empty()) widgets::label(status);
+    ImGui::Dummy(ImVec2(0, 4));
+
+    std::optional<std::uint64_t> page_shown;
+    const std::size_t listed = std::min(find.hits.size(), listed_hits_limit);
+    for (std::size_t i = 0; i < listed; ++i) {
+        const FindHit& hit = find.hits[i];
+        if (page_shown != hit.page) {
+            page_shown = hit.page;
+            ImGui::Dummy(ImVec2(0, 4));
+            widgets::label(i18n::fill_placeholders(i18n::tr("Page {label}"),
+                                                   {{"label", std::to_string(hit.page + 1)}}));
+        }
+        const auto text = tab.page_texts.find(hit.page);
+        widgets::HitSnippet snippet;
+        if (text != tab.page_texts.end() && text->second) {
+            const render::PageText& page_text = *text->second;
+            snippet = widgets::hit_snippet(page_text.chars.size(), hit.first, hit.end,
+                                           [&](std::uint64_t a, std::uint64_t b) {
+                                               return page_text.text_range(a, b);
+                                           });
+        }
+        if (hit_row(i, snippet, find.current == i)) app.side_panels.search_hit = i;
+    }
+}
+
+}  // namespace folionix::ui::panels

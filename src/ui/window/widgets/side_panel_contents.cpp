@@ -1,0 +1,279 @@
+#include "ui/window/widgets/side_panel_contents.hpp"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "cos/text_string.hpp"
+#include "engine/document/outline_entries.hpp"
+#include "i18n/lookup.hpp"
+#include "organize/embedded_files.hpp"
+#include "organize/object_store.hpp"
+#include "ui/theme/interface_fonts.hpp"
+#include "ui/theme/theme.hpp"
+#include "ui/widgets/side_panel_choice.hpp"
+#include "ui/widgets/side_panel_texts.hpp"
+#include "ui/widgets/widgets.hpp"
+#include "ui_services/icon_set.hpp"
+#include "ui/window/document_view.hpp"
+#include "ui/window/icon_button.hpp"
+
+namespace folionix::ui::panels {
+
+namespace {
+
+constexpr float side_panel_padding = 12;
+
+
+// The attachments of the document's embedded-file list, by their file names.
+std::vector<std::string> attachment_names(const cos::Document& document) {
+    std::vector<std::string> names;
+    const cos::Object* root = document.trailer.get("Root");
+    if (root == nullptr) return names;
+    const cos::SharedObject catalog = document.resolve(*root);
+    const cos::Dictionary* catalog_dict = ::folionix::organize::dictionary_of(*catalog);
+    const cos::Object* names_value = catalog_dict ? catalog_dict->get("Names") : nullptr;
+    if (names_value == nullptr) return names;
+    const cos::SharedObject names_tree = document.resolve(*names_value);
+    const cos::Dictionary* names_dict = ::folionix::organize::dictionary_of(*names_tree);
+    const cos::Object* tree = names_dict ? names_dict->get("EmbeddedFiles") : nullptr;
+    if (tree == nullptr) return names;
+    std::vector<::folionix::organize::import::NameTreeEntry> entries;
+    ::folionix::organize::import::read_name_tree(document, *tree, entries);
+    for (const ::folionix::organize::import::NameTreeEntry& entry : entries) {
+        std::string shown = cos::decode_text_string(entry.key);
+        const cos::SharedObject spec = document.resolve(entry.value);
+        if (const cos::Dictionary* dict = ::folionix::organize::dictionary_of(*spec)) {
+            for (const char* key : {"UF", "F"}) {
+                const cos::Object* value = dict->get(key);
+                if (value == nullptr) continue;
+                const cos::SharedObject name = document.resolve(*value);
+                if (const cos::String* text = name->as_string(); text && !text->bytes.empty()) {
+                    shown = cos::decode_text_string(text->bytes);
+                    break;
+                }
+            }
+        }
+        names.push_back(std::move(shown));
+    }
+    return names;
+}
+
+// Paints the icon when the built-in set has it; the set's stand-in square would read as a check
+// box in these lists, so a missing icon leaves its place empty.
+bool paint_panel_icon(ImVec2 min, ImVec2 max, std::string_view name, float side, ImU32 tint) {
+    if (!icons::icon_set().icons.contains(std::string(name))) return false;
+    icons::paint_icon(*ImGui::GetWindowDrawList(), min, max, name, side, tint);
+    return true;
+}
+
+// A row that senses clicks across the panel: true when clicked.
+bool side_panel_row(const std::string& id, float height, bool selected = false) {
+    return widgets::selectable(id.c_str(), selected, 0, ImVec2(0, height));
+}
+
+}  // namespace
+
+void empty_panel(std::string_view icon, std::string_view text) {
+    const theme::Palette p = theme::palette();
+    const float width = ImGui::GetContentRegionAvail().x;
+    ImGui::Dummy(ImVec2(0, 24));
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    if (paint_panel_icon(ImVec2(at.x + width / 2 - 14, at.y), ImVec2(at.x + width / 2 + 14, at.y + 28),
+                         icon, 24, theme::packed(p.text_muted))) {
+        ImGui::Dummy(ImVec2(0, 36));
+    }
+    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + width);
+    const float text_width = ImGui::CalcTextSize(text.data(), text.data() + text.size()).x;
+    if (text_width < width) ImGui::SetCursorPosX(ImGui::GetCursorPosX() + (width - text_width) / 2);
+    ImGui::PushStyleColor(ImGuiCol_Text, ImGui::ColorConvertU32ToFloat4(theme::packed(p.text_secondary)));
+    widgets::label(text);
+    ImGui::PopStyleColor();
+    ImGui::PopTextWrapPos();
+}
+
+void bookmarks_panel(App& app, DocumentTab&, const engine::OpenDocument& doc) {
+    const std::vector<engine::OutlineEntry> entries = engine::outline_entries(app.engine, doc.id);
+    if (entries.empty()) {
+        empty_panel("bookmark", i18n::tr("This document has no bookmarks."));
+        return;
+    }
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const std::string title = entries[i].title.empty() ? "—" : entries[i].title;
+        if (side_panel_row(title + "##bookmark" + std::to_string(i), 24)) {
+            app.side_panels.bookmark_page = entries[i].page;
+        }
+    }
+}
+
+void layers_panel(App& app, const engine::OpenDocument& doc) {
+    const std::vector<engine::Layer>& layers = doc.layer_set.layers;
+    if (layers.empty()) {
+        empty_panel("layers", i18n::tr("This document has no layers."));
+        return;
+    }
+    const theme::Palette p = theme::palette();
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        const engine::Layer& layer = layers[i];
+        const ImVec2 at = ImGui::GetCursorScreenPos();
+        const float width = ImGui::GetContentRegionAvail().x;
+        ImGui::PushID(static_cast<int>(i));
+        const std::string hover(i18n::tr(layer.visible ? "Hide layer" : "Show layer"));
+        // The row's label is its name for automation; the drawn name is elided below.
+        if (side_panel_row("##layer", 32)) app.side_panels.layer_toggle = {i, !layer.visible};
+        if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", hover.c_str());
+        ImGui::PopID();
+        const ImU32 colour = theme::packed(layer.visible ? p.text : p.text_muted);
+        if (!paint_panel_icon(ImVec2(at.x + 4, at.y + 7), ImVec2(at.x + 22, at.y + 25),
+                              layer.visible ? "eye" : "eye-off", 16, colour)) {
+            // Without the eye icons a dot tells the state: filled while the layer shows.
+            const ImVec2 dot(at.x + 13, at.y + 16);
+            if (layer.visible) {
+                ImGui::GetWindowDrawList()->AddCircleFilled(dot, 5, colour);
+            } else {
+                ImGui::GetWindowDrawList()->AddCircle(dot, 5, colour, 0, 1.5f);
+            }
+        }
+        const float room = std::max(0.0f, width - 40);
+        std::string name = layer.name;
+        while (!name.empty() && ImGui::CalcTextSize(name.c_str()).x > room) {
+            name.pop_back();
+            while (!name.empty() && (static_cast<unsigned char>(name.back()) & 0xC0) == 0x80)
+                name.pop_back();
+            if (name.empty()) break;
+            if (ImGui::CalcTextSize((name + "…").c_str()).x <= room) {
+                name += "…";
+                break;
+            }
+        }
+        const float text_height = ImGui::GetTextLineHeight();
+        ImGui::GetWindowDrawList()->AddText(ImVec2(at.x + 32, at.y + (32 - text_height) / 2),
+                                            colour, name.c_str());
+    }
+}
+
+void attachments_panel(const engine::OpenDocument& doc) {
+    const std::vector<std::string> names =
+        doc.document ? attachment_names(*doc.document) : std::vector<std::string>{};
+    if (names.empty()) {
+        empty_panel("paperclip", i18n::tr("This document has no attachments."));
+        return;
+    }
+    const theme::Palette p = theme::palette();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        ImGui::Dummy(ImVec2(0, 6));
+        const ImVec2 at = ImGui::GetCursorScreenPos();
+        const bool drawn = paint_panel_icon(ImVec2(at.x + 4, at.y), ImVec2(at.x + 22, at.y + 18),
+                                            "paperclip", 16, theme::packed(p.icon));
+        ImGui::SetCursorScreenPos(ImVec2(at.x + (drawn ? 28 : 4), at.y));
+        widgets::label(names[i]);
+        ImGui::Dummy(ImVec2(0, 6));
+    }
+}
+
+void signatures_panel(App& app, const engine::OpenDocument& doc) {
+    if (doc.signatures.empty()) {
+        ImGui::Dummy(ImVec2(0, 24));
+        empty_panel("signature", i18n::tr("This document has no signatures."));
+        return;
+    }
+    std::vector<std::string>& expanded = app.side_panels.expanded_signatures;
+    std::uint64_t revision = 0;
+    for (std::size_t i = 0; i < doc.signatures.size(); ++i) {
+        const engine::SignatureRecord& record = doc.signatures[i];
+        widgets::SignatureSummary summary;
+        summary.field_name = record.field_name;
+        summary.is_signed = record.is_signed;
+        // Each signature closes one revision of the file, in field order.
+        if (record.is_signed) summary.revision = ++revision;
+        const widgets::StatusIcon status = widgets::signature_status_icon(summary);
+        const bool open = std::ranges::find(expanded, record.field_name) != expanded.end();
+        const ImVec2 at = ImGui::GetCursorScreenPos();
+        const std::string label = widgets::signature_label(summary);
+        ImGui::PushID(static_cast<int>(i));
+        if (side_panel_row("##signature", 28, open)) {
+            if (open) {
+                std::erase(expanded, record.field_name);
+            } else {
+                expanded.push_back(record.field_name);
+            }
+        }
+        ImGui::PopID();
+        const ImU32 tint = IM_COL32((status.rgb >> 16) & 0xFF, (status.rgb >> 8) & 0xFF,
+                                    status.rgb & 0xFF, 255);
+        paint_panel_icon(ImVec2(at.x + 4, at.y + 5), ImVec2(at.x + 22, at.y + 23), status.icon, 16,
+                         tint);
+        ImGui::GetWindowDrawList()->AddText(
+            ImVec2(at.x + 30, at.y + (28 - ImGui::GetTextLineHeight()) / 2),
+            theme::packed(theme::palette().text), label.c_str());
+        if (open) {
+            ImGui::Indent(44);
+            widgets::label(fmt::format("{}: {}", i18n::tr("Field"), record.field_name));
+            ImGui::Unindent(44);
+            ImGui::Dummy(ImVec2(0, 8));
+        }
+    }
+}
+
+void compare_panel() {
+    const theme::Palette p = theme::palette();
+    ImGui::PushStyleColor(ImGuiCol_Text, ImGui::ColorConvertU32ToFloat4(theme::packed(p.text_secondary)));
+    ImGui::PushTextWrapPos(0);
+    widgets::label(i18n::tr("Compare this file with an older version: Compare files… in All tools."));
+    ImGui::PopTextWrapPos();
+    ImGui::PopStyleColor();
+}
+
+bool draws_side_panel(settings::SidePanel panel) {
+    using enum settings::SidePanel;
+    return panel == Bookmarks || panel == Pages || panel == Layers || panel == Attachments ||
+           panel == Signatures || panel == Search || panel == Compare;
+}
+
+void side_panel_contents(App& app, FrameInput& input, float width, float height) {
+    const std::optional<settings::SidePanel> chosen = app.settings.docking_right;
+    if (!chosen || !app.active_tab || *app.active_tab >= app.tabs.size()) return;
+    const engine::OpenDocument* doc = app.engine.find(app.tabs[*app.active_tab].document_id);
+    if (doc == nullptr) return;
+    DocumentTab& tab = canvas::tab_view_for(app, *app.active_tab).tab;
+
+    ImGui::SetCursorPos(ImVec2(side_panel_padding, side_panel_padding));
+    ImGui::PushFont(theme::font(theme::FontFamily::Semibold, 13));
+    widgets::label(i18n::tr(widgets::side_panel_label(*chosen)));
+    ImGui::PopFont();
+    ImGui::SetCursorPosX(side_panel_padding);
+    const float top = ImGui::GetCursorPosY() + 6;
+    ImGui::SetCursorPosY(top);
+    const ImVec2 size(std::max(1.0f, width - 2 * side_panel_padding), std::max(1.0f, height - top - 4));
+    widgets::begin_child("##side_panel_content", size, false);
+    switch (*chosen) {
+        case settings::SidePanel::Bookmarks: bookmarks_panel(app, tab, *doc); break;
+        case settings::SidePanel::Pages: pages_panel(app, input, tab, *doc); break;
+        case settings::SidePanel::Layers: layers_panel(app, *doc); break;
+        case settings::SidePanel::Attachments: attachments_panel(*doc); break;
+        case settings::SidePanel::Signatures: signatures_panel(app, *doc); break;
+        case settings::SidePanel::Search: search_panel(app, tab); break;
+        case settings::SidePanel::Compare: compare_panel(); break;
+        default:
+            // Comments, fields and the accessibility panels are drawn by their own subsystems.
+            break;
+    }
+    widgets::end_child();
+
+    // The panel's requests, now that it has been drawn.
+    if (auto toggle = std::exchange(app.side_panels.layer_toggle, std::nullopt)) {
+        if (app.engine.set_layer_visible(doc->id, toggle->first, toggle->second)) {
+            tab.invalidate_renders();
+        }
+    }
+    if (auto page = std::exchange(app.side_panels.bookmark_page, std::nullopt)) {
+        tab.go_to_page(*page);
+    }
+    if (auto hit = std::exchange(app.side_panels.search_hit, std::nullopt)) tab.go_to_hit(*hit);
+}
+
+}  // namespace folionix::ui::panels

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "ui/canvas/document_tab.hpp"
+#include "ui/window/app.hpp"
+
+// The content of the side area: the panel chosen in View > Side panels, drawn for the shown
+// document. Clicks are recorded while the panel draws and carried out once it has been drawn.
+namespace folionix::ui::panels {
+
+// True for the panels drawn here; the others belong to their own subsystems.
+bool draws_side_panel(settings::SidePanel panel);
+
+// Draws the chosen panel in the current area, `width` × `height` points.
+void side_panel_contents(App& app, FrameInput& input, float width, float height);
+
+// The panels drawn by this file, each given the shown tab and its document.
+void bookmarks_panel(App& app, DocumentTab& tab, const engine::OpenDocument& doc);
+void pages_panel(App& app, FrameInput& input, DocumentTab& tab, const engine::OpenDocument& doc);
+void layers_panel(App& app, const engine::OpenDocument& doc);
+void attachments_panel(const engine::OpenDocument& doc);
+void signatures_panel(App& app, const engine::OpenDocument& doc);
+void search_panel(App& app, DocumentTab& tab);
+void compare_panel();
+
+// The empty state of a panel: its icon over a centred line of text.
+void empty_panel(std::string_view icon, std::string_view text);
+
+}  // namespace folionix::ui::panels

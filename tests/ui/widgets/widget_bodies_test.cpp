@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "../toolkit_frames.hpp"
+#include "ui/widgets/arrangement_choices.hpp"
+#include "ui/widgets/choice_options_list.hpp"
+#include "ui/widgets/font_lists.hpp"
+#include "ui/widgets/menu_lists.hpp"
+#include "ui/widgets/signature_graphic_choices.hpp"
+
+namespace folionix::ui::widgets {
+namespace {
+
+class WidgetBodies : public testing_frames::ToolkitFrames {
+protected:
+    // Draws `body` once to find the widget, then clicks it through the registry in the next frame.
+    void click(std::string_view label, const std::function<void()>& body) {
+        frame(body);
+        const std::uint64_t id = only(label).id;
+        frame(body, {{WidgetAction::Click, id}});
+    }
+};
+
+TEST_F(WidgetBodies, ChoiceRowClickReplacesTheQueuedEditAndStillDrawsEveryRow) {
+    const ChoiceField field{"size", "m", {{"s", "Small"}, {"m", "Medium"}, {"m", "Mid"}}};
+    std::optional<engine::EditOp> queued = engine::EditOp{engine::EditOp::DeletePages{{0}}};
+    bool chosen = false;
+    const auto body = [&] { choice_options_list(field, queued, chosen); };
+    frame(body);
+    EXPECT_EQ(only("Medium").selected, true);
+    EXPECT_EQ(only("Mid").selected, true);
+    EXPECT_EQ(only("Small").selected, false);
+    EXPECT_FALSE(chosen);
+    // Choosing the value the field already has still queues it.
+    click("Medium", body);
+    EXPECT_TRUE(chosen);
+    ASSERT_TRUE(queued);
+    EXPECT_TRUE(std::holds_alternative<engine::EditOp::FillField>(queued->data));
+    EXPECT_EQ(labelled("Small").size(), 1u);
+}
+
+TEST_F(WidgetBodies, ArrangementEntriesStoreTheirValueNotTheirPosition) {
+    struct Case {
+        std::string_view submenu;
+        std::string_view label;
+        std::uint8_t value;
+    };
+    for (const Case& c : {Case{"Align", "Center vertically", 5}, Case{"Align", "Center horizontally", 4},
+                          Case{"Set Fields to Same Size", "Height", 9},
+                          Case{"Set Fields to Same Size", "Width", 8},
+                          Case{"Distribute", "Vertically", 7}}) {
+        std::optional<std::uint8_t> chosen = 0;
+        click(c.label, [&] { arrangement_choices(c.submenu, true, chosen); });
+        EXPECT_EQ(chosen, c.value) << c.label;
+    }
+    std::optional<std::uint8_t> chosen;
+    click("Left", [&] { arrangement_choices("Align", false, chosen); });
+    EXPECT_FALSE(chosen);
+    EXPECT_TRUE(only("Left").disabled);
+}
+
+TEST_F(WidgetBodies, GreyedSignatureChoicesIgnoreClicks) {
+    GraphicChoice current = SignerName{};
+    std::optional<ChosenImage> image;
+    const auto body = [&] {
+        fill_sign_graphic_choice(false, current);
+        image_graphic_choice(image, current);
+    };
+    click("Fill & Sign signature", body);
+    click("Image", body);
+    EXPECT_TRUE(std::holds_alternative<SignerName>(current));
+    image = ChosenImage{std::make_shared<const std::vector<std::uint8_t>>(), nullptr, 0, 0};
+    click("Image", body);
+    EXPECT_TRUE(std::holds_alternative<ChosenImage>(current));
+    frame(body);
+    EXPECT_EQ(only("Image").selected, true);
+}
+
+TEST_F(WidgetBodies, RecentFilesRecordThePickForTheOwner) {
+    RecentPick pick;
+    const std::vector<settings::RecentFile> none;
+    frame([&] { recent_files_body(none, pick); });
+    EXPECT_EQ(labelled("Clear Recent Files").size(), 1u);
+
+    const std::vector<settings::RecentFile> recent = {{"a.pdf", "/gone/a.pdf", 1, 10},
+                                                      {"b.pdf", "/docs/b.pdf", 2, 20}};
+    click("a.pdf", [&] { recent_files_body(recent, pick); });
+    EXPECT_EQ(pick.open, "/gone/a.pdf");  // whether it still exists is the opener's business
+    EXPECT_FALSE(pick.clear);
+    click("Clear Recent Files", [&] { recent_files_body(recent, pick); });
+    EXPECT_TRUE(pick.clear);
+}
+
+TEST_F(WidgetBodies, PreviewListSelectsByFileAndFace) {
+    const std::vector<InstalledFont> fonts = {{"/f/a.ttc", 0, "Sans", "Sans Regular"},
+                                              {"/f/a.ttc", 1, "Sans", "Sans Bold"}};
+    std::optional<FontSelection> selection;
+    const auto body = [&] { preview_font_list(fonts, "sans", selection); };
+    click("Sans Bold", body);
+    EXPECT_EQ(selection, (FontSelection{"/f/a.ttc", 1}));
+    frame(body);
+    EXPECT_EQ(only("Sans Bold").selected, true);
+    EXPECT_EQ(only("Sans Regular").selected, false);
+}
+
+}  // namespace
+}  // namespace folionix::ui::widgets
