@@ -155,9 +155,11 @@ Result<void> apply_kind(cos::Document& document, const EditOp::EditFieldScript& 
 Result<void> apply_kind(cos::Document& document, const EditOp::ChangeFieldProperties& op,
                         ChangeContext&) {
     const FieldPatch& given = *op.patch;
-    forms::FieldPatch patch;
-    patch.name = given.name;
-    patch.tooltip = given.tooltip;
+    forms::FieldPatch patch = given.full ? *given.full : forms::FieldPatch{};
+    if (given.name)
+        patch.name = given.name;
+    if (given.tooltip)
+        patch.tooltip = given.tooltip;
     if (given.rect)
         patch.rect = forms::WidgetRect{
             static_cast<std::size_t>(given.widget.value_or(0)),
@@ -166,7 +168,8 @@ Result<void> apply_kind(cos::Document& document, const EditOp::ChangeFieldProper
         patch.max_len = std::optional<std::uint64_t>(*given.max_length);
     if (given.default_value)
         patch.default_value = std::optional<std::string>(*given.default_value);
-    patch.flag_changes = given.flag_changes;
+    patch.flag_changes.insert(patch.flag_changes.end(), given.flag_changes.begin(),
+                              given.flag_changes.end());
     return form_result(forms::patch_field(document, op.name, patch));
 }
 

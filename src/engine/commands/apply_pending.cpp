@@ -22,7 +22,6 @@ Result<void> apply_kind(cos::Document&, const EditOp::ChangeTagProperties& op, C
 Result<void> apply_kind(cos::Document&, const EditOp::MoveTag& op, ChangeContext&) { return not_available(op); }
 Result<void> apply_kind(cos::Document&, const EditOp::MarkFigureDecorative& op, ChangeContext&) { return not_available(op); }
 Result<void> apply_kind(cos::Document&, const EditOp::MarkContentAsArtifact& op, ChangeContext&) { return not_available(op); }
-Result<void> apply_kind(cos::Document&, const EditOp::SetDocumentJavaScript& op, ChangeContext&) { return not_available(op); }
 Result<void> apply_kind(cos::Document&, const EditOp::ConvertToPdfA& op, ChangeContext&) { return not_available(op); }
 Result<void> apply_kind(cos::Document&, const EditOp::RunJavaScript& op, ChangeContext&) { return not_available(op); }
 Result<void> apply_kind(cos::Document&, const EditOp::RunFormScript& op, ChangeContext&) { return not_available(op); }

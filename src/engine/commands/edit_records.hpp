@@ -11,6 +11,10 @@
 
 #include "organize/view_settings.hpp"
 
+namespace folionix::forms {
+struct FieldPatch;
+}  // namespace folionix::forms
+
 // The plain records that edit operations carry. Their meaning belongs to the code that applies
 // each kind; here they only need to be copied whole (texts and lists duplicated, file contents
 // shared).
@@ -237,6 +241,9 @@ struct FieldPatch {
     std::vector<std::pair<std::uint32_t, bool>> flag_changes;
     // The index of the widget whose rectangle `rect` replaces.
     std::optional<std::uint64_t> widget;
+    // Everything else the dialog changed (look, options, format, actions ...), written first;
+    // the members above, where present, take its place.
+    std::shared_ptr<const forms::FieldPatch> full;
 };
 
 namespace js {

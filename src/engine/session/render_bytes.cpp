@@ -2,6 +2,7 @@
 // were stored without one.
 #include <exception>
 
+#include "cos/save_options.hpp"
 #include "engine/session/open_document.hpp"
 
 namespace folionix::engine {

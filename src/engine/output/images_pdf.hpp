@@ -1,0 +1,25 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+
+#include "cos/byte_buffer.hpp"
+#include "engine/commands/edit_records.hpp"
+#include "engine/error.hpp"
+#include "engine/session/clock.hpp"
+
+namespace folionix::engine {
+
+struct ImageInput {
+    std::string name;  // the file name, for messages
+    SharedBytes bytes;
+};
+
+// A new PDF file with one page per picture (PNG or JPEG), each page exactly the picture's size
+// at `dpi` dots per inch; none places one pixel on one point (72 DPI). A picture that can't be
+// read fails the whole file, naming the picture.
+Result<cos::SharedBuffer> pdf_from_images(std::span<const ImageInput> images,
+                                          std::optional<double> dpi, const Clock& clock);
+
+}  // namespace folionix::engine
