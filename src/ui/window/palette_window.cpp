@@ -12,6 +12,7 @@
 #include "ui/frame/title_row_rules.hpp"
 #include "ui/widgets/item_record.hpp"
 #include "ui/widgets/widgets.hpp"
+#include "ui/window/commands/executor.hpp"
 #include "ui/window/icon_button.hpp"
 #include "ui/window/drawing.hpp"
 
@@ -26,11 +27,10 @@ constexpr float palette_width = 560;
 constexpr float row_height = 36;
 
 palette::Sources palette_sources(const App& app) {
-    const engine::OpenDocument* doc = app.current_document();
     palette::Sources sources;
     sources.english_label = [](const engine::CommandSpec& spec) { return std::string(spec.label); };
-    sources.enabled = [doc](const engine::CommandSpec& spec) {
-        return engine::condition_holds(spec.condition, doc);
+    sources.enabled = [&app](const engine::CommandSpec& spec) {
+        return commands::is_enabled(app, spec);
     };
     sources.translate = [](std::string_view english) { return std::string(i18n::tr(english)); };
     sources.fold = [](std::string_view text) { return render::fold_for_search(text); };

@@ -4,13 +4,17 @@
 
 #include <string>
 
+#include "engine/commands/command_registry.hpp"
 #include "i18n/lookup.hpp"
 #include "ui/canvas/document_tab.hpp"
 #include "ui/menus/command_group.hpp"
 #include "ui/menus/view_menu.hpp"
+#include "ui/widgets/menu_lists.hpp"
 #include "ui/widgets/widgets.hpp"
+#include "ui/window/commands/executor.hpp"
 #include "ui/window/document_view.hpp"
 #include "ui/window/menus/menu_rows.hpp"
+#include "ui/window/widgets/side_panel_list.hpp"
 #include "ui/window/window_commands.hpp"
 
 namespace folionix::ui::menus {
@@ -30,22 +34,19 @@ DocumentTab* shown_view(App& app) {
 }
 
 void recent_files_body(App& app) {
-    std::optional<std::string> open;
-    for (std::size_t i = 0; i < app.settings.recent.size(); ++i) {
-        const std::string& path = app.settings.recent[i].path;
-        const std::string id = path + "##recent" + std::to_string(i);
-        if (widgets::menu_item(id.c_str())) open = path;
-    }
-    ImGui::Separator();
-    if (widgets::menu_item((std::string(i18n::tr("Clear Recent Files")) + "##recent").c_str())) {
-        app.settings.recent.clear();
-    }
-    if (open) app.open_path(*open);
+    widgets::RecentPick pick;
+    widgets::recent_files_body(app.settings.recent, pick);
+    if (pick.clear) app.settings.recent.clear();
+    if (pick.open) app.open_path(*pick.open);
 }
 
 void group_menu(App& app, std::string_view group) {
-    const MenuEntries rows = command_group_entries(group, app.engine, shown_document(app),
-                                                   !app.settings.recent.empty());
+    MenuEntries rows = command_group_entries(group, app.engine, shown_document(app),
+                                             !app.settings.recent.empty());
+    // The executor knows the page view's newest state; the rows grey out what it would refuse.
+    for (MenuEntry& row : rows)
+        if (const engine::CommandSpec* spec = engine::find_command(row.action))
+            row.enabled = row.enabled && commands::is_enabled(app, *spec);
     const auto chosen = draw_menu_rows(rows, [&](std::string_view action) {
         if (action == "file.open_recent") recent_files_body(app);
     });
@@ -67,21 +68,7 @@ void theme_body(App& app) {
     ImGui::CloseCurrentPopup();
 }
 
-void side_panels_body(App& app) {
-    static constexpr std::pair<std::string_view, std::string_view> pages[] = {
-        {"Comments", "comment.list"}, {"Bookmarks", ""},  {"Pages", ""},
-        {"Fields", "form.fields"},    {"Layers", ""},     {"Attachments", ""},
-        {"Signatures", "sign.panel"}, {"Accessibility Checker", ""}, {"Tags", ""},
-        {"Search", ""},               {"Compare", ""}};
-    for (std::size_t i = 0; i < std::size(pages); ++i) {
-        const auto& [label, command] = pages[i];
-        const std::string id = std::string(i18n::tr(label)) + "##side_panel";
-        if (!widgets::menu_item(id.c_str(), nullptr, app.side_panel_page == i)) continue;
-        app.side_panel_page = static_cast<std::uint8_t>(i);
-        // Pages that have a panel command open through it; the others are kept for the switcher.
-        if (!command.empty()) run_window_command(app, command);
-    }
-}
+void side_panels_body(App& app) { side_panel_list(app); }
 
 }  // namespace
 
