@@ -70,7 +70,8 @@ Result apply_dialog(App& app, std::string_view v) {
         {"document-js", Dialog::DocumentJs}, {"preferences", Dialog::Preferences},
         {"compare-files", Dialog::CompareFiles}, {"action-wizard", Dialog::ActionWizard},
         {"pdfa", Dialog::PdfA}, {"rotate-pages", Dialog::RotatePages},
-        {"extract", Dialog::Extract}, {"revert", Dialog::Revert}};
+        {"extract", Dialog::Extract}, {"revert", Dialog::Revert},
+        {"duplicate-field", Dialog::DuplicateField}};
     static constexpr std::pair<std::string_view, PropertiesTab> tabs[] = {
         {"properties", PropertiesTab::Description}, {"security", PropertiesTab::Security},
         {"fonts", PropertiesTab::Fonts}, {"advanced", PropertiesTab::Advanced}};

@@ -26,11 +26,18 @@
 #include "ui/commands/command_state.hpp"
 #include "ui/dialogs/dialog.hpp"
 #include "ui/dialogs/page_dialogs.hpp"
+#include "ui/dialogs/marks_records.hpp"
+#include "ui/dialogs/tool_dialog_state.hpp"
+#include "ui/dialogs/properties.hpp"
+#include "ui/dialogs/page_tool_dialogs.hpp"
 #include "ui/dialogs/prompt_rules.hpp"
+#include "ui/field_props/field_dialog.hpp"
+#include "ui/dialogs/scripts_state.hpp"
 #include "ui/files/insert_as_pages.hpp"
 #include "ui/palette/command_palette.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/theme/zoom.hpp"
+#include "ui/widgets/side_panel_state.hpp"
 #include "ui/window/frame_input.hpp"
 #include "ui/window/files/file_state.hpp"
 #include "ui/window/pending_open.hpp"
@@ -203,8 +210,6 @@ struct App : settings::App {
     std::optional<PasswordPrompt> open_password_prompt;
     std::optional<std::string> permissions_prompt;  // the document's name while it asks
     std::string permissions_password;                // typed into that prompt
-    std::optional<std::string> web_link_prompt;
-    std::optional<std::string> mail_link_prompt;
     std::optional<std::string> notice_prompt;
     std::optional<std::uint64_t> full_screen_prompt;
     bool update_dialog_open = false;
@@ -213,6 +218,18 @@ struct App : settings::App {
     std::optional<dialogs::LinkedPdfPrompt> linked_pdf_prompt;
     // The choices of the page dialogs, kept across openings.
     dialogs::PageDialogState page_dialogs;
+    // The field-properties and Duplicate Field records and each document's field selection.
+    field_props::FieldDialogs field_dialogs;
+    // Page marks, link, comment properties and custom stamp dialogs.
+    marks::MarkDialogs mark_dialogs;
+    // Word count, export, optimiser, PDF/A, checker, alt text and OCR: choices, counts, jobs.
+    ToolRecords tool_records;
+    // The script, action, redaction and clean-up dialogs' records.
+    dialogs::ToolDialogsState tool_dialogs;
+    // Document Properties' working copies and the Protect Using Password form.
+    dialogs::PropertyDialogs property_dialogs;
+    // Number pages, Replace Pages, comment summary, images and compare choices.
+    dialogs::PageToolDialogs page_tools;
     UpdateCheck update_check;
 
     // Documents arriving.
@@ -254,6 +271,8 @@ struct App : settings::App {
     std::uint8_t tool = 0;  // 0 Select, 1 Hand
     // The side-panel page last chosen from View > Side panels (Comments 0 … Compare 10); 255 none.
     std::uint8_t side_panel_page = 255;
+    // The side panels' memory between frames and their one-frame requests.
+    widgets::SidePanelsState side_panels;
     std::optional<std::uint8_t> tool_before_space;
 
     // Background work.

@@ -21,13 +21,13 @@ using Pairs = std::vector<std::pair<std::string, std::string>>;
 // Anything that asks the user something holds back document opens.
 bool opens_held(const App& app) {
     return app.dialog.is_open() || app.save_prompt || app.open_password_prompt ||
-           app.permissions_prompt || app.web_link_prompt || app.mail_link_prompt ||
-           app.update_dialog_open || app.dialogs.busy->load();
+           app.permissions_prompt || app.link_prompt || app.update_dialog_open ||
+           app.dialogs.busy->load();
 }
 
 bool deferred_held(const App& app) {
     return !app.pending_opens.empty() || app.open_password_prompt || app.notice_prompt ||
-           app.dialog.is_open() || app.save_prompt || app.web_link_prompt || app.mail_link_prompt;
+           app.dialog.is_open() || app.save_prompt || app.link_prompt;
 }
 
 bool has_properties_arg(std::uint8_t id) {

@@ -23,8 +23,7 @@ bool logical_match(std::uint8_t held, std::uint8_t asked) {
 
 bool shortcut_modal(const App& app) {
     return app.save_prompt || app.dialog.is_open() || app.open_password_prompt ||
-           app.permissions_prompt || app.web_link_prompt || app.mail_link_prompt ||
-           app.update_dialog_open;
+           app.permissions_prompt || app.link_prompt || app.update_dialog_open;
 }
 
 constexpr std::uint8_t tool_select = 0;
@@ -124,7 +123,7 @@ void apply_quit_and_close(App& app, FrameInput& input, WindowCommands& commands)
 }
 
 void apply_keyboard(App& app, FrameInput& input, WindowCommands& commands) {
-    if (app.save_prompt && !app.web_link_prompt && !app.mail_link_prompt &&
+    if (app.save_prompt && !app.link_prompt &&
         !app.full_screen_prompt && !app.update_dialog_open && !app.dialog.is_open() &&
         !app.permissions_prompt) {
         int choice = -1;

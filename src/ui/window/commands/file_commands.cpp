@@ -8,6 +8,7 @@
 #include "ui/window/commands/close_prompt.hpp"
 #include "ui/window/commands/edit_path.hpp"
 #include "ui/window/commands/executor.hpp"
+#include "ui/window/dialogs/page_tool_actions.hpp"
 #include "ui/window/files/file_actions.hpp"
 
 namespace folionix::ui::commands {
@@ -81,6 +82,8 @@ bool run_file_command(App& app, std::string_view id) {
         files::pick_and_open(app);
     } else if (id == "file.open_recent" || id == "file.clear_recent") {
         open_recent(app, id == "file.clear_recent");
+    } else if (id == "create.images") {
+        dialogs::pick_images_for_pdf(app);
     } else if (id == "create.blank") {
         new_blank_pdf(app);
     } else if (id == "page.combine") {

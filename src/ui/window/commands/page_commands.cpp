@@ -7,6 +7,7 @@
 #include "ui/window/commands/edit_path.hpp"
 #include "ui/window/commands/executor.hpp"
 #include "ui/window/commands/page_clipboard.hpp"
+#include "ui/window/dialogs/page_tool_actions.hpp"
 #include "ui/window/files/file_actions.hpp"
 
 namespace folionix::ui::commands {
@@ -80,8 +81,7 @@ bool run_page_command(App& app, std::string_view id, const std::vector<std::uint
     } else if (id == "page.insert") {
         files::pick_pages_to_insert(app, std::nullopt);
     } else if (id == "page.replace") {
-        // The page picker of Replace pages comes with the file actions.
-        not_available_yet(app, id);
+        dialogs::choose_replacement(app);
     } else if (id == "page.extract") {
         open_extract(app);
     } else if (id == "page.split") {

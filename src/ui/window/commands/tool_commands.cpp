@@ -1,6 +1,8 @@
 #include <string>
 
 #include "engine/commands/command_registry.hpp"
+#include "ui/window/dialogs/tool_jobs.hpp"
+#include "ui/window/dialogs/field_dialogs.hpp"
 #include "engine/commands/edit_op.hpp"
 #include "i18n/lookup.hpp"
 #include "settings/comment_settings.hpp"
@@ -121,15 +123,23 @@ bool run_tool_command(App& app, std::string_view id, const std::vector<std::uint
     }
     if (const std::optional<DialogRoute> route = dialog_route(id)) {
         if (route->dialog == Dialog::Marks && route->data) {
+            marks::prepare_for_command(app.mark_dialogs.marks, id);
             app.dialog.open(static_cast<MarksKind>(*route->data));
         } else {
             app.dialog.open(route->dialog);
         }
         return true;
     }
+    if (id == "edit.bates") {
+        marks::prepare_for_command(app.mark_dialogs.marks, id);
+        app.dialog.open(MarksKind::HeaderFooter);
+        return true;
+    }
     if (run_edit_command(app, id)) return true;
     if (id == "comment.stamp") {
         show_tool_group(app, "stamp");
+    } else if (id == "form.field.properties") {
+        dialogs::open_field_properties(app);
     } else if (id == "form.prepare") {
         show_tool_group(app, "form");
         show_side_panel(app, settings::SidePanel::Fields);
@@ -137,6 +147,14 @@ bool run_tool_command(App& app, std::string_view id, const std::vector<std::uint
         redact_apply(app);
     } else if (id == "a11y.reading_options") {
         app.dialog.open(PropertiesTab::Advanced);
+    } else if (id == "a11y.check") {
+        if (app.tool_records.checker.show_on_start) {
+            app.dialog.open(Dialog::AccessibilityOptions);
+        } else {
+            tool_jobs::run_checker(app);
+        }
+    } else if (id == "a11y.alt_text") {
+        app.dialog.open(Dialog::AltText);
     } else if (id.starts_with("measure.")) {
         show_tool_group(app, "measure");
     } else if (id == "sign.fill.signature.remove" || id == "sign.fill.initials.remove") {

@@ -6,6 +6,11 @@
 #include "settings/open_dialog.hpp"
 #include "ui/dialogs/dialog_frame.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
+#include "ui/window/dialogs/field_dialogs.hpp"
+#include "ui/window/dialogs/marks_dialogs.hpp"
+#include "ui/window/dialogs/properties_dialogs.hpp"
+#include "ui/window/dialogs/tool_jobs.hpp"
+#include "ui/window/dialogs/scripts_dialogs.hpp"
 
 namespace folionix::ui::dialogs {
 
@@ -52,6 +57,10 @@ void prepare_dialog(App& app) {
             prepare_rotate(app.page_dialogs.rotate, scope);
         break;
     case Dialog::PageBoxes: app.page_dialogs.page_boxes.loaded_kind = 255; break;
+    case Dialog::DuplicateField: prepare_duplicate_field(app); break;
+    case Dialog::Protect: app.property_dialogs.protect.reset(); break;
+    case Dialog::AltText: tool_jobs::load_alt_text(app); break;
+    case Dialog::NumberPages: prepare_number_pages(app.page_tools.number_pages, scope); break;
     case Dialog::Extract: {
         const engine::OpenDocument* doc = app.current_document();
         std::string name = doc != nullptr ? doc->name : std::string();
@@ -60,6 +69,12 @@ void prepare_dialog(App& app) {
         app.page_dialogs.extract.name = std::move(name);
         break;
     }
+    case Dialog::RedactPages:
+    case Dialog::RedactSearch:
+    case Dialog::RedactProps:
+    case Dialog::RemoveHidden:
+    case Dialog::DocumentJs:
+    case Dialog::ActionWizard: prepare_scripts_dialog(app, static_cast<Dialog>(app.dialog.id)); break;
     default: break;
     }
 }
@@ -109,6 +124,47 @@ void show_dialog(App& app, DialogOutcome& outcome) {
     case Dialog::RotatePages: rotate_pages_body(app, outcome); return;
     case Dialog::Extract: extract_pages_body(app, outcome); return;
     case Dialog::PageBoxes: page_boxes_body(app, outcome); return;
+    case Dialog::FieldProps: field_props_body(app, outcome); return;
+    case Dialog::BulkFieldProps: shared_field_props_body(app, outcome); return;
+    case Dialog::DuplicateField: duplicate_field_body(app, outcome); return;
+    case Dialog::Properties: properties_body(app, outcome); return;
+    case Dialog::Protect: protect_body(app, outcome); return;
+    case Dialog::WordCount:
+        word_count_body(app, outcome);
+        if (outcome.close)
+            return;
+        break;
+    case Dialog::Export: export_body(app, outcome); return;
+    case Dialog::Optimize: optimize_body(app, outcome); return;
+    case Dialog::AuditSpace: space_audit_body(app, outcome); return;
+    case Dialog::PdfA: pdfa_body(app, outcome); return;
+    case Dialog::AccessibilityOptions: accessibility_options_body(app, outcome); return;
+    case Dialog::AltText: alt_text_body(app, outcome); return;
+    case Dialog::RecognizeText: recognize_text_body(app, outcome); return;
+    case Dialog::ReplacePages: replace_pages_body(app, outcome); return;
+    case Dialog::SummarizeComments: comment_summary_body(app, outcome); return;
+    case Dialog::CreateImages: create_images_body(app, outcome); return;
+    case Dialog::CompareFiles: compare_files_body(app, outcome); return;
+    case Dialog::RedactPages: redact_pages_body(app, outcome); return;
+    case Dialog::RedactSearch: redact_search_body(app, outcome); return;
+    case Dialog::RedactProps: redact_props_dialog_body(app, outcome); return;
+    case Dialog::RedactApply: redact_apply_body(app, outcome); return;
+    case Dialog::RemoveHidden: remove_hidden_body(app, outcome); return;
+    case Dialog::Sanitize: sanitize_body(app, outcome); return;
+    case Dialog::JsConsole: js_console_body(app, outcome); return;
+    case Dialog::DocumentJs: document_js_body(app, outcome); return;
+    case Dialog::ActionWizard: action_wizard_body(app, outcome); return;
+    case Dialog::Marks: marks_body(app, outcome); return;
+    case Dialog::LinkProps: link_body(app, outcome); return;
+    case Dialog::CommentProps: comment_props_body(app, outcome); return;
+    case Dialog::CreateStamp: create_stamp_body(app, outcome); return;
+    case Dialog::Shortcuts: shortcuts_body(app, outcome); break;
+    case Dialog::NumberPages:
+        number_pages_body(app, outcome);
+        // Without a document tab the dialog shows its title alone, with no buttons.
+        if (app.current_document_tab() == nullptr)
+            return;
+        break;
     case Dialog::Split:
         split_body(app, outcome);
         // Without a document tab the dialog shows its title alone.

@@ -31,6 +31,20 @@ void rotate_pages_body(App& app, DialogOutcome& outcome);
 void extract_pages_body(App& app, DialogOutcome& outcome);
 void split_body(App& app, DialogOutcome& outcome);
 void page_boxes_body(App& app, DialogOutcome& outcome);
+void word_count_body(App& app, DialogOutcome& outcome);
+void export_body(App& app, DialogOutcome& outcome);
+void optimize_body(App& app, DialogOutcome& outcome);
+void space_audit_body(App& app, DialogOutcome& outcome);
+void pdfa_body(App& app, DialogOutcome& outcome);
+void accessibility_options_body(App& app, DialogOutcome& outcome);
+void alt_text_body(App& app, DialogOutcome& outcome);
+void recognize_text_body(App& app, DialogOutcome& outcome);
+void number_pages_body(App& app, DialogOutcome& outcome);
+void replace_pages_body(App& app, DialogOutcome& outcome);
+void shortcuts_body(App& app, DialogOutcome& outcome);
+void comment_summary_body(App& app, DialogOutcome& outcome);
+void create_images_body(App& app, DialogOutcome& outcome);
+void compare_files_body(App& app, DialogOutcome& outcome);
 
 // A dialog title: 18-point semibold, then 8 points of space.
 void dialog_title(std::string_view english);

@@ -5,6 +5,12 @@
 #include "organize/page_boxes_list.hpp"
 #include "ui/window/commands/edit_path.hpp"
 #include "ui/window/dialogs/dialog_host.hpp"
+#include "ui/window/dialogs/field_dialogs.hpp"
+#include "ui/window/dialogs/marks_dialogs.hpp"
+#include "ui/window/dialogs/properties_dialogs.hpp"
+#include "ui/window/dialogs/tool_jobs.hpp"
+#include "ui/window/dialogs/scripts_dialogs.hpp"
+#include "ui/window/dialogs/page_tool_actions.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/files/save_support.hpp"
 #include "ui/window/recovery_prompt.hpp"
@@ -102,12 +108,44 @@ void act_on_outcome(App& app, DialogOutcome& outcome, bool close_request) {
         editing::apply_edit(app, std::move(*outcome.second_edit));
     if (outcome.rotate_pages)
         rotate_from_dialog(app);
+    if (outcome.apply_field_properties)
+        apply_field_dialog(app);
+    if (outcome.apply_field_edit)
+        apply_shared_field_props(app);
     if (outcome.apply_page_boxes)
         page_boxes_from_dialog(app);
     if (outcome.apply_final_edit && outcome.final_edit)
         editing::apply_edit(app, std::move(*outcome.final_edit));
     if (outcome.split)
         split_with(app, *outcome.split);
+    if (outcome.apply_document_properties)
+        apply_document_properties(app);
+    if (outcome.apply_protection)
+        apply_protection(app);
+    if (outcome.open_revision)
+        open_saved_revision(app, *outcome.open_revision);
+    if (outcome.export_ && shown.id == static_cast<std::uint8_t>(Dialog::Export))
+        tool_jobs::export_from_dialog(app);
+    if (outcome.optimize)
+        tool_jobs::start_optimize(app);
+    if (outcome.run_checker)
+        tool_jobs::run_checker(app);
+    if (outcome.recognize_text)
+        tool_jobs::start_recognition(app);
+    if (outcome.apply_alt_text)
+        tool_jobs::save_alt_text(app);
+    if (outcome.replace_pages)
+        replace_from_dialog(app);
+    if (outcome.summarize_comments)
+        summarize_comments(app);
+    if (outcome.create_from_images)
+        create_pdf_from_images(app);
+    if (outcome.compare)
+        compare_from_dialog(app);
+    act_on_marks_outcome(app, outcome, shown, close_request || outcome.close);
+
+    if (app.dialog == shown)
+        act_on_scripts_outcome(app, outcome, close_request);
 
     const bool closes = (outcome.command && outcome.command->starts_with("protect.")) ||
                         outcome.open_revision.has_value() || close_request || outcome.close;
@@ -115,6 +153,11 @@ void act_on_outcome(App& app, DialogOutcome& outcome, bool close_request) {
         app.dialog = closes ? OpenDialog{} : outcome.next_dialog;
     if (!app.dialog.is_open())
         app.page_dialogs.prepared.reset();
+    if (app.dialog.id != static_cast<std::uint8_t>(Dialog::Properties))
+        drop_property_drafts(app);
+    // Images chosen for a PDF wait only while their dialog is open.
+    if (shown.id == static_cast<std::uint8_t>(Dialog::CreateImages) && app.dialog != shown)
+        app.page_tools.create_images.files.reset();
     if (outcome.command && app.run_command)
         app.run_command(app, *outcome.command);
 }

@@ -15,6 +15,7 @@
 #include "ui/canvas/selected_text.hpp"
 #include "ui/menus/context_menus.hpp"
 #include "ui/widgets/widgets.hpp"
+#include "ui/window/dialogs/marks_dialogs.hpp"
 #include "ui/window/menus/menu_rows.hpp"
 #include "ui/window/window_commands.hpp"
 
@@ -159,6 +160,9 @@ void run_comment_action(App& app, const ContextTarget& target, std::string_view 
         run_window_command(app, "comment.list");
     } else if (action == act::delete_comment) {
         apply_edit(app, engine::EditOp{engine::EditOp::DeleteComment{ref_of(comment)}});
+    } else if (action == act::comment_properties) {
+        if (!dialogs::open_comment_properties(app, comment.page, comment.index))
+            app.set_status_tr("This comment can't be read.");
     } else if (const MenuEntry* row = find_action(rows, action)) {
         not_available(app, row->label);
     }
@@ -170,6 +174,8 @@ void run_link_action(App& app, const ContextTarget& target, std::string_view act
         apply_edit(app, engine::EditOp{engine::EditOp::DeleteLink{page, index}});
     } else if (action == act::remove_all_links) {
         apply_edit(app, engine::EditOp{engine::EditOp::RemoveAllLinks{}});
+    } else if (action == act::link_properties) {
+        dialogs::open_link_properties(app, page, index);
     } else {
         not_available(app, "Properties…");
     }

@@ -1,0 +1,132 @@
+#include "ui/dialogs/link_dialog.hpp"
+
+#include <algorithm>
+#include <cctype>
+
+#include "base/white_space.hpp"
+#include "engine/links/link_safety.hpp"
+#include "i18n/lookup.hpp"
+#include "i18n/placeholders.hpp"
+
+namespace folionix::ui::links {
+
+namespace {
+
+bool link_has_www_prefix(std::string_view address) {
+    if (address.size() < 4 || address[3] != '.')
+        return false;
+    return std::all_of(address.begin(), address.begin() + 3, [](char c) {
+        return std::tolower(static_cast<unsigned char>(c)) == 'w';
+    });
+}
+
+engine::LinkStyle link_style_of(const LinkAppearance& look) {
+    engine::LinkStyle style;
+    style.colour = {look.color[0], look.color[1], look.color[2]};
+    style.width = look.width;
+    style.highlight = static_cast<std::uint8_t>(look.highlight);
+    style.visible = look.visible;
+    style.dashed = look.dashed;
+    style.underline = look.underline;
+    return style;
+}
+
+engine::Rect link_rect_of(const std::array<double, 4>& r) {
+    return {std::min(r[0], r[2]), std::min(r[1], r[3]), std::max(r[0], r[2]), std::max(r[1], r[3])};
+}
+
+}  // namespace
+
+LinkDialogState new_link_state(std::uint64_t page, const std::array<double, 4>& rect) {
+    LinkDialogState state;
+    state.page = page;
+    const engine::Rect r = link_rect_of(rect);
+    state.rect = {r.x0, r.y0, r.x1, r.y1};
+    return state;
+}
+
+LinkDialogState existing_link_state(const annot::LinkInfo& link) {
+    LinkDialogState state;
+    state.editing = true;
+    state.link_id = link.index;
+    state.page = link.page;
+    state.rect = link.rect;
+    const annot::LinkStyle& s = link.style;
+    state.appearance.color = s.colour;
+    state.appearance.width = s.width;
+    state.appearance.highlight = static_cast<HighlightStyle>(std::min<std::uint8_t>(
+        static_cast<std::uint8_t>(s.highlight), 3));
+    state.appearance.visible = s.visible;
+    state.appearance.dashed = s.dashed;
+    state.appearance.underline = s.underline;
+    state.web_choice = false;
+    if (const auto* uri = std::get_if<annot::UriTarget>(&link.target)) {
+        state.web_address = uri->address;
+        state.web_choice = true;
+    } else if (const auto* page = std::get_if<annot::PageTarget>(&link.target)) {
+        state.target_page = page->index + 1;
+    } else {
+        state.keep_action = true;
+    }
+    return state;
+}
+
+std::optional<std::string> address_problem(std::string_view address) {
+    std::string candidate(base::trim_white_space(address));
+    if (candidate.size() < 4 || candidate == "https://" || candidate == "http://")
+        return std::string(i18n::tr("Type the web address."));
+    if (link_has_www_prefix(candidate))
+        candidate = "https://" + candidate;
+    const auto checked = engine::check_link_uri(candidate);
+    if (checked)
+        return std::nullopt;
+    using Kind = engine::LinkUriError::Kind;
+    if (checked.error().kind() == Kind::Empty || checked.error().kind() == Kind::Incomplete)
+        return std::string(i18n::tr("Type the web address."));
+    return i18n::fill_placeholders(
+        i18n::tr("Links can open only web and email addresses: {reason}."),
+        {{"reason", checked.error().to_string()}});
+}
+
+bool link_valid(const LinkDialogState& state) {
+    return state.keep_action || !state.web_choice || !address_problem(state.web_address);
+}
+
+engine::EditOp link_edit(const LinkDialogState& state) {
+    std::optional<engine::LinkTarget> target;
+    if (!(state.editing && state.keep_action)) {
+        if (state.web_choice) {
+            target = engine::LinkTarget{
+                engine::LinkTarget::Web{std::string(base::trim_white_space(state.web_address))}};
+        } else {
+            const std::uint64_t page = state.target_page == 0 ? 0 : state.target_page - 1;
+            target = engine::LinkTarget{engine::LinkTarget::Page{page}};
+        }
+    }
+    const engine::Rect rect = link_rect_of(state.rect);
+    if (!state.editing) {
+        return engine::EditOp{
+            engine::EditOp::AddLink{std::move(*target), link_style_of(state.appearance), state.page, rect}};
+    }
+    engine::EditOp::ChangeLinkProperties op;
+    op.rect = rect;
+    op.target = std::move(target);
+    op.look = link_style_of(state.appearance);
+    op.page = state.page;
+    op.index = state.link_id;
+    return engine::EditOp{std::move(op)};
+}
+
+std::string_view thickness_label(double width) {
+    if (width <= 1)
+        return "Thin";
+    return width <= 2 ? "Medium" : "Thick";
+}
+
+std::string_view line_style_label(const LinkAppearance& look) {
+    if (look.dashed)
+        return "Dashed";
+    return look.underline ? "Underline" : "Solid";
+}
+
+}  // namespace folionix::ui::links

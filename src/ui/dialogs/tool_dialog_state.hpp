@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "jobs/channel.hpp"
+#include "ui/dialogs/accessibility_options.hpp"
+#include "ui/dialogs/alt_text.hpp"
+#include "ui/dialogs/export_options.hpp"
+#include "ui/dialogs/optimize_form.hpp"
+#include "ui/dialogs/pdfa_state.hpp"
+#include "ui/dialogs/recognize_options.hpp"
+#include "ui/dialogs/space_audit.hpp"
+#include "ui/dialogs/word_count.hpp"
+
+// The tool dialogs' records in the application state: their choices outlive the dialogs for
+// the run, and so do the counts and jobs they started.
+namespace folionix::ui {
+
+// An optimised copy as the worker hands it back: its bytes and the size it was made from.
+struct OptimizedCopy {
+    std::vector<std::uint8_t> bytes;
+    std::uint64_t original_size = 0;
+    std::string name;  // the copy's file name
+};
+
+struct ToolRecords {
+    WordCountState word_count;
+    ExportOptions export_options;
+    optimize::OptimizerForm optimizer;
+    std::vector<optimize::SpaceUsage> space_audit;
+    pdfa::PdfaState pdfa;
+    a11y::CheckerOptions checker;
+    alt::AltTextState alt_text;
+    bool alt_text_loaded = false;  // the figures were read for the dialog now open
+    ocr::OcrOptions ocr;
+
+    // The optimisation running in the background, if any.
+    std::shared_ptr<jobs::Receiver<std::expected<OptimizedCopy, std::string>>> optimize_job;
+    bool polls_installed = false;
+};
+
+}  // namespace folionix::ui

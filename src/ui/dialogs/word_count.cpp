@@ -1,0 +1,99 @@
+#include "ui/dialogs/word_count.hpp"
+
+#include "engine/text/text_counts.hpp"
+#include "engine/text/word_count_exclusions.hpp"
+#include "render/pdf_context.hpp"
+
+namespace folionix::ui {
+
+bool WordCountRequest::operator==(const WordCountRequest& other) const {
+    if (current_page_only != other.current_page_only || document != other.document ||
+        revision != other.revision || exclude_tables != other.exclude_tables ||
+        exclude_code != other.exclude_code || exclude_images != other.exclude_images)
+        return false;
+    return !current_page_only || page == other.page;
+}
+
+WordCountMessage count_words(const WordCountInput& input, std::atomic<std::uint64_t>& progress,
+                             const std::atomic<bool>& cancel) {
+    engine::WordCountOptions options;
+    options.exclude_tables = input.exclude_tables;
+    options.exclude_code = input.exclude_code;
+    options.exclude_figures = input.exclude_images;
+    WordCountTotals totals;
+    engine::WordCountExclusions exclusions;
+    if (input.exclude_tables || input.exclude_code || input.exclude_images) {
+        auto found = engine::word_count_exclusions(input.bytes, input.password, options);
+        if (!found)
+            return std::unexpected(std::move(found).error());
+        exclusions = std::move(*found);
+    }
+    totals.unclassified_kept = exclusions.unclassified_kept;
+    if (!input.engine)
+        return std::unexpected(std::string("no page engine"));
+    render::PdfContext context(input.engine, cos::shared_vector(input.bytes), input.settings);
+    for (const std::uint64_t page : input.pages) {
+        if (cancel.load())
+            return std::unexpected(std::string(kWordCountCancelled));
+        render::TextExclusions skip;
+        skip.exclude_tables = input.exclude_tables;
+        skip.exclude_code = input.exclude_code;
+        skip.exclude_images = input.exclude_images;
+        if (const auto marked = exclusions.pages.find(page); marked != exclusions.pages.end()) {
+            for (const std::int32_t mcid : marked->second)
+                skip.mcids.insert(static_cast<std::uint32_t>(mcid));
+        }
+        auto text = context.extract_text(page, std::move(skip));
+        if (!text)
+            return std::unexpected(std::move(text).error());
+        const engine::TextCounts counts =
+            engine::count_text(text->text_range(0, text->chars.size()));
+        totals.words += counts.words;
+        totals.characters += counts.characters;
+        totals.characters_without_spaces += counts.characters_without_spaces;
+        if (counts.words == 0)
+            ++totals.pages_without_text;
+        totals.pages.push_back(page);
+        progress.fetch_add(1);
+    }
+    return totals;
+}
+
+bool settle_request(WordCountState& state, const WordCountRequest& current) {
+    if (state.request && *state.request == current)
+        return false;
+    if (state.job)
+        state.job->cancel->store(true);
+    state.result.reset();
+    state.request = current;
+    return true;
+}
+
+bool poll_job(WordCountState& state) {
+    if (!state.job || !state.job->receiver)
+        return false;
+    auto received = state.job->receiver->try_recv();
+    WordCountMessage message;
+    if (received) {
+        message = std::move(*received);
+    } else if (received.error() == jobs::RecvError::Disconnected) {
+        message = std::unexpected(std::string(kWordCountStopped));
+    } else {
+        return false;
+    }
+    const bool current = state.request && state.job->request == *state.request &&
+                         !state.job->cancel->load();
+    if (current)
+        state.result = std::move(message);
+    state.job.reset();
+    return true;
+}
+
+void forget_counts(WordCountState& state) {
+    if (state.job)
+        state.job->cancel->store(true);
+    state.request.reset();
+    state.result.reset();
+}
+
+}  // namespace folionix::ui

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "engine/commands/edit_op.hpp"
+#include "forms/field.hpp"
+#include "ui/menus/context_menus.hpp"
+
+// The form-editing selection of a document's page view: the reference widget of arrangements
+// and the further widgets selected with it, each named by its field's full name and its index in
+// that field's widget list.
+namespace folionix::ui::forms {
+
+using SelectedWidget = menus::FieldWidgetRef;
+
+struct FieldSelection {
+    std::optional<SelectedWidget> primary;
+    std::vector<SelectedWidget> others;  // in the order they were selected
+    bool operator==(const FieldSelection&) const = default;
+};
+
+// Selects every widget placed on `page` (0-based), fields and widgets in list order: the first
+// becomes the primary, the rest the others. A page without widgets clears the selection.
+void select_all_on_page(FieldSelection& selection, std::span<const folionix::forms::Field> fields,
+                        std::uint64_t page);
+
+// Takes the selection as the edit that deletes its fields (each field whole, once) and empties
+// it; none without a primary.
+std::optional<engine::EditOp> take_delete_edit(FieldSelection& selection);
+
+}  // namespace folionix::ui::forms

@@ -1,0 +1,214 @@
+#include <fmt/format.h>
+#include <imgui.h>
+
+#include <functional>
+
+#include "i18n/lookup.hpp"
+#include "i18n/placeholders.hpp"
+#include "ui/theme/theme.hpp"
+#include "ui/widgets/form_controls.hpp"
+#include "ui/widgets/widgets.hpp"
+#include "ui/window/dialogs/dialog_host.hpp"
+#include "ui/window/dialogs/prompt_layout.hpp"
+
+// The accessibility checker's options, and the titled group both the checker options and text
+// recognition draw their settings in.
+namespace folionix::ui::dialogs {
+
+namespace {
+
+std::string a11y_label(std::string_view english, std::string_view id = {}) {
+    return fmt::format("{}##{}", i18n::tr(english), id.empty() ? english : id);
+}
+
+std::uint64_t a11y_document_pages(const App& app) {
+    const engine::OpenDocument* doc = app.current_document();
+    return doc != nullptr ? std::max<std::uint64_t>(doc->page_count(), 1) : 1;
+}
+
+}  // namespace
+
+void option_section(std::string_view heading_text, const std::function<void()>& body) {
+    heading(heading_text, 13);
+    constexpr float pad = 10;
+    ImDrawList* list = ImGui::GetWindowDrawList();
+    // The frame is drawn under the body once the body's size is known.
+    list->ChannelsSplit(2);
+    list->ChannelsSetCurrent(1);
+    const ImVec2 top = ImGui::GetCursorScreenPos();
+    const float width = ImGui::GetContentRegionAvail().x;
+    ImGui::SetCursorScreenPos(ImVec2(top.x + pad, top.y + pad));
+    ImGui::BeginGroup();
+    ImGui::PushItemWidth(width - 2 * pad);
+    body();
+    ImGui::PopItemWidth();
+    ImGui::EndGroup();
+    const float bottom = ImGui::GetItemRectMax().y + pad;
+    list->ChannelsSetCurrent(0);
+    list->AddRectFilled(top, ImVec2(top.x + width, bottom), theme::packed(theme::palette().input_bg),
+                        6);
+    list->ChannelsMerge();
+    ImGui::SetCursorScreenPos(ImVec2(top.x, bottom));
+    ImGui::Dummy(ImVec2(width, 0));
+    gap(8);
+}
+
+void page_range_fields(const char* key, bool enabled, std::uint64_t& first, std::uint64_t& last,
+                       std::uint64_t page_count) {
+    ImGui::SameLine();
+    ImGui::BeginDisabled(!enabled);
+    ImGui::SetNextItemWidth(70);
+    widgets::drag_u64(fmt::format("##{}-first", key).c_str(), "First page", first, 1, page_count);
+    ImGui::SameLine();
+    ImGui::AlignTextToFramePadding();
+    widgets::label(i18n::tr("to"));
+    ImGui::SameLine();
+    ImGui::SetNextItemWidth(70);
+    widgets::drag_u64(fmt::format("##{}-last", key).c_str(), "Last page", last, 1, page_count);
+    ImGui::EndDisabled();
+}
+
+void accessibility_options_body(App& app, DialogOutcome& outcome) {
+    a11y::CheckerOptions& options = app.tool_records.checker;
+    const std::uint64_t pages = a11y_document_pages(app);
+    a11y::clamp_range(options.first_page, options.last_page, pages);
+    dialog_title("Accessibility Checker Options");
+
+    option_section(i18n::tr("Report Options"), [&] {
+        widgets::checkbox(a11y_label("Create accessibility report").c_str(), &options.create_report);
+    });
+    option_section(i18n::tr("Page Range"), [&] {
+        if (widgets::radio_button(a11y_label("All pages in document").c_str(), options.all_pages))
+            options.all_pages = true;
+        ImGui::SameLine();
+        if (widgets::radio_button(a11y_label("Pages from").c_str(), !options.all_pages))
+            options.all_pages = false;
+        page_range_fields("checker", !options.all_pages, options.first_page, options.last_page,
+                          pages);
+    });
+    const std::string checking = i18n::fill_placeholders(
+        i18n::tr("Checking Options ({on} of 32 in all categories)"),
+        {{"on", fmt::to_string(options.enabled_rules.size())}});
+    option_section(checking, [&] {
+        ImGui::AlignTextToFramePadding();
+        widgets::label(i18n::tr("Category:"));
+        ImGui::SameLine();
+        const std::size_t category = std::min<std::size_t>(options.category, a11y::kCategoryCount - 1);
+        if (widgets::begin_combo("##checker-category", "Category:",
+                                 i18n::tr(a11y::kCategoryNames[category]), 260)) {
+            for (std::size_t i = 0; i < a11y::kCategoryCount; ++i) {
+                if (widgets::selectable(a11y_label(a11y::kCategoryNames[i]).c_str(), i == category))
+                    options.category = static_cast<std::uint8_t>(i);
+            }
+            widgets::end_combo();
+        }
+        gap(4);
+        for (std::size_t rule = 0; rule < a11y::kRuleCount; ++rule) {
+            if (a11y::kCheckerRules[rule].category != options.category) continue;
+            const auto number = static_cast<std::uint8_t>(rule);
+            bool on = options.enabled_rules.contains(number);
+            if (widgets::checkbox(a11y_label(a11y::kCheckerRules[rule].label).c_str(), &on)) {
+                if (on) {
+                    options.enabled_rules.insert(number);
+                } else {
+                    options.enabled_rules.erase(number);
+                }
+            }
+        }
+        if (widgets::button(a11y_label("Select All").c_str()))
+            a11y::select_category(options, options.category, true);
+        ImGui::SameLine();
+        if (widgets::button(a11y_label("Clear All").c_str()))
+            a11y::select_category(options, options.category, false);
+    });
+    widgets::checkbox(a11y_label("Show this dialog when the Checker starts").c_str(),
+                      &options.show_on_start);
+    gap(10);
+    const RowButton buttons[] = {{"Start Checking"}, {"Cancel"}};
+    if (const auto clicked = button_row(buttons)) {
+        outcome.close = true;
+        outcome.run_checker = *clicked == 0;
+    }
+}
+
+void recognize_text_body(App& app, DialogOutcome& outcome) {
+    ocr::OcrOptions& options = app.tool_records.ocr;
+    const std::uint64_t pages = a11y_document_pages(app);
+    a11y::clamp_range(options.first_page, options.last_page, pages);
+    dialog_title("Recognize Text");
+    option_section(i18n::tr("Pages"), [&] {
+        widgets::choice_enum(a11y_label("All pages", "ocr-all").c_str(), options.scope,
+                             ocr::PageChoice::AllPages);
+        widgets::choice_enum(a11y_label("Current page", "ocr-current").c_str(), options.scope,
+                             ocr::PageChoice::CurrentPage);
+        widgets::choice_enum(a11y_label("From", "ocr-range").c_str(), options.scope,
+                             ocr::PageChoice::Range);
+        page_range_fields("ocr", options.scope == ocr::PageChoice::Range, options.first_page,
+                          options.last_page, pages);
+    });
+    option_section(i18n::tr("Settings"), [&] {
+        if (ImGui::BeginTable("ocr-settings", 2)) {
+            ImGui::TableSetupColumn("label", ImGuiTableColumnFlags_WidthFixed);
+            ImGui::TableSetupColumn("choice", ImGuiTableColumnFlags_WidthFixed, 220);
+            const auto cell = [](std::string_view english) {
+                ImGui::TableNextRow();
+                ImGui::TableNextColumn();
+                ImGui::AlignTextToFramePadding();
+                widgets::label(i18n::tr(english));
+                ImGui::TableNextColumn();
+            };
+            cell("Document language");
+            if (widgets::begin_combo("##ocr-language", "Document language", i18n::tr("English"), 220)) {
+                if (widgets::selectable(a11y_label("English").c_str(), options.language == "en"))
+                    options.language = "en";
+                widgets::end_combo();
+            }
+            cell("Output");
+            if (widgets::begin_combo("##ocr-output", "Output", i18n::tr("Searchable Image (Exact)"),
+                                     220)) {
+                widgets::selectable(a11y_label("Searchable Image (Exact)").c_str(), true);
+                if (ImGui::IsItemHovered())
+                    ImGui::SetTooltip("%s", std::string(i18n::tr("Adds invisible text over each "
+                                                                 "word; the page image is not "
+                                                                 "changed")).c_str());
+                widgets::end_combo();
+            }
+            cell("Downsample to");
+            const auto dpi = [](std::uint32_t n) {
+                return i18n::fill_placeholders(i18n::tr("{n} dpi"), {{"n", fmt::to_string(n)}});
+            };
+            if (widgets::begin_combo("##ocr-resolution", "Downsample to", dpi(options.resolution), 220)) {
+                for (const std::uint32_t n : ocr::kResolutions) {
+                    if (widgets::selectable(fmt::format("{}##dpi{}", dpi(n), n).c_str(),
+                                            n == options.resolution))
+                        options.resolution = n;
+                }
+                widgets::end_combo();
+            }
+            ImGui::EndTable();
+        }
+        widgets::checkbox(a11y_label("Also recognize pages that already have text").c_str(),
+                          &options.include_pages_with_text);
+        if (ImGui::IsItemHovered())
+            ImGui::SetTooltip("%s", std::string(i18n::tr("Pictures on those pages are recognized "
+                                                         "too; words already in the page's text "
+                                                         "are not added again")).c_str());
+    });
+    const bool installed = ocr::models_installed();
+    if (!installed) {
+        message(i18n::tr("Text recognition isn't installed: its model files are missing. Install "
+                         "the Debian package tesseract-ocr with its language packs (such as "
+                         "tesseract-ocr-eng), or set FOLIONIX_MODELS to the folder that holds "
+                         "them."),
+                theme::rgba(theme::palette().text_muted));
+        gap(6);
+    }
+    gap(6);
+    const RowButton buttons[] = {{"Recognize text", std::nullopt, installed}, {"Cancel"}};
+    if (const auto clicked = button_row(buttons)) {
+        outcome.close = true;
+        outcome.recognize_text = *clicked == 0;
+    }
+}
+
+}  // namespace folionix::ui::dialogs

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "ui/dialogs/dialog_outcome.hpp"
+#include "ui/field_props/field_dialog.hpp"
+#include "ui/window/app.hpp"
+
+// The form-field dialogs of the window: Field Properties and Duplicate Field, their openers and
+// the step that carries a confirmed Field Properties dialog into the document.
+namespace folionix::ui::dialogs {
+
+void field_props_body(App& app, DialogOutcome& outcome);
+void duplicate_field_body(App& app, DialogOutcome& outcome);
+// Shared Field Properties; OK asks for apply_shared_field_props, which keeps the dialog open
+// with a message when the change can't be made.
+void shared_field_props_body(App& app, DialogOutcome& outcome);
+void apply_shared_field_props(App& app);
+
+// The Field Properties window: title, tab bar, lock notice, the selected tab, "Locked" and the
+// OK/Cancel row. Gives {confirmed, closed}.
+struct WindowAnswer {
+    bool confirmed = false;
+    bool closed = false;
+};
+WindowAnswer field_properties_window(field_props::FieldDialog& dialog);
+// The rows of the selected tab; a tab may confirm the dialog (Enter in the Name field).
+void field_tab_body(field_props::FieldDialog& dialog, bool& confirmed);
+// The Format, Validate, Calculate and Actions tabs.
+void format_tab(field_props::FieldDialog& dialog);
+void validate_tab(field_props::FieldDialog& dialog);
+void calculate_tab(field_props::FieldDialog& dialog);
+void actions_tab(field_props::FieldDialog& dialog);
+
+// Takes the confirmed record out of the application and applies what changed to the current
+// tab's document as one undoable step; a renamed field stays selected under its new name.
+void apply_field_dialog(App& app);
+
+// Opens Field Properties for the current tab's selected field (the first field of the current
+// page when none is selected, which then becomes the selection), or Shared Field Properties
+// when the selection holds several fields; a status line says when the page has no field.
+void open_field_properties(App& app);
+// Fills the Duplicate Field request from the selection when the dialog opens without one.
+void prepare_duplicate_field(App& app);
+
+}  // namespace folionix::ui::dialogs

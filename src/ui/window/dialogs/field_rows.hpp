@@ -1,0 +1,47 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The rows the field dialogs are built from: two-column grids with translated labels, text
+// fields automation can find by their label, and the flag, colour and alignment controls.
+// English texts are translated where they are shown; ids stay English so they never change
+// with the language.
+namespace folionix::ui::dialogs::field_rows {
+
+// "Translated##id-english".
+std::string labelled(std::string_view english, std::string_view id);
+
+bool begin_grid(const char* id, float spacing_x, float spacing_y);
+void end_grid();
+// Starts a grid row: the label cell, then the cursor in the control cell.
+void grid_label(std::string_view english);
+
+// A single-line text field `width` points wide, found by automation as `name`.
+bool text_field(const char* id, std::string_view name, std::string& text, float width);
+// The same with a grey hint while empty, and a multi-line field of `size`; both are found by
+// automation as `name`.
+bool hint_text_field(const char* id, std::string_view name, std::string_view hint,
+                     std::string& text);
+bool multiline_field(const char* id, std::string_view name, std::string& text, float height);
+// Enter (or the keypad's) was pressed this frame.
+bool enter_pressed();
+
+void section_heading(std::string_view english);
+bool checkbox_row(std::string_view english, bool& value);
+
+// A check box over one bit of the field flags; `inverted` shows it ticked while the bit is clear.
+bool flag_checkbox(std::string_view english, std::uint32_t& flags, std::uint32_t mask,
+                   bool inverted);
+
+// A colour button over components from 0 to 1.
+bool colour_row(const char* id, std::string_view name, std::array<double, 3>& colour);
+// "No color" (ticked while absent; unticking gives black) and the colour button.
+bool optional_colour_row(const char* id, std::optional<std::array<double, 3>>& colour);
+// Left, Center, Right over a quadding value (shown "Left" at 0 or less, "Right" at 2 or more).
+bool alignment_combo(std::uint8_t& alignment);
+
+}  // namespace folionix::ui::dialogs::field_rows

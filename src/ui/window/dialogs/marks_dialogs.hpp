@@ -1,0 +1,49 @@
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+#include <imgui.h>
+
+#include "ui/dialogs/dialog_outcome.hpp"
+#include "ui/window/app.hpp"
+
+// The page marks, link, comment properties and custom stamp dialogs: their bodies, the openers
+// that fill their records, and what their confirmations do.
+namespace folionix::ui::dialogs {
+
+// Bodies, drawn by the dialog host.
+void marks_body(App& app, DialogOutcome& outcome);
+void link_body(App& app, DialogOutcome& outcome);
+void comment_props_body(App& app, DialogOutcome& outcome);
+void create_stamp_body(App& app, DialogOutcome& outcome);
+
+// The confirmations of this frame for these dialogs (`shown` is the dialog the frame drew).
+void act_on_marks_outcome(App& app, DialogOutcome& outcome, const OpenDialog& shown,
+                          bool closing);
+
+// The marks dialog's source file: the picker, and reading the chosen file.
+void browse_marks_source(App& app);
+void load_marks_source(App& app, const std::filesystem::path& path);
+void apply_marks_form(App& app, const OpenDialog& shown);
+
+// Openers. The link dialog for a rectangle drawn on a page, or for an existing link of the
+// current document; the comment properties of a comment; a custom stamp from a picked file.
+void open_new_link(App& app, std::uint64_t page, const std::array<double, 4>& rect);
+bool open_link_properties(App& app, std::uint64_t page, std::uint64_t link_index);
+bool open_comment_properties(App& app, std::uint64_t page, std::uint64_t index);
+void open_create_stamp(App& app, const std::filesystem::path& path);
+// "Create custom stamp…": asks for the file, then opens the dialog with it.
+void pick_custom_stamp_file(App& app);
+
+// The stamps panel's "Delete stamp" entry of a custom stamp's menu: records the request.
+void delete_stamp_item(std::size_t index, std::optional<std::size_t>& request);
+// After the tiles: removes the requested stamp at once and goes back to the Select tool.
+void apply_stamp_deletion(App& app, std::optional<std::size_t> request);
+
+// A multi-line text box `size` points large, recorded for automation under `name`, with a grey
+// hint while empty. True while it is being edited.
+bool text_box(const char* id, std::string_view name, std::string& text, ImVec2 size,
+              std::string_view hint);
+
+}  // namespace folionix::ui::dialogs

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <vector>
+
+#include "ui/window/app.hpp"
+
+// What the page-tool dialogs start and what their confirmations do: the pickers that come
+// before Replace Pages and Create PDF from images, and the pump's handlers of Replace Pages,
+// the comment summary, images and Compare files.
+namespace folionix::ui::dialogs {
+
+// Replace pages: asks for the replacement PDF for the current tab; once it is read and opened,
+// the Replace Pages dialog shows. "Open a document first" without a tab.
+void choose_replacement(App& app);
+// Stores the read replacement for the current tab and opens the dialog; the status line says
+// "Couldn't use {name}: {e}" when the bytes are not a usable PDF.
+void offer_replacement(App& app, std::string name, cos::Bytes bytes);
+// OK of Replace Pages: one undoable replacement when the document is as it was when the file
+// was chosen; otherwise nothing changes and the status line says why.
+void replace_from_dialog(App& app);
+
+// Create PDF from images: asks for image files, reads them and opens the dialog.
+void pick_images_for_pdf(App& app);
+// Opens the dialog for files already read; an empty list opens nothing.
+void open_create_images(App& app, ImageFileList files);
+// Create of that dialog: consumes the list and makes the new document.
+void create_pdf_from_images(App& app);
+
+// The comment summary of the current document as a new tab.
+void summarize_comments(App& app);
+
+// Compare files: the chosen old document against the active one.
+void compare_from_dialog(App& app);
+
+}  // namespace folionix::ui::dialogs

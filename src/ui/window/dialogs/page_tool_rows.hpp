@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "ui/dialogs/shortcuts_dialog.hpp"
+
+// Small rows the page-tool dialogs share: a label cell of a two-column table, a whole-number
+// page field and the muted "of {n}" after a range.
+namespace folionix::ui::dialogs {
+
+// Starts a table row and draws the translated label in its first cell; the second cell follows.
+void tool_label_cell(std::string_view english);
+
+// A whole-number field `width` points wide kept within [low, high]; `name` is what automation
+// finds it by. True when the value changed.
+bool tool_number_field(const char* id, std::string_view name, std::uint64_t& value,
+                       std::uint64_t low, std::uint64_t high, float width);
+
+// "of {name}" with the page count, in the muted text colour, on the same line.
+void tool_of_count(std::uint64_t count);
+
+// The translated label with the English text as its stable identifier.
+std::string tool_labelled(std::string_view english);
+
+// Rows of a two-column table: the keys in the monospace face, then the description. An empty
+// list draws nothing.
+void shortcut_grid_rows(std::span<const ShortcutLine> lines);
+
+}  // namespace folionix::ui::dialogs

@@ -1,0 +1,126 @@
+#include <fmt/format.h>
+#include <imgui.h>
+
+#include "i18n/lookup.hpp"
+#include "i18n/placeholders.hpp"
+#include "ui/theme/theme.hpp"
+#include "ui/widgets/form_controls.hpp"
+#include "ui/widgets/widgets.hpp"
+#include "ui/window/commands/edit_path.hpp"
+#include "ui/window/dialogs/dialog_host.hpp"
+#include "ui/window/dialogs/prompt_layout.hpp"
+
+// The PDF/A dialog: what the document declares, the level to check against and the findings of
+// the last check. It stays open after its actions so their findings can be read.
+namespace folionix::ui::dialogs {
+
+namespace {
+
+using PdfaPairs = std::vector<std::pair<std::string, std::string>>;
+
+void pdfa_verify(App& app) {
+    const engine::OpenDocument* doc = app.current_document();
+    if (doc == nullptr) return;
+    pdfa::PdfaState& state = app.tool_records.pdfa;
+    if (!doc->document) {
+        state.findings = std::vector<pdfa::Finding>{};
+        return;
+    }
+    state.findings = pdfa::verify(*doc->document, state.level, doc->password_protected());
+}
+
+void pdfa_fix(App& app) {
+    if (app.current_document() == nullptr) return;
+    const pdfa::Level level = app.tool_records.pdfa.level;
+    engine::EditOp::Batch batch;
+    batch.name = fmt::format("Save as {}", pdfa::level_name(level));
+    batch.operations.push_back(engine::EditOp{engine::EditOp::ConvertToPdfA{level == pdfa::Level::A3b}});
+    if (!editing::apply_edit(app, engine::EditOp{std::move(batch)})) return;
+    pdfa_verify(app);
+    const std::size_t left = app.tool_records.pdfa.findings->size();
+    const std::string name(pdfa::level_name(level));
+    if (left == 0) {
+        app.set_status_with("The document now conforms to {level}; save it to keep the changes",
+                            PdfaPairs{{"level", name}});
+    } else if (left == 1) {
+        app.set_status_tr("Fixed what could be fixed; 1 problem remains");
+    } else {
+        app.set_status_with("Fixed what could be fixed; {n} problems remain",
+                            PdfaPairs{{"n", fmt::to_string(left)}});
+    }
+}
+
+void pdfa_findings_view(const pdfa::PdfaState& state) {
+    const theme::Palette p = theme::palette();
+    ImGui::PushStyleColor(ImGuiCol_ChildBg, theme::packed(p.input_bg));
+    ImGui::PushStyleVar(ImGuiStyleVar_ChildRounding, 6);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(8, 8));
+    widgets::begin_child("pdfa-findings", ImVec2(0, 160), false, ImGuiWindowFlags_AlwaysUseWindowPadding);
+    if (!state.findings) {
+        message(i18n::tr("Verify to see what the document needs."), theme::rgba(p.text_muted));
+    } else if (state.findings->empty()) {
+        // Only a few requirements are checked here, so passing them is no proof of conformance.
+        message(i18n::fill_placeholders(
+            i18n::tr("No problems found by the checks available here (encryption, file "
+                     "identifier, conformance declaration and output intent). A full {level} "
+                     "check is not available yet."),
+            {{"level", std::string(pdfa::level_name(state.level))}}));
+    } else {
+        for (const pdfa::Finding& finding : *state.findings) {
+            std::string line(i18n::tr(finding.message));
+            if (finding.page)
+                line += i18n::fill_placeholders(i18n::tr(" (page {p})"),
+                                                {{"p", fmt::to_string(*finding.page + 1)}});
+            if (!finding.fixable) line += i18n::tr("  · not fixable here");
+            message(line);
+            message(fmt::format("ISO 19005 {}", finding.clause), theme::rgba(p.text_muted));
+        }
+    }
+    widgets::end_child();
+    ImGui::PopStyleVar(2);
+    ImGui::PopStyleColor();
+}
+
+}  // namespace
+
+void pdfa_body(App& app, DialogOutcome& outcome) {
+    pdfa::PdfaState& state = app.tool_records.pdfa;
+    dialog_title("PDF/A");
+    const engine::OpenDocument* doc = app.current_document();
+    pdfa::Identification id;
+    if (doc != nullptr && doc->document) id = pdfa::identify(*doc->document);
+    const std::string declared = pdfa::declared_text(id);
+    widgets::label(i18n::fill_placeholders(
+        i18n::tr("Declared conformance: {shown}"),
+        {{"shown", declared.empty() ? std::string(i18n::tr("none")) : declared}}));
+    if (!id.output_intents.empty()) {
+        std::string list;
+        for (const std::string& name : id.output_intents) list += (list.empty() ? "" : ", ") + name;
+        message(i18n::fill_placeholders(i18n::tr("Output intent: {list}"), {{"list", list}}),
+                theme::rgba(theme::palette().text_muted));
+    }
+    gap(6);
+    ImGui::AlignTextToFramePadding();
+    widgets::label(i18n::tr("Conformance level:"));
+    ImGui::SameLine();
+    const pdfa::Level before = state.level;
+    widgets::choice_enum("PDF/A-2b##level", state.level, pdfa::Level::A2b);
+    ImGui::SameLine();
+    widgets::choice_enum("PDF/A-3b##level", state.level, pdfa::Level::A3b);
+    if (state.level != before) state.findings.reset();
+    gap(6);
+    pdfa_findings_view(state);
+    gap(10);
+    const RowButton buttons[] = {{"Save as PDF/A"}, {"Verify"}, {"Close"}};
+    const auto clicked = button_row(buttons);
+    if (!clicked) return;
+    if (*clicked == 2) {
+        outcome.close = true;
+    } else if (*clicked == 1) {
+        pdfa_verify(app);
+    } else {
+        pdfa_fix(app);
+    }
+}
+
+}  // namespace folionix::ui::dialogs

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "ui/dialogs/dialog_outcome.hpp"
+#include "ui/window/app.hpp"
+
+// Document Properties and Protect Using Password in the dialog host, and what the pump does
+// with their confirmations.
+namespace folionix::ui::dialogs {
+
+void properties_body(App& app, DialogOutcome& outcome);
+void protect_body(App& app, DialogOutcome& outcome);
+
+// OK of Document Properties: the changed entries and view settings as one undoable change.
+void apply_document_properties(App& app);
+// Apply of Protect Using Password: the protection is recorded, written at the next save.
+void apply_protection(App& app);
+// Opens saved revision n of the current document in a tab of its own.
+void open_saved_revision(App& app, std::uint64_t n);
+// The working copies live only while Document Properties is open.
+void drop_property_drafts(App& app);
+
+// The rows of a certificate grid: label (English, translated under "certificate") and value.
+void certificate_rows(std::span<const std::pair<std::string_view, std::string>> fields);
+
+}  // namespace folionix::ui::dialogs

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+
+#include "settings/redact_prefs.hpp"
+#include "ui/dialogs/dialog_outcome.hpp"
+#include "ui/theme/theme.hpp"
+#include "ui/window/app.hpp"
+
+// The script, action, redaction and clean-up dialogs: their bodies, the readying of their
+// records when they open, and what the pump does after a frame that confirmed one of them.
+namespace folionix::ui::dialogs {
+
+void redact_pages_body(App& app, DialogOutcome& outcome);
+void redact_search_body(App& app, DialogOutcome& outcome);
+void redact_props_dialog_body(App& app, DialogOutcome& outcome);
+void redact_apply_body(App& app, DialogOutcome& outcome);
+void remove_hidden_body(App& app, DialogOutcome& outcome);
+void sanitize_body(App& app, DialogOutcome& outcome);
+void js_console_body(App& app, DialogOutcome& outcome);
+void document_js_body(App& app, DialogOutcome& outcome);
+void action_wizard_body(App& app, DialogOutcome& outcome);
+
+// The rows of Redaction Tool Properties over one preferences record, changed in place.
+void redact_props_body(settings::RedactPrefs& prefs);
+
+// The first frame a dialog of this family shows: the page range starts at the current page, the
+// search forgets its last result, the properties keep a backup, the clean-up counts are taken,
+// the script editor is emptied and the wizard leaves its editor.
+void prepare_scripts_dialog(App& app, Dialog dialog);
+
+// After the pass: the marking, applying and removing that a confirmed dialog asked for, and the
+// word-list picker.
+void act_on_scripts_outcome(App& app, const DialogOutcome& outcome, bool close_request);
+
+// Closing Redaction Tool Properties in any way but "OK" restores the preferences it opened with.
+void restore_redaction_backup(App& app);
+
+// What the after-pass actions do, callable on their own.
+void mark_page_range(App& app);
+std::uint64_t mark_search_matches(App& app);
+void apply_redactions_confirmed(App& app);
+void remove_hidden_confirmed(App& app);
+void sanitize_confirmed(App& app);
+void run_console_input(App& app);
+
+// The hidden information of a document, one count per kind.
+std::array<std::uint64_t, hidden_info_kind_count> hidden_information_counts(const App& app);
+
+}  // namespace folionix::ui::dialogs

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "ui/dialogs/export_options.hpp"
+#include "ui/window/app.hpp"
+
+// The background work the tool dialogs start: exporting pages, writing an optimised copy, and
+// the checks and recognition whose engines this build lacks.
+namespace folionix::ui::tool_jobs {
+
+// Export after the dialog closed: pending edits committed, copying allowed, a folder asked for;
+// the pages are then drawn and written on an "export" thread that reports through the status
+// line.
+void export_from_dialog(App& app);
+
+// Writes an optimised copy of the current document on a "folionix-optimize" thread and offers
+// it for saving when it came out smaller.
+void start_optimize(App& app);
+
+// The checker and the recognition over the dialogs' options.
+void run_checker(App& app);
+void start_recognition(App& app);
+
+// Commits the Set Alternate Text dialog's changes as one undoable step.
+void save_alt_text(App& app);
+
+// Reads the current document's figures for the Set Alternate Text dialog.
+void load_alt_text(App& app);
+
+// Measures the current document for the Space Audit.
+void measure_space(App& app);
+
+}  // namespace folionix::ui::tool_jobs

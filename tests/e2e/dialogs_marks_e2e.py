@@ -1,0 +1,183 @@
+#!/usr/bin/env python3
+"""The page marks, link and comment properties dialogs driven through the automation socket under
+a private X server.
+
+Run by CTest from the repository root: dialogs_marks_e2e.py PROGRAM. Exits 77 (skipped) when
+Xvfb, pdftotext, qpdf or the shared corpus is missing. Adds a header and footer through the page
+marks dialog and finds its text on the saved page, draws a link with the link tool and finds its
+web address in the saved file, and changes the author of a corpus comment through its properties.
+Screenshots go to the build folder as e2e_dialog_marks*.png, e2e_dialog_link.png and
+e2e_dialog_comment_props.png.
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from automation_e2e import (run_on_xvfb, CORPUS, Driver, check, poll, program_environment,
+                            save_screenshot, settled_page)  # noqa: E402
+
+ELEVEN_PAGES = os.path.join(CORPUS, "pages", "page-labels-11.pdf")
+COMMENTED = os.path.join(CORPUS, "annots", "highlight-square-popup.pdf")
+
+
+def labels(driver):
+    return [w.get("label", "") for w in driver.ok("ui.inspect", {"limit": 3000})["widgets"]]
+
+
+def dialog(driver):
+    return driver.state()["dialog"] or ""
+
+
+def active(driver):
+    return driver.state()["active"]
+
+
+def point_on(rect, fx, fy):
+    return [rect[0] + fx * (rect[2] - rect[0]), rect[1] + fy * (rect[3] - rect[1])]
+
+
+def media_box(path):
+    out = subprocess.run(["pdfinfo", "-box", "-f", "1", "-l", "1", path], capture_output=True,
+                         text=True, check=True).stdout
+    for line in out.splitlines():
+        if line.startswith("Page    1 MediaBox:"):
+            return [float(v) for v in line.split(":")[1].split()]
+    raise AssertionError(f"no media box in {out}")
+
+
+def qdf(path):
+    """The file in qpdf's plain form; exit 3 means it was written with warnings."""
+    done = subprocess.run(["qpdf", "--qdf", "--object-streams=disable", path, "-"],
+                          capture_output=True)
+    check(done.returncode in (0, 3), f"qpdf: {done.stderr!r}")
+    return done.stdout
+
+
+def save(driver, path, before):
+    driver.ok("ui.command", {"id": "file.save"})
+    poll("the saved file", lambda: os.path.getmtime(path) != before and
+         not driver.state()["documents"][-1]["dirty"])
+
+
+def header_and_footer(driver, program, work):
+    path = os.path.join(work, "marks.pdf")
+    shutil.copyfile(ELEVEN_PAGES, path)
+    driver.ok("ui.open", {"path": path})
+    poll("the document", lambda: active(driver) and active(driver)["pages_on_screen"])
+    poll("the settled page", lambda: settled_page(driver))
+    driver.ok("ui.command", {"id": "edit.header_footer"})
+    poll("the page marks dialog", lambda: dialog(driver).startswith("Marks"))
+    poll("its body", lambda: "Add Header and Footer" in labels(driver))
+    driver.ok("ui.focus", {"label": "Center Header Text"})
+    driver.ok("ui.type", {"text": "Quarterly report"})
+    driver.ok("ui.focus", {"label": "Right Footer Text"})
+    driver.ok("ui.type", {"text": "Page "})
+    driver.ok("ui.click", {"label": "Insert Page Number"})
+    poll("the typed slots", lambda: "Applies to 11 pages" in labels(driver))
+    save_screenshot(driver, program, "e2e_dialog_marks.png")
+    driver.ok("ui.click", {"label": "OK"})
+    poll("the dialog to close", lambda: driver.state()["dialog"] is None)
+    poll("the changed document", lambda: driver.state()["documents"][-1]["dirty"])
+    save(driver, path, os.path.getmtime(path))
+    text = subprocess.run(["pdftotext", "-f", "3", "-l", "3", path, "-"], capture_output=True,
+                          text=True, check=True).stdout
+    check("Quarterly report" in text, f"no header on page 3: {text!r}")
+    check("Page 3" in text, f"no page number on page 3: {text!r}")
+
+    # The watermark form with its preview, shown and left.
+    driver.ok("ui.command", {"id": "edit.watermark"})
+    poll("the watermark form", lambda: "Add Watermark" in labels(driver))
+    driver.ok("ui.focus", {"label": "Watermark text"})
+    driver.ok("ui.type", {"text": "DRAFT"})
+    poll("the typed watermark", lambda: "Appear behind page" in labels(driver))
+    save_screenshot(driver, program, "e2e_dialog_marks_watermark.png")
+    driver.ok("ui.click", {"label": "Cancel"})
+    poll("the dialog to close", lambda: driver.state()["dialog"] is None)
+    return path
+
+
+def link(driver, program, path):
+    kind = driver.call("ui.command", {"id": "edit.link"})[0]
+    if kind == "error" or driver.state().get("quick_tool") != "link":
+        driver.ok("ui.set", {"key": "quick", "value": "link"})
+    poll("the link tool", lambda: driver.state().get("quick_tool") == "link")
+    page = active(driver)["pages_on_screen"][0]["rect"]
+    driver.ok("ui.drag", {"from": point_on(page, 0.2, 0.4), "to": point_on(page, 0.6, 0.5)})
+    poll("the link dialog", lambda: dialog(driver) == "LinkProps")
+    poll("its body", lambda: "Create Link" in labels(driver))
+    check("Type the web address." in labels(driver), "no hint under the empty address")
+    driver.ok("ui.focus", {"label": "Web address"})
+    # Focusing selects the whole field, so the typed address replaces "https://".
+    driver.ok("ui.type", {"text": "https://example.org/e2e"})
+    poll("the typed address", lambda: "Type the web address." not in labels(driver))
+    save_screenshot(driver, program, "e2e_dialog_link.png")
+    driver.ok("ui.click", {"label": "OK"})
+    poll("the dialog to close", lambda: driver.state()["dialog"] is None)
+    save(driver, path, os.path.getmtime(path))
+    dump = qdf(path)
+    check(b"/URI (https://example.org/e2e)" in dump, "no URI action in the saved file")
+    driver.ok("ui.set", {"key": "quick", "value": "select"})
+
+
+def comment_properties(driver, program, work):
+    path = os.path.join(work, "comments.pdf")
+    shutil.copyfile(COMMENTED, path)
+    driver.ok("ui.open", {"path": path})
+    poll("the commented document",
+         lambda: active(driver) and active(driver)["canvas"] and
+         any(c["subtype"] == "Square" for c in active(driver)["canvas"]["comments"]))
+    poll("the settled page", lambda: settled_page(driver))
+    state = active(driver)
+    square = next(c for c in state["canvas"]["comments"] if c["subtype"] == "Square")
+    page = state["pages_on_screen"][0]["rect"]
+    box = media_box(path)
+    fx = ((square["rect"][0] + square["rect"][2]) / 2 - box[0]) / (box[2] - box[0])
+    fy = (box[3] - (square["rect"][1] + square["rect"][3]) / 2) / (box[3] - box[1])
+    at = point_on(page, fx, fy)
+    driver.ok("ui.click", {"x": at[0], "y": at[1], "button": "secondary"})
+    poll("the comment's menu", lambda: "Properties…" in labels(driver))
+    driver.ok("ui.click", {"label": "Properties…"})
+    poll("the comment properties", lambda: dialog(driver) == "CommentProps")
+    driver.ok("ui.click", {"label": "General"})
+    poll("the General tab", lambda: "Modified" in labels(driver))
+    driver.ok("ui.focus", {"label": "Author"})
+    driver.ok("ui.key", {"key": "End"})
+    driver.ok("ui.type", {"text": " (checked)"})
+    poll("the typed author", lambda: driver.state()["dialog"] == "CommentProps")
+    save_screenshot(driver, program, "e2e_dialog_comment_props.png")
+    driver.ok("ui.click", {"label": "OK"})
+    poll("the dialog to close", lambda: driver.state()["dialog"] is None)
+    poll("the changed comment", lambda: driver.state()["documents"][-1]["dirty"])
+    save(driver, path, os.path.getmtime(path))
+    dump = qdf(path)
+    check(b"jane \\(checked\\)" in dump, "the new author is not in the saved file")
+
+
+def run(program, temp, display):
+    work = os.path.join(temp, "work")
+    os.makedirs(work)
+    env, control = program_environment(temp, display)
+    log = open(os.path.join(temp, "program.log"), "w")
+    app = subprocess.Popen([program, "--control", control], env=env, stdout=log, stderr=log)
+    try:
+        poll("the automation socket", lambda: os.path.exists(control) or app.poll() is not None)
+        check(app.poll() is None, "the program ended before opening its socket")
+        driver = Driver(control)
+        path = header_and_footer(driver, program, work)
+        link(driver, program, path)
+        comment_properties(driver, program, work)
+    finally:
+        if app.poll() is None:
+            app.kill()
+            app.wait()
+
+
+def main():
+    return run_on_xvfb("dialogs_marks", ("Xvfb", "pdftotext", "qpdf", "pdfinfo"), True, run)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

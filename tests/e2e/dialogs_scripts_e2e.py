@@ -1,0 +1,154 @@
+#!/usr/bin/env python3
+"""The redaction, script and action dialogs driven through the automation socket under a
+private X server.
+
+Run by CTest from the repository root: dialogs_scripts_e2e.py PROGRAM. Exits 77 (skipped) when
+Xvfb or the shared corpus is missing. Marks a word of a text page for redaction through Find text
+and redact, shows the Redaction Tool Properties, runs 1+1 in the JavaScript console, lists the
+document scripts of a form and opens the Action Wizard. Saves a screenshot of every dialog.
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from automation_e2e import (run_on_xvfb, CORPUS, Driver, check, poll, program_environment,
+                            save_screenshot)  # noqa: E402
+
+TEXT_PAGE = os.path.join(CORPUS, "structure", "minimal.pdf")  # one page reading "Potato"
+SCRIPTED_FORM = os.path.join(CORPUS, "forms", "xfa-dynamic-designer.pdf")  # three scripts
+
+
+def widgets(driver):
+    return driver.ok("ui.inspect", {"limit": 3000})["widgets"]
+
+
+def labels(driver):
+    return [w.get("label", "") for w in widgets(driver)]
+
+
+def widget(driver, label, role):
+    for w in widgets(driver):
+        if w.get("role") == role and w.get("label") == label:
+            return w
+    return None
+
+
+def documents(driver):
+    return driver.state()["documents"]
+
+
+def command(driver, name, printed, shown):
+    driver.ok("ui.command", {"id": name})
+    poll(f"the {printed} dialog", lambda: driver.state()["dialog"] == printed)
+    poll(f"the {printed} dialog's body", lambda: shown in labels(driver))
+
+
+def close(driver, button):
+    driver.ok("ui.click", {"label": button})
+    poll("the dialog to close", lambda: driver.state()["dialog"] is None)
+
+
+def run(program, temp, display):
+    work = os.path.join(temp, "work")
+    os.makedirs(work)
+    text_page = os.path.join(work, "potato.pdf")
+    shutil.copyfile(TEXT_PAGE, text_page)
+    form = os.path.join(work, "form.pdf")
+    shutil.copyfile(SCRIPTED_FORM, form)
+
+    env, control = program_environment(temp, display)
+    log = open(os.path.join(temp, "program.log"), "w")
+    app = subprocess.Popen([program, "--control", control], env=env, stdout=log, stderr=log)
+    try:
+        poll("the automation socket", lambda: os.path.exists(control) or app.poll() is not None)
+        check(app.poll() is None, "the program ended before opening its socket")
+        driver = Driver(control)
+        driver.ok("ui.open", {"path": text_page})
+        poll("the document", lambda: len(documents(driver)) == 1)
+
+        # Find text and redact: type the word, mark it, read the result line; the dialog stays.
+        command(driver, "redact.search", "RedactSearch", "Single word or phrase")
+        field = poll("the phrase field", lambda: widget(driver, "Text to find", "TextInput"))
+        driver.ok("ui.focus", {"id": field["id"]})
+        driver.ok("ui.type", {"text": "Potato"})
+        poll("the typed phrase",
+             lambda: (widget(driver, "Text to find", "TextInput") or {}).get("value") == "Potato")
+        driver.ok("ui.click", {"label": "Mark all"})
+        poll("the result line", lambda: "1 match marked for redaction." in labels(driver))
+        check(driver.state()["dialog"] == "RedactSearch", "Mark all closed the dialog")
+        poll("the marked document", lambda: documents(driver)[0]["dirty"])
+        save_screenshot(driver, program, "e2e_dialog_redact_search.png")
+        close(driver, "Cancel")
+
+        # Redaction Tool Properties: its two columns, left with Cancel.
+        command(driver, "redact.properties", "RedactProps", "Redaction mark appearance")
+        driver.ok("ui.click", {"label": "Use overlay text"})
+        save_screenshot(driver, program, "e2e_dialog_redact_props.png")
+        close(driver, "Cancel")
+
+        # Mark Page Range and Apply redactions, shown.
+        command(driver, "redact.pages", "RedactPages", "Current page")
+        save_screenshot(driver, program, "e2e_dialog_redact_pages.png")
+        close(driver, "Cancel")
+        command(driver, "redact.apply", "RedactApply", "Apply redactions")
+        save_screenshot(driver, program, "e2e_dialog_redact_apply.png")
+        close(driver, "Cancel")
+
+        # The JavaScript console: 1+1 is echoed and answered (this build says why no engine ran).
+        command(driver, "tools.js_console", "JsConsole", "Output appears here.")
+        field = poll("the console input", lambda: widget(driver, "js-console-input", "TextInput"))
+        driver.ok("ui.focus", {"id": field["id"]})
+        driver.ok("ui.type", {"text": "1+1"})
+        poll("the typed script",
+             lambda: (widget(driver, "js-console-input", "TextInput") or {}).get("value") == "1+1")
+        driver.ok("ui.click", {"label": "Run"})
+        poll("the echo line", lambda: "> 1+1" in labels(driver))
+        answer = poll("the answer line",
+                      lambda: next((l for l in labels(driver) if l.startswith("Error: ")
+                                    or l == "2"), None))
+        check(answer is not None, "no answer after the echo")
+        save_screenshot(driver, program, "e2e_dialog_js_console.png")
+        close(driver, "Close")
+
+        # Remove hidden information on the text page: the mark just made is its one comment.
+        command(driver, "protect.remove_hidden", "RemoveHidden", "Hidden layers")
+        check("None found" in labels(driver), "kinds without items say so")
+        remove = widget(driver, "Remove", "Button")
+        check(remove is not None and not remove.get("disabled"), f"Remove: {remove}")
+        save_screenshot(driver, program, "e2e_dialog_remove_hidden.png")
+        close(driver, "Cancel")
+
+        # Document JavaScripts of a form with three scripts.
+        driver.ok("ui.open", {"path": form})
+        poll("the form", lambda: len(documents(driver)) == 2)
+        command(driver, "tools.document_js", "DocumentJs", "Script Name:")
+        poll("the listed scripts",
+             lambda: sum(1 for w in widgets(driver) if w.get("role") == "ListItem") >= 3)
+        save_screenshot(driver, program, "e2e_dialog_document_js.png")
+        close(driver, "Close")
+
+        # The Action Wizard opens on the first preset with its steps.
+        command(driver, "actions.wizard", "ActionWizard", "Prepare for Distribution")
+        poll("the preset's steps", lambda: "1. Remove hidden information" in labels(driver))
+        save_screenshot(driver, program, "e2e_dialog_action_wizard.png")
+        driver.ok("ui.click", {"label": "New Action…"})
+        poll("the editor", lambda: "Add the steps this action runs, in order." in labels(driver))
+        save_screenshot(driver, program, "e2e_dialog_action_editor.png")
+        driver.ok("ui.click", {"label": "Cancel"})
+        poll("the list again", lambda: "New Action…" in labels(driver))
+        close(driver, "Close")
+    finally:
+        if app.poll() is None:
+            app.kill()
+            app.wait()
+
+
+def main():
+    return run_on_xvfb("dialogs_scripts", ("Xvfb",), True, run)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

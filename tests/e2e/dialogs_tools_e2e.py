@@ -1,0 +1,139 @@
+#!/usr/bin/env python3
+"""The tool dialogs driven through the automation socket under a private X server.
+
+Run by CTest from the repository root: dialogs_tools_e2e.py PROGRAM. Exits 77 (skipped) when
+Xvfb or the shared corpus is missing. Counts the words of a tagged file, exports its first page
+as a PNG picture into a folder named by the scripted picker, writes an optimised copy that qpdf
+accepts, shows the Space Audit, and reads the PDF/A dialog of a file that declares PDF/A-3b and
+PDF/UA-1. Saves a screenshot of every dialog.
+"""
+
+import glob
+import os
+import shutil
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from automation_e2e import (run_on_xvfb, CORPUS, WAIT, Driver, check, poll, program_environment,
+                            save_screenshot)  # noqa: E402
+
+TAGGED = os.path.join(CORPUS, "tagged", "pdfua-and-pdfa.pdf")
+PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
+
+
+def labels(driver):
+    return [w.get("label", "") for w in driver.ok("ui.inspect", {"limit": 3000})["widgets"]]
+
+
+def open_dialog(driver, value, printed, shown):
+    driver.ok("ui.set", {"key": "dialog", "value": value})
+    poll(f"the {printed} dialog", lambda: driver.state()["dialog"].startswith(printed))
+    poll(f"the {printed} dialog's body", lambda: shown in labels(driver))
+
+
+def close_dialog(driver, button):
+    driver.ok("ui.click", {"label": button})
+    poll("the dialog to close", lambda: driver.state()["dialog"] is None)
+
+
+def pdftotext_words(path):
+    try:
+        text = subprocess.run(["pdftotext", path, "-"], capture_output=True, check=True).stdout
+    except (OSError, subprocess.CalledProcessError):
+        return None
+    return len(text.decode("utf-8", "replace").split())
+
+
+def run(program, temp, display):
+    work = os.path.join(temp, "work")
+    exported = os.path.join(work, "exported")
+    os.makedirs(exported)
+    document = os.path.join(work, "tagged.pdf")
+    shutil.copyfile(TAGGED, document)
+    optimized = os.path.join(work, "tagged (optimized).pdf")
+    picker = os.path.join(temp, "picker.txt")
+    with open(picker, "w") as f:
+        f.write(exported + "\n" + optimized + "\n")
+
+    env, control = program_environment(temp, display, FOLIONIX_PICKER="script:" + picker)
+    log = open(os.path.join(temp, "program.log"), "w")
+    app = subprocess.Popen([program, "--control", control], env=env, stdout=log, stderr=log)
+    try:
+        poll("the automation socket", lambda: os.path.exists(control) or app.poll() is not None)
+        check(app.poll() is None, "the program ended before opening its socket")
+        driver = Driver(control)
+        driver.ok("ui.open", {"path": document})
+        poll("the document", lambda: len(driver.state()["documents"]) == 1)
+
+        # Word count: the totals appear by themselves; the word total is close to pdftotext's.
+        open_dialog(driver, "word-count", "WordCount", "Current page only")
+        poll("the totals", lambda: "Characters without spaces" in labels(driver))
+        shown = labels(driver)
+        words = int(shown[shown.index("Words") + 1])
+        check(words > 0, f"words: {words}")
+        expected = pdftotext_words(document)
+        if expected is not None:
+            check(abs(words - expected) <= max(3, expected // 10), f"{words} words, pdftotext {expected}")
+        save_screenshot(driver, program, "e2e_dialog_word_count.png")
+        close_dialog(driver, "Close")
+
+        # Export to Image: the first page only, as a PNG file in the picked folder.
+        open_dialog(driver, "export-image", "Export", "Resolution")
+        driver.ok("ui.click", {"label": "Pages from"})
+        save_screenshot(driver, program, "e2e_dialog_export.png")
+        close_dialog(driver, "Export")
+        poll("the exported picture", lambda: len(glob.glob(os.path.join(exported, "*.png"))) == 1)
+        picture = glob.glob(os.path.join(exported, "*.png"))[0]
+        with open(picture, "rb") as f:
+            check(f.read(8) == PNG_SIGNATURE, f"{picture} is not a PNG file")
+
+        # PDF Optimizer: the audit and back, then an optimised copy that qpdf accepts.
+        open_dialog(driver, "optimize", "Optimize", "Merge image fragments")
+        save_screenshot(driver, program, "e2e_dialog_optimize.png")
+        driver.ok("ui.click", {"label": "Audit space usage…"})
+        poll("the Space Audit", lambda: "Document Overhead" in labels(driver))
+        save_screenshot(driver, program, "e2e_dialog_space_audit.png")
+        driver.ok("ui.click", {"label": "OK"})
+        poll("the optimizer again", lambda: "Merge image fragments" in labels(driver))
+        close_dialog(driver, "OK")
+        original = os.path.getsize(document)
+
+        def finished():
+            status = driver.state().get("notice") or ""
+            return os.path.exists(optimized) or "already as small" in status
+
+        poll("the optimised copy", finished)
+        if os.path.exists(optimized):
+            check(os.path.getsize(optimized) <= original, "the copy is larger")
+            qpdf = subprocess.run(["qpdf", "--check", optimized], capture_output=True)
+            check(qpdf.returncode in (0, 3), f"qpdf --check: {qpdf.stdout[-400:]}")
+
+        # PDF/A: what the file declares, then a check against PDF/A-3b.
+        open_dialog(driver, "pdfa", "PdfA", "Declared conformance: PDF/A-3b, PDF/UA-1")
+        check("Output intent: sRGB IEC61966-2.1" in labels(driver), "no output intent line")
+        driver.ok("ui.click", {"label": "PDF/A-3b"})
+        driver.ok("ui.click", {"label": "Verify"})
+        poll("the findings", lambda: any(l.startswith("No problems found") for l in labels(driver)))
+        save_screenshot(driver, program, "e2e_dialog_pdfa.png")
+        close_dialog(driver, "Close")
+
+        # The options dialogs, shown for their screenshots.
+        open_dialog(driver, "accessibility-options", "AccessibilityOptions", "Start Checking")
+        save_screenshot(driver, program, "e2e_dialog_accessibility.png")
+        close_dialog(driver, "Cancel")
+        open_dialog(driver, "recognize-text", "RecognizeText", "Downsample to")
+        save_screenshot(driver, program, "e2e_dialog_recognize.png")
+        close_dialog(driver, "Cancel")
+    finally:
+        if app.poll() is None:
+            app.kill()
+            app.wait()
+
+
+def main():
+    return run_on_xvfb("dialogs_tools", ("Xvfb",), True, run)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

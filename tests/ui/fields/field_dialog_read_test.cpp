@@ -1,0 +1,130 @@
+// Reading corpus fields into the properties dialog and writing the dialog's changes back: an
+// untouched dialog changes nothing, and each edited property reaches the document.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "cos/document.hpp"
+#include "forms/author/patch_field.hpp"
+#include "forms/field_list.hpp"
+#include "support/corpus.hpp"
+#include "ui/field_props/field_changes.hpp"
+#include "ui/field_props/field_rules.hpp"
+
+namespace folionix::ui::field_props {
+namespace {
+
+namespace af = folionix::forms;
+
+class FieldDialogRead : public ::testing::Test {
+  protected:
+    void open(const char* name) {
+        auto opened = cos::Document::open(cos::make_buffer(folionix::testing::read_file_bytes(
+                                              folionix::testing::kCorpus / "forms" / name)),
+                                          cos::PasswordCredentials{});
+        ASSERT_TRUE(opened) << name;
+        document_ = std::move(*opened);
+    }
+    std::vector<af::Field> fields() const { return af::fields(*document_).fields; }
+    FieldDialog read(std::string_view name) {
+        const auto list = fields();
+        auto dialog = read_field_dialog(*document_, list, name, 0);
+        EXPECT_TRUE(dialog) << name;
+        return dialog ? std::move(*dialog) : FieldDialog{};
+    }
+    const af::Field* find(std::string_view name) {
+        list_ = fields();
+        const auto at = std::ranges::find(list_, name, &af::Field::name);
+        return at == list_.end() ? nullptr : &*at;
+    }
+    // Writes the dialog's changes the way the confirmed edit does.
+    void write(const FieldDialog& dialog) {
+        const auto changes = collect_changes(dialog);
+        ASSERT_TRUE(changes);
+        auto written = af::patch_field(*document_, dialog.full_name, *changes);
+        ASSERT_TRUE(written) << written.error().to_string();
+    }
+
+    std::optional<cos::Document> document_;
+    std::vector<af::Field> list_;
+};
+
+TEST_F(FieldDialogRead, FieldTypesReadAsTheDialogShowsThem) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open("field-types.pdf");
+    const FieldDialog text = read("text");
+    EXPECT_EQ(text.kind, kText);
+    EXPECT_EQ(text.name, "text");
+    ASSERT_TRUE(text.appearance);
+    EXPECT_FALSE(collect_changes(text)) << "an untouched dialog changes nothing";
+
+    EXPECT_EQ(read("checkbox1").kind, kCheckBox);
+    EXPECT_EQ(read("r1").kind, kRadio);
+    EXPECT_EQ(read("list1").kind, kListBox);
+    const FieldDialog drop = read("drop1");
+    EXPECT_EQ(drop.kind, kDropdown);
+    EXPECT_FALSE(drop.items.empty());
+    EXPECT_EQ(std::ranges::count(drop.field_names, "drop1"), 0) << "a field can't use itself";
+
+    // The fonts this file's fields name: a custom font, and the size the DA leaves automatic.
+    bool custom = false, automatic = false;
+    for (const af::Field& field : fields()) {
+        const FieldDialog d = read(field.name);
+        custom = custom || (d.appearance && d.appearance->custom_font);
+        automatic = automatic || d.font_size == 0;
+    }
+    EXPECT_TRUE(custom) << "/F2 12 Tf names no standard font";
+    EXPECT_TRUE(automatic) << "/ZaDi 0 Tf sizes automatically";
+}
+
+TEST_F(FieldDialogRead, EditedPropertiesReachTheDocument) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open("field-types.pdf");
+    FieldDialog d = read("text");
+    d.name = "  renamed ";
+    d.tooltip = "Your name";
+    d.read_only = true;
+    d.flags |= kCombFlag;
+    apply_comb_rules(d);
+    d.format = category_default(1);
+    d.range = af::RangeCheck{1.0, 9.0};
+    d.action_draft = {0, 1, "https://example.com/help"};
+    add_draft_action(d);
+    write(d);
+
+    EXPECT_FALSE(find("text"));
+    const af::Field* field = find("renamed");
+    ASSERT_TRUE(field) << "the name is stored without surrounding spaces";
+    EXPECT_EQ(field->tooltip, "Your name");
+    EXPECT_TRUE(field->read_only());
+    EXPECT_NE(field->flags & kCombFlag, 0u);
+    EXPECT_EQ(field->max_len, 10u);
+    EXPECT_TRUE(std::holds_alternative<af::NumberFormat>(field->format));
+    EXPECT_EQ(field->validate, (af::RangeCheck{1.0, 9.0}));
+    const FieldDialog again = read("renamed");
+    ASSERT_EQ(again.actions.size(), 1u);
+    EXPECT_EQ(again.actions[0].action,
+              af::FieldAction{af::UriFieldAction{"https://example.com/help"}});
+}
+
+TEST_F(FieldDialogRead, ChoiceItemsAndFlagsOfAListBox) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open("listbox.pdf");
+    FieldDialog d = read("Listbox_MultiSelect");
+    ASSERT_EQ(d.kind, kListBox);
+    EXPECT_TRUE(flag_ticked(d.flags, kMultiSelectFlag, false));
+    d.item_draft = "Added";
+    add_item(d);
+    set_flag(d.flags, kMultiSelectFlag, false, false);
+    write(d);
+    const af::Field* field = find(d.full_name);
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->flags & kMultiSelectFlag, 0u);
+    ASSERT_FALSE(field->options.empty());
+    EXPECT_EQ(field->options.back().display.empty() ? field->options.back().export_value
+                                                    : field->options.back().display,
+              "Added");
+}
+
+}  // namespace
+}  // namespace folionix::ui::field_props

@@ -1,0 +1,237 @@
+// Field Properties and Duplicate Field in headless frames: opened from the command, drawn by
+// the dialog host, confirmed through the widget registry and applied to the document.
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <algorithm>
+
+#include "forms/field_list.hpp"
+#include "support/corpus.hpp"
+#include "support/headless_toolkit.hpp"
+#include "ui/widgets/widget_registry.hpp"
+#include "ui/widgets/widgets.hpp"
+#include "ui/window/app.hpp"
+#include "ui/window/dialogs/field_dialogs.hpp"
+#include "ui/window/drawing.hpp"
+
+namespace folionix::ui {
+namespace {
+
+class FieldDialogsWindow : public ::testing::Test {
+  protected:
+    FieldDialogsWindow() { folionix::testing::create_headless_toolkit(ImVec2(1200, 900)); }
+    ~FieldDialogsWindow() override { ImGui::DestroyContext(); }
+
+    WidgetTree frame(std::vector<std::pair<WidgetAction, std::uint64_t>> actions = {}) {
+        widgets::registry().begin_frame(std::move(actions));
+        ImGui::GetIO().DeltaTime = 0.1f;
+        ImGui::NewFrame();
+        draw_prompts(app_, commands_);
+        ImGui::Render();
+        return widgets::registry().end_frame();
+    }
+    WidgetTree show() {
+        frame();
+        return frame();
+    }
+    static std::optional<std::uint64_t> find(const WidgetTree& tree, std::string_view label,
+                                             std::string_view role = "") {
+        for (const auto& [id, node] : tree.nodes) {
+            if (node.label == label && (role.empty() || node.role == role))
+                return id;
+        }
+        return std::nullopt;
+    }
+    void click(std::string_view label, std::string_view role = "") {
+        const WidgetTree tree = show();
+        const auto id = find(tree, label, role);
+        ASSERT_TRUE(id) << "nothing labelled " << label;
+        frame({{WidgetAction::Click, *id}});
+    }
+
+    std::uint64_t open(const char* name) {
+        auto opened = app_.finish_open(name,
+                                       cos::make_buffer(folionix::testing::read_file_bytes(
+                                           folionix::testing::kCorpus / "forms" / name)),
+                                       false);
+        EXPECT_TRUE(opened) << (opened ? "" : opened.error());
+        return opened.value_or(0);
+    }
+    std::vector<folionix::forms::Field> fields(std::uint64_t id) {
+        return folionix::forms::fields(*app_.engine.find(id)->document).fields;
+    }
+    const engine::OpenDocument& document(std::uint64_t id) { return *app_.engine.find(id); }
+
+    App app_;
+    WindowCommands commands_;
+};
+
+TEST_F(FieldDialogsWindow, ConfirmedChangesBecomeOneEditAndTheRenamedFieldStaysSelected) {
+    FOLIONIX_REQUIRE_CORPUS();
+    const std::uint64_t id = open("field-types.pdf");
+    dialogs::open_field_properties(app_);
+    ASSERT_TRUE(app_.field_dialogs.dialog);
+    EXPECT_EQ(app_.dialog.id, static_cast<std::uint8_t>(Dialog::FieldProps));
+    const std::string picked = app_.field_dialogs.dialog->full_name;
+    EXPECT_EQ(picked, "text") << "the first field of the page when none is selected";
+
+    const WidgetTree tree = show();
+    EXPECT_TRUE(find(tree, "Text Field Properties", "Label"));
+    EXPECT_TRUE(find(tree, "Name:", "TextInput"));
+    EXPECT_TRUE(find(tree, "Format")) << "text fields offer the Format tab";
+
+    field_props::FieldDialog& d = *app_.field_dialogs.dialog;
+    d.name = " full_name ";
+    d.tooltip = "Your full name";
+    click("Read Only", "CheckBox");
+    EXPECT_TRUE(app_.field_dialogs.dialog->read_only);
+    click("OK", "Button");
+
+    EXPECT_FALSE(app_.dialog.is_open());
+    EXPECT_FALSE(app_.field_dialogs.dialog) << "confirming takes the record out";
+    EXPECT_TRUE(document(id).modified);
+    const auto now = fields(id);
+    const auto renamed = std::ranges::find(now, "full_name", &folionix::forms::Field::name);
+    ASSERT_NE(renamed, now.end());
+    EXPECT_EQ(renamed->tooltip, "Your full name");
+    EXPECT_TRUE(renamed->read_only());
+    const auto& selection = app_.field_dialogs.selections[id];
+    ASSERT_TRUE(selection.primary);
+    EXPECT_EQ(selection.primary->field, "full_name");
+}
+
+TEST_F(FieldDialogsWindow, OkWithoutChangesLeavesTheDocumentAlone) {
+    FOLIONIX_REQUIRE_CORPUS();
+    const std::uint64_t id = open("field-types.pdf");
+    dialogs::open_field_properties(app_);
+    click("OK", "Button");
+    EXPECT_FALSE(app_.dialog.is_open());
+    EXPECT_FALSE(document(id).modified);
+}
+
+TEST_F(FieldDialogsWindow, CheckBoxesOfferNoFormatTabAndLockedFieldsWaitForUnlocking) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open("field-types.pdf");
+    app_.field_dialogs.selections[app_.tabs[0].document_id].primary =
+        forms::SelectedWidget{"checkbox1", 0};
+    dialogs::open_field_properties(app_);
+    ASSERT_TRUE(app_.field_dialogs.dialog);
+    field_props::FieldDialog& d = *app_.field_dialogs.dialog;
+    EXPECT_EQ(d.kind, field_props::kCheckBox);
+    WidgetTree tree = show();
+    EXPECT_TRUE(find(tree, "Check Box Properties", "Label"));
+    EXPECT_TRUE(find(tree, "Options"));
+    EXPECT_FALSE(find(tree, "Format"));
+
+    // As if the field had been locked when the dialog opened.
+    auto snapshot = std::make_shared<field_props::FieldDialog>(*d.snapshot);
+    snapshot->locked = true;
+    d.snapshot = snapshot;
+    d.locked = true;
+    tree = show();
+    const char* notice = "This field is locked. Unlock it to change its properties.";
+    EXPECT_TRUE(find(tree, notice, "Label"));
+    const auto name = find(tree, "Name:", "TextInput");
+    ASSERT_TRUE(name);
+    EXPECT_TRUE(tree.nodes.at(*name).disabled);
+    click("Locked", "CheckBox");
+    tree = show();
+    EXPECT_FALSE(find(tree, notice, "Label"));
+    EXPECT_FALSE(tree.nodes.at(*find(tree, "Name:", "TextInput")).disabled);
+}
+
+TEST_F(FieldDialogsWindow, DuplicateFieldCopiesOntoTheChosenRange) {
+    FOLIONIX_REQUIRE_CORPUS();
+    const std::uint64_t id = open("manual-appearances-rotated.pdf");
+    const auto before = fields(id);
+    ASSERT_FALSE(before.empty());
+    const std::string name = before.front().name;
+    app_.field_dialogs.selections[id].primary = forms::SelectedWidget{name, 0};
+    app_.dialog.open(Dialog::DuplicateField);
+    WidgetTree tree = show();
+    ASSERT_TRUE(app_.field_dialogs.duplicate) << "opening fills the request from the selection";
+    EXPECT_TRUE(app_.field_dialogs.duplicate->all_pages);
+    EXPECT_EQ(app_.field_dialogs.duplicate->to, 9u);
+    EXPECT_TRUE(find(tree, "Duplicate \"" + name + "\" onto:", "Label"));
+    EXPECT_TRUE(find(tree, "of 9", "Label"));
+
+    app_.field_dialogs.duplicate->all_pages = false;
+    app_.field_dialogs.duplicate->from = 8;
+    app_.field_dialogs.duplicate->to = 2;
+    show();
+    EXPECT_EQ(app_.field_dialogs.duplicate->to, 8u) << "the end follows the start";
+    const std::size_t widgets_before = before.front().widgets.size();
+    click("OK", "Button");
+    EXPECT_FALSE(app_.dialog.is_open());
+    EXPECT_FALSE(app_.field_dialogs.duplicate);
+    const auto after = fields(id);
+    const auto copied = std::ranges::find(after, name, &folionix::forms::Field::name);
+    ASSERT_NE(copied, after.end());
+    EXPECT_EQ(copied->widgets.size(), widgets_before + 1);
+    EXPECT_TRUE(std::ranges::any_of(copied->widgets, [](const folionix::forms::Widget& w) {
+        return w.page == std::optional<std::uint64_t>(7);
+    }));
+}
+
+TEST_F(FieldDialogsWindow, SharedPropertiesChangeEveryTickedFieldAsOneStep) {
+    FOLIONIX_REQUIRE_CORPUS();
+    const std::uint64_t id = open("field-types.pdf");
+    auto& selection = app_.field_dialogs.selections[id];
+    selection.primary = forms::SelectedWidget{"text", 0};
+    selection.others = {{"text2", 0}, {"text", 0}};
+    dialogs::open_field_properties(app_);
+    ASSERT_TRUE(app_.field_dialogs.shared);
+    EXPECT_EQ(app_.dialog.id, static_cast<std::uint8_t>(Dialog::BulkFieldProps));
+    EXPECT_EQ(app_.field_dialogs.shared->names, (std::vector<std::string>{"text", "text2"}));
+    const WidgetTree tree = show();
+    EXPECT_TRUE(find(tree, "2 fields selected", "Label"));
+
+    click("OK", "Button");
+    EXPECT_FALSE(app_.dialog.is_open()) << "nothing ticked: closes without a change";
+    EXPECT_FALSE(document(id).modified);
+
+    dialogs::open_field_properties(app_);
+    ASSERT_TRUE(app_.field_dialogs.shared);
+    app_.field_dialogs.shared->read_only = {true, false, true};
+    click("OK", "Button");
+    EXPECT_FALSE(app_.dialog.is_open());
+    for (const auto& field : fields(id)) {
+        if (field.name == "text" || field.name == "text2") {
+            EXPECT_TRUE(field.read_only()) << field.name;
+        }
+    }
+    ASSERT_EQ(document(id).undo.size(), 1u) << "one undoable step for both fields";
+    EXPECT_EQ(document(id).undo.back().label, "Change field properties");
+}
+
+TEST_F(FieldDialogsWindow, SharedPropertiesStayOpenWhenTheTabChanged) {
+    FOLIONIX_REQUIRE_CORPUS();
+    const std::uint64_t id = open("field-types.pdf");
+    auto& selection = app_.field_dialogs.selections[id];
+    selection.primary = forms::SelectedWidget{"text", 0};
+    selection.others = {{"text2", 0}};
+    dialogs::open_field_properties(app_);
+    ASSERT_TRUE(app_.field_dialogs.shared);
+    app_.field_dialogs.shared->required = {true, false, true};
+    open("listbox.pdf");
+    click("OK", "Button");
+    EXPECT_TRUE(app_.dialog.is_open());
+    EXPECT_EQ(app_.field_dialogs.shared->message,
+              "The document changed while you were editing field properties.");
+    EXPECT_FALSE(document(id).modified);
+}
+
+TEST_F(FieldDialogsWindow, ADialogWithoutItsRecordClosesAtOnce) {
+    app_.dialog.open(Dialog::FieldProps);
+    show();
+    EXPECT_FALSE(app_.dialog.is_open());
+    app_.dialog.open(Dialog::DuplicateField);
+    show();
+    EXPECT_FALSE(app_.dialog.is_open());
+    app_.dialog.open(Dialog::BulkFieldProps);
+    show();
+    EXPECT_FALSE(app_.dialog.is_open());
+}
+
+}  // namespace
+}  // namespace folionix::ui

@@ -1,0 +1,186 @@
+// The page marks, link, comment properties and custom stamp dialogs in headless frames: their
+// buttons pressed through the widget registry, and what confirming does to the document.
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include "annot/edit/comment_style.hpp"
+#include "annot/links/list_links.hpp"
+#include "engine/document_fixtures.hpp"
+#include "support/corpus.hpp"
+#include "support/headless_toolkit.hpp"
+#include "ui/widgets/widget_registry.hpp"
+#include "ui/widgets/widgets.hpp"
+#include "ui/window/app.hpp"
+#include "ui/window/dialogs/marks_dialogs.hpp"
+#include "ui/window/drawing.hpp"
+#include "ui/window/frame_support.hpp"
+
+namespace folionix::ui {
+namespace {
+
+class MarkDialogs : public ::testing::Test {
+  protected:
+    MarkDialogs() { folionix::testing::create_headless_toolkit(ImVec2(1400, 1000)); }
+    ~MarkDialogs() override { ImGui::DestroyContext(); }
+
+    WidgetTree frame(std::vector<std::pair<WidgetAction, std::uint64_t>> actions = {}) {
+        widgets::registry().begin_frame(std::move(actions));
+        ImGui::GetIO().DeltaTime = 0.1f;
+        ImGui::NewFrame();
+        draw_prompts(app_, commands_);
+        ImGui::Render();
+        return widgets::registry().end_frame();
+    }
+
+    // A new modal shows its contents from its second frame.
+    WidgetTree show() {
+        frame();
+        return frame();
+    }
+
+    static std::optional<std::uint64_t> find(const WidgetTree& tree, std::string_view label,
+                                             std::string_view role = "Button") {
+        for (const auto& [id, node] : tree.nodes) {
+            if (node.label == label && node.role == role)
+                return id;
+        }
+        return std::nullopt;
+    }
+
+    bool enabled(std::string_view button) {
+        const WidgetTree tree = show();
+        const auto id = find(tree, button);
+        return id && !tree.nodes.at(*id).disabled;
+    }
+
+    void press(std::string_view label) {
+        const WidgetTree tree = show();
+        const auto id = find(tree, label);
+        ASSERT_TRUE(id) << "no button " << label;
+        frame({{WidgetAction::Click, *id}});
+    }
+
+    std::uint64_t open_pages(int count) {
+        engine::testing::FixtureSpec spec;
+        spec.pages = count;
+        spec.page_widths = std::vector<int>(static_cast<std::size_t>(count), 612);
+        auto opened = app_.finish_open("pages.pdf", engine::testing::build_fixture(spec), false);
+        EXPECT_TRUE(opened);
+        return opened.value_or(0);
+    }
+
+    const engine::OpenDocument& document(std::uint64_t id) { return *app_.engine.find(id); }
+
+    App app_;
+    WindowCommands commands_;
+};
+
+TEST_F(MarkDialogs, HeaderFooterAppliesAndKeepsTheForm) {
+    const std::uint64_t id = open_pages(2);
+    app_.dialog.open(MarksKind::HeaderFooter);
+    WidgetTree tree = show();
+    EXPECT_TRUE(find(tree, "Add Header and Footer", "Label"));
+    EXPECT_TRUE(find(tree, "Applies to 2 pages", "Label"));
+    EXPECT_FALSE(enabled("OK")) << "all slots empty";
+
+    app_.mark_dialogs.marks.header_footer.texts[1] = "Report 中";
+    tree = show();
+    EXPECT_TRUE(find(tree, "The PDF text fonts can't draw “中” (U+4E2D). Choose supported text.",
+                     "Label"));
+    EXPECT_FALSE(enabled("OK"));
+
+    app_.mark_dialogs.marks.header_footer.texts[1] = "Page <<1>>";
+    ASSERT_TRUE(enabled("OK"));
+    press("OK");
+    EXPECT_FALSE(app_.dialog.is_open());
+    EXPECT_TRUE(document(id).modified);
+    EXPECT_EQ(app_.mark_dialogs.marks.header_footer.texts[1], "Page <<1>>") << "kept for next time";
+}
+
+TEST_F(MarkDialogs, WatermarkFileSourceNeedsAFileAndReadsOnlyRegularFiles) {
+    open_pages(1);
+    app_.dialog.open(MarksKind::Watermark);
+    app_.mark_dialogs.marks.from_file = true;
+    app_.mark_dialogs.marks.watermark_text = "DRAFT";
+    WidgetTree tree = show();
+    EXPECT_TRUE(find(tree, "No file chosen", "Label"));
+    EXPECT_FALSE(enabled("OK"));
+    // A device would never end: refused with a message, and the source is cleared.
+    dialogs::load_marks_source(app_, "/dev/zero");
+    EXPECT_FALSE(app_.mark_dialogs.marks.source_file);
+    ASSERT_TRUE(app_.status_text);
+    EXPECT_NE(app_.status_text->find("zero"), std::string::npos) << *app_.status_text;
+}
+
+TEST_F(MarkDialogs, LinkDialogRefusesScriptAddressesAndAddsAWebLink) {
+    const std::uint64_t id = open_pages(1);
+    dialogs::open_new_link(app_, 0, {100, 100, 200, 130});
+    WidgetTree tree = show();
+    EXPECT_TRUE(find(tree, "Create Link", "Label"));
+    EXPECT_TRUE(find(tree, "Type the web address.", "Label"));
+    EXPECT_FALSE(enabled("OK"));
+    app_.mark_dialogs.link->web_address = "javascript:alert(1)";
+    EXPECT_FALSE(enabled("OK"));
+    app_.mark_dialogs.link->web_address = "https://example.org/x";
+    press("OK");
+    EXPECT_FALSE(app_.dialog.is_open());
+    EXPECT_FALSE(app_.mark_dialogs.link) << "the record goes with the dialog";
+    const auto links = annot::list_links(*document(id).document);
+    ASSERT_EQ(links.size(), 1u);
+    EXPECT_EQ(std::get<annot::UriTarget>(links[0].target).address, "https://example.org/x");
+
+    // Its properties: the address shown, a page target chosen instead.
+    ASSERT_TRUE(dialogs::open_link_properties(app_, 0, links[0].index));
+    EXPECT_TRUE(find(show(), "Link Properties", "Label"));
+    EXPECT_EQ(app_.mark_dialogs.link->web_address, "https://example.org/x");
+    app_.mark_dialogs.link->web_choice = false;
+    press("OK");
+    const auto changed = annot::list_links(*document(id).document);
+    ASSERT_EQ(changed.size(), 1u);
+    EXPECT_TRUE(std::holds_alternative<annot::PageTarget>(changed[0].target));
+}
+
+TEST_F(MarkDialogs, CommentPropertiesChangeTheAuthor) {
+    FOLIONIX_REQUIRE_CORPUS();
+    auto opened = app_.finish_open(
+        "comments.pdf", cos::make_buffer(testing::corpus_bytes("annots/highlight-square-popup.pdf")),
+        false);
+    ASSERT_TRUE(opened);
+    const engine::OpenDocument& doc = document(*opened);
+    const auto comments = annot::list_comments(*doc.document);
+    const auto square = std::find_if(comments.begin(), comments.end(),
+                                     [](const annot::Comment& c) { return c.subtype == "Square"; });
+    ASSERT_NE(square, comments.end());
+    ASSERT_TRUE(dialogs::open_comment_properties(app_, square->page, square->index));
+    WidgetTree tree = show();
+    EXPECT_TRUE(find(tree, "Rectangle Properties", "Label") || find(tree, "Square Properties", "Label"));
+    press("OK");
+    EXPECT_FALSE(document(*opened).modified) << "no change, no edit";
+
+    ASSERT_TRUE(dialogs::open_comment_properties(app_, square->page, square->index));
+    app_.mark_dialogs.comment_props->author = "Reviewer";
+    press("OK");
+    EXPECT_FALSE(app_.mark_dialogs.comment_props);
+    const auto style = annot::comment_style(*document(*opened).document, square->page, square->index);
+    ASSERT_TRUE(style);
+    EXPECT_EQ(style->author, "Reviewer");
+}
+
+TEST_F(MarkDialogs, CreateStampAppendsAndChoosesTheStamp) {
+    app_.mark_dialogs.new_stamp = stamps::form_for_file(
+        "seal.png", std::make_shared<const std::vector<std::uint8_t>>(3, 1), app_.settings.custom_stamps);
+    app_.mark_dialogs.new_stamp.name = "  ";
+    app_.dialog.open(Dialog::CreateStamp);
+    EXPECT_TRUE(find(show(), "From seal.png", "Label"));
+    EXPECT_FALSE(enabled("OK"));
+    app_.mark_dialogs.new_stamp.name = " Seal ";
+    press("OK");
+    ASSERT_EQ(app_.settings.custom_stamps.size(), 1u);
+    EXPECT_EQ(app_.settings.custom_stamps[0].name, "Seal");
+    EXPECT_EQ(app_.settings.custom_stamps[0].category, "My stamps");
+    EXPECT_EQ(app_.quick_tool.kind, settings::QuickTool::Kind::CustomStamp);
+    EXPECT_EQ(app_.quick_tool.index, 0u);
+}
+
+}  // namespace
+}  // namespace folionix::ui

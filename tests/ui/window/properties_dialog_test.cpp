@@ -1,0 +1,327 @@
+// Document Properties and Protect Using Password in headless frames of the prompt pump: what
+// their confirmations do to the document, checked against qpdf's reading of the saved file.
+#include <gtest/gtest.h>
+#include <imgui.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "engine/document/document_facts.hpp"
+#include "organize/info_entries.hpp"
+#include "support/command_output.hpp"
+#include "support/corpus.hpp"
+#include "support/headless_toolkit.hpp"
+#include "ui/dialogs/properties.hpp"
+#include "ui/widgets/widget_registry.hpp"
+#include "ui/widgets/widgets.hpp"
+#include "ui/window/app.hpp"
+#include "ui/window/drawing.hpp"
+
+namespace folionix::ui {
+namespace {
+
+using Json = nlohmann::json;
+
+class PropertiesDialog : public ::testing::Test {
+  protected:
+    PropertiesDialog() { folionix::testing::create_headless_toolkit(ImVec2(1200, 900)); }
+    ~PropertiesDialog() override {
+        ImGui::DestroyContext();
+        std::filesystem::remove_all(folder_);
+    }
+
+    WidgetTree frame(std::vector<std::pair<WidgetAction, std::uint64_t>> actions = {}) {
+        widgets::registry().begin_frame(std::move(actions));
+        ImGui::GetIO().DeltaTime = 0.1f;
+        ImGui::NewFrame();
+        draw_prompts(app_, commands_);
+        ImGui::Render();
+        return widgets::registry().end_frame();
+    }
+
+    // A modal shows its contents from its second frame on, and the body takes its measured
+    // height one frame later.
+    WidgetTree show() {
+        frame();
+        frame();
+        return frame();
+    }
+
+    static std::optional<std::uint64_t> find(const WidgetTree& tree, std::string_view label,
+                                             std::string_view role = "Button") {
+        for (const auto& [id, node] : tree.nodes) {
+            if (node.label == label && node.role == role)
+                return id;
+        }
+        return std::nullopt;
+    }
+
+    bool shows(std::string_view label, std::string_view role = "Label") {
+        return find(show(), label, role).has_value();
+    }
+
+    void press(std::string_view label, std::string_view role = "Button") {
+        const WidgetTree tree = show();
+        const auto id = find(tree, label, role);
+        ASSERT_TRUE(id) << "no " << role << " " << label;
+        frame({{WidgetAction::Click, *id}});
+    }
+
+    std::uint64_t open_corpus(const std::string& file, std::optional<std::string> password = {}) {
+        auto doc = engine::Engine::open(app_.engine.open_options(),
+                                        std::filesystem::path(file).filename().string(),
+                                        std::nullopt,
+                                        cos::make_buffer(folionix::testing::read_file_bytes(folionix::testing::kCorpus / file)), password);
+        EXPECT_TRUE(doc) << file;
+        return app_.install_document(std::move(*doc));
+    }
+
+    const engine::OpenDocument& document(std::uint64_t id) { return *app_.engine.find(id); }
+
+    // The catalog and information dictionary of the saved document as qpdf reads them, each
+    // value with its references followed one step.
+    struct Reading {
+        Json catalog;
+        Json info;
+    };
+    Reading qpdf_reading(std::uint64_t id) {
+        auto bytes = app_.engine.save_incremental(id);
+        EXPECT_TRUE(bytes);
+        std::filesystem::create_directories(folder_);
+        const auto path = folder_ / "saved.pdf";
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>((*bytes)->bytes().data()),
+                   static_cast<std::streamsize>((*bytes)->size()));
+        const Json all = Json::parse(folionix::testing::command_output(
+            "qpdf --json --json-key=qpdf '" + path.string() + "' 2>/dev/null"));
+        const Json& objects = all["qpdf"][1];
+        const auto follow = [&](const Json& value) {
+            if (value.is_string() && value.get<std::string>().ends_with(" R"))
+                return objects["obj:" + value.get<std::string>()]["value"];
+            return value;
+        };
+        Reading reading;
+        const Json& trailer = objects["trailer"]["value"];
+        reading.catalog = follow(trailer["/Root"]);
+        for (auto& [key, value] : reading.catalog.items()) {
+            if (key != "/Pages")
+                value = follow(value);
+        }
+        if (trailer.contains("/Info"))
+            reading.info = follow(trailer["/Info"]);
+        // Every save dates the file.
+        if (reading.info.is_object())
+            reading.info.erase("/ModDate");
+        return reading;
+    }
+
+    App app_;
+    WindowCommands commands_;
+    std::filesystem::path folder_ = std::filesystem::temp_directory_path() /
+                                    ("props-test-" + std::to_string(::getpid()));
+};
+
+// Spaces around the stored title are no change; a real change gives OK, and OK commits the
+// description and the binding as one undoable step.
+TEST_F(PropertiesDialog, OkCommitsOnlyRealChangesAsOneStep) {
+    FOLIONIX_REQUIRE_CORPUS();
+    const std::uint64_t id = open_corpus("structure/minimal.pdf");
+    app_.dialog.open(PropertiesTab::Description);
+    EXPECT_TRUE(shows("Close", "Button"));
+    auto& drafts = app_.property_dialogs;
+    ASSERT_TRUE(drafts.doc_info);
+    drafts.doc_info->title = "  " + drafts.doc_info->title + " ";
+    EXPECT_TRUE(shows("Close", "Button")) << "padding the stored title changes nothing";
+    EXPECT_FALSE(shows("OK", "Button"));
+
+    drafts.doc_info->title = "Report 2";
+    drafts.view_settings->settings.right_to_left = true;
+    press("OK");
+    EXPECT_FALSE(app_.dialog.is_open());
+    EXPECT_FALSE(app_.property_dialogs.doc_info) << "the working copies end with the dialog";
+    const engine::OpenDocument& doc = document(id);
+    EXPECT_EQ(folionix::organize::info_string(*doc.document, "Title"), "Report 2");
+    EXPECT_TRUE(folionix::organize::read_view_settings(*doc.document).right_to_left);
+    ASSERT_EQ(doc.undo.size(), 1u);
+    EXPECT_EQ(doc.undo.back().label, "Change document properties");
+}
+
+TEST_F(PropertiesDialog, TabsShowTheDocumentsFacts) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open_corpus("structure/minimal.pdf");
+    app_.settings.units = folionix::settings::Units::Inches;
+    app_.dialog.open(PropertiesTab::Advanced);
+    EXPECT_TRUE(shows("763 bytes (763 bytes)"));
+    press("Fonts", "ListItem");
+    EXPECT_EQ(app_.dialog.data, static_cast<std::uint8_t>(PropertiesTab::Fonts));
+    EXPECT_TRUE(shows("Type1 \u00b7 WinAnsiEncoding \u00b7 Not embedded (substituted)"));
+
+    app_.dialog.open(PropertiesTab::Security);
+    EXPECT_TRUE(shows("No security"));
+    press("Protect using password\u2026");
+    EXPECT_EQ(app_.dialog.id, static_cast<std::uint8_t>(Dialog::Protect))
+        << "the command closed Properties and opened protection";
+}
+
+TEST_F(PropertiesDialog, FontsAndRevisionsOfRealFiles) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open_corpus("fonts/truetype-inkscape.pdf");
+    app_.dialog.open(PropertiesTab::Fonts);
+    EXPECT_TRUE(shows("TrueType \u00b7 WinAnsiEncoding \u00b7 Embedded subset"));
+
+    const std::uint64_t id = open_corpus("structure/incremental-1.pdf");
+    app_.dialog.open(PropertiesTab::Advanced);
+    const WidgetTree tree = show();
+    EXPECT_TRUE(find(tree, "View revision 2"));
+    EXPECT_TRUE(find(tree, "View revision 1"));
+    EXPECT_FALSE(find(tree, "View revision 3"));
+    press("View revision 1");
+    EXPECT_FALSE(app_.dialog.is_open());
+    ASSERT_EQ(app_.tabs.size(), 3u) << app_.status_text.value_or("");
+    EXPECT_NE(app_.tabs.back().document_id, id);
+}
+
+// The Security tab's rows against qpdf's reading of the same files and passwords.
+TEST_F(PropertiesDialog, SecurityRowsAgreeWithQpdf) {
+    FOLIONIX_REQUIRE_CORPUS();
+    struct Case {
+        std::string file;
+        std::string password;
+    };
+    const std::vector<Case> cases = {
+        {"encrypted/R2-owner-master-empty-user.pdf", ""},
+        {"encrypted/R3-user-view-owner-master.pdf", "view"},
+        {"encrypted/R6-user-view-owner-master.pdf", "view"},
+        {"encrypted/R6-owner-master-empty-user.pdf", ""},
+        {"encrypted/R3-user-view-owner-master.pdf", "master"},
+    };
+    const std::array<std::string, 6> qpdf_names = {
+        "modify other", "modify document assembly", "extract for any purpose",
+        "extract for accessibility", "modify annotations", "modify forms"};
+    for (const Case& c : cases) {
+        const std::uint64_t id = open_corpus(
+            c.file, c.password.empty() ? std::nullopt : std::optional(c.password));
+        const auto info = engine::encryption_label(document(id));
+        ASSERT_TRUE(info) << c.file;
+        const dialogs::SecurityRows rows = dialogs::security_rows(*info);
+        const std::string oracle = folionix::testing::command_output(
+            "qpdf --show-encryption --password='" + c.password + "' '" +
+            (folionix::testing::kCorpus / c.file).string() + "'");
+        ASSERT_FALSE(oracle.empty()) << "qpdf is missing";
+        const auto allowed = [&](const std::string& what) {
+            return oracle.find(what + ": allowed") != std::string::npos;
+        };
+        const bool owner = oracle.find("Supplied password is owner password") != std::string::npos;
+        for (std::size_t i = 0; i < qpdf_names.size(); ++i) {
+            // The right to change the document covers assembling its pages.
+            const bool oracle_allows =
+                owner || allowed(qpdf_names[i]) || (i == 1 && allowed("modify other"));
+            EXPECT_EQ(rows.allowed[i], oracle_allows) << c.file << " " << qpdf_names[i];
+        }
+        const std::string_view printing = owner || allowed("print high resolution") ? "High resolution"
+                                          : allowed("print low resolution")         ? "Low resolution"
+                                                                                    : "Not allowed";
+        EXPECT_EQ(rows.printing, printing) << c.file;
+    }
+}
+
+// Changing only the binding keeps the open action, language and preferences the file had;
+// a zoom of 0 is no reason to write 1 %.
+TEST_F(PropertiesDialog, RoundTripChangesOnlyWhatTheUserTouched) {
+    FOLIONIX_REQUIRE_CORPUS();
+    const std::uint64_t tagged = open_corpus("tagged/pdfua-and-pdfa.pdf");
+    const Reading before = qpdf_reading(tagged);
+    app_.dialog.open(PropertiesTab::InitialView);
+    show();
+    EXPECT_EQ(app_.property_dialogs.view_settings->settings.magnification.kind,
+              folionix::organize::Magnification::Kind::Default);
+    app_.property_dialogs.view_settings->settings.right_to_left = true;
+    press("OK");
+    const Reading after = qpdf_reading(tagged);
+    EXPECT_EQ(after.catalog["/OpenAction"], before.catalog["/OpenAction"]);
+    EXPECT_EQ(after.catalog["/Lang"], before.catalog["/Lang"]);
+    Json preferences = before.catalog["/ViewerPreferences"];
+    preferences["/Direction"] = "/R2L";
+    EXPECT_EQ(after.catalog["/ViewerPreferences"], preferences);
+    EXPECT_EQ(after.info, before.info);
+
+    const std::uint64_t simple = open_corpus("annots/annotated-simple.pdf");
+    const Reading plain = qpdf_reading(simple);
+    app_.dialog.open(PropertiesTab::Description);
+    show();
+    app_.property_dialogs.doc_info->title = "Round trip";
+    press("OK");
+    const Reading titled = qpdf_reading(simple);
+    for (const char* key : {"/OpenAction", "/PageLayout", "/PageMode", "/ViewerPreferences"})
+        EXPECT_EQ(titled.catalog.value(key, Json()), plain.catalog.value(key, Json()))
+            << key << ": " << titled.catalog.dump() << " / " << plain.catalog.dump();
+    EXPECT_EQ(titled.info["/Title"], "u:Round trip");
+}
+
+TEST_F(PropertiesDialog, ProtectApplyRecordsTheProtectionAndResetsTheForm) {
+    FOLIONIX_REQUIRE_CORPUS();
+    const std::uint64_t id = open_corpus("structure/minimal.pdf");
+    app_.dialog.open(Dialog::Protect);
+    show();
+    auto& form = app_.property_dialogs.protect;
+    form.password = "pw";
+    EXPECT_TRUE(shows("The passwords don't match."));
+    form.confirmation = "pw";
+    form.for_viewing = false;
+    form.level = 2;
+    press("Apply");
+    EXPECT_FALSE(app_.dialog.is_open());
+    EXPECT_TRUE(form.password.empty());
+    EXPECT_EQ(app_.status_text.value_or(""), "Password protection will be applied when you save");
+    const auto info = engine::encryption_label(document(id));
+    ASSERT_TRUE(info);
+    EXPECT_TRUE(info->security_changed);
+    EXPECT_EQ(info->label, "AES, 128-bit");
+
+    // The Security tab shows the pending protection with its new permissions.
+    app_.dialog.open(PropertiesTab::Security);
+    const WidgetTree tree = show();
+    EXPECT_TRUE(find(tree, "\u2014 (protection is applied when you save)", "Label"));
+    EXPECT_FALSE(find(tree, "Unlock\u2026"));
+
+    // The saved file lifts its restrictions with the typed password and opens without one.
+    auto bytes = app_.engine.save_incremental(id);
+    ASSERT_TRUE(bytes);
+    std::filesystem::create_directories(folder_);
+    const auto path = folder_ / "protected.pdf";
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>((*bytes)->bytes().data()),
+               static_cast<std::streamsize>((*bytes)->size()));
+    const std::string owner = folionix::testing::command_output(
+        "qpdf --show-encryption --password=pw '" + path.string() + "'");
+    EXPECT_NE(owner.find("Supplied password is owner password"), std::string::npos) << owner;
+    const std::string none =
+        folionix::testing::command_output("qpdf --show-encryption '" + path.string() + "'");
+    EXPECT_NE(none.find("Supplied password is user password"), std::string::npos) << none;
+    EXPECT_NE(none.find("modify other: not allowed"), std::string::npos) << none;
+}
+
+TEST_F(PropertiesDialog, ProtectCancelAndAsciiRule) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open_corpus("structure/minimal.pdf");
+    app_.dialog.open(Dialog::Protect);
+    show();
+    auto& form = app_.property_dialogs.protect;
+    form.password = form.confirmation = "caf\u00e9";
+    form.advanced_open = true;
+    form.level = 1;
+    form.encrypt_metadata = false;
+    const WidgetTree tree = show();
+    EXPECT_TRUE(find(tree, "This compatibility level supports only plain ASCII passwords.", "Label"));
+    EXPECT_TRUE(form.encrypt_metadata) << "RC4 always encrypts the metadata";
+    press("Apply");
+    EXPECT_TRUE(app_.dialog.is_open()) << "Apply is disabled";
+    press("Cancel");
+    EXPECT_FALSE(app_.dialog.is_open());
+    EXPECT_FALSE(engine::encryption_label(*app_.current_document()));
+}
+
+}  // namespace
+}  // namespace folionix::ui

@@ -1,0 +1,250 @@
+// The redaction, clean-up, script and action dialogs in headless frames of the prompt pump:
+// what their buttons do to the document and the application, pressed through the widget
+// registry as the automation channel presses them.
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include "engine/document/document_facts.hpp"
+#include "engine/document_fixtures.hpp"
+#include "support/corpus.hpp"
+#include "support/headless_toolkit.hpp"
+#include "ui/widgets/widget_registry.hpp"
+#include "ui/widgets/widgets.hpp"
+#include "ui/window/frame_support.hpp"
+#include "ui/window/app.hpp"
+#include "ui/window/dialogs/scripts_dialogs.hpp"
+#include "ui/window/drawing.hpp"
+
+namespace folionix::ui {
+namespace {
+
+class ToolDialogs : public ::testing::Test {
+  protected:
+    ToolDialogs() { folionix::testing::create_headless_toolkit(ImVec2(1400, 900)); }
+    ~ToolDialogs() override { ImGui::DestroyContext(); }
+
+    WidgetTree frame(std::vector<std::pair<WidgetAction, std::uint64_t>> actions = {}) {
+        widgets::registry().begin_frame(std::move(actions));
+        ImGui::GetIO().DeltaTime = 0.1f;
+        ImGui::NewFrame();
+        draw_prompts(app_, commands_);
+        ImGui::Render();
+        return widgets::registry().end_frame();
+    }
+
+    static std::optional<std::uint64_t> find(const WidgetTree& tree, std::string_view label,
+                                             std::string_view role = "Button") {
+        for (const auto& [id, node] : tree.nodes) {
+            if (node.label == label && node.role == role)
+                return id;
+        }
+        return std::nullopt;
+    }
+
+    // A new modal shows its contents from its second frame on.
+    WidgetTree show() {
+        frame();
+        return frame();
+    }
+
+    void click(std::string_view label, std::string_view role = "Button") {
+        const WidgetTree tree = show();
+        const auto id = find(tree, label, role);
+        ASSERT_TRUE(id) << "no " << role << " " << label;
+        frame({{WidgetAction::Click, *id}});
+    }
+
+    void press_escape() {
+        show();
+        constexpr int escape = 256;
+        ImGuiIO& io = ImGui::GetIO();
+        io.KeyMap[ImGuiKey_Escape] = escape;
+        io.KeysDown[escape] = true;
+        frame();
+        io.KeysDown[escape] = false;
+        frame();
+    }
+
+    std::uint64_t open_pages(int pages) {
+        engine::testing::FixtureSpec spec;
+        spec.pages = pages;
+        auto opened = app_.finish_open("pages.pdf", engine::testing::build_fixture(spec), false);
+        EXPECT_TRUE(opened);
+        return opened.value_or(0);
+    }
+
+    const engine::OpenDocument& document(std::uint64_t id) { return *app_.engine.find(id); }
+
+    App app_;
+    WindowCommands commands_;
+};
+
+TEST_F(ToolDialogs, MarkPageRangeOpensAtTheCurrentPageAndMarksTheRangeInOneStep) {
+    const std::uint64_t id = open_pages(5);
+    app_.tabs[0].current_page = 2;
+    app_.dialog.open(Dialog::RedactPages);
+    const WidgetTree tree = show();
+    const dialogs::RedactPagesForm& form = app_.tool_dialogs.redact.pages;
+    EXPECT_EQ(form.first_page, 3u);
+    EXPECT_EQ(form.last_page, 5u);
+    EXPECT_TRUE(form.current_page);
+    EXPECT_TRUE(find(tree, "of 5", "Label"));
+
+    click("Pages from", "RadioButton");
+    click("OK");
+    EXPECT_FALSE(app_.dialog.is_open());
+    EXPECT_EQ(engine::redaction_mark_count(document(id)), 3u);
+    ASSERT_EQ(document(id).undo.size(), 1u);
+    EXPECT_EQ(document(id).undo.back().label, "Mark pages for redaction");
+
+    app_.dialog.open(Dialog::RedactPages);
+    click("OK");
+    EXPECT_EQ(document(id).undo.back().label, "Add redaction mark") << "the current page alone";
+}
+
+TEST_F(ToolDialogs, FindTextAndRedactMarksEveryMatchAndStaysOpen) {
+    FOLIONIX_REQUIRE_CORPUS();
+    auto opened = app_.finish_open("minimal.pdf",
+                                   cos::make_buffer(testing::corpus_bytes("structure/minimal.pdf")),
+                                   false);
+    ASSERT_TRUE(opened);
+    dialogs::RedactSearchForm& form = app_.tool_dialogs.redact.search;
+    form.phrase = "   ";
+    form.marked = 9;
+    app_.dialog.open(Dialog::RedactSearch);
+    show();
+    EXPECT_FALSE(form.marked) << "a new opening forgets the last result";
+    click("Mark all");
+    EXPECT_EQ(form.marked, 0u) << "a blank phrase marks nothing";
+    EXPECT_TRUE(document(*opened).undo.empty());
+
+    form.phrase = "potato";
+    click("Mark all");
+    EXPECT_EQ(form.marked, 1u);
+    EXPECT_TRUE(app_.dialog.is_open());
+    EXPECT_EQ(engine::redaction_mark_count(document(*opened)), 1u);
+    EXPECT_EQ(document(*opened).undo.back().label, "Mark for redaction");
+    EXPECT_TRUE(find(show(), "1 match marked for redaction.", "Label"));
+
+    form.case_sensitive = true;
+    click("Mark all");
+    EXPECT_EQ(form.marked, 0u) << "case now counts";
+}
+
+TEST_F(ToolDialogs, RedactionPropertiesCancelAndEscapeRestoreWhileOkKeeps) {
+    app_.redact_working.use_overlay = false;
+    app_.dialog.open(Dialog::RedactProps);
+    click("Use overlay text", "CheckBox");
+    EXPECT_TRUE(app_.redact_working.use_overlay) << "changes are live";
+    click("Cancel");
+    EXPECT_FALSE(app_.redact_working.use_overlay);
+
+    app_.dialog.open(Dialog::RedactProps);
+    click("Use overlay text", "CheckBox");
+    press_escape();
+    EXPECT_FALSE(app_.dialog.is_open());
+    EXPECT_FALSE(app_.redact_working.use_overlay) << "Escape is a cancel too";
+
+    app_.dialog.open(Dialog::RedactProps);
+    click("Use overlay text", "CheckBox");
+    click("Make properties default", "CheckBox");
+    click("OK");
+    EXPECT_TRUE(app_.redact_working.use_overlay);
+    EXPECT_FALSE(app_.settings.redact_prefs.use_overlay) << "not made the default";
+}
+
+TEST_F(ToolDialogs, ApplyRedactionsNamesTheCountAndReportsARefusedEdit) {
+    const std::uint64_t id = open_pages(2);
+    app_.dialog.open(Dialog::RedactPages);
+    click("OK");
+    app_.dialog.open(Dialog::RedactApply);
+    const WidgetTree tree = show();
+    bool singular = false;
+    for (const auto& [node_id, node] : tree.nodes)
+        singular |= node.label && node.label->starts_with("You are about to apply 1 redaction mark.");
+    EXPECT_TRUE(singular);
+    click("Apply");
+    EXPECT_FALSE(app_.dialog.is_open());
+    // Applying is not part of this build's engine: the marks stay and no success is claimed.
+    EXPECT_EQ(engine::redaction_mark_count(document(id)), 1u);
+    ASSERT_TRUE(app_.status_text);
+    EXPECT_EQ(app_.status_text->find("Applied"), std::string::npos);
+}
+
+TEST_F(ToolDialogs, RemoveHiddenListsEveryKindAndDisablesRemoveWithNothingChecked) {
+    open_pages(1);
+    app_.dialog.open(Dialog::RemoveHidden);
+    WidgetTree tree = show();
+    ASSERT_EQ(app_.tool_dialogs.remove_hidden_items.size(), dialogs::hidden_info_kind_count);
+    const auto remove = find(tree, "Remove");
+    ASSERT_TRUE(remove);
+    EXPECT_TRUE(tree.nodes.at(*remove).disabled) << "a plain fixture hides nothing";
+    EXPECT_TRUE(find(tree, "None found", "Label"));
+    click("Cancel");
+    EXPECT_FALSE(app_.dialog.is_open());
+}
+
+TEST_F(ToolDialogs, JsConsoleEchoesTheInputAndSaysWhyNothingRan) {
+    open_pages(1);
+    app_.engine.javascript_off = true;
+    app_.tool_dialogs.js_console.input = "  1+1 ";
+    app_.dialog.open(Dialog::JsConsole);
+    EXPECT_TRUE(find(show(), "JavaScript is turned off (Preferences ▸ JavaScript).", "Label"));
+    click("Run");
+    const auto& output = app_.tool_dialogs.js_console.output;
+    ASSERT_EQ(output.size(), 2u);
+    EXPECT_EQ(output[0], "> 1+1");
+    EXPECT_EQ(output[1], "Error: JavaScript is turned off (Preferences ▸ JavaScript)");
+    click("Clear");
+    EXPECT_TRUE(app_.tool_dialogs.js_console.output.empty());
+    EXPECT_TRUE(app_.dialog.is_open());
+    click("Close");
+    EXPECT_FALSE(app_.dialog.is_open());
+}
+
+TEST_F(ToolDialogs, DocumentScriptsSaveAndDeleteByName) {
+    const std::uint64_t id = open_pages(1);
+    app_.tool_dialogs.document_script = {"left over", "x"};
+    app_.dialog.open(Dialog::DocumentJs);
+    EXPECT_TRUE(find(show(), "This document has no document-level scripts.", "Label"));
+    EXPECT_TRUE(app_.tool_dialogs.document_script.name.empty()) << "opening empties the editor";
+
+    app_.tool_dialogs.document_script = {"init", "var a = 1;"};
+    click("Save");
+    ASSERT_EQ(document(id).undo.size(), 1u);
+    EXPECT_EQ(document(id).undo.back().label, "Edit document JavaScript");
+    EXPECT_TRUE(find(show(), "init", "ListItem")) << "the list is read again";
+
+    app_.tool_dialogs.document_script = {"other", ""};
+    click("Delete");
+    EXPECT_EQ(document(id).undo.size(), 1u) << "a name that isn't listed deletes nothing";
+    app_.tool_dialogs.document_script.name = "init";
+    click("Delete");
+    EXPECT_EQ(document(id).undo.back().label, "Delete document JavaScript");
+    EXPECT_TRUE(app_.tool_dialogs.document_script.name.empty());
+}
+
+TEST_F(ToolDialogs, ActionWizardCreatesAnActionInItsEditor) {
+    app_.dialog.open(Dialog::ActionWizard);
+    WidgetTree tree = show();
+    EXPECT_EQ(app_.tool_dialogs.wizard.selected, "Prepare for Distribution");
+    EXPECT_TRUE(find(tree, "1. Remove hidden information", "Label"));
+    click("New Action…");
+    ASSERT_TRUE(app_.tool_dialogs.wizard.working);
+    tree = show();
+    const auto save = find(tree, "Save");
+    ASSERT_TRUE(save);
+    EXPECT_TRUE(tree.nodes.at(*save).disabled);
+    app_.tool_dialogs.wizard.working->name = " Tidy ";
+    click("Add Step");
+    click("Save");
+    ASSERT_EQ(app_.settings.actions.size(), 1u);
+    EXPECT_EQ(app_.settings.actions[0].name, "Tidy");
+    EXPECT_TRUE(app_.dialog.is_open()) << "saving returns to the list";
+    EXPECT_FALSE(app_.tool_dialogs.wizard.working);
+    click("Close");
+    EXPECT_FALSE(app_.dialog.is_open());
+}
+
+}  // namespace
+}  // namespace folionix::ui

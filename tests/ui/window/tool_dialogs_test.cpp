@@ -1,0 +1,154 @@
+// The tool dialogs in headless frames: the word count running on its thread and kept across
+// closing, the optimizer's hand-over to the Space Audit and back, and the buttons that stay
+// disabled while there is nothing to do.
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <chrono>
+#include <thread>
+
+#include "engine/document_fixtures.hpp"
+#include "support/corpus.hpp"
+#include "support/headless_toolkit.hpp"
+#include "ui/widgets/widget_registry.hpp"
+#include "ui/widgets/widgets.hpp"
+#include "ui/window/app.hpp"
+#include "ui/window/drawing.hpp"
+
+namespace folionix::ui {
+namespace {
+
+class ToolDialogFrames : public ::testing::Test {
+  protected:
+    ToolDialogFrames() { folionix::testing::create_headless_toolkit(ImVec2(1200, 900)); }
+    ~ToolDialogFrames() override { ImGui::DestroyContext(); }
+
+    WidgetTree frame(std::vector<std::pair<WidgetAction, std::uint64_t>> actions = {}) {
+        widgets::registry().begin_frame(std::move(actions));
+        ImGui::GetIO().DeltaTime = 0.1f;
+        ImGui::NewFrame();
+        draw_prompts(app_, commands_);
+        ImGui::Render();
+        return widgets::registry().end_frame();
+    }
+
+    static std::optional<std::uint64_t> find(const WidgetTree& tree, std::string_view label,
+                                             std::string_view role = "Button") {
+        for (const auto& [id, node] : tree.nodes) {
+            if (node.label == label && node.role == role) return id;
+        }
+        return std::nullopt;
+    }
+
+    void press(std::string_view label, std::string_view role = "Button") {
+        frame();
+        const WidgetTree tree = frame();
+        const auto id = find(tree, label, role);
+        ASSERT_TRUE(id) << "no " << role << " " << label;
+        frame({{WidgetAction::Click, *id}});
+    }
+
+    // Frames until the word count has a result (the worker runs on its own thread).
+    bool wait_for_count() {
+        for (int i = 0; i < 400; ++i) {
+            frame();
+            if (app_.tool_records.word_count.result) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+
+    void open_corpus(const char* file) {
+        auto opened = app_.finish_open(
+            file, cos::make_buffer(folionix::testing::read_file_bytes(folionix::testing::kCorpus / file)), false);
+        ASSERT_TRUE(opened);
+    }
+
+    App app_;
+    WindowCommands commands_;
+};
+
+TEST_F(ToolDialogFrames, WordCountTotalsSurviveClosingAndEditsStartANewCount) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open_corpus("tagged/pdfua-and-pdfa.pdf");
+    app_.dialog.open(Dialog::WordCount);
+    ASSERT_TRUE(wait_for_count());
+    const auto& state = app_.tool_records.word_count;
+    ASSERT_TRUE(state.result->has_value()) << state.result->error();
+    const std::uint64_t words = (*state.result)->words;
+    EXPECT_GT(words, 0u);
+    EXPECT_EQ((*state.result)->pages.size(), 1u);
+    const WidgetTree tree = frame();
+    EXPECT_TRUE(find(tree, std::to_string(words), "Label"));
+
+    press("Close");
+    EXPECT_FALSE(app_.dialog.is_open());
+    app_.dialog.open(Dialog::WordCount);
+    frame();
+    EXPECT_TRUE(state.result) << "an unchanged document shows its totals at once";
+    EXPECT_FALSE(state.job);
+
+    // A new key (here the page scope) drops the totals and counts again.
+    app_.tool_records.word_count.current_page_only = true;
+    frame();
+    EXPECT_FALSE(state.result && state.job);
+    ASSERT_TRUE(wait_for_count());
+    EXPECT_EQ((*state.result)->words, words);
+}
+
+TEST_F(ToolDialogFrames, WordCountWithoutADocumentClosesAtOnce) {
+    app_.dialog.open(Dialog::WordCount);
+    frame();
+    EXPECT_FALSE(app_.dialog.is_open());
+    EXPECT_FALSE(app_.tool_records.word_count.request);
+}
+
+TEST_F(ToolDialogFrames, AuditHandsBackToTheOptimizerUnchanged) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open_corpus("tagged/tagged-alt-text.pdf");
+    app_.tool_records.optimizer.panel = optimize::Panel::CleanUp;
+    app_.tool_records.optimizer.color_images.quality = 45;
+    app_.dialog.open(Dialog::Optimize);
+    press("Audit space usage…");
+    frame();
+    EXPECT_EQ(app_.dialog.id, static_cast<std::uint8_t>(Dialog::AuditSpace));
+    const auto& usage = app_.tool_records.space_audit;
+    ASSERT_EQ(usage.size(), 16u);
+    const WidgetTree audit = frame();
+    EXPECT_TRUE(find(audit, "Document Overhead", "Label") || find(audit, "Content Streams", "Label"));
+    EXPECT_TRUE(find(audit, "100.00%", "Label"));
+    press("OK");
+    frame();
+    EXPECT_EQ(app_.dialog.id, static_cast<std::uint8_t>(Dialog::Optimize));
+    EXPECT_EQ(app_.tool_records.optimizer.panel, optimize::Panel::CleanUp);
+    EXPECT_EQ(app_.tool_records.optimizer.color_images.quality, 45);
+}
+
+TEST_F(ToolDialogFrames, ExportAndRecognizeStayDisabledWithNothingToDo) {
+    // Export: no document, no page.
+    app_.dialog.open(ExportKind::Image);
+    frame();
+    WidgetTree tree = frame();
+    ASSERT_TRUE(find(tree, "Export"));
+    EXPECT_TRUE(tree.nodes.at(*find(tree, "Export")).disabled);
+
+    app_.dialog.open(Dialog::RecognizeText);
+    frame();
+    tree = frame();
+    ASSERT_TRUE(find(tree, "Recognize text"));
+    EXPECT_EQ(tree.nodes.at(*find(tree, "Recognize text")).disabled, !ocr::models_installed());
+}
+
+TEST_F(ToolDialogFrames, CheckerOptionsCountTheEnabledRules) {
+    app_.dialog.open(Dialog::AccessibilityOptions);
+    press("Clear All");
+    EXPECT_EQ(app_.tool_records.checker.enabled_rules.size(), 24u);  // Document's 8 are off
+    const WidgetTree tree = frame();
+    EXPECT_TRUE(find(tree, "Checking Options (24 of 32 in all categories)", "Label"));
+    press("Cancel");
+    EXPECT_FALSE(app_.dialog.is_open());
+    EXPECT_EQ(app_.tool_records.checker.enabled_rules.size(), 24u) << "Cancel keeps the changes";
+}
+
+}  // namespace
+}  // namespace folionix::ui
