@@ -83,10 +83,14 @@ def run(program, temp, display):
         driver.ok("ui.click", {"label": "Pages from"})
         save_screenshot(driver, program, "e2e_dialog_export.png")
         close_dialog(driver, "Export")
-        poll("the exported picture", lambda: len(glob.glob(os.path.join(exported, "*.png"))) == 1)
-        picture = glob.glob(os.path.join(exported, "*.png"))[0]
-        with open(picture, "rb") as f:
-            check(f.read(8) == PNG_SIGNATURE, f"{picture} is not a PNG file")
+        # The name is claimed with an empty file first and the picture replaces it when written.
+        def exported_png():
+            pictures = glob.glob(os.path.join(exported, "*.png"))
+            if len(pictures) != 1:
+                return False
+            with open(pictures[0], "rb") as f:
+                return f.read(8) == PNG_SIGNATURE
+        poll("the exported picture", exported_png)
 
         # PDF Optimizer: the audit and back, then an optimised copy that qpdf accepts.
         open_dialog(driver, "optimize", "Optimize", "Merge image fragments")

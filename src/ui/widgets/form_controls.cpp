@@ -176,6 +176,17 @@ bool colour_button(const char* id_text, std::string_view name, std::array<std::u
     return true;
 }
 
+bool colour_button(const char* id, std::string_view name, std::array<double, 3>& colour) {
+    std::array<std::uint8_t, 3> rgb{};
+    for (std::size_t i = 0; i < 3; ++i)
+        rgb[i] = static_cast<std::uint8_t>(std::lround(std::clamp(colour[i], 0.0, 1.0) * 255));
+    if (!colour_button(id, name, rgb))
+        return false;
+    for (std::size_t i = 0; i < 3; ++i)
+        colour[i] = rgb[i] / 255.0;
+    return true;
+}
+
 bool limited_text_field(const char* id_text, std::string_view name, std::string& text,
                         std::size_t max_chars, float width) {
     const ImGuiID id = ImGui::GetID(id_text);

@@ -45,6 +45,9 @@ bool drag_u64(const char* id, std::string_view name, std::uint64_t& value, std::
 // An opaque colour button that opens the toolkit's picker. True when the colour changed.
 bool colour_button(const char* id, std::string_view name, std::array<std::uint8_t, 3>& rgb);
 
+// The same over a colour whose parts run from 0 to 1, as documents and settings keep them.
+bool colour_button(const char* id, std::string_view name, std::array<double, 3>& colour);
+
 // A one-line text field `width` points wide (0: the toolkit's default) that holds at most
 // `max_chars` characters, counted as code points: typed or pasted text beyond that is cut off.
 // `name` is the label automation focuses it by. True when the text changed.

@@ -36,17 +36,6 @@ void cprops_prop_label(std::string_view english) {
     ImGui::TableNextColumn();
 }
 
-bool cprops_colour_row(const char* id, std::string_view name, std::array<double, 3>& colour) {
-    std::array<std::uint8_t, 3> rgb{};
-    for (std::size_t i = 0; i < 3; ++i)
-        rgb[i] = static_cast<std::uint8_t>(std::lround(std::clamp(colour[i], 0.0, 1.0) * 255));
-    if (!widgets::colour_button(id, name, rgb))
-        return false;
-    for (std::size_t i = 0; i < 3; ++i)
-        colour[i] = rgb[i] / 255.0;
-    return true;
-}
-
 void cprops_appearance_tab(CommentPropsForm& form) {
     if (!form.appearance_editable)
         message(i18n::tr("This comment's appearance can't be changed yet."));
@@ -57,7 +46,7 @@ void cprops_appearance_tab(CommentPropsForm& form) {
         ImGui::TableSetupColumn("controls", ImGuiTableColumnFlags_WidthStretch);
         cprops_prop_label("Color");
         std::array<double, 3> colour = look.colour.value_or(std::array<double, 3>{0, 0, 0});
-        if (cprops_colour_row("##comment_colour", "Color", colour))
+        if (widgets::colour_button("##comment_colour", "Color", colour))
             look.colour = colour;
         cprops_prop_label("Opacity");
         ImGui::SetNextItemWidth(200);
@@ -80,7 +69,7 @@ void cprops_appearance_tab(CommentPropsForm& form) {
                                    : std::nullopt;
             if (look.fill) {
                 ImGui::SameLine();
-                cprops_colour_row("##comment_fill", "Fill Color", *look.fill);
+                widgets::colour_button("##comment_fill", "Fill Color", *look.fill);
             }
         }
         if (look.font_size) {

@@ -45,17 +45,6 @@ bool marks_drag_double(const char* id, std::string_view name, double& value, flo
     return true;
 }
 
-bool marks_colour_double(const char* id, std::string_view name, std::array<double, 3>& colour) {
-    std::array<std::uint8_t, 3> rgb{};
-    for (std::size_t i = 0; i < 3; ++i)
-        rgb[i] = static_cast<std::uint8_t>(std::lround(std::clamp(colour[i], 0.0, 1.0) * 255));
-    if (!widgets::colour_button(id, name, rgb))
-        return false;
-    for (std::size_t i = 0; i < 3; ++i)
-        colour[i] = rgb[i] / 255.0;
-    return true;
-}
-
 // Header and footer: the format row, the six boxes and the token pickers.
 void marks_header_footer_rows(MarksDialogState& s, settings::Units units) {
     marks::HeaderFooterForm& hf = s.header_footer;
@@ -69,7 +58,7 @@ void marks_header_footer_rows(MarksDialogState& s, settings::Units units) {
     ImGui::SameLine(0, 12);
     widgets::checkbox(marks_tr_id("Underline", "hf_underline").c_str(), &hf.underline);
     ImGui::SameLine(0, 12);
-    marks_colour_double("##hf_colour", "Text colour", hf.color);
+    widgets::colour_button("##hf_colour", "Text colour", hf.color);
 
     const marks::MarginUnit& unit =
         marks::margin_units[std::min<std::size_t>(static_cast<std::size_t>(units), 3)];
@@ -222,7 +211,7 @@ void marks_watermark_rows(MarksDialogState& s) {
     marks_drag_double("##wm_size", "Size", s.font_size, 0.5f, 6, 300, "%.0f");
     ImGui::EndDisabled();
     ImGui::SameLine(0, 12);
-    marks_colour_double("##wm_colour", "Watermark colour", s.color);
+    widgets::colour_button("##wm_colour", "Watermark colour", s.color);
 
     marks_row_label("Rotation");
     constexpr std::array<double, 3> presets{-45, 0, 45};
@@ -423,7 +412,7 @@ void marks_body(App& app, DialogOutcome& outcome) {
             s.from_file = false;
         ImGui::SameLine();
         ImGui::BeginDisabled(s.from_file);
-        marks_colour_double("##bg_colour_button", "Background colour", s.background_color);
+        widgets::colour_button("##bg_colour_button", "Background colour", s.background_color);
         ImGui::EndDisabled();
         ImGui::SameLine(0, 12);
         if (widgets::radio_button(marks_tr_id("File", "bg_file").c_str(), s.from_file))

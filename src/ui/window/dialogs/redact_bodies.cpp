@@ -48,18 +48,6 @@ std::uint64_t redact_page_count(const App& app) {
     return doc != nullptr ? doc->page_count() : 0;
 }
 
-// A colour picker over a 0-to-1 colour. True when the user chose a colour.
-bool redact_colour_button(const char* id, std::string_view name, settings::RealColor& colour) {
-    std::array<std::uint8_t, 3> rgb{};
-    for (std::size_t i = 0; i < 3; ++i)
-        rgb[i] = static_cast<std::uint8_t>(std::lround(std::clamp(colour[i], 0.0, 1.0) * 255));
-    if (!widgets::colour_button(id, name, rgb))
-        return false;
-    for (std::size_t i = 0; i < 3; ++i)
-        colour[i] = rgb[i] / 255.0;
-    return true;
-}
-
 void redact_grid_label(std::string_view english) {
     ImGui::TableNextRow();
     ImGui::TableNextColumn();
@@ -166,7 +154,7 @@ void redact_overlay_grid(settings::RedactPrefs& prefs) {
     }
     redact_grid_label("");
     settings::RealColor fill = prefs.fill.value_or(settings::RealColor{0, 0, 0});
-    if (redact_colour_button("##redact-fill", "Redacted area fill colour", fill))
+    if (widgets::colour_button("##redact-fill", "Redacted area fill colour", fill))
         prefs.fill = fill;
     redact_grid_label("");
     widgets::checkbox(redact_label("Use overlay text").c_str(), &prefs.use_overlay);
@@ -204,7 +192,7 @@ void redact_overlay_grid(settings::RedactPrefs& prefs) {
     redact_grid_label("Font size:");
     redact_font_size_row(prefs, overlay);
     redact_grid_label("Font colour:");
-    widgets::gated(overlay, [&] { redact_colour_button("##redact-colour", "Font colour", prefs.color); });
+    widgets::gated(overlay, [&] { widgets::colour_button("##redact-colour", "Font colour", prefs.color); });
     redact_grid_label("");
     widgets::gated(overlay, [&] {
         widgets::checkbox(redact_label("Repeat overlay text").c_str(), &prefs.repeat);
@@ -215,7 +203,7 @@ void redact_overlay_grid(settings::RedactPrefs& prefs) {
 }
 
 void redact_hover_fill_row(settings::RedactPrefs& prefs) {
-    redact_colour_button("##redact-hover", "Fill colour", prefs.hover_fill);
+    widgets::colour_button("##redact-hover", "Fill colour", prefs.hover_fill);
     ImGui::SameLine();
     ImGui::PushFont(theme::font(theme::FontFamily::Proportional, 11.5f));
     message(i18n::tr("Shown while the pointer is over a mark."), redact_muted());
@@ -230,7 +218,7 @@ void redact_appearance_group(settings::RedactPrefs& prefs) {
     ImGui::TableSetupColumn("labels", ImGuiTableColumnFlags_WidthFixed);
     ImGui::TableSetupColumn("controls", ImGuiTableColumnFlags_WidthStretch);
     redact_grid_label("Outline colour:");
-    redact_colour_button("##redact-outline", "Outline colour", prefs.outline);
+    widgets::colour_button("##redact-outline", "Outline colour", prefs.outline);
     redact_grid_label("Fill colour:");
     redact_hover_fill_row(prefs);
     redact_grid_label("Opacity:");

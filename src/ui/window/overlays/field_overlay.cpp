@@ -1,14 +1,15 @@
 #include "ui/window/overlays/field_overlay.hpp"
 
 #include <algorithm>
-#include <charconv>
 
 #include "engine/document/document_facts.hpp"
 #include "forms/field_list.hpp"
 #include "ui/canvas/overlays/field_navigation.hpp"
 #include "ui/canvas/overlays/link_actions.hpp"
 #include "ui/canvas/overlays/queued_edit.hpp"
+#include "ui/field_props/da_readers.hpp"
 #include "ui/window/app.hpp"
+#include "ui/window/overlays/page_overlays.hpp"
 #include "ui/window/tab_view.hpp"
 
 namespace folionix::ui::canvas {
@@ -22,31 +23,6 @@ const folionix::forms::FieldList& fields_of(TabView& view, const engine::OpenDoc
         view.form_fields_revision = doc.revision();
     }
     return *view.form_fields;
-}
-
-std::optional<PagePlacement> placement_of(const DocumentTab& tab, const engine::OpenDocument& doc,
-                                          std::uint64_t page) {
-    if (page >= doc.pages.size()) return std::nullopt;
-    const auto shown = std::ranges::find_if(
-        tab.page_rects, [&](const auto& entry) { return entry.first == page; });
-    if (shown == tab.page_rects.end()) return std::nullopt;
-    const engine::PageInfo& info = doc.pages[page];
-    return PagePlacement{shown->second, std::max(info.width, 1.0f), std::max(info.height, 1.0f),
-                         tab.view_rotation};
-}
-
-// The font size a default appearance asks for ("/Helv 12 Tf"); automatic (0) or unreadable
-// sizes give 12.
-float appearance_font_size(std::string_view da) {
-    const std::size_t tf = da.rfind("Tf");
-    if (tf == std::string_view::npos) return 12;
-    std::string_view before = da.substr(0, tf);
-    while (!before.empty() && before.back() == ' ') before.remove_suffix(1);
-    const std::size_t space = before.find_last_of(' ');
-    const std::string_view number = space == std::string_view::npos ? before : before.substr(space + 1);
-    float size = 0;
-    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), size);
-    return error == std::errc() && size > 0 && size < 1000 ? size : 12;
 }
 
 const folionix::forms::Field* field_named(std::string_view name,
@@ -83,7 +59,7 @@ bool open_field_editor_at(App& app, TabView& view, const engine::OpenDocument& d
     const auto hit_page = std::ranges::find_if(
         tab.page_rects, [&](const auto& entry) { return entry.second.contains(at); });
     if (hit_page == tab.page_rects.end()) return false;
-    const std::optional<PagePlacement> placement = placement_of(tab, doc, hit_page->first);
+    const std::optional<PagePlacement> placement = drawn_placement(tab, doc, hit_page->first);
     if (!placement) return false;
     const DocumentPages document{{doc.pages.begin(), doc.pages.end()}};
     const DrawnPage drawn{static_cast<std::size_t>(hit_page->first), *placement, document};
@@ -124,7 +100,7 @@ void field_editor_step(App& app, TabView& view, const engine::OpenDocument& doc)
     if (state.editor->widget >= field->widgets.size()) return;
     const folionix::forms::Widget& widget = field->widgets[state.editor->widget];
     if (!widget.page) return;
-    const std::optional<PagePlacement> placement = placement_of(tab, doc, *widget.page);
+    const std::optional<PagePlacement> placement = drawn_placement(tab, doc, *widget.page);
     if (!placement) return;
     const DocumentPages document{{doc.pages.begin(), doc.pages.end()}};
     const ScreenRect rect = page_rect_to_screen(
@@ -137,7 +113,9 @@ void field_editor_step(App& app, TabView& view, const engine::OpenDocument& doc)
     call.rect_max = ImVec2(rect.max.x, rect.max.y);
     call.field_flags = field->flags;
     if (field->max_len) call.max_length = static_cast<std::uint32_t>(std::min<std::uint64_t>(*field->max_len, UINT32_MAX));
-    call.font_size = appearance_font_size(field->da);
+    // An automatic (0) or unreadable size edits at 12 points.
+    const double size = field_props::da_font_size(field->da);
+    call.font_size = size > 0 && size < 1000 ? static_cast<float>(size) : 12.0f;
     call.view_scale = placement->screen.width() / std::max(placement->shown_width, 1.0f);
     call.identity = state.editor->widget;
     show_field_editor(call, state, [&](FieldEditorState& s) { commit_text(tab, fields, s); });
@@ -155,7 +133,7 @@ void field_editor_step(App& app, TabView& view, const engine::OpenDocument& doc)
     const folionix::forms::Field* target = field_named(next->field, fields.fields);
     if (target == nullptr) return;
     open_editor(view, *target, next->widget, std::nullopt);
-    if (!placement_of(tab, doc, next->page)) tab.go_to_page(next->page);
+    if (!drawn_placement(tab, doc, next->page)) tab.go_to_page(next->page);
 }
 
 }  // namespace folionix::ui::canvas

@@ -28,17 +28,6 @@ namespace folionix::ui::canvas {
 
 namespace {
 
-// Where a page is drawn this frame; none when it is not.
-std::optional<PagePlacement> drawn_placement(const DocumentTab& tab, const engine::OpenDocument& doc,
-                                             std::uint64_t page) {
-    if (page >= doc.pages.size()) return std::nullopt;
-    const auto shown = std::ranges::find_if(
-        tab.page_rects, [&](const auto& entry) { return entry.first == page; });
-    if (shown == tab.page_rects.end()) return std::nullopt;
-    const engine::PageInfo& info = doc.pages[page];
-    return PagePlacement{shown->second, std::max(info.width, 1.0f), std::max(info.height, 1.0f),
-                         tab.view_rotation};
-}
 
 // The pointer is dragging out a selection: the row waits until it is let go.
 bool pointer_dragging() {
@@ -209,6 +198,17 @@ void page_view_keys(App& app, std::size_t index, TabView& view, const engine::Op
     if (out.leave_comment_tool) app.quick_tool = settings::QuickTool{};
     if (out.clear_link) tab.tools.links.selected.reset();
     if (out.edit) replace_queued_edit(tab, std::move(*out.edit));
+}
+
+std::optional<PagePlacement> drawn_placement(const DocumentTab& tab, const engine::OpenDocument& doc,
+                                             std::uint64_t page) {
+    if (page >= doc.pages.size()) return std::nullopt;
+    const auto shown = std::ranges::find_if(
+        tab.page_rects, [&](const auto& entry) { return entry.first == page; });
+    if (shown == tab.page_rects.end()) return std::nullopt;
+    const engine::PageInfo& info = doc.pages[page];
+    return PagePlacement{shown->second, std::max(info.width, 1.0f), std::max(info.height, 1.0f),
+                         tab.view_rotation};
 }
 
 }  // namespace folionix::ui::canvas

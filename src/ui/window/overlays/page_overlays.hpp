@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "engine/session/open_document.hpp"
+#include "ui/canvas/page_coordinates.hpp"
 #include "ui/canvas/page_tools.hpp"
 #include "ui/dialogs/prompt_rules.hpp"
 #include "ui/window/frame_input.hpp"
@@ -18,6 +21,10 @@ struct App;
 namespace folionix::ui::canvas {
 
 struct TabView;
+
+// Where a page is drawn this frame; none when it is not on screen.
+std::optional<PagePlacement> drawn_placement(const DocumentTab& tab, const engine::OpenDocument& doc,
+                                             std::uint64_t page);
 
 // Checks an address a link, button or script of a document asks to open: a refused one leaves
 // its reason in the status line, an accepted one waits for the user's consent in the link
