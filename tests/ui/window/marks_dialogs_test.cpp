@@ -7,6 +7,7 @@
 #include "annot/links/list_links.hpp"
 #include "engine/document_fixtures.hpp"
 #include "support/corpus.hpp"
+#include "support/dialog_frames.hpp"
 #include "support/headless_toolkit.hpp"
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
@@ -18,46 +19,14 @@
 namespace folionix::ui {
 namespace {
 
-class MarkDialogs : public ::testing::Test {
+class MarkDialogs : public folionix::testing::DialogFrames {
   protected:
-    MarkDialogs() { folionix::testing::create_headless_toolkit(ImVec2(1400, 1000)); }
-    ~MarkDialogs() override { ImGui::DestroyContext(); }
-
-    WidgetTree frame(std::vector<std::pair<WidgetAction, std::uint64_t>> actions = {}) {
-        widgets::registry().begin_frame(std::move(actions));
-        ImGui::GetIO().DeltaTime = 0.1f;
-        ImGui::NewFrame();
-        draw_prompts(app_, commands_);
-        ImGui::Render();
-        return widgets::registry().end_frame();
-    }
-
-    // A new modal shows its contents from its second frame.
-    WidgetTree show() {
-        frame();
-        return frame();
-    }
-
-    static std::optional<std::uint64_t> find(const WidgetTree& tree, std::string_view label,
-                                             std::string_view role = "Button") {
-        for (const auto& [id, node] : tree.nodes) {
-            if (node.label == label && node.role == role)
-                return id;
-        }
-        return std::nullopt;
-    }
+    MarkDialogs() : DialogFrames(ImVec2(1400, 1000)) {}
 
     bool enabled(std::string_view button) {
         const WidgetTree tree = show();
         const auto id = find(tree, button);
         return id && !tree.nodes.at(*id).disabled;
-    }
-
-    void press(std::string_view label) {
-        const WidgetTree tree = show();
-        const auto id = find(tree, label);
-        ASSERT_TRUE(id) << "no button " << label;
-        frame({{WidgetAction::Click, *id}});
     }
 
     std::uint64_t open_pages(int count) {
@@ -70,9 +39,6 @@ class MarkDialogs : public ::testing::Test {
     }
 
     const engine::OpenDocument& document(std::uint64_t id) { return *app_.engine.find(id); }
-
-    App app_;
-    WindowCommands commands_;
 };
 
 TEST_F(MarkDialogs, HeaderFooterAppliesAndKeepsTheForm) {
@@ -91,7 +57,7 @@ TEST_F(MarkDialogs, HeaderFooterAppliesAndKeepsTheForm) {
 
     app_.mark_dialogs.marks.header_footer.texts[1] = "Page <<1>>";
     ASSERT_TRUE(enabled("OK"));
-    press("OK");
+    click("OK");
     EXPECT_FALSE(app_.dialog.is_open());
     EXPECT_TRUE(document(id).modified);
     EXPECT_EQ(app_.mark_dialogs.marks.header_footer.texts[1], "Page <<1>>") << "kept for next time";
@@ -122,7 +88,7 @@ TEST_F(MarkDialogs, LinkDialogRefusesScriptAddressesAndAddsAWebLink) {
     app_.mark_dialogs.link->web_address = "javascript:alert(1)";
     EXPECT_FALSE(enabled("OK"));
     app_.mark_dialogs.link->web_address = "https://example.org/x";
-    press("OK");
+    click("OK");
     EXPECT_FALSE(app_.dialog.is_open());
     EXPECT_FALSE(app_.mark_dialogs.link) << "the record goes with the dialog";
     const auto links = annot::list_links(*document(id).document);
@@ -134,7 +100,7 @@ TEST_F(MarkDialogs, LinkDialogRefusesScriptAddressesAndAddsAWebLink) {
     EXPECT_TRUE(find(show(), "Link Properties", "Label"));
     EXPECT_EQ(app_.mark_dialogs.link->web_address, "https://example.org/x");
     app_.mark_dialogs.link->web_choice = false;
-    press("OK");
+    click("OK");
     const auto changed = annot::list_links(*document(id).document);
     ASSERT_EQ(changed.size(), 1u);
     EXPECT_TRUE(std::holds_alternative<annot::PageTarget>(changed[0].target));
@@ -154,12 +120,12 @@ TEST_F(MarkDialogs, CommentPropertiesChangeTheAuthor) {
     ASSERT_TRUE(dialogs::open_comment_properties(app_, square->page, square->index));
     WidgetTree tree = show();
     EXPECT_TRUE(find(tree, "Rectangle Properties", "Label") || find(tree, "Square Properties", "Label"));
-    press("OK");
+    click("OK");
     EXPECT_FALSE(document(*opened).modified) << "no change, no edit";
 
     ASSERT_TRUE(dialogs::open_comment_properties(app_, square->page, square->index));
     app_.mark_dialogs.comment_props->author = "Reviewer";
-    press("OK");
+    click("OK");
     EXPECT_FALSE(app_.mark_dialogs.comment_props);
     const auto style = annot::comment_style(*document(*opened).document, square->page, square->index);
     ASSERT_TRUE(style);
@@ -174,7 +140,7 @@ TEST_F(MarkDialogs, CreateStampAppendsAndChoosesTheStamp) {
     EXPECT_TRUE(find(show(), "From seal.png", "Label"));
     EXPECT_FALSE(enabled("OK"));
     app_.mark_dialogs.new_stamp.name = " Seal ";
-    press("OK");
+    click("OK");
     ASSERT_EQ(app_.settings.custom_stamps.size(), 1u);
     EXPECT_EQ(app_.settings.custom_stamps[0].name, "Seal");
     EXPECT_EQ(app_.settings.custom_stamps[0].category, "My stamps");

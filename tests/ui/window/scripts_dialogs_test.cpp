@@ -7,6 +7,7 @@
 #include "engine/document/document_facts.hpp"
 #include "engine/document_fixtures.hpp"
 #include "support/corpus.hpp"
+#include "support/dialog_frames.hpp"
 #include "support/headless_toolkit.hpp"
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
@@ -18,41 +19,9 @@
 namespace folionix::ui {
 namespace {
 
-class ToolDialogs : public ::testing::Test {
+class ToolDialogs : public folionix::testing::DialogFrames {
   protected:
-    ToolDialogs() { folionix::testing::create_headless_toolkit(ImVec2(1400, 900)); }
-    ~ToolDialogs() override { ImGui::DestroyContext(); }
-
-    WidgetTree frame(std::vector<std::pair<WidgetAction, std::uint64_t>> actions = {}) {
-        widgets::registry().begin_frame(std::move(actions));
-        ImGui::GetIO().DeltaTime = 0.1f;
-        ImGui::NewFrame();
-        draw_prompts(app_, commands_);
-        ImGui::Render();
-        return widgets::registry().end_frame();
-    }
-
-    static std::optional<std::uint64_t> find(const WidgetTree& tree, std::string_view label,
-                                             std::string_view role = "Button") {
-        for (const auto& [id, node] : tree.nodes) {
-            if (node.label == label && node.role == role)
-                return id;
-        }
-        return std::nullopt;
-    }
-
-    // A new modal shows its contents from its second frame on.
-    WidgetTree show() {
-        frame();
-        return frame();
-    }
-
-    void click(std::string_view label, std::string_view role = "Button") {
-        const WidgetTree tree = show();
-        const auto id = find(tree, label, role);
-        ASSERT_TRUE(id) << "no " << role << " " << label;
-        frame({{WidgetAction::Click, *id}});
-    }
+    ToolDialogs() : DialogFrames(ImVec2(1400, 900)) {}
 
     void press_escape() {
         show();
@@ -74,9 +43,6 @@ class ToolDialogs : public ::testing::Test {
     }
 
     const engine::OpenDocument& document(std::uint64_t id) { return *app_.engine.find(id); }
-
-    App app_;
-    WindowCommands commands_;
 };
 
 TEST_F(ToolDialogs, MarkPageRangeOpensAtTheCurrentPageAndMarksTheRangeInOneStep) {

@@ -9,6 +9,7 @@
 
 #include "engine/document_fixtures.hpp"
 #include "support/corpus.hpp"
+#include "support/dialog_frames.hpp"
 #include "support/headless_toolkit.hpp"
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
@@ -18,35 +19,8 @@
 namespace folionix::ui {
 namespace {
 
-class ToolDialogFrames : public ::testing::Test {
+class ToolDialogFrames : public folionix::testing::DialogFrames {
   protected:
-    ToolDialogFrames() { folionix::testing::create_headless_toolkit(ImVec2(1200, 900)); }
-    ~ToolDialogFrames() override { ImGui::DestroyContext(); }
-
-    WidgetTree frame(std::vector<std::pair<WidgetAction, std::uint64_t>> actions = {}) {
-        widgets::registry().begin_frame(std::move(actions));
-        ImGui::GetIO().DeltaTime = 0.1f;
-        ImGui::NewFrame();
-        draw_prompts(app_, commands_);
-        ImGui::Render();
-        return widgets::registry().end_frame();
-    }
-
-    static std::optional<std::uint64_t> find(const WidgetTree& tree, std::string_view label,
-                                             std::string_view role = "Button") {
-        for (const auto& [id, node] : tree.nodes) {
-            if (node.label == label && node.role == role) return id;
-        }
-        return std::nullopt;
-    }
-
-    void press(std::string_view label, std::string_view role = "Button") {
-        frame();
-        const WidgetTree tree = frame();
-        const auto id = find(tree, label, role);
-        ASSERT_TRUE(id) << "no " << role << " " << label;
-        frame({{WidgetAction::Click, *id}});
-    }
 
     // Frames until the word count has a result (the worker runs on its own thread).
     bool wait_for_count() {
@@ -63,9 +37,6 @@ class ToolDialogFrames : public ::testing::Test {
             file, cos::make_buffer(folionix::testing::read_file_bytes(folionix::testing::kCorpus / file)), false);
         ASSERT_TRUE(opened);
     }
-
-    App app_;
-    WindowCommands commands_;
 };
 
 TEST_F(ToolDialogFrames, WordCountTotalsSurviveClosingAndEditsStartANewCount) {
@@ -81,7 +52,7 @@ TEST_F(ToolDialogFrames, WordCountTotalsSurviveClosingAndEditsStartANewCount) {
     const WidgetTree tree = frame();
     EXPECT_TRUE(find(tree, std::to_string(words), "Label"));
 
-    press("Close");
+    click("Close");
     EXPECT_FALSE(app_.dialog.is_open());
     app_.dialog.open(Dialog::WordCount);
     frame();
@@ -109,7 +80,7 @@ TEST_F(ToolDialogFrames, AuditHandsBackToTheOptimizerUnchanged) {
     app_.tool_records.optimizer.panel = optimize::Panel::CleanUp;
     app_.tool_records.optimizer.color_images.quality = 45;
     app_.dialog.open(Dialog::Optimize);
-    press("Audit space usage…");
+    click("Audit space usage…");
     frame();
     EXPECT_EQ(app_.dialog.id, static_cast<std::uint8_t>(Dialog::AuditSpace));
     const auto& usage = app_.tool_records.space_audit;
@@ -117,7 +88,7 @@ TEST_F(ToolDialogFrames, AuditHandsBackToTheOptimizerUnchanged) {
     const WidgetTree audit = frame();
     EXPECT_TRUE(find(audit, "Document Overhead", "Label") || find(audit, "Content Streams", "Label"));
     EXPECT_TRUE(find(audit, "100.00%", "Label"));
-    press("OK");
+    click("OK");
     frame();
     EXPECT_EQ(app_.dialog.id, static_cast<std::uint8_t>(Dialog::Optimize));
     EXPECT_EQ(app_.tool_records.optimizer.panel, optimize::Panel::CleanUp);
@@ -141,11 +112,11 @@ TEST_F(ToolDialogFrames, ExportAndRecognizeStayDisabledWithNothingToDo) {
 
 TEST_F(ToolDialogFrames, CheckerOptionsCountTheEnabledRules) {
     app_.dialog.open(Dialog::AccessibilityOptions);
-    press("Clear All");
+    click("Clear All");
     EXPECT_EQ(app_.tool_records.checker.enabled_rules.size(), 24u);  // Document's 8 are off
     const WidgetTree tree = frame();
     EXPECT_TRUE(find(tree, "Checking Options (24 of 32 in all categories)", "Label"));
-    press("Cancel");
+    click("Cancel");
     EXPECT_FALSE(app_.dialog.is_open());
     EXPECT_EQ(app_.tool_records.checker.enabled_rules.size(), 24u) << "Cancel keeps the changes";
 }

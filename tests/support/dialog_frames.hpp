@@ -1,0 +1,61 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "support/headless_toolkit.hpp"
+#include "ui/widgets/widget_registry.hpp"
+#include "ui/widgets/widgets.hpp"
+#include "ui/window/app.hpp"
+#include "ui/window/drawing.hpp"
+
+namespace folionix::testing {
+
+// Dialogs in headless frames of the prompt pump: one frame with widget actions, the two frames a
+// new modal needs before its contents show, and widgets found and clicked by their labels.
+class DialogFrames : public ::testing::Test {
+  protected:
+    explicit DialogFrames(ImVec2 size = ImVec2(1200, 900)) { create_headless_toolkit(size); }
+    ~DialogFrames() override { ImGui::DestroyContext(); }
+
+    ui::WidgetTree frame(std::vector<std::pair<ui::WidgetAction, std::uint64_t>> actions = {}) {
+        ui::widgets::registry().begin_frame(std::move(actions));
+        ImGui::GetIO().DeltaTime = 0.1f;
+        ImGui::NewFrame();
+        ui::draw_prompts(app_, commands_);
+        ImGui::Render();
+        return ui::widgets::registry().end_frame();
+    }
+
+    ui::WidgetTree show() {
+        frame();
+        return frame();
+    }
+
+    // The widget with this label and role; an empty role takes any.
+    static std::optional<std::uint64_t> find(const ui::WidgetTree& tree, std::string_view label,
+                                             std::string_view role = "Button") {
+        for (const auto& [id, node] : tree.nodes) {
+            if (node.label == label && (role.empty() || node.role == role)) return id;
+        }
+        return std::nullopt;
+    }
+
+    void click(std::string_view label, std::string_view role = "Button") {
+        const ui::WidgetTree tree = show();
+        const auto id = find(tree, label, role);
+        ASSERT_TRUE(id) << "no " << role << " labelled " << label;
+        frame({{ui::WidgetAction::Click, *id}});
+    }
+
+    ui::App app_;
+    ui::WindowCommands commands_;
+};
+
+}  // namespace folionix::testing
