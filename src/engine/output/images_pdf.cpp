@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "codec/stored_resolution.hpp"
 #include "cos/number_format.hpp"
 #include "engine/commands/mark_picture.hpp"
 #include "engine/session/document_save_options.hpp"
@@ -31,8 +32,6 @@ Result<cos::SharedBuffer> pdf_from_images(std::span<const ImageInput> images,
                                           std::optional<double> dpi, const Clock& clock) {
     if (images.empty())
         return std::unexpected(Error::message("there are no pictures to make pages from"));
-    // One pixel is one point when stored; other resolutions scale the page from that.
-    const double scale = dpi && *dpi > 0 ? 72.0 / *dpi : 1.0;
     cos::Document doc = cos::Document::new_document();
     const cos::ObjectId tree{1, 0};
     cos::Array kids;
@@ -44,6 +43,10 @@ Result<cos::SharedBuffer> pdf_from_images(std::span<const ImageInput> images,
             return std::unexpected(
                 Error::message(fmt::format("{} is not a PNG or JPEG picture", image.name)));
         }
+        // One pixel is one point when stored; other resolutions scale the page from that.
+        const std::optional<double> resolution =
+            dpi ? dpi : codec::stored_resolution(*image.bytes);
+        const double scale = resolution && *resolution > 0 ? 72.0 / *resolution : 1.0;
         const double width = std::max(placed->width * scale, 0.01);
         const double height = std::max(placed->height * scale, 0.01);
         cos::Dictionary xobjects({{"Im0", placed->object}});

@@ -17,7 +17,8 @@ struct ImageInput {
 };
 
 // A new PDF file with one page per picture (PNG or JPEG), each page exactly the picture's size
-// at `dpi` dots per inch; none places one pixel on one point (72 DPI). A picture that can't be
+// at `dpi` dots per inch; none takes the resolution each picture states, and places one pixel on
+// one point (72 DPI) where it states none. A picture that can't be
 // read fails the whole file, naming the picture.
 Result<cos::SharedBuffer> pdf_from_images(std::span<const ImageInput> images,
                                           std::optional<double> dpi, const Clock& clock);
