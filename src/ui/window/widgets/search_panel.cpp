@@ -35,7 +35,7 @@ bool hit_row(std::size_t index, const widgets::HitSnippet& snippet, bool current
     const std::string before = "…" + snippet.before + " ";
     const std::string after = " " + snippet.after + "…";
     const ImVec2 at = ImGui::GetCursorScreenPos();
-    const float height = snippet_points + 10;
+    const float height = snippet_points + 10;  // as the list's rows out of sight
     const std::string id = snippet.match + "##hit" + std::to_string(index);
     const bool clicked = widgets::selectable(id.c_str(), current, ImGuiSelectableFlags_AllowItemOverlap,
                                              ImVec2(0, height));
@@ -103,6 +103,12 @@ void search_panel(App& app, DocumentTab& tab) {
             ImGui::Dummy(ImVec2(0, 4));
             widgets::label(i18n::fill_placeholders(i18n::tr("Page {label}"),
                                                    {{"label", std::to_string(hit.page + 1)}}));
+        }
+        // Rows scrolled out of sight keep their place without their snippet being built.
+        const float row_height = snippet_points + 10;
+        if (!ImGui::IsRectVisible(ImVec2(1, row_height))) {
+            ImGui::Dummy(ImVec2(0, row_height));
+            continue;
         }
         const auto text = tab.page_texts.find(hit.page);
         widgets::HitSnippet snippet;
