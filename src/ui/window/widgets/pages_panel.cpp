@@ -95,6 +95,14 @@ void pages_panel(App& app, FrameInput& input, DocumentTab& tab, const engine::Op
         const ImVec2 at = ImGui::GetCursorScreenPos();
         const bool selected = tab.page_selection.contains(page);
         const bool current = tab.current_page == page;
+        rows.push_back({page, at.y, at.y + height});
+        // A long document has thousands of rows: those out of sight only keep their place.
+        if (!ImGui::IsRectVisible(at, ImVec2(at.x + row_width, at.y + height)) &&
+            !(current && scroll_to_current)) {
+            ImGui::Dummy(ImVec2(row_width, height));
+            ImGui::Dummy(ImVec2(0, pages_row_gap));
+            continue;
+        }
         ImGui::PushID(static_cast<int>(page));
         const std::string id = i18n::fill_placeholders(i18n::tr("Page {n}"),
                                                        {{"n", std::to_string(page + 1)}}) +
@@ -113,7 +121,6 @@ void pages_panel(App& app, FrameInput& input, DocumentTab& tab, const engine::Op
         if (state.drag && ImGui::IsMouseReleased(ImGuiMouseButton_Left)) released = true;
         if (current && scroll_to_current) ImGui::SetScrollHereY(0.5f);
         ImGui::PopID();
-        rows.push_back({page, at.y, at.y + height});
 
         if (ImGui::IsRectVisible(at, ImVec2(at.x + row_width, at.y + height))) {
             ImDrawList* draw = ImGui::GetWindowDrawList();
