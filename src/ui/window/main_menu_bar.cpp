@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -42,20 +43,36 @@ ImU32 straight_colour(theme::Color premultiplied) {
 }
 
 
-// One tab of a row of tabs: semibold-looking accent text and a soft fill when selected.
-bool tab_button(const std::string& label, bool selected, float height) {
+// A flat button of this size at the cursor, showing the hand while hovered: its rectangle,
+// whether it was clicked and its hover and press feedback; none when it is clipped away.
+struct FlatButton {
+    ImRect rect;
+    bool pressed = false;
+    icons::Feedback feedback;
+};
+
+std::optional<FlatButton> flat_button(ImGuiID id, float width, float height) {
     ImGuiWindow* window = ImGui::GetCurrentWindow();
-    const ImGuiID id = window->GetID(label.c_str());
-    const ImVec2 text = ImGui::CalcTextSize(label.c_str());
     const ImVec2 pos = window->DC.CursorPos;
-    const ImRect rect(pos, ImVec2(pos.x + text.x + 24, pos.y + height));
+    const ImRect rect(pos, ImVec2(pos.x + width, pos.y + height));
     ImGui::ItemSize(rect);
-    if (!ImGui::ItemAdd(rect, id)) return false;
+    if (!ImGui::ItemAdd(rect, id)) return std::nullopt;
     ImGui::KeepAliveID(id);
     bool hovered = false;
     bool held = false;
     const bool pressed = ImGui::ButtonBehavior(rect, id, &hovered, &held);
-    const icons::Feedback f = icons::interaction(id, hovered, held);
+    if (hovered) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+    return FlatButton{rect, pressed, icons::interaction(id, hovered, held)};
+}
+
+// One tab of a row of tabs: semibold-looking accent text and a soft fill when selected.
+bool tab_button(const std::string& label, bool selected, float height) {
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    const ImVec2 text = ImGui::CalcTextSize(label.c_str());
+    const ImGuiID id = window->GetID(label.c_str());
+    const auto button = flat_button(id, text.x + 24, height);
+    if (!button) return false;
+    const auto& [rect, pressed, f] = *button;
     const theme::Palette p = theme::palette();
     const theme::Color rest = selected ? p.accent_soft : theme::Color{0, 0, 0, 0};
     const theme::Color fill =
@@ -68,7 +85,6 @@ bool tab_button(const std::string& label, bool selected, float height) {
     painter->AddText(at, colour, label.c_str());
     // A second pass half a point over stands in for the semibold face.
     if (selected) painter->AddText(ImVec2(at.x + 0.5f, at.y), colour, label.c_str());
-    if (hovered) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
     WidgetNode node;
     node.id = id;
     node.role = "Tab";
@@ -105,17 +121,11 @@ std::string palette_shortcut() {
 bool icon_text_button(const char* id_text, std::string_view icon, const std::string& label,
                       float height) {
     ImGuiWindow* window = ImGui::GetCurrentWindow();
-    const ImGuiID id = window->GetID(id_text);
     const ImVec2 text = ImGui::CalcTextSize(label.c_str());
-    const ImVec2 pos = window->DC.CursorPos;
-    const ImRect rect(pos, ImVec2(pos.x + text.x + 38, pos.y + height));
-    ImGui::ItemSize(rect);
-    if (!ImGui::ItemAdd(rect, id)) return false;
-    ImGui::KeepAliveID(id);
-    bool hovered = false;
-    bool held = false;
-    const bool pressed = ImGui::ButtonBehavior(rect, id, &hovered, &held);
-    const icons::Feedback f = icons::interaction(id, hovered, held);
+    const ImGuiID id = window->GetID(id_text);
+    const auto button = flat_button(id, text.x + 38, height);
+    if (!button) return false;
+    const auto& [rect, pressed, f] = *button;
     const theme::Palette p = theme::palette();
     const theme::Color fill = frame::mix(frame::fade(p.hover_bg, f.hover), p.pressed_bg, f.press);
     ImDrawList* painter = window->DrawList;
@@ -125,7 +135,6 @@ bool icon_text_button(const char* id_text, std::string_view icon, const std::str
                       icon, 16, theme::packed(p.icon));
     painter->AddText(ImVec2(rect.Min.x + 28, cy - text.y / 2), theme::packed(p.text),
                      label.c_str());
-    if (hovered) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
     WidgetNode node;
     node.id = id;
     node.role = "Button";
