@@ -109,8 +109,8 @@ TEST(ImageEdits, RefusalsLeaveTheDocument) {
     } cases[] = {
         {1, ImageDelete{}, "page 1 has no image 2"},
         {0, ImageReplace{form}, "not an image"},
-        {0, ImageTransform{geom::Matrix{0, 0, 0, 0, 0, 0}}, "the image transformation is out of range"},
-        {0, ImageCrop{geom::Rect{5, 5, 5, 50}}, "the crop rectangle is out of range"},
+        {0, ImageTransform{geom::Matrix{0, 0, 0, 0, 0, 0}}, "the image has no area"},
+        {0, ImageCrop{geom::Rect{5, 5, 5, 50}}, "the crop box has no area"},
     };
     const cos::Bytes with_form = testing::saved(p.b.doc);
     for (const Case& c : cases) {

@@ -3,194 +3,32 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <string_view>
 
+#include "base/try.hpp"
 #include "edit/page_object.hpp"
 #include "edit/text/page_content.hpp"
+#include "edit/text/run_geometry.hpp"
 
 namespace folionix::edit {
 namespace {
 
-constexpr double kCoordinateLimit = 1e12;
-constexpr std::size_t kMaxSavedStates = 4096;
+constexpr double kImageEditLimit = 1e12;
+constexpr std::size_t kMaxUnitStates = 256;
 
 bool usable(double v) {
-    return std::isfinite(v) && std::fabs(v) <= kCoordinateLimit;
+    return std::isfinite(v) && std::fabs(v) <= kImageEditLimit;
 }
 
 bool usable(const geom::Matrix& m) {
     return usable(m.a) && usable(m.b) && usable(m.c) && usable(m.d) && usable(m.e) && usable(m.f);
 }
 
-std::optional<geom::Matrix> inverse(const geom::Matrix& m) {
-    const double det = m.a * m.d - m.b * m.c;
-    if (!std::isfinite(det) || std::fabs(det) < 1e-12)
-        return std::nullopt;
-    return geom::Matrix{m.d / det,
-                        -m.b / det,
-                        -m.c / det,
-                        m.a / det,
-                        (m.c * m.f - m.d * m.e) / det,
-                        (m.b * m.e - m.a * m.f) / det};
-}
-
-std::optional<geom::Matrix> matrix_operands(const std::vector<cos::Object>& operands,
-                                            std::size_t first) {
-    if (operands.size() < first + 6)
-        return std::nullopt;
-    double v[6];
-    for (std::size_t i = 0; i < 6; ++i) {
-        const auto n = operands[first + i].as_number();
-        if (!n)
-            return std::nullopt;
-        v[i] = *n;
-    }
-    return geom::Matrix{v[0], v[1], v[2], v[3], v[4], v[5]};
-}
-
-std::optional<geom::Matrix> array_matrix(const cos::Document& document, const cos::Object* value) {
-    if (!value)
-        return geom::Matrix{};
-    const cos::SharedObject resolved = document.resolve(*value);
-    const cos::Array* array = resolved->as_array();
-    if (!array || array->size() != 6)
-        return std::nullopt;
-    return matrix_operands(*array, 0);
-}
-
-// The drawing box of an XObject in its own space: the unit square, or a form's /BBox.
-std::optional<geom::Rect> own_box(const cos::Document& document, const cos::Dictionary& dict,
-                                  bool& form) {
-    const auto subtype = dict.get_name("Subtype");
-    form = subtype == "Form";
-    if (subtype == "Image")
-        return geom::Rect{0, 0, 1, 1};
-    if (!form)
-        return std::nullopt;
-    const cos::Object* bbox = dict.get("BBox");
-    const cos::SharedObject resolved = bbox ? document.resolve(*bbox) : nullptr;
-    const cos::Array* array = resolved ? resolved->as_array() : nullptr;
-    if (!array || array->size() != 4)
-        return std::nullopt;
-    double v[4];
-    for (std::size_t i = 0; i < 4; ++i) {
-        const auto n = (*array)[i].as_number();
-        if (!n)
-            return std::nullopt;
-        v[i] = *n;
-    }
-    return geom::Rect{std::min(v[0], v[2]), std::min(v[1], v[3]), std::max(v[0], v[2]),
-                      std::max(v[1], v[3])};
-}
-
-// Added items are selected and moved as items; the pictures they draw are not listed again.
-std::vector<bool> added_item_streams(const cos::Document& document, const PageText& page) {
-    std::vector<bool> added;
-    for (const PageContentItem& item : page.items) {
-        const auto dict =
-            item.element.as_reference() ? document.resolve_dict(item.element) : std::nullopt;
-        const cos::Object* mark = dict ? dict->get("FXMark") : nullptr;
-        added.push_back(mark && mark->is_name("Added"));
-    }
-    return added;
-}
-
-Result<std::vector<ImagePlacement>> placements_of(const cos::Document& document,
-                                                  const PageText& page) {
-    const std::vector<bool> added = added_item_streams(document, page);
-    const cos::Dictionary resources =
-        dictionary_or_empty(document, page.page.dict.get("Resources"));
-    const cos::Dictionary xobjects = dictionary_or_empty(document, resources.get("XObject"));
-    std::vector<ImagePlacement> out;
-    geom::Matrix ctm{};
-    // The box of the clipping paths in force (none: the whole page), saved with the CTM.
-    std::optional<geom::Rect> clip;
-    std::optional<geom::Rect> path;
-    bool clip_pending = false;
-    std::vector<std::pair<geom::Matrix, std::optional<geom::Rect>>> saved;
-    const auto add_point = [&](double x, double y) {
-        const double px = x * ctm.a + y * ctm.c + ctm.e;
-        const double py = x * ctm.b + y * ctm.d + ctm.f;
-        path = path ? geom::Rect{std::min(path->x0, px), std::min(path->y0, py),
-                                 std::max(path->x1, px), std::max(path->y1, py)}
-                    : geom::Rect{px, py, px, py};
-    };
-    for (std::size_t index = 0; index < page.operations.size(); ++index) {
-        const content::Operation& op = page.operations[index];
-        const auto number = [&op](std::size_t i) {
-            return i < op.operands.size() ? op.operands[i].as_number().value_or(0) : 0.0;
-        };
-        if (op.op == "re") {
-            add_point(number(0), number(1));
-            add_point(number(0) + number(2), number(1) + number(3));
-            add_point(number(0) + number(2), number(1));
-            add_point(number(0), number(1) + number(3));
-        } else if (op.op == "m" || op.op == "l") {
-            add_point(number(0), number(1));
-        } else if (op.op == "c" || op.op == "v" || op.op == "y") {
-            for (std::size_t i = 0; i + 1 < op.operands.size(); i += 2)
-                add_point(number(i), number(i + 1));
-        } else if (op.op == "W" || op.op == "W*") {
-            clip_pending = true;
-        } else if (op.op == "n" || op.op == "f" || op.op == "F" || op.op == "f*" || op.op == "S" ||
-                   op.op == "s" || op.op == "B" || op.op == "B*" || op.op == "b" || op.op == "b*") {
-            if (clip_pending) {
-                const geom::Rect area = path.value_or(geom::Rect{0, 0, 0, 0});
-                clip = clip ? geom::Rect{std::max(clip->x0, area.x0), std::max(clip->y0, area.y0),
-                                         std::min(clip->x1, area.x1), std::min(clip->y1, area.y1)}
-                            : area;
-            }
-            clip_pending = false;
-            path.reset();
-        }
-        if (op.op == "q") {
-            if (saved.size() >= kMaxSavedStates)
-                return std::unexpected(Error::message(
-                    "the image clip or graphics state exceeds its complexity budget"));
-            saved.emplace_back(ctm, clip);
-        } else if (op.op == "Q") {
-            if (!saved.empty()) {
-                std::tie(ctm, clip) = saved.back();
-                saved.pop_back();
-            }
-        } else if (op.op == "cm") {
-            const auto m = matrix_operands(op.operands, 0);
-            if (!m || !usable(*m))
-                return std::unexpected(
-                    Error::message("the image path contains invalid coordinates"));
-            ctm = geom::Matrix::concat(*m, ctm);
-        } else if (op.op == "Do" && !op.operands.empty()) {
-            const std::size_t source = content::stream_index_of(page.joined, op.span.start);
-            if (source < added.size() && added[source])
-                continue;
-            const auto name = op.operands[0].as_name();
-            const cos::Object* entry = name ? xobjects.get(*name) : nullptr;
-            const cos::SharedObject target = entry ? document.resolve(*entry) : nullptr;
-            const cos::Stream* stream = target ? target->as_stream() : nullptr;
-            if (!stream)
-                continue;
-            bool form = false;
-            const auto box = own_box(document, stream->dict, form);
-            const auto form_matrix =
-                form ? array_matrix(document, stream->dict.get("Matrix")) : geom::Matrix{};
-            if (!box || !form_matrix)
-                continue;
-            const geom::Matrix placement = geom::Matrix::concat(*form_matrix, ctm);
-            const geom::Rect bounds = placement.transform_rect(*box);
-            if (!usable(placement) || !(bounds.x1 > bounds.x0) || !(bounds.y1 > bounds.y0) ||
-                !usable(bounds.x0) || !usable(bounds.x1) || !usable(bounds.y0) ||
-                !usable(bounds.y1))
-                continue;
-            std::optional<geom::Rect> visible = bounds;
-            if (clip) {
-                const geom::Rect cut{std::max(bounds.x0, clip->x0), std::max(bounds.y0, clip->y0),
-                                     std::min(bounds.x1, clip->x1), std::min(bounds.y1, clip->y1)};
-                visible = cut.x1 > cut.x0 && cut.y1 > cut.y0 ? std::optional(cut) : std::nullopt;
-            }
-            out.push_back(ImagePlacement{std::string(*name), bounds, placement, ctm, index,
-                                         entry->as_reference(), form, visible});
-        }
-    }
-    return out;
+bool unit_op_in(std::string_view op, std::initializer_list<std::string_view> names) {
+    for (std::string_view name : names)
+        if (op == name)
+            return true;
+    return false;
 }
 
 content::Operation make_op(std::string_view name, std::vector<cos::Object> operands = {}) {
@@ -201,37 +39,113 @@ content::Operation cm_of(const geom::Matrix& m) {
     return make_op("cm", {m.a, m.b, m.c, m.d, m.e, m.f});
 }
 
-// The Do drawn from page space: its own transformation undone first, so that what follows is
-// written in page coordinates whatever the content set up before.
-Result<std::vector<content::Operation>> wrapped_do(const ImagePlacement& placement,
-                                                   const content::Operation& draw,
-                                                   const ImageOperation& operation) {
-    const auto undo = inverse(placement.at_do);
-    if (!undo)
-        return std::unexpected(Error::message("the image's placement has no area"));
-    std::vector<content::Operation> ops{make_op("q"), cm_of(*undo)};
-    if (const auto* transform = std::get_if<ImageTransform>(&operation)) {
-        const geom::Matrix moved = geom::Matrix::concat(placement.at_do, transform->matrix);
-        if (!usable(moved) || !inverse(moved))
-            return std::unexpected(Error::message("the image transformation is out of range"));
-        ops.push_back(cm_of(moved));
-    } else {
-        const geom::Rect& r = std::get<ImageCrop>(operation).rect;
-        const double x0 = std::min(r.x0, r.x1), y0 = std::min(r.y0, r.y1);
-        const double w = std::fabs(r.x1 - r.x0), h = std::fabs(r.y1 - r.y0);
-        if (!usable(x0) || !usable(y0) || !usable(w) || !usable(h) || w < 1e-6 || h < 1e-6)
-            return std::unexpected(Error::message("the crop rectangle is out of range"));
-        ops.push_back(make_op("re", {x0, y0, w, h}));
-        ops.push_back(make_op("W"));
-        ops.push_back(make_op("n"));
-        ops.push_back(cm_of(placement.at_do));
-    }
-    content::Operation again = draw;
+// The Do written again in a new place: the parser's span and inline data do not travel.
+content::Operation fresh(const content::Operation& op) {
+    content::Operation again = op;
     again.span = {};
     again.inline_image.reset();
-    ops.push_back(std::move(again));
-    ops.push_back(make_op("Q"));
-    return ops;
+    return again;
+}
+
+struct UnitBounds {
+    std::size_t first;
+    std::size_t last;
+    geom::Matrix matrix;
+};
+
+Result<UnitBounds> unit_of(const std::vector<content::Operation>& operations,
+                           const ImagePlacement& placement) {
+    auto unit = image_drawing_context(operations, placement.operation);
+    if (!unit)
+        return std::unexpected(unit.error());
+    if (!unit->found)
+        return UnitBounds{placement.operation, placement.operation, placement.at_do};
+    return UnitBounds{unit->first, unit->last, unit->matrix};
+}
+
+Result<OperationReplacements> crop_replacements(const std::vector<content::Operation>& operations,
+                                                const ImagePlacement& placement,
+                                                const geom::Rect& rect) {
+    if (!usable(rect.x0) || !usable(rect.y0) || !usable(rect.x1) || !usable(rect.y1))
+        return std::unexpected(
+            Error::message("the crop box must be finite and no larger than 1e12"));
+    const double left = std::min(rect.x0, rect.x1), right = std::max(rect.x0, rect.x1);
+    const double bottom = std::min(rect.y0, rect.y1), top = std::max(rect.y0, rect.y1);
+    if (right - left < 1e-6 || top - bottom < 1e-6)
+        return std::unexpected(Error::message("the crop box has no area"));
+    const UnitBounds unit = FOLIONIX_TRY(unit_of(operations, placement));
+    const auto inverse = invert_matrix(unit.matrix);
+    if (!inverse)
+        return std::unexpected(Error::message("the image has no area"));
+
+    std::vector<content::Operation> clip;
+    const geom::Point corners[] = {{left, bottom}, {right, bottom}, {right, top}, {left, top}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const geom::Point p = inverse->transform_point(corners[i]);
+        if (!usable(p.x) || !usable(p.y))
+            return std::unexpected(
+                Error::message("the crop box is too large for the image's placement"));
+        clip.push_back(make_op(i == 0 ? "m" : "l", {p.x, p.y}));
+    }
+    clip.push_back(make_op("h"));
+    clip.push_back(make_op("W"));
+    clip.push_back(make_op("n"));
+
+    OperationReplacements replacements;
+    if (unit.first == unit.last) {
+        std::vector<content::Operation> wrapped{make_op("q")};
+        wrapped.insert(wrapped.end(), clip.begin(), clip.end());
+        wrapped.push_back(fresh(operations[unit.first]));
+        wrapped.push_back(make_op("Q"));
+        replacements[unit.first] = std::move(wrapped);
+    } else if (const auto old = find_clip_path(operations, unit.first)) {
+        replacements[old->first] = std::move(clip);
+        for (std::size_t i = old->first + 1; i < old->second; ++i)
+            replacements[i] = {};
+    } else {
+        // Written after the block's own q rather than before the next operation, so that an
+        // inline image there keeps its bytes.
+        std::vector<content::Operation> opened{make_op("q")};
+        opened.insert(opened.end(), clip.begin(), clip.end());
+        replacements[unit.first] = std::move(opened);
+    }
+    return replacements;
+}
+
+Result<OperationReplacements> transform_replacements(
+    const std::vector<content::Operation>& operations, const ImagePlacement& placement,
+    const geom::Matrix& change) {
+    if (!usable(change))
+        return std::unexpected(
+            Error::message("the image transform must be finite and no larger than 1e12"));
+    // A singular change would leave an image nobody can see or select again under a "Move"
+    // or "Resize" name: refused like a drawing without area.
+    if (!invert_matrix(change))
+        return std::unexpected(Error::message("the image has no area"));
+    const UnitBounds unit = FOLIONIX_TRY(unit_of(operations, placement));
+    const auto inverse = invert_matrix(unit.matrix);
+    if (!inverse)
+        return std::unexpected(Error::message("the image has no area"));
+    // The page-space change expressed in the space in force at the unit's start.
+    const geom::Matrix local =
+        geom::Matrix::concat(geom::Matrix::concat(unit.matrix, change), *inverse);
+    if (!usable(local))
+        return std::unexpected(Error::message("the image transform is too large"));
+
+    OperationReplacements replacements;
+    if (const auto wrapper = wrapping_cm(operations, unit.first, unit.last)) {
+        const geom::Matrix merged = geom::Matrix::concat(local, wrapper->second);
+        if (!usable(merged))
+            return std::unexpected(Error::message("the image transform is too large"));
+        replacements[wrapper->first] = {cm_of(merged)};
+    } else if (unit.first == unit.last) {
+        replacements[unit.first] = {make_op("q"), cm_of(local), fresh(operations[unit.first]),
+                                    make_op("Q")};
+    } else {
+        replacements[unit.first] = {make_op("q"), cm_of(local), make_op("q")};
+        replacements[unit.last] = {make_op("Q"), make_op("Q")};
+    }
+    return replacements;
 }
 
 Result<void> set_page_xobject(cos::Document& document, cos::ObjectId page,
@@ -251,23 +165,26 @@ Result<void> set_page_xobject(cos::Document& document, cos::ObjectId page,
 
 Result<void> apply_on(cos::Document& document, std::uint64_t page_index, std::uint64_t image_number,
                       const ImageOperation& operation) {
-    auto page = read_page_text(document, page_index);
-    if (!page)
-        return std::unexpected(page.error());
-    auto placements = placements_of(document, *page);
-    if (!placements)
-        return std::unexpected(placements.error());
-    if (image_number >= placements->size())
+    const std::vector<ImagePlacement> placements =
+        FOLIONIX_TRY(image_placements(document, page_index));
+    if (image_number >= placements.size())
         return std::unexpected(Error::message(
             fmt::format("page {} has no image {}", page_index + 1, image_number + 1)));
-    const ImagePlacement& placement = (*placements)[image_number];
-    const content::Operation& draw = page->operations[placement.operation];
+    const ImagePlacement& placement = placements[image_number];
+    const PageText page = FOLIONIX_TRY(read_page_text(document, page_index));
+    if (placement.operation >= page.operations.size() ||
+        page.operations[placement.operation].op != "Do")
+        return std::unexpected(Error::message("the image operation is missing"));
 
     OperationReplacements replacements;
     std::optional<std::pair<std::string, cos::ObjectId>> new_resource;
     if (std::holds_alternative<ImageDelete>(operation)) {
         replacements[placement.operation] = {};
     } else if (const auto* replace = std::get_if<ImageReplace>(&operation)) {
+        if (placement.form)
+            return std::unexpected(
+                Error::message("grouped Form artwork can be moved, resized, rotated, flipped or "
+                               "deleted; replacing it with a bitmap is not supported"));
         const cos::SharedObject image = document.get_object(replace->image.number);
         const cos::Stream* stream = image->as_stream();
         if (!stream || stream->dict.get_name("Subtype") != "Image")
@@ -275,28 +192,135 @@ Result<void> apply_on(cos::Document& document, std::uint64_t page_index, std::ui
         const std::string name = fmt::format("FXImg{}", replace->image.number);
         replacements[placement.operation] = {make_op("Do", {cos::Object::name(name)})};
         new_resource = {name, replace->image};
+    } else if (const auto* crop = std::get_if<ImageCrop>(&operation)) {
+        replacements = FOLIONIX_TRY(crop_replacements(page.operations, placement, crop->rect));
     } else {
-        auto ops = wrapped_do(placement, draw, operation);
-        if (!ops)
-            return std::unexpected(ops.error());
-        replacements[placement.operation] = std::move(*ops);
+        replacements = FOLIONIX_TRY(transform_replacements(
+            page.operations, placement, std::get<ImageTransform>(operation).matrix));
     }
-    if (auto written = write_back_replacements(document, *page, std::move(replacements)); !written)
+    if (auto written = write_back_replacements(document, page, std::move(replacements)); !written)
         return written;
     if (new_resource)
-        return set_page_xobject(document, page->page.id, page->page.dict, new_resource->first,
+        return set_page_xobject(document, page.page.id, page.page.dict, new_resource->first,
                                 new_resource->second);
     return {};
 }
 
 }  // namespace
 
-Result<std::vector<ImagePlacement>> image_placements(const cos::Document& document,
-                                                     std::uint64_t page_index) {
-    auto page = read_page_text(document, page_index);
-    if (!page)
-        return std::unexpected(page.error());
-    return placements_of(document, *page);
+Result<DrawingUnit> image_drawing_context(const std::vector<content::Operation>& operations,
+                                          std::size_t do_position) {
+    struct Saved {
+        geom::Matrix ctm;
+        std::size_t q_position;
+        bool clip, path, holds_target = false, painted = false;
+    };
+    geom::Matrix ctm;
+    std::vector<Saved> saved;
+    bool clip = false, pending_clip = false, path = false, in_text = false;
+    bool reached = false, clip_at_target = false;
+    geom::Matrix at_target;
+    DrawingUnit unit;
+    const auto paint_all = [&saved] {
+        for (Saved& s : saved)
+            s.painted = true;
+    };
+    for (std::size_t i = 0; i < operations.size(); ++i) {
+        const std::string_view op = operations[i].op;
+        if (i == do_position) {
+            if (in_text)
+                return std::unexpected(
+                    Error::message("an image inside a text object cannot be transformed"));
+            for (Saved& s : saved)
+                s.holds_target = true;
+            reached = true;
+            clip_at_target = clip;
+            at_target = ctm;
+            continue;
+        }
+        if (op == "q") {
+            if (saved.size() >= kMaxUnitStates)
+                return std::unexpected(
+                    Error::message("the image graphics state is too deeply nested to transform"));
+            saved.push_back(Saved{ctm, i, clip, path});
+        } else if (op == "Q") {
+            if (saved.empty())
+                continue;
+            const Saved s = saved.back();
+            saved.pop_back();
+            ctm = s.ctm;
+            clip = s.clip;
+            if (s.holds_target && !s.painted && !s.clip && !s.path && !unit.found)
+                unit = DrawingUnit{true, s.q_position, i, s.ctm};
+        } else if (op == "cm") {
+            const auto& operands = operations[i].operands;
+            if (operands.size() >= 6) {
+                double v[6];
+                bool numbers = true;
+                for (std::size_t k = 0; k < 6 && numbers; ++k) {
+                    const auto n = operands[operands.size() - 6 + k].as_number();
+                    numbers = n.has_value();
+                    v[k] = n.value_or(0);
+                }
+                if (numbers)
+                    ctm =
+                        geom::Matrix::concat(geom::Matrix{v[0], v[1], v[2], v[3], v[4], v[5]}, ctm);
+            }
+        } else if (op == "W" || op == "W*") {
+            pending_clip = true;
+        } else if (unit_op_in(op, {"m", "l", "c", "v", "y", "re"})) {
+            path = true;
+        } else if (op == "BT") {
+            in_text = true;
+        } else if (op == "ET") {
+            in_text = false;
+        } else if (unit_op_in(op, {"B", "F", "S", "b", "f", "s", "B*", "b*", "f*"})) {
+            paint_all();
+            clip = clip || pending_clip;
+            pending_clip = path = false;
+        } else if (op == "n") {
+            clip = clip || pending_clip;
+            pending_clip = path = false;
+        } else if (unit_op_in(op, {"'", "\"", "Tj", "TJ", "Do", "BI", "sh"})) {
+            paint_all();
+        }
+    }
+    if (!reached)
+        return std::unexpected(Error::message("the image operation is missing"));
+    if (!clip_at_target)
+        return DrawingUnit{true, do_position, do_position, at_target};
+    return unit;
+}
+
+std::optional<std::pair<std::size_t, geom::Matrix>> wrapping_cm(
+    const std::vector<content::Operation>& operations, std::size_t first, std::size_t last) {
+    if (first < 2 || last + 1 >= operations.size() || operations[first - 2].op != "q" ||
+        operations[last + 1].op != "Q")
+        return std::nullopt;
+    const content::Operation& cm = operations[first - 1];
+    if (cm.op != "cm" || cm.operands.size() != 6)
+        return std::nullopt;
+    double v[6];
+    for (std::size_t k = 0; k < 6; ++k) {
+        const auto n = cm.operands[k].as_number();
+        if (!n || !std::isfinite(*n))
+            return std::nullopt;
+        v[k] = *n;
+    }
+    return std::pair{first - 1, geom::Matrix{v[0], v[1], v[2], v[3], v[4], v[5]}};
+}
+
+geom::Matrix quarter_turn_matrix(const geom::Rect& box, unsigned quarter_turns, bool mirror_x,
+                                 bool mirror_y) {
+    static constexpr double kCos[] = {1, 0, -1, 0};
+    static constexpr double kSin[] = {0, 1, 0, -1};
+    const unsigned k = quarter_turns % 4;
+    const double h = mirror_x ? -1 : 1, v = mirror_y ? -1 : 1;
+    const double cx = (box.x0 + box.x1) / 2, cy = (box.y0 + box.y1) / 2;
+    geom::Matrix m{h * kCos[k], -v * kSin[k], h * kSin[k], v * kCos[k], 0, 0};
+    m.e = cx - m.a * cx - m.c * cy;
+    m.f = cy - m.b * cx - m.d * cy;
+    return m;
 }
 
 Result<void> apply_image_operation(cos::Document& document, std::uint64_t page_index,

@@ -2,43 +2,54 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
+#include "content/operation.hpp"
 #include "cos/document.hpp"
 #include "edit/error.hpp"
+#include "edit/objects/image_placements.hpp"
 #include "geom/matrix.hpp"
 #include "geom/rect.hpp"
 
 namespace folionix::edit {
 
-// One drawing of an image or Form XObject by a Do of the page's own content.
-struct ImagePlacement {
-    std::string name;                  // the resource name the Do uses
-    geom::Rect bounds;                 // page-space box around the drawing
-    geom::Matrix placement;            // unit square (image) or form space to page space
-    geom::Matrix at_do;                // the transformation when the Do is reached
-    std::size_t operation = 0;         // position in the page's joined operation list
-    std::optional<cos::ObjectId> object;
-    bool form = false;
-    // The part of `bounds` inside the clipping paths in force (their boxes); none when the
-    // clip leaves nothing of it.
-    std::optional<geom::Rect> visible;
-};
-
-// The page's image and form drawings in content order; forms are not entered.
-Result<std::vector<ImagePlacement>> image_placements(const cos::Document& document,
-                                                     std::uint64_t page_index);
-
-struct ImageTransform { geom::Matrix matrix; };  // applied in page space after the placement
-struct ImageCrop { geom::Rect rect; };           // page space, corners in any order
-struct ImageReplace { cos::ObjectId image; };    // an image XObject already in the document
+struct ImageTransform {
+    geom::Matrix matrix;
+};  // applied in page space after the placement
+struct ImageCrop {
+    geom::Rect rect;
+};  // page space, corners in any order
+struct ImageReplace {
+    cos::ObjectId image;
+};  // an image XObject already in the document
 struct ImageDelete {};
 using ImageOperation = std::variant<ImageTransform, ImageCrop, ImageReplace, ImageDelete>;
 
-// Edits one drawing by rewriting only its Do: the other operations keep their bytes. Works on
-// a copy of the document and keeps it only on success.
+// The operations a crop or transform wraps: the Do alone, or the innermost q ... Q block that
+// holds nothing but this drawing and its clip (such as the block an earlier crop made), so a
+// second edit changes the first one's clip or cm instead of nesting another level.
+struct DrawingUnit {
+    bool found = false;
+    std::size_t first = 0;  // the Do, or the block's q
+    std::size_t last = 0;   // the Do, or the block's Q
+    geom::Matrix matrix;    // the transformation in force at `first`
+};
+
+Result<DrawingUnit> image_drawing_context(const std::vector<content::Operation>& operations,
+                                          std::size_t do_position);
+
+// The cm of a unit written as q, cm, unit, Q: its position and matrix.
+std::optional<std::pair<std::size_t, geom::Matrix>> wrapping_cm(
+    const std::vector<content::Operation>& operations, std::size_t first, std::size_t last);
+
+// Turns a drawing clockwise by quarter turns about the box's centre, then mirrors it.
+geom::Matrix quarter_turn_matrix(const geom::Rect& box, unsigned quarter_turns, bool mirror_x,
+                                 bool mirror_y);
+
+// Edits one drawing of `image_placements` by rewriting only the operations around its Do:
+// the other operations keep their bytes. Works on a copy and keeps it only on success.
 Result<void> apply_image_operation(cos::Document& document, std::uint64_t page_index,
                                    std::uint64_t image_number, const ImageOperation& operation);
 

@@ -5,6 +5,7 @@
 
 #include "edit/objects/added_items.hpp"
 #include "edit/objects/image_edits.hpp"
+#include "edit/objects/move_images.hpp"
 #include "edit/text/move_text_blocks.hpp"
 #include "pages/page.hpp"
 #include "pages/page_geometry.hpp"
@@ -48,13 +49,13 @@ Result<void> move_on(cos::Document& copy, std::uint64_t page_index,
         if (auto moved = move_text_blocks(copy, page_index, blocks, dx, dy); !moved)
             return moved;
     }
+    std::vector<std::uint64_t> drawings;
     for (const ObjectRef& ref : objects) {
-        if (ref.kind != ObjectKind::Drawing)
-            continue;
-        const ImageTransform shift{geom::Matrix{1, 0, 0, 1, dx, dy}};
-        if (auto moved = apply_image_operation(copy, page_index, ref.index, shift); !moved)
-            return moved;
+        if (ref.kind == ObjectKind::Drawing)
+            drawings.push_back(ref.index);
     }
+    if (auto moved = move_images(copy, page_index, drawings, dx, dy); !moved)
+        return moved;
     const auto offset = display_offset(copy, page_index, dx, dy);
     if (!offset)
         return std::unexpected(offset.error());
