@@ -4,10 +4,13 @@
 
 #include <fmt/format.h>
 
+#include <set>
+
 #include "corpus_tools.hpp"
 #include "cos/object.hpp"
 #include "edit/objects/added_items.hpp"
 #include "edit/objects/cluster_fonts.hpp"
+#include "edit/objects/private_fonts.hpp"
 #include "edit/objects/shaped_text_box.hpp"
 #include "mark_fixtures.hpp"
 
@@ -192,7 +195,7 @@ TEST(ShapedTextBox, ArabicBoxThroughTheItemOperations) {
     if (!testing::have_tools())
         GTEST_SKIP() << "the reference tools are missing";
     testing::Builder b;
-    b.add_page_with_streams({""});
+    const cos::ObjectId page_id = b.add_page_with_streams({""});
     AddedText box;
     box.text = "\u0645\u0631\u062D\u0628\u0627";
     box.x0 = 10, box.y0 = 90, box.x1 = 190, box.y1 = 10;
@@ -207,6 +210,25 @@ TEST(ShapedTextBox, ArabicBoxThroughTheItemOperations) {
     const std::string text = testing::document_text(pdf);
     EXPECT_EQ(text.find('?'), std::string::npos) << text;
     EXPECT_NE(text.find("\u0645"), std::string::npos) << text;
+
+    // Only the changed box's shaped fonts stay on the page, and none once it is removed.
+    const auto shaped_fonts = [&b, page_id] {
+        const cos::Dictionary page = testing::dict_of(b.doc, page_id);
+        const auto resources = b.doc.resolve_dict(*page.get("Resources"));
+        const auto fonts = resources ? b.doc.resolve_dict(*resources->get("Font")) : std::nullopt;
+        std::size_t count = 0;
+        for (const auto& entry : fonts.value_or(cos::Dictionary{}))
+            count += entry.key.starts_with("FXAr") ? 1 : 0;
+        return count;
+    };
+    const auto item = find_added_item(b.doc, 0, 0);
+    ASSERT_TRUE(item);
+    const std::vector<std::string> names = added_item_resource_names(b.doc, item->stream.number);
+    const std::size_t used = std::set<std::string>(names.begin(), names.end()).size();
+    EXPECT_GT(used, 0u);
+    EXPECT_EQ(shaped_fonts(), used);
+    ASSERT_TRUE(remove_added_item(b.doc, 0, 0));
+    EXPECT_EQ(shaped_fonts(), 0u);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "edit/objects/item_content.hpp"
+#include "edit/objects/private_fonts.hpp"
 #include "edit/objects/text_box_layout.hpp"
 #include "edit/page_mark.hpp"
 #include "edit/page_object.hpp"
@@ -241,6 +242,10 @@ Result<cos::ObjectId> write_added_item(cos::Document& document, std::uint64_t pa
     const double user_unit = pages::user_unit(page.dict, document);
 
     cos::Dictionary resources = resolved_dictionary(document, page.dict.get("Resources"));
+    // The replaced item's shaped-text fonts go, so the page keeps no font nothing draws with.
+    if (replaces)
+        remove_font_resources(document, resources,
+                              added_item_resource_names(document, replaces->number));
     const cos::Dictionary page_fonts = resolved_dictionary(document, resources.get("Font"));
     auto content = build_item_content(document, item, display, page_fonts);
     if (!content)
@@ -377,7 +382,16 @@ Result<void> remove_added_item(cos::Document& document, std::uint64_t page_index
         auto page_object = editable_object(copy, page_id);
         if (!page_object)
             return std::unexpected(page_object.error());
-        dictionary_of(*page_object)->set("Contents", std::move(kept));
+        cos::Dictionary* page_dict = dictionary_of(*page_object);
+        page_dict->set("Contents", std::move(kept));
+        // Resources shared by reference are left alone: other pages may use those fonts.
+        const cos::Object* own = page_dict->get("Resources");
+        if (const cos::Dictionary* direct = own ? own->as_dict() : nullptr) {
+            cos::Dictionary resources = *direct;
+            remove_font_resources(copy, resources,
+                                  added_item_resource_names(copy, found->stream.number));
+            page_dict->set("Resources", std::move(resources));
+        }
         copy.replace_object(page_id.number, page_id.generation, std::move(*page_object));
         return {};
     });
