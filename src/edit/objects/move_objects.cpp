@@ -1,11 +1,14 @@
 #include "edit/objects/move_objects.hpp"
 
+#include <array>
 #include <cmath>
+#include <map>
 #include <set>
 
+#include "base/try.hpp"
 #include "edit/objects/added_items.hpp"
-#include "edit/objects/image_edits.hpp"
 #include "edit/objects/move_images.hpp"
+#include "edit/objects/page_objects.hpp"
 #include "edit/text/move_text_blocks.hpp"
 #include "pages/page.hpp"
 #include "pages/page_geometry.hpp"
@@ -16,13 +19,8 @@ namespace {
 constexpr std::size_t kMaxSelection = 1000;
 constexpr double kMaxOffset = 1e9;
 
-bool within(double v) { return std::isfinite(v) && std::fabs(v) <= kMaxOffset; }
-
-std::size_t added_items_on(const cos::Document& document, std::uint64_t page_index) {
-    std::size_t count = 0;
-    for (const AddedItemEntry& entry : list_added_items(document))
-        count += entry.page_index == page_index ? 1 : 0;
-    return count;
+bool within(double v) {
+    return std::isfinite(v) && std::fabs(v) <= kMaxOffset;
 }
 
 // Added items live in the page's display space: the page-space offset is turned into it.
@@ -62,8 +60,8 @@ Result<void> move_on(cos::Document& copy, std::uint64_t page_index,
     for (const ObjectRef& ref : objects) {
         if (ref.kind != ObjectKind::AddedItem)
             continue;
-        if (auto moved = move_added_item(copy, page_index, ref.index, offset->first,
-                                         offset->second);
+        if (auto moved =
+                move_added_item(copy, page_index, ref.index, offset->first, offset->second);
             !moved)
             return moved;
     }
@@ -78,30 +76,28 @@ Result<void> move_objects(cos::Document& document, std::uint64_t page_index,
         return std::unexpected(Error::message("select between 1 and 1000 objects to move"));
     if (!within(dx) || !within(dy) || (dx == 0 && dy == 0))
         return std::unexpected(Error::message("the move must be finite and non-zero"));
-    auto drawings = image_placements(document, page_index);
-    if (!drawings)
-        return std::unexpected(drawings.error());
-    const std::size_t added = added_items_on(document, page_index);
-    std::set<std::pair<std::uint8_t, std::uint64_t>> seen;
+    using Key = std::pair<std::uint8_t, std::uint64_t>;
+    std::map<Key, std::array<double, 4>> listed;
+    for (const PageObject& object : FOLIONIX_TRY(list_page_objects(document, page_index)))
+        listed[{static_cast<std::uint8_t>(object.kind), object.index}] = object.rect;
+    std::set<Key> seen;
     for (const ObjectRef& ref : objects) {
-        if (!seen.insert({static_cast<std::uint8_t>(ref.kind), ref.index}).second)
+        const Key key{static_cast<std::uint8_t>(ref.kind), ref.index};
+        if (!seen.insert(key).second)
             return std::unexpected(Error::message("an object was selected more than once"));
-        const bool exists = (ref.kind == ObjectKind::AddedItem && ref.index < added) ||
-                            (ref.kind == ObjectKind::Drawing && ref.index < drawings->size()) ||
-                            ref.kind == ObjectKind::TextBlock;
-        if (!exists)
+        const auto found = listed.find(key);
+        if (found == listed.end())
             return std::unexpected(
                 Error::message("a selected object no longer exists; select the objects again"));
-        if (ref.kind == ObjectKind::Drawing) {
-            const geom::Rect& r = (*drawings)[ref.index].bounds;
-            if (!within(r.x0 + dx) || !within(r.x1 + dx) || !within(r.y0 + dy) ||
-                !within(r.y1 + dy))
-                return std::unexpected(Error::message("the object move is too large"));
-        }
+        const auto [x0, y0, x1, y1] = found->second;
+        if (!within(x0 + dx) || !within(x1 + dx) || !within(y0 + dy) || !within(y1 + dy) ||
+            !(x0 + dx < x1 + dx) || !(y0 + dy < y1 + dy))
+            return std::unexpected(Error::message("the object move is too large"));
     }
     cos::Document copy = document.clone();
-    if (auto moved = move_on(copy, page_index, objects, dx, dy); !moved)
-        return moved;
+    FOLIONIX_TRY_VOID(move_on(copy, page_index, objects, dx, dy));
+    // The moves add q, cm and Q: the page must still be within what selection can list.
+    FOLIONIX_TRY(list_page_objects(copy, page_index));
     document = std::move(copy);
     return {};
 }

@@ -53,14 +53,6 @@ bool added_stream(const PageText& page, std::size_t stream, const std::set<cos::
     return id && added.contains(*id);
 }
 
-std::size_t stream_of_operation(const PageText& page, std::size_t operation) {
-    if (operation >= page.operations.size())
-        return page.items.size();
-    const std::uint64_t start = page.operations[operation].span.start;
-    const auto& ends = page.joined.ends;
-    return static_cast<std::size_t>(std::ranges::upper_bound(ends, start) - ends.begin());
-}
-
 }  // namespace
 
 Result<std::vector<PageObject>> list_page_objects(const cos::Document& document,
@@ -108,7 +100,7 @@ Result<std::vector<PageObject>> list_page_objects(const cos::Document& document,
         FOLIONIX_TRY(image_placements(document, page_index));
     for (std::size_t k = 0; k < placements.size(); ++k) {
         const ImagePlacement& p = placements[k];
-        if (added_stream(page, stream_of_operation(page, p.operation), added))
+        if (added_stream(page, p.stream_index, added))
             continue;
         // Drawn entirely outside its clip: nothing to pick.
         if (!p.visible)
