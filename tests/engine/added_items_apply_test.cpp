@@ -117,7 +117,9 @@ TEST(AddedItemEdits, ImageEditsAndGroupMovesOnACorpusPage) {
     const std::vector<EditOp> ops = {
         EditOp::EditImage{ImageAction{ImageAction::Rotate{90}}, 0, 0},
         EditOp::EditImage{ImageAction{ImageAction::Flip{1}}, 0, 0},
-        EditOp::EditImage{ImageAction{ImageAction::Crop{Rect{0, 0, 100, 100}}}, 0, 0},
+        // Inside the turned picture (198..398 x 363..663): a crop outside it would leave
+        // nothing to select.
+        EditOp::EditImage{ImageAction{ImageAction::Crop{Rect{200, 400, 350, 600}}}, 0, 0},
         EditOp::EditImage{ImageAction{ImageAction::Move{Rect{10, 10, 60, 80}}}, 0, 0},
         EditOp::EditImage{ImageAction{ImageAction::Replace{red_png(), "red.png"}}, 0, 0},
         EditOp::MoveObjects{{ObjectKey{0, 2}}, 0, 5, 5},
