@@ -8,38 +8,15 @@
 #include "base/try.hpp"
 #include "base/utf8.hpp"
 #include "edit/objects/text_box_layout.hpp"
+#include "edit/objects/text_font.hpp"
 #include "fonts/pdf_literal_string.hpp"
 #include "fonts/standard_font_tables.hpp"
-#include "fonts/text_width.hpp"
-#include "fonts/unicode_cmap.hpp"
 #include "fonts/winansi.hpp"
 
 namespace folionix::edit {
 namespace {
 
 using annot::format_number;
-
-std::optional<fonts::FallbackScript> script_of(std::string_view line) {
-    for (std::size_t pos = 0; pos < line.size();) {
-        const base::Utf8Step step = base::next_utf8(line, pos);
-        pos += step.length;
-        const char32_t c = step.code_point;
-        if ((c >= 0x0590 && c <= 0x05FF) || (c >= 0xFB1D && c <= 0xFB4F))
-            return fonts::FallbackScript::Hebrew;
-        if ((c >= 0x0600 && c <= 0x06FF) || (c >= 0x0750 && c <= 0x077F) ||
-            (c >= 0x08A0 && c <= 0x08FF) || (c >= 0xFB50 && c <= 0xFDFF) ||
-            (c >= 0xFE70 && c <= 0xFEFF))
-            return fonts::FallbackScript::Arabic;
-        if (c >= 0x0E00 && c <= 0x0E7F)
-            return fonts::FallbackScript::Thai;
-    }
-    return std::nullopt;
-}
-
-int shaped_width_row(const AddedText& text) {
-    const int family = text.family <= 2 ? text.family : 2;
-    return 4 * family + 2 * (text.italic ? 1 : 0) + (text.bold ? 1 : 0);
-}
 
 double clamp_unit(double v) {
     return std::isnan(v) ? 0 : std::clamp(v, 0.0, 1.0);
@@ -49,25 +26,10 @@ double clamp_unit(double v) {
 
 Result<std::vector<LinePlan>> plan_shaped_lines(const AddedText& text) {
     std::vector<LinePlan> plans;
-    const int row = shaped_width_row(text);
-    for (const std::string& line : text_box_lines(text)) {
-        LinePlan plan;
-        plan.text = line;
-        const auto script = fonts::needs_shaping(line) ? script_of(line) : std::nullopt;
-        if (!script) {
-            plan.runs.push_back(PlainLineRun{line});
-            plan.width = fonts::standard_text_width(row, line, text.size);
-            plans.push_back(std::move(plan));
-            continue;
-        }
-        plan.right_to_left = *script != fonts::FallbackScript::Thai;
-        auto clusters = fonts::shape_fallback_text(line, *script, plan.right_to_left);
-        if (!clusters)
-            return std::unexpected(cluster_outline_error(*script, clusters.error(), line));
-        for (const fonts::FallbackCluster& cluster : *clusters)
-            plan.width += cluster.advance * text.size;
-        plan.runs.push_back(ShapedLineRun{std::move(*clusters)});
-        plans.push_back(std::move(plan));
+    for (TextBoxLine& line : wrap_text_box(text)) {
+        FallbackPlan plan = FOLIONIX_TRY(plan_line(text, line.text, line.right_to_left));
+        plans.push_back(
+            LinePlan{std::move(line.text), std::move(plan.runs), line.right_to_left, plan.width});
     }
     return plans;
 }
@@ -80,7 +42,7 @@ Result<void> write_shaped_text_box(cos::Document& document, const AddedText& tex
         FOLIONIX_TRY(build_cluster_fonts(document, lines, page_fonts, item_fonts, outline));
     std::string face_resource = "FXF" + standard_face_name(text);
     std::erase(face_resource, '-');
-    const auto& widths = fonts::STANDARD_WIDTHS[static_cast<std::size_t>(shaped_width_row(text))];
+    const auto& widths = fonts::STANDARD_WIDTHS[static_cast<std::size_t>(standard_width_row(text))];
     const double left = std::min(text.x0, text.x1);
     const double right = std::max(text.x0, text.x1);
     const double top = std::max(text.y0, text.y1);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/utf8.hpp"
+#include "edit/objects/text_font.hpp"
 #include "fonts/font_program.hpp"
 #include "fonts/text_width.hpp"
 
@@ -23,28 +25,88 @@ std::vector<std::string_view> split_on(std::string_view text, char separator) {
     }
 }
 
-void break_paragraph(const AddedText& text, std::string_view paragraph, double wrap_width,
-                     std::vector<std::string>& lines) {
-    std::string line;
-    bool empty = true;
-    for (std::string_view word : split_on(paragraph, ' ')) {
-        if (empty) {
-            // Spaces at the start of a line vanish; a word is never refused on an empty line.
-            if (word.empty())
-                continue;
-            line = std::string(word);
-            empty = false;
-            continue;
-        }
-        std::string candidate = line + " " + std::string(word);
-        if (line_width(text, candidate) <= wrap_width) {
-            line = std::move(candidate);
-            continue;
-        }
-        lines.push_back(std::move(line));
-        line = std::string(word);
+bool contains_any(std::string_view text, bool (*test)(char32_t)) {
+    for (std::size_t pos = 0; pos < text.size();) {
+        const base::Utf8Step step = base::next_utf8(text, pos);
+        if (test(step.code_point))
+            return true;
+        pos += std::max<std::size_t>(step.length, 1);
     }
-    lines.push_back(std::move(line));
+    return false;
+}
+
+bool right_to_left_script(char32_t c) {
+    return (c >= 0x0591 && c <= 0x05F4) || (c >= 0xFB1D && c <= 0xFB4F) ||
+           (c >= 0x0600 && c <= 0x06FF) || (c >= 0x0750 && c <= 0x077F) ||
+           (c >= 0x0870 && c <= 0x08FF) || (c >= 0xFB50 && c <= 0xFDFF) ||
+           (c >= 0xFE70 && c <= 0xFEFC);
+}
+
+bool thai_script(char32_t c) {
+    return c >= 0x0E00 && c <= 0x0E7F;
+}
+
+template <typename Width>
+void break_at_spaces(std::string_view paragraph, double wrap_width, bool right_to_left,
+                     Width&& width, std::vector<TextBoxLine>& lines) {
+    const double space = width(" ");
+    std::string line;
+    double line_width = 0;
+    for (std::string_view word : split_on(paragraph, ' ')) {
+        // Spaces at the start of a line vanish; a word is never refused on an empty line.
+        if (line.empty()) {
+            line = std::string(word);
+            line_width = width(word);
+            continue;
+        }
+        const double word_width = width(word);
+        if (line_width + space + word_width <= wrap_width) {
+            line += ' ';
+            line += word;
+            line_width += space + word_width;
+            continue;
+        }
+        lines.push_back(TextBoxLine{std::move(line), right_to_left});
+        line = std::string(word);
+        line_width = word_width;
+    }
+    lines.push_back(TextBoxLine{std::move(line), right_to_left});
+}
+
+// Thai: the planned line's characters and clusters packed until the next would pass the width.
+bool break_between_clusters(const AddedText& text, std::string_view paragraph, double wrap_width,
+                            std::vector<TextBoxLine>& lines) {
+    const auto plan = plan_line(text, paragraph, false);
+    if (!plan)
+        return false;
+    std::string line;
+    double line_width = 0;
+    const auto add = [&](std::string_view unit, double width) {
+        if (!line.empty() && line_width + width > wrap_width) {
+            lines.push_back(TextBoxLine{std::move(line), false});
+            line.clear();
+            line_width = 0;
+        }
+        line += unit;
+        line_width += width;
+    };
+    for (const LineRun& run : plan->runs) {
+        if (const auto* plain = std::get_if<PlainLineRun>(&run)) {
+            for (std::size_t pos = 0; pos < plain->text.size();) {
+                const base::Utf8Step step = base::next_utf8(plain->text, pos);
+                const std::string_view unit =
+                    std::string_view(plain->text)
+                        .substr(pos, std::max<std::size_t>(step.length, 1));
+                add(unit, standard_width(text, unit));
+                pos += unit.size();
+            }
+            continue;
+        }
+        for (const fonts::FallbackCluster& cluster : std::get<ShapedLineRun>(run).clusters)
+            add(cluster.text, cluster.advance * text.size);
+    }
+    lines.push_back(TextBoxLine{std::move(line), false});
+    return true;
 }
 
 }  // namespace
@@ -64,12 +126,33 @@ double line_width(const AddedText& text, std::string_view line) {
     return standard_width(text, line);
 }
 
-std::vector<std::string> text_box_lines(const AddedText& text) {
+std::vector<TextBoxLine> wrap_text_box(const AddedText& text) {
     const double wrap_width = std::max(std::fabs(text.x1 - text.x0), text.size);
-    std::vector<std::string> lines;
-    for (std::string_view paragraph : split_on(text.text, '\n'))
-        break_paragraph(text, paragraph, wrap_width, lines);
+    std::vector<TextBoxLine> lines;
+    for (std::string_view paragraph : split_on(text.text, '\n')) {
+        const bool bidi = contains_any(paragraph, right_to_left_script);
+        const bool thai = contains_any(paragraph, thai_script);
+        if (thai && !bidi && break_between_clusters(text, paragraph, wrap_width, lines))
+            continue;
+        const bool right_to_left = bidi && paragraph_is_right_to_left(paragraph);
+        if (!bidi && !thai && !text.font) {
+            break_at_spaces(
+                paragraph, wrap_width, false,
+                [&](std::string_view s) { return standard_width(text, s); }, lines);
+            continue;
+        }
+        break_at_spaces(
+            paragraph, wrap_width, right_to_left,
+            [&](std::string_view s) { return measure_text(text, s, right_to_left); }, lines);
+    }
     return lines;
+}
+
+std::vector<std::string> text_box_lines(const AddedText& text) {
+    std::vector<std::string> texts;
+    for (TextBoxLine& line : wrap_text_box(text))
+        texts.push_back(std::move(line.text));
+    return texts;
 }
 
 std::array<double, 4> text_box_bounds(const AddedText& text) {

@@ -19,8 +19,18 @@ double standard_width(const AddedText& text, std::string_view line);
 // it can't measure the line), else the standard face's widths.
 double line_width(const AddedText& text, std::string_view line);
 
+struct TextBoxLine {
+    std::string text;
+    bool right_to_left = false;
+};
+
 // The lines the box shows: paragraphs split at line feeds, each broken at spaces to the box's
-// width (at least one font size). A word wider than the box stays whole on its own line.
+// width (at least one font size); a word wider than the box stays whole on its own line. Thai,
+// which has no spaces, breaks between clusters. A paragraph of Arabic or Hebrew whose first
+// strong character reads right to left gives right-to-left lines.
+std::vector<TextBoxLine> wrap_text_box(const AddedText& text);
+
+// The texts of `wrap_text_box`.
 std::vector<std::string> text_box_lines(const AddedText& text);
 
 // left, bottom, right, top of the laid-out box: the top edge is the higher corner and the

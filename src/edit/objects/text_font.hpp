@@ -1,0 +1,36 @@
+// How a text box's font draws and measures a line: an embedded program, or a standard face
+// with the built-in Arabic, Hebrew and Thai faces for the scripts it cannot show itself.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "edit/error.hpp"
+#include "edit/objects/added_item.hpp"
+#include "edit/objects/cluster_fonts.hpp"
+#include "fonts/glyph_outline.hpp"
+
+namespace folionix::edit {
+
+// One line of a standard-face box split into plain and shaped runs, left to right as drawn.
+struct FallbackPlan {
+    std::vector<LineRun> runs;
+    double width = 0;  // points at the box's size
+};
+
+// Orders the line by the bidirectional algorithm (paragraph level from `right_to_left`), cuts
+// each level run into stretches the standard face draws and stretches of one fallback script,
+// and shapes the latter. Right-to-left plain stretches come reversed with brackets mirrored.
+// Fails only when a fallback face is missing or cannot show its stretch.
+Result<FallbackPlan> plan_line(const AddedText& box, std::string_view line, bool right_to_left);
+
+// The line's width in the box's font; never fails: a plan that fails is measured in the
+// standard face with "?" for what it cannot show, an embedded program that cannot draw the
+// line measures 0.
+double measure_text(const AddedText& box, std::string_view line, bool right_to_left);
+
+// Whether the paragraph reads right to left: its first strong character outside isolates is
+// right-to-left.
+bool paragraph_is_right_to_left(std::string_view paragraph);
+
+}  // namespace folionix::edit

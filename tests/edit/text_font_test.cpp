@@ -1,0 +1,100 @@
+// Text boxes in the standard faces: line plans over the bidirectional order, measuring, and
+// breaking into lines with their reading direction.
+#include <gtest/gtest.h>
+
+#include "edit/objects/text_box_layout.hpp"
+#include "edit/objects/text_font.hpp"
+#include "fonts/glyph_outline.hpp"
+
+namespace folionix::edit {
+namespace {
+
+AddedText helvetica(double size, double width, std::string text = "") {
+    AddedText box;
+    box.size = size;
+    box.x0 = 0;
+    box.x1 = width;
+    box.text = std::move(text);
+    return box;
+}
+
+std::vector<std::string> plain_texts(const FallbackPlan& plan) {
+    std::vector<std::string> out;
+    for (const LineRun& run : plan.runs) {
+        const auto* plain = std::get_if<PlainLineRun>(&run);
+        out.push_back(plain ? plain->text : "<shaped>");
+    }
+    return out;
+}
+
+TEST(TextFontPlan, OrdersRunsAndDropsDirectionalControls) {
+    const AddedText box = helvetica(10, 100);
+    const auto empty = plan_line(box, "", false);
+    ASSERT_TRUE(empty);
+    EXPECT_TRUE(empty->runs.empty());
+    EXPECT_EQ(empty->width, 0);
+
+    // Typed "(abc)" in a right-to-left line still draws as typed, opening bracket first.
+    const auto bracketed = plan_line(box, "(abc)", true);
+    ASSERT_TRUE(bracketed);
+    EXPECT_EQ(plain_texts(*bracketed), (std::vector<std::string>{"(", "abc", ")"}));
+
+    const auto controls = plan_line(box, "\u200F\u061C\u202B", true);
+    ASSERT_TRUE(controls);
+    EXPECT_TRUE(controls->runs.empty());
+    EXPECT_EQ(controls->width, 0);
+
+    EXPECT_NEAR(measure_text(box, "AW", false), 16.11, 1e-9);
+}
+
+TEST(TextFontPlan, ParagraphDirectionFollowsTheFirstStrongCharacter) {
+    const std::pair<const char*, bool> cases[] = {
+        {"\u05E9\u05DC\u05D5\u05DD abc", true},
+        {"abc \u05E9\u05DC\u05D5\u05DD", false},
+        {"123 \u0645\u0631\u062D\u0628\u0627", true},
+        {"123", false},
+        {"", false},
+    };
+    for (const auto& [text, rtl] : cases)
+        EXPECT_EQ(paragraph_is_right_to_left(text), rtl) << text;
+}
+
+TEST(TextBoxWrap, BreaksAtSpacesWithinTheWidth) {
+    struct Case {
+        AddedText box;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {helvetica(10, 50, ""), {""}},
+        {helvetica(10, 50, "a\n"), {"a", ""}},
+        {helvetica(10, 50, "  hello"), {"hello"}},
+        {helvetica(10, 50, "a  b"), {"a  b"}},
+        {helvetica(10, 50, "aaaa bbbb"), {"aaaa bbbb"}},
+        {helvetica(10, 50, "aaaa bbbbb"), {"aaaa", "bbbbb"}},
+        {helvetica(12, 5, "one two three"), {"one", "two", "three"}},
+        {helvetica(10, 20, "unbreakableword"), {"unbreakableword"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(text_box_lines(c.box), c.lines) << c.box.text;
+}
+
+TEST(TextBoxWrap, ThaiBreaksBetweenClusters) {
+    if (!fonts::thai_fallback_has_char(U'\u0E01'))
+        GTEST_SKIP() << "this build has no Thai face";
+    std::string text;
+    for (int i = 0; i < 40; ++i)
+        text += "\u0E01";  // one consonant, one cluster each
+    AddedText box = helvetica(10, 1);
+    box.text = text;
+    const auto one = plan_line(box, "\u0E01", false);
+    ASSERT_TRUE(one);
+    box.x1 = one->width * 15.5;
+    const std::vector<TextBoxLine> lines = wrap_text_box(box);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].text.size(), 15 * 3u);
+    EXPECT_EQ(lines[1].text.size(), 15 * 3u);
+    EXPECT_EQ(lines[2].text.size(), 10 * 3u);
+    EXPECT_FALSE(lines[0].right_to_left);
+}
+
+}  // namespace
+}  // namespace folionix::edit
