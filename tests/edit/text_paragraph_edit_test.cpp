@@ -375,7 +375,32 @@ TEST(MoveTextBlocks, RefusalsLeaveTheDocumentAlone) {
     }
 }
 
-// Edits on corpus pages through each route, checked by the reference tools.
+// Pixels that differ beyond the antialiasing threshold and lie outside every box (page points at
+// 72 dpi, y up, a small margin for underlines and glyph overhang).
+std::size_t changes_outside(const testing::Picture& a, const testing::Picture& b,
+                            const std::vector<Box>& boxes) {
+    if (a.width != b.width || a.height != b.height)
+        return std::size_t(a.width) * a.height + 1;
+    std::size_t outside = 0;
+    for (int y = 0; y < a.height; ++y) {
+        for (int x = 0; x < a.width; ++x) {
+            bool differs = false;
+            for (int c = 0; c < 3; ++c)
+                differs |= std::abs(int(a.at(x, y)[c]) - int(b.at(x, y)[c])) > 24;
+            if (!differs)
+                continue;
+            const double px = x + 0.5, py = a.height - y - 0.5;
+            const bool inside = std::any_of(boxes.begin(), boxes.end(), [&](const Box& r) {
+                return px >= r[0] - 4 && px <= r[2] + 4 && py >= r[1] - 6 && py <= r[3] + 4;
+            });
+            outside += inside ? 0 : 1;
+        }
+    }
+    return outside;
+}
+
+// Edits on corpus pages through each route, checked by the reference tools: the new text reads
+// back, the file is sound, and nothing changes outside the paragraph's old and new places.
 TEST(EditTextBlock, CorpusRoutes) {
     FOLIONIX_REQUIRE_CORPUS();
     if (!testing::have_tools())
@@ -406,10 +431,22 @@ TEST(EditTextBlock, CorpusRoutes) {
         ASSERT_TRUE(doc);
         const auto blocks = page_text_blocks(*doc, 0).value();
         ASSERT_FALSE(blocks.empty());
+        const testing::TempPdf before(testing::saved(*doc));
         const auto result = edit_text_block(*doc, 0, 0, typed, route.request);
         ASSERT_TRUE(result) << route.name << ": " << result.error().to_string();
         EXPECT_TRUE(well_nested(page_ops(*doc, 0))) << route.name;
         const testing::TempPdf after(testing::saved(*doc));
+        std::vector<Box> places{blocks[0].bounds};
+        const auto edited_blocks = page_text_blocks(*doc, 0).value();
+        for (const TextBlock& block : edited_blocks) {
+            if (testing::squeezed(block.text).find(testing::squeezed(typed)) != std::string::npos)
+                places.push_back(block.bounds);
+        }
+        ASSERT_EQ(places.size(), 2u) << route.name;
+        const auto old_page = testing::render_pages(before, 1, 72);
+        const auto new_page = testing::render_pages(after, 1, 72);
+        ASSERT_TRUE(!old_page.empty() && !new_page.empty()) << route.name;
+        EXPECT_EQ(changes_outside(old_page[0], new_page[0], places), 0u) << route.name;
         EXPECT_NE(testing::squeezed(testing::document_text(after)).find(typed), std::string::npos)
             << route.name << ": " << testing::document_text(after);
         EXPECT_TRUE(testing::qpdf_accepts(after)) << route.name;
