@@ -13,6 +13,7 @@ what="${1:-build}"
 shift || true
 
 bash scripts/install-deps.sh
+bash scripts/fetch-icons.sh
 
 build_dir="${BUILD_DIR:-build}"
 jobs="$(nproc)"

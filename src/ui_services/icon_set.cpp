@@ -2,6 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <cctype>
+#include <utility>
+#include <vector>
+
 namespace folionix::ui::icons {
 
 namespace {
@@ -13,7 +17,77 @@ void replace_all(std::string& text, std::string_view from, std::string_view to) 
     }
 }
 
+// The value of `attribute="..."` inside one tag, or nothing.
+std::optional<std::string_view> icon_tag_attribute(std::string_view tag, std::string_view attribute) {
+    const std::string key = fmt::format(" {}=\"", attribute);
+    std::size_t at = tag.find(key);
+    // Attributes may also follow a line break or tab instead of a space.
+    for (const char separator : {'\n', '\t', '\r'}) {
+        if (at != std::string_view::npos) break;
+        at = tag.find(std::string(1, separator) + key.substr(1));
+    }
+    if (at == std::string_view::npos) return std::nullopt;
+    const std::size_t begin = at + key.size();
+    const std::size_t end = tag.find('"', begin);
+    if (end == std::string_view::npos) return std::nullopt;
+    return tag.substr(begin, end - begin);
+}
+
+bool is_icon_shape_tag(std::string_view name) {
+    constexpr std::string_view shapes[] = {"path", "circle", "rect", "line",
+                                           "polygon", "polyline", "ellipse"};
+    for (const auto shape : shapes) {
+        if (name == shape) return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+std::optional<IconSource> find_icon(std::span<const IconSource> table, std::string_view name) {
+    for (const IconSource& icon : table) {
+        if (icon.name == name) return icon;
+    }
+    return std::nullopt;
+}
+
+std::optional<IconSource> find_icon(std::string_view name) { return find_icon(ICON_TABLE, name); }
+
+std::string with_shape_strokes(std::string_view svg) {
+    const std::size_t root_at = svg.find("<svg");
+    if (root_at == std::string_view::npos) return std::string(svg);
+    const std::size_t root_end = svg.find('>', root_at);
+    if (root_end == std::string_view::npos) return std::string(svg);
+    const std::string_view root = svg.substr(root_at, root_end - root_at);
+    std::vector<std::pair<std::string_view, std::string_view>> inherited;
+    for (const std::string_view attribute : {"stroke-linecap", "stroke-linejoin"}) {
+        if (const auto value = icon_tag_attribute(root, attribute)) inherited.emplace_back(attribute, *value);
+    }
+    if (inherited.empty()) return std::string(svg);
+
+    std::string out(svg.substr(0, root_end + 1));
+    std::size_t at = root_end + 1;
+    while (at < svg.size()) {
+        const std::size_t open = svg.find('<', at);
+        if (open == std::string_view::npos) break;
+        out.append(svg.substr(at, open - at));
+        std::size_t name_end = open + 1;
+        while (name_end < svg.size() && (std::isalnum(static_cast<unsigned char>(svg[name_end])) != 0))
+            ++name_end;
+        const std::string_view name = svg.substr(open + 1, name_end - open - 1);
+        const std::size_t close = svg.find('>', open);
+        const std::string_view tag = svg.substr(open, (close == std::string_view::npos ? svg.size() : close) - open);
+        out.append(svg.substr(open, name_end - open));
+        if (is_icon_shape_tag(name)) {
+            for (const auto& [attribute, value] : inherited) {
+                if (!icon_tag_attribute(tag, attribute)) out += fmt::format(" {}=\"{}\"", attribute, value);
+            }
+        }
+        at = name_end;
+    }
+    if (at < svg.size()) out.append(svg.substr(at));
+    return out;
+}
 
 std::string recolor_icon(std::string_view svg, std::string_view colour,
                          std::optional<std::string_view> stroke_width) {

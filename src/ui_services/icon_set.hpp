@@ -15,8 +15,18 @@ struct IconSource {
     std::string_view svg;
 };
 
-// The icons built into the executable, in table order.
+// The icons built into the executable, in table order (data/icons/icons.tsv; the table is
+// generated at build time from those drawings).
 extern const std::span<const IconSource> ICON_TABLE;
+
+// The first entry whose name is byte-for-byte equal, searched from the start of the table.
+std::optional<IconSource> find_icon(std::string_view name);
+std::optional<IconSource> find_icon(std::span<const IconSource> table, std::string_view name);
+
+// The drawing as the rasteriser must read it: MuPDF's SVG reader does not inherit
+// stroke-linecap and stroke-linejoin from the root, so the root's values are copied onto every
+// shape that does not name its own. Only the rasteriser's input changes, never the table.
+std::string with_shape_strokes(std::string_view svg);
 
 using SharedText = std::shared_ptr<const std::string>;
 

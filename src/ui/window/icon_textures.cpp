@@ -14,6 +14,10 @@ IconTextures* current_window_icons = nullptr;
 
 }  // namespace
 
+std::optional<render::mupdf::RgbaSquare> rasterise_icon(std::string_view svg, int side) {
+    return render::mupdf::rasterise_svg(with_shape_strokes(svg), side);
+}
+
 IconTextures::IconTextures(const IconSet& set, IconTextureHooks hooks)
     : set_(set), hooks_(std::move(hooks)) {}
 
@@ -27,7 +31,10 @@ IconTextures::~IconTextures() {
 }
 
 std::uintptr_t IconTextures::texture(std::string_view name, int side) {
-    const IconPicture picture = set_.get(name);
+    // An unknown name is drawn as the fallback under the fallback's own address, so the picture
+    // and its address agree and every unknown name shares the fallback's one texture.
+    const bool known = set_.icons.find(std::string(name)) != set_.icons.end();
+    const IconPicture picture = set_.get(known ? name : std::string_view(set_.fallback));
     auto key = std::make_pair(picture.address, side);
     if (const auto found = textures_.find(key); found != textures_.end()) {
         return found->second;

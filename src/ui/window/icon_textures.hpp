@@ -16,9 +16,13 @@ struct ImVec2;
 
 namespace folionix::ui::icons {
 
+// An icon's drawing rasterised white on transparent at `side` pixels, the root's line caps and
+// joins first copied onto every shape (the SVG reader does not inherit them).
+std::optional<render::mupdf::RgbaSquare> rasterise_icon(std::string_view svg, int side);
+
 struct IconTextureHooks {
     std::function<std::optional<render::mupdf::RgbaSquare>(std::string_view svg, int side)>
-        rasterise = render::mupdf::rasterise_svg;
+        rasterise = rasterise_icon;
     std::uintptr_t (*upload)(const std::uint32_t* rgba, std::uint32_t width,
                              std::uint32_t height) = nullptr;
     void (*release)(std::uintptr_t id) = nullptr;
@@ -33,7 +37,7 @@ class IconTextures {
     IconTextures(const IconTextures&) = delete;
     IconTextures& operator=(const IconTextures&) = delete;
 
-    // The texture of the named icon (the fallback's picture for an unknown name) at the side in
+    // The texture of the named icon (the fallback's texture for an unknown name) at the side in
     // pixels; 0 when it can't be drawn. A failure is remembered like a texture, so a broken
     // picture is not drawn again every frame.
     std::uintptr_t texture(std::string_view name, int side);

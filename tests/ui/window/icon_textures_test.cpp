@@ -63,9 +63,9 @@ void count_icon_release(std::uintptr_t id) {
     icon_releases.push_back(id);
 }
 
-// Each address and size is drawn once; an unknown name has its own address with the fallback's
-// picture; failures are remembered and nothing is uploaded for them; the cache frees what it
-// uploaded.
+// Each address and size is drawn once; an unknown name is drawn as the fallback under the
+// fallback's address; failures are remembered and nothing is uploaded for them; the cache frees
+// what it uploaded.
 TEST(IconTextureCache, OneTexturePerAddressAndSize) {
     icon_uploads.clear();
     icon_releases.clear();
@@ -86,20 +86,41 @@ TEST(IconTextureCache, OneTexturePerAddressAndSize) {
         EXPECT_NE(square16, 0u);
         EXPECT_EQ(cache.texture("square", 16), square16);
         EXPECT_NE(cache.texture("square", 32), square16);
-        EXPECT_NE(cache.texture("no-such-icon", 16), 0u);
+        EXPECT_EQ(cache.texture("no-such-icon", 16), square16);
         EXPECT_EQ(cache.texture("broken", 16), 0u);
         EXPECT_EQ(cache.texture("broken", 16), 0u);
-        EXPECT_EQ(icon_uploads, (std::vector<std::uint32_t>{16, 32, 16}));
-        EXPECT_EQ(rasterised, 4);
-        EXPECT_EQ(cache.size(), 4u);
+        EXPECT_EQ(icon_uploads, (std::vector<std::uint32_t>{16, 32}));
+        EXPECT_EQ(rasterised, 3);
+        EXPECT_EQ(cache.size(), 3u);
     }
-    EXPECT_EQ(icon_releases.size(), 3u);
+    EXPECT_EQ(icon_releases.size(), 2u);
 
     // Without the fallback nothing is drawn for an unknown name.
     const IconSet bare = recolor_svg({}, "#ffffff", std::nullopt, "bytes://icons/", "square");
     IconTextures empty(bare, {render::mupdf::rasterise_svg, count_icon_upload, count_icon_release});
     EXPECT_EQ(empty.texture("x", 16), 0u);
-    EXPECT_EQ(icon_uploads.size(), 3u);
+    EXPECT_EQ(icon_uploads.size(), 2u);
+}
+
+// The reader ignores the root's round caps; the icon rasteriser copies them onto the shapes, so
+// a line's end reaches past its end point by half the line width, as drawn.
+TEST(IconPictures, LineEndsAreRoundOnlyWithTheCapsCopied) {
+    const std::string minus = prepare_icon(find_icon("minus")->svg);  // M5 12h14, 1.75 wide
+    constexpr int side = 48;                                         // two pixels per unit
+    const auto butt = render::mupdf::rasterise_svg(minus, side);
+    const auto round = rasterise_icon(minus, side);
+    ASSERT_TRUE(butt && round);
+    // Pixel column 9 lies between x = 4.5 and 5 units: outside a butt end, inside a round one.
+    EXPECT_EQ(icon_pixel_at(*butt, 9, 23).a, 0);
+    EXPECT_GT(icon_pixel_at(*round, 9, 23).a, 64);
+    // Every icon of the set draws through the icon rasteriser.
+    for (const IconSource& icon : ICON_TABLE) {
+        const auto square = rasterise_icon(prepare_icon(icon.svg), 24);
+        ASSERT_TRUE(square) << icon.name;
+        int ink = 0;
+        for (std::size_t i = 3; i < square->rgba.size(); i += 4) ink += square->rgba[i] > 128;
+        EXPECT_GT(ink, 10) << icon.name;
+    }
 }
 
 }  // namespace

@@ -53,24 +53,11 @@ void centre(float width, float item_width) {
     ImGui::SetCursorPosX(std::max((width - item_width) / 2, 0.0f));
 }
 
-// The toolbar's icon, or a near one while the built-in set lacks it: a blank square tells the
-// user nothing.
-std::string_view shown_icon(std::string_view icon) {
-    static constexpr std::pair<std::string_view, std::string_view> stand_ins[] = {
-        {"zoom-in", "plus"}, {"zoom-out", "minus"}, {"maximize", "monitor"},
-        {"maximize-2", "files"}, {"columns-2", "files"}};
-    if (icons::icon_set().icons.contains(std::string(icon))) return icon;
-    for (const auto& [wanted, near] : stand_ins) {
-        if (wanted == icon) return near;
-    }
-    return icon;
-}
-
 bool toolbar_button(float width, std::string_view id, std::string_view icon, float size,
                     const std::string& tooltip, bool enabled = true) {
     centre(width, size);
     if (!enabled) ImGui::BeginDisabled();
-    const bool clicked = icons::icon_button(id, shown_icon(icon), size, tooltip);
+    const bool clicked = icons::icon_button(id, icon, size, tooltip);
     if (!enabled) ImGui::EndDisabled();
     return clicked && enabled;
 }
