@@ -30,7 +30,15 @@ TEST(FileNameCleaning, PlainNamesAndDocumentNames) {
         {"\u200E\u2066x\u2069\u061C", "x"},
         {"name. . ", "name"},
         {"  .hidden", "  .hidden"},
-        {"...", ""},
+        {"...", "attachment"},
+        {"", "attachment"},
+        {"\u200E ", "attachment"},
+        {"a|b", "a_b"},
+        {"nul.txt", "_nul.txt"},
+        {"LPT\u00B3", "_LPT\u00B3"},
+        {"COM10", "COM10"},
+        {"a\u202Eb", "ab"},
+        {"name\u3000", "name"},
     };
     for (const auto& [in, out] : cases)
         EXPECT_EQ(files::sanitize_file_name(in), out) << in;
@@ -48,6 +56,11 @@ TEST(FileNameCleaning, TypedOutputNames) {
         {"con", "_con"},
         {"Lpt9.report", "_Lpt9.report"},
         {"COM0", "COM0"},
+        {"COM10", "COM10"},
+        {"com1", "_com1"},
+        {"lpt\u00B9", "lpt\u00B9"},  // superscript forms are reserved only for attachment names
+        {"CON.pdf", "_CON"},
+        {".pdf", ""},
         {"console", "console"},
         {std::string(199, 'a') + "\u00E9", std::string(199, 'a')},
         {std::string(250, 'b') + ".pdf", std::string(200, 'b')},

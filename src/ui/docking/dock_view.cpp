@@ -12,6 +12,7 @@
 #include "tolvo/ui/docking/geometry.hpp"
 #include "ui/docking/dock_view_support.hpp"
 #include "ui/docking/resize_handle.hpp"
+#include "ui/docking/stack_layout.hpp"
 #include "ui/widgets/item_record.hpp"
 #include "ui/widgets/menu_lists.hpp"
 #include "ui/widgets/widgets.hpp"
@@ -22,7 +23,7 @@ namespace {
 
 using namespace view_support;
 
-constexpr std::size_t kMaxOwned = 32767;
+constexpr std::size_t kMaxOwned = 32768;
 // Tab labels get this much room on each side; closable tabs also room for their close button.
 constexpr float kTabPadding = 14;
 constexpr float kCloseButton = 16;
@@ -46,27 +47,27 @@ float along_min(const model::SizeLimits& l, model::Axis axis) {
     return axis == model::Axis::Horizontal ? l.min_width : l.min_height;
 }
 
+float along_max(const model::SizeLimits& l, model::Axis axis) {
+    return axis == model::Axis::Horizontal ? l.max_width : l.max_height;
+}
+
 void draw_split(DockView& view, const model::Split& split, const Box& box,
                 std::vector<bool>& path) {
     const DockStyle& style = *view.style;
     const auto loose = model::split_rects(box, split.axis, split.size, style.splitter_width, 0);
     if (!loose || !split.first || !split.second)
         return;
-    // Each side keeps the room its panels need; when the split is too small for both, both give
-    // way in proportion.
+    // Each side keeps the room its panels need and takes no more than it may use; when the split
+    // is too small for both minimums, both give way in proportion.
     const model::GroupMetrics metrics = style.metrics();
-    float m1 =
-        along_min(model::group_limits(*split.first, view.viewer->limits, metrics), split.axis);
-    float m2 =
-        along_min(model::group_limits(*split.second, view.viewer->limits, metrics), split.axis);
+    const model::SizeLimits a = model::group_limits(*split.first, view.viewer->limits, metrics);
+    const model::SizeLimits b = model::group_limits(*split.second, view.viewer->limits, metrics);
     const float available = loose->available;
-    if (m1 + m2 > available && m1 + m2 > 0) {
-        const float share = available / (m1 + m2);
-        m1 *= share;
-        m2 *= share;
-    }
-    const float low = m1;
-    const float high = std::max(low, available - m2);
+    const ExtentRange range =
+        extent_range(available, along_min(a, split.axis), along_max(a, split.axis),
+                     along_min(b, split.axis), along_max(b, split.axis));
+    const float low = range.low;
+    const float high = range.high;
     const float first = std::clamp(loose->first_length, low, high);
     const auto rects = model::split_rects(
         box, split.axis, {model::SplitSize::Kind::FixedFirst, first}, style.splitter_width, 0);
@@ -108,103 +109,136 @@ void draw_split(DockView& view, const model::Split& split, const Box& box,
 
 // ---- stacks ----
 
-// The divider under an open stack entry sets the entry's requested height.
-void stack_divider(DockView& view, PanelId panel, float height, const Box& strip) {
+// The right end of a stack entry's header opens and closes the entry.
+constexpr float kCollapseToggle = 18;
+
+// The handle under an open entry moves room between it and the next open entry below; the pair
+// keeps its total weight, so every other entry keeps its height.
+void stack_divider(DockView& view, const model::Stack& stack, const StackBoxes& boxes,
+                   std::size_t index) {
     const DockStyle& style = *view.style;
+    std::size_t partner = index + 1;
+    while (partner < stack.entries.size() && !stack.entries[partner].open)
+        ++partner;
+    if (partner >= stack.entries.size() || !boxes.entries[index].band || boxes.total_weight <= 0)
+        return;
+    const auto& entry = stack.entries[index];
+    const auto& below = stack.entries[partner];
+    const model::SizeLimits entry_limits = view.viewer->limits ? view.viewer->limits(entry.panel)
+                                                               : model::SizeLimits{};
+    const model::SizeLimits below_limits = view.viewer->limits ? view.viewer->limits(below.panel)
+                                                               : model::SizeLimits{};
+    StackPair pair;
+    pair.entry_weight = stack_weight(entry, style.min_extent);
+    pair.partner_weight = stack_weight(below, style.min_extent);
+    pair.entry_min = entry_limits.min_height;
+    pair.entry_max = entry_limits.max_height;
+    pair.partner_min = below_limits.min_height;
+    pair.partner_max = below_limits.max_height;
+    const float per_weight = boxes.room / boxes.total_weight;
+    const ExtentRange range = pair_range(pair, per_weight, style.min_extent);
+
     ResizeHandle handle;
-    handle.rect = strip;
-    handle.id = view.sub_id("stack-resize", std::span(&panel, 1));
+    handle.rect = *boxes.entries[index].band;
+    handle.id = view.sub_id("stack-resize", std::span(&entry.panel, 1));
     handle.label = style.resize_label;
     handle.vertical = true;
     handle.grab_margin = kSplitterGrab;
     handle.step = kSplitterStep;
+    handle.range = std::array<float, 3>{per_weight * pair.entry_weight, range.low, range.high};
     handle.hover_colour = handle.drag_colour = handle.focus_colour = colour(style.splitter);
     const HandleResponse response = resize_handle(handle);
     own_interaction(view, handle.id);
-    if (response.change == 0)
+    const auto weights = resized_pair(pair, per_weight, style.min_extent, response.change);
+    if (!weights)
         return;
-    DockAction action = DockAction::of(DockAction::Kind::ResizeStack, panel);
-    action.height = std::max(style.min_extent, height + response.change);
-    view.actions.push_back(std::move(action));
+    DockAction first = DockAction::of(DockAction::Kind::ResizeStack, entry.panel);
+    first.height = static_cast<float>(weights->entry);
+    DockAction second = DockAction::of(DockAction::Kind::ResizeStack, below.panel);
+    second.height = static_cast<float>(weights->partner);
+    view.actions.push_back(std::move(first));
+    view.actions.push_back(std::move(second));
+}
+
+// A pressable area of the view, reported to the automation tree.
+bool stack_button(DockView& view, const Box& box, ImGuiID id, const std::string& label,
+                  std::optional<bool> selected, bool* hovered_out = nullptr) {
+    bool hovered = false, held = false, pressed = false;
+    const ImRect rect(top_left(box), bottom_right(box));
+    if (box.width() > 0 && box.height() > 0 &&
+        ImGui::ItemAdd(rect, id, nullptr, ImGuiItemFlags_Inputable)) {
+        pressed = ImGui::ButtonBehavior(rect, id, &hovered, &held,
+                                        ImGuiButtonFlags_AllowItemOverlap);
+        // The toggle is added after the header and lies on top of it: it takes the pointer.
+        ImGui::SetItemAllowOverlap();
+        record_widget(id, "Button", label, ImGui::IsItemFocused(), selected);
+        pressed = pressed || widgets::driver_clicked(id);
+    }
+    own_interaction(view, id);
+    if (hovered_out)
+        *hovered_out = hovered;
+    return pressed;
 }
 
 void draw_stack(DockView& view, const model::Stack& stack, const Box& box) {
     const DockStyle& style = *view.style;
     ImDrawList* painter = ImGui::GetWindowDrawList();
-    // Open entries get their requested height (at least the minimum extent), the last open one
-    // the rest; when the requests do not fit, all give way in proportion.
-    std::vector<float> bodies(stack.entries.size(), 0);
-    std::optional<std::size_t> last_open;
-    float requested = 0;
-    for (std::size_t i = 0; i < stack.entries.size(); ++i) {
-        const auto& e = stack.entries[i];
-        if (!e.open)
-            continue;
-        bodies[i] = std::max(style.min_extent, e.height.value_or(style.min_extent));
-        last_open = i;
-    }
-    const float headers = style.header_height * static_cast<float>(stack.entries.size());
-    const float room = std::max(0.0f, box.height() - headers);
-    if (last_open) {
-        for (std::size_t i = 0; i < *last_open; ++i)
-            requested += bodies[i];
-        const float share = requested > room && requested > 0 ? room / requested : 1.0f;
-        for (std::size_t i = 0; i < *last_open; ++i)
-            bodies[i] *= share;
-        bodies[*last_open] = std::max(0.0f, room - requested * share);
-    }
-    float y = box.min_y;
+    const StackBoxes boxes = stack_boxes(stack, box, style.header_height, style.min_extent);
     model::DropTarget target;
     target.rect = box;
     target.tabs_allowed = false;
     for (std::size_t i = 0; i < stack.entries.size(); ++i) {
         const auto& entry = stack.entries[i];
-        const float body = bodies[i];
+        const Box& header = boxes.entries[i].header;
+        const Box& body = boxes.entries[i].body;
         target.panels.push_back(entry.panel);
-        const Box header{box.min_x, y, box.max_x, std::min(y + style.header_height, box.max_y)};
-        const ImGuiID id = view.sub_id("collapse", std::span(&entry.panel, 1));
+        const std::string title = view.viewer->title(entry.panel);
         painter->AddRectFilled(top_left(header), bottom_right(header), colour(style.header_bg));
-        bool hovered = false, held = false;
-        bool pressed = false;
-        if (ImGui::ItemAdd(ImRect(top_left(header), bottom_right(header)), id, nullptr,
-                           ImGuiItemFlags_Inputable)) {
-            pressed = ImGui::ButtonBehavior(ImRect(top_left(header), bottom_right(header)), id,
-                                            &hovered, &held);
-            record_widget(id, "Button", view.viewer->title(entry.panel), ImGui::IsItemFocused(),
-                          entry.open);
-            pressed = pressed || widgets::driver_clicked(id);
+        // The header acts as the entry's tab; its right end is the collapse toggle.
+        const Box toggle{std::max(header.max_x - kCollapseToggle, header.min_x), header.min_y,
+                         header.max_x, header.max_y};
+        if (stack_button(view, header, view.sub_id("stack-tab", std::span(&entry.panel, 1)),
+                         title, entry.open)) {
+            view.actions.push_back(DockAction::of(DockAction::Kind::Activate, entry.panel));
         }
-        own_interaction(view, id);
-        if (pressed) {
+        bool toggle_hovered = false;
+        if (stack_button(view, toggle, view.sub_id("collapse", std::span(&entry.panel, 1)),
+                         title, entry.open, &toggle_hovered)) {
+            // The header's own press came first in this frame; the toggle wins.
+            if (!view.actions.empty() && view.actions.back().kind == DockAction::Kind::Activate &&
+                view.actions.back().panel == entry.panel)
+                view.actions.pop_back();
             DockAction action = DockAction::of(DockAction::Kind::SetStackOpen, entry.panel);
             action.open = !entry.open;
             view.actions.push_back(std::move(action));
         }
-        widgets::draw_chevron(*painter,
-                              corner(header.min_x + 14, (header.min_y + header.max_y) / 2), 14,
-                              entry.open, colour(style.label_secondary));
-        const std::string title = view.viewer->title(entry.panel);
-        painter->AddText(corner(header.min_x + 26,
-                                header.min_y + (style.header_height - ImGui::GetFontSize()) / 2),
-                         colour(style.label), title.c_str());
-        y = header.max_y;
-        if (entry.open && body > 0) {
-            const Box content{box.min_x, y, box.max_x, std::min(y + body, box.max_y)};
-            if (content.width() > 0 && content.height() > 0) {
-                ImGui::SetCursorScreenPos(top_left(content));
-                const std::string child =
-                    fmt::format("##dock-stack-{}", static_cast<int>(entry.panel));
-                widgets::begin_child(child.c_str(), ImVec2(content.width(), content.height()),
-                                     false, ImGuiWindowFlags_NoScrollbar);
-                view.viewer->content(entry.panel, content);
-                widgets::end_child();
-            }
-            y = content.max_y;
+        if (toggle_hovered)
+            painter->AddRectFilled(top_left(toggle), bottom_right(toggle), colour(style.hover));
+        const char* glyph = entry.open ? "\u2212" : "+";
+        const ImVec2 glyph_size = ImGui::CalcTextSize(glyph);
+        painter->AddText(corner((toggle.min_x + toggle.max_x - glyph_size.x) / 2,
+                                (toggle.min_y + toggle.max_y - glyph_size.y) / 2),
+                         colour(style.label), glyph);
+        painter->PushClipRect(top_left(header), corner(toggle.min_x, header.max_y), true);
+        painter->AddText(corner(header.min_x + 10,
+                                header.min_y + (header.height() - ImGui::GetFontSize()) / 2),
+                         colour(entry.open ? style.label : style.label_secondary), title.c_str());
+        painter->PopClipRect();
+        if (entry.open && body.width() > 0 && body.height() > 0) {
+            ImGui::SetCursorScreenPos(top_left(body));
+            const std::string child = fmt::format("##dock-stack-{}", static_cast<int>(entry.panel));
+            widgets::begin_child(child.c_str(), ImVec2(body.width(), body.height()), false,
+                                 ImGuiWindowFlags_NoScrollbar);
+            view.viewer->content(entry.panel, body);
+            widgets::end_child();
         }
-        painter->AddLine(corner(box.min_x, y), corner(box.max_x, y), colour(style.separator),
-                         style.separator_width);
-        if (entry.open && last_open && i < *last_open)
-            stack_divider(view, entry.panel, body, Box{box.min_x, y - 2, box.max_x, y + 2});
+        painter->AddLine(corner(box.min_x, body.max_y), corner(box.max_x, body.max_y),
+                         colour(style.separator), style.separator_width);
+    }
+    // The handles come after every entry, so they win over the edges of the bodies they divide.
+    for (std::size_t i = 0; i < stack.entries.size(); ++i) {
+        if (stack.entries[i].open)
+            stack_divider(view, stack, boxes, i);
     }
     view.targets.push_back(std::move(target));
 }

@@ -1,5 +1,6 @@
 #include "ui/field_props/field_changes.hpp"
 
+#include <cmath>
 #include <algorithm>
 #include <memory>
 
@@ -8,6 +9,7 @@
 #include "forms/author/field_look.hpp"
 #include "ui/field_props/common_value.hpp"
 #include "ui/field_props/da_readers.hpp"
+#include "ui/field_props/field_rules.hpp"
 
 namespace folionix::ui::field_props {
 
@@ -165,7 +167,8 @@ std::optional<folionix::forms::FieldPatch> collect_changes(const FieldDialog& d)
         patch.max_len = stored_limit(d);
     if (d.items != s.items)
         patch.options = d.items;
-    if (d.font_size != s.font_size)
+    // Sizes typed or read back through a text field differ by rounding noise only.
+    if (std::fabs(d.font_size - s.font_size) > 1e-6)
         patch.font_size = d.font_size;
     if (d.appearance && s.appearance) {
         folionix::forms::LookPatch look = look_changes(*d.appearance, *s.appearance);
@@ -174,8 +177,9 @@ std::optional<folionix::forms::FieldPatch> collect_changes(const FieldDialog& d)
     }
     if (d.rect != s.rect) {
         const auto& [left, bottom, width, height] = d.rect;
-        patch.rect =
-            folionix::forms::WidgetRect{d.widget, {left, bottom, left + width, bottom + height}};
+        // A widget is never made smaller than 4 x 4 points: it could no longer be picked.
+        patch.rect = folionix::forms::WidgetRect{
+            d.widget, {left, bottom, left + std::max(width, 4.0), bottom + std::max(height, 4.0)}};
     }
     if (d.rotation != s.rotation)
         patch.rotation = folionix::forms::WidgetRotation{d.widget, d.rotation};
@@ -185,8 +189,13 @@ std::optional<folionix::forms::FieldPatch> collect_changes(const FieldDialog& d)
         patch.validate = d.range;
     if (d.calculation != s.calculation)
         patch.calculation = d.calculation;
+    // Only the flags the dialog offers, in the order its rows show them; the others are the
+    // document's business and stay as they are.
+    constexpr std::uint32_t kDialogFlags[] = {
+        kDoNotScrollFlag, kRichTextFlag, kPasswordFlag, kFileSelectFlag, kDoNotSpellCheckFlag,
+        kCombFlag,        kSortFlag,     kEditFlag,     kMultiSelectFlag, kCommitOnSelChangeFlag};
     const std::uint32_t changed_bits = d.flags ^ s.flags;
-    for (std::uint32_t bit = 1; bit != 0; bit <<= 1) {
+    for (const std::uint32_t bit : kDialogFlags) {
         if ((changed_bits & bit) != 0)
             patch.flag_changes.emplace_back(bit, (d.flags & bit) != 0);
     }

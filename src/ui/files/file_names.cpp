@@ -34,7 +34,9 @@ bool ends_with_pdf(std::string_view t) {
     return tail == ".pdf";
 }
 
-bool is_windows_device(std::string_view stem) {
+// A Windows device name (CON, PRN, AUX, NUL, COM1-9, LPT1-9) before the first "."; Windows
+// also takes COM and LPT with a superscript 1, 2 or 3, which only attachment names check.
+bool is_windows_device(std::string_view stem, bool superscripts = false) {
     std::string head(stem.substr(0, stem.find('.')));
     for (char& c : head) {
         if (c >= 'a' && c <= 'z')
@@ -44,8 +46,12 @@ bool is_windows_device(std::string_view stem) {
         if (head == device)
             return true;
     }
-    return head.size() == 4 && (head.starts_with("COM") || head.starts_with("LPT")) &&
-           head[3] >= '1' && head[3] <= '9';
+    if (!head.starts_with("COM") && !head.starts_with("LPT"))
+        return false;
+    const std::string_view digit = std::string_view(head).substr(3);
+    if (digit.size() == 1)
+        return digit[0] >= '1' && digit[0] <= '9';
+    return superscripts && (digit == "\u00B9" || digit == "\u00B2" || digit == "\u00B3");
 }
 
 }  // namespace
@@ -80,7 +86,12 @@ std::string sanitize_file_name(std::string_view name) {
         kept = end_trimmed;
         break;
     }
-    return std::string(kept);
+    if (kept.empty())
+        return "attachment";
+    std::string result(kept);
+    if (is_windows_device(result, true))
+        result.insert(0, "_");
+    return result;
 }
 
 std::string unused_output_name(std::string_view typed) {

@@ -12,7 +12,9 @@ bool is_plain_file_name(std::string_view name);
 
 // A name from a document made usable as a file name on any system: controls and bidirectional
 // marks dropped (they can make a name read differently from what it is), the quotation mark and
-// * / : < > ? \ | turned into "_", trailing white space and full stops removed.
+// * / : < > ? \ | turned into "_", trailing white space and full stops removed, "_" put in front
+// of a Windows device name (COM and LPT with a superscript digit too). Nothing left gives
+// "attachment".
 std::string sanitize_file_name(std::string_view name);
 
 // A file stem from what the user typed: trimmed, a final ".pdf" (any case) removed, controls and

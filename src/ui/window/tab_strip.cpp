@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/commands/command_registry.hpp"
+#include "i18n/bidi_display.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
 #include "ui/files/reveal.hpp"
@@ -125,7 +126,10 @@ TabResult document_tab(ImGuiID id, const DocumentTabLook& look, const StripFrame
     const float room = std::max(strip.cap.width - frame::tab_text_allowance, 0.0f);
     const std::string shown = frame::elide_tab_title(
         shortened, strip.cap, [room](std::string_view s) { return text_width(s) <= room; });
-    float width = text_width(shown) + frame::tab_text_allowance;
+    // Right-to-left names are put into display order; the toolkit draws left to right.
+    const std::string drawn =
+        i18n::bidi::for_left_to_right_drawing(i18n::bidi::to_visual(shown));
+    float width = text_width(drawn) + frame::tab_text_allowance;
     if (strip.cap.capped) width = std::min(width, strip.cap.width);
     const float height = std::max(ImGui::GetContentRegionAvail().y, strip.tab_height);
     const ImVec2 pos = window->DC.CursorPos;
@@ -188,7 +192,7 @@ TabResult document_tab(ImGuiID id, const DocumentTabLook& look, const StripFrame
         const float text_y = (rect.Min.y + rect.Max.y - ImGui::GetTextLineHeight()) / 2;
         painter->PushClipRect(rect.Min, ImVec2(rect.Max.x - 26, rect.Max.y), true);
         painter->AddText(ImVec2(rect.Min.x + 28, text_y),
-                         theme::packed(look.active ? p.text : p.text_secondary), shown.c_str());
+                         theme::packed(look.active ? p.text : p.text_secondary), drawn.c_str());
         painter->PopClipRect();
         if (focused && !GImGui->NavDisableHighlight && width > 4 && height > 4) {
             const float thickness = std::min(1.0f, std::min(width - 4, height - 4) / 2);

@@ -193,7 +193,7 @@ TEST_F(DockFrames, FloatingWindowFollowsItsHeaderAndEscapePutsItBack) {
     EXPECT_EQ(window_rect(), (dock::Rect{350, 230, 300, 400}));
 }
 
-TEST_F(DockFrames, StackDividerSetsTheEntryHeightAndItsHeaderCollapsesIt) {
+TEST_F(DockFrames, StackDividerMovesRoomBetweenNeighboursAndTheToggleCollapses) {
     App app;
     frame(with_document(app));
     dock::DockState stacked;
@@ -205,13 +205,17 @@ TEST_F(DockFrames, StackDividerSetsTheEntryHeightAndItsHeaderCollapsesIt) {
     ASSERT_TRUE(dock::check_layout(stacked));
     app.settings.docking = stacked;
     frame(app);
-    std::optional<WidgetRect> divider;
-    for (const auto& [id, node] : tree.nodes) {
-        if (node.label == "Resize panels" && node.bounds &&
-            node.bounds->x1 - node.bounds->x0 > node.bounds->y1 - node.bounds->y0) {
-            divider = node.bounds;
+    const auto find_divider = [&] {
+        std::optional<WidgetRect> divider;
+        for (const auto& [id, node] : tree.nodes) {
+            if (node.label == "Resize panels" && node.bounds &&
+                node.bounds->x1 - node.bounds->x0 > node.bounds->y1 - node.bounds->y0) {
+                divider = node.bounds;
+            }
         }
-    }
+        return divider;
+    };
+    const auto divider = find_divider();
     ASSERT_TRUE(divider);
     const auto entries = [&] {
         const auto& root = std::get<dock::Split>(app.settings.docking.layout.root->value);
@@ -219,17 +223,33 @@ TEST_F(DockFrames, StackDividerSetsTheEntryHeightAndItsHeaderCollapsesIt) {
     };
     const ImVec2 at = centre(*divider);
     drag(app, at, ImVec2(at.x, at.y + 20));
-    // From the 96-point minimum extent.
-    EXPECT_EQ(entries()[0].height, 116.0f);
+    // Stored heights are weights: both started at the 96-point minimum, and the pair keeps its
+    // total while the divider follows the pointer.
+    ASSERT_TRUE(entries()[0].height && entries()[1].height);
+    EXPECT_GT(*entries()[0].height, 96.0f);
+    EXPECT_NEAR(*entries()[0].height + *entries()[1].height, 192.0f, 1e-3);
+    const auto moved = find_divider();
+    ASSERT_TRUE(moved);
+    EXPECT_NEAR(centre(*moved).y, at.y + 20, 1.0);
 
-    const auto header = find("Button", "Tools");
-    ASSERT_TRUE(header);
-    pointer = centre(*header);
-    frame(app);
-    button_down = true;
-    frame(app);
-    button_down = false;
-    frame(app);
+    // The header's right end is the collapse toggle; the rest of the header only activates.
+    std::optional<WidgetRect> header, toggle;
+    for (const auto& [id, node] : tree.nodes) {
+        if (node.role != "Button" || node.label != "Tools" || !node.bounds) continue;
+        (node.bounds->x1 - node.bounds->x0 <= 18 ? toggle : header) = node.bounds;
+    }
+    ASSERT_TRUE(header && toggle);
+    const auto click = [&](ImVec2 where) {
+        pointer = where;
+        frame(app);
+        button_down = true;
+        frame(app);
+        button_down = false;
+        frame(app);
+    };
+    click(ImVec2(static_cast<float>(header->x0) + 40, centre(*header).y));
+    EXPECT_TRUE(entries()[0].open);
+    click(centre(*toggle));
     EXPECT_FALSE(entries()[0].open);
     EXPECT_TRUE(entries()[1].open);
 }

@@ -13,6 +13,8 @@ namespace {
 
 // The undo name as the status line shows it: the translated template filled with its value.
 std::string status_label(const engine::ActionName& name) {
+    // A batch's name is a whole English text of its own, translated as one.
+    if (name.value && name.template_text == "{batch}") return std::string(i18n::tr(*name.value));
     return name.render(i18n::tr(name.template_text));
 }
 

@@ -4,6 +4,7 @@
 
 #include <cfloat>
 
+#include "i18n/interface_labels.hpp"
 #include "i18n/lookup.hpp"
 #include "ui/menus/command_group.hpp"
 #include "ui/theme/theme.hpp"
@@ -16,7 +17,8 @@ namespace {
 // The toolkit keys a widget by its whole label, so two rows with the same text (the two
 // "Delete" rows of different menus, "Properties…") stay apart by their actions.
 std::string row_id(const MenuEntry& row) {
-    return std::string(i18n::tr(row.label)) + "##" + (row.action.empty() ? row.label : row.action);
+    // "Undo {step}" and "Redo {step}" are built at run time: translated around the step's name.
+    return i18n::undo_redo_label(row.label) + "##" + (row.action.empty() ? row.label : row.action);
 }
 
 }  // namespace

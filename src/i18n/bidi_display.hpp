@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// Display order for interface texts that hold right-to-left script (file names, titles, comment
+// texts). Runs, words and neutral characters come out in display order while the letters of each
+// right-to-left stretch stay in reading order, for a layout that draws such a stretch from right
+// to left. Texts without right-to-left characters come back unchanged after one scan.
+namespace folionix::i18n::bidi {
+
+// One line: paragraph level left-to-right.
+std::string to_visual(std::string_view text);
+
+// Line by line, each paragraph taking its direction from its first strong character; every line
+// is trimmed of surrounding white space and the lines are joined with line feeds.
+std::string to_visual_multiline(std::string_view text);
+
+// Appends every paragraph of the text in display order, laid out at the given paragraph level
+// (0 left-to-right, 1 right-to-left). Paragraph separators stay where they were.
+void append_visual(std::string& out, std::string_view text, std::uint8_t paragraph_level);
+
+// Byte ranges of the words (runs of characters that are not Unicode white space) in
+// text[start, end). A range that is reversed, past the text or not on character boundaries gives
+// no words.
+std::vector<std::pair<std::size_t, std::size_t>> word_ranges(std::string_view text,
+                                                             std::size_t start, std::size_t end);
+
+// The toolkit draws every text from left to right: this turns each right-to-left stretch of a
+// display-order text around, so its letters land where a right-to-left layout would put them.
+std::string for_left_to_right_drawing(std::string_view display_text);
+
+}  // namespace folionix::i18n::bidi

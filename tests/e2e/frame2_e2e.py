@@ -1,0 +1,111 @@
+#!/usr/bin/env python3
+"""The window frame's display details driven like a user: a document whose file name is in a
+right-to-left script shows as a tab, and the splitter between the docked panels resizes them.
+
+Run by CTest from the repository root: frame2_e2e.py PROGRAM. Exits 77 (skipped) when Xvfb or
+the corpus is missing. Screenshots e2e_frame_*.png go to the build folder.
+"""
+
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+from automation_e2e import (SKIPPED, TEXT_PAGE, Driver, Failure, check, missing_requirement,
+                            poll, program_environment, save_screenshot, start_xvfb)
+
+HEBREW_NAME = "\u05d3\u05d5\u05d7 \u05e9\u05e0\u05ea\u05d9 2024.pdf"
+
+
+def inspect(driver, **params):
+    return driver.ok("ui.inspect", params)["widgets"]
+
+
+def splitters(driver):
+    """The vertical splitter bands of the docked panels (taller than wide)."""
+    return [w for w in inspect(driver, query="Resize panels")
+            if w.get("label") == "Resize panels" and w.get("rect")
+            and w["rect"][3] - w["rect"][1] > w["rect"][2] - w["rect"][0]]
+
+
+def check_right_to_left_tab(driver, program, temp):
+    path = os.path.join(temp, HEBREW_NAME)
+    shutil.copyfile(TEXT_PAGE, path)
+    driver.ok("ui.open", {"path": path})
+    poll("the Hebrew tab", lambda: any(d["name"] == HEBREW_NAME
+                                       for d in driver.state()["documents"]))
+    tabs = [w for w in inspect(driver, role="Tab") if HEBREW_NAME[:3] in w.get("label", "")]
+    check(tabs, "the tab of the Hebrew-named document is in the widget tree")
+    time.sleep(0.3)
+    save_screenshot(driver, program, "e2e_frame_rtl_tab.png")
+
+
+def check_splitter_drag(driver, program):
+    before = splitters(driver)
+    check(before, "a splitter between the docked panels")
+    band = min(before, key=lambda w: w["rect"][0])
+    x = (band["rect"][0] + band["rect"][2]) / 2
+    y = (band["rect"][1] + band["rect"][3]) / 2
+    docking = driver.state()["docking"]
+    driver.ok("ui.drag", {"from": [x, y], "to": [x + 60, y], "steps": 6})
+    poll("the layout after the drag", lambda: driver.state()["docking"] != docking)
+    after = [w for w in splitters(driver) if abs(w["rect"][1] - band["rect"][1]) < 2]
+    check(after, "the splitter is still there")
+    moved = min(after, key=lambda w: abs(w["rect"][0] - band["rect"][0] - 60))
+    check(abs(moved["rect"][0] - band["rect"][0] - 60) < 4,
+          f"the splitter followed the pointer: {band['rect']} -> {moved['rect']}")
+    time.sleep(0.3)
+    save_screenshot(driver, program, "e2e_frame_dock_resized.png")
+
+
+def run(program, temp):
+    server, display = start_xvfb()
+    app = None
+    try:
+        env, control = program_environment(temp, display)
+        log = open(os.path.join(temp, "program.log"), "w")
+        app = subprocess.Popen([program, "--control", control], env=env, stdout=log, stderr=log)
+        poll("the automation socket", lambda: os.path.exists(control) or app.poll() is not None)
+        check(app.poll() is None, "the program ended before opening its socket")
+        driver = Driver(control)
+        driver.ok("ui.resize", {"width": 1280, "height": 800})
+        poll("the window size", lambda: driver.state()["window"]["width"] == 1280)
+        check_right_to_left_tab(driver, program, temp)
+        check_splitter_drag(driver, program)
+        print("frame2 end-to-end run passed")
+        return 0
+    finally:
+        if app is not None:
+            app.kill()
+            app.wait()
+        server.send_signal(signal.SIGTERM)
+        server.wait()
+
+
+def main():
+    if len(sys.argv) != 2:
+        print("usage: frame2_e2e.py PROGRAM", file=sys.stderr)
+        return 2
+    missing = missing_requirement(("Xvfb",), needs_corpus=True)
+    if missing:
+        print(f"{missing}: skipped")
+        return SKIPPED
+    temp = tempfile.mkdtemp(prefix="folionix-frame2-e2e-")
+    try:
+        return run(os.path.abspath(sys.argv[1]), temp)
+    except Failure as failure:
+        print(f"FAILED: {failure}")
+        log = os.path.join(temp, "program.log")
+        if os.path.exists(log):
+            with open(log) as f:
+                print("program log:\n" + f.read()[-4000:])
+        return 1
+    finally:
+        shutil.rmtree(temp, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include "i18n/bidi_display.hpp"
+
+namespace folionix::i18n::bidi {
+namespace {
+
+TEST(BidiDisplay, OneLineDisplayOrder) {
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"Report 2024 (v1).pdf", "Report 2024 (v1).pdf"},
+        // A Hebrew word between Latin ones stays there, its letters in reading order.
+        {"abc אבג def", "abc אבג def"},
+        // Two Hebrew words in a left-to-right line swap places.
+        {"אבג דהו", "דהו אבג"},
+        // Brackets inside a right-to-left run are mirrored.
+        {"א(ב", "ב)א"},
+        // Formatting marks never reach the output; the letters either side then form one
+        // stretch, kept in reading order.
+        {"א\u200Eב", "בא"},
+        {"\u2067אב\u2069 x", "אב x"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(to_visual(c.in), c.out) << c.in;
+    }
+}
+
+TEST(BidiDisplay, MultilineTrimsAndOrdersEachLineByItself) {
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"  plain  \n text", "  plain  \n text"},  // nothing right-to-left: untouched
+        {"א ב  \r\nc d  ", "ב א\nc d"},
+        {"  hello  \nא", "hello\nא"},
+        // Each line takes its direction from its first strong character.
+        {"א b\nb א", "b א\nb א"},
+        {"אב\n\n", "אב\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(to_visual_multiline(c.in), c.out) << c.in;
+    }
+}
+
+TEST(BidiDisplay, AppendVisualAtRightToLeftLevelPutsTrailingNeutralsOnTheLeft) {
+    std::string out = ">";
+    append_visual(out, "a.", 1);
+    EXPECT_EQ(out, ">.a");
+}
+
+TEST(BidiDisplay, WordRanges) {
+    using Ranges = std::vector<std::pair<std::size_t, std::size_t>>;
+    EXPECT_EQ(word_ranges("a  bc", 0, 5), (Ranges{{0, 1}, {3, 5}}));
+    EXPECT_EQ(word_ranges("a\u3000b ", 0, 6), (Ranges{{0, 1}, {4, 5}}));
+    EXPECT_EQ(word_ranges("abc", 2, 1), Ranges{});
+    EXPECT_EQ(word_ranges("abc", 0, 9), Ranges{});
+    EXPECT_EQ(word_ranges("é", 1, 2), Ranges{});  // starts inside a character
+}
+
+TEST(BidiDisplay, LeftToRightDrawingTurnsRightToLeftStretches) {
+    EXPECT_EQ(for_left_to_right_drawing("abc אבג."), "abc גבא.");
+    EXPECT_EQ(for_left_to_right_drawing("plain"), "plain");
+}
+
+}  // namespace
+}  // namespace folionix::i18n::bidi
