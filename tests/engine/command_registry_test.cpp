@@ -240,7 +240,7 @@ TEST(CommandRegistry, TableShape) {
         EXPECT_EQ(spec.active_in_text_input, spec.id != "edit.undo" && spec.id != "edit.redo");
     }
     const std::map<K, int> expected = {
-        {K::Always, 31},        {K::DocumentOpen, 47},  {K::AssemblePages, 18},
+        {K::Always, 32},        {K::DocumentOpen, 47},  {K::AssemblePages, 18},
         {K::ModifyContent, 33}, {K::Comment, 32},       {K::Copy, 10},
         {K::FillForm, 1},       {K::ManageComments, 3}, {K::ManageFormFields, 7},
         {K::RedactionMarks, 2}, {K::PageMark, 6},       {K::ChangeSecurity, 1},
@@ -248,7 +248,7 @@ TEST(CommandRegistry, TableShape) {
         {K::CanRedo, 1},        {K::TwoPageView, 1}};
     EXPECT_EQ(per_condition, expected);
     EXPECT_EQ(per_menu, (std::map<std::string_view, int>{
-                            {"File", 30}, {"Edit", 9}, {"View", 11}, {"Pages", 17}, {"Help", 2}}));
+                            {"File", 30}, {"Edit", 9}, {"View", 11}, {"Pages", 17}, {"Help", 3}}));
     EXPECT_EQ(shortcuts, 23);
     EXPECT_EQ(COMMANDS.front().id, "file.open");
     EXPECT_EQ(COMMANDS.back().id, "view.layout.cover");

@@ -23,5 +23,36 @@ TEST(UpdateVersions, ReadThreeNumbersAndCompareThemInOrder) {
     EXPECT_EQ(parse_version("v1.2.3"), (std::array<unsigned long long, 3>{1, 2, 3}));
 }
 
+TEST(UpdateVersions, DialogTextsFollowTheStateAndTheVersions) {
+    constexpr std::string_view page = "https://example.org/releases";
+    struct Case {
+        UpdateStage stage;
+        std::string_view detail;
+        std::string_view headline;
+        std::string_view note;
+        bool offered;
+    };
+    const std::vector<Case> cases{
+        {UpdateStage::NotRun, "", "No check has run yet.", "", false},
+        {UpdateStage::Checking, "", "", "", false},
+        {UpdateStage::Failed, "service off", "Couldn't check for updates: service off",
+         "You have version 0.10.4. All releases are listed at https://example.org/releases.", false},
+        {UpdateStage::Done, "v1.2.3", "Quib Pro 1.2.3 is available.",
+         "You have version 0.10.4. Download the new version from its release page.", true},
+        {UpdateStage::Done, "0.11.0-beta", "Quib Pro 0.11.0-beta is available.",
+         "You have version 0.10.4. Download the new version from its release page.", true},
+        {UpdateStage::Done, "0.10.4", "Quib Pro 0.10.4 is up to date.", "", false},
+        {UpdateStage::Done, "1.2", "Quib Pro 0.10.4 is up to date.", "", false},
+        {UpdateStage::Done, "1.2.3.4", "Quib Pro 0.10.4 is up to date.", "", false},
+    };
+    for (const Case& c : cases) {
+        const UpdateView view = update_view(c.stage, c.detail, "0.10.4", page);
+        EXPECT_EQ(view.headline, c.headline) << c.detail;
+        EXPECT_EQ(view.note, c.note) << c.detail;
+        EXPECT_EQ(view.strong, c.offered) << c.detail;
+        EXPECT_EQ(view.offer, c.offered ? std::optional<std::string>(page) : std::nullopt) << c.detail;
+    }
+}
+
 }  // namespace
 }  // namespace folionix::ui::dialogs

@@ -6,7 +6,7 @@
 
 namespace folionix::engine {
 
-inline constexpr std::size_t kCommandCount = 197;
+inline constexpr std::size_t kCommandCount = 198;
 
 // Every user command, once. Menus list their entries in this order and the shortcut handler tries
 // entries in this order, so the order is part of the behaviour.
@@ -148,6 +148,8 @@ inline constexpr std::array<CommandSpec, kCommandCount> COMMANDS = [] {
         CommandSpec{"Pages", "page.number", "Number pages…", "hash", std::nullopt,
                     CommandCondition{C::AssemblePages}, true},
         CommandSpec{"Help", "help.shortcuts", "Keyboard shortcuts", "circle-help", std::nullopt,
+                    CommandCondition{C::Always}, true},
+        CommandSpec{"Help", "help.check_updates", "Check for updates", "cloud", std::nullopt,
                     CommandCondition{C::Always}, true},
         CommandSpec{"Help", "help.about", "About Quib", "info", std::nullopt,
                     CommandCondition{C::Always}, true},

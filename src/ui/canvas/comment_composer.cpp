@@ -128,7 +128,7 @@ std::optional<engine::EditOp> composed_comment(const CommentComposer& c, const C
 }
 
 ComposerAnswer comment_composer_window(CommentComposer& c, ScreenPoint at,
-                                       std::uint64_t window_id) {
+                                       std::uint64_t window_id, std::string_view author) {
     ComposerAnswer answer;
     constexpr float content_width = 260;
     const ComposerTexts texts = composer_texts(c.kind);
@@ -149,16 +149,38 @@ ComposerAnswer comment_composer_window(CommentComposer& c, ScreenPoint at,
     if (shown) {
         // Kept in front of the page view, which is drawn before it every frame.
         ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
-        ImGui::PushFont(theme::font(theme::FontFamily::Semibold, 13));
+        ImGui::Dummy(ImVec2(content_width, 0));
+        // Header: who writes, then what kind of comment, in the secondary colour.
+        if (!author.empty()) {
+            ImGui::PushFont(theme::font(theme::FontFamily::Semibold, 13));
+            ImGui::TextUnformatted(author.data(), author.data() + author.size());
+            ImGui::PopFont();
+            ImGui::SameLine();
+        }
+        ImGui::PushFont(theme::font(author.empty() ? theme::FontFamily::Semibold
+                                                   : theme::FontFamily::Proportional,
+                                    author.empty() ? 13.0f : 11.5f));
+        if (!author.empty()) ImGui::PushStyleColor(ImGuiCol_Text, theme::packed(p.text_secondary));
         const std::string_view title = i18n::tr(texts.title);
         ImGui::TextUnformatted(title.data(), title.data() + title.size());
+        if (!author.empty()) ImGui::PopStyleColor();
         ImGui::PopFont();
+        ImGui::Dummy(ImVec2(0, 6 - ImGui::GetStyle().ItemSpacing.y));
+        // Ctrl+Enter is read before the field: the field itself ends editing on it, so after
+        // drawing it no longer counts as active.
+        const ImGuiIO& io = ImGui::GetIO();
+        const bool was_typing = ImGui::GetActiveID() == ImGui::GetID("##comment-text");
+        const bool submit = was_typing && (io.KeyCtrl || io.KeySuper) && !io.KeyAlt &&
+                            !io.KeyShift &&
+                            (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false) ||
+                             ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter), false));
         if (c.focus_requested) {
             ImGui::SetKeyboardFocusHere();
             c.focus_requested = false;
         }
         const std::string hint(i18n::tr(texts.hint));
-        const float field_height = ImGui::GetTextLineHeight() * 4 + 8;
+        const float field_height =
+            ImGui::GetTextLineHeight() * 3 + ImGui::GetStyle().FramePadding.y * 2;
         // The field keeps its own frame: the window's fill alone would hide where it is.
         ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0f);
         ImGui::InputTextMultiline("##comment-text", &c.text, ImVec2(content_width, field_height));
@@ -170,21 +192,22 @@ ComposerAnswer comment_composer_window(CommentComposer& c, ScreenPoint at,
             ImGui::GetWindowDrawList()->AddText(ImVec2(min.x + pad.x, min.y + pad.y),
                                                 theme::packed(p.text_secondary), hint.c_str());
         }
-        const bool typing = ImGui::IsItemActive();
-        const ImGuiIO& io = ImGui::GetIO();
         const bool can_post = composer_can_post(c);
-        // Ctrl+Enter posts; a plain Enter makes a new line in the field.
-        if (typing && can_post && (io.KeyCtrl || io.KeySuper) && !io.KeyAlt && !io.KeyShift &&
-            (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false) ||
-             ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter), false))) {
-            answer.post = true;
-        }
+        if (submit && can_post) answer.post = true;
         if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) answer.cancel = true;
+        ImGui::Dummy(ImVec2(0, 8 - ImGui::GetStyle().ItemSpacing.y));
         const std::string post_label(i18n::tr("Post"));
         const std::string cancel_label(i18n::tr("Cancel"));
-        if (widgets::button(post_label.c_str(), can_post)) answer.post = true;
-        ImGui::SameLine();
+        // Right to left: "Post" at the right edge, "Cancel" before it.
+        const ImGuiStyle& style = ImGui::GetStyle();
+        const float post_width = ImGui::CalcTextSize(post_label.c_str()).x + style.FramePadding.x * 2;
+        const float cancel_width =
+            ImGui::CalcTextSize(cancel_label.c_str()).x + style.FramePadding.x * 2;
+        ImGui::SetCursorPosX(ImGui::GetCursorPosX() + content_width - post_width - cancel_width -
+                             style.ItemSpacing.x);
         if (widgets::button(cancel_label.c_str())) answer.cancel = true;
+        ImGui::SameLine();
+        if (widgets::button(post_label.c_str(), can_post)) answer.post = true;
     }
     ImGui::End();
     ImGui::PopStyleColor(3);

@@ -57,9 +57,11 @@ struct ComposerAnswer {
     bool cancel = false;
 };
 
-// Draws the open composer with its top-left corner at `at`; `window_id` keeps two tabs'
-// composers apart.
+// Draws the open composer with its top-left corner at `at`: the author and the kind in the
+// header, the text with its hint, and "Post" and "Cancel" at the right. Ctrl+Enter posts
+// (a plain Enter makes a new line) and Escape cancels; `window_id` keeps two tabs' composers
+// apart.
 ComposerAnswer comment_composer_window(CommentComposer& composer, ScreenPoint at,
-                                       std::uint64_t window_id);
+                                       std::uint64_t window_id, std::string_view author = {});
 
 }  // namespace folionix::ui::canvas

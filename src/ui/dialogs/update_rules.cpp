@@ -2,6 +2,9 @@
 
 #include <charconv>
 
+#include "i18n/lookup.hpp"
+#include "i18n/placeholders.hpp"
+
 namespace folionix::ui::dialogs {
 
 namespace {
@@ -43,6 +46,39 @@ bool newer_release(std::string_view latest, std::string_view running) {
     const auto newest = parse_version(latest);
     const auto current = parse_version(running);
     return newest && current && *current < *newest;
+}
+
+UpdateView update_view(UpdateStage stage, std::string_view detail, std::string_view running,
+                       std::string_view releases_page) {
+    const std::string current(running);
+    UpdateView view;
+    switch (stage) {
+    case UpdateStage::NotRun: view.headline = i18n::tr("No check has run yet."); break;
+    case UpdateStage::Checking: break;
+    case UpdateStage::Failed:
+        // The message comes from the checker as it is; only the frame around it is translated.
+        view.headline = i18n::fill_placeholders(i18n::tr("Couldn't check for updates: {e}"),
+                                                {{"e", std::string(detail)}});
+        view.note = i18n::fill_placeholders(
+            i18n::tr("You have version {c}. All releases are listed at {page}."),
+            {{"c", current}, {"page", std::string(releases_page)}});
+        break;
+    case UpdateStage::Done:
+        if (newer_release(detail, running)) {
+            view.headline = i18n::fill_placeholders(i18n::tr("Quib Pro {v} is available."),
+                                                    {{"v", shown_version(detail)}});
+            view.note = i18n::fill_placeholders(
+                i18n::tr("You have version {c}. Download the new version from its release page."),
+                {{"c", current}});
+            view.strong = true;
+            view.offer = std::string(releases_page);
+        } else {
+            view.headline = i18n::fill_placeholders(i18n::tr("Quib Pro {c} is up to date."),
+                                                    {{"c", current}});
+        }
+        break;
+    }
+    return view;
 }
 
 }  // namespace folionix::ui::dialogs

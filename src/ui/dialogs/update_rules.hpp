@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,5 +19,18 @@ std::string shown_version(std::string_view latest);
 
 // True when both texts are versions and the running one is lower.
 bool newer_release(std::string_view latest, std::string_view running);
+
+// What the update dialog shows for the window's update state: `detail` is the failure's
+// message or the latest version that a finished check found.
+enum class UpdateStage : std::uint8_t { NotRun, Checking, Failed, Done };
+struct UpdateView {
+    std::string headline;  // translated and filled; empty while checking (the spinner row)
+    std::string note;      // secondary text below it; empty when none
+    bool strong = false;   // the headline announces a newer version
+    // The release page offered with "Download" and "Later"; none gives a single "Close".
+    std::optional<std::string> offer;
+};
+UpdateView update_view(UpdateStage stage, std::string_view detail, std::string_view running,
+                       std::string_view releases_page);
 
 }  // namespace folionix::ui::dialogs

@@ -146,6 +146,12 @@ MenuEntries link_menu_entries(const MenuPermissions& permissions) {
             item("Remove all links", std::string(a::remove_all_links), permissions.may_modify)};
 }
 
+MenuEntries page_card_menu_entries(bool may_organize) {
+    return {item("Extract pages", "page.extract"), item("Replace pages…", "page.replace", may_organize),
+            item("Cut", "page.cut", may_organize), item("Copy", "page.copy"),
+            item("Paste after", "page.paste", may_organize)};
+}
+
 MenuEntries form_field_menu_entries(bool has_selection, const MenuPermissions& permissions) {
     MenuEntries rows;
     if (has_selection) {

@@ -114,6 +114,9 @@ engine::EditOp checkmark_edit(const annot::Comment& comment, std::string author,
 // Link menu.
 MenuEntries link_menu_entries(const MenuPermissions& permissions);
 
+// Page card menu of the page grid: the rows run these registry commands on the selected pages.
+MenuEntries page_card_menu_entries(bool may_organize);
+
 // Form-field menu.
 struct FieldWidgetRef {
     std::string field;  // full name

@@ -206,4 +206,16 @@ TEST(LinkAndFieldMenus, DeletingFieldsNamesEachFieldOnce) {
 }
 
 }  // namespace
+TEST(ContextMenus, PageCardMenuGreysTheRowsThatChangeThePageOrder) {
+    for (const bool may_organize : {true, false}) {
+        const MenuEntries rows = page_card_menu_entries(may_organize);
+        EXPECT_EQ(labels_of(rows), (std::vector<std::string>{"Extract pages", "Replace pages…", "Cut",
+                                                             "Copy", "Paste after"}));
+        for (const MenuEntry& row : rows) {
+            const bool reads_only = row.action == "page.extract" || row.action == "page.copy";
+            EXPECT_EQ(row.enabled, reads_only || may_organize) << row.label;
+        }
+    }
+}
+
 }  // namespace folionix::ui::menus

@@ -3,6 +3,7 @@
 #include "engine/commands/command_registry.hpp"
 #include "ui/window/dialogs/tool_jobs.hpp"
 #include "ui/window/dialogs/field_dialogs.hpp"
+#include "ui/window/dialogs/update_dialog.hpp"
 #include "engine/commands/edit_op.hpp"
 #include "i18n/lookup.hpp"
 #include "settings/comment_settings.hpp"
@@ -11,6 +12,7 @@
 #include "ui/window/commands/command_support.hpp"
 #include "ui/window/commands/edit_path.hpp"
 #include "ui/window/commands/executor.hpp"
+#include "ui/window/canvas_editing.hpp"
 
 namespace folionix::ui::commands {
 
@@ -138,9 +140,12 @@ bool run_tool_command(App& app, std::string_view id, const std::vector<std::uint
     if (run_edit_command(app, id)) return true;
     if (id == "comment.stamp") {
         show_tool_group(app, "stamp");
+    } else if (id == "help.check_updates") {
+        dialogs::start_update_check(app);
     } else if (id == "form.field.properties") {
         dialogs::open_field_properties(app);
     } else if (id == "form.prepare") {
+        canvas::begin_form_preparation(app);
         show_tool_group(app, "form");
         show_side_panel(app, settings::SidePanel::Fields);
     } else if (id == "redact.apply") {

@@ -10,6 +10,7 @@
 #include "ui/widgets/form_controls.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/dialogs/dialog_host.hpp"
+#include "ui/window/dialogs/page_tool_rows.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
 
 // Export to Image, Export to Text and Export All Images: the choices, kept for the run, and the
@@ -91,9 +92,6 @@ void export_all_images_rows(ExportOptions& options) {
                    "unchanged; others as PNG."));
 }
 
-constexpr std::array<std::string_view, 3> kExportSubsetLabels{"All pages in range", "Even pages only",
-                                                        "Odd pages only"};
-
 void export_page_rows(marks::PageRange& range, std::uint64_t page_count) {
     const std::uint64_t last = std::max<std::uint64_t>(page_count, 1);
     if (widgets::radio_button(export_tagged(i18n::tr("All pages"), "export-all").c_str(), range.all_pages))
@@ -116,15 +114,7 @@ void export_page_rows(marks::PageRange& range, std::uint64_t page_count) {
     if (widgets::drag_u64("##export-last", "To page", shown_last, 1, last)) range.last = shown_last;
     ImGui::EndDisabled();
     export_row_label("Subset");
-    const auto subset = static_cast<std::size_t>(range.subset);
-    if (widgets::begin_combo("##export-subset", "Subset", i18n::tr(kExportSubsetLabels[subset]), 200)) {
-        for (std::size_t i = 0; i < kExportSubsetLabels.size(); ++i) {
-            if (widgets::selectable(export_tagged(i18n::tr(kExportSubsetLabels[i]), kExportSubsetLabels[i]).c_str(),
-                                    i == subset))
-                range.subset = static_cast<marks::PageRange::Subset>(i);
-        }
-        widgets::end_combo();
-    }
+    page_subset_combo("##export-subset", range.subset, 200);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "ui/window/dialogs/dialog_host.hpp"
 #include "ui/window/commands/edit_path.hpp"
 #include "ui/window/dialogs/marks_dialogs.hpp"
+#include "ui/window/dialogs/page_tool_rows.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
 #include "ui/window/file_pickers.hpp"
 
@@ -269,17 +270,7 @@ void marks_page_range_rows(marks::PageRange& range, std::uint64_t page_count) {
         range.last = last;
     ImGui::EndDisabled();
     ImGui::SameLine(0, 16);
-    constexpr std::array<std::string_view, 3> subsets{"All pages in range", "Even pages only",
-                                                      "Odd pages only"};
-    const auto chosen = static_cast<std::size_t>(range.subset);
-    ImGui::SetNextItemWidth(170);
-    if (widgets::begin_combo("##marks_subset", "Subset", i18n::tr(subsets[chosen]))) {
-        for (std::size_t i = 0; i < subsets.size(); ++i) {
-            if (widgets::selectable(marks_tr_id(subsets[i], "subset").c_str(), i == chosen))
-                range.subset = static_cast<marks::PageRange::Subset>(i);
-        }
-        widgets::end_combo();
-    }
+    page_subset_combo("##marks_subset", range.subset, 170);
 }
 
 std::uint32_t marks_colour_of(const std::array<double, 3>& c, double alpha = 1) {

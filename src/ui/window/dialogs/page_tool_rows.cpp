@@ -1,6 +1,7 @@
 #include "ui/window/dialogs/page_tool_rows.hpp"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include <imgui.h>
@@ -43,6 +44,24 @@ void tool_of_count(std::uint64_t count) {
 
 std::string tool_labelled(std::string_view english) {
     return std::string(i18n::tr(english)) + "##" + std::string(english);
+}
+
+bool page_subset_combo(const char* id, marks::PageRange::Subset& subset, float width) {
+    static constexpr std::array<std::string_view, 3> kSubsetLabels{
+        "All pages in range", "Even pages only", "Odd pages only"};
+    const auto chosen = static_cast<std::size_t>(subset);
+    bool changed = false;
+    if (widgets::begin_combo(id, "Subset", i18n::tr(kSubsetLabels[chosen]), width)) {
+        for (std::size_t i = 0; i < kSubsetLabels.size(); ++i) {
+            if (widgets::selectable(tool_labelled(kSubsetLabels[i]).c_str(), i == chosen) &&
+                i != chosen) {
+                subset = static_cast<marks::PageRange::Subset>(i);
+                changed = true;
+            }
+        }
+        widgets::end_combo();
+    }
+    return changed;
 }
 
 }  // namespace folionix::ui::dialogs

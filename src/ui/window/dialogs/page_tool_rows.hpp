@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "ui/dialogs/marks_form.hpp"
 #include "ui/dialogs/shortcuts_dialog.hpp"
 
 // Small rows the page-tool dialogs share: a label cell of a two-column table, a whole-number
@@ -28,5 +29,9 @@ std::string tool_labelled(std::string_view english);
 // Rows of a two-column table: the keys in the monospace face, then the description. An empty
 // list draws nothing.
 void shortcut_grid_rows(std::span<const ShortcutLine> lines);
+
+// The "All pages in range / Even pages only / Odd pages only" choice of a page range, a combo
+// `width` points wide found by automation as "Subset". True when the choice changed.
+bool page_subset_combo(const char* id, marks::PageRange::Subset& subset, float width);
 
 }  // namespace folionix::ui::dialogs

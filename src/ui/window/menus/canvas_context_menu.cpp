@@ -10,12 +10,16 @@
 #include "annot/comment_list.hpp"
 #include "annot/links/list_links.hpp"
 #include "engine/document/document_facts.hpp"
+#include "forms/field_list.hpp"
 #include "i18n/lookup.hpp"
 #include "ui/canvas/page_coordinates.hpp"
 #include "ui/canvas/selected_text.hpp"
 #include "ui/menus/context_menus.hpp"
 #include "ui/widgets/widgets.hpp"
+#include "ui/window/dialogs/field_dialogs.hpp"
 #include "ui/window/dialogs/marks_dialogs.hpp"
+#include "ui/window/files/file_actions.hpp"
+#include "ui/window/menus/field_menu.hpp"
 #include "ui/window/menus/menu_rows.hpp"
 #include "ui/window/window_commands.hpp"
 
@@ -41,6 +45,7 @@ struct ContextTarget {
     bool comment_listed = false;
     bool marked = false;
     std::optional<std::pair<std::uint64_t, std::uint64_t>> link;  // page, annotation index
+    bool form_preparation = false;
 };
 
 std::optional<ContextTarget>& open_target() {
@@ -68,11 +73,34 @@ std::optional<PagePoint> point_under(const DocumentTab& tab, const engine::OpenD
     return std::nullopt;
 }
 
+// A secondary click on a field widget in form preparation selects it as a primary click would,
+// unless it is already part of the selection (the menu then acts on the whole selection).
+void select_field_under(ui::forms::FieldSelection& selection, const engine::OpenDocument& doc,
+                        const PagePoint& at) {
+    const folionix::forms::FieldList list = folionix::forms::fields(*doc.document);
+    std::optional<FieldWidgetRef> hit;
+    for (const folionix::forms::Field& field : list.fields) {
+        for (std::size_t i = 0; i < field.widgets.size(); ++i) {
+            const folionix::forms::Widget& w = field.widgets[i];
+            if (w.page != at.page) continue;
+            const std::array<float, 4> r{float(w.rect[0]), float(w.rect[1]), float(w.rect[2]),
+                                         float(w.rect[3])};
+            // Later widgets are drawn on top, so the last hit wins.
+            if (contains(r, at.x, at.y)) hit = FieldWidgetRef{field.name, i};
+        }
+    }
+    if (!hit) return;
+    const bool selected = selection.primary == *hit || std::ranges::find(selection.others, *hit) !=
+                                                           selection.others.end();
+    if (!selected) selection = ui::forms::FieldSelection{*hit, {}};
+}
+
 ContextTarget target_at(App& app, const DocumentTab& tab, const engine::OpenDocument& doc,
                         ImVec2 pointer) {
     ContextTarget target;
     target.document = doc.id;
     target.point = point_under(tab, doc, pointer);
+    target.form_preparation = tab.tools.form.preparing;
     if (!target.point || !doc.document) return target;
     const PagePoint& at = *target.point;
     if (!doc.comments_hidden) {
@@ -163,6 +191,9 @@ void run_comment_action(App& app, const ContextTarget& target, std::string_view 
     } else if (action == act::comment_properties) {
         if (!dialogs::open_comment_properties(app, comment.page, comment.index))
             app.set_status_tr("This comment can't be read.");
+    } else if (action == act::save_attachment || action == act::open_attachment) {
+        files::open_comment_attachment(app, comment.page, comment.index,
+                                       action == act::open_attachment);
     } else if (const MenuEntry* row = find_action(rows, action)) {
         not_available(app, row->label);
     }
@@ -181,6 +212,29 @@ void run_link_action(App& app, const ContextTarget& target, std::string_view act
     }
 }
 
+std::string_view arrange_submenu_of(std::string_view action) {
+    if (action == act::align) return "Align";
+    if (action == act::distribute) return "Distribute";
+    if (action == act::same_size) return "Set Fields to Same Size";
+    return {};
+}
+
+void run_field_action(App& app, DocumentTab& tab, std::uint64_t document, std::string_view action) {
+    ui::forms::FieldSelection& selection = tab.tools.form.selection;
+    app.field_dialogs.selections[document] = selection;
+    if (action == act::field_properties) {
+        dialogs::open_field_properties(app);
+    } else if (action == act::duplicate_field && selection.primary) {
+        app.field_dialogs.duplicate.reset();
+        app.field_dialogs.duplicate = field_props::DuplicateFieldRequest{selection.primary->field};
+        app.dialog.open(settings::Dialog::DuplicateField);
+    } else if (action == act::delete_fields) {
+        // Whatever was queued earlier in the frame gives way to the delete.
+        tab.pending_operation = ui::forms::take_delete_edit(selection);
+        app.field_dialogs.selections[document] = selection;
+    }
+}
+
 }  // namespace
 
 void canvas_context_menu(App& app, std::size_t tab_index, DocumentTab& tab) {
@@ -190,6 +244,11 @@ void canvas_context_menu(App& app, std::size_t tab_index, DocumentTab& tab) {
     std::optional<ContextTarget>& target = open_target();
     if (ImGui::IsItemHovered() && ImGui::IsMouseClicked(ImGuiMouseButton_Right)) {
         target = target_at(app, tab, *doc, ImGui::GetMousePos());
+        if (target->form_preparation && target->point && doc->document) {
+            select_field_under(tab.tools.form.selection, *doc, *target->point);
+            // The field dialogs read the window's copy of the selection.
+            app.field_dialogs.selections[doc->id] = tab.tools.form.selection;
+        }
         settings::DocumentTab& stored = app.tabs[tab_index];
         stored.selected_comment.reset();
         if (target->comment) stored.selected_comment = std::pair{target->comment->page, target->comment->index};
@@ -209,6 +268,9 @@ void canvas_context_menu(App& app, std::size_t tab_index, DocumentTab& tab) {
     const MenuPermissions permissions{engine::can_modify(*doc), engine::can_copy(*doc),
                                       engine::can_comment(*doc)};
     ContextChoice choice;
+    const ui::forms::FieldSelection selection = tab.tools.form.selection;
+    choice.form_preparation = target->form_preparation;
+    choice.has_primary_widget = selection.primary.has_value();
     choice.has_context_link = target->link.has_value();
     choice.has_selected_comment = target->comment.has_value();
     choice.selected_comment_listed = target->comment_listed;
@@ -217,13 +279,19 @@ void canvas_context_menu(App& app, std::size_t tab_index, DocumentTab& tab) {
     const ContextTarget hit = *target;
 
     MenuEntries rows;
-    if (kind == ContextMenuKind::Link) {
+    std::optional<folionix::forms::FieldList> fields;
+    if (kind == ContextMenuKind::FormField) {
+        fields = folionix::forms::fields(*doc->document);
+        rows = form_field_menu_entries(!selection.others.empty(), permissions);
+    } else if (kind == ContextMenuKind::Link) {
         rows = link_menu_entries(permissions);
     } else if (kind == ContextMenuKind::Comment) {
         CommentMenuFacts facts;
         facts.locked = hit.comment->locked;
         facts.has_tool = comment_kind_for(*hit.comment).has_value();
         facts.marked = hit.marked;
+        facts.attachment_name =
+            files::comment_attachment_name(app, hit.comment->page, hit.comment->index);
         rows = comment_menu_entries(facts, permissions);
     } else {
         PageMenuFacts facts;
@@ -234,11 +302,19 @@ void canvas_context_menu(App& app, std::size_t tab_index, DocumentTab& tab) {
         rows = page_menu_entries(facts, permissions);
     }
     const std::optional<std::string> chosen = draw_menu_rows(rows, [&](std::string_view action) {
-        if (hit.comment) comment_submenu(app, hit, action);
+        if (kind == ContextMenuKind::FormField) {
+            FieldMenuContext context{permissions.may_modify, tab.pending_operation, fields->fields,
+                                     selection};
+            if (arrange_submenu(context, arrange_submenu_of(action))) ImGui::CloseCurrentPopup();
+        } else if (hit.comment) {
+            comment_submenu(app, hit, action);
+        }
     });
     if (chosen) {
         ImGui::CloseCurrentPopup();
-        if (kind == ContextMenuKind::Link) {
+        if (kind == ContextMenuKind::FormField) {
+            run_field_action(app, tab, doc->id, *chosen);
+        } else if (kind == ContextMenuKind::Link) {
             run_link_action(app, hit, *chosen);
         } else if (kind == ContextMenuKind::Comment) {
             run_comment_action(app, hit, *chosen, rows);

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+
+// The arithmetic of the progress and notice toasts: their widths from the screen's, the bar's
+// filled part and the moving highlight, and colour scaling in premultiplied RGBA.
+namespace folionix::ui::toasts {
+
+// The progress body: the screen width less 64 points, kept within 160..340.
+float progress_body_width(float screen_width);
+// The notice's wrap width: the screen width less 64 points, at least 1 and at most 560.
+float notice_wrap_width(float screen_width);
+// The filled part of a bar `bar_width` wide at `eased` progress; none (0) below half a point.
+float bar_fill_width(float bar_width, float eased);
+// The highlight's offset from the bar's left: it sweeps 160 points a second over the filled
+// part and its 48-point tail, then starts again.
+float highlight_offset(double seconds, float fill_width);
+// Each of the four 8-bit channels of 0xRRGGBBAA multiplied by k, rounded down after adding 0.5
+// and clamped to 0..255.
+std::uint32_t scaled_colour(std::uint32_t rgba, float k);
+// The whole-number percentage shown beside the title.
+int progress_percent(float fraction);
+
+}  // namespace folionix::ui::toasts

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "ui/dialogs/certificate_view.hpp"
+#include "ui/dialogs/dialog_outcome.hpp"
+#include "ui/window/app.hpp"
+
+namespace folionix::ui::dialogs {
+
+// One certificate grid: two columns, striped rows, its state kept apart by `key` so each view
+// of the viewer remembers its own.
+void certificate_rows_area(std::uint8_t key, std::span<const CertificateField> rows);
+
+// The viewer for `app.certificate_view`; without one it says that there is no certificate.
+void certificate_viewer_body(App& app, DialogOutcome& outcome);
+
+}  // namespace folionix::ui::dialogs

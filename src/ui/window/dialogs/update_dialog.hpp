@@ -1,0 +1,29 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "ui/window/app.hpp"
+
+// The "Check for updates" dialog. It contacts nothing by itself: the check is the window's
+// update service, and a newer release is only offered through its release page, which opens
+// in the browser when the user asks.
+namespace folionix::ui::dialogs {
+
+inline constexpr float update_dialog_width = 420;
+inline constexpr std::string_view running_version = "0.10.4";
+
+// Opens the dialog and starts one check on a worker unless one is running; the result arrives
+// in `app.update_check` on a later frame.
+void start_update_check(App& app);
+
+// The dialog's content for one frame. `open_address` is the address to open when the dialog
+// closes; `close` is set by its buttons.
+void update_dialog_content(const App& app, std::optional<std::string>& open_address, bool& close);
+
+// After the frame: a dismissed or closed dialog is closed, and the address chosen with
+// "Download" opens in the browser.
+void finish_update_dialog(App& app, bool dismissed, bool close,
+                          std::optional<std::string> open_address);
+
+}  // namespace folionix::ui::dialogs

@@ -1,0 +1,48 @@
+#include "ui/window/menus/small_rows.hpp"
+
+#include "ui/menus/small_pieces.hpp"
+#include "ui/theme/interface_fonts.hpp"
+#include "ui/theme/theme.hpp"
+
+namespace folionix::ui::menus {
+
+std::function<std::optional<ImTextureID>(std::uint64_t)> tab_thumbnail(DocumentTab& tab) {
+    return [&tab](std::uint64_t page) -> std::optional<ImTextureID> {
+        if (page >= tab.page_count) return std::nullopt;
+        tab.want_thumbnail(page, true);
+        if (const auto print = tab.print_renders.find(page);
+            print != tab.print_renders.end() && print->second.texture)
+            return reinterpret_cast<ImTextureID>(print->second.texture->id);
+        if (const auto thumb = tab.thumbnail_renders.find(page);
+            thumb != tab.thumbnail_renders.end() && thumb->second.texture)
+            return reinterpret_cast<ImTextureID>(thumb->second.texture->id);
+        return std::nullopt;
+    };
+}
+
+void property_row(std::uint32_t label_colour, std::uint32_t dim_colour, std::string_view english,
+                  std::string value) {
+    ImGui::TableNextRow();
+    ImGui::TableNextColumn();
+    ImGui::PushStyleColor(ImGuiCol_Text, ImGui::ColorConvertU32ToFloat4(theme::packed(label_colour)));
+    widgets::label(i18n::tr(english));
+    ImGui::PopStyleColor();
+    ImGui::TableNextColumn();
+    ImGui::Dummy(ImVec2(420, 0));
+    if (value.empty()) {
+        ImGui::PushStyleColor(ImGuiCol_Text, ImGui::ColorConvertU32ToFloat4(theme::packed(dim_colour)));
+        widgets::label("—");
+        ImGui::PopStyleColor();
+    } else {
+        widgets::label(value);
+    }
+}
+
+void detail_line(std::string_view english, std::string_view value) {
+    ImFont* font = theme::font(theme::FontFamily::Proportional, 11.5f);
+    if (font != nullptr) ImGui::PushFont(font);
+    widgets::label(detail_line_text(english, value));
+    if (font != nullptr) ImGui::PopFont();
+}
+
+}  // namespace folionix::ui::menus

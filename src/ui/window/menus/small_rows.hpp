@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include <imgui.h>
+
+#include "i18n/lookup.hpp"
+#include "ui/canvas/document_tab.hpp"
+#include "ui/widgets/widgets.hpp"
+
+// Small rows that menus, panels and dialogs of other parts draw: a menu row that chooses an
+// action, the page-image source of a print preview, a property row and a details line.
+namespace folionix::ui::menus {
+
+// A menu row that stores `action` in the caller's slot when clicked (replacing one still
+// pending) and closes the innermost menu; greyed rows never touch the slot.
+template <typename Action>
+void action_menu_item(std::optional<Action>& slot, std::string_view english, bool enabled,
+                      Action action) {
+    const std::string id = std::string(i18n::tr(english)) + "##" + std::string(english);
+    if (!widgets::menu_item(id.c_str(), nullptr, false, enabled)) return;
+    slot = std::move(action);
+    ImGui::CloseCurrentPopup();
+}
+
+// The page images a print preview shows: the print render of a page, else its thumbnail,
+// else none. Each call marks the page's thumbnail as wanted; pages past the last mark nothing.
+std::function<std::optional<ImTextureID>(std::uint64_t)> tab_thumbnail(DocumentTab& tab);
+
+// Two cells of a two-column table and the end of the row: the translated label in
+// `label_colour`, then the value at least 420 points wide, or "—" in `dim_colour` when empty.
+void property_row(std::uint32_t label_colour, std::uint32_t dim_colour, std::string_view english,
+                  std::string value);
+
+// "Label: value" as one label at 11.5 points.
+void detail_line(std::string_view english, std::string_view value);
+
+}  // namespace folionix::ui::menus

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "ui/theme/theme.hpp"
+
+namespace folionix::ui {
+struct App;
+}
+
+// The toasts near the bottom of the window: a progress toast while a background job reports
+// progress, in the colours of the opposite theme.
+namespace folionix::ui::toasts {
+
+struct ToastJob {
+    std::string title;
+    float fraction = 0;  // 0 to 1
+    bool cancellable = false;
+};
+
+struct ProgressLook {
+    std::uint32_t text_colour = 0xffffffff;  // 0xRRGGBBAA
+    std::uint32_t accent = 0x1b63e0ff;
+    bool animations = true;
+    double time = 0;  // seconds
+};
+
+// Title and percentage, the bar, and a Cancel row for a job that can be stopped; a click on
+// Cancel sets `cancel`. Drawn inside the toast's own window.
+void progress_toast_body(const ToastJob& job, float screen_width, float eased,
+                         const ProgressLook& look, bool& cancel);
+
+// A notice's text wrapped at the notice width, dark on a light toast and light on a dark one.
+void notice_message(float screen_width, std::string_view text, const theme::Palette& palette);
+
+// The progress toast of the running export, if any. Call once per frame after the window's
+// content so it lies above it.
+void job_toasts(App& app, double time);
+
+}  // namespace folionix::ui::toasts

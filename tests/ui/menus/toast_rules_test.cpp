@@ -1,0 +1,36 @@
+// The toasts' widths, bar fill, moving highlight and colour scaling.
+#include <gtest/gtest.h>
+
+#include "ui/toasts/toast_rules.hpp"
+
+namespace folionix::ui::toasts {
+namespace {
+
+TEST(ToastRules, WidthsFollowTheScreenWithinTheirLimits) {
+    EXPECT_EQ(progress_body_width(200), 160);
+    EXPECT_EQ(progress_body_width(300), 236);
+    EXPECT_EQ(progress_body_width(1920), 340);
+    EXPECT_EQ(notice_wrap_width(100), 36);
+    EXPECT_EQ(notice_wrap_width(40), 1);
+    EXPECT_EQ(notice_wrap_width(1920), 560);
+}
+
+TEST(ToastRules, BarFillsFromHalfAPointAndTheHighlightWrapsAroundIt) {
+    EXPECT_EQ(bar_fill_width(340, 0), 0);
+    EXPECT_EQ(bar_fill_width(340, 0.001f), 0);  // 0.34 points: nothing drawn
+    EXPECT_FLOAT_EQ(bar_fill_width(340, 0.5f), 170);
+    EXPECT_FLOAT_EQ(bar_fill_width(340, 1.5f), 340);
+    EXPECT_FLOAT_EQ(highlight_offset(0, 100), 0);
+    EXPECT_FLOAT_EQ(highlight_offset(0.5, 100), 80);
+    EXPECT_FLOAT_EQ(highlight_offset(1, 100), 12);  // 160 past a 148-point sweep
+    EXPECT_EQ(progress_percent(0.426f), 43);
+}
+
+TEST(ToastRules, ScalingAColourScalesAllFourChannels) {
+    EXPECT_EQ(scaled_colour(0xffffffff, 0.18f), 0x2e2e2e2eu);  // 255 × 0.18 + 0.5 = 46.4
+    EXPECT_EQ(scaled_colour(0x222226ff, 0.18f), 0x0606072eu);
+    EXPECT_EQ(scaled_colour(0x80808080, 2), 0xffffffffu);  // clamped
+}
+
+}  // namespace
+}  // namespace folionix::ui::toasts

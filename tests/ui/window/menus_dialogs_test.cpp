@@ -1,0 +1,224 @@
+// The update check dialog and the Certificate Viewer drawn by the prompt pump, and the form-field
+// menu's arrange rows, in headless frames.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "support/dialog_frames.hpp"
+#include "ui/dialogs/certificate_view.hpp"
+#include "ui/window/dialogs/update_dialog.hpp"
+#include "ui/window/frame_steps.hpp"
+#include "ui/window/menus/field_menu.hpp"
+#include "ui/window/menus/small_rows.hpp"
+#include "ui/window/toasts.hpp"
+
+namespace folionix::ui {
+namespace {
+
+class MenusDialogFrames : public folionix::testing::DialogFrames {
+  protected:
+    bool shows(std::string_view label, std::string_view role = "") {
+        return find(show(), label, role).has_value();
+    }
+};
+
+TEST_F(MenusDialogFrames, FailedUpdateCheckShowsTheReasonAndOneCloseButton) {
+    app_.update_service = [] { return std::expected<void, std::string>(std::unexpect, "service off"); };
+    dialogs::start_update_check(app_);
+    EXPECT_TRUE(app_.update_dialog_open);
+    // The check answers on a worker; the window takes its answer on a later frame.
+    for (int i = 0; i < 200 && app_.update_check.state == UpdateCheck::State::Checking; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        poll_update_check(app_);
+    }
+    ASSERT_EQ(app_.update_check.state, UpdateCheck::State::Failed);
+    EXPECT_TRUE(shows("Couldn't check for updates: service off"));
+    EXPECT_FALSE(shows("Download", "Button"));
+    click("Close");
+    EXPECT_FALSE(app_.update_dialog_open);
+}
+
+TEST_F(MenusDialogFrames, NewerReleaseIsOfferedAndLaterOpensNothing) {
+    app_.update_dialog_open = true;
+    app_.update_check = UpdateCheck{UpdateCheck::State::Done, std::nullopt, "v1.2.3"};
+    EXPECT_TRUE(shows("Quib Pro 1.2.3 is available."));
+    EXPECT_TRUE(shows("Download", "Button"));
+    EXPECT_FALSE(shows("Close", "Button"));
+    click("Later");
+    EXPECT_FALSE(app_.update_dialog_open);
+    EXPECT_FALSE(app_.status_text.has_value());  // nothing was opened, nothing failed
+
+    app_.update_dialog_open = true;
+    app_.update_check.text = "0.10.4";
+    EXPECT_TRUE(shows("Quib Pro 0.10.4 is up to date."));
+    EXPECT_TRUE(shows("Close", "Button"));
+}
+
+TEST_F(MenusDialogFrames, CertificateViewerWithoutCertificateSaysSoAndCloses) {
+    app_.dialog.open(settings::Dialog::CertificateViewer);
+    EXPECT_TRUE(shows("No certificate to show."));
+    click("Close");
+    EXPECT_FALSE(app_.dialog.is_open());
+}
+
+TEST_F(MenusDialogFrames, CertificateViewerListsTheSummaryRows) {
+    app_.certificate_view = dialogs::certificate_view_of("Ann Example", [](std::string_view label) {
+        return label == "Issued to" ? std::string("Ann Example") : std::string("—");
+    });
+    app_.dialog.open(settings::Dialog::CertificateViewer);
+    const WidgetTree tree = show();
+    for (const std::string_view label : dialogs::certificate_summary_labels())
+        EXPECT_TRUE(find(tree, label, "")) << label;
+    EXPECT_TRUE(find(tree, "Details", ""));
+}
+
+}  // namespace
+}  // namespace folionix::ui
+
+namespace folionix::ui {
+namespace {
+
+// The form-field menu's arrange rows inside an open popup, drawn in headless frames.
+class FieldMenuFrames : public folionix::testing::DialogFrames {
+  protected:
+    FieldMenuFrames() {
+        fields_.resize(2);
+        fields_[0].name = "left";
+        fields_[1].name = "right";
+        fields_[0].widgets.resize(1);
+        fields_[1].widgets.resize(1);
+        fields_[0].widgets[0].page = 0;
+        fields_[0].widgets[0].rect = {100, 100, 200, 120};
+        fields_[1].widgets[0].page = 0;
+        fields_[1].widgets[0].rect = {300, 200, 400, 220};
+    }
+
+    WidgetTree menu_frame(bool may_modify,
+                          std::vector<std::pair<WidgetAction, std::uint64_t>> actions = {}) {
+        widgets::registry().begin_frame(std::move(actions));
+        ImGui::GetIO().DeltaTime = 0.1f;
+        ImGui::NewFrame();
+        ImGui::Begin("host");
+        if (!opened_) {
+            ImGui::OpenPopup("arrange");
+            opened_ = true;
+        }
+        if (ImGui::BeginPopup("arrange")) {
+            menus::FieldMenuContext context{may_modify, pending_, fields_, selection_};
+            menus::arrange_submenu(context, "Align");
+            ImGui::EndPopup();
+        }
+        ImGui::End();
+        ImGui::Render();
+        return widgets::registry().end_frame();
+    }
+
+    void click_row(bool may_modify, std::string_view label) {
+        menu_frame(may_modify);
+        const WidgetTree tree = menu_frame(may_modify);
+        const auto id = find(tree, label, "");
+        ASSERT_TRUE(id) << label;
+        menu_frame(may_modify, {{WidgetAction::Click, *id}});
+    }
+
+    std::vector<folionix::forms::Field> fields_;
+    ui::forms::FieldSelection selection_{menus::FieldWidgetRef{"left", 0}, {{"right", 0}}};
+    std::optional<engine::EditOp> pending_;
+    bool opened_ = false;
+};
+
+TEST_F(FieldMenuFrames, ArrangeRowReplacesThePendingEdit) {
+    pending_ = engine::EditOp{engine::EditOp::RemoveAllLinks{}};
+    click_row(true, "Left");
+    ASSERT_TRUE(pending_);
+    const auto* batch = std::get_if<engine::EditOp::Batch>(&pending_->data);
+    ASSERT_NE(batch, nullptr);
+    EXPECT_EQ(batch->name, "Align fields");
+}
+
+TEST_F(FieldMenuFrames, GreyedRowLeavesThePendingEditAlone) {
+    pending_ = engine::EditOp{engine::EditOp::RemoveAllLinks{}};
+    click_row(false, "Left");
+    ASSERT_TRUE(pending_);
+    EXPECT_TRUE(std::holds_alternative<engine::EditOp::RemoveAllLinks>(pending_->data));
+}
+
+TEST_F(FieldMenuFrames, ReferenceFieldGoneEmptiesTheSlot) {
+    pending_ = engine::EditOp{engine::EditOp::RemoveAllLinks{}};
+    fields_[0].name = "renamed";
+    click_row(true, "Left");
+    EXPECT_FALSE(pending_);
+}
+
+// The progress toast's body: a Cancel row only for a job that can be stopped.
+class ToastFrames : public folionix::testing::DialogFrames {
+  protected:
+    WidgetTree toast_frame(const toasts::ToastJob& job, bool& cancel,
+                           std::vector<std::pair<WidgetAction, std::uint64_t>> actions = {}) {
+        widgets::registry().begin_frame(std::move(actions));
+        ImGui::GetIO().DeltaTime = 0.1f;
+        ImGui::NewFrame();
+        ImGui::Begin("toast");
+        toasts::progress_toast_body(job, 1200, job.fraction, toasts::ProgressLook{}, cancel);
+        ImGui::End();
+        ImGui::Render();
+        return widgets::registry().end_frame();
+    }
+};
+
+TEST_F(ToastFrames, OnlyACancellableJobOffersCancel) {
+    bool cancel = false;
+    const WidgetTree fixed = toast_frame({"Exporting", 0.5f, false}, cancel);
+    EXPECT_TRUE(find(fixed, "50%", ""));
+    EXPECT_FALSE(find(fixed, "Cancel"));
+
+    const toasts::ToastJob stoppable{"Recognizing text", 0.25f, true};
+    const WidgetTree tree = toast_frame(stoppable, cancel);
+    const auto button = find(tree, "Cancel");
+    ASSERT_TRUE(button);
+    toast_frame(stoppable, cancel, {{WidgetAction::Click, *button}});
+    EXPECT_TRUE(cancel);
+}
+
+// An action row in an open popup: a greyed row never touches the slot, a click replaces what
+// was still pending.
+class ActionRowFrames : public folionix::testing::DialogFrames {
+  protected:
+    WidgetTree row_frame(bool enabled, std::vector<std::pair<WidgetAction, std::uint64_t>> actions = {}) {
+        widgets::registry().begin_frame(std::move(actions));
+        ImGui::GetIO().DeltaTime = 0.1f;
+        ImGui::NewFrame();
+        ImGui::Begin("host");
+        if (!opened_) ImGui::OpenPopup("actions");
+        opened_ = true;
+        if (ImGui::BeginPopup("actions")) {
+            menus::action_menu_item(slot_, "Rename", enabled, 7);
+            ImGui::EndPopup();
+        }
+        ImGui::End();
+        ImGui::Render();
+        return widgets::registry().end_frame();
+    }
+
+    void click_row(bool enabled) {
+        row_frame(enabled);
+        const auto id = find(row_frame(enabled), "Rename", "");
+        ASSERT_TRUE(id);
+        row_frame(enabled, {{WidgetAction::Click, *id}});
+    }
+
+    std::optional<int> slot_ = 3;
+    bool opened_ = false;
+};
+
+TEST_F(ActionRowFrames, GreyedRowKeepsTheSlotAndAClickReplacesIt) {
+    click_row(false);
+    EXPECT_EQ(slot_, 3);
+    opened_ = false;
+    click_row(true);
+    EXPECT_EQ(slot_, 7);
+}
+
+}  // namespace
+}  // namespace folionix::ui
