@@ -18,6 +18,21 @@ nlohmann::json canvas_report(const DocumentTab& tab, const PageAnnotations* anno
     out["measure_notice"] = tools.measure.notice ? Json(*tools.measure.notice) : Json(nullptr);
     out["drawing"] = tools.comments.drawing.has_value();
     out["composer_open"] = tools.comments.composer.has_value();
+    out["form_preparing"] = tools.form.preparing;
+    if (tools.form.selection.primary) {
+        out["form_primary"] = {tools.form.selection.primary->field, tools.form.selection.primary->widget};
+    } else {
+        out["form_primary"] = nullptr;
+    }
+    out["form_selected"] = tools.form.selection.others.size();
+    out["text_box_open"] = tools.text_boxes.box.has_value();
+    out["selected_item"] = tools.text_boxes.selected ? Json(tools.text_boxes.selected->second) : Json(nullptr);
+    if (tools.paragraphs.open) {
+        out["open_paragraph"] = {tools.paragraphs.open->first + 1, tools.paragraphs.open->second};
+    } else {
+        out["open_paragraph"] = nullptr;
+    }
+    out["camera_frame"] = tools.camera.state != CameraFrame::State::NotSetUp;
     Json comments = Json::array();
     if (annotations != nullptr) {
         for (const annot::Comment& c : annotations->comments) {

@@ -7,6 +7,7 @@
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
 #include "ui/canvas/canvas_colour.hpp"
+#include "ui/canvas/page_tools_editing.hpp"
 #include "ui/canvas/selected_text.hpp"
 #include "ui/canvas/tools/stamp_placement.hpp"
 
@@ -413,6 +414,7 @@ void run_page_tools(DocumentTab& tab, const PageToolContext& ctx, const DrawnPag
     const bool over_page = in.pointer && bounds.contains(*in.pointer);
     std::optional<PointerShape> cursor;
     const bool had_edit = tab.pending_operation.has_value();
+    EditingFrame editing;
 
     if (ctx.hand) {
         if (over_page) cursor = in.primary_down ? PointerShape::Grabbing : PointerShape::Grab;
@@ -450,13 +452,31 @@ void run_page_tools(DocumentTab& tab, const PageToolContext& ctx, const DrawnPag
         }
         // Several objects of "Edit text & images".
         if (tool.kind == Kind::EditText && ctx.may_modify) {
+            SingleObjectState single;
+            const TextBoxToolState& boxes = tools.text_boxes;
+            if (boxes.selected && boxes.selected->first == drawn.page) {
+                single.added_item = boxes.selected->second;
+            }
+            if (tools.paragraphs.open && tools.paragraphs.open->first == drawn.page) {
+                single.open_paragraph = tools.paragraphs.open->second;
+            }
+            single.text_box_open = boxes.box.has_value();
             const ObjectSelectPage page{drawn.page, drawn, visible, ctx.list_objects,
-                                        ctx.view_delta, {}};
+                                        ctx.view_delta, single};
             const ObjectSelectOutcome outcome =
                 select_objects_on_page(tools.objects, page, in, tab.pending_operation);
             take_cursor(cursor, outcome.cursor);
             if (outcome.make_current_page) tab.current_page = *outcome.make_current_page;
         }
+        // Forms, added items, paragraphs, the camera frame and Fill & Sign items. A comment
+        // under the pointer that is not text markup keeps the fields out.
+        const annot::Comment* comment_here =
+            over_page ? comment_under(ctx.annotations, drawn, *in.pointer) : nullptr;
+        const bool comment_blocks =
+            comment_here != nullptr && comment_here->subtype != "Highlight" &&
+            comment_here->subtype != "Underline" && comment_here->subtype != "StrikeOut" &&
+            comment_here->subtype != "Squiggly";
+        editing = run_editing_tools(tab, ctx, drawn, in, comment_blocks, cursor);
         // Links.
         const std::vector<PageLink> links = links_of_page(ctx.annotations, drawn.page);
         if (tool.kind == Kind::Link && ctx.may_modify) {
@@ -476,7 +496,8 @@ void run_page_tools(DocumentTab& tab, const PageToolContext& ctx, const DrawnPag
             cursor = PointerShape::NotAllowed;
         }
         // A plain click with the select tool picks the comment under it.
-        if (tool.kind == Kind::Select && over_page && in.any_click() && ctx.annotations != nullptr) {
+        if (tool.kind == Kind::Select && over_page && in.any_click() && ctx.annotations != nullptr &&
+            !editing.pointer_taken) {
             const annot::Comment* hit = comment_under(ctx.annotations, drawn, *in.pointer);
             if (hit != nullptr) out.comment_selection = std::pair{hit->page, hit->index};
             else out.comment_selection = std::optional<std::pair<std::uint64_t, std::uint64_t>>{};
@@ -489,7 +510,7 @@ void run_page_tools(DocumentTab& tab, const PageToolContext& ctx, const DrawnPag
             if (tool.kind == Kind::Link) draw_links(draw, tools.links, drawn, links, in);
         }
     }
-    if (tab.pending_operation && !had_edit) out.pointer_taken = true;
+    if ((tab.pending_operation && !had_edit) || editing.pointer_taken) out.pointer_taken = true;
     if (over_page && cursor) tools.cursor = cursor;
 
     const bool drawing_in_progress = tools.comments.drawing.has_value();
@@ -500,6 +521,7 @@ void run_page_tools(DocumentTab& tab, const PageToolContext& ctx, const DrawnPag
         fill(draw, *tools.band, band_fill);
         draw->AddRect(iv(tools.band->min), iv(tools.band->max), im_colour(selection_blue), 0, 0, 1);
     }
+    draw_editing_tools(draw, tab, ctx, drawn, in, editing);
     draw_object_selection(draw, tools.objects, drawn);
     draw_comment_in_progress(draw, tools.comments, drawn, in);
     if (tool.kind == Kind::Measure) draw_measurement(draw, tools.measure, drawn, in);

@@ -3,12 +3,14 @@
 #include <imgui.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "annot/comment_list.hpp"
 #include "annot/links/link_info.hpp"
+#include "forms/field.hpp"
 #include "settings/custom_stamp.hpp"
 #include "settings/quick_tool.hpp"
 #include "ui/canvas/document_tab.hpp"
@@ -56,6 +58,20 @@ struct PageToolContext {
     bool hide_empty_highlight_hover = false;
     CommentKeys comment_keys;
     MeasureKeys measure_keys;
+
+    // Forms, added items, paragraphs and Fill & Sign.
+    const folionix::forms::FieldList* fields = nullptr;
+    bool may_fill = false;
+    std::uint64_t revision = 0;
+    std::function<std::vector<PageAddedItem>(std::uint64_t page)> list_added_items;
+    engine::AddedItemSpec text_style;  // of the Add text tool
+    double fill_text_size = 12;
+    const std::optional<settings::SavedSignature>* signature = nullptr;
+    const std::optional<settings::SavedSignature>* initials = nullptr;
+    std::string date_text;
+    bool highlight_fields = false;
+    // The field whose inline editor is open: full name and widget.
+    std::optional<std::pair<std::string, std::uint64_t>> editing_field;
 };
 
 // What the tools leave for the document view besides the tab's records.

@@ -1,13 +1,20 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "engine/commands/edit_op.hpp"
+#include "ui/canvas/tools/camera_frame.hpp"
 #include "ui/canvas/tools/canvas_input.hpp"
+#include "ui/canvas/tools/fill_sign_placement.hpp"
+#include "ui/canvas/tools/form_editor.hpp"
+#include "ui/canvas/tools/form_filling.hpp"
+#include "ui/canvas/tools/paragraph_boxes.hpp"
+#include "ui/canvas/tools/text_box_tool.hpp"
 #include "ui/canvas/tools/comment_drawing.hpp"
 #include "ui/canvas/tools/link_tool.hpp"
 #include "ui/canvas/tools/measure_session.hpp"
@@ -17,6 +24,15 @@
 // What the page canvas's tools keep in a tab between frames, and the requests they leave for
 // the document view to act on after the frame.
 namespace folionix::ui::canvas {
+
+// The page object a plain click of the select tool picked, shown boxed until the document
+// changes, a drag starts or a click finds nothing.
+struct InspectedObject {
+    geom::Rect rect;  // PDF units
+    std::uint64_t page = 0;
+    std::uint64_t index = 0;  // in the page's object list
+    std::uint64_t revision = 0;
+};
 
 // A request of a rectangle tool that is not an edit: zoom to a rectangle, take a snapshot, place
 // a signature box, mark an area or open the crop dialog.
@@ -43,6 +59,23 @@ struct CanvasTools {
     std::optional<std::vector<std::uint64_t>> grid_drag;
     // The tool kind seen last frame: a change of tool drops the gestures of the old one.
     std::optional<std::uint16_t> tool_seen;
+
+    // Form preparation and filling.
+    FormEditState form;
+    std::optional<FillNotice> field_notice;
+    std::optional<std::string> signature_field_request;
+    bool open_field_properties = false;
+    bool field_added = false;
+    // Added text boxes and pictures, paragraphs, the camera frame and Fill & Sign items.
+    TextBoxToolState text_boxes;
+    ParagraphToolState paragraphs;
+    CameraFrame camera;
+    std::optional<InspectedObject> inspected;
+    bool create_signature = false;
+    bool create_initials = false;
+    // The added items of each page read at `items_revision`.
+    std::map<std::uint64_t, std::vector<PageAddedItem>> added_items;
+    std::uint64_t items_revision = 0;
 };
 
 }  // namespace folionix::ui::canvas

@@ -70,6 +70,7 @@ enum class PointerShape : std::uint8_t {
     ResizeHorizontal,
     ResizeNwse,
     ResizeNesw,
+    ResizeVertical,
 };
 
 }  // namespace folionix::ui::canvas

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "i18n/lookup.hpp"
+#include "ui/canvas/tools/page_widgets.hpp"
 
 namespace folionix::ui::canvas {
 
@@ -15,10 +16,6 @@ constexpr float least_drag = 3;  // a move or rubber band this small does nothin
 
 using ModeOf = ObjectSelection::DragMode;
 using DragOf = ObjectSelection::DragKind;
-
-ScreenRect grown_by(const ScreenRect& r, float by) {
-    return {{r.min.x - by, r.min.y - by}, {r.max.x + by, r.max.y + by}};
-}
 
 bool rects_touch(const ScreenRect& a, const ScreenRect& b) {
     return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y;

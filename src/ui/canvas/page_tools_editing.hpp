@@ -1,0 +1,37 @@
+#pragma once
+
+#include <imgui.h>
+
+#include <optional>
+#include <vector>
+
+#include "ui/canvas/document_tab.hpp"
+#include "ui/canvas/page_tools.hpp"
+
+// The tools of the page canvas that edit what the page holds: preparing and filling forms, text
+// boxes and pictures added by the editor, paragraphs, the camera-image frame and Fill & Sign
+// items. Run per drawn page from `run_page_tools`.
+namespace folionix::ui::canvas {
+
+// What the tools found on the page this frame, kept for the drawing after them.
+struct EditingFrame {
+    std::vector<ParagraphBox> paragraphs;
+    std::optional<ParagraphOutcome> paragraph;
+    std::vector<PageAddedItem> items;
+    bool pointer_taken = false;
+};
+
+// Runs the editing tool of the frame; `comment_blocks` says a comment under the pointer owns it.
+EditingFrame run_editing_tools(DocumentTab& tab, const PageToolContext& ctx,
+                               const DrawnPage& drawn, const CanvasInput& in, bool comment_blocks,
+                               std::optional<PointerShape>& cursor);
+
+// Paints the feedback of the editing tools and of the form fields over the page image.
+void draw_editing_tools(ImDrawList* draw, const DocumentTab& tab, const PageToolContext& ctx,
+                        const DrawnPage& drawn, const CanvasInput& in, const EditingFrame& frame);
+
+// The added items of a page at the context's revision, read once per revision.
+const std::vector<PageAddedItem>& page_added_items(DocumentTab& tab, const PageToolContext& ctx,
+                                                   std::uint64_t page);
+
+}  // namespace folionix::ui::canvas

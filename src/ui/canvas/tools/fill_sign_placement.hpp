@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+
+#include "engine/commands/edit_op.hpp"
+#include "settings/signature_forms.hpp"
+#include "ui/canvas/page_coordinates.hpp"
+#include "ui/canvas/tools/canvas_input.hpp"
+
+// Placing Fill & Sign items with a click: marks, dates, typed text and the saved signature or
+// initials. The items are comments made through the edit they leave.
+namespace folionix::ui::canvas {
+
+enum class FillSignTool : std::uint8_t {
+    Text = 0, Check = 1, Cross = 2, Dot = 3, Line = 4, Date = 5, Signature = 6, Initials = 7
+};
+
+struct FillSignPage {
+    const DrawnPage& drawn;
+    bool may_comment = false;
+    double text_size = 12;
+    const std::optional<settings::SavedSignature>* signature = nullptr;
+    const std::optional<settings::SavedSignature>* initials = nullptr;
+    std::string date_text;
+    std::string author;
+};
+
+struct FillSignOutcome {
+    std::optional<engine::EditOp> edit;
+    std::optional<PointerShape> cursor;
+    bool create_signature = false;  // the user must make a signature (or initials) first
+    bool create_initials = false;
+    std::optional<std::uint64_t> signed_page;
+    bool pointer_taken = false;
+};
+
+// The text tool only shows its cursor here: its typing box is the Fill & Sign text entry's.
+FillSignOutcome fill_sign_on_page(FillSignTool tool, const FillSignPage& page,
+                                  const CanvasInput& in);
+
+// Where typed text starts for a click: 0.6 times the text size towards the top of the page as
+// shown.
+engine::Point fill_text_anchor(engine::Point at, double size, std::uint16_t page_rotation);
+
+// The rectangle a picture of w x h pixels takes when placed at a point: fitted into 150 x 32
+// points (24 for initials), its left edge on the point and centred on it vertically, turned with
+// the page; none when the numbers are not finite.
+std::optional<engine::Rect> signature_placement_rect(double width, double height,
+                                                     engine::Point at, std::uint16_t rotation,
+                                                     bool initials);
+
+// A movement on the shown page (points) as a movement in PDF units: through the page's turn and
+// the ratio of its box to its shown size.
+std::expected<engine::Point, std::string> view_delta_to_page(const PageGeometry& page, double dx,
+                                                             double dy);
+
+}  // namespace folionix::ui::canvas

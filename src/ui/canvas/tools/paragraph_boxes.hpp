@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <utility>
+
+#include "engine/commands/edit_op.hpp"
+#include "geom/rect.hpp"
+#include "ui/canvas/page_coordinates.hpp"
+#include "ui/canvas/tools/canvas_input.hpp"
+
+// The paragraphs of a page under "Edit text & images": each shown as a thin box that can be
+// moved by its body, made narrower or wider by its side grips, and opened for editing by a
+// click. The editing itself belongs to the paragraph overlay, which reads `open`.
+namespace folionix::ui::canvas {
+
+enum class ParagraphGrip : std::uint8_t { Body = 0, Left = 1, Right = 2, None = 255 };
+
+struct ParagraphDrag {
+    std::uint64_t page = 0;
+    std::uint64_t paragraph = 0;
+    std::uint64_t revision = 0;
+    ScreenPoint press;
+    ParagraphGrip grip = ParagraphGrip::None;
+};
+
+// One paragraph of the page: its number among the page's paragraphs, its text and its box on
+// the screen (already grown by 2 pixels).
+struct ParagraphBox {
+    std::uint64_t index = 0;
+    std::string text;
+    ScreenRect box;
+    geom::Rect rect;  // the paragraph's bounds in PDF units
+};
+
+struct ParagraphToolState {
+    std::optional<ParagraphDrag> drag;
+    // The paragraph open for editing (page, paragraph), for the paragraph overlay.
+    std::optional<std::pair<std::uint64_t, std::uint64_t>> open;
+};
+
+// The paragraph box under a point, topmost (last) first, and which part of it: with grips, a
+// band from 6 pixels above to 6 below the box, and zones reaching 6 pixels outside each side
+// edge and min(width / 4, 6) inside it; the nearer edge wins where both match.
+std::optional<std::pair<std::size_t, ParagraphGrip>> paragraph_at(
+    std::span<const ParagraphBox> boxes, ScreenPoint at, bool grips);
+
+// The box as a drag by `dx` leaves it: moved, or one side moved but never closer than 12 pixels
+// to the other.
+ScreenRect dragged_paragraph_box(const ScreenRect& box, ParagraphGrip grip, ScreenPoint offset);
+
+// Height of the side grips of a box: half its height, 14 to 28 pixels.
+float paragraph_grip_height(float box_height);
+
+struct ParagraphPage {
+    const DrawnPage& drawn;
+    std::span<const ParagraphBox> paragraphs;
+    std::uint64_t revision = 0;
+};
+
+struct ParagraphOutcome {
+    std::optional<engine::EditOp> edit;
+    std::optional<PointerShape> cursor;
+    bool pointer_taken = false;
+    // The paragraph under the pointer, to be outlined, and whether its grips are shown.
+    std::optional<std::size_t> hovered;
+    bool grips = false;
+    // While a drag lasts: the box where it would land.
+    std::optional<ScreenRect> dragged;
+};
+
+ParagraphOutcome paragraph_tool_on_page(ParagraphToolState& state, const ParagraphPage& page,
+                                        const CanvasInput& in);
+
+}  // namespace folionix::ui::canvas

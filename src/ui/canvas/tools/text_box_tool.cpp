@@ -1,0 +1,318 @@
+#include "ui/canvas/tools/text_box_tool.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <variant>
+
+#include "ui/canvas/tools/page_widgets.hpp"
+
+namespace folionix::ui::canvas {
+
+namespace {
+
+constexpr float item_grip_radius = 6;
+constexpr double new_box_width = 200;
+constexpr double least_box_width = 1;
+constexpr double least_picture_scale = 0.05;
+
+std::uint16_t view_turn(std::uint16_t degrees) {
+    return (degrees == 90 || degrees == 180 || degrees == 270) ? degrees : 0;
+}
+
+// Fractions of the shown page (top-left origin) turned by the view.
+ScreenPoint view_turned(ScreenPoint f, std::uint16_t degrees) {
+    switch (view_turn(degrees)) {
+    case 90: return {1 - f.y, f.x};
+    case 180: return {1 - f.x, 1 - f.y};
+    case 270: return {f.y, 1 - f.x};
+    default: return f;
+    }
+}
+
+ScreenPoint display_to_screen(const DrawnPage& drawn, double x, double y) {
+    const PagePlacement& p = drawn.placement;
+    const float w = std::max(p.shown_width, 0.001f);
+    const float h = std::max(p.shown_height, 0.001f);
+    const ScreenPoint f = view_turned(
+        {static_cast<float>(x) / w, (h - static_cast<float>(y)) / h}, p.view_rotation);
+    return {p.screen.min.x + f.x * p.screen.width(), p.screen.min.y + f.y * p.screen.height()};
+}
+
+bool is_picture(const edit::AddedItem& item) {
+    return std::holds_alternative<edit::AddedPicture>(item);
+}
+
+const PageAddedItem* find_item(std::span<const PageAddedItem> items, std::uint64_t index) {
+    for (const PageAddedItem& i : items) {
+        if (i.index == index) return &i;
+    }
+    return nullptr;
+}
+
+std::string trimmed(const std::string& text) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    std::size_t a = 0, b = text.size();
+    while (a < b && blank(text[a])) ++a;
+    while (b > a && blank(text[b - 1])) --b;
+    return text.substr(a, b - a);
+}
+
+engine::AddedItemSpec spec_of(const edit::AddedText& t) {
+    engine::AddedItemSpec spec;
+    spec.text = t.text;
+    spec.font = t.font;
+    spec.rect = {t.x0, t.y0, t.x1, t.y1};
+    spec.size = t.size;
+    spec.colour = {t.r, t.g, t.b};
+    spec.alignment = t.align;
+    return spec;
+}
+
+// The item with a new display-space rectangle.
+engine::EditOp::EditAddedItem with_rect(std::uint64_t page, const PageAddedItem& item,
+                                        const std::array<double, 4>& r) {
+    engine::EditOp::EditAddedItem edit;
+    edit.page = page;
+    edit.item = item.index;
+    if (const auto* text = std::get_if<edit::AddedText>(&item.item)) {
+        engine::AddedItemSpec spec = spec_of(*text);
+        spec.rect = {r[0], r[1], r[2], r[3]};
+        edit.change = std::move(spec);
+    } else {
+        const auto& picture = std::get<edit::AddedPicture>(item.item);
+        engine::PictureGeometry g;
+        g.rect = {r[0], r[1], r[2], r[3]};
+        g.rotation = 90.0 * (picture.turns & 3);
+        g.flip_horizontal = picture.flip_h != 0;
+        g.flip_vertical = picture.flip_v != 0;
+        g.crop = engine::Rect{picture.crop_left, picture.crop_bottom, picture.crop_right,
+                              picture.crop_top};
+        edit.change = g;
+    }
+    return edit;
+}
+
+// The item under the point: the last listed first, each grown by 2 pixels.
+const PageAddedItem* item_under(const DrawnPage& drawn, std::span<const PageAddedItem> items,
+                                ScreenPoint at) {
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        if (grown_by(display_rect_to_screen(drawn, item_rect(it->item)), 2).contains(at)) return &*it;
+    }
+    return nullptr;
+}
+
+void open_box(TextBoxToolState& state, TextBoxEdit box) {
+    box.opening_rect = box.rect;
+    box.active = true;
+    box.focus = true;
+    state.box = std::move(box);
+}
+
+// Takes the open box out and leaves its edit in `edit`; false when the box must stay open.
+bool finish_box(TextBoxToolState& state, std::span<const PageAddedItem> items,
+                std::optional<engine::EditOp>& edit) {
+    if (!state.box) return true;
+    std::optional<engine::EditOp> made = text_box_edit(*state.box, items);
+    state.box.reset();
+    if (made) edit = std::move(made);
+    return true;
+}
+
+}  // namespace
+
+std::array<double, 4> item_rect(const edit::AddedItem& item) {
+    return std::visit([](const auto& i) { return std::array<double, 4>{i.x0, i.y0, i.x1, i.y1}; },
+                      item);
+}
+
+ScreenRect display_rect_to_screen(const DrawnPage& drawn, const std::array<double, 4>& r) {
+    const ScreenPoint a = display_to_screen(drawn, r[0], r[1]);
+    const ScreenPoint b = display_to_screen(drawn, r[2], r[3]);
+    return {{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}};
+}
+
+std::array<double, 4> screen_rect_to_display(const DrawnPage& drawn, const ScreenRect& rect) {
+    const PagePlacement& p = drawn.placement;
+    const ScreenPoint a = p.screen_to_shown_page(rect.min);
+    const ScreenPoint b = p.screen_to_shown_page(rect.max);
+    const double h = p.shown_height;
+    return {std::min(a.x, b.x), h - std::max(a.y, b.y), std::max(a.x, b.x), h - std::min(a.y, b.y)};
+}
+
+std::optional<std::pair<std::uint8_t, std::uint8_t>> item_corner_at(const ScreenRect& r,
+                                                                     ScreenPoint at) {
+    const std::array<std::pair<ScreenPoint, std::pair<std::uint8_t, std::uint8_t>>, 4> corners{{
+        {r.min, {1, 1}}, {{r.max.x, r.min.y}, {0, 1}}, {{r.min.x, r.max.y}, {1, 0}}, {r.max, {0, 0}}}};
+    for (const auto& [p, sides] : corners) {
+        if (std::hypot(p.x - at.x, p.y - at.y) <= item_grip_radius) return sides;
+    }
+    return std::nullopt;
+}
+
+ScreenRect dragged_item_rect(const ScreenRect& r, const AddedItemDrag& drag, bool picture,
+                             ScreenPoint d) {
+    if (drag.move) return {{r.min.x + d.x, r.min.y + d.y}, {r.max.x + d.x, r.max.y + d.y}};
+    ScreenRect out = r;
+    if (!picture) {
+        (drag.left ? out.min.x : out.max.x) += d.x;
+        (drag.top ? out.min.y : out.max.y) += d.y;
+    } else {
+        const float w = std::max(r.width(), 0.001f);
+        const float h = std::max(r.height(), 0.001f);
+        // The offset measured away from the opposite corner: positive when the picture grows.
+        const float grow_x = drag.left ? -d.x : d.x;
+        const float grow_y = drag.top ? -d.y : d.y;
+        const float s = std::max({(w + grow_x) / w, (h + grow_y) / h,
+                                  static_cast<float>(least_picture_scale)});
+        const float ex = w * s - w, ey = h * s - h;
+        (drag.left ? out.min.x : out.max.x) += drag.left ? -ex : ex;
+        (drag.top ? out.min.y : out.max.y) += drag.top ? -ey : ey;
+    }
+    return {{std::min(out.min.x, out.max.x), std::min(out.min.y, out.max.y)},
+            {std::max(out.min.x, out.max.x), std::max(out.min.y, out.max.y)}};
+}
+
+std::optional<engine::EditOp> text_box_edit(const TextBoxEdit& box,
+                                            std::span<const PageAddedItem> items) {
+    const std::string text = trimmed(box.text);
+    engine::AddedItemSpec spec = box.style;
+    spec.text = text;
+    spec.rect = {box.rect[0], box.rect[1], box.rect[2], box.rect[3]};
+    if (!box.target) {
+        if (text.empty()) return std::nullopt;
+        return engine::EditOp{engine::EditOp::AddTextBox{std::move(spec), box.page}};
+    }
+    const PageAddedItem* item = find_item(items, *box.target);
+    if (item == nullptr || is_picture(item->item)) return std::nullopt;
+    if (text.empty()) return engine::EditOp{engine::EditOp::DeleteAddedItem{box.page, *box.target}};
+    const edit::AddedText& current = std::get<edit::AddedText>(item->item);
+    if (current.text == text && box.rect == box.opening_rect && current.size == spec.size &&
+        std::array<double, 3>{current.r, current.g, current.b} == spec.colour &&
+        current.align == spec.alignment) {
+        return std::nullopt;
+    }
+    engine::EditOp::EditAddedItem edit;
+    edit.page = box.page;
+    edit.item = *box.target;
+    edit.change = std::move(spec);
+    return engine::EditOp{std::move(edit)};
+}
+
+TextBoxOutcome text_box_tool_on_page(TextBoxToolState& state, const TextBoxPage& page,
+                                     const CanvasInput& in) {
+    TextBoxOutcome out;
+    const DrawnPage& drawn = page.drawn;
+    const ScreenRect& bounds = drawn.placement.screen;
+
+    // The end of a move or corner drag on this page.
+    if (state.drag && state.drag->page == drawn.page) {
+        out.pointer_taken = true;
+        if (!in.drag_stopped && in.any_button_down) {
+            out.cursor = state.drag->move ? PointerShape::Move
+                         : state.drag->left == state.drag->top ? PointerShape::ResizeNwse
+                                                               : PointerShape::ResizeNesw;
+            return out;
+        }
+        const AddedItemDrag drag = *std::exchange(state.drag, std::nullopt);
+        const PageAddedItem* item = find_item(page.items, drag.item);
+        if (item == nullptr || !in.pointer) return out;
+        const ScreenPoint d{in.pointer->x - drag.press.x, in.pointer->y - drag.press.y};
+        if (std::hypot(d.x, d.y) < 1) return out;
+        const ScreenRect before = display_rect_to_screen(drawn, item_rect(item->item));
+        const ScreenRect after = dragged_item_rect(before, drag, is_picture(item->item), d);
+        std::array<double, 4> r = screen_rect_to_display(drawn, after);
+        if (drag.move && !is_picture(item->item)) {
+            // A moved text box keeps its height in page units whatever the view's turn.
+            const std::array<double, 4> old = item_rect(item->item);
+            r[1] = r[3] - (old[3] - old[1]);
+        }
+        out.edit = engine::EditOp{with_rect(drawn.page, *item, r)};
+        return out;
+    }
+    if (!in.pointer || !bounds.contains(*in.pointer)) return out;
+    const ScreenPoint at = *in.pointer;
+    const PageAddedItem* under = item_under(drawn, page.items, at);
+    std::optional<std::pair<std::uint8_t, std::uint8_t>> corner;
+    const PageAddedItem* selected = nullptr;
+    if (state.selected && state.selected->first == drawn.page) {
+        selected = find_item(page.items, state.selected->second);
+        if (selected != nullptr) {
+            corner = item_corner_at(display_rect_to_screen(drawn, item_rect(selected->item)), at);
+        }
+    }
+    const bool on_paragraph =
+        under == nullptr && std::ranges::any_of(page.paragraphs, [&](const ScreenRect& r) {
+            return grown_by(r, 2).contains(at);
+        });
+    if (corner) {
+        out.cursor = corner->first == corner->second ? PointerShape::ResizeNwse
+                                                     : PointerShape::ResizeNesw;
+    } else if (under != nullptr) {
+        out.cursor = PointerShape::Move;
+    } else if (!on_paragraph) {
+        out.cursor = PointerShape::Text;
+    }
+
+    if (in.drag_started) {
+        const ScreenPoint press = in.press_origin.value_or(at);
+        std::optional<std::pair<std::uint8_t, std::uint8_t>> press_corner;
+        if (selected != nullptr) {
+            press_corner =
+                item_corner_at(display_rect_to_screen(drawn, item_rect(selected->item)), press);
+        }
+        if (press_corner) {
+            state.drag = AddedItemDrag{drawn.page, selected->index, false, press_corner->first,
+                                       press_corner->second, press};
+            out.pointer_taken = true;
+        } else if (const PageAddedItem* pressed = item_under(drawn, page.items, press)) {
+            state.drag = AddedItemDrag{drawn.page, pressed->index, true, 0, 0, press};
+            state.selected = std::pair{static_cast<std::uint64_t>(drawn.page), pressed->index};
+            out.pointer_taken = true;
+        }
+        return out;
+    }
+    if (!in.any_click()) return out;
+    out.pointer_taken = true;
+    // A click inside the open box keeps it open.
+    if (state.box && state.box->page == drawn.page &&
+        grown_by(display_rect_to_screen(drawn, state.box->rect), 2).contains(at)) {
+        return out;
+    }
+    if (under != nullptr) {
+        state.selected = std::pair{static_cast<std::uint64_t>(drawn.page), under->index};
+        const auto* text = std::get_if<edit::AddedText>(&under->item);
+        if (text == nullptr) return out;  // a picture is only selected
+        if (state.box && state.box->page == drawn.page && state.box->target == under->index) {
+            return out;  // the open box stays open
+        }
+        finish_box(state, page.items, out.edit);
+        TextBoxEdit box;
+        box.target = under->index;
+        box.text = text->text;
+        box.style = spec_of(*text);
+        box.rect = item_rect(under->item);
+        box.page = drawn.page;
+        open_box(state, std::move(box));
+        return out;
+    }
+    if (on_paragraph) {
+        finish_box(state, page.items, out.edit);
+        state.selected.reset();
+        return out;
+    }
+    if (!finish_box(state, page.items, out.edit)) return out;
+    // A new box: its top-left corner at the click, 200 points wide unless the page ends first,
+    // one line of 1.2 times the font size high.
+    const std::array<double, 4> spot = screen_rect_to_display(drawn, {at, at});
+    const double page_width = drawn.placement.shown_width;
+    const double x = spot[0], top = spot[3];
+    TextBoxEdit box;
+    box.style = page.style;
+    box.page = drawn.page;
+    const double right = std::max(std::min(x + new_box_width, page_width), x + least_box_width);
+    box.rect = {x, top - 1.2 * page.style.size, right, top};
+    open_box(state, std::move(box));
+    return out;
+}
+
+}  // namespace folionix::ui::canvas

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "edit/objects/added_item.hpp"
+#include "engine/commands/edit_op.hpp"
+#include "ui/canvas/page_coordinates.hpp"
+#include "ui/canvas/tools/canvas_input.hpp"
+#include "ui/canvas/tools/object_selection.hpp"
+
+// The Add text tool on the page: new text boxes opened by a click, text boxes and pictures added
+// earlier picked, moved and resized by their corners. Rectangles of added items are in the
+// page's upright display space (points from the displayed page's bottom-left corner, y up).
+namespace folionix::ui::canvas {
+
+// The text box being typed into. The text-box overlay types into `text`; the canvas opens it
+// and commits it.
+struct TextBoxEdit {
+    std::optional<std::uint64_t> target;  // the added item being changed; none: a new box
+    std::string text;
+    engine::AddedItemSpec style;          // font, size, colour, alignment (text and rect unused)
+    std::array<double, 4> rect{};         // x0, y0, x1, y1 in display space
+    std::uint64_t page = 0;
+    std::array<double, 4> opening_rect{};  // as the box was when opened
+    bool active = true;
+    bool focus = true;  // the overlay gives the box the keyboard focus once
+};
+
+struct AddedItemDrag {
+    std::uint64_t page = 0;
+    std::uint64_t item = 0;
+    bool move = true;  // else a corner
+    std::uint8_t left = 0;
+    std::uint8_t top = 0;
+    ScreenPoint press;
+};
+
+struct TextBoxToolState {
+    std::optional<std::pair<std::uint64_t, std::uint64_t>> selected;  // page, item
+    std::optional<TextBoxEdit> box;
+    std::optional<AddedItemDrag> drag;
+};
+
+// One added item of the page: its number among the page's items and the item itself.
+struct PageAddedItem {
+    std::uint64_t index = 0;
+    edit::AddedItem item;
+};
+
+// A display-space rectangle (x0, y0, x1, y1) on the screen, and back.
+ScreenRect display_rect_to_screen(const DrawnPage& drawn, const std::array<double, 4>& rect);
+std::array<double, 4> screen_rect_to_display(const DrawnPage& drawn, const ScreenRect& rect);
+std::array<double, 4> item_rect(const edit::AddedItem& item);
+
+struct TextBoxPage {
+    const DrawnPage& drawn;
+    std::span<const PageAddedItem> items;
+    // The page's paragraphs on the screen (a click there opens no box).
+    std::span<const ScreenRect> paragraphs;
+    engine::AddedItemSpec style;  // the tool's current text style
+};
+
+struct TextBoxOutcome {
+    std::optional<engine::EditOp> edit;
+    std::optional<PointerShape> cursor;
+    bool pointer_taken = false;
+};
+
+TextBoxOutcome text_box_tool_on_page(TextBoxToolState& state, const TextBoxPage& page,
+                                     const CanvasInput& in);
+
+// The edit that the open box makes: added, changed or (emptied) deleted; none when nothing
+// changed or a new box stayed blank.
+std::optional<engine::EditOp> text_box_edit(const TextBoxEdit& box,
+                                            std::span<const PageAddedItem> items);
+
+// Where an item's screen rectangle lands after a move or corner drag by `offset`: a moved text
+// box keeps its height; a picture's corner scales it evenly, never under 5 %.
+ScreenRect dragged_item_rect(const ScreenRect& rect, const AddedItemDrag& drag, bool picture,
+                             ScreenPoint offset);
+
+// The corner of the selected item under the point, tried top-left, top-right, bottom-left,
+// bottom-right, within 6 pixels.
+std::optional<std::pair<std::uint8_t, std::uint8_t>> item_corner_at(const ScreenRect& rect,
+                                                                     ScreenPoint at);
+
+}  // namespace folionix::ui::canvas
