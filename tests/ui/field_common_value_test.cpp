@@ -3,6 +3,8 @@
 #include <limits>
 #include <vector>
 
+#include "forms/field_list.hpp"
+#include "support/corpus.hpp"
 #include "ui/field_props/common_value.hpp"
 
 namespace folionix::ui::field_props {
@@ -45,6 +47,30 @@ TEST(FieldCommonValue, MultilineReadsOnlyItsFlagBit) {
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         EXPECT_EQ(common_multiline(cases[i].first), cases[i].second) << i;
     }
+}
+
+TEST(FieldCommonValue, ButtonStyleCountsOtherFieldsAsCheck) {
+    FOLIONIX_REQUIRE_CORPUS();
+    auto document = cos::Document::open(
+        cos::make_buffer(folionix::testing::read_file_bytes(folionix::testing::kCorpus / "forms" /
+                                                            "button-set.pdf")),
+        cos::PasswordCredentials{});
+    ASSERT_TRUE(document);
+    const folionix::forms::FieldList list = folionix::forms::fields(*document);
+    const auto style = [&](std::vector<std::string> names, const cos::Document* doc) {
+        return common_button_style(names, doc, list.fields);
+    };
+    EXPECT_FALSE(style({}, &*document));
+    EXPECT_EQ(style({"checkbox1"}, &*document), (CommonValue<std::uint8_t>{0, false}));
+    const auto radio = style({"r1"}, &*document);
+    ASSERT_TRUE(radio);
+    EXPECT_FALSE(radio->mixed);
+    EXPECT_NE(radio->value, 0) << "radio buttons draw another symbol than a check";
+    // A text field, a missing field and every field without the document count as a check.
+    EXPECT_EQ(style({"r1", "text"}, &*document), (CommonValue<std::uint8_t>{radio->value, true}));
+    EXPECT_EQ(style({"checkbox1", "text"}, &*document), (CommonValue<std::uint8_t>{0, false}));
+    EXPECT_EQ(style({"text", "no such field"}, &*document), (CommonValue<std::uint8_t>{0, false}));
+    EXPECT_EQ(style({"checkbox1", "r1"}, nullptr), (CommonValue<std::uint8_t>{0, false}));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "forms/appearance/check_drawing.hpp"
+
 namespace folionix::ui::field_props {
 
 namespace {
@@ -40,6 +42,26 @@ std::optional<CommonValue<bool>> common_multiline(std::span<const std::uint32_t>
     const bool mixed = std::ranges::any_of(
         field_flags.subspan(1), [&](std::uint32_t flags) { return multiline(flags) != first; });
     return CommonValue<bool>{first, mixed};
+}
+
+std::optional<CommonValue<std::uint8_t>> common_button_style(
+    std::span<const std::string> selected, const cos::Document* document,
+    std::span<const folionix::forms::Field> fields) {
+    using Kind = folionix::forms::FieldKind;
+    const auto style_of = [&](const std::string& name) -> std::uint8_t {
+        if (document == nullptr) return 0;
+        const auto found = std::ranges::find(fields, name, &folionix::forms::Field::name);
+        if (found == fields.end() || (found->kind != Kind::CheckBox && found->kind != Kind::Radio)) {
+            return 0;
+        }
+        return static_cast<std::uint8_t>(folionix::forms::first_widget_mk(*document, *found));
+    };
+    if (selected.empty()) return std::nullopt;
+    const std::uint8_t first = style_of(selected.front());
+    // Reading a style opens the widget's dictionary: the walk stops at the first difference.
+    const bool mixed = std::ranges::any_of(
+        selected.subspan(1), [&](const std::string& name) { return style_of(name) != first; });
+    return CommonValue<std::uint8_t>{first, mixed};
 }
 
 }  // namespace folionix::ui::field_props

@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
+
+#include "cos/document.hpp"
+#include "forms/field.hpp"
 
 namespace folionix::ui::field_props {
 
@@ -29,5 +33,13 @@ std::optional<CommonValue<std::optional<FieldColor>>> common_background(
 
 // The Multiline flag of the selected fields, from their field flags in selection order.
 std::optional<CommonValue<bool>> common_multiline(std::span<const std::uint32_t> field_flags);
+
+// The check symbol of the selected fields (full names, in selection order) as their first
+// widget draws it: 0 check, 1 circle, 2 cross, 3 diamond, 4 square, 5 star. A field that is
+// not found, or is neither a check box nor a radio group, counts as 0, as do all of them when
+// the document is not available.
+std::optional<CommonValue<std::uint8_t>> common_button_style(
+    std::span<const std::string> selected, const cos::Document* document,
+    std::span<const folionix::forms::Field> fields);
 
 }  // namespace folionix::ui::field_props

@@ -9,9 +9,8 @@
 
 #include <fmt/format.h>
 
-#include "edit/objects/added_items.hpp"
-#include "edit/objects/page_objects.hpp"
 #include "engine/document/document_facts.hpp"
+#include "engine/session/page_objects.hpp"
 #include "engine/text/date_today.hpp"
 #include "forms/field_list.hpp"
 #include "i18n/lookup.hpp"
@@ -48,9 +47,8 @@ ObjectKind canvas_kind(edit::ObjectKind kind) {
 
 // Every selectable object of a page: added items, paragraphs and drawings, in PDF units.
 PageObjectList every_page_object(const engine::OpenDocument& doc, std::uint64_t page) {
-    if (!doc.document) return std::unexpected(std::string(i18n::tr("The document can't be edited.")));
-    auto listed = edit::list_page_objects(*doc.document, page);
-    if (!listed) return std::unexpected(fmt::format("{}", listed.error()));
+    auto listed = engine::select_objects(doc, page);
+    if (!listed) return std::unexpected(std::move(listed.error()));
     std::vector<SelectedObject> objects;
     for (const edit::PageObject& o : *listed) {
         objects.push_back({o.text, o.index, canvas_kind(o.kind), o.label,
@@ -61,11 +59,9 @@ PageObjectList every_page_object(const engine::OpenDocument& doc, std::uint64_t 
 
 std::vector<PageAddedItem> added_items_of(const engine::OpenDocument& doc, std::uint64_t page) {
     std::vector<PageAddedItem> items;
-    if (!doc.document) return items;
     std::uint64_t index = 0;
-    for (edit::AddedItemEntry& entry : edit::list_added_items(*doc.document)) {
-        if (entry.page_index == page) items.push_back({index++, std::move(entry.item)});
-    }
+    for (edit::AddedItemEntry& entry : engine::added_items_on_page(doc, page))
+        items.push_back({index++, std::move(entry.item)});
     return items;
 }
 

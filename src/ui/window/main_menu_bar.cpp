@@ -13,6 +13,7 @@
 #include "ui/frame/tab_strip_layout.hpp"
 #include "ui/frame/title_row_rules.hpp"
 #include "ui/shortcuts/shortcut_label.hpp"
+#include "ui/window/widgets/quick_actions.hpp"
 #include "ui/widgets/item_record.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/icon_button.hpp"
@@ -93,21 +94,6 @@ bool tab_button(const std::string& label, bool selected, float height) {
     node.selected = selected;
     widgets::record_last_item(std::move(node), ImGui::IsItemFocused());
     return pressed || widgets::driver_clicked(id);
-}
-
-void quick_actions(App& app) {
-    const bool document = app.current_document() != nullptr;
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 3> actions = {{
-        {"print.dialog", "printer"}, {"file.save", "save"}, {"file.properties", "info"}}};
-    for (const auto& [command, icon] : actions) {
-        const engine::CommandSpec* spec = engine::find_command(command);
-        const std::string tip(spec != nullptr ? i18n::tr(spec->label) : command);
-        ImGui::BeginDisabled(!document);
-        const bool clicked = icons::icon_button(command, icon, 30, tip);
-        ImGui::EndDisabled();
-        if (clicked && document && app.run_command) app.run_command(app, command);
-        ImGui::SameLine();
-    }
 }
 
 std::string palette_shortcut() {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/canvas/overlays/field_navigation.hpp"
+#include "ui/canvas/overlays/paragraph_editing.hpp"
 #include "ui/canvas/overlays/typed_boxes.hpp"
 
 namespace folionix::ui::canvas {
@@ -105,6 +106,47 @@ TEST(ParagraphOverlay, BackdropAndFontSize) {
     EXPECT_TRUE(paragraph_overflows(true, 101.6f, 10, 100, 10));
     EXPECT_FALSE(paragraph_overflows(true, 101.4f, 10, 100, 10));
     EXPECT_FALSE(paragraph_overflows(false, 200, 10, 100, 10));
+}
+
+TEST(ParagraphOverlay, CommitSendsTheNewTextOfThatParagraphOnly) {
+    ParagraphEditing editing;
+    editing.page = 2;
+    editing.block = 5;
+    editing.initial = "Old words";
+    struct Case {
+        const char* typed;
+        std::optional<std::string> sent;  // none: nothing is queued
+    };
+    const Case cases[] = {
+        {"Old words", std::nullopt},
+        {"   ", std::nullopt},  // emptying is deletion, which the object tools do
+        {"", std::nullopt},
+        {"New words", "New words"},
+        {"Two\nlines", "Two lines"},  // a typed line break joins as a space
+    };
+    for (const Case& c : cases) {
+        editing.text = c.typed;
+        const std::optional<engine::EditOp> op = paragraph_commit(editing);
+        ASSERT_EQ(op.has_value(), c.sent.has_value()) << c.typed;
+        if (!op) continue;
+        const auto& edit = std::get<engine::EditOp::EditParagraph>(op->data);
+        EXPECT_EQ(edit.text, *c.sent);
+        EXPECT_EQ(edit.page, 2u);
+        EXPECT_EQ(edit.block, 5u);
+        EXPECT_EQ(op->action_name().template_text, "Edit text");
+    }
+}
+
+TEST(ParagraphOverlay, ChangedOnlyWhileTheTextDiffersFromItsStart) {
+    std::optional<ParagraphEditing> editing;
+    EXPECT_FALSE(edit_text::edit_changed(editing));
+    editing.emplace();
+    editing->initial = editing->text = "abc";
+    EXPECT_FALSE(edit_text::edit_changed(editing));
+    editing->text = "abd";
+    EXPECT_TRUE(edit_text::edit_changed(editing));
+    editing->text = "abc";
+    EXPECT_FALSE(edit_text::edit_changed(editing));
 }
 
 }  // namespace

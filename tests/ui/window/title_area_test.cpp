@@ -8,6 +8,7 @@
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
+#include "ui/window/widgets/quick_actions.hpp"
 
 namespace folionix::ui {
 namespace {
@@ -172,7 +173,9 @@ TEST_F(TitleRows, ThemeButtonCyclesAndModeTabsSwitch) {
 TEST_F(TitleRows, LauncherOpensThePaletteAndQuickActionsWaitForADocument) {
     frame();
     const WidgetTree tree = frame();
-    const WidgetNode* print = find(tree, "Print…", "Button");
+    const std::string print_tip = chrome::quick_action_tooltip("Print ({key})", "print.dialog");
+    EXPECT_EQ(print_tip, "Print (" + commands::shortcut_label_for("print.dialog").value_or("?") + ")");
+    const WidgetNode* print = find(tree, print_tip, "Button");
     ASSERT_NE(print, nullptr);
     EXPECT_TRUE(print->disabled);
     click("Find tools and commands");

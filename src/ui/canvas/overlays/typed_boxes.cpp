@@ -1,4 +1,5 @@
 #include "ui/canvas/overlays/typed_boxes.hpp"
+#include "ui/canvas/overlays/paragraph_editing.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -58,7 +59,9 @@ std::optional<std::string> fill_text_to_add(std::string_view text) {
 
 engine::EditOp fill_text_item(std::uint64_t page, engine::Point at, double size,
                               std::uint16_t page_rotation, std::string text, std::string author) {
-    const double width = folionix::fonts::helvetica_text_width(text, size) + 4;
+    // Room beyond the text's own width: the mark's appearance insets its text, and a box cut
+    // to the glyphs wraps the last word out of sight.
+    const double width = folionix::fonts::helvetica_text_width(text, size) + 4 + size;
     const double height = size * 1.2;
     const bool sideways = page_rotation == 90 || page_rotation == 270;
     const double w = sideways ? height : width;
@@ -118,4 +121,20 @@ bool paragraph_overflows(bool changed, float laid_width, float laid_height, floa
     return changed && (laid_width > box_width + 1.5f || laid_height > box_height + 1.5f);
 }
 
+std::optional<engine::EditOp> paragraph_commit(const ParagraphEditing& editing) {
+    std::string text = editing.text;
+    std::ranges::replace(text, '\n', ' ');
+    std::ranges::replace(text, '\r', ' ');
+    if (text == editing.initial || base::trim_white_space(text).empty()) return std::nullopt;
+    return engine::EditOp{engine::EditOp::EditParagraph{{}, std::move(text), editing.page, editing.block}};
+}
+
 }  // namespace folionix::ui::canvas
+
+namespace folionix::ui::edit_text {
+
+bool edit_changed(const std::optional<canvas::ParagraphEditing>& editing) {
+    return editing && editing->text != editing->initial;
+}
+
+}  // namespace folionix::ui::edit_text

@@ -14,6 +14,15 @@ namespace folionix::ui::canvas {
 
 // --- Fill & Sign text entry ---
 
+// The text being typed where the Fill & Sign text tool clicked; one per tab.
+struct FillTextEntry {
+    std::string text;
+    std::uint64_t page = 0;
+    engine::Point at;  // page space, y upward
+    double size = 12;  // of the mark, points
+    bool focus_request = true;
+};
+
 // Interface points per page point of a laid-out page: its screen width over its width in
 // points (at least 1 point).
 float page_scale(float screen_width, float page_width);

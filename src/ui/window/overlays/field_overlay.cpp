@@ -9,21 +9,14 @@
 #include "ui/canvas/overlays/queued_edit.hpp"
 #include "ui/field_props/da_readers.hpp"
 #include "ui/window/app.hpp"
+#include "ui/window/overlays/button_overlay.hpp"
+#include "ui/window/overlays/choice_overlay.hpp"
 #include "ui/window/overlays/page_overlays.hpp"
 #include "ui/window/tab_view.hpp"
 
 namespace folionix::ui::canvas {
 
 namespace {
-
-const folionix::forms::FieldList& fields_of(TabView& view, const engine::OpenDocument& doc) {
-    if (!view.form_fields || view.form_fields_revision != doc.revision()) {
-        view.form_fields = std::make_shared<const folionix::forms::FieldList>(
-            doc.document ? folionix::forms::fields(*doc.document) : folionix::forms::FieldList{});
-        view.form_fields_revision = doc.revision();
-    }
-    return *view.form_fields;
-}
 
 const folionix::forms::Field* field_named(std::string_view name,
                                           const std::vector<folionix::forms::Field>& fields) {
@@ -52,7 +45,35 @@ void commit_text(DocumentTab& tab, const folionix::forms::FieldList& fields, Fie
     replace_queued_edit(tab, engine::EditOp{engine::EditOp::FillField{field->name, std::move(value)}});
 }
 
+// A push button acts at once; a read-only one or one without an action only says so. Its
+// reset or hide changes the form, which the document's fill permission must allow.
+void press_button(App& app, TabView& view, const engine::OpenDocument& doc,
+                  const folionix::forms::Field& field) {
+    if (field.read_only()) {
+        app.set_status(field_notice_status(FieldNotice::ReadOnly, field.name));
+    } else if (!field.button_action) {
+        app.set_status(field_notice_status(FieldNotice::NoAction, field.name));
+    } else if (!engine::can_fill_forms(doc) &&
+               (std::holds_alternative<folionix::forms::ResetFormAction>(*field.button_action) ||
+                std::holds_alternative<folionix::forms::ShowHideAction>(*field.button_action))) {
+        app.set_status(field_notice_status(FieldNotice::FillingNotAllowed, field.name));
+    } else {
+        // A copy: the action may queue an edit that replaces the field list it came from.
+        const folionix::forms::ButtonAction action = *field.button_action;
+        run_button_action(app, view, doc, field.name, action);
+    }
+}
+
 }  // namespace
+
+const folionix::forms::FieldList& form_fields_of(TabView& view, const engine::OpenDocument& doc) {
+    if (!view.form_fields || view.form_fields_revision != doc.revision()) {
+        view.form_fields = std::make_shared<const folionix::forms::FieldList>(
+            doc.document ? folionix::forms::fields(*doc.document) : folionix::forms::FieldList{});
+        view.form_fields_revision = doc.revision();
+    }
+    return *view.form_fields;
+}
 
 bool open_field_editor_at(App& app, TabView& view, const engine::OpenDocument& doc, ScreenPoint at) {
     DocumentTab& tab = view.tab;
@@ -64,14 +85,21 @@ bool open_field_editor_at(App& app, TabView& view, const engine::OpenDocument& d
     const DocumentPages document{{doc.pages.begin(), doc.pages.end()}};
     const DrawnPage drawn{static_cast<std::size_t>(hit_page->first), *placement, document};
     const geom::Point p = drawn.screen_to_page(at);
-    for (const folionix::forms::Field& field : fields_of(view, doc).fields) {
+    for (const folionix::forms::Field& field : form_fields_of(view, doc).fields) {
         for (std::size_t i = 0; i < field.widgets.size(); ++i) {
             const folionix::forms::Widget& w = field.widgets[i];
             if (w.page != hit_page->first || w.hidden || p.x < w.rect[0] || p.x > w.rect[2] ||
                 p.y < w.rect[1] || p.y > w.rect[3]) {
                 continue;
             }
-            if (field.kind != folionix::forms::FieldKind::Text) return false;
+            using Kind = folionix::forms::FieldKind;
+            if (field.kind == Kind::PushButton) {
+                press_button(app, view, doc, field);
+                return true;
+            }
+            if (field.kind != Kind::Text && field.kind != Kind::Combo && field.kind != Kind::List) {
+                return false;
+            }
             if (!engine::can_fill_forms(doc)) {
                 app.set_status(field_notice_status(FieldNotice::FillingNotAllowed, field.name));
             } else if (field.read_only()) {
@@ -90,7 +118,7 @@ void field_editor_step(App& app, TabView& view, const engine::OpenDocument& doc)
     FieldEditorState& state = view.field_editor;
     if (!state.editor) return;
     DocumentTab& tab = view.tab;
-    const folionix::forms::FieldList& fields = fields_of(view, doc);
+    const folionix::forms::FieldList& fields = form_fields_of(view, doc);
     const folionix::forms::Field* field = field_named(state.editor->full_name, fields.fields);
     if (field == nullptr) {
         state = {};
@@ -107,28 +135,50 @@ void field_editor_step(App& app, TabView& view, const engine::OpenDocument& doc)
         *placement, document, *widget.page,
         {static_cast<float>(widget.rect[0]), static_cast<float>(widget.rect[1]),
          static_cast<float>(widget.rect[2]), static_cast<float>(widget.rect[3])});
-    FieldEditorCall call;
-    call.document_id = tab.document_id;
-    call.rect_min = ImVec2(rect.min.x, rect.min.y);
-    call.rect_max = ImVec2(rect.max.x, rect.max.y);
-    call.field_flags = field->flags;
-    if (field->max_len) call.max_length = static_cast<std::uint32_t>(std::min<std::uint64_t>(*field->max_len, UINT32_MAX));
-    // An automatic (0) or unreadable size edits at 12 points.
-    const double size = field_props::da_font_size(field->da);
-    call.font_size = size > 0 && size < 1000 ? static_cast<float>(size) : 12.0f;
-    call.view_scale = placement->screen.width() / std::max(placement->shown_width, 1.0f);
-    call.identity = state.editor->widget;
-    show_field_editor(call, state, [&](FieldEditorState& s) { commit_text(tab, fields, s); });
-    if (call.cancel) {
+    const float scale = placement->screen.width() / std::max(placement->shown_width, 1.0f);
+    std::uint8_t navigation = 2;
+    using Kind = folionix::forms::FieldKind;
+    if (field->kind == Kind::Combo || field->kind == Kind::List) {
+        const ChoiceEditorStep step = field->kind == Kind::Combo
+                                          ? combo_editor(tab, *field, rect, scale)
+                                          : list_box_editor(tab, *field, rect);
+        if (step.commit) commit_text(tab, fields, state);
+        if (step.close) {
+            state = {};
+            return;
+        }
+        navigation = step.tab;
+    } else if (field->kind == Kind::Text) {
+        FieldEditorCall call;
+        call.document_id = tab.document_id;
+        call.rect_min = ImVec2(rect.min.x, rect.min.y);
+        call.rect_max = ImVec2(rect.max.x, rect.max.y);
+        call.field_flags = field->flags;
+        if (field->max_len) {
+            call.max_length =
+                static_cast<std::uint32_t>(std::min<std::uint64_t>(*field->max_len, UINT32_MAX));
+        }
+        // An automatic (0) or unreadable size edits at 12 points.
+        const double size = field_props::da_font_size(field->da);
+        call.font_size = size > 0 && size < 1000 ? static_cast<float>(size) : 12.0f;
+        call.view_scale = scale;
+        call.identity = state.editor->widget;
+        show_field_editor(call, state, [&](FieldEditorState& s) { commit_text(tab, fields, s); });
+        if (call.cancel) {
+            state = {};
+            return;
+        }
+        navigation = call.tab;
+    } else {
         state = {};
         return;
     }
-    if (call.tab == 2) return;
+    if (navigation == 2 || !state.editor) return;
     const std::string name = state.editor->full_name;
     const std::uint64_t at = state.editor->widget;
     commit_text(tab, fields, state);
     const std::vector<FieldStop> order = field_tab_order(fields.fields);
-    const std::optional<FieldStop> next = next_field_stop(order, name, at, call.tab == 1);
+    const std::optional<FieldStop> next = next_field_stop(order, name, at, navigation == 1);
     if (!next) return;
     const folionix::forms::Field* target = field_named(next->field, fields.fields);
     if (target == nullptr) return;

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "engine/session/open_document.hpp"
+#include "forms/field.hpp"
 #include "ui/canvas/screen_geometry.hpp"
 
 namespace folionix::ui {
@@ -13,6 +14,9 @@ struct App;
 namespace folionix::ui::canvas {
 
 struct TabView;
+
+// The document's form fields as the tab last read them, read again when the document changed.
+const folionix::forms::FieldList& form_fields_of(TabView& view, const engine::OpenDocument& doc);
 
 // A primary click at `at` with the select tool: opens the editor on the text field under it,
 // or says why the field can't be typed into. True when the click was a field's.

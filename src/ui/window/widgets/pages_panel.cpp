@@ -13,6 +13,8 @@
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/pages_panel_rules.hpp"
 #include "ui/widgets/widgets.hpp"
+#include "ui/window/menus/page_card_menu.hpp"
+#include "ui/window/widgets/organise_rows.hpp"
 #include "ui/window/widgets/side_panel_contents.hpp"
 
 namespace folionix::ui::panels {
@@ -44,6 +46,23 @@ void click_row(DocumentTab& tab, std::uint64_t page, bool toggle) {
     }
     tab.selection_anchor = page;
     tab.go_to_page(page);
+}
+
+// Every request of the page operations names a command; an edit waits in the tab's slot.
+void hand_on_page_request(DocumentTab& tab, page_ops::PageRequest& request) {
+    using Request = page_ops::PageRequest;
+    std::string command;
+    switch (request.code) {
+    case Request::none: return;
+    case Request::insert_from_files: command = "page.insert"; break;
+    case Request::replace_pages: command = "page.replace"; break;
+    case Request::split: command = "page.split"; break;
+    case Request::queue_edit:
+        if (request.edit) tab.pending_operation = std::move(*request.edit);
+        return;
+    default: command = std::move(request.command); break;
+    }
+    if (!command.empty()) tab.pending_action = PendingAction{menus::run_command_action, 0, command};
 }
 
 }  // namespace
@@ -79,6 +98,14 @@ void pages_panel(App& app, FrameInput& input, DocumentTab& tab, const engine::Op
             tab.pending_operation = engine::EditOp{engine::EditOp::DeletePages{deletion->pages}};
         }
     }
+
+    // The page operations above the pages; what they ask runs after the frame, as a command on
+    // the current document.
+    page_ops::PageRequest request;
+    page_ops::page_operation_rows(doc.loaded() && (engine::can_modify(doc) || engine::can_assemble(doc)),
+                                  tab.page_count, request);
+    hand_on_page_request(tab, request);
+    ImGui::Separator();
 
     const bool scroll_to_current = state.seen_page != tab.current_page && !state.drag;
     state.seen_page = tab.current_page;

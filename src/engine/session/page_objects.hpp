@@ -1,0 +1,34 @@
+// What the canvas may pick on a page as whole objects, read from the session's document so the
+// interface never reaches the document itself.
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <string>
+#include <vector>
+
+#include "edit/objects/added_item.hpp"
+#include "edit/objects/image_placements.hpp"
+#include "edit/objects/page_objects.hpp"
+#include "edit/text/text_run.hpp"
+#include "engine/session/open_document.hpp"
+
+namespace folionix::engine {
+
+// Added items, paragraphs and drawings of the page with their rectangles; the error's display
+// text when the page can't be listed, "the document can't be read" without a document.
+std::expected<std::vector<edit::PageObject>, std::string> select_objects(const OpenDocument& doc,
+                                                                        std::uint64_t page);
+
+// The text boxes and pictures added to the page, numbered as the added-item edits take them.
+std::vector<edit::AddedItemEntry> added_items_on_page(const OpenDocument& doc, std::uint64_t page);
+
+// The page's image and form drawings, numbered as the image edits take them.
+std::expected<std::vector<edit::ImagePlacement>, std::string> page_images(const OpenDocument& doc,
+                                                                         std::uint64_t page);
+
+// The page's paragraphs as the paragraph editor numbers them.
+std::expected<std::vector<edit::TextBlock>, std::string> page_paragraphs(const OpenDocument& doc,
+                                                                        std::uint64_t page);
+
+}  // namespace folionix::engine

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "engine/commands/edit_op.hpp"
+
+// A paragraph of the page's own content being retyped in place with the Edit text tool.
+namespace folionix::ui::canvas {
+
+struct ParagraphEditing {
+    std::uint64_t page = 0;
+    std::uint64_t block = 0;  // the paragraph's number on its page, as the editing library counts
+    std::string initial;      // the text when editing began
+    std::string text;
+    double font_size = 12;                  // page units
+    std::array<std::uint8_t, 3> colour{};  // of the text, RGB bytes
+    bool bold = false;
+    std::array<double, 4> rect{};  // the paragraph's box in page space, x0, y0, x1, y1
+    bool focus = true;             // the text box takes the keyboard focus on its next frame
+    bool caret_to_end = false;     // with the focus: the caret after the last character
+};
+
+// The edit a committed paragraph makes: its new text, line breaks typed into it joined as
+// spaces; none when nothing changed or the paragraph was emptied (deleting it is the object
+// tools' work, not a retyping).
+std::optional<engine::EditOp> paragraph_commit(const ParagraphEditing& editing);
+
+}  // namespace folionix::ui::canvas
+
+namespace folionix::ui::edit_text {
+
+// Whether the paragraph being retyped differs from the text it started with: unsaved work.
+bool edit_changed(const std::optional<canvas::ParagraphEditing>& editing);
+
+}  // namespace folionix::ui::edit_text

@@ -1,0 +1,286 @@
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "annot/comment_list.hpp"
+#include "edit/text/collect_text_runs.hpp"
+#include "forms/field_list.hpp"
+#include "support/headless_toolkit.hpp"
+#include "ui/canvas/page_coordinates.hpp"
+#include "ui/widgets/widget_registry.hpp"
+#include "ui/widgets/widgets.hpp"
+#include "ui/window/app.hpp"
+#include "ui/window/document_view.hpp"
+#include "ui/window/overlays/field_overlay.hpp"
+#include "ui/window/overlays/fill_text_overlay.hpp"
+#include "ui/window/overlays/page_overlays.hpp"
+#include "ui/window/tab_view.hpp"
+#include "ui/window/texture_sink.hpp"
+
+namespace folionix::ui {
+namespace {
+
+std::uintptr_t next_form_overlay_texture = 1900;
+std::uintptr_t form_overlay_upload(const std::uint32_t*, std::uint32_t, std::uint32_t) {
+    return next_form_overlay_texture++;
+}
+void form_overlay_release(std::uintptr_t) {}
+
+std::vector<std::uint8_t> push_button_form() {
+    std::ifstream in("tests/data/forms/push-buttons.pdf", std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A two-page form in the page view: a text field "name" (Ann), a combo box "colour" (Red of
+// Red, Green, Blue) and the push buttons reset (ResetForm), last (LastPage), submit
+// (SubmitForm) and idle (no action). Clicks land on page points as the page view places them.
+class FormOverlays : public ::testing::Test {
+protected:
+    FormOverlays() {
+        folionix::testing::create_headless_toolkit(ImVec2(1200, 1000));
+        canvas::set_texture_hooks({form_overlay_upload, form_overlay_release, 4096});
+        app.settings.docking_left_open = false;
+        app.mode = settings::WorkspaceMode::Read;
+        app.settings.author = "Tester";
+        ImGuiIO& io = ImGui::GetIO();
+        io.KeyMap[ImGuiKey_Escape] = kEscape;
+        io.KeyMap[ImGuiKey_Enter] = kEnter;
+        io.KeyMap[ImGuiKey_Tab] = kTab;
+    }
+    ~FormOverlays() override {
+        app.tab_views.clear();
+        canvas::set_texture_hooks({});
+        ImGui::DestroyContext();
+    }
+
+    static constexpr int kEscape = 256;
+    static constexpr int kEnter = 257;
+    static constexpr int kTab = 258;
+
+    WidgetTree frame(std::vector<std::pair<WidgetAction, std::uint64_t>> actions = {}) {
+        time_ += 0.05;
+        ImGuiIO& io = ImGui::GetIO();
+        io.DeltaTime = 0.05f;
+        io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
+        ImGui::NewFrame();
+        widgets::registry().begin_frame(std::move(actions));
+        FrameInput input;
+        input.time = time_;
+        WindowCommands commands;
+        app.update(input, commands);
+        app.ui(input, commands);
+        ImGui::Render();
+        return widgets::registry().end_frame();
+    }
+    void press_key(int key) {
+        ImGui::GetIO().KeysDown[key] = true;
+        frame();
+        ImGui::GetIO().KeysDown[key] = false;
+        frame();
+    }
+    void open() {
+        const std::vector<std::uint8_t> bytes = push_button_form();
+        ASSERT_FALSE(bytes.empty());
+        app.new_documents->push({"push-buttons.pdf", bytes});
+        frame();
+        frame();
+        ASSERT_EQ(app.tabs.size(), 1u);
+        frame();
+        ASSERT_FALSE(view().tab.page_rects.empty());
+    }
+    canvas::TabView& view() { return *app.tab_views.at(app.tabs[0].document_id); }
+    const engine::OpenDocument& doc() { return *app.engine.find(app.tabs[0].document_id); }
+
+    // Where a point of the first page is on screen this frame.
+    canvas::ScreenPoint on_screen(double x, double y) {
+        const auto placement = canvas::drawn_placement(view().tab, doc(), 0);
+        EXPECT_TRUE(placement);
+        const canvas::DocumentPages pages{{doc().pages.begin(), doc().pages.end()}};
+        const canvas::DrawnPage drawn{0, *placement, pages};
+        return drawn.page_to_screen({x, y});
+    }
+    // A select-tool click on the page, as the page view hands it on; then the frame that
+    // applies what it queued.
+    bool click(double x, double y) {
+        const bool taken = canvas::open_field_editor_at(app, view(), doc(), on_screen(x, y));
+        frame();
+        return taken;
+    }
+    std::vector<std::string> value_of(std::string_view field) {
+        for (const folionix::forms::Field& f : folionix::forms::fields(*doc().document).fields) {
+            if (f.name == field) return f.value;
+        }
+        return {"<no field>"};
+    }
+    std::string last_undo_name() {
+        return doc().undo.empty() ? "" : doc().undo.back().label;
+    }
+
+    App app;
+    double time_ = 0;
+};
+
+TEST_F(FormOverlays, PushButtonsActOrSaySoInTheStatusLine) {
+    open();
+    struct Case {
+        double x, y;
+        const char* status;  // none: no message expected
+        std::uint64_t page;
+    };
+    const Case cases[] = {
+        {330, 600, "submit submits the form to https://example.org/submit; Quib doesn't send form "
+                   "data. Save the document to keep your entries.", 0},
+        {450, 600, "idle has no action", 0},
+        {200, 600, nullptr, 1},  // LastPage
+    };
+    for (const Case& c : cases) {
+        app.status_text.reset();
+        view().tab.current_page = 0;
+        EXPECT_TRUE(click(c.x, c.y)) << c.x;
+        if (c.status) {
+            ASSERT_TRUE(app.status_text) << c.x;
+            EXPECT_EQ(*app.status_text, c.status);
+        }
+        EXPECT_EQ(view().tab.current_page, c.page) << c.x;
+    }
+    EXPECT_TRUE(doc().undo.empty()) << "none of them changes the document";
+}
+
+TEST_F(FormOverlays, ResetButtonClearsTheFormAndClosesTheEditor) {
+    open();
+    ASSERT_EQ(value_of("name"), std::vector<std::string>{"Ann"});
+    EXPECT_TRUE(click(100, 700));
+    ASSERT_TRUE(view().field_editor.editor) << "the text field's editor is open";
+    EXPECT_TRUE(click(100, 600));
+    EXPECT_FALSE(view().field_editor.editor);
+    EXPECT_TRUE(value_of("name").empty());
+    EXPECT_TRUE(value_of("colour").empty());
+    EXPECT_EQ(last_undo_name(), "Clear form");
+}
+
+TEST_F(FormOverlays, ReadOnlyButtonOnlySaysSo) {
+    open();
+    // The listing is what a click reads: a read-only flag there keeps the reset from acting.
+    canvas::form_fields_of(view(), doc());
+    auto list = std::make_shared<folionix::forms::FieldList>(*view().form_fields);
+    for (folionix::forms::Field& f : list->fields) {
+        if (f.name == "reset") f.flags |= folionix::forms::kFlagReadOnly;
+    }
+    view().form_fields = list;
+    EXPECT_TRUE(click(100, 600));
+    ASSERT_TRUE(app.status_text);
+    EXPECT_EQ(*app.status_text, "reset is read-only");
+    EXPECT_EQ(value_of("name"), std::vector<std::string>{"Ann"});
+}
+
+TEST_F(FormOverlays, ComboChoiceFromTheOptionsListIsOneEdit) {
+    open();
+    EXPECT_TRUE(click(100, 650));
+    ASSERT_TRUE(view().field_editor.editor);
+    WidgetTree tree = frame();
+    const WidgetNode* green = nullptr;
+    for (const auto& [id, node] : tree.nodes) {
+        if (node.label == "Green" && node.role == "ListItem") green = &node;
+    }
+    ASSERT_TRUE(green) << "the options are listed under the combo box";
+    frame({{WidgetAction::Click, green->id}});
+    frame();
+    EXPECT_EQ(value_of("colour"), std::vector<std::string>{"Green"});
+    EXPECT_FALSE(view().field_editor.editor);
+    EXPECT_EQ(doc().undo.size(), 1u);
+}
+
+TEST_F(FormOverlays, ComboEscapeClosesWithoutAChange) {
+    open();
+    EXPECT_TRUE(click(100, 650));
+    frame();
+    press_key(kEscape);
+    EXPECT_FALSE(view().field_editor.editor);
+    EXPECT_EQ(value_of("colour"), std::vector<std::string>{"Red"});
+}
+
+TEST_F(FormOverlays, FillAndSignTextIsAddedTrimmedOnEnter) {
+    open();
+    app.quick_tool = {settings::QuickTool::Kind::FillSign, 0, 0};
+    canvas::fill_text_step(app, view(), doc(), on_screen(100, 400));
+    ASSERT_TRUE(view().fill_text);
+    EXPECT_EQ(view().fill_text->page, 0u);
+    EXPECT_NEAR(view().fill_text->at.x, 100, 0.5);
+    EXPECT_NEAR(view().fill_text->at.y, 400, 0.5);
+    frame();
+    frame();
+    ImGui::GetIO().AddInputCharactersUTF8("  Signed by Ann ");
+    frame();
+    EXPECT_EQ(view().fill_text->text, "  Signed by Ann ");
+    press_key(kEnter);
+    EXPECT_FALSE(view().fill_text);
+    ASSERT_EQ(doc().undo.size(), 1u);
+    const std::optional<std::string> added = annot::list_comments(*doc().document).back().contents;
+    EXPECT_EQ(added, std::optional<std::string>("Signed by Ann"));
+}
+
+TEST_F(FormOverlays, FillAndSignBlankOrEscapedTextAddsNothing) {
+    open();
+    app.quick_tool = {settings::QuickTool::Kind::FillSign, 0, 0};
+    for (const int key : {kEscape, kEnter}) {
+        canvas::fill_text_step(app, view(), doc(), on_screen(100, 400));
+        frame();
+        frame();
+        ImGui::GetIO().AddInputCharactersUTF8(key == kEnter ? "   " : "typed");
+        frame();
+        press_key(key);
+        EXPECT_FALSE(view().fill_text) << key;
+    }
+    EXPECT_TRUE(doc().undo.empty());
+}
+
+TEST_F(FormOverlays, ParagraphRetypedWithTheEditTextToolIsOneEdit) {
+    open();
+    const auto block_of = [&](std::string_view starts) -> std::optional<std::uint64_t> {
+        auto blocks = edit::page_text_blocks(*doc().document, 0);
+        if (!blocks) return std::nullopt;
+        for (std::size_t i = 0; i < blocks->size(); ++i) {
+            if ((*blocks)[i].text.starts_with(starts)) return i;
+        }
+        return std::nullopt;
+    };
+    const std::optional<std::uint64_t> block = block_of("The quick brown fox");
+    ASSERT_TRUE(block);
+    app.quick_tool = {settings::QuickTool::Kind::EditText, 0, 0};
+    view().tab.tools.paragraphs.open = std::pair<std::uint64_t, std::uint64_t>{0, *block};
+    frame();
+    ASSERT_TRUE(view().paragraph_edit);
+    EXPECT_EQ(view().paragraph_edit->initial, "The quick brown fox jumps over the lazy dog.");
+    frame();
+    ImGui::GetIO().AddInputCharactersUTF8(" Twice.");
+    frame();
+    press_key(kEnter);
+    EXPECT_FALSE(view().paragraph_edit);
+    EXPECT_FALSE(view().tab.tools.paragraphs.open);
+    ASSERT_EQ(doc().undo.size(), 1u);
+    EXPECT_EQ(last_undo_name(), "Edit text");
+    EXPECT_TRUE(block_of("The quick brown fox jumps over the lazy dog. Twice."));
+}
+
+TEST_F(FormOverlays, ParagraphEscapeOrAnotherToolLeavesTheTextAlone) {
+    open();
+    app.quick_tool = {settings::QuickTool::Kind::EditText, 0, 0};
+    view().tab.tools.paragraphs.open = std::pair<std::uint64_t, std::uint64_t>{0, 0};
+    frame();
+    frame();
+    press_key(kEscape);
+    EXPECT_FALSE(view().paragraph_edit);
+    EXPECT_FALSE(view().tab.tools.paragraphs.open);
+    // Unchanged text commits nothing when the user turns to another tool.
+    view().tab.tools.paragraphs.open = std::pair<std::uint64_t, std::uint64_t>{0, 0};
+    frame();
+    app.quick_tool = {};
+    frame();
+    EXPECT_FALSE(view().paragraph_edit);
+    EXPECT_TRUE(doc().undo.empty());
+}
+
+}  // namespace
+}  // namespace folionix::ui
