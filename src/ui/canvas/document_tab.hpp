@@ -17,9 +17,11 @@
 #include "render/page_text.hpp"
 #include "ui/canvas/destination_view.hpp"
 #include "ui/canvas/find_state.hpp"
+#include "ui/canvas/linked_pdf.hpp"
 #include "ui/canvas/render_cache.hpp"
 #include "engine/commands/edit_op.hpp"
 #include "ui/canvas/screen_geometry.hpp"
+#include "ui/canvas/scroll_motion.hpp"
 #include "ui/canvas/tool_states.hpp"
 #include "ui/canvas/tools/press_counter.hpp"
 
@@ -158,6 +160,10 @@ struct DocumentTab {
     bool organize_view = false;
     float grid_zoom = 1;
     std::optional<float> grid_zoom_request;
+    // Where the grid scrolls on its next frame: that page's cell top this far below its top.
+    std::optional<std::pair<std::uint64_t, float>> grid_scroll_anchor;
+    // Before which page files dropped on the grid go; recomputed every grid frame.
+    std::optional<std::uint64_t> grid_drop_index;
     bool highlight_fields = false;
 
     canvas::ScreenRect view_rect = canvas::ScreenRect::nothing();
@@ -171,6 +177,9 @@ struct DocumentTab {
     float key_scroll = 0;  // positive = down
     std::optional<PageEdge> page_edge;
     std::array<WheelAccel, 2> wheel_accel{};
+    // The scroll offset at the end of the last frame, and the momentum scrolling.
+    canvas::ScreenPoint last_scroll_offset;
+    canvas::FlingState fling;
 
     std::vector<std::uint64_t> back_history;     // newest last
     std::vector<std::uint64_t> forward_history;  // newest last
@@ -193,6 +202,8 @@ struct DocumentTab {
     std::optional<engine::EditOp> pending_operation;
     canvas::CanvasTools tools;
     std::optional<PendingAction> pending_action;
+    // A link into another PDF file, followed at the end of the frame.
+    std::optional<canvas::LinkedPdfRequest> linked_pdf;
     std::optional<Snapshot> snapshot;
     std::optional<TextBoxEditor> text_box;
     // Set while a scan clean-up session is open on this tab (its session and its preview).

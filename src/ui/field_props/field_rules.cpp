@@ -252,13 +252,16 @@ std::expected<folionix::forms::FieldAction, std::string> parse_action(const Acti
             return folionix::forms::FieldAction{
                 folionix::forms::ShowHideFieldAction{std::move(names), draft.kind == 6}};
         }
-        default: {
+        case 7: {
             auto address = checked_address(draft.text);
             if (!address)
                 return std::unexpected(std::move(address.error()));
             return folionix::forms::FieldAction{
                 folionix::forms::SubmitFormFieldAction{std::move(*address)}};
         }
+        default:
+            // A kind the dialog does not offer never becomes an action.
+            return std::unexpected("Enter the field names");
     }
 }
 

@@ -10,6 +10,7 @@
 #include "organize/page_tree.hpp"
 #include "ui/files/insert_as_pages.hpp"
 #include "ui/window/app.hpp"
+#include "ui/window/document_view.hpp"
 #include "ui/window/files/insert_support.hpp"
 #include "ui/window/frame_steps.hpp"
 #include "ui/window/open_submit.hpp"
@@ -164,6 +165,10 @@ void route_dropped_files(App& app, FrameInput& input, WindowCommands& commands) 
         insert.document = tab->document_id;
         insert.not_before = input.time + drop_insert_delay;
         insert.onto_page = false;
+        // Before the card the pointer was nearest to in the organise grid.
+        if (const canvas::TabView* view = canvas::find_tab_view(app, tab->document_id)) {
+            insert.index = view->tab.grid_drop_index;
+        }
         // Nothing is read in this frame: a worker or the insertion reads them, size first.
         for (DroppedItem& item : items) {
             files::FileToInsert file{dropped_name(item), {}};

@@ -188,7 +188,9 @@ void apply_bar_action(App& app, std::size_t tab_index, BarAction action) {
         if (document != nullptr) app.permissions_prompt = document->name;
         return;
     case BarAction::CloseTab:
-        if (app.run_command) app.run_command(app, "file.close");
+        // The close, with its unsaved-changes prompt, runs at the start of the next frame of
+        // this tab: the tab that was clicked closes even when another one is active.
+        tab_view_for(app, tab_index).tab.close_requested = true;
         return;
     case BarAction::OpenSignaturesPanel:
         // The signatures panel arrives with signature validation, which also fills this bar.

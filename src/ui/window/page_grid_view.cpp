@@ -14,16 +14,16 @@
 #include "ui/canvas/page_tools.hpp"
 #include "ui/canvas/tools/page_grid_drop.hpp"
 #include "ui/canvas/tools/page_grid_layout.hpp"
+#include "ui/window/menus/page_card_menu.hpp"
 #include "ui/window/page_grid_buttons.hpp"
+#include "ui/window/page_grid_gap.hpp"
+#include "ui/window/page_grid_header.hpp"
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/theme.hpp"
 
 namespace folionix::ui::canvas {
 
 namespace {
-
-constexpr float grid_zoom_min = 0.5f;
-constexpr float grid_zoom_max = 3.0f;
 
 // A click picks one page, Ctrl adds or removes one, Shift takes the run from the anchor.
 void select_card(DocumentTab& tab, std::uint64_t page, bool ctrl, bool shift) {
@@ -61,6 +61,25 @@ void draw_drag_feedback(ImDrawList* draw, std::span<const GridCell> cells, std::
     draw->AddText(ImVec2(at.x + 6, at.y + 3), IM_COL32_WHITE, label.c_str());
 }
 
+// Clipboard, Delete and Escape keys of the grid, unless a text field has the keyboard.
+void grid_frame_keys(DocumentTab& tab, FrameInput& input, bool may_change, std::uint64_t page_count,
+                     GridFrameOutput& result) {
+    if (input.text_input_focused) return;
+    GridKeys keys;
+    if (may_change) {
+        keys.copy = input.consume_key(GLFW_KEY_C, ModCtrl) || input.consume_key(GLFW_KEY_INSERT, ModCtrl);
+        keys.cut = input.consume_key(GLFW_KEY_X, ModCtrl) || input.consume_key(GLFW_KEY_DELETE, ModShift);
+        keys.paste = input.consume_key(GLFW_KEY_V, ModCtrl) || input.consume_key(GLFW_KEY_INSERT, ModShift);
+        keys.erase = input.consume_key(GLFW_KEY_DELETE, 0) || input.consume_key(GLFW_KEY_BACKSPACE, 0);
+    }
+    keys.escape = input.consume_key(GLFW_KEY_ESCAPE, 0);
+    const GridKeyOutcome out =
+        grid_keys(keys, grid_selection_list(tab.page_selection, tab.current_page), page_count);
+    result.clipboard = out.clipboard;
+    if (out.deletion) tab.pending_operation = *out.deletion;
+    if (out.clear_selection) tab.page_selection.clear();
+}
+
 }  // namespace
 
 engine::EditOp grid_action_edit(const PageGridAction& action) {
@@ -79,19 +98,29 @@ engine::EditOp grid_action_edit(const PageGridAction& action) {
         action);
 }
 
-void page_grid_view(DocumentTab& tab, std::span<const engine::PageInfo> pages,
-                    const ScreenRect& area, FrameInput& input, bool interactive,
-                    bool may_organize) {
+GridFrameOutput page_grid_view(DocumentTab& tab, std::span<const engine::PageInfo> pages,
+                               const ScreenRect& whole_area, FrameInput& input, bool interactive,
+                               bool may_organize, float zoom_factor) {
     const theme::Palette p = theme::palette();
-    if (const auto zoom = std::exchange(tab.grid_zoom_request, std::nullopt)) tab.grid_zoom = *zoom;
+    GridFrameOutput result;
     tab.grid_zoom = std::clamp(tab.grid_zoom, grid_zoom_min, grid_zoom_max);
+    std::optional<PageGridAction> header_action;
+    const float header = page_grid_header(tab, pages, whole_area, interactive, may_organize, header_action);
+    ImGui::SetCursorScreenPos(ImVec2(whole_area.min.x, whole_area.min.y + header));
+    const ScreenRect area{{whole_area.min.x, whole_area.min.y + header}, whole_area.max};
+    tab.view_rect = area;
 
     const ScreenPoint cell = grid_cell_size(tab.grid_zoom);
     const GridLayout layout = grid_layout(area.width(), pages.size(), cell);
     ImGui::SetNextWindowContentSize(ImVec2(area.width(), layout.height() + 2 * grid_top_space));
+    const auto anchor = std::exchange(tab.grid_scroll_anchor, std::nullopt);
     if (const auto page = std::exchange(tab.organize_scroll_to, std::nullopt); page && layout.columns > 0) {
         const float row_top = static_cast<float>(*page / layout.columns) * cell.y;
         ImGui::SetNextWindowScroll(ImVec2(-1, std::max(row_top - grid_top_space, 0.0f)));
+    } else if (anchor && anchor->first < pages.size()) {
+        // The anchored cell's top goes back to where it was before the zoom changed.
+        const float cell_top = layout.card({0, grid_top_space}, anchor->first).min.y;
+        ImGui::SetNextWindowScroll(ImVec2(-1, std::max(cell_top - anchor->second, 0.0f)));
     }
     const std::string id = "page-grid-" + std::to_string(tab.document_id);
     ImGui::BeginChild(id.c_str(), ImVec2(area.width(), area.height()), false, ImGuiWindowFlags_NoBackground);
@@ -129,6 +158,7 @@ void page_grid_view(DocumentTab& tab, std::span<const engine::PageInfo> pages,
                 tab.organize_view = false;
                 tab.go_to_page(page);
             }
+            if (interactive) menus::page_card_menu(tab, page, may_organize);
             ImGui::PopID();
             if (selected || hovered) {
                 draw->AddRectFilled(ImVec2(card.min.x + 4, card.min.y + 4), ImVec2(card.max.x - 4, card.max.y - 4),
@@ -166,6 +196,7 @@ void page_grid_view(DocumentTab& tab, std::span<const engine::PageInfo> pages,
             }
         }
     }
+    if (!card_action && header_action) card_action = std::move(header_action);
     if (card_action) {
         // A card button's click replaces whatever waits in the slot, as a new choice should.
         tab.pending_operation = grid_action_edit(*card_action);
@@ -187,11 +218,38 @@ void page_grid_view(DocumentTab& tab, std::span<const engine::PageInfo> pages,
             }
         }
     }
-    // Escape drops the selection.
-    if (interactive && !input.text_input_focused && input.consume_key(GLFW_KEY_ESCAPE, 0)) {
-        tab.page_selection.clear();
+    const ScreenPoint pointer{io.MousePos.x, io.MousePos.y};
+    const bool pointer_inside = std::isfinite(pointer.x) && std::isfinite(pointer.y) &&
+                                area.contains(pointer);
+    // Insertion gaps before every page and after the last, while nothing is dragged.
+    if (interactive && may_organize && !tab.tools.grid_drag) {
+        const auto label_of = [&](std::uint64_t page) {
+            return pages[page].label.empty() ? std::to_string(page + 1) : pages[page].label;
+        };
+        for (const GridInsertPoint& gap :
+             grid_insert_points(cells, pages.size(), cell.y, true, label_of)) {
+            if (insertion_gap(gap.index, gap.centre, gap.line_height, gap.tooltip, p)) {
+                result.insert_before = gap.index;
+            }
+        }
     }
     ImGui::EndChild();
+    if (interactive) grid_frame_keys(tab, input, may_organize, pages.size(), result);
+    // Files dropped on the grid go before the page the pointer is nearest to.
+    tab.grid_drop_index.reset();
+    if (pointer_inside && may_organize && !tab.tools.grid_drag) {
+        tab.grid_drop_index = grid_insert_index(cells, pointer);
+    }
+    // Zoom by Ctrl+wheel over the grid or by a shortcut, keeping the cell in view in place.
+    if (const auto zoom = next_grid_zoom(tab.grid_zoom, interactive ? zoom_factor : 1, pointer_inside,
+                                         ImGui::IsMouseDown(ImGuiMouseButton_Middle),
+                                         std::exchange(tab.grid_zoom_request, std::nullopt))) {
+        tab.grid_zoom = *zoom;
+        if (const auto kept = grid_zoom_anchor(cells, area, pointer_inside ? std::optional(pointer) : std::nullopt)) {
+            tab.grid_scroll_anchor = std::pair{kept->page, kept->offset};
+        }
+    }
+    return result;
 }
 
 }  // namespace folionix::ui::canvas

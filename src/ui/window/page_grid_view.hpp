@@ -5,6 +5,7 @@
 #include "engine/document/page_info.hpp"
 #include "engine/commands/edit_op.hpp"
 #include "ui/canvas/document_tab.hpp"
+#include "ui/canvas/grid_frame.hpp"
 #include "ui/canvas/page_grid_action.hpp"
 #include "ui/canvas/screen_geometry.hpp"
 #include "ui/window/frame_input.hpp"
@@ -14,9 +15,16 @@
 // view. Changes go to the tab's pending operation.
 namespace folionix::ui::canvas {
 
-void page_grid_view(DocumentTab& tab, std::span<const engine::PageInfo> pages,
-                    const ScreenRect& area, FrameInput& input, bool interactive,
-                    bool may_organize = true);
+// What the grid leaves for the window after its frame.
+struct GridFrameOutput {
+    GridClipboard clipboard = GridClipboard::None;  // the clipboard keys of the frame
+    std::optional<std::uint64_t> insert_before;     // an insertion gap was clicked
+};
+
+// `zoom_factor`: this frame's Ctrl+wheel zoom factor (1 for none).
+GridFrameOutput page_grid_view(DocumentTab& tab, std::span<const engine::PageInfo> pages,
+                               const ScreenRect& area, FrameInput& input, bool interactive,
+                               bool may_organize = true, float zoom_factor = 1);
 
 // The operation of a card button's action.
 engine::EditOp grid_action_edit(const PageGridAction& action);

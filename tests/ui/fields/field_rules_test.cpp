@@ -117,6 +117,12 @@ TEST(FieldDialogRules, ActionDraftsParseOrSayWhatIsMissing) {
         {6, " c ", A{af::ShowHideFieldAction{{"c"}, true}}},
         {6, " , ", std::string("Enter the field names")},
         {7, "mailto:forms@example.com", A{af::SubmitFormFieldAction{"mailto:forms@example.com"}}},
+        {4, " 12 ", A{af::GoToPageFieldAction{11}}},
+        {4, "1.5", std::string("Enter a page number")},
+        {4, "+", std::string("Enter a page number")},
+        {4, "99999999999999999999", std::string("Enter a page number")},
+        {0, "\n x \n", A{af::JavaScriptFieldAction{"\n x \n"}}},
+        {8, "https://example.com", std::string("Enter the field names")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << int(c.kind) << " '" << c.text << "'");

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <optional>
+#include <span>
+
+#include "engine/document/page_info.hpp"
+#include "ui/canvas/document_tab.hpp"
+#include "ui/canvas/page_grid_action.hpp"
+#include "ui/canvas/screen_geometry.hpp"
+
+// The header row of the organise grid: where the user is ("Page {p} of {n}" or how many pages are
+// selected), actions on the selection, the grid zoom and the way back to the page view.
+namespace folionix::ui::canvas {
+
+inline constexpr float grid_header_height = 46;
+
+// Draws the header across the top of `area`; a button's page action goes to `action`, a zoom
+// to the tab's zoom request. Returns the height it took.
+float page_grid_header(DocumentTab& tab, std::span<const engine::PageInfo> pages,
+                       const ScreenRect& area, bool interactive, bool may_organize,
+                       std::optional<PageGridAction>& action);
+
+}  // namespace folionix::ui::canvas

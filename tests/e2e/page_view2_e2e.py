@@ -1,0 +1,107 @@
+#!/usr/bin/env python3
+"""The page view's tips, marquee zoom and the organise grid's frame, under a private X server.
+
+Run by CTest from the repository root: page_view2_e2e.py PROGRAM. Exits 77 (skipped) when Xvfb or
+the shared corpus is missing. Rests the pointer in the lower-left quarter of the view (the page
+size tip), zooms by a marquee drag and by a marquee click, and shows the organise grid with its
+header and a hovered insertion gap; screenshots of each step are saved in the build folder.
+"""
+
+import os
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from automation_e2e import (run_on_xvfb, CORPUS, Driver, check, poll,  # noqa: E402
+                            program_environment, save_screenshot, settled_page)
+
+DOCUMENT = os.path.join(CORPUS, "pages", "page-labels-11.pdf")
+
+
+def active(driver):
+    return driver.state()["active"]
+
+
+def wait_for(driver, what, probe):
+    def probed():
+        state = active(driver)
+        return state if state and probe(state) else None
+    return poll(what, probed)
+
+
+def labelled(driver, text):
+    found = driver.ok("ui.inspect", {"query": text})["widgets"]
+    return [w for w in found if w.get("label") == text]
+
+
+def run(program, temp, display):
+    env, control = program_environment(temp, display)
+    log = open(os.path.join(temp, "program.log"), "w")
+    app = subprocess.Popen([program, "--control", control], env=env, stdout=log, stderr=log)
+    try:
+        poll("the automation socket", lambda: os.path.exists(control) or app.poll() is not None)
+        check(app.poll() is None, "the program ended before opening its socket")
+        driver = Driver(control)
+        driver.ok("ui.open", {"path": os.path.abspath(DOCUMENT)})
+        state = wait_for(driver, "the first page's picture",
+                         lambda a: a and a["pages_on_screen"] and a["raster_memory"]["page_count"])
+        poll("the settled page", lambda: settled_page(driver))
+
+        # The page-size tip follows the pointer in the lower-left quarter of the view.
+        x0, y0, x1, y1 = state["viewport"]
+        driver.ok("ui.move", {"x": x0 + (x1 - x0) * 0.2, "y": y0 + (y1 - y0) * 0.8})
+        time.sleep(0.5)
+        driver.ok("ui.move", {"x": x0 + (x1 - x0) * 0.2 + 2, "y": y0 + (y1 - y0) * 0.8})
+        time.sleep(0.5)
+        save_screenshot(driver, program, "e2e_page_view2_size_tip.png")
+
+        # Marquee zoom: a drag over part of the page fills the view with it.
+        driver.ok("ui.command", {"id": "view.marquee_zoom"})
+        page = state["pages_on_screen"][0]["rect"]
+        before = active(driver)["zoom_percent"]
+        left, top = page[0] + 40, page[1] + 40
+        driver.ok("ui.drag", {"from": [left, top], "to": [left + 150, top + 100], "steps": 6})
+        state = wait_for(driver, "the marquee zoom", lambda a: a["zoom_percent"] > before * 2)
+        poll("the zoomed page", lambda: settled_page(driver))
+        save_screenshot(driver, program, "e2e_page_view2_marquee.png")
+        zoomed = state["zoom_percent"]
+        # A click zooms in by one and a half.
+        x0, y0, x1, y1 = state["viewport"]
+        driver.ok("ui.click", {"x": (x0 + x1) / 2, "y": (y0 + y1) / 2})
+        wait_for(driver, "the marquee click",
+                 lambda a: abs(a["zoom_percent"] - min(zoomed * 1.5, 6400)) <= 1)
+
+        # The organise grid: its header, and an insertion gap under the pointer.
+        driver.ok("ui.set", {"key": "organize", "value": "on"})
+        wait_for(driver, "the grid's thumbnails",
+                 lambda a: a["organize"] and a["raster_memory"]["thumbnail_count"] >= 4)
+        done = poll("the grid header", lambda: labelled(driver, "Done") or None)
+        check(done, "the grid header shows Done")
+        gap = poll("an insertion gap", lambda: [
+            w for w in driver.ok("ui.inspect", {"query": "Insert a file before page"})["widgets"]
+            if w.get("label", "").startswith("Insert a file before page") and w.get("rect")] or None)
+        gap = gap[1:] or gap  # the gap before the second card
+        bounds = gap[0]["rect"]
+        driver.ok("ui.move", {"x": (bounds[0] + bounds[2]) / 2, "y": (bounds[1] + bounds[3]) / 2})
+        time.sleep(0.5)
+        save_screenshot(driver, program, "e2e_page_view2_grid.png")
+        driver.ok("ui.click", {"x": done[0]["rect"][0] + 10, "y": done[0]["rect"][1] + 10})
+        wait_for(driver, "the page view again", lambda a: not a["organize"])
+
+        quit_reply = driver.ok("ui.quit")
+        check(quit_reply["quitting"], f"ui.quit: {quit_reply}")
+        app.wait(timeout=30)
+    finally:
+        if app.poll() is None:
+            app.kill()
+            app.wait()
+        log.close()
+
+
+def main():
+    return run_on_xvfb("page_view2", ("Xvfb",), True, run)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,204 @@
+#include <GLFW/glfw3.h>
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <string>
+
+#include "engine/document_fixtures.hpp"
+#include "support/headless_toolkit.hpp"
+#include "ui/widgets/side_panel_choice.hpp"
+#include "ui/widgets/widget_registry.hpp"
+#include "ui/widgets/widgets.hpp"
+#include "ui/window/app.hpp"
+#include "ui/window/document_view.hpp"
+#include "ui/window/frame_input.hpp"
+#include "ui/window/page_view_steps.hpp"
+
+namespace folionix::ui {
+namespace {
+
+// The whole window drawn in headless frames around one open document.
+class PageViewSteps : public ::testing::Test {
+protected:
+    PageViewSteps() { folionix::testing::create_headless_toolkit(ImVec2(1200, 800)); }
+    ~PageViewSteps() override { ImGui::DestroyContext(); }
+
+    void frame(std::vector<KeyEvent> keys = {},
+               std::vector<std::pair<WidgetAction, std::uint64_t>> actions = {}) {
+        FrameInput input;
+        input.keys = std::move(keys);
+        time_ += 0.1;
+        input.time = time_;
+        input.pointer_x = pointer_.x;
+        input.pointer_y = pointer_.y;
+        ImGui::GetIO().DeltaTime = 0.1f;
+        ImGui::GetIO().MousePos = pointer_;
+        widgets::registry().begin_frame(std::move(actions));
+        ImGui::NewFrame();
+        WindowCommands commands;
+        app_.update(input, commands);
+        app_.ui(input, commands);
+        ImGui::Render();
+        tree_ = widgets::registry().end_frame();
+    }
+
+    const WidgetNode* node(std::string_view label) const {
+        for (const auto& [id, n] : tree_.nodes) {
+            if (n.label == label) return &n;
+        }
+        return nullptr;
+    }
+
+    void open_pages(int pages) {
+        engine::testing::FixtureSpec spec;
+        spec.pages = pages;
+        const cos::SharedBuffer built = engine::testing::build_fixture(spec);
+        app_.new_documents->push({"pages.pdf", {built->bytes().begin(), built->bytes().end()}});
+        frame();
+        frame();
+    }
+
+    DocumentTab& tab() { return canvas::tab_view_for(app_, *app_.active_tab).tab; }
+    std::uint64_t page_count() { return app_.current_document()->page_count(); }
+
+    App app_;
+    WidgetTree tree_;
+    ImVec2 pointer_{-FLT_MAX, -FLT_MAX};
+    double time_ = 0;
+};
+
+TEST_F(PageViewSteps, DeletingTheLastPagesInThePagesPanelKeepsTheCurrentPageInside) {
+    open_pages(5);
+    widgets::choose_side_panel(app_, settings::SidePanel::Pages);
+    frame();
+    frame();
+    tab().page_selection = {3, 4};
+    tab().go_to_page(4);
+    frame();
+    const auto& rect = app_.side_panels.pages.at(tab().document_id).rect;
+    ASSERT_TRUE(rect);
+    pointer_ = ImVec2((rect->x0 + rect->x1) / 2, (rect->y0 + rect->y1) / 2);
+    frame({KeyEvent{GLFW_KEY_DELETE, 0, true, false}});
+    for (int i = 0; i < 3; ++i) {
+        frame();
+        ASSERT_EQ(page_count(), 3u);
+        EXPECT_LT(tab().current_page, 3u) << "frame " << i;
+        EXPECT_LT(app_.tabs[*app_.active_tab].current_page, 3u) << "frame " << i;
+    }
+}
+
+TEST_F(PageViewSteps, SnapshotBarCloseAsksFirstWhenChangesWouldBeLost) {
+    open_pages(2);
+    tab().snapshot = Snapshot{"source.pdf", 3, true};
+    app_.engine.find(tab().document_id)->modified = true;
+    frame();
+    const WidgetNode* close = node("Close");
+    ASSERT_NE(close, nullptr);
+    frame({}, {{WidgetAction::Click, close->id}});
+    frame();
+    // The unsaved-changes prompt asks; the tab stays.
+    EXPECT_EQ(app_.tabs.size(), 1u);
+    EXPECT_TRUE(app_.command_state.pending_close);
+    EXPECT_FALSE(tab().close_requested);
+
+    app_.command_state.pending_close.reset();
+    app_.save_prompt.reset();
+    app_.engine.find(tab().document_id)->modified = false;
+    frame();
+    close = node("Close");
+    ASSERT_NE(close, nullptr);
+    frame({}, {{WidgetAction::Click, close->id}});
+    frame();
+    EXPECT_TRUE(app_.tabs.empty());
+}
+
+TEST_F(PageViewSteps, ClosingOneOfTwoTabsOnOneDocumentClosesOnlyThatTab) {
+    open_pages(2);
+    settings::DocumentTab second = app_.tabs[0];
+    app_.tabs.push_back(second);
+    app_.active_tab = 1;
+    frame();
+    tab().close_requested = true;
+    frame();
+    frame();
+    ASSERT_EQ(app_.tabs.size(), 1u);
+    // The document stays open for the tab that still shows it.
+    ASSERT_NE(app_.current_document(), nullptr);
+    EXPECT_EQ(app_.current_document()->page_count(), 2u);
+    EXPECT_FALSE(tab().close_requested);
+}
+
+TEST_F(PageViewSteps, GridKeysDeleteTheSelectionAndEscapeEmptiesIt) {
+    open_pages(4);
+    tab().organize_view = true;
+    frame();
+    EXPECT_NE(node("Insert a file at the end"), nullptr);
+    EXPECT_NE(node("Done"), nullptr);
+    tab().page_selection = {1, 2};
+    frame({KeyEvent{GLFW_KEY_DELETE, 0, true, false}, KeyEvent{GLFW_KEY_ESCAPE, 0, true, false}});
+    frame();
+    EXPECT_EQ(page_count(), 2u);
+    EXPECT_TRUE(tab().page_selection.empty());
+    // Every page selected: Delete leaves them.
+    tab().page_selection = {0, 1};
+    frame({KeyEvent{GLFW_KEY_DELETE, 0, true, false}});
+    frame();
+    EXPECT_EQ(page_count(), 2u);
+    // A zoom request is clamped and anchors the grid.
+    tab().grid_zoom_request = 9.0f;
+    frame();
+    EXPECT_FLOAT_EQ(tab().grid_zoom, 3.0f);
+    EXPECT_TRUE(tab().grid_scroll_anchor);
+}
+
+TEST_F(PageViewSteps, LinksIntoOtherPdfFilesAskOrSayWhyNot) {
+    open_pages(1);
+    const std::uint64_t id = tab().document_id;
+    // A document never saved has no folder for a relative link.
+    tab().linked_pdf = canvas::LinkedPdfRequest{"other.pdf", std::nullopt, std::nullopt, id};
+    frame();
+    EXPECT_EQ(app_.status_text.value_or(""), "Couldn't follow linked PDF: a relative link needs a source document path");
+    EXPECT_FALSE(tab().linked_pdf);
+    // An absolute path always goes to the confirmation prompt first.
+    tab().linked_pdf = canvas::LinkedPdfRequest{"/tmp/elsewhere.pdf", 2, std::nullopt, id};
+    frame();
+    ASSERT_TRUE(app_.linked_pdf_prompt);
+    EXPECT_EQ(app_.linked_pdf_prompt->path, std::filesystem::path("/tmp/elsewhere.pdf"));
+    EXPECT_EQ(app_.linked_pdf_prompt->page, 2u);
+    EXPECT_EQ(app_.tabs.size(), 1u);
+}
+
+TEST_F(PageViewSteps, SnapshotRendersTheDraggedAreaAtTheViewScale) {
+    open_pages(1);
+    tab().fit_mode = FitMode::Manual;
+    tab().zoom = 1;
+    frame();
+    frame();
+    ASSERT_FALSE(tab().page_rects.empty());
+    const canvas::ScreenRect page = tab().page_rects.front().second;
+    app_.quick_tool.kind = settings::QuickTool::Kind::Snapshot;
+    // 75 × 30 interface points of the page: 100 × 40 page points at zoom 1 (4/3 points each).
+    canvas::MarqueeRequest request;
+    request.page = 0;
+    request.screen = {{page.min.x + 10, page.min.y + 20}, {page.min.x + 10 + 100 * 4.0f / 3, page.min.y + 20 + 40 * 4.0f / 3}};
+    canvas::area_request_step(app_, tab(), *app_.current_document(), request);
+    ASSERT_TRUE(app_.last_snapshot);
+    EXPECT_EQ(app_.last_snapshot->width, 100u);
+    EXPECT_EQ(app_.last_snapshot->height, 40u);
+    // Copied, or the missing clipboard program named; never silent.
+    const std::string status = app_.status_text.value_or("");
+    EXPECT_TRUE(status.starts_with("The selected area has been copied (100 \u00D7 40 pixels)") ||
+                status.starts_with("Couldn't take the snapshot:"))
+        << status;
+
+    // A sliver does nothing at all.
+    app_.last_snapshot.reset();
+    app_.status_text.reset();
+    request.screen.max.x = request.screen.min.x + 1;
+    canvas::area_request_step(app_, tab(), *app_.current_document(), request);
+    EXPECT_FALSE(app_.last_snapshot);
+    EXPECT_FALSE(app_.status_text);
+}
+
+}  // namespace
+}  // namespace folionix::ui
