@@ -8,6 +8,7 @@
 #include "settings/recovery_session.hpp"
 #include "settings/recovery_store.hpp"
 #include "settings/settings_json.hpp"
+#include "ui/window/commands/new_documents.hpp"
 #include "ui/window/file_pickers.hpp"
 #include "ui/window/preferences_window.hpp"
 
@@ -94,10 +95,9 @@ std::unique_ptr<ui::App> build_app(const LaunchArgs& args,
     }
 
     if (args.create_images) {
-        // The create-from-images dialog belongs to the file actions; without it the images wait.
-        if (!args.files.empty()) {
-            log::warn("folionix", "--create-images: creating a PDF from images is not available yet");
-        }
+        // The images fill the Create PDF from images dialog; the PDF is made when it is confirmed.
+        if (std::optional<std::string> failed = ui::commands::images_to_pdf_from_paths(*app, args.files))
+            app->set_status(std::move(*failed));
     } else {
         reopen_last_session(*app, args.files);
         for (const std::string& file : args.files) app->open_path(file);

@@ -3,9 +3,10 @@
 
 Run by CTest from the repository root: commands_e2e.py PROGRAM. Exits 77 (skipped) when Xvfb or
 the shared corpus is missing. Opens an eleven-page document, rotates, deletes, copies and pastes
-pages, undoes and redoes, refuses what the document does not allow, makes a new blank document,
-and closes a changed tab through the unsaved-changes prompt; ui.state is read after each step
-and screenshots of the results and the prompt are saved in the build folder.
+pages, undoes and redoes, fits the visible content from the View menu, asks for a PDF from an
+empty clipboard, refuses what the document does not allow, makes a new blank document, and
+closes a changed tab through the unsaved-changes prompt; ui.state is read after each step and
+screenshots of the results and the prompt are saved in the build folder.
 """
 
 import os
@@ -32,6 +33,18 @@ def wait_document(driver, name, what, probe):
         entry = document(driver, name)
         return entry if entry and probe(entry) else None
     return poll(what, probed)
+
+
+def widgets(driver, role):
+    return driver.ok("ui.inspect", {"role": role})["widgets"]
+
+
+def centre(rect):
+    return (rect[0] + rect[2]) / 2, (rect[1] + rect[3]) / 2
+
+
+def click_at(driver, x, y):
+    driver.ok("ui.click", {"x": x, "y": y})
 
 
 def command(driver, ident):
@@ -75,6 +88,31 @@ def run(program, temp, display):
         wait_document(driver, name, "the pasted page", lambda d: d["pages"] == 12)
         state = driver.state()
         check(state["active"]["selected_pages"] == [2], f"pasted page selected: {state['active']}")
+
+        # Fit visible through the main menu: Menu > View > Fit visible zooms onto the page's ink.
+        before = driver.state()["active"]["zoom_percent"]
+        driver.ok("ui.click", {"label": "Menu"})
+        view = poll("the View entry", lambda: next(
+            (w for w in widgets(driver, "menu") if w.get("label") == "View"), None))
+        click_at(driver, *centre(view["rect"]))
+        poll("the Fit visible row", lambda: "Fit visible" in
+             [w.get("label") for w in widgets(driver, "menuitem")])
+        driver.ok("ui.click", {"label": "Fit visible"})
+        poll("a new zoom", lambda: driver.state()["active"]["zoom_percent"] != before)
+        check(status(driver) is None or not status(driver).startswith("Couldn't fit"),
+              f"fit visible: {status(driver)}")
+        save_screenshot(driver, program, "e2e_commands_fit_visible.png")
+        command(driver, "view.fit_width_scrolling")
+
+        # Create PDF from clipboard with nothing usable on it says so and opens nothing.
+        count = len(driver.state()["documents"])
+        command(driver, "create.clipboard")
+        poll("the clipboard message", lambda: status(driver) in (
+            "The clipboard has no image or text",
+            "Couldn't create a PDF: reading images from the clipboard needs xclip, "
+            "which isn't installed") or document(driver, "Clipboard.pdf") is not None)
+        if document(driver, "Clipboard.pdf") is None:
+            check(len(driver.state()["documents"]) == count, "no tab without content")
 
         # A refusal changes nothing and says why.
         command(driver, "view.layout.cover")

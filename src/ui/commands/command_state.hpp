@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cos/byte_buffer.hpp"
+#include "ui/commands/clipboard_content.hpp"
 
 // What the command layer keeps between frames beside the rest of the window's state.
 namespace folionix::ui::commands {
@@ -37,6 +38,8 @@ struct CommandState {
     bool tool_used = false;
     // The command to run once the permissions password was accepted.
     std::optional<std::string> after_unlock;
+    // Where Create PDF from clipboard reads; unset readers use the desktop's clipboard.
+    ClipboardReaders clipboard;
 };
 
 }  // namespace folionix::ui::commands

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "ui/window/app.hpp"
+#include "ui/window/commands/commit_before_save.hpp"
 #include "ui/window/files/file_actions.hpp"
 
 namespace folionix::ui::commands {
@@ -66,7 +67,8 @@ bool resolve_close_prompt(App& app, int choice) {
     if (choice == 1) {
         // A document that needs a file name first is saved through the picker; the close then
         // waits for the user to close it again once it is saved.
-        if (!files::save_tab(app, *tab, false) || app.tab_has_unsaved_changes(*tab)) {
+        if (!commit_edits_before_save(app, *tab) || !files::save_tab(app, *tab, false) ||
+            app.tab_has_unsaved_changes(*tab)) {
             end_prompt(app);
             return true;
         }

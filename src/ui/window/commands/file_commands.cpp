@@ -6,9 +6,14 @@
 #include "ui/window/app.hpp"
 #include "ui/window/commands/command_support.hpp"
 #include "ui/window/commands/close_prompt.hpp"
+#include "ui/window/commands/commit_before_save.hpp"
 #include "ui/window/commands/edit_path.hpp"
 #include "ui/window/commands/executor.hpp"
+#include "ui/window/commands/new_documents.hpp"
+#include "ui/window/file_pickers.hpp"
+#include "ui_services/pinned_folders.hpp"
 #include "ui/window/dialogs/page_tool_actions.hpp"
+#include "ui/window/dialogs/tool_jobs.hpp"
 #include "ui/window/files/file_actions.hpp"
 
 namespace folionix::ui::commands {
@@ -58,9 +63,18 @@ void open_recent(App& app, bool clear) {
 
 void new_blank_pdf(App& app) {
     const std::string name = "Untitled.pdf";
-    if (files::open_result(app, name, cos::make_buffer(blank_page_pdf()), "Created {name}")) {
-        app.set_status_with("Created {name}", {{"name", name}});
+    if (std::optional<std::string> failed =
+            open_created_pdf(app, name, cos::make_buffer(blank_page_pdf()))) {
+        app.set_status_with("Couldn't create a PDF: {e}", {{"e", *failed}});
+        return;
     }
+    app.set_status_with("Created {name}", {{"name", name}});
+}
+
+void pick_pinned_folder(App& app) {
+    start_picker(app, folders_ui::pin_folder_dialog(), jobs::DocumentKey{},
+                 folders_ui::pin_folder_continuation<App>(
+                     [](App& target, const std::string& message) { target.set_status(message); }));
 }
 
 void show_combine(App& app) {
@@ -71,6 +85,7 @@ void show_combine(App& app) {
 
 bool save_active(App& app, bool save_as) {
     if (!app.active_tab || *app.active_tab >= app.tabs.size()) return true;
+    if (!commit_edits_before_save(app, *app.active_tab)) return true;
     files::save_tab(app, *app.active_tab, save_as);
     return true;
 }
@@ -86,6 +101,10 @@ bool run_file_command(App& app, std::string_view id) {
         dialogs::pick_images_for_pdf(app);
     } else if (id == "create.blank") {
         new_blank_pdf(app);
+    } else if (id == "create.clipboard") {
+        pdf_from_clipboard(app);
+    } else if (id == "file.pin_folder") {
+        pick_pinned_folder(app);
     } else if (id == "page.combine") {
         show_combine(app);
     } else if (id == "file.save" || id == "file.save_as") {
@@ -110,6 +129,8 @@ bool run_file_command(App& app, std::string_view id) {
         app.dialog.open(ExportKind::Text);
     } else if (id == "export.all_images") {
         app.dialog.open(ExportKind::AllImages);
+    } else if (id == "optimize.reduce") {
+        tool_jobs::start_optimize(app, false);
     } else if (id == "optimize.advanced") {
         app.dialog.open(Dialog::Optimize);
     } else if (id == "protect.password") {
@@ -118,6 +139,8 @@ bool run_file_command(App& app, std::string_view id) {
         remove_security(app);
     } else if (id == "protect.unlock") {
         ask_permissions_password(app, std::nullopt);
+    } else if (id == "comment.attach") {
+        files::attach_file_to_current_page(app);
     } else if (id == "protect.remove_hidden") {
         if (shown_document(app) != nullptr) app.dialog.open(Dialog::RemoveHidden);
     } else if (id == "edit.undo") {

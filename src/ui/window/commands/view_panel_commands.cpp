@@ -7,6 +7,7 @@
 #include "ui/window/app.hpp"
 #include "ui/window/commands/command_support.hpp"
 #include "ui/window/commands/executor.hpp"
+#include "ui/window/commands/view_fit.hpp"
 #include "ui/window/copy_text.hpp"
 #include "ui/window/panel_ops.hpp"
 #include "ui/window/view_commands.hpp"
@@ -94,8 +95,12 @@ bool run_view_panel_command(App& app, std::string_view id, bool& outcome) {
         if (!app.active_tab || *app.active_tab >= app.tabs.size()) return true;
         run_view_command(app, "edit.find");
         show_side_panel(app, settings::SidePanel::Search);
-    } else if (id == "view.fit_visible" || id == "view.focus_page_input") {
-        // Both need the page view's own measurements.
+    } else if (id == "view.fit_visible") {
+        if (!app.active_tab || *app.active_tab >= app.tabs.size()) return true;
+        if (std::optional<std::string> failed = fit_visible(app, *app.active_tab))
+            app.set_status_with("Couldn't fit the visible content: {e}", {{"e", *failed}});
+    } else if (id == "view.focus_page_input") {
+        // The page field's focus request needs a hook in the view toolbar.
         not_available_yet(app, id);
     } else if (id == "edit.copy") {
         outcome = app.active_tab && *app.active_tab < app.tabs.size() &&

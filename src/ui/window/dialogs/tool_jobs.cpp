@@ -174,7 +174,7 @@ void export_from_dialog(App& app) {
                  });
 }
 
-void start_optimize(App& app) {
+void start_optimize(App& app, bool advanced) {
     const engine::OpenDocument* doc = app.current_document();
     if (doc == nullptr || !doc->document) return;
     if (app.tool_records.optimize_job) {
@@ -188,7 +188,7 @@ void start_optimize(App& app) {
     app.tool_records.optimize_job =
         std::make_shared<jobs::Receiver<OptimizeMessage>>(std::move(receiver));
     const std::uint64_t original = doc->file_bytes ? doc->file_bytes->size() : 0;
-    const std::string name = optimize::optimized_copy_name(doc->name, true);
+    const std::string name = optimize::optimized_copy_name(doc->name, advanced);
     auto started = jobs::start_worker(
         "folionix-optimize", [document = std::move(*snapshot.document), sender = std::move(sender),
                               original, name, wake = app.wake]() mutable {

@@ -14,7 +14,9 @@ void export_from_dialog(App& app);
 
 // Writes an optimised copy of the current document on a "folionix-optimize" thread and offers
 // it for saving when it came out smaller.
-void start_optimize(App& app);
+// `advanced` false: the quick reduction (File > Reduce file size), whose copy is named
+// "{stem} (reduced).pdf".
+void start_optimize(App& app, bool advanced = true);
 
 // The checker and the recognition over the dialogs' options.
 void run_checker(App& app);

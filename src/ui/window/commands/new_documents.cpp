@@ -1,0 +1,116 @@
+#include "ui/window/commands/new_documents.hpp"
+
+#include <imgui.h>
+
+#include <array>
+#include <filesystem>
+
+#include <fmt/format.h>
+
+#include "engine/output/images_pdf.hpp"
+#include "engine/session/engine.hpp"
+#include "jobs/whole_file.hpp"
+#include "ui/commands/text_pdf.hpp"
+#include "ui/window/app.hpp"
+#include "ui/window/dialogs/page_tool_actions.hpp"
+
+namespace folionix::ui::commands {
+
+namespace {
+
+// Image files larger than this are refused before reading: a picture that big would not decode
+// into a page anyway, and reading it would stall the window.
+constexpr std::uint64_t max_startup_image_bytes = 256ull << 20;
+
+std::optional<std::string> desktop_clipboard_text() {
+    // GLFW's clipboard through the toolkit; without a toolkit context there is no clipboard.
+    if (ImGui::GetCurrentContext() == nullptr) return std::nullopt;
+    const char* text = ImGui::GetClipboardText();
+    if (text == nullptr) return std::nullopt;
+    return std::string(text);
+}
+
+std::expected<std::optional<ClipboardImage>, std::string> clipboard_image(App& app) {
+    const ClipboardReaders& readers = app.command_state.clipboard;
+    return readers.image ? readers.image() : read_clipboard_image_with_xclip();
+}
+
+std::optional<std::string> clipboard_text(App& app) {
+    const ClipboardReaders& readers = app.command_state.clipboard;
+    return readers.text ? readers.text() : desktop_clipboard_text();
+}
+
+std::expected<cos::SharedBuffer, std::string> one_image_pdf(App& app, std::string name,
+                                                            engine::SharedBytes bytes) {
+    const std::array<engine::ImageInput, 1> images{engine::ImageInput{std::move(name), bytes}};
+    // None: the picture's own resolution.
+    auto pdf = engine::pdf_from_images(images, std::nullopt, app.engine.clock);
+    if (!pdf) return std::unexpected(pdf.error().to_string());
+    return std::move(*pdf);
+}
+
+}  // namespace
+
+std::optional<std::string> open_created_pdf(App& app, const std::string& name,
+                                            cos::SharedBuffer bytes) {
+    auto opened = engine::Engine::open(app.engine.open_options(), name, std::nullopt,
+                                       std::move(bytes), std::nullopt);
+    if (!opened) return opened.error().to_string();
+    // A new document has no file yet: it counts as unsaved, so closing asks and Save asks for
+    // a name.
+    opened->modified = true;
+    ++opened->change_counter;
+    app.install_document(std::move(*opened));
+    return std::nullopt;
+}
+
+std::optional<std::string> clipboard_to_pdf(App& app, const ClipboardContent& content) {
+    const std::string name = "Clipboard.pdf";
+    if (const auto* image = std::get_if<ClipboardImage>(&content)) {
+        auto png = clipboard_image_png(*image);
+        if (!png) return png.error();
+        auto pdf = one_image_pdf(app, "Clipboard.png", engine::share_bytes(std::move(*png)));
+        if (!pdf) return pdf.error();
+        return open_created_pdf(app, name, std::move(*pdf));
+    }
+    const std::string& text = std::get<std::string>(content);
+    return open_created_pdf(app, name, cos::make_buffer(text_pages_pdf(text, "Clipboard")));
+}
+
+void pdf_from_clipboard(App& app) {
+    auto image = clipboard_image(app);
+    std::optional<ClipboardContent> content;
+    if (image && *image) {
+        content = std::move(**image);
+    } else if (std::optional<std::string> text = clipboard_text(app); text && has_visible_text(*text)) {
+        content = std::move(*text);
+    } else if (!image) {
+        // The image could not be read and there is no text to fall back on: say why.
+        app.set_status_with("Couldn't create a PDF: {e}", {{"e", image.error()}});
+        return;
+    }
+    if (!content) {
+        app.set_status_tr("The clipboard has no image or text");
+        return;
+    }
+    if (std::optional<std::string> failed = clipboard_to_pdf(app, *content)) {
+        app.set_status_with("Couldn't create a PDF: {e}", {{"e", *failed}});
+        return;
+    }
+    app.set_status_with("Created {name}", {{"name", "Clipboard.pdf"}});
+}
+
+std::optional<std::string> images_to_pdf_from_paths(App& app, const std::vector<std::string>& paths) {
+    dialogs::ImageFileList files;
+    for (const std::string& path : paths) {
+        auto bytes = jobs::read_whole_file(path, max_startup_image_bytes);
+        if (!bytes) return fmt::format("Couldn't read {}: {}", path, bytes.error().to_string());
+        std::string name = std::filesystem::path(path).filename().string();
+        if (name.empty()) name = path;
+        files.push_back({std::move(name), engine::share_bytes(std::move(*bytes))});
+    }
+    dialogs::open_create_images(app, std::move(files));
+    return std::nullopt;
+}
+
+}  // namespace folionix::ui::commands
