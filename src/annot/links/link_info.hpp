@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 
 #include "cos/object_id.hpp"
@@ -34,10 +35,25 @@ struct UriTarget {
     bool operator==(const UriTarget&) const = default;
 };
 
+// Another PDF file a go-to-remote action names: its file specification as written, and the
+// page (0-based) or named destination to show in it.
+struct RemoteFile {
+    std::string spec;
+    std::optional<std::size_t> page;
+    std::optional<std::string> named;
+    bool operator==(const RemoteFile&) const = default;
+};
+
 // Any other target, described: "named destination", "no action" or the action's /S name.
-// Never actionable: only page and web-address links are followed.
+// Only a go-to-remote action with a file carries `file`, which the interface may follow after
+// its own checks; nothing else here is actionable.
 struct OtherTarget {
+    OtherTarget() = default;
+    explicit OtherTarget(std::string what, std::optional<RemoteFile> remote = std::nullopt)
+        : description(std::move(what)), file(std::move(remote)) {}
+
     std::string description;
+    std::optional<RemoteFile> file;
     bool operator==(const OtherTarget&) const = default;
 };
 

@@ -27,6 +27,35 @@ std::array<double, 4> normalised_link_rect(const std::vector<double>& v) {
     return {x0, y0, x1, y1};
 }
 
+// The file and destination of a go-to-remote action; none without a readable file.
+std::optional<RemoteFile> read_remote_file(const cos::Document& document,
+                                           const cos::Dictionary& action) {
+    const cos::Object* file_value = action.get("F");
+    if (file_value == nullptr) return std::nullopt;
+    const cos::SharedObject file = document.resolve(*file_value);
+    RemoteFile remote;
+    if (const cos::String* text = file->as_string()) {
+        remote.spec = cos::utf8::decode_lossy(text->bytes);
+    } else if (const cos::Dictionary* spec = dictionary_of(*file)) {
+        remote.spec = dict_get_text(document, *spec, "UF")
+                          .value_or(dict_get_text(document, *spec, "F").value_or(""));
+    }
+    if (remote.spec.empty()) return std::nullopt;
+    const cos::Object* dest_value = action.get("D");
+    const cos::SharedObject dest = dest_value ? document.resolve(*dest_value) : nullptr;
+    if (dest == nullptr) return remote;
+    // In another file a destination names its page by number, not by reference.
+    if (const cos::Array* items = dest->as_array(); items && !items->empty()) {
+        if (const auto page = items->front().as_integer(); page && *page >= 0)
+            remote.page = static_cast<std::size_t>(*page);
+    } else if (const cos::String* name = dest->as_string()) {
+        remote.named = cos::utf8::decode_lossy(name->bytes);
+    } else if (const auto name_text = dest->as_name()) {
+        remote.named = std::string(*name_text);
+    }
+    return remote;
+}
+
 LinkTarget read_target(const cos::Document& document, std::span<const cos::ObjectId> page_ids,
                        const cos::Dictionary& link) {
     if (const cos::Object* dest = link.get("Dest")) {
@@ -57,6 +86,9 @@ LinkTarget read_target(const cos::Document& document, std::span<const cos::Objec
         const cos::SharedObject value = uri ? document.resolve(*uri) : nullptr;
         const cos::String* text = value ? value->as_string() : nullptr;
         return UriTarget{text ? cos::utf8::decode_lossy(text->bytes) : std::string()};
+    }
+    if (*kind == "GoToR") {
+        return OtherTarget{"GoToR", read_remote_file(document, *action)};
     }
     return OtherTarget{cos::utf8::decode_lossy(*kind)};
 }

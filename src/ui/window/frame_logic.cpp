@@ -9,6 +9,7 @@
 #include "ui/window/app.hpp"
 #include "ui/window/automation_hooks.hpp"
 #include "ui/window/copy_text.hpp"
+#include "ui/window/files/file_actions.hpp"
 #include "ui/window/frame_steps.hpp"
 #include "ui/window/open_submit.hpp"
 
@@ -34,63 +35,6 @@ bool has_properties_arg(std::uint8_t id) {
     return id == static_cast<std::uint8_t>(Dialog::Properties) ||
            id == static_cast<std::uint8_t>(Dialog::Marks) ||
            id == static_cast<std::uint8_t>(Dialog::Export);
-}
-
-void apply_reply(App& app, PendingOpen& open, OpenReply& reply) {
-    switch (reply.kind) {
-    case OpenReplyKind::Convert:
-        // Image and text conversion belongs to the file actions; until they exist, a converted
-        // answer opens nothing.
-        return;
-    case OpenReplyKind::Opened: {
-        if (!reply.opened) return;
-        if (*reply.opened) {
-            engine::OpenDocument doc = std::move(**reply.opened);
-            doc.path = open.path;
-            const std::uint64_t id = app.install_document(std::move(doc));
-            if (open.destination) {
-                if (auto* tab = app.current_document_tab(); tab && tab->document_id == id) {
-                    tab->pending_scroll = open.destination->page;
-                }
-            }
-            if (open.then_command && app.run_command) app.run_command(app, *open.then_command);
-            return;
-        }
-        const engine::OpenError& error = reply.opened->error();
-        if (error.kind() == engine::OpenError::Kind::PasswordRequired ||
-            error.kind() == engine::OpenError::Kind::WrongPassword) {
-            PasswordPrompt prompt;
-            prompt.name = open.name;
-            prompt.path = open.path;
-            if (error.kind() == engine::OpenError::Kind::WrongPassword) {
-                prompt.message = wrong_password_message;
-            }
-            prompt.recovery = open.recovery;
-            prompt.file_record = open.file_record;
-            prompt.destination = open.destination;
-            prompt.source = reply.bytes;
-            prompt.then_command = open.then_command;
-            prompt.show_panel = open.show_panel;
-            app.open_password_prompt = std::move(prompt);
-            return;
-        }
-        app.set_status_with("Couldn't open {name}: {e}", Pairs{{"name", open.name}, {"e", error.to_string()}});
-        return;
-    }
-    case OpenReplyKind::ReadFailed:
-        app.set_status_with("Couldn't read {name}: {e}", Pairs{{"name", open.name}, {"e", reply.error}});
-        return;
-    case OpenReplyKind::LinkFailed:
-        app.set_status_with("Couldn't follow linked PDF: {reason}", Pairs{{"reason", reply.error}});
-        return;
-    case OpenReplyKind::RecoverFailed:
-        app.set_status_with("Couldn't recover {name}: {e}", Pairs{{"name", open.name}, {"e", reply.error}});
-        return;
-    case OpenReplyKind::WorkerFailed:
-        app.set_status_with("Couldn't open {name}: {reason}",
-                            Pairs{{"name", open.name}, {"reason", reply.error}});
-        return;
-    }
 }
 
 void open_named_bytes(App& app, NamedBytes& entry, bool show_panel) {
@@ -139,7 +83,7 @@ void apply_pending_opens(App& app) {
             remaining.push_back(std::move(open));
             continue;
         }
-        apply_reply(app, open, *reply);
+        files::apply_open_reply(app, open, *reply);
     }
     for (; i < opens.size(); ++i) remaining.push_back(std::move(opens[i]));
     // Opens started by the steps above queue behind the ones still waiting.

@@ -2,15 +2,20 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <expected>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "annot/links/link_info.hpp"
 #include "cos/byte_buffer.hpp"
+#include "engine/session/open_document.hpp"
+#include "jobs/file_dialog.hpp"
 #include "jobs/folder_output.hpp"
 #include "organize/split_points.hpp"
+#include "ui/window/pending_open.hpp"
 
 // The file actions the command layer runs: opening, tabs, saving, writing into a folder, split
 // and extract, pages from other files, and the file watch. Each reports in the status line;
@@ -100,5 +105,148 @@ void sync_file_watch(App& app);
 
 // Reads a tab's document again from new bytes, keeping the tab.
 bool reload_document(App& app, std::size_t tab, cos::SharedBuffer bytes);
+
+}  // namespace folionix::ui::files
+
+// --- Documents arriving ---
+
+namespace folionix::ui::files {
+
+// Makes a parsed document part of the session and shows it: its tab (current when `activate`),
+// the view the document asks for (layout, zoom, first page) and, for a document with a file, a
+// place at the top of the recent files. Answers the new document's id.
+std::uint64_t add_opened_document(App& app, const std::string& name,
+                                  const std::optional<std::string>& path, std::uint64_t size,
+                                  engine::OpenDocument document, bool activate);
+
+// Puts a file at the front of the recent files: an entry with the same path bytes goes, and the
+// list keeps its newest `kMaxRecentFiles`.
+inline constexpr std::size_t kMaxRecentFiles = 12;
+void remember_recent_file(App& app, const std::string& name, const std::string& path,
+                          std::uint64_t pages, std::uint64_t size);
+
+// Turns the bytes of a picture (PNG or JPEG) into a new, unsaved PDF named after the file;
+// other pictures and text files are refused with the reason. Errors as text for
+// "Couldn't open {name}: {e}".
+std::expected<void, std::string> open_converted(App& app, const std::string& name,
+                                                cos::SharedBuffer bytes);
+
+// --- Passwords ---
+
+// The open-password prompt's answer: the typed password, or none when it was cancelled.
+void answer_open_password(App& app, std::optional<std::string> password);
+
+}  // namespace folionix::ui::files
+
+namespace folionix::ui::files {
+
+// Applies the open worker's answer to one request: the new tab with its stamp, destination,
+// recovery entry and follow-up command, a converted picture, a password prompt or the failure.
+void apply_open_reply(App& app, PendingOpen& open, OpenReply& reply);
+
+// --- Linked PDFs ---
+
+// A link asked to open another PDF. The link's file specification is resolved against the
+// linking document's folder; a file outside that folder is only opened once the user agreed.
+void follow_file_link(App& app, std::uint64_t document, std::string_view spec,
+                      LinkDestination destination);
+// The destination a go-to-remote link names, as the opened file's tab applies it.
+LinkDestination remote_destination(const annot::RemoteFile& file);
+// Queues the linked file on the open worker; it opens in a new current tab.
+void open_linked_pdf(App& app, const std::filesystem::path& path, LinkDestination destination);
+// The linked-PDF prompt's answer; the prompt is cleared either way.
+void answer_linked_pdf_prompt(App& app, bool accepted);
+// Shows the destination in the newest tab, which a linked document has just opened in.
+void apply_linked_destination(App& app, const LinkDestination& destination);
+
+}  // namespace folionix::ui::files
+
+namespace folionix::ui::files {
+
+// --- Attachments ---
+
+// Reads attachment `index` (of list_attachments) of a document and either opens it as a new,
+// unsaved document in a tab or asks where to save it. A missing document or index does nothing.
+void open_attachment(App& app, std::uint64_t document, std::size_t index, bool open_in_tab);
+// The same for the file-attachment comment at (page, annotation index) of the shown document.
+void open_comment_attachment(App& app, std::size_t page, std::size_t annotation,
+                             bool open_in_tab);
+
+// Asks for a file and attaches it to the shown document as a file-attachment comment at `at`
+// (page points) on `page`, as one undoable change. Files above kMaxAttachedFileBytes are refused.
+inline constexpr std::uint64_t kMaxAttachedFileBytes = 256ull << 20;
+void pick_file_to_attach(App& app, std::uint64_t page, double x, double y);
+// Attaches the file at `path` as above; false when it was not attached (the status says why).
+bool attach_file(App& app, std::uint64_t page, double x, double y,
+                 const std::filesystem::path& path);
+
+}  // namespace folionix::ui::files
+
+namespace folionix::ui::files {
+// "Attach a file": asks for a file and attaches it near the top left corner of the current page.
+void attach_file_to_current_page(App& app);
+}  // namespace folionix::ui::files
+
+namespace folionix::ui::files {
+// The file name of the file embedded in the shown document's file-attachment comment at
+// (page, annotation index); none when that comment carries no embedded file.
+std::optional<std::string> comment_attachment_name(const App& app, std::size_t page,
+                                                   std::size_t annotation);
+}  // namespace folionix::ui::files
+
+namespace folionix::ui::files {
+
+// --- Folders pinned to Home ---
+
+// Pins a folder (the status line says whether it was pinned); true when it is pinned afterwards.
+bool pin_folder(App& app, std::string_view folder);
+// Unpins a folder: it leaves the pinned list, its listing and Home's opened sections.
+void unpin_folder(App& app, std::string_view folder);
+// "Pin folder to Home…": asks for a folder and pins it.
+void pick_pinned_folder(App& app);
+// Called on every frame Home draws, with the frame time in seconds: takes a finished listing
+// and starts a new one after a pin or when the last one is 5 seconds old.
+inline constexpr double kPinnedRelistSeconds = 5;
+void refresh_pinned_folders(App& app, double now);
+
+}  // namespace folionix::ui::files
+
+namespace folionix::ui::files {
+// Draws the pinned folders on Home (ImGui, inside the Home region) from `left` pixels.
+void pinned_folders_home(App& app, float left);
+}  // namespace folionix::ui::files
+
+namespace folionix::ui::files {
+
+// --- Picked files by purpose ---
+
+// What files picked in a generic file dialog are for; the numbers are stored in requests.
+enum class PickPurpose : std::uint8_t {
+    Font = 0,
+    Combine = 1,
+    InsertPages = 2,
+    ReplacePages = 3,
+    RecognizeText = 4,
+    CreatePdf = 5,
+    ConvertToPdfs = 6,
+    WordList = 7,
+};
+
+// Whether the answer is bound to the document shown when the dialog opened.
+bool purpose_binds_document(PickPurpose purpose);
+
+// Applies picked paths for a purpose; `data` is the purpose's own value (the page being edited
+// for Font). Reports in the status line; an empty list does nothing.
+void apply_picked_files(App& app, PickPurpose purpose, std::uint64_t data,
+                        const std::vector<std::filesystem::path>& paths);
+
+// The generic file picker: one or several files handed to apply_picked_files.
+void pick_files_for(App& app, PickPurpose purpose, std::uint64_t data, jobs::DialogRequest request,
+                    bool several);
+
+// Word lists are refused above this size, before they are read.
+inline constexpr std::uint64_t kMaxWordListBytes = 1'048'576;
+// Fonts are read up to this many bytes; a longer file reaches the font edit cut.
+inline constexpr std::uint64_t kFontReadBytes = (16ull << 20) + 1;
 
 }  // namespace folionix::ui::files

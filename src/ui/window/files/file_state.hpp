@@ -11,6 +11,7 @@
 #include <string>
 
 #include "ui_services/file_watch.hpp"
+#include "ui_services/folders_ui.hpp"
 
 // What the file actions keep between frames: the state of each open document's file on disk as
 // the application last accepted it, and the watcher that notices other programs changing it.
@@ -29,6 +30,14 @@ struct PendingOverwrite {
 // How many closed files are remembered for reopening.
 inline constexpr std::size_t kMaxClosedTabs = 10;
 
+// The listings of the folders pinned to Home, refreshed on the "folionix-folders" thread.
+struct PinnedListings {
+    std::vector<folders_ui::FolderScan> listings;
+    folders_ui::SharedScanSlot running;  // a listing in progress; none otherwise
+    bool listed_once = false;
+    double last_start = 0;  // frame time of the last listing start, seconds
+};
+
 struct FileState {
     // By document id: the stamp accepted at open, save or reload (absent when the file could not
     // be stamped), and a counter raised with every new stamp so that a watcher report taken
@@ -45,6 +54,8 @@ struct FileState {
     std::optional<PendingOverwrite> pending_overwrite;
     // Paths of recently closed documents, oldest first.
     std::deque<std::string> closed_tabs;
+
+    PinnedListings pinned;
 
     file_watch::SharedChanges changes = std::make_shared<file_watch::ChangeList>();
     std::unique_ptr<file_watch::Watcher> watcher;

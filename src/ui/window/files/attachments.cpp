@@ -1,0 +1,173 @@
+#include "engine/commands/edit_op.hpp"
+#include "i18n/lookup.hpp"
+#include "jobs/input_kind.hpp"
+#include "jobs/whole_file.hpp"
+#include "platform/atomic_writer.hpp"
+#include "ui/files/attachments.hpp"
+#include "ui/files/file_names.hpp"
+#include "ui/window/app.hpp"
+#include "ui/window/commands/edit_path.hpp"
+#include "ui/window/file_pickers.hpp"
+#include "ui/window/files/file_actions.hpp"
+
+// Files carried inside documents: opened in a tab, saved out, and new ones attached.
+namespace folionix::ui::files {
+
+namespace {
+
+using AttachPairs = std::vector<std::pair<std::string, std::string>>;
+
+// Bytes already in memory opened in a new current tab: pictures and text are converted, a
+// protected PDF leaves the password prompt behind. Errors as text for "Couldn't open".
+std::expected<void, std::string> open_bytes_in_tab(App& app, const std::string& name,
+                                                   cos::SharedBuffer bytes) {
+    const jobs::InputKind kind = jobs::detect_input_kind(bytes->bytes(), name);
+    if (kind == jobs::InputKind::Image || kind == jobs::InputKind::Text)
+        return open_converted(app, name, std::move(bytes));
+    auto opened =
+        engine::Engine::open(app.engine.open_options(), name, std::nullopt, bytes, std::nullopt);
+    if (!opened) {
+        const auto error = opened.error().kind();
+        if (error == engine::OpenError::Kind::PasswordRequired ||
+            error == engine::OpenError::Kind::WrongPassword) {
+            PasswordPrompt prompt;
+            prompt.name = name;
+            prompt.source = std::move(bytes);
+            prompt.show_panel = true;
+            app.open_password_prompt = std::move(prompt);
+            return {};
+        }
+        return std::unexpected(opened.error().to_string());
+    }
+    add_opened_document(app, name, std::nullopt, bytes->size(), std::move(*opened), true);
+    return {};
+}
+
+void save_attachment_bytes(App& app, const std::string& file_name, cos::SharedBuffer bytes) {
+    jobs::DialogRequest request;
+    request.kind = jobs::DialogKind::Save;
+    request.file_name = sanitize_file_name(file_name);
+    // The bytes travel with the answer: closing the document meanwhile loses nothing.
+    start_picker(app, std::move(request), jobs::DocumentKey{},
+                 [bytes = std::move(bytes)](App& target, jobs::PickedPaths paths) {
+                     if (paths.empty()) return;
+                     const std::filesystem::path& chosen = paths.front();
+                     if (auto written = platform::write_file_atomic(chosen, bytes->bytes());
+                         !written) {
+                         target.set_status_with("Couldn't save: {e}",
+                                                AttachPairs{{"e", written.error().to_string()}});
+                         return;
+                     }
+                     target.set_status_with("Saved {name}", AttachPairs{{"name", chosen.string()}});
+                 });
+}
+
+}  // namespace
+
+void open_attachment(App& app, std::uint64_t document, std::size_t index, bool open_in_tab) {
+    const engine::OpenDocument* doc = app.engine.find(document);
+    if (doc == nullptr || !doc->document) return;
+    const std::vector<AttachmentEntry> list = list_attachments(*doc->document, doc->pages);
+    if (index >= list.size()) return;
+    const AttachmentEntry entry = list[index];
+    auto bytes = read_attachment(*doc->document, doc->pages, entry);
+    if (!bytes) {
+        app.set_status_with("Couldn't read {name}: {e}",
+                            AttachPairs{{"name", entry.file_name}, {"e", bytes.error()}});
+        return;
+    }
+    cos::SharedBuffer shared = cos::make_buffer(std::move(*bytes));
+    if (!open_in_tab) {
+        save_attachment_bytes(app, entry.file_name, std::move(shared));
+        return;
+    }
+    if (auto opened = open_bytes_in_tab(app, sanitize_file_name(entry.file_name), std::move(shared));
+        !opened) {
+        app.set_status_with("Couldn't open {name}: {e}",
+                            AttachPairs{{"name", entry.file_name}, {"e", opened.error()}});
+    }
+}
+
+void open_comment_attachment(App& app, std::size_t page, std::size_t annotation,
+                             bool open_in_tab) {
+    const engine::OpenDocument* doc = app.current_document();
+    if (doc == nullptr || !doc->document) return;
+    const std::vector<AttachmentEntry> list = list_attachments(*doc->document, doc->pages);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (!list[i].key && list[i].page == page && list[i].annotation == annotation) {
+            open_attachment(app, doc->id, i, open_in_tab);
+            return;
+        }
+    }
+}
+
+bool attach_file(App& app, std::uint64_t page, double x, double y,
+                 const std::filesystem::path& path) {
+    const std::filesystem::path last = path.filename();
+    const std::string name = last.empty() ? path.string() : last.string();
+    // Only regular files, and a bounded size: a FIFO or a device would never end.
+    auto read = jobs::read_whole_file(path, kMaxAttachedFileBytes);
+    if (!read) {
+        app.set_status_with("Couldn't read {name}: {e}",
+                            AttachPairs{{"name", name}, {"e", read.error().to_string()}});
+        return false;
+    }
+    engine::NewComment comment;
+    comment.page = page;
+    comment.author = app.settings.author;
+    comment.geometry = engine::comment_tool::FileAttachment{
+        engine::Point{x, y}, name, std::make_shared<const std::vector<std::uint8_t>>(std::move(*read)),
+        0};
+    return editing::apply_edit(app, engine::EditOp{engine::EditOp::AddComment{std::move(comment)}});
+}
+
+void pick_file_to_attach(App& app, std::uint64_t page, double x, double y) {
+    const settings::DocumentTab* tab = app.current_document_tab();
+    if (tab == nullptr) {
+        app.set_status_tr("Open a document first");
+        return;
+    }
+    jobs::DialogRequest request;
+    request.kind = jobs::DialogKind::OpenOne;
+    request.title = std::string(i18n::tr("Choose a file to attach"));
+    // Bound to the document as it is now: the place was chosen on the pages as they were.
+    launch_picker(app, std::move(request), tab->document_id,
+                  [page, x, y](App& target, jobs::PickedPaths paths) {
+                      if (!paths.empty()) attach_file(target, page, x, y, paths.front());
+                  });
+}
+
+}  // namespace folionix::ui::files
+
+namespace folionix::ui::files {
+
+void attach_file_to_current_page(App& app) {
+    const settings::DocumentTab* tab = app.current_document_tab();
+    const engine::OpenDocument* doc = app.current_document();
+    if (tab == nullptr || doc == nullptr || doc->pages.empty()) {
+        app.set_status_tr("Open a document first");
+        return;
+    }
+    // Half an inch in from the corner, where the icon covers no text of most pages.
+    constexpr double kInset = 36;
+    const std::uint64_t page = std::min<std::uint64_t>(tab->current_page, doc->pages.size() - 1);
+    const engine::PageInfo& info = doc->pages[page];
+    pick_file_to_attach(app, page, info.x0 + kInset, info.y1 - kInset);
+}
+
+}  // namespace folionix::ui::files
+
+namespace folionix::ui::files {
+
+std::optional<std::string> comment_attachment_name(const App& app, std::size_t page,
+                                                   std::size_t annotation) {
+    const engine::OpenDocument* doc = app.current_document();
+    if (doc == nullptr || !doc->document) return std::nullopt;
+    for (const AttachmentEntry& entry : list_attachments(*doc->document, doc->pages)) {
+        if (!entry.key && entry.page == page && entry.annotation == annotation)
+            return entry.file_name;
+    }
+    return std::nullopt;
+}
+
+}  // namespace folionix::ui::files

@@ -1,0 +1,128 @@
+#include "engine/links/file_link.hpp"
+#include "ui/window/app.hpp"
+#include "ui/window/files/file_actions.hpp"
+#include "ui/window/open_submit.hpp"
+
+// Links from a document to another PDF file: resolved, asked about when they leave the
+// document's folder, opened through the open worker and shown at the link's destination.
+namespace folionix::ui::files {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::uint8_t kNoDestination = 8;
+constexpr std::uint8_t kNamedDestination = 10;
+
+// Whether `path` lies in `folder` or below it, links resolved on both sides, so that a link
+// into a linked folder is judged by where it really leads.
+bool lies_within(const fs::path& path, const fs::path& folder) {
+    std::error_code ec;
+    const fs::path real_path = fs::weakly_canonical(path, ec);
+    if (ec) return false;
+    const fs::path real_folder = fs::weakly_canonical(folder, ec);
+    if (ec || real_folder.empty()) return false;
+    auto p = real_path.begin();
+    for (auto f = real_folder.begin(); f != real_folder.end(); ++f, ++p) {
+        if (f->empty()) continue;  // the trailing "" of a folder written with a final slash
+        if (p == real_path.end() || *p != *f) return false;
+    }
+    return p != real_path.end();
+}
+
+dialogs::LinkedPdfPrompt prompt_for(const fs::path& path, const LinkDestination& destination,
+                                    std::uint64_t document) {
+    dialogs::LinkedPdfPrompt prompt;
+    prompt.path = path;
+    prompt.document = document;
+    if (destination.kind == kNamedDestination) {
+        prompt.named_destination = destination.name;
+    } else if (destination.kind != kNoDestination) {
+        prompt.page = destination.page;
+    }
+    return prompt;
+}
+
+}  // namespace
+
+LinkDestination remote_destination(const annot::RemoteFile& file) {
+    LinkDestination destination;
+    if (file.named) {
+        destination.kind = kNamedDestination;
+        destination.name = *file.named;
+    } else if (file.page) {
+        destination.kind = 9;
+        destination.page = *file.page;
+    } else {
+        destination.kind = kNoDestination;
+    }
+    return destination;
+}
+
+void follow_file_link(App& app, std::uint64_t document, std::string_view spec,
+                      LinkDestination destination) {
+    // One document prompt at a time: a link clicked while one waits is not followed.
+    if (app.link_prompt || app.linked_pdf_prompt) return;
+    const engine::OpenDocument* doc = app.engine.find(document);
+    if (doc == nullptr) return;
+    const std::optional<fs::path> holder =
+        doc->path ? std::optional<fs::path>(*doc->path) : std::nullopt;
+    auto resolved = engine::check_file_link(holder, spec);
+    if (!resolved) {
+        app.set_status_with("Couldn't follow linked PDF: {reason}",
+                            {{"reason", resolved.error().to_string()}});
+        return;
+    }
+    // Decided on where the link really leads, whatever its spelling (a file: URL or "../.."
+    // reaches as far as an absolute path): only files beside the document open unasked.
+    if (holder && lies_within(*resolved, holder->parent_path())) {
+        open_linked_pdf(app, *resolved, std::move(destination));
+        return;
+    }
+    app.linked_pdf_prompt = prompt_for(*resolved, destination, document);
+}
+
+void open_linked_pdf(App& app, const fs::path& path, LinkDestination destination) {
+    const fs::path shown = path.filename();
+    const std::optional<FileStamp> stamp = stamp_of(path);
+    OpenRequest request;
+    request.submission.name = shown.empty() ? path.string() : shown.string();
+    request.submission.path_text = path.string();
+    request.submission.source = jobs::open_worker::FromLink{path};
+    if (stamp) request.file_record = {stamp->size, stamp->modified_ns};
+    request.destination = std::move(destination);
+    request.show_panel = true;
+    if (auto queued = submit_open(app, std::move(request)); !queued) {
+        app.set_status_with("Couldn't follow linked PDF: {reason}", {{"reason", queued.error()}});
+        return;
+    }
+    app.file_state.requested[path.string()] = stamp;
+}
+
+void answer_linked_pdf_prompt(App& app, bool accepted) {
+    if (!app.linked_pdf_prompt) return;
+    const dialogs::LinkedPdfPrompt prompt = std::move(*app.linked_pdf_prompt);
+    app.linked_pdf_prompt.reset();
+    // The linking document was closed meanwhile: the question no longer stands.
+    if (!accepted || app.engine.find(prompt.document) == nullptr) return;
+    open_linked_pdf(app, prompt.path,
+                    remote_destination({"", prompt.page, prompt.named_destination}));
+}
+
+void apply_linked_destination(App& app, const LinkDestination& destination) {
+    if (app.tabs.empty()) return;
+    settings::DocumentTab& tab = app.tabs.back();
+    const engine::OpenDocument* doc = app.engine.find(tab.document_id);
+    if (doc == nullptr || destination.kind == kNoDestination) return;
+    if (destination.kind == kNamedDestination) {
+        app.set_status_tr("The linked PDF opened, but its named destination was not applied.");
+        return;
+    }
+    if (destination.page >= doc->page_count()) {
+        app.set_status_tr("The linked PDF opened, but its page destination was out of range.");
+        return;
+    }
+    tab.go_to_page(destination.page);
+}
+
+}  // namespace folionix::ui::files

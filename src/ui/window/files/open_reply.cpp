@@ -1,0 +1,139 @@
+#include "settings/recovery_session.hpp"
+#include "ui/dialogs/dialog.hpp"
+#include "ui/window/app.hpp"
+#include "ui/window/files/file_actions.hpp"
+
+// What happens once a document's bytes were parsed: by the open worker, or again with the
+// password the user typed into the prompt.
+namespace folionix::ui::files {
+
+namespace {
+
+using ReplyPairs = std::vector<std::pair<std::string, std::string>>;
+
+struct ArrivalExtras {
+    FileRecord file_record;
+    std::optional<LinkDestination> destination;
+    std::optional<settings::recovery::RecoveryMeta> recovery;
+    std::optional<std::string> then_command;
+};
+
+// The steps after a document joined the session, in the order the user sees them: the file's
+// stamp (so a change made while it opened is noticed), the link's destination, the recovery
+// entry and the command that waited for the document.
+void after_arrival(App& app, std::uint64_t id, const std::optional<std::string>& path,
+                   ArrivalExtras extras) {
+    if (path) {
+        const auto requested = app.file_state.requested.find(*path);
+        if (requested != app.file_state.requested.end()) {
+            app.file_state.record(id, requested->second);
+            app.file_state.requested.erase(requested);
+        } else {
+            app.file_state.record(id, stamp_of(*path));
+        }
+    }
+    if (extras.destination) apply_linked_destination(app, *extras.destination);
+    if (extras.recovery && app.recovery)
+        settings::recovery::register_document(*app.recovery, app.engine, id, *extras.recovery);
+    if (extras.then_command && app.run_command) app.run_command(app, *extras.then_command);
+}
+
+bool password_problem(const engine::OpenError& error) {
+    return error.kind() == engine::OpenError::Kind::PasswordRequired ||
+           error.kind() == engine::OpenError::Kind::WrongPassword;
+}
+
+}  // namespace
+
+void apply_open_reply(App& app, PendingOpen& open, OpenReply& reply) {
+    switch (reply.kind) {
+    case OpenReplyKind::Convert:
+        if (auto done = open_converted(app, open.name, reply.bytes); !done)
+            app.set_status_with("Couldn't open {name}: {e}",
+                                ReplyPairs{{"name", open.name}, {"e", done.error()}});
+        return;
+    case OpenReplyKind::Opened: {
+        if (!reply.opened) return;
+        if (*reply.opened) {
+            const std::uint64_t size = reply.bytes ? reply.bytes->size() : 0;
+            const std::uint64_t id = add_opened_document(app, open.name, open.path, size,
+                                                         std::move(**reply.opened),
+                                                         true);
+            after_arrival(app, id, open.path,
+                          {open.file_record, open.destination, open.recovery, open.then_command});
+            return;
+        }
+        const engine::OpenError& error = reply.opened->error();
+        if (password_problem(error)) {
+            PasswordPrompt prompt;
+            prompt.name = open.name;
+            prompt.path = open.path;
+            if (error.kind() == engine::OpenError::Kind::WrongPassword)
+                prompt.message = wrong_password_message;
+            prompt.recovery = open.recovery;
+            prompt.file_record = open.file_record;
+            prompt.destination = open.destination;
+            prompt.source = reply.bytes;
+            prompt.then_command = open.then_command;
+            prompt.show_panel = open.show_panel;
+            app.open_password_prompt = std::move(prompt);
+            return;
+        }
+        app.set_status_with("Couldn't open {name}: {e}",
+                            ReplyPairs{{"name", open.name}, {"e", error.to_string()}});
+        return;
+    }
+    case OpenReplyKind::ReadFailed:
+        app.set_status_with("Couldn't read {name}: {e}",
+                            ReplyPairs{{"name", open.name}, {"e", reply.error}});
+        return;
+    case OpenReplyKind::LinkFailed:
+        app.set_status_with("Couldn't follow linked PDF: {reason}", ReplyPairs{{"reason", reply.error}});
+        return;
+    case OpenReplyKind::RecoverFailed:
+        app.set_status_with("Couldn't recover {name}: {e}",
+                            ReplyPairs{{"name", open.name}, {"e", reply.error}});
+        return;
+    case OpenReplyKind::WorkerFailed:
+        app.set_status_with("Couldn't open {name}: {reason}",
+                            ReplyPairs{{"name", open.name}, {"reason", reply.error}});
+        return;
+    }
+}
+
+void answer_open_password(App& app, std::optional<std::string> password) {
+    if (!app.open_password_prompt) return;
+    PasswordPrompt prompt = std::move(*app.open_password_prompt);
+    app.open_password_prompt.reset();
+    if (!password) {
+        // A recovered snapshot left locked goes back on offer rather than out of sight.
+        if (prompt.recovery && app.recovery) {
+            app.recovery->offered.push_back(*prompt.recovery);
+            app.dialog.open(Dialog::Recovery);
+        }
+        return;
+    }
+    // The bytes were kept with the prompt: the retry does not read the file again.
+    auto opened = engine::Engine::open(app.engine.open_options(), prompt.name, prompt.path,
+                                       prompt.source, *password);
+    if (!opened) {
+        if (password_problem(opened.error())) {
+            // Everything the prompt carried waits for the next attempt.
+            prompt.password.clear();
+            prompt.message = wrong_password_message;
+            app.open_password_prompt = std::move(prompt);
+            return;
+        }
+        app.set_status_with("Couldn't open {name}: {e}",
+                            ReplyPairs{{"name", prompt.name}, {"e", opened.error().to_string()}});
+        return;
+    }
+    const std::uint64_t size = prompt.source ? prompt.source->size() : 0;
+    const std::uint64_t id = add_opened_document(app, prompt.name, prompt.path, size,
+                                                 std::move(*opened), true);
+    after_arrival(app, id, prompt.path,
+                  {prompt.file_record, std::move(prompt.destination), std::move(prompt.recovery),
+                   std::move(prompt.then_command)});
+}
+
+}  // namespace folionix::ui::files

@@ -1,0 +1,192 @@
+#include "engine/output/combine.hpp"
+#include "engine/output/images_pdf.hpp"
+#include "i18n/lookup.hpp"
+#include "i18n/placeholders.hpp"
+#include "jobs/input_kind.hpp"
+#include "jobs/whole_file.hpp"
+#include "ui/dialogs/redact_rules.hpp"
+#include "ui/window/app.hpp"
+#include "ui/window/dialogs/page_tool_actions.hpp"
+#include "ui/window/file_pickers.hpp"
+#include "ui/window/files/file_actions.hpp"
+#include "ui/window/files/insert_support.hpp"
+
+// Files picked for a purpose: read, then handed to what the purpose needs.
+namespace folionix::ui::files {
+
+namespace {
+
+using PickPairs = std::vector<std::pair<std::string, std::string>>;
+
+struct ReadFile {
+    std::string name;
+    cos::Bytes bytes;
+};
+
+std::string picked_name(const std::filesystem::path& path) {
+    const std::filesystem::path last = path.filename();
+    return last.empty() ? std::string("file.pdf") : last.string();
+}
+
+// Every file read, or none at all: a file that can't be read stops the whole pick, so nothing
+// is applied from half of what the user chose.
+std::optional<std::vector<ReadFile>> read_all(App& app, PickPurpose purpose,
+                                              const std::vector<std::filesystem::path>& paths) {
+    std::vector<ReadFile> files;
+    for (const std::filesystem::path& path : paths) {
+        const std::string name = picked_name(path);
+        if (purpose == PickPurpose::WordList) {
+            std::error_code ec;
+            const std::uintmax_t size = std::filesystem::file_size(path, ec);
+            if (!ec && size > kMaxWordListBytes) {
+                app.set_status_with("{name} is too large for a word list (at most 1 MB).",
+                                    PickPairs{{"name", name}});
+                return std::nullopt;
+            }
+        }
+        auto bytes = jobs::read_whole_file(path, jobs::kInterfaceReadLimit);
+        if (!bytes) {
+            app.set_status_with("Couldn't read {name}: {e}",
+                                PickPairs{{"name", name}, {"e", bytes.error().to_string()}});
+            return std::nullopt;
+        }
+        files.push_back({name, std::move(*bytes)});
+    }
+    return files;
+}
+
+std::string stem_of(const std::string& name) {
+    const std::size_t dot = name.rfind('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+// One PDF of every convertible file, in path order; the others are named in the message.
+void create_pdf(App& app, std::vector<ReadFile> files) {
+    std::vector<engine::CombineInput> inputs;
+    std::vector<std::string> left_out;
+    for (ReadFile& file : files) {
+        cos::SharedBuffer bytes = cos::make_buffer(std::move(file.bytes));
+        const jobs::InputKind kind = jobs::detect_input_kind(bytes->bytes(), file.name);
+        if (kind == jobs::InputKind::Image) {
+            engine::ImageInput image{file.name, cos::shared_vector(bytes)};
+            auto pdf = engine::pdf_from_images(std::span(&image, 1), std::nullopt, app.engine.clock);
+            if (!pdf) {
+                left_out.push_back(file.name);
+                continue;
+            }
+            bytes = std::move(*pdf);
+        } else if (kind != jobs::InputKind::Pdf) {
+            // Text files wait for the text converter; unknown kinds can't be made into pages.
+            left_out.push_back(file.name);
+            continue;
+        }
+        inputs.push_back({stem_of(file.name), std::move(bytes), std::nullopt});
+    }
+    if (inputs.empty()) {
+        app.set_status_tr(
+            "None of those files can be made into a PDF; use PDFs, images or .txt files");
+        return;
+    }
+    std::vector<std::uint64_t> sources;
+    for (std::uint64_t i = 0; i < inputs.size(); ++i) sources.push_back(i + 1);
+    const std::vector<std::optional<std::string>> passwords(inputs.size());
+    auto combined = engine::combine_files(app.engine, inputs, sources, passwords);
+    if (!combined) {
+        app.set_status_with("Couldn't create a PDF: {e}",
+                            PickPairs{{"e", combined.error().to_string()}});
+        return;
+    }
+    const std::string count = std::to_string(inputs.size());
+    std::string message;
+    if (left_out.empty()) {
+        message = i18n::fill_placeholders(i18n::tr("Created a PDF from {n} files"), {{"n", count}});
+    } else {
+        std::string names;
+        for (const std::string& name : left_out) names += (names.empty() ? "" : ", ") + name;
+        message = i18n::fill_placeholders(i18n::tr("Created a PDF from {n} files; left out: {names}"),
+                                          {{"n", count}, {"names", names}});
+    }
+    const std::size_t tabs_before = app.tabs.size();
+    // The message is already translated and filled: it passes through as its own text.
+    if (!open_result(app, "Combined.pdf", std::move(*combined), "{m}")) return;
+    app.set_status(std::move(message));
+    if (app.tabs.size() > tabs_before) {
+        if (settings::DocumentTab* tab = app.current_document_tab()) tab->enter_organize_view();
+    }
+}
+
+void apply_word_list(App& app, const ReadFile& file) {
+    if (file.bytes.size() > kMaxWordListBytes) {
+        app.set_status_with("{name} is too large for a word list (at most 1 MB).",
+                            PickPairs{{"name", file.name}});
+        return;
+    }
+    std::string text(file.bytes.begin(), file.bytes.end());
+    if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
+    std::string joined;
+    for (const std::string& entry : dialogs::parse_word_list(text)) {
+        if (!joined.empty()) joined.push_back('\n');
+        joined += entry;
+    }
+    dialogs::RedactSearchForm& form = app.tool_dialogs.redact.search;
+    form.word_list = std::move(joined);
+    form.mode = dialogs::RedactSearchMode::WordList;
+}
+
+}  // namespace
+
+bool purpose_binds_document(PickPurpose purpose) {
+    return purpose == PickPurpose::Font || purpose == PickPurpose::InsertPages ||
+           purpose == PickPurpose::ReplacePages;
+}
+
+void apply_picked_files(App& app, PickPurpose purpose, std::uint64_t,
+                        const std::vector<std::filesystem::path>& paths) {
+    if (paths.empty()) return;
+    switch (purpose) {
+    case PickPurpose::InsertPages: {
+        // The insertion reads each file itself, with its own size check.
+        std::vector<FileToInsert> files;
+        for (const std::filesystem::path& path : paths) files.push_back({picked_name(path), path});
+        insert_files_as_pages(app, std::move(files), std::nullopt);
+        return;
+    }
+    case PickPurpose::Font:
+    case PickPurpose::Combine:
+    case PickPurpose::RecognizeText:
+    case PickPurpose::ConvertToPdfs:
+        // Their receivers (the text editor's fonts, the combine list, text recognition and the
+        // folder conversion) are not part of this build yet.
+        app.set_status_error(engine::Error::message("this use of picked files is not available yet"));
+        return;
+    case PickPurpose::ReplacePages:
+    case PickPurpose::CreatePdf:
+    case PickPurpose::WordList: break;
+    }
+    std::optional<std::vector<ReadFile>> files = read_all(app, purpose, paths);
+    if (!files || files->empty()) return;
+    if (purpose == PickPurpose::ReplacePages) {
+        dialogs::offer_replacement(app, std::move(files->front().name),
+                                   std::move(files->front().bytes));
+    } else if (purpose == PickPurpose::CreatePdf) {
+        create_pdf(app, std::move(*files));
+    } else {
+        apply_word_list(app, files->front());
+    }
+}
+
+void pick_files_for(App& app, PickPurpose purpose, std::uint64_t data, jobs::DialogRequest request,
+                    bool several) {
+    request.kind = several ? jobs::DialogKind::OpenMany : jobs::DialogKind::OpenOne;
+    std::optional<std::uint64_t> bound;
+    if (purpose_binds_document(purpose)) {
+        const settings::DocumentTab* tab = app.current_document_tab();
+        if (tab != nullptr) bound = tab->document_id;
+    }
+    launch_picker(app, std::move(request), bound,
+                  [purpose, data](App& target, jobs::PickedPaths paths) {
+                      apply_picked_files(target, purpose, data, paths);
+                  });
+}
+
+}  // namespace folionix::ui::files

@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include <unistd.h>
+
+#include "jobs/scripted_picker.hpp"
+#include "settings/settings_json.hpp"
+#include "ui/files/attachments.hpp"
+#include "ui/window/files/file_actions.hpp"
+#include "ui/window/frame_support.hpp"
+
+namespace folionix::ui {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::step;
+
+// A fresh folder per test, with a picker that answers from a script file in it.
+struct ArrivalFolder {
+    fs::path dir;
+    fs::path script;
+
+    ArrivalFolder() {
+        dir = fs::temp_directory_path() /
+              ("folionix-arrivals-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        script = dir / "answers.txt";
+        std::ofstream(script).flush();
+    }
+    ~ArrivalFolder() { fs::remove_all(dir); }
+
+    void answer(const std::string& line) const { std::ofstream(script, std::ios::app) << line << "\n"; }
+    void install(App& app) const {
+        app.dialogs.picker = std::make_shared<jobs::ScriptedPicker>(script);
+    }
+    fs::path write(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
+        const fs::path target = dir / name;
+        std::ofstream(target, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        return target;
+    }
+    fs::path write_pdf(const std::string& name, int pages = 1) const {
+        engine::testing::FixtureSpec spec;
+        spec.pages = pages;
+        const cos::SharedBuffer bytes = engine::testing::build_fixture(spec);
+        return write(name, {bytes->bytes().begin(), bytes->bytes().end()});
+    }
+};
+
+std::vector<std::uint8_t> read_back(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+template <typename Done>
+bool arrival_frames_until(App& app, Done done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (double t = 1; std::chrono::steady_clock::now() < deadline; t += 0.01) {
+        step(app, t);
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+TEST(FileArrivals, OpeningAFileAddsItToTheRecentFiles) {
+    ArrivalFolder folder;
+    App app;
+    const fs::path first = folder.write_pdf("first.pdf", 2);
+    app.settings.recent.push_back({"first.pdf", first.string(), 9, 9});
+    files::open_file(app, first);
+    ASSERT_TRUE(arrival_frames_until(app, [&] { return app.tabs.size() == 1; }));
+    ASSERT_EQ(app.settings.recent.size(), 1u);  // the older entry of the same path is replaced
+    EXPECT_EQ(app.settings.recent.front().path, first.string());
+    EXPECT_EQ(app.settings.recent.front().pages, 2u);
+    EXPECT_EQ(app.settings.recent.front().size, fs::file_size(first));
+}
+
+TEST(FileArrivals, RecentFilesKeepTwelveNewestFirstByExactPath) {
+    App app;
+    for (int i = 0; i < 13; ++i)
+        files::remember_recent_file(app, "f.pdf", "/d/" + std::to_string(i) + ".pdf", 1, 1);
+    ASSERT_EQ(app.settings.recent.size(), files::kMaxRecentFiles);
+    EXPECT_EQ(app.settings.recent.front().path, "/d/12.pdf");
+    EXPECT_EQ(app.settings.recent.back().path, "/d/1.pdf");
+    // Another spelling of one file is another entry: only identical bytes replace.
+    files::remember_recent_file(app, "f.pdf", "/d/./12.pdf", 1, 1);
+    EXPECT_EQ(app.settings.recent[1].path, "/d/12.pdf");
+}
+
+TEST(FileArrivals, OpenPasswordPromptRetriesKeepsTheCommandAndCancelsQuietly) {
+    FOLIONIX_REQUIRE_CORPUS();
+    App app;
+    std::vector<std::string> ran;
+    app.run_command = [&](App&, std::string_view id) { ran.emplace_back(id); };
+    const fs::path file = folionix::testing::kCorpus / "encrypted/R2-user-view-owner-master.pdf";
+    files::open_file(app, file, "view.next_page");
+    ASSERT_TRUE(arrival_frames_until(app, [&] { return app.open_password_prompt.has_value(); }));
+    EXPECT_FALSE(app.open_password_prompt->message);
+
+    files::answer_open_password(app, std::string("wrong"));
+    ASSERT_TRUE(app.open_password_prompt);
+    EXPECT_EQ(app.open_password_prompt->message, std::string(wrong_password_message));
+    EXPECT_TRUE(ran.empty());
+
+    files::answer_open_password(app, std::string("view"));
+    EXPECT_FALSE(app.open_password_prompt);
+    ASSERT_EQ(app.tabs.size(), 1u);
+    EXPECT_EQ(ran, std::vector<std::string>{"view.next_page"});  // once, after the password
+    ASSERT_FALSE(app.settings.recent.empty());
+    EXPECT_EQ(app.settings.recent.front().name, "R2-user-view-owner-master.pdf");
+
+    files::answer_open_password(app, std::nullopt);  // nothing waiting: no effect
+    EXPECT_EQ(app.tabs.size(), 1u);
+}
+
+TEST(FileArrivals, AttachedFileIsListedAndSavedOutByteForByte) {
+    ArrivalFolder folder;
+    App app;
+    folder.install(app);
+    ASSERT_TRUE(app.finish_open("host.pdf", cos::make_buffer(testing::one_page_pdf()), true));
+    const fs::path note = folder.write("notes.bin", {0, 1, 2, 0xff, 'x'});
+    ASSERT_TRUE(files::attach_file(app, 0, 40, 700, note));
+
+    const engine::OpenDocument* doc = app.current_document();
+    ASSERT_NE(doc, nullptr);
+    const auto list = files::list_attachments(*doc->document, doc->pages);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].file_name, "notes.bin");
+    EXPECT_EQ(files::comment_attachment_name(app, list[0].page, list[0].annotation), "notes.bin");
+
+    const fs::path out = folder.dir / "saved.bin";
+    folder.answer(out.string());
+    files::open_attachment(app, doc->id, 0, false);
+    ASSERT_TRUE(arrival_frames_until(app, [&] { return fs::exists(out); }));
+    EXPECT_EQ(read_back(out), read_back(note));
+    EXPECT_EQ(app.status_text, "Saved " + out.string());
+
+    // A missing index does nothing at all.
+    app.status_text.reset();
+    files::open_attachment(app, doc->id, 5, false);
+    EXPECT_FALSE(app.status_text);
+}
+
+TEST(FileArrivals, AttachedPdfOpensInItsOwnUnsavedTab) {
+    ArrivalFolder folder;
+    App app;
+    ASSERT_TRUE(app.finish_open("host.pdf", cos::make_buffer(testing::one_page_pdf()), true));
+    ASSERT_TRUE(files::attach_file(app, 0, 40, 700, folder.write_pdf("inner.pdf", 3)));
+    files::open_attachment(app, app.current_document()->id, 0, true);
+    ASSERT_EQ(app.tabs.size(), 2u);
+    const engine::OpenDocument* inner = app.current_document();
+    EXPECT_EQ(inner->name, "inner.pdf");
+    EXPECT_EQ(inner->page_count(), 3u);
+    EXPECT_FALSE(inner->path);
+}
+
+TEST(FileArrivals, PinnedFoldersSurviveTheSettingsAndListTheirPdfs) {
+    ArrivalFolder folder;
+    folder.write_pdf("b.PDF");
+    folder.write_pdf("a.pdf");
+    folder.write("notes.txt", {'x'});
+    fs::create_directory(folder.dir / "sub.pdf");
+    App app;
+    EXPECT_TRUE(files::pin_folder(app, folder.dir.string() + "/"));
+    EXPECT_TRUE(files::pin_folder(app, folder.dir.string()));
+    EXPECT_EQ(app.settings.pinned_folders, std::vector<std::string>{folder.dir.string()});
+    EXPECT_FALSE(files::pin_folder(app, "relative/folder"));
+
+    App reloaded;
+    settings::apply_settings_json(reloaded, app.settings_json());
+    ASSERT_EQ(reloaded.settings.pinned_folders, app.settings.pinned_folders);
+    ASSERT_TRUE(arrival_frames_until(reloaded, [&] {
+        files::refresh_pinned_folders(reloaded, 1);
+        return !reloaded.file_state.pinned.listings.empty();
+    }));
+    const auto& listing = reloaded.file_state.pinned.listings.front();
+    EXPECT_EQ(listing.files.size(), 2u);  // not the text file, not the folder named sub.pdf
+
+    files::unpin_folder(reloaded, folder.dir.string());
+    EXPECT_TRUE(reloaded.settings.pinned_folders.empty());
+    EXPECT_TRUE(reloaded.file_state.pinned.listings.empty());
+}
+
+TEST(FileArrivals, CreatePdfFromPickedFilesNamesWhatWasLeftOut) {
+    ArrivalFolder folder;
+    App app;
+    const fs::path one = folder.write_pdf("one.pdf", 2);
+    const fs::path odd = folder.write("odd.xyz", {'?', '?'});
+    const fs::path two = folder.write_pdf("two.pdf", 1);
+    files::apply_picked_files(app, files::PickPurpose::CreatePdf, 0, {one, odd, two});
+    ASSERT_EQ(app.tabs.size(), 1u);
+    EXPECT_EQ(app.current_document()->name, "Combined.pdf");
+    EXPECT_EQ(app.current_document()->page_count(), 3u);
+    EXPECT_TRUE(app.tabs.front().organize);
+    EXPECT_EQ(app.status_text, "Created a PDF from 2 files; left out: odd.xyz");
+
+    files::apply_picked_files(app, files::PickPurpose::CreatePdf, 0, {odd});
+    EXPECT_EQ(app.status_text,
+              "None of those files can be made into a PDF; use PDFs, images or .txt files");
+    // One unreadable file stops the whole pick.
+    files::apply_picked_files(app, files::PickPurpose::CreatePdf, 0, {one, folder.dir / "gone.pdf"});
+    EXPECT_EQ(app.tabs.size(), 1u);
+    EXPECT_TRUE(app.status_text->starts_with("Couldn't read gone.pdf: "));
+}
+
+TEST(FileArrivals, WordListIsCheckedBeforeItIsRead) {
+    ArrivalFolder folder;
+    App app;
+    const fs::path big = folder.write("big.txt", std::vector<std::uint8_t>(files::kMaxWordListBytes + 1, 'a'));
+    files::apply_picked_files(app, files::PickPurpose::WordList, 0, {big});
+    EXPECT_EQ(app.status_text, "big.txt is too large for a word list (at most 1 MB).");
+    const std::string text = "alpha\n\nbeta\nalpha\n  gamma  \n";
+    const fs::path list = folder.write("list.txt", {text.begin(), text.end()});
+    files::apply_picked_files(app, files::PickPurpose::WordList, 0, {list});
+    EXPECT_EQ(app.tool_dialogs.redact.search.word_list, "alpha\nbeta\ngamma");
+    EXPECT_EQ(app.tool_dialogs.redact.search.mode, dialogs::RedactSearchMode::WordList);
+}
+
+TEST(FileArrivals, LinkedPdfOutsideTheFolderAsksFirstAndBesideItOpensAtOnce) {
+    ArrivalFolder folder;
+    fs::create_directories(folder.dir / "docs");
+    const fs::path holder = folder.write_pdf("docs/holder.pdf");
+    folder.write_pdf("docs/beside.pdf", 3);
+    const fs::path outside = folder.write_pdf("outside.pdf", 2);
+    App app;
+    files::open_file(app, holder);
+    ASSERT_TRUE(arrival_frames_until(app, [&] { return app.tabs.size() == 1; }));
+    const std::uint64_t id = app.tabs.front().document_id;
+
+    // "../" reaches as far as an absolute path: the decision is made on where the link leads.
+    files::follow_file_link(app, id, "../outside.pdf", {9, 1, ""});
+    ASSERT_TRUE(app.linked_pdf_prompt);
+    EXPECT_EQ(app.linked_pdf_prompt->path, outside);
+    EXPECT_TRUE(app.pending_opens.empty());
+    files::answer_linked_pdf_prompt(app, false);
+    EXPECT_FALSE(app.linked_pdf_prompt);
+    EXPECT_TRUE(app.pending_opens.empty());
+
+    files::follow_file_link(app, id, "beside.pdf", {9, 2, ""});
+    EXPECT_FALSE(app.linked_pdf_prompt);
+    ASSERT_TRUE(arrival_frames_until(app, [&] { return app.tabs.size() == 2; }));
+    EXPECT_EQ(app.tabs.back().current_page, 2u);  // the link's destination
+
+    files::follow_file_link(app, id, (folder.dir / "outside.pdf").string(), {9, 7, ""});
+    ASSERT_TRUE(app.linked_pdf_prompt);
+    files::answer_linked_pdf_prompt(app, true);
+    ASSERT_TRUE(arrival_frames_until(app, [&] { return app.tabs.size() == 3; }));
+    EXPECT_EQ(app.status_text, "The linked PDF opened, but its page destination was out of range.");
+
+    files::follow_file_link(app, id, "C:\\x.pdf", {8, 0, ""});
+    EXPECT_TRUE(app.status_text->starts_with("Couldn't follow linked PDF: "));
+}
+
+}  // namespace
+}  // namespace folionix::ui
