@@ -14,7 +14,7 @@ namespace folionix::ui::canvas {
 namespace {
 
 constexpr int cursor_side = 24;
-constexpr std::size_t shape_count = 11;
+constexpr std::size_t shape_count = 12;
 
 // A small picture of a cursor: black outline, white inside, drawn from distance rules so that
 // no image data has to be shipped.
@@ -104,6 +104,7 @@ GLFWcursor* cursor_for(PointerShape shape) {
     case PointerShape::Crosshair: c = glfwCreateStandardCursor(GLFW_CROSSHAIR_CURSOR); break;
     case PointerShape::PointingHand: c = glfwCreateStandardCursor(GLFW_HAND_CURSOR); break;
     case PointerShape::ResizeHorizontal: c = glfwCreateStandardCursor(GLFW_HRESIZE_CURSOR); break;
+    case PointerShape::ResizeVertical: c = glfwCreateStandardCursor(GLFW_VRESIZE_CURSOR); break;
     case PointerShape::Move: c = make(arrows({{1, 0}, {0, 1}})); break;
     case PointerShape::Grab: c = make(hand(false)); break;
     case PointerShape::Grabbing: c = make(hand(true)); break;
@@ -130,6 +131,7 @@ std::string_view cursor_name(PointerShape shape) {
     case PointerShape::ResizeHorizontal: return "resize-horizontal";
     case PointerShape::ResizeNwse: return "resize-nwse";
     case PointerShape::ResizeNesw: return "resize-nesw";
+    case PointerShape::ResizeVertical: return "resize-vertical";
     }
     return "default";
 }
