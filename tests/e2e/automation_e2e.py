@@ -378,7 +378,7 @@ def run(program, temp):
 
         commands = driver.ok("ui.commands")["commands"]
         ids = [c["id"] for c in commands]
-        check("file.open" in ids and ids[-1] == "ui.dock" and len(ids) == 198,
+        check("file.open" in ids and ids[-1] == "ui.dock" and len(ids) == 199,
               "ui.commands misses entries")
 
         menu = driver.ok("ui.inspect", {"query": "menu", "role": "button"})

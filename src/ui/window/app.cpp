@@ -1,5 +1,6 @@
 #include "ui/window/app.hpp"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "i18n/language.hpp"
@@ -11,6 +12,7 @@
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/open_submit.hpp"
 #include "ui/window/shortcut_keys.hpp"
+#include "ui/window/tab_view.hpp"
 #include "ui/window/window_commands.hpp"
 
 namespace folionix::ui {
@@ -74,7 +76,10 @@ void App::set_status_with(std::string_view message,
 bool App::tab_has_unsaved_changes(std::size_t tab) const {
     if (tab >= tabs.size()) return false;
     const engine::OpenDocument* doc = engine.find(tabs[tab].document_id);
-    return doc != nullptr && doc->modified;
+    if (doc == nullptr) return false;
+    // A paragraph retyped on the page and not committed yet is unsaved work too.
+    const canvas::TabView* view = canvas::find_tab_view(*this, tabs[tab].document_id);
+    return doc->modified || (view != nullptr && edit_text::edit_changed(view->paragraph_edit));
 }
 
 bool App::any_unsaved_changes() const {
@@ -128,12 +133,17 @@ void App::close_tab(std::size_t tab) {
             file_state.closed_tabs.pop_front();
         file_state.closed_tabs.push_back(*doc->path);
     }
-    file_state.forget(id);
-    if (recovery) settings::recovery::discard_snapshot(*recovery, id);
     tabs.erase(tabs.begin() + static_cast<std::ptrdiff_t>(tab));
-    std::erase_if(documents, [id](const settings::OpenDocument& d) { return d.id == id; });
-    tab_views.erase(id);
-    engine.close(id);
+    // Another tab may show the same document: it stays open for that one.
+    const bool still_shown = std::ranges::any_of(
+        tabs, [id](const settings::DocumentTab& t) { return t.document_id == id; });
+    if (!still_shown) {
+        file_state.forget(id);
+        if (recovery) settings::recovery::discard_snapshot(*recovery, id);
+        std::erase_if(documents, [id](const settings::OpenDocument& d) { return d.id == id; });
+        tab_views.erase(id);
+        engine.close(id);
+    }
     if (tabs.empty()) {
         active_tab.reset();
     } else if (active_tab && tab < *active_tab) {

@@ -23,7 +23,9 @@
 #include "settings/app_storage.hpp"
 #include "settings/autosave.hpp"
 #include "settings/recovery_session.hpp"
+#include "ui/canvas/snapshot_image.hpp"
 #include "ui/commands/command_state.hpp"
+#include "ui/dialogs/certificate_view.hpp"
 #include "ui/dialogs/dialog.hpp"
 #include "ui/dialogs/page_dialogs.hpp"
 #include "ui/dialogs/marks_records.hpp"
@@ -31,6 +33,7 @@
 #include "ui/dialogs/properties.hpp"
 #include "ui/dialogs/page_tool_dialogs.hpp"
 #include "ui/dialogs/prompt_rules.hpp"
+#include "ui/dialogs/symbol_picker.hpp"
 #include "ui/field_props/field_dialog.hpp"
 #include "ui/dialogs/scripts_state.hpp"
 #include "ui/files/insert_as_pages.hpp"
@@ -213,9 +216,13 @@ struct App : settings::App {
     std::optional<std::string> notice_prompt;
     std::optional<std::uint64_t> full_screen_prompt;
     bool update_dialog_open = false;
+    // The certificate the Certificate Viewer shows; none until a signature hands one over.
+    std::optional<dialogs::CertificateView> certificate_view;
     // Prompts a document raised (an address or another PDF to open), waiting for consent.
     std::optional<dialogs::LinkPrompt> link_prompt;
     std::optional<dialogs::LinkedPdfPrompt> linked_pdf_prompt;
+    // The last area snapshot, kept even when no clipboard program takes pictures.
+    std::optional<canvas::SnapshotImage> last_snapshot;
     // The choices of the page dialogs, kept across openings.
     dialogs::PageDialogState page_dialogs;
     // The field-properties and Duplicate Field records and each document's field selection.
@@ -328,6 +335,9 @@ struct App : settings::App {
     // Automation: the socket path given with "--control" and the channel's state.
     std::optional<std::string> control_path;
     std::shared_ptr<control::State> control;
+
+    // The Add Symbol window: a free-floating window beside the dialogs, not one of them.
+    dialogs::AddSymbolWindow add_symbol;
 
     // The palette's selection and last area between frames (its open flag and query are the
     // settings part's `palette_open` and `palette_query`).

@@ -11,10 +11,10 @@
 
 #include "i18n/lookup.hpp"
 #include "annot/links/list_links.hpp"
+#include "ui/frame/zoom_factor.hpp"
 #include "ui/window/dialogs/marks_dialogs.hpp"
 #include "annot/measure/snap_geometry.hpp"
 #include "annot/measure/viewports.hpp"
-#include "edit/objects/added_items.hpp"
 #include "engine/commands/measure_scale_record.hpp"
 #include "engine/document/document_facts.hpp"
 #include "ui/canvas/canvas_cursor.hpp"
@@ -24,16 +24,23 @@
 #include "ui/canvas/page_layout.hpp"
 #include "ui/canvas/page_view_helpers.hpp"
 #include "ui/canvas/scroll_input.hpp"
+#include "ui/canvas/scroll_motion.hpp"
 #include "ui/canvas/view_shortcuts.hpp"
 #include "ui/theme/theme.hpp"
+#include "ui/window/files/file_actions.hpp"
 #include "ui/window/find_bar.hpp"
 #include "ui/window/info_bars_view.hpp"
 #include "ui/window/page_grid_view.hpp"
+#include "ui/window/page_view_steps.hpp"
 #include "ui/window/app.hpp"
+#include "ui/window/canvas_editing.hpp"
 #include "ui/window/texture_sink.hpp"
 #include "ui/window/menus/canvas_context_menu.hpp"
+#include "ui/window/menus/page_card_menu.hpp"
 #include "ui/window/overlays/field_overlay.hpp"
+#include "ui/window/overlays/fill_text_overlay.hpp"
 #include "ui/window/overlays/page_overlays.hpp"
+#include "ui/window/overlays/paragraph_overlay.hpp"
 #include "ui/window/window_commands.hpp"
 
 namespace folionix::ui::canvas {
@@ -120,6 +127,50 @@ bool flip_by_wheel(DocumentTab& tab, const PageLayout& layout, float wheel_y) {
     return true;
 }
 
+// This frame's extra movement: a running fling (the window system gives no gesture phases, so
+// none starts on X11) and the automatic scroll while a selection drag nears the view's edge.
+ScreenPoint momentum_and_edge_scroll(const App& app, TabView& view, const FrameInput& input,
+                                     ScreenPoint pointer, bool active, float key_scroll) {
+    DocumentTab& tab = view.tab;
+    const bool pressed = ImGui::IsMouseDown(ImGuiMouseButton_Left) ||
+                         ImGui::IsMouseDown(ImGuiMouseButton_Middle);
+    if (key_scroll != 0 || pressed || view.drag.x != 0 || view.drag.y != 0) tab.fling.stop();
+    ScreenPoint glide = fling_step(tab.fling, input.time);
+    if (tab.fling.moving()) view.repaint_after = 0;
+    if (active && view.pointer_dragging && app.tool == 0) {
+        const ScreenPoint edge = edge_auto_scroll(tab.view_rect, pointer, ImGui::GetIO().DeltaTime);
+        if (edge.x != 0 || edge.y != 0) {
+            glide = {glide.x + edge.x, glide.y + edge.y};
+            view.repaint_after = 0;
+        }
+    }
+    return glide;
+}
+
+// After the scroll area: the page-edge record the wheel's page flip reads, and the settle window
+// that keeps renders waiting while the view moves.
+void scroll_outcome(TabView& view, std::span<const std::uint64_t> visible, float max_y,
+                    float viewport_height, double now) {
+    DocumentTab& tab = view.tab;
+    // In a spread the current page stands for it, so the flip reads its own edge.
+    std::optional<std::uint64_t> first;
+    if (!visible.empty()) {
+        first = std::ranges::find(visible, tab.current_page) != visible.end() ? tab.current_page
+                                                                              : visible.front();
+    }
+    const auto edge = page_edge_after_scroll(tab.continuous, first, view.scroll.y,
+                                             max_y + viewport_height, viewport_height);
+    tab.page_edge.reset();
+    if (edge) tab.page_edge = PageEdge{edge->page, edge->at_top, edge->at_bottom};
+    const MotionOutcome motion =
+        track_motion(tab.scroll_settle_until, tab.fling, view.scroll, tab.last_scroll_offset,
+                     tab.fling.velocity, now);
+    if (motion.repaint_after && (!view.repaint_after || *motion.repaint_after < *view.repaint_after)) {
+        view.repaint_after = motion.repaint_after;
+    }
+    tab.last_scroll_offset = view.scroll;
+}
+
 
 // The comments, links and page labels the tools read, taken again after each change.
 void refresh_annotations(TabView& view, const engine::OpenDocument& doc) {
@@ -135,21 +186,6 @@ void refresh_annotations(TabView& view, const engine::OpenDocument& doc) {
                                                                 : doc.pages[i].label);
     }
     view.annotations = std::move(fresh);
-}
-
-// The selectable objects of a page: the text boxes and pictures added by the editor.
-PageObjectList added_objects(const engine::OpenDocument& doc, std::uint64_t page) {
-    if (!doc.document) return std::unexpected(std::string(i18n::tr("The document can't be edited.")));
-    std::vector<SelectedObject> objects;
-    std::uint64_t index = 0;
-    for (const edit::AddedItemEntry& entry : edit::list_added_items(*doc.document)) {
-        if (entry.page_index != page) continue;
-        const geom::Rect r = std::visit(
-            [](const auto& item) { return geom::Rect{item.x0, item.y0, item.x1, item.y1}; },
-            entry.item);
-        objects.push_back({std::nullopt, index++, ObjectKind::AddedItem, "added item", r});
-    }
-    return objects;
 }
 
 PageToolContext tool_context(const App& app, const TabView& view,
@@ -198,7 +234,6 @@ PageToolContext tool_context(const App& app, const TabView& view,
         if (!scale) return std::unexpected(fmt::format("{}", scale.error()));
         return FoundScale{*scale, engine::scale_record(*scale)};
     };
-    c.list_objects = [d](std::uint64_t page) { return added_objects(*d, page); };
     c.view_delta = [d](std::uint64_t page, ScreenPoint delta)
         -> std::expected<std::pair<double, double>, std::string> {
         if (page >= d->pages.size() || !std::isfinite(delta.x) || !std::isfinite(delta.y)) {
@@ -242,10 +277,8 @@ void act_on_canvas_output(App& app, settings::DocumentTab& stored, DocumentTab& 
     if (out.link_action) follow_link(app, tab, *out.link_action);
     const RectangleRequest request = std::exchange(tab.tools.rectangle_request, {});
     if (const auto* marquee = std::get_if<MarqueeRequest>(&request)) {
-        if (marquee->screen.width() > 1 && marquee->screen.height() > 1) {
-            tab.zoom_to_rect(marquee->screen);
-        } else {
-            tab.zoom_step(true);
+        if (const engine::OpenDocument* doc = app.engine.find(tab.document_id)) {
+            area_request_step(app, tab, *doc, *marquee);
         }
     } else if (std::holds_alternative<CropDialogRequest>(request) ||
                std::holds_alternative<SignatureRectRequest>(request)) {
@@ -262,6 +295,24 @@ void act_on_canvas_output(App& app, settings::DocumentTab& stored, DocumentTab& 
     if (auto link = std::exchange(tab.tools.links.properties_request, std::nullopt)) {
         dialogs::open_link_properties(app, link->page, link->link);
     }
+}
+
+// After an edit in this frame: a document that lost pages never leaves the current page past
+// its end, not even for the rest of the frame.
+void keep_within_document(const App& app, DocumentTab& tab) {
+    const engine::OpenDocument* doc = app.engine.find(tab.document_id);
+    if (doc != nullptr && tab.page_count != doc->pages.size()) tab.sync_pages(doc->pages);
+}
+
+// The grid's clipboard keys run the page clipboard commands; a clicked gap asks for files.
+void grid_requests(App& app, const GridFrameOutput& grid) {
+    switch (grid.clipboard) {
+    case GridClipboard::Copy: run_window_command(app, "page.copy"); break;
+    case GridClipboard::Cut: run_window_command(app, "page.cut"); break;
+    case GridClipboard::Paste: run_window_command(app, "page.paste"); break;
+    case GridClipboard::None: break;
+    }
+    if (grid.insert_before) files::pick_pages_to_insert(app, *grid.insert_before);
 }
 
 CanvasColours canvas_colours() {
@@ -304,6 +355,8 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
     refresh_renderer(view, *doc, document_renderer);
     if (tab.page_count != doc->pages.size()) tab.sync_pages(doc->pages);
     pull_stored_view(stored, view);
+    // A close asked for in the last frame: the tab may be gone now, so nothing else runs.
+    if (run_close_request(app, index, tab)) return;
 
     ImVec2 origin = ImGui::GetCursorScreenPos();
     if (doc->pages.empty()) {
@@ -333,14 +386,21 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
     const ScreenRect area{{origin.x, origin.y}, {origin.x + width, origin.y + height}};
     if (tab.organize_view) {
         // The grid replaces the page view for this frame; no page images are wanted meanwhile.
-        page_grid_view(tab, pages, area, input, active, engine::can_assemble(*doc));
-        tab.view_rect = area;
+        const GridFrameOutput grid = page_grid_view(tab, pages, area, input, active,
+                                                    engine::can_assemble(*doc),
+                                                    input.focused ? app.input_zoom : 1);
         FrameRenderInput render;
         render.now = input.time;
         render.max_texture_side = max_texture_side();
         settle_render_requests(tab, pages, std::move(render));
         push_stored_view(view, stored);
-        if (auto op = std::exchange(tab.pending_operation, std::nullopt)) apply_edit(app, *op);
+        if (auto op = std::exchange(tab.pending_operation, std::nullopt)) {
+            apply_edit(app, *op);
+            keep_within_document(app, tab);
+        }
+        if (tab.pending_action && tab.pending_action->code == menus::run_command_action)
+            run_window_command(app, std::exchange(tab.pending_action, std::nullopt)->text);
+        grid_requests(app, grid);
         return;
     }
     const ScreenPoint pointer{input.pointer_x, input.pointer_y};
@@ -349,7 +409,7 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
     if (active) run_view_shortcuts(app, input, tab);
     // Ctrl+wheel zooms about the pointer.
     if (active && input.focused && pointer_in_view && std::isfinite(app.input_zoom) &&
-        app.input_zoom > 0 && app.input_zoom != 1) {
+        app.input_zoom > 0 && folionix::ui::frame::is_zoom_step(app.input_zoom)) {
         tab.set_zoom(tab.zoom * app.input_zoom, pointer.x, pointer.y);
     }
     const PageLayout layout = layout_pages(tab, pages, area);
@@ -368,13 +428,11 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
     const float room_y = std::max(layout.shown_height - height, 0.0f);
     const float key_scroll = std::exchange(tab.key_scroll, 0.0f);
     ScreenPoint offset = view.scroll;
-    offset.x = target.x.value_or(view.scroll.x + amounts.total_x() - view.drag.x);
-    offset.y = target.y.value_or(view.scroll.y + amounts.total_y() + key_scroll - view.drag.y);
+    const ScreenPoint glide = momentum_and_edge_scroll(app, view, input, pointer, active, key_scroll);
+    offset.x = target.x.value_or(view.scroll.x + amounts.total_x() - view.drag.x + glide.x);
+    offset.y = target.y.value_or(view.scroll.y + amounts.total_y() + key_scroll - view.drag.y + glide.y);
     offset = {std::clamp(offset.x, 0.0f, room_x), std::clamp(offset.y, 0.0f, room_y)};
     view.drag = {};
-    if (offset.y != view.scroll.y || offset.x != view.scroll.x) {
-        tab.scroll_settle_until = input.time + 0.1;
-    }
     if (update_render_scale(tab, pixels_per_point, input.time)) {
         view.repaint_after = zoom_settle_repaint_seconds;
     }
@@ -411,7 +469,8 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
     frame.input = active ? &canvas_in : nullptr;
     frame.select_tool = app.tool == 0;
     refresh_annotations(view, *doc);
-    const PageToolContext tools = tool_context(app, view, stored, *doc, input);
+    PageToolContext tools = tool_context(app, view, stored, *doc, input);
+    add_editing_context(tools, app, view, *doc);
     forget_other_tool(tab, tools);
     frame.tools = &tools;
     const bool hovered = ImGui::IsWindowHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem);
@@ -434,20 +493,30 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
     ImGui::EndChild();
     apply_canvas_cursor(active && canvas_hovered ? tab.tools.cursor : std::nullopt);
     // An open composer covers the page: the tips of what lies under it would cover the composer.
-    if (active && canvas_hovered && output.tools.hover_text && !tab.tools.comments.composer) {
-        ImGui::SetTooltip("%s", output.tools.hover_text->c_str());
-    }
+    const bool tip_shown = active && canvas_hovered && !tab.tools.comments.composer;
+    const ImVec2 mouse = ImGui::GetMousePos();
+    const ScreenPoint hover{mouse.x, mouse.y};
+    page_view_tips(app, tab, pages, active && !tab.tools.comments.composer,
+                   area.contains(hover) ? std::optional(hover) : std::nullopt,
+                   tip_shown ? output.tools.hover_text : std::nullopt);
     act_on_canvas_output(app, stored, tab, output.tools);
     const bool copy_requested = text_selection_actions(app, view, *doc, active);
     if (active) comment_composer_step(app, view, *doc);
-    if (active && frame.press && app.tool == 0 &&
+    if (active && frame.press && app.tool == 0 && !tab.tools.form.preparing &&
         app.quick_tool.kind == settings::QuickTool::Kind::Select) {
         open_field_editor_at(app, view, *doc, {frame.press->x, frame.press->y});
     }
+    if (active) paragraph_edit_step(app, view, *doc);
     if (active) field_editor_step(app, view, *doc);
+    if (active) editing_tools_step(app, view, *doc);
+    if (active) {
+        fill_text_step(app, view, *doc,
+                       frame.press ? std::optional<ScreenPoint>({frame.press->x, frame.press->y})
+                                   : std::nullopt);
+    }
     if (active) page_view_keys(app, index, view, *doc, input);
 
-    tab.page_edge = PageEdge{tab.current_page, view.scroll.y <= 0.5f, view.scroll.y >= max_y - 0.5f};
+    scroll_outcome(view, output.visible, max_y, frame.visible.height(), input.time);
     FrameRenderInput render;
     render.render_scale = frame.display_scale;
     render.render_key = tab.current_render_key;
@@ -469,9 +538,14 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
     }
     push_stored_view(view, stored);
     if (copy_requested) run_window_command(app, "edit.copy");
+    // A command a side panel or menu asked for, run once the pages are drawn.
+    if (tab.pending_action && tab.pending_action->code == menus::run_command_action)
+        run_window_command(app, std::exchange(tab.pending_action, std::nullopt)->text);
+    linked_pdf_step(app, tab);
     // The gesture's edit becomes one undoable change after the frame.
     if (auto op = std::exchange(tab.pending_operation, std::nullopt)) {
         if (apply_edit(app, *op)) {
+            keep_within_document(app, tab);
             tab.tools.objects.cache.clear();
             tab.tools.objects.clear();
         }

@@ -11,6 +11,7 @@
 #include "ui/widgets/status_message.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
+#include "ui/window/files/file_actions.hpp"
 #include "ui/docking/dock_style.hpp"
 #include "ui/window/dock_area.hpp"
 #include "ui/window/document_view.hpp"
@@ -20,6 +21,7 @@
 #include "ui/window/icon_button.hpp"
 #include "ui/window/preferences_window.hpp"
 #include "ui/window/title_area.hpp"
+#include "ui/window/toasts.hpp"
 #include "ui/window/widgets/side_panel_contents.hpp"
 
 namespace folionix::ui {
@@ -70,6 +72,7 @@ void home_screen(App& app, Rect) {
             if (widgets::selectable(recent.path.c_str())) app.open_path(recent.path);
         }
     }
+    files::pinned_folders_home(app, 32);
 }
 
 // The simple bodies of the side panels until their own content exists.
@@ -213,6 +216,7 @@ void App::ui(FrameInput& input, WindowCommands& commands) {
 
     // Fades and scrolls that are half-way want the next frame without waiting for input.
     if (icons::take_animation_pending() || chrome::take_frame_request()) commands.repaint = true;
+    toasts::job_toasts(*this, input.time);
     draw_prompts(*this, commands);
     prefs::draw_preferences(*this, input);
     status_display(*this, input, size, commands);

@@ -10,11 +10,14 @@
 #include "ui/dialogs/dialog_frame.hpp"
 #include "ui/dialogs/dialog_outcome.hpp"
 #include "ui/window/commands/unlock.hpp"
+#include "ui/window/dialogs/add_symbol_window.hpp"
 #include "ui/window/dialogs/dialog_host.hpp"
 #include "ui/window/dialogs/outcome_actions.hpp"
 #include "ui/window/dialogs/prompt_contents.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
+#include "ui/window/dialogs/update_dialog.hpp"
 #include "ui/window/drawing.hpp"
+#include "ui/window/files/file_actions.hpp"
 #include "ui/window/recovery_prompt.hpp"
 #include "ui_services/web_address.hpp"
 
@@ -23,40 +26,6 @@
 namespace folionix::ui {
 
 namespace {
-
-// The open-password prompt's answer: retry with the typed password, or drop the open.
-void submit_open_password(App& app, bool confirmed) {
-    PasswordPrompt& prompt = *app.open_password_prompt;
-    if (!confirmed) {
-        // A recovered snapshot left locked goes back on offer rather than out of sight.
-        if (prompt.recovery && app.recovery) {
-            app.recovery->offered.push_back(*prompt.recovery);
-            app.dialog.open(Dialog::Recovery);
-        }
-        app.open_password_prompt.reset();
-        return;
-    }
-    // The bytes were kept with the prompt: a retry does not read the file again.
-    auto opened = engine::Engine::open(app.engine.open_options(), prompt.name, prompt.path,
-                                       prompt.source, prompt.password);
-    if (opened) {
-        const auto recovered = std::move(prompt.recovery);
-        app.open_password_prompt.reset();
-        const std::uint64_t id = app.install_document(std::move(*opened));
-        if (recovered && app.recovery)
-            settings::recovery::register_document(*app.recovery, app.engine, id, *recovered);
-        return;
-    }
-    if (opened.error().kind() == engine::OpenError::Kind::WrongPassword ||
-        opened.error().kind() == engine::OpenError::Kind::PasswordRequired) {
-        prompt.password.clear();
-        prompt.message = wrong_password_message;
-        return;
-    }
-    const std::string name = prompt.name;
-    app.open_password_prompt.reset();
-    app.set_status_with("Couldn't open {name}: {e}", {{"name", name}, {"e", opened.error().to_string()}});
-}
 
 // The document the unsaved-changes prompt asks about: the tab being closed, else the first
 // document with unsaved changes (quitting asks about them all).
@@ -84,8 +53,11 @@ bool document_open(const App& app, std::uint64_t id) {
 
 void draw_prompts(App& app, WindowCommands& commands) {
     // Add Symbol is a free-floating window of its own, never a modal of this stack.
-    if (app.dialog.id == static_cast<std::uint8_t>(Dialog::AddSymbol))
+    if (app.dialog.id == static_cast<std::uint8_t>(Dialog::AddSymbol)) {
         app.dialog.close();
+        app.add_symbol.open = true;
+    }
+    dialogs::add_symbol_window(app);
     if (app.full_screen_prompt && !document_open(app, *app.full_screen_prompt))
         app.full_screen_prompt.reset();
     if (app.linked_pdf_prompt && !document_open(app, app.linked_pdf_prompt->document))
@@ -103,7 +75,7 @@ void draw_prompts(App& app, WindowCommands& commands) {
 
     // The stack in drawing order: a later prompt lies above an earlier one, the dialog above
     // all of them. Preferences draws its own window.
-    enum class Layer : std::uint8_t { Password, Unlock, Save, Link, LinkedPdf, FullScreen, Dialog };
+    enum class Layer : std::uint8_t { Password, Unlock, Save, Link, LinkedPdf, FullScreen, Update, Dialog };
     std::vector<Layer> kinds;
     std::vector<dialogs::ModalLayer> layers;
     if (app.open_password_prompt) {
@@ -158,6 +130,15 @@ void draw_prompts(App& app, WindowCommands& commands) {
                               dialogs::full_screen_prompt_content(palette, full_screen_answer);
                           }});
     }
+    std::optional<std::string> update_address;
+    bool update_close = false;
+    if (app.update_dialog_open) {
+        kinds.push_back(Layer::Update);
+        layers.push_back({"updates", dialogs::update_dialog_width, [&] {
+                              const dialogs::PromptStyle style(palette);
+                              dialogs::update_dialog_content(app, update_address, update_close);
+                          }});
+    }
     const bool host_dialog =
         app.dialog.is_open() && app.dialog.id != static_cast<std::uint8_t>(Dialog::Preferences);
     if (host_dialog) {
@@ -177,7 +158,9 @@ void draw_prompts(App& app, WindowCommands& commands) {
             if (dismissed && password_answer == dialogs::no_answer)
                 password_answer = 1;
             if (password_answer != dialogs::no_answer && app.open_password_prompt)
-                submit_open_password(app, password_answer == 0);
+                files::answer_open_password(
+                    app, password_answer == 0 ? std::optional(app.open_password_prompt->password)
+                                              : std::nullopt);
             break;
         case Layer::Unlock:
             if (dismissed && unlock_answer == dialogs::no_answer)
@@ -216,9 +199,7 @@ void draw_prompts(App& app, WindowCommands& commands) {
             if (dismissed && linked_pdf_answer == dialogs::no_answer)
                 linked_pdf_answer = 0;
             if (linked_pdf_answer != dialogs::no_answer) {
-                const auto prompt = *std::exchange(app.linked_pdf_prompt, std::nullopt);
-                if (linked_pdf_answer == 1 && document_open(app, prompt.document))
-                    app.open_path(prompt.path.string());
+                files::answer_linked_pdf_prompt(app, linked_pdf_answer == 1);
             }
             break;
         case Layer::FullScreen:
@@ -231,6 +212,9 @@ void draw_prompts(App& app, WindowCommands& commands) {
                     commands.fullscreen = true;
                 }
             }
+            break;
+        case Layer::Update:
+            dialogs::finish_update_dialog(app, dismissed, update_close, std::move(update_address));
             break;
         case Layer::Dialog: dialogs::act_on_outcome(app, outcome, dismissed); break;
         }

@@ -17,6 +17,8 @@
 #include "forms/field.hpp"
 #include "ui/canvas/document_tab.hpp"
 #include "ui/canvas/field_editor.hpp"
+#include "ui/canvas/overlays/paragraph_editing.hpp"
+#include "ui/canvas/overlays/typed_boxes.hpp"
 #include "ui/canvas/page_tools.hpp"
 #include "ui/canvas/render_intake.hpp"
 #include "ui/canvas/render_schedule.hpp"
@@ -79,6 +81,10 @@ struct TabView {
     FieldEditorState field_editor;
     std::shared_ptr<const folionix::forms::FieldList> form_fields;
     std::uint64_t form_fields_revision = 0;
+    // The text being typed with the Fill & Sign text tool.
+    std::optional<FillTextEntry> fill_text;
+    // The paragraph being retyped with the Edit text tool.
+    std::optional<ParagraphEditing> paragraph_edit;
     bool drawn = false;     // drawn this frame
     bool released = false;  // gave its textures up after leaving the screen
 };

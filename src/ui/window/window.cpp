@@ -286,7 +286,7 @@ std::expected<void, WindowRunError> run_native_window(const WindowOptions& optio
     // Icon textures belong to this GL context: released before it ends.
     std::optional<icons::IconTextures> icon_textures;
     icon_textures.emplace(icons::icon_set(),
-                          icons::IconTextureHooks{render::mupdf::rasterise_svg, upload_texture,
+                          icons::IconTextureHooks{icons::rasterise_icon, upload_texture,
                                                   free_texture});
     icons::set_window_icons(&*icon_textures);
 

@@ -61,10 +61,12 @@ TEST(StateSnapshot, SmallStateIsWrittenKeyByKey) {
 
     EXPECT_EQ(
         snapshot_text(app),
-        R"j({"active":{"auto_scrolling":false,"canvas":{"comments":[],"composer_open":false,)j"
-        R"j("cursor":"default","drawing":false,"last_edit":null,"links":0,)j"
-        R"j("measure_notice":null,"measure_vertices":[],"new_link":null,"pending_edit":false,)j"
-        R"j("selected_objects":0},"comment_composer_open":false,"doc":1,)j"
+        R"j({"active":{"auto_scrolling":false,"canvas":{"camera_frame":false,"comments":[],)j"
+        R"j("composer_open":false,"cursor":"default","drawing":false,"form_preparing":false,)j"
+        R"j("form_primary":null,"form_selected":0,"last_edit":null,"links":0,)j"
+        R"j("measure_notice":null,"measure_vertices":[],"new_link":null,"open_paragraph":null,)j"
+        R"j("pending_edit":false,"selected_item":null,"selected_objects":0,)j"
+        R"j("text_box_open":false},"comment_composer_open":false,"doc":1,)j"
         R"j("find_open":true,"fit":"Width","grid_zoom":1.2000000476837158,"layout":"Single",)j"
         R"j("organize":false,"page":1,"page_errors":[{"error":"no font","page":3},)j"
         R"j({"error":"bad \"stream\"","page":8}],"pages_on_screen":[],)j"

@@ -5,6 +5,7 @@
 #include "i18n/lookup.hpp"
 #include "settings/open_dialog.hpp"
 #include "ui/dialogs/dialog_frame.hpp"
+#include "ui/window/dialogs/certificate_viewer.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
 #include "ui/window/dialogs/field_dialogs.hpp"
 #include "ui/window/dialogs/marks_dialogs.hpp"
@@ -158,6 +159,7 @@ void show_dialog(App& app, DialogOutcome& outcome) {
     case Dialog::LinkProps: link_body(app, outcome); return;
     case Dialog::CommentProps: comment_props_body(app, outcome); return;
     case Dialog::CreateStamp: create_stamp_body(app, outcome); return;
+    case Dialog::CertificateViewer: certificate_viewer_body(app, outcome); return;
     case Dialog::Shortcuts: shortcuts_body(app, outcome); break;
     case Dialog::NumberPages:
         number_pages_body(app, outcome);

@@ -22,6 +22,7 @@
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
+#include "ui/window/files/file_actions.hpp"
 #include "ui/window/tab_view.hpp"
 
 namespace folionix::ui::canvas {
@@ -99,7 +100,11 @@ void follow_link(App& app, DocumentTab& tab, const LinkAction& link) {
         if (page->index < tab.page_count) tab.jump_to(page->index);
     } else if (const auto* uri = std::get_if<annot::UriTarget>(&link.target)) {
         check_and_open_uri(app, uri->address, dialogs::LinkSource::Link);
-    } else if (const auto* other = std::get_if<annot::OtherTarget>(&link.target)) {
+    } else if (const auto* other = std::get_if<annot::OtherTarget>(&link.target);
+               other && other->file) {
+        files::follow_file_link(app, tab.document_id, other->file->spec,
+                                files::remote_destination(*other->file));
+    } else if (other) {
         // The link lister names an action it does not follow by its type; a link without an
         // action does nothing when clicked.
         if (other->description != "no action" && other->description != "named destination") {
@@ -154,7 +159,8 @@ void comment_composer_step(App& app, TabView& view, const engine::OpenDocument& 
     const DocumentPages document{{doc.pages.begin(), doc.pages.end()}};
     const DrawnPage drawn{static_cast<std::size_t>(slot->page), *placement, document};
     const ScreenPoint at = drawn.page_to_screen(slot->position);
-    const ComposerAnswer answer = comment_composer_window(*slot, at, tab.document_id);
+    const ComposerAnswer answer =
+        comment_composer_window(*slot, at, tab.document_id, app.settings.author);
     if (answer.cancel) {
         slot.reset();
         return;
