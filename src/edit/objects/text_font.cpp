@@ -9,6 +9,7 @@
 
 #include "base/utf8.hpp"
 #include "edit/objects/text_box_layout.hpp"
+#include "edit/text/rtl_order.hpp"
 #include "fonts/font_program.hpp"
 #include "fonts/text_shaping.hpp"
 
@@ -42,33 +43,6 @@ bool is_letter_or_digit(char32_t c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
            u_hasBinaryProperty(u, UCHAR_ALPHABETIC) ||
            u_getIntPropertyValue(u, UCHAR_NUMERIC_TYPE) != U_NT_NONE;
-}
-
-char32_t mirrored_bracket(char32_t c) {
-    switch (c) {
-        case '(':
-            return ')';
-        case ')':
-            return '(';
-        case '<':
-            return '>';
-        case '>':
-            return '<';
-        case '[':
-            return ']';
-        case ']':
-            return '[';
-        case '{':
-            return '}';
-        case '}':
-            return '{';
-        case U'\u00AB':
-            return U'\u00BB';
-        case U'\u00BB':
-            return U'\u00AB';
-        default:
-            return c;
-    }
 }
 
 std::u32string decode_code_points(std::string_view text) {
@@ -202,7 +176,7 @@ Result<FallbackPlan> plan_line(const AddedText& box, std::string_view line, bool
                 if (run.right_to_left) {
                     std::reverse(segment.text.begin(), segment.text.end());
                     std::transform(segment.text.begin(), segment.text.end(), segment.text.begin(),
-                                   mirrored_bracket);
+                                   [](char32_t c) { return bracket_partner(c).value_or(c); });
                 }
                 const std::string plain = encode_utf8_text(segment.text);
                 plan.width += standard_width(box, plain);

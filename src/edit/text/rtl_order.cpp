@@ -32,33 +32,6 @@ bool is_paragraph_separator(char32_t c) {
     return c == 0x0A || c == 0x0D || (c >= 0x1C && c <= 0x1E) || c == 0x85 || c == 0x2029;
 }
 
-std::optional<char32_t> bracket_partner(char32_t c) {
-    switch (c) {
-        case '(':
-            return ')';
-        case ')':
-            return '(';
-        case '[':
-            return ']';
-        case ']':
-            return '[';
-        case '{':
-            return '}';
-        case '}':
-            return '{';
-        case '<':
-            return '>';
-        case '>':
-            return '<';
-        case 0xAB:
-            return 0xBB;
-        case 0xBB:
-            return 0xAB;
-        default:
-            return std::nullopt;
-    }
-}
-
 struct BidiCloser {
     void operator()(UBiDi* bidi) const { ubidi_close(bidi); }
 };
@@ -197,6 +170,33 @@ std::string swap_brackets(std::string_view text) {
 }
 
 }  // namespace
+
+std::optional<char32_t> bracket_partner(char32_t c) {
+    switch (c) {
+        case '(':
+            return ')';
+        case ')':
+            return '(';
+        case '[':
+            return ']';
+        case ']':
+            return '[';
+        case '{':
+            return '}';
+        case '}':
+            return '{';
+        case '<':
+            return '>';
+        case '>':
+            return '<';
+        case 0xAB:
+            return 0xBB;
+        case 0xBB:
+            return 0xAB;
+        default:
+            return std::nullopt;
+    }
+}
 
 bool is_combining_mark(char32_t c) {
     return (c >= 0x0300 && c <= 0x036F) || (c >= 0x0591 && c <= 0x05BD) || c == 0x05BF ||

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,9 @@ struct Cluster {
 };
 
 std::vector<Cluster> split_clusters(std::string_view text);
+
+// The other bracket of ( ) [ ] { } < > « », which a right-to-left line draws mirrored.
+std::optional<char32_t> bracket_partner(char32_t c);
 
 // The cluster with its first character replaced by its bracket partner, when it has one.
 Cluster mirror_rtl_piece(const Cluster& cluster);
