@@ -18,6 +18,7 @@
 #include "ui/canvas/page_tools_editing.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/dialogs/field_dialogs.hpp"
+#include "ui/window/overlays/field_overlay.hpp"
 #include "ui/window/overlays/page_overlays.hpp"
 #include "ui/window/tab_view.hpp"
 
@@ -26,16 +27,6 @@ namespace folionix::ui::canvas {
 namespace {
 
 using Kind = settings::QuickTool::Kind;
-
-// The document's fields, read again when the document changes (shared with the field editor).
-const folionix::forms::FieldList& current_fields(TabView& view, const engine::OpenDocument& doc) {
-    if (!view.form_fields || view.form_fields_revision != doc.revision()) {
-        view.form_fields = std::make_shared<const folionix::forms::FieldList>(
-            doc.document ? folionix::forms::fields(*doc.document) : folionix::forms::FieldList{});
-        view.form_fields_revision = doc.revision();
-    }
-    return *view.form_fields;
-}
 
 ObjectKind canvas_kind(edit::ObjectKind kind) {
     switch (kind) {
@@ -109,7 +100,7 @@ void add_editing_context(PageToolContext& c, const App& app, TabView& view,
     DocumentTab& tab = view.tab;
     // Object lists are read again whenever the document changed, by any path.
     if (tab.tools.items_revision != doc.revision()) tab.tools.objects.cache.clear();
-    c.fields = &current_fields(view, doc);
+    c.fields = &form_fields_of(view, doc);
     c.may_fill = engine::can_fill_forms(doc);
     c.revision = doc.revision();
     const engine::OpenDocument* d = &doc;

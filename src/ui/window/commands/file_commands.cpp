@@ -11,7 +11,6 @@
 #include "ui/window/commands/executor.hpp"
 #include "ui/window/commands/new_documents.hpp"
 #include "ui/window/file_pickers.hpp"
-#include "ui_services/pinned_folders.hpp"
 #include "ui/window/dialogs/page_tool_actions.hpp"
 #include "ui/window/dialogs/tool_jobs.hpp"
 #include "ui/window/files/file_actions.hpp"
@@ -71,12 +70,6 @@ void new_blank_pdf(App& app) {
     app.set_status_with("Created {name}", {{"name", name}});
 }
 
-void pick_pinned_folder(App& app) {
-    start_picker(app, folders_ui::pin_folder_dialog(), jobs::DocumentKey{},
-                 folders_ui::pin_folder_continuation<App>(
-                     [](App& target, const std::string& message) { target.set_status(message); }));
-}
-
 void show_combine(App& app) {
     app.combine_open = true;
     app.combine_workspace = true;
@@ -104,7 +97,7 @@ bool run_file_command(App& app, std::string_view id) {
     } else if (id == "create.clipboard") {
         pdf_from_clipboard(app);
     } else if (id == "file.pin_folder") {
-        pick_pinned_folder(app);
+        files::pick_pinned_folder(app);
     } else if (id == "page.combine") {
         show_combine(app);
     } else if (id == "file.save" || id == "file.save_as") {
