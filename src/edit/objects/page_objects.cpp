@@ -6,37 +6,19 @@
 
 #include "base/try.hpp"
 #include "edit/objects/added_items.hpp"
+#include "edit/objects/added_placements.hpp"
 #include "edit/objects/image_edits.hpp"
 #include "edit/objects/page_streams.hpp"
 #include "edit/text/collect_text_runs.hpp"
 #include "edit/text/group_text_runs.hpp"
 #include "edit/text/page_content.hpp"
 #include "edit/text/prepare_page_text.hpp"
-#include "pages/page_geometry.hpp"
 
 namespace folionix::edit {
 namespace {
 
 Error too_many_objects() {
     return Error::message("this page has too many objects to select together");
-}
-
-// The page-space box around an item's display-space rectangle.
-std::array<double, 4> listed_item_rect(const AddedItem& item, const geom::Matrix& display) {
-    const auto [x0, y0, x1, y1] = std::visit(
-        [](const auto& it) {
-            return std::array<double, 4>{it.x0, it.y0, it.x1, it.y1};
-        },
-        item);
-    std::array<double, 4> box{INFINITY, INFINITY, -INFINITY, -INFINITY};
-    for (const auto& [x, y] :
-         {std::pair{x0, y0}, std::pair{x1, y0}, std::pair{x1, y1}, std::pair{x0, y1}}) {
-        const double px = x * display.a + y * display.c + display.e;
-        const double py = x * display.b + y * display.d + display.f;
-        box = {std::min(box[0], px), std::min(box[1], py), std::max(box[2], px),
-               std::max(box[3], py)};
-    }
-    return box;
 }
 
 bool sound_rect(const std::array<double, 4>& r) {
@@ -71,13 +53,18 @@ Result<std::vector<PageObject>> list_page_objects(const cos::Document& document,
     for (const AddedItemEntry& entry : items)
         added.insert(entry.stream);
 
+    const AddedPlacements placed = FOLIONIX_TRY(find_added_placements(document, page_index));
     std::vector<PageObject> objects;
-    const geom::Matrix display = pages::page_display_matrix(page.page.dict, document);
     for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i >= placed.placements.size())
+            return std::unexpected(Error::message("an added item has no placement"));
+        const geom::Rect& b = placed.placements[i].bounds;
         const auto* text = std::get_if<AddedText>(&items[i].item);
         objects.push_back(PageObject{text ? std::optional<std::string>(text->text) : std::nullopt,
-                                     i, ObjectKind::AddedItem, text ? "text" : "image",
-                                     listed_item_rect(items[i].item, display)});
+                                     i,
+                                     ObjectKind::AddedItem,
+                                     text ? "text" : "image",
+                                     {b.x0, b.y0, b.x1, b.y1}});
     }
 
     cos::Document scratch = document.clone();
