@@ -96,14 +96,21 @@ class PropertiesDialog : public ::testing::Test {
                    static_cast<std::streamsize>((*bytes)->size()));
         const Json all = Json::parse(folionix::testing::command_output(
             "qpdf --json --json-key=qpdf '" + path.string() + "' 2>/dev/null"));
-        const Json& objects = all["qpdf"][1];
-        const auto follow = [&](const Json& value) {
-            if (value.is_string() && value.get<std::string>().ends_with(" R"))
-                return objects["obj:" + value.get<std::string>()]["value"];
-            return value;
+        const Json& objects = all.at("qpdf").at(1);
+        // A stream (the catalog's /Metadata, say) shows its dictionary; a missing object null.
+        // Reading a missing key of a const value is undefined, so every look-up is checked.
+        const auto follow = [&](const Json& value) -> Json {
+            if (!value.is_string() || !value.get<std::string>().ends_with(" R"))
+                return value;
+            const auto object = objects.find("obj:" + value.get<std::string>());
+            if (object == objects.end())
+                return Json();
+            if (object->contains("value"))
+                return object->at("value");
+            return object->contains("stream") ? object->at("stream").value("dict", Json()) : Json();
         };
         Reading reading;
-        const Json& trailer = objects["trailer"]["value"];
+        const Json& trailer = objects.at("trailer").at("value");
         reading.catalog = follow(trailer["/Root"]);
         for (auto& [key, value] : reading.catalog.items()) {
             if (key != "/Pages")
