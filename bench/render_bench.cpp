@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <thread>
 
 #include <sys/resource.h>
@@ -121,14 +122,29 @@ Timing mutool_timing(const std::string& path, std::size_t pages) {
     return timing;
 }
 
-void BM_Source2eRender150(benchmark::State& state) {
-    const std::string path = bench::source2e_file().string();
-    const SharedBytes bytes = read_bytes(path);
+struct Source2e {
+    std::string path;
+    SharedBytes bytes;
+    std::size_t pages = 0;
+};
+
+// source2e.pdf with its page count, or none after marking the benchmark skipped.
+std::optional<Source2e> source2e_or_skip(benchmark::State& state) {
+    std::string path = bench::source2e_file().string();
+    SharedBytes bytes = read_bytes(path);
     if (bytes->empty()) {
         state.SkipWithError("source2e.pdf missing: run /work/shared/tools/make-perf-files.sh");
-        return;
+        return std::nullopt;
     }
     const std::size_t pages = source2e_pages(bytes);
+    return Source2e{std::move(path), std::move(bytes), pages};
+}
+
+void BM_Source2eRender150(benchmark::State& state) {
+    const auto source = source2e_or_skip(state);
+    if (!source)
+        return;
+    const auto& [path, bytes, pages] = *source;
     const auto workers = static_cast<std::uint32_t>(state.range(0));
     double ours = 0;
     const double cpu_before = cpu_seconds(RUSAGE_SELF);
@@ -199,13 +215,10 @@ BENCHMARK(BM_ExtractText)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterati
 // Page text of every page of source2e.pdf (or BENCH_PAGES) beside `mutool draw -F txt` on the
 // same pages in the same run; the ratios as for rendering.
 void BM_Source2eText(benchmark::State& state) {
-    const std::string path = bench::source2e_file().string();
-    const SharedBytes bytes = read_bytes(path);
-    if (bytes->empty()) {
-        state.SkipWithError("source2e.pdf missing: run /work/shared/tools/make-perf-files.sh");
+    const auto source = source2e_or_skip(state);
+    if (!source)
         return;
-    }
-    const std::size_t pages = source2e_pages(bytes);
+    const auto& [path, bytes, pages] = *source;
     double ours = 0;
     const double cpu_before = cpu_seconds(RUSAGE_SELF);
     for (auto _ : state) {

@@ -89,6 +89,12 @@ Result<AddedPlacements> find_added_placements(const cos::Document& document,
     for (const AddedItemEntry& entry : list_added_items(document))
         if (entry.page_index == page_index)
             streams.insert(entry.stream);
+    return find_added_placements(document, page_index, streams);
+}
+
+Result<AddedPlacements> find_added_placements(const cos::Document& document,
+                                              std::uint64_t page_index,
+                                              const std::set<cos::ObjectId>& streams) {
     AddedPlacements out;
     if (streams.empty())
         return out;

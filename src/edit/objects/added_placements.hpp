@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <set>
 #include <vector>
 
 #include "content/joined_content.hpp"
@@ -34,5 +35,10 @@ struct AddedPlacements {
 // one form, so that nothing moves an item whose drawing it does not understand.
 Result<AddedPlacements> find_added_placements(const cos::Document& document,
                                               std::uint64_t page_index);
+
+// The same for callers that already scanned the page's added items: their streams.
+Result<AddedPlacements> find_added_placements(const cos::Document& document,
+                                              std::uint64_t page_index,
+                                              const std::set<cos::ObjectId>& item_streams);
 
 }  // namespace folionix::edit

@@ -53,7 +53,7 @@ Result<std::vector<PageObject>> list_page_objects(const cos::Document& document,
     for (const AddedItemEntry& entry : items)
         added.insert(entry.stream);
 
-    const AddedPlacements placed = FOLIONIX_TRY(find_added_placements(document, page_index));
+    const AddedPlacements placed = FOLIONIX_TRY(find_added_placements(document, page_index, added));
     std::vector<PageObject> objects;
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (i >= placed.placements.size())

@@ -10,16 +10,24 @@ namespace {
 
 constexpr const char* kUnreadable = "the document can't be read";
 
+// A reading of the session's document, with the editing library's error as display text.
+template <typename Read>
+auto read_document(const OpenDocument& doc, Read&& read)
+    -> std::expected<typename decltype(read(*doc.document))::value_type, std::string> {
+    if (!doc.document)
+        return std::unexpected(kUnreadable);
+    auto result = read(*doc.document);
+    if (!result)
+        return std::unexpected(fmt::format("{}", result.error()));
+    return std::move(*result);
+}
+
 }  // namespace
 
 std::expected<std::vector<edit::PageObject>, std::string> select_objects(const OpenDocument& doc,
-                                                                        std::uint64_t page) {
-    if (!doc.document)
-        return std::unexpected(kUnreadable);
-    auto listed = edit::list_page_objects(*doc.document, page);
-    if (!listed)
-        return std::unexpected(fmt::format("{}", listed.error()));
-    return std::move(*listed);
+                                                                         std::uint64_t page) {
+    return read_document(
+        doc, [page](const cos::Document& d) { return edit::list_page_objects(d, page); });
 }
 
 std::vector<edit::AddedItemEntry> added_items_on_page(const OpenDocument& doc, std::uint64_t page) {
@@ -34,23 +42,15 @@ std::vector<edit::AddedItemEntry> added_items_on_page(const OpenDocument& doc, s
 }
 
 std::expected<std::vector<edit::ImagePlacement>, std::string> page_images(const OpenDocument& doc,
-                                                                         std::uint64_t page) {
-    if (!doc.document)
-        return std::unexpected(kUnreadable);
-    auto listed = edit::image_placements(*doc.document, page);
-    if (!listed)
-        return std::unexpected(fmt::format("{}", listed.error()));
-    return std::move(*listed);
+                                                                          std::uint64_t page) {
+    return read_document(
+        doc, [page](const cos::Document& d) { return edit::image_placements(d, page); });
 }
 
 std::expected<std::vector<edit::TextBlock>, std::string> page_paragraphs(const OpenDocument& doc,
-                                                                        std::uint64_t page) {
-    if (!doc.document)
-        return std::unexpected(kUnreadable);
-    auto blocks = edit::page_text_blocks(*doc.document, page);
-    if (!blocks)
-        return std::unexpected(fmt::format("{}", blocks.error()));
-    return std::move(*blocks);
+                                                                         std::uint64_t page) {
+    return read_document(
+        doc, [page](const cos::Document& d) { return edit::page_text_blocks(d, page); });
 }
 
 }  // namespace folionix::engine
