@@ -82,6 +82,23 @@ class Driver:
         return self.ok("ui.state")
 
 
+def answer_unsaved_prompts(driver, app, label="Don't save"):
+    """Quitting asks about each unsaved document in turn: answers every prompt with `label`
+    until the program ends. Returns its exit code."""
+    deadline = time.monotonic() + WAIT
+    while app.poll() is None and time.monotonic() < deadline:
+        try:
+            if driver.state()["close_prompt"]:
+                driver.call("ui.click", {"label": label})
+        except (OSError, ValueError, Failure):
+            pass  # the program closed its end while answering
+        time.sleep(0.05)
+    try:
+        return app.wait(timeout=1)
+    except subprocess.TimeoutExpired:
+        raise Failure("the program did not end after answering every unsaved-changes prompt")
+
+
 def decode_png_rgba(data):
     check(data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG")
     pos, idat, width, height = 8, b"", 0, 0
@@ -157,6 +174,10 @@ def start_xvfb():
     return server, ":" + number.strip().decode()
 
 
+# The width, from the page view's left edge, of the tool strip floating over it.
+TOOL_STRIP_ROOM = 60
+
+
 def compare_page(driver, temp, page, document=TEXT_PAGE):
     """The page on screen against mutool's drawing of it at the scale of the view's picture.
 
@@ -166,8 +187,8 @@ def compare_page(driver, temp, page, document=TEXT_PAGE):
     rect, scale = page["rect"], page["render_scale"]
     view = driver.state()["active"]["viewport"]
     # The upper part of the page, where the text is, a little inside its drawn border and the
-    # page view.
-    x0, y0 = max(rect[0], view[0]) + 3, max(rect[1], view[1]) + 3
+    # page view, right of the tool strip that floats over the view's left edge.
+    x0, y0 = max(rect[0], view[0] + TOOL_STRIP_ROOM) + 3, max(rect[1], view[1]) + 3
     x1 = min(rect[2], view[2]) - 3
     y1 = min(rect[1] + (rect[3] - rect[1]) * 0.4, view[3]) - 3
     shot = driver.ok("ui.screenshot", {"region": [x0, y0, x1, y1]})
@@ -203,7 +224,7 @@ def compare_page(driver, temp, page, document=TEXT_PAGE):
             if min(expected) < 160:
                 ink += 1
                 ink_total += diff
-    check(count > 10000 and ink > 500, f"too little of the page was compared ({count}, {ink})")
+    check(count > 10000 and ink > 200, f"too little of the page was compared ({count}, {ink})")
     mean, ink_mean = total / count, ink_total / ink
     print(f"page compared over {count} pixels: mean difference {mean:.2f}; "
           f"{ink} marked pixels, mean difference {ink_mean:.2f}")
@@ -440,11 +461,7 @@ def run(program, temp):
         check(driver.ok("ui.quit") == {"quitting": False, "needs_confirmation": True},
               "ui.quit with an unsaved change")
         poll("the save prompt", lambda: driver.state()["close_prompt"])
-        driver.ok("ui.click", {"label": "Don't Save"})
-        try:
-            code = app.wait(timeout=WAIT)
-        except subprocess.TimeoutExpired:
-            raise Failure("the program did not end after ui.quit")
+        code = answer_unsaved_prompts(driver, app, "Don't Save")
         check(code == 0, f"the program ended with {code}")
         app = None
         print("end-to-end run passed")

@@ -16,7 +16,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (run_on_xvfb, CORPUS, WAIT, Driver, check, poll, program_environment,
+from automation_e2e import (answer_unsaved_prompts, run_on_xvfb, CORPUS, WAIT, Driver, check, poll, program_environment,
                             save_screenshot)  # noqa: E402
 
 ELEVEN = os.path.join(CORPUS, "pages", "page-labels-11.pdf")
@@ -118,8 +118,7 @@ def run(program, temp, display):
 
         driver.ok("ui.quit")
         poll("the unsaved-changes prompt again", lambda: "Don't save" in labels(driver))
-        driver.ok("ui.click", {"label": "Don't save"})
-        code = app.wait(timeout=WAIT)
+        code = answer_unsaved_prompts(driver, app)
         check(code == 0, f"the program ended with {code}")
         with open(eleven, "rb") as f, open(ELEVEN, "rb") as g:
             check(f.read() == g.read(), "Don't save changed the file")

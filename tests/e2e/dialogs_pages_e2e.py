@@ -18,7 +18,7 @@ import sys
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (run_on_xvfb, CORPUS, WAIT, Driver, check, poll, program_environment,
+from automation_e2e import (answer_unsaved_prompts, run_on_xvfb, CORPUS, WAIT, Driver, check, poll, program_environment,
                             save_screenshot)  # noqa: E402
 
 ELEVEN = os.path.join(CORPUS, "pages", "page-labels-11.pdf")
@@ -164,8 +164,7 @@ def run(program, temp, display):
         reply = driver.ok("ui.quit")
         if reply.get("needs_confirmation"):
             poll("the unsaved-changes prompt", lambda: "Don't save" in labels(driver))
-            driver.ok("ui.click", {"label": "Don't save"})
-        code = app.wait(timeout=WAIT)
+        code = answer_unsaved_prompts(driver, app)
         check(code == 0, f"the program ended with {code}")
     finally:
         if app.poll() is None:

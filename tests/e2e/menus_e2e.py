@@ -14,7 +14,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (run_on_xvfb, CORPUS, Driver, check, poll, program_environment,
+from automation_e2e import (answer_unsaved_prompts, run_on_xvfb, CORPUS, Driver, check, poll, program_environment,
                             save_screenshot, settled_page)  # noqa: E402
 
 DOCUMENT = os.path.join(CORPUS, "forms", "form-fields-and-annotations.pdf")
@@ -192,8 +192,7 @@ def run(program, temp, display):
         # The deleted comment is an unsaved change: quitting asks first.
         if not driver.ok("ui.quit")["quitting"]:
             poll("the save prompt", lambda: driver.state()["close_prompt"])
-            driver.ok("ui.click", {"label": "Don't Save"})
-        poll("the program's end", lambda: app.poll() is not None)
+        answer_unsaved_prompts(driver, app, "Don't Save")
     finally:
         if app.poll() is None:
             app.kill()

@@ -22,9 +22,10 @@ struct PageClipboard {
 
 // A close that waits for the unsaved-changes prompt.
 struct PendingClose {
-    enum class Mode : std::uint8_t { CloseTab, CloseAll };
+    // CloseTab closes one tab, Quit the window, CloseAll every tab (the window stays).
+    enum class Mode : std::uint8_t { CloseTab, Quit, CloseAll };
     Mode mode = Mode::CloseTab;
-    std::uint64_t document = 0;  // CloseTab: the tab's document
+    std::uint64_t document = 0;  // the document asked about
 
     bool operator==(const PendingClose&) const = default;
 };
@@ -36,8 +37,6 @@ struct CommandState {
     bool keep_tool_selected = false;
     // The page view sets this when a tool has just made something.
     bool tool_used = false;
-    // The command to run once the permissions password was accepted.
-    std::optional<std::string> after_unlock;
     // Where Create PDF from clipboard reads; unset readers use the desktop's clipboard.
     ClipboardReaders clipboard;
 };

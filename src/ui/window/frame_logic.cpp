@@ -8,6 +8,7 @@
 #include "i18n/language.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/automation_hooks.hpp"
+#include "ui/window/commands/tab_actions.hpp"
 #include "ui/window/copy_text.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/frame_steps.hpp"
@@ -22,7 +23,7 @@ using Pairs = std::vector<std::pair<std::string, std::string>>;
 // Anything that asks the user something holds back document opens.
 bool opens_held(const App& app) {
     return app.dialog.is_open() || app.save_prompt || app.open_password_prompt ||
-           app.permissions_prompt || app.link_prompt || app.update_dialog_open ||
+           app.unlock_prompt || app.link_prompt || app.update_dialog_open ||
            app.dialogs.busy->load();
 }
 
@@ -161,6 +162,7 @@ void App::update(FrameInput& input, WindowCommands& commands) {
     run_periodic_tasks(*this, input, commands);
     poll_update_check(*this);
     poll_printing(*this);
+    commands::run_pending_tab_action(*this);
     std::vector<QueuedCommand> queued = std::exchange(queued_commands, {});
     apply_keyboard(*this, input, commands);
     // Ctrl+C (or Ctrl+Insert) copies the page view's selected text unless a field has the keys.

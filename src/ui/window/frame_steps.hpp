@@ -21,6 +21,8 @@ void route_dropped_files(App& app, FrameInput& input, WindowCommands& commands);
 void apply_handover_queues(App& app);
 void apply_external_requests(App& app, WindowCommands& commands);
 void apply_quit_and_close(App& app, FrameInput& input, WindowCommands& commands);
+// Closes the window in this frame once every unsaved document was answered for.
+void close_if_allowed(App& app, WindowCommands& commands);
 void run_periodic_tasks(App& app, FrameInput& input, WindowCommands& commands);
 void poll_update_check(App& app);
 void poll_printing(App& app);

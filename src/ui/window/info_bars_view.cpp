@@ -5,10 +5,14 @@
 #include "engine/document/document_facts.hpp"
 #include "i18n/lookup.hpp"
 #include "ui/theme/theme.hpp"
+#include "ui/widgets/elided_label.hpp"
 #include "ui/widgets/pill_button.hpp"
+#include "ui/widgets/side_panel_choice.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/document_view.hpp"
+#include "ui/window/files/file_actions.hpp"
+#include "ui/window/files/save_support.hpp"
 #include "ui/window/icon_button.hpp"
 
 namespace folionix::ui::canvas {
@@ -17,60 +21,77 @@ namespace {
 
 constexpr float margin_x = 14;
 constexpr float margin_y = 7;
-constexpr float icon_size = 18;
+constexpr float icon_size = 16;
 constexpr float dismiss_size = 22;
+constexpr float bar_row_height = 28;
 constexpr float gap = 8;
+// Below this the message would wrap a word or two per line: it stays on one line, shortened.
+constexpr float wrap_threshold = 120;
 
 struct Button {
     std::string_view id;
     std::string text;  // translated; empty for the dismiss icon
-    bool active = false;
+    bool primary = false;
 };
 
 ImU32 rgb_colour(std::uint32_t rgb) {
     return IM_COL32((rgb >> 16) & 0xff, (rgb >> 8) & 0xff, rgb & 0xff, 255);
 }
 
-// One bar: the icon and the wrapped text on the left, the buttons from the right edge. Returns
-// the index of a clicked button.
+float button_width(const Button& b) {
+    return b.text.empty() ? dismiss_size : widgets::pill_width(ImGui::CalcTextSize(b.text.c_str()).x);
+}
+
+// One bar filled with `fill`: the icon and the message on the left, the buttons placed from the
+// right edge leftwards. Returns the index of a clicked button.
 std::optional<std::size_t> bar(std::string_view id, const BarMessage& message,
-                               const std::vector<Button>& buttons, float width) {
+                               const std::vector<Button>& buttons, float width, ImU32 fill) {
     const theme::Palette p = theme::palette();
     ImGui::PushID(id.data(), id.data() + id.size());
     float buttons_width = 0;
-    for (const Button& b : buttons) {
-        buttons_width += (b.text.empty() ? dismiss_size : widgets::pill_width(ImGui::CalcTextSize(b.text.c_str()).x)) + gap;
-    }
-    const float text_width = std::max(width - 2 * margin_x - icon_size - gap - buttons_width, 80.0f);
-    const float text_height = ImGui::CalcTextSize(message.text.c_str(), nullptr, false, text_width).y;
-    const float height = std::max(text_height, widgets::pill_height) + 2 * margin_y;
+    for (const Button& b : buttons) buttons_width += button_width(b) + gap;
+    const float text_width = std::max(width - 2 * margin_x - icon_size - gap - buttons_width, 0.0f);
+    const bool wraps = text_width >= wrap_threshold;
+    const std::string shown =
+        wraps ? message.text
+              : widgets::elide_to_width(message.text, text_width, [](std::string_view t) {
+                    return ImGui::CalcTextSize(t.data(), t.data() + t.size()).x;
+                });
+    const float line_height = std::max(ImGui::GetTextLineHeight(), icon_size);
+    const float text_height =
+        wraps ? ImGui::CalcTextSize(shown.c_str(), nullptr, false, text_width).y : line_height;
+    const float row_height = std::max(text_height, bar_row_height);
+    const float height = row_height + 2 * margin_y;
     const ImVec2 at = ImGui::GetCursorScreenPos();
     ImDrawList* draw = ImGui::GetWindowDrawList();
-    draw->AddRectFilled(at, ImVec2(at.x + width, at.y + height), theme::packed(p.accent_soft));
-    const ImU32 colour = message.colour != 0 ? rgb_colour(message.colour) : theme::packed(p.accent_text);
+    draw->AddRectFilled(at, ImVec2(at.x + width, at.y + height), fill);
 
-    ImGui::SetCursorScreenPos(ImVec2(at.x + margin_x, at.y + (height - icon_size) / 2));
-    ImGui::PushStyleColor(ImGuiCol_Text, colour);
-    icons::icon_button("bar_icon", message.icon, icon_size, "");
-    ImGui::PopStyleColor();
-    ImGui::SetCursorScreenPos(ImVec2(at.x + margin_x + icon_size + gap, at.y + (height - text_height) / 2));
-    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + text_width);
-    if (message.colour != 0) ImGui::PushStyleColor(ImGuiCol_Text, colour);
-    widgets::label(message.text);
-    if (message.colour != 0) ImGui::PopStyleColor();
+    // The icon stands beside the first line of the message.
+    const float text_top = at.y + margin_y + std::max((row_height - text_height) / 2, 0.0f);
+    const float first_line_middle = text_top + ImGui::GetTextLineHeight() / 2;
+    const ImU32 icon_colour =
+        message.colour != 0 ? rgb_colour(message.colour) : theme::packed(p.accent_text);
+    const ImVec2 icon_min(at.x + margin_x, first_line_middle - icon_size / 2);
+    icons::paint_icon(*draw, icon_min, ImVec2(icon_min.x + icon_size, icon_min.y + icon_size),
+                      message.icon, icon_size, icon_colour);
+    ImGui::SetCursorScreenPos(ImVec2(at.x + margin_x + icon_size + gap, text_top));
+    ImGui::PushStyleColor(ImGuiCol_Text, theme::packed(p.text));
+    ImGui::PushTextWrapPos(wraps ? ImGui::GetCursorPosX() + text_width : -1.0f);
+    widgets::label(shown);
     ImGui::PopTextWrapPos();
+    ImGui::PopStyleColor();
 
     std::optional<std::size_t> clicked;
     float x = at.x + width - margin_x;
+    const float middle = at.y + margin_y + row_height / 2;
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         const Button& b = buttons[i];
         const bool icon = b.text.empty();
-        const float w = icon ? dismiss_size : widgets::pill_width(ImGui::CalcTextSize(b.text.c_str()).x);
         const float h = icon ? dismiss_size : widgets::pill_height;
-        x -= w;
-        ImGui::SetCursorScreenPos(ImVec2(x, at.y + (height - h) / 2));
+        x -= button_width(b);
+        ImGui::SetCursorScreenPos(ImVec2(x, middle - h / 2));
         const bool pressed = icon ? icons::icon_button(b.id, "x", dismiss_size, i18n::tr("Dismiss"))
-                                  : widgets::pill_button(b.id, b.text, b.active);
+                                  : widgets::pill_button(b.id, b.text, b.primary);
         if (pressed) clicked = i;
         x -= gap;
     }
@@ -84,7 +105,22 @@ bool can_unlock(const engine::OpenDocument& document) {
     const crypt::SecurityHandler* handler = document.security_handler();
     if (!document.loaded() || handler == nullptr) return false;
     const auto permissions = handler->permissions();
-    return !permissions.owner && (~static_cast<std::uint32_t>(permissions.bits) & 0xF3C) != 0;
+    return unlock_may_help(permissions.owner, static_cast<std::uint32_t>(permissions.bits));
+}
+
+Button notice_button(NoticeButton which, bool highlighting) {
+    switch (which) {
+    case NoticeButton::Dismiss: return {"dismiss", ""};
+    case NoticeButton::HighlightToggle:
+        return {"highlight",
+                std::string(i18n::tr(highlighting ? "Hide field highlights" : "Highlight fields")),
+                highlighting};
+    case NoticeButton::JavaScriptConsole: return {"console", std::string(i18n::tr("JavaScript Console"))};
+    case NoticeButton::SecuritySettings: return {"security", std::string(i18n::tr("Security settings"))};
+    case NoticeButton::Unlock: return {"unlock", std::string(i18n::tr("Unlock…")), true};
+    case NoticeButton::Details: return {"details", std::string(i18n::tr("Details"))};
+    }
+    return {"dismiss", ""};
 }
 
 }  // namespace
@@ -107,23 +143,27 @@ DocumentNotes document_notes(const engine::OpenDocument& document) {
 std::optional<BarAction> info_bars(App& app, std::size_t tab_index, TabView& view,
                                    const engine::OpenDocument& document, float width) {
     DocumentTab& tab = view.tab;
-    (void)app;
     (void)tab_index;
+    const theme::Palette p = theme::palette();
     if (tab.file_changed_on_disk) {
         const BarMessage message{
             std::string(i18n::tr("This file changed on disk. Reload shows the new version and drops "
                                  "your unsaved changes; Save replaces it with this version.")),
             "rotate-cw", 0, false};
-        const auto clicked = bar("changed", message, {{"dismiss", ""}, {"reload", std::string(i18n::tr("Reload"))}}, width);
-        if (clicked == 0u) tab.file_changed_on_disk = false;
+        const auto clicked =
+            bar("changed", message, {{"dismiss", ""}, {"reload", std::string(i18n::tr("Reload"))}},
+                width, theme::packed(p.selection_bg));
+        // Dismiss keeps the unsaved changes; a later Save writes them over the file.
+        if (clicked == 0u) files::mark_changed_on_disk(app, tab.document_id, false);
         if (clicked == 1u) return BarAction::ReloadDocument;
         return std::nullopt;
     }
+    const ImU32 fill = theme::packed(p.accent_soft);
     if (tab.snapshot) {
         const BarMessage message{snapshot_message(tab.snapshot->source_name, tab.snapshot->revision,
                                                   tab.snapshot->plain_revision),
                                  "clock", 0, false};
-        if (bar("snapshot", message, {{"close", std::string(i18n::tr("Close")), true}}, width)) {
+        if (bar("snapshot", message, {{"close", std::string(i18n::tr("Close")), true}}, width, fill)) {
             return BarAction::CloseTab;
         }
     }
@@ -131,37 +171,22 @@ std::optional<BarAction> info_bars(App& app, std::size_t tab_index, TabView& vie
     const DocumentNotes notes = document_notes(document);
     const std::optional<BarMessage> message = notes_message(notes);
     if (!message) return std::nullopt;
-    std::vector<Button> buttons{{"dismiss", ""}};
-    std::vector<BarAction> actions{BarAction::SetHighlightFields};  // placeholder for the dismiss
-    if (message->highlight_button) {
-        buttons.push_back({"highlight",
-                           std::string(i18n::tr(tab.highlight_fields ? "Hide field highlights" : "Highlight fields")),
-                           tab.highlight_fields});
-        actions.push_back(BarAction::SetHighlightFields);
-    }
-    if (notes.scripts_off) {
-        buttons.push_back({"console", std::string(i18n::tr("JavaScript Console"))});
-        actions.push_back(BarAction::OpenJavaScriptConsole);
-    }
-    if (is_secured(notes)) {
-        buttons.push_back({"security", std::string(i18n::tr("Security settings"))});
-        actions.push_back(BarAction::OpenSecurityProperties);
-        if (can_unlock(document)) {
-            buttons.push_back({"unlock", std::string(i18n::tr("Unlock…")), true});
-            actions.push_back(BarAction::AskPermissionsPassword);
-        }
-    } else if (notes.repaired && notes.field_kinds.empty()) {
-        buttons.push_back({"details", std::string(i18n::tr("Details"))});
-        actions.push_back(BarAction::OpenAdvancedProperties);
-    }
-    const auto clicked = bar("notes", *message, buttons, width);
+    const std::vector<NoticeButton> offered = notice_buttons(notes, *message, can_unlock(document));
+    std::vector<Button> buttons;
+    for (const NoticeButton b : offered) buttons.push_back(notice_button(b, tab.highlight_fields));
+    const auto clicked = bar("notes", *message, buttons, width, fill);
     if (!clicked) return std::nullopt;
-    if (*clicked == 0) {
-        tab.notes_dismissed = true;
-        return std::nullopt;
+    switch (offered[*clicked]) {
+    case NoticeButton::Dismiss: tab.notes_dismissed = true; return std::nullopt;
+    case NoticeButton::HighlightToggle:
+        tab.highlight_fields = !tab.highlight_fields;
+        return BarAction::SetHighlightFields;
+    case NoticeButton::JavaScriptConsole: return BarAction::OpenJavaScriptConsole;
+    case NoticeButton::SecuritySettings: return BarAction::OpenSecurityProperties;
+    case NoticeButton::Unlock: return BarAction::AskPermissionsPassword;
+    case NoticeButton::Details: return BarAction::OpenAdvancedProperties;
     }
-    if (actions[*clicked] == BarAction::SetHighlightFields) tab.highlight_fields = !tab.highlight_fields;
-    return actions[*clicked];
+    return std::nullopt;
 }
 
 void apply_bar_action(App& app, std::size_t tab_index, BarAction action) {
@@ -182,10 +207,11 @@ void apply_bar_action(App& app, std::size_t tab_index, BarAction action) {
     case BarAction::SetHighlightFields:
         if (const TabView* view = find_tab_view(app, stored.document_id)) {
             stored.highlight_fields = view->tab.highlight_fields;
+            app.settings.highlight_fields = view->tab.highlight_fields;
         }
         return;
     case BarAction::AskPermissionsPassword:
-        if (document != nullptr) app.permissions_prompt = document->name;
+        files::ask_permissions_password(app, std::nullopt);
         return;
     case BarAction::CloseTab:
         // The close, with its unsaved-changes prompt, runs at the start of the next frame of
@@ -193,7 +219,7 @@ void apply_bar_action(App& app, std::size_t tab_index, BarAction action) {
         tab_view_for(app, tab_index).tab.close_requested = true;
         return;
     case BarAction::OpenSignaturesPanel:
-        // The signatures panel arrives with signature validation, which also fills this bar.
+        widgets::choose_side_panel(app, settings::SidePanel::Signatures);
         return;
     }
 }

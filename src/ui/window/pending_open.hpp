@@ -46,6 +46,15 @@ struct PendingOpen {
     bool show_panel = false;
 };
 
+// The permissions-password prompt of a restricted document; at most one is open.
+struct UnlockPrompt {
+    std::string name;
+    std::string password;
+    std::optional<std::string> error;  // the reason the last answer was refused
+    std::uint64_t document_id = 0;
+    std::optional<std::string> then_command;  // runs once the restrictions are lifted
+};
+
 // The open-password prompt a protected document leaves behind.
 struct PasswordPrompt {
     std::string name;

@@ -9,7 +9,6 @@
 #include "ui/dialogs/dialog.hpp"
 #include "ui/dialogs/dialog_frame.hpp"
 #include "ui/dialogs/dialog_outcome.hpp"
-#include "ui/window/commands/unlock.hpp"
 #include "ui/window/dialogs/add_symbol_window.hpp"
 #include "ui/window/dialogs/dialog_host.hpp"
 #include "ui/window/dialogs/outcome_actions.hpp"
@@ -91,17 +90,17 @@ void draw_prompts(App& app, WindowCommands& commands) {
                                   password_answer);
                           }});
     }
-    if (app.permissions_prompt) {
+    if (app.unlock_prompt) {
         kinds.push_back(Layer::Unlock);
         layers.push_back({"unlock", dialogs::password_prompt_width, [&] {
                               const std::string message = i18n::fill_placeholders(
                                   i18n::tr("“{name}” has security restrictions. Enter its "
                                            "permissions password to lift them."),
-                                  {{"name", *app.permissions_prompt}});
+                                  {{"name", app.unlock_prompt->name}});
                               dialogs::password_prompt_content(
                                   palette, i18n::tr("Permissions password"), message,
-                                  app.permissions_password, std::nullopt, i18n::tr("Unlock"),
-                                  unlock_answer);
+                                  app.unlock_prompt->password, app.unlock_prompt->error,
+                                  i18n::tr("Unlock"), unlock_answer);
                           }});
     }
     if (app.save_prompt) {
@@ -165,14 +164,10 @@ void draw_prompts(App& app, WindowCommands& commands) {
         case Layer::Unlock:
             if (dismissed && unlock_answer == dialogs::no_answer)
                 unlock_answer = 1;
-            if (unlock_answer == 0) {
-                // A wrong password keeps the prompt open with the reason in the status line.
-                commands::answer_permissions_prompt(app, app.permissions_password);
-                app.permissions_password.clear();
-            } else if (unlock_answer == 1) {
-                commands::cancel_permissions_prompt(app);
-                app.permissions_password.clear();
-            }
+            if (unlock_answer != dialogs::no_answer && app.unlock_prompt)
+                files::answer_permissions_password(
+                    app, unlock_answer == 0 ? std::optional(app.unlock_prompt->password)
+                                            : std::nullopt);
             break;
         case Layer::Save:
             if (dismissed && save_answer == dialogs::unsaved_no_answer)

@@ -1,6 +1,5 @@
 #include <GLFW/glfw3.h>
 
-#include "engine/session/engine.hpp"
 #include "settings/recovery_session.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/commands/close_prompt.hpp"
@@ -23,7 +22,7 @@ bool logical_match(std::uint8_t held, std::uint8_t asked) {
 
 bool shortcut_modal(const App& app) {
     return app.save_prompt || app.dialog.is_open() || app.open_password_prompt ||
-           app.permissions_prompt || app.link_prompt || app.update_dialog_open;
+           app.unlock_prompt || app.link_prompt || app.update_dialog_open;
 }
 
 constexpr std::uint8_t tool_select = 0;
@@ -60,72 +59,42 @@ void App::clear_recovery_when_all_saved() {
     settings::recovery::clear_all(*recovery);
 }
 
+// Once every unsaved document was answered for, the window closes in this frame.
+void close_if_allowed(App& app, WindowCommands& commands) {
+    if (!app.close_allowed || app.quitting) return;
+    app.clear_recovery_when_all_saved();
+    app.quitting = true;
+    commands.close = true;
+}
+
 void App::resolve_save_prompt(int choice, WindowCommands& commands) {
     if (!save_prompt) return;
-    // A prompt raised by closing tabs answers for those tabs only.
-    if (save_prompt->kind == ui::commands::kClosePromptKind &&
-        ui::commands::resolve_close_prompt(*this, choice)) {
-        return;
-    }
-    if (choice == 2) {
-        save_prompt.reset();
-        return;
-    }
-    if (choice == 1) {
-        // Save every changed document that has a file; one that cannot be saved keeps the
-        // prompt away and the window open, with the reason in the status.
-        for (const settings::DocumentTab& tab : tabs) {
-            engine::OpenDocument* doc = engine.find(tab.document_id);
-            if (doc == nullptr || !doc->modified) continue;
-            if (!doc->path) {
-                save_prompt.reset();
-                set_status_with("{name} has never been saved; save it with Save As first.",
-                                {{"name", doc->name}});
-                return;
-            }
-            auto saved = engine.save_to_file(doc->id, *doc->path, engine::SaveMode::Incremental);
-            if (!saved) {
-                save_prompt.reset();
-                set_status_with("Couldn't save {name}: {e}",
-                                {{"name", doc->name}, {"e", saved.error().to_string()}});
-                return;
-            }
-            if (recovery) settings::recovery::discard_snapshot(*recovery, doc->id);
-        }
-    }
-    save_prompt.reset();
-    quitting = true;
-    commands.close = true;
+    // A prompt whose close request went away has nothing left to ask.
+    if (!ui::commands::resolve_close_prompt(*this, choice)) save_prompt.reset();
+    close_if_allowed(*this, commands);
 }
 
 void apply_quit_and_close(App& app, FrameInput& input, WindowCommands& commands) {
     if (input.has_exact_press(GLFW_KEY_Q, ModCtrl)) {
-        if (app.any_unsaved_changes()) {
-            app.save_prompt = SavePrompt{1};
-            commands.repaint = true;
-        } else {
-            app.clear_recovery_when_all_saved();
-            app.quitting = true;
-            commands.close = true;
-        }
+        ui::commands::request_quit(app);
+        commands.repaint = true;
     }
     const bool unsaved = app.any_unsaved_changes();
     app.unsaved_flag->store(unsaved);
-    if (input.close_requested) {
-        if (!app.quitting && unsaved) {
+    if (input.close_requested && !app.quitting && !app.close_allowed) {
+        ui::commands::request_quit(app);
+        if (!app.close_allowed) {
             commands.cancel_close = true;
-            app.save_prompt = SavePrompt{1};
             commands.repaint = true;
-        } else {
-            app.clear_recovery_when_all_saved();
         }
     }
+    close_if_allowed(app, commands);
 }
 
 void apply_keyboard(App& app, FrameInput& input, WindowCommands& commands) {
     if (app.save_prompt && !app.link_prompt &&
         !app.full_screen_prompt && !app.update_dialog_open && !app.dialog.is_open() &&
-        !app.permissions_prompt) {
+        !app.unlock_prompt) {
         int choice = -1;
         if (input.consume_key(GLFW_KEY_ENTER, 0) || input.consume_key(GLFW_KEY_KP_ENTER, 0)) {
             choice = 1;

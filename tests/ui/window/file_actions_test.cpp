@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "jobs/scripted_picker.hpp"
+#include "ui/window/commands/close_prompt.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/files/save_support.hpp"
 #include "ui/window/frame_support.hpp"
@@ -203,6 +204,70 @@ TEST(FileActions, SaveOverAFileChangedElsewhereWaitsForTheUser) {
     // Our own write is recorded: saving again asks nothing.
     ASSERT_TRUE(apply_edit(app, engine::EditOp{engine::EditOp::RotatePages{{0}, 90}}));
     EXPECT_TRUE(files::save_tab(app, 0, false));
+}
+
+// Quitting asks about each unsaved tab in tab order: "Don't save" closes it, "Save" closes it
+// only once the save succeeded (a new document through the picker first), "Cancel" stops the
+// quit and forgets the session recorded for the next start.
+TEST(FileActions, QuitAsksAboutEachUnsavedTabInTurn) {
+    FileWorkspace ws;
+    App app;
+    accept_written_bytes(app);
+    ws.install(app);
+    const std::uint64_t first = open_and_wait(app, ws.write_pdf("first.pdf", {600}));
+    ASSERT_TRUE(apply_edit(app, engine::EditOp{engine::EditOp::RotatePages{{0}, 90}}));
+    const std::uint64_t fresh = testing::add_modified_document(app);
+    const fs::path last_path = ws.write_pdf("last.pdf", {500});
+    const std::uint64_t last = open_and_wait(app, last_path);
+    ASSERT_TRUE(apply_edit(app, engine::EditOp{engine::EditOp::RotatePages{{0}, 90}}));
+
+    commands::request_quit(app);
+    ASSERT_TRUE(app.command_state.pending_close);
+    EXPECT_EQ(app.command_state.pending_close->document, first);
+    EXPECT_EQ(app.active_tab, 0u);
+
+    ASSERT_TRUE(commands::resolve_close_prompt(app, 0));  // don't save
+    ASSERT_TRUE(app.command_state.pending_close);
+    EXPECT_EQ(app.command_state.pending_close->document, fresh);
+    ASSERT_TRUE(app.captured_workspace);
+    EXPECT_EQ(app.captured_workspace->files.size(), 2u) << "taken before the first tab closed";
+
+    const fs::path named = ws.dir / "named.pdf";
+    ws.answer(named.string());
+    ASSERT_TRUE(commands::resolve_close_prompt(app, 1));  // save: the picker asks for a name
+    EXPECT_EQ(app.tabs.size(), 2u) << "the tab waits for its save";
+    ASSERT_TRUE(file_frames_until(app, [&] { return app.tabs.size() == 1; }));
+    EXPECT_TRUE(fs::exists(named));
+    ASSERT_TRUE(app.command_state.pending_close);
+    EXPECT_EQ(app.command_state.pending_close->document, last);
+
+    ASSERT_TRUE(commands::resolve_close_prompt(app, 2));  // cancel
+    EXPECT_FALSE(app.command_state.pending_close);
+    EXPECT_FALSE(app.captured_workspace);
+    EXPECT_FALSE(app.close_allowed);
+    EXPECT_EQ(app.tabs.size(), 1u);
+
+    commands::request_quit(app);
+    ASSERT_TRUE(commands::resolve_close_prompt(app, 1));  // save onto its own file
+    EXPECT_TRUE(app.tabs.empty());
+    EXPECT_TRUE(app.close_allowed);
+    EXPECT_EQ(file_page_widths(last_path).size(), 1u);
+}
+
+// A plain text file opens as a new PDF of its text, unsaved and named after the file.
+TEST(FileActions, ATextFileOpensAsANewUnsavedPdf) {
+    FileWorkspace ws;
+    App app;
+    const fs::path path = ws.dir / "notes.txt";
+    std::ofstream(path) << "Hello from a text file\nsecond line\n";
+    files::open_file(app, path);
+    ASSERT_TRUE(file_frames_until(app, [&] { return app.tabs.size() == 1; })) << app.status_text.value_or("");
+    const engine::OpenDocument* doc = app.engine.find(app.tabs[0].document_id);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->name, "notes.pdf");
+    EXPECT_TRUE(doc->modified);
+    EXPECT_FALSE(doc->path);
+    EXPECT_EQ(doc->page_count(), 1u);
 }
 
 TEST(FileActions, SaveFailuresLeaveTheDocumentUnsaved) {

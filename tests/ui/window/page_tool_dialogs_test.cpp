@@ -166,7 +166,8 @@ TEST_F(PageToolFrames, ShortcutsListTheRegistryAndClose) {
     EXPECT_FALSE(app_.dialog.is_open());
 }
 
-TEST_F(PageToolFrames, SummaryKeepsItsOrderAndReportsWhatIsMissing) {
+// The chosen order outlives a Cancel; the summary opens as a new tab named after the source.
+TEST_F(PageToolFrames, SummaryKeepsItsOrderAndOpensAsANewTab) {
     open_document({612});
     app_.dialog.open(Dialog::SummarizeComments);
     app_.page_tools.summary_sort = dialogs::SummarySort::Author;
@@ -175,9 +176,10 @@ TEST_F(PageToolFrames, SummaryKeepsItsOrderAndReportsWhatIsMissing) {
     app_.dialog.open(Dialog::SummarizeComments);
     press("Create PDF Comment Summary");
     EXPECT_FALSE(app_.dialog.is_open());
-    EXPECT_EQ(app_.status_text.value_or("").rfind("Couldn't summarize comments: ", 0), 0u);
+    EXPECT_EQ(app_.status_text, "Created a comment summary");
     EXPECT_EQ(app_.page_tools.summary_sort, dialogs::SummarySort::Author);
-    EXPECT_EQ(app_.tabs.size(), 1u) << "the source is never changed or replaced";
+    ASSERT_EQ(app_.tabs.size(), 2u) << "the source stays, the summary joins it";
+    EXPECT_EQ(app_.engine.find(app_.tabs[1].document_id)->name, "Summary of comments on pages.pdf");
 }
 
 TEST_F(PageToolFrames, ImagesWaitOnlyWhileTheirDialogIsOpen) {

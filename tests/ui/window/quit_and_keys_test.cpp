@@ -5,6 +5,7 @@
 
 #include "engine/commands/command_table.hpp"
 #include "frame_support.hpp"
+#include "ui/window/commands/close_prompt.hpp"
 #include "ui/window/shortcut_keys.hpp"
 #include "support/temp_path.hpp"
 
@@ -35,7 +36,8 @@ TEST(Quit, CtrlQClosesAtOnceOnlyWithoutUnsavedChanges) {
     EXPECT_FALSE(commands.close);
     EXPECT_FALSE(unsaved.quitting);
     ASSERT_TRUE(unsaved.save_prompt);
-    EXPECT_EQ(unsaved.save_prompt->kind, 1);
+    ASSERT_TRUE(unsaved.command_state.pending_close);
+    EXPECT_EQ(unsaved.command_state.pending_close->mode, commands::PendingClose::Mode::Quit);
     EXPECT_TRUE(unsaved.unsaved_flag->load());
 }
 
@@ -70,7 +72,7 @@ TEST(Quit, PromptKeysFollowTheLogicalModifierRules) {
     for (const Case& c : cases) {
         App app;
         add_modified_document(app);
-        app.save_prompt = SavePrompt{1};
+        commands::request_quit(app);
         const WindowCommands commands = step(app, 1, {c.key});
         EXPECT_EQ(app.save_prompt.has_value(), c.prompt_left) << c.key.key << "/" << int(c.key.mods);
         EXPECT_EQ(commands.close, c.closes) << c.key.key << "/" << int(c.key.mods);
@@ -87,24 +89,32 @@ TEST(Quit, ShiftEnterSavesTheChangedDocumentToItsFileAndCloses) {
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
     App app;
+    // The page renderer's read-back check belongs to the window; the file here is known good.
+    app.engine.readable_check = [](const cos::SharedBuffer&, std::optional<std::string_view>,
+                                   std::uint64_t) -> std::expected<void, engine::ReadableFailure> {
+        return {};
+    };
     const std::uint64_t id = add_modified_document(app, path);
-    app.save_prompt = SavePrompt{1};
+    commands::request_quit(app);
     const WindowCommands commands = step(app, 1, {press(GLFW_KEY_ENTER, ModShift)});
-    EXPECT_TRUE(commands.close);
-    EXPECT_FALSE(app.engine.find(id)->modified);
-    EXPECT_FALSE(app.unsaved_flag->load() && app.any_unsaved_changes());
+    EXPECT_TRUE(commands.close) << app.status_text.value_or("");
+    EXPECT_EQ(app.status_text, "Saved kept.pdf");
+    EXPECT_EQ(app.engine.find(id), nullptr) << "the saved tab closed";
+    EXPECT_FALSE(app.any_unsaved_changes());
     std::filesystem::remove_all(dir);
 }
 
+// A document without a file asks for a name; without a picker nothing is saved and the
+// window stays open with its tab.
 TEST(Quit, SavingADocumentWithoutAFileKeepsTheWindowOpen) {
     App app;
     add_modified_document(app);
-    app.save_prompt = SavePrompt{1};
+    commands::request_quit(app);
     const WindowCommands commands = step(app, 1, {press(GLFW_KEY_ENTER)});
     EXPECT_FALSE(commands.close);
     EXPECT_FALSE(app.quitting);
-    ASSERT_TRUE(app.status_text);
-    EXPECT_NE(app.status_text->find("changed.pdf"), std::string::npos);
+    EXPECT_EQ(app.tabs.size(), 1u);
+    EXPECT_EQ(app.status_text, "Couldn't show the file picker. Please try again.");
 }
 
 TEST(Shortcuts, CommandPressedWhileTypingRunsNextFrameOnlyOnTheSameDocument) {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ui/window/commands/unlock.hpp"
+#include "ui/window/files/file_actions.hpp"
 #include "ui/window/frame_support.hpp"
 
 namespace folionix::ui {
@@ -46,15 +46,16 @@ TEST(WindowCommands, RemoveSecurity) {
         EXPECT_EQ(app.engine.find(id)->modified, c.changed) << c.file;
         EXPECT_EQ(app.any_unsaved_changes(), c.changed) << c.file;
         EXPECT_EQ(app.status_text, c.status) << c.file;
-        EXPECT_EQ(app.permissions_prompt.has_value(), c.asks_password) << c.file;
-        EXPECT_EQ(app.command_state.after_unlock,
-                  c.asks_password ? std::optional<std::string>("protect.remove") : std::nullopt)
-            << c.file;
+        EXPECT_EQ(app.unlock_prompt.has_value(), c.asks_password) << c.file;
+        if (app.unlock_prompt) {
+            EXPECT_EQ(app.unlock_prompt->then_command, "protect.remove") << c.file;
+            EXPECT_EQ(app.unlock_prompt->document_id, id) << c.file;
+        }
     }
 }
 
-// The permissions password asked for by Remove security: a wrong one keeps the prompt, the
-// right one gives owner rights and runs the removal that asked for it.
+// The permissions password asked for by Remove security: a wrong one asks again with the
+// reason and an emptied field, the right one gives owner rights and runs the removal at once.
 TEST(WindowCommands, RemoveSecurityRunsOnceThePermissionsPasswordIsRight) {
     FOLIONIX_REQUIRE_CORPUS();
     App app;
@@ -65,18 +66,58 @@ TEST(WindowCommands, RemoveSecurityRunsOnceThePermissionsPasswordIsRight) {
     ASSERT_TRUE(doc);
     const std::uint64_t id = app.install_document(std::move(*doc));
     app.run_command(app, "protect.remove");
-    ASSERT_TRUE(app.permissions_prompt);
+    ASSERT_TRUE(app.unlock_prompt);
 
-    EXPECT_FALSE(commands::answer_permissions_prompt(app, "wrong"));
-    EXPECT_TRUE(app.permissions_prompt);
-    ASSERT_TRUE(app.status_text);
-    EXPECT_TRUE(app.status_text->starts_with("Couldn't unlock doc.pdf: ")) << *app.status_text;
+    files::answer_permissions_password(app, "wrong");
+    ASSERT_TRUE(app.unlock_prompt);
+    EXPECT_EQ(app.unlock_prompt->error, "Incorrect password. Try again.");
+    EXPECT_EQ(app.unlock_prompt->password, "");
+    EXPECT_EQ(app.unlock_prompt->then_command, "protect.remove");
     EXPECT_FALSE(app.engine.find(id)->modified);
 
-    EXPECT_TRUE(commands::answer_permissions_prompt(app, "master"));
-    EXPECT_FALSE(app.permissions_prompt);
+    files::answer_permissions_password(app, "master");
+    EXPECT_FALSE(app.unlock_prompt);
     EXPECT_TRUE(app.engine.find(id)->modified);
     EXPECT_EQ(app.status_text, "Security will be removed when you save");
+}
+
+// The answer belongs to the prompt's document: after a tab switch its restrictions are lifted,
+// but the follow-up meant for it is dropped; a document closed meanwhile is reported; a cancel
+// leaves everything as it was.
+TEST(WindowCommands, PermissionsAnswerActsOnThePromptsDocument) {
+    FOLIONIX_REQUIRE_CORPUS();
+    App app;
+    auto open_locked = [&] {
+        auto doc = engine::Engine::open(
+            app.engine.open_options(), "locked.pdf", std::nullopt,
+            cos::make_buffer(testing::corpus_bytes("encrypted/R3-user-view-owner-master.pdf")),
+            "view");
+        EXPECT_TRUE(doc);
+        return app.install_document(std::move(*doc));
+    };
+    const std::uint64_t first = open_locked();
+    app.run_command(app, "protect.remove");
+    ASSERT_TRUE(app.unlock_prompt);
+    const std::uint64_t second = open_locked();  // becomes the active tab
+    files::answer_permissions_password(app, "master");
+    EXPECT_FALSE(app.unlock_prompt);
+    EXPECT_FALSE(app.engine.find(first)->modified) << "the removal was for a tab no longer shown";
+    EXPECT_FALSE(app.engine.find(first)->has_restrictions());
+    EXPECT_EQ(app.status_text, "Restrictions lifted");
+
+    app.run_command(app, "protect.remove");  // the second document asks in turn
+    ASSERT_TRUE(app.unlock_prompt);
+    files::answer_permissions_password(app, std::nullopt);
+    EXPECT_FALSE(app.unlock_prompt);
+    EXPECT_TRUE(app.engine.find(second)->has_restrictions());
+
+    app.run_command(app, "protect.remove");
+    ASSERT_TRUE(app.unlock_prompt);
+    app.engine.close(app.unlock_prompt->document_id);
+    files::answer_permissions_password(app, "master");
+    EXPECT_FALSE(app.unlock_prompt);
+    ASSERT_TRUE(app.status_text);
+    EXPECT_TRUE(app.status_text->starts_with("Couldn't unlock locked.pdf: ")) << *app.status_text;
 }
 
 TEST(WindowCommands, WithoutADocumentDocumentCommandsAreRefusedWithTheirReason) {

@@ -1,14 +1,20 @@
 #include "ui/window/commands/close_prompt.hpp"
 
 #include <optional>
+#include <utility>
 
+#include "settings/settings_json.hpp"
+#include "ui/files/mail_attachment.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/commands/commit_before_save.hpp"
 #include "ui/window/files/file_actions.hpp"
+#include "ui/window/files/save_support.hpp"
 
 namespace folionix::ui::commands {
 
 namespace {
+
+using Mode = PendingClose::Mode;
 
 std::optional<std::size_t> tab_of(const App& app, std::uint64_t document) {
     for (std::size_t i = 0; i < app.tabs.size(); ++i) {
@@ -25,15 +31,49 @@ std::optional<std::size_t> first_unsaved_tab(const App& app) {
 }
 
 // Asks about one document: its tab comes to the front so the user sees what the prompt means.
-void ask_about(App& app, std::size_t tab, PendingClose::Mode mode) {
+void ask_about(App& app, std::size_t tab, Mode mode) {
     app.active_tab = tab;
     app.command_state.pending_close = PendingClose{mode, app.tabs[tab].document_id};
-    app.save_prompt = SavePrompt{kClosePromptKind};
+    app.save_prompt = SavePrompt{};
 }
 
-void end_prompt(App& app) {
-    app.command_state.pending_close.reset();
-    app.save_prompt.reset();
+// The files open now are what a later start reopens; taken once, before the first tab of the
+// quit closes.
+void allow_window_close(App& app) {
+    if (!app.captured_workspace) app.captured_workspace = settings::session_files(app);
+    app.closing = true;
+    app.close_allowed = true;
+}
+
+// After one document was answered for: the next unsaved one is asked about, or the quit ends.
+// A close request raised meanwhile (by a continuation, say) takes precedence.
+void continue_sequence(App& app, Mode mode) {
+    if (mode == Mode::CloseTab || app.command_state.pending_close) return;
+    if (const std::optional<std::size_t> next = first_unsaved_tab(app)) {
+        ask_about(app, *next, mode);
+    } else if (mode == Mode::Quit) {
+        allow_window_close(app);
+    }
+}
+
+// Saves the tab's document and, only once that succeeded, closes the tab and goes on. A new
+// document or one in a mail program's folder asks for a name first; a cancelled or failed save
+// abandons the close.
+void save_then_close(App& app, std::size_t tab, Mode mode) {
+    app.active_tab = tab;
+    const std::uint64_t id = app.tabs[tab].document_id;
+    if (!commit_edits_before_save(app, tab)) return;
+    const engine::OpenDocument* doc = app.engine.find(id);
+    if (doc == nullptr) return;
+    files::AfterSave then = [id, mode](App& target) {
+        if (const std::optional<std::size_t> saved = tab_of(target, id)) target.close_tab(*saved);
+        continue_sequence(target, mode);
+    };
+    if (doc->path && !mail_attachment_folder(*doc->path)) {
+        files::save_to_path(app, id, *doc->path, false, std::move(then));
+    } else {
+        files::pick_save_path(app, id, false, std::move(then));
+    }
 }
 
 }  // namespace
@@ -44,7 +84,7 @@ void close_tab_with_prompt(App& app, std::size_t tab) {
         app.close_tab(tab);
         return;
     }
-    ask_about(app, tab, PendingClose::Mode::CloseTab);
+    ask_about(app, tab, Mode::CloseTab);
 }
 
 void close_all_tabs(App& app) {
@@ -52,33 +92,50 @@ void close_all_tabs(App& app) {
         if (!app.tab_has_unsaved_changes(i)) app.close_tab(i);
     }
     if (const std::optional<std::size_t> left = first_unsaved_tab(app)) {
-        ask_about(app, *left, PendingClose::Mode::CloseAll);
+        ask_about(app, *left, Mode::CloseAll);
+    }
+}
+
+void request_quit(App& app) {
+    // Quitting takes over a close that was still waiting for its answer.
+    app.command_state.pending_close.reset();
+    app.save_prompt.reset();
+    if (const std::optional<std::size_t> unsaved = first_unsaved_tab(app)) {
+        ask_about(app, *unsaved, Mode::Quit);
+    } else {
+        allow_window_close(app);
     }
 }
 
 bool resolve_close_prompt(App& app, int choice) {
-    if (!app.command_state.pending_close) return false;
-    const PendingClose pending = *app.command_state.pending_close;
-    const std::optional<std::size_t> tab = tab_of(app, pending.document);
-    if (choice == 2 || !tab) {
-        end_prompt(app);
+    const std::optional<PendingClose> pending =
+        std::exchange(app.command_state.pending_close, std::nullopt);
+    if (!pending) return false;
+    app.save_prompt.reset();
+    const std::optional<std::size_t> tab = pending->mode == Mode::CloseTab
+                                               ? tab_of(app, pending->document)
+                                               : first_unsaved_tab(app);
+    if (!tab) {
+        if (pending->mode == Mode::Quit) allow_window_close(app);
         return true;
     }
-    if (choice == 1) {
-        // A document that needs a file name first is saved through the picker; the close then
-        // waits for the user to close it again once it is saved.
-        if (!commit_edits_before_save(app, *tab) || !files::save_tab(app, *tab, false) ||
-            app.tab_has_unsaved_changes(*tab)) {
-            end_prompt(app);
-            return true;
+    if (pending->mode == Mode::Quit) {
+        if (choice == 2) {
+            app.captured_workspace.reset();
+        } else if (!app.captured_workspace) {
+            app.captured_workspace = settings::session_files(app);
         }
     }
-    app.close_tab(*tab);
-    end_prompt(app);
-    if (pending.mode == PendingClose::Mode::CloseAll) {
-        if (const std::optional<std::size_t> next = first_unsaved_tab(app)) {
-            ask_about(app, *next, PendingClose::Mode::CloseAll);
-        }
+    switch (choice) {
+        case 0:
+            app.close_tab(*tab);
+            continue_sequence(app, pending->mode);
+            break;
+        case 1:
+            save_then_close(app, *tab, pending->mode);
+            break;
+        default:
+            break;
     }
     return true;
 }

@@ -7,18 +7,19 @@ namespace folionix::ui {
 struct App;
 }
 
-// Closing tabs without losing work: what has nothing unsaved closes at once, the rest waits for
-// the unsaved-changes prompt, one document at a time.
+// Closing tabs and the window without losing work: what has nothing unsaved closes at once, the
+// rest waits for the unsaved-changes prompt, one document at a time in tab order.
 namespace folionix::ui::commands {
-
-// The save prompt's kind for a pending close (kind 1 asks before quitting).
-inline constexpr std::uint8_t kClosePromptKind = 0;
 
 // Closes the tab, or asks first when closing would lose something.
 void close_tab_with_prompt(App& app, std::size_t tab);
 
 // Closes every tab with nothing to lose (last to first); the others are asked about in turn.
 void close_all_tabs(App& app);
+
+// Quitting: with nothing unsaved the window may close at once (`close_allowed`); otherwise the
+// prompt asks about each unsaved document in tab order.
+void request_quit(App& app);
 
 // The prompt's answer for a pending close: 1 save, 0 close without saving, 2 cancel. False when
 // no close is pending (the prompt asks about something else).

@@ -45,14 +45,4 @@ void comment_summary_body(App& app, DialogOutcome& outcome) {
     }
 }
 
-void summarize_comments(App& app) {
-    const engine::OpenDocument* doc = app.current_document();
-    if (doc == nullptr)
-        return;
-    // Writing the summary document belongs to the document session, which can't lay one out
-    // yet; the failure is reported as the dialog promises and the source stays untouched.
-    app.set_status_with("Couldn't summarize comments: {e}",
-                        {{"e", std::string(i18n::tr("making a comment summary is not available yet"))}});
-}
-
 }  // namespace folionix::ui::dialogs

@@ -26,9 +26,6 @@ void open_create_images(App& app, ImageFileList files);
 // Create of that dialog: consumes the list and makes the new document.
 void create_pdf_from_images(App& app);
 
-// The comment summary of the current document as a new tab.
-void summarize_comments(App& app);
-
 // Compare files: the chosen old document against the active one.
 void compare_from_dialog(App& app);
 

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "engine/output/images_pdf.hpp"
+#include "engine/output/text_pdf.hpp"
 #include "i18n/lookup.hpp"
 #include "jobs/input_kind.hpp"
 #include "organize/view_settings.hpp"
@@ -85,15 +86,20 @@ std::uint64_t add_opened_document(App& app, const std::string& name,
 
 std::expected<void, std::string> open_converted(App& app, const std::string& name,
                                                 cos::SharedBuffer bytes) {
+    cos::SharedBuffer pdf;
     if (jobs::detect_input_kind(bytes->bytes(), name) == jobs::InputKind::Text) {
-        return std::unexpected(std::string("converting text files to PDF is not available yet"));
+        const std::span<const std::uint8_t> text = bytes->bytes();
+        pdf = cos::make_buffer(engine::text_pages_pdf(
+            std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), name));
+    } else {
+        engine::ImageInput input{name, cos::shared_vector(bytes)};
+        auto made = engine::pdf_from_images(std::span(&input, 1), std::nullopt, app.engine.clock);
+        if (!made) return std::unexpected(made.error().to_string());
+        pdf = std::move(*made);
     }
-    engine::ImageInput input{name, cos::shared_vector(bytes)};
-    auto pdf = engine::pdf_from_images(std::span(&input, 1), std::nullopt, app.engine.clock);
-    if (!pdf) return std::unexpected(pdf.error().to_string());
     const std::string pdf_name = stem_of(name) + ".pdf";
     auto opened = engine::Engine::open(app.engine.open_options(), pdf_name, std::nullopt,
-                                       std::move(*pdf), std::nullopt);
+                                       std::move(pdf), std::nullopt);
     if (!opened) return std::unexpected(opened.error().to_string());
     // Made here, never saved: closing asks and Save asks for a name.
     opened->modified = true;

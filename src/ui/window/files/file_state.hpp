@@ -13,11 +13,19 @@
 #include "ui_services/file_watch.hpp"
 #include "ui_services/folders_ui.hpp"
 
+namespace folionix::ui {
+struct App;
+}
+
 // What the file actions keep between frames: the state of each open document's file on disk as
 // the application last accepted it, and the watcher that notices other programs changing it.
 namespace folionix::ui::files {
 
 using FileStamp = file_watch::FileRecord;
+
+// What runs once a save succeeded (closing the tab that asked, for instance); a failed or held
+// save never runs it.
+using AfterSave = std::function<void(App&)>;
 
 // A save aimed at a file another program changed since it was read or written, held until the
 // user says whether to replace that newer version.
@@ -25,6 +33,7 @@ struct PendingOverwrite {
     std::uint64_t document = 0;
     std::filesystem::path target;
     bool rewrite_allowed = false;
+    AfterSave then;
 };
 
 // How many closed files are remembered for reopening.

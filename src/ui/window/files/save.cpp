@@ -28,7 +28,7 @@ bool changed_on_disk(const App& app, std::uint64_t document, const std::filesyst
     return now && *now != *recorded->second;
 }
 
-bool pick_save_path(App& app, std::uint64_t document, bool rewrite_allowed) {
+bool pick_save_path(App& app, std::uint64_t document, bool rewrite_allowed, AfterSave then) {
     const engine::OpenDocument* doc = app.engine.find(document);
     if (doc == nullptr) return false;
     jobs::DialogRequest request;
@@ -38,9 +38,10 @@ bool pick_save_path(App& app, std::uint64_t document, bool rewrite_allowed) {
     // The answer is not bound to the document's revision: saving what is there by then is what
     // the user asked for; a closed document is reported by the save itself.
     return start_picker(app, std::move(request), jobs::DocumentKey{},
-                        [document, rewrite_allowed](App& target, jobs::PickedPaths paths) {
+                        [document, rewrite_allowed, then = std::move(then)](
+                            App& target, jobs::PickedPaths paths) {
                             if (const std::filesystem::path* path = jobs::first_path(paths))
-                                save_to_path(target, document, *path, rewrite_allowed);
+                                save_to_path(target, document, *path, rewrite_allowed, then);
                         });
 }
 
@@ -57,15 +58,18 @@ bool save_tab(App& app, std::size_t tab, bool save_as) {
 }
 
 bool save_to_path(App& app, std::uint64_t document, const std::filesystem::path& target,
-                  bool rewrite_allowed) {
+                  bool rewrite_allowed, AfterSave then) {
     const engine::OpenDocument* doc = app.engine.find(document);
     if (doc != nullptr && doc->path && same_path(*doc->path, target) &&
         changed_on_disk(app, document, target)) {
-        app.file_state.pending_overwrite = PendingOverwrite{document, target, rewrite_allowed};
+        app.file_state.pending_overwrite =
+            PendingOverwrite{document, target, rewrite_allowed, std::move(then)};
         app.dialog.open(Dialog::OverwriteChanged);
         return false;
     }
-    return save_document(app, document, target, rewrite_allowed);
+    if (!save_document(app, document, target, rewrite_allowed)) return false;
+    if (then) then(app);
+    return true;
 }
 
 bool save_document(App& app, std::uint64_t document, const std::filesystem::path& target,
@@ -131,10 +135,12 @@ void answer_overwrite(App& app, OverwriteAnswer answer) {
     if (!held) return;
     switch (answer) {
         case OverwriteAnswer::SaveAnyway:
-            save_document(app, held->document, held->target, held->rewrite_allowed);
+            if (save_document(app, held->document, held->target, held->rewrite_allowed) &&
+                held->then)
+                held->then(app);
             return;
         case OverwriteAnswer::SaveAs:
-            pick_save_path(app, held->document, true);
+            pick_save_path(app, held->document, true, std::move(held->then));
             return;
         case OverwriteAnswer::Cancel:
             return;

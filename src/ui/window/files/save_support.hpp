@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "ui/window/files/file_state.hpp"
+
 // The steps of saving that the prompts and the file watch share with the Save commands.
 namespace folionix::ui {
 struct App;
@@ -20,13 +22,15 @@ std::string suggested_pdf_name(std::string_view name);
 // save or reload; false when nothing was recorded or the file is gone.
 bool changed_on_disk(const App& app, std::uint64_t document, const std::filesystem::path& path);
 
-// Opens the save dialog for the document; the chosen path is saved with `save_to_path`.
-bool pick_save_path(App& app, std::uint64_t document, bool rewrite_allowed);
+// Opens the save dialog for the document; the chosen path is saved with `save_to_path`, which
+// runs `then` after a successful save. A cancelled dialog runs nothing.
+bool pick_save_path(App& app, std::uint64_t document, bool rewrite_allowed, AfterSave then = {});
 
-// Saves to `target`, or holds the request in `pending_overwrite` (false) when the target is the
-// document's own file and another program changed it since.
+// Saves to `target` and runs `then` on success, or holds the request with `then` in
+// `pending_overwrite` (false) when the target is the document's own file and another program
+// changed it since.
 bool save_to_path(App& app, std::uint64_t document, const std::filesystem::path& target,
-                  bool rewrite_allowed);
+                  bool rewrite_allowed, AfterSave then = {});
 
 // The answers of the changed-on-disk question.
 enum class OverwriteAnswer : std::uint8_t { SaveAnyway, SaveAs, Cancel };

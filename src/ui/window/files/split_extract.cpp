@@ -5,6 +5,7 @@
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
 #include "ui/files/file_names.hpp"
+#include "ui/dialogs/comment_summary.hpp"
 #include "ui/files/output_names.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/file_pickers.hpp"
@@ -177,6 +178,21 @@ void extract_pages(App& app, const ExtractChoice& choice) {
         if (apply_edit(app, engine::EditOp{engine::EditOp::DeletePages{pages}}))
             sync_tab_pages(app, id);
     }
+}
+
+void summarize_comments(App& app) {
+    const settings::DocumentTab* tab = app.current_document_tab();
+    if (tab == nullptr) return;
+    const engine::OpenDocument* doc = app.engine.find(tab->document_id);
+    const std::string stem = path_stem(doc ? std::optional<std::string_view>(doc->name) : std::nullopt);
+    auto bytes = app.engine.summarize_comments(tab->document_id,
+                                               dialogs::summary_order(app.page_tools.summary_sort));
+    if (!bytes) {
+        app.set_status_with("Couldn't summarize comments: {e}", Pairs{{"e", bytes.error().to_string()}});
+        return;
+    }
+    open_result(app, "Summary of comments on " + stem + ".pdf", std::move(*bytes),
+                "Created a comment summary");
 }
 
 }  // namespace folionix::ui::files

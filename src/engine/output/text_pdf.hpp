@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-namespace folionix::ui::commands {
+namespace folionix::engine {
 
 // Page geometry of documents made from plain text: US Letter, 11-point Helvetica.
 inline constexpr double text_page_width = 612;
@@ -17,4 +17,4 @@ inline constexpr double text_margin = 72;
 // document's title. Characters Helvetica's WinAnsi encoding lacks are shown as "?".
 std::vector<std::uint8_t> text_pages_pdf(std::string_view text, std::string_view title);
 
-}  // namespace folionix::ui::commands
+}  // namespace folionix::engine

@@ -1,4 +1,4 @@
-#include "ui/commands/text_pdf.hpp"
+#include "engine/output/text_pdf.hpp"
 
 #include <fmt/format.h>
 
@@ -8,7 +8,7 @@
 #include "fonts/text_wrap.hpp"
 #include "fonts/winansi.hpp"
 
-namespace folionix::ui::commands {
+namespace folionix::engine {
 
 namespace {
 
@@ -83,4 +83,4 @@ std::vector<std::uint8_t> text_pages_pdf(std::string_view text, std::string_view
     return {file.begin(), file.end()};
 }
 
-}  // namespace folionix::ui::commands
+}  // namespace folionix::engine
