@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/commands/comment_summary_order.hpp"
 #include "engine/commands/edit_op.hpp"
 #include "engine/error.hpp"
 #include "engine/session/clock.hpp"
@@ -136,6 +137,10 @@ public:
                                              std::optional<std::string> path);
     // Takes signed bytes as the document's new file at `path`; both histories are emptied.
     Result<void> adopt_signed_file(std::uint64_t id, cos::SharedBuffer bytes, std::string path);
+
+    // A new PDF (US Letter, 11-point text) listing the document's comments in the chosen order.
+    Result<cos::SharedBuffer> summarize_comments(std::uint64_t id,
+                                                 CommentSummaryOrder order) const;
 
     // Every document with unsaved changes that changed since its last snapshot, in session order;
     // each is recorded as snapshotted at its current counter.

@@ -115,4 +115,23 @@ void DocumentTab::invalidate_renders() {
     }
 }
 
+void DocumentTab::select_page_click(std::uint64_t page, bool shift, bool ctrl,
+                                    bool keep_current) {
+    if (shift) {
+        const std::uint64_t other = selection_anchor.value_or(current_page);
+        page_selection.clear();
+        for (std::uint64_t p = std::min(other, page); p <= std::max(other, page); ++p)
+            page_selection.insert(p);
+        return;
+    }
+    if (ctrl) {
+        if (keep_current && page_selection.empty() && page != current_page)
+            page_selection.insert(current_page);
+        if (!page_selection.erase(page)) page_selection.insert(page);
+    } else {
+        page_selection = {page};
+    }
+    selection_anchor = page;
+}
+
 }  // namespace folionix::ui

@@ -106,12 +106,25 @@ struct WheelAccel {
 
 // One request for the application to run after the frame.
 struct PendingAction {
-    // Closes an open scan clean-up session.
+    static constexpr std::uint8_t insert_pages = 0;     // the documents picker, no position
+    static constexpr std::uint8_t insert_pages_at = 1;  // the same, before `position`
+    static constexpr std::uint8_t replace_pages = 2;
+    static constexpr std::uint8_t save = 3;
+    static constexpr std::uint8_t extract = 4;
+    static constexpr std::uint8_t split = 5;
+    static constexpr std::uint8_t cut_or_copy = 6;  // `argument` set: cut
+    static constexpr std::uint8_t paste = 7;
+    static constexpr std::uint8_t enhance_camera = 8;
+    // Leaves the camera tool and closes an open scan clean-up session.
     static constexpr std::uint8_t leave_tool = 9;
+    static constexpr std::uint8_t rotate_camera = 10;  // `argument` bit 0: +90, else -90
+    static constexpr std::uint8_t apply_camera = 11;
+    static constexpr std::uint8_t run_command = 12;  // leaves the camera tool, then runs `text`
 
     std::uint8_t code = 0;
     std::uint8_t argument = 0;
     std::string text;  // a command identifier for the codes that run one
+    std::uint64_t position = 0;
 
     bool operator==(const PendingAction&) const = default;
 };
@@ -151,6 +164,8 @@ struct DocumentTab {
     std::vector<float> page_heights;
     std::uint64_t current_page = 0;
     std::string page_field_text = "1";
+    // Set by "Go to page…": the toolbar's page field takes the keyboard focus at its next draw.
+    bool focus_page_field = false;
     float zoom = 1;
     FitMode fit_mode = FitMode::FitWidth;
     std::uint16_t view_rotation = 0;
@@ -265,6 +280,12 @@ struct DocumentTab {
     CacheStats cache_stats() const;
     std::uint64_t last_page() const { return page_count == 0 ? 0 : page_count - 1; }
     void reset_wheel_accel() { wheel_accel = {}; }
+
+    // A click on a page's card or row: Shift takes the run from the anchor (or the current
+    // page) to it, keeping the anchor; Ctrl adds or removes it, and with `keep_current` an empty
+    // selection first gains the current page; a plain click selects it alone. The current page
+    // does not move.
+    void select_page_click(std::uint64_t page, bool shift, bool ctrl, bool keep_current);
 
     // Navigation.
     void go_to_page(std::uint64_t page);

@@ -25,6 +25,37 @@ TEST(DocumentTab, NewTabTakesTheDefaultView) {
     EXPECT_GT(tab.view_rect.min.x, tab.view_rect.max.x);  // nothing laid out yet
 }
 
+// Clicks on page cards and rows (0-based pages): Shift pivots around the anchor, Ctrl toggles,
+// and the Pages panel's Ctrl keeps the page shown before in an empty selection.
+TEST(DocumentTab, PageClicksSelectExtendAndToggle) {
+    DocumentTab tab(1, pages(10), {});
+    tab.selection_anchor = 2;
+    tab.select_page_click(7, true, false, false);
+    EXPECT_EQ(tab.page_selection, (std::set<std::uint64_t>{2, 3, 4, 5, 6, 7}));
+    tab.select_page_click(0, true, false, false);
+    EXPECT_EQ(tab.page_selection, (std::set<std::uint64_t>{0, 1, 2}));
+    EXPECT_EQ(tab.selection_anchor, 2u) << "Shift keeps the anchor";
+
+    tab.select_page_click(1, false, true, false);
+    EXPECT_EQ(tab.page_selection, (std::set<std::uint64_t>{0, 2}));
+    tab.select_page_click(5, false, false, false);
+    EXPECT_EQ(tab.page_selection, (std::set<std::uint64_t>{5}));
+    EXPECT_EQ(tab.selection_anchor, 5u);
+
+    for (const bool keep_current : {true, false}) {
+        DocumentTab panel(1, pages(10), {});
+        panel.current_page = 1;
+        panel.select_page_click(4, false, true, keep_current);
+        const std::set<std::uint64_t> expected =
+            keep_current ? std::set<std::uint64_t>{1, 4} : std::set<std::uint64_t>{4};
+        EXPECT_EQ(panel.page_selection, expected);
+    }
+    DocumentTab fresh(1, pages(10), {});
+    fresh.current_page = 3;
+    fresh.select_page_click(6, true, false, false);
+    EXPECT_EQ(fresh.page_selection, (std::set<std::uint64_t>{3, 4, 5, 6})) << "no anchor: current";
+}
+
 TEST(DocumentTab, SyncPagesClampsTheCurrentPageAndSelection) {
     DocumentTab tab(1, pages(10), {});
     tab.current_page = 9;

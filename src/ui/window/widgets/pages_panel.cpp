@@ -37,14 +37,10 @@ void draw_insertion_line(const RowSpans& rows, float left, float right, std::uin
     }
 }
 
-// Clicking selects the page and shows it; Ctrl adds or removes it from the selection.
-void click_row(DocumentTab& tab, std::uint64_t page, bool toggle) {
-    if (toggle) {
-        if (!tab.page_selection.erase(page)) tab.page_selection.insert(page);
-    } else {
-        tab.page_selection = {page};
-    }
-    tab.selection_anchor = page;
+// Clicking selects the page and shows it; Shift and Ctrl extend or toggle the selection, which
+// keeps the page shown before as its first member.
+void click_row(DocumentTab& tab, std::uint64_t page, bool shift, bool ctrl) {
+    tab.select_page_click(page, shift, ctrl, true);
     tab.go_to_page(page);
 }
 
@@ -138,7 +134,7 @@ void pages_panel(App& app, FrameInput& input, DocumentTab& tab, const engine::Op
         ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(0, 0, 0, 0));
         const bool clicked = widgets::selectable(id.c_str(), selected, 0, ImVec2(row_width, height));
         ImGui::PopStyleColor();
-        if (clicked) click_row(tab, page, ImGui::GetIO().KeyCtrl);
+        if (clicked) click_row(tab, page, ImGui::GetIO().KeyShift, ImGui::GetIO().KeyCtrl);
         if (editable && !state.drag && ImGui::IsItemActive() &&
             ImGui::IsMouseDragging(ImGuiMouseButton_Left)) {
             std::vector<std::uint64_t> dragged(tab.page_selection.begin(), tab.page_selection.end());
