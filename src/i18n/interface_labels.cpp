@@ -8,6 +8,7 @@
 #include <optional>
 #include <memory>
 
+#include "i18n/catalog.hpp"
 #include "i18n/language.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
@@ -144,6 +145,14 @@ std::string undo_action_label(std::string_view name) {
         }
     }
     return std::string(tr(name));
+}
+
+std::string command_label(std::string_view id, std::string_view english) {
+    const Catalog& catalog = current_language().catalog();
+    if (const auto found = catalog.command_ids.find(id); found != catalog.command_ids.end()) {
+        return found->second;
+    }
+    return undo_redo_label(english);
 }
 
 std::string undo_redo_label(std::string_view english) {

@@ -8,6 +8,10 @@
 // the current language. Nothing here fails: where nothing matches, the English text is shown.
 namespace folionix::i18n {
 
+// The label a command shows: the catalogue's own label for this command identifier when it has
+// one (a label that reads better than the translated English one), else `undo_redo_label`.
+std::string command_label(std::string_view id, std::string_view english);
+
 // "Undo {step}" / "Redo {step}" with the step's name translated by `undo_action_label`; any
 // other label translated whole.
 std::string undo_redo_label(std::string_view english);

@@ -26,6 +26,10 @@ constexpr CodeRange general_blocks[] = {
     {0x0590, 0x05FF}, {0x0600, 0x06FF}, {0x0750, 0x077F}, {0x08A0, 0x08FF},
     {0xFB1D, 0xFB4F}, {0xFB50, 0xFDFF}, {0xFE70, 0xFEFF},
 };
+constexpr CodeRange hebrew_blocks[] = {{0x0590, 0x05FF}, {0xFB1D, 0xFB4F}};
+constexpr CodeRange arabic_blocks[] = {
+    {0x0600, 0x06FF}, {0x0750, 0x077F}, {0x08A0, 0x08FF}, {0xFB50, 0xFDFF}, {0xFE70, 0xFEFF},
+};
 constexpr CodeRange chinese_blocks[] = {
     {0x2E80, 0x2FDF}, {0x3000, 0x312F}, {0x31C0, 0x31FF}, {0x3400, 0x4DBF},
     {0x4E00, 0x9FFF}, {0xF900, 0xFAFF}, {0xFE30, 0xFE4F}, {0xFF00, 0xFFEF},
@@ -61,7 +65,27 @@ Coverage script_coverage(std::string_view name) {
         return Coverage::Sinhala;
     if (name == "system-tamil-fallback")
         return Coverage::Tamil;
+    if (name == "system-hebrew-fallback")
+        return Coverage::Hebrew;
+    if (name == "system-arabic-fallback")
+        return Coverage::Arabic;
     return Coverage::General;
+}
+
+// Fontconfig ranks the installed fonts for the language; the probe makes sure the face maps the
+// script at all.
+system_fonts::SharedFont hebrew_fallback() {
+    static const system_fonts::ScriptRow row{system_fonts::Script::Arabic, "he", U'\u05D0',
+                                             32ull << 20};
+    static const system_fonts::SharedFont slot =
+        system_fonts::find_fallback(row, system_fonts::installed_candidates);
+    return slot;
+}
+
+system_fonts::SharedFont arabic_fallback() {
+    static const system_fonts::SharedFont slot = system_fonts::find_fallback(
+        system_fonts::script_row(system_fonts::Script::Arabic), system_fonts::installed_candidates);
+    return slot;
 }
 
 }  // namespace
@@ -80,6 +104,10 @@ std::span<const CodeRange> coverage_blocks(Coverage coverage) {
             return tamil_blocks;
         case Coverage::General:
             return general_blocks;
+        case Coverage::Hebrew:
+            return hebrew_blocks;
+        case Coverage::Arabic:
+            return arabic_blocks;
         case Coverage::Chinese:
             return chinese_blocks;
         case Coverage::ToolkitDefault:
@@ -141,6 +169,11 @@ FontSet font_definitions(const Fallbacks& fallbacks) {
         append_everywhere(set, "system-fallback",
                           fallback_data(*fallbacks.general, fallbacks.general, coverage));
     }
+    for (const auto& [name, font] : fallbacks.after_general) {
+        if (font && font->bytes) {
+            append_everywhere(set, name, fallback_data(*font, font, script_coverage(name)));
+        }
+    }
     return set;
 }
 
@@ -154,6 +187,13 @@ Fallbacks installed_fallbacks(system_fonts::FallbackChoice choice) {
     };
     result.general = system_fonts::language_fallback(choice);
     result.choice = choice;
+    // File names and titles in Hebrew or Arabic appear under every interface language, and the
+    // language's own fallback may lack them (a Chinese face, or an Arabic face without Hebrew).
+    // Each is baked after the faces before it, so it only fills the characters they miss.
+    result.after_general = {
+        {"system-hebrew-fallback", hebrew_fallback()},
+        {"system-arabic-fallback", arabic_fallback()},
+    };
     return result;
 }
 

@@ -32,6 +32,8 @@ enum class Coverage : std::uint8_t {
     Sinhala,
     Tamil,
     General,  // right-to-left scripts: Arabic and Hebrew
+    Hebrew,
+    Arabic,
     Chinese,
     ToolkitDefault,  // the toolkit's own ranges
 };
@@ -64,6 +66,8 @@ struct FontSet {
 struct Fallbacks {
     std::vector<std::pair<std::string, system_fonts::SharedFont>> script_fonts;
     system_fonts::SharedFont general;
+    // Script faces tried after the general one.
+    std::vector<std::pair<std::string, system_fonts::SharedFont>> after_general;
     system_fonts::FallbackChoice choice = system_fonts::FallbackChoice::General;
 };
 

@@ -38,6 +38,15 @@ TEST_F(InterfaceLabelsLanguage, EnglishUndoAndRedoLabelsKeepTheirStepNames) {
     }
 }
 
+TEST_F(InterfaceLabelsLanguage, CatalogueCommandLabelsOverrideTheTranslatedEnglishOne) {
+    use("de");
+    EXPECT_EQ(command_label("file.word_count", "Word count…"), "Wörter zählen…");
+    // Without an override: the English label translated, Undo steps around their names.
+    EXPECT_EQ(command_label("edit.undo", "Undo Fill in Name"), undo_redo_label("Undo Fill in Name"));
+    use("en");
+    EXPECT_EQ(command_label("file.word_count", "Word count…"), "Word count…");
+}
+
 TEST_F(InterfaceLabelsLanguage, CaseFollowsTheLanguage) {
     use("tr");
     EXPECT_EQ(lowercase_label("FILE"), "fıle");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "sfnt_bytes.hpp"
@@ -84,6 +85,28 @@ TEST(InterfaceFontSet, FallbacksGoBehindEveryFamilyInScriptOrderCentredOnInter) 
     EXPECT_EQ(font_definitions(fallbacks).fonts.at("system-fallback").coverage, Coverage::Chinese);
 }
 
+// A Chinese interface's general face has no Hebrew or Arabic; file names in those scripts still
+// need faces, which come after the general one so they never replace its characters.
+TEST(InterfaceFontSet, HebrewAndArabicFacesFollowTheGeneralOneUnderEveryLanguage) {
+    Fallbacks fallbacks;
+    fallbacks.general = fixture("arabic-alef.ttf");
+    fallbacks.choice = system_fonts::FallbackChoice::SimplifiedChinese;
+    fallbacks.after_general = {{"system-hebrew-fallback", nullptr},
+                               {"system-arabic-fallback", fixture("arabic-alef.ttf")}};
+    const FontSet set = font_definitions(fallbacks);
+    for (const auto& [family, names] : set.families) {
+        ASSERT_GE(names.size(), 2u) << family;
+        EXPECT_EQ(Names(names.end() - 2, names.end()),
+                  (Names{"system-fallback", "system-arabic-fallback"}))
+            << family;
+    }
+    EXPECT_EQ(set.fonts.at("system-arabic-fallback").coverage, Coverage::Arabic);
+    const auto alef = testing_support::read_bytes("tests/data/fonts/arabic-alef.ttf");
+    EXPECT_EQ(covered_ranges(alef, 0, coverage_blocks(Coverage::Arabic)),
+              (std::vector<CodeRange>{{0x0627, 0x0627}}));
+    EXPECT_TRUE(covered_ranges(alef, 0, coverage_blocks(Coverage::Hebrew)).empty());
+}
+
 // With the switch at "0" the process's fallback cells stay empty whatever is installed, which is
 // what keeps the other interface tests independent of the machine's fonts.
 TEST(InterfaceFontSet, TheOffSwitchLeavesEveryFallbackOut) {
@@ -116,6 +139,32 @@ TEST(InterfaceFontSet, RangesAreTheScriptsBlocksThatTheFaceMaps) {
                                           coverage_blocks(Coverage::Interface));
         ASSERT_FALSE(latin.empty());
         EXPECT_EQ(latin.front(), (CodeRange{0x20, 0x7E}));
+    }
+}
+
+// The process keeps the fallbacks it found, so this runs after the off-switch test and only judges
+// a set that holds installed faces at all.
+TEST(InterfaceFontSet, InstalledFacesShowHebrewAndArabicUnderEveryLanguage) {
+    for (auto choice : {system_fonts::FallbackChoice::General,
+                        system_fonts::FallbackChoice::SimplifiedChinese}) {
+        const FontSet installed = font_definitions(installed_fallbacks(choice));
+        const bool any_installed = std::ranges::any_of(
+            installed.fonts, [](const auto& font) { return font.first.starts_with("system-"); });
+        if (!any_installed) continue;
+        for (char32_t probe : {U'\u05D0', U'\u0627'}) {
+            const bool have_installed = !system_fonts::installed_candidates(
+                                       {system_fonts::Script::Arabic, "", probe, 32ull << 20})
+                                       .empty();
+            bool mapped = false;
+            for (const auto& [name, font] : installed.fonts) {
+                for (CodeRange r : covered_ranges(font.bytes, font.face, coverage_blocks(font.coverage))) {
+                    mapped = mapped || (probe >= r.first && probe <= r.last);
+                }
+            }
+            if (have_installed) {
+                EXPECT_TRUE(mapped) << "U+" << std::hex << static_cast<unsigned>(probe);
+            }
+        }
     }
 }
 

@@ -373,8 +373,15 @@ void draw_tab(DockView& view, const TabContext& group, std::size_t index, const 
     }
     own_interaction(view, id);
     const bool clicked = widgets::driver_clicked(id);
-    if ((pressed || clicked) && !active)
+    // Also for the tab in front: the click still gives its panel the focus.
+    if (pressed || clicked)
         view.actions.push_back(DockAction::of(DockAction::Kind::Activate, panel));
+    if (ImGui::IsItemFocused() && !GImGui->NavDisableHighlight && rect.width() > 4 &&
+        rect.height() > 4) {
+        const float thickness = std::min(1.0f, (std::min(rect.width(), rect.height()) - 4) / 2);
+        painter->AddRect(ImVec2(r.Min.x + 2, r.Min.y + 2), ImVec2(r.Max.x - 2, r.Max.y - 2),
+                         colour(style.accent), 0, 0, thickness);
+    }
     if (pressed && !clicked && caps.movable) {
         const Point at = pointer();
         records()[view.id].drag = model::DragState{

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/frame/window_frame.hpp"
+
 // What one frame of the window brings in and what the frame asks of the window, kept apart from
 // the toolkit so that the frame logic runs (and is tested) without a display.
 namespace folionix::ui {
@@ -47,6 +49,9 @@ struct FrameInput {
     float window_height = 920;
     std::optional<bool> platform_dark;  // the platform's theme, when it says
     std::optional<float> native_pixels_per_point;
+    // The window system's state of the window; none where it does not say.
+    std::optional<bool> window_maximised;
+    std::optional<bool> window_full_screen;
 
     // Consumes the first press of `key` with exactly the asked Ctrl state; Alt and Shift must be
     // held when asked for and are ignored otherwise.
@@ -64,6 +69,9 @@ struct WindowCommands {
     std::optional<bool> fullscreen;
     std::optional<std::string> title;
     std::optional<bool> decorations;
+    bool minimise = false;
+    std::optional<bool> maximised;  // set the maximised state
+    std::optional<frame::FrameDragStep> frame_drag;  // a drag on the window's own frame
     bool repaint = false;
     std::optional<double> repaint_after;  // seconds; the earliest request wins
 

@@ -24,6 +24,7 @@
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/icon_button.hpp"
 #include "ui/window/title_area.hpp"
+#include "ui/window/window_chrome.hpp"
 
 namespace folionix::ui::chrome {
 
@@ -458,10 +459,18 @@ void tab_row_end_buttons(App& app, float icon_side) {
     const std::string theme_tip = std::string(i18n::tr("Display theme")) + ": " +
                                   std::string(i18n::tr(theme_button.name));
     const std::string help_tip(i18n::tr("Keyboard shortcuts"));
-    // Right to left: the theme button at the right edge, the help button before it.
-    const float right = ImGui::GetWindowContentRegionMax().x;
+    // Right to left: the window buttons at the right edge, the theme button, the help button.
+    const std::vector<frame::WindowButton> buttons = right_window_buttons(app);
+    float right = ImGui::GetWindowContentRegionMax().x;
     const float spacing = ImGui::GetStyle().ItemSpacing.x;
     const float y = ImGui::GetCursorPosY();
+    if (!buttons.empty()) {
+        const float row = frame::window_buttons_width(buttons.size());
+        right -= row + 4;
+        ImGui::SetCursorPos(ImVec2(right, y + (icon_side - 24) / 2));
+        window_buttons(app, buttons);
+        right -= 6;
+    }
     ImGui::SetCursorPos(ImVec2(right - icon_side, y));
     if (icons::icon_button("##theme_button", theme_button.icon, icon_side, theme_tip) &&
         app.run_command) {
@@ -514,6 +523,11 @@ void title_bar_tabs(App& app, float icon_side, float tab_height) {
     const ImGuiID key = ImGui::GetID("##tab_strip") ^ strip_salt;
 
     ImGui::SetCursorPosX(ImGui::GetCursorPosX() + 8);
+    if (const std::vector<frame::WindowButton> left = left_window_buttons(app); !left.empty()) {
+        centred(24);
+        window_buttons(app, left);
+        ImGui::SameLine(0, 6);
+    }
     centred(icon_side);
     const bool home_selected = !app.active_tab && !(app.combine_open && app.combine_workspace);
     if (icons::icon_button("##home_tab", "house", icon_side, i18n::tr("Home"), home_selected)) {
@@ -522,7 +536,8 @@ void title_bar_tabs(App& app, float icon_side, float tab_height) {
     }
     ImGui::SameLine();
 
-    const float reserve_right = frame::right_end_reserve(icon_side, 0);
+    const float reserve_right =
+        frame::right_end_reserve(icon_side, right_window_buttons(app).size());
     const float reserve_open = text_width(i18n::tr("Open")) + 38 + 12;
     const float available =
         std::max(ImGui::GetContentRegionAvail().x - reserve_right - reserve_open, 0.0f);

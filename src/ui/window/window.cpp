@@ -12,6 +12,7 @@
 #include "ui/window/document_view.hpp"
 #include "ui/window/texture_sink.hpp"
 #include "ui/window/icon_textures.hpp"
+#include "ui/window/native_frame.hpp"
 #include "ui/window/software_adapter.hpp"
 #include "ui_services/interface_font_set.hpp"
 
@@ -228,6 +229,9 @@ std::expected<void, WindowRunError> run_native_window(const WindowOptions& optio
     }
     glfwWindowHintString(GLFW_X11_CLASS_NAME, options.app_id.c_str());
     glfwWindowHintString(GLFW_X11_INSTANCE_NAME, "folionix");
+    // The window draws its own title area and frame; the first frame puts the system's frame back
+    // when the settings ask for it.
+    glfwWindowHint(GLFW_DECORATED, GLFW_FALSE);
     int width = static_cast<int>(options.width);
     int height = static_cast<int>(options.height);
     std::optional<std::array<int, 4>> placement;
@@ -294,6 +298,8 @@ std::expected<void, WindowRunError> run_native_window(const WindowOptions& optio
                             [] { glfwPostEmptyEvent(); }};
     std::unique_ptr<App> app = create(context);
     app->wake = context.wake;
+    if (!app->custom_frame) app->custom_frame = std::pair<std::string, std::string>{"", "minimize,maximize,close"};
+    NativeFrame native_frame;
     // The text's opacity changes with the theme; the font texture is replaced between frames.
     bool fonts_upload = false;
     app->apply_theme = [&fonts_upload](bool dark) {
@@ -378,6 +384,7 @@ std::expected<void, WindowRunError> run_native_window(const WindowOptions& optio
         glfwGetCursorPos(window, &cx, &cy);
         input.pointer_x = static_cast<float>(cx);
         input.pointer_y = static_cast<float>(cy);
+        native_frame.read_state(window, input);
 
         apply_synthetic_input(*app, input);
         if (options.gpu) {
@@ -413,6 +420,8 @@ std::expected<void, WindowRunError> run_native_window(const WindowOptions& optio
         if (commands.decorations) {
             glfwSetWindowAttrib(window, GLFW_DECORATED, *commands.decorations ? GLFW_TRUE : GLFW_FALSE);
         }
+        native_frame.apply(window, commands, static_cast<int>(options.min_width),
+                           static_cast<int>(options.min_height));
         if (commands.fullscreen) {
             GLFWmonitor* monitor = glfwGetPrimaryMonitor();
             if (*commands.fullscreen && monitor != nullptr) {
