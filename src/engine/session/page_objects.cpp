@@ -47,10 +47,4 @@ std::expected<std::vector<edit::ImagePlacement>, std::string> page_images(const 
         doc, [page](const cos::Document& d) { return edit::image_placements(d, page); });
 }
 
-std::expected<std::vector<edit::TextBlock>, std::string> page_paragraphs(const OpenDocument& doc,
-                                                                         std::uint64_t page) {
-    return read_document(
-        doc, [page](const cos::Document& d) { return edit::page_text_blocks(d, page); });
-}
-
 }  // namespace folionix::engine

@@ -27,8 +27,4 @@ std::vector<edit::AddedItemEntry> added_items_on_page(const OpenDocument& doc, s
 std::expected<std::vector<edit::ImagePlacement>, std::string> page_images(const OpenDocument& doc,
                                                                          std::uint64_t page);
 
-// The page's paragraphs as the paragraph editor numbers them.
-std::expected<std::vector<edit::TextBlock>, std::string> page_paragraphs(const OpenDocument& doc,
-                                                                        std::uint64_t page);
-
 }  // namespace folionix::engine

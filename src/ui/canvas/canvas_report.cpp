@@ -33,6 +33,11 @@ nlohmann::json canvas_report(const DocumentTab& tab, const PageAnnotations* anno
         out["open_paragraph"] = nullptr;
     }
     out["camera_frame"] = tools.camera.state != CameraFrame::State::NotSetUp;
+    const ImageSelection& image = tools.images.selection;
+    out["image_selection"] = image.mode == ImageMode::None
+                                 ? Json(nullptr)
+                                 : Json{{"page", image.page + 1}, {"image", image.image},
+                                        {"cropping", image.mode != ImageMode::Selected}};
     Json comments = Json::array();
     if (annotations != nullptr) {
         for (const annot::Comment& c : annotations->comments) {
@@ -42,6 +47,7 @@ nlohmann::json canvas_report(const DocumentTab& tab, const PageAnnotations* anno
             entry["subtype"] = c.subtype;
             entry["rect"] = {c.rect[0], c.rect[1], c.rect[2], c.rect[3]};
             entry["contents"] = c.contents ? Json(*c.contents) : Json(nullptr);
+            entry["reply"] = c.in_reply_to.has_value();
             comments.push_back(std::move(entry));
         }
     }

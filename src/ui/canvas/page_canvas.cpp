@@ -230,6 +230,7 @@ void run_tools(ImDrawList* draw, DocumentTab& tab, const CanvasFrame& frame, con
         if (page_out.link_action) out.tools.link_action = std::move(page_out.link_action);
         if (page_out.comment_selection) out.tools.comment_selection = page_out.comment_selection;
         out.tools.pointer_taken = out.tools.pointer_taken || page_out.pointer_taken;
+        out.tools.repaint = out.tools.repaint || page_out.repaint;
         // While a form is prepared the pointer picks fields, never text.
         text_tool = tool_uses_text_selection(frame.tools->tool, frame.tools->hand) &&
                     !page_out.pointer_taken && !tab.tools.form.preparing;

@@ -1,5 +1,7 @@
 #include "ui/canvas/page_tools.hpp"
 
+#include "ui/canvas/overlays/tool_style.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <variant>
@@ -7,6 +9,8 @@
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
 #include "ui/canvas/canvas_colour.hpp"
+#include "ui/canvas/overlays/image_overlay_paint.hpp"
+#include "ui/canvas/comment_hits.hpp"
 #include "ui/canvas/page_tools_editing.hpp"
 #include "ui/canvas/selected_text.hpp"
 #include "ui/canvas/tools/stamp_placement.hpp"
@@ -133,49 +137,16 @@ std::vector<PageLink> links_of_page(const PageAnnotations* annotations, std::uin
     return links;
 }
 
-// The shapes of a comment on the screen: the box of each quadrilateral of text markup, or its
-// rectangle.
-std::vector<ScreenRect> comment_outline_rects(const DrawnPage& drawn, const annot::Comment& c) {
-    std::vector<ScreenRect> rects;
-    const bool markup = c.subtype == "Highlight" || c.subtype == "Underline" ||
-                        c.subtype == "StrikeOut" || c.subtype == "Squiggly";
-    if (markup && !c.quad_points.empty()) {
-        for (const auto& q : c.quad_points) {
-            double x0 = q[0], x1 = q[0], y0 = q[1], y1 = q[1];
-            for (std::size_t i = 2; i < 8; i += 2) {
-                x0 = std::min<double>(x0, q[i]);
-                x1 = std::max<double>(x1, q[i]);
-                y0 = std::min<double>(y0, q[i + 1]);
-                y1 = std::max<double>(y1, q[i + 1]);
-            }
-            rects.push_back(user_rect_on_screen(drawn, x0, y0, x1, y1));
-        }
-    } else {
-        rects.push_back(user_rect_on_screen(drawn, c.rect[0], c.rect[1], c.rect[2], c.rect[3]));
-    }
-    return rects;
-}
-
 bool box_comment(const annot::Comment& c) {
     return c.subtype == "Square" || c.subtype == "Circle" || c.subtype == "FreeText" ||
            c.subtype == "Stamp" || c.subtype == "Redact";
 }
 
-// The comment under a screen point: the last one drawn on top, popups left out.
+// The comment under a screen point, by the same hit rule as every other comment gesture.
 const annot::Comment* comment_under(const PageAnnotations* annotations, const DrawnPage& drawn,
                                     ScreenPoint at) {
     if (annotations == nullptr) return nullptr;
-    const annot::Comment* found = nullptr;
-    for (const annot::Comment& c : annotations->comments) {
-        if (c.page != drawn.page || c.subtype == "Popup") continue;
-        for (const ScreenRect& r : comment_outline_rects(drawn, c)) {
-            if (grow(r, 2).contains(at)) {
-                found = &c;
-                break;
-            }
-        }
-    }
-    return found;
+    return annotation_at(drawn, annotations->comments, at);
 }
 
 void draw_comment_feedback(ImDrawList* draw, const PageToolContext& ctx, const DrawnPage& drawn,
@@ -191,13 +162,13 @@ void draw_comment_feedback(ImDrawList* draw, const PageToolContext& ctx, const D
         const annot::Comment* hovered = comment_under(ctx.annotations, drawn, *in.pointer);
         const bool select_tool = ctx.tool.kind == Kind::Select && !ctx.hand;
         if (hovered != nullptr && hovered != selected && select_tool) {
-            for (const ScreenRect& r : comment_outline_rects(drawn, *hovered)) {
+            for (const ScreenRect& r : comment_screen_rects(drawn, *hovered)) {
                 stroke_outside(draw, grow(r, 2), hover_blue, 1, 2);
             }
         }
     }
     if (selected != nullptr && !selected->in_reply_to) {
-        const auto rects = comment_outline_rects(drawn, *selected);
+        const auto rects = comment_screen_rects(drawn, *selected);
         for (const ScreenRect& r : rects) {
             const ScreenRect g = grow(r, 2);
             draw->AddRect(iv(g.min), iv(g.max), im_colour(selection_blue), 0, 0, 1);
@@ -311,6 +282,40 @@ void draw_object_selection(ImDrawList* draw, const ObjectSelection& selection,
     }
 }
 
+ScreenRect page_units_on_screen(const DrawnPage& drawn, const std::array<float, 4>& rect) {
+    return page_rect_to_screen(drawn.placement, drawn.document, drawn.page, rect);
+}
+
+// The comparison's marks of this page, then the fading flash frame.
+void draw_page_marks(ImDrawList* draw, const CanvasTools& tools, const DrawnPage& drawn,
+                     std::optional<std::uint8_t> flash) {
+    for (const DifferenceMark& mark : tools.difference_marks) {
+        if (mark.page != drawn.page) continue;
+        const ScreenRect r = grow(page_units_on_screen(drawn, mark.rect), 1.5f);
+        draw->AddRectFilled(iv(r.min), iv(r.max), im_colour(difference_fill(mark.colour)), 2);
+    }
+    if (flash) {
+        const float a = *flash / 255.0f;
+        const Rgba colour = scaled({27, 99, 224, 255}, a);
+        stroke_outside(draw, grow(page_units_on_screen(drawn, tools.flash.rect), 4), colour, 2.5f, 3);
+    }
+}
+
+class BadgeDrawing final : public BadgePainter {
+public:
+    BadgeDrawing(ImDrawList* draw, const PageToolContext& ctx) : draw_(draw), ctx_(ctx) {}
+    void frame(const ScreenRect& r, Rgba colour) override { stroke_outside(draw_, r, colour, 1.5f, 2); }
+    void icon(const ScreenRect& square, std::string_view name, Rgba tint) override {
+        if (!ctx_.paint_icon) return;
+        const float inset = square.width() * (1 - 0.64f) / 2;
+        ctx_.paint_icon(draw_, grow(square, -inset), name, tint);
+    }
+
+private:
+    ImDrawList* draw_;
+    const PageToolContext& ctx_;
+};
+
 // Hover texts of the links and comments under the pointer; a select-tool click follows a link.
 void hover_texts(const PageToolContext& ctx, const DrawnPage& drawn, const CanvasInput& in,
                  bool drawing_in_progress, bool click_used, PageToolsOutput& out) {
@@ -342,6 +347,41 @@ void hover_texts(const PageToolContext& ctx, const DrawnPage& drawn, const Canva
             return;
         }
     }
+}
+
+// The picture the page shows now, which a move preview stretches over the new place.
+std::optional<ImTextureID> page_texture(const DocumentTab& tab, std::uint64_t page) {
+    const auto held = tab.page_renders.find(page);
+    if (held == tab.page_renders.end() || !held->second.texture || held->second.texture->id == 0)
+        return std::nullopt;
+    return reinterpret_cast<ImTextureID>(held->second.texture->id);
+}
+
+// One frame of the image overlay on this page: its finished gesture becomes the pending edit, a
+// secondary click on an image asks the window for the context menu, a click that lands on no
+// image ends the image selection.
+ImageOverlayFrame run_image_overlay(DocumentTab& tab, const PageToolContext& ctx,
+                                    const DrawnPage& drawn, const CanvasInput& in) {
+    ImageCanvasState& state = tab.tools.images;
+    const PageImages& images = state.images_of(drawn.page, ctx.revision, ctx.list_images);
+    const ImageSelection before = state.selection;
+    ImageOverlayFrame frame = image_overlay_on_page(state, images, drawn, in, ctx.image_keys, true,
+                                                    crop_button_label_widths());
+    if (frame.edit) queue_edit(tab, std::move(*frame.edit));
+    frame.edit.reset();
+    if (frame.open_menu) state.open_menu = true;
+    const ImageSelection& after = state.selection;
+    const bool newly_selected = after.mode != ImageMode::None &&
+                                (before.mode == ImageMode::None || before.page != after.page ||
+                                 before.image != after.image);
+    // One selection at a time: an image picked ends the multi-object selection.
+    if (newly_selected) tab.tools.objects.clear();
+    const bool over_page = in.pointer && drawn.placement.screen.contains(*in.pointer);
+    if (!frame.took_pointer && over_page && (in.any_click() || in.secondary_clicked) &&
+        after.mode == ImageMode::Selected) {
+        state.selection = {};
+    }
+    return frame;
 }
 
 }  // namespace
@@ -415,6 +455,7 @@ void run_page_tools(DocumentTab& tab, const PageToolContext& ctx, const DrawnPag
     std::optional<PointerShape> cursor;
     const bool had_edit = tab.pending_operation.has_value();
     EditingFrame editing;
+    std::optional<ImageOverlayFrame> image_frame;
 
     if (ctx.hand) {
         if (over_page) cursor = in.primary_down ? PointerShape::Grabbing : PointerShape::Grab;
@@ -450,6 +491,17 @@ void run_page_tools(DocumentTab& tab, const PageToolContext& ctx, const DrawnPag
             run_rectangle_tool(tab, ctx, drawn, RectangleTool::Highlight, ctx.may_comment, in,
                                cursor);
         }
+        // Images of "Edit text & images" go through the image overlay; while it holds the
+        // pointer the other tools of the page see no presses or clicks.
+        const CanvasInput* tools_in = &in;
+        CanvasInput pointer_free;
+        if (tool.kind == Kind::EditText && ctx.may_modify) {
+            image_frame = run_image_overlay(tab, ctx, drawn, in);
+            if (image_frame->took_pointer) {
+                pointer_free = without_pointer_actions(in);
+                tools_in = &pointer_free;
+            }
+        }
         // Several objects of "Edit text & images".
         if (tool.kind == Kind::EditText && ctx.may_modify) {
             SingleObjectState single;
@@ -464,7 +516,7 @@ void run_page_tools(DocumentTab& tab, const PageToolContext& ctx, const DrawnPag
             const ObjectSelectPage page{drawn.page, drawn, visible, ctx.list_objects,
                                         ctx.view_delta, single};
             const ObjectSelectOutcome outcome =
-                select_objects_on_page(tools.objects, page, in, tab.pending_operation);
+                select_objects_on_page(tools.objects, page, *tools_in, tab.pending_operation);
             take_cursor(cursor, outcome.cursor);
             if (outcome.make_current_page) tab.current_page = *outcome.make_current_page;
         }
@@ -476,7 +528,11 @@ void run_page_tools(DocumentTab& tab, const PageToolContext& ctx, const DrawnPag
             comment_here != nullptr && comment_here->subtype != "Highlight" &&
             comment_here->subtype != "Underline" && comment_here->subtype != "StrikeOut" &&
             comment_here->subtype != "Squiggly";
-        editing = run_editing_tools(tab, ctx, drawn, in, comment_blocks, cursor);
+        editing = run_editing_tools(tab, ctx, drawn, *tools_in, comment_blocks, cursor);
+        if (image_frame && image_frame->took_pointer) {
+            editing.pointer_taken = true;
+            cursor = image_frame->cursor;
+        }
         // Links.
         const std::vector<PageLink> links = links_of_page(ctx.annotations, drawn.page);
         if (tool.kind == Kind::Link && ctx.may_modify) {
@@ -491,6 +547,12 @@ void run_page_tools(DocumentTab& tab, const PageToolContext& ctx, const DrawnPag
             CommentFrame frame = comment_tool_on_page(static_cast<CommentKind>(tool.sub),
                                                       tools.comments, page, in, keys);
             take_cursor(cursor, frame.cursor);
+            if (frame.edit && ctx.comment_styles != nullptr) {
+                if (auto* add = std::get_if<engine::EditOp::AddComment>(&frame.edit->data)) {
+                    add->comment.style = tool_comment_style(
+                        *ctx.comment_styles, static_cast<settings::CommentToolKind>(tool.sub));
+                }
+            }
             if (frame.edit) queue_edit(tab, std::move(*frame.edit));
         } else if (tool.kind == Kind::Comment && over_page) {
             cursor = PointerShape::NotAllowed;
@@ -515,7 +577,15 @@ void run_page_tools(DocumentTab& tab, const PageToolContext& ctx, const DrawnPag
 
     const bool drawing_in_progress = tools.comments.drawing.has_value();
     hover_texts(ctx, drawn, in, drawing_in_progress, out.pointer_taken, out);
+    // Badges go under the tools' feedback; their hover text yields to links and comments.
+    BadgeDrawing badges(draw, ctx);
+    const auto badge_text = signature_badges(
+        ctx.signatures, drawn, in.hovered ? in.pointer : std::nullopt, draw ? &badges : nullptr);
+    if (badge_text && !out.hover_text) out.hover_text = std::string(i18n::tr(*badge_text));
+    const std::optional<std::uint8_t> flash = flash_alpha(tools.flash, drawn.page, in.time);
+    if (flash) out.repaint = true;
     if (draw == nullptr) return;
+    draw_page_marks(draw, tools, drawn, flash);
     // Feedback, drawn over the page image.
     if (tools.band && tools.rectangle_drag && tools.rectangle_drag->page == drawn.page) {
         fill(draw, *tools.band, band_fill);
@@ -523,6 +593,7 @@ void run_page_tools(DocumentTab& tab, const PageToolContext& ctx, const DrawnPag
     }
     draw_editing_tools(draw, tab, ctx, drawn, in, editing);
     draw_object_selection(draw, tools.objects, drawn);
+    if (image_frame) paint_image_overlay(*draw, *image_frame, drawn.placement, page_texture(tab, drawn.page));
     draw_comment_in_progress(draw, tools.comments, drawn, in);
     if (tool.kind == Kind::Measure) draw_measurement(draw, tools.measure, drawn, in);
     draw_comment_feedback(draw, ctx, drawn, in, drawing_in_progress);

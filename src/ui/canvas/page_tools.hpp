@@ -11,14 +11,17 @@
 #include "annot/comment_list.hpp"
 #include "annot/links/link_info.hpp"
 #include "forms/field.hpp"
+#include "settings/comment_settings.hpp"
 #include "settings/custom_stamp.hpp"
 #include "settings/quick_tool.hpp"
+#include "ui/canvas/overlays/image_canvas.hpp"
 #include "ui/canvas/document_tab.hpp"
 #include "ui/canvas/page_coordinates.hpp"
 #include "ui/canvas/tools/canvas_input.hpp"
 #include "ui/canvas/tools/measure_session.hpp"
 #include "ui/canvas/tools/object_selection.hpp"
 #include "ui/canvas/tools/object_selection_rules.hpp"
+#include "ui/canvas/tools/signature_badges.hpp"
 
 // The tools of the page canvas on one drawn page: each gesture core runs for its own tool, in
 // a fixed order, leaves at most one edit in the tab's pending slot and asks for a cursor; then
@@ -46,12 +49,16 @@ struct PageToolContext {
     bool may_modify = false;
     bool may_crop = false;
     std::string author;
+    // The saved looks of the comment tools; new drawn comments take their tool's.
+    const std::vector<settings::CommentStyle>* comment_styles = nullptr;
     std::string byline;
     const settings::CustomStamp* custom_stamp = nullptr;
     std::uint8_t units = 0;
     MeasureDocument measure;
     ListPageObjects list_objects;
     ViewDeltaToPage view_delta;
+    ListPageImages list_images;  // the image overlay's drawings of a page
+    ImageOverlayKeys image_keys;
     const PageAnnotations* annotations = nullptr;
     std::optional<std::pair<std::uint64_t, std::uint64_t>> selected_comment;  // page, index
     bool comments_hidden = false;
@@ -72,6 +79,11 @@ struct PageToolContext {
     bool highlight_fields = false;
     // The field whose inline editor is open: full name and widget.
     std::optional<std::pair<std::string, std::uint64_t>> editing_field;
+
+    // Signed signature fields, badged on their pages.
+    std::vector<PlacedSignature> signatures;
+    // Paints a named icon of the built-in set into a square, tinted; none: no icons.
+    std::function<void(ImDrawList*, const ScreenRect&, std::string_view, Rgba)> paint_icon;
 };
 
 // What the tools leave for the document view besides the tab's records.
@@ -81,6 +93,7 @@ struct PageToolsOutput {
     // A comment picked with the select tool (page, index), or a click that picked none.
     std::optional<std::optional<std::pair<std::uint64_t, std::uint64_t>>> comment_selection;
     bool pointer_taken = false;  // a tool used the pointer on this page this frame
+    bool repaint = false;        // something fades: draw the next frame without waiting for input
 };
 
 // Whether dragging over text selects it with this tool: the select and column tools, and the

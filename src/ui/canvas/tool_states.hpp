@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/commands/edit_op.hpp"
+#include "ui/canvas/overlays/image_canvas.hpp"
 #include "ui/canvas/tools/camera_frame.hpp"
 #include "ui/canvas/tools/canvas_input.hpp"
 #include "ui/canvas/tools/fill_sign_placement.hpp"
@@ -19,6 +20,7 @@
 #include "ui/canvas/tools/link_tool.hpp"
 #include "ui/canvas/tools/measure_session.hpp"
 #include "ui/canvas/tools/object_selection.hpp"
+#include "ui/canvas/tools/page_marks.hpp"
 #include "ui/canvas/tools/rectangle_tools.hpp"
 
 // What the page canvas's tools keep in a tab between frames, and the requests they leave for
@@ -69,6 +71,8 @@ struct CanvasTools {
     // Added text boxes and pictures, paragraphs, the camera frame and Fill & Sign items.
     TextBoxToolState text_boxes;
     ParagraphToolState paragraphs;
+    // Images selected, moved, resized and cropped in place with "Edit text & images".
+    ImageCanvasState images;
     CameraFrame camera;
     std::optional<InspectedObject> inspected;
     bool create_signature = false;
@@ -76,6 +80,9 @@ struct CanvasTools {
     // The added items of each page read at `items_revision`.
     std::map<std::uint64_t, std::vector<PageAddedItem>> added_items;
     std::uint64_t items_revision = 0;
+    // Marks of a file comparison and the flash of a place on a page.
+    std::vector<DifferenceMark> difference_marks;
+    PageFlash flash;
 };
 
 }  // namespace folionix::ui::canvas

@@ -11,17 +11,23 @@
 namespace folionix::ui::widgets {
 
 bool pill_button(std::string_view id_text, std::string_view text, bool primary) {
+    return pill_button_with_room(id_text, text, primary, 0).clicked;
+}
+
+PillButton pill_button_with_room(std::string_view id_text, std::string_view text, bool primary,
+                                 float leading) {
+    PillButton out;
     ImGuiWindow* window = ImGui::GetCurrentWindow();
     const ImGuiID id = window->GetID(id_text.data(), id_text.data() + id_text.size());
     const ImVec2 text_size = ImGui::CalcTextSize(text.data(), text.data() + text.size());
     const ImVec2 pos = window->DC.CursorPos;
-    const ImRect rect(pos, ImVec2(pos.x + pill_width(text_size.x), pos.y + pill_height));
+    const ImRect rect(pos, ImVec2(pos.x + pill_width(text_size.x) + leading, pos.y + pill_height));
     if (driver_focus_asked(id)) {
         ImGui::SetKeyboardFocusHere();
     }
     ImGui::ItemSize(rect);
     if (!ImGui::ItemAdd(rect, id)) {
-        return false;
+        return out;
     }
     bool hovered = false;
     bool held = false;
@@ -43,7 +49,7 @@ bool pill_button(std::string_view id_text, std::string_view text, bool primary) 
     }
     const theme::Color ink = primary ? theme::rgb(0xffffff) : colours.text;
     painter->AddText(
-        ImVec2(rect.Min.x + pill_padding / 2, rect.Min.y + (pill_height - text_size.y) / 2),
+        ImVec2(rect.Min.x + pill_padding / 2 + leading, rect.Min.y + (pill_height - text_size.y) / 2),
         theme::packed(ink), text.data(), text.data() + text.size());
 
     WidgetNode node;
@@ -54,7 +60,12 @@ bool pill_button(std::string_view id_text, std::string_view text, bool primary) 
     node.label = std::string(text);
     const bool disabled = node.disabled;
     record_last_item(std::move(node), ImGui::IsItemFocused());
-    return (driver_clicked(id) && !disabled) || pressed;
+    out.clicked = (driver_clicked(id) && !disabled) || pressed;
+    out.shown = true;
+    out.min = rect.Min;
+    out.max = rect.Max;
+    out.ink = theme::packed(ink);
+    return out;
 }
 
 }  // namespace folionix::ui::widgets

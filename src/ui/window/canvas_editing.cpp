@@ -18,8 +18,10 @@
 #include "ui/canvas/page_tools_editing.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/dialogs/field_dialogs.hpp"
+#include "ui/window/icon_button.hpp"
 #include "ui/window/overlays/field_overlay.hpp"
 #include "ui/window/overlays/page_overlays.hpp"
+#include "ui/window/overlays/text_box_overlay.hpp"
 #include "ui/window/tab_view.hpp"
 
 namespace folionix::ui::canvas {
@@ -42,6 +44,8 @@ PageObjectList every_page_object(const engine::OpenDocument& doc, std::uint64_t 
     if (!listed) return std::unexpected(std::move(listed.error()));
     std::vector<SelectedObject> objects;
     for (const edit::PageObject& o : *listed) {
+        // Images and form drawings are picked by the image overlay, never by this selection.
+        if (o.kind == edit::ObjectKind::Drawing) continue;
         objects.push_back({o.text, o.index, canvas_kind(o.kind), o.label,
                            geom::Rect{o.rect[0], o.rect[1], o.rect[2], o.rect[3]}});
     }
@@ -56,31 +60,11 @@ std::vector<PageAddedItem> added_items_of(const engine::OpenDocument& doc, std::
     return items;
 }
 
-// The typing field over an open text box, until the text-box overlay takes its place.
-void text_box_entry(TabView& view, const engine::OpenDocument& doc) {
-    std::optional<TextBoxEdit>& box = view.tab.tools.text_boxes.box;
-    if (!box || box->page >= doc.pages.size()) return;
-    const std::optional<PagePlacement> placement = drawn_placement(view.tab, doc, box->page);
-    if (!placement) return;
-    const DocumentPages pages{{doc.pages.begin(), doc.pages.end()}};
-    const DrawnPage drawn{static_cast<std::size_t>(box->page), *placement, pages};
-    const ScreenRect r = display_rect_to_screen(drawn, box->rect);
-    const std::string id = fmt::format("##text-box-entry-{}", view.tab.document_id);
-    ImGui::SetNextWindowPos(ImVec2(r.min.x, r.min.y));
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
-    if (ImGui::Begin(id.c_str(), nullptr,
-                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings |
-                         ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoMove |
-                         ImGuiWindowFlags_NoFocusOnAppearing)) {
-        ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
-        if (std::exchange(box->focus, false)) ImGui::SetKeyboardFocusHere();
-        const float lines = static_cast<float>(std::ranges::count(box->text, '\n') + 1);
-        const float height = std::max(r.height(), ImGui::GetTextLineHeight() * lines + 8);
-        ImGui::InputTextMultiline("##text-box", &box->text, ImVec2(std::max(r.width(), 60.0f), height));
-    }
-    ImGui::End();
-    ImGui::PopStyleVar(2);
+// The page's drawings for the image overlay; a page that can't be listed shows none.
+PageImages page_images_on(const engine::OpenDocument& doc, std::uint64_t page) {
+    auto listed = engine::page_images(doc, page);
+    if (!listed) return {};
+    return page_images_of(std::move(*listed));
 }
 
 // A text box left open when the user turns to another tool is committed, as a click elsewhere
@@ -106,6 +90,7 @@ void add_editing_context(PageToolContext& c, const App& app, TabView& view,
     const engine::OpenDocument* d = &doc;
     c.list_objects = [d](std::uint64_t page) { return every_page_object(*d, page); };
     c.list_added_items = [d](std::uint64_t page) { return added_items_of(*d, page); };
+    c.list_images = [d](std::uint64_t page) { return page_images_on(*d, page); };
     c.text_style.size = 12;
     c.text_style.colour = {0, 0, 0};
     c.fill_text_size = app.settings.fill_text_size;
@@ -117,6 +102,11 @@ void add_editing_context(PageToolContext& c, const App& app, TabView& view,
         if (date) c.date_text = std::move(*date);
     }
     c.highlight_fields = tab.highlight_fields;
+    if (doc.has_signed_signatures()) c.signatures = placed_signatures(*c.fields, doc.signatures);
+    c.paint_icon = [](ImDrawList* draw, const ScreenRect& square, std::string_view name, Rgba tint) {
+        icons::paint_icon(*draw, ImVec2(square.min.x, square.min.y), ImVec2(square.max.x, square.max.y),
+                          name, square.width(), im_colour(tint));
+    };
     if (view.field_editor.editor) {
         c.editing_field = std::pair{view.field_editor.editor->full_name, view.field_editor.editor->widget};
     }
@@ -151,13 +141,16 @@ void editing_tools_step(App& app, TabView& view, const engine::OpenDocument& doc
     commit_left_text_box(view, app, doc);
     // Another tool ends the gestures and single selections of these tools.
     const Kind kind = app.quick_tool.kind;
-    if (kind != Kind::EditText) tools.paragraphs = {};
+    if (kind != Kind::EditText) {
+        tools.paragraphs = {};
+        tools.images.selection = {};
+    }
     if (kind != Kind::AddText && kind != Kind::Select && kind != Kind::EditText) {
         tools.text_boxes.drag.reset();
         tools.text_boxes.selected.reset();
     }
     if (kind != Kind::EnhanceCamera) tools.camera = {};
-    text_box_entry(view, doc);
+    text_box_overlay_step(view, doc);
 }
 
 void begin_form_preparation(App& app) {

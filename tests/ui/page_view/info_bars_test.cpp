@@ -78,5 +78,55 @@ TEST(InfoBars, SignatureMessageCertifiedFirstThenTheWorstStatus) {
     EXPECT_FALSE(signature_message(e));
 }
 
+TEST(InfoBars, NoticeButtonsGoWithTheMessage) {
+    using enum NoticeButton;
+    DocumentNotes secured;
+    secured.encrypted = true;
+    DocumentNotes repaired;
+    repaired.repaired = true;
+    DocumentNotes repaired_form = repaired;
+    repaired_form.field_kinds = {0};
+    DocumentNotes repaired_secured = secured;
+    repaired_secured.repaired = true;
+    DocumentNotes scripts_off;
+    scripts_off.scripts_off = true;
+    scripts_off.field_kinds = {0};
+    DocumentNotes warned;
+    warned.warnings = {"a warning"};
+    struct Case {
+        const char* what;
+        DocumentNotes notes;
+        bool can_unlock;
+        std::vector<NoticeButton> buttons;
+    };
+    const Case cases[] = {
+        {"nothing offered: Dismiss alone", warned, true, {Dismiss}},
+        {"secured, restricted", secured, true, {Dismiss, SecuritySettings, Unlock}},
+        {"secured, nothing to unlock", secured, false, {Dismiss, SecuritySettings}},
+        {"repaired", repaired, false, {Dismiss, Details}},
+        {"repaired with fields: the form speaks", repaired_form, false, {Dismiss, HighlightToggle}},
+        {"repaired and secured", repaired_secured, false, {Dismiss, SecuritySettings}},
+        {"scripts off", scripts_off, false, {Dismiss, HighlightToggle, JavaScriptConsole}},
+    };
+    for (const Case& c : cases) {
+        const auto message = notes_message(c.notes);
+        ASSERT_TRUE(message) << c.what;
+        EXPECT_EQ(notice_buttons(c.notes, *message, c.can_unlock), c.buttons) << c.what;
+    }
+}
+
+TEST(InfoBars, UnlockCountsOnlyTheEightUserPermissions) {
+    constexpr std::uint32_t all_user = 0xF3C;
+    EXPECT_FALSE(unlock_may_help(false, all_user));
+    EXPECT_FALSE(unlock_may_help(false, 0xFFFFFFFF));
+    // Denying a bit outside the eight changes nothing.
+    EXPECT_FALSE(unlock_may_help(false, all_user & ~0x1u));
+    EXPECT_FALSE(unlock_may_help(false, all_user & ~0x40u));
+    for (const std::uint32_t bit : {0x4u, 0x8u, 0x10u, 0x20u, 0x100u, 0x200u, 0x400u, 0x800u}) {
+        EXPECT_TRUE(unlock_may_help(false, all_user & ~bit)) << bit;
+        EXPECT_FALSE(unlock_may_help(true, all_user & ~bit)) << "owner access " << bit;
+    }
+}
+
 }  // namespace
 }  // namespace folionix::ui::canvas

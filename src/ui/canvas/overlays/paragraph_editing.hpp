@@ -1,11 +1,14 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "engine/commands/edit_op.hpp"
+#include "ui/text/paragraph_preview.hpp"
 
 // A paragraph of the page's own content being retyped in place with the Edit text tool.
 namespace folionix::ui::canvas {
@@ -13,7 +16,7 @@ namespace folionix::ui::canvas {
 struct ParagraphEditing {
     std::uint64_t page = 0;
     std::uint64_t block = 0;  // the paragraph's number on its page, as the editing library counts
-    std::string initial;      // the text when editing began
+    std::string initial;      // the text when editing began, a line feed between its lines
     std::string text;
     double font_size = 12;                  // page units
     std::array<std::uint8_t, 3> colour{};  // of the text, RGB bytes
@@ -21,10 +24,16 @@ struct ParagraphEditing {
     std::array<double, 4> rect{};  // the paragraph's box in page space, x0, y0, x1, y1
     bool focus = true;             // the text box takes the keyboard focus on its next frame
     bool caret_to_end = false;     // with the focus: the caret after the last character
+    // The paragraph as the page has it, which the preview takes its look from; none when the
+    // page could not be read again (the preview then uses the paragraph's size and colour).
+    std::shared_ptr<const edit_text::PreviewSource> source;
+    edit_text::ParagraphStyle style;  // the format now and when editing began
+    edit_text::ParagraphStyle initial_style;
+    std::optional<std::size_t> drag_from;  // characters: where a selecting drag began
 };
 
-// The edit a committed paragraph makes: its new text, line breaks typed into it joined as
-// spaces; none when nothing changed or the paragraph was emptied (deleting it is the object
+// The edit a committed paragraph makes: its new text with its lines joined as the editing library
+// joins a paragraph's lines; none when nothing changed or the paragraph was emptied (deleting it is the object
 // tools' work, not a retyping).
 std::optional<engine::EditOp> paragraph_commit(const ParagraphEditing& editing);
 

@@ -6,7 +6,13 @@
 
 #include "base/utf8.hpp"
 #include "base/white_space.hpp"
+#include "fonts/glyph_outline.hpp"
 #include "fonts/text_width.hpp"
+#include "fonts/winansi.hpp"
+#include "i18n/lookup.hpp"
+#include "i18n/placeholders.hpp"
+
+#include <fmt/format.h>
 
 namespace folionix::ui::canvas {
 
@@ -90,6 +96,67 @@ std::array<double, 4> grown_text_box(const std::array<double, 4>& opened, double
     return {x0, bottom, right, top};
 }
 
+std::array<double, 4> text_box_rect(const std::array<double, 4>& opened, bool back_to_initial,
+                                    double needed, double page_width, double size,
+                                    std::size_t lines) {
+    if (back_to_initial) return opened;
+    return grown_text_box(opened, opened[3], needed, page_width, size, lines);
+}
+
+std::size_t wrapped_line_count(std::string_view text, double width,
+                               const std::function<double(std::string_view)>& measure) {
+    std::size_t lines = 0;
+    std::size_t start = 0;
+    while (true) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view line = text.substr(start, end - start);
+        // Greedy by words: a word that does not fit after others starts a new line.
+        std::size_t count = 1;
+        std::size_t line_start = 0;
+        std::size_t word = 0;
+        while (word < line.size()) {
+            std::size_t next = line.find(' ', word);
+            next = next == std::string_view::npos ? line.size() : next;
+            if (next > line_start && word > line_start &&
+                measure(line.substr(line_start, next - line_start)) > width) {
+                ++count;
+                line_start = word;
+            }
+            word = next + 1;
+        }
+        lines += count;
+        if (end == text.size()) break;
+        start = end + 1;
+    }
+    return std::max<std::size_t>(lines, 1);
+}
+
+std::optional<char32_t> text_box_undrawable(std::string_view text, bool own_font) {
+    if (own_font) return std::nullopt;
+    for (std::size_t i = 0; i < text.size();) {
+        const base::Utf8Step step = base::next_utf8(text, i);
+        i += std::max<std::size_t>(step.length, 1);
+        const char32_t c = step.code_point;
+        if (c == U'\n' || c == U'\r' || c == U'\t' || folionix::fonts::winansi_byte(c)) continue;
+        std::optional<folionix::fonts::FallbackScript> script;
+        if (c >= 0x0600 && c <= 0x06FF) script = folionix::fonts::FallbackScript::Arabic;
+        else if (c >= 0x0590 && c <= 0x05FF) script = folionix::fonts::FallbackScript::Hebrew;
+        else if (c >= 0x0E00 && c <= 0x0E7F) script = folionix::fonts::FallbackScript::Thai;
+        if (script && folionix::fonts::fallback_face_program(*script)) continue;
+        return c;
+    }
+    return std::nullopt;
+}
+
+std::string text_box_undrawable_message(char32_t c) {
+    std::string shown;
+    base::append_utf8(shown, c);
+    return i18n::fill_placeholders(
+        i18n::tr("The PDF text fonts can't draw “{c}” ({code}). Choose supported text."),
+        {{"c", shown}, {"code", fmt::format("U+{:04X}", static_cast<std::uint32_t>(c))}});
+}
+
 float paragraph_scale(float screen_width, float page_width) {
     return std::max(screen_width / std::max(page_width, 0.01f), 0.01f);
 }
@@ -122,10 +189,11 @@ bool paragraph_overflows(bool changed, float laid_width, float laid_height, floa
 }
 
 std::optional<engine::EditOp> paragraph_commit(const ParagraphEditing& editing) {
-    std::string text = editing.text;
-    std::ranges::replace(text, '\n', ' ');
-    std::ranges::replace(text, '\r', ' ');
-    if (text == editing.initial || base::trim_white_space(text).empty()) return std::nullopt;
+    if (editing.text == editing.initial) return std::nullopt;
+    std::string text = edit_text::join_paragraph_lines(editing.text);
+    if (text == edit_text::join_paragraph_lines(editing.initial) ||
+        base::trim_white_space(text).empty())
+        return std::nullopt;
     return engine::EditOp{engine::EditOp::EditParagraph{{}, std::move(text), editing.page, editing.block}};
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,6 +52,22 @@ float text_box_font(double size, float scale);
 std::array<double, 4> grown_text_box(const std::array<double, 4>& opened, double top,
                                      double needed, double page_width, double size,
                                      std::size_t lines);
+
+// The box's rectangle for its text: an existing item retyped back to its text keeps the place
+// it had; otherwise the box grows to `needed` (the widest line plus room, points) and to its
+// line count after wrapping, as grown_text_box does.
+std::array<double, 4> text_box_rect(const std::array<double, 4>& opened, bool back_to_initial,
+                                    double needed, double page_width, double size,
+                                    std::size_t lines);
+// The number of lines of the text wrapped at `width` points (words kept whole), at least 1.
+std::size_t wrapped_line_count(std::string_view text, double width,
+                               const std::function<double(std::string_view)>& measure);
+// The first character of a text box's text that its fonts can't draw: the standard face draws
+// what WinAnsi encodes, the built-in faces the scripts they are compiled in for. A box with a
+// font file of its own is checked when it is committed.
+std::optional<char32_t> text_box_undrawable(std::string_view text, bool own_font);
+// "The PDF text fonts can't draw “{c}” ({code}). Choose supported text.", translated.
+std::string text_box_undrawable_message(char32_t c);
 
 // --- Paragraph being edited ---
 

@@ -55,6 +55,7 @@ struct CommentComposer {
         InsertedText = 3,
         ReplacementText = 4,  // the text that replaces selected text
         EditComment = 5,      // new contents of an existing comment
+        Reply = 6,            // a reply to `edited`
     };
     std::uint64_t kind = Note;
     std::array<double, 2> value{};  // callout: its press point; inserted text: height first

@@ -103,6 +103,7 @@ const PageAddedItem* item_under(const DrawnPage& drawn, std::span<const PageAdde
 
 void open_box(TextBoxToolState& state, TextBoxEdit box) {
     box.opening_rect = box.rect;
+    box.initial_text = box.text;
     box.active = true;
     box.focus = true;
     state.box = std::move(box);

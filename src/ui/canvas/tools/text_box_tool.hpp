@@ -24,12 +24,22 @@ namespace folionix::ui::canvas {
 struct TextBoxEdit {
     std::optional<std::uint64_t> target;  // the added item being changed; none: a new box
     std::string text;
+    std::string initial_text;             // the item's text when the box opened
     engine::AddedItemSpec style;          // font, size, colour, alignment (text and rect unused)
     std::array<double, 4> rect{};         // x0, y0, x1, y1 in display space
     std::uint64_t page = 0;
     std::array<double, 4> opening_rect{};  // as the box was when opened
     bool active = true;
     bool focus = true;  // the overlay gives the box the keyboard focus once
+    // The overlay's last measured rectangle and what it was measured for.
+    struct LayoutCache {
+        std::string text;
+        double size = 0;
+        double page_width = 0;
+        float scale = 0;
+        std::array<double, 4> rect{};
+    };
+    std::optional<LayoutCache> layout_cache;
 };
 
 struct AddedItemDrag {

@@ -1,135 +1,281 @@
 #include "ui/window/overlays/image_overlay_view.hpp"
 
+#include <imgui.h>
+
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
+#include <fmt/format.h>
+
+#include "codec/encode.hpp"
+#include "engine/document/document_facts.hpp"
 #include "i18n/lookup.hpp"
-#include "ui/theme/theme.hpp"
+#include "platform/atomic_writer.hpp"
+#include "render/mupdf/mupdf_engine.hpp"
+#include "ui/canvas/page_tools.hpp"
+#include "ui/canvas/tools/comment_drawing.hpp"
+#include "ui/widgets/widgets.hpp"
+#include "ui/window/app.hpp"
+#include "ui/window/commands/edit_path.hpp"
+#include "ui/window/dialogs/marks_dialogs.hpp"
+#include "ui/window/file_pickers.hpp"
+#include "ui/window/image_clipboard.hpp"
+#include "ui/window/tab_view.hpp"
 
 namespace folionix::ui::canvas {
 namespace {
 
-constexpr std::uint32_t kAccent = 0x1473e6;
-constexpr float kLabelPoints = 12.5f;
+constexpr const char* kImageMenuId = "##image-context-menu";
+// Pictures taken from the page are drawn at most this many pixels a side.
+constexpr double kMaxImagePixels = 4096;
+// A replacement picture is read up to this size; larger files are refused before decoding.
+constexpr std::uintmax_t kMaxReplacementBytes = 64ull << 20;
 
-ImU32 accent(std::uint8_t alpha = 0xff) {
-    return theme::packed(theme::rgb(kAccent, alpha));
+using StatusPairs = std::vector<std::pair<std::string, std::string>>;
+
+// The drawing's box in the displayed page's points from its top-left corner (view rotation
+// aside), where the renderer's areas are measured.
+ScreenRect displayed_box(const PageGeometry& geometry, const engine::Rect& box) {
+    const DocumentPages document{{geometry}};
+    const PagePlacement flat{{{0, 0}, {geometry.width, geometry.height}},
+                             std::max(geometry.width, 1.0f), std::max(geometry.height, 1.0f), 0};
+    const DrawnPage drawn{0, flat, document};
+    const ScreenPoint a = drawn.page_to_screen({box.x0, box.y0});
+    const ScreenPoint b = drawn.page_to_screen({box.x1, box.y1});
+    return {{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}};
 }
 
-ImVec2 im(ScreenPoint p) {
-    return {p.x, p.y};
+const edit::ImagePlacement* requested_placement(TabView& view, const ImageRequest& request) {
+    const ImageCanvasState& state = view.tab.tools.images;
+    const auto found = state.pages.find(request.page);
+    if (found == state.pages.end() || request.image >= found->second.placements.size())
+        return nullptr;
+    return &found->second.placements[request.image];
 }
 
-// A rectangle's outline drawn just outside it, `width` thick.
-void outline_outside(ImDrawList& draw, const ScreenRect& r, ImU32 colour, float width) {
-    const float half = width / 2;
-    draw.AddRect({r.min.x - half, r.min.y - half}, {r.max.x + half, r.max.y + half}, colour, 0, 0,
-                 width);
+engine::Rect shown_box(const edit::ImagePlacement& placement) {
+    const geom::Rect& r = placement.visible ? *placement.visible : placement.bounds;
+    return {r.x0, r.y0, r.x1, r.y1};
 }
 
-// The page texture's coordinates of a screen point, with the view rotation undone.
-ImVec2 texture_uv(const PagePlacement& placement, ScreenPoint p) {
-    const float w = std::max(placement.screen.width(), 0.001f);
-    const float h = std::max(placement.screen.height(), 0.001f);
-    const float u = (p.x - placement.screen.min.x) / w, v = (p.y - placement.screen.min.y) / h;
-    switch (placement.view_rotation) {
-        case 90:
-            return {v, 1 - u};
-        case 180:
-            return {1 - u, 1 - v};
-        case 270:
-            return {1 - v, u};
-        default:
-            return {u, v};
+std::expected<SnapshotImage, std::string> picture_of(const engine::OpenDocument& doc,
+                                                     const ImageRequest& request,
+                                                     const edit::ImagePlacement& placement) {
+    return render_image_area(doc, request.page, shown_box(placement), placement.pixel_width);
+}
+
+std::expected<void, std::string> copy_image(const engine::OpenDocument& doc,
+                                            const ImageRequest& request,
+                                            const edit::ImagePlacement& placement, App& app) {
+    auto picture = picture_of(doc, request, placement);
+    if (!picture) return std::unexpected(picture.error());
+    if (auto copied = copy_picture_to_clipboard(picture->width, picture->height, picture->pixels);
+        !copied)
+        return std::unexpected(copied.error());
+    app.set_status_with("The image has been copied ({w} \u00D7 {h} pixels)",
+                        {{"w", fmt::format("{}", picture->width)},
+                         {"h", fmt::format("{}", picture->height)}});
+    return {};
+}
+
+void save_image(App& app, const engine::OpenDocument& doc, const ImageRequest& request,
+                const edit::ImagePlacement& placement) {
+    const auto failed = [&app](const std::string& e) {
+        app.set_status_with("Couldn't save the image: {e}", {{"e", e}});
+    };
+    auto picture = picture_of(doc, request, placement);
+    if (!picture) return failed(picture.error());
+    const std::span<const std::uint8_t> bytes(
+        reinterpret_cast<const std::uint8_t*>(picture->pixels.data()), picture->pixels.size() * 4);
+    codec::EncodedPicture png = codec::encode_png(picture->width, picture->height, bytes);
+    if (!png) return failed(png.error());
+    jobs::DialogRequest dialog;
+    dialog.kind = jobs::DialogKind::Save;
+    dialog.title = std::string(i18n::tr("Save image"));
+    dialog.filters = {{std::string(i18n::tr("PNG image")), {"png"}}};
+    dialog.file_name = fmt::format("Page {} image {}.png", request.page + 1, request.image + 1);
+    // The picture travels with the answer: closing the document meanwhile loses nothing.
+    start_picker(app, std::move(dialog), jobs::DocumentKey{},
+                 [png = std::move(*png)](App& target, jobs::PickedPaths paths) {
+                     if (paths.empty()) return;
+                     if (auto written = platform::write_file_atomic(
+                             paths.front(), std::span<const std::uint8_t>(png));
+                         !written) {
+                         target.set_status_with("Couldn't save the image: {e}",
+                                                {{"e", written.error().to_string()}});
+                         return;
+                     }
+                     target.set_status_with("Saved {name}", {{"name", paths.front().string()}});
+                 });
+}
+
+// The picked picture replaces the drawing, as one edit of the document the menu was opened on.
+void replace_image(App& app, const engine::OpenDocument& doc, const ImageRequest& request) {
+    jobs::DialogRequest dialog;
+    dialog.kind = jobs::DialogKind::OpenOne;
+    dialog.title = std::string(i18n::tr("Replace image"));
+    dialog.filters = {{std::string(i18n::tr("Images")), {"png", "jpg", "jpeg", "tif", "tiff"}}};
+    launch_picker(app, std::move(dialog), doc.id,
+                  [request](App& target, jobs::PickedPaths paths) {
+                      if (paths.empty()) return;
+                      const std::filesystem::path& chosen = paths.front();
+                      std::error_code error;
+                      const std::uintmax_t size = std::filesystem::file_size(chosen, error);
+                      if (error || size > kMaxReplacementBytes) {
+                          target.set_status_with(
+                              "Couldn't read {name}: {e}",
+                              {{"name", chosen.filename().string()},
+                               {"e", error ? error.message()
+                                           : std::string(i18n::tr("the file is too large"))}});
+                          return;
+                      }
+                      std::ifstream in(chosen, std::ios::binary);
+                      std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+                      if (!in.read(reinterpret_cast<char*>(bytes.data()),
+                                   static_cast<std::streamsize>(bytes.size()))) {
+                          target.set_status_with("Couldn't read {name}: {e}",
+                                                 {{"name", chosen.filename().string()},
+                                                  {"e", std::string(i18n::tr("read error"))}});
+                          return;
+                      }
+                      engine::ImageAction action{engine::ImageAction::Replace{
+                          engine::share_bytes(std::move(bytes)), chosen.filename().string()}};
+                      editing::apply_edit(target, image_edit(std::move(action), request.page,
+                                                             request.image));
+                  });
+}
+
+void carry_out(App& app, TabView& view, const engine::OpenDocument& doc,
+               const ImageRequest& request) {
+    const edit::ImagePlacement* placement = requested_placement(view, request);
+    if (placement == nullptr) return;
+    const engine::Rect box = shown_box(*placement);
+    switch (request.kind) {
+    case ImageRequestKind::Replace:
+        return replace_image(app, doc, request);
+    case ImageRequestKind::SaveAs:
+        if (!engine::can_copy(doc)) return app.set_status_tr("This document doesn't allow copying.");
+        return save_image(app, doc, request, *placement);
+    case ImageRequestKind::Copy:
+        if (!engine::can_copy(doc)) return app.set_status_tr("This document doesn't allow copying.");
+        if (auto copied = copy_image(doc, request, *placement, app); !copied)
+            app.set_status_with("Couldn't copy the image: {e}", {{"e", copied.error()}});
+        return;
+    case ImageRequestKind::CopyOriginal:
+        app.set_status_with(
+            "Couldn't copy the image: {e}",
+            {{"e", std::string(i18n::tr("copying in the original format isn't available yet"))}});
+        return;
+    case ImageRequestKind::Cut: {
+        if (!engine::can_copy(doc)) return app.set_status_tr("This document doesn't allow copying.");
+        view.tab.tools.images.selection = {};
+        // Only a copied image is deleted: a failed copy keeps the drawing on the page.
+        if (auto copied = copy_image(doc, request, *placement, app); !copied) {
+            app.set_status_with("Couldn't copy the image: {e}", {{"e", copied.error()}});
+            return;
+        }
+        queue_edit(view.tab, image_edit(engine::ImageAction{engine::ImageAction::Delete{}},
+                                        request.page, request.image));
+        return;
     }
-}
-
-void paint_button(ImDrawList& draw, const ScreenRect& r, const char* label, bool primary) {
-    const theme::Palette p = theme::palette();
-    if (primary) {
-        draw.AddRectFilled(im(r.min), im(r.max), accent(), 11);
-    } else {
-        draw.AddRectFilled(im(r.min), im(r.max), theme::packed(p.popup_bg), 11);
-        draw.AddRect({r.min.x + 0.5f, r.min.y + 0.5f}, {r.max.x - 0.5f, r.max.y - 0.5f},
-                     theme::packed(p.border), 11);
+    case ImageRequestKind::Redact: {
+        const engine::Quad quad{box.x0, box.y1, box.x1, box.y1, box.x0, box.y0, box.x1, box.y0};
+        if (queue_edit(view.tab,
+                       comment_edit(request.page,
+                                    engine::comment_tool::RedactionMark{box, {quad}, {}}, {},
+                                    app.settings.author))) {
+            app.set_status_tr("The image is marked for redaction. Apply it with Redact a PDF");
+        }
+        return;
     }
-    ImFont* font = ImGui::GetFont();
-    const std::string text(i18n::tr(label));
-    const ImVec2 size = font->CalcTextSizeA(kLabelPoints, FLT_MAX, 0, text.c_str());
-    const ImVec2 at{(r.min.x + r.max.x - size.x) / 2, (r.min.y + r.max.y - size.y) / 2};
-    draw.AddText(font, kLabelPoints, at, primary ? IM_COL32_WHITE : theme::packed(p.text),
-                 text.c_str());
+    case ImageRequestKind::CreateLink:
+        dialogs::open_new_link(app, request.page, {box.x0, box.y0, box.x1, box.y1});
+        return;
+    case ImageRequestKind::RecognizeText: {
+        ocr::OcrOptions& options = app.tool_records.ocr;
+        options.scope = ocr::PageChoice::Range;
+        options.first_page = options.last_page = request.page + 1;
+        app.dialog.open(settings::Dialog::RecognizeText);
+        return;
+    }
+    }
 }
 
 }  // namespace
-
-std::pair<float, float> crop_button_label_widths() {
-    ImFont* font = ImGui::GetFont();
-    const auto width = [font](std::string_view label) {
-        const std::string text(label);
-        return font->CalcTextSizeA(kLabelPoints, FLT_MAX, 0, text.c_str()).x;
-    };
-    return {width(i18n::tr("Cancel")), width(i18n::tr("Done"))};
-}
-
-void paint_image_overlay(ImDrawList& draw, const ImageOverlayFrame& frame,
-                         const PagePlacement& placement, std::optional<ImTextureID> page_texture) {
-    if (frame.preview && page_texture) {
-        const ScreenRect& from = frame.preview->from;
-        const ScreenRect& to = frame.preview->to;
-        draw.PushClipRect(im(placement.screen.min), im(placement.screen.max), true);
-        draw.AddRectFilled(im(from.min), im(from.max), IM_COL32_WHITE);
-        draw.AddImageQuad(
-            *page_texture, im(to.min), {to.max.x, to.min.y}, im(to.max), {to.min.x, to.max.y},
-            texture_uv(placement, from.min), texture_uv(placement, {from.max.x, from.min.y}),
-            texture_uv(placement, from.max), texture_uv(placement, {from.min.x, from.max.y}));
-        draw.PopClipRect();
-    }
-    for (const ImageShape& shape : frame.shapes) {
-        const ScreenRect& r = shape.rect;
-        switch (shape.kind) {
-            case ImageShape::Kind::ThinOutline:
-                outline_outside(draw, r, accent(89), 0.75f);
-                break;
-            case ImageShape::Kind::HoverOutline:
-                outline_outside(draw, r, accent(179), 1.5f);
-                break;
-            case ImageShape::Kind::SelectedTint:
-                draw.AddRectFilled(im(r.min), im(r.max), accent(10));
-                break;
-            case ImageShape::Kind::Frame:
-                outline_outside(draw, r, accent(), 1.5f);
-                break;
-            case ImageShape::Kind::Handle:
-                draw.AddRectFilled(im(r.min), im(r.max), IM_COL32_WHITE);
-                draw.AddRect(im(r.min), im(r.max), accent(), 0, 0, 1);
-                break;
-            case ImageShape::Kind::Darkened:
-                draw.AddRectFilled(im(r.min), im(r.max), IM_COL32(0, 0, 0, 96));
-                break;
-            case ImageShape::Kind::DoneButton:
-                paint_button(draw, r, "Done", true);
-                break;
-            case ImageShape::Kind::CancelButton:
-                paint_button(draw, r, "Cancel", false);
-                break;
-        }
-    }
-}
 
 ImageMenuOutcome image_context_menu(std::uint64_t page, std::uint64_t image,
                                     const std::vector<ImageRecord>& images,
                                     ImageSelection& selection) {
     ImageMenuOutcome outcome;
     for (const ImageMenuRow& row : image_menu_rows(images, image)) {
-        if (row.separator_before)
-            ImGui::Separator();
-        if (ImGui::MenuItem(row.label.c_str(), nullptr, false, row.enabled)) {
+        if (row.separator_before) ImGui::Separator();
+        if (widgets::menu_item(row.label.c_str(), nullptr, false, row.enabled)) {
             outcome = choose_image_menu_entry(row.entry, page, image, images, selection);
             ImGui::CloseCurrentPopup();
         }
     }
     return outcome;
+}
+
+std::expected<SnapshotImage, std::string> render_image_area(const engine::OpenDocument& doc,
+                                                            std::uint64_t page,
+                                                            const engine::Rect& box,
+                                                            std::uint32_t pixel_width) {
+    if (page >= doc.pages.size()) return std::unexpected(std::string("no such page"));
+    const engine::PageInfo& info = doc.pages[page];
+    const ScreenRect area = displayed_box(info, box);
+    if (area.width() <= 0 || area.height() <= 0)
+        return std::unexpected(std::string(i18n::tr("the image has no area")));
+    // About the image's own pixels, never below the page's points nor beyond the pixel cap.
+    double scale = pixel_width > 0 ? pixel_width / static_cast<double>(area.width()) : 2.0;
+    scale = std::clamp(scale, 1.0, 8.0);
+    scale = std::min(scale, kMaxImagePixels / std::max(area.width(), area.height()));
+    const double image_w = std::ceil(static_cast<double>(info.width) * scale);
+    const double image_h = std::ceil(static_cast<double>(info.height) * scale);
+    const auto at = [](double v, double most) {
+        return static_cast<std::uint32_t>(std::clamp(v, 0.0, most));
+    };
+    const std::uint32_t x0 = at(std::floor(area.min.x * scale), image_w);
+    const std::uint32_t y0 = at(std::floor(area.min.y * scale), image_h);
+    const std::uint32_t x1 = at(std::ceil(area.max.x * scale), image_w);
+    const std::uint32_t y1 = at(std::ceil(area.max.y * scale), image_h);
+    if (x1 <= x0 || y1 <= y0)
+        return std::unexpected(std::string(i18n::tr("the image lies outside the page")));
+    auto context = doc.render_context(render::mupdf::mupdf_engine());
+    if (!context) return std::unexpected(context.error().to_string());
+    render::PageJob job = render::page_image_job(page, static_cast<float>(scale));
+    job.area = render::Tile{x0, y0, x1 - x0, y1 - y0};
+    render::RenderResult drawn = context->render_page(job);
+    if (drawn.error) return std::unexpected(*drawn.error);
+    return SnapshotImage{drawn.width, drawn.height, std::move(drawn.pixels)};
+}
+
+void image_overlay_window_step(App& app, TabView& view, const engine::OpenDocument& doc) {
+    ImageCanvasState& state = view.tab.tools.images;
+    if (std::exchange(state.open_menu, false)) ImGui::OpenPopup(kImageMenuId);
+    // The menu's rows keep clear of its border, as the canvas's other menus do.
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(8, 6));
+    const bool menu_open = ImGui::BeginPopup(kImageMenuId);
+    ImGui::PopStyleVar();
+    if (menu_open) {
+        const auto found = state.pages.find(state.selection.page);
+        if (state.selection.mode == ImageMode::None || found == state.pages.end() ||
+            state.selection.image >= found->second.records.size()) {
+            ImGui::CloseCurrentPopup();
+        } else {
+            const ImageSelection selected = state.selection;
+            ImageMenuOutcome outcome = image_context_menu(
+                selected.page, selected.image, found->second.records, state.selection);
+            if (outcome.edit) queue_edit(view.tab, std::move(*outcome.edit));
+            if (outcome.request) state.request = outcome.request;
+        }
+        ImGui::EndPopup();
+    }
+    if (auto request = std::exchange(state.request, std::nullopt))
+        carry_out(app, view, doc, *request);
 }
 
 }  // namespace folionix::ui::canvas

@@ -1,28 +1,37 @@
 #pragma once
 
-#include <optional>
+#include <cstdint>
+#include <expected>
+#include <string>
 #include <vector>
 
-#include <imgui.h>
-
+#include "engine/session/open_document.hpp"
 #include "ui/canvas/overlays/image_editing.hpp"
-#include "ui/canvas/page_coordinates.hpp"
+#include "ui/canvas/snapshot_image.hpp"
 
-// The window's side of editing images in place: painting one frame of the overlay and the
-// image context menu.
+namespace folionix::ui {
+struct App;
+}
+
+// The window's side of editing images in place: the image context menu and the requests its
+// entries leave (replace, save, copy, cut, redact, link, text recognition).
 namespace folionix::ui::canvas {
 
-// Width of "Cancel" and "Done" as the crop buttons show them.
-std::pair<float, float> crop_button_label_widths();
-
-// Paints the frame's shapes; a move preview stretches the page's own picture (when there is a
-// texture) from the old place over the new one.
-void paint_image_overlay(ImDrawList& draw, const ImageOverlayFrame& frame,
-                         const PagePlacement& placement, std::optional<ImTextureID> page_texture);
+struct TabView;
 
 // The context menu's entries for the image; what a chosen entry leaves.
 ImageMenuOutcome image_context_menu(std::uint64_t page, std::uint64_t image,
                                     const std::vector<ImageRecord>& images,
                                     ImageSelection& selection);
+
+// The drawing's visible part as the page shows it, at about the image's own resolution.
+std::expected<SnapshotImage, std::string> render_image_area(const engine::OpenDocument& doc,
+                                                            std::uint64_t page,
+                                                            const engine::Rect& box,
+                                                            std::uint32_t pixel_width);
+
+// After the canvas: shows the image context menu the overlay asked for, queues the edit a menu
+// entry leaves and carries out the image request.
+void image_overlay_window_step(App& app, TabView& view, const engine::OpenDocument& doc);
 
 }  // namespace folionix::ui::canvas

@@ -9,11 +9,16 @@
 
 #include <fmt/format.h>
 
+#include "base/utf8.hpp"
 #include "engine/session/page_objects.hpp"
+#include "engine/session/paragraph_source.hpp"
+#include "fonts/font_name.hpp"
 #include "ui/canvas/overlays/paragraph_editing.hpp"
+#include "ui/content/pdf_font_style.hpp"
 #include "ui/canvas/overlays/queued_edit.hpp"
 #include "ui/canvas/overlays/typed_boxes.hpp"
 #include "ui/window/app.hpp"
+#include "ui/window/overlays/editor_fonts.hpp"
 #include "ui/window/overlays/page_overlays.hpp"
 #include "ui/window/tab_view.hpp"
 
@@ -22,10 +27,60 @@ namespace folionix::ui::canvas {
 namespace {
 
 constexpr ImU32 paragraph_outline_blue = IM_COL32(0x14, 0x73, 0xe6, 255);
+constexpr ImU32 paragraph_selection = IM_COL32(0x14, 0x73, 0xe6, 80);
 constexpr float paragraph_outline_width = 1.5f;
 
 ImU32 opaque(const std::array<std::uint8_t, 3>& rgb) {
     return IM_COL32(rgb[0], rgb[1], rgb[2], 255);
+}
+
+edit_text::LineAnchor anchor_of(const edit::TextBlock& block, std::size_t line,
+                                const std::vector<edit::TextRun>& runs) {
+    edit_text::LineAnchor anchor;
+    bool first = true;
+    for (const std::size_t r : block.lines[line]) {
+        if (r >= runs.size()) continue;
+        const edit::TextRun& run = runs[r];
+        if (first) {
+            anchor.baseline = run.origin[1];
+            anchor.box = run.bounds;
+            first = false;
+            continue;
+        }
+        anchor.box[0] = std::min(anchor.box[0], run.bounds[0]);
+        anchor.box[1] = std::min(anchor.box[1], run.bounds[1]);
+        anchor.box[2] = std::max(anchor.box[2], run.bounds[2]);
+        anchor.box[3] = std::max(anchor.box[3], run.bounds[3]);
+    }
+    return anchor;
+}
+
+// The paragraph with the page's runs it is drawn from, each run keyed to the preview face of its
+// page font when that face could be registered.
+std::shared_ptr<const edit_text::PreviewSource> preview_source(engine::ParagraphSource read) {
+    auto source = std::make_shared<edit_text::PreviewSource>();
+    const auto& registered = editor_fonts().registered();
+    for (const edit::TextRun& run : read.runs) {
+        edit_text::PreviewRun out;
+        out.text = run.text;
+        out.x0 = run.bounds[0];
+        out.x1 = run.bounds[2];
+        out.font_name = run.font_name;
+        const std::string by_resource = "res:" + run.font_resource;
+        out.font_key = registered.contains(by_resource) ? by_resource : folionix::fonts::font_name_key(run.font_name);
+        out.font_size = run.font_size;
+        out.colour = run.fill_colour;
+        out.bold = run.bold;
+        out.italic = run.italic;
+        source->runs.push_back(std::move(out));
+    }
+    for (std::size_t line = 0; line < read.block.lines.size(); ++line) {
+        const bool has_run = std::ranges::any_of(read.block.lines[line],
+                                                 [&](std::size_t r) { return r < read.runs.size(); });
+        if (has_run) source->anchors.push_back(anchor_of(read.block, line, read.runs));
+    }
+    source->block = std::move(read.block);
+    return source;
 }
 
 // The paragraph as the editing library numbers it; none when the page has no such paragraph
@@ -33,18 +88,25 @@ ImU32 opaque(const std::array<std::uint8_t, 3>& rgb) {
 std::optional<ParagraphEditing> read_paragraph(const engine::OpenDocument& doc, std::uint64_t page,
                                                std::uint64_t block) {
     if (page >= doc.pages.size()) return std::nullopt;
-    auto blocks = engine::page_paragraphs(doc, page);
-    if (!blocks || block >= blocks->size()) return std::nullopt;
-    const edit::TextBlock& b = (*blocks)[block];
+    auto read = engine::paragraph_source(doc, page, block);
+    if (!read) return std::nullopt;
+    editor_fonts().load(doc, page);
+    const edit::TextBlock& b = read->block;
     ParagraphEditing out;
     out.page = page;
     out.block = block;
-    out.initial = out.text = b.text;
+    // The lines as the page breaks them, so the unchanged paragraph shows exactly as it stands.
+    out.initial = out.text = b.layout_text.empty() ? b.text : b.layout_text;
     out.font_size = b.font_size > 0 ? b.font_size : 12;
     out.colour = {colour_byte(b.fill_colour[0]), colour_byte(b.fill_colour[1]),
                   colour_byte(b.fill_colour[2])};
     out.bold = b.bold;
     out.rect = b.bounds;
+    const ui::content::TextStyle guess =
+        ui::content::style_from_pdf_font(b.font_name, out.font_size, b.fill_colour, b.bold, b.italic);
+    out.style = {guess.family, guess.bold, guess.italic, guess.size, guess.colour};
+    out.initial_style = out.style;
+    out.source = preview_source(std::move(*read));
     return out;
 }
 
@@ -53,6 +115,120 @@ void commit(TabView& view) {
     view.tab.tools.paragraphs.open.reset();
     if (!done) return;
     if (auto op = paragraph_commit(*done)) replace_queued_edit(view.tab, std::move(*op));
+}
+
+// Character index (as the toolkit's text field counts) <-> byte offset of the UTF-8 text.
+std::size_t byte_of_character(std::string_view text, int character) {
+    std::size_t at = 0;
+    for (int i = 0; i < character && at < text.size(); ++i) at += base::next_utf8(text, at).length;
+    return at;
+}
+
+int character_of_byte(std::string_view text, std::size_t byte) {
+    int n = 0;
+    for (std::size_t at = 0; at < byte && at < text.size(); at += base::next_utf8(text, at).length) ++n;
+    return n;
+}
+
+struct LaidParagraph {
+    edit_text::PreviewJob job;
+    edit_text::PreviewLayout layout;
+};
+
+LaidParagraph lay_out(const ParagraphEditing& editing, float scale, float box_width) {
+    const EditorFonts& fonts = editor_fonts();
+    edit_text::PreviewEdit edit;
+    edit.initial_text = editing.initial;
+    edit.current = editing.style;
+    edit.initial = editing.initial_style;
+    edit.display_size = paragraph_font_pixels(editing.font_size, scale, std::nullopt);
+    edit.source = editing.source.get();
+    edit.registered = fonts.registered();
+    const auto measure = [&](std::string_view text, const edit_text::PreviewFormat& f) {
+        return fonts.measure(text, f);
+    };
+    LaidParagraph out;
+    out.job = edit_text::layout_preview(edit, editing.text, scale, box_width, measure);
+    const edit_text::GlyphMetrics metrics{
+        [&](char32_t c, const edit_text::PreviewFormat& f) { return fonts.advance(c, f); },
+        [&](const edit_text::PreviewFormat& f) { return fonts.ascent(f); }};
+    std::span<const edit_text::LineAnchor> anchors;
+    double spacing = 1.5 * editing.font_size;
+    if (editing.source) {
+        anchors = editing.source->anchors;
+        spacing = edit_text::preview_line_spacing(anchors, editing.font_size,
+                                                  editing.source->block.lines.size(),
+                                                  editing.text.find('\n') != std::string::npos);
+    }
+    const float ratio = editing.style.size == editing.initial_style.size
+                            ? 1.0f
+                            : static_cast<float>(editing.style.size /
+                                                 std::max(editing.initial_style.size, 0.01));
+    out.layout = edit_text::place_preview(out.job, metrics, anchors, editing.rect, spacing, scale,
+                                          ratio, box_width);
+    return out;
+}
+
+// Keeps the hidden text field's caret and selection where the pointer is on the preview, which
+// the field itself can't know: it lays its text out in the interface font.
+void follow_pointer(ParagraphEditing& editing, const edit_text::PreviewLayout& layout,
+                    ImGuiID field, ImVec2 origin, bool hovered) {
+    ImGuiInputTextState* state = ImGui::GetInputTextState(field);
+    if (state == nullptr) return;
+    const ImVec2 mouse = ImGui::GetIO().MousePos;
+    const auto hit = [&] {
+        const std::size_t byte = edit_text::byte_at_point(layout, mouse.x - origin.x, mouse.y - origin.y);
+        return character_of_byte(editing.text, byte);
+    };
+    if (ImGui::IsMouseClicked(ImGuiMouseButton_Left) && hovered) {
+        const int at = hit();
+        editing.drag_from = static_cast<std::size_t>(at);
+        state->Stb.cursor = state->Stb.select_start = state->Stb.select_end = at;
+        state->CursorFollow = false;
+    } else if (editing.drag_from && ImGui::IsMouseDown(ImGuiMouseButton_Left)) {
+        const int at = hit();
+        state->Stb.select_start = static_cast<int>(*editing.drag_from);
+        state->Stb.cursor = state->Stb.select_end = at;
+    } else if (!ImGui::IsMouseDown(ImGuiMouseButton_Left)) {
+        editing.drag_from.reset();
+    }
+}
+
+void draw_paragraph(ImDrawList& list, const ParagraphEditing& editing, const LaidParagraph& laid,
+                    ImVec2 origin, ImGuiID field) {
+    const EditorFonts& fonts = editor_fonts();
+    const ImGuiInputTextState* state = ImGui::GetInputTextState(field);
+    const bool active = state != nullptr && ImGui::GetActiveID() == field;
+    if (active && state->HasSelection()) {
+        const int a = std::min(state->Stb.select_start, state->Stb.select_end);
+        const int b = std::max(state->Stb.select_start, state->Stb.select_end);
+        for (const auto& r : edit_text::selection_rects(laid.layout, byte_of_character(editing.text, a),
+                                                        byte_of_character(editing.text, b))) {
+            list.AddRectFilled(ImVec2(origin.x + r[0], origin.y + r[1]),
+                               ImVec2(origin.x + r[2], origin.y + r[3]), paragraph_selection);
+        }
+    }
+    fonts.begin_glyphs(list);
+    for (const edit_text::PreviewRow& row : laid.layout.rows) {
+        for (std::size_t g = row.first; g < row.end; ++g) {
+            const edit_text::PlacedGlyph& glyph = laid.layout.glyphs[g];
+            const edit_text::PreviewFormat& format =
+                glyph.section < laid.job.sections.size() ? laid.job.sections[glyph.section].format
+                                                         : edit_text::PreviewFormat{};
+            fonts.draw(list, glyph.code, format, origin.x + glyph.x, origin.y + row.baseline,
+                       opaque(format.colour));
+        }
+    }
+    fonts.end_glyphs(list);
+    if (!active) return;
+    // The caret blinks as the toolkit's own does, and shows steadily while typing.
+    const bool shown = state->CursorAnim <= 0.0f || std::fmod(state->CursorAnim, 1.20f) <= 0.80f;
+    if (!shown) return;
+    const edit_text::CaretPlace caret =
+        edit_text::caret_place(laid.layout, byte_of_character(editing.text, state->Stb.cursor));
+    list.AddLine(ImVec2(origin.x + caret.x, origin.y + caret.top),
+                 ImVec2(origin.x + caret.x, origin.y + caret.top + caret.height),
+                 opaque(editing.colour), 1.0f);
 }
 
 }  // namespace
@@ -82,14 +258,18 @@ void paragraph_edit_step(App& app, TabView& view, const engine::OpenDocument& do
     // A page scrolled away keeps the paragraph open until it is shown again.
     const std::optional<PagePlacement> placement = drawn_placement(tab, doc, editing.page);
     if (!placement) return;
+    editor_fonts().load(doc, editing.page);
     const DocumentPages document{{doc.pages.begin(), doc.pages.end()}};
     const ScreenRect rect = page_rect_to_screen(
         *placement, document, editing.page,
         {static_cast<float>(editing.rect[0]), static_cast<float>(editing.rect[1]),
          static_cast<float>(editing.rect[2]), static_cast<float>(editing.rect[3])});
     const float scale = paragraph_scale(rect.width(), static_cast<float>(editing.rect[2] - editing.rect[0]));
-    const float font = paragraph_font_pixels(editing.font_size, scale, std::nullopt);
+    const float box_width = std::max(rect.width(), 1.0f);
+    const LaidParagraph laid = lay_out(editing, scale, box_width);
     const std::array<std::uint8_t, 3> backdrop = paragraph_backdrop(editing.colour);
+    const float width = std::max({box_width, laid.layout.width, 1.0f});
+    const float height = std::max({rect.height(), laid.layout.height, 1.0f});
 
     ImGui::SetNextWindowPos(ImVec2(rect.min.x, rect.min.y));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
@@ -97,10 +277,14 @@ void paragraph_edit_step(App& app, TabView& view, const engine::OpenDocument& do
     ImGui::PushStyleVar(ImGuiStyleVar_WindowMinSize, ImVec2(1, 1));
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(0, 0));
     ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, 0.0f);
-    ImGui::PushStyleColor(ImGuiCol_Text, opaque(editing.colour));
-    ImGui::PushStyleColor(ImGuiCol_FrameBg, opaque(backdrop));
-    ImGui::PushStyleColor(ImGuiCol_FrameBgHovered, opaque(backdrop));
-    ImGui::PushStyleColor(ImGuiCol_FrameBgActive, opaque(backdrop));
+    // The text field only keeps the text, the caret and the selection; the preview draws them.
+    ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(0, 0, 0, 0));
+    ImGui::PushStyleColor(ImGuiCol_TextSelectedBg, IM_COL32(0, 0, 0, 0));
+    ImGui::PushStyleColor(ImGuiCol_FrameBg, IM_COL32(0, 0, 0, 0));
+    ImGui::PushStyleColor(ImGuiCol_FrameBgHovered, IM_COL32(0, 0, 0, 0));
+    ImGui::PushStyleColor(ImGuiCol_FrameBgActive, IM_COL32(0, 0, 0, 0));
+    ImGui::PushStyleColor(ImGuiCol_ScrollbarBg, IM_COL32(0, 0, 0, 0));
+    ImGui::PushStyleColor(ImGuiCol_ScrollbarGrab, IM_COL32(0, 0, 0, 0));
     bool lost_focus = false;
     const std::string area = fmt::format("##edit-text-line-{}", tab.document_id);
     if (ImGui::Begin(area.c_str(), nullptr,
@@ -110,15 +294,17 @@ void paragraph_edit_step(App& app, TabView& view, const engine::OpenDocument& do
                          ImGuiWindowFlags_NoNav)) {
         ImGuiWindow* window = ImGui::GetCurrentWindow();
         ImGui::BringWindowToDisplayFront(window);
-        ImGui::SetWindowFontScale(font / ImGui::GetFont()->FontSize);
+        ImDrawList& list = *ImGui::GetWindowDrawList();
+        const ImVec2 origin = ImGui::GetCursorScreenPos();
+        // The page's old text is covered where it stood and wherever the new text reaches.
+        list.AddRectFilled(origin, ImVec2(origin.x + std::max(rect.width(), 1.0f),
+                                          origin.y + std::max(rect.height(), 1.0f)),
+                           opaque(backdrop));
+        list.AddRectFilled(origin, ImVec2(origin.x + width, origin.y + height), opaque(backdrop));
         if (std::exchange(editing.focus, false)) {
             ImGui::SetKeyboardFocusHere();
             editing.caret_to_end = true;
         }
-        // The text wraps at the paragraph's width; its lines grow the box downwards.
-        const float width = std::max(rect.width(), 1.0f);
-        const ImVec2 laid = ImGui::CalcTextSize(editing.text.c_str(), nullptr, false, width);
-        const float height = std::max(rect.height(), laid.y + ImGui::GetTextLineHeight());
         // Typing goes on after the paragraph's last word, not before its first.
         const auto caret_to_end = [](ImGuiInputTextCallbackData* data) {
             auto* pending = static_cast<bool*>(data->UserData);
@@ -128,21 +314,27 @@ void paragraph_edit_step(App& app, TabView& view, const engine::OpenDocument& do
             }
             return 0;
         };
+        const ImGuiID field = ImGui::GetID("##edit-text");
         ImGui::InputTextMultiline("##edit-text", &editing.text, ImVec2(width, height),
                                   ImGuiInputTextFlags_CtrlEnterForNewLine |
                                       ImGuiInputTextFlags_NoHorizontalScroll |
                                       ImGuiInputTextFlags_CallbackAlways,
                                   caret_to_end, &editing.caret_to_end);
         lost_focus = ImGui::IsItemDeactivated();
-        const ImVec2 min = ImGui::GetItemRectMin();
-        const ImVec2 max = ImGui::GetItemRectMax();
+        const bool hovered = ImGui::IsItemHovered();
+        // What was typed this frame is laid out again before it is drawn.
+        const LaidParagraph typed = lay_out(editing, scale, box_width);
+        follow_pointer(editing, typed.layout, field, origin, hovered);
+        draw_paragraph(list, editing, typed, origin, field);
         const float grow = 2 + paragraph_outline_width / 2;
-        ImGui::GetForegroundDrawList()->AddRect(ImVec2(min.x - grow, min.y - grow),
-                                                ImVec2(max.x + grow, max.y + grow),
-                                                paragraph_outline_blue, 0, 0, paragraph_outline_width);
+        ImGui::GetForegroundDrawList()->AddRect(
+            ImVec2(origin.x - grow, origin.y - grow),
+            ImVec2(origin.x + std::max(width, typed.layout.width) + grow,
+                   origin.y + std::max(height, typed.layout.height) + grow),
+            paragraph_outline_blue, 0, 0, paragraph_outline_width);
     }
     ImGui::End();
-    ImGui::PopStyleColor(4);
+    ImGui::PopStyleColor(7);
     ImGui::PopStyleVar(5);
     if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) {
         view.paragraph_edit.reset();

@@ -1,0 +1,63 @@
+#include "engine/session/edit_previews.hpp"
+
+#include <exception>
+#include <variant>
+
+#include <fmt/format.h>
+
+#include "edit/objects/added_items.hpp"
+#include "engine/commands/apply_kinds.hpp"
+#include "engine/commands/change_context.hpp"
+
+namespace folionix::engine {
+namespace {
+
+constexpr const char* kPreviewUnreadable = "the document can't be read";
+
+// Makes the change on a copy and writes it out. A failure thrown inside the editing code is
+// caught here so that a preview can never end the program.
+template <typename Change>
+PreviewOutcome preview_of(const OpenDocument& doc, Change&& change) {
+    if (!doc.document) return std::unexpected(PreviewFailure{kPreviewUnreadable, false});
+    try {
+        cos::Document copy = doc.document->clone();
+        if (auto changed = change(copy); !changed) {
+            return std::unexpected(PreviewFailure{fmt::format("{}", changed.error()), false});
+        }
+        auto bytes = copy.save(cos::SaveOptions{});
+        if (!bytes) return std::unexpected(PreviewFailure{fmt::format("{}", bytes.error()), false});
+        return PreviewDocument{cos::make_buffer(std::move(*bytes)), doc.render_settings()};
+    } catch (const std::exception& failure) {
+        return std::unexpected(PreviewFailure{failure.what(), true});
+    } catch (...) {
+        return std::unexpected(PreviewFailure{"unknown error", true});
+    }
+}
+
+}  // namespace
+
+PreviewOutcome preview_paragraph(const OpenDocument& doc, const EditOp::EditParagraph& edit) {
+    return preview_of(doc, [&](cos::Document& copy) {
+        ChangeContext context;
+        return apply_kind(copy, edit, context);
+    });
+}
+
+PreviewOutcome preview_without_added_text(const OpenDocument& doc, std::uint64_t page,
+                                          std::uint64_t index) {
+    if (!doc.document) return std::unexpected(PreviewFailure{kPreviewUnreadable, false});
+    const auto item = edit::find_added_item(*doc.document, page, index);
+    if (!item || !std::holds_alternative<edit::AddedText>(item->item)) {
+        return std::unexpected(PreviewFailure{"the selected added item is not text", false});
+    }
+    return preview_without_added_item(doc, page, index);
+}
+
+PreviewOutcome preview_without_added_item(const OpenDocument& doc, std::uint64_t page,
+                                          std::uint64_t index) {
+    return preview_of(doc, [&](cos::Document& copy) {
+        return edit::remove_added_item(copy, page, index);
+    });
+}
+
+}  // namespace folionix::engine

@@ -1,0 +1,42 @@
+// The page as it would look without the thing being edited: the edit (or the removal of an added
+// item) made on a cheap copy of the document, written out as PDF bytes for a renderer of the
+// preview's own. The open document and its history are never touched.
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <string>
+
+#include "cos/byte_buffer.hpp"
+#include "engine/commands/edit_op.hpp"
+#include "engine/session/open_document.hpp"
+#include "render/render_settings.hpp"
+
+namespace folionix::engine {
+
+struct PreviewDocument {
+    cos::SharedBuffer bytes;
+    render::RenderSettings settings;  // the open document's, shared rather than copied
+};
+
+// Why no preview was made: an error's text, or a failure caught inside the editing code.
+struct PreviewFailure {
+    std::string text;
+    bool crashed = false;
+};
+
+using PreviewOutcome = std::expected<PreviewDocument, PreviewFailure>;
+
+// The paragraph edit applied to a copy.
+PreviewOutcome preview_paragraph(const OpenDocument& doc, const EditOp::EditParagraph& edit);
+
+// The page's `index`-th added item removed from a copy; it must be a text box, else "the
+// selected added item is not text".
+PreviewOutcome preview_without_added_text(const OpenDocument& doc, std::uint64_t page,
+                                          std::uint64_t index);
+
+// The page's `index`-th added item (text box or picture) removed from a copy.
+PreviewOutcome preview_without_added_item(const OpenDocument& doc, std::uint64_t page,
+                                          std::uint64_t index);
+
+}  // namespace folionix::engine

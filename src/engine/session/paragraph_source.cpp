@@ -1,0 +1,33 @@
+#include "engine/session/paragraph_source.hpp"
+
+#include <fmt/format.h>
+
+#include "edit/text/collect_text_runs.hpp"
+#include "edit/text/group_text_runs.hpp"
+#include "edit/text/prepare_page_text.hpp"
+
+namespace folionix::engine {
+
+std::expected<ParagraphSource, std::string> paragraph_source(const OpenDocument& doc,
+                                                             std::uint64_t page,
+                                                             std::uint64_t block) {
+    if (!doc.document) return std::unexpected("the document can't be read");
+    // The same passes as the paragraph editor's numbering, on a scratch copy.
+    cos::Document scratch = doc.document->clone();
+    if (auto prepared = edit::prepare_page_text(scratch, page); !prepared)
+        return std::unexpected(fmt::format("{}", prepared.error()));
+    auto runs = edit::collect_text_runs(scratch, page);
+    if (!runs) return std::unexpected(fmt::format("{}", runs.error()));
+    std::vector<edit::TextBlock> blocks = edit::group_text_runs(*runs, true);
+    if (block >= blocks.size()) return std::unexpected("the paragraph is no longer on the page");
+    return ParagraphSource{std::move(blocks[block]), std::move(*runs)};
+}
+
+std::vector<edit::DocumentFont> page_document_fonts(const OpenDocument& doc, std::uint64_t page) {
+    if (!doc.document) return {};
+    auto fonts = edit::document_fonts(*doc.document, page);
+    if (!fonts) return {};
+    return std::move(*fonts);
+}
+
+}  // namespace folionix::engine

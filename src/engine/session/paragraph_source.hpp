@@ -1,0 +1,31 @@
+// A paragraph of a page as the content editor previews it: the paragraph, the page's runs it
+// refers to and the page's reusable font programs, read together so the run numbers agree.
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <string>
+#include <vector>
+
+#include "edit/text/document_fonts.hpp"
+#include "edit/text/text_run.hpp"
+#include "engine/session/open_document.hpp"
+
+namespace folionix::engine {
+
+struct ParagraphSource {
+    edit::TextBlock block;
+    std::vector<edit::TextRun> runs;  // every run of the page, as the paragraph numbers them
+};
+
+// The page's paragraph with its runs; the error's display text when the page can't be read or
+// has no such paragraph.
+std::expected<ParagraphSource, std::string> paragraph_source(const OpenDocument& doc,
+                                                             std::uint64_t page,
+                                                             std::uint64_t block);
+
+// The page's embedded font programs that text may be drawn with again; empty when there are
+// none or the page can't be read.
+std::vector<edit::DocumentFont> page_document_fonts(const OpenDocument& doc, std::uint64_t page);
+
+}  // namespace folionix::engine

@@ -1,0 +1,379 @@
+#include "ui/text/paragraph_preview.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "base/utf8.hpp"
+#include "base/white_space.hpp"
+#include "edit/text/text_diff.hpp"
+#include "ui/canvas/overlays/typed_boxes.hpp"
+#include "ui/content/pdf_font_style.hpp"
+
+namespace folionix::ui::edit_text {
+
+namespace {
+
+std::size_t preview_code_points(std::string_view text) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < text.size(); i += base::next_utf8(text, i).length) ++n;
+    return n;
+}
+
+bool preview_boundary(std::string_view text, std::size_t at) {
+    return at == text.size() || (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80;
+}
+
+std::array<std::uint8_t, 3> preview_colour(const std::array<double, 3>& c) {
+    return {canvas::colour_byte(c[0]), canvas::colour_byte(c[1]), canvas::colour_byte(c[2])};
+}
+
+PreviewFamily preview_family_of(std::uint8_t family, bool bold) {
+    if (family == 2) return PreviewFamily::Monospace;
+    return bold ? PreviewFamily::Semibold : PreviewFamily::Proportional;
+}
+
+bool preview_unchanged(const PreviewEdit& edit, std::string_view text) {
+    return text == edit.initial_text && edit.current == edit.initial &&
+           edit.char_spacing == edit.initial_char_spacing;
+}
+
+}  // namespace
+
+bool lines_centred(const edit::TextBlock& block, std::span<const PreviewRun> runs) {
+    const double size = block.font_size;
+    if (block.lines.size() < 2) return false;
+    double lowest = std::numeric_limits<double>::infinity();
+    double highest = -std::numeric_limits<double>::infinity();
+    for (const auto& line : block.lines) {
+        if (line.empty() || line.front() >= runs.size()) continue;
+        const double x = runs[line.front()].x0;
+        if (std::isnan(x)) continue;
+        lowest = std::min(lowest, x);
+        highest = std::max(highest, x);
+    }
+    // Lines sharing a left edge are left-aligned, however their middles fall.
+    if (!(highest - lowest > 0.5 * size)) return false;
+    const double middle = block.bounds[0] + block.bounds[2];
+    for (const auto& line : block.lines) {
+        double start = std::numeric_limits<double>::infinity();
+        double end = -std::numeric_limits<double>::infinity();
+        for (const std::size_t r : line) {
+            if (r >= runs.size()) continue;
+            if (!std::isnan(runs[r].x0)) start = std::min(start, runs[r].x0);
+            if (!std::isnan(runs[r].x1)) end = std::max(end, runs[r].x1);
+        }
+        if (!std::isfinite(start) || !std::isfinite(end)) return false;
+        if (!(std::abs((start + end - middle) * 0.5) < size)) return false;
+    }
+    return true;
+}
+
+PreviewJob layout_preview(const PreviewEdit& edit, std::string_view text, float scale,
+                          float wrap_width, const MeasureText& measure) {
+    PreviewJob job;
+    job.text = std::string(text);
+    job.wrap_width = preview_unchanged(edit, text) ? std::numeric_limits<float>::infinity() : wrap_width;
+    const ParagraphStyle& now = edit.current;
+    const float spacing = static_cast<float>(edit.char_spacing) * scale;
+    if (edit.source == nullptr) {
+        PreviewFormat format;
+        format.family = preview_family_of(now.family, now.bold);
+        format.size = edit.display_size;
+        format.colour = preview_colour(now.colour);
+        format.italic = now.italic;
+        job.sections.push_back({0, text.size(), format});
+        return job;
+    }
+    const PreviewSource& source = *edit.source;
+    job.centred = lines_centred(source.block, source.runs);
+    const ParagraphStyle& was = edit.initial;
+    const bool family_changed = now.family != was.family;
+    const bool bold_changed = now.bold != was.bold;
+    const bool italic_changed = now.italic != was.italic;
+    const bool flags_changed = family_changed || bold_changed || italic_changed;
+    const bool colour_changed = now.colour != was.colour;
+    const bool size_changed = now.size != was.size;
+
+    for (const edit::RunSpan& range : edit::diff_text(source.block, text)) {
+        if (range.run >= source.runs.size()) continue;
+        const PreviewRun& run = source.runs[range.run];
+        content::TextStyle look =
+            content::style_from_pdf_font(run.font_name, run.font_size, run.colour, run.bold, run.italic);
+        if (family_changed) look.family = now.family;
+        if (bold_changed) look.bold = now.bold;
+        if (italic_changed) look.italic = now.italic;
+        if (colour_changed) look.colour = now.colour;
+        const double size = size_changed ? now.size : run.font_size;
+
+        PreviewFormat format;
+        format.family = preview_family_of(look.family, look.bold);
+        format.italic = look.italic;
+        if (!flags_changed) {
+            if (const auto found = edit.registered.find(run.font_key); found != edit.registered.end()) {
+                // The page's own face carries its slant.
+                format.family = PreviewFamily::Registered;
+                format.registered = found->second;
+                format.italic = false;
+            }
+        }
+        format.size = std::clamp(static_cast<float>(size) * scale, 1.0f, 300.0f);
+        if (std::isnan(format.size)) format.size = 1;
+        format.colour = preview_colour(look.colour);
+        if (!flags_changed && measure) {
+            // Each run keeps the width it had on the page, whatever the interface face's widths.
+            const float drawn = measure(run.text, format);
+            const double gaps = std::max<double>(static_cast<double>(preview_code_points(run.text)) - 1, 1);
+            const double target = (run.x1 - run.x0) * size / std::max(run.font_size, 0.01) * scale;
+            const double extra = (target - drawn) / gaps;
+            format.letter_spacing = std::isfinite(extra) ? static_cast<float>(extra) : 0.0f;
+        }
+        format.letter_spacing += spacing;
+        const bool valid = range.start <= range.end && range.end <= text.size() &&
+                           preview_boundary(text, range.start) && preview_boundary(text, range.end);
+        job.sections.push_back(valid ? PreviewSection{range.start, range.end, format}
+                                     : PreviewSection{range.start, range.start, format});
+    }
+    return job;
+}
+
+double preview_line_spacing(std::span<const LineAnchor> anchors, double block_font_size,
+                            std::size_t page_lines, bool text_has_line_feed) {
+    double spacing = page_lines == 1 && !text_has_line_feed ? 1.2 * block_font_size
+                                                             : 1.5 * block_font_size;
+    for (std::size_t i = anchors.size(); i >= 2; --i) {
+        const double gap = std::abs(anchors[i - 2].baseline - anchors[i - 1].baseline);
+        if (gap > 0) return gap;
+    }
+    return spacing;
+}
+
+namespace {
+
+struct PreviewCluster {
+    std::size_t byte;
+    std::size_t bytes;
+    char32_t code;
+    std::size_t section;
+};
+
+// The job's characters in text order, each with the section that draws it (the last section
+// covering it; characters outside every section are drawn in the first section's format).
+std::vector<PreviewCluster> preview_clusters(const PreviewJob& job) {
+    std::vector<std::size_t> owner(job.text.size(), 0);
+    for (std::size_t s = 0; s < job.sections.size(); ++s) {
+        const PreviewSection& section = job.sections[s];
+        for (std::size_t b = section.start; b < section.end && b < owner.size(); ++b) owner[b] = s;
+    }
+    std::vector<PreviewCluster> out;
+    for (std::size_t i = 0; i < job.text.size();) {
+        const base::Utf8Step step = base::next_utf8(job.text, i);
+        out.push_back({i, step.length, step.code_point, owner[i]});
+        i += step.length;
+    }
+    return out;
+}
+
+struct PreviewRowSpan {
+    std::size_t first;
+    std::size_t end;  // clusters [first, end), the row's line feed excluded
+    std::size_t next;  // first cluster of the next row
+};
+
+bool preview_breakable(char32_t c) {
+    return c == U' ' || c == U'\t';
+}
+
+// Rows broken at line feeds and, past the wrap width, after the last space that fits; a word
+// longer than the width stays whole on its own row.
+std::vector<PreviewRowSpan> preview_rows(const std::vector<PreviewCluster>& clusters,
+                                const std::vector<float>& widths, float wrap_width) {
+    std::vector<PreviewRowSpan> rows;
+    std::size_t start = 0;
+    while (true) {
+        float width = 0;
+        std::optional<std::size_t> last_space;
+        std::size_t i = start;
+        bool broke = false;
+        for (; i < clusters.size(); ++i) {
+            if (clusters[i].code == U'\n') {
+                rows.push_back({start, i, i + 1});
+                start = i + 1;
+                broke = true;
+                break;
+            }
+            const float next = width + widths[i];
+            if (next > wrap_width && !preview_breakable(clusters[i].code) && i > start && last_space) {
+                rows.push_back({start, *last_space + 1, *last_space + 1});
+                start = *last_space + 1;
+                broke = true;
+                break;
+            }
+            if (preview_breakable(clusters[i].code)) last_space = i;
+            width = next;
+        }
+        if (broke) continue;
+        rows.push_back({start, clusters.size(), clusters.size()});
+        return rows;
+    }
+}
+
+}  // namespace
+
+PreviewLayout place_preview(const PreviewJob& job, const GlyphMetrics& metrics,
+                            std::span<const LineAnchor> anchors,
+                            const std::array<double, 4>& block_box, double line_spacing,
+                            float scale, float size_ratio, float box_width) {
+    PreviewLayout out;
+    const std::vector<PreviewCluster> clusters = preview_clusters(job);
+    const PreviewFormat fallback;
+    const auto format_of = [&](std::size_t s) -> const PreviewFormat& {
+        return s < job.sections.size() ? job.sections[s].format : fallback;
+    };
+    std::vector<float> widths;
+    widths.reserve(clusters.size());
+    for (const PreviewCluster& c : clusters) {
+        const PreviewFormat& f = format_of(c.section);
+        widths.push_back(c.code == U'\n' ? 0 : metrics.advance(c.code, f) + f.letter_spacing);
+    }
+    const std::vector<PreviewRowSpan> spans = preview_rows(clusters, widths, job.wrap_width);
+    float max_size = 1;
+    for (const PreviewSection& s : job.sections) max_size = std::max(max_size, s.format.size);
+    float natural_top = 0;
+    for (std::size_t k = 0; k < spans.size(); ++k) {
+        const PreviewRowSpan& span = spans[k];
+        PreviewRow row;
+        row.first = out.glyphs.size();
+        row.byte_start = span.first < clusters.size() ? clusters[span.first].byte : job.text.size();
+        row.byte_end = span.end < clusters.size() ? clusters[span.end].byte : job.text.size();
+        // Trailing spaces at a wrap do not count towards the row's width (centring).
+        float width = 0;
+        for (std::size_t i = span.first; i < span.end; ++i) width += widths[i];
+        float visible = width;
+        for (std::size_t i = span.end; i > span.first && preview_breakable(clusters[i - 1].code); --i)
+            visible -= widths[i - 1];
+        row.width = visible;
+        if (!anchors.empty()) {
+            const std::size_t count = anchors.size();
+            LineAnchor anchor = anchors[std::min(k, count - 1)];
+            if (k >= count) {
+                const double down = static_cast<double>(k - count + 1) * line_spacing;
+                anchor.baseline -= down;
+                anchor.box[1] -= down;
+                anchor.box[3] -= down;
+            }
+            const double ascent = anchor.box[3] - anchor.baseline;
+            const double descent = anchor.baseline - anchor.box[1];
+            row.baseline = static_cast<float>((block_box[3] - anchor.baseline) * scale);
+            row.top = row.baseline - static_cast<float>(ascent * scale * size_ratio);
+            row.height = std::max(static_cast<float>((ascent + descent) * scale * size_ratio), 1.0f);
+            row.left = static_cast<float>((anchor.box[0] - block_box[0]) * scale);
+        } else {
+            // A box of its own: rows one size apart, each on its tallest section's ascent.
+            row.top = natural_top;
+            row.height = max_size;
+            float ascent = 0;
+            for (std::size_t i = span.first; i < span.end; ++i)
+                ascent = std::max(ascent, metrics.ascent(format_of(clusters[i].section)));
+            if (span.first == span.end) ascent = metrics.ascent(format_of(0));
+            row.baseline = row.top + ascent;
+            natural_top += max_size;
+        }
+        if (job.centred) row.left = (box_width - row.width) / 2;
+        float x = row.left;
+        for (std::size_t i = span.first; i < span.next && i < clusters.size(); ++i) {
+            const PreviewCluster& c = clusters[i];
+            out.glyphs.push_back({c.byte, c.bytes, c.code, c.section, x, widths[i]});
+            x += widths[i];
+        }
+        row.end = out.glyphs.size();
+        out.rows.push_back(row);
+    }
+    for (const PreviewRow& row : out.rows) {
+        out.width = std::max(out.width, row.left + row.width);
+        out.height = std::max(out.height, row.top + row.height);
+    }
+    return out;
+}
+
+CaretPlace caret_place(const PreviewLayout& layout, std::size_t byte) {
+    if (layout.rows.empty()) return {};
+    // The row holding the byte; at a wrap the caret goes to the start of the next row.
+    std::size_t r = 0;
+    for (std::size_t k = 0; k < layout.rows.size(); ++k) {
+        if (layout.rows[k].byte_start <= byte) r = k;
+    }
+    const PreviewRow& row = layout.rows[r];
+    float x = row.left;
+    for (std::size_t g = row.first; g < row.end; ++g) {
+        const PlacedGlyph& glyph = layout.glyphs[g];
+        if (glyph.byte >= byte || glyph.code == U'\n') break;
+        x = glyph.x + glyph.advance;
+    }
+    return {x, row.top, row.height};
+}
+
+std::size_t byte_at_point(const PreviewLayout& layout, float x, float y) {
+    if (layout.rows.empty()) return 0;
+    std::size_t best = 0;
+    float distance = std::numeric_limits<float>::infinity();
+    for (std::size_t k = 0; k < layout.rows.size(); ++k) {
+        const PreviewRow& row = layout.rows[k];
+        const float d = y < row.top ? row.top - y : y > row.top + row.height ? y - row.top - row.height : 0;
+        if (d < distance) {
+            distance = d;
+            best = k;
+        }
+    }
+    const PreviewRow& row = layout.rows[best];
+    for (std::size_t g = row.first; g < row.end; ++g) {
+        const PlacedGlyph& glyph = layout.glyphs[g];
+        if (glyph.code == U'\n') return glyph.byte;
+        if (x < glyph.x + glyph.advance / 2) return glyph.byte;
+    }
+    return row.byte_end;
+}
+
+std::vector<std::array<float, 4>> selection_rects(const PreviewLayout& layout, std::size_t from,
+                                                  std::size_t to) {
+    std::vector<std::array<float, 4>> rects;
+    if (from > to) std::swap(from, to);
+    if (from == to) return rects;
+    for (const PreviewRow& row : layout.rows) {
+        float x0 = std::numeric_limits<float>::infinity();
+        float x1 = -std::numeric_limits<float>::infinity();
+        for (std::size_t g = row.first; g < row.end; ++g) {
+            const PlacedGlyph& glyph = layout.glyphs[g];
+            if (glyph.byte < from || glyph.byte >= to) continue;
+            x0 = std::min(x0, glyph.x);
+            // A selected line feed shows as a small block at the row's end.
+            const float w = glyph.code == U'\n' ? std::max(row.height / 4, 2.0f) : glyph.advance;
+            x1 = std::max(x1, glyph.x + w);
+        }
+        if (x0 < x1) rects.push_back({x0, row.top, x1, row.top + row.height});
+    }
+    return rects;
+}
+
+std::string join_paragraph_lines(std::string_view text) {
+    std::string out;
+    bool first = true;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        line = base::trim_white_space(line);
+        if (!first) {
+            if (!out.empty() && out.back() == '-') out.pop_back();
+            else out.push_back(' ');
+        }
+        out += line;
+        first = false;
+        start = end + 1;
+    }
+    return out;
+}
+
+}  // namespace folionix::ui::edit_text

@@ -1,0 +1,165 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "edit/text/text_run.hpp"
+
+// The look of a paragraph retyped in place: each character takes the font, size, colour and
+// width of the page character it came from, so the preview sits over the page's own text.
+namespace folionix::ui::edit_text {
+
+enum class PreviewFamily : std::uint8_t { Proportional, Monospace, Semibold, Registered };
+
+struct PreviewFormat {
+    PreviewFamily family = PreviewFamily::Proportional;
+    std::string registered;  // the family's name when Registered
+    float size = 12;         // interface points
+    float letter_spacing = 0;
+    std::array<std::uint8_t, 3> colour{};
+    bool italic = false;
+    bool operator==(const PreviewFormat&) const = default;
+};
+
+struct PreviewSection {
+    std::size_t start = 0;  // bytes of the job's text; start == end: no text
+    std::size_t end = 0;
+    PreviewFormat format;
+};
+
+struct PreviewJob {
+    std::string text;
+    std::vector<PreviewSection> sections;
+    float wrap_width = 0;  // +infinity: only line feeds break lines
+    bool centred = false;
+};
+
+// The paragraph's format as the format bar holds it: family 0 Helvetica, 1 Times, 2 Courier.
+struct ParagraphStyle {
+    std::uint8_t family = 0;
+    bool bold = false;
+    bool italic = false;
+    double size = 12;                // points
+    std::array<double, 3> colour{};  // 0..1
+    bool operator==(const ParagraphStyle&) const = default;
+};
+
+// A styled piece of the paragraph as found on the page.
+struct PreviewRun {
+    std::string text;
+    double x0 = 0;  // start and end on the page
+    double x1 = 0;
+    std::string font_name;
+    std::string font_key;
+    double font_size = 12;
+    std::array<double, 3> colour{};
+    bool bold = false;
+    bool italic = false;
+};
+
+// A line of the paragraph on the page, y upwards: baseline and the box of its characters.
+struct LineAnchor {
+    double baseline = 0;
+    std::array<double, 4> box{};  // x0, y0, x1, y1
+};
+
+struct PreviewSource {
+    edit::TextBlock block;         // the paragraph as the editing library reads it
+    std::vector<PreviewRun> runs;  // numbered as the block numbers them (page runs)
+    std::vector<LineAnchor> anchors;
+};
+
+struct PreviewEdit {
+    std::string initial_text;
+    ParagraphStyle current;
+    ParagraphStyle initial;
+    double char_spacing = 0;  // page units, now and when editing began
+    double initial_char_spacing = 0;
+    float display_size = 12;  // without a source paragraph
+    const PreviewSource* source = nullptr;
+    std::map<std::string, std::string> registered;  // font key -> family of the page's font
+};
+
+// Width of a text set alone in a format, without letter spacing and wrapping.
+using MeasureText = std::function<float(std::string_view, const PreviewFormat&)>;
+
+PreviewJob layout_preview(const PreviewEdit& edit, std::string_view text, float scale,
+                          float wrap_width, const MeasureText& measure);
+
+// Whether the lines' middles sit on the middle of the paragraph while their left ends differ.
+bool lines_centred(const edit::TextBlock& block, std::span<const PreviewRun> runs);
+
+// --- Placing the job over the page ---
+
+struct GlyphMetrics {
+    std::function<float(char32_t, const PreviewFormat&)> advance;  // at the format's size
+    std::function<float(const PreviewFormat&)> ascent;             // above the baseline
+};
+
+struct PlacedGlyph {
+    std::size_t byte = 0;   // of the character in the job's text
+    std::size_t bytes = 1;  // its length; a line feed ends its row
+    char32_t code = 0;
+    std::size_t section = 0;
+    float x = 0;  // left edge, relative to the paragraph's top-left corner on screen
+    float advance = 0;
+};
+
+struct PreviewRow {
+    std::size_t first = 0;  // glyphs [first, end)
+    std::size_t end = 0;
+    std::size_t byte_start = 0;
+    std::size_t byte_end = 0;  // after the row's last character (its line feed excluded)
+    float top = 0;
+    float height = 1;
+    float baseline = 0;
+    float left = 0;
+    float width = 0;
+};
+
+struct PreviewLayout {
+    std::vector<PlacedGlyph> glyphs;
+    std::vector<PreviewRow> rows;
+    float width = 0;  // the rows' bounding box, from the paragraph's top-left corner
+    float height = 0;
+};
+
+// Rows as the job's wrap width and line feeds give them; with anchors each row sits on the
+// baseline of the page line it replaces, rows past the last line going on at the paragraph's
+// line spacing. `block_box` is the paragraph's box (x0, y0, x1, y1, y upwards), `scale` screen
+// points per page unit, `size_ratio` the current over the initial size.
+PreviewLayout place_preview(const PreviewJob& job, const GlyphMetrics& metrics,
+                            std::span<const LineAnchor> anchors,
+                            const std::array<double, 4>& block_box, double line_spacing,
+                            float scale, float size_ratio, float box_width);
+
+// The paragraph's line spacing in page units: the distance of the last two lines whose
+// baselines differ, else the block's size times 1.2 (one line, no line feed) or 1.5.
+double preview_line_spacing(std::span<const LineAnchor> anchors, double block_font_size,
+                            std::size_t page_lines, bool text_has_line_feed);
+
+struct CaretPlace {
+    float x = 0;
+    float top = 0;
+    float height = 1;
+};
+CaretPlace caret_place(const PreviewLayout& layout, std::size_t byte);
+// The byte offset of the character boundary nearest to the point.
+std::size_t byte_at_point(const PreviewLayout& layout, float x, float y);
+// The highlighted rectangles (x0, y0, x1, y1) of the bytes between the two offsets.
+std::vector<std::array<float, 4>> selection_rects(const PreviewLayout& layout, std::size_t from,
+                                                  std::size_t to);
+
+// The paragraph's text as the editing library joins its lines: each line trimmed, a line
+// ending in a hyphen joined without it, other lines with one space.
+std::string join_paragraph_lines(std::string_view text);
+
+}  // namespace folionix::ui::edit_text

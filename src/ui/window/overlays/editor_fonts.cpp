@@ -1,0 +1,275 @@
+#include "ui/window/overlays/editor_fonts.hpp"
+
+#include <imgui.h>
+#include <imgui_freetype.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/utf8.hpp"
+#include "engine/session/paragraph_source.hpp"
+#include "fonts/font_name.hpp"
+#include "log/log.hpp"
+#include "ui/window/texture_sink.hpp"
+#include "ui_services/interface_font_set.hpp"
+
+namespace folionix::ui::canvas {
+
+namespace {
+
+// Glyphs are baked once at this size and scaled: previews run from a few points to 300.
+constexpr float editor_bake_pixels = 40;
+constexpr std::size_t editor_font_budget = 32u << 20;
+constexpr std::size_t editor_max_page_fonts = 24;
+constexpr std::size_t editor_max_glyphs_per_font = 2000;
+constexpr float italic_slant = 0.2f;
+
+// What the face's character map covers in the Basic Multilingual Plane (the toolkit's character
+// width), cut to a glyph budget; empty when FreeType can't read the program, so a broken font
+// never reaches the atlas builder.
+std::vector<ImWchar> page_font_glyphs(std::span<const std::uint8_t> program) {
+    static constexpr fonts::CodeRange everything[] = {{0x20, 0xFFFF}};
+    std::vector<ImWchar> list;
+    std::size_t count = 0;
+    for (const fonts::CodeRange& r : fonts::covered_ranges(program, 0, everything)) {
+        if (count >= editor_max_glyphs_per_font) break;
+        const char32_t last = std::min<char32_t>(
+            r.last, r.first + static_cast<char32_t>(editor_max_glyphs_per_font - count - 1));
+        list.push_back(static_cast<ImWchar>(r.first));
+        list.push_back(static_cast<ImWchar>(last));
+        count += last - r.first + 1;
+    }
+    if (!list.empty()) list.push_back(0);
+    return list;
+}
+
+std::vector<ImWchar> interface_glyphs(const fonts::FontData& data) {
+    std::vector<ImWchar> list;
+    for (const fonts::CodeRange& r :
+         fonts::covered_ranges(data.bytes, data.face, fonts::coverage_blocks(data.coverage))) {
+        if (r.first > 0xFFFF) break;
+        list.push_back(static_cast<ImWchar>(r.first));
+        list.push_back(static_cast<ImWchar>(std::min<char32_t>(r.last, 0xFFFF)));
+    }
+    if (!list.empty()) list.push_back(0);
+    return list;
+}
+
+// (ascender - descender) / em of a face, as the toolkit's FreeType builder sizes it; 1 when the
+// program can't be read.
+float em_height_ratio(std::span<const std::uint8_t> program, unsigned face_index) {
+    FT_Library library = nullptr;
+    if (program.empty() || FT_Init_FreeType(&library) != 0) return 1;
+    float ratio = 1;
+    FT_Face face = nullptr;
+    if (FT_New_Memory_Face(library, program.data(), static_cast<FT_Long>(program.size()),
+                           static_cast<FT_Long>(face_index), &face) == 0) {
+        if (FT_IS_SCALABLE(face) && face->units_per_EM > 0 && face->ascender - face->descender > 0) {
+            ratio = static_cast<float>(face->ascender - face->descender) /
+                    static_cast<float>(face->units_per_EM);
+        }
+        FT_Done_Face(face);
+    }
+    FT_Done_FreeType(library);
+    return std::clamp(ratio, 0.5f, 3.0f);
+}
+
+}  // namespace
+
+float interface_em_ratio() {
+    static const float ratio = [] {
+        const fonts::FontSet set = fonts::base_font_definitions();
+        const auto names = set.families.find(fonts::proportional);
+        if (names == set.families.end() || names->second.empty()) return 1.0f;
+        const auto data = set.fonts.find(names->second.front());
+        if (data == set.fonts.end()) return 1.0f;
+        return em_height_ratio(data->second.bytes, data->second.face);
+    }();
+    return ratio;
+}
+
+EditorFonts::EditorFonts() = default;
+
+EditorFonts::~EditorFonts() {
+    if (texture_ != 0 && texture_hooks().release != nullptr) texture_hooks().release(texture_);
+}
+
+EditorFonts& editor_fonts() {
+    static EditorFonts fonts;
+    return fonts;
+}
+
+bool EditorFonts::ready() const {
+    return built_ && proportional_ != nullptr;
+}
+
+void EditorFonts::load(const engine::OpenDocument& doc, std::uint64_t page) {
+    if (built_ && document_ == doc.id && revision_ == doc.revision() && page_ == page) return;
+    document_ = doc.id;
+    revision_ = doc.revision();
+    page_ = page;
+    rebuild(&doc, page);
+    // A page font the builder refuses costs only the page's fonts, never the interface faces.
+    if (!built_) rebuild(nullptr, 0);
+}
+
+void EditorFonts::rebuild(const engine::OpenDocument* doc, std::uint64_t page) {
+    atlas_ = std::make_unique<ImFontAtlas>();
+    registered_.clear();
+    by_family_.clear();
+    em_ratio_.clear();
+    programs_.clear();
+    ranges_.clear();
+    proportional_ = semibold_ = monospace_ = nullptr;
+    built_ = false;
+    ImFontAtlas& atlas = *atlas_;
+    atlas.FontBuilderIO = ImGuiFreeType::GetBuilderForFreeType();
+    atlas.FontBuilderFlags = ImGuiFreeTypeBuilderFlags_LightHinting;
+
+    interface_set_ = fonts::base_font_definitions();
+    const fonts::FontSet& set = interface_set_;
+    const auto add_family = [&](std::string_view family) -> ImFont* {
+        const auto names = set.families.find(family);
+        if (names == set.families.end()) return nullptr;
+        ImFont* first = nullptr;
+        for (const std::string& name : names->second) {
+            const auto data = set.fonts.find(name);
+            if (data == set.fonts.end() || name == fonts::toolkit_default) continue;
+            auto glyphs = interface_glyphs(data->second);
+            if (glyphs.empty()) continue;
+            ImFontConfig config;
+            config.MergeMode = first != nullptr;
+            config.FontDataOwnedByAtlas = false;
+            config.FontNo = static_cast<int>(data->second.face);
+            config.OversampleH = config.OversampleV = 1;
+            const ImWchar* list = ranges_.emplace_back(std::move(glyphs)).data();
+            ImFont* added = atlas.AddFontFromMemoryTTF(
+                const_cast<std::uint8_t*>(data->second.bytes.data()),
+                static_cast<int>(data->second.bytes.size()), editor_bake_pixels, &config, list);
+            if (first == nullptr) {
+                first = added;
+                em_ratio_[added] = em_height_ratio(data->second.bytes, data->second.face);
+            }
+        }
+        return first;
+    };
+    // The glyph lists must stay where they are until the atlas is built.
+    ranges_.reserve(64);
+    proportional_ = add_family(fonts::proportional);
+    semibold_ = add_family(fonts::semibold);
+    monospace_ = add_family(fonts::monospace);
+
+    if (doc != nullptr) {
+        std::size_t budget = editor_font_budget;
+        std::size_t number = 0;
+        programs_.reserve(editor_max_page_fonts);
+        for (edit::DocumentFont& font : engine::page_document_fonts(*doc, page)) {
+            if (number >= editor_max_page_fonts || font.program.size() > budget) continue;
+            auto glyphs = page_font_glyphs(font.program);
+            if (glyphs.empty()) continue;
+            budget -= font.program.size();
+            const std::string family = "pdf-source-" + std::to_string(number++);
+            std::vector<std::uint8_t>& bytes = programs_.emplace_back(font.program.begin(), font.program.end());
+            ImFontConfig config;
+            config.FontDataOwnedByAtlas = false;
+            config.OversampleH = config.OversampleV = 1;
+            const ImWchar* list = ranges_.emplace_back(std::move(glyphs)).data();
+            ImFont* added = atlas.AddFontFromMemoryTTF(bytes.data(), static_cast<int>(bytes.size()),
+                                                       editor_bake_pixels, &config, list);
+            if (added == nullptr) continue;
+            em_ratio_[added] = em_height_ratio(bytes, 0);
+            by_family_[family] = added;
+            registered_.emplace("res:" + font.resource_name, family);
+            registered_.emplace(folionix::fonts::font_name_key(font.name), family);
+        }
+    }
+    if (proportional_ == nullptr || !atlas.Build()) {
+        log::warn("folionix", "the preview fonts of the page could not be built");
+        registered_.clear();
+        by_family_.clear();
+        return;
+    }
+    unsigned char* pixels = nullptr;
+    int width = 0, height = 0;
+    atlas.GetTexDataAsRGBA32(&pixels, &width, &height);
+    const TextureHooks& hooks = texture_hooks();
+    if (texture_ != 0 && hooks.release != nullptr) hooks.release(texture_);
+    texture_ = 0;
+    if (hooks.upload != nullptr && pixels != nullptr) {
+        texture_ = hooks.upload(reinterpret_cast<const std::uint32_t*>(pixels),
+                                static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height));
+    }
+    atlas.SetTexID(reinterpret_cast<ImTextureID>(texture_));
+    built_ = true;
+}
+
+float EditorFonts::em_ratio_of(const ImFont* font) const {
+    const auto found = em_ratio_.find(font);
+    return found == em_ratio_.end() ? 1.0f : found->second;
+}
+
+EditorFonts::Choice EditorFonts::choose(char32_t c, const edit_text::PreviewFormat& format) const {
+    const ImFont* weight = format.family == edit_text::PreviewFamily::Monospace ? monospace_
+                           : format.family == edit_text::PreviewFamily::Semibold ? semibold_
+                                                                                 : proportional_;
+    if (weight == nullptr) weight = proportional_;
+    if (format.family == edit_text::PreviewFamily::Registered) {
+        const auto found = by_family_.find(format.registered);
+        if (found != by_family_.end() && c <= 0xFFFF &&
+            found->second->FindGlyphNoFallback(static_cast<ImWchar>(c)) != nullptr) {
+            return {found->second, format.size * em_ratio_of(found->second)};
+        }
+    }
+    return {weight, format.size * em_ratio_of(weight)};
+}
+
+float EditorFonts::advance(char32_t c, const edit_text::PreviewFormat& format) const {
+    if (!ready()) return format.size * 0.5f;
+    const Choice choice = choose(c, format);
+    const ImWchar w = c <= 0xFFFF ? static_cast<ImWchar>(c) : static_cast<ImWchar>(0xFFFD);
+    return choice.font->GetCharAdvance(w) * choice.size / choice.font->FontSize;
+}
+
+float EditorFonts::ascent(const edit_text::PreviewFormat& format) const {
+    if (!ready()) return format.size * 0.8f;
+    const Choice choice = choose(U'H', format);
+    return choice.font->Ascent * choice.size / choice.font->FontSize;
+}
+
+float EditorFonts::measure(std::string_view text, const edit_text::PreviewFormat& format) const {
+    float width = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const base::Utf8Step step = base::next_utf8(text, i);
+        width += advance(step.code_point, format);
+        i += step.length;
+    }
+    return width;
+}
+
+void EditorFonts::begin_glyphs(ImDrawList& list) const {
+    list.PushTextureID(atlas_ ? atlas_->TexID : ImTextureID{});
+}
+
+void EditorFonts::end_glyphs(ImDrawList& list) const {
+    list.PopTextureID();
+}
+
+void EditorFonts::draw(ImDrawList& list, char32_t c, const edit_text::PreviewFormat& format,
+                       float x, float baseline, std::uint32_t colour) const {
+    if (!ready() || c == U'\n' || c == U' ') return;
+    const Choice choice = choose(c, format);
+    const float ratio = choice.size / choice.font->FontSize;
+    const ImWchar w = c <= 0xFFFF ? static_cast<ImWchar>(c) : static_cast<ImWchar>(0xFFFD);
+    const int first = list.VtxBuffer.Size;
+    choice.font->RenderChar(&list, choice.size, ImVec2(x, baseline - choice.font->Ascent * ratio),
+                            colour, w);
+    if (!format.italic) return;
+    // The interface faces have no italics: the glyph is slanted about its baseline instead.
+    for (int v = first; v < list.VtxBuffer.Size; ++v) {
+        list.VtxBuffer[v].pos.x += (baseline - list.VtxBuffer[v].pos.y) * italic_slant;
+    }
+}
+
+}  // namespace folionix::ui::canvas

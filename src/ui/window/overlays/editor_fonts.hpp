@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include <imgui.h>
+
+#include "engine/session/open_document.hpp"
+#include "ui_services/interface_font_set.hpp"
+#include "ui/text/paragraph_preview.hpp"
+
+// The faces a paragraph being retyped is previewed in: the page's own embedded font programs and
+// the interface's proportional, semibold and monospaced faces, baked into an atlas of their own
+// so the interface's atlas is never rebuilt while a document is edited.
+namespace folionix::ui::canvas {
+
+class EditorFonts {
+public:
+    EditorFonts();
+    ~EditorFonts();
+    EditorFonts(const EditorFonts&) = delete;
+    EditorFonts& operator=(const EditorFonts&) = delete;
+
+    // Bakes the page's fonts when the document, its revision or the page changed since the last
+    // call; fonts that can't be read, or pass the 32 MiB budget, are left out.
+    void load(const engine::OpenDocument& doc, std::uint64_t page);
+
+    // Font key (or "res:" and a resource name) -> the preview family of the page's font.
+    const std::map<std::string, std::string>& registered() const { return registered_; }
+
+    // The width of a character in the format; characters the page's face lacks come from the
+    // interface face of the format's weight.
+    float advance(char32_t c, const edit_text::PreviewFormat& format) const;
+    float ascent(const edit_text::PreviewFormat& format) const;
+    float measure(std::string_view text, const edit_text::PreviewFormat& format) const;
+
+    // Draws one character whose left edge is at x on the baseline, slanted when the format is
+    // italic. Call between begin_glyphs and end_glyphs.
+    void draw(ImDrawList& list, char32_t c, const edit_text::PreviewFormat& format, float x,
+              float baseline, std::uint32_t colour) const;
+    void begin_glyphs(ImDrawList& list) const;
+    void end_glyphs(ImDrawList& list) const;
+
+    bool ready() const;
+
+private:
+    struct Choice {
+        const ImFont* font;
+        float size;
+    };
+    Choice choose(char32_t c, const edit_text::PreviewFormat& format) const;
+    float em_ratio_of(const ImFont* font) const;
+    void rebuild(const engine::OpenDocument* doc, std::uint64_t page);
+
+    std::unique_ptr<ImFontAtlas> atlas_;
+    std::map<std::string, std::string> registered_;
+    std::map<std::string, ImFont*> by_family_;
+    std::map<const ImFont*, float> em_ratio_;  // toolkit size per em, per face
+    ImFont* proportional_ = nullptr;
+    ImFont* semibold_ = nullptr;
+    ImFont* monospace_ = nullptr;
+    std::uintptr_t texture_ = 0;
+    std::uint64_t document_ = 0;
+    std::uint64_t revision_ = 0;
+    std::uint64_t page_ = 0;
+    bool built_ = false;
+    std::vector<std::vector<std::uint8_t>> programs_;  // the atlas reads the bytes while building
+    std::vector<std::vector<ImWchar>> ranges_;
+    fonts::FontSet interface_set_;  // the interface faces' bytes, read by the atlas
+};
+
+// The toolkit sizes a face by its line (ascender to descender), not by its em square as PDF
+// sizes are: the toolkit size that draws a face's em at one point, for the interface's
+// proportional face (1 when it can't be read).
+float interface_em_ratio();
+
+// The process's preview fonts, shared by the tabs (one paragraph is edited at a time).
+EditorFonts& editor_fonts();
+
+}  // namespace folionix::ui::canvas

@@ -1,0 +1,165 @@
+#include "ui/window/overlays/text_box_overlay.hpp"
+
+#include <imgui.h>
+#include <imgui_internal.h>
+#include <imgui_stdlib.h>
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "engine/session/page_objects.hpp"
+#include "fonts/text_width.hpp"
+#include "i18n/lookup.hpp"
+#include "ui/canvas/overlays/queued_edit.hpp"
+#include "ui/canvas/overlays/typed_boxes.hpp"
+#include "ui/canvas/tools/text_box_tool.hpp"
+#include "ui/theme/interface_fonts.hpp"
+#include "ui/window/overlays/editor_fonts.hpp"
+#include "ui/window/overlays/page_overlays.hpp"
+#include "ui/window/tab_view.hpp"
+
+namespace folionix::ui::canvas {
+
+namespace {
+
+constexpr ImU32 text_box_outline = IM_COL32(0x14, 0x73, 0xe6, 255);
+constexpr ImU32 text_box_warning = IM_COL32(215, 55, 63, 255);
+constexpr float text_box_least_field = 60;
+
+std::vector<PageAddedItem> text_box_items(const engine::OpenDocument& doc, std::uint64_t page) {
+    std::vector<PageAddedItem> items;
+    std::uint64_t index = 0;
+    for (edit::AddedItemEntry& entry : engine::added_items_on_page(doc, page))
+        items.push_back({index++, std::move(entry.item)});
+    return items;
+}
+
+// The widest line of the text in the box's PDF font, points; a box with a font file of its own
+// is measured with the standard face as a stand-in until it is committed.
+double widest_pdf_line(std::string_view text, double size) {
+    double widest = 0;
+    std::size_t start = 0;
+    while (true) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        widest = std::max(widest, folionix::fonts::helvetica_text_width(text.substr(start, end - start), size));
+        if (end == text.size()) return widest;
+        start = end + 1;
+    }
+}
+
+// The box's place in display space for its current text, measured again only when the text,
+// size, page width or zoom changed.
+std::array<double, 4> measured_rect(TextBoxEdit& box, double page_width, float scale, ImFont* font,
+                                    float pixels) {
+    auto& cache = box.layout_cache;
+    if (cache && cache->text == box.text && cache->size == box.style.size &&
+        cache->page_width == page_width && cache->scale == scale) {
+        return cache->rect;
+    }
+    const double size = box.style.size;
+    const double pdf = widest_pdf_line(box.text, size);
+    const double shown = font->CalcTextSizeA(pixels, FLT_MAX, 0, box.text.c_str()).x / scale;
+    const double needed = std::max(pdf, shown) + 2;
+    const bool back = box.target.has_value() && box.text == box.initial_text;
+    const double width_now = std::min(std::max(needed, box.opening_rect[2] - box.opening_rect[0]),
+                                      std::max(page_width - box.opening_rect[0], 1.0));
+    const std::size_t lines = wrapped_line_count(box.text, width_now, [&](std::string_view s) {
+        return folionix::fonts::helvetica_text_width(s, size);
+    });
+    const std::array<double, 4> rect =
+        text_box_rect(box.opening_rect, back, needed, page_width, size, lines);
+    cache = TextBoxEdit::LayoutCache{box.text, size, page_width, scale, rect};
+    return rect;
+}
+
+}  // namespace
+
+void text_box_overlay_step(TabView& view, const engine::OpenDocument& doc) {
+    DocumentTab& tab = view.tab;
+    std::optional<TextBoxEdit>& box = tab.tools.text_boxes.box;
+    if (!box || box->page >= doc.pages.size()) return;
+    const std::optional<PagePlacement> placement = drawn_placement(tab, doc, box->page);
+    if (!placement) return;
+    const DocumentPages pages{{doc.pages.begin(), doc.pages.end()}};
+    const DrawnPage drawn{static_cast<std::size_t>(box->page), *placement, pages};
+    const bool sideways = placement->view_rotation == 90 || placement->view_rotation == 270;
+    const float scale = page_scale(placement->screen.width(),
+                                   sideways ? placement->shown_height : placement->shown_width);
+    // The box's size is an em size; the toolkit's font sizes are line heights.
+    const float pixels = text_box_font(box->style.size, scale) * interface_em_ratio();
+    // A monospaced face for a monospaced font file is not known here: the box's own font is
+    // drawn in the proportional face until it is committed.
+    ImFont* font = theme::font(theme::FontFamily::Proportional, 13);
+    const double page_width = placement->shown_width;
+    box->rect = measured_rect(*box, page_width, scale, font, pixels);
+    const ScreenRect r = display_rect_to_screen(drawn, box->rect);
+    const bool just_opened = box->focus;
+
+    const std::string id = fmt::format("##added-text-{}", tab.document_id);
+    ImGui::SetNextWindowPos(ImVec2(r.min.x, r.min.y));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowMinSize, ImVec2(1, 1));
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(0, 0));
+    const auto& c = box->style.colour;
+    ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(colour_byte(c[0]), colour_byte(c[1]), colour_byte(c[2]), 255));
+    ImGui::PushStyleColor(ImGuiCol_FrameBg, IM_COL32(0, 0, 0, 0));
+    ImGui::PushStyleColor(ImGuiCol_FrameBgHovered, IM_COL32(0, 0, 0, 0));
+    ImGui::PushStyleColor(ImGuiCol_FrameBgActive, IM_COL32(0, 0, 0, 0));
+    bool lost_focus = false;
+    if (ImGui::Begin(id.c_str(), nullptr,
+                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings |
+                         ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_AlwaysAutoResize |
+                         ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoFocusOnAppearing |
+                         ImGuiWindowFlags_NoNav)) {
+        ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
+        ImDrawList& list = *ImGui::GetWindowDrawList();
+        // An item being retyped: its old text in the page image is covered.
+        if (box->target) {
+            const ScreenRect old = display_rect_to_screen(drawn, box->opening_rect);
+            list.AddRectFilled(ImVec2(old.min.x - scale, old.min.y - scale),
+                               ImVec2(old.max.x + scale, old.max.y + scale), IM_COL32_WHITE);
+        }
+        ImGui::PushFont(font);
+        ImGui::SetWindowFontScale(pixels / font->FontSize);
+        if (std::exchange(box->focus, false)) ImGui::SetKeyboardFocusHere();
+        const ImVec2 size(std::max(r.width(), text_box_least_field), std::max(r.height(), 1.0f));
+        const std::string hint(i18n::tr("Type text"));
+        ImGui::InputTextMultiline("##text-box", &box->text, size,
+                                  ImGuiInputTextFlags_NoHorizontalScroll);
+        if (box->text.empty()) {
+            // The toolkit's multi-line field has no hint of its own.
+            list.AddText(nullptr, 0, ImGui::GetItemRectMin(), IM_COL32(140, 140, 140, 255),
+                         hint.c_str());
+        }
+        lost_focus = ImGui::IsItemDeactivated();
+        const ImVec2 min = ImGui::GetItemRectMin();
+        const ImVec2 max = ImGui::GetItemRectMax();
+        ImGui::SetWindowFontScale(1);
+        ImGui::PopFont();
+        ImGui::GetForegroundDrawList()->AddRect(ImVec2(min.x - 2, min.y - 2),
+                                                ImVec2(max.x + 2, max.y + 2), text_box_outline, 0,
+                                                0, 1.0f);
+        if (const auto bad = text_box_undrawable(box->text, box->style.font != nullptr)) {
+            ImGui::PushStyleColor(ImGuiCol_Text, text_box_warning);
+            ImGui::TextUnformatted(text_box_undrawable_message(*bad).c_str());
+            ImGui::PopStyleColor();
+        }
+    }
+    ImGui::End();
+    ImGui::PopStyleColor(4);
+    ImGui::PopStyleVar(4);
+    if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) {
+        box.reset();
+        return;
+    }
+    if (lost_focus && !just_opened) {
+        const TextBoxEdit done = *std::exchange(box, std::nullopt);
+        const std::vector<PageAddedItem> items = text_box_items(doc, done.page);
+        if (auto edit = text_box_edit(done, items)) replace_queued_edit(tab, std::move(*edit));
+    }
+}
+
+}  // namespace folionix::ui::canvas

@@ -1,0 +1,130 @@
+#!/usr/bin/env python3
+"""Editing an image in place with "Edit text & images", under a private X server.
+
+Run by CTest from the repository root: image_edit_e2e.py PROGRAM. Exits 77 (skipped) when Xvfb,
+qpdf, mutool or the shared corpus is missing. On a copy of filters/image-streams-small.pdf (page 1
+is 612 x 392 points with one image at 184,100 - 428,244): clicks the image, drags its
+bottom-right corner, opens its context menu, crops it with the left handle and Done, saves, and
+checks the file with qpdf and mutool. Screenshots are saved in the build folder as
+e2e_image_*.png.
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from automation_e2e import (run_on_xvfb, CORPUS, Driver, check, poll, program_environment,
+                            save_screenshot, settled_page)  # noqa: E402
+
+SOURCE = os.path.join(CORPUS, "filters", "image-streams-small.pdf")
+WIDTH, HEIGHT = 612.0, 392.0
+
+
+def active(driver):
+    return driver.state()["active"]
+
+
+def wait_for(driver, what, probe):
+    def probed():
+        state = active(driver)
+        return state if state and state.get("canvas") and probe(state) else None
+    return poll(what, probed)
+
+
+def screen(rect, x, y):
+    """A PDF point (y up) of the page on the screen."""
+    return [rect[0] + x / WIDTH * (rect[2] - rect[0]),
+            rect[1] + (HEIGHT - y) / HEIGHT * (rect[3] - rect[1])]
+
+
+def image_box(path):
+    """The first page's image placement as mutool traces it: x0, y0, x1, y1 (y up)."""
+    out = subprocess.run(["mutool", "trace", path, "1"], check=True, capture_output=True,
+                         text=True).stdout
+    for line in out.splitlines():
+        if "<fill_image" in line:
+            parts = line.split('transform="')[1].split('"')[0].split()
+            a, b, c, d, e, f = (float(v) for v in parts)
+            return e, f, e + a, f + d
+    return None
+
+
+def run(program, temp, display):
+    work = os.path.join(temp, "work")
+    os.makedirs(work)
+    path = os.path.join(work, "images.pdf")
+    shutil.copyfile(SOURCE, path)
+    env, control = program_environment(temp, display)
+    log = open(os.path.join(temp, "program.log"), "w")
+    app = subprocess.Popen([program, "--control", control], env=env, stdout=log, stderr=log)
+    try:
+        poll("the automation socket", lambda: os.path.exists(control) or app.poll() is not None)
+        check(app.poll() is None, "the program ended before opening its socket")
+        driver = Driver(control)
+        driver.ok("ui.open", {"path": path})
+        wait_for(driver, "the page", lambda a: a["pages_on_screen"])
+        poll("the settled page", lambda: settled_page(driver))
+        page = active(driver)["pages_on_screen"][0]["rect"]
+
+        kind = driver.call("ui.command", {"id": "edit.edit_text"})[0]
+        if kind == "error" or driver.state().get("quick_tool") != "edit-text":
+            driver.ok("ui.set", {"key": "quick", "value": "edit-text"})
+        poll("the Edit text & images tool", lambda: driver.state().get("quick_tool") == "edit-text")
+
+        # A click selects the image: frame, tint and corner handles.
+        centre = screen(page, 306, 172)
+        driver.ok("ui.click", {"x": centre[0], "y": centre[1]})
+        state = wait_for(driver, "the selected image", lambda a: a["canvas"]["image_selection"])
+        check(state["canvas"]["image_selection"]["image"] == 0, f"{state['canvas']}")
+        save_screenshot(driver, program, "e2e_image_selected.png")
+
+        # The bottom-right corner dragged right: one "Move image" that keeps the aspect ratio.
+        driver.ok("ui.drag", {"from": screen(page, 428, 100), "to": screen(page, 489, 100)})
+        wait_for(driver, "the resized image", lambda a: a["canvas"]["last_edit"] == "Move image")
+        poll("the redrawn page", lambda: settled_page(driver))
+        save_screenshot(driver, program, "e2e_image_resized.png")
+
+        # The context menu, then "Crop Image": the crop frame with its handles and buttons.
+        driver.ok("ui.click", {"x": centre[0], "y": centre[1], "button": "right"})
+        poll("the image menu", lambda: driver.call("ui.inspect", {"query": "Crop Image"})[1]
+             .get("count", 0) >= 1)
+        save_screenshot(driver, program, "e2e_image_menu.png")
+        driver.ok("ui.click", {"label": "Crop Image"})
+        wait_for(driver, "the crop mode",
+                 lambda a: (a["canvas"]["image_selection"] or {}).get("cropping"))
+        # The left edge's handle dragged 100 points in.
+        left = screen(page, 184, 154)
+        inside = screen(page, 284, 154)
+        driver.ok("ui.drag", {"from": left, "to": inside})
+        save_screenshot(driver, program, "e2e_image_cropping.png")
+        driver.ok("ui.key", {"key": "Enter"})
+        wait_for(driver, "the cropped image", lambda a: a["canvas"]["last_edit"] == "Crop image")
+        poll("the redrawn page", lambda: settled_page(driver))
+        save_screenshot(driver, program, "e2e_image_cropped.png")
+
+        driver.ok("ui.command", {"id": "file.save"})
+        poll("the saved document", lambda: not driver.state()["documents"][0]["dirty"])
+        checked = subprocess.run(["qpdf", "--check", path], capture_output=True, text=True)
+        check(checked.returncode == 0, f"qpdf --check: {checked.stdout} {checked.stderr}")
+        box = image_box(path)
+        check(box is not None, "mutool finds no image")
+        check(abs((box[2] - box[0]) - 305) < 3 and abs((box[3] - box[1]) - 180) < 3,
+              f"resized image placement: {box}")
+        drawn = subprocess.run(["mutool", "draw", "-q", "-o", os.path.join(work, "p.png"), path,
+                                "1"], capture_output=True, text=True)
+        check(drawn.returncode == 0, f"mutool draw: {drawn.stderr}")
+    finally:
+        if app.poll() is None:
+            app.kill()
+            app.wait()
+        log.close()
+
+
+def main():
+    return run_on_xvfb("image_edit", ("Xvfb", "qpdf", "mutool"), True, run)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

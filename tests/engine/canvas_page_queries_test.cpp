@@ -1,0 +1,100 @@
+// What the canvas asks of a page: the picture under a point and the cached paragraphs.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/session/canvas_page_queries.hpp"
+#include "engine/session/edit_previews.hpp"
+#include "engine/session/engine.hpp"
+#include "session_fixtures.hpp"
+
+namespace folionix::engine {
+namespace {
+
+// A page with two overlapping pictures, grouped artwork with no picture in it, and a line of
+// text. Written without a cross-reference table: opening rebuilds it.
+cos::SharedBuffer picture_page() {
+    const std::string content =
+        "q 200 0 0 200 100 100 cm /A Do Q\n"
+        "q 100 0 0 100 150 150 cm /B Do Q\n"
+        "q 1 0 0 1 400 400 cm /F Do Q\n"
+        "BT /H 12 Tf 72 700 Td (Hello world) Tj ET\n";
+    const std::string pdf =
+        "%PDF-1.7\n"
+        "1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
+        "2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj\n"
+        "3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
+        "/Resources << /XObject << /A 5 0 R /B 6 0 R /F 7 0 R >> "
+        "/Font << /H << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >> >> endobj\n"
+        "4 0 obj << /Length " + std::to_string(content.size()) + " >> stream\n" + content +
+        "endstream endobj\n"
+        "5 0 obj << /Type /XObject /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceGray "
+        "/BitsPerComponent 8 /Length 1 >> stream\n\x80\nendstream endobj\n"
+        "6 0 obj << /Type /XObject /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceGray "
+        "/BitsPerComponent 8 /Length 1 >> stream\n\x40\nendstream endobj\n"
+        "7 0 obj << /Type /XObject /Subtype /Form /BBox [0 0 100 100] /Resources << >> /Length 20 >> "
+        "stream\n0 0 100 100 re f   \nendstream endobj\n"
+        "trailer << /Root 1 0 R /Size 8 >>\n%%EOF\n";
+    return cos::make_buffer(cos::Bytes(pdf.begin(), pdf.end()));
+}
+
+TEST(CanvasPageQueries, TheTopmostPictureUnderThePointIsFound) {
+    Engine engine = testing::fixed_clock_engine();
+    const auto id = engine.open_bytes("pictures.pdf", std::nullopt, picture_page());
+    ASSERT_TRUE(id.has_value());
+    const OpenDocument& doc = *engine.find(*id);
+    EXPECT_EQ(object_at(doc, 0, {175, 175}), 1u);  // both: the later one is on top
+    EXPECT_EQ(object_at(doc, 0, {120, 120}), 0u);
+    EXPECT_EQ(object_at(doc, 0, {250, 250}), 1u);  // on the border of the second
+    EXPECT_EQ(object_at(doc, 0, {450, 450}), std::nullopt);  // artwork without a picture
+    EXPECT_EQ(object_at(doc, 0, {10, 10}), std::nullopt);
+    EXPECT_EQ(object_at(doc, 5, {175, 175}), std::nullopt);  // no such page
+}
+
+TEST(CanvasPageQueries, ParagraphsAreWorkedOutOncePerPageAndState) {
+    Engine engine = testing::fixed_clock_engine();
+    const auto id = engine.open_bytes("pictures.pdf", std::nullopt, picture_page());
+    ASSERT_TRUE(id.has_value());
+    const std::uint64_t start = page_text_block_computations();
+    const auto blocks = page_text_blocks(*engine.find(*id), 0);
+    ASSERT_FALSE(blocks.empty());
+    EXPECT_EQ(page_text_blocks(*engine.find(*id), 0).size(), blocks.size());
+    EXPECT_EQ(page_text_block_computations(), start + 1);
+    // A change of the document works them out again, even for the same page.
+    ASSERT_TRUE(engine.commit(*id, "Mark", testing::set_mark(3)));
+    page_text_blocks(*engine.find(*id), 0);
+    EXPECT_EQ(page_text_block_computations(), start + 2);
+    EXPECT_FALSE(page_text_lines(*engine.find(*id), 0).empty());
+}
+
+TEST(EditPreviews, APreviewIsMadeOnACopyAndFailuresAreTexts) {
+    Engine engine = testing::fixed_clock_engine();
+    const auto id = engine.open_bytes("pictures.pdf", std::nullopt, picture_page());
+    ASSERT_TRUE(id.has_value());
+    const OpenDocument& doc = *engine.find(*id);
+    const std::uint64_t revision = doc.revision();
+
+    EditOp::EditParagraph edit;
+    edit.page = 0;
+    edit.block = 0;
+    edit.text = "Hello there";
+    const PreviewOutcome preview = preview_paragraph(doc, edit);
+    ASSERT_TRUE(preview.has_value()) << preview.error().text;
+    const std::string bytes(preview->bytes->storage().begin(), preview->bytes->storage().end());
+    EXPECT_TRUE(bytes.starts_with("%PDF-"));
+    EXPECT_EQ(doc.revision(), revision);
+    EXPECT_TRUE(doc.undo.empty());
+    EXPECT_FALSE(doc.modified);
+
+    // No added items on the page: the text variant says so, the other gives the editor's error.
+    const PreviewOutcome text = preview_without_added_text(doc, 0, 0);
+    ASSERT_FALSE(text.has_value());
+    EXPECT_EQ(text.error().text, "the selected added item is not text");
+    const PreviewOutcome item = preview_without_added_item(doc, 0, 0);
+    ASSERT_FALSE(item.has_value());
+    EXPECT_FALSE(item.error().crashed);
+    EXPECT_FALSE(item.error().text.empty());
+}
+
+}  // namespace
+}  // namespace folionix::engine

@@ -1,0 +1,303 @@
+#include "ui/text/paragraph_preview.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "ui/canvas/overlays/paragraph_editing.hpp"
+
+namespace folionix::ui::edit_text {
+namespace {
+
+// Every character is 10 points wide at size 10 (proportional to the size), ascent 0.8 size.
+float fixed_width(std::string_view text, const PreviewFormat& f) {
+    std::size_t n = 0;
+    for (char c : text)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+    return static_cast<float>(n) * f.size;
+}
+
+const GlyphMetrics fixed_metrics{[](char32_t, const PreviewFormat& f) { return f.size; },
+                                 [](const PreviewFormat& f) { return 0.8f * f.size; }};
+
+PreviewRun run(std::string text, double x0, double x1, double size = 10, bool bold = false,
+               std::string font = "Helvetica") {
+    PreviewRun r;
+    r.text = std::move(text);
+    r.x0 = x0;
+    r.x1 = x1;
+    r.font_name = font;
+    r.font_key = font;
+    r.font_size = size;
+    r.bold = bold;
+    return r;
+}
+
+// A paragraph whose lines are given as runs (one per line unless grouped), laid out as the
+// editing library lays out its text: runs of a line joined, lines by a line feed.
+PreviewSource paragraph(std::vector<std::vector<PreviewRun>> lines, double size = 10) {
+    PreviewSource source;
+    edit::TextBlock& b = source.block;
+    b.font_size = size;
+    b.bounds = {1e9, 1e9, -1e9, -1e9};
+    double baseline = 700;
+    for (auto& line : lines) {
+        if (!b.lines.empty()) b.layout_text += '\n';
+        std::vector<std::size_t> indices;
+        for (PreviewRun& r : line) {
+            const std::size_t index = source.runs.size();
+            const std::size_t start = b.layout_text.size();
+            b.layout_text += r.text;
+            b.run_spans.push_back({start, b.layout_text.size(), index});
+            b.runs.push_back(index);
+            indices.push_back(index);
+            b.bounds = {std::min(b.bounds[0], r.x0), std::min(b.bounds[1], baseline - 2),
+                        std::max(b.bounds[2], r.x1), std::max(b.bounds[3], baseline + 8)};
+            source.runs.push_back(std::move(r));
+        }
+        source.anchors.push_back({baseline, {line.front().x0, baseline - 2, line.back().x1, baseline + 8}});
+        b.lines.push_back(indices);
+        baseline -= 12;
+    }
+    b.text = b.layout_text;
+    return source;
+}
+
+PreviewEdit editing(const PreviewSource& source) {
+    PreviewEdit edit;
+    edit.initial_text = source.block.layout_text;
+    edit.source = &source;
+    return edit;
+}
+
+TEST(ParagraphPreview, WrapsOnlyOnceSomethingChanged) {
+    const PreviewSource source = paragraph({{run("One", 0, 30)}, {run("Two", 0, 30)}});
+    PreviewEdit edit = editing(source);
+    EXPECT_TRUE(std::isinf(layout_preview(edit, "One\nTwo", 1, 50, fixed_width).wrap_width));
+    EXPECT_EQ(layout_preview(edit, "One\nTwoX", 1, 50, fixed_width).wrap_width, 50);
+    edit.current.size = 14;  // a format change counts too
+    EXPECT_EQ(layout_preview(edit, "One\nTwo", 1, 50, fixed_width).wrap_width, 50);
+    edit.current = edit.initial;
+    edit.char_spacing = 1;
+    EXPECT_EQ(layout_preview(edit, "One\nTwo", 1, 50, fixed_width).wrap_width, 50);
+}
+
+TEST(ParagraphPreview, CentredOnlyWhenLeftEndsDifferAndMiddlesAgree) {
+    struct Case {
+        const char* name;
+        std::vector<std::vector<PreviewRun>> lines;
+        bool centred;
+    };
+    const Case cases[] = {
+        {"centred", {{run("wide line", 0, 100)}, {run("short", 30, 70)}}, true},
+        {"left aligned", {{run("wide line", 0, 100)}, {run("short", 0, 40)}}, false},
+        {"shared left end within half a size", {{run("a", 0, 100)}, {run("b", 4, 96)}}, false},
+        {"one line off the middle", {{run("a", 0, 100)}, {run("b", 60, 90)}}, false},
+        {"single line", {{run("alone", 30, 70)}}, false},
+    };
+    for (const Case& c : cases) {
+        const PreviewSource source = paragraph(c.lines);
+        EXPECT_EQ(lines_centred(source.block, source.runs), c.centred) << c.name;
+        EXPECT_EQ(layout_preview(editing(source), source.block.layout_text, 1, 100, fixed_width).centred,
+                  c.centred)
+            << c.name;
+    }
+}
+
+TEST(ParagraphPreview, SectionsTakeTheirRunsLook) {
+    // "Plain " in a 10-point regular run 60 wide, "Bold" in a bold run whose font is registered.
+    PreviewSource source =
+        paragraph({{run("Plain ", 0, 60), run("Bold", 60, 100, 10, true, "Arial-Bold")}});
+    PreviewEdit edit = editing(source);
+    edit.registered = {{"Arial-Bold", "pdf-source-0"}};
+    source.runs[0].italic = true;
+    const PreviewJob job = layout_preview(edit, "Plain Bold", 2, 200, fixed_width);
+    ASSERT_EQ(job.sections.size(), 2u);
+    EXPECT_EQ(job.sections[0].format.family, PreviewFamily::Proportional);
+    EXPECT_TRUE(job.sections[0].format.italic);
+    EXPECT_EQ(job.sections[1].format.family, PreviewFamily::Registered);
+    EXPECT_EQ(job.sections[1].format.registered, "pdf-source-0");
+    EXPECT_FALSE(job.sections[1].format.italic);  // the page's face carries its own slant
+    EXPECT_FLOAT_EQ(job.sections[0].format.size, 20);
+    // Widths fitted to the page: "Plain " is 120 wide at zoom 2, drawn 6 x 20 = 120: no spacing.
+    EXPECT_NEAR(job.sections[0].format.letter_spacing, 0, 1e-4);
+    // "Bold" must be 80 wide, drawn 4 x 20 = 80.
+    EXPECT_NEAR(job.sections[1].format.letter_spacing, 0, 1e-4);
+
+    // Without a registered family a bold run shows in the semibold face.
+    edit.registered.clear();
+    EXPECT_EQ(layout_preview(edit, "Plain Bold", 2, 200, fixed_width).sections[1].format.family,
+              PreviewFamily::Semibold);
+}
+
+TEST(ParagraphPreview, FormatChangesOverrideThePage) {
+    PreviewSource source =
+        paragraph({{run("Plain ", 0, 90), run("Bold", 90, 100, 10, true, "Arial-Bold")}});
+    PreviewEdit edit = editing(source);
+    edit.registered = {{"Arial-Bold", "pdf-source-0"}};
+    edit.char_spacing = 0.5;
+    edit.initial_char_spacing = 0.5;
+
+    // Colour alone keeps faces and fitting.
+    edit.current.colour = {1, 0, 0};
+    PreviewJob job = layout_preview(edit, "Plain Bold", 1, 200, fixed_width);
+    EXPECT_EQ(job.sections[1].format.family, PreviewFamily::Registered);
+    EXPECT_EQ(job.sections[0].format.colour, (std::array<std::uint8_t, 3>{255, 0, 0}));
+    EXPECT_EQ(job.sections[1].format.colour, (std::array<std::uint8_t, 3>{255, 0, 0}));
+    // 90 wide, drawn 60: 30 over 5 gaps, plus the character spacing.
+    EXPECT_NEAR(job.sections[0].format.letter_spacing, 6.5, 1e-4);
+
+    // Bold for the whole paragraph: semibold everywhere, no page faces, no fitting.
+    edit.current.bold = true;
+    job = layout_preview(edit, "Plain Bold", 1, 200, fixed_width);
+    for (const PreviewSection& s : job.sections) {
+        EXPECT_EQ(s.format.family, PreviewFamily::Semibold);
+        EXPECT_FLOAT_EQ(s.format.letter_spacing, 0.5f);
+    }
+    // Courier stays monospaced, bold or not.
+    edit.current.family = 2;
+    EXPECT_EQ(layout_preview(edit, "Plain Bold", 1, 200, fixed_width).sections[0].format.family,
+              PreviewFamily::Monospace);
+}
+
+TEST(ParagraphPreview, SizesAreClampedAndSingleCharactersStayFinite) {
+    struct Case {
+        double size;
+        float scale;
+        float shown;
+    };
+    for (const Case c : {Case{72, 5, 300}, Case{0.1, 1, 1}, Case{12, 2, 24}}) {
+        const PreviewSource source = paragraph({{run("x", 0, 10, c.size)}}, c.size);
+        const PreviewJob job = layout_preview(editing(source), "x", c.scale, 100, fixed_width);
+        EXPECT_FLOAT_EQ(job.sections[0].format.size, c.shown) << c.size;
+    }
+    // One character: T - W over one gap, plus the character spacing. T = 20, W = 10.
+    const PreviewSource source = paragraph({{run("x", 0, 20)}});
+    PreviewEdit edit = editing(source);
+    edit.char_spacing = edit.initial_char_spacing = 1;
+    const PreviewJob job = layout_preview(edit, "x", 1, 100, fixed_width);
+    EXPECT_NEAR(job.sections[0].format.letter_spacing, 11, 1e-4);
+    // A run of size zero does not divide by zero.
+    const PreviewSource zero = paragraph({{run("ab", 0, 20, 0)}});
+    EXPECT_TRUE(std::isfinite(layout_preview(editing(zero), "ab", 1, 100, fixed_width)
+                                  .sections[0].format.letter_spacing));
+}
+
+TEST(ParagraphPreview, WithoutAParagraphOneSectionInTheBoxStyle) {
+    PreviewEdit edit;
+    edit.display_size = 17;
+    edit.current.bold = true;
+    edit.current.italic = true;
+    edit.current.colour = {0, 0, 1};
+    const PreviewJob job = layout_preview(edit, "new box", 1, 100, fixed_width);
+    ASSERT_EQ(job.sections.size(), 1u);
+    EXPECT_EQ(job.sections[0].end, 7u);
+    EXPECT_EQ(job.sections[0].format.family, PreviewFamily::Semibold);
+    EXPECT_TRUE(job.sections[0].format.italic);
+    EXPECT_FLOAT_EQ(job.sections[0].format.size, 17);
+    EXPECT_FALSE(job.centred);
+}
+
+PreviewJob plain_job(std::string text, float wrap, float size = 10) {
+    PreviewJob job;
+    job.text = std::move(text);
+    job.wrap_width = wrap;
+    PreviewFormat f;
+    f.size = size;
+    job.sections.push_back({0, job.text.size(), f});
+    return job;
+}
+
+TEST(ParagraphPreview, RowsSitOnThePageLines) {
+    // Two page lines 12 apart, ascent 8, descent 2; the block's top at 708.
+    const std::vector<LineAnchor> anchors = {{700, {5, 698, 100, 708}}, {688, {0, 686, 100, 696}}};
+    const std::array<double, 4> block{0, 686, 100, 708};
+    const PreviewLayout laid = place_preview(plain_job("ab\ncd\nef", 1e9), fixed_metrics, anchors,
+                                             block, 12, 2, 1, 200);
+    ASSERT_EQ(laid.rows.size(), 3u);
+    EXPECT_FLOAT_EQ(laid.rows[0].baseline, 16);  // (708 - 700) x 2
+    EXPECT_FLOAT_EQ(laid.rows[0].top, 0);
+    EXPECT_FLOAT_EQ(laid.rows[0].left, 10);       // the first line is indented 5
+    EXPECT_FLOAT_EQ(laid.rows[0].height, 20);
+    EXPECT_FLOAT_EQ(laid.rows[1].baseline, 40);
+    EXPECT_FLOAT_EQ(laid.rows[2].baseline, 64);  // past the last line: one spacing further down
+    EXPECT_FLOAT_EQ(laid.rows[2].left, 0);
+    // A larger size grows the rows upwards from their baselines.
+    const PreviewLayout bigger = place_preview(plain_job("ab", 1e9), fixed_metrics, anchors, block,
+                                               12, 2, 1.5f, 200);
+    EXPECT_FLOAT_EQ(bigger.rows[0].top, 16 - 24);
+}
+
+TEST(ParagraphPreview, WrapsAtSpacesAndCentres) {
+    PreviewJob job = plain_job("aa bb cc", 55);
+    job.centred = true;
+    const PreviewLayout laid = place_preview(job, fixed_metrics, {}, {}, 12, 1, 1, 100);
+    ASSERT_EQ(laid.rows.size(), 2u);
+    EXPECT_EQ(laid.rows[0].byte_start, 0u);
+    EXPECT_EQ(laid.rows[1].byte_start, 6u);
+    EXPECT_FLOAT_EQ(laid.rows[0].width, 50);  // "aa bb", the space at the wrap not counted
+    EXPECT_FLOAT_EQ(laid.rows[0].left, 25);
+    EXPECT_FLOAT_EQ(laid.rows[1].top, 10);
+    EXPECT_FLOAT_EQ(laid.rows[1].baseline, 18);
+    // A word longer than the width stays whole.
+    EXPECT_EQ(place_preview(plain_job("abcdefghij", 30), fixed_metrics, {}, {}, 12, 1, 1, 100).rows.size(), 1u);
+}
+
+TEST(ParagraphPreview, CaretHitsAndSelections) {
+    const PreviewLayout laid = place_preview(plain_job("ab\ncd", 1e9), fixed_metrics, {}, {}, 12, 1, 1, 100);
+    struct Caret {
+        std::size_t byte;
+        float x, top;
+    };
+    for (const Caret c : {Caret{0, 0, 0}, Caret{1, 10, 0}, Caret{2, 20, 0}, Caret{3, 0, 10},
+                          Caret{5, 20, 10}}) {
+        const CaretPlace p = caret_place(laid, c.byte);
+        EXPECT_FLOAT_EQ(p.x, c.x) << c.byte;
+        EXPECT_FLOAT_EQ(p.top, c.top) << c.byte;
+    }
+    EXPECT_EQ(byte_at_point(laid, 4, 5), 0u);
+    EXPECT_EQ(byte_at_point(laid, 6, 5), 1u);
+    EXPECT_EQ(byte_at_point(laid, 90, 5), 2u);   // past the end of the row: before its line feed
+    EXPECT_EQ(byte_at_point(laid, 90, 50), 5u);  // below the text: the last row
+    const auto rects = selection_rects(laid, 4, 1);
+    ASSERT_EQ(rects.size(), 2u);
+    EXPECT_FLOAT_EQ(rects[0][0], 10);
+    EXPECT_FLOAT_EQ(rects[1][2], 10);
+    EXPECT_TRUE(selection_rects(laid, 2, 2).empty());
+}
+
+TEST(ParagraphPreview, LineSpacingFollowsThePage) {
+    const std::vector<LineAnchor> two = {{700, {}}, {686, {}}};
+    const std::vector<LineAnchor> same = {{700, {}}, {700, {}}};
+    EXPECT_DOUBLE_EQ(preview_line_spacing(two, 10, 2, true), 14);
+    EXPECT_DOUBLE_EQ(preview_line_spacing(same, 10, 2, false), 15);
+    EXPECT_DOUBLE_EQ(preview_line_spacing({}, 10, 1, false), 12);
+    EXPECT_DOUBLE_EQ(preview_line_spacing({}, 10, 1, true), 15);
+}
+
+TEST(ParagraphPreview, LinesJoinAsTheEditingLibraryJoinsThem) {
+    struct Case {
+        const char* text;
+        const char* joined;
+    };
+    for (const Case c : {Case{"one\ntwo", "one two"}, Case{"exam-\nple", "example"},
+                         Case{" padded \n  line ", "padded line"}, Case{"single", "single"},
+                         Case{"crlf\r\nend", "crlf end"}}) {
+        EXPECT_EQ(join_paragraph_lines(c.text), c.joined) << c.text;
+    }
+}
+
+TEST(ParagraphPreview, CommitComparesJoinedTexts) {
+    canvas::ParagraphEditing editing;
+    editing.initial = "A first\nline";
+    editing.text = "A first line";  // the same paragraph once joined: nothing to change
+    EXPECT_FALSE(canvas::paragraph_commit(editing).has_value());
+    editing.text = "A first\nline!";
+    const auto op = canvas::paragraph_commit(editing);
+    ASSERT_TRUE(op.has_value());
+    EXPECT_EQ(std::get<engine::EditOp::EditParagraph>(op->data).text, "A first line!");
+}
+
+}  // namespace
+}  // namespace folionix::ui::edit_text

@@ -1,0 +1,56 @@
+#include "ui/canvas/overlays/typed_boxes.hpp"
+
+#include <gtest/gtest.h>
+
+#include "fonts/text_width.hpp"
+
+namespace folionix::ui::canvas {
+namespace {
+
+TEST(TextBoxOverlay, BoxFollowsItsText) {
+    const std::array<double, 4> opened{500, 688, 540, 700};  // 40 wide, one 10-point line
+    struct Case {
+        const char* name;
+        bool back;
+        double needed;
+        double page_width;
+        std::size_t lines;
+        std::array<double, 4> rect;
+    };
+    const Case cases[] = {
+        {"retyped back to its text keeps its place", true, 300, 612, 3, opened},
+        {"grows with the text", false, 80, 612, 1, {500, 688, 580, 700}},
+        {"never narrower than when opened", false, 10, 612, 1, {500, 688, 540, 700}},
+        {"stops at the page's right edge", false, 300, 612, 1, {500, 688, 612, 700}},
+        {"lines grow it downwards", false, 10, 612, 3, {500, 664, 540, 700}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(text_box_rect(opened, c.back, c.needed, c.page_width, 10, c.lines), c.rect) << c.name;
+    }
+    // At the very edge of the page the box keeps one point.
+    EXPECT_DOUBLE_EQ(text_box_rect({611.5, 0, 611.6, 12}, false, 50, 612, 10, 1)[2], 612.5);
+    EXPECT_FLOAT_EQ(text_box_font(12, 30), 300);
+    EXPECT_FLOAT_EQ(text_box_font(12, 0.05f), 1);
+}
+
+TEST(TextBoxOverlay, LinesAreCountedAfterWrapping) {
+    const auto width = [](std::string_view s) { return static_cast<double>(s.size()); };
+    EXPECT_EQ(wrapped_line_count("", 10, width), 1u);
+    EXPECT_EQ(wrapped_line_count("short", 10, width), 1u);
+    EXPECT_EQ(wrapped_line_count("one two three", 8, width), 2u);  // "one two" | "three"
+    EXPECT_EQ(wrapped_line_count("a\nb\n", 10, width), 3u);
+    EXPECT_EQ(wrapped_line_count("unbreakableword", 4, width), 1u);  // a word stays whole
+}
+
+TEST(TextBoxOverlay, WarnsOfCharactersTheFontsCannotDraw) {
+    EXPECT_FALSE(text_box_undrawable("Caf\u00e9 \u20ac 12\nline", false));
+    const auto snowman = text_box_undrawable("ok \u2603 then", false);
+    ASSERT_TRUE(snowman);
+    EXPECT_EQ(*snowman, U'\u2603');
+    EXPECT_FALSE(text_box_undrawable("\u2603", true));  // the box's own font is checked on commit
+    EXPECT_EQ(text_box_undrawable_message(U'\u2603'),
+              "The PDF text fonts can't draw \u201c\u2603\u201d (U+2603). Choose supported text.");
+}
+
+}  // namespace
+}  // namespace folionix::ui::canvas

@@ -1,0 +1,193 @@
+// FOLIONIX_ALONE: a whole-window fixture, compiled on its own rather than in a shared batch.
+// Editing an image in place with "Edit text & images" through whole window frames: select,
+// resize by a corner, crop with the frame's handles, delete with the key, undo; the saved file
+// is checked by qpdf and mutool.
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <GLFW/glfw3.h>
+
+#include <fstream>
+
+#include "engine/session/page_objects.hpp"
+#include "frame_support.hpp"
+#include "support/command_output.hpp"
+#include "support/headless_toolkit.hpp"
+#include "support/temp_path.hpp"
+#include "ui/window/commands/edit_path.hpp"
+#include "ui/window/document_view.hpp"
+#include "ui/window/texture_sink.hpp"
+
+namespace folionix::ui {
+namespace {
+
+std::uintptr_t next_image_texture = 900;
+std::uintptr_t image_upload(const std::uint32_t*, std::uint32_t, std::uint32_t) {
+    return next_image_texture++;
+}
+void image_release(std::uintptr_t) {}
+
+// Page 1 of this file is 612 × 392 points with one image drawn at (184, 100)–(428, 244).
+constexpr const char* kImagePage = "filters/image-streams-small.pdf";
+constexpr double kPageHeight = 392;
+
+class ImageOverlayFrames : public ::testing::Test {
+protected:
+    ImageOverlayFrames() {
+        folionix::testing::create_headless_toolkit(ImVec2(1200, 800));
+        canvas::set_texture_hooks({image_upload, image_release, 4096});
+        app.settings.docking_left_open = false;
+        app.mode = settings::WorkspaceMode::Read;
+        app.settings.author = "Tester";
+    }
+    ~ImageOverlayFrames() override {
+        app.tab_views.clear();
+        canvas::set_texture_hooks({});
+        ImGui::DestroyContext();
+    }
+
+    void frame(std::optional<ImVec2> pointer = std::nullopt, bool down = false,
+               std::optional<int> key = std::nullopt) {
+        time_ += 0.05;
+        ImGuiIO& io = ImGui::GetIO();
+        io.DeltaTime = 0.05f;
+        io.MousePos = pointer.value_or(ImVec2(-FLT_MAX, -FLT_MAX));
+        io.MouseDown[0] = down;
+        ImGui::NewFrame();
+        FrameInput input;
+        input.time = time_;
+        if (pointer) {
+            input.pointer_x = pointer->x;
+            input.pointer_y = pointer->y;
+        }
+        if (key) input.keys.push_back(KeyEvent{*key});
+        WindowCommands commands;
+        app.update(input, commands);
+        app.ui(input, commands);
+        ImGui::Render();
+    }
+    void open(const std::string& file) {
+        app.new_documents->push({file, testing::corpus_bytes(file)});
+        frame();
+        frame();
+        ASSERT_EQ(app.tabs.size(), 1u);
+        frame();
+        ASSERT_FALSE(view().tab.page_rects.empty());
+    }
+    canvas::TabView& view() { return *app.tab_views.at(app.tabs[0].document_id); }
+    const engine::OpenDocument& doc() { return *app.engine.find(app.tabs[0].document_id); }
+    // A point of the first page given in PDF units (y up).
+    ImVec2 at(double x, double y) {
+        const canvas::ScreenRect r = view().tab.page_rects.front().second;
+        const double fx = x / 612, fy = (kPageHeight - y) / kPageHeight;
+        return {r.min.x + static_cast<float>(fx) * r.width(),
+                r.min.y + static_cast<float>(fy) * r.height()};
+    }
+    void drag(ImVec2 from, ImVec2 to) {
+        frame(from);
+        frame(from, true);
+        for (int i = 1; i <= 4; ++i)
+            frame(ImVec2(from.x + (to.x - from.x) * i / 4, from.y + (to.y - from.y) * i / 4), true);
+        frame(to, false);
+        frame(to);
+    }
+    void click(ImVec2 where) {
+        frame(where);
+        frame(where, true);
+        frame(where, false);
+        frame(where);
+    }
+    void press(int key) {
+        frame(std::nullopt, false, key);
+        frame();
+    }
+    std::vector<edit::ImagePlacement> images() {
+        auto listed = engine::page_images(doc(), 0);
+        EXPECT_TRUE(listed);
+        return listed ? *listed : std::vector<edit::ImagePlacement>{};
+    }
+    canvas::ImageSelection& selection() { return view().tab.tools.images.selection; }
+
+    App app;
+    double time_ = 0;
+};
+
+TEST_F(ImageOverlayFrames, SelectResizeCropDeleteAndUndo) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open(kImagePage);
+    const auto original = doc().current_bytes();
+    ASSERT_TRUE(original);
+    ASSERT_EQ(images().size(), 1u);
+    app.quick_tool = {settings::QuickTool::Kind::EditText, 0};
+
+    click(at(306, 172));
+    ASSERT_EQ(selection().mode, canvas::ImageMode::Selected);
+    EXPECT_EQ(selection().image, 0u);
+    // The image is not also picked by the multi-object selection.
+    EXPECT_TRUE(view().tab.tools.objects.objects.empty());
+
+    // The bottom-right corner dragged 61 points right: a quarter wider, and as much higher.
+    drag(at(428, 100), at(489, 100));
+    const geom::Rect grown = images().at(0).bounds;
+    EXPECT_NEAR(grown.x1 - grown.x0, 305, 2);
+    EXPECT_NEAR(grown.y1 - grown.y0, 180, 2);
+    EXPECT_NEAR(grown.x0, 184, 1);  // the opposite corner stays
+    EXPECT_NEAR(grown.y1, 244, 1);
+
+    // Crop: the left edge's handle moved 100 points right, then Enter accepts.
+    canvas::ImageCanvasState& state = view().tab.tools.images;
+    const auto records = state.pages.at(0).records;
+    canvas::choose_image_menu_entry(canvas::ImageMenuEntry::Crop, 0, 0, records, state.selection);
+    ASSERT_EQ(selection().mode, canvas::ImageMode::Cropping);
+    const double mid_y = (grown.y0 + grown.y1) / 2;
+    drag(at(grown.x0, mid_y), at(grown.x0 + 100, mid_y));
+    press(GLFW_KEY_ENTER);
+    EXPECT_EQ(selection().mode, canvas::ImageMode::Selected);
+    const edit::ImagePlacement cropped = images().at(0);
+    ASSERT_TRUE(cropped.visible);
+    EXPECT_NEAR(cropped.visible->x0, grown.x0 + 100, 2);
+    EXPECT_NEAR(cropped.bounds.x0, grown.x0, 1);  // the picture itself stays put
+
+    // The edited file is sound for other readers.
+    const auto saved = app.engine.save_rewritten(app.tabs[0].document_id);
+    ASSERT_TRUE(saved);
+    const auto path = folionix::testing::unique_temp_path("image-overlay-edited.pdf");
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>((*saved)->bytes().data()),
+               static_cast<std::streamsize>((*saved)->size()));
+    EXPECT_NE(folionix::testing::command_output("qpdf --check '" + path.string() + "' 2>&1")
+                  .find("No syntax or stream encoding errors"),
+              std::string::npos);
+    EXPECT_EQ(folionix::testing::command_output("mutool draw -q -o /dev/null '" + path.string() +
+                                                "' 1 >/dev/null 2>&1; echo $?"),
+              "0\n");
+    std::filesystem::remove(path);
+
+    // Delete removes it.
+    press(GLFW_KEY_DELETE);
+    EXPECT_TRUE(images().empty());
+    EXPECT_EQ(selection().mode, canvas::ImageMode::None);
+
+    for (int step = 0; step < 3; ++step) editing::undo_redo(app, true);
+    const auto restored = doc().current_bytes();
+    ASSERT_TRUE(restored);
+    EXPECT_EQ((*restored)->bytes().size(), (*original)->bytes().size());
+    EXPECT_TRUE(std::ranges::equal((*restored)->bytes(), (*original)->bytes()));
+}
+
+TEST_F(ImageOverlayFrames, AClickBesideTheImageEndsItsSelectionAndADragInPlaceChangesNothing) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open(kImagePage);
+    app.quick_tool = {settings::QuickTool::Kind::EditText, 0};
+    click(at(306, 172));
+    ASSERT_EQ(selection().mode, canvas::ImageMode::Selected);
+    const std::size_t revisions = doc().revision();
+    // Pressed and released in place: no move is committed.
+    drag(at(306, 172), at(306, 172));
+    EXPECT_EQ(doc().revision(), revisions);
+    click(at(50, 50));
+    EXPECT_EQ(selection().mode, canvas::ImageMode::None);
+}
+
+}  // namespace
+}  // namespace folionix::ui

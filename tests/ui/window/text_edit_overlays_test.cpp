@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "support/headless_toolkit.hpp"
+#include "ui/widgets/widget_registry.hpp"
+#include "ui/widgets/widgets.hpp"
+#include "ui/window/app.hpp"
+#include "ui/window/overlays/editor_fonts.hpp"
+#include "ui/window/overlays/page_overlays.hpp"
+#include "ui/window/tab_view.hpp"
+#include "ui/window/texture_sink.hpp"
+#include "ui/window/widgets/pill_icon_button.hpp"
+
+namespace folionix::ui {
+namespace {
+
+std::uintptr_t next_text_edit_texture = 2900;
+std::uintptr_t text_edit_upload(const std::uint32_t*, std::uint32_t, std::uint32_t) {
+    return next_text_edit_texture++;
+}
+void text_edit_release(std::uintptr_t) {}
+
+// The push-button form in the page view; its paragraph "The quick brown fox ..." is set in a
+// standard font, so the preview draws it in the interface's proportional face.
+class TextEditOverlays : public ::testing::Test {
+protected:
+    TextEditOverlays() {
+        folionix::testing::create_headless_toolkit(ImVec2(1200, 1000));
+        canvas::set_texture_hooks({text_edit_upload, text_edit_release, 4096});
+        app.settings.docking_left_open = false;
+        app.mode = settings::WorkspaceMode::Read;
+        ImGuiIO& io = ImGui::GetIO();
+        io.KeyMap[ImGuiKey_Escape] = kEscape;
+        io.KeyMap[ImGuiKey_Enter] = kEnter;
+    }
+    ~TextEditOverlays() override {
+        app.tab_views.clear();
+        canvas::set_texture_hooks({});
+        ImGui::DestroyContext();
+    }
+
+    static constexpr int kEscape = 256;
+    static constexpr int kEnter = 257;
+
+    void frame() {
+        time_ += 0.05;
+        ImGuiIO& io = ImGui::GetIO();
+        io.DeltaTime = 0.05f;
+        io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
+        ImGui::NewFrame();
+        widgets::registry().begin_frame({});
+        FrameInput input;
+        input.time = time_;
+        WindowCommands commands;
+        app.update(input, commands);
+        app.ui(input, commands);
+        ImGui::Render();
+        widgets::registry().end_frame();
+    }
+    void press_key(int key) {
+        ImGui::GetIO().KeysDown[key] = true;
+        frame();
+        ImGui::GetIO().KeysDown[key] = false;
+        frame();
+    }
+    void open() {
+        std::ifstream in("tests/data/forms/push-buttons.pdf", std::ios::binary);
+        std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        ASSERT_FALSE(bytes.empty());
+        app.new_documents->push({"push-buttons.pdf", bytes});
+        frame();
+        frame();
+        ASSERT_EQ(app.tabs.size(), 1u);
+        frame();
+        ASSERT_FALSE(view().tab.page_rects.empty());
+    }
+    canvas::TabView& view() { return *app.tab_views.at(app.tabs[0].document_id); }
+    const engine::OpenDocument& doc() { return *app.engine.find(app.tabs[0].document_id); }
+
+    App app;
+    double time_ = 0;
+};
+
+TEST_F(TextEditOverlays, ParagraphPreviewDrawsWithThePreviewFonts) {
+    open();
+    app.quick_tool = {settings::QuickTool::Kind::EditText, 0, 0};
+    view().tab.tools.paragraphs.open = std::pair<std::uint64_t, std::uint64_t>{0, 0};
+    frame();
+    ASSERT_TRUE(view().paragraph_edit);
+    ASSERT_TRUE(view().paragraph_edit->source);
+    EXPECT_FALSE(view().paragraph_edit->source->anchors.empty());
+    frame();
+    EXPECT_TRUE(canvas::editor_fonts().ready());
+    // The glyphs are drawn with the preview atlas's texture, not the interface's.
+    bool preview_drawn = false;
+    const ImDrawData* data = ImGui::GetDrawData();
+    for (int l = 0; l < data->CmdListsCount; ++l) {
+        for (const ImDrawCmd& cmd : data->CmdLists[l]->CmdBuffer) {
+            if (cmd.TextureId != ImGui::GetIO().Fonts->TexID && cmd.ElemCount > 0) preview_drawn = true;
+        }
+    }
+    EXPECT_TRUE(preview_drawn);
+    press_key(kEscape);
+    EXPECT_FALSE(view().paragraph_edit);
+    EXPECT_TRUE(doc().undo.empty());
+}
+
+TEST_F(TextEditOverlays, GatedPillIconButtonClicksOnlyWhenEnabled) {
+    for (const bool enabled : {true, false}) {
+        bool clicked = false;
+        const auto draw = [&] {
+            ImGui::SetNextWindowPos(ImVec2(0, 0));
+            ImGui::Begin("pill-icon-host");
+            clicked = widgets::gated_pill_icon_button(enabled, "files", "Combine", true);
+            ImGui::End();
+        };
+        ImGui::NewFrame();
+        widgets::registry().begin_frame({});
+        draw();
+        ImGui::Render();
+        const WidgetTree tree = widgets::registry().end_frame();
+        std::uint64_t id = 0;
+        for (const auto& [node_id, node] : tree.nodes)
+            if (node.label == "Combine") id = node_id;
+        ASSERT_NE(id, 0u);
+        ImGui::NewFrame();
+        widgets::registry().begin_frame({{WidgetAction::Click, id}});
+        draw();
+        ImGui::Render();
+        widgets::registry().end_frame();
+        EXPECT_EQ(clicked, enabled);
+    }
+}
+
+}  // namespace
+}  // namespace folionix::ui
