@@ -65,7 +65,7 @@ def select_first_word(driver, rect, word):
                            "y": on_screen(rect, width, height, x1 + 40, y1 + 40)[1]})
     driver.ok("ui.drag", {"from": on_screen(rect, width, height, x0 + 0.5, middle),
                           "to": on_screen(rect, width, height, x1 - 0.5, middle)})
-    poll("the selection actions", lambda: buttons(driver, "Highlight"))
+    poll("the selection actions", lambda: buttons(driver, "Replace text"))
 
 
 def run(program, temp, display):
@@ -97,13 +97,15 @@ def run(program, temp, display):
               f"a button of the row is disabled: {row}")
         save_screenshot(driver, program, "e2e_overlay_selection.png")
         driver.ok("ui.click", {"label": "Copy"})
-        poll("the row gone after Copy", lambda: not buttons(driver, "Highlight"))
+        poll("the row gone after Copy", lambda: not buttons(driver, "Replace text"))
         notice = driver.state()["notice"]
         check(not notice or "allow copying" not in notice, f"copy refused: {notice}")
 
         # Highlight: one highlight comment, the selection gone.
         select_first_word(driver, rect, word)
-        driver.ok("ui.click", {"label": "Highlight"})
+        # The selection's row lies right of the tool strip, which has a Highlight button too.
+        highlight = max(buttons(driver, "Highlight"), key=lambda w: w["rect"][0])
+        driver.ok("ui.click", {"id": highlight["id"]})
         state = wait_for(driver, "the highlight", lambda a: len(comments(a)) == before + 1)
         check(any(c["subtype"] == "Highlight" for c in comments(state)), f"{comments(state)}")
         poll("the redrawn page", lambda: settled_page(driver))

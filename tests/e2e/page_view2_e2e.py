@@ -76,8 +76,8 @@ def run(program, temp, display):
         driver.ok("ui.set", {"key": "organize", "value": "on"})
         wait_for(driver, "the grid's thumbnails",
                  lambda a: a["organize"] and a["raster_memory"]["thumbnail_count"] >= 4)
-        done = poll("the grid header", lambda: labelled(driver, "Done") or None)
-        check(done, "the grid header shows Done")
+        done = poll("the grid header", lambda: labelled(driver, "Close") or None)
+        check(done, "the grid header shows Close")
         gap = poll("an insertion gap", lambda: [
             w for w in driver.ok("ui.inspect", {"query": "Insert a file before page"})["widgets"]
             if w.get("label", "").startswith("Insert a file before page") and w.get("rect")] or None)
@@ -86,7 +86,9 @@ def run(program, temp, display):
         driver.ok("ui.move", {"x": (bounds[0] + bounds[2]) / 2, "y": (bounds[1] + bounds[3]) / 2})
         time.sleep(0.5)
         save_screenshot(driver, program, "e2e_page_view2_grid.png")
-        driver.ok("ui.click", {"x": done[0]["rect"][0] + 10, "y": done[0]["rect"][1] + 10})
+        # The grid's Close lies below the window's own Close button in the title row.
+        header_close = max(done, key=lambda w: w["rect"][1])
+        driver.ok("ui.click", {"x": header_close["rect"][0] + 10, "y": header_close["rect"][1] + 10})
         wait_for(driver, "the page view again", lambda a: not a["organize"])
 
         quit_reply = driver.ok("ui.quit")

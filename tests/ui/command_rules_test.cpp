@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <variant>
@@ -7,6 +9,7 @@
 
 #include "fonts/signature_outlines.hpp"
 #include "ui/commands/field_tools.hpp"
+#include "ui/commands/page_lookups.hpp"
 #include "ui/commands/page_size_label.hpp"
 #include "ui/commands/shape_in_progress.hpp"
 #include "ui/fill_sign/signature_graphic.hpp"
@@ -140,6 +143,42 @@ TEST(PageSizeLabel, UnitsAndRounding) {
     };
     for (const auto& [unit, w, h, text] : cases)
         EXPECT_EQ(format_page_size(unit, w, h), text) << int(unit);
+}
+
+TEST(CameraCorners, HandlesFollowTheDisplayedPage) {
+    using Points = std::array<std::pair<float, float>, 4>;
+    const std::array<std::pair<double, double>, 4> corners{{{0, 792}, {612, 792}, {612, 0}, {0, 0}}};
+    struct Case {
+        std::uint16_t rotation;
+        float w, h;
+        Points handles;
+    };
+    const Case cases[] = {
+        {0, 612, 792, {{{0, 0}, {612, 0}, {612, 792}, {0, 792}}}},
+        {90, 792, 612, {{{792, 0}, {792, 612}, {0, 612}, {0, 0}}}},
+        {180, 612, 792, {{{612, 792}, {0, 792}, {0, 0}, {612, 0}}}},
+        {270, 792, 612, {{{0, 612}, {0, 0}, {792, 0}, {792, 612}}}},
+    };
+    for (const Case& c : cases) {
+        engine::PageInfo info;
+        info.x1 = 612;
+        info.y1 = 792;
+        info.width = c.w;
+        info.height = c.h;
+        info.rotation = c.rotation;
+        const commands::CameraCorners got = commands::camera_corners(4, info, corners);
+        EXPECT_EQ(got.page, 4u);
+        EXPECT_EQ(got.points, c.handles) << c.rotation;
+    }
+    // A box without width: the handles stay finite.
+    engine::PageInfo flat;
+    flat.y1 = 792;
+    flat.width = 10;
+    flat.height = 792;
+    for (const auto& [x, y] : commands::camera_corners(0, flat, corners).points) {
+        EXPECT_TRUE(std::isfinite(x));
+        EXPECT_TRUE(std::isfinite(y));
+    }
 }
 
 }  // namespace

@@ -52,6 +52,7 @@ ComposerTexts composer_texts(std::uint64_t kind) {
     case CommentComposer::Callout: return {"Callout", "Type text"};
     case CommentComposer::InsertedText: return {"Inserted text", "Text to insert"};
     case CommentComposer::ReplacementText: return {"Replacement text", "Replacement text"};
+    case CommentComposer::Reply: return {"Reply", "Add a reply"};
     default: return {"Edit comment", "Add a comment"};
     }
 }
@@ -123,6 +124,8 @@ std::optional<engine::EditOp> composed_comment(const CommentComposer& c, const C
     }
     case CommentComposer::EditComment:
         return engine::EditOp{engine::EditOp::EditCommentText{std::move(text), c.edited}};
+    case CommentComposer::Reply:
+        return engine::EditOp{engine::EditOp::ReplyToComment{std::move(text), post.author, c.edited}};
     default: return std::nullopt;
     }
 }
@@ -196,24 +199,37 @@ ComposerAnswer comment_composer_window(CommentComposer& c, ScreenPoint at,
         if (submit && can_post) answer.post = true;
         if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) answer.cancel = true;
         ImGui::Dummy(ImVec2(0, 8 - ImGui::GetStyle().ItemSpacing.y));
-        const std::string post_label(i18n::tr("Post"));
-        const std::string cancel_label(i18n::tr("Cancel"));
-        // Right to left: "Post" at the right edge, "Cancel" before it.
-        const ImGuiStyle& style = ImGui::GetStyle();
-        const float post_width = ImGui::CalcTextSize(post_label.c_str()).x + style.FramePadding.x * 2;
-        const float cancel_width =
-            ImGui::CalcTextSize(cancel_label.c_str()).x + style.FramePadding.x * 2;
-        ImGui::SetCursorPosX(ImGui::GetCursorPosX() + content_width - post_width - cancel_width -
-                             style.ItemSpacing.x);
-        if (widgets::button(cancel_label.c_str())) answer.cancel = true;
-        ImGui::SameLine();
-        if (widgets::button(post_label.c_str(), can_post)) answer.post = true;
+        composer_buttons_row(content_width, can_post, answer);
     }
     ImGui::End();
     ImGui::PopStyleColor(3);
     ImGui::PopStyleVar(3);
     if (answer.cancel) answer.post = false;
     return answer;
+}
+
+void open_reply_composer(DocumentTab& tab, std::uint64_t page, std::uint64_t index,
+                         geom::Point top_left) {
+    CommentComposer composer;
+    composer.kind = CommentComposer::Reply;
+    composer.page = page;
+    composer.position = top_left;
+    composer.edited = engine::CommentRef{page, index};
+    tab.tools.comments.composer = std::move(composer);
+}
+
+void composer_buttons_row(float width, bool can_post, ComposerAnswer& answer) {
+    const std::string post_label(i18n::tr("Post"));
+    const std::string cancel_label(i18n::tr("Cancel"));
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float post_width = ImGui::CalcTextSize(post_label.c_str()).x + style.FramePadding.x * 2;
+    const float cancel_width = ImGui::CalcTextSize(cancel_label.c_str()).x + style.FramePadding.x * 2;
+    // The toolkit lays rows out left to right only: start where the right-aligned pair begins.
+    ImGui::SetCursorPosX(ImGui::GetCursorPosX() +
+                         std::max(width - post_width - cancel_width - style.ItemSpacing.x, 0.0f));
+    if (widgets::button(cancel_label.c_str())) answer.cancel = true;
+    ImGui::SameLine();
+    if (widgets::button(post_label.c_str(), can_post)) answer.post = true;
 }
 
 }  // namespace folionix::ui::canvas

@@ -9,6 +9,7 @@
 
 #include "engine/commands/edit_op.hpp"
 #include "settings/comment_settings.hpp"
+#include "ui/canvas/document_tab.hpp"
 #include "ui/canvas/page_coordinates.hpp"
 #include "ui/canvas/tools/comment_drawing.hpp"
 
@@ -63,5 +64,14 @@ struct ComposerAnswer {
 // apart.
 ComposerAnswer comment_composer_window(CommentComposer& composer, ScreenPoint at,
                                        std::uint64_t window_id, std::string_view author = {});
+
+// Opens the composer for a reply to comment `index` of `page`, beside the comment's top-left
+// corner (page space); a composer already open is replaced.
+void open_reply_composer(DocumentTab& tab, std::uint64_t page, std::uint64_t index,
+                         geom::Point top_left);
+
+// The composer's "Post" and "Cancel", laid out from the right edge of a row `width` wide:
+// "Post" at the edge (greyed while nothing can be posted), "Cancel" before it.
+void composer_buttons_row(float width, bool can_post, ComposerAnswer& answer);
 
 }  // namespace folionix::ui::canvas

@@ -25,6 +25,8 @@ struct FindState {
     bool focus_request = false;
     bool match_case = false;
     bool whole_words = false;
+    // The search side panel shows this state; the floating bar stays hidden meanwhile.
+    bool in_panel = false;
 };
 
 }  // namespace folionix::ui

@@ -59,6 +59,26 @@ std::optional<BarMessage> form_note(const DocumentNotes& notes) {
 
 }  // namespace
 
+bool unlock_may_help(bool owner_access, std::uint32_t permission_bits) {
+    constexpr std::uint32_t user_permissions = 0xF3C;
+    return !owner_access && (~permission_bits & user_permissions) != 0;
+}
+
+std::vector<NoticeButton> notice_buttons(const DocumentNotes& notes, const BarMessage& message,
+                                         bool can_unlock) {
+    std::vector<NoticeButton> buttons{NoticeButton::Dismiss};
+    if (message.highlight_button) buttons.push_back(NoticeButton::HighlightToggle);
+    if (notes.scripts_off) buttons.push_back(NoticeButton::JavaScriptConsole);
+    if (is_secured(notes)) {
+        buttons.push_back(NoticeButton::SecuritySettings);
+        if (can_unlock) buttons.push_back(NoticeButton::Unlock);
+    } else if (notes.repaired && notes.field_kinds.empty()) {
+        // Only a repair is worth the details: with fields the form message speaks first.
+        buttons.push_back(NoticeButton::Details);
+    }
+    return buttons;
+}
+
 bool is_secured(const DocumentNotes& notes) {
     return notes.encrypted && !notes.modify_granted && !notes.full_access && !notes.owner_access;
 }

@@ -58,6 +58,26 @@ struct BarMessage {
     bool highlight_button = false;
 };
 
+// The notice bar's buttons, in drawing order from the right edge leftwards.
+enum class NoticeButton : std::uint8_t {
+    Dismiss,
+    HighlightToggle,
+    JavaScriptConsole,
+    SecuritySettings,
+    Unlock,
+    Details,
+};
+
+// Whether "Unlock…" may help: the document was not opened with the owner password and denies
+// at least one of the eight user permissions (print, modify, copy, annotate, fill forms,
+// accessibility, assemble, high-quality print). Other bits of `permission_bits` do not count.
+bool unlock_may_help(bool owner_access, std::uint32_t permission_bits);
+
+// The buttons that go with `message`; `can_unlock` is `unlock_may_help` of a loaded document
+// with a security handler (false otherwise).
+std::vector<NoticeButton> notice_buttons(const DocumentNotes& notes, const BarMessage& message,
+                                         bool can_unlock);
+
 // Encrypted and neither modifiable nor opened with full or owner access.
 bool is_secured(const DocumentNotes& notes);
 

@@ -78,6 +78,19 @@ std::optional<engine::NewField> new_field_kind(std::uint8_t tool,
 
 namespace folionix::ui::tags {
 
+void push_property_change(std::vector<engine::EditOp>& changes, engine::TagId element,
+                          std::uint8_t property, const std::optional<std::string>& current,
+                          const std::string& edited) {
+    std::optional<std::string> value;
+    if (edited.empty()) {
+        if (!current) return;
+    } else {
+        if (current == edited) return;
+        value = edited;
+    }
+    changes.emplace_back(engine::EditOp::ChangeTagProperties{std::move(value), element, property});
+}
+
 std::optional<engine::EditOp> property_changes(const TagProperties& current,
                                                const EditedTagTexts& edited) {
     const std::array<std::pair<std::optional<std::string>, const std::string*>, 5> properties = {{
@@ -89,18 +102,8 @@ std::optional<engine::EditOp> property_changes(const TagProperties& current,
     }};
     std::vector<engine::EditOp> changes;
     for (std::size_t index = 0; index < properties.size(); ++index) {
-        const auto& [now, text] = properties[index];
-        std::optional<std::string> value;
-        if (text->empty()) {
-            if (!now)
-                continue;
-        } else {
-            if (now == *text)
-                continue;
-            value = *text;
-        }
-        changes.emplace_back(engine::EditOp::ChangeTagProperties{std::move(value), current.element,
-                                                                 static_cast<std::uint8_t>(index)});
+        push_property_change(changes, current.element, static_cast<std::uint8_t>(index),
+                             properties[index].first, *properties[index].second);
     }
     if (changes.empty())
         return std::nullopt;

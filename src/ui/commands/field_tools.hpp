@@ -51,6 +51,13 @@ struct EditedTagTexts {
     std::string language;
 };
 
+// Appends the change of one property (0 type, 1 title, 2 actual text, 3 alternate text,
+// 4 language) to `changes`: the edited text when it differs from the current value, its removal
+// when the text is empty and a value exists, else nothing.
+void push_property_change(std::vector<engine::EditOp>& changes, engine::TagId element,
+                          std::uint8_t property, const std::optional<std::string>& current,
+                          const std::string& edited);
+
 // The edit that brings the element to the edited texts: nothing when nothing changed, one Change
 // tag properties edit, or a batch "Change tag properties" in property order, so that one undo
 // takes all of them back.

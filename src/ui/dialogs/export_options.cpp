@@ -53,7 +53,7 @@ std::optional<ExportRequest> export_request(ExportKind kind, const ExportOptions
 
 std::string page_image_name(std::string_view stem, std::uint64_t page,
                             engine::ImageFormat format) {
-    return fmt::format("{} page {}{}", stem, page + 1, format_extension(format));
+    return fmt::format("{}_page_{}{}", stem, page + 1, format_extension(format));
 }
 
 std::string text_file_name(std::string_view stem) { return fmt::format("{}.txt", stem); }

@@ -54,7 +54,7 @@ std::optional<ExportRequest> export_request(ExportKind kind, const ExportOptions
                                             std::string_view file_name,
                                             std::uint64_t page_count);
 
-// "{stem} page {n}.png": one picture file per page, 1-based page numbers.
+// "{stem}_page_{n}.png": one picture file per page, 1-based page numbers.
 std::string page_image_name(std::string_view stem, std::uint64_t page,
                             engine::ImageFormat format);
 // "{stem}.txt".

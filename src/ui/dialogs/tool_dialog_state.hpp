@@ -26,6 +26,8 @@ struct OptimizedCopy {
     std::vector<std::uint8_t> bytes;
     std::uint64_t original_size = 0;
     std::string name;  // the copy's file name
+    std::uint64_t document_id = 0;
+    bool advanced = false;  // from the Optimize dialog, which always offers to save the copy
 };
 
 struct ToolRecords {

@@ -4,11 +4,14 @@
 #include <cmath>
 #include <memory>
 
+#include "forms/appearance/check_drawing.hpp"
 #include "forms/author/field_look.hpp"
 #include "forms/author/patch_field.hpp"
 #include "i18n/placeholders.hpp"
 #include "ui/field_props/common_value.hpp"
 #include "ui/field_props/da_readers.hpp"
+#include "ui/field_props/field_changes.hpp"
+#include "ui/field_props/field_rules.hpp"
 
 namespace folionix::ui::field_props {
 
@@ -50,67 +53,216 @@ void gather(widgets::PropertyRow<T>& row, const T& value, bool first) {
 bool is_text(const af::Field& field) {
     return field.kind == af::FieldKind::Text;
 }
-bool has_alignment(const af::Field& field) {
-    return is_text(field) || field.kind == af::FieldKind::Combo ||
-           field.kind == af::FieldKind::List;
+bool is_choice(const af::Field& field) {
+    return field.kind == af::FieldKind::Combo || field.kind == af::FieldKind::List;
+}
+bool is_check_or_radio(const af::Field& field) {
+    return field.kind == af::FieldKind::CheckBox || field.kind == af::FieldKind::Radio;
+}
+bool has_text_style(const af::Field& field) {
+    return is_text(field) || is_choice(field) || field.kind == af::FieldKind::PushButton;
+}
+
+struct FlagRow {
+    std::string_view name;
+    std::uint32_t bit;
+    bool inverted;
+};
+
+// The option flags a selection of one family offers, in the order the rows show them.
+std::vector<FlagRow> flag_rows(std::span<const af::Field* const> selected) {
+    const auto all = [&](auto&& test) {
+        return std::ranges::all_of(selected, [&](const af::Field* f) { return test(*f); });
+    };
+    if (all(is_text))
+        return {{"Scroll long text", kDoNotScrollFlag, true},
+                {"Check spelling", kDoNotSpellCheckFlag, true},
+                {"Password", kPasswordFlag, false},
+                {"Comb of characters", kCombFlag, false},
+                {"Field is used for file selection", kFileSelectFlag, false}};
+    if (!all(is_choice))
+        return {};
+    std::vector<FlagRow> rows{{"Sort items", kSortFlag, false},
+                              {"Commit selected value immediately", kCommitOnSelChangeFlag, false}};
+    if (all([](const af::Field& f) { return f.kind == af::FieldKind::Combo; }))
+        rows.push_back({"Allow user to enter custom text", kEditFlag, false});
+    else if (all([](const af::Field& f) { return f.kind == af::FieldKind::List; }))
+        rows.push_back({"Multiple selection", kMultiSelectFlag, false});
+    return rows;
+}
+
+// The font name the Font row shows: a standard font by its label, anything else "Custom font".
+std::string font_display_name(const af::Field& field) {
+    const std::optional<std::uint8_t> standard = standard_font(da_font_name(field.da));
+    return standard ? std::string(widgets::font_labels[*standard]) : "Custom font";
+}
+
+bool bit_shown(std::uint32_t flags, const FlagRow& row) {
+    return ((flags & row.bit) != 0) != row.inverted;
 }
 
 }  // namespace
 
-std::optional<SharedFieldProps> read_shared_props(const cos::Document& document,
-                                                  std::span<const af::Field> fields,
-                                                  std::vector<std::string> names,
-                                                  std::uint64_t document_id) {
-    SharedFieldProps props;
-    props.document = document_id;
-    bool first = true;
+bool has_option_rows(const SharedFieldProps& props) {
+    return props.all_text || props.all_choice || props.all_check_or_radio;
+}
+
+std::expected<SharedFieldProps, std::string> read_shared_props(const cos::Document& document,
+                                                               std::span<const af::Field> fields,
+                                                               std::vector<std::string> names,
+                                                               std::uint64_t document_id) {
+    std::vector<const af::Field*> selected;
     for (const std::string& name : names) {
         const af::Field* field = named(fields, name);
         if (field == nullptr)
-            return std::nullopt;
+            return std::unexpected("The selected fields could not be found. Select them again.");
+        selected.push_back(field);
+    }
+    if (selected.size() < 2)
+        return std::unexpected("The selected fields could not be found. Select them again.");
+    for (const af::Field* field : selected) {
+        const bool on_page = std::ranges::any_of(
+            field->widgets, [](const af::Widget& w) { return w.page.has_value(); });
+        if (!on_page)
+            return std::unexpected(
+                "A selected field has no widget on any page, so the fields can't be edited "
+                "together.");
+    }
+
+    SharedFieldProps props;
+    props.document = document_id;
+    const std::vector<FlagRow> rows = flag_rows(selected);
+    for (const FlagRow& row : rows)
+        props.flags.push_back(SharedFlag{row.name, row.bit, row.inverted});
+    props.all_text = std::ranges::all_of(selected, [](auto* f) { return is_text(*f); });
+    props.all_choice = std::ranges::all_of(selected, [](auto* f) { return is_choice(*f); });
+    props.all_check_or_radio =
+        std::ranges::all_of(selected, [](auto* f) { return is_check_or_radio(*f); });
+    props.has_text_style =
+        std::ranges::all_of(selected, [](auto* f) { return has_text_style(*f); });
+
+    bool first = true;
+    bool fonts_differ = false;
+    for (const af::Field* field : selected) {
         const af::FieldTextStyle style = af::field_text_style(document, *field);
+        gather(props.tooltip, field->tooltip.value_or(""), first);
         gather(props.read_only, field->read_only(), first);
         gather(props.required, field->required(), first);
-        gather(props.multiline, (field->flags & kMultilineFlag) != 0, first);
+        gather(props.locked, std::ranges::any_of(field->widgets, &af::Widget::locked), first);
         gather(props.font_size, static_cast<float>(da_font_size(field->da)), first);
-        gather(props.alignment,
-               static_cast<std::uint64_t>(std::clamp<std::int64_t>(field->quadding, 0, 2)), first);
+        const std::string font_name = font_display_name(*field);
+        if (first)
+            props.font_name = font_name;
+        else if (props.font_name != font_name)
+            fonts_differ = true;
+        gather(props.font, static_cast<std::uint8_t>(style.font), first);
+        gather(props.text_colour, style.text_colour, first);
         gather(props.border_colour, shown_colour(style.border_colour), first);
         gather(props.fill_colour, shown_colour(style.background_colour), first);
+        gather(props.line_thickness, static_cast<float>(style.border_width), first);
+        gather(props.line_style, static_cast<std::uint8_t>(style.border_style), first);
+        gather(props.alignment,
+               static_cast<std::uint64_t>(std::clamp<std::int64_t>(field->quadding, 0, 2)), first);
+        gather(props.multiline, (field->flags & kMultilineFlag) != 0, first);
+        gather(props.character_limit, field->max_len.value_or(0), first);
+        const std::uint8_t button_style =
+            is_check_or_radio(*field)
+                ? static_cast<std::uint8_t>(af::first_widget_mk(document, *field))
+                : 0;
+        gather(props.button_style, button_style, first);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const bool shown = bit_shown(field->flags, rows[i]);
+            if (first)
+                props.flags[i].value = shown;
+            else if (props.flags[i].value != shown)
+                props.flags[i].mixed = true;
+        }
         first = false;
+    }
+    if (fonts_differ) {
+        props.font_name = "Mixed";
+        props.font.mixed = true;
     }
     props.names = std::move(names);
     return props;
 }
 
 std::expected<std::vector<engine::EditOp>, std::string> shared_edits(
-    const SharedFieldProps& props, std::span<const af::Field> fields) {
+    const SharedFieldProps& props, const cos::Document& document,
+    std::span<const af::Field> fields) {
     std::vector<engine::EditOp> edits;
     for (const std::string& name : props.names) {
         const af::Field* field = named(fields, name);
         if (field == nullptr)
             return std::unexpected(
                 i18n::fill_placeholders("The field {name} no longer exists.", {{"name", name}}));
+        const af::FieldTextStyle style = af::field_text_style(document, *field);
         af::FieldPatch patch;
-        if (props.read_only.apply)
+        if (props.tooltip.apply && props.tooltip.value != field->tooltip.value_or(""))
+            patch.tooltip = props.tooltip.value;
+        if (props.read_only.apply && props.read_only.value != field->read_only())
             patch.read_only = props.read_only.value;
-        if (props.required.apply)
+        if (props.required.apply && props.required.value != field->required())
             patch.required = props.required.value;
-        if (props.multiline.apply && is_text(*field))
-            patch.multiline = props.multiline.value;
-        if (props.font_size.apply)
-            patch.font_size = props.font_size.value;
-        if (props.alignment.apply && has_alignment(*field))
+        if (props.locked.apply &&
+            props.locked.value != std::ranges::any_of(field->widgets, &af::Widget::locked))
+            patch.locked = props.locked.value;
+        if (has_text_style(*field)) {
+            if (props.font_size.apply &&
+                std::fabs(props.font_size.value - da_font_size(field->da)) > 1e-6)
+                patch.font_size = props.font_size.value;
+        }
+        if (props.alignment.apply && (is_text(*field) || is_choice(*field)) &&
+            std::min<std::uint64_t>(props.alignment.value, 2) !=
+                static_cast<std::uint64_t>(std::clamp<std::int64_t>(field->quadding, 0, 2)))
             patch.alignment = std::min<std::uint64_t>(props.alignment.value, 2);
+        if (is_text(*field)) {
+            if (props.multiline.apply &&
+                props.multiline.value != ((field->flags & kMultilineFlag) != 0))
+                patch.multiline = props.multiline.value;
+            if (props.character_limit.apply &&
+                props.character_limit.value != field->max_len.value_or(0))
+                patch.max_len = props.character_limit.value == 0
+                                    ? std::optional<std::uint64_t>()
+                                    : std::optional<std::uint64_t>(props.character_limit.value);
+        }
+        if (props.button_style.apply && is_check_or_radio(*field) && !field->widgets.empty() &&
+            props.button_style.value !=
+                static_cast<std::uint8_t>(af::first_widget_mk(document, *field)))
+            patch.check_style = static_cast<af::CheckStyle>(std::min<std::uint8_t>(
+                props.button_style.value, 5));
+        for (const SharedFlag& flag : props.flags) {
+            const FlagRow row{flag.name, flag.bit, flag.inverted};
+            if (flag.apply && flag.value != bit_shown(field->flags, row))
+                patch.flag_changes.emplace_back(flag.bit, flag.value != flag.inverted);
+        }
         af::LookPatch look;
-        if (props.border_colour.apply)
+        if (props.border_colour.apply &&
+            props.border_colour.value != shown_colour(style.border_colour))
             look.border_colour = colour_change(props.border_colour.value);
-        if (props.fill_colour.apply)
+        if (props.fill_colour.apply &&
+            props.fill_colour.value != shown_colour(style.background_colour))
             look.background_colour = colour_change(props.fill_colour.value);
+        if (props.line_thickness.apply &&
+            std::fabs(props.line_thickness.value - style.border_width) > 1e-6)
+            look.border_width = props.line_thickness.value;
+        if (props.line_style.apply &&
+            props.line_style.value != static_cast<std::uint8_t>(style.border_style))
+            look.border_style = static_cast<af::BorderStyle>(std::min<std::uint8_t>(
+                props.line_style.value, 4));
+        if (has_text_style(*field)) {
+            if (props.text_colour.apply && props.text_colour.value != style.text_colour)
+                look.text_colour = props.text_colour.value;
+            if (props.font.apply && (props.font.value != static_cast<std::uint8_t>(style.font) ||
+                                     !standard_font(da_font_name(field->da))))
+                look.font = static_cast<af::FontFamily>(std::min<std::uint8_t>(props.font.value, 2));
+        }
         if (look != af::LookPatch{} && !field->widgets.empty())
             patch.look = look;
-        const bool empty = !patch.read_only && !patch.required && !patch.multiline &&
-                           !patch.font_size && !patch.alignment && !patch.look;
+        const bool empty = !patch.tooltip && !patch.read_only && !patch.required &&
+                           !patch.locked && !patch.multiline && !patch.max_len &&
+                           !patch.font_size && !patch.alignment && !patch.look &&
+                           !patch.check_style && patch.flag_changes.empty();
         if (empty)
             continue;
         engine::FieldPatch carried;

@@ -55,4 +55,16 @@ ScreenPoint page_direction(const LaidOutPage& page, float x, float y, float dx, 
     return {step.x / length, step.y / length};
 }
 
+std::optional<engine::EditOp> commit_text_entry(FillTextEntry entry,
+                                                std::span<const std::uint16_t> page_rotations,
+                                                std::string author) {
+    std::optional<std::string> text = fill_text_to_add(entry.text);
+    entry.text.clear();
+    if (!text) return std::nullopt;
+    const std::uint16_t rotation =
+        entry.page < page_rotations.size() ? page_rotations[entry.page] : 0;
+    return fill_text_item(entry.page, entry.at, entry.size, rotation, std::move(*text),
+                          std::move(author));
+}
+
 }  // namespace folionix::ui::canvas

@@ -3,7 +3,12 @@
 #include <cstdint>
 #include <optional>
 
+#include <span>
+#include <string>
+
 #include "annot/comment_list.hpp"
+#include "engine/commands/edit_op.hpp"
+#include "ui/canvas/overlays/typed_boxes.hpp"
 #include "ui/canvas/page_coordinates.hpp"
 #include "ui/canvas/screen_geometry.hpp"
 
@@ -43,5 +48,12 @@ struct LaidOutPage {
 // The unit direction on the page (page units, y down like the shown page before the view's
 // rotation) of a screen step (dx, dy) taken at (x, y); (0, 0) for no step or a page of no size.
 ScreenPoint page_direction(const LaidOutPage& page, float x, float y, float dx, float dy);
+
+// The edit that adds a finished Fill & Sign text entry to its page: the text trimmed of white
+// space at both ends, turned with its page (0 when the page is past the list). None for a blank
+// entry: an empty mark could not be seen or picked again.
+std::optional<engine::EditOp> commit_text_entry(FillTextEntry entry,
+                                                std::span<const std::uint16_t> page_rotations,
+                                                std::string author);
 
 }  // namespace folionix::ui::canvas

@@ -81,6 +81,9 @@ MenuEntries comment_menu_entries(const CommentMenuFacts& facts, const MenuPermis
                              std::string(a::set_status)});
     rows.push_back(MenuEntry{MenuEntry::Kind::Submenu, "Colour", {}, comment, false,
                              std::string(a::colour)});
+    if (facts.fillable)
+        rows.push_back(MenuEntry{MenuEntry::Kind::Submenu, "Fill colour", {}, comment, false,
+                                 std::string(a::fill_colour)});
     rows.push_back(item(facts.marked ? "Remove checkmark" : "Mark with checkmark",
                         std::string(a::checkmark), comment));
     rows.push_back(item("Copy text", std::string(a::copy_text)));
@@ -148,7 +151,7 @@ MenuEntries link_menu_entries(const MenuPermissions& permissions) {
 
 MenuEntries page_card_menu_entries(bool may_organize) {
     return {item("Extract pages", "page.extract"), item("Replace pages…", "page.replace", may_organize),
-            item("Cut", "page.cut", may_organize), item("Copy", "page.copy"),
+            separator(), item("Cut", "page.cut", may_organize), item("Copy", "page.copy"),
             item("Paste after", "page.paste", may_organize)};
 }
 

@@ -56,6 +56,7 @@ inline constexpr std::string_view edit_text = "context.edit_text";
 inline constexpr std::string_view reply = "context.reply";
 inline constexpr std::string_view set_status = "context.set_status";
 inline constexpr std::string_view colour = "context.colour";
+inline constexpr std::string_view fill_colour = "context.fill_colour";
 inline constexpr std::string_view checkmark = "context.checkmark";
 inline constexpr std::string_view copy_text = "context.copy_text";
 inline constexpr std::string_view delete_comment = "context.delete_comment";
@@ -88,6 +89,7 @@ struct CommentMenuFacts {
     std::optional<std::string> attachment_name;
     bool has_tool = false;  // a comment tool makes comments of this kind
     bool marked = false;    // the newest marking reply says "Marked"
+    bool fillable = false;  // its kind has an inside to fill (rectangles, ovals, polygons, text boxes)
 };
 MenuEntries comment_menu_entries(const CommentMenuFacts& facts, const MenuPermissions& permissions);
 

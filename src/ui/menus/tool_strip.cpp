@@ -61,3 +61,33 @@ ClickEffect flyout_button_click(bool selected, Click click) {
 }
 
 }  // namespace folionix::ui::tool_strip
+
+namespace folionix::ui::tool_strip {
+
+namespace {
+// The quick-tool kinds the strip tells apart (settings::QuickTool::Kind).
+constexpr std::uint8_t kind_select = 0;
+constexpr std::uint8_t kind_hand = 1;
+constexpr std::uint8_t kind_comment = 2;
+constexpr std::uint8_t kind_fill_sign = 6;
+constexpr std::uint8_t kind_edit_text = 10;
+constexpr std::uint8_t mark_text = 0;
+constexpr std::uint8_t mark_check = 1;
+constexpr std::uint8_t mark_date = 5;
+}  // namespace
+
+StripState strip_state(std::uint8_t tool, std::uint8_t kind, std::uint8_t sub, bool edit_mode) {
+    StripState s;
+    // The canvas tool Hand (H, or Space held) wins over whatever quick tool is set.
+    s.hand = kind == kind_hand || tool == 1;
+    s.select = !s.hand && kind == kind_select;
+    if (kind == kind_comment) s.comment_group = group_of(sub);
+    s.edit_text = kind == kind_edit_text;
+    s.edit_text_shown = edit_mode || s.edit_text;
+    s.fill_sign = kind == kind_fill_sign;
+    s.checkmark = s.fill_sign && sub == mark_check;
+    s.font_size_shown = s.fill_sign && (sub == mark_text || sub == mark_date);
+    return s;
+}
+
+}  // namespace folionix::ui::tool_strip

@@ -38,3 +38,26 @@ enum class Click : std::uint8_t { Primary, Secondary, LongTouch };
 ClickEffect flyout_button_click(bool selected, Click click);
 
 }  // namespace folionix::ui::tool_strip
+
+namespace folionix::ui::tool_strip {
+
+// What the strip shows as current, read from the application's tool each frame.
+struct StripState {
+    bool select = false;
+    bool hand = false;
+    std::optional<std::uint8_t> comment_group;  // the group of the current comment tool
+    bool edit_text_shown = false;               // in the Edit workspace, or while it is current
+    bool edit_text = false;
+    bool checkmark = false;
+    bool fill_sign = false;
+    bool font_size_shown = false;  // only the text and date marks take a size
+};
+// `tool` is the canvas tool (0 Select, 1 Hand); `kind` and `sub` the quick tool; `edit_mode`
+// whether the Edit workspace shows.
+StripState strip_state(std::uint8_t tool, std::uint8_t kind, std::uint8_t sub, bool edit_mode);
+
+inline constexpr float button_side = 32;
+inline constexpr double min_text_size = 4;
+inline constexpr double max_text_size = 300;
+
+}  // namespace folionix::ui::tool_strip

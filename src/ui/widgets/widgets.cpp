@@ -1,9 +1,13 @@
 #include "ui/widgets/widgets.hpp"
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include <imgui_internal.h>
+
+#include "ui/widgets/check_look.hpp"
 
 namespace folionix::ui::widgets {
 namespace {
@@ -57,6 +61,43 @@ void open_container(ImGuiID id, const char* role, std::string_view shown) {
     frame_registry.open_container(std::move(node));
 }
 
+theme::Color colour_of(const ImVec4& v) {
+    const auto byte = [](float f) {
+        return static_cast<std::uint8_t>(std::clamp(f, 0.0f, 1.0f) * 255.0f + 0.5f);
+    };
+    return {byte(v.x), byte(v.y), byte(v.z), byte(v.w)};
+}
+
+ImVec4 vector_of(theme::Color c) {
+    return ImVec4(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f);
+}
+
+// Pushes the palette's adjustments for one check box or radio button; the toolkit has one
+// outline for every state, so the disabled look is chosen by the current disabled flag.
+class CheckLookScope {
+public:
+    explicit CheckLookScope(std::optional<std::uint8_t> radius) {
+        const ImGuiStyle& style = ImGui::GetStyle();
+        CheckLook look;
+        look.fill = colour_of(style.Colors[ImGuiCol_FrameBg]);
+        look.border_width = style.FrameBorderSize;
+        look.border = colour_of(style.Colors[ImGuiCol_Border]);
+        look.rounding = style.FrameRounding;
+        look = themed_check_look(look, theme::palette(), radius, disabled_here());
+        ImGui::PushStyleColor(ImGuiCol_FrameBg, vector_of(look.fill));
+        ImGui::PushStyleColor(ImGuiCol_Border, vector_of(look.border));
+        ImGui::PushStyleColor(ImGuiCol_BorderShadow, ImVec4(0, 0, 0, 0));
+        ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, look.border_width);
+        ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, look.rounding);
+    }
+    ~CheckLookScope() {
+        ImGui::PopStyleVar(2);
+        ImGui::PopStyleColor(3);
+    }
+    CheckLookScope(const CheckLookScope&) = delete;
+    CheckLookScope& operator=(const CheckLookScope&) = delete;
+};
+
 }  // namespace
 
 WidgetRegistry& registry() {
@@ -92,10 +133,14 @@ bool small_button(const char* label) {
     return (clicked_by_driver(id) && !disabled) || pressed;
 }
 
-bool checkbox(const char* label, bool* checked) {
+bool checkbox(const char* label, bool* checked, std::optional<std::uint8_t> radius) {
     const ImGuiID id = ImGui::GetID(label);
     focus_if_asked(id);
-    bool changed = ImGui::Checkbox(label, checked);
+    bool changed = false;
+    {
+        const CheckLookScope look(radius);
+        changed = ImGui::Checkbox(label, checked);
+    }
     WidgetNode node = describe(id, "CheckBox", shown_label(label));
     node.clickable = node.focusable = true;
     const bool disabled = node.disabled;
@@ -108,10 +153,14 @@ bool checkbox(const char* label, bool* checked) {
     return changed;
 }
 
-bool radio_button(const char* label, bool active) {
+bool radio_button(const char* label, bool active, std::optional<std::uint8_t> radius) {
     const ImGuiID id = ImGui::GetID(label);
     focus_if_asked(id);
-    bool pressed = ImGui::RadioButton(label, active);
+    bool pressed = false;
+    {
+        const CheckLookScope look(radius);
+        pressed = ImGui::RadioButton(label, active);
+    }
     WidgetNode node = describe(id, "RadioButton", shown_label(label));
     node.clickable = node.focusable = true;
     node.toggled = active ? Toggled::True : Toggled::False;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,8 +20,11 @@ WidgetRegistry& registry();
 
 bool button(const char* label, bool enabled = true);
 bool small_button(const char* label);
-bool checkbox(const char* label, bool* checked);
-bool radio_button(const char* label, bool active);
+// Check boxes and radio buttons take the palette's look (see check_look.hpp); `radius` gives
+// them the corner radius of the control around them.
+bool checkbox(const char* label, bool* checked, std::optional<std::uint8_t> radius = std::nullopt);
+bool radio_button(const char* label, bool active,
+                  std::optional<std::uint8_t> radius = std::nullopt);
 bool selectable(const char* label, bool selected = false, ImGuiSelectableFlags flags = 0,
                 const ImVec2& size = ImVec2(0, 0));
 bool menu_item(const char* label, const char* shortcut = nullptr, bool selected = false,

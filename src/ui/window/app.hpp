@@ -25,6 +25,7 @@
 #include "settings/recovery_session.hpp"
 #include "ui/canvas/snapshot_image.hpp"
 #include "ui/commands/command_state.hpp"
+#include "ui/compare/side_by_side.hpp"
 #include "ui/dialogs/certificate_view.hpp"
 #include "ui/dialogs/dialog.hpp"
 #include "ui/dialogs/page_dialogs.hpp"
@@ -37,9 +38,11 @@
 #include "ui/field_props/field_dialog.hpp"
 #include "ui/dialogs/scripts_state.hpp"
 #include "ui/files/insert_as_pages.hpp"
+#include "ui/frame/window_frame.hpp"
 #include "ui/palette/command_palette.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/theme/zoom.hpp"
+#include "ui/widgets/colour_swatches.hpp"
 #include "ui/widgets/side_panel_state.hpp"
 #include "ui/window/frame_input.hpp"
 #include "ui/window/files/file_state.hpp"
@@ -120,10 +123,8 @@ struct PendingInsert {
     bool onto_page = false;
 };
 
-// The unsaved-changes prompt; kind 1 asks before quitting.
-struct SavePrompt {
-    std::uint8_t kind = 1;
-};
+// The unsaved-changes prompt, shown while a close waits (`command_state.pending_close`).
+struct SavePrompt {};
 
 struct UpdateCheck {
     enum class State : std::uint8_t { NotStarted, Checking, Failed, Done };
@@ -155,6 +156,7 @@ struct Progress {
     std::uint64_t done = 0;
     std::uint64_t total = 0;
     bool running = false;
+    bool cancel_requested = false;  // set by the progress toast's Cancel, read between pages
     std::optional<std::string> result;
 };
 }  // namespace exports
@@ -211,8 +213,7 @@ struct App : settings::App {
     std::uint64_t dialog_generation = 0;
     std::optional<SavePrompt> save_prompt;
     std::optional<PasswordPrompt> open_password_prompt;
-    std::optional<std::string> permissions_prompt;  // the document's name while it asks
-    std::string permissions_password;                // typed into that prompt
+    std::optional<UnlockPrompt> unlock_prompt;
     std::optional<std::string> notice_prompt;
     std::optional<std::uint64_t> full_screen_prompt;
     bool update_dialog_open = false;
@@ -237,6 +238,10 @@ struct App : settings::App {
     dialogs::PropertyDialogs property_dialogs;
     // Number pages, Replace Pages, comment summary, images and compare choices.
     dialogs::PageToolDialogs page_tools;
+    // The comparison the page area shows side by side, while one is active.
+    std::optional<compare::CompareSession> compare;
+    // The comment tool bar's recent colours and this frame's chosen colour.
+    swatches::CommentBarRecord comment_bar;
     UpdateCheck update_check;
 
     // Documents arriving.
@@ -267,9 +272,11 @@ struct App : settings::App {
     std::vector<QueuedCommand> queued_commands;
     std::vector<ShortcutRow> shortcuts;  // the registry's shortcut rows, in registry order
     CommandRunner run_command;
-    // The command layer's own state: page clipboard, pending close, unlock follow-up.
+    // The command layer's own state: page clipboard, pending close.
     commands::CommandState command_state;
     bool quitting = false;
+    // Set once every unsaved document was answered for: the next frame lets the window close.
+    bool close_allowed = false;
     std::shared_ptr<std::atomic<bool>> unsaved_flag = std::make_shared<std::atomic<bool>>(false);
     std::optional<std::function<void(bool)>> unsaved_notifier;
     bool full_screen = false;
@@ -302,6 +309,7 @@ struct App : settings::App {
     } window_size_fix;
     std::optional<std::pair<std::string, std::string>> custom_frame;
     std::uint8_t decorations_applied = 2;  // 1 hidden, 0 shown, 2 unknown
+    frame::WindowFrameState window_frame;
     bool fonts_installed = false;
     bool frame_ready = false;
     std::uint8_t font_variant = 0;

@@ -19,7 +19,9 @@
 #include "ui/automation/printed_names.hpp"
 #include "ui/canvas/canvas_report.hpp"
 #include "ui/files/same_path.hpp"
+#include "ui/window/commands/close_prompt.hpp"
 #include "ui/window/document_view.hpp"
+#include "ui/window/frame_steps.hpp"
 #include "ui/window/panel_ops.hpp"
 
 namespace folionix::ui::control {
@@ -86,7 +88,7 @@ Json active_record(const App& app, const settings::DocumentTab& tab) {
     active["doc"] = tab.document_id;
     active["find_open"] = tab.find.has_value() && tab.find->open;
     active["fit"] = printed_name(view != nullptr ? fit_of(view->tab.fit_mode) : ViewFit::Width);
-    active["grid_zoom"] = float_json(tab.grid_zoom);
+    active["grid_zoom"] = float_json(view != nullptr ? view->tab.grid_zoom : tab.grid_zoom);
     active["layout"] = printed_name(tab.two_page ? PageSpread::TwoUp : PageSpread::Single);
     active["organize"] = tab.organize;
     active["page"] = tab.current_page + 1;
@@ -247,6 +249,10 @@ Json state_snapshot(const App& app) {
             ? Json(side_panel_name(static_cast<std::uint8_t>(*app.settings.docking_right)))
             : Json(nullptr);
     state["theme"] = printed_name(app.dark ? EffectiveTheme::Dark : EffectiveTheme::Light);
+    Json frame_record = Json::object();
+    frame_record["own_frame"] = app.custom_frame.has_value() && !app.settings.system_title_bar;
+    frame_record["maximised"] = app.window_frame.maximised;
+    state["window_frame"] = std::move(frame_record);
     state["theme_preference"] = settings::spelling(app.settings.theme);
     state["tools_side"] =
         settings::docking::tools_panel_side(app.settings.docking) ? "right" : "left";
@@ -326,15 +332,10 @@ Reply AppHost::open(std::string_view path) {
 }
 
 bool AppHost::request_quit() {
-    if (app_.any_unsaved_changes()) {
-        app_.save_prompt = SavePrompt{1};
-        commands_.repaint = true;
-        return false;
-    }
-    app_.clear_recovery_when_all_saved();
-    app_.quitting = true;
-    commands_.close = true;
-    return true;
+    ui::commands::request_quit(app_);
+    close_if_allowed(app_, commands_);
+    commands_.repaint = true;
+    return app_.quitting;
 }
 
 void AppHost::request_inner_size(float width, float height) {

@@ -12,6 +12,7 @@
 #include "i18n/lookup.hpp"
 #include "annot/links/list_links.hpp"
 #include "ui/frame/zoom_factor.hpp"
+#include "ui/window/commands/tab_actions.hpp"
 #include "ui/window/dialogs/marks_dialogs.hpp"
 #include "annot/measure/snap_geometry.hpp"
 #include "annot/measure/viewports.hpp"
@@ -29,8 +30,10 @@
 #include "ui/theme/theme.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/find_bar.hpp"
+#include "ui/window/widgets/comment_style_menus.hpp"
 #include "ui/window/info_bars_view.hpp"
 #include "ui/window/page_grid_view.hpp"
+#include "ui/window/page_view_bodies.hpp"
 #include "ui/window/page_view_steps.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/canvas_editing.hpp"
@@ -40,8 +43,10 @@
 #include "ui/window/overlays/field_overlay.hpp"
 #include "ui/window/overlays/fill_text_overlay.hpp"
 #include "ui/window/overlays/page_overlays.hpp"
+#include "ui/window/overlays/image_overlay_view.hpp"
 #include "ui/window/overlays/paragraph_overlay.hpp"
 #include "ui/window/window_commands.hpp"
+#include "ui/window/menus/tool_strip_view.hpp"
 
 namespace folionix::ui::canvas {
 
@@ -101,7 +106,7 @@ std::vector<WheelInput> wheel_of(const FrameInput& input) {
 }
 
 bool interactive(const App& app) {
-    return !app.dialog.is_open() && !app.save_prompt && !app.permissions_prompt &&
+    return !app.dialog.is_open() && !app.save_prompt && !app.unlock_prompt &&
            !app.link_prompt &&
            !app.linked_pdf_prompt && !app.palette_open;
 }
@@ -198,6 +203,7 @@ PageToolContext tool_context(const App& app, const TabView& view,
     c.may_modify = engine::can_modify(doc);
     c.may_crop = engine::can_assemble(doc);
     c.author = app.settings.author;
+    c.comment_styles = &app.settings.comment_styles;
     c.byline = app.settings.author;
     if (app.quick_tool.kind == settings::QuickTool::Kind::CustomStamp &&
         app.quick_tool.index < app.settings.custom_stamps.size()) {
@@ -253,6 +259,8 @@ PageToolContext tool_context(const App& app, const TabView& view,
                       input.has_press(GLFW_KEY_BACKSPACE, 0), input.has_press(GLFW_KEY_DELETE, 0),
                       typing};
     c.measure_keys = {c.comment_keys.escape, c.comment_keys.enter, c.comment_keys.backspace, typing};
+    c.image_keys = {c.comment_keys.del || c.comment_keys.backspace, c.comment_keys.enter,
+                    c.comment_keys.escape, typing || ImGui::GetIO().WantTextInput};
     return c;
 }
 
@@ -280,8 +288,11 @@ void act_on_canvas_output(App& app, settings::DocumentTab& stored, DocumentTab& 
         if (const engine::OpenDocument* doc = app.engine.find(tab.document_id)) {
             area_request_step(app, tab, *doc, *marquee);
         }
-    } else if (std::holds_alternative<CropDialogRequest>(request) ||
-               std::holds_alternative<SignatureRectRequest>(request)) {
+    } else if (const auto* crop = std::get_if<CropDialogRequest>(&request)) {
+        // A double click with the crop tool opens the page boxes for that page, as the command does.
+        tab.go_to_page(crop->page);
+        run_window_command(app, "page.boxes");
+    } else if (std::holds_alternative<SignatureRectRequest>(request)) {
         app.set_status_tr("This tool isn't available yet.");
     }
     if (auto message = std::exchange(tab.tools.objects.message, std::nullopt)) {
@@ -386,9 +397,10 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
     const ScreenRect area{{origin.x, origin.y}, {origin.x + width, origin.y + height}};
     if (tab.organize_view) {
         // The grid replaces the page view for this frame; no page images are wanted meanwhile.
-        const GridFrameOutput grid = page_grid_view(tab, pages, area, input, active,
+        const GridFrameOutput grid = grid_body(tab, pages, area, input, active,
                                                     engine::can_assemble(*doc),
-                                                    input.focused ? app.input_zoom : 1);
+                                                    input.focused ? app.input_zoom : 1,
+                                                    doc->modified);
         FrameRenderInput render;
         render.now = input.time;
         render.max_texture_side = max_texture_side();
@@ -398,8 +410,7 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
             apply_edit(app, *op);
             keep_within_document(app, tab);
         }
-        if (tab.pending_action && tab.pending_action->code == menus::run_command_action)
-            run_window_command(app, std::exchange(tab.pending_action, std::nullopt)->text);
+        commands::run_pending_tab_action(app);
         grid_requests(app, grid);
         return;
     }
@@ -486,7 +497,7 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
         view.drag = {d.x, d.y};
         view.repaint_after = 0;
     }
-    const CanvasOutput output = page_canvas(tab, frame);
+    const CanvasOutput output = canvas_body(tab, frame);
     view.scroll = {ImGui::GetScrollX(), ImGui::GetScrollY()};
     const float max_y = ImGui::GetScrollMaxY();
     const bool canvas_hovered = canvas_in.hovered;
@@ -500,6 +511,7 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
                    area.contains(hover) ? std::optional(hover) : std::nullopt,
                    tip_shown ? output.tools.hover_text : std::nullopt);
     act_on_canvas_output(app, stored, tab, output.tools);
+    if (output.tools.repaint) view.repaint_after = 0;
     const bool copy_requested = text_selection_actions(app, view, *doc, active);
     if (active) comment_composer_step(app, view, *doc);
     if (active && frame.press && app.tool == 0 && !tab.tools.form.preparing &&
@@ -509,6 +521,7 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
     if (active) paragraph_edit_step(app, view, *doc);
     if (active) field_editor_step(app, view, *doc);
     if (active) editing_tools_step(app, view, *doc);
+    if (active) image_overlay_window_step(app, view, *doc);
     if (active) {
         fill_text_step(app, view, *doc,
                        frame.press ? std::optional<ScreenPoint>({frame.press->x, frame.press->y})
@@ -526,7 +539,11 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
     render.max_texture_side = frame.max_texture_side;
     render.hand_tool = hand;
     settle_render_requests(tab, pages, std::move(render));
-    if (tab.find) {
+    // The bar comes back once the search side panel is no longer the one shown.
+    const bool search_panel_shown = !app.settings.right_panel_closed &&
+                                    app.settings.docking_right == settings::SidePanel::Search;
+    if (tab.find && tab.find->in_panel && !search_panel_shown) tab.find->in_panel = false;
+    if (tab.find && !tab.find->in_panel) {
         const std::uint64_t searched = tab.page_texts.size() + tab.text_errors.size();
         const FindBarRequests find = find_bar(*tab.find, tab.view_rect, searched, tab.page_count);
         if (find.close) {
@@ -536,11 +553,14 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
             if (find.step != 0) tab.step_hit(find.step > 0);
         }
     }
+    if (active) {
+        const float strip_right = menus::tool_strip_window(app, area.min.x, area.min.y);
+        comments::comment_tool_bar(app, strip_right, area.min.y);
+    }
     push_stored_view(view, stored);
     if (copy_requested) run_window_command(app, "edit.copy");
     // A command a side panel or menu asked for, run once the pages are drawn.
-    if (tab.pending_action && tab.pending_action->code == menus::run_command_action)
-        run_window_command(app, std::exchange(tab.pending_action, std::nullopt)->text);
+    commands::run_pending_tab_action(app);
     linked_pdf_step(app, tab);
     // The gesture's edit becomes one undoable change after the frame.
     if (auto op = std::exchange(tab.pending_operation, std::nullopt)) {

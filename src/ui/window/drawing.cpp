@@ -12,8 +12,10 @@
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/files/file_actions.hpp"
+#include "ui/window/menus/tool_list_view.hpp"
 #include "ui/docking/dock_style.hpp"
 #include "ui/window/dock_area.hpp"
+#include "ui/window/compare_view.hpp"
 #include "ui/window/document_view.hpp"
 #include "ui/window/drawing.hpp"
 #include "ui/window/menus/view_toolbar.hpp"
@@ -22,6 +24,7 @@
 #include "ui/window/preferences_window.hpp"
 #include "ui/window/title_area.hpp"
 #include "ui/window/toasts.hpp"
+#include "ui/window/window_chrome.hpp"
 #include "ui/window/widgets/side_panel_contents.hpp"
 
 namespace folionix::ui {
@@ -91,13 +94,17 @@ void central_area(App& app, FrameInput& input, Rect r, std::uint32_t fill) {
     const bool tab = app.view() == ViewKind::Tab && app.current_document() != nullptr;
     if (tab && app.mode == settings::WorkspaceMode::Read) {
         region("##central", r, fill,
-               [&](Rect a) { canvas::document_view(app, input, *app.active_tab, a.w, a.h); });
+               [&](Rect a) { compare::page_area(app, input, a.w, a.h); });
         return;
     }
     const auto content = [&](tolvo_ui::docking::PanelId panel, const tolvo_ui::docking::Box& box) {
         if (panel == tolvo_ui::docking::PanelId::Inspector && tab && app.settings.docking_right &&
             panels::draws_side_panel(*app.settings.docking_right)) {
             panels::side_panel_contents(app, input, box.width(), box.height());
+            return;
+        }
+        if (panel == tolvo_ui::docking::PanelId::Tools) {
+            menus::tools_panel(app, box.width(), box.height());
             return;
         }
         if (panel != tolvo_ui::docking::PanelId::Canvas) {
@@ -107,7 +114,7 @@ void central_area(App& app, FrameInput& input, Rect r, std::uint32_t fill) {
         ImGui::GetWindowDrawList()->AddRectFilled(ImVec2(box.min_x, box.min_y),
                                                   ImVec2(box.max_x, box.max_y), theme::packed(fill));
         if (tab) {
-            canvas::document_view(app, input, *app.active_tab, box.width(), box.height());
+            compare::page_area(app, input, box.width(), box.height());
         } else {
             home_screen(app, {box.min_x, box.min_y, box.width(), box.height()});
         }
@@ -146,6 +153,7 @@ std::string window_title_for(const App& app) {
 
 void App::ui(FrameInput& input, WindowCommands& commands) {
     install_language(settings.language);
+    chrome::begin_window_frame(*this, input);
     icons::set_interaction_animations(animations_on);
     if (!frame_ready) {
         commands.repaint = true;
@@ -174,7 +182,7 @@ void App::ui(FrameInput& input, WindowCommands& commands) {
     if (full_screen && tab) {
         const std::uint32_t fill = p.dark ? theme::rgba(p.canvas_bg) : 0x202020ff;
         region("##central", {0, 0, size.x, size.y}, fill, [&](Rect a) {
-            canvas::document_view(*this, input, *active_tab, a.w, a.h);
+            compare::page_area(*this, input, a.w, a.h);
         });
     } else {
         if (custom_frame) {
@@ -187,7 +195,10 @@ void App::ui(FrameInput& input, WindowCommands& commands) {
         }
         Rect free{0, 0, size.x, size.y};
         region("##title_bar", {0, 0, size.x, title_bar_height}, theme::rgba(p.chrome_bg),
-               [&](Rect r) { title_bar(*this, r); });
+               [&](Rect r) {
+                   title_bar(*this, r);
+                   chrome::title_area_drag(*this);
+               });
         region("##menu_bar", {0, title_bar_height, size.x, menu_bar_height},
                theme::rgba(p.panel_bg), [&](Rect r) { menu_bar(*this, r); });
         free.y = title_bar_height + menu_bar_height;
@@ -221,6 +232,8 @@ void App::ui(FrameInput& input, WindowCommands& commands) {
     prefs::draw_preferences(*this, input);
     status_display(*this, input, size, commands);
     canvas::schedule_renders(*this, input.time, commands);
+    chrome::resize_grips(*this);
+    chrome::end_window_frame(*this, commands);
 }
 
 void App::save(settings::AppStorage& storage, bool minimised) {

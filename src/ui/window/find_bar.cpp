@@ -19,6 +19,7 @@ constexpr float field_width = 220;
 constexpr float button_size = 26;
 constexpr float edge_right = 18;
 constexpr float edge_top = 12;
+constexpr std::uint8_t option_radius = 3;
 
 // The bar's frame: a raised surface with a thin outline and a soft shadow below.
 void bar_frame(ImDrawList* draw, ImVec2 min, ImVec2 max, const theme::Palette& p) {
@@ -72,8 +73,12 @@ FindBarRequests find_bar(FindState& find, const ScreenRect& view, std::uint64_t 
     draw->ChannelsSetCurrent(1);
 
     const ImU32 secondary = theme::packed(p.text_secondary);
-    ImGui::AlignTextToFramePadding();
-    icons::icon_button("find_icon", "search", 16, "");
+    // The search icon is a picture, not a button: nothing happens when it is clicked.
+    const float frame_height = ImGui::GetFrameHeight();
+    const ImVec2 icon_at = ImGui::GetCursorScreenPos();
+    ImGui::Dummy(ImVec2(16, frame_height));
+    icons::paint_icon(*draw, icon_at, ImVec2(icon_at.x + 16, icon_at.y + frame_height), "search", 16,
+                      secondary);
     ImGui::SameLine();
 
     // The field: Enter steps to the next hit (Shift: previous) and keeps the keyboard; Escape
@@ -116,14 +121,15 @@ FindBarRequests find_bar(FindState& find, const ScreenRect& view, std::uint64_t 
     if (icons::icon_button("find_next", "chevron-down", button_size, next)) requests.step = 1;
     ImGui::SameLine();
     const bool options_on = find.match_case || find.whole_words;
-    if (options_on) ImGui::PushStyleColor(ImGuiCol_Button, theme::packed(p.accent_soft));
-    if (icons::icon_button("find_options", "settings-2", button_size, i18n::tr("Find options"))) {
+    if (icons::icon_button("find_options", "settings-2", button_size, i18n::tr("Find options"),
+                           options_on)) {
         ImGui::OpenPopup("##find_options");
     }
-    if (options_on) ImGui::PopStyleColor();
     if (ImGui::BeginPopup("##find_options")) {
-        bool changed = widgets::checkbox(std::string(i18n::tr("Whole words only")).c_str(), &find.whole_words);
-        changed |= widgets::checkbox(std::string(i18n::tr("Case-sensitive")).c_str(), &find.match_case);
+        bool changed = widgets::checkbox(std::string(i18n::tr("Whole words only")).c_str(),
+                                         &find.whole_words, option_radius);
+        changed |= widgets::checkbox(std::string(i18n::tr("Case-sensitive")).c_str(), &find.match_case,
+                                     option_radius);
         // A new search with the same words and the new options.
         if (changed) find.searched.clear();
         ImGui::EndPopup();

@@ -4,16 +4,19 @@
 
 #include <string>
 
-#include <fmt/format.h>
-
 #include "i18n/lookup.hpp"
-#include "i18n/placeholders.hpp"
 #include "ui/canvas/grid_frame.hpp"
+#include "ui/canvas/organize_controls.hpp"
+#include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/gated.hpp"
+#include "ui/widgets/item_record.hpp"
+#include "ui/widgets/pill_button.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/icon_button.hpp"
+#include "ui/window/menus/page_card_menu.hpp"
 #include "ui/window/page_grid_buttons.hpp"
+#include "ui/window/title_area.hpp"
 
 namespace folionix::ui::canvas {
 
@@ -22,25 +25,96 @@ namespace {
 constexpr float header_button = 30;
 constexpr float header_margin_x = 16;
 constexpr float header_margin_y = 8;
-constexpr float grid_zoom_step = 1.25f;
+constexpr float header_spacing = 4;
+constexpr float scale_button_width = 44;
+constexpr float save_gap = 8;
+constexpr float status_width = 150;
 
-std::string where_text(const DocumentTab& tab) {
-    const std::size_t selected = tab.page_selection.size();
-    if (selected == 0) {
-        return i18n::fill_placeholders(i18n::tr("Page {p} of {n}"),
-                                       {{"p", fmt::format("{}", tab.current_page + 1)},
-                                        {"n", fmt::format("{}", tab.page_count)}});
+// A control greyed out by its owner's flag still explains itself while hovered.
+void tooltip_even_disabled(std::string_view text) {
+    if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) {
+        ImGui::SetTooltip("%.*s", static_cast<int>(text.size()), text.data());
     }
-    return i18n::fill_placeholders(
-        i18n::tr_plural(i18n::current_language(), selected, "1 page selected", "{n} pages selected"),
-        {{"n", fmt::format("{}", selected)}});
+}
+
+// The percentage between the two size buttons; a click asks for the first size again.
+bool scale_button(float scale, const theme::Palette& p) {
+    const std::string shown = organize_scale_label(scale);
+    const std::string name(i18n::tr("Reset page size"));
+    const std::string label = shown + "##reset-page-size";
+    ImGui::PushFont(theme::font(theme::FontFamily::Medium, 12));
+    ImGui::PushStyleColor(ImGuiCol_Text, theme::packed(p.text_secondary));
+    const ImGuiID id = ImGui::GetID(label.c_str());
+    bool pressed = ImGui::Button(label.c_str(), ImVec2(scale_button_width, header_button));
+    ImGui::PopStyleColor();
+    ImGui::PopFont();
+    WidgetNode node;
+    node.id = id;
+    node.role = "Button";
+    node.label = name;
+    node.clickable = node.focusable = true;
+    node.disabled = widgets::item_disabled();
+    const bool disabled = node.disabled;
+    widgets::record_last_item(std::move(node), ImGui::IsItemFocused());
+    pressed = pressed || (widgets::driver_clicked(id) && !disabled);
+    tooltip_even_disabled(name);
+    return pressed;
 }
 
 }  // namespace
 
+void organize_view_controls(DocumentTab& tab, float right, float top, bool interactive,
+                            bool has_changes) {
+    const theme::Palette p = theme::palette();
+    const std::string close_label(i18n::tr("Close"));
+    const std::string_view save_label = i18n::tr("Save pages");
+    const float close_width =
+        ImGui::CalcTextSize(close_label.data(), close_label.data() + close_label.size()).x + 38;
+    const float save_width = widgets::pill_width(
+        ImGui::CalcTextSize(save_label.data(), save_label.data() + save_label.size()).x);
+    // Laid out from the right edge leftwards: Close, Save pages, a gap, then the size controls.
+    float x = right - close_width;
+    ImGui::SetCursorScreenPos(ImVec2(x, top));
+    if (chrome::icon_text_button("organize-close", "x", close_label, header_button) && interactive) {
+        tab.organize_view = false;
+    }
+    tooltip_even_disabled(i18n::tr("Back to the document"));
+
+    x -= header_spacing + save_width;
+    ImGui::SetCursorScreenPos(ImVec2(x, top + (header_button - widgets::pill_height) / 2));
+    if (widgets::gated_pill_button(interactive && has_changes, "Save pages", true)) {
+        // Saving the pages as one PDF is Save As under a name the user picks.
+        tab.pending_action = PendingAction{menus::run_command_action, 0, "file.save_as"};
+    }
+    tooltip_even_disabled(
+        i18n::tr(has_changes ? "Save these pages as one PDF" : "No changes to save"));
+
+    x -= save_gap + header_button;
+    ImGui::SetCursorScreenPos(ImVec2(x, top));
+    widgets::gated(interactive && can_enlarge_pages(tab.grid_zoom), [&] {
+        if (icons::icon_button("grid-zoom-in", "zoom-in", header_button, i18n::tr("Larger pages"))) {
+            tab.grid_zoom_request = tab.grid_zoom * organize_scale_step;
+        }
+    });
+    x -= header_spacing + scale_button_width;
+    ImGui::SetCursorScreenPos(ImVec2(x, top));
+    widgets::gated(interactive, [&] {
+        if (scale_button(tab.grid_zoom, p)) tab.grid_zoom_request = organize_scale_reset;
+    });
+    x -= header_spacing + header_button;
+    ImGui::SetCursorScreenPos(ImVec2(x, top));
+    widgets::gated(interactive && can_shrink_pages(tab.grid_zoom), [&] {
+        if (icons::icon_button("grid-zoom-out", "zoom-out", header_button,
+                               i18n::tr("Smaller pages"))) {
+            tab.grid_zoom_request = tab.grid_zoom / organize_scale_step;
+        }
+    });
+}
+
+
 float page_grid_header(DocumentTab& tab, std::span<const engine::PageInfo> pages,
                        const ScreenRect& area, bool interactive, bool may_organize,
-                       std::optional<PageGridAction>& action) {
+                       bool has_changes, std::optional<PageGridAction>& action) {
     const theme::Palette p = theme::palette();
     ImDrawList* draw = ImGui::GetWindowDrawList();
     const ImVec2 top(area.min.x, area.min.y);
@@ -54,14 +128,20 @@ float page_grid_header(DocumentTab& tab, std::span<const engine::PageInfo> pages
     const std::uint64_t last = selection.back();
     const bool act = interactive && may_organize && !pages.empty();
 
-    const std::string where = where_text(tab);
+    const std::string where = organize_status_text(tab.current_page, tab.page_count,
+                                                   tab.page_selection.size());
+    ImGui::PushFont(theme::font(theme::FontFamily::Medium, 13));
+    ImGui::PushStyleColor(ImGuiCol_Text, theme::packed(p.text_secondary));
     const float text_y = area.min.y + (grid_header_height - ImGui::GetTextLineHeight()) / 2;
     ImGui::SetCursorScreenPos(ImVec2(area.min.x + header_margin_x, text_y));
-    ImGui::TextUnformatted(where.c_str());
+    widgets::label(where);
+    ImGui::PopStyleColor();
+    ImGui::PopFont();
 
-    // The selection's actions after the text; the zoom and Done at the right end.
+    // The selection's actions after the status text's box; the view's own controls at the right.
     const float button_y = area.min.y + header_margin_y;
-    ImGui::SetCursorScreenPos(ImVec2(area.min.x + header_margin_x + 180, button_y));
+    ImGui::SetCursorScreenPos(
+        ImVec2(area.min.x + header_margin_x + status_width + header_spacing, button_y));
     ImGui::PushID("grid-header");
     widgets::gated(act, [&] {
         if (icons::icon_button("rotate-ccw-selection", "rotate-ccw", header_button,
@@ -84,21 +164,7 @@ float page_grid_header(DocumentTab& tab, std::span<const engine::PageInfo> pages
     });
     move_pages_buttons(act, first, last, tab.page_count, selection, action);
 
-    const float right = area.max.x - header_margin_x;
-    const std::string_view done = i18n::tr("Done");
-    const float done_width = ImGui::CalcTextSize(done.data(), done.data() + done.size()).x + 24;
-    ImGui::SetCursorScreenPos(ImVec2(right - done_width - 2 * (header_button + 4) - 8, button_y));
-    if (icons::icon_button("grid-zoom-out", "zoom-out", header_button, i18n::tr("Smaller pages")) &&
-        interactive) {
-        tab.grid_zoom_request = std::max(tab.grid_zoom / grid_zoom_step, grid_zoom_min);
-    }
-    ImGui::SameLine(0, 4);
-    if (icons::icon_button("grid-zoom-in", "zoom-in", header_button, i18n::tr("Larger pages")) &&
-        interactive) {
-        tab.grid_zoom_request = std::min(tab.grid_zoom * grid_zoom_step, grid_zoom_max);
-    }
-    ImGui::SameLine(0, 8);
-    if (widgets::gated_pill_button(interactive, done, true)) tab.organize_view = false;
+    organize_view_controls(tab, area.max.x - header_margin_x, button_y, interactive, has_changes);
     ImGui::PopID();
     return grid_header_height;
 }

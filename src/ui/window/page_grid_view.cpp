@@ -1,4 +1,5 @@
 #include "ui/window/page_grid_view.hpp"
+#include "ui/window/page_grid_check.hpp"
 
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -24,23 +25,6 @@
 namespace folionix::ui::canvas {
 
 namespace {
-
-// A click picks one page, Ctrl adds or removes one, Shift takes the run from the anchor.
-void select_card(DocumentTab& tab, std::uint64_t page, bool ctrl, bool shift) {
-    if (shift && tab.selection_anchor) {
-        const std::uint64_t a = std::min(*tab.selection_anchor, page);
-        const std::uint64_t b = std::max(*tab.selection_anchor, page);
-        if (!ctrl) tab.page_selection.clear();
-        for (std::uint64_t p = a; p <= b; ++p) tab.page_selection.insert(p);
-    } else if (ctrl) {
-        if (!tab.page_selection.erase(page)) tab.page_selection.insert(page);
-        tab.selection_anchor = page;
-    } else {
-        tab.page_selection = {page};
-        tab.selection_anchor = page;
-    }
-    tab.current_page = page;
-}
 
 constexpr float toolbar_width = 84;
 constexpr float toolbar_height = 26;
@@ -100,12 +84,13 @@ engine::EditOp grid_action_edit(const PageGridAction& action) {
 
 GridFrameOutput page_grid_view(DocumentTab& tab, std::span<const engine::PageInfo> pages,
                                const ScreenRect& whole_area, FrameInput& input, bool interactive,
-                               bool may_organize, float zoom_factor) {
+                               bool may_organize, float zoom_factor, bool has_changes) {
     const theme::Palette p = theme::palette();
     GridFrameOutput result;
     tab.grid_zoom = std::clamp(tab.grid_zoom, grid_zoom_min, grid_zoom_max);
     std::optional<PageGridAction> header_action;
-    const float header = page_grid_header(tab, pages, whole_area, interactive, may_organize, header_action);
+    const float header = page_grid_header(tab, pages, whole_area, interactive, may_organize,
+                                          has_changes, header_action);
     ImGui::SetCursorScreenPos(ImVec2(whole_area.min.x, whole_area.min.y + header));
     const ScreenRect area{{whole_area.min.x, whole_area.min.y + header}, whole_area.max};
     tab.view_rect = area;
@@ -147,7 +132,8 @@ GridFrameOutput page_grid_view(DocumentTab& tab, std::span<const engine::PageInf
             const bool hovered = ImGui::IsItemHovered();
             cells.push_back({page, card});
             if (interactive && ImGui::IsItemClicked(ImGuiMouseButton_Left)) {
-                select_card(tab, page, io.KeyCtrl, io.KeyShift);
+                tab.select_page_click(page, io.KeyShift, io.KeyCtrl, false);
+                tab.current_page = page;
             }
             // Dragging a card carries the selection (or the card alone) to a new place.
             if (interactive && may_organize && !tab.tools.grid_drag && ImGui::IsItemActive() &&
@@ -193,6 +179,11 @@ GridFrameOutput page_grid_view(DocumentTab& tab, std::span<const engine::PageInf
                 ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(3, 0));
                 page_tile_buttons(interactive && may_organize, label, page, pages.size(), card_action);
                 ImGui::PopStyleVar();
+            }
+            if (interactive && (hovered || selected)) {
+                ImGui::PushID(static_cast<int>(page));
+                if (page_check_box(page_check_box_rect(card), selected)) toggle_page_selection(tab, page);
+                ImGui::PopID();
             }
         }
     }

@@ -21,10 +21,12 @@ struct GridFrameOutput {
     std::optional<std::uint64_t> insert_before;     // an insertion gap was clicked
 };
 
-// `zoom_factor`: this frame's Ctrl+wheel zoom factor (1 for none).
+// `zoom_factor`: this frame's Ctrl+wheel zoom factor (1 for none); `has_changes`: the document
+// holds changes not yet saved.
 GridFrameOutput page_grid_view(DocumentTab& tab, std::span<const engine::PageInfo> pages,
                                const ScreenRect& area, FrameInput& input, bool interactive,
-                               bool may_organize = true, float zoom_factor = 1);
+                               bool may_organize = true, float zoom_factor = 1,
+                               bool has_changes = false);
 
 // The operation of a card button's action.
 engine::EditOp grid_action_edit(const PageGridAction& action);

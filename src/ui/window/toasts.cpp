@@ -85,10 +85,12 @@ void notice_message(float screen_width, std::string_view text, const theme::Pale
 
 void job_toasts(App& app, double time) {
     if (!app.export_job) return;
-    ToastJob job{std::string(i18n::tr("Exporting")), 0, false};
+    // Cancel stops the export between pages, and nothing is written once it was asked for.
+    ToastJob job{std::string(i18n::tr("Exporting")), 0, true};
     {
         std::lock_guard lock(app.export_job->mutex);
         if (!app.export_job->running || app.export_job->result) return;
+        if (app.export_job->cancel_requested) return;
         if (app.export_job->total > 0)
             job.fraction = static_cast<float>(app.export_job->done) /
                            static_cast<float>(app.export_job->total);
@@ -124,6 +126,10 @@ void job_toasts(App& app, double time) {
     widgets::end_window();
     ImGui::PopStyleVar(2);
     ImGui::PopStyleColor(2);
+    if (cancel) {
+        std::lock_guard lock(app.export_job->mutex);
+        app.export_job->cancel_requested = true;
+    }
 }
 
 }  // namespace folionix::ui::toasts

@@ -127,7 +127,7 @@ TEST(ExportChoices, EmptyRangeGivesNoRequest) {
     ASSERT_TRUE(request);
     EXPECT_EQ(request->pages, (std::vector<std::uint64_t>{0, 1, 2}));
     EXPECT_EQ(request->stem, "Report");
-    EXPECT_EQ(page_image_name("Report", 1, engine::ImageFormat::Png), "Report page 2.png");
+    EXPECT_EQ(page_image_name("Report", 1, engine::ImageFormat::Png), "Report_page_2.png");
 }
 
 // --- Optimiser ---

@@ -211,7 +211,10 @@ TEST(ContextMenus, PageCardMenuGreysTheRowsThatChangeThePageOrder) {
         const MenuEntries rows = page_card_menu_entries(may_organize);
         EXPECT_EQ(labels_of(rows), (std::vector<std::string>{"Extract pages", "Replace pages…", "Cut",
                                                              "Copy", "Paste after"}));
+        // The clipboard rows stand apart from the file rows.
+        EXPECT_EQ(rows[2].kind, MenuEntry::Kind::Separator);
         for (const MenuEntry& row : rows) {
+            if (row.kind == MenuEntry::Kind::Separator) continue;
             const bool reads_only = row.action == "page.extract" || row.action == "page.copy";
             EXPECT_EQ(row.enabled, reads_only || may_organize) << row.label;
         }

@@ -289,9 +289,9 @@ TEST(CommandExecution, DialogAndToolCommandsOpenTheirDialogOrChooseTheirTool) {
 TEST(CommandExecution, CommandsWithoutTheirSubsystemSaySoAndAreRecorded) {
     App app;
     open_pages(app, {612}, "a.pdf");
-    run_window_command(app, "view.focus_page_input");
-    EXPECT_EQ(app.status_text, "`view.focus_page_input` is not available yet");
-    EXPECT_EQ(app.commands_run, (std::vector<std::string>{"view.focus_page_input"}));
+    run_window_command(app, "sign.fill.signature.remove");
+    EXPECT_EQ(app.status_text, "`sign.fill.signature.remove` is not available yet");
+    EXPECT_EQ(app.commands_run, (std::vector<std::string>{"sign.fill.signature.remove"}));
 }
 
 TEST(CommandExecution, NewBlankDocumentOpensUnsavedWithoutAPath) {

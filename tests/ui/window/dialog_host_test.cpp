@@ -6,11 +6,13 @@
 
 #include "engine/document_fixtures.hpp"
 #include "organize/page_boxes_list.hpp"
+#include "frame_support.hpp"
 #include "support/corpus.hpp"
 #include "support/headless_toolkit.hpp"
 #include <fstream>
 #include <iterator>
 #include "ui/widgets/widget_registry.hpp"
+#include "ui/window/commands/close_prompt.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/drawing.hpp"
@@ -154,7 +156,7 @@ TEST_F(PromptPump, ExtractNamesTheCountAndKeepsItsChoices) {
 TEST_F(PromptPump, UnsavedPromptAnswersCancelAndKeepsTheWindow) {
     const std::uint64_t id = open_document({612});
     app_.engine.find(id)->modified = true;
-    app_.save_prompt = SavePrompt{1};
+    commands::request_quit(app_);
     const WidgetTree tree = show();
     EXPECT_TRUE(find(tree, "Save changes to “pages.pdf” before closing?", "Label"));
     EXPECT_TRUE(find(tree, "Don't save"));
@@ -163,12 +165,12 @@ TEST_F(PromptPump, UnsavedPromptAnswersCancelAndKeepsTheWindow) {
     EXPECT_FALSE(commands_.close);
     EXPECT_FALSE(app_.quitting);
 
-    app_.save_prompt = SavePrompt{1};
+    commands::request_quit(app_);
     click_backdrop();
     EXPECT_FALSE(app_.save_prompt) << "dismissing answers like Cancel";
     EXPECT_FALSE(commands_.close);
 
-    app_.save_prompt = SavePrompt{1};
+    commands::request_quit(app_);
     press("Don't save");
     EXPECT_TRUE(commands_.close);
 }
@@ -176,7 +178,7 @@ TEST_F(PromptPump, UnsavedPromptAnswersCancelAndKeepsTheWindow) {
 // Stacked prompts stay open together; dismissing touches only the one on top.
 TEST_F(PromptPump, StackedPromptsAreDrawnTogetherAndOnlyTheTopOneIsDismissed) {
     app_.link_prompt = dialogs::LinkPrompt{"https://example.org/", dialogs::LinkSource::Script};
-    app_.save_prompt = SavePrompt{1};
+    app_.save_prompt = SavePrompt{};
     const WidgetTree tree = show();
     EXPECT_TRUE(find(tree, "Open link"));
     EXPECT_TRUE(find(tree, "Save"));
@@ -201,19 +203,18 @@ TEST_F(PromptPump, PermissionsPromptUnlocksAndRunsTheCommandThatAsked) {
     };
     const std::uint64_t unlocked = open_locked();
     app_.run_command(app_, "protect.remove");
-    ASSERT_TRUE(app_.permissions_prompt);
-    app_.permissions_password = "master";
+    ASSERT_TRUE(app_.unlock_prompt);
+    app_.unlock_prompt->password = "master";
     EXPECT_TRUE(find(show(), "unlock", "Dialog"));
     press("Unlock");
-    EXPECT_FALSE(app_.permissions_prompt);
+    EXPECT_FALSE(app_.unlock_prompt);
     EXPECT_TRUE(document(unlocked).modified) << "the removal that asked has run";
 
     const std::uint64_t cancelled = open_locked();
     app_.run_command(app_, "protect.remove");
-    ASSERT_TRUE(app_.permissions_prompt);
+    ASSERT_TRUE(app_.unlock_prompt);
     press("Cancel");
-    EXPECT_FALSE(app_.permissions_prompt);
-    EXPECT_FALSE(app_.command_state.after_unlock);
+    EXPECT_FALSE(app_.unlock_prompt);
     EXPECT_FALSE(document(cancelled).modified);
 }
 

@@ -12,7 +12,7 @@
 #include "support/dialog_frames.hpp"
 #include "support/temp_path.hpp"
 #include "ui/commands/blank_pdf.hpp"
-#include "ui/commands/text_pdf.hpp"
+#include "engine/output/text_pdf.hpp"
 #include "ui/window/commands/executor.hpp"
 #include "ui/window/commands/new_documents.hpp"
 #include "ui/window/commands/view_fit.hpp"
@@ -118,12 +118,12 @@ TEST(NewDocuments, ClipboardTextBecomesPagesOfText) {
 TEST(NewDocuments, TextPdfWrapsLongLinesAndEscapesParentheses) {
     App app;
     const std::string words = "a\\b (c) " + std::string(400, 'x') + " end";
-    open_bytes(app, commands::text_pages_pdf(words, "t"), "t.pdf");
+    open_bytes(app, engine::text_pages_pdf(words, "t"), "t.pdf");
     const std::string text = page_text(shown_doc(app), 0);
     EXPECT_NE(text.find("a\\b (c)"), std::string::npos) << text;
     EXPECT_NE(text.find("end"), std::string::npos);
     // Empty text still makes one page.
-    open_bytes(app, commands::text_pages_pdf("", "empty"), "e.pdf");
+    open_bytes(app, engine::text_pages_pdf("", "empty"), "e.pdf");
     EXPECT_EQ(shown_doc(app).page_count(), 1u);
 }
 
@@ -189,7 +189,7 @@ DocumentTab& lay_out(App& app, float page_width) {
 
 TEST(FitVisible, ZoomsOntoTheInkAndScrollsToItsCorner) {
     App app;
-    open_bytes(app, commands::text_pages_pdf("Hello", "fit"), "fit.pdf");
+    open_bytes(app, engine::text_pages_pdf("Hello", "fit"), "fit.pdf");
     DocumentTab& tab = lay_out(app, 612);
     commands::execute(app, "view.fit_visible");
     EXPECT_FALSE(app.status_text) << *app.status_text;
@@ -213,7 +213,7 @@ TEST(FitVisible, BlankOrUnlaidPagesFallBackToFitWidth) {
     EXPECT_EQ(blank.fit_mode, FitMode::FitWidth);
     EXPECT_FALSE(blank.pending_destination);
 
-    open_bytes(app, commands::text_pages_pdf("ink", "x"), "x.pdf");
+    open_bytes(app, engine::text_pages_pdf("ink", "x"), "x.pdf");
     DocumentTab& unlaid = canvas::tab_view_for(app, *app.active_tab).tab;
     unlaid.fit_mode = FitMode::Manual;
     commands::execute(app, "view.fit_visible");
@@ -225,7 +225,7 @@ TEST(FitVisible, BlankOrUnlaidPagesFallBackToFitWidth) {
 class CommandJobs : public folionix::testing::DialogFrames {};
 
 TEST_F(CommandJobs, WordCountRunsOnAWorkerAndReportsTheTotals) {
-    open_bytes(app_, commands::text_pages_pdf("Hello, world!\n\nU.S.A. don't -", "wc"), "wc.pdf");
+    open_bytes(app_, engine::text_pages_pdf("Hello, world!\n\nU.S.A. don't -", "wc"), "wc.pdf");
     commands::execute(app_, "file.word_count");
     ASSERT_EQ(app_.dialog.id, static_cast<std::uint8_t>(Dialog::WordCount));
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -246,7 +246,7 @@ TEST(PageExport, ExportImageWritesAPngPerPageIntoThePickedFolder) {
     std::ofstream(dir / "answers") << (dir / "out").string() << "\n";
     App app;
     app.dialogs.picker = std::make_shared<jobs::ScriptedPicker>(dir / "answers");
-    open_bytes(app, commands::text_pages_pdf(std::string(60, '\n') + "last", "r"), "Report.pdf");
+    open_bytes(app, engine::text_pages_pdf(std::string(60, '\n') + "last", "r"), "Report.pdf");
     const std::uint64_t pages = shown_doc(app).page_count();
     ASSERT_EQ(pages, 2u);
     commands::execute(app, "export.image");
@@ -264,7 +264,7 @@ TEST(PageExport, ExportImageWritesAPngPerPageIntoThePickedFolder) {
     }
     EXPECT_EQ(written, pages) << app.status_text.value_or("");
     ASSERT_TRUE(app.status_text);
-    EXPECT_EQ(*app.status_text, "Wrote 2 files to " + (dir / "out").string());
+    EXPECT_EQ(*app.status_text, "Exported 2 images to " + (dir / "out").string());
     for (const auto& entry : std::filesystem::directory_iterator(dir / "out")) {
         std::ifstream in(entry.path(), std::ios::binary);
         std::vector<char> head(4);
@@ -283,14 +283,14 @@ namespace {
 // Save while a paragraph is still being retyped: the typed text is part of what is written.
 TEST(CommitBeforeSave, TypedParagraphTextIsSavedNotDropped) {
     const auto path = folionix::testing::unique_temp_path("folionix-commit-before-save.pdf");
-    write_file(path, commands::text_pages_pdf("Hello there", "p"));
+    write_file(path, engine::text_pages_pdf("Hello there", "p"));
     App app;
     // The window installs the renderer's read-back check; the test reads the file back itself.
     app.engine.readable_check = [](const cos::SharedBuffer&, std::optional<std::string_view>,
                                    std::uint64_t) -> std::expected<void, engine::ReadableFailure> {
         return {};
     };
-    const std::uint64_t id = open_bytes(app, commands::text_pages_pdf("Hello there", "p"), "p.pdf");
+    const std::uint64_t id = open_bytes(app, engine::text_pages_pdf("Hello there", "p"), "p.pdf");
     app.engine.find(id)->path = path.string();
     canvas::TabView& view = canvas::tab_view_for(app, *app.active_tab);
     canvas::ParagraphEditing typing;

@@ -5,6 +5,7 @@
 #include "frame_support.hpp"
 #include "support/headless_toolkit.hpp"
 #include "ui/widgets/widget_registry.hpp"
+#include "ui/widgets/widgets.hpp"
 #include "ui/window/document_view.hpp"
 #include "ui/window/overlays/page_overlays.hpp"
 #include "ui/window/texture_sink.hpp"
@@ -111,7 +112,8 @@ TEST_F(PageOverlays, HighlightFromTheSelectionRowAddsOneHighlight) {
     EXPECT_EQ(after.back().subtype, "Highlight");
     EXPECT_EQ(after.back().author, "Tester");
     EXPECT_FALSE(view().tab.text_selection);
-    EXPECT_FALSE(button(frame(), "Highlight"));
+    // The selection's row is gone (the tool strip keeps a Highlight button of its own).
+    EXPECT_FALSE(button(frame(), "Replace text"));
 }
 
 TEST_F(PageOverlays, CopyKeepsTheSelectionAndHidesTheRow) {

@@ -133,7 +133,7 @@ TEST_F(PageViewSteps, GridKeysDeleteTheSelectionAndEscapeEmptiesIt) {
     tab().organize_view = true;
     frame();
     EXPECT_NE(node("Insert a file at the end"), nullptr);
-    EXPECT_NE(node("Done"), nullptr);
+    EXPECT_NE(node("Close"), nullptr);
     tab().page_selection = {1, 2};
     frame({KeyEvent{GLFW_KEY_DELETE, 0, true, false}, KeyEvent{GLFW_KEY_ESCAPE, 0, true, false}});
     frame();

@@ -43,11 +43,11 @@ TEST(StateSnapshot, SmallStateIsWrittenKeyByKey) {
     add_pending_open(app, "b.pdf");
     settings::DocumentTab& tab = app.tabs[0];
     tab.selection = {4, 0};
-    tab.grid_zoom = 1.2f;
     tab.find = settings::FindState{true, "x", ""};
     tab.selected_comment = std::pair<std::uint64_t, std::uint64_t>{2, 0};
     canvas::TabView& view = snapshot_page_view(app, id);
     view.tab.zoom = 1.0f;
+    view.tab.grid_zoom = 1.2f;  // the view's own grid size, not the stored record's
     view.tab.render_errors = {{7, "bad \"stream\""}, {2, "no font"}};
     // A texture whose byte count overflows 64 bits makes the total saturate.
     constexpr std::uint32_t huge = std::numeric_limits<std::uint32_t>::max();
@@ -63,7 +63,8 @@ TEST(StateSnapshot, SmallStateIsWrittenKeyByKey) {
         snapshot_text(app),
         R"j({"active":{"auto_scrolling":false,"canvas":{"camera_frame":false,"comments":[],)j"
         R"j("composer_open":false,"cursor":"default","drawing":false,"form_preparing":false,)j"
-        R"j("form_primary":null,"form_selected":0,"last_edit":null,"links":0,)j"
+        R"j("form_primary":null,"form_selected":0,"image_selection":null,"last_edit":null,)j"
+        R"j("links":0,)j"
         R"j("measure_notice":null,"measure_vertices":[],"new_link":null,"open_paragraph":null,)j"
         R"j("pending_edit":false,"selected_item":null,"selected_objects":0,)j"
         R"j("text_box_open":false},"comment_composer_open":false,"doc":1,)j"
@@ -83,7 +84,8 @@ TEST(StateSnapshot, SmallStateIsWrittenKeyByKey) {
         R"j("palette_open":false,"password_prompt":false,)j"
         R"j("pending_opens":[{"name":"b.pdf","path":"/tmp/b.pdf","token":1}],"progress":null,)j"
         R"j("quick_tool":"fill-date","right_panel":null,"theme":"Light",)j"
-        R"j("theme_preference":"System","tools_side":"left"})j");
+        R"j("theme_preference":"System","tools_side":"left",)j"
+        R"j("window_frame":{"maximised":false,"own_frame":false}})j");
 }
 
 TEST(StateSnapshot, HomeAndClosedPanelsGiveNulls) {

@@ -20,12 +20,7 @@ namespace folionix::ui::commands {
 namespace {
 
 // Owner rights come first: the prompt runs `then` once the right password was given.
-void ask_permissions_password(App& app, std::optional<std::string> then) {
-    const engine::OpenDocument* doc = shown_document(app);
-    if (doc == nullptr) return;
-    app.permissions_prompt = doc->name;
-    app.command_state.after_unlock = std::move(then);
-}
+using files::ask_permissions_password;
 
 void protect_password(App& app) {
     const engine::OpenDocument* doc = shown_document(app);

@@ -10,7 +10,7 @@
 #include "engine/output/images_pdf.hpp"
 #include "engine/session/engine.hpp"
 #include "jobs/whole_file.hpp"
-#include "ui/commands/text_pdf.hpp"
+#include "engine/output/text_pdf.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/dialogs/page_tool_actions.hpp"
 
@@ -74,7 +74,7 @@ std::optional<std::string> clipboard_to_pdf(App& app, const ClipboardContent& co
         return open_created_pdf(app, name, std::move(*pdf));
     }
     const std::string& text = std::get<std::string>(content);
-    return open_created_pdf(app, name, cos::make_buffer(text_pages_pdf(text, "Clipboard")));
+    return open_created_pdf(app, name, cos::make_buffer(engine::text_pages_pdf(text, "Clipboard")));
 }
 
 void pdf_from_clipboard(App& app) {

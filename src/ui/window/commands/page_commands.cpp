@@ -1,7 +1,10 @@
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <string>
 
 #include "engine/commands/edit_op.hpp"
+#include "i18n/lookup.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/commands/command_support.hpp"
 #include "ui/window/commands/edit_path.hpp"
@@ -101,9 +104,13 @@ bool run_page_command(App& app, std::string_view id, const std::vector<std::uint
     } else if (id == "bookmark.add" || id == "bookmark.from_structure") {
         if (id == "bookmark.from_structure") {
             editing::apply_edit(app, EditOp{EditOp::BookmarksFromStructure{}});
-        } else {
-            // The bookmarks panel names the new bookmark where the user wants it.
-            not_available_yet(app, id);
+        } else if (const settings::DocumentTab* tab = active_tab_record(app)) {
+            // A new top-level bookmark after the last one, to the current page; the user
+            // renames it in the bookmarks panel.
+            editing::apply_edit(app, EditOp{EditOp::AddBookmark{
+                                         {}, std::string(i18n::tr("Untitled")),
+                                         std::numeric_limits<std::uint64_t>::max(),
+                                         tab->current_page}});
         }
     } else {
         return false;

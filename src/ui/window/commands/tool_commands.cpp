@@ -12,6 +12,7 @@
 #include "ui/window/commands/command_support.hpp"
 #include "ui/window/commands/edit_path.hpp"
 #include "ui/window/commands/executor.hpp"
+#include "ui/window/commands/link_commands.hpp"
 #include "ui/window/canvas_editing.hpp"
 
 namespace folionix::ui::commands {
@@ -98,7 +99,9 @@ bool run_edit_command(App& app, std::string_view id) {
             show_side_panel(app, settings::SidePanel::Tags);
         }
     } else if (id == "edit.remove_links") {
-        editing::apply_edit(app, EditOp{EditOp::RemoveAllLinks{}});
+        links::remove_all(app);
+    } else if (id == "edit.links_from_urls") {
+        links::create_from_text(app);
     } else {
         return false;
     }

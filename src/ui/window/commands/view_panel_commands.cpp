@@ -9,6 +9,7 @@
 #include "ui/window/commands/executor.hpp"
 #include "ui/window/commands/view_fit.hpp"
 #include "ui/window/copy_text.hpp"
+#include "ui/window/document_view.hpp"
 #include "ui/window/panel_ops.hpp"
 #include "ui/window/view_commands.hpp"
 
@@ -94,14 +95,17 @@ bool run_view_panel_command(App& app, std::string_view id, bool& outcome) {
     } else if (id == "edit.advanced_search") {
         if (!app.active_tab || *app.active_tab >= app.tabs.size()) return true;
         run_view_command(app, "edit.find");
+        if (auto& find = canvas::tab_view_for(app, *app.active_tab).tab.find) find->in_panel = true;
         show_side_panel(app, settings::SidePanel::Search);
     } else if (id == "view.fit_visible") {
         if (!app.active_tab || *app.active_tab >= app.tabs.size()) return true;
         if (std::optional<std::string> failed = fit_visible(app, *app.active_tab))
             app.set_status_with("Couldn't fit the visible content: {e}", {{"e", *failed}});
     } else if (id == "view.focus_page_input") {
-        // The page field's focus request needs a hook in the view toolbar.
-        not_available_yet(app, id);
+        if (!app.active_tab || *app.active_tab >= app.tabs.size()) return true;
+        // The toolbar focuses the field at its next draw; a field that is not being typed in
+        // already shows the current page's label or number.
+        canvas::tab_view_for(app, *app.active_tab).tab.focus_page_field = true;
     } else if (id == "edit.copy") {
         outcome = app.active_tab && *app.active_tab < app.tabs.size() &&
                   copy_selected_text(app, *app.active_tab);

@@ -40,7 +40,7 @@ void open_create_images(App& app, ImageFileList files) {
 void pick_images_for_pdf(App& app) {
     jobs::DialogRequest request;
     request.kind = jobs::DialogKind::OpenMany;
-    request.title = std::string(i18n::tr("Create PDF from images"));
+    request.title = std::string(i18n::tr("Choose images"));
     request.filters = {{std::string(i18n::tr("Images")),
                         {"png", "jpg", "jpeg", "tif", "tiff", "gif", "bmp", "jp2", "j2k", "jpx"}}};
     start_picker(app, std::move(request), jobs::DocumentKey{},
@@ -55,7 +55,8 @@ void pick_images_for_pdf(App& app) {
                              // One unreadable file stops the whole creation: a PDF silently
                              // missing a page is worse than asking again.
                              target.set_status_with("Couldn't read {name}: {e}",
-                                                    {{"name", name}, {"e", bytes.error().to_string()}});
+                                                    {{"name", path.string()},
+                                                     {"e", bytes.error().to_string()}});
                              return;
                          }
                          files.push_back({std::move(name), engine::share_bytes(std::move(*bytes))});

@@ -70,10 +70,10 @@ bool open_shared_props(App& app, const engine::OpenDocument& doc,
         return false;
     auto shared = fp::read_shared_props(*doc.document, fields, std::move(names), doc.id);
     if (!shared) {
-        app.set_status_tr("The selected fields could not be found. Select them again.");
+        app.set_status_tr(shared.error());
         return true;
     }
-    app.field_dialogs.shared = std::move(shared);
+    app.field_dialogs.shared = std::move(*shared);
     app.dialog.open(Dialog::BulkFieldProps);
     return true;
 }
@@ -81,6 +81,101 @@ bool open_shared_props(App& app, const engine::OpenDocument& doc,
 template <typename T, typename Editor>
 void shared_row(std::string_view label, widgets::PropertyRow<T>& row, Editor&& editor) {
     widgets::property_row(label, row, std::forward<Editor>(editor));
+}
+
+// The tab row of the shared dialog; Options only when the selection is of one family.
+void shared_tab_row(fp::SharedFieldProps& props) {
+    std::vector<std::pair<fp::SharedTab, std::string_view>> tabs{
+        {fp::SharedTab::General, "General"}, {fp::SharedTab::Appearance, "Appearance"}};
+    if (fp::has_option_rows(props))
+        tabs.emplace_back(fp::SharedTab::Options, "Options");
+    if (std::ranges::find(tabs, props.tab, &decltype(tabs)::value_type::first) == tabs.end())
+        props.tab = fp::SharedTab::General;
+    ImGui::PushStyleVar(ImGuiStyleVar_SelectableTextAlign, ImVec2(0.5f, 0.5f));
+    for (std::size_t i = 0; i < tabs.size(); ++i) {
+        if (i > 0)
+            ImGui::SameLine(0, 2);
+        const std::string label = field_rows::labelled(tabs[i].second, "shared-tab");
+        const std::string shown(i18n::tr(tabs[i].second));
+        const ImVec2 size(ImGui::CalcTextSize(shown.c_str()).x + 20, 0);
+        if (widgets::selectable(label.c_str(), props.tab == tabs[i].first, 0, size))
+            props.tab = tabs[i].first;
+    }
+    ImGui::PopStyleVar();
+    ImGui::Separator();
+}
+
+void shared_general_rows(fp::SharedFieldProps& props) {
+    shared_row("Tooltip:", props.tooltip, [](std::string& v) {
+        ImGui::SetNextItemWidth(280);
+        widgets::input_text("##shared-tooltip", v);
+    });
+    shared_row("Read Only", props.read_only, [](bool& v) { widgets::yes_no_combo("Read Only", v); });
+    shared_row("Required", props.required, [](bool& v) { widgets::yes_no_combo("Required", v); });
+    shared_row("Locked", props.locked, [](bool& v) { widgets::yes_no_combo("Locked", v); });
+}
+
+void shared_appearance_rows(fp::SharedFieldProps& props) {
+    if (props.has_text_style) {
+        shared_row("Font Size:", props.font_size, [](float& v) {
+            ImGui::SetNextItemWidth(140);
+            widgets::points_field("##shared-font-size", v, widgets::max_font_size);
+        });
+        // Unticked, the row names the selection's own font ("Custom font", "Mixed"); ticked, the
+        // standard font that will be written.
+        const std::string_view closed =
+            props.font.apply ? widgets::label_of(widgets::font_labels, props.font.value)
+                             : std::string_view(props.font_name);
+        shared_row("Font:", props.font, [&](std::uint8_t& v) {
+            ImGui::SetNextItemWidth(160);
+            widgets::font_combo("##shared-font", closed, v);
+        });
+        shared_row("Text Color:", props.text_colour, [](std::array<double, 3>& v) {
+            widgets::colour_button("##shared-text-colour", "Text Color:", v);
+        });
+    }
+    shared_row("Border Color:", props.border_colour, [](widgets::OptionalColour& v) {
+        widgets::optional_colour_editor("shared-border", v);
+    });
+    shared_row("Fill Color:", props.fill_colour, [](widgets::OptionalColour& v) {
+        widgets::optional_colour_editor("shared-fill", v);
+    });
+    shared_row("Line Thickness:", props.line_thickness, [](float& v) {
+        ImGui::SetNextItemWidth(140);
+        widgets::points_field("##shared-line-thickness", v, widgets::max_line_thickness);
+    });
+    shared_row("Line Style:", props.line_style, [](std::uint8_t& v) {
+        ImGui::SetNextItemWidth(160);
+        widgets::label_combo("##shared-line-style", widgets::line_style_labels, v);
+    });
+}
+
+void shared_option_rows(fp::SharedFieldProps& props) {
+    if (props.all_text || props.all_choice) {
+        shared_row("Alignment:", props.alignment, [](std::uint64_t& v) {
+            ImGui::SetNextItemWidth(140);
+            widgets::alignment_combo("##shared-alignment", v);
+        });
+    }
+    if (props.all_text) {
+        shared_row("Multi-line", props.multiline,
+                   [](bool& v) { widgets::yes_no_combo("Multi-line", v); });
+        shared_row("Character limit:", props.character_limit, [](std::uint64_t& v) {
+            ImGui::SetNextItemWidth(140);
+            widgets::char_limit_field("##shared-char-limit", v);
+        });
+    }
+    if (props.all_check_or_radio) {
+        shared_row("Button Style:", props.button_style, [](std::uint8_t& v) {
+            ImGui::SetNextItemWidth(160);
+            widgets::label_combo("##shared-button-style", widgets::button_style_labels, v);
+        });
+    }
+    for (fp::SharedFlag& flag : props.flags) {
+        widgets::property_row_begin(flag.name, flag.apply);
+        widgets::yes_no_combo(flag.name, flag.value);
+        widgets::property_row_end(flag.mixed);
+    }
 }
 
 }  // namespace
@@ -98,32 +193,21 @@ void shared_field_props_body(App& app, DialogOutcome& outcome) {
                      "different values."),
             theme::rgba(theme::palette().text_secondary));
     gap(6);
+    shared_tab_row(props);
+    gap(6);
+    ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(8, 5));
     if (ImGui::BeginTable("shared-field-rows", 3)) {
-        ImGui::TableSetupColumn("apply", ImGuiTableColumnFlags_WidthFixed, 170);
+        ImGui::TableSetupColumn("apply", ImGuiTableColumnFlags_WidthFixed, 250);
         ImGui::TableSetupColumn("value", ImGuiTableColumnFlags_WidthStretch);
         ImGui::TableSetupColumn("mixed", ImGuiTableColumnFlags_WidthFixed, 60);
-        shared_row("Read Only", props.read_only,
-                   [](bool& v) { widgets::yes_no_combo("Read Only", v); });
-        shared_row("Required", props.required,
-                   [](bool& v) { widgets::yes_no_combo("Required", v); });
-        shared_row("Multi-line", props.multiline,
-                   [](bool& v) { widgets::yes_no_combo("Multi-line", v); });
-        shared_row("Font Size", props.font_size, [](float& v) {
-            ImGui::SetNextItemWidth(140);
-            widgets::points_field("##shared-font-size", v, widgets::max_font_size);
-        });
-        shared_row("Alignment", props.alignment, [](std::uint64_t& v) {
-            ImGui::SetNextItemWidth(140);
-            widgets::alignment_combo("##shared-alignment", v);
-        });
-        shared_row("Border Color", props.border_colour, [](widgets::OptionalColour& v) {
-            widgets::optional_colour_editor("shared-border", v);
-        });
-        shared_row("Fill Color", props.fill_colour, [](widgets::OptionalColour& v) {
-            widgets::optional_colour_editor("shared-fill", v);
-        });
+        switch (props.tab) {
+        case fp::SharedTab::General: shared_general_rows(props); break;
+        case fp::SharedTab::Appearance: shared_appearance_rows(props); break;
+        case fp::SharedTab::Options: shared_option_rows(props); break;
+        }
         ImGui::EndTable();
     }
+    ImGui::PopStyleVar();
     if (props.message) {
         gap(8);
         message(i18n::tr(*props.message), warning_red);
@@ -155,7 +239,7 @@ void apply_shared_field_props(App& app) {
         return;
     }
     const folionix::forms::FieldList list = folionix::forms::fields(*doc->document);
-    auto edits = fp::shared_edits(props, list.fields);
+    auto edits = fp::shared_edits(props, *doc->document, list.fields);
     if (!edits) {
         props.message = std::move(edits.error());
         return;

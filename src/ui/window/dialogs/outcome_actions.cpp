@@ -137,7 +137,7 @@ void act_on_outcome(App& app, DialogOutcome& outcome, bool close_request) {
     if (outcome.replace_pages)
         replace_from_dialog(app);
     if (outcome.summarize_comments)
-        summarize_comments(app);
+        files::summarize_comments(app);
     if (outcome.create_from_images)
         create_pdf_from_images(app);
     if (outcome.compare)

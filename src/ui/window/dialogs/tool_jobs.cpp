@@ -8,6 +8,7 @@
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
 #include "jobs/folder_output.hpp"
+#include "jobs/path_text.hpp"
 #include "jobs/worker.hpp"
 #include "platform/atomic_writer.hpp"
 #include "render/mupdf/mupdf_engine.hpp"
@@ -35,6 +36,12 @@ std::expected<std::vector<jobs::OutputFile>, std::string> tool_export_files(
         return files;
     }
     for (std::size_t i = 0; i < request.pages.size(); ++i) {
+        {
+            std::lock_guard lock(progress.mutex);
+            // Nothing is written for a cancelled export: half a set of pages is not what was
+            // asked for.
+            if (progress.cancel_requested) return std::unexpected(std::string("cancelled"));
+        }
         const std::uint64_t page = request.pages[i];
         auto picture = engine::export_page_image(source, page, request.resolution, request.format,
                                                  request.jpeg_quality);
@@ -45,6 +52,51 @@ std::expected<std::vector<jobs::OutputFile>, std::string> tool_export_files(
         progress.done = i + 1;
     }
     return files;
+}
+
+// What the export did, always naming the folder: "Exported {n} images to {dir}", "Exported
+// the text of {n} pages to {dir}", or "Export stopped: {e} to {dir}" at the first failure
+// (files written before it stay).
+std::string export_message(const ExportRequest& request,
+                           const std::expected<std::vector<jobs::OutputFile>, std::string>& files,
+                           const std::filesystem::path& folder) {
+    std::optional<std::string> failure;
+    if (!files) {
+        failure = files.error();
+    } else {
+        std::string write_error;
+        const jobs::FolderWriteResult written = jobs::write_files_to_folder(
+            *files, folder,
+            [&write_error](const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+                auto result = platform::write_file_atomic(path, bytes);
+                if (!result) write_error = result.error().to_string();
+                return result;
+            });
+        if (!written.all_written) {
+            const std::size_t at = written.written.size();
+            failure = at < files->size() && !write_error.empty()
+                          ? fmt::format("{}: {}", (*files)[at].name, write_error)
+                          : written.message;
+        }
+    }
+    std::string done;
+    if (failure) {
+        done = i18n::fill_placeholders(i18n::tr("Export stopped: {e}"), {{"e", *failure}});
+    } else {
+        const std::uint64_t n = request.pages.size();
+        const std::string count = std::to_string(n);
+        if (request.kind == ExportKind::Text) {
+            done = n == 1 ? std::string(i18n::tr("Exported the text of 1 page"))
+                          : i18n::fill_placeholders(i18n::tr("Exported the text of {n} pages"),
+                                                    {{"n", count}});
+        } else {
+            done = n == 1 ? std::string(i18n::tr("Exported 1 image"))
+                          : i18n::fill_placeholders(i18n::tr("Exported {n} images"),
+                                                    {{"n", count}});
+        }
+    }
+    return i18n::fill_placeholders(i18n::tr("{msg} to {dir}"),
+                                   {{"msg", done}, {"dir", jobs::path_text(folder)}});
 }
 
 void start_export_job(App& app, ExportRequest request, engine::DocumentSnapshot snapshot,
@@ -64,10 +116,14 @@ void start_export_job(App& app, ExportRequest request, engine::DocumentSnapshot 
                 render::mupdf::mupdf_engine(), cos::shared_vector(snapshot.bytes),
                 std::move(settings));
             auto files = tool_export_files(request, source, *progress);
+            bool cancelled = false;
+            {
+                std::lock_guard lock(progress->mutex);
+                cancelled = progress->cancel_requested;
+            }
             std::string message =
-                files ? jobs::write_files_to_folder(*files, folder).message
-                      : i18n::fill_placeholders(i18n::tr("Couldn't export: {e}"),
-                                                {{"e", files.error()}});
+                cancelled ? std::string(i18n::tr("Export cancelled."))
+                          : export_message(request, files, folder);
             {
                 std::lock_guard lock(progress->mutex);
                 progress->result = std::move(message);
@@ -96,7 +152,9 @@ void poll_optimize(App& app) {
         return;
     }
     OptimizedCopy copy = std::move(**received);
-    if (copy.bytes.size() >= copy.original_size) {
+    // The copy belongs to its document: closed meanwhile, there is nothing left to offer.
+    if (app.engine.find(copy.document_id) == nullptr) return;
+    if (!copy.advanced && copy.bytes.size() >= copy.original_size) {
         app.set_status_with(
             "This file is already as small as it can be made ({size}). No copy was saved.",
             ToolPairs{{"size", optimize::size_text(copy.original_size)}});
@@ -104,8 +162,8 @@ void poll_optimize(App& app) {
     }
     jobs::DialogRequest request;
     request.kind = jobs::DialogKind::Save;
-    request.title = std::string(i18n::tr("Save the optimized copy"));
-    request.filters.push_back({std::string(i18n::tr("PDF")), {"pdf"}});
+    // "PDF" is the format's name in every language.
+    request.filters.push_back({"PDF", {"pdf"}});
     request.file_name = copy.name;
     const std::uint64_t before = copy.original_size;
     auto bytes = std::make_shared<std::vector<std::uint8_t>>(std::move(copy.bytes));
@@ -114,19 +172,26 @@ void poll_optimize(App& app) {
                      const std::filesystem::path* path = jobs::first_path(paths);
                      if (path == nullptr) return;
                      auto written = platform::write_file_atomic(*path, *bytes);
-                     const std::string name = path->filename().string();
+                     const std::string place = path->string();
                      if (!written) {
-                         target.set_status_with("Couldn't write {name}: {e}",
-                                                ToolPairs{{"name", name},
-                                                      {"e", written.error().to_string()}});
+                         target.set_status_with("Couldn't write {path}: {e}",
+                                                ToolPairs{{"path", place},
+                                                          {"e", written.error().to_string()}});
                          return;
                      }
-                     target.set_status_with(
-                         "Saved {name}: {before} → {after} ({percent}% smaller)",
-                         ToolPairs{{"name", name},
-                               {"before", optimize::size_text(before)},
-                               {"after", optimize::size_text(bytes->size())},
-                               {"percent", optimize::percent_smaller(before, bytes->size())}});
+                     const std::uint64_t after = bytes->size();
+                     ToolPairs values{{"place", place},
+                                      {"before", optimize::size_text(before)},
+                                      {"after", optimize::size_text(after)},
+                                      {"pct", optimize::percent_smaller(before, after)},
+                                      {"detail", ""}};
+                     if (after < before) {
+                         target.set_status_with(
+                             "Saved {place}: {before} → {after} ({pct}% smaller){detail}", values);
+                     } else {
+                         target.set_status_with(
+                             "Saved {place}: {before} → {after} (not smaller){detail}", values);
+                     }
                  });
 }
 
@@ -191,14 +256,16 @@ void start_optimize(App& app, bool advanced) {
     const std::string name = optimize::optimized_copy_name(doc->name, advanced);
     auto started = jobs::start_worker(
         "folionix-optimize", [document = std::move(*snapshot.document), sender = std::move(sender),
-                              original, name, wake = app.wake]() mutable {
+                              original, name, document_id = doc->id, advanced,
+                              wake = app.wake]() mutable {
             // Rewriting keeps only what the document reaches and packs ordinary objects into
             // compressed object streams; the open document is never touched.
             cos::SaveOptions options;
             options.object_streams = true;
             auto written = document.write_full(options);
             if (written) {
-                sender.send(OptimizedCopy{std::move(*written), original, name});
+                sender.send(OptimizedCopy{std::move(*written), original, name, document_id,
+                                          advanced});
             } else {
                 sender.send(std::unexpected(written.error().to_string()));
             }

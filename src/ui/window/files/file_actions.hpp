@@ -81,6 +81,10 @@ struct ExtractChoice {
 // succeeded (opened as a tab, or every file written).
 void extract_pages(App& app, const ExtractChoice& choice);
 
+// The comment summary of the current document, in the order chosen in Summarize Options, opened
+// as a new unsaved tab.
+void summarize_comments(App& app);
+
 // Opens bytes an action produced as a new, unsaved document in a new current tab and shows
 // `message` (translated). False when the bytes don't open ("Couldn't open the result: {e}").
 bool open_result(App& app, const std::string& name, cos::SharedBuffer bytes,
@@ -135,6 +139,15 @@ std::expected<void, std::string> open_converted(App& app, const std::string& nam
 
 // The open-password prompt's answer: the typed password, or none when it was cancelled.
 void answer_open_password(App& app, std::optional<std::string> password);
+
+// Asks for the permissions password of the active tab's document; `then` runs once the
+// restrictions are lifted. Nothing happens without an active document.
+void ask_permissions_password(App& app, std::optional<std::string> then);
+
+// The permissions-password prompt's answer: the typed password, or none when it was cancelled.
+// A wrong password asks again; the follow-up runs only while its document is still the active
+// tab's.
+void answer_permissions_password(App& app, std::optional<std::string> password);
 
 }  // namespace folionix::ui::files
 

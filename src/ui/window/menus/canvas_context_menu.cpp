@@ -3,11 +3,14 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <optional>
 #include <string>
 
 #include "annot/comment_list.hpp"
+#include "annot/edit/comment_style.hpp"
+#include "ui/canvas/comment_composer.hpp"
 #include "annot/links/list_links.hpp"
 #include "engine/document/document_facts.hpp"
 #include "forms/field_list.hpp"
@@ -15,6 +18,7 @@
 #include "ui/canvas/page_coordinates.hpp"
 #include "ui/canvas/selected_text.hpp"
 #include "ui/menus/context_menus.hpp"
+#include "ui/menus/fill_choice.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/dialogs/field_dialogs.hpp"
 #include "ui/window/dialogs/marks_dialogs.hpp"
@@ -157,6 +161,28 @@ void comment_submenu(App& app, const ContextTarget& target, std::string_view act
             apply_edit(app, engine::EditOp{std::move(restyle)});
             ImGui::CloseCurrentPopup();
         }
+    } else if (action == act::fill_colour) {
+        const engine::OpenDocument* doc = app.current_document();
+        if (doc == nullptr || !doc->document) return;
+        const auto style = annot::comment_style(*doc->document, comment.page, comment.index);
+        std::optional<Rgb8> current;
+        if (style && style->interior_colour) {
+            Rgb8 rgb{};
+            for (std::size_t i = 0; i < 3; ++i)
+                rgb[i] = static_cast<std::uint8_t>(
+                    std::lround(std::clamp((*style->interior_colour)[i], 0.0, 1.0) * 255));
+            current = rgb;
+        }
+        std::optional<FillPick> picked;
+        fill_choice("comment-fill", current, picked);
+        if (picked) {
+            std::optional<engine::Colour> fill;
+            if (picked->colour)
+                fill = engine::Colour{(*picked->colour)[0] / 255.0, (*picked->colour)[1] / 255.0,
+                                      (*picked->colour)[2] / 255.0};
+            apply_edit(app, engine::EditOp{engine::EditOp::SetFillColour{fill, ref_of(comment)}});
+            ImGui::CloseCurrentPopup();
+        }
     }
 }
 
@@ -290,6 +316,9 @@ void canvas_context_menu(App& app, std::size_t tab_index, DocumentTab& tab) {
         facts.locked = hit.comment->locked;
         facts.has_tool = comment_kind_for(*hit.comment).has_value();
         facts.marked = hit.marked;
+        if (const auto style =
+                annot::comment_style(*doc->document, hit.comment->page, hit.comment->index))
+            facts.fillable = style->fillable;
         facts.attachment_name =
             files::comment_attachment_name(app, hit.comment->page, hit.comment->index);
         rows = comment_menu_entries(facts, permissions);
@@ -316,6 +345,10 @@ void canvas_context_menu(App& app, std::size_t tab_index, DocumentTab& tab) {
             run_field_action(app, tab, doc->id, *chosen);
         } else if (kind == ContextMenuKind::Link) {
             run_link_action(app, hit, *chosen);
+        } else if (kind == ContextMenuKind::Comment && *chosen == act::reply) {
+            // The reply is typed beside the comment, as a new comment is.
+            const annot::Comment& c = *hit.comment;
+            canvas::open_reply_composer(tab, c.page, c.index, {c.rect[0], c.rect[3]});
         } else if (kind == ContextMenuKind::Comment) {
             run_comment_action(app, hit, *chosen, rows);
         } else {

@@ -18,7 +18,8 @@ namespace {
 // "Delete" rows of different menus, "Properties…") stay apart by their actions.
 std::string row_id(const MenuEntry& row) {
     // "Undo {step}" and "Redo {step}" are built at run time: translated around the step's name.
-    return i18n::undo_redo_label(row.label) + "##" + (row.action.empty() ? row.label : row.action);
+    return i18n::command_label(row.action, row.label) + "##" +
+           (row.action.empty() ? row.label : row.action);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@ namespace folionix::ui::menus {
 
 // What a page card menu row asks the page view to do after the frame: run the registry command
 // named in the action's text.
-inline constexpr std::uint8_t run_command_action = 10;
+inline constexpr std::uint8_t run_command_action = PendingAction::run_command;
 
 // The context menu of the page card drawn last: a secondary click on the card opens it, and it
 // stays open across frames. A card outside the selection first becomes the only selected page

@@ -6,6 +6,7 @@
 #include <cfloat>
 
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,8 @@ void page_field(DocumentTab& tab, const engine::OpenDocument& doc, float width) 
     ImGui::PushStyleColor(ImGuiCol_FrameBg, IM_COL32(0, 0, 0, 0));
     ImGui::SetCursorScreenPos(ImVec2(at.x + 1, at.y));
     ImGui::SetNextItemWidth(page_field_width);
+    // Focusing the field selects its whole text (AutoSelectAll), ready to be typed over.
+    if (std::exchange(tab.focus_page_field, false)) ImGui::SetKeyboardFocusHere();
     const bool entered = widgets::input_text(id.c_str(), tab.page_field_text,
                                              ImGuiInputTextFlags_EnterReturnsTrue |
                                                  ImGuiInputTextFlags_AutoSelectAll);

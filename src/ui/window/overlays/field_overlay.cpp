@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/document/document_facts.hpp"
+#include "forms/af/date_time.hpp"
 #include "forms/field_list.hpp"
 #include "ui/canvas/overlays/field_navigation.hpp"
 #include "ui/canvas/overlays/link_actions.hpp"
@@ -11,6 +12,7 @@
 #include "ui/window/app.hpp"
 #include "ui/window/overlays/button_overlay.hpp"
 #include "ui/window/overlays/choice_overlay.hpp"
+#include "ui/window/overlays/date_picker.hpp"
 #include "ui/window/overlays/page_overlays.hpp"
 #include "ui/window/tab_view.hpp"
 
@@ -61,6 +63,32 @@ void press_button(App& app, TabView& view, const engine::OpenDocument& doc,
         // A copy: the action may queue an edit that replaces the field list it came from.
         const folionix::forms::ButtonAction action = *field.button_action;
         run_button_action(app, view, doc, field.name, action);
+    }
+}
+
+// A date field shows its month picker under the box while it is edited; a picked day replaces
+// the box's text and gives the box its focus back.
+void date_picker_step(const folionix::forms::Field& field, const ScreenRect& box, FieldEditorState& state) {
+    const auto* date = std::get_if<folionix::forms::DateFormat>(&field.format);
+    if (date == nullptr || !state.editor) {
+        state.date_picker_rect.reset();
+        return;
+    }
+    std::optional<ui::forms::CalendarDate> chosen;
+    if (const auto held = folionix::forms::parse_date_time(state.editor->text, date->picture)) {
+        chosen = ui::forms::CalendarDate{held->year, held->month, held->day};
+    }
+    ui::forms::ShownMonth shown{state.picker_year, state.picker_month};
+    ImVec4 rect;
+    const std::optional<std::string> picked = ui::forms::date_picker_popup(
+        field.name, ImVec2(box.min.x, box.max.y + 4), shown, chosen, date->picture, rect);
+    state.picker_year = shown.year;
+    state.picker_month = shown.month;
+    state.date_picker_rect = std::array<float, 4>{rect.x, rect.y, rect.z, rect.w};
+    if (picked && state.editor) {
+        state.editor->text = *picked;
+        state.focus = true;
+        state.caret_to_end = true;
     }
 }
 
@@ -164,6 +192,7 @@ void field_editor_step(App& app, TabView& view, const engine::OpenDocument& doc)
         call.view_scale = scale;
         call.identity = state.editor->widget;
         show_field_editor(call, state, [&](FieldEditorState& s) { commit_text(tab, fields, s); });
+        date_picker_step(*field, rect, state);
         if (call.cancel) {
             state = {};
             return;

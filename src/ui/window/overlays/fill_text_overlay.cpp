@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -13,6 +14,7 @@
 #include "i18n/lookup.hpp"
 #include "ui/canvas/overlays/queued_edit.hpp"
 #include "ui/canvas/overlays/typed_boxes.hpp"
+#include "ui/menus/canvas_handles.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/overlays/page_overlays.hpp"
 #include "ui/window/tab_view.hpp"
@@ -47,13 +49,14 @@ void open_entry(App& app, TabView& view, const engine::OpenDocument& doc, Screen
 }
 
 void commit_entry(App& app, TabView& view, const engine::OpenDocument& doc) {
-    const std::optional<FillTextEntry> entry = std::exchange(view.fill_text, std::nullopt);
+    std::optional<FillTextEntry> entry = std::exchange(view.fill_text, std::nullopt);
     if (!entry) return;
-    std::optional<std::string> text = fill_text_to_add(entry->text);
-    if (!text) return;
-    const std::uint16_t rotation = entry->page < doc.pages.size() ? doc.pages[entry->page].rotation : 0;
-    replace_queued_edit(view.tab, fill_text_item(entry->page, entry->at, entry->size, rotation,
-                                                 std::move(*text), app.settings.author));
+    std::vector<std::uint16_t> rotations;
+    rotations.reserve(doc.pages.size());
+    for (const auto& page : doc.pages) rotations.push_back(page.rotation);
+    if (std::optional<engine::EditOp> edit =
+            commit_text_entry(std::move(*entry), rotations, app.settings.author))
+        replace_queued_edit(view.tab, std::move(*edit));
 }
 
 }  // namespace

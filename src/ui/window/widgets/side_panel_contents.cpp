@@ -13,6 +13,7 @@
 #include "i18n/lookup.hpp"
 #include "organize/embedded_files.hpp"
 #include "organize/object_store.hpp"
+#include "ui/files/attachments.hpp"
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/side_panel_choice.hpp"
@@ -21,6 +22,7 @@
 #include "ui_services/icon_set.hpp"
 #include "ui/window/document_view.hpp"
 #include "ui/window/icon_button.hpp"
+#include "ui/window/menus/attachment_rows.hpp"
 
 namespace folionix::ui::panels {
 
@@ -28,40 +30,6 @@ namespace {
 
 constexpr float side_panel_padding = 12;
 
-
-// The attachments of the document's embedded-file list, by their file names.
-std::vector<std::string> attachment_names(const cos::Document& document) {
-    std::vector<std::string> names;
-    const cos::Object* root = document.trailer.get("Root");
-    if (root == nullptr) return names;
-    const cos::SharedObject catalog = document.resolve(*root);
-    const cos::Dictionary* catalog_dict = ::folionix::organize::dictionary_of(*catalog);
-    const cos::Object* names_value = catalog_dict ? catalog_dict->get("Names") : nullptr;
-    if (names_value == nullptr) return names;
-    const cos::SharedObject names_tree = document.resolve(*names_value);
-    const cos::Dictionary* names_dict = ::folionix::organize::dictionary_of(*names_tree);
-    const cos::Object* tree = names_dict ? names_dict->get("EmbeddedFiles") : nullptr;
-    if (tree == nullptr) return names;
-    std::vector<::folionix::organize::import::NameTreeEntry> entries;
-    ::folionix::organize::import::read_name_tree(document, *tree, entries);
-    for (const ::folionix::organize::import::NameTreeEntry& entry : entries) {
-        std::string shown = cos::decode_text_string(entry.key);
-        const cos::SharedObject spec = document.resolve(entry.value);
-        if (const cos::Dictionary* dict = ::folionix::organize::dictionary_of(*spec)) {
-            for (const char* key : {"UF", "F"}) {
-                const cos::Object* value = dict->get(key);
-                if (value == nullptr) continue;
-                const cos::SharedObject name = document.resolve(*value);
-                if (const cos::String* text = name->as_string(); text && !text->bytes.empty()) {
-                    shown = cos::decode_text_string(text->bytes);
-                    break;
-                }
-            }
-        }
-        names.push_back(std::move(shown));
-    }
-    return names;
-}
 
 // Paints the icon when the built-in set has it; the set's stand-in square would read as a check
 // box in these lists, so a missing icon leaves its place empty.
@@ -156,23 +124,12 @@ void layers_panel(App& app, const engine::OpenDocument& doc) {
     }
 }
 
-void attachments_panel(const engine::OpenDocument& doc) {
-    const std::vector<std::string> names =
-        doc.document ? attachment_names(*doc.document) : std::vector<std::string>{};
-    if (names.empty()) {
+void attachments_panel(App& app, const engine::OpenDocument& doc) {
+    if (!doc.document || files::list_attachments(*doc.document, doc.pages).empty()) {
         empty_panel("paperclip", i18n::tr("This document has no attachments."));
         return;
     }
-    const theme::Palette p = theme::palette();
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        ImGui::Dummy(ImVec2(0, 6));
-        const ImVec2 at = ImGui::GetCursorScreenPos();
-        const bool drawn = paint_panel_icon(ImVec2(at.x + 4, at.y), ImVec2(at.x + 22, at.y + 18),
-                                            "paperclip", 16, theme::packed(p.icon));
-        ImGui::SetCursorScreenPos(ImVec2(at.x + (drawn ? 28 : 4), at.y));
-        widgets::label(names[i]);
-        ImGui::Dummy(ImVec2(0, 6));
-    }
+    attachments::attachments_list(app, doc);
 }
 
 void signatures_panel(App& app, const engine::OpenDocument& doc) {
@@ -254,7 +211,7 @@ void side_panel_contents(App& app, FrameInput& input, float width, float height)
         case settings::SidePanel::Bookmarks: bookmarks_panel(app, tab, *doc); break;
         case settings::SidePanel::Pages: pages_panel(app, input, tab, *doc); break;
         case settings::SidePanel::Layers: layers_panel(app, *doc); break;
-        case settings::SidePanel::Attachments: attachments_panel(*doc); break;
+        case settings::SidePanel::Attachments: attachments_panel(app, *doc); break;
         case settings::SidePanel::Signatures: signatures_panel(app, *doc); break;
         case settings::SidePanel::Search: search_panel(app, tab); break;
         case settings::SidePanel::Compare: compare_panel(); break;

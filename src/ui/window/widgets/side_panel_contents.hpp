@@ -17,7 +17,7 @@ void side_panel_contents(App& app, FrameInput& input, float width, float height)
 void bookmarks_panel(App& app, DocumentTab& tab, const engine::OpenDocument& doc);
 void pages_panel(App& app, FrameInput& input, DocumentTab& tab, const engine::OpenDocument& doc);
 void layers_panel(App& app, const engine::OpenDocument& doc);
-void attachments_panel(const engine::OpenDocument& doc);
+void attachments_panel(App& app, const engine::OpenDocument& doc);
 void signatures_panel(App& app, const engine::OpenDocument& doc);
 void search_panel(App& app, DocumentTab& tab);
 void compare_panel();

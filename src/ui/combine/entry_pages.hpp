@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "ui/combine/list_selection.hpp"
+
+// Which pages a combine entry's page-range text selects. The combine views ask for every entry on
+// every frame, so the compact answer and a card's page lists are cached until the text (or, for
+// cards, the page count) changes; a refresh of the entry empties the compact cache.
+namespace folionix::ui::page_range {
+
+// The selected page indices (0-based, in selection order, repeats kept), or the parser's display
+// text. A blank text selects every page.
+std::expected<std::vector<std::uint64_t>, std::string> parse_selection(
+    const combine::CombineEntry& entry);
+
+// (pages selected, first page) or the message, answered from the entry's cache while its text
+// is unchanged byte for byte.
+combine::CachedSelection cached_selection(combine::CombineEntry& entry);
+
+}  // namespace folionix::ui::page_range
+
+namespace folionix::ui::combine {
+
+using SharedPageList = std::shared_ptr<const std::vector<std::uint64_t>>;
+
+struct CardPages {
+    std::string text;
+    std::uint64_t page_count = 0;
+    SharedPageList pages;   // selection order
+    SharedPageList sorted;  // ascending, repeats kept
+};
+
+using CardPageCache = std::unordered_map<std::uint64_t, CardPages>;
+
+// More pages than this on one card are not laid out page by page.
+inline constexpr std::size_t kMaxCardPages = 2000;
+
+// The card's pages of a readable entry without a problem; none for any other entry, a text that
+// does not parse, or a selection of 0 or more than 2000 pages (kept cached all the same).
+std::optional<CardPages> card_pages(CardPageCache& cache, const CombineEntry& entry);
+
+// What reading the entry's file again found.
+struct Inspection {
+    std::vector<std::string> notes;
+    std::optional<std::string> problem;
+    std::shared_ptr<const cos::Document> document;
+    std::uint64_t page_count = 0;
+    CombineEntry::Protection protection = CombineEntry::Protection::Open;
+};
+
+// Takes the new facts of the file, a fresh generation and the password used; the typed range,
+// the key and the entry's own note stay.
+void update_entry(CombineEntry& entry, Inspection inspection, std::optional<std::string> password);
+
+}  // namespace folionix::ui::combine

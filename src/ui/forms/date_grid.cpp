@@ -1,0 +1,61 @@
+#include "ui/forms/date_grid.hpp"
+
+#include <chrono>
+#include <ctime>
+
+#include "forms/af/date_time.hpp"
+
+namespace folionix::ui::forms {
+
+namespace {
+
+std::chrono::year_month month_of(ShownMonth shown) {
+    return std::chrono::year{static_cast<int>(shown.year)} / std::chrono::month{shown.month};
+}
+
+}  // namespace
+
+ShownMonth previous_month(ShownMonth shown) {
+    if (shown.month <= 1) return {shown.year - 1, 12};
+    return {shown.year, shown.month - 1};
+}
+
+ShownMonth next_month(ShownMonth shown) {
+    if (shown.month >= 12) return {shown.year + 1, 1};
+    return {shown.year, shown.month + 1};
+}
+
+std::uint64_t first_weekday(ShownMonth shown) {
+    const std::chrono::year_month_day first{month_of(shown) / std::chrono::day{1}};
+    return std::chrono::weekday{std::chrono::sys_days{first}}.c_encoding();
+}
+
+std::uint64_t days_in_month(ShownMonth shown) {
+    const std::chrono::year_month_day_last last{month_of(shown) / std::chrono::last};
+    return static_cast<unsigned>(last.day());
+}
+
+std::uint64_t cell_count(std::uint64_t first_weekday, std::uint64_t days) {
+    return 7 * ((first_weekday + days + 6) / 7);
+}
+
+std::optional<std::uint32_t> cell_day(std::uint64_t cell, std::uint64_t first_weekday,
+                                      std::uint64_t days) {
+    if (cell < first_weekday || cell >= first_weekday + days) return std::nullopt;
+    return static_cast<std::uint32_t>(cell - first_weekday + 1);
+}
+
+std::string picked_date_text(CalendarDate date, std::string_view picture) {
+    return folionix::forms::format_date_time(
+        folionix::forms::DateTime{date.year, date.month, date.day, 0, 0, 0}, picture);
+}
+
+CalendarDate today() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return {local.tm_year + 1900, static_cast<std::uint32_t>(local.tm_mon + 1),
+            static_cast<std::uint32_t>(local.tm_mday)};
+}
+
+}  // namespace folionix::ui::forms

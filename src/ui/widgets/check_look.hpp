@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "ui/theme/theme.hpp"
+
+// How check boxes and radio buttons are adjusted to the palette before the toolkit draws them:
+// on the white panels of the light theme a white box with no outline would vanish.
+namespace folionix::ui::widgets {
+
+// The part of the toolkit's style a check box or radio button is drawn with.
+struct CheckLook {
+    theme::Color fill;          // the box at rest
+    float border_width = 0;
+    theme::Color border;
+    float rounding = 0;
+};
+
+// `theme_look` as the theme set it; `disabled` picks the quieter outline of a widget that cannot
+// be used. A given radius replaces the theme's; without one the theme's stays.
+CheckLook themed_check_look(CheckLook theme_look, const theme::Palette& palette,
+                            std::optional<std::uint8_t> radius, bool disabled);
+
+}  // namespace folionix::ui::widgets

@@ -1,0 +1,62 @@
+#include "ui/window/commands/tab_actions.hpp"
+
+#include <utility>
+
+#include "ui/window/app.hpp"
+#include "ui/window/commands/executor.hpp"
+#include "ui/window/commands/page_clipboard.hpp"
+#include "ui/window/document_view.hpp"
+#include "ui/window/files/file_actions.hpp"
+
+namespace folionix::ui::commands {
+
+namespace {
+
+void leave_camera_tool(App& app, DocumentTab& tab) {
+    tab.tools.camera = {};
+    if (app.quick_tool.kind == settings::QuickTool::Kind::EnhanceCamera)
+        app.quick_tool = settings::QuickTool{};
+}
+
+}  // namespace
+
+void run_pending_tab_action(App& app) {
+    if (!app.active_tab || *app.active_tab >= app.tabs.size()) return;
+    const std::size_t index = *app.active_tab;
+    if (canvas::find_tab_view(app, app.tabs[index].document_id) == nullptr) return;
+    DocumentTab& tab = canvas::tab_view_for(app, index).tab;
+    const std::optional<PendingAction> action = std::exchange(tab.pending_action, std::nullopt);
+    if (!action) return;
+    switch (action->code) {
+        case PendingAction::insert_pages: run_guarded(app, "page.insert"); break;
+        case PendingAction::insert_pages_at:
+            guarded(app, "page.insert", [&] {
+                files::pick_pages_to_insert(app, action->position);
+                return true;
+            });
+            break;
+        case PendingAction::replace_pages: run_guarded(app, "page.replace"); break;
+        case PendingAction::save:
+            guarded(app, "file.save", [&] { return files::save_tab(app, index, false); });
+            break;
+        case PendingAction::extract: run_guarded(app, "page.extract"); break;
+        case PendingAction::split: run_guarded(app, "page.split"); break;
+        case PendingAction::cut_or_copy:
+            run_guarded(app, action->argument != 0 ? "page.cut" : "page.copy");
+            break;
+        case PendingAction::paste: run_guarded(app, "page.paste"); break;
+        case PendingAction::leave_tool: leave_camera_tool(app, tab); break;
+        case PendingAction::run_command:
+            leave_camera_tool(app, tab);
+            run_guarded(app, action->text);
+            break;
+        // The enhancement itself belongs to the session, which cannot straighten a photographed
+        // page yet: say so rather than drop the request.
+        case PendingAction::enhance_camera:
+        case PendingAction::rotate_camera:
+        case PendingAction::apply_camera: not_available_yet(app, "ocr.enhance_camera"); break;
+        default: break;
+    }
+}
+
+}  // namespace folionix::ui::commands

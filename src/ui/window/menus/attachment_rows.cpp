@@ -1,0 +1,109 @@
+#include "ui/window/menus/attachment_rows.hpp"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <imgui.h>
+
+#include "i18n/lookup.hpp"
+#include "ui/files/attachments.hpp"
+#include "ui/menus/popup_rules.hpp"
+#include "ui/theme/interface_fonts.hpp"
+#include "ui/widgets/elided_label.hpp"
+#include "ui/widgets/widgets.hpp"
+#include "ui/window/files/file_actions.hpp"
+#include "ui/window/icon_button.hpp"
+
+namespace folionix::ui::attachments {
+
+namespace {
+
+// One line cut to `width` with "…"; the whole text shows on hover when it was cut.
+void elided_line(const std::string& text, ImFont* font, float width, std::uint32_t colour) {
+    if (font != nullptr) ImGui::PushFont(font);
+    const widgets::MeasureText measure = [](std::string_view t) {
+        return ImGui::CalcTextSize(t.data(), t.data() + t.size()).x;
+    };
+    const std::string shown = widgets::elide_to_width(text, width, measure);
+    ImGui::PushStyleColor(ImGuiCol_Text, ImGui::ColorConvertU32ToFloat4(colour));
+    widgets::label(shown);
+    ImGui::PopStyleColor();
+    if (font != nullptr) ImGui::PopFont();
+    if (shown != text && ImGui::IsItemHovered()) ImGui::SetTooltip("%s", text.c_str());
+}
+
+}  // namespace
+
+void attachment_text(const AttachmentRecord& record, std::span<const std::string> page_labels,
+                     theme::Color details) {
+    const float width = std::max(ImGui::GetContentRegionAvail().x - buttons_room, 1.0f);
+    ImGui::BeginGroup();
+    elided_line(record.name, theme::font(theme::FontFamily::Medium, 13), width,
+                theme::packed(theme::palette().text));
+    const std::string line = menus::attachment_details(
+        menus::AttachmentFacts{record.size, record.page, record.description}, page_labels);
+    elided_line(line, nullptr, width, theme::packed(details));
+    ImGui::EndGroup();
+}
+
+void attachment_buttons(const AttachmentRecord& record, std::uint64_t index,
+                        std::optional<AttachmentAction>& slot) {
+    ImGui::PushID(static_cast<int>(index));
+    const float right = ImGui::GetCursorPosX() + ImGui::GetContentRegionAvail().x;
+    const float spacing = ImGui::GetStyle().ItemSpacing.x;
+    const bool pdf = menus::attachment_opens_in_tab(record.name);
+    const float top = ImGui::GetCursorPosY();
+    // Laid out from the right edge: the first button is the rightmost.
+    ImGui::SetCursorPos(ImVec2(right - button_side, top));
+    if (icons::icon_button("save", "file-down", button_side, i18n::tr("Save attachment…")))
+        slot = AttachmentAction{index, ActionKind::Save};
+    if (pdf) {
+        ImGui::SetCursorPos(ImVec2(right - 2 * button_side - spacing, top));
+        if (icons::icon_button("open", "file-input", button_side, i18n::tr("Open in a new tab")))
+            slot = AttachmentAction{index, ActionKind::OpenInNewTab};
+    }
+    ImGui::PopID();
+}
+
+void attachments_list(App& app, const engine::OpenDocument& doc) {
+    if (!doc.document) return;
+    const std::vector<files::AttachmentEntry> entries =
+        files::list_attachments(*doc.document, doc.pages);
+    if (entries.empty()) {
+        widgets::label(i18n::tr("This document has no attachments."));
+        return;
+    }
+    std::vector<std::string> labels;
+    labels.reserve(doc.pages.size());
+    for (std::size_t i = 0; i < doc.pages.size(); ++i)
+        labels.push_back(doc.pages[i].label.empty() ? std::to_string(i + 1) : doc.pages[i].label);
+    const theme::Palette palette = theme::palette();
+    std::optional<AttachmentAction> chosen;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const files::AttachmentEntry& entry = entries[i];
+        AttachmentRecord record;
+        record.name = entry.file_name;
+        record.description = entry.description;
+        if (!entry.key) record.page = entry.page;
+        ImGui::PushID(static_cast<int>(i));
+        ImGui::Dummy(ImVec2(0, 2));
+        const ImVec2 row = ImGui::GetCursorScreenPos();
+        icons::paint_icon(*ImGui::GetWindowDrawList(), ImVec2(row.x, row.y + 4),
+                          ImVec2(row.x + 18, row.y + 22), "paperclip", 16,
+                          theme::packed(palette.icon));
+        ImGui::SetCursorScreenPos(ImVec2(row.x + 24, row.y));
+        const float row_top = ImGui::GetCursorPosY();
+        attachment_text(record, labels, palette.text_muted);
+        const float row_bottom = ImGui::GetCursorPosY();
+        // The buttons sit beside the text, centred on its height.
+        ImGui::SetCursorPosY(row_top + std::max(0.0f, (row_bottom - row_top - button_side) / 2));
+        attachment_buttons(record, i, chosen);
+        ImGui::SetCursorPosY(std::max(row_bottom, row_top + button_side) + 4);
+        ImGui::PopID();
+    }
+    if (!chosen) return;
+    files::open_attachment(app, doc.id, chosen->index, chosen->kind == ActionKind::OpenInNewTab);
+}
+
+}  // namespace folionix::ui::attachments

@@ -1,0 +1,176 @@
+#include "ui/window/menus/tool_list_view.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include "engine/commands/command_registry.hpp"
+#include "engine/commands/tools_catalogue_table.hpp"
+#include "i18n/lookup.hpp"
+#include "ui/frame/colour_mix.hpp"
+#include "ui/menus/tool_list.hpp"
+#include "ui/menus/tool_menu_rules.hpp"
+#include "ui/theme/interface_fonts.hpp"
+#include "ui/widgets/elided_label.hpp"
+#include "ui/widgets/item_record.hpp"
+#include "ui/widgets/widgets.hpp"
+#include "ui/window/commands/executor.hpp"
+#include "ui/window/dialogs/field_rows.hpp"
+#include "ui/window/icon_button.hpp"
+#include "ui/window/menus/popup_toggle.hpp"
+
+namespace folionix::ui::menus {
+
+namespace {
+
+namespace tl = ui::tool_list;
+
+ImU32 straight_colour(theme::Color c) { return theme::packed(frame::straight(c)); }
+
+ImFont& font_or_default(theme::FontFamily family, float points) {
+    ImFont* f = theme::font(family, points);
+    return f != nullptr ? *f : *ImGui::GetFont();
+}
+
+// The related commands of a tool, by their registry labels.
+void tool_subcommands(const engine::ToolEntry& entry, std::optional<std::string_view>& chosen) {
+    for (const std::string_view id : entry.related) {
+        const engine::CommandSpec* spec = engine::find_command(id);
+        const std::string label =
+            std::string(i18n::tr(spec != nullptr ? spec->label : id)) + "##" + std::string(id);
+        if (widgets::menu_item(label.c_str())) chosen = id;
+    }
+}
+
+// One 34-point row; true when clicked (pointer or keyboard).
+bool tool_row(const engine::ToolGroup& group, const engine::ToolEntry& entry,
+              std::optional<std::string_view>& chosen) {
+    const theme::Palette palette = theme::palette();
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    const std::string key = std::string(entry.command) + "|" + std::string(entry.label);
+    const ImGuiID id = window->GetID(key.c_str());
+    const ImVec2 pos = window->DC.CursorPos;
+    const float width = std::max(ImGui::GetContentRegionAvail().x, 1.0f);
+    const ImRect rect(pos, ImVec2(pos.x + width, pos.y + tl::row_height));
+    if (widgets::driver_focus_asked(id)) ImGui::SetKeyboardFocusHere();
+    ImGui::ItemSize(rect);
+    if (!ImGui::ItemAdd(rect, id)) return false;
+    bool hovered = false;
+    bool held = false;
+    const bool pressed = ImGui::ButtonBehavior(rect, id, &hovered, &held);
+    const icons::Feedback f = icons::interaction(id, hovered || held, held);
+    const float p = f.press;
+    ImDrawList& painter = *window->DrawList;
+
+    const theme::Color fill = tl::row_fill(palette, f.hover, f.press);
+    if (fill.a > 0) painter.AddRectFilled(rect.Min, rect.Max, straight_colour(fill), tl::row_radius);
+
+    const tl::EntryLook look = tl::entry_look(entry.status, group.accent, palette);
+    const ImVec2 icon_min(rect.Min.x + 6, rect.Min.y + 8 + p);
+    icons::paint_icon(painter, icon_min, ImVec2(icon_min.x + tl::icon_box, icon_min.y + tl::icon_box),
+                      entry.icon, tl::icon_side, theme::packed(look.icon));
+
+    const float cy = (rect.Min.y + rect.Max.y) / 2 + p;
+    const std::string pill_text(i18n::tr(look.pill));
+    ImFont& pill_font = font_or_default(theme::FontFamily::Semibold, tl::pill_font);
+    const ImVec2 pill_size =
+        pill_font.CalcTextSizeA(tl::pill_font, 10000, 0, pill_text.c_str());
+    const float pill_right = rect.Max.x - tl::pill_right;
+    const float pill_left = pill_right - (pill_size.x + tl::pill_padding);
+    const std::string label(i18n::tr(entry.label));
+    widgets::paint_elided_label(painter, rect.Min.x + tl::label_left, cy, label,
+                                font_or_default(theme::FontFamily::Proportional, 13),
+                                theme::packed(look.label), tl::label_room(rect.Min.x, pill_left));
+    painter.AddRectFilled(ImVec2(pill_left, cy - tl::pill_height / 2),
+                          ImVec2(pill_right, cy + tl::pill_height / 2),
+                          straight_colour(look.pill_fill), tl::pill_radius);
+    painter.AddText(&pill_font, tl::pill_font,
+                    ImVec2((pill_left + pill_right - pill_size.x) / 2, cy - pill_size.y / 2),
+                    theme::packed(look.pill_text), pill_text.c_str());
+    if (hovered) {
+        ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+        if (GImGui->HoveredIdTimer >= theme::tooltip_delay_seconds) {
+            const std::string tip = tl::row_tooltip(label, entry.command);
+            ImGui::SetTooltip("%s", tip.c_str());
+        }
+    }
+
+    WidgetNode node;
+    node.id = id;
+    node.role = "Button";
+    node.label = label;
+    node.clickable = node.focusable = true;
+    node.disabled = widgets::item_disabled();
+    const bool disabled = node.disabled;
+    widgets::record_last_item(std::move(node), ImGui::IsItemFocused());
+    const bool clicked = !disabled && (widgets::driver_clicked(id) || pressed);
+
+    if (entry.related.empty()) return clicked;
+    const float m = pill_left - 10;
+    painter.AddTriangleFilled(ImVec2(m - 3.5f, cy - 2), ImVec2(m + 3.5f, cy - 2),
+                              ImVec2(m, cy + 2.5f), theme::packed(look.label));
+    const ImGuiID popup = window->GetID((key + "|menu").c_str());
+    note_popup_at_press(popup);
+    if (clicked) toggle_popup(popup, pressed);
+    if (popup_is_open(popup)) {
+        ImGui::SetNextWindowPos(ImVec2(rect.Min.x + tl::label_left, rect.Max.y), ImGuiCond_Appearing);
+        if (ImGui::BeginPopupEx(popup, ImGuiWindowFlags_AlwaysAutoResize |
+                                           ImGuiWindowFlags_NoTitleBar |
+                                           ImGuiWindowFlags_NoSavedSettings)) {
+            tool_subcommands(entry, chosen);
+            ImGui::EndPopup();
+        }
+    }
+    return false;  // the row opens its menu; only the menu's entries choose a command
+}
+
+const engine::ToolGroup* shown_group(const App& app) {
+    if (app.tool_group) {
+        for (const engine::ToolGroup& group : engine::TOOLS_CATALOGUE) {
+            if (group.id == *app.tool_group) return &group;
+        }
+    }
+    return engine::TOOLS_CATALOGUE.empty() ? nullptr : &engine::TOOLS_CATALOGUE.front();
+}
+
+}  // namespace
+
+void tool_list(const engine::ToolGroup& group, std::optional<std::string_view>& chosen, App& app) {
+    (void)app;
+    for (const engine::ToolSection& section : group.sections) {
+        dialogs::field_rows::section_heading(section.title);
+        for (const engine::ToolEntry& entry : section.tools) {
+            if (!tl::listed(group.id, entry)) continue;
+            ImGui::PushID(&entry);
+            if (tool_row(group, entry, chosen)) chosen = entry.command;
+            ImGui::PopID();
+        }
+    }
+    if (!tl::has_sign_yourself(group.id)) return;
+    dialogs::field_rows::section_heading("Sign yourself");
+    for (const tool_menus::SavedSignatureEntry& entry : tool_menus::saved_signature_entries()) {
+        const std::string label =
+            std::string(i18n::tr(entry.label)) + "##sign-yourself-" + std::string(entry.command);
+        if (widgets::selectable(label.c_str())) chosen = entry.command;
+    }
+}
+
+void tools_panel(App& app, float width, float height) {
+    const engine::ToolGroup* group = shown_group(app);
+    if (group == nullptr) return;
+    std::optional<std::string_view> chosen;
+    ImGui::SetCursorPos(ImVec2(10, 8));
+    if (widgets::begin_child("##tools-panel", ImVec2(std::max(width - 20, 1.0f),
+                                                     std::max(height - 16, 1.0f)))) {
+        ImGui::PushFont(&font_or_default(theme::FontFamily::Semibold, 17));
+        widgets::label(i18n::tr(group->title));
+        ImGui::PopFont();
+        tool_list(*group, chosen, app);
+    }
+    widgets::end_child();
+    if (chosen) commands::invoke(app, *chosen);
+}
+
+}  // namespace folionix::ui::menus

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "engine/commands/tool_types.hpp"
+#include "ui/window/app.hpp"
+
+// The tools panel: one tool group of the catalogue as sections of clickable rows.
+namespace folionix::ui::menus {
+
+// Draws the group's sections (and, for Fill & Sign, the "Sign yourself" section) and writes the
+// command the user picked this frame into `chosen`; a row with sub-commands opens their menu
+// instead. Runs nothing itself.
+void tool_list(const engine::ToolGroup& group, std::optional<std::string_view>& chosen, App& app);
+
+// The Tools panel's body: the group the application shows (the first one when none is chosen)
+// in a scroll area, running the picked command after the list is drawn.
+void tools_panel(App& app, float width, float height);
+
+}  // namespace folionix::ui::menus

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "ui/window/app.hpp"
+
+// The tool strip: the column of square tool buttons over the pages of the current tab.
+namespace folionix::ui::menus {
+
+// Draws the strip's buttons into the current window, top to bottom: Select, Hand, the three
+// comment-tool groups with their flyouts, Edit text & images (Edit workspace), Checkmark,
+// Fill & Sign with its flyout, and the Fill & Sign text size for the text and date marks.
+void tool_strip(App& app);
+
+// The strip in its own floating frame at (left, top) of the page area; gives the frame's right
+// edge, so neighbours can keep clear of it.
+float tool_strip_window(App& app, float left, float top);
+
+}  // namespace folionix::ui::menus

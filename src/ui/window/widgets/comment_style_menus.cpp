@@ -1,0 +1,335 @@
+#include "ui/window/widgets/comment_style_menus.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include <fmt/core.h>
+#include <imgui_internal.h>
+
+#include "i18n/lookup.hpp"
+#include "ui/canvas/canvas_colour.hpp"
+#include "ui/theme/interface_fonts.hpp"
+#include "ui/theme/theme.hpp"
+#include "ui/widgets/item_record.hpp"
+#include "ui/widgets/widgets.hpp"
+#include "ui/window/app.hpp"
+#include "ui/window/icon_button.hpp"
+
+namespace folionix::ui::widgets {
+
+namespace {
+
+constexpr float swatch_side = 22;
+constexpr float swatch_radius = 9;
+constexpr float ring_radius = 11;
+constexpr ImU32 ring_colour = IM_COL32(0x14, 0x73, 0xe6, 0xff);
+
+ImU32 opaque_swatch_colour(const Rgb& c) {
+    return IM_COL32(swatches::channel_byte(c[0]), swatches::channel_byte(c[1]),
+                    swatches::channel_byte(c[2]), 0xff);
+}
+
+Rgb colour_of_packed(ImU32 packed) {
+    const ImVec4 v = ImGui::ColorConvertU32ToFloat4(packed);
+    return {v.x, v.y, v.z};
+}
+
+struct SwatchArea {
+    ImRect rect;
+    bool pressed = false;
+    bool hovered = false;
+    ImGuiID id = 0;
+};
+
+std::optional<SwatchArea> swatch_area(std::string_view id_text) {
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    const ImGuiID id = window->GetID(id_text.data(), id_text.data() + id_text.size());
+    const ImVec2 pos = window->DC.CursorPos;
+    const ImRect rect(pos, ImVec2(pos.x + swatch_side, pos.y + swatch_side));
+    ImGui::ItemSize(rect);
+    if (!ImGui::ItemAdd(rect, id)) return std::nullopt;
+    bool hovered = false;
+    bool held = false;
+    const bool pressed = ImGui::ButtonBehavior(rect, id, &hovered, &held);
+    if (hovered) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+    return SwatchArea{rect, pressed, hovered, id};
+}
+
+bool record_swatch(const SwatchArea& area, std::string_view label, bool selected) {
+    if (area.hovered) ImGui::SetTooltip("%.*s", static_cast<int>(label.size()), label.data());
+    WidgetNode node;
+    node.id = area.id;
+    node.role = "Button";
+    node.clickable = node.focusable = true;
+    node.label = std::string(label);
+    node.selected = selected;
+    record_last_item(std::move(node), ImGui::IsItemFocused());
+    return area.pressed || driver_clicked(area.id);
+}
+
+// The "Other colour…" square: a dimmed disc with a plus, ringed while open or hovered.
+bool other_colour_button(bool editor_open) {
+    const auto area = swatch_area("other-colour");
+    if (!area) return false;
+    ImDrawList& painter = *ImGui::GetWindowDrawList();
+    const ImVec2 centre = area->rect.GetCenter();
+    const theme::Color text = theme::palette().text;
+    const canvas::Rgba dimmed = canvas::scaled(canvas::Rgba{text.r, text.g, text.b, text.a}, 0.6f);
+    painter.AddCircleFilled(centre, swatch_radius, canvas::im_colour(dimmed), 24);
+    const ImU32 stroke = theme::packed(text);
+    painter.AddLine(ImVec2(centre.x - 4.5f, centre.y), ImVec2(centre.x + 4.5f, centre.y), stroke, 1.5f);
+    painter.AddLine(ImVec2(centre.x, centre.y - 4.5f), ImVec2(centre.x, centre.y + 4.5f), stroke, 1.5f);
+    if (editor_open || area->hovered) painter.AddCircle(centre, ring_radius, ring_colour, 24, 1.5f);
+    return record_swatch(*area, i18n::tr("Other colour…"), editor_open);
+}
+
+}  // namespace
+
+bool colour_menu_button(std::string_view id_text, const Rgb& colour, std::string_view label,
+                        bool selected) {
+    const auto area = swatch_area(id_text);
+    if (!area) return false;
+    ImDrawList& painter = *ImGui::GetWindowDrawList();
+    const ImVec2 centre = area->rect.GetCenter();
+    painter.AddCircleFilled(centre, swatch_radius, opaque_swatch_colour(colour), 24);
+    // A thin outline keeps white and pale swatches visible on a white menu.
+    painter.AddCircle(centre, swatch_radius, theme::packed(theme::palette().border), 24, 1.0f);
+    if (selected || area->hovered) {
+        painter.AddCircle(centre, ring_radius, selected ? ring_colour : theme::packed(theme::palette().border),
+                          24, 1.5f);
+    }
+    return record_swatch(*area, label, selected);
+}
+
+void swatch_grid(const std::optional<Rgb>& current, std::optional<Rgb>& picked, bool& custom_editor,
+                 ImGuiID picker_id) {
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(6, 6));
+    const auto named = swatches::named_swatches();
+    for (std::size_t i = 0; i < named.size(); ++i) {
+        const swatches::NamedSwatch& swatch = named[i];
+        if (i % swatches::swatches_per_row != 0) ImGui::SameLine();
+        const bool selected = current && swatches::colours_match(*current, swatch.colour);
+        if (colour_menu_button(swatch.name, swatch.colour, i18n::tr(swatch.name), selected)) {
+            picked = swatch.colour;
+        }
+        if (i + 1 == swatches::swatches_per_row) {
+            ImGui::SameLine();
+            if (other_colour_button(custom_editor)) {
+                custom_editor = !custom_editor;
+                // The editor starts from the current colour, opaque black without one.
+                ImGui::GetStateStorage()->SetInt(picker_id, static_cast<int>(
+                                                                current ? opaque_swatch_colour(*current)
+                                                                        : IM_COL32(0, 0, 0, 0xff)));
+            }
+        }
+    }
+    ImGui::PopStyleVar();
+}
+
+void recent_colours_row(const std::vector<Rgb>& recent, const std::optional<Rgb>& current,
+                        std::optional<Rgb>& picked) {
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(6, 0));
+    for (std::size_t i = 0; i < recent.size(); ++i) {
+        if (i != 0) ImGui::SameLine();
+        const std::string label = swatches::hex_label(recent[i]);
+        ImGui::PushID(static_cast<int>(i));
+        const bool selected = current && swatches::colours_match(*current, recent[i]);
+        if (colour_menu_button("recent", recent[i], label, selected)) picked = recent[i];
+        ImGui::PopID();
+    }
+    ImGui::PopStyleVar();
+}
+
+std::optional<Rgb> colour_picker(std::string_view id_text, const std::optional<Rgb>& current,
+                                 const std::vector<Rgb>& recent) {
+    ImGui::PushID(id_text.data(), id_text.data() + id_text.size());
+    const ImGuiID picker_id = ImGui::GetID("editor");
+    ImGuiStorage& storage = *ImGui::GetStateStorage();
+    const ImGuiID open_id = ImGui::GetID("editor-open");
+    bool editor_open = storage.GetBool(open_id, false);
+    std::optional<Rgb> picked;
+    swatch_grid(current, picked, editor_open, picker_id);
+    storage.SetBool(open_id, editor_open);
+    if (!recent.empty()) {
+        label(i18n::tr("Recent colours"));
+        recent_colours_row(recent, current, picked);
+    }
+    if (editor_open) {
+        const Rgb start = colour_of_packed(static_cast<ImU32>(storage.GetInt(picker_id, 0)));
+        float edited[3] = {static_cast<float>(start[0]), static_cast<float>(start[1]),
+                           static_cast<float>(start[2])};
+        ImGui::SetNextItemWidth(180);
+        if (ImGui::ColorPicker3("##editor", edited,
+                                ImGuiColorEditFlags_NoSidePreview | ImGuiColorEditFlags_NoAlpha)) {
+            storage.SetInt(picker_id, static_cast<int>(opaque_swatch_colour({edited[0], edited[1], edited[2]})));
+        }
+        // The editor changes its colour while dragged; the choice is made by this button.
+        if (button(i18n::tr("Use this colour").data())) {
+            picked = Rgb{edited[0], edited[1], edited[2]};
+            storage.SetBool(open_id, false);
+        }
+    }
+    ImGui::PopID();
+    return picked;
+}
+
+}  // namespace folionix::ui::widgets
+
+namespace folionix::ui::comments {
+
+namespace {
+
+void style_menu_heading(std::string_view english) {
+    ImFont* font = theme::font(theme::FontFamily::Semibold, 12);
+    if (font != nullptr) ImGui::PushFont(font);
+    widgets::label(i18n::tr(english));
+    if (font != nullptr) ImGui::PopFont();
+}
+
+void record_slider(std::string_view english, std::string value) {
+    WidgetNode node;
+    node.id = ImGui::GetItemID();
+    node.role = "Slider";
+    node.focusable = true;
+    node.label = std::string(i18n::tr(english));
+    node.value = std::move(value);
+    widgets::record_last_item(std::move(node), ImGui::IsItemActive());
+}
+
+const CommentStyle* bar_style_of(const std::vector<CommentStyle>& styles, CommentToolKind tool) {
+    const auto found = std::find_if(styles.begin(), styles.end(),
+                                    [&](const CommentStyle& s) { return s.tool == tool; });
+    return found == styles.end() ? nullptr : &*found;
+}
+
+constexpr float menu_width = 180;
+
+}  // namespace
+
+void colour_menu(const Rgb& current, std::vector<CommentStyle>& styles, CommentToolKind tool,
+                 swatches::CommentBarRecord& bar) {
+    const std::optional<Rgb> picked = widgets::colour_picker("line-colour", current, bar.recent_colours);
+    if (!picked) return;
+    comment_style::store_colour(styles, tool, *picked);
+    bar.chosen_colour = *picked;
+    swatches::remember_colour(bar.recent_colours, *picked);
+    ImGui::CloseCurrentPopup();
+}
+
+void fill_menu(const std::optional<Rgb>& current, std::vector<CommentStyle>& styles,
+               CommentToolKind tool, const std::vector<Rgb>& recent) {
+    style_menu_heading("Fill colour");
+    bool answered = false;
+    std::optional<Rgb> answer;
+    if (widgets::selectable(i18n::tr("No fill").data(), !current)) answered = true;
+    if (const auto picked = widgets::colour_picker("fill-colour", current, recent)) {
+        answered = true;
+        answer = picked;
+    }
+    if (!answered) return;
+    comment_style::store_fill(styles, tool, answer);
+    ImGui::CloseCurrentPopup();
+}
+
+void opacity_menu(double current, std::vector<CommentStyle>& styles, CommentToolKind tool) {
+    style_menu_heading("Opacity");
+    int percent = comment_style::opacity_percent(current);
+    ImGui::SetNextItemWidth(menu_width);
+    const std::string format = "%d" + std::string(i18n::tr(" %"));
+    if (ImGui::SliderInt("##opacity", &percent, 10, 100, format.c_str(), ImGuiSliderFlags_AlwaysClamp)) {
+        // The slider moves in steps of five.
+        percent = static_cast<int>(std::lround(percent / 5.0) * 5);
+        comment_style::store_opacity(styles, tool, percent);
+    }
+    record_slider("Opacity", std::to_string(percent));
+}
+
+void thickness_menu(double current, CommentToolKind tool, std::vector<CommentStyle>& styles) {
+    style_menu_heading("Line thickness");
+    const float minimum = static_cast<float>(comment_style::min_width(tool));
+    float width = std::isfinite(current) ? static_cast<float>(current) : minimum;
+    ImGui::SetNextItemWidth(menu_width);
+    const std::string format = "%.1f" + std::string(i18n::tr(" pt"));
+    if (ImGui::SliderFloat("##thickness", &width, minimum, static_cast<float>(comment_style::max_width),
+                           format.c_str(), ImGuiSliderFlags_AlwaysClamp)) {
+        width = std::round(width * 2) / 2;  // steps of half a point
+        comment_style::store_width(styles, tool, width);
+    }
+    record_slider("Line thickness", fmt::format("{:g}", width));
+}
+
+namespace {
+
+constexpr float bar_gap = 8;
+
+void style_buttons(App& app, CommentToolKind tool) {
+    std::vector<CommentStyle>& styles = app.settings.comment_styles;
+    const CommentStyle* style = bar_style_of(styles, tool);
+    if (style == nullptr) return;
+    const CommentStyle shown = *style;
+    if (widgets::colour_menu_button("line-colour-button", shown.color, i18n::tr("Colour"), false)) {
+        ImGui::OpenPopup("##line-colour");
+    }
+    if (ImGui::BeginPopup("##line-colour")) {
+        colour_menu(shown.color, styles, tool, app.comment_bar);
+        ImGui::EndPopup();
+    }
+    if (comment_style::takes_fill(tool)) {
+        ImGui::SameLine();
+        // Without a fill the swatch shows the menu's ground, ringed.
+        const theme::Color ground = theme::palette().popup_bg;
+        const Rgb empty{ground.r / 255.0, ground.g / 255.0, ground.b / 255.0};
+        if (widgets::colour_menu_button("fill-colour-button", shown.fill.value_or(empty),
+                                        i18n::tr("Fill colour"), false)) {
+            ImGui::OpenPopup("##fill-colour");
+        }
+        if (ImGui::BeginPopup("##fill-colour")) {
+            fill_menu(shown.fill, styles, tool, app.comment_bar.recent_colours);
+            ImGui::EndPopup();
+        }
+    }
+    ImGui::SameLine();
+    const std::string opacity = fmt::format("{} %##opacity-button", comment_style::opacity_percent(shown.opacity));
+    if (widgets::button(opacity.c_str())) ImGui::OpenPopup("##opacity");
+    if (ImGui::BeginPopup("##opacity")) {
+        opacity_menu(shown.opacity, styles, tool);
+        ImGui::EndPopup();
+    }
+    ImGui::SameLine();
+    const std::string thickness = fmt::format("{:g} pt##thickness-button", shown.width);
+    if (widgets::button(thickness.c_str())) ImGui::OpenPopup("##thickness");
+    if (ImGui::BeginPopup("##thickness")) {
+        thickness_menu(shown.width, tool, styles);
+        ImGui::EndPopup();
+    }
+}
+
+}  // namespace
+
+void comment_tool_bar(App& app, float left, float top) {
+    app.comment_bar.chosen_colour.reset();
+    if (app.quick_tool.kind != settings::QuickTool::Kind::Comment ||
+        app.quick_tool.sub >= settings::comment_tool_count) {
+        return;
+    }
+    const auto tool = static_cast<CommentToolKind>(app.quick_tool.sub);
+    comment_style::ensure_style(app.settings.comment_styles, tool);
+    ImGui::SetNextWindowPos(ImVec2(left + bar_gap, top + bar_gap));
+    const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
+                                   ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
+                                   ImGuiWindowFlags_NoNav;
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(8, 6));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 8);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 1.0f);
+    const bool shown = widgets::begin_window("##comment-tool-bar", nullptr, flags);
+    ImGui::PopStyleVar(3);
+    if (shown) {
+        // Kept in front of the page view, which is drawn before it every frame.
+        ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
+        style_buttons(app, tool);
+    }
+    widgets::end_window();
+}
+
+}  // namespace folionix::ui::comments

@@ -1,0 +1,141 @@
+#!/usr/bin/env python3
+"""The tool strip and its flyout, the Tools panel's list and Shared Field Properties' tabs, driven through the automation socket under a private X server.
+
+Run by CTest from the repository root: menus3_e2e.py PROGRAM. Exits 77 (skipped) when Xvfb, qpdf
+or the shared corpus is missing. Screenshots are saved in the build folder as e2e_menus3_*.png.
+"""
+
+import json
+import os
+import shutil
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from automation_e2e import (run_on_xvfb, CORPUS, Driver, check, poll, program_environment,
+                            save_screenshot, settled_page)  # noqa: E402
+
+FORM = os.path.join(CORPUS, "forms", "field-types.pdf")
+PAGE_SIZE = (612, 792)
+
+
+def active(driver):
+    return driver.state()["active"]
+
+
+def inspect(driver, role="", query=""):
+    params = {"limit": 3000}
+    if role:
+        params["role"] = role
+    if query:
+        params["query"] = query
+    return driver.ok("ui.inspect", params)["widgets"]
+
+
+def labels(found):
+    return [w.get("label") or "" for w in found]
+
+
+def click_at(driver, point, button="primary", modifiers=None):
+    params = {"x": point[0], "y": point[1], "button": button}
+    if modifiers:
+        params["modifiers"] = modifiers
+    driver.ok("ui.click", params)
+
+
+def screen_point(driver, page_point):
+    rect = active(driver)["pages_on_screen"][0]["rect"]
+    fx = page_point[0] / PAGE_SIZE[0]
+    fy = 1 - page_point[1] / PAGE_SIZE[1]
+    return rect[0] + fx * (rect[2] - rect[0]), rect[1] + fy * (rect[3] - rect[1])
+
+
+def open_document(driver, path):
+    driver.ok("ui.open", {"path": path})
+    poll("the page's picture",
+         lambda: (a := active(driver)) and a.get("pages_on_screen")
+         and os.path.basename(path) in json.dumps(driver.state()["documents"]))
+    poll("the settled page", lambda: settled_page(driver))
+
+
+def tool_strip(driver, program):
+    strip = ["Select (V)", "Hand (H)", "Add a sticky note", "Highlight", "Draw", "Checkmark",
+             "Fill & Sign"]
+    found = poll("the tool strip",
+                 lambda: all(l in labels(inspect(driver, "button")) for l in strip))
+    check(found, "tool strip buttons")
+    save_screenshot(driver, program, "e2e_menus3_tool_strip.png")
+    # A first click starts the group's remembered tool, a second opens its flyout.
+    driver.ok("ui.click", {"label": "Highlight"})
+    poll("the highlight tool", lambda: driver.state().get("quick_tool") not in (None, "select"))
+    driver.ok("ui.click", {"label": "Highlight"})
+    poll("the text markup flyout",
+         lambda: "Strikethrough" in labels(inspect(driver, query="Strikethrough")))
+    save_screenshot(driver, program, "e2e_menus3_flyout.png")
+    driver.ok("ui.key", {"key": "Escape"})
+    driver.ok("ui.click", {"label": "Select (V)"})
+    poll("the select tool", lambda: driver.state().get("quick_tool") == "select")
+
+
+def tools_panel(driver, program):
+    driver.ok("ui.command", {"id": "form.prepare"})
+    poll("the form tools in the Tools panel",
+         lambda: "Ready" in json.dumps(inspect(driver)) or any(
+             "text" in l.lower() and "field" in l.lower() for l in labels(inspect(driver, "button"))))
+    poll("the settled page", lambda: settled_page(driver))
+    save_screenshot(driver, program, "e2e_menus3_tools_panel.png")
+
+
+def shared_properties(driver, program):
+    # A rubber band from the empty margin over both text fields (and the buttons between them).
+    driver.ok("ui.drag", {"from": screen_point(driver, (20, 712)),
+                          "to": screen_point(driver, (372, 255))})
+    poll("several selected fields", lambda: active(driver)["canvas"].get("form_selected", 0) > 0)
+    driver.ok("ui.command", {"id": "form.field.properties"})
+    poll("a properties dialog", lambda: driver.state().get("dialog") is not None)
+    check(driver.state().get("dialog") == "BulkFieldProps",
+          f"dialog {driver.state().get('dialog')}, canvas {active(driver)['canvas']}")
+    poll("the General rows", lambda: "Tooltip:" in labels(inspect(driver, "checkbox")))
+    save_screenshot(driver, program, "e2e_menus3_shared_general.png")
+    driver.ok("ui.click", {"label": "Appearance"})
+    poll("the Appearance rows", lambda: "Line Style:" in labels(inspect(driver, "checkbox")))
+    save_screenshot(driver, program, "e2e_menus3_shared_appearance.png")
+    # Text fields mixed with buttons share no option rows, so the tab row offers no Options.
+    check("Options" not in labels(inspect(driver, query="Options")),
+          "an Options tab for a mixed selection")
+    driver.ok("ui.click", {"label": "Cancel"})
+    poll("the dialog closed", lambda: not driver.state().get("dialog"))
+    check(not driver.state()["documents"][0]["dirty"], "Cancel changed the form")
+
+
+def run(program, temp, display):
+    work = os.path.join(temp, "work")
+    os.makedirs(work)
+    form = os.path.join(work, "form.pdf")
+    shutil.copyfile(FORM, form)
+    env, control = program_environment(temp, display)
+    log = open(os.path.join(temp, "program.log"), "w")
+    app = subprocess.Popen([program, "--control", control], env=env, stdout=log, stderr=log)
+    try:
+        poll("the automation socket", lambda: os.path.exists(control) or app.poll() is not None)
+        check(app.poll() is None, "the program ended before opening its socket")
+        driver = Driver(control)
+        open_document(driver, form)
+        tool_strip(driver, program)
+        tools_panel(driver, program)
+        shared_properties(driver, program)
+        driver.ok("ui.quit")
+        poll("the program's end", lambda: app.poll() is not None)
+    finally:
+        if app.poll() is None:
+            app.kill()
+            app.wait()
+        log.close()
+
+
+def main():
+    return run_on_xvfb("menus3", ("Xvfb", "qpdf"), True, run)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

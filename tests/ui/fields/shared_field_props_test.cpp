@@ -1,0 +1,150 @@
+// Shared Field Properties read from corpus fields: which rows each selection offers, "Mixed",
+// the refusals of the reader, and the edits a confirmation makes (only ticked rows that differ).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "cos/document.hpp"
+#include "forms/author/patch_field.hpp"
+#include "forms/field_list.hpp"
+#include "support/corpus.hpp"
+#include "ui/field_props/field_rules.hpp"
+#include "ui/field_props/shared_field_props.hpp"
+
+namespace folionix::ui::field_props {
+namespace {
+
+namespace af = folionix::forms;
+
+class SharedFieldPropsRead : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        FOLIONIX_REQUIRE_CORPUS();
+        auto opened = cos::Document::open(
+            cos::make_buffer(folionix::testing::read_file_bytes(
+                folionix::testing::kCorpus / "forms" / "field-types.pdf")),
+            cos::PasswordCredentials{});
+        ASSERT_TRUE(opened);
+        document_ = std::move(*opened);
+        fields_ = af::fields(*document_).fields;
+    }
+    std::expected<SharedFieldProps, std::string> read(std::vector<std::string> names) {
+        return read_shared_props(*document_, fields_, std::move(names), 7);
+    }
+    static std::vector<std::string_view> flag_names(const SharedFieldProps& props) {
+        std::vector<std::string_view> names;
+        for (const SharedFlag& flag : props.flags) names.push_back(flag.name);
+        return names;
+    }
+    std::optional<cos::Document> document_;
+    std::vector<af::Field> fields_;
+};
+
+TEST_F(SharedFieldPropsRead, TheSelectionDecidesTheOptionRows) {
+    struct Case {
+        std::vector<std::string> names;
+        std::vector<std::string_view> flags;
+        bool text, choice, check, text_style;
+    };
+    const std::vector<Case> cases{
+        {{"text", "text2"},
+         {"Scroll long text", "Check spelling", "Password", "Comb of characters",
+          "Field is used for file selection"},
+         true, false, false, true},
+        {{"checkbox1", "checkbox2", "r1"}, {}, false, false, true, false},
+        {{"drop1", "combodrop1"},
+         {"Sort items", "Commit selected value immediately", "Allow user to enter custom text"},
+         false, true, false, true},
+        {{"list1", "drop1"}, {"Sort items", "Commit selected value immediately"}, false, true,
+         false, true},
+        {{"text", "checkbox1"}, {}, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        const auto props = read(c.names);
+        ASSERT_TRUE(props) << c.names.front() << ": " << props.error();
+        EXPECT_EQ(flag_names(*props), c.flags) << c.names.front();
+        EXPECT_EQ(props->all_text, c.text) << c.names.front();
+        EXPECT_EQ(props->all_choice, c.choice) << c.names.front();
+        EXPECT_EQ(props->all_check_or_radio, c.check) << c.names.front();
+        EXPECT_EQ(props->has_text_style, c.text_style) << c.names.front();
+        EXPECT_EQ(has_option_rows(*props), c.text || c.choice || c.check) << c.names.front();
+        EXPECT_EQ(props->tab, SharedTab::General);
+    }
+}
+
+TEST_F(SharedFieldPropsRead, FlagsShowTheirSenseAndMixedValuesAreMarked) {
+    const auto props = read({"drop1", "combodrop1"});
+    ASSERT_TRUE(props);
+    // combodrop1 allows custom text (Edit), drop1 does not.
+    ASSERT_EQ(props->flags.size(), 3u);
+    EXPECT_TRUE(props->flags[2].mixed);
+    EXPECT_FALSE(props->flags[0].mixed);
+
+    const auto text = read({"text", "text2"});
+    ASSERT_TRUE(text);
+    // Neither field sets DoNotScroll or DoNotSpellCheck, so the inverted rows read "Yes".
+    EXPECT_TRUE(text->flags[0].value);
+    EXPECT_TRUE(text->flags[1].value);
+    EXPECT_FALSE(text->flags[2].value);
+}
+
+TEST_F(SharedFieldPropsRead, RefusesWhatCannotBeEditedTogether) {
+    EXPECT_EQ(read({"text"}).error(), "The selected fields could not be found. Select them again.");
+    EXPECT_EQ(read({"text", "nothing"}).error(),
+              "The selected fields could not be found. Select them again.");
+}
+
+TEST_F(SharedFieldPropsRead, OnlyTickedRowsThatDifferBecomeEdits) {
+    auto props = read({"text", "text2"});
+    ASSERT_TRUE(props);
+    auto none = shared_edits(*props, *document_, fields_);
+    ASSERT_TRUE(none);
+    EXPECT_TRUE(none->empty()) << "nothing ticked";
+
+    // Ticked but equal to what both fields hold: still nothing to write.
+    props->read_only.apply = true;
+    props->flags[0].apply = true;
+    auto same = shared_edits(*props, *document_, fields_);
+    ASSERT_TRUE(same);
+    EXPECT_TRUE(same->empty());
+
+    // "Scroll long text" off sets the DoNotScroll bit; the tooltip and limit go to both fields.
+    props->flags[0].value = false;
+    props->tooltip = {"Your answer", false, true};
+    props->character_limit = {12, false, true};
+    auto edits = shared_edits(*props, *document_, fields_);
+    ASSERT_TRUE(edits);
+    ASSERT_EQ(edits->size(), 2u);
+    const auto& change = std::get<engine::EditOp::ChangeFieldProperties>(edits->front().data);
+    const af::FieldPatch& patch = *change.patch->full;
+    EXPECT_EQ(patch.tooltip, std::optional<std::string>("Your answer"));
+    EXPECT_EQ(patch.max_len, std::optional<std::optional<std::uint64_t>>(12));
+    ASSERT_EQ(patch.flag_changes.size(), 1u);
+    EXPECT_EQ(patch.flag_changes[0], (std::pair<std::uint32_t, bool>{kDoNotScrollFlag, true}));
+    EXPECT_FALSE(patch.read_only);
+
+    fields_.erase(std::ranges::find(fields_, "text2", &af::Field::name));
+    EXPECT_EQ(shared_edits(*props, *document_, fields_).error(),
+              "The field text2 no longer exists.");
+}
+
+TEST_F(SharedFieldPropsRead, RowsOfAnotherKindAreNotWrittenToAField) {
+    auto props = read({"text", "checkbox1"});
+    ASSERT_TRUE(props);
+    props->multiline = {true, false, true};
+    props->button_style = {4, false, true};
+    props->required = {true, false, true};
+    auto edits = shared_edits(*props, *document_, fields_);
+    ASSERT_TRUE(edits);
+    ASSERT_EQ(edits->size(), 2u);
+    const auto& text = *std::get<engine::EditOp::ChangeFieldProperties>(edits->at(0).data).patch->full;
+    const auto& check = *std::get<engine::EditOp::ChangeFieldProperties>(edits->at(1).data).patch->full;
+    EXPECT_EQ(text.multiline, std::optional<bool>(true));
+    EXPECT_FALSE(text.check_style);
+    EXPECT_FALSE(check.multiline);
+    EXPECT_EQ(check.check_style, std::optional<af::CheckStyle>(af::CheckStyle::Square));
+    EXPECT_EQ(check.required, std::optional<bool>(true));
+}
+
+}  // namespace
+}  // namespace folionix::ui::field_props

@@ -1,0 +1,267 @@
+// The tool strip, the tools panel's list, the fill choice, the small buttons and Shared Field
+// Properties' tabs in headless frames, clicked through the widget registry.
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <algorithm>
+
+#include "engine/commands/tools_catalogue_table.hpp"
+#include "support/corpus.hpp"
+#include "support/headless_toolkit.hpp"
+#include "ui/menus/fill_choice.hpp"
+#include "ui/widgets/widget_registry.hpp"
+#include "ui/widgets/widgets.hpp"
+#include "ui/window/app.hpp"
+#include "ui/window/dialogs/field_dialogs.hpp"
+#include "ui/window/drawing.hpp"
+#include "ui/window/menus/small_buttons.hpp"
+#include "ui/window/menus/tool_list_view.hpp"
+#include "ui/window/menus/tool_strip_view.hpp"
+
+namespace folionix::ui {
+namespace {
+
+using Actions = std::vector<std::pair<WidgetAction, std::uint64_t>>;
+
+class MenusWindowFrames : public ::testing::Test {
+  protected:
+    MenusWindowFrames() { folionix::testing::create_headless_toolkit(ImVec2(1200, 900)); }
+    ~MenusWindowFrames() override { ImGui::DestroyContext(); }
+
+    // One frame drawing `body` inside a plain window.
+    template <typename Body>
+    WidgetTree frame(Body&& body, Actions actions = {}) {
+        widgets::registry().begin_frame(std::move(actions));
+        ImGui::GetIO().DeltaTime = 0.1f;
+        ImGui::NewFrame();
+        ImGui::SetNextWindowPos(ImVec2(0, 0));
+        ImGui::SetNextWindowSize(ImVec2(600, 800));
+        widgets::begin_window("##menus-test");
+        body();
+        widgets::end_window();
+        ImGui::Render();
+        return widgets::registry().end_frame();
+    }
+    static std::optional<std::uint64_t> find(const WidgetTree& tree, std::string_view label,
+                                             std::string_view role = "") {
+        for (const auto& [id, node] : tree.nodes) {
+            if (node.label == label && (role.empty() || node.role == role)) return id;
+        }
+        return std::nullopt;
+    }
+    static bool selected(const WidgetTree& tree, std::string_view label) {
+        for (const auto& [id, node] : tree.nodes) {
+            if (node.label == label) return node.selected.value_or(false);
+        }
+        return false;
+    }
+    template <typename Body>
+    WidgetTree click(std::string_view label, Body&& body, std::string_view role = "") {
+        const WidgetTree tree = frame(body);
+        const auto id = find(tree, label, role);
+        EXPECT_TRUE(id) << "nothing labelled " << label;
+        return frame(body, id ? Actions{{WidgetAction::Click, *id}} : Actions{});
+    }
+
+    App app_;
+};
+
+TEST_F(MenusWindowFrames, FillChoiceRecordsOnlyWhatWasChosen) {
+    std::optional<menus::Rgb8> current;
+    std::optional<menus::FillPick> slot;
+    const auto body = [&] { menus::fill_choice("fill", current, slot); };
+    const WidgetTree idle = frame(body);
+    EXPECT_TRUE(selected(idle, "No fill")) << "no fill set: shown selected";
+    EXPECT_FALSE(slot) << "nothing clicked, nothing chosen";
+
+    click("No fill", body);
+    EXPECT_EQ(slot, menus::FillPick{}) << "a click on the selected choice still records it";
+
+    slot.reset();
+    current = menus::Rgb8{10, 20, 30};
+    const WidgetTree coloured = frame(body);
+    EXPECT_FALSE(selected(coloured, "No fill"));
+    const auto button = find(coloured, "Fill colour", "ColorButton");
+    ASSERT_TRUE(button);
+    EXPECT_EQ(coloured.nodes.at(*button).value, "#0a141e");
+    EXPECT_FALSE(slot);
+}
+
+TEST_F(MenusWindowFrames, ToolStripSelectsToolsAndStartsTheRememberedComment) {
+    const auto body = [&] { menus::tool_strip(app_); };
+    app_.tool = 1;
+    WidgetTree tree = frame(body);
+    EXPECT_TRUE(selected(tree, "Hand (H)"));
+    EXPECT_FALSE(find(tree, "Edit text & images")) << "only in the Edit workspace";
+    EXPECT_TRUE(find(tree, "Add a sticky note")) << "group 0 shows its remembered tool";
+    EXPECT_TRUE(find(tree, "Highlight"));
+    EXPECT_TRUE(find(tree, "Draw"));
+
+    tree = click("Select (V)", body);
+    EXPECT_EQ(app_.tool, 0);
+    EXPECT_EQ(app_.quick_tool.kind, settings::QuickTool::Kind::Select);
+
+    app_.mode = settings::WorkspaceMode::Edit;
+    click("Edit text & images", body);
+    EXPECT_EQ(app_.quick_tool.kind, settings::QuickTool::Kind::EditText);
+    app_.mode = settings::WorkspaceMode::All;
+    tree = frame(body);
+    EXPECT_TRUE(selected(tree, "Edit text & images")) << "stays while current";
+    click("Edit text & images", body);
+    EXPECT_EQ(app_.quick_tool.kind, settings::QuickTool::Kind::Select);
+    EXPECT_FALSE(find(frame(body), "Edit text & images"));
+}
+
+TEST_F(MenusWindowFrames, FillSignSizeFieldOnlyForTextAndDateMarks) {
+    const auto body = [&] { menus::tool_strip(app_); };
+    app_.quick_tool = settings::QuickTool{settings::QuickTool::Kind::FillSign, 0, 0};
+    EXPECT_TRUE(find(frame(body), "Font size:", "Slider"));
+    EXPECT_TRUE(selected(frame(body), "Fill & Sign"));
+    app_.quick_tool.sub = 1;
+    const WidgetTree check = frame(body);
+    EXPECT_FALSE(find(check, "Font size:", "Slider"));
+    EXPECT_TRUE(selected(check, "Checkmark"));
+}
+
+TEST_F(MenusWindowFrames, ToolListReportsTheRowsCommand) {
+    const auto& groups = engine::TOOLS_CATALOGUE;
+    const auto fill_sign = std::ranges::find(groups, "fill_sign", &engine::ToolGroup::id);
+    ASSERT_NE(fill_sign, groups.end());
+    std::optional<std::string_view> chosen;
+    const auto body = [&] { menus::tool_list(*fill_sign, chosen, app_); };
+    const WidgetTree tree = frame(body);
+    EXPECT_TRUE(find(tree, "Sign yourself"));
+    // Pick the first listed entry without sub-commands and click it.
+    const engine::ToolEntry* plain = nullptr;
+    for (const auto& section : fill_sign->sections) {
+        for (const auto& entry : section.tools) {
+            if (!plain && entry.related.empty() &&
+                !entry.command.starts_with("sign.fill.signature") &&
+                !entry.command.starts_with("sign.fill.initials"))
+                plain = &entry;
+        }
+    }
+    ASSERT_NE(plain, nullptr);
+    EXPECT_FALSE(chosen) << "drawing alone picks nothing";
+    click(plain->label, body, "Button");
+    EXPECT_EQ(chosen, std::optional<std::string_view>(plain->command));
+}
+
+TEST_F(MenusWindowFrames, ARowWithSubCommandsOpensItsMenuInstead) {
+    const engine::ToolGroup* with_related = nullptr;
+    const engine::ToolEntry* entry = nullptr;
+    for (const auto& group : engine::TOOLS_CATALOGUE) {
+        for (const auto& section : group.sections) {
+            for (const auto& e : section.tools) {
+                if (!entry && !e.related.empty()) {
+                    with_related = &group;
+                    entry = &e;
+                }
+            }
+        }
+    }
+    ASSERT_NE(entry, nullptr);
+    std::optional<std::string_view> chosen;
+    const auto body = [&] { menus::tool_list(*with_related, chosen, app_); };
+    const WidgetTree opened = click(entry->label, body, "Button");
+    EXPECT_FALSE(chosen) << "the row itself reports nothing";
+    const WidgetTree menu = frame(body);
+    std::size_t rows = 0;
+    for (const auto& [id, node] : menu.nodes) rows += node.role == "MenuItem" ? 1 : 0;
+    EXPECT_EQ(rows, entry->related.size()) << "the menu lists the sub-commands";
+    EXPECT_FALSE(chosen);
+    (void)opened;
+}
+
+TEST_F(MenusWindowFrames, IconImageButtonFallsBackAndObeysItsGate) {
+    bool clicked = false;
+    bool enabled = true;
+    const auto body = [&] {
+        clicked = menus::icon_image_button(enabled, "no-such-icon", "Rotate clockwise");
+    };
+    click("Rotate clockwise", body);
+    EXPECT_TRUE(clicked);
+    enabled = false;
+    click("Rotate clockwise", body);
+    EXPECT_FALSE(clicked);
+}
+
+TEST_F(MenusWindowFrames, SidePanelButtonHidesAndShowsItsPage) {
+    app_.settings.docking_right = settings::SidePanel::Bookmarks;
+    const auto body = [&] {
+        menus::side_panel_button(app_, theme::rgb(0xd13b3b), settings::SidePanel::Bookmarks,
+                                 "bookmark", "Bookmarks", true);
+    };
+    const bool shown = selected(frame(body), "Bookmarks");
+    click("Bookmarks", body);
+    if (shown) {
+        EXPECT_FALSE(app_.settings.docking_right);
+        EXPECT_TRUE(app_.settings.right_panel_closed);
+    } else {
+        EXPECT_EQ(app_.settings.docking_right, settings::SidePanel::Bookmarks);
+    }
+}
+
+class SharedPropsFrames : public MenusWindowFrames {
+  protected:
+    WidgetTree pump(Actions actions = {}) {
+        widgets::registry().begin_frame(std::move(actions));
+        ImGui::GetIO().DeltaTime = 0.1f;
+        ImGui::NewFrame();
+        draw_prompts(app_, commands_);
+        ImGui::Render();
+        return widgets::registry().end_frame();
+    }
+    WidgetTree show() {
+        pump();
+        return pump();
+    }
+    void press(std::string_view label) {
+        const auto id = find(show(), label);
+        ASSERT_TRUE(id) << label;
+        pump({{WidgetAction::Click, *id}});
+    }
+    WindowCommands commands_;
+};
+
+TEST_F(SharedPropsFrames, ThreeTabsOfferTheRowsOfTheSelection) {
+    FOLIONIX_REQUIRE_CORPUS();
+    auto opened = app_.finish_open(
+        "field-types.pdf",
+        cos::make_buffer(folionix::testing::read_file_bytes(folionix::testing::kCorpus / "forms" /
+                                                             "field-types.pdf")),
+        false);
+    ASSERT_TRUE(opened);
+    auto& selection = app_.field_dialogs.selections[*opened];
+    selection.primary = forms::SelectedWidget{"text", 0};
+    selection.others = {{"text2", 0}};
+    dialogs::open_field_properties(app_);
+    ASSERT_TRUE(app_.field_dialogs.shared);
+
+    WidgetTree general = show();
+    EXPECT_TRUE(find(general, "Tooltip:", "CheckBox"));
+    EXPECT_TRUE(find(general, "Locked", "CheckBox"));
+    EXPECT_FALSE(find(general, "Line Style:", "CheckBox"));
+
+    press("Appearance");
+    WidgetTree appearance = show();
+    EXPECT_TRUE(find(appearance, "Font:", "CheckBox"));
+    EXPECT_TRUE(find(appearance, "Line Style:", "CheckBox"));
+
+    press("Options");
+    WidgetTree options = show();
+    EXPECT_TRUE(find(options, "Character limit:", "CheckBox"));
+    EXPECT_TRUE(find(options, "Field is used for file selection", "CheckBox"));
+
+    // Tick "Password" and choose Yes: both text fields become password fields in one step.
+    app_.field_dialogs.shared->flags[2].apply = true;
+    app_.field_dialogs.shared->flags[2].value = true;
+    press("OK");
+    EXPECT_FALSE(app_.dialog.is_open());
+    const engine::OpenDocument& doc = *app_.engine.find(*opened);
+    ASSERT_EQ(doc.undo.size(), 1u);
+    EXPECT_EQ(doc.undo.back().label, "Change field properties");
+}
+
+}  // namespace
+}  // namespace folionix::ui

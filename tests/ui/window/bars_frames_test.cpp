@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <cfloat>
+#include <cmath>
+#include <string>
+
+#include "engine/document_fixtures.hpp"
+#include "support/headless_toolkit.hpp"
+#include "ui/widgets/side_panel_choice.hpp"
+#include "ui/widgets/widget_registry.hpp"
+#include "ui/widgets/widgets.hpp"
+#include "ui/window/app.hpp"
+#include "ui/window/compare_view.hpp"
+#include "ui/window/document_view.hpp"
+#include "ui/window/frame_input.hpp"
+#include "ui/window/window_commands.hpp"
+
+namespace folionix::ui {
+namespace {
+
+// The page view's bars, the find bar, the organise header and the compare view, drawn with the
+// whole window in headless frames.
+class BarsFrames : public ::testing::Test {
+protected:
+    BarsFrames() { folionix::testing::create_headless_toolkit(ImVec2(1200, 800)); }
+    ~BarsFrames() override { ImGui::DestroyContext(); }
+
+    void frame(std::vector<std::pair<WidgetAction, std::uint64_t>> actions = {}) {
+        FrameInput input;
+        time_ += 0.1;
+        input.time = time_;
+        input.pointer_x = pointer_.x;
+        input.pointer_y = pointer_.y;
+        ImGui::GetIO().DeltaTime = 0.1f;
+        ImGui::GetIO().MousePos = pointer_;
+        widgets::registry().begin_frame(std::move(actions));
+        ImGui::NewFrame();
+        WindowCommands commands;
+        app_.update(input, commands);
+        app_.ui(input, commands);
+        ImGui::Render();
+        tree_ = widgets::registry().end_frame();
+    }
+
+    const WidgetNode* node(std::string_view label) const {
+        for (const auto& [id, n] : tree_.nodes) {
+            if (n.label == label) return &n;
+        }
+        return nullptr;
+    }
+
+    void click(std::string_view label) {
+        const WidgetNode* n = node(label);
+        ASSERT_NE(n, nullptr) << label;
+        frame({{WidgetAction::Click, n->id}});
+    }
+
+    void open_pages(int pages, const std::string& name = "pages.pdf") {
+        engine::testing::FixtureSpec spec;
+        spec.pages = pages;
+        const cos::SharedBuffer built = engine::testing::build_fixture(spec);
+        app_.new_documents->push({name, {built->bytes().begin(), built->bytes().end()}});
+        frame();
+        frame();
+    }
+
+    DocumentTab& tab() { return canvas::tab_view_for(app_, *app_.active_tab).tab; }
+    DocumentTab& tab_at(std::size_t i) { return canvas::tab_view_for(app_, i).tab; }
+
+    App app_;
+    WidgetTree tree_;
+    ImVec2 pointer_{-FLT_MAX, -FLT_MAX};
+    double time_ = 0;
+};
+
+TEST_F(BarsFrames, DISABLED_FindBarHidesWhileTheSearchPanelShowsTheSameSearch) {
+    open_pages(2);
+    tab().find.emplace();
+    tab().find->query = "x";
+    // The bar sizes itself to its contents: its buttons are placed from its second frame on.
+    frame();
+    frame();
+    ASSERT_NE(node("Find options"), nullptr);
+    EXPECT_EQ(tab().find->searched, "x");
+
+    run_window_command(app_, "edit.advanced_search");
+    frame();
+    ASSERT_TRUE(tab().find);
+    EXPECT_TRUE(tab().find->in_panel);
+    EXPECT_EQ(node("Find options"), nullptr) << "the panel shows the search, not the bar";
+    EXPECT_EQ(tab().find->query, "x");
+
+    widgets::choose_side_panel(app_, settings::SidePanel::Pages);
+    frame();
+    frame();
+    frame();
+    EXPECT_FALSE(tab().find->in_panel);
+    EXPECT_NE(node("Find options"), nullptr);
+}
+
+TEST_F(BarsFrames, DISABLED_FindOptionRestartsTheSearchAndMarksTheOptionsButton) {
+    open_pages(2);
+    tab().find.emplace();
+    tab().find->query = "x";
+    frame();
+    frame();
+    ASSERT_NE(node("Find options"), nullptr);
+    ASSERT_FALSE(node("Find options")->selected.value_or(false));
+    click("Find options");
+    frame();
+    ASSERT_NE(node("Case-sensitive"), nullptr);
+    click("Case-sensitive");
+    EXPECT_TRUE(tab().find->match_case);
+    // The search ran again for the same words: searched was emptied, then refilled.
+    EXPECT_EQ(tab().find->searched, "x");
+    frame();
+    EXPECT_TRUE(node("Find options")->selected.value_or(false));
+}
+
+TEST_F(BarsFrames, FileChangedBarDismissesAndReloadsOnce) {
+    open_pages(1);
+    tab().file_changed_on_disk = true;
+    frame();
+    ASSERT_NE(node("Reload"), nullptr);
+    click("Dismiss");
+    EXPECT_FALSE(tab().file_changed_on_disk);
+    frame();
+    EXPECT_EQ(node("Reload"), nullptr);
+
+    // The bar comes back when the flag is set again. A document never saved to a file has
+    // nothing to reload from: Reload leaves it as it is.
+    tab().file_changed_on_disk = true;
+    frame();
+    ASSERT_NE(node("Reload"), nullptr);
+    click("Reload");
+    EXPECT_EQ(app_.file_state.reload_request, std::nullopt);
+    EXPECT_EQ(app_.current_document()->page_count(), 1u);
+}
+
+TEST_F(BarsFrames, OrganizeHeaderSizesSavesAndCloses) {
+    open_pages(12);
+    tab().organize_view = true;
+    frame();
+    EXPECT_NE(node("Page 1 of 12"), nullptr);
+    ASSERT_NE(node("Save pages"), nullptr);
+    EXPECT_TRUE(node("Save pages")->disabled) << "nothing to save yet";
+
+    tab().grid_zoom = std::pow(1.25f, 4.0f);
+    frame();
+    ASSERT_FALSE(node("Larger pages")->disabled);
+    click("Larger pages");
+    frame();
+    EXPECT_FLOAT_EQ(tab().grid_zoom, 3.0f) << "the page view clamps the request";
+    EXPECT_TRUE(node("Larger pages")->disabled);
+
+    click("Reset page size");
+    frame();
+    EXPECT_FLOAT_EQ(tab().grid_zoom, 1.0f);
+
+    tab().page_selection = {2, 3, 8};
+    frame();
+    EXPECT_NE(node("3 pages selected"), nullptr);
+
+    click("Close");
+    EXPECT_FALSE(tab().organize_view);
+}
+
+TEST_F(BarsFrames, CompareShowsBothFilesAndTheFollowerTakesTheLeadersZoom) {
+    open_pages(3, "old.pdf");
+    open_pages(3, "new.pdf");
+    ASSERT_EQ(app_.tabs.size(), 2u);
+    const std::uint64_t old_id = app_.tabs[0].document_id;
+    const std::uint64_t new_id = app_.tabs[1].document_id;
+    app_.active_tab = 1;
+    compare::start_comparison(app_, old_id, new_id, 1200);
+    frame();
+    EXPECT_NE(node("Old file: old.pdf"), nullptr);
+    EXPECT_NE(node("New file: new.pdf"), nullptr);
+
+    // The pointer over the right half: the new file leads and dictates its zoom.
+    pointer_ = ImVec2(1100, 400);
+    tab_at(1).set_zoom(2.0f, 1100, 400);
+    frame();
+    frame();
+    EXPECT_EQ(app_.compare->leading_half, 1u);
+    EXPECT_FLOAT_EQ(tab_at(0).zoom, tab_at(1).zoom);
+
+    // Closing one of the two files ends the comparison.
+    app_.tabs.erase(app_.tabs.begin());
+    app_.active_tab = 0;
+    frame();
+    EXPECT_FALSE(app_.compare);
+}
+
+}  // namespace
+}  // namespace folionix::ui

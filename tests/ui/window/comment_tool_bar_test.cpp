@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/headless_toolkit.hpp"
+#include "ui/widgets/widget_registry.hpp"
+#include "ui/widgets/widgets.hpp"
+#include "ui/window/app.hpp"
+#include "ui/window/menus/comment_tool_menus.hpp"
+#include "ui/window/overlays/date_picker.hpp"
+#include "ui/window/widgets/comment_style_menus.hpp"
+
+namespace folionix::ui {
+namespace {
+
+using settings::CommentToolKind;
+using settings::QuickTool;
+
+// The comment tool bar and the date picker in headless frames, clicked through the registry.
+class CommentBarFrames : public ::testing::Test {
+protected:
+    CommentBarFrames() { folionix::testing::create_headless_toolkit(ImVec2(1000, 800)); }
+    ~CommentBarFrames() override { ImGui::DestroyContext(); }
+
+    WidgetTree frame(const std::function<void()>& body,
+                     std::vector<std::pair<WidgetAction, std::uint64_t>> actions = {}) {
+        widgets::registry().begin_frame(std::move(actions));
+        ImGui::GetIO().DeltaTime = 0.1f;
+        ImGui::NewFrame();
+        body();
+        ImGui::Render();
+        return widgets::registry().end_frame();
+    }
+
+    static std::optional<std::uint64_t> find(const WidgetTree& tree, std::string_view label) {
+        for (const auto& [id, node] : tree.nodes)
+            if (node.label == label) return id;
+        return std::nullopt;
+    }
+
+    // Draws twice (a popup shows from its second frame), then clicks the labelled widget.
+    void click(const std::function<void()>& body, std::string_view label) {
+        frame(body);
+        const auto id = find(frame(body), label);
+        ASSERT_TRUE(id) << "nothing labelled " << label;
+        frame(body, {{WidgetAction::Click, *id}});
+    }
+
+    std::vector<std::string> labels_in_order(const WidgetTree& tree, const std::vector<std::string>& among) {
+        std::vector<std::pair<double, std::string>> found;
+        for (const auto& [id, node] : tree.nodes) {
+            if (node.label && node.bounds &&
+                std::find(among.begin(), among.end(), *node.label) != among.end())
+                found.emplace_back(node.bounds->y0, *node.label);
+        }
+        std::sort(found.begin(), found.end());
+        std::vector<std::string> out;
+        for (auto& f : found) out.push_back(f.second);
+        return out;
+    }
+
+    const settings::CommentStyle& style(CommentToolKind tool) {
+        return *std::find_if(app_.settings.comment_styles.begin(), app_.settings.comment_styles.end(),
+                             [&](const auto& s) { return s.tool == tool; });
+    }
+
+    void bar() { comments::comment_tool_bar(app_, 0, 0); }
+
+    App app_;
+};
+
+TEST_F(CommentBarFrames, ShownOnlyWhileACommentToolIsActiveWithFillOnlyForInteriors) {
+    EXPECT_FALSE(find(frame([&] { bar(); }), "Colour"));
+    app_.quick_tool = QuickTool{QuickTool::Kind::FillSign, 5};
+    EXPECT_FALSE(find(frame([&] { bar(); }), "Colour"));
+    app_.quick_tool = QuickTool{QuickTool::Kind::Comment, static_cast<std::uint8_t>(CommentToolKind::Line)};
+    const WidgetTree line = frame([&] { bar(); });
+    EXPECT_TRUE(find(line, "Colour"));
+    EXPECT_FALSE(find(line, "Fill colour"));
+    app_.quick_tool.sub = static_cast<std::uint8_t>(CommentToolKind::Circle);
+    EXPECT_TRUE(find(frame([&] { bar(); }), "Fill colour"));
+}
+
+TEST_F(CommentBarFrames, ToolMenuListsTheGroupAndChecksTheActiveTool) {
+    app_.quick_tool = QuickTool{QuickTool::Kind::Comment, static_cast<std::uint8_t>(CommentToolKind::Square)};
+    const auto menu_body = [&] {
+        ImGui::SetNextWindowSize(ImVec2(300, 600));
+        ImGui::Begin("menu");
+        canvas::comment_tool_menu(2, app_, IM_COL32_BLACK, IM_COL32_BLACK);
+        ImGui::End();
+    };
+    const WidgetTree menu = frame(menu_body);
+    const std::vector<std::string> group{"Draw", "Line", "Arrow", "Rectangle", "Oval",
+                                         "Connected lines", "Polygon", "Cloud", "Eraser"};
+    EXPECT_EQ(labels_in_order(menu, group), group);
+    for (const auto& [id, node] : menu.nodes) {
+        if (node.label && std::find(group.begin(), group.end(), *node.label) != group.end())
+            EXPECT_EQ(node.selected, *node.label == "Rectangle") << *node.label;
+    }
+    // Running the chosen tool's command is covered end to end: it needs an open document.
+}
+
+TEST_F(CommentBarFrames, FillAndSignMenuListsSixMarksThenTheSavedSignatureEntries) {
+    const auto menu_body = [&] {
+        ImGui::SetNextWindowSize(ImVec2(300, 600));
+        ImGui::Begin("menu");
+        canvas::fill_sign_tool_menu(6, app_);  // signature: not a row of its own
+        ImGui::End();
+    };
+    const WidgetTree menu = frame(menu_body);
+    const std::vector<std::string> rows{"Add text", "Cross", "Checkmark", "Dot", "Line", "Date",
+                                        "Change signature…"};
+    EXPECT_EQ(labels_in_order(menu, rows), rows);
+    for (const auto& [id, node] : menu.nodes)
+        if (node.label && std::find(rows.begin(), rows.end(), *node.label) != rows.end())
+            EXPECT_FALSE(node.selected.value_or(false)) << *node.label;
+}
+
+TEST_F(CommentBarFrames, ColourSwatchSetsTheToolsColourAndBecomesRecent) {
+    app_.quick_tool = QuickTool{QuickTool::Kind::Comment, static_cast<std::uint8_t>(CommentToolKind::Square)};
+    click([&] { bar(); }, "Colour");
+    click([&] { bar(); }, "Red");
+    EXPECT_EQ(style(CommentToolKind::Square).color, (settings::Rgb{0.89, 0.13, 0.13}));
+    EXPECT_NE(style(CommentToolKind::Line).color, (settings::Rgb{0.89, 0.13, 0.13}));
+    ASSERT_EQ(app_.comment_bar.recent_colours.size(), 1u);
+    // Opened again: "Red" is the selected swatch and the recent row labels it by its value.
+    click([&] { bar(); }, "Colour");
+    const WidgetTree menu = frame([&] { bar(); });
+    EXPECT_EQ(menu.nodes.at(*find(menu, "Red")).selected, true);
+    EXPECT_EQ(menu.nodes.at(*find(menu, "Yellow")).selected, false);
+    EXPECT_TRUE(find(menu, "#E32121"));
+}
+
+TEST_F(CommentBarFrames, NoFillClearsTheFill) {
+    app_.quick_tool = QuickTool{QuickTool::Kind::Comment, static_cast<std::uint8_t>(CommentToolKind::Square)};
+    click([&] { bar(); }, "Fill colour");
+    click([&] { bar(); }, "Green");
+    EXPECT_EQ(style(CommentToolKind::Square).fill, (settings::Rgb{0.18, 0.62, 0.36}));
+    click([&] { bar(); }, "Fill colour");
+    click([&] { bar(); }, "No fill");
+    EXPECT_EQ(style(CommentToolKind::Square).fill, std::nullopt);
+}
+
+TEST_F(CommentBarFrames, DatePickerStepsMonthsAndWritesThePickedDay) {
+    ui::forms::ShownMonth shown{2024, 12};
+    std::optional<std::string> written;
+    ImVec4 rect;
+    const auto picker = [&] {
+        if (auto text = ui::forms::date_picker_popup("due", ImVec2(10, 10), shown,
+                                                     ui::forms::CalendarDate{2024, 12, 7},
+                                                     "dd/mm/yyyy", rect)) {
+            written = std::move(text);
+        }
+    };
+    const WidgetTree first = frame(picker);
+    EXPECT_TRUE(find(first, "December 2024"));
+    EXPECT_EQ(first.nodes.at(*find(first, "7")).selected, true);
+    EXPECT_EQ(first.nodes.at(*find(first, "8")).selected, false);
+    EXPECT_FALSE(written);
+    frame(picker, {{WidgetAction::Click, *find(first, "›")}});
+    EXPECT_EQ(shown, (ui::forms::ShownMonth{2025, 1}));
+    const WidgetTree january = frame(picker);
+    EXPECT_TRUE(find(january, "January 2025"));
+    EXPECT_EQ(january.nodes.at(*find(january, "7")).selected, false);  // chosen is in December
+    frame(picker, {{WidgetAction::Click, *find(january, "31")}});
+    EXPECT_EQ(written, "31/01/2025");
+    EXPECT_GT(rect.z, rect.x);
+}
+
+}  // namespace
+}  // namespace folionix::ui
