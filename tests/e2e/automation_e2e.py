@@ -82,6 +82,19 @@ class Driver:
         return self.ok("ui.state")
 
 
+def active(driver):
+    """The state of the active tab."""
+    return driver.state()["active"]
+
+
+def wait_for(driver, what, probe):
+    """Polls until the active tab has a canvas and `probe` holds for its state; gives the state."""
+    def probed():
+        state = active(driver)
+        return state if state and state.get("canvas") and probe(state) else None
+    return poll(what, probed)
+
+
 def answer_unsaved_prompts(driver, app, label="Don't save"):
     """Quitting asks about each unsaved document in turn: answers every prompt with `label`
     until the program ends. Returns its exit code."""

@@ -15,17 +15,13 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (run_on_xvfb, CORPUS, Driver, check, poll, program_environment,
+from automation_e2e import (active, run_on_xvfb, CORPUS, Driver, check, poll, program_environment,
                             save_screenshot, settled_page)  # noqa: E402
 
 PAGES = os.path.join(CORPUS, "pages", "page-labels-11.pdf")
 SIGNED = os.path.join(CORPUS, "signatures", "pyhanko-two-fields-signed-twice.pdf")
 TOP_SPACE = 20.0
 SIDE_RESERVE = 40.0
-
-
-def active(driver):
-    return driver.state()["active"]
 
 
 def page_objects(path):

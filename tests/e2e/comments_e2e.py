@@ -16,7 +16,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (run_on_xvfb, CORPUS, Driver, check, poll, program_environment,
+from automation_e2e import (active, wait_for, run_on_xvfb, CORPUS, Driver, check, poll, program_environment,
                             read_ppm, save_screenshot, settled_page)  # noqa: E402
 
 DOCUMENT = os.path.join(CORPUS, "pages", "page-labels-11.pdf")
@@ -24,19 +24,8 @@ WIDTH, HEIGHT = 612.0, 792.0
 RED = [0.89, 0.13, 0.13]
 
 
-def active(driver):
-    return driver.state()["active"]
-
-
 def comments(state):
     return state["canvas"]["comments"] if state and state.get("canvas") else []
-
-
-def wait_for(driver, what, probe):
-    def probed():
-        state = active(driver)
-        return state if state and state.get("canvas") and probe(state) else None
-    return poll(what, probed)
 
 
 def of_kind(state, subtype):

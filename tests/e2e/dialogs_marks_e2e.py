@@ -16,7 +16,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (run_on_xvfb, CORPUS, Driver, check, poll, program_environment,
+from automation_e2e import (active, run_on_xvfb, CORPUS, Driver, check, poll, program_environment,
                             save_screenshot, settled_page)  # noqa: E402
 
 ELEVEN_PAGES = os.path.join(CORPUS, "pages", "page-labels-11.pdf")
@@ -29,10 +29,6 @@ def labels(driver):
 
 def dialog(driver):
     return driver.state()["dialog"] or ""
-
-
-def active(driver):
-    return driver.state()["active"]
 
 
 def point_on(rect, fx, fy):

@@ -12,15 +12,11 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (run_on_xvfb, CORPUS, Driver, check, poll, program_environment,
+from automation_e2e import (active, run_on_xvfb, CORPUS, Driver, check, poll, program_environment,
                             save_screenshot, settled_page)  # noqa: E402
 
 FORM = os.path.join(CORPUS, "forms", "field-types.pdf")
 PAGE_SIZE = (612, 792)
-
-
-def active(driver):
-    return driver.state()["active"]
 
 
 def inspect(driver, role="", query=""):

@@ -14,17 +14,13 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (answer_unsaved_prompts, run_on_xvfb, CORPUS, Driver, check, poll, program_environment,
+from automation_e2e import (active, answer_unsaved_prompts, run_on_xvfb, CORPUS, Driver, check, poll, program_environment,
                             save_screenshot, settled_page)  # noqa: E402
 
 DOCUMENT = os.path.join(CORPUS, "forms", "form-fields-and-annotations.pdf")
 PAGE_SIZE = (612, 792)
 ATTACHMENT_CENTRE = (82, 410)  # the file-attachment comment, page units
 LINK_CENTRE = (200, 511)
-
-
-def active(driver):
-    return driver.state()["active"]
 
 
 def wait_for(driver, what, probe):

@@ -17,22 +17,11 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (run_on_xvfb, Driver, check, poll, program_environment,
+from automation_e2e import (active, wait_for, run_on_xvfb, Driver, check, poll, program_environment,
                             save_screenshot, settled_page)  # noqa: E402
 
 FORM = os.path.join("tests", "data", "forms", "push-buttons.pdf")
 WIDTH, HEIGHT = 612.0, 792.0
-
-
-def active(driver):
-    return driver.state()["active"]
-
-
-def wait_for(driver, what, probe):
-    def probed():
-        state = active(driver)
-        return state if state and state.get("canvas") and probe(state) else None
-    return poll(what, probed)
 
 
 def screen(rect, x, y):

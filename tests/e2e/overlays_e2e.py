@@ -15,16 +15,12 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (run_on_xvfb, CORPUS, Driver, check, poll, program_environment,
+from automation_e2e import (active, run_on_xvfb, CORPUS, Driver, check, poll, program_environment,
                             save_screenshot, settled_page)  # noqa: E402
 
 TEXT_DOCUMENT = os.path.join(CORPUS, "pages", "page-labels-11.pdf")
 LINK_DOCUMENT = os.path.join(CORPUS, "annots", "uri-actions.pdf")
 FORM_DOCUMENT = os.path.join(CORPUS, "forms", "field-types.pdf")
-
-
-def active(driver):
-    return driver.state()["active"]
 
 
 def wait_for(driver, what, probe):

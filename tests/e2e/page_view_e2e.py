@@ -13,14 +13,10 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (run_on_xvfb, CORPUS, Driver, check, compare_page, poll,
+from automation_e2e import (active, run_on_xvfb, CORPUS, Driver, check, compare_page, poll,
                             program_environment, save_screenshot, settled_page)  # noqa: E402
 
 DOCUMENT = os.path.join(CORPUS, "pages", "page-labels-11.pdf")
-
-
-def active(driver):
-    return driver.state()["active"]
 
 
 def wait_for(driver, what, probe):
