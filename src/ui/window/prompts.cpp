@@ -26,22 +26,11 @@ namespace folionix::ui {
 
 namespace {
 
-// The document the unsaved-changes prompt asks about: the tab being closed, else the first
-// document with unsaved changes (quitting asks about them all).
+// The document the unsaved-changes prompt asks about: every waiting close names one.
 std::string unsaved_document_name(const App& app) {
-    if (app.command_state.pending_close &&
-        app.command_state.pending_close->mode == commands::PendingClose::Mode::CloseTab) {
-        if (const engine::OpenDocument* doc =
-                app.engine.find(app.command_state.pending_close->document))
-            return doc->name;
-    }
-    for (std::size_t tab = 0; tab < app.tabs.size(); ++tab) {
-        if (app.tab_has_unsaved_changes(tab)) {
-            if (const engine::OpenDocument* doc = app.engine.find(app.tabs[tab].document_id))
-                return doc->name;
-        }
-    }
-    return {};
+    if (!app.command_state.pending_close) return {};
+    const engine::OpenDocument* doc = app.engine.find(app.command_state.pending_close->document);
+    return doc != nullptr ? doc->name : std::string();
 }
 
 bool document_open(const App& app, std::uint64_t id) {
