@@ -27,6 +27,9 @@ case "$what" in
   build) ;;
   run) exec "$build_dir/src/app/folionix" "$@" ;;
   test)
+    if [ "${SANITIZE:-OFF}" = ON ]; then
+      export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer/leak-suppressions.txt:print_suppressions=0"
+    fi
     (cd "$build_dir" && ctest --output-on-failure --timeout 300 -j "$jobs")
     # A few seconds of every fuzz target over its starting inputs, so they keep building and
     # the inputs that once found faults keep passing (FUZZ=OFF leaves it out).

@@ -102,7 +102,9 @@ Comment read_comment(const cos::Document& document, const cos::Dictionary& dict,
     c.state = dict_get_text(document, dict, "State");
     c.locked = (flags_value(document, dict) & kLockedFlag) != 0;
     if (const cos::Object* it = dict.get("IT")) {
-        if (const auto intent = document.resolve(*it)->as_name()) {
+        // Held here: the name is a view into the resolved object, a copy for a direct value.
+        const cos::SharedObject resolved = document.resolve(*it);
+        if (const auto intent = resolved->as_name()) {
             c.intent = cos::utf8::decode_lossy(*intent);
         }
     }

@@ -81,7 +81,8 @@ TEST(CommentLock, FlagsAndWhichEditsRefuseALockedComment) {
         cos::Document doc =
             page_with({fmt::format("<</Subtype/Square/Rect[0 0 50 50]{}>>", c.before)});
         ASSERT_TRUE(set_locked(doc, 0, 0, c.lock));
-        const cos::Object* f = annotation(doc, 10).get("F");
+        const cos::Dictionary entries = annotation(doc, 10);
+        const cos::Object* f = entries.get("F");
         EXPECT_EQ(f->as_integer(), c.after) << "written as an Integer";
     }
 
@@ -263,7 +264,8 @@ TEST(CommentMove, ShiftsGeometryAndPopup) {
     EXPECT_FALSE(annotation(doc, 13).contains_key("M"));
 
     ASSERT_TRUE(move_comment(doc, 0, 1, 1, 10, kDated));
-    const cos::Array* vertices = annotation(doc, 11).get("Vertices")->as_array();
+    const cos::Dictionary polygon = annotation(doc, 11);
+    const cos::Array* vertices = polygon.get("Vertices")->as_array();
     EXPECT_EQ((*vertices)[2].as_name(), std::optional<std::string_view>("x"));
     EXPECT_EQ((*vertices)[3].as_number(), 13.0) << "positions alternate past a non-number";
 

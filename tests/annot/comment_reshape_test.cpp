@@ -368,8 +368,9 @@ TEST(RestyleComment, ValuesAreCheckedBeforeAnythingIsWritten) {
         OnePage page({c.annotation});
         const cos::Dictionary before = page.entries();
         EXPECT_EQ(message_of(restyle_comment(page.document, 0, 0, c.change, kDated)), c.message);
-        if (std::string_view(c.message) != "(success)")
+        if (std::string_view(c.message) != "(success)") {
             EXPECT_EQ(page.entries(), before);
+        }
     }
     OnePage page({square});
     ASSERT_TRUE(restyle_comment(page.document, 0, 0, {Rgb3{1, 0, 0}, false, 1.5, 3, {}}, kDated));

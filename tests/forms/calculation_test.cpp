@@ -71,7 +71,8 @@ TEST(Calculation, SimpleOperationsOverNamedValues) {
 }
 
 std::string value_of(const FormFixture& f, cos::ObjectId id) {
-    const cos::Object* v = f.dict(id).get("V");
+    const cos::Dictionary field = f.dict(id);
+    const cos::Object* v = field.get("V");
     return v && v->as_string() ? cos::decode_text_string(v->as_string()->bytes) : "<none>";
 }
 

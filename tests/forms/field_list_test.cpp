@@ -299,7 +299,8 @@ TEST(WidgetRecords, RectFlagsAndCaptions) {
     for (const FlagCase& c : flags) {
         FormFixture g;
         g.set_fields(cos::Array{ref(g.add_text_field("t", {{"F", c.flags}}))});
-        const Widget& w = fields(g.doc).fields[0].widgets[0];
+        const FieldList list = fields(g.doc);
+        const Widget& w = list.fields[0].widgets[0];
         EXPECT_EQ(w.hidden, c.hidden);
         EXPECT_EQ(w.locked, c.locked);
     }

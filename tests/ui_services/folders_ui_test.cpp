@@ -100,6 +100,9 @@ TEST_F(PinnedFolders, TheWorkerPublishesOnceAndCollectionKeepsPinnedFolders) {
     ASSERT_EQ(scans->size(), 1u);
     EXPECT_EQ((*scans)[0].folder, offline);
     EXPECT_TRUE((*scans)[0].unreadable);
+    // The worker asks for the repaint just after publishing: allow it that moment.
+    for (int i = 0; i < 100 && repaint->count.load() == 0; ++i)
+        std::this_thread::sleep_for(10ms);
     EXPECT_EQ(repaint->count.load(), 1);
 }
 

@@ -59,7 +59,7 @@ std::optional<SpaceCategory> category_by_content(const cos::Dictionary& dict, bo
     if (type == "Annot" || (!subtype.empty() && dict.contains_key("Rect"))) {
         return subtype == "Widget" ? C::Forms : C::Comments;
     }
-    if (dict.contains_key("FT") || dict.contains_key("Kids") && dict.contains_key("T"))
+    if (dict.contains_key("FT") || (dict.contains_key("Kids") && dict.contains_key("T")))
         return C::Forms;
     if (dict.contains_key("Title") && dict.contains_key("Parent")) return C::Bookmarks;
     return std::nullopt;

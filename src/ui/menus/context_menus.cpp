@@ -108,7 +108,7 @@ bool opens_as_pdf(std::string_view file_name) { return ascii_iends_with(file_nam
 
 std::optional<std::uint8_t> comment_kind_for(const annot::Comment& comment) {
     const std::string_view subtype = comment.subtype;
-    const std::string_view intent = comment.intent.value_or("");
+    const std::string_view intent = comment.intent ? std::string_view(*comment.intent) : "";
     if (subtype == "Text") return 0;
     if (subtype == "FreeText") return intent == "FreeTextCallout" ? 14 : 1;
     if (subtype == "Highlight") return 2;

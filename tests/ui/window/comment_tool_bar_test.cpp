@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/headless_toolkit.hpp"
+#include "ui/widgets/colour_swatches.hpp"
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
@@ -64,9 +65,9 @@ protected:
         return out;
     }
 
+    // The tool's stored style, or the preset the bar would start it from.
     const settings::CommentStyle& style(CommentToolKind tool) {
-        return *std::find_if(app_.settings.comment_styles.begin(), app_.settings.comment_styles.end(),
-                             [&](const auto& s) { return s.tool == tool; });
+        return comment_style::ensure_style(app_.settings.comment_styles, tool);
     }
 
     void bar() { comments::comment_tool_bar(app_, 0, 0); }
@@ -126,7 +127,7 @@ TEST_F(CommentBarFrames, ColourSwatchSetsTheToolsColourAndBecomesRecent) {
     click([&] { bar(); }, "Colour");
     click([&] { bar(); }, "Red");
     EXPECT_EQ(style(CommentToolKind::Square).color, (settings::Rgb{0.89, 0.13, 0.13}));
-    EXPECT_NE(style(CommentToolKind::Line).color, (settings::Rgb{0.89, 0.13, 0.13}));
+    EXPECT_EQ(style(CommentToolKind::Highlight).color, (settings::Rgb{1, 0.94, 0})) << "other tools keep theirs";
     ASSERT_EQ(app_.comment_bar.recent_colours.size(), 1u);
     // Opened again: "Red" is the selected swatch and the recent row labels it by its value.
     click([&] { bar(); }, "Colour");

@@ -56,7 +56,7 @@ bool prompt_header(std::string_view icon, std::uint32_t tint, std::string_view t
 // One button of a row: English label (shown translated) unless `shown` is given.
 struct RowButton {
     std::string_view label;
-    std::optional<std::string> shown;
+    std::optional<std::string> shown{};
     bool enabled = true;
     float gap_before = 0;  // extra space on its right, before it
 };
