@@ -6,6 +6,7 @@
 // run: "ratio" is our wall time over mutool's. BENCH_PAGES=N limits both to the first N pages.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 
@@ -31,10 +32,13 @@ const std::string file = "../shared/corpus/big/geotopo-117-pages.pdf";
 constexpr std::size_t pages = 117;
 constexpr float scale_150_dpi = 150.0f / 72.0f;
 
+// In one read rather than a character at a time: big.pdf is 84 MB.
 SharedBytes read_bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::make_shared<const std::vector<std::uint8_t>>(std::istreambuf_iterator<char>(in),
-                                                             std::istreambuf_iterator<char>());
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    std::vector<std::uint8_t> bytes(in ? static_cast<std::size_t>(in.tellg()) : 0);
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
 }
 
 SharedBytes file_bytes() {
@@ -67,7 +71,9 @@ double render_through_service(const SharedBytes& bytes, std::size_t pages, std::
             benchmark::DoNotOptimize(result->pixels.data());
             ++got;
         } else {
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            // Results queue up meanwhile; a coarse poll keeps this thread's own processor time
+            // out of the comparison and delays only the last page.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
     return seconds_since(start);
@@ -159,6 +165,42 @@ void BM_Source2eRender150(benchmark::State& state) {
     state.counters["cpu_ratio"] = peer.cpu > 0 ? ours_cpu / peer.cpu : 0;
 }
 BENCHMARK(BM_Source2eRender150)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// Two documents rendered at once, one worker each, beside each rendered alone: documents must
+// not queue on each other (each has its own MuPDF contexts and locks). "ratio" is the wall time
+// of both together over the slower one alone; 1.0 when they share nothing but free cores.
+void BM_TwoDocumentsAtOnce(benchmark::State& state) {
+    const auto first = source2e_or_skip(state);
+    if (!first)
+        return;
+    const std::string second_path = (bench::perf_dir() / "source3.pdf").string();
+    const SharedBytes second = read_bytes(second_path);
+    if (second->empty()) {
+        state.SkipWithError("source3.pdf missing: run /work/shared/tools/make-perf-files.sh");
+        return;
+    }
+    // The same number of pages of each, so that neither finishes long before the other; a few
+    // hundred show contention as well as all would, in a third of the time.
+    constexpr std::size_t enough_pages = 400;
+    const std::size_t pages = std::min({first->pages, source2e_pages(second), enough_pages});
+    double alone_first = 0, alone_second = 0, together = 0;
+    for (auto _ : state) {
+        alone_first = render_through_service(first->bytes, pages, 1);
+        alone_second = render_through_service(second, pages, 1);
+        const auto start = std::chrono::steady_clock::now();
+        std::thread other([&] { render_through_service(second, pages, 1); });
+        render_through_service(first->bytes, pages, 1);
+        other.join();
+        together = seconds_since(start);
+    }
+    const double slower_alone = std::max(alone_first, alone_second);
+    state.counters["pages_each"] = static_cast<double>(pages);
+    state.counters["source2e_alone_s"] = alone_first;
+    state.counters["source3_alone_s"] = alone_second;
+    state.counters["together_s"] = together;
+    state.counters["ratio"] = slower_alone > 0 ? together / slower_alone : 0;
+}
+BENCHMARK(BM_TwoDocumentsAtOnce)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // What a user waits for before big.pdf (8,496 pages) shows anything: the session opens it and
 // lists its pages, then the renderer draws page 1 at 96 dpi. Beside `mutool draw` of page 1

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdint>
 #include <cstring>
+
+#include <sys/mman.h>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -58,6 +61,15 @@ __attribute__((target("ssse3"))) void widen_ssse3(const std::uint8_t* rgb, std::
 }
 #endif
 
+// Asks the kernel to back a fresh page image with 2 MiB pages: a 150 dpi page is some 2,000
+// small pages, and faulting each in on first write cost more than drawing the page.
+void advise_huge_pages(void* data, std::size_t bytes) {
+    constexpr std::uintptr_t huge = std::uintptr_t{2} << 20;
+    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + huge - 1) & ~(huge - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(huge - 1);
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
 }  // namespace
 
 void widen_to_opaque_rgba(const std::uint8_t* rgb, std::uint32_t* rgba, std::size_t count) {
@@ -76,6 +88,7 @@ std::vector<std::uint32_t> opaque_rgba_pixels(const std::uint8_t* rgb, std::size
     // once rather than zeroed and then written again.
     std::vector<std::uint32_t> pixels;
     pixels.reserve(count);
+    advise_huge_pages(pixels.data(), count * sizeof(std::uint32_t));
     std::array<std::uint32_t, 4096> piece;
     for (std::size_t done = 0; done < count;) {
         const std::size_t n = std::min(piece.size(), count - done);

@@ -133,6 +133,60 @@ MupdfDocument::MupdfDocument(std::unique_ptr<MupdfReading> first, SharedBytes by
     readings_.push_back(std::move(first));
 }
 
+MupdfDocument::~MupdfDocument() {
+    // Lists hold resources of their readings' families: dropped while the readings still exist.
+    for (const KeptList& kept : lists_) drop_kept(kept);
+}
+
+MupdfDocument::ListLoan::~ListLoan() {
+    if (ctx_ == nullptr) return;
+    fz_drop_display_list(ctx_, list_.list);
+    fz_drop_context(ctx_);
+}
+
+void MupdfDocument::drop_kept(const KeptList& kept) {
+    fz_context* ctx = fz_clone_context(kept.reading->root);
+    if (ctx == nullptr) return;  // out of memory: the list stays allocated rather than crash
+    fz_drop_display_list(ctx, kept.list.list);
+    fz_drop_context(ctx);
+}
+
+std::optional<MupdfDocument::ListLoan> MupdfDocument::find_list(const ListKey& key) const {
+    std::lock_guard lock(lists_mutex_);
+    for (const KeptList& kept : lists_) {
+        if (!(kept.key == key)) continue;
+        fz_context* ctx = fz_clone_context(kept.reading->root);
+        if (ctx == nullptr) return std::nullopt;
+        PageList lent = kept.list;
+        lent.list = fz_keep_display_list(ctx, kept.list.list);
+        return ListLoan(ctx, lent);
+    }
+    return std::nullopt;
+}
+
+void MupdfDocument::keep_list(const ListKey& key, const Lease& lease,
+                              const PageList& list) const {
+    // A few pages: the tiles on screen come from one or two pages at a time, and a list of a
+    // heavy page can take many megabytes.
+    constexpr std::size_t most_kept = 4;
+    std::lock_guard lock(lists_mutex_);
+    for (const KeptList& kept : lists_) {
+        if (kept.key == key) return;  // another job kept the same page meanwhile
+    }
+    KeptList added{key, &lease.reading(), list};
+    added.list.list = fz_keep_display_list(lease.ctx(), list.list);
+    lists_.push_back(added);
+    if (lists_.size() > most_kept) {
+        drop_kept(lists_.front());
+        lists_.erase(lists_.begin());
+    }
+}
+
+std::size_t MupdfDocument::kept_lists() const {
+    std::lock_guard lock(lists_mutex_);
+    return lists_.size();
+}
+
 std::size_t MupdfDocument::readings() const {
     std::lock_guard lock(readings_mutex_);
     return readings_.size();

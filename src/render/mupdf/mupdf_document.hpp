@@ -4,7 +4,9 @@
 #include <expected>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "render/mupdf/layer_states.hpp"
@@ -49,6 +51,7 @@ public:
         ~Lease();
 
         fz_context* ctx() const { return ctx_; }
+        MupdfReading& reading() const { return *reading_; }
         pdf_document* doc() const { return reading_->doc; }
         LayerStates& layer_states() const { return reading_->layer_states; }
         // Gives the reading back; only ctx() may be used after.
@@ -60,15 +63,70 @@ public:
         fz_context* ctx_;
     };
 
+    // What a display list of a page was interpreted with: lists of the same key draw the same.
+    struct ListKey {
+        std::size_t page = 0;
+        bool annotations = true;
+        bool hide_comments = false;
+        std::vector<LayerOverride> layers;
+
+        bool operator==(const ListKey&) const = default;
+    };
+
+    // A page interpreted once, in its reading's coordinates (see place_page).
+    struct PageList {
+        fz_display_list* list = nullptr;
+        PageSize size;
+        fz_matrix fit = fz_identity;
+        bool unreadable_content = false;  // the interpretation met content it could not read
+    };
+
+    // A kept list lent to one job, with a context of the reading family it belongs to: the list
+    // holds that family's fonts and pictures and is drawn, kept and dropped with its contexts.
+    class ListLoan {
+    public:
+        ListLoan(fz_context* ctx, PageList list) : ctx_(ctx), list_(list) {}
+        ListLoan(ListLoan&& other) noexcept
+            : ctx_(std::exchange(other.ctx_, nullptr)), list_(other.list_) {}
+        ListLoan(const ListLoan&) = delete;
+        ListLoan& operator=(const ListLoan&) = delete;
+        ListLoan& operator=(ListLoan&&) = delete;
+        ~ListLoan();
+
+        fz_context* ctx() const { return ctx_; }
+        const PageList& list() const { return list_; }
+
+    private:
+        fz_context* ctx_;
+        PageList list_;
+    };
+
     MupdfDocument(std::unique_ptr<MupdfReading> first, SharedBytes bytes, std::string password,
                   std::size_t pages);
+    ~MupdfDocument() override;
+    MupdfDocument(const MupdfDocument&) = delete;
+    MupdfDocument& operator=(const MupdfDocument&) = delete;
 
     std::size_t page_count() const override { return pages_; }
     // Waits for a free reading when all are busy and no more may be opened.
     Lease lease() const;
     std::size_t readings() const;
 
+    // The kept list of `key`, if any. Tiles of one page at one scale, and the same page at
+    // another scale, are drawn from one interpretation.
+    std::optional<ListLoan> find_list(const ListKey& key) const;
+    // Keeps a list made with `lease`'s reading for later jobs (the newest few are kept).
+    void keep_list(const ListKey& key, const Lease& lease, const PageList& list) const;
+    std::size_t kept_lists() const;
+
 private:
+    struct KeptList {
+        ListKey key;
+        MupdfReading* reading = nullptr;
+        PageList list;
+    };
+    static void drop_kept(const KeptList& kept);
+
     SharedBytes bytes_;  // MuPDF reads from them for the document's whole life
     std::string password_;  // for the readings opened later
     std::size_t pages_;
@@ -77,6 +135,8 @@ private:
     mutable std::size_t most_readings_;
     mutable bool opening_ = false;
     mutable std::size_t next_wait_ = 0;
+    mutable std::mutex lists_mutex_;
+    mutable std::vector<KeptList> lists_;  // newest last
 };
 
 enum class LoadErrorKind { Password, NoStructure, Unsupported };

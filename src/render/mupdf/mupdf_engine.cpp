@@ -1,5 +1,6 @@
 #include "render/mupdf/mupdf_engine.hpp"
 
+#include <array>
 #include <atomic>
 #include <cstring>
 #include <vector>
@@ -100,12 +101,34 @@ private:
     unsigned char* data_ = nullptr;
 };
 
+// What a raster job draws: a display list made earlier, or the page itself, interpreted straight
+// onto the drawing device.
+struct DrawSource {
+    fz_display_list* list = nullptr;
+    pdf_page* page = nullptr;
+    bool annotations = false;
+    bool hide_comments = false;
+};
+
+void run_source(fz_context* ctx, const DrawSource& source, fz_device* dev, fz_matrix ctm,
+                fz_cookie* cookie) {
+    if (source.list != nullptr) {
+        fz_run_display_list(ctx, source.list, dev, ctm, fz_infinite_rect, cookie);
+        return;
+    }
+    fz_run_page_contents(ctx, &source.page->super, dev, ctm, cookie);
+    if (source.annotations) {
+        if (!source.hide_comments) fz_run_page_annots(ctx, &source.page->super, dev, ctm, cookie);
+        fz_run_page_widgets(ctx, &source.page->super, dev, ctm, cookie);
+    }
+}
+
 // Draws into an opaque RGB pixmap over `rgb` filled with the background, so that transparency
 // groups and blend modes composite against it as they would on paper; with reading colours, a
 // recolouring device stands in front of the drawing device.
-bool draw_list(fz_context* ctx, fz_display_list* list, fz_matrix ctm, const RasterPlan& plan,
-               const std::uint8_t* background, const ReadingColors* colors, unsigned char* rgb,
-               fz_cookie* cookie, bool* aborted, char* message, std::size_t message_size) {
+bool draw_source(fz_context* ctx, const DrawSource& source, fz_matrix ctm, const RasterPlan& plan,
+                 const std::uint8_t* background, const ReadingColors* colors, unsigned char* rgb,
+                 fz_cookie* cookie, bool* aborted, char* message, std::size_t message_size) {
     fz_pixmap* pix = nullptr;
     fz_device* draw = nullptr;
     fz_device* recolor = nullptr;
@@ -122,7 +145,7 @@ bool draw_list(fz_context* ctx, fz_display_list* list, fz_matrix ctm, const Rast
         pix = fz_new_pixmap_with_bbox_and_data(ctx, fz_device_rgb(ctx), box, nullptr, 0, rgb);
         draw = fz_new_draw_device(ctx, fz_identity, pix);
         if (colors != nullptr) recolor = new_recolor_device(ctx, draw, *colors);
-        fz_run_display_list(ctx, list, recolor ? recolor : draw, ctm, fz_infinite_rect, cookie);
+        run_source(ctx, source, recolor ? recolor : draw, ctm, cookie);
         if (recolor) fz_close_device(ctx, recolor);
         fz_close_device(ctx, draw);
     }
@@ -137,6 +160,32 @@ bool draw_list(fz_context* ctx, fz_display_list* list, fz_matrix ctm, const Rast
         std::strncpy(message, fz_caught_message(ctx), message_size - 1);
     }
     return ok;
+}
+
+struct LoadedPage {
+    pdf_page* page = nullptr;
+    PagePlacement place{};
+    bool failed = false;
+    bool aborted = false;
+    char message[256] = {0};
+};
+
+// Loads the page with the leased reading's layer states for drawing it directly. Plain C state
+// only: MuPDF unwinds this frame with longjmp.
+void load_page_for_drawing(const MupdfDocument::Lease& lease, std::size_t index,
+                           const InterpreterSettings& settings, LoadedPage* out) {
+    fz_context* ctx = lease.ctx();
+    pdf_document* doc = lease.doc();
+    fz_try(ctx) {
+        lease.layer_states().apply(ctx, doc, settings.layers.get());
+        out->page = pdf_load_page(ctx, doc, static_cast<int>(index));
+        out->place = place_page(ctx, out->page);
+    }
+    fz_catch(ctx) {
+        out->failed = true;
+        out->aborted = fz_caught(ctx) == FZ_ERROR_ABORT;
+        std::strncpy(out->message, fz_caught_message(ctx), sizeof out->message - 1);
+    }
 }
 
 // Whether the job's cancel flag reached the cookie; it may be written from another thread.
@@ -155,6 +204,130 @@ PageOutput cancelled_output() {
     return PageOutput::failure(cancelled_message);
 }
 
+// Background: white, or the reading colours' background; alpha always opaque.
+std::array<std::uint8_t, 4> background_of(const std::optional<ReadingColors>& colors) {
+    if (!colors) return {255, 255, 255, 255};
+    return {colors->background[0], colors->background[1], colors->background[2], 255};
+}
+
+// Draws a page list into a new page image; the job's warning when the list met unreadable
+// content.
+PageOutput draw_page_list(fz_context* ctx, const MupdfDocument::PageList& page,
+                          const InterpreterSettings& settings, bool exact_scale,
+                          const std::optional<ReadingColors>& colors, const PageJob& job,
+                          fz_cookie& cookie) {
+    std::string error;
+    const std::optional<RasterPlan> plan =
+        plan_raster(job, page.size.width, page.size.height, exact_scale, error);
+    if (!plan) return PageOutput::failure(std::move(error));
+    const auto bg = background_of(colors);
+    const std::size_t count = std::size_t{plan->width} * plan->height;
+    const RgbScratch rgb(count);
+    const fz_matrix ctm = fz_concat(page.fit, fz_scale(plan->scale, plan->scale));
+    bool aborted = false;
+    char message[256] = {0};
+    const bool drawn = draw_source(ctx, DrawSource{page.list}, ctm, *plan, bg.data(),
+                                   colors ? &*colors : nullptr, rgb.data(), &cookie, &aborted,
+                                   message, sizeof message);
+    if (aborted || abort_raised(cookie)) return cancelled_output();
+    if (page.unreadable_content || cookie.errors > 0) {
+        settings.warning(WarningKind::ContentUnreadable);
+    }
+    if (!drawn) return crashed_output(job, message);
+    PageOutput out;
+    out.width = plan->width;
+    out.height = plan->height;
+    out.pixels = opaque_rgba_pixels(rgb.data(), count);
+    return out;
+}
+
+// A tile is one of several parts of a page drawn at one scale: the page is interpreted once into
+// a display list that the document keeps for the page's other tiles. The list is drawn without
+// the reading, so that the next job may interpret meanwhile.
+PageOutput raster_tile_job(MupdfDocument& document, const InterpreterSettings& settings,
+                           bool exact_scale, const std::optional<ReadingColors>& colors,
+                           const PageJob& job, fz_cookie& cookie) {
+    MupdfDocument::ListKey key{job.page, job.annotations != 0, settings.hide_comments, {}};
+    if (settings.layers) key.layers = *settings.layers;
+    if (const auto kept = document.find_list(key)) {
+        return draw_page_list(kept->ctx(), kept->list(), settings, exact_scale, colors, job,
+                              cookie);
+    }
+    MupdfDocument::Lease lease = document.lease();
+    fz_context* ctx = lease.ctx();
+    ListOutcome built;
+    build_display_list(lease, job.page, settings, job.annotations != 0, &cookie, &built);
+    lease.release();
+    if (built.failed || abort_raised(cookie)) {
+        fz_drop_display_list(ctx, built.list);
+        return built.aborted || abort_raised(cookie) ? cancelled_output()
+                                                     : crashed_output(job, built.message);
+    }
+    const MupdfDocument::PageList made{built.list, built.size, built.fit, cookie.errors > 0};
+    document.keep_list(key, lease, made);
+    PageOutput out = draw_page_list(ctx, made, settings, exact_scale, colors, job, cookie);
+    fz_drop_display_list(ctx, built.list);
+    return out;
+}
+
+// A page loaded with a leased reading, dropped before the reading is given back: the page
+// belongs to the reading's document.
+class HeldPage {
+public:
+    HeldPage(fz_context* ctx, pdf_page* page) : ctx_(ctx), page_(page) {}
+    HeldPage(const HeldPage&) = delete;
+    HeldPage& operator=(const HeldPage&) = delete;
+    ~HeldPage() { fz_drop_page(ctx_, page_ ? &page_->super : nullptr); }
+
+private:
+    fz_context* ctx_;
+    pdf_page* page_;
+};
+
+// A whole page is drawn once at one scale: interpreted straight onto the drawing device, without
+// recording a display list first, while the job holds the reading.
+PageOutput raster_page_job(MupdfDocument& document, const InterpreterSettings& settings,
+                           bool exact_scale, const std::optional<ReadingColors>& colors,
+                           const PageJob& job, fz_cookie& cookie) {
+    std::optional<RasterPlan> plan;
+    std::optional<RgbScratch> rgb;
+    bool aborted = false;
+    bool drawn = false;
+    char message[256] = {0};
+    {
+        const MupdfDocument::Lease lease = document.lease();
+        LoadedPage loaded;
+        load_page_for_drawing(lease, job.page, settings, &loaded);
+        const HeldPage held(lease.ctx(), loaded.page);
+        if (loaded.failed || abort_raised(cookie)) {
+            return loaded.aborted || abort_raised(cookie) ? cancelled_output()
+                                                          : crashed_output(job, loaded.message);
+        }
+        std::string error;
+        plan = plan_raster(job, loaded.place.size.width, loaded.place.size.height, exact_scale,
+                           error);
+        if (!plan) return PageOutput::failure(std::move(error));
+        rgb.emplace(std::size_t{plan->width} * plan->height);
+        const auto bg = background_of(colors);
+        // MuPDF puts the page's own transform in front when it runs the page, as for a list.
+        const fz_matrix ctm =
+            fz_concat(loaded.place.from_shown, fz_scale(plan->scale, plan->scale));
+        const DrawSource source{nullptr, loaded.page, job.annotations != 0,
+                                settings.hide_comments};
+        drawn = draw_source(lease.ctx(), source, ctm, *plan, bg.data(),
+                            colors ? &*colors : nullptr, rgb->data(), &cookie, &aborted, message,
+                            sizeof message);
+    }
+    if (aborted || abort_raised(cookie)) return cancelled_output();
+    if (cookie.errors > 0) settings.warning(WarningKind::ContentUnreadable);
+    if (!drawn) return crashed_output(job, message);
+    PageOutput out;
+    out.width = plan->width;
+    out.height = plan->height;
+    out.pixels = opaque_rgba_pixels(rgb->data(), std::size_t{plan->width} * plan->height);
+    return out;
+}
+
 PageOutput raster_job(MupdfDocument& document, const InterpreterSettings& settings,
                       bool exact_scale, const std::optional<ReadingColors>& colors,
                       const PageJob& job) {
@@ -166,47 +339,8 @@ PageOutput raster_job(MupdfDocument& document, const InterpreterSettings& settin
     fz_cookie cookie;
     std::memset(&cookie, 0, sizeof cookie);
     const CancelFlag::Watch watch = CancelFlag::watch(settings.cancel.get(), &cookie.abort);
-    MupdfDocument::Lease lease = document.lease();
-    fz_context* ctx = lease.ctx();
-    ListOutcome built;
-    char message[256] = {0};
-    build_display_list(lease, job.page, settings, job.annotations != 0, &cookie, &built);
-    // The list is drawn without the reading, which the next job may take meanwhile.
-    lease.release();
-    if (built.failed || abort_raised(cookie)) {
-        fz_drop_display_list(ctx, built.list);
-        return built.aborted || abort_raised(cookie) ? cancelled_output()
-                                                     : crashed_output(job, built.message);
-    }
-    std::string error;
-    const std::optional<RasterPlan> plan =
-        plan_raster(job, built.size.width, built.size.height, exact_scale, error);
-    if (!plan) {
-        fz_drop_display_list(ctx, built.list);
-        return PageOutput::failure(std::move(error));
-    }
-    PageOutput out;
-    out.width = plan->width;
-    out.height = plan->height;
-    // Background: white, or the reading colours' background; alpha always opaque.
-    std::uint8_t bg[4] = {255, 255, 255, 255};
-    if (colors) {
-        bg[0] = colors->background[0];
-        bg[1] = colors->background[1];
-        bg[2] = colors->background[2];
-    }
-    const std::size_t count = std::size_t{plan->width} * plan->height;
-    const RgbScratch rgb(count);
-    const fz_matrix ctm = fz_concat(built.fit, fz_scale(plan->scale, plan->scale));
-    bool aborted = false;
-    const bool drawn = draw_list(ctx, built.list, ctm, *plan, bg, colors ? &*colors : nullptr,
-                                 rgb.data(), &cookie, &aborted, message, sizeof message);
-    fz_drop_display_list(ctx, built.list);
-    if (aborted || abort_raised(cookie)) return cancelled_output();
-    if (cookie.errors > 0) settings.warning(WarningKind::ContentUnreadable);
-    if (!drawn) return crashed_output(job, message);
-    out.pixels = opaque_rgba_pixels(rgb.data(), count);
-    return out;
+    return job.area ? raster_tile_job(document, settings, exact_scale, colors, job, cookie)
+                    : raster_page_job(document, settings, exact_scale, colors, job, cookie);
 }
 
 PageOutput text_job(MupdfDocument& document, const InterpreterSettings& settings,
