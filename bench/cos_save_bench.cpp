@@ -5,14 +5,18 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
-#include <sys/resource.h>
+#include <unistd.h>
 
 #include "cos/document.hpp"
+#include "cos/incremental_save.hpp"
 #include "cos/save_options.hpp"
 #include "perf_files.hpp"
+#include "platform/atomic_writer.hpp"
+#include "process_measure.hpp"
 
 namespace {
 
@@ -60,49 +64,92 @@ void BM_QpdfRewrite(benchmark::State& state) {
 }
 BENCHMARK(BM_QpdfRewrite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-double cpu_seconds(int who) {
-    rusage usage{};
-    getrusage(who, &usage);
-    const auto seconds = [](timeval t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+// A file read whole into one buffer of its exact size, as the program reads documents.
+cos::SharedBuffer read_exact(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    cos::Bytes bytes;
+    bytes.reserve(static_cast<std::size_t>(std::filesystem::file_size(path)));
+    std::vector<char> chunk(1 << 16);
+    while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || in.gcount() > 0) {
+        bytes.insert(bytes.end(), chunk.data(), chunk.data() + in.gcount());
+    }
+    return cos::make_buffer(std::move(bytes));
 }
 
 // The full rewrite of big.pdf (8,496 pages) beside `mutool clean` of the same file in the same
-// run: "ratio" is our wall time over mutool's, "cpu_ratio" our processor time over its.
+// run, each a whole process: read, parse, rewrite and write the file. "ratio" is our wall time
+// over mutool's, "cpu_ratio" our processor time over its, "memory_ratio" our peak resident
+// memory over its.
 void BM_BigRewrite(benchmark::State& state) {
-    const auto bytes = bench::big_bytes();
-    if (!bytes) {
+    if (!std::filesystem::exists(bench::big_file())) {
         state.SkipWithError("big.pdf missing: run /work/shared/tools/make-perf-files.sh");
         return;
     }
-    auto doc = cos::Document::open(*bytes, cos::PasswordCredentials{});
-    if (!doc) {
-        state.SkipWithError(doc.error().to_string().c_str());
+    const std::string ours_out = "/tmp/folionix-bench-rewrite-" + std::to_string(getpid()) + ".pdf";
+    const std::string peer_out = "/tmp/folionix-bench-mutool-" + std::to_string(getpid()) + ".pdf";
+    bench::ProcessCost ours;
+    bench::ProcessCost peer;
+    for (auto _ : state) {
+        ours = bench::run_forked([&] {
+            auto doc = cos::Document::open(read_exact(bench::big_file()), cos::PasswordCredentials{});
+            if (!doc) return false;
+            auto written = doc->write_full(cos::SaveOptions{});
+            return written && platform::write_file_atomic(ours_out, *written).has_value();
+        });
+        peer = bench::run_program({"mutool", "clean", bench::big_file().string(), peer_out});
+        state.SetIterationTime(ours.wall_s);
+    }
+    std::remove(ours_out.c_str());
+    std::remove(peer_out.c_str());
+    if (!ours.ok) state.SkipWithError("our rewrite failed");
+    state.counters["ours_s"] = ours.wall_s;
+    state.counters["ours_peak_mib"] = ours.peak_mib;
+    if (peer.ok) {
+        state.counters["mutool_clean_s"] = peer.wall_s;
+        state.counters["mutool_peak_mib"] = peer.peak_mib;
+        state.counters["ratio"] = ours.wall_s / peer.wall_s;
+        state.counters["cpu_ratio"] = ours.cpu_s / peer.cpu_s;
+        state.counters["memory_ratio"] = ours.peak_mib / peer.peak_mib;
+    } else {
+        state.SetLabel("mutool clean did not run: no peer figures");
+    }
+}
+BENCHMARK(BM_BigRewrite)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+// One changed /Info title of big.pdf saved as an update to a file, in a process of its own:
+// arg 0 writes the file and the update as two pieces, arg 1 joins them first (as a holder of the
+// whole saved file would). "peak_per_file" is the process's peak memory over the file's size.
+void BM_BigIncrementalSave(benchmark::State& state) {
+    if (!std::filesystem::exists(bench::big_file())) {
+        state.SkipWithError("big.pdf missing: run /work/shared/tools/make-perf-files.sh");
         return;
     }
-    double ours = 0;
-    const double cpu_before = cpu_seconds(RUSAGE_SELF);
+    const bool joined = state.range(0) != 0;
+    const std::string out = "/tmp/folionix-bench-update-" + std::to_string(getpid()) + ".pdf";
+    bench::ProcessCost cost;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        auto written = doc->write_full(cos::SaveOptions{});
-        benchmark::DoNotOptimize(written);
-        ours = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        cost = bench::run_forked([&] {
+            auto doc = cos::Document::open(read_exact(bench::big_file()), cos::PasswordCredentials{});
+            if (!doc) return false;
+            doc->trailer.set("Info", doc->add_object(cos::Dictionary{
+                                         {"Title", cos::Object::string("changed")}}));
+            auto pieces = cos::save_in_pieces(*doc, cos::SaveOptions{});
+            if (!pieces) return false;
+            if (joined) return platform::write_file_atomic(out, pieces->joined()).has_value();
+            const std::span<const std::uint8_t> parts[] = {pieces->base->bytes(), pieces->appended};
+            return platform::write_file_atomic(out, std::span<const std::span<const std::uint8_t>>(parts))
+                .has_value();
+        });
+        state.SetIterationTime(cost.wall_s);
     }
-    const double ours_cpu = cpu_seconds(RUSAGE_SELF) - cpu_before;
-    const std::string command = "mutool clean '" + bench::big_file().string() +
-                                "' /tmp/folionix-bench-mutool-clean.pdf >/dev/null 2>&1";
-    const double peer_cpu_before = cpu_seconds(RUSAGE_CHILDREN);
-    const auto start = std::chrono::steady_clock::now();
-    const int status = std::system(command.c_str());
-    const double peer = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const double peer_cpu = cpu_seconds(RUSAGE_CHILDREN) - peer_cpu_before;
-    std::remove("/tmp/folionix-bench-mutool-clean.pdf");
-    state.counters["ours_s"] = ours;
-    state.counters["mutool_clean_s"] = status == 0 ? peer : 0;
-    state.counters["ratio"] = status == 0 && peer > 0 ? ours / peer : 0;
-    state.counters["cpu_ratio"] = status == 0 && peer_cpu > 0 ? ours_cpu / peer_cpu : 0;
+    std::remove(out.c_str());
+    if (!cost.ok) state.SkipWithError("the save failed");
+    state.counters["peak_mib"] = cost.peak_mib;
+    state.counters["peak_per_file"] =
+        cost.peak_mib / (static_cast<double>(std::filesystem::file_size(bench::big_file())) / (1 << 20));
+    state.SetLabel(joined ? "joined first" : "two pieces");
 }
-BENCHMARK(BM_BigRewrite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_BigIncrementalSave)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 // One changed /Info title saved as an update; arg 0 = small file, 1 = large file.
 void BM_IncrementalSave(benchmark::State& state) {

@@ -62,23 +62,29 @@ struct Rewrite {
                record.id != excluded_catalog;
     }
 
-    Result<void> write_objects() {
-        for (std::size_t i = 0; i < walk.order.size(); ++i) {
-            const WalkRecord& record = walk.order[i];
-            const auto number = static_cast<std::uint32_t>(i + 1);
-            if (packable(record)) {
-                deferred.push_back(number);
-                continue;
-            }
-            const SharedObject loaded = FOLIONIX_TRY(
-                load_for_rewrite(fork, record.id.number, record.id.generation, record.is_stream));
-            Object object = loaded->renumber(walk.numbers);
-            entries.set(number, XrefEntry::in_use(out.size(), 0));
-            if (writing.encrypts(record.id.number)) {
-                object = crypt_object(object, *writing.handler, number, 0, false);
-            }
-            write_indirect_object(number, 0, object, out);
+    // Writes one object the walk has just numbered (every reference inside it numbered too), or
+    // keeps its number for an object stream written after the walk.
+    Result<void> write_object(const RewriteWalk& so_far, std::uint32_t number,
+                              const Object& loaded) {
+        const WalkRecord& record = so_far.order[number - 1];
+        if (packable(record)) {
+            deferred.push_back(number);
+            return {};
         }
+        Object object = loaded.renumber(so_far.numbers);
+        entries.set(number, XrefEntry::in_use(out.size(), 0));
+        if (writing.encrypts(record.id.number)) {
+            object = crypt_object(object, *writing.handler, number, 0, false);
+        }
+        write_indirect_object(number, 0, object, out);
+        return {};
+    }
+
+    Result<void> write_objects() {
+        walk = FOLIONIX_TRY(walk_for_rewrite(
+            fork, trailer, [this](const RewriteWalk& so_far, std::uint32_t number, const Object& object) {
+                return write_object(so_far, number, object);
+            }));
         if (walk.order.size() + 1 >= kNumberLimit) {
             return std::unexpected(Error::syntax("too many objects to save", 0));
         }
@@ -171,9 +177,9 @@ Result<Bytes> Document::write_full(const SaveOptions& options) const {
     rewrite.writing = writing_encryption(doc);
     rewrite.trailer = doc.trailer;
 
-    rewrite.walk = FOLIONIX_TRY(walk_for_rewrite(rewrite.fork, rewrite.trailer));
-
     Bytes& out = rewrite.out;
+    // Most rewrites come out near the size they went in; the file's size plus a little avoids
+    // growing (and copying) the output on the way.
     out.reserve(doc.file_bytes->size() + 4096);
     append(out, "%PDF-");
     append(out, header_version(doc.version, options.object_streams));
@@ -191,7 +197,11 @@ Result<Bytes> Document::write_full(const SaveOptions& options) const {
         FOLIONIX_TRY_VOID(rewrite.write_object_streams());
     }
     rewrite.write_cross_reference(rewrite.new_trailer());
-    out.shrink_to_fit();
+    // Trimming copies the whole output once more, at twice its size in memory: worth it only when
+    // much of the reserve went unused (a file that lost most of its objects).
+    if (out.capacity() - out.size() > out.size() / 8) {
+        out.shrink_to_fit();
+    }
     return std::move(out);
 }
 

@@ -24,6 +24,16 @@ std::uint32_t update_size(std::uint32_t next_number, const Dictionary& trailer) 
 }
 
 Bytes write_incremental_update(const Document& document, const SaveOptions& options) {
+    const Bytes appended = write_incremental_appendix(document, options);
+    const ByteView file = document.file_bytes->bytes();
+    Bytes result;
+    result.reserve(file.size() + appended.size());
+    result.insert(result.end(), file.begin(), file.end());
+    result.insert(result.end(), appended.begin(), appended.end());
+    return result;
+}
+
+Bytes write_incremental_appendix(const Document& document, const SaveOptions& options) {
     Document copy = document.clone();
     copy.stamp_modification_date(options);
     const WritingEncryption writing = writing_encryption(copy);
@@ -81,14 +91,34 @@ Bytes write_incremental_update(const Document& document, const SaveOptions& opti
         write_file_end(body, xref_offset);
     }
 
-    Bytes result;
-    result.reserve(file.size() + (line_break ? 1 : 0) + body.size());
-    result.insert(result.end(), file.begin(), file.end());
     if (line_break) {
-        result.push_back('\n');
+        body.insert(body.begin(), '\n');
     }
-    result.insert(result.end(), body.begin(), body.end());
-    return result;
+    return body;
+}
+
+Bytes SavedPieces::joined() const {
+    Bytes whole;
+    whole.reserve(size());
+    if (base) {
+        const ByteView file = base->bytes();
+        whole.insert(whole.end(), file.begin(), file.end());
+    }
+    whole.insert(whole.end(), appended.begin(), appended.end());
+    return whole;
+}
+
+Result<SavedPieces> save_in_pieces(const Document& document, const SaveOptions& options) {
+    if (document.decode_limit < kFullDecodeLimit) {
+        return std::unexpected(Error::decode_limited_read_only());
+    }
+    if (!document.revisions->empty() && !document.encryption_changed &&
+        !document.rewrite_required) {
+        return SavedPieces{document.file_bytes, write_incremental_appendix(document, options)};
+    }
+    auto whole = document.write_full(options);
+    if (!whole) return std::unexpected(std::move(whole).error());
+    return SavedPieces{nullptr, std::move(*whole)};
 }
 
 Result<Bytes> Document::save(const SaveOptions& options) const {

@@ -78,7 +78,8 @@ Result<SharedObject> load_for_rewrite(ForkedDocument& fork, std::uint32_t number
     return object;
 }
 
-Result<RewriteWalk> walk_for_rewrite(ForkedDocument& fork, const Dictionary& trailer) {
+Result<RewriteWalk> walk_for_rewrite(ForkedDocument& fork, const Dictionary& trailer,
+                                     const WalkVisitor& visit) {
     std::vector<ObjectId> found;
     for (std::string_view key : kWalkStartKeys) {
         if (auto id = trailer.get_reference(key)) {
@@ -90,31 +91,59 @@ Result<RewriteWalk> walk_for_rewrite(ForkedDocument& fork, const Dictionary& tra
             collect_references(entry.value, found);
         }
     }
-    std::deque<ObjectId> queue(found.begin(), found.end());
 
     RewriteWalk walk;
     // Numbers that loaded as Null: loading is deterministic, so a later reference to one of them
     // would only read (or search the file for) it again.
     std::unordered_set<std::uint32_t> null_numbers;
-    while (!queue.empty()) {
-        const ObjectId id = queue.front();
-        queue.pop_front();
+    // An object is numbered when it is first met and waits here until its own references are
+    // numbered: first met is first numbered and first out, so the numbers are those of a walk that
+    // numbered objects as it took them out, and a visitor can write each object at its turn.
+    std::deque<SharedObject> waiting;
+    const auto meet = [&](const ObjectId& id) -> Result<void> {
         if (walk.numbers.contains(id) || null_numbers.contains(id.number)) {
-            continue;
+            return {};
         }
-        const SharedObject object = load_or_null(fork, id.number);
+        SharedObject object = load_or_null(fork, id.number);
         if (object->is_null()) {
             null_numbers.insert(id.number);
-            continue;
+            return {};
         }
         if (walk.order.size() >= kMaxRewriteObjects) {
             return std::unexpected(Error::syntax("too many objects to save", 0));
         }
         walk.numbers.emplace(id, static_cast<std::uint32_t>(walk.order.size() + 1));
         walk.order.push_back({id, object->kind() == Kind::Stream});
+        // Streams wait loaded: their data is a window into the file, so holding them costs
+        // little, while reading one again (its /Length often another object) costs the most.
+        // Other objects are read again at their turn, or the waiting line alone would hold most
+        // of a large document parsed.
+        waiting.push_back(object->kind() == Kind::Stream ? std::move(object) : SharedObject());
+        return {};
+    };
+    for (const ObjectId& id : found) {
+        FOLIONIX_TRY_VOID(meet(id));
+    }
+    for (std::size_t next = 0; !waiting.empty(); ++next) {
+        SharedObject object = std::move(waiting.front());
+        waiting.pop_front();
+        if (!object) {
+            object = load_or_null(fork, walk.order[next].id.number);
+            if (object->is_null() || object->kind() == Kind::Stream) {
+                return std::unexpected(Error::syntax(
+                    fmt::format("object {} read differently while saving; nothing was written",
+                                walk.order[next].id.number),
+                    0));
+            }
+        }
         found.clear();
         collect_references(*object, found);
-        queue.insert(queue.end(), found.begin(), found.end());
+        for (const ObjectId& id : found) {
+            FOLIONIX_TRY_VOID(meet(id));
+        }
+        if (visit) {
+            FOLIONIX_TRY_VOID(visit(walk, static_cast<std::uint32_t>(next + 1), *object));
+        }
     }
     return walk;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
@@ -40,10 +41,17 @@ struct RewriteWalk {
     std::vector<WalkRecord> order;
 };
 
+// Called once per numbered object, in number order, as soon as every reference inside it has its
+// number in the walk so far (or is known to read as Null): the object can be renumbered and
+// written then, without loading it again.
+using WalkVisitor = std::function<Result<void>(const RewriteWalk& so_far, std::uint32_t number,
+                                               const Object& object)>;
+
 // Numbers every object that the trailer reaches, breadth-first by object: /Root, /Info and
 // /Encrypt first, then the references of the other kept trailer entries. Objects that fail to
-// load count as Null and get no number.
-Result<RewriteWalk> walk_for_rewrite(ForkedDocument& fork, const Dictionary& trailer);
+// load count as Null and get no number. A visitor's failure ends the walk with that failure.
+Result<RewriteWalk> walk_for_rewrite(ForkedDocument& fork, const Dictionary& trailer,
+                                     const WalkVisitor& visit = {});
 
 // The ids reachable from the trailer's /Encrypt reference (itself included); empty when the
 // encryption dictionary is direct or absent.

@@ -174,6 +174,12 @@ std::string temporary_file_name(std::string_view name_part, std::uint64_t digits
 void set_before_rename_hook(void (*hook)()) { before_rename_hook.store(hook); }
 
 Result<void> write_file_atomic(const fs::path& requested, std::span<const std::uint8_t> bytes) {
+    const std::span<const std::uint8_t> whole[] = {bytes};
+    return write_file_atomic(requested, std::span<const std::span<const std::uint8_t>>(whole));
+}
+
+Result<void> write_file_atomic(const fs::path& requested,
+                               std::span<const std::span<const std::uint8_t>> pieces) {
     const SipKey key = next_call_key();
     const fs::path target = FOLIONIX_TRY(resolve_links(requested));
 
@@ -188,8 +194,10 @@ Result<void> write_file_atomic(const fs::path& requested, std::span<const std::u
     TempFile temp = FOLIONIX_TRY(
         create_temporary(folder_of(target), temporary_name_part(target), key, create_mode));
 
-    if (auto written = write_all(temp.fd, bytes); !written) {
-        return fail_and_remove(temp, written.error());
+    for (const std::span<const std::uint8_t> piece : pieces) {
+        if (auto written = write_all(temp.fd, piece); !written) {
+            return fail_and_remove(temp, written.error());
+        }
     }
     if (old_is_file) {
         // Owner first: a chown clears set-id bits, which the chmod then restores.

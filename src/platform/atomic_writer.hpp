@@ -19,6 +19,11 @@ namespace folionix::platform {
 Result<void> write_file_atomic(const std::filesystem::path& target,
                                std::span<const std::uint8_t> bytes);
 
+// The same for a file made of several pieces, written one after the other: a file and the update
+// appended to it are stored without first being joined into one copy in memory.
+Result<void> write_file_atomic(const std::filesystem::path& target,
+                               std::span<const std::span<const std::uint8_t>> pieces);
+
 inline Result<void> write_file_atomic(const std::filesystem::path& target, std::string_view bytes) {
     return write_file_atomic(
         target, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));

@@ -224,5 +224,42 @@ TEST(Save, DecodeLimitAndChoiceOfForm) {
     EXPECT_FALSE(edited.trailer.contains_key("Info"));
 }
 
+// The pieces are the saved file exactly, with the file itself shared rather than copied, and a
+// document that needs a new file has no shared piece.
+TEST(Save, PiecesJoinToTheSavedFile) {
+    const std::string file = "%PDF-1.7\n1 0 obj\n<</Type/Catalog>>\nendobj\n%%EOF";
+    const auto make = [&] {
+        FileBuilder builder;
+        builder.bytes = file;
+        builder.in_use(1, 9);
+        Document doc = builder.document();
+        doc.trailer.set("Root", ObjectId{1, 0});
+        doc.trailer.set("ID", kId);
+        doc.revisions = std::make_shared<const std::vector<Revision>>(
+            std::vector<Revision>{{40, false, false}});
+        doc.next_number = 2;
+        doc.add_object(Object(1));
+        return doc;
+    };
+    Document update = make();
+    const auto pieces = save_in_pieces(update, SaveOptions{});
+    ASSERT_TRUE(pieces);
+    EXPECT_EQ(pieces->base, update.file_bytes) << "the file is handed on, not copied";
+    EXPECT_EQ(text_of(pieces->appended).front(), '\n') << "the file does not end a line";
+    EXPECT_EQ(pieces->joined(), *update.save(SaveOptions{}));
+    EXPECT_EQ(pieces->size(), pieces->joined().size());
+
+    Document rewritten = make();
+    rewritten.rewrite_required = true;
+    const auto whole = save_in_pieces(rewritten, SaveOptions{});
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->base, nullptr);
+    EXPECT_EQ(whole->appended, *rewritten.save(SaveOptions{}));
+
+    Document limited = make();
+    limited.decode_limit = 1 << 20;
+    EXPECT_EQ(save_in_pieces(limited, SaveOptions{}).error(), Error::decode_limited_read_only());
+}
+
 }  // namespace
 }  // namespace folionix::cos

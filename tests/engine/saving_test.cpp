@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include "platform/atomic_writer.hpp"
 #include "session_fixtures.hpp"
 
 namespace folionix::engine {
@@ -67,6 +68,46 @@ TEST_F(Saving, SaveToFileThenReopenShowsTheChange) {
     EXPECT_EQ(again->revisions->size(), 3u);
 }
 
+// An update to a file is handed to the writer as the file's own bytes and what follows them, so
+// a large file is not copied whole to be written; the joined copy made earlier for the pages to
+// draw is let go once the saved bytes take over.
+TEST_F(Saving, UpdateIsWrittenFromTheFileAndItsAppendedPart) {
+    const std::uint64_t id = open("structure/minimal.pdf");
+    const cos::SharedBuffer original = engine.find(id)->file_bytes;
+    ASSERT_TRUE(engine.commit(id, "Mark", set_mark(6)));
+    std::weak_ptr<const cos::ByteBuffer> drawn = engine.find(id)->render_bytes().value();
+    std::weak_ptr<const cos::ByteBuffer> joined = engine.find(id)->current_bytes().value();
+    ASSERT_NE(joined.lock(), original) << "an edited state is drawn from a joined copy";
+
+    std::vector<std::size_t> sizes;
+    bool first_is_the_file = false;
+    const FileWriter recording = [&](const std::filesystem::path& target,
+                                     std::span<const std::span<const std::uint8_t>> pieces) {
+        for (const auto& piece : pieces) sizes.push_back(piece.size());
+        first_is_the_file = !pieces.empty() && pieces[0].data() == original->bytes().data();
+        return platform::write_file_atomic(target, pieces);
+    };
+    const auto target = dir / "pieces.pdf";
+    ASSERT_TRUE(engine.save_to_file(id, target, SaveMode::Incremental, recording));
+    ASSERT_EQ(sizes.size(), 2u);
+    EXPECT_TRUE(first_is_the_file);
+    EXPECT_EQ(sizes[0], original->size());
+    EXPECT_EQ(sizes[0] + sizes[1], std::filesystem::file_size(target));
+    EXPECT_EQ(engine.find(id)->file_bytes->size(), std::filesystem::file_size(target));
+    EXPECT_EQ(mark_of(engine, id), 6);
+
+    EXPECT_EQ(engine.find(id)->current_bytes().value(), engine.find(id)->file_bytes);
+    EXPECT_EQ(engine.find(id)->render_bytes().value(), engine.find(id)->file_bytes);
+    EXPECT_TRUE(joined.expired()) << "the copy joined before the save is no longer held";
+    EXPECT_TRUE(drawn.expired());
+
+    // A rewrite is one piece.
+    sizes.clear();
+    ASSERT_TRUE(engine.save_to_file(id, dir / "whole.pdf", SaveMode::Rewrite, recording));
+    ASSERT_EQ(sizes.size(), 1u);
+    EXPECT_EQ(sizes[0], std::filesystem::file_size(dir / "whole.pdf"));
+}
+
 TEST_F(Saving, RewriteGivesOneRevisionAndRefusesSignedDocuments) {
     const std::uint64_t id = open("structure/minimal.pdf");
     ASSERT_TRUE(engine.commit(id, "Mark", set_mark(3)));
@@ -103,7 +144,8 @@ TEST_F(Saving, FailedWriteLeavesTheDocumentModified) {
     ASSERT_TRUE(engine.commit(id, "Mark", set_mark(4)));
     const OpenDocument before = *engine.find(id);
 
-    const FileWriter full_disk = [](const std::filesystem::path&, std::span<const std::uint8_t>) {
+    const FileWriter full_disk = [](const std::filesystem::path&,
+                                    std::span<const std::span<const std::uint8_t>>) {
         return platform::Result<void>(std::unexpected(platform::Error::from_errno(ENOSPC)));
     };
     auto failed = engine.save_to_file(id, dir / "full.pdf", SaveMode::Incremental, full_disk);

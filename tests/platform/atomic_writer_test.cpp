@@ -57,6 +57,31 @@ TEST_F(AtomicWriterTest, CreatesNewFileAndLeavesNoTemporary) {
     EXPECT_TRUE(leftovers().empty());
 }
 
+TEST_F(AtomicWriterTest, PiecesAreWrittenInOrderAsOneFile) {
+    const auto piece = [](std::string_view text) {
+        return std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    };
+    struct Case {
+        std::vector<std::string_view> pieces;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {{}, ""},
+        {{"whole"}, "whole"},
+        {{"%PDF-1.7 file", "", "\nupdate"}, "%PDF-1.7 file\nupdate"},
+        {{"", "only the second"}, "only the second"},
+    };
+    const fs::path target = dir_ / "pieces.pdf";
+    put(target, "an older and longer file that the pieces replace");
+    for (const Case& c : cases) {
+        std::vector<std::span<const std::uint8_t>> spans;
+        for (std::string_view text : c.pieces) spans.push_back(piece(text));
+        ASSERT_TRUE(write_file_atomic(target, std::span<const std::span<const std::uint8_t>>(spans)));
+        EXPECT_EQ(read(target), c.expected);
+    }
+    EXPECT_TRUE(leftovers().empty());
+}
+
 TEST_F(AtomicWriterTest, ReplacesContentAndKeepsPermissionBits) {
     const fs::path target = dir_ / "private.pdf";
     put(target, "old content that is longer");

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cos/incremental_save.hpp"
 #include "engine/commands/comment_summary_order.hpp"
 #include "engine/commands/edit_op.hpp"
 #include "engine/error.hpp"
@@ -28,10 +29,10 @@ enum class SaveMode : std::uint8_t {
     Rewrite,      // a complete new file
 };
 
-// Writes bytes to a file, replacing it whole or not at all (the atomic writer by default; tests
+// Writes bytes, given as pieces in file order, to a file, replacing it whole or not at all (the atomic writer by default; tests
 // put a failing one in its place).
-using FileWriter =
-    std::function<platform::Result<void>(const std::filesystem::path&, std::span<const std::uint8_t>)>;
+using FileWriter = std::function<platform::Result<void>(
+    const std::filesystem::path&, std::span<const std::span<const std::uint8_t>> pieces)>;
 
 // A change of a document's objects, made on a working copy; an error leaves the session as it
 // was.
@@ -126,6 +127,9 @@ public:
     // The bytes to store for the document: the file as it is when nothing changed, else an
     // update appended to the current file wherever the file layer can, dated now.
     Result<cos::SharedBuffer> write_document(std::uint64_t id) const;
+    // The same bytes as the file they continue and what follows it, not joined: a writer can
+    // store an update to a large file without a second copy of the file in memory.
+    Result<cos::SavedPieces> write_document_pieces(std::uint64_t id) const;
     // Checks bytes about to be stored: they open with the next save's passwords and the page
     // renderer reads as many pages as the session lists.
     Result<void> reopen_saved(std::uint64_t id, const cos::SharedBuffer& bytes) const;

@@ -182,7 +182,11 @@ bool OpenDocument::has_signed_signatures() const {
 
 Result<cos::SharedBuffer> OpenDocument::current_bytes() const {
     if (!document) return file_bytes;
-    if (state == saved_state && document->file_bytes == file_bytes) return file_bytes;
+    if (state == saved_state && document->file_bytes == file_bytes) {
+        // A joined copy made before a save would otherwise stay beside the saved file's bytes.
+        bytes_cache_.reset();
+        return file_bytes;
+    }
     if (bytes_cache_ && bytes_cache_state_ == state) return bytes_cache_;
     try {
         auto saved = document->save(cos::SaveOptions{});

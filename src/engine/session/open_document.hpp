@@ -165,6 +165,7 @@ private:
     mutable cos::SharedBuffer appearance_base_;
     mutable cos::SharedBuffer render_cache_;
     mutable std::uint64_t render_cache_state_ = 0;
+    mutable std::weak_ptr<const cos::ByteBuffer> render_source_;  // what render_cache_ was drawn from
 };
 
 // A new serial for a document state, unique in the process.

@@ -11,8 +11,11 @@ Result<cos::SharedBuffer> OpenDocument::render_bytes() const {
     auto current = current_bytes();
     if (!current || !document)
         return current;
-    if (render_cache_ && render_cache_state_ == state)
+    // Saving keeps the state but gives it new bytes: a copy drawn from the old ones is dropped
+    // rather than kept beside them.
+    if (render_cache_ && render_cache_state_ == state && render_source_.lock() == *current)
         return render_cache_;
+    render_cache_.reset();
     if (appearance_base_ != document->file_bytes) {
         appearance_cache_.clear();
         appearance_base_ = document->file_bytes;
@@ -29,6 +32,7 @@ Result<cos::SharedBuffer> OpenDocument::render_bytes() const {
     }
     render_cache_ = drawn;
     render_cache_state_ = state;
+    render_source_ = *current;
     return drawn;
 }
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "base/try.hpp"
+#include "cos/incremental_save.hpp"
 #include "engine/session/document_save_options.hpp"
 #include "engine/session/engine.hpp"
 
@@ -54,12 +55,12 @@ std::expected<cos::Document, std::string> open_written(const OpenDocument& doc,
 // Saves the document; when it was read from older bytes than the current file (after undoing
 // past a save), a fresh reading of the current file is brought to the edited state first, so
 // the update extends the file as stored.
-Result<cos::Bytes> save_bytes(const OpenDocument& doc, const cos::SaveOptions& options) {
+Result<cos::SavedPieces> save_bytes(const OpenDocument& doc, const cos::SaveOptions& options) {
     const cos::Document& edited = *doc.document;
     const bool on_current_file = edited.file_bytes == doc.file_bytes;
     if (edited.rewrite_required || edited.encryption_changed || on_current_file ||
         edited.revisions->empty()) {
-        auto saved = edited.save(options);
+        auto saved = cos::save_in_pieces(edited, options);
         if (!saved)
             return std::unexpected(Error::write_failed(saved.error().to_string()));
         return std::move(*saved);
@@ -70,7 +71,7 @@ Result<cos::Bytes> save_bytes(const OpenDocument& doc, const cos::SaveOptions& o
     if (auto rebased = current->rebase_changes(edited); !rebased) {
         return std::unexpected(Error::write_failed(rebased.error().to_string()));
     }
-    auto saved = current->save(options);
+    auto saved = cos::save_in_pieces(*current, options);
     if (!saved)
         return std::unexpected(Error::write_failed(saved.error().to_string()));
     return std::move(*saved);
@@ -83,30 +84,43 @@ std::string file_name_text(const std::string& path) {
 
 }  // namespace
 
+namespace {
+
+// The pieces as one buffer, copying only when there are two.
+cos::SharedBuffer joined_buffer(cos::SavedPieces pieces) {
+    if (!pieces.base)
+        return cos::make_buffer(std::move(pieces.appended));
+    if (pieces.appended.empty())
+        return pieces.base;
+    return cos::make_buffer(pieces.joined());
+}
+
+}  // namespace
+
 Result<cos::SharedBuffer> Engine::write_document(std::uint64_t id) const {
+    return joined_buffer(FOLIONIX_TRY(write_document_pieces(id)));
+}
+
+Result<cos::SavedPieces> Engine::write_document_pieces(std::uint64_t id) const {
     const OpenDocument* doc = find(id);
     if (!doc)
         return std::unexpected(Error::no_such_document());
     if (!doc->document)
-        return doc->file_bytes;  // stored as it was read
+        return cos::SavedPieces{doc->file_bytes, {}};  // stored as it was read
     const cos::Document& edited = *doc->document;
     // Nothing to write. A repaired file (no intact index) or a new document is written out all
     // the same, unless it is signed: rewriting would break the signatures.
     if (edited.changes.empty() && edited.file_bytes == doc->file_bytes &&
         !edited.encryption_changed &&
         (!edited.revisions->empty() || doc->has_signed_signatures())) {
-        return doc->file_bytes;
+        return cos::SavedPieces{doc->file_bytes, {}};
     }
     const cos::SaveOptions options = document_save_options(clock, id);
-    Result<cos::Bytes> bytes = std::unexpected(Error::write_failed("unknown error"));
     try {
-        bytes = save_bytes(*doc, options);
+        return save_bytes(*doc, options);
     } catch (...) {
         return std::unexpected(Error::write_failed(crash_text(std::current_exception())));
     }
-    if (!bytes)
-        return std::unexpected(std::move(bytes).error());
-    return cos::make_buffer(std::move(*bytes));
 }
 
 Result<void> Engine::reopen_saved(std::uint64_t id, const cos::SharedBuffer& bytes) const {

@@ -2,7 +2,6 @@
 #include <filesystem>
 
 #include "base/try.hpp"
-#include "base/try.hpp"
 #include "cos/save_options.hpp"
 #include "engine/session/document_save_options.hpp"
 #include "engine/session/engine.hpp"
@@ -87,14 +86,28 @@ Result<void> Engine::mark_saved(std::uint64_t id, cos::SharedBuffer bytes,
 
 Result<void> Engine::save_to_file(std::uint64_t id, const std::filesystem::path& path,
                                   SaveMode mode, const FileWriter& writer) {
-    cos::SharedBuffer bytes =
-        FOLIONIX_TRY(mode == SaveMode::Rewrite ? save_rewritten(id) : write_document(id));
-    const auto write = writer ? writer : FileWriter([](const std::filesystem::path& target,
-                                                       std::span<const std::uint8_t> data) {
-        return platform::write_file_atomic(target, data);
-    });
-    if (auto r = write(path, bytes->bytes()); !r) {
+    cos::SavedPieces pieces;
+    if (mode == SaveMode::Rewrite) {
+        pieces.base = FOLIONIX_TRY(save_rewritten(id));
+    } else {
+        pieces = FOLIONIX_TRY(write_document_pieces(id));
+    }
+    const auto write = writer ? writer
+                              : FileWriter([](const std::filesystem::path& target,
+                                              std::span<const std::span<const std::uint8_t>> parts) {
+                                    return platform::write_file_atomic(target, parts);
+                                });
+    const std::span<const std::uint8_t> parts[] = {
+        pieces.base ? pieces.base->bytes() : std::span<const std::uint8_t>(), pieces.appended};
+    const std::size_t count = pieces.appended.empty() ? 1 : 2;
+    if (auto r = write(path, std::span<const std::span<const std::uint8_t>>(parts, count)); !r) {
         return std::unexpected(Error::message(r.error().to_string()));
+    }
+    // The session goes on from the stored file, so it needs it whole once: joined now, after the
+    // write, rather than before it as well.
+    cos::SharedBuffer bytes = pieces.base;
+    if (!pieces.appended.empty()) {
+        bytes = cos::make_buffer(pieces.base ? pieces.joined() : std::move(pieces.appended));
     }
     return adopt_saved(id, std::move(bytes), path.string());
 }
