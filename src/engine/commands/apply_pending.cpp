@@ -29,7 +29,6 @@ Result<void> apply_kind(cos::Document&, const EditOp::RecognizeText& op, ChangeC
 Result<void> apply_kind(cos::Document&, const EditOp::ReplaceParagraphText& op, ChangeContext&) { return not_available(op); }
 Result<void> apply_kind(cos::Document&, const EditOp::ApplyRedactions& op, ChangeContext&) { return not_available(op); }
 Result<void> apply_kind(cos::Document&, const EditOp::RemoveRedactionMarks& op, ChangeContext&) { return not_available(op); }
-Result<void> apply_kind(cos::Document&, const EditOp::ImportFormData& op, ChangeContext&) { return not_available(op); }
 Result<void> apply_kind(cos::Document&, const EditOp::RemoveHiddenInformation& op, ChangeContext&) { return not_available(op); }
 Result<void> apply_kind(cos::Document&, const EditOp::SanitizeDocument& op, ChangeContext&) { return not_available(op); }
 Result<void> apply_kind(cos::Document&, const EditOp::ConvertToStaticForm& op, ChangeContext&) { return not_available(op); }

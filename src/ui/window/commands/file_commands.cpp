@@ -14,6 +14,7 @@
 #include "ui/window/dialogs/page_tool_actions.hpp"
 #include "ui/window/dialogs/tool_jobs.hpp"
 #include "ui/window/files/file_actions.hpp"
+#include "ui/window/files/data_exchange.hpp"
 
 namespace folionix::ui::commands {
 
@@ -135,6 +136,7 @@ bool run_file_command(App& app, std::string_view id) {
         undo(app);
     } else if (id == "edit.redo") {
         redo(app);
+    } else if (files::run_data_exchange_command(app, id)) {
     } else {
         return false;
     }

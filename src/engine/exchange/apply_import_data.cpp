@@ -1,0 +1,17 @@
+// The import-form-data edit: the file's contents and name travel in the edit, so undo and
+// replay need no access to the file itself.
+#include "engine/commands/apply_kinds.hpp"
+#include "engine/exchange/field_data.hpp"
+
+namespace folionix::engine {
+
+Result<void> apply_kind(cos::Document& document, const EditOp::ImportFormData& op, ChangeContext&) {
+    if (!op.bytes) return std::unexpected(Error::message("the data file is empty"));
+    auto data = exchange::read_field_data(*op.bytes, op.file_name);
+    if (!data) return std::unexpected(data.error());
+    auto imported = exchange::import_field_data(document, *data);
+    if (!imported) return std::unexpected(imported.error());
+    return {};
+}
+
+}  // namespace folionix::engine

@@ -1,0 +1,143 @@
+#include "engine/exchange/field_data.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "forms/field_list.hpp"
+#include "forms/script_hook.hpp"
+#include "forms/values/calculate.hpp"
+#include "forms/values/set_value.hpp"
+
+namespace folionix::engine::exchange {
+namespace {
+
+std::string lower_ascii(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+std::string extension_of(std::string_view file_name) {
+    const std::size_t slash = file_name.find_last_of('/');
+    const std::string_view last =
+        slash == std::string_view::npos ? file_name : file_name.substr(slash + 1);
+    const std::size_t dot = last.rfind('.');
+    return dot == std::string_view::npos ? std::string() : lower_ascii(last.substr(dot + 1));
+}
+
+bool holds_value(forms::FieldKind kind) {
+    return kind != forms::FieldKind::PushButton && kind != forms::FieldKind::Signature;
+}
+
+// The value a data entry gives a field of this kind. An empty or "Off" state turns buttons off.
+forms::FieldValue value_for(const forms::Field& field, const FieldData& data) {
+    const std::string first = data.values.empty() ? std::string() : data.values.front();
+    switch (field.kind) {
+        case forms::FieldKind::CheckBox:
+            if (first.empty() || first == "Off") return forms::CheckValue{false};
+            return forms::TextValue{first};
+        case forms::FieldKind::Radio:
+            if (first.empty() || first == "Off") return forms::RadioValue{std::nullopt};
+            return forms::TextValue{first};
+        case forms::FieldKind::Combo:
+        case forms::FieldKind::List:
+            return forms::ChoiceValue{data.values};
+        default:
+            return forms::TextValue{first};
+    }
+}
+
+Error not_form_data() {
+    return Error::message("this file isn't XFDF, FDF, XML or text form data");
+}
+
+}  // namespace
+
+DataFormat format_for_file_name(std::string_view file_name) {
+    const std::string ext = extension_of(file_name);
+    if (ext == "fdf") return DataFormat::Fdf;
+    if (ext == "xml") return DataFormat::Xml;
+    if (ext == "xdp") return DataFormat::Xdp;
+    if (ext == "csv") return DataFormat::Csv;
+    if (ext == "txt" || ext == "tab" || ext == "tsv") return DataFormat::Text;
+    return DataFormat::Xfdf;
+}
+
+std::vector<FieldData> collect_field_data(const cos::Document& document) {
+    std::vector<FieldData> out;
+    std::set<std::string> seen;
+    for (const forms::Field& field : forms::fields(document).fields) {
+        if (!holds_value(field.kind) || field.name.empty()) continue;
+        if (!seen.insert(field.name).second) continue;
+        const bool state =
+            field.kind == forms::FieldKind::CheckBox || field.kind == forms::FieldKind::Radio;
+        out.push_back({field.name, field.value, state});
+    }
+    return out;
+}
+
+Result<cos::Bytes> export_field_data(const cos::Document& document, DataFormat format,
+                                     std::string_view pdf_name) {
+    const std::vector<FieldData> fields = collect_field_data(document);
+    switch (format) {
+        case DataFormat::Xfdf: return write_xfdf(fields, pdf_name);
+        case DataFormat::Fdf: return write_fdf(fields, pdf_name);
+        case DataFormat::Csv: return write_delimited(fields, ',');
+        case DataFormat::Text: return write_delimited(fields, '\t');
+        case DataFormat::Xml:
+        case DataFormat::Xdp: break;
+    }
+    return std::unexpected(Error::message(
+        "XML and XDP form data can't be written yet; choose XFDF, FDF, CSV or text"));
+}
+
+Result<std::vector<FieldData>> read_field_data(cos::ByteView bytes, std::string_view file_name) {
+    const std::string ext = extension_of(file_name);
+    if (ext == "fdf") return read_fdf(bytes);
+    if (ext == "xfdf" || ext == "xml" || ext == "xdp") return read_xfdf(bytes);
+    if (ext == "csv") return read_delimited(bytes, ',');
+    if (ext == "txt" || ext == "tab" || ext == "tsv") return read_delimited(bytes, '\t');
+    const std::string_view head(reinterpret_cast<const char*>(bytes.data()),
+                                std::min<std::size_t>(bytes.size(), 64));
+    const std::size_t start = head.find_first_not_of(" \t\r\n");
+    if (start != std::string_view::npos && head.substr(start).starts_with("%FDF"))
+        return read_fdf(bytes);
+    if (start != std::string_view::npos && head[start] == '<') return read_xfdf(bytes);
+    if (head.starts_with("\xEF\xBB\xBF<")) return read_xfdf(bytes);
+    return std::unexpected(not_form_data());
+}
+
+Result<std::uint64_t> import_field_data(cos::Document& document,
+                                        const std::vector<FieldData>& data) {
+    const std::vector<forms::Field> listed = forms::fields(document).fields;
+    std::map<std::string_view, const FieldData*> wanted;
+    for (const FieldData& entry : data) wanted.emplace(entry.name, &entry);
+    forms::NoScripts no_scripts;
+    std::set<std::string_view> matched;
+    for (const forms::Field& field : listed) {
+        if (!holds_value(field.kind)) continue;
+        const auto found = wanted.find(field.name);
+        if (found == wanted.end()) continue;
+        matched.insert(found->first);
+        // An unchanged value keeps the appearance the document drew for it: writing it again
+        // would redraw it with our fonts, which may lack characters the original showed.
+        if (field.value == found->second->values) continue;
+        if (auto set = forms::apply_value(document, field, value_for(field, *found->second),
+                                          no_scripts);
+            !set) {
+            return std::unexpected(Error::wrapped(Error::Kind::Form, set.error().to_string()));
+        }
+    }
+    if (matched.empty())
+        return std::unexpected(Error::message("nothing in the file matches this document"));
+    if (auto recalculated = forms::recalculate(document, no_scripts); !recalculated)
+        return std::unexpected(
+            Error::wrapped(Error::Kind::Form, recalculated.error().to_string()));
+    return matched.size();
+}
+
+}  // namespace folionix::engine::exchange

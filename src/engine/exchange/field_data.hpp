@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cos/byte_buffer.hpp"
+#include "cos/document.hpp"
+#include "engine/error.hpp"
+
+// Form data as it travels between documents: each field's full name with its value texts, the
+// same record whichever file format carried it.
+namespace folionix::engine::exchange {
+
+struct FieldData {
+    std::string name;                 // full name, parts joined by "."
+    std::vector<std::string> values;  // UTF-8; empty: the field has no value
+    // Check boxes and radio groups carry a state name rather than text; FDF writes it as a name.
+    bool is_state = false;
+    bool operator==(const FieldData&) const = default;
+};
+
+enum class DataFormat : std::uint8_t { Xfdf, Fdf, Xml, Xdp, Csv, Text };
+
+// The format a picked file name's extension asks for (ASCII case ignored): xfdf, fdf, xml, xdp,
+// csv; txt, tab and tsv are text. Any other extension is XFDF.
+DataFormat format_for_file_name(std::string_view file_name);
+
+// Reading a hostile file must end: a file naming more fields than this, or nesting field
+// records deeper than this, is refused as unreadable.
+inline constexpr std::size_t kMaxDataFields = 100'000;
+inline constexpr std::size_t kMaxFieldDepth = 64;
+
+// Every field of the document that holds a value of its own (push buttons and signatures are
+// left out), in the order of the field list; same-named widgets appear once.
+std::vector<FieldData> collect_field_data(const cos::Document& document);
+
+// The document's form data in a format; `pdf_name` is the file the data belongs to, which FDF
+// and XFDF record. XML and XDP need a form-data schema this build doesn't write: refused.
+Result<cos::Bytes> export_field_data(const cos::Document& document, DataFormat format,
+                                     std::string_view pdf_name);
+
+// --- the formats ---
+cos::Bytes write_fdf(const std::vector<FieldData>& fields, std::string_view pdf_name);
+cos::Bytes write_xfdf(const std::vector<FieldData>& fields, std::string_view pdf_name);
+// One header row of names and one row of values; `separator` is ',' (quoted as CSV needs) or
+// '\t' (text: tabs and line breaks inside values become spaces).
+cos::Bytes write_delimited(const std::vector<FieldData>& fields, char separator);
+std::string quote_csv_field(std::string_view text);
+
+Result<std::vector<FieldData>> read_fdf(cos::ByteView bytes);
+Result<std::vector<FieldData>> read_xfdf(cos::ByteView bytes);
+// The first row names the fields, the second holds their values.
+Result<std::vector<FieldData>> read_delimited(cos::ByteView bytes, char separator);
+// Splits delimited text into rows of cells; quoted cells may hold separators, quotes ("") and
+// line breaks.
+std::vector<std::vector<std::string>> split_delimited(std::string_view text, char separator);
+
+// Reads form data by the file's extension, falling back on its first bytes ("%FDF", "<").
+Result<std::vector<FieldData>> read_field_data(cos::ByteView bytes, std::string_view file_name);
+
+// Sets every field of the document the data names (read-only ones too: the data restores a
+// form), then recalculates once. Answers how many fields were set; data that names none of the
+// document's fields is refused, so an import never records an empty change.
+Result<std::uint64_t> import_field_data(cos::Document& document,
+                                        const std::vector<FieldData>& data);
+
+// One CSV table of several data files or PDF forms: a header row of every field name in the
+// order first met, then one row per file, its name first.
+struct DataFile {
+    std::string name;
+    cos::ByteView bytes;
+};
+Result<std::string> merge_data_files(const std::vector<DataFile>& files);
+
+}  // namespace folionix::engine::exchange

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "engine/commands/edit_records.hpp"
+#include "ui/text/paragraph_preview.hpp"
+
+// The style change a paragraph's format panel holds, as the paragraph edit applies it.
+namespace folionix::ui::text_format {
+
+// What the format panel shows for the paragraph being edited, and what it showed when the
+// paragraph was opened. Font names are empty while the page's own font is kept.
+struct FormatSnapshot {
+    std::string initial_font;
+    std::string font;
+    edit_text::ParagraphStyle initial;
+    edit_text::ParagraphStyle current;
+    std::pair<double, double> initial_spacing{0, 0};  // character and word spacing, page units
+    std::pair<double, double> spacing{0, 0};
+};
+
+// Only what differs from the opened paragraph: font, size, colour and spacing. A change of the
+// bold or italic flag or of the family names another face, so it is carried as the font.
+engine::ParagraphEdit text_edit_changes(const FormatSnapshot& snapshot);
+
+// The change worth applying, or none when the font is the same and nothing else differs.
+std::optional<engine::ParagraphEdit> changed_style_patch(FormatSnapshot snapshot);
+
+// The name of the standard face for a family and flags: "Helvetica-BoldOblique", "Times-Italic",
+// "Courier-Bold", ...
+std::string standard_face_name(const edit_text::ParagraphStyle& style);
+
+}  // namespace folionix::ui::text_format

@@ -1,0 +1,180 @@
+#include "ui/window/files/data_exchange.hpp"
+
+#include "engine/exchange/field_data.hpp"
+#include "forms/readers.hpp"
+#include "i18n/lookup.hpp"
+#include "jobs/whole_file.hpp"
+#include "platform/atomic_writer.hpp"
+#include "ui/files/data_pickers.hpp"
+#include "ui/window/app.hpp"
+#include "ui/window/commands/commit_before_save.hpp"
+#include "ui/window/commands/edit_path.hpp"
+#include "ui/window/file_pickers.hpp"
+
+namespace folionix::ui {
+namespace {
+
+using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+std::string shown_name(const std::filesystem::path& path) {
+    const std::string name = path.filename().string();
+    return name.empty() ? path.string() : name;
+}
+
+bool has_xfa_form(const engine::OpenDocument& doc) {
+    if (!doc.document) return false;
+    const std::optional<cos::Dictionary> form = folionix::forms::acro_form(*doc.document);
+    return form && form->contains_key("XFA");
+}
+
+// The current tab's document, once its queued and typed edits are part of it.
+const engine::OpenDocument* settled_document(App& app) {
+    if (!app.active_tab || *app.active_tab >= app.tabs.size()) return nullptr;
+    if (!commands::commit_edits_before_save(app, *app.active_tab)) return nullptr;
+    return app.engine.find(app.tabs[*app.active_tab].document_id);
+}
+
+void report_write(App& app, const std::filesystem::path& path, const platform::Result<void>& done,
+                  std::string_view success, Pairs success_pairs) {
+    if (!done) {
+        app.set_status_with("Couldn't write {name}: {e}",
+                            {{"name", shown_name(path)}, {"e", done.error().to_string()}});
+        return;
+    }
+    app.set_status_with(success, success_pairs);
+}
+
+}  // namespace
+}  // namespace folionix::ui
+
+namespace folionix::ui::pickers {
+
+void export_data(App& app, bool comments, bool form_data) {
+    if (!comments && !form_data) return;
+    const engine::OpenDocument* doc = settled_document(app);
+    if (doc == nullptr) return;
+    jobs::DialogRequest request =
+        files::export_data_request(comments, has_xfa_form(*doc), files::document_stem(doc->name));
+    const std::uint64_t id = doc->id;
+    launch_picker(app, std::move(request), std::nullopt,
+                  [id, comments](App& target, jobs::PickedPaths paths) {
+                      if (const std::filesystem::path* path = jobs::first_path(paths))
+                          files::write_exported_data(target, id, comments, *path);
+                  });
+}
+
+void import_data(App& app) {
+    std::optional<std::uint64_t> bound;
+    if (app.active_tab && *app.active_tab < app.tabs.size())
+        bound = app.tabs[*app.active_tab].document_id;
+    launch_picker(app, files::import_data_request(), bound,
+                  [](App& target, jobs::PickedPaths paths) {
+                      if (const std::filesystem::path* path = jobs::first_path(paths))
+                          files::import_data_file(target, *path);
+                  });
+}
+
+void pick_data_files_to_merge(App& app) {
+    launch_picker(app, files::merge_files_request(), std::nullopt,
+                  [](App& target, jobs::PickedPaths paths) {
+                      files::read_data_files_to_merge(target, paths);
+                  });
+}
+
+void save_spreadsheet(App& app, const std::vector<std::pair<std::string, cos::Bytes>>& files) {
+    std::vector<engine::exchange::DataFile> inputs;
+    for (const auto& [name, bytes] : files) inputs.push_back({name, bytes});
+    auto table = engine::exchange::merge_data_files(inputs);
+    if (!table) {
+        app.set_status(table.error().to_string());
+        return;
+    }
+    const std::size_t count = files.size();
+    launch_picker(app, files::save_spreadsheet_request(), std::nullopt,
+                  [table = std::move(*table), count](App& target, jobs::PickedPaths paths) {
+                      if (const std::filesystem::path* path = jobs::first_path(paths))
+                          files::write_spreadsheet(target, table, count, *path);
+                  });
+}
+
+}  // namespace folionix::ui::pickers
+
+namespace folionix::ui::files {
+
+void write_exported_data(App& app, std::uint64_t document, bool comments,
+                         const std::filesystem::path& path) {
+    for (std::size_t tab = 0; tab < app.tabs.size(); ++tab)
+        if (app.tabs[tab].document_id == document && app.active_tab == tab &&
+            !commands::commit_edits_before_save(app, tab))
+            return;
+    const engine::OpenDocument* doc = app.engine.find(document);
+    if (doc == nullptr || !doc->document) {
+        app.set_status_error(engine::Error::no_such_document());
+        return;
+    }
+    if (comments) {
+        app.set_status_error(engine::Error::message("exporting comments is not available yet"));
+        return;
+    }
+    const auto format = engine::exchange::format_for_file_name(path.filename().string());
+    auto bytes = engine::exchange::export_field_data(*doc->document, format, doc->name);
+    if (!bytes) {
+        app.set_status_error(bytes.error());
+        return;
+    }
+    report_write(app, path, platform::write_file_atomic(path, std::span<const std::uint8_t>(*bytes)),
+                 "Exported to {path}", {{"path", path.string()}});
+}
+
+void import_data_file(App& app, const std::filesystem::path& path) {
+    auto bytes = jobs::read_whole_file(path, jobs::kInterfaceReadLimit);
+    if (!bytes) {
+        app.set_status_with("Couldn't read {name}: {e}",
+                            {{"name", shown_name(path)}, {"e", bytes.error().to_string()}});
+        return;
+    }
+    const std::string name = shown_name(path);
+    engine::EditOp op{engine::EditOp::ImportFormData{name, engine::share_bytes(std::move(*bytes))}};
+    if (editing::apply_edit(app, std::move(op)))
+        app.set_status_with("Imported form data from {name}", {{"name", name}});
+}
+
+void read_data_files_to_merge(App& app, const jobs::PickedPaths& paths) {
+    if (paths.empty()) return;
+    std::vector<std::pair<std::string, cos::Bytes>> files;
+    for (const std::filesystem::path& path : paths) {
+        auto bytes = jobs::read_whole_file(path, jobs::kInterfaceReadLimit);
+        if (!bytes) {
+            app.set_status_with("Couldn't read {name}: {e}",
+                                {{"name", shown_name(path)}, {"e", bytes.error().to_string()}});
+            return;
+        }
+        files.emplace_back(shown_name(path), std::move(*bytes));
+    }
+    pickers::save_spreadsheet(app, files);
+}
+
+void write_spreadsheet(App& app, const std::string& table, std::size_t files,
+                       const std::filesystem::path& path) {
+    const auto done = platform::write_file_atomic(path, std::string_view(table));
+    if (files == 1)
+        report_write(app, path, done, "Merged 1 file into {path}", {{"path", path.string()}});
+    else
+        report_write(app, path, done, "Merged {n} files into {path}",
+                     {{"n", std::to_string(files)}, {"path", path.string()}});
+}
+
+bool run_data_exchange_command(App& app, std::string_view id) {
+    if (id == "form.export_data") {
+        pickers::export_data(app, false, true);
+    } else if (id == "form.import_data") {
+        pickers::import_data(app);
+    } else if (id == "form.merge_data") {
+        pickers::pick_data_files_to_merge(app);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace folionix::ui::files

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cos/byte_buffer.hpp"
+#include "jobs/continuation.hpp"
+
+namespace folionix::ui {
+struct App;
+}
+
+// Form data in and out of documents: each command asks for a file, and its answer is handled
+// in a later frame on the interface thread.
+namespace folionix::ui::pickers {
+
+// "form.export_data" (false, true); comments are not exported by this build.
+void export_data(App& app, bool comments, bool form_data);
+// "form.import_data": the answer is bound to the current document, so a file chosen after the
+// document changed or lost its tab is refused.
+void import_data(App& app);
+// "form.merge_data": several data files or PDF forms into one CSV table.
+void pick_data_files_to_merge(App& app);
+// Builds the table of the files read for merging and asks where to save it.
+void save_spreadsheet(App& app, const std::vector<std::pair<std::string, cos::Bytes>>& files);
+
+}  // namespace folionix::ui::pickers
+
+namespace folionix::ui::files {
+
+// The bodies the pickers' answers run.
+void write_exported_data(App& app, std::uint64_t document, bool comments,
+                         const std::filesystem::path& path);
+void import_data_file(App& app, const std::filesystem::path& path);
+void read_data_files_to_merge(App& app, const jobs::PickedPaths& paths);
+void write_spreadsheet(App& app, const std::string& table, std::size_t files,
+                       const std::filesystem::path& path);
+
+// Runs the data exchange command `id`; false when the id is not one of them.
+bool run_data_exchange_command(App& app, std::string_view id);
+
+}  // namespace folionix::ui::files

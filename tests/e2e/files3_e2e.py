@@ -1,0 +1,114 @@
+#!/usr/bin/env python3
+"""Form data exported and imported through the commands, under a private X server.
+
+Run by CTest from the repository root: files3_e2e.py PROGRAM. Exits 77 (skipped) when Xvfb,
+qpdf or the shared corpus is missing. Imports an XFDF file into a form, exports the form's data as
+FDF, imports that FDF into a fresh copy of the form, saves the copy and reads the values back
+with qpdf; screenshots after each import are saved in the build folder.
+"""
+
+import json
+import os
+import shutil
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from automation_e2e import (CORPUS, Driver, answer_unsaved_prompts, check, poll,  # noqa: E402
+                            program_environment, run_on_xvfb, save_screenshot, settled_page)
+
+FORM = os.path.join(CORPUS, "forms", "field-types.pdf")
+
+
+def documents(driver):
+    return driver.state()["documents"]
+
+
+def active(driver):
+    shown = [d for d in documents(driver) if d["active"]]
+    return shown[0] if shown else None
+
+
+def notice(driver):
+    return driver.state().get("notice") or ""
+
+
+def qpdf_values(path):
+    done = subprocess.run(["qpdf", "--json=2", "--json-key=acroform", path], capture_output=True)
+    check(done.returncode in (0, 3), f"qpdf could not read {path}: {done.stderr}")
+    fields = json.loads(done.stdout)["acroform"]["fields"]
+    return {field["fullname"]: field["value"] for field in fields}
+
+
+def body(program, temp, display):
+    work = os.path.join(temp, "work")
+    os.makedirs(work)
+    first = os.path.join(work, "Invoice.pdf")
+    second = os.path.join(work, "fresh.pdf")
+    shutil.copyfile(FORM, first)
+    shutil.copyfile(FORM, second)
+    data = os.path.join(work, "typed.xfdf")
+    with open(data, "w") as f:
+        f.write('<?xml version="1.0" encoding="UTF-8"?>\n'
+                '<xfdf xmlns="http://ns.adobe.com/xfdf/"><fields>'
+                '<field name="text"><value>Paid in full</value></field>'
+                '<field name="checkbox1"><value>Yes</value></field>'
+                '<field name="r1"><value>2</value></field>'
+                '</fields></xfdf>\n')
+    exported = os.path.join(work, "exported.fdf")
+    saved = os.path.join(work, "fresh filled.pdf")
+    picker = os.path.join(temp, "picker.txt")
+    with open(picker, "w") as f:
+        f.write("\n".join([data, exported, exported, saved]) + "\n")
+
+    env, control = program_environment(temp, display, FOLIONIX_PICKER="script:" + picker)
+    log = open(os.path.join(temp, "program.log"), "w")
+    app = subprocess.Popen([program, "--control", control], env=env, stdout=log, stderr=log)
+    try:
+        poll("the automation socket", lambda: os.path.exists(control) or app.poll() is not None)
+        check(app.poll() is None, "the program ended before opening its socket")
+        driver = Driver(control)
+
+        driver.ok("ui.open", {"path": first})
+        poll("the form tab", lambda: active(driver) and active(driver)["name"] == "Invoice.pdf")
+        poll("the settled page", lambda: settled_page(driver))
+        driver.ok("ui.command", {"id": "form.import_data"})
+        poll("the imported values", lambda: active(driver)["dirty"])
+        check(notice(driver) == "Imported form data from typed.xfdf", f"notice: {notice(driver)}")
+        poll("the redrawn page", lambda: settled_page(driver))
+        save_screenshot(driver, program, "e2e_files3_imported.png")
+
+        driver.ok("ui.command", {"id": "form.export_data"})
+        poll("the exported file", lambda: os.path.exists(exported))
+        with open(exported, "rb") as f:
+            check(f.read(8) == b"%FDF-1.2", "the export is FDF, as its name asks")
+        check(notice(driver) == "Exported to " + exported, f"notice: {notice(driver)}")
+
+        driver.ok("ui.open", {"path": second})
+        poll("the fresh tab", lambda: active(driver)["name"] == "fresh.pdf")
+        poll("the fresh page", lambda: settled_page(driver))
+        driver.ok("ui.command", {"id": "form.import_data"})
+        poll("the FDF values", lambda: active(driver)["dirty"])
+        poll("the redrawn fresh page", lambda: settled_page(driver))
+        save_screenshot(driver, program, "e2e_files3_fdf_imported.png")
+
+        driver.ok("ui.command", {"id": "file.save_as"})
+        poll("the saved copy", lambda: active(driver)["name"] == "fresh filled.pdf")
+        check(subprocess.run(["qpdf", "--check", saved], capture_output=True).returncode == 0,
+              "qpdf --check of the saved copy")
+        values = qpdf_values(saved)
+        check(values.get("text") == "u:Paid in full", f"text: {values.get('text')}")
+        check(values.get("checkbox1") == "/Yes", f"checkbox1: {values.get('checkbox1')}")
+        check(values.get("r1") == "/2", f"r1: {values.get('r1')}")
+
+        # The first form keeps its imported values unsaved: quitting asks about it.
+        driver.ok("ui.quit")
+        answer_unsaved_prompts(driver, app)
+    finally:
+        if app.poll() is None:
+            app.kill()
+            app.wait()
+
+
+if __name__ == "__main__":
+    sys.exit(run_on_xvfb("files3", ("Xvfb", "qpdf"), True, body))
