@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "i18n/placeholders.hpp"
+#include "i18n/arabic_shaping.hpp"
 #include "i18n/right_to_left.hpp"
 #include "i18n/unescape.hpp"
 #include "i18n/unicode_text.hpp"
@@ -168,19 +169,19 @@ Catalog build_maps(std::vector<CatalogEntry>&& entries) {
 
 void prepare_for_display(Catalog& catalog) {
     for (auto& [_, text] : catalog.plain) {
-        text = prepare_right_to_left(text);
+        text = shape_arabic_for_drawing(prepare_right_to_left(text));
     }
     for (auto& [_, inner] : catalog.contexts) {
         for (auto& [__, text] : inner) {
-            text = prepare_right_to_left(text);
+            text = shape_arabic_for_drawing(prepare_right_to_left(text));
         }
     }
     for (auto& [_, text] : catalog.command_ids) {
-        text = prepare_right_to_left(text);
+        text = shape_arabic_for_drawing(prepare_right_to_left(text));
     }
     for (auto& [_, forms] : catalog.plurals) {
         for (auto& form : forms) {
-            form = prepare_right_to_left(form);
+            form = shape_arabic_for_drawing(prepare_right_to_left(form));
         }
     }
 }

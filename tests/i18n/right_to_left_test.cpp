@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "i18n/arabic_shaping.hpp"
 #include "i18n/language.hpp"
 #include "i18n/placeholders.hpp"
 #include "i18n/unicode_text.hpp"
@@ -82,10 +83,13 @@ TEST(PrepareRightToLeft, LoaderStoresEveryRightToLeftTextInVisualOrder) {
                                     " {n}|{n} b|{n} c|{n} d|{n} e|{n} f\n" + "\tPDF\tPDF\n";
     const Language arabic{"ar", "ar", text, plural_ar, true};
     const Catalog& catalog = arabic.catalog();
-    EXPECT_EQ(catalog.lookup("Open {name}"), "{name} " + reversed(open));
-    EXPECT_EQ(catalog.lookup_ctx("key", "Open"), reversed(open + " " + file));
-    EXPECT_EQ(catalog.command_ids.at("file.open"), reversed(file + " " + open));
-    EXPECT_EQ(catalog.plurals.at("{n} file|{n} files").front(), "{n} " + reversed(file));
+    // The display copy also joins the letters, which the toolkit cannot do.
+    const auto shown = [](const std::string& visual) { return shape_arabic_for_drawing(visual); };
+    EXPECT_EQ(catalog.lookup("Open {name}"), "{name} " + shown(reversed(open)));
+    EXPECT_EQ(catalog.lookup_ctx("key", "Open"), shown(reversed(open + " " + file)));
+    EXPECT_EQ(catalog.command_ids.at("file.open"), shown(reversed(file + " " + open)));
+    EXPECT_EQ(catalog.plurals.at("{n} file|{n} files").front(), "{n} " + shown(reversed(file)));
+    EXPECT_NE(catalog.lookup_ctx("key", "Open"), reversed(open + " " + file));
     EXPECT_EQ(catalog.lookup("PDF"), "PDF");
 }
 

@@ -15,6 +15,7 @@
 #include "ui/docking/stack_layout.hpp"
 #include "ui/widgets/item_record.hpp"
 #include "ui/widgets/menu_lists.hpp"
+#include "ui/widgets/panel_menu_row.hpp"
 #include "ui/widgets/widgets.hpp"
 
 namespace folionix::ui::docking {
@@ -30,6 +31,8 @@ constexpr float kCloseButton = 16;
 constexpr float kMinTabWidth = 40;
 constexpr float kOverflowButton = 22;
 constexpr float kAccentBar = 2;
+// A floating group's grip at the left end of its header.
+constexpr float kGripWidth = 12;
 // Splitters are easier to catch than they look and move by this much per arrow key.
 constexpr float kSplitterGrab = 3;
 constexpr float kSplitterStep = 8;
@@ -245,62 +248,86 @@ void draw_stack(DockView& view, const model::Stack& stack, const Box& box) {
 
 // ---- tab groups ----
 
+constexpr float kLargestTab = 1e6f;
+
+bool usable_rect(const Box& r) {
+    return std::isfinite(r.min_x) && std::isfinite(r.min_y) && std::isfinite(r.max_x) &&
+           std::isfinite(r.max_y) && r.width() > 0 && r.height() > 0 &&
+           r.width() <= kLargestTab && r.height() <= kLargestTab;
+}
+
 struct TabContext {
     std::span<const PanelId> panels;
     std::size_t active = 0;
     Box group;
 };
 
-void tab_menu(DockView& view, PanelId panel, const TabContext& group, ImGuiID menu_id) {
-    if (!ImGui::BeginPopupEx(menu_id, ImGuiWindowFlags_AlwaysAutoResize |
-                                          ImGuiWindowFlags_NoTitleBar |
-                                          ImGuiWindowFlags_NoSavedSettings)) {
-        return;
+// The docking menus get the room around their rows that the program's other menus have.
+bool begin_dock_menu(ImGuiID menu_id) {
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(8, 8));
+    const bool open = ImGui::BeginPopupEx(
+        menu_id, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoTitleBar |
+                     ImGuiWindowFlags_NoSavedSettings);
+    ImGui::PopStyleVar();
+    return open;
+}
+
+// The rows of "Move to group": every other panel whose group takes tabs, docked tree first.
+std::vector<PanelId> move_targets(const DockView& view, PanelId panel) {
+    std::vector<PanelId> rows;
+    for (const std::vector<PanelId>& g : view.groups) {
+        for (PanelId other : g) {
+            if (other != panel && caps_of(view, other).accepts_tabs)
+                rows.push_back(other);
+        }
     }
+    return rows;
+}
+
+widgets::PanelMenuList panel_rows(const DockView& view) {
+    return {view.viewer->title, nullptr};
+}
+
+void tab_menu(DockView& view, PanelId panel, const TabContext& group, ImGuiID menu_id) {
+    if (!begin_dock_menu(menu_id))
+        return;
     WidgetNode menu;
     menu.id = ImGui::GetCurrentWindow()->ID;
     menu.role = "Menu";
     widgets::registry().open_container(std::move(menu));
     const model::PanelCaps caps = caps_of(view, panel);
-    if (widgets::menu_item(fmt::format("{}##dock-float", view.style->float_label).c_str(), nullptr,
-                           false, caps.floatable)) {
-        // A new window where the group was, a little down and right so it reads as lifted.
-        const Box lifted = model::clamp_rect(Box{group.group.min_x + 24, group.group.min_y + 24,
-                                                 group.group.max_x + 24, group.group.max_y + 24},
-                                             view.screen);
+    // Only what the panel allows is offered: a fixed panel's menu may hold nothing at all.
+    if (caps.movable && caps.floatable &&
+        widgets::menu_item(fmt::format("{}##dock-float", view.style->float_label).c_str())) {
+        // A new window where the group was, a little down and right so it reads as lifted,
+        // never larger than the screen and kept on it.
+        const float width = std::clamp(group.group.width(), 1.0f, std::max(view.screen.width(), 1.0f));
+        const float height =
+            std::clamp(group.group.height(), 1.0f, std::max(view.screen.height(), 1.0f));
+        const float x = group.group.min_x + 24;
+        const float y = group.group.min_y + 24;
+        const Box lifted = model::clamp_rect(Box{x, y, x + width, y + height}, view.screen);
         DockAction action = DockAction::of(DockAction::Kind::Float, panel);
         action.rect = {lifted.min_x, lifted.min_y, lifted.width(), lifted.height()};
         view.actions.push_back(std::move(action));
+        ImGui::CloseCurrentPopup();
     }
-    // The other groups that take tabs; the panel joins at the end of the one chosen.
-    const auto takes = [&](const std::vector<PanelId>& g) {
-        return std::find(g.begin(), g.end(), panel) == g.end() &&
-               std::all_of(g.begin(), g.end(),
-                           [&](PanelId p) { return caps_of(view, p).accepts_tabs; });
-    };
-    const bool movable_somewhere =
-        caps.movable && std::any_of(view.groups.begin(), view.groups.end(), takes);
-    if (widgets::begin_menu(fmt::format("{}##dock-move", view.style->move_label).c_str(),
-                            movable_somewhere)) {
-        for (const std::vector<PanelId>& g : view.groups) {
-            if (!takes(g))
-                continue;
-            std::string names;
-            for (PanelId p : g)
-                names += (names.empty() ? "" : ", ") + view.viewer->title(p);
-            const std::string label =
-                fmt::format("{}##dock-move-{}", names, static_cast<int>(g.front()));
-            if (widgets::menu_item(label.c_str())) {
+    if (caps.movable &&
+        widgets::begin_menu(fmt::format("{}##dock-move", view.style->move_label).c_str())) {
+        const widgets::PanelMenuList rows = panel_rows(view);
+        for (const PanelId target : move_targets(view, panel)) {
+            if (widgets::callback_menu_row(rows, target)) {
                 view.actions.push_back(DockAction::move(
-                    panel, g.front(),
-                    {model::Placement::Kind::Tab, std::nullopt, model::Zone::Center}));
+                    panel, target, {model::Placement::Kind::Tab, std::nullopt, model::Zone::Center}));
+                ImGui::CloseCurrentPopup();
             }
         }
         widgets::end_menu();
     }
-    if (widgets::menu_item(fmt::format("{}##dock-close", view.style->close_label).c_str(), nullptr,
-                           false, caps.closable)) {
+    if (caps.closable &&
+        widgets::menu_item(fmt::format("{}##dock-close", view.style->close_label).c_str())) {
         view.actions.push_back(DockAction::of(DockAction::Kind::Close, panel));
+        ImGui::CloseCurrentPopup();
     }
     widgets::registry().close_container();
     ImGui::EndPopup();
@@ -334,6 +361,9 @@ void draw_tab(DockView& view, const TabContext& group, std::size_t index, const 
     const DockStyle& style = *view.style;
     const PanelId panel = group.panels[index];
     const bool active = index == group.active;
+    // A tab squeezed to nothing or given an absurd place is neither drawn nor pressable.
+    if (!usable_rect(rect))
+        return;
     const model::PanelCaps caps = caps_of(view, panel);
     const ImGuiID id = view.sub_id("tab", std::span(&panel, 1));
     const ImRect r(top_left(rect), bottom_right(rect));
@@ -374,8 +404,10 @@ void draw_tab(DockView& view, const TabContext& group, std::size_t index, const 
     own_interaction(view, id);
     const bool clicked = widgets::driver_clicked(id);
     // Also for the tab in front: the click still gives its panel the focus.
-    if (pressed || clicked)
+    if (pressed || clicked) {
         view.actions.push_back(DockAction::of(DockAction::Kind::Activate, panel));
+        view.focused_panel = panel;
+    }
     if (ImGui::IsItemFocused() && !GImGui->NavDisableHighlight && rect.width() > 4 &&
         rect.height() > 4) {
         const float thickness = std::min(1.0f, (std::min(rect.width(), rect.height()) - 4) / 2);
@@ -416,40 +448,54 @@ void overflow_button(DockView& view, const TabContext& group,
     ImDrawList* painter = ImGui::GetWindowDrawList();
     if (hovered || held)
         painter->AddRectFilled(r.Min, r.Max, colour(view.style->hover), 3);
-    widgets::draw_chevron(*painter, r.GetCenter(), 14, false, colour(view.style->label_secondary));
+    const char* ellipsis = "\u2026";
+    const ImVec2 mark = ImGui::CalcTextSize(ellipsis);
+    painter->AddText(ImVec2(r.GetCenter().x - mark.x / 2, r.GetCenter().y - mark.y / 2),
+                     colour(view.style->label), ellipsis);
     const ImGuiID menu_id = view.sub_id("overflow-menu", group.panels);
     if (pressed || widgets::driver_clicked(id))
         ImGui::OpenPopupEx(menu_id);
-    if (!ImGui::BeginPopupEx(menu_id, ImGuiWindowFlags_AlwaysAutoResize |
-                                          ImGuiWindowFlags_NoTitleBar |
-                                          ImGuiWindowFlags_NoSavedSettings)) {
+    if (!begin_dock_menu(menu_id))
         return;
-    }
     WidgetNode menu;
     menu.id = ImGui::GetCurrentWindow()->ID;
     menu.role = "Menu";
     widgets::registry().open_container(std::move(menu));
+    const widgets::PanelMenuList rows = panel_rows(view);
     for (const PanelId panel : widgets::overflow_rows(group.panels, hidden)) {
-        const std::string label =
-            fmt::format("{}##dock-overflow-{}", view.viewer->title(panel), static_cast<int>(panel));
-        if (widgets::menu_item(label.c_str()))
+        if (widgets::callback_menu_row(rows, panel)) {
             view.actions.push_back(DockAction::of(DockAction::Kind::Activate, panel));
+            view.focused_panel = panel;
+            ImGui::CloseCurrentPopup();
+        }
     }
     widgets::registry().close_container();
     ImGui::EndPopup();
 }
 
-// The empty part of a floating window's header moves the window.
-void header_drag(DockView& view, const TabContext& group, const Box& rect) {
-    const ImGuiID id = view.sub_id("header", group.panels);
+// Dragging a floating group by its grip (or the empty part of its header) moves the window,
+// kept on the screen, every frame of the drag.
+void header_drag(DockView& view, const TabContext& group, const Box& rect, ImGuiID id,
+                 bool grip) {
     const ImRect r(top_left(rect), bottom_right(rect));
     ImGui::KeepAliveID(id);
-    if (!ImGui::ItemAdd(r, id))
+    if (rect.width() <= 0 || rect.height() <= 0 ||
+        !ImGui::ItemAdd(r, id, nullptr, grip ? ImGuiItemFlags_Inputable : ImGuiItemFlags_None))
         return;
     bool hovered = false, held = false;
     const bool pressed =
         ImGui::ButtonBehavior(r, id, &hovered, &held, ImGuiButtonFlags_PressedOnClick);
     own_interaction(view, id);
+    if (grip) {
+        record_widget(id, "Button", view.style->move_label, ImGui::IsItemFocused());
+        if (hovered || held)
+            ImGui::SetMouseCursor(ImGuiMouseCursor_ResizeAll);
+        const float x = std::floor((rect.min_x + rect.max_x) / 2) + 0.5f;
+        const float y = (rect.min_y + rect.max_y) / 2;
+        ImGui::GetWindowDrawList()->AddLine(
+            corner(x, y - 5), corner(x, y + 5),
+            colour(hovered || held ? view.style->accent : view.style->label_secondary), 1);
+    }
     AreaRecords& rec = records()[view.id];
     const PanelId panel = group.panels.front();
     if (pressed) {
@@ -457,7 +503,8 @@ void header_drag(DockView& view, const TabContext& group, const Box& rect) {
             {group.group.min_x, group.group.min_y, group.group.width(), group.group.height()},
             panel};
     }
-    if (held && rec.group_drag && rec.group_drag->panel == panel) {
+    if (held && rec.group_drag && rec.group_drag->panel == panel &&
+        !key_pressed(ImGuiKey_Escape)) {
         const ImVec2 moved = ImGui::GetMouseDragDelta(ImGuiMouseButton_Left, 0);
         const model::Rect start = rec.group_drag->start;
         const Box wanted{start[0] + moved.x, start[1] + moved.y, start[0] + moved.x + start[2],
@@ -469,6 +516,24 @@ void header_drag(DockView& view, const TabContext& group, const Box& rect) {
             view.actions.push_back(std::move(action));
         }
     }
+}
+
+// The body of the group's active panel, in its own child area.
+void draw_body(DockView& view, PanelId shown, const Box& content) {
+    if (content.width() <= 0 || content.height() <= 0)
+        return;
+    ImGui::SetCursorScreenPos(top_left(content));
+    ImGui::PushStyleColor(ImGuiCol_ChildBg, ImVec4(0, 0, 0, 0));
+    const std::string child = fmt::format("##dock-panel-{}", static_cast<int>(shown));
+    widgets::begin_child(child.c_str(), ImVec2(content.width(), content.height()), false,
+                         ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse);
+    if (ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows) &&
+        ImGui::IsMouseClicked(ImGuiMouseButton_Left))
+        view.focused_panel = shown;
+    if (view.viewer->content)
+        view.viewer->content(shown, content);
+    widgets::end_child();
+    ImGui::PopStyleColor();
 }
 
 }  // namespace
@@ -511,11 +576,16 @@ void draw_tree(DockView& view, const model::Node& node, const Box& box, std::vec
 void draw_group(DockView& view, std::span<const PanelId> panels, std::size_t active, const Box& box,
                 bool floating) {
     const DockStyle& style = *view.style;
+    if (active >= panels.size())
+        return;
     ImDrawList* painter = ImGui::GetWindowDrawList();
     painter->AddRectFilled(top_left(box), bottom_right(box), colour(style.panel_bg));
-    if (panels.empty())
-        return;
-    active = std::min(active, panels.size() - 1);
+    const PanelId shown = panels[active];
+    model::DropTarget target;
+    target.rect = box;
+    target.panels.assign(panels.begin(), panels.end());
+    target.side_splits = !floating;
+
     const TabContext group{panels, active, box};
     const Box strip{box.min_x, box.min_y, box.max_x,
                     std::min(box.min_y + style.header_height, box.max_y)};
@@ -523,14 +593,37 @@ void draw_group(DockView& view, std::span<const PanelId> panels, std::size_t act
     painter->AddLine(corner(strip.min_x, strip.max_y - style.separator_width / 2),
                      corner(strip.max_x, strip.max_y - style.separator_width / 2),
                      colour(style.separator), style.separator_width);
-
-    model::DropTarget target;
-    target.rect = box;
     target.strip = strip;
-    target.panels.assign(panels.begin(), panels.end());
-    target.side_splits = !floating;
     target.tabs_allowed = std::all_of(panels.begin(), panels.end(),
                                       [&](PanelId p) { return caps_of(view, p).accepts_tabs; });
+
+    float strip_start = strip.min_x;
+    if (floating) {
+        const Box grip{strip.min_x, strip.min_y, std::min(strip.min_x + kGripWidth, strip.max_x),
+                       strip.max_y};
+        header_drag(view, group, grip, view.sub_id("grip", panels), true);
+        strip_start = grip.max_x;
+    }
+
+    // The host's own controls take the right end of the header, never more than the strip.
+    float actions = 0;
+    if (view.viewer->header_actions_width) {
+        const float wanted = view.viewer->header_actions_width(panels, shown, floating);
+        actions = std::min(strip.max_x - strip_start,
+                           std::isfinite(wanted) ? std::max(0.0f, wanted) : 0.0f);
+    }
+    if (actions > 0 && view.viewer->header_actions) {
+        const Box area{strip.max_x - actions, strip.min_y, strip.max_x, strip.max_y};
+        ImGui::SetCursorScreenPos(top_left(area));
+        const std::string child =
+            fmt::format("##dock-header-{}", static_cast<int>(shown));
+        ImGui::PushStyleColor(ImGuiCol_ChildBg, ImVec4(0, 0, 0, 0));
+        widgets::begin_child(child.c_str(), ImVec2(area.width(), area.height()), false,
+                             ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse);
+        view.viewer->header_actions(panels, shown, floating);
+        widgets::end_child();
+        ImGui::PopStyleColor();
+    }
 
     std::vector<float> requests;
     for (PanelId panel : panels) {
@@ -540,35 +633,27 @@ void draw_group(DockView& view, std::span<const PanelId> panels, std::size_t act
             width += kCloseButton;
         requests.push_back(width);
     }
+    const float room = std::max(0.0f, strip.max_x - strip_start - actions);
     const model::TabFit fit =
-        model::fit_tabs(requests, active, strip.width(), kMinTabWidth, kOverflowButton);
-    float x = strip.min_x;
+        model::fit_tabs(requests, active, room, kMinTabWidth, kOverflowButton);
+    float x = strip_start;
     for (const auto& [index, width] : fit.shown) {
         draw_tab(view, group, index, Box{x, strip.min_y, x + width, strip.max_y}, target);
         x += width;
     }
-    float header_end = strip.max_x;
-    if (!fit.overflow.empty()) {
-        header_end = strip.max_x - fit.overflow_width;
+    if (!fit.overflow.empty() && fit.overflow_width > 0) {
         overflow_button(view, group, fit.overflow,
-                        Box{header_end, strip.min_y, strip.max_x, strip.max_y});
+                        Box{x, strip.min_y, x + fit.overflow_width, strip.max_y});
+        x += fit.overflow_width;
     }
+    const float header_end = strip.max_x - actions;
     if (floating && header_end > x)
-        header_drag(view, group, Box{x, strip.min_y, header_end, strip.max_y});
+        header_drag(view, group, Box{x, strip.min_y, header_end, strip.max_y},
+                    view.sub_id("header", panels), false);
 
-    const Box content{box.min_x, strip.max_y, box.max_x, box.max_y};
-    if (content.width() > 0 && content.height() > 0) {
-        const PanelId shown = panels[active];
-        ImGui::SetCursorScreenPos(top_left(content));
-        ImGui::PushStyleColor(ImGuiCol_ChildBg, ImVec4(0, 0, 0, 0));
-        const std::string child = fmt::format("##dock-panel-{}", static_cast<int>(shown));
-        widgets::begin_child(child.c_str(), ImVec2(content.width(), content.height()), false,
-                             ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse);
-        if (view.viewer->content)
-            view.viewer->content(shown, content);
-        widgets::end_child();
-        ImGui::PopStyleColor();
-    }
+    draw_body(view, shown, Box{box.min_x, strip.max_y, box.max_x, box.max_y});
+    painter->AddRect(top_left(box), bottom_right(box), colour(style.separator), 0, 0,
+                     style.separator_width);
     view.targets.push_back(std::move(target));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -26,6 +27,10 @@ struct DockViewer {
     model::PanelLimits limits = nullptr;
     // Draws the panel into the current child area, which covers the given box.
     std::function<void(PanelId, const model::Box&)> content;
+    // Room wanted at the right end of a group's header for the host's own controls (given the
+    // group's panels, the active panel and whether the group floats), and their drawing there.
+    std::function<float(std::span<const PanelId>, PanelId, bool)> header_actions_width;
+    std::function<void(std::span<const PanelId>, PanelId, bool)> header_actions;
 };
 
 // One frame's drawing: what the screens pushed and recorded along the way.
@@ -38,6 +43,7 @@ struct DockView {
     std::vector<model::DropTarget> targets;
     std::vector<ImGuiID> owned;                // interactive widgets drawn this frame
     std::vector<std::vector<PanelId>> groups;  // every group of the layout, for "Move to group"
+    std::optional<PanelId> focused_panel;      // the panel last pressed or activated this frame
 
     ImGuiID sub_id(const char* salt) const;
     ImGuiID sub_id(const char* salt, std::span<const PanelId> panels) const;

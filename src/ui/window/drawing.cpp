@@ -25,6 +25,7 @@
 #include "ui/window/title_area.hpp"
 #include "ui/window/toasts.hpp"
 #include "ui/window/window_chrome.hpp"
+#include "ui/window/widgets/panel_frame.hpp"
 #include "ui/window/widgets/side_panel_contents.hpp"
 
 namespace folionix::ui {
@@ -62,20 +63,6 @@ void menu_bar(App& app, Rect r) {
     const ImVec2 origin = ImGui::GetWindowPos();
     ImGui::GetWindowDrawList()->AddLine(ImVec2(origin.x, origin.y + r.h - 0.5f),
                                         ImVec2(origin.x + r.w, origin.y + r.h - 0.5f), divider, 1);
-}
-
-void home_screen(App& app, Rect) {
-    ImGui::SetCursorPos(ImVec2(32, 28));
-    widgets::label(i18n::tr("Open a PDF by dropping it on the window."));
-    if (!app.settings.recent.empty()) {
-        ImGui::SetCursorPosX(32);
-        widgets::label(i18n::tr("Recent files"));
-        for (const auto& recent : app.settings.recent) {
-            ImGui::SetCursorPosX(32);
-            if (widgets::selectable(recent.path.c_str())) app.open_path(recent.path);
-        }
-    }
-    files::pinned_folders_home(app, 32);
 }
 
 // The simple bodies of the side panels until their own content exists.
@@ -116,7 +103,8 @@ void central_area(App& app, FrameInput& input, Rect r, std::uint32_t fill) {
         if (tab) {
             compare::page_area(app, input, box.width(), box.height());
         } else {
-            home_screen(app, {box.min_x, box.min_y, box.width(), box.height()});
+            ImGui::SetCursorScreenPos(ImVec2(box.min_x, box.min_y));
+            widgets::panel_frame(app, box.width(), box.height());
         }
     };
     region("##dock_area", r, fill, [&](Rect) { docking::dock_area(app, content); });

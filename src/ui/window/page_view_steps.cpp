@@ -12,6 +12,7 @@
 #include "render/mupdf/mupdf_engine.hpp"
 #include "ui/canvas/area_request.hpp"
 #include "ui/canvas/linked_pdf.hpp"
+#include "ui/window/files/file_actions.hpp"
 #include "ui/canvas/page_view_tips.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/commands/close_prompt.hpp"
@@ -157,28 +158,11 @@ void area_request_step(App& app, DocumentTab& tab, const engine::OpenDocument& d
 void linked_pdf_step(App& app, DocumentTab& tab) {
     auto request = std::exchange(tab.linked_pdf, std::nullopt);
     if (!request) return;
-    // One document prompt at a time: a link followed while one waits is dropped.
-    if (app.linked_pdf_prompt || app.link_prompt) return;
-    const engine::OpenDocument* source = app.engine.find(request->document);
-    if (source == nullptr) return;
-    const std::optional<std::filesystem::path> source_path =
-        source->path ? std::optional<std::filesystem::path>(*source->path) : std::nullopt;
-    auto decided = decide_linked_pdf(source_path, request->file_spec);
-    if (!decided) {
-        app.set_status_with("Couldn't follow linked PDF: {reason}",
-                            {{"reason", decided.error().to_string()}});
-        return;
-    }
-    if (decided->confirm) {
-        dialogs::LinkedPdfPrompt prompt;
-        prompt.path = decided->path;
-        prompt.page = request->page;
-        prompt.named_destination = request->named_destination;
-        prompt.document = request->document;
-        app.linked_pdf_prompt = std::move(prompt);
-        return;
-    }
-    app.open_path(decided->path.string());
+    // Resolving, asking first when the file lies outside the linking document's folder, and
+    // opening on the open worker at the link's destination.
+    files::follow_file_link(
+        app, request->document, request->file_spec,
+        files::remote_destination({"", request->page, request->named_destination}));
 }
 
 }  // namespace folionix::ui::canvas

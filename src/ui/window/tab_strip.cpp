@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/commands/command_registry.hpp"
+#include "i18n/arabic_shaping.hpp"
 #include "i18n/bidi_display.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
@@ -127,9 +128,10 @@ TabResult document_tab(ImGuiID id, const DocumentTabLook& look, const StripFrame
     const float room = std::max(strip.cap.width - frame::tab_text_allowance, 0.0f);
     const std::string shown = frame::elide_tab_title(
         shortened, strip.cap, [room](std::string_view s) { return text_width(s) <= room; });
-    // Right-to-left names are put into display order; the toolkit draws left to right.
-    const std::string drawn =
-        i18n::bidi::for_left_to_right_drawing(i18n::bidi::to_visual(shown));
+    // Right-to-left names are put into display order, and Arabic letters joined, because the
+    // toolkit draws one glyph per character from left to right.
+    const std::string drawn = i18n::shape_arabic_for_drawing(
+        i18n::bidi::for_left_to_right_drawing(i18n::bidi::to_visual(shown)));
     float width = text_width(drawn) + frame::tab_text_allowance;
     if (strip.cap.capped) width = std::min(width, strip.cap.width);
     const float height = std::max(ImGui::GetContentRegionAvail().y, strip.tab_height);

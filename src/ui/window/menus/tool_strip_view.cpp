@@ -186,23 +186,4 @@ void tool_strip(App& app) {
     }
 }
 
-float tool_strip_window(App& app, float left, float top) {
-    ImGui::SetNextWindowPos(ImVec2(left + 8, top + 8));
-    constexpr ImGuiWindowFlags flags =
-        ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
-        ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
-        ImGuiWindowFlags_NoNav;
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(4, 4));
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 8);
-    const bool shown = widgets::begin_window("##tool-strip", nullptr, flags);
-    ImGui::PopStyleVar(2);
-    float right = left;
-    if (shown) {
-        tool_strip(app);
-        right = ImGui::GetWindowPos().x + ImGui::GetWindowWidth();
-    }
-    widgets::end_window();
-    return right;
-}
-
 }  // namespace folionix::ui::menus

@@ -10,8 +10,4 @@ namespace folionix::ui::menus {
 // Fill & Sign with its flyout, and the Fill & Sign text size for the text and date marks.
 void tool_strip(App& app);
 
-// The strip in its own floating frame at (left, top) of the page area; gives the frame's right
-// edge, so neighbours can keep clear of it.
-float tool_strip_window(App& app, float left, float top);
-
 }  // namespace folionix::ui::menus

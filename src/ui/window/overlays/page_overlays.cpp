@@ -102,8 +102,10 @@ void follow_link(App& app, DocumentTab& tab, const LinkAction& link) {
         check_and_open_uri(app, uri->address, dialogs::LinkSource::Link);
     } else if (const auto* other = std::get_if<annot::OtherTarget>(&link.target);
                other && other->file) {
-        files::follow_file_link(app, tab.document_id, other->file->spec,
-                                files::remote_destination(*other->file));
+        // Opening another file changes the application under the frame being drawn: the
+        // page view follows the link once its frame is done.
+        tab.linked_pdf = LinkedPdfRequest{other->file->spec, other->file->page,
+                                          other->file->named, tab.document_id};
     } else if (other) {
         // The link lister names an action it does not follow by its type; a link without an
         // action does nothing when clicked.

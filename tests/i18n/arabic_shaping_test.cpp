@@ -1,0 +1,65 @@
+#include "i18n/arabic_shaping.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "i18n/unicode_text.hpp"
+
+namespace folionix::i18n {
+namespace {
+
+std::string turned(std::string_view text) {
+    std::u32string chars = decode_utf8(text);
+    std::reverse(chars.begin(), chars.end());
+    return encode_utf8(chars);
+}
+
+// Reading order in, presentation forms out: each letter takes the form its neighbours call for.
+TEST(ArabicShaping, ReadingOrderForms) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string shaped;
+    };
+    const Case cases[] = {
+        // beh alone is isolated
+        {"single letter", "\u0628", "\uFE8F"},
+        // beh-beh-beh: initial, medial, final
+        {"three joining letters", "\u0628\u0628\u0628", "\uFE91\uFE92\uFE90"},
+        // alef joins only to the right: the beh after it starts again
+        {"right-joining letter breaks the word", "\u0628\u0627\u0628",
+         "\uFE91\uFE8E\uFE8F"},
+        // lam followed by alef is one ligature, in its final form after a joining beh
+        {"lam-alef ligature", "\u0644\u0627", "\uFEFB"},
+        {"lam-alef after beh", "\u0628\u0644\u0627", "\uFE91\uFEFC"},
+        // a space ends the word; Latin text is untouched
+        {"two words and Latin", "\u0628\u0628 x \u0628", "\uFE91\uFE90 x \uFE8F"},
+        {"no Arabic", "Report (final).pdf", "Report (final).pdf"},
+        {"Hebrew is left alone", "\u05D0\u05D1", "\u05D0\u05D1"},
+        {"empty", "", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(shape_arabic_in_reading_order(c.text), c.shaped) << c.name;
+    }
+}
+
+// Drawing order is reading order turned around: the same forms come out, turned around again,
+// and whatever lies between the Arabic stretches keeps its place.
+TEST(ArabicShaping, DrawingOrderShapesEachStretchInReadingOrder) {
+    const std::string word = "\u0628\u0644\u0627\u0628";  // beh lam alef beh
+    const std::string shaped = shape_arabic_in_reading_order(word);
+    EXPECT_EQ(shape_arabic_for_drawing(turned(word)), turned(shaped));
+    EXPECT_EQ(shape_arabic_for_drawing("12 " + turned(word) + ".pdf"),
+              "12 " + turned(shaped) + ".pdf");
+    // Arabic-Indic digits break joining and keep their order.
+    EXPECT_EQ(shape_arabic_for_drawing("\u0661\u0662\u0628"), "\u0661\u0662\uFE8F");
+}
+
+TEST(ArabicShaping, DisplayCataloguesStoreJoinedLetters) {
+    // "file" (meem lam feh) in reading order: initial meem, medial lam, final feh.
+    EXPECT_EQ(shape_arabic_in_reading_order("\u0645\u0644\u0641"), "\uFEE3\uFEE0\uFED2");
+}
+
+}  // namespace
+}  // namespace folionix::i18n

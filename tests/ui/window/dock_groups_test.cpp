@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/headless_toolkit.hpp"
+#include "ui/docking/dock_view.hpp"
+#include "ui/widgets/widget_registry.hpp"
+
+namespace folionix::ui {
+namespace {
+
+namespace model = tolvo_ui::docking;
+using model::DockAction;
+using model::PanelId;
+
+PanelId panel(int n) {
+    return static_cast<PanelId>(n);
+}
+
+// One tab group drawn alone in headless frames, with a host whose panels the test chooses.
+class DockGroupFrames : public ::testing::Test {
+  protected:
+    DockGroupFrames() {
+        folionix::testing::create_headless_toolkit(ImVec2(1000, 700));
+        style_.header_height = 26;
+        viewer_.title = [](PanelId p) { return "Panel " + std::to_string(static_cast<int>(p)); };
+        viewer_.caps = [this](PanelId) { return caps_; };
+        viewer_.content = [this](PanelId p, const model::Box& box) {
+            shown_ = p;
+            body_ = box;
+        };
+    }
+    ~DockGroupFrames() override { ImGui::DestroyContext(); }
+
+    // Draws the group and gives the actions it asked for.
+    std::vector<DockAction> frame(const std::vector<PanelId>& panels, std::size_t active,
+                                  const model::Box& box, bool floating,
+                                  std::vector<std::pair<WidgetAction, std::uint64_t>> acts = {}) {
+        widgets::registry().begin_frame(std::move(acts));
+        ImGuiIO& io = ImGui::GetIO();
+        io.DeltaTime = 0.1f;
+        io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
+        ImGui::NewFrame();
+        ImGui::SetNextWindowPos(ImVec2(0, 0));
+        ImGui::SetNextWindowSize(io.DisplaySize);
+        ImGui::Begin("host", nullptr, ImGuiWindowFlags_NoDecoration);
+        docking::DockView view;
+        view.id = ImHashStr("dock-groups-test");
+        view.style = &style_;
+        view.viewer = &viewer_;
+        view.screen = {0, 0, io.DisplaySize.x, io.DisplaySize.y};
+        view.groups = {panels};
+        shown_.reset();
+        docking::draw_group(view, panels, active, box, floating);
+        focused_ = view.focused_panel;
+        ImGui::End();
+        ImGui::Render();
+        tree_ = widgets::registry().end_frame();
+        return view.actions;
+    }
+
+    std::vector<const WidgetNode*> nodes(std::string_view role) const {
+        std::vector<const WidgetNode*> out;
+        for (const auto& [id, node] : tree_.nodes)
+            if (node.role == role) out.push_back(&node);
+        return out;
+    }
+
+    docking::DockStyle style_;
+    docking::DockViewer viewer_;
+    model::PanelCaps caps_;
+    std::optional<PanelId> shown_;
+    std::optional<PanelId> focused_;
+    model::Box body_;
+    WidgetTree tree_;
+};
+
+TEST_F(DockGroupFrames, ActiveIndexPastTheEndDrawsNothing) {
+    frame({panel(1), panel(2)}, 2, {0, 0, 300, 300}, false);
+    EXPECT_TRUE(nodes("Tab").empty());
+    EXPECT_FALSE(shown_);
+}
+
+TEST_F(DockGroupFrames, FloatingGroupStartsItsTabsAfterTheGrip) {
+    const model::Box box{200, 100, 600, 400};
+    frame({panel(1), panel(2)}, 0, box, true);
+    frame({panel(1), panel(2)}, 0, box, true);
+    const auto buttons = nodes("Button");
+    const auto grip = std::find_if(buttons.begin(), buttons.end(),
+                                   [](const WidgetNode* n) { return n->label == "Move to group"; });
+    ASSERT_NE(grip, buttons.end());
+    ASSERT_TRUE((*grip)->bounds);
+    EXPECT_DOUBLE_EQ((*grip)->bounds->x0, 200);
+    EXPECT_DOUBLE_EQ((*grip)->bounds->x1, 212);
+    double first_tab = 1e9;
+    for (const WidgetNode* tab : nodes("Tab"))
+        if (tab->bounds) first_tab = std::min(first_tab, tab->bounds->x0);
+    EXPECT_DOUBLE_EQ(first_tab, 212);
+}
+
+TEST_F(DockGroupFrames, NarrowGroupKeepsTheActiveTabAndListsTheRestInTheOverflowMenu) {
+    std::vector<PanelId> panels;
+    for (int i = 1; i <= 10; ++i) panels.push_back(panel(i));
+    const model::Box box{0, 0, 150, 300};
+    frame(panels, 7, box, false);
+    frame(panels, 7, box, false);
+    const auto tabs = nodes("Tab");
+    ASSERT_FALSE(tabs.empty());
+    EXPECT_TRUE(std::any_of(tabs.begin(), tabs.end(),
+                            [](const WidgetNode* n) { return n->label == "Panel 8"; }));
+    EXPECT_LT(tabs.size(), panels.size());
+    const auto buttons = nodes("Button");
+    const auto overflow = std::find_if(buttons.begin(), buttons.end(),
+                                       [](const WidgetNode* n) { return n->label == "Panel"; });
+    ASSERT_NE(overflow, buttons.end());
+    ASSERT_TRUE((*overflow)->bounds);
+    EXPECT_DOUBLE_EQ((*overflow)->bounds->x1 - (*overflow)->bounds->x0, 22);
+}
+
+TEST_F(DockGroupFrames, ClickingTheActiveTabStillActivatesAndFocuses) {
+    const model::Box box{0, 0, 500, 300};
+    frame({panel(1), panel(2)}, 0, box, false);
+    std::optional<std::uint64_t> tab;
+    for (const auto& [id, node] : tree_.nodes)
+        if (node.role == "Tab" && node.label == "Panel 1") tab = id;
+    ASSERT_TRUE(tab);
+    const auto actions = frame({panel(1), panel(2)}, 0, box, false, {{WidgetAction::Click, *tab}});
+    ASSERT_EQ(actions.size(), 1u);
+    EXPECT_EQ(actions[0].kind, DockAction::Kind::Activate);
+    EXPECT_EQ(focused_, panel(1));
+}
+
+TEST_F(DockGroupFrames, HeaderActionsTakeTheirRoomAndNoMoreThanTheStrip) {
+    std::vector<float> asked;
+    bool drawn = false;
+    viewer_.header_actions_width = [&](std::span<const PanelId>, PanelId, bool) {
+        return asked.empty() ? 1e9f : asked.back();
+    };
+    viewer_.header_actions = [&](std::span<const PanelId>, PanelId, bool) { drawn = true; };
+    const model::Box box{0, 0, 300, 200};
+    // Everything taken: the active tab is left with no width, so it is not drawn.
+    frame({panel(1), panel(2)}, 1, box, false);
+    EXPECT_TRUE(drawn);
+    EXPECT_TRUE(nodes("Tab").empty());
+    // A width that is not a number counts as none.
+    asked.push_back(std::numeric_limits<float>::quiet_NaN());
+    drawn = false;
+    frame({panel(1), panel(2)}, 1, box, false);
+    EXPECT_FALSE(drawn);
+    EXPECT_EQ(nodes("Tab").size(), 2u);
+}
+
+}  // namespace
+}  // namespace folionix::ui
