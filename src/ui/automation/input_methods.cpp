@@ -105,8 +105,13 @@ Outcome drag(Shared& shared, const Json& params) {
         batches.push_back({KeyEvent{*held_key, true, Modifiers{}}});
         batches.push_back({KeyEvent{*held_key, false, Modifiers{}}});
     }
-    batches.push_back(
-        with_modifiers(*modifiers, {PointerButton{to->x, to->y, *button, false, *modifiers}}));
+    // "release": false keeps the button held, so that the drag in progress can be looked at;
+    // a later drag from the same point lets it go.
+    const Json* release = member(params, "release");
+    if (release == nullptr || !release->is_boolean() || release->get<bool>()) {
+        batches.push_back(
+            with_modifiers(*modifiers, {PointerButton{to->x, to->y, *button, false, *modifiers}}));
+    }
     if (modifiers->any()) {
         batches.push_back({ModifiersEvent{Modifiers{}}});
     }

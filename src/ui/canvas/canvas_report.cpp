@@ -52,6 +52,10 @@ nlohmann::json canvas_report(const DocumentTab& tab, const PageAnnotations* anno
         }
     }
     out["comments"] = std::move(comments);
+    const SignatureDragPreview& preview = tools.signature_preview;
+    out["signature_preview"] = {{"image", static_cast<bool>(preview.image)},
+                                {"background", static_cast<bool>(preview.background)},
+                                {"dragging", tools.comment_drag.has_value()}};
     out["links"] = annotations != nullptr ? annotations->links.size() : 0;
     if (tools.links.new_link) {
         const NewLinkRequest& l = *tools.links.new_link;

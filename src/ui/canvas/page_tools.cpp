@@ -13,6 +13,7 @@
 #include "ui/canvas/comment_hits.hpp"
 #include "ui/canvas/page_tools_editing.hpp"
 #include "ui/canvas/selected_text.hpp"
+#include "ui/canvas/tools/comment_move.hpp"
 #include "ui/canvas/tools/stamp_placement.hpp"
 
 namespace folionix::ui::canvas {
@@ -142,6 +143,18 @@ bool box_comment(const annot::Comment& c) {
            c.subtype == "Stamp" || c.subtype == "Redact";
 }
 
+// The selected comment when it lies on this page; none while comments are hidden.
+const annot::Comment* selected_comment_on(const PageToolContext& ctx, const DrawnPage& drawn) {
+    if (ctx.annotations == nullptr || ctx.comments_hidden || !ctx.selected_comment ||
+        ctx.selected_comment->first != drawn.page) {
+        return nullptr;
+    }
+    for (const annot::Comment& c : ctx.annotations->comments) {
+        if (c.page == drawn.page && c.index == ctx.selected_comment->second) return &c;
+    }
+    return nullptr;
+}
+
 // The comment under a screen point, by the same hit rule as every other comment gesture.
 const annot::Comment* comment_under(const PageAnnotations* annotations, const DrawnPage& drawn,
                                     ScreenPoint at) {
@@ -150,7 +163,9 @@ const annot::Comment* comment_under(const PageAnnotations* annotations, const Dr
 }
 
 void draw_comment_feedback(ImDrawList* draw, const PageToolContext& ctx, const DrawnPage& drawn,
-                           const CanvasInput& in, bool drawing_in_progress) {
+                           const CanvasInput& in, bool drawing_in_progress,
+                           const std::optional<CommentDrag>& drag, const engine::EditOp* pending,
+                           bool signature_preview_shown) {
     if (ctx.annotations == nullptr || ctx.comments_hidden) return;
     const annot::Comment* selected = nullptr;
     if (ctx.selected_comment && ctx.selected_comment->first == drawn.page) {
@@ -168,8 +183,18 @@ void draw_comment_feedback(ImDrawList* draw, const PageToolContext& ctx, const D
         }
     }
     if (selected != nullptr && !selected->in_reply_to) {
-        const auto rects = comment_screen_rects(drawn, *selected);
+        auto rects = comment_screen_rects(drawn, *selected);
+        // A comment being moved or resized is framed where it is dragged to.
+        const bool marked_lines = !selected->quad_points.empty() &&
+                                  (selected->subtype == "Highlight" || selected->subtype == "Underline" ||
+                                   selected->subtype == "StrikeOut" || selected->subtype == "Squiggly");
+        if (rects.size() == 1 && !marked_lines) {
+            rects.front() = live_comment_rect(drawn, *selected, drag ? &*drag : nullptr, in.pointer,
+                                              false, pending);
+        }
+        // The preview's picture is the feedback of a dragged signature: no frame over it.
         for (const ScreenRect& r : rects) {
+            if (signature_preview_shown) break;
             const ScreenRect g = grow(r, 2);
             draw->AddRect(iv(g.min), iv(g.max), im_colour(selection_blue), 0, 0, 1);
         }
@@ -528,7 +553,26 @@ void run_page_tools(DocumentTab& tab, const PageToolContext& ctx, const DrawnPag
             comment_here != nullptr && comment_here->subtype != "Highlight" &&
             comment_here->subtype != "Underline" && comment_here->subtype != "StrikeOut" &&
             comment_here->subtype != "Squiggly";
+        // The selected comment is moved or resized by dragging it with the select tool; while it
+        // is, no other tool of the page sees the pointer.
+        const annot::Comment* selected = selected_comment_on(ctx, drawn);
+        if ((tool.kind == Kind::Select || tool.kind == Kind::FillSign) && selected != nullptr) {
+            CommentMoveOutcome moved = move_selected_comment(
+                tools.comment_drag, drawn, selected, ctx.may_comment && !selected->locked,
+                box_comment(*selected), *tools_in);
+            take_cursor(cursor, moved.cursor);
+            if (moved.edit) queue_edit(tab, std::move(*moved.edit));
+            if (moved.pointer_taken) {
+                editing.pointer_taken = true;
+                pointer_free = without_pointer_actions(*tools_in);
+                tools_in = &pointer_free;
+            }
+        } else if (tools.comment_drag && tools.comment_drag->page == drawn.page) {
+            tools.comment_drag.reset();
+        }
+        const bool moving_comment = editing.pointer_taken;
         editing = run_editing_tools(tab, ctx, drawn, *tools_in, comment_blocks, cursor);
+        editing.pointer_taken = editing.pointer_taken || moving_comment;
         if (image_frame && image_frame->took_pointer) {
             editing.pointer_taken = true;
             cursor = image_frame->cursor;
@@ -584,7 +628,27 @@ void run_page_tools(DocumentTab& tab, const PageToolContext& ctx, const DrawnPag
     if (badge_text && !out.hover_text) out.hover_text = std::string(i18n::tr(*badge_text));
     const std::optional<std::uint8_t> flash = flash_alpha(tools.flash, drawn.page, in.time);
     if (flash) out.repaint = true;
+    // The signature drag preview: textures made as soon as a stamp is selected.
+    SignaturePreviewFrame preview_frame;
+    preview_frame.select_or_fill_sign =
+        !ctx.hand && (tool.kind == Kind::Select || tool.kind == Kind::FillSign);
+    preview_frame.selected = ctx.selected_comment;
+    preview_frame.revision = ctx.revision;
+    preview_frame.comment = selected_comment_on(ctx, drawn);
+    if (prepare_signature_preview(tools.signature_preview, ctx.signature_preview, preview_frame, drawn)) {
+        out.repaint = true;
+    }
+    const engine::EditOp* pending = tab.pending_operation ? &*tab.pending_operation : nullptr;
     if (draw == nullptr) return;
+    const bool preview_shown = signature_preview_shows(tools.signature_preview, preview_frame, drawn,
+                                                       tools.comment_drag, pending);
+    if (preview_shown) {
+        paint_signature_preview(
+            draw, tools.signature_preview, drawn, visible,
+            live_comment_rect(drawn, *preview_frame.comment,
+                              tools.comment_drag ? &*tools.comment_drag : nullptr, in.pointer, false,
+                              pending));
+    }
     draw_page_marks(draw, tools, drawn, flash);
     // Feedback, drawn over the page image.
     if (tools.band && tools.rectangle_drag && tools.rectangle_drag->page == drawn.page) {
@@ -596,7 +660,8 @@ void run_page_tools(DocumentTab& tab, const PageToolContext& ctx, const DrawnPag
     if (image_frame) paint_image_overlay(*draw, *image_frame, drawn.placement, page_texture(tab, drawn.page));
     draw_comment_in_progress(draw, tools.comments, drawn, in);
     if (tool.kind == Kind::Measure) draw_measurement(draw, tools.measure, drawn, in);
-    draw_comment_feedback(draw, ctx, drawn, in, drawing_in_progress);
+    draw_comment_feedback(draw, ctx, drawn, in, drawing_in_progress, tools.comment_drag, pending,
+                          preview_shown);
 }
 
 }  // namespace folionix::ui::canvas

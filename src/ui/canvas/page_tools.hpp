@@ -22,6 +22,7 @@
 #include "ui/canvas/tools/object_selection.hpp"
 #include "ui/canvas/tools/object_selection_rules.hpp"
 #include "ui/canvas/tools/signature_badges.hpp"
+#include "ui/canvas/tools/signature_drag_step.hpp"
 
 // The tools of the page canvas on one drawn page: each gesture core runs for its own tool, in
 // a fixed order, leaves at most one edit in the tab's pending slot and asks for a cursor; then
@@ -84,6 +85,8 @@ struct PageToolContext {
     std::vector<PlacedSignature> signatures;
     // Paints a named icon of the built-in set into a square, tinted; none: no icons.
     std::function<void(ImDrawList*, const ScreenRect&, std::string_view, Rgba)> paint_icon;
+    // The drag preview of signature stamps; without a stamp reader no preview is made.
+    SignaturePreviewServices signature_preview;
 };
 
 // What the tools leave for the document view besides the tab's records.

@@ -65,11 +65,6 @@ std::string texture_name(std::string_view kind, const DocumentTab& tab, std::uin
     return fmt::format("{}-{}-{}", kind, tab.document_id, page);
 }
 
-bool stale_tiles_on(const DocumentTab& tab, std::uint64_t page) {
-    return std::ranges::any_of(tab.stale_tiles.keys,
-                               [&](const TileKey& key) { return key.page == page; });
-}
-
 // Applies one image result; false when it was dropped.
 void apply_image(DocumentTab& tab, RenderResult& result, TextureSink& sink,
                  std::uint64_t& new_bytes) {

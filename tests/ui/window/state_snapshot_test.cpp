@@ -67,6 +67,7 @@ TEST(StateSnapshot, SmallStateIsWrittenKeyByKey) {
         R"j("links":0,)j"
         R"j("measure_notice":null,"measure_vertices":[],"new_link":null,"open_paragraph":null,)j"
         R"j("pending_edit":false,"selected_item":null,"selected_objects":0,)j"
+        R"j("signature_preview":{"background":false,"dragging":false,"image":false},)j"
         R"j("text_box_open":false},"comment_composer_open":false,"doc":1,)j"
         R"j("find_open":true,"fit":"Width","grid_zoom":1.2000000476837158,"layout":"Single",)j"
         R"j("organize":false,"page":1,"page_errors":[{"error":"no font","page":3},)j"

@@ -1,0 +1,146 @@
+#include "engine/document/stamp_signature_image.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "annot/annot_store.hpp"
+#include "annot/comment_address.hpp"
+#include "annot/dict_values.hpp"
+#include "annot/edit/picture_stamp.hpp"
+#include "cos/object_id.hpp"
+#include "codec/decode.hpp"
+#include "cos/stream_data.hpp"
+#include "filters/filter.hpp"
+
+namespace folionix::engine {
+namespace {
+
+constexpr const char* kStampPictureTooLarge =
+    "This signature image is larger than 4 megapixels (or 4096 pixels per side), so it can't be "
+    "previewed.";
+constexpr const char* kStampPictureUnreadable = "the signature image can't be read";
+
+std::uint32_t stamp_whole_of(const cos::Dictionary& dict, std::string_view key) {
+    const cos::Object* value = dict.get(key);
+    const auto whole = value ? value->as_whole_number() : std::nullopt;
+    return whole && *whole > 0 && *whole <= 1'000'000 ? static_cast<std::uint32_t>(*whole) : 0;
+}
+
+// Gray or RGB samples of 8 bits, or a JPEG; what signature pictures are stored as.
+std::expected<codec::Rgba, std::string> stamp_picture_pixels(const cos::Stream& stream,
+                                                       std::uint32_t width, std::uint32_t height) {
+    const auto chain = stream.filter_chain();
+    if (!chain.empty() && chain.back().kind.tag() == filters::FilterKind::Tag::Dct) {
+        const auto bytes = chain.size() == 1 ? cos::Bytes(stream.raw_data().begin(), stream.raw_data().end())
+                                             : stream.decode_first_filter(cos::kMaxDecodedBytes).value_or(cos::Bytes{});
+        auto decoded = codec::decode_jpeg(bytes);
+        if (!decoded) return std::unexpected(decoded.error().to_string());
+        if (decoded->width != width || decoded->height != height) return std::unexpected(kStampPictureUnreadable);
+        return std::move(*decoded);
+    }
+    const cos::Object* space = stream.dict.get("ColorSpace");
+    const std::size_t components = space && space->is_name("DeviceGray") ? 1
+                                   : space && space->is_name("DeviceRGB") ? 3
+                                                                          : 0;
+    const cos::Object* bits = stream.dict.get("BitsPerComponent");
+    if (components == 0 || !bits || bits->as_whole_number() != 8) return std::unexpected(kStampPictureUnreadable);
+    const std::uint64_t need = std::uint64_t{width} * height * components;
+    auto samples = stream.decode(need);
+    if (!samples || samples->size() < need) return std::unexpected(kStampPictureUnreadable);
+    codec::Rgba out;
+    out.width = width;
+    out.height = height;
+    out.pixels.resize(std::size_t{width} * height * 4);
+    for (std::size_t i = 0, n = std::size_t{width} * height; i < n; ++i) {
+        for (std::size_t c = 0; c < 3; ++c) {
+            out.pixels[i * 4 + c] = (*samples)[i * components + (components == 3 ? c : 0)];
+        }
+        out.pixels[i * 4 + 3] = 255;
+    }
+    return out;
+}
+
+// The soft mask's gray samples become the alpha; a mask that can't be read leaves the picture
+// opaque rather than hiding it.
+void apply_stamp_soft_mask(const cos::Document& document, const cos::Dictionary& image, codec::Rgba& picture) {
+    const cos::Object* mask_ref = image.get("SMask");
+    if (!mask_ref) return;
+    const cos::SharedObject mask = document.resolve(*mask_ref);
+    const cos::Stream* stream = mask ? mask->as_stream() : nullptr;
+    if (!stream || stamp_whole_of(stream->dict, "Width") != picture.width ||
+        stamp_whole_of(stream->dict, "Height") != picture.height) {
+        return;
+    }
+    auto alpha = stamp_picture_pixels(*stream, picture.width, picture.height);
+    if (!alpha) return;
+    for (std::size_t i = 3; i < picture.pixels.size(); i += 4) picture.pixels[i] = alpha->pixels[i - 3];
+}
+
+// The comment's dictionary at (page, position of /Annots); none when there is no such entry.
+std::optional<cos::Dictionary> stamp_comment_dictionary(const cos::Document& document, std::uint64_t page,
+                                                  std::uint64_t position) {
+    auto pages = annot::page_refs(document);
+    if (!pages || page >= pages->size()) return std::nullopt;
+    const cos::Array annots = annot::page_annots(document, (*pages)[page].number);
+    if (position >= annots.size()) return std::nullopt;
+    const cos::SharedObject entry = document.resolve(annots[position]);
+    const cos::Dictionary* dict = entry ? annot::dictionary_of(*entry) : nullptr;
+    return dict ? std::optional<cos::Dictionary>(*dict) : std::nullopt;
+}
+
+// Signature and initials stamps are told by their name and the picture they refer to.
+std::optional<cos::ObjectId> signature_picture_of(const cos::Dictionary& dict) {
+    const cos::Object* subtype = dict.get("Subtype");
+    const cos::Object* name = dict.get("Name");
+    const cos::Object* picture = dict.get("FXPicture");
+    if (!subtype || !subtype->is_name("Stamp") || !name ||
+        !(name->is_name("FXCustomSignature") || name->is_name("FXCustomInitials")) || !picture) {
+        return std::nullopt;
+    }
+    return picture->as_reference();
+}
+
+}  // namespace
+
+std::expected<std::optional<StampSignatureImage>, std::string> stamp_signature_image(
+    const cos::Document& document, std::uint64_t page, std::uint64_t position) {
+    const std::optional<cos::Dictionary> dict = stamp_comment_dictionary(document, page, position);
+    if (!dict) return std::unexpected(fmt::format("page {} has no comment {}", page + 1, position + 1));
+    const std::optional<cos::ObjectId> picture_id = signature_picture_of(*dict);
+    if (!picture_id) return std::optional<StampSignatureImage>();
+    const cos::SharedObject picture = document.get_object(picture_id->number);
+    const cos::Stream* stream = picture ? picture->as_stream() : nullptr;
+    if (!stream) return std::unexpected(kStampPictureUnreadable);
+    const std::uint32_t width = stamp_whole_of(stream->dict, "Width");
+    const std::uint32_t height = stamp_whole_of(stream->dict, "Height");
+    if (width == 0 || height == 0) return std::unexpected(kStampPictureUnreadable);
+    if (width > kMaxPreviewPictureSide || height > kMaxPreviewPictureSide ||
+        std::uint64_t{width} * height > kMaxPreviewPicturePixels) {
+        return std::unexpected(kStampPictureTooLarge);
+    }
+    auto pixels = stamp_picture_pixels(*stream, width, height);
+    if (!pixels) return std::unexpected(pixels.error());
+    apply_stamp_soft_mask(document, stream->dict, *pixels);
+
+    StampSignatureImage image;
+    image.width = width;
+    image.height = height;
+    image.rgba = std::move(pixels->pixels);
+    auto rotation = annot::stamp_picture_rotation(document, page, position);
+    image.rotation = rotation ? *rotation : 0;
+    if (const cos::Object* r = dict->get("Rect"); r && r->as_array() && r->as_array()->size() == 4) {
+        const cos::Array& a = *r->as_array();
+        for (std::size_t i = 0; i < 4; ++i) image.rect[i] = a[i].as_number().value_or(0);
+        if (image.rect[0] > image.rect[2]) std::swap(image.rect[0], image.rect[2]);
+        if (image.rect[1] > image.rect[3]) std::swap(image.rect[1], image.rect[3]);
+    }
+    if (const cos::Object* ca = dict->get("CA")) {
+        const double v = ca->as_number().value_or(1);
+        image.opacity = std::isfinite(v) ? static_cast<float>(std::clamp(v, 0.0, 1.0)) : 1.0f;
+    }
+    return std::optional<StampSignatureImage>(std::move(image));
+}
+
+}  // namespace folionix::engine

@@ -1,0 +1,120 @@
+#include "ui/canvas/tools/comment_move.hpp"
+
+#include <cmath>
+#include <utility>
+
+namespace folionix::ui::canvas {
+
+namespace {
+
+PointerShape grip_cursor(GripSides sides) {
+    if (sides.x == 0 && sides.y == 0) return PointerShape::Move;
+    if (sides.x == 0) return PointerShape::ResizeVertical;
+    if (sides.y == 0) return PointerShape::ResizeHorizontal;
+    return sides.x == sides.y ? PointerShape::ResizeNwse : PointerShape::ResizeNesw;
+}
+
+bool within(ScreenPoint a, ScreenPoint b, float reach) {
+    return std::abs(a.x - b.x) <= reach && std::abs(a.y - b.y) <= reach;
+}
+
+}  // namespace
+
+std::optional<GripSides> comment_press_target(const ScreenRect& rect, ScreenPoint press,
+                                              bool with_grips) {
+    if (with_grips) {
+        const float cx = rect.centre().x;
+        const float cy = rect.centre().y;
+        // Corners first: on a small comment they overlap the edge grips.
+        const std::pair<ScreenPoint, GripSides> grips[] = {
+            {rect.min, {-1, -1}},
+            {{rect.max.x, rect.min.y}, {1, -1}},
+            {rect.max, {1, 1}},
+            {{rect.min.x, rect.max.y}, {-1, 1}},
+            {{cx, rect.min.y}, {0, -1}},
+            {{rect.max.x, cy}, {1, 0}},
+            {{cx, rect.max.y}, {0, 1}},
+            {{rect.min.x, cy}, {-1, 0}},
+        };
+        for (const auto& [at, sides] : grips) {
+            if (within(at, press, comment_grip_reach)) return sides;
+        }
+    }
+    const float m = comment_hit_margin;
+    if (press.x >= rect.min.x - m && press.x <= rect.max.x + m && press.y >= rect.min.y - m &&
+        press.y <= rect.max.y + m) {
+        return GripSides{};
+    }
+    return std::nullopt;
+}
+
+CommentMoveOutcome move_selected_comment(std::optional<CommentDrag>& drag, const DrawnPage& drawn,
+                                         const annot::Comment* selected, bool may_change,
+                                         bool box_comment, const CanvasInput& in) {
+    CommentMoveOutcome out;
+    const bool ours = drag && drag->page == drawn.page;
+    if (selected == nullptr || !may_change || selected->page != drawn.page) {
+        if (ours) drag.reset();
+        return out;
+    }
+    const auto& r = selected->rect;
+    const ScreenRect rect =
+        page_rect_to_screen(drawn.placement, drawn.document, drawn.page, {r[0], r[1], r[2], r[3]});
+    if (!drag && in.drag_started && in.press_origin) {
+        if (const auto target = comment_press_target(rect, *in.press_origin, box_comment)) {
+            CommentDrag started;
+            started.kind = target->x == 0 && target->y == 0 ? 1 : 2;
+            started.side_x = target->x;
+            started.side_y = target->y;
+            started.page = drawn.page;
+            started.comment = selected->index;
+            started.press = *in.press_origin;
+            // Pictures keep their shape from a corner.
+            started.keep_ratio = selected->subtype == "Stamp" && target->x != 0 && target->y != 0 &&
+                                 rect.height() > 0;
+            started.ratio = started.keep_ratio ? rect.width() / rect.height() : 1;
+            drag = started;
+        }
+    }
+    if (!drag || drag->page != drawn.page || drag->comment != selected->index) {
+        if (in.pointer && !in.primary_down) {
+            if (const auto target = comment_press_target(rect, *in.pointer, box_comment)) {
+                out.cursor = grip_cursor(*target);
+            }
+        }
+        return out;
+    }
+    out.pointer_taken = true;
+    out.cursor = grip_cursor({drag->side_x, drag->side_y});
+    if (!in.drag_stopped && in.primary_down) return out;
+    // The drag ended: one edit from where the comment was to where it is drawn now.
+    const CommentDrag done = *drag;
+    drag.reset();
+    const std::optional<ScreenPoint> pointer = in.pointer ? in.pointer : in.press_origin;
+    if (!pointer) return out;
+    const engine::CommentRef ref{drawn.page, selected->index};
+    if (done.kind == 1) {
+        const geom::Point from = drawn.screen_to_page(done.press);
+        const geom::Point to = drawn.screen_to_page(*pointer);
+        const double dx = to.x - from.x;
+        const double dy = to.y - from.y;
+        if (!std::isfinite(dx) || !std::isfinite(dy) || std::hypot(dx, dy) < comment_min_move) {
+            return out;
+        }
+        out.edit = engine::EditOp{engine::EditOp::MoveComment{ref, dx, dy}};
+        return out;
+    }
+    const ScreenRect now = live_comment_rect(drawn, *selected, &done, *pointer, false, nullptr);
+    if (std::abs(now.width() - rect.width()) < comment_min_move &&
+        std::abs(now.height() - rect.height()) < comment_min_move &&
+        std::abs(now.min.x - rect.min.x) < comment_min_move &&
+        std::abs(now.min.y - rect.min.y) < comment_min_move) {
+        return out;
+    }
+    const geom::Rect page = drawn.screen_rect_to_page(now);
+    if (!(page.x1 > page.x0) || !(page.y1 > page.y0)) return out;
+    out.edit = engine::EditOp{engine::EditOp::ResizeComment{ref, {page.x0, page.y0, page.x1, page.y1}}};
+    return out;
+}
+
+}  // namespace folionix::ui::canvas

@@ -1,0 +1,88 @@
+#include "ui/window/signature_preview_view.hpp"
+
+#include <memory>
+
+#include "engine/document/stamp_signature_image.hpp"
+#include "annot/edit/delete_comment.hpp"
+#include "cos/byte_buffer.hpp"
+#include "cos/save_options.hpp"
+#include "render/mupdf/mupdf_engine.hpp"
+#include "ui/window/tab_view.hpp"
+#include "ui/window/texture_sink.hpp"
+
+namespace folionix::ui::canvas {
+
+namespace {
+
+// A selected stamp under the select or Fill & Sign tool is the only case that wants a preview.
+bool stamp_selected(const PageToolContext& tools) {
+    using Kind = settings::QuickTool::Kind;
+    if (tools.hand || (tools.tool.kind != Kind::Select && tools.tool.kind != Kind::FillSign)) {
+        return false;
+    }
+    if (!tools.selected_comment || tools.annotations == nullptr) return false;
+    for (const annot::Comment& c : tools.annotations->comments) {
+        if (c.page == tools.selected_comment->first && c.index == tools.selected_comment->second) {
+            return previewable_comment(c);
+        }
+    }
+    return false;
+}
+
+// The background shows the page without the dragged stamp, so the renderer draws a copy of the
+// document from which the stamp is taken out.
+std::shared_ptr<TabRenderer> preview_renderer(const engine::OpenDocument& doc, std::uint64_t page,
+                                              std::uint64_t comment) {
+    if (!doc.document) return nullptr;
+    cos::Document copy = doc.document->clone();
+    if (!annot::delete_comment(copy, page, comment)) return nullptr;
+    auto bytes = copy.save(cos::SaveOptions{});
+    if (!bytes) return nullptr;
+    // One worker: the preview asks for one page image at a time.
+    auto renderer = std::make_unique<render::Renderer>(
+        render::mupdf::mupdf_engine(), cos::shared_vector(cos::make_buffer(std::move(*bytes))), 1,
+        doc.render_settings(), false);
+    return std::make_shared<RendererAdapter>(std::move(renderer));
+}
+
+}  // namespace
+
+void add_signature_preview(PageToolContext& tools, TabView& view,
+                           const engine::OpenDocument& doc, float display_scale) {
+    CanvasTools& state = view.tab.tools;
+    if (!stamp_selected(tools)) {
+        state.signature_preview_renderer.reset();
+        return;
+    }
+    // A changed document, or another stamp selected since the last frame (the preview's key still
+    // names the previous one), needs a background without that stamp. A key left empty while the
+    // stamp's page is out of view asks for nothing new.
+    const PreviewKey current{doc.revision(), tools.selected_comment->first,
+                             tools.selected_comment->second};
+    const std::optional<PreviewKey>& shown = state.signature_preview.key;
+    if (!state.signature_preview_renderer || state.signature_preview_revision != doc.revision() ||
+        (shown && *shown != current)) {
+        state.signature_preview_renderer =
+            preview_renderer(doc, current.page, current.comment);
+        state.signature_preview_revision = doc.revision();
+    }
+    if (auto* adapter = dynamic_cast<RendererAdapter*>(state.signature_preview_renderer.get())) {
+        adapter->set_pages(doc.pages, max_texture_side());
+    }
+    const engine::OpenDocument* d = &doc;
+    SignaturePreviewServices& services = tools.signature_preview;
+    services.stamp_image = [d](std::uint64_t page, std::uint64_t comment)
+        -> std::expected<std::optional<engine::StampSignatureImage>, std::string> {
+        if (!d->document) return std::unexpected(std::string("the document can't be read"));
+        return engine::stamp_signature_image(*d->document, page, comment);
+    };
+    services.make_texture = [](const std::string& name, std::vector<std::uint32_t> pixels,
+                               std::uint32_t width, std::uint32_t height) {
+        WindowTextureSink sink(0);
+        return sink.create_texture(name, std::move(pixels), width, height);
+    };
+    services.renderer = state.signature_preview_renderer.get();
+    services.display_scale = display_scale;
+}
+
+}  // namespace folionix::ui::canvas

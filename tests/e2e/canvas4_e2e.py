@@ -1,0 +1,154 @@
+#!/usr/bin/env python3
+"""A placed signature stamp dragged on the page canvas, under a private X server.
+
+Run by CTest from the repository root: canvas4_e2e.py PROGRAM. Exits 77 (skipped) when Xvfb or
+qpdf is missing. Writes a one-page document holding a signature stamp, selects the stamp with the
+select tool (its picture and a page background are prepared for the drag preview), holds it
+halfway through a drag, drops it, saves and reads the stamp's rectangle back with qpdf. Screenshots are saved in the build folder as
+e2e_canvas4_*.png.
+"""
+
+import json
+import os
+import subprocess
+import sys
+import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from automation_e2e import (active, run_on_xvfb, Driver, check, poll, program_environment,
+                            save_screenshot, settled_page)  # noqa: E402
+
+STAMP = [100, 600, 300, 700]
+PAGE = (612, 792)
+
+
+def stamp_document(path):
+    """A page with a line of text and a signature stamp whose picture is a blue stroke on
+    transparency."""
+    width, height = 40, 20
+    rgb = bytearray()
+    alpha = bytearray()
+    for y in range(height):
+        for x in range(width):
+            ink = abs(y - height / 2 - 6 * ((x / width) - 0.5)) < 3
+            rgb += bytes((20, 40, 160))
+            alpha.append(255 if ink else 0)
+    content = b"BT /H 24 Tf 72 720 Td (Signature drag preview) Tj ET\n" \
+              b"0.8 0.8 0.8 rg 72 560 468 2 re f\n"
+    appearance = b"q 200 0 0 100 0 0 cm /Im Do Q\n"
+    objects = [
+        b"<< /Type /Catalog /Pages 2 0 R >>",
+        b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
+        b"/Resources << /Font << /H << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >> "
+        b"/Annots [8 0 R] >>",
+        stream(b"", content),
+        stream(b"/Type /XObject /Subtype /Image /Width %d /Height %d /ColorSpace /DeviceRGB "
+               b"/BitsPerComponent 8 /SMask 6 0 R /Filter /FlateDecode" % (width, height),
+               zlib.compress(bytes(rgb))),
+        stream(b"/Type /XObject /Subtype /Image /Width %d /Height %d /ColorSpace /DeviceGray "
+               b"/BitsPerComponent 8 /Filter /FlateDecode" % (width, height),
+               zlib.compress(bytes(alpha))),
+        stream(b"/Type /XObject /Subtype /Form /BBox [0 0 200 100] "
+               b"/Resources << /XObject << /Im 5 0 R >> >>", appearance),
+        b"<< /Type /Annot /Subtype /Stamp /Rect [100 600 300 700] /F 4 /Name /FXCustomSignature "
+        b"/FXPicture 5 0 R /T (Signer) /AP << /N 7 0 R >> /P 3 0 R >>",
+    ]
+    out = bytearray(b"%PDF-1.7\n")
+    offsets = []
+    for number, body in enumerate(objects, start=1):
+        offsets.append(len(out))
+        out += b"%d 0 obj\n" % number + body + b"\nendobj\n"
+    xref = len(out)
+    out += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objects) + 1)
+    for offset in offsets:
+        out += b"%010d 00000 n \n" % offset
+    out += b"trailer\n<< /Root 1 0 R /Size %d >>\nstartxref\n%d\n%%%%EOF\n" % (len(objects) + 1, xref)
+    with open(path, "wb") as f:
+        f.write(out)
+
+
+def stream(entries, data):
+    return b"<< " + entries + b" /Length %d >>\nstream\n" % len(data) + data + b"\nendstream"
+
+
+def stamp_rect(path):
+    out = subprocess.run(["qpdf", "--json=2", "--json-key=qpdf", path], check=True,
+                         capture_output=True, text=True).stdout
+    for value in json.loads(out)["qpdf"][1].values():
+        entry = value.get("value") if isinstance(value, dict) else None
+        if isinstance(entry, dict) and entry.get("/Subtype") == "/Stamp":
+            return entry.get("/Rect")
+    return None
+
+
+def on_screen(page, x, y):
+    """A point of the page (user space, y up) on the screen."""
+    return [page[0] + x / PAGE[0] * (page[2] - page[0]),
+            page[1] + (PAGE[1] - y) / PAGE[1] * (page[3] - page[1])]
+
+
+def preview(driver):
+    return ((active(driver) or {}).get("canvas") or {}).get("signature_preview") or {}
+
+
+def drag_stamp(driver, program, work):
+    document = os.path.join(work, "stamp.pdf")
+    stamp_document(document)
+    driver.ok("ui.open", {"path": document})
+    poll("the page", lambda: settled_page(driver))
+    page = active(driver)["pages_on_screen"][0]["rect"]
+    scale = (page[2] - page[0]) / PAGE[0]
+    centre = on_screen(page, (STAMP[0] + STAMP[2]) / 2, (STAMP[1] + STAMP[3]) / 2)
+    driver.ok("ui.click", {"x": centre[0], "y": centre[1]})
+    poll("the preview's picture and background",
+         lambda: preview(driver).get("image") and preview(driver).get("background"))
+    save_screenshot(driver, program, "e2e_canvas4_selected.png")
+
+    # Held halfway: the page is painted from the preview's background with the picture moved.
+    half = [centre[0] + 60, centre[1] + 40]
+    driver.ok("ui.drag", {"from": centre, "to": half, "steps": 6, "release": False})
+    poll("the drag in progress", lambda: preview(driver).get("dragging"))
+    check(not driver.state()["documents"][0]["dirty"], "nothing changes while the stamp is held")
+    save_screenshot(driver, program, "e2e_canvas4_dragging.png")
+    to = [centre[0] + 120, centre[1] + 80]
+    driver.ok("ui.drag", {"from": half, "to": to, "steps": 6})
+    poll("the moved stamp", lambda: driver.state()["documents"][0]["dirty"])
+    check(active(driver)["canvas"]["last_edit"] == "Move comment",
+          f"the queued edit: {active(driver)['canvas']['last_edit']}")
+    poll("the redrawn page", lambda: settled_page(driver))
+    save_screenshot(driver, program, "e2e_canvas4_placed.png")
+
+    driver.ok("ui.command", {"id": "file.save"})
+    poll("the saved document", lambda: not driver.state()["documents"][0]["dirty"])
+    rect = stamp_rect(document)
+    check(rect is not None, "the saved document keeps its stamp")
+    want = [STAMP[0] + 120 / scale, STAMP[1] - 80 / scale, STAMP[2] + 120 / scale,
+            STAMP[3] - 80 / scale]
+    check(all(abs(a - b) < 1.5 for a, b in zip(rect, want)), f"stamp rectangle {rect}, want {want}")
+
+
+def run(program, temp, display):
+    work = os.path.join(temp, "work")
+    os.makedirs(work)
+    env, control = program_environment(temp, display)
+    log = open(os.path.join(temp, "program.log"), "w")
+    app = subprocess.Popen([program, "--control", control], env=env, stdout=log, stderr=log)
+    try:
+        poll("the automation socket", lambda: os.path.exists(control) or app.poll() is not None)
+        check(app.poll() is None, "the program ended before opening its socket")
+        driver = Driver(control)
+        drag_stamp(driver, program, work)
+    finally:
+        if app.poll() is None:
+            app.kill()
+            app.wait()
+        log.close()
+
+
+def main():
+    return run_on_xvfb("canvas4", ("Xvfb", "qpdf"), False, run)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,98 @@
+// The picture of a placed signature stamp, read back for the canvas's drag preview.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "codec/encode.hpp"
+#include "engine/commands/apply_kinds.hpp"
+#include "engine/commands/change_context.hpp"
+#include "engine/document/stamp_signature_image.hpp"
+#include "engine/session/engine.hpp"
+#include "session_fixtures.hpp"
+
+namespace folionix::engine {
+namespace {
+
+cos::SharedBuffer blank_page() {
+    const std::string pdf =
+        "%PDF-1.7\n"
+        "1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
+        "2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj\n"
+        "3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >> endobj\n"
+        "trailer << /Root 1 0 R /Size 4 >>\n%%EOF\n";
+    return cos::make_buffer(cos::Bytes(pdf.begin(), pdf.end()));
+}
+
+// A picture of `width` × `height` whose left column is transparent red and the rest opaque blue.
+SharedBytes picture_png(std::uint32_t width, std::uint32_t height) {
+    std::vector<std::uint8_t> pixels(std::size_t{width} * height * 4);
+    for (std::uint32_t y = 0; y < height; ++y) {
+        for (std::uint32_t x = 0; x < width; ++x) {
+            std::uint8_t* p = &pixels[(std::size_t{y} * width + x) * 4];
+            if (x == 0) {
+                p[0] = 255, p[1] = 0, p[2] = 0, p[3] = 0;
+            } else {
+                p[0] = 0, p[1] = 0, p[2] = 255, p[3] = 255;
+            }
+        }
+    }
+    auto png = codec::write_png(width, height, pixels);
+    return std::make_shared<const std::vector<std::uint8_t>>(std::move(*png));
+}
+
+cos::Document with_stamp(const Engine& engine, std::uint64_t id, std::string label,
+                         SharedBytes png) {
+    cos::Document copy = engine.find(id)->document->clone();
+    EditOp::AddStamp stamp;
+    stamp.label = std::move(label);
+    stamp.picture = PictureSource{"signature.png", std::move(png), 0};
+    stamp.page = 0;
+    stamp.corner_a = {100, 100};
+    stamp.corner_b = {200, 150};
+    ChangeContext context;
+    EXPECT_TRUE(apply_kind(copy, stamp, context).has_value());
+    return copy;
+}
+
+TEST(StampSignatureImage, ThePictureOfASignatureStampComesBackWithItsAlpha) {
+    Engine engine = testing::fixed_clock_engine();
+    const auto id = engine.open_bytes("blank.pdf", std::nullopt, blank_page());
+    ASSERT_TRUE(id.has_value());
+    const cos::Document doc = with_stamp(engine, *id, "Signature", picture_png(4, 2));
+    const auto image = stamp_signature_image(doc, 0, 0);
+    ASSERT_TRUE(image.has_value()) << image.error();
+    ASSERT_TRUE(image->has_value());
+    const StampSignatureImage& picture = **image;
+    EXPECT_EQ(picture.width, 4u);
+    EXPECT_EQ(picture.height, 2u);
+    ASSERT_EQ(picture.rgba.size(), 4u * 2 * 4);
+    EXPECT_EQ(picture.rgba[3], 0);  // the transparent column
+    EXPECT_EQ((std::array{picture.rgba[4], picture.rgba[5], picture.rgba[6], picture.rgba[7]}),
+              (std::array<std::uint8_t, 4>{0, 0, 255, 255}));
+    EXPECT_EQ(picture.rotation, 0u);
+    EXPECT_FLOAT_EQ(picture.opacity, 1.0f);
+    EXPECT_LT(picture.rect[0], picture.rect[2]);
+    EXPECT_LT(picture.rect[1], picture.rect[3]);
+}
+
+TEST(StampSignatureImage, OtherCommentsHaveNoneAndHugePicturesAreRefused) {
+    Engine engine = testing::fixed_clock_engine();
+    const auto id = engine.open_bytes("blank.pdf", std::nullopt, blank_page());
+    ASSERT_TRUE(id.has_value());
+    // A picture stamp that is not a signature or initials.
+    const auto plain = stamp_signature_image(with_stamp(engine, *id, "", picture_png(4, 2)), 0, 0);
+    ASSERT_TRUE(plain.has_value());
+    EXPECT_FALSE(plain->has_value());
+    // No such comment or page: a message, never a crash.
+    EXPECT_FALSE(stamp_signature_image(*engine.find(*id)->document, 0, 0).has_value());
+    EXPECT_FALSE(stamp_signature_image(*engine.find(*id)->document, 4, 0).has_value());
+    // 4097 pixels on one side is past the preview's limit, whatever the area.
+    const auto wide = stamp_signature_image(with_stamp(engine, *id, "Initials", picture_png(4097, 1)), 0, 0);
+    ASSERT_FALSE(wide.has_value());
+    EXPECT_EQ(wide.error(),
+              "This signature image is larger than 4 megapixels (or 4096 pixels per side), so it "
+              "can't be previewed.");
+}
+
+}  // namespace
+}  // namespace folionix::engine

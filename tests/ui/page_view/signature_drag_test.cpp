@@ -1,0 +1,259 @@
+// Moving a selected comment on the canvas and the signature stamp's drag preview.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/canvas/render_schedule.hpp"
+#include "ui/canvas/tools/comment_move.hpp"
+#include "ui/canvas/tools/signature_drag_step.hpp"
+
+namespace folionix::ui::canvas {
+namespace {
+
+// A 600 x 800 page at actual size from the screen's origin: screen (x, y) is user (x, 800 - y).
+struct DragPageFixture {
+    DocumentPages document{{[] {
+        PageGeometry g;
+        g.x1 = 600;
+        g.y1 = 800;
+        g.width = 600;
+        g.height = 800;
+        return g;
+    }()}};
+    PagePlacement placement{{{0, 0}, {600, 800}}, 600, 800, 0};
+    DrawnPage drawn{0, placement, document};
+};
+
+// A stamp from (100, 600) to (300, 700) in user space: screen (100, 100) to (300, 200).
+annot::Comment drag_stamp(std::size_t index = 2) {
+    annot::Comment c;
+    c.page = 0;
+    c.index = index;
+    c.subtype = "Stamp";
+    c.rect = {100, 600, 300, 700};
+    return c;
+}
+
+CanvasInput drag_frame(ScreenPoint press, ScreenPoint pointer, bool started, bool stopped) {
+    CanvasInput in;
+    in.hovered = true;
+    in.pointer = pointer;
+    in.press_origin = press;
+    in.primary_down = !stopped;
+    in.primary_released = stopped;
+    in.drag_started = started;
+    in.dragged = !stopped;
+    in.drag_stopped = stopped;
+    return in;
+}
+
+// Press, one frame of dragging, release: the edit the gesture leaves.
+std::optional<engine::EditOp> drag_comment(const DrawnPage& drawn, const annot::Comment& c,
+                                           ScreenPoint press, ScreenPoint to, bool may_change = true) {
+    std::optional<CommentDrag> drag;
+    const ScreenPoint middle{(press.x + to.x) / 2, (press.y + to.y) / 2};
+    const CommentMoveOutcome first =
+        move_selected_comment(drag, drawn, &c, may_change, true, drag_frame(press, middle, true, false));
+    EXPECT_FALSE(first.edit);
+    EXPECT_EQ(first.pointer_taken, may_change);
+    const CommentMoveOutcome last =
+        move_selected_comment(drag, drawn, &c, may_change, true, drag_frame(press, to, false, true));
+    EXPECT_FALSE(drag) << "the drag ends with the release";
+    return last.edit;
+}
+
+TEST(CommentMove, APressPicksTheGripOrTheWholeComment) {
+    const ScreenRect r{{100, 100}, {300, 200}};
+    struct Case {
+        ScreenPoint press;
+        bool grips;
+        std::optional<GripSides> target;
+    };
+    const Case cases[] = {
+        {{200, 150}, true, GripSides{0, 0}},    // inside: moves
+        {{103, 96}, true, GripSides{-1, -1}},   // near the top-left corner
+        {{300, 200}, true, GripSides{1, 1}},
+        {{200, 203}, true, GripSides{0, 1}},    // bottom-centre grip
+        {{302, 150}, true, GripSides{1, 0}},
+        {{103, 98}, false, GripSides{0, 0}},    // no grips: near the corner moves it
+        {{400, 150}, true, std::nullopt},
+        {{200, 210}, false, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(comment_press_target(r, c.press, c.grips), c.target)
+            << c.press.x << "," << c.press.y << " grips " << c.grips;
+    }
+}
+
+TEST(CommentMove, ADragMovesInPageSpaceAndShortOrForbiddenDragsLeaveNothing) {
+    DragPageFixture page;
+    const annot::Comment stamp = drag_stamp();
+    const auto moved = drag_comment(page.drawn, stamp, {200, 150}, {230, 130});
+    ASSERT_TRUE(moved);
+    const auto* move = std::get_if<engine::EditOp::MoveComment>(&moved->data);
+    ASSERT_NE(move, nullptr);
+    EXPECT_EQ(move->comment, (engine::CommentRef{0, 2}));
+    EXPECT_DOUBLE_EQ(move->dx, 30);
+    EXPECT_DOUBLE_EQ(move->dy, 20);  // up the screen is up the page
+
+    EXPECT_FALSE(drag_comment(page.drawn, stamp, {200, 150}, {200.5f, 150.4f}));
+    EXPECT_FALSE(drag_comment(page.drawn, stamp, {200, 150}, {260, 150}, false));
+    // A press outside the comment starts nothing.
+    std::optional<CommentDrag> drag;
+    move_selected_comment(drag, page.drawn, &stamp, true, true,
+                          drag_frame({450, 450}, {460, 460}, true, false));
+    EXPECT_FALSE(drag);
+}
+
+TEST(CommentMove, AStampResizedByItsCornerKeepsItsShape) {
+    DragPageFixture page;
+    const annot::Comment stamp = drag_stamp();
+    // The bottom-right corner pulled 100 points right: 2:1 stays 2:1.
+    const auto resized = drag_comment(page.drawn, stamp, {300, 200}, {400, 200});
+    ASSERT_TRUE(resized);
+    const auto* resize = std::get_if<engine::EditOp::ResizeComment>(&resized->data);
+    ASSERT_NE(resize, nullptr);
+    EXPECT_NEAR(resize->rect.x0, 100, 1e-3);
+    EXPECT_NEAR(resize->rect.x1, 400, 1e-3);
+    EXPECT_NEAR(resize->rect.y1, 700, 1e-3);  // the top edge stays
+    EXPECT_NEAR(resize->rect.y0, 550, 1e-3);
+}
+
+// Hands out queued results and records what was asked for.
+struct PreviewRendererFake final : TabRenderer {
+    std::vector<std::vector<RenderRequest>> synced;
+    std::deque<RenderResult> results;
+    void sync_requests(std::vector<RenderRequest> wanted) override { synced.push_back(std::move(wanted)); }
+    std::optional<RenderResult> next_result() override {
+        if (results.empty()) return std::nullopt;
+        RenderResult r = std::move(results.front());
+        results.pop_front();
+        return r;
+    }
+    bool is_inline() const override { return false; }
+};
+
+struct PreviewServicesFixture {
+    PreviewRendererFake renderer;
+    std::vector<std::string> textures;
+    std::vector<std::uint64_t> pictures_read;
+    SignaturePreviewServices services;
+
+    PreviewServicesFixture() {
+        services.stamp_image = [this](std::uint64_t, std::uint64_t comment)
+            -> std::expected<std::optional<engine::StampSignatureImage>, std::string> {
+            pictures_read.push_back(comment);
+            engine::StampSignatureImage image;
+            image.width = 4;
+            image.height = 2;
+            image.rgba.assign(4 * 2 * 4, 255);
+            image.rotation = 90;
+            image.opacity = 0.5f;
+            return image;
+        };
+        services.make_texture = [this](const std::string& name, std::vector<std::uint32_t>,
+                                       std::uint32_t w, std::uint32_t h) {
+            textures.push_back(name);
+            return TextureRef(new Texture{textures.size(), w, h});
+        };
+        services.renderer = &renderer;
+        services.display_scale = 2;
+    }
+};
+
+RenderResult page_image(std::uint64_t key) {
+    RenderResult r;
+    r.request.key = key;
+    r.width = 2;
+    r.height = 2;
+    r.pixels.assign(4, 0xffffffff);
+    return r;
+}
+
+TEST(SignatureDragStep, ASelectedStampGetsItsPictureAndOneBackgroundOfItsOwn) {
+    DragPageFixture page;
+    PreviewServicesFixture fake;
+    SignatureDragPreview preview;
+    const annot::Comment stamp = drag_stamp();
+    SignaturePreviewFrame frame{true, std::pair<std::uint64_t, std::uint64_t>{0, 2}, 7, &stamp};
+
+    EXPECT_TRUE(prepare_signature_preview(preview, fake.services, frame, page.drawn));
+    ASSERT_TRUE(preview.image);
+    EXPECT_FLOAT_EQ(*preview.aspect, 0.5f);  // turned a quarter against the page
+    EXPECT_FLOAT_EQ(preview.opacity, 0.5f);
+    // 800 points at 2 pixels each is within 2048: the display scale, key 2000.
+    ASSERT_EQ(fake.renderer.synced.size(), 1u);
+    EXPECT_EQ(fake.renderer.synced[0].at(0).key, 2000u);
+    EXPECT_FLOAT_EQ(fake.renderer.synced[0].at(0).scale, 2.0f);
+
+    // A late result of another request is dropped; the wanted one becomes the background.
+    fake.renderer.results.push_back(page_image(1462));
+    EXPECT_TRUE(prepare_signature_preview(preview, fake.services, frame, page.drawn));
+    EXPECT_FALSE(preview.background);
+    fake.renderer.results.push_back(page_image(2000));
+    EXPECT_FALSE(prepare_signature_preview(preview, fake.services, frame, page.drawn));
+    ASSERT_TRUE(preview.background);
+    EXPECT_EQ(fake.textures, (std::vector<std::string>{"signature-drag-image",
+                                                       "signature-drag-background"}));
+    EXPECT_EQ(fake.renderer.synced.size(), 1u) << "asked once per page and scale";
+    EXPECT_EQ(fake.pictures_read.size(), 1u) << "the picture is read once per selection";
+
+    // Another stamp: a fresh picture and background.
+    const annot::Comment other = drag_stamp(5);
+    frame.selected = std::pair<std::uint64_t, std::uint64_t>{0, 5};
+    frame.comment = &other;
+    prepare_signature_preview(preview, fake.services, frame, page.drawn);
+    EXPECT_EQ(fake.pictures_read, (std::vector<std::uint64_t>{2, 5}));
+    EXPECT_FALSE(preview.background);
+
+    // No selection, or another tool: the preview is dropped.
+    frame.select_or_fill_sign = false;
+    prepare_signature_preview(preview, fake.services, frame, page.drawn);
+    EXPECT_FALSE(preview.key);
+    EXPECT_FALSE(preview.image);
+}
+
+TEST(SignatureDragStep, LockedStampsAndOtherCommentsGetNoPreview) {
+    DragPageFixture page;
+    PreviewServicesFixture fake;
+    SignatureDragPreview preview;
+    annot::Comment locked = drag_stamp();
+    locked.locked = true;
+    annot::Comment square = drag_stamp();
+    square.subtype = "Square";
+    for (const annot::Comment* c : {&locked, &square}) {
+        SignaturePreviewFrame frame{true, std::pair<std::uint64_t, std::uint64_t>{0, 2}, 1, c};
+        preview = {};
+        EXPECT_FALSE(prepare_signature_preview(preview, fake.services, frame, page.drawn));
+        EXPECT_FALSE(preview.image);
+    }
+    EXPECT_TRUE(fake.pictures_read.empty());
+    EXPECT_TRUE(fake.renderer.synced.empty());
+}
+
+TEST(SignatureDragStep, ThePreviewShowsWhileTheStampIsDraggedOrItsMoveWaits) {
+    DragPageFixture page;
+    PreviewServicesFixture fake;
+    SignatureDragPreview preview;
+    const annot::Comment stamp = drag_stamp();
+    const SignaturePreviewFrame frame{true, std::pair<std::uint64_t, std::uint64_t>{0, 2}, 1, &stamp};
+    prepare_signature_preview(preview, fake.services, frame, page.drawn);
+
+    EXPECT_FALSE(signature_preview_shows(preview, frame, page.drawn, std::nullopt, nullptr));
+    CommentDrag drag;
+    drag.kind = 1;
+    drag.comment = 2;
+    EXPECT_TRUE(signature_preview_shows(preview, frame, page.drawn, drag, nullptr));
+    drag.comment = 3;
+    EXPECT_FALSE(signature_preview_shows(preview, frame, page.drawn, drag, nullptr));
+    const engine::EditOp move{engine::EditOp::MoveComment{{0, 2}, 5, 5}};
+    EXPECT_TRUE(signature_preview_shows(preview, frame, page.drawn, std::nullopt, &move));
+    const engine::EditOp elsewhere{engine::EditOp::MoveComment{{0, 4}, 5, 5}};
+    EXPECT_FALSE(signature_preview_shows(preview, frame, page.drawn, std::nullopt, &elsewhere));
+}
+
+}  // namespace
+}  // namespace folionix::ui::canvas
