@@ -32,6 +32,12 @@ MonthFacts month_facts(std::int32_t year, std::uint32_t month) {
 
 float choices_popup_width(float field_width) { return std::max(field_width, 160.0f); }
 
+float choices_list_height(std::size_t rows, float row_height, float spacing) {
+    if (rows == 0) return 1;
+    const float n = static_cast<float>(rows);
+    return std::clamp(n * row_height + (n - 1) * spacing, 1.0f, choices_list_max_height);
+}
+
 std::string attachment_size_text(std::uint64_t bytes) {
     if (bytes >= 1048576) return fmt::format("{:.1f} MB", static_cast<double>(bytes) / 1048576);
     if (bytes >= 1024) return fmt::format("{:.1f} KB", static_cast<double>(bytes) / 1024);

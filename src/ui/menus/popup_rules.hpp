@@ -25,6 +25,13 @@ std::int64_t days_from_civil(std::int64_t year, std::uint32_t month, std::uint32
 // A choice popup is at least as wide as its field and never narrower than 160 points.
 float choices_popup_width(float field_width);
 
+// The option list of a choice popup scrolls only past this height.
+inline constexpr float choices_list_max_height = 260;
+
+// Height of a choice popup's option list: its rows stacked with `spacing` between them, at most
+// 260 points, and never 0 (the toolkit reads a zero height as "fill the window").
+float choices_list_height(std::size_t rows, float row_height, float spacing);
+
 // "1 byte", "1023 bytes", "1.0 KB", "1024.0 KB", "1.0 MB".
 std::string attachment_size_text(std::uint64_t bytes);
 

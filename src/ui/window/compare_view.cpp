@@ -78,7 +78,10 @@ std::optional<std::pair<std::size_t, std::size_t>> side_by_side_tabs(App& app) {
         app.compare.reset();
         return std::nullopt;
     }
-    if (!app.compare->side_by_side || app.active_tab != new_tab) return std::nullopt;
+    // A document compared with itself has no second half to show: its tab keeps its own view.
+    if (!app.compare->side_by_side || app.active_tab != new_tab || old_tab == new_tab) {
+        return std::nullopt;
+    }
     return std::pair{*old_tab, *new_tab};
 }
 

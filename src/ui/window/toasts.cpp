@@ -71,7 +71,10 @@ void progress_toast_body(const ToastJob& job, float screen_width, float eased,
     const float button_width = ImGui::CalcTextSize(i18n::tr("Cancel").data()).x +
                                ImGui::GetStyle().FramePadding.x * 2;
     ImGui::SetCursorPosX(ImGui::GetCursorStartPos().x + width - button_width);
+    // The toast wears the opposite theme: the button's text takes the toast's own colour.
+    ImGui::PushStyleColor(ImGuiCol_Text, colour_of(look.text_colour));
     if (widgets::button(label.c_str())) cancel = true;
+    ImGui::PopStyleColor();
 }
 
 void notice_message(float screen_width, std::string_view text, const theme::Palette& palette) {

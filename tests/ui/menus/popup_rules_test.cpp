@@ -28,6 +28,16 @@ TEST(PopupRules, ChoicePopupIsAtLeastTheFieldAndNeverBelow160) {
     EXPECT_EQ(choices_popup_width(300), 300);
 }
 
+TEST(PopupRules, ChoiceListGrowsWithItsRowsUpTo260) {
+    struct Case {
+        std::size_t rows;
+        float height;
+    };
+    // Rows 17 high with 4 between them.
+    const Case cases[] = {{0, 1}, {1, 17}, {3, 59}, {12, 248}, {13, 260}, {500, 260}};
+    for (const Case& c : cases) EXPECT_EQ(choices_list_height(c.rows, 17, 4), c.height) << c.rows;
+}
+
 TEST(PopupRules, AttachmentDetailsJoinSizePageAndDescription) {
     EXPECT_EQ(attachment_size_text(1), "1 byte");
     EXPECT_EQ(attachment_size_text(1023), "1023 bytes");

@@ -13,14 +13,13 @@
 #include "ui/canvas/overlays/field_navigation.hpp"
 #include "ui/canvas/overlays/queued_edit.hpp"
 #include "ui/canvas/page_view_helpers.hpp"
+#include "ui/theme/theme.hpp"
 #include "ui/widgets/choice_options_list.hpp"
+#include "ui/window/menus/field_popups.hpp"
 
 namespace folionix::ui::canvas {
 
 namespace {
-
-// The options list under a combo box is at least this wide, so short widgets stay readable.
-constexpr float combo_list_min_width = 160;
 
 bool pressed_outside(const ScreenRect& widget) {
     if (!ImGui::IsMouseClicked(ImGuiMouseButton_Left)) return false;
@@ -51,17 +50,13 @@ ChoiceEditorStep combo_editor(DocumentTab& tab, const folionix::forms::Field& fi
     FloatingArea area;
     area.id = fmt::format("##form-choices-{}", tab.document_id);
     area.position = ImVec2(widget.min.x, widget.max.y + 2 * scale);
-    std::optional<engine::EditOp> chosen_edit;
-    bool chosen = false;
+    forms_ui::ChoicesPick pick;
     const AreaResponse shown = show_popup_area(area, [&] {
-        const float width = std::max(widget.width(), combo_list_min_width);
-        const float rows = static_cast<float>(std::min<std::size_t>(field.options.size(), 8));
-        const float height = std::max(rows, 1.0f) * ImGui::GetTextLineHeightWithSpacing() +
-                             ImGui::GetStyle().WindowPadding.y;
-        ImGui::BeginChild("##options", ImVec2(width, height));
-        widgets::choice_options_list(choice_field(field), chosen_edit, chosen);
-        ImGui::EndChild();
+        forms_ui::choices_popup_body(widget.width(), choice_field(field),
+                                     theme::palette().text_muted, pick);
     });
+    std::optional<engine::EditOp>& chosen_edit = pick.edit;
+    const bool chosen = pick.chosen;
     // By the area's rectangle: the list's own scrolling child is a window of its own.
     const ImVec2 mouse = ImGui::GetIO().MousePos;
     const bool on_list = mouse.x >= shown.min.x && mouse.x < shown.max.x &&
