@@ -2,12 +2,15 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "engine/commands/edit_op.hpp"
+#include "ui/bars/camera_tool.hpp"
+#include "ui/canvas/comment_hits.hpp"
 #include "ui/canvas/overlays/image_canvas.hpp"
 #include "ui/canvas/tools/camera_frame.hpp"
 #include "ui/canvas/tools/canvas_input.hpp"
@@ -22,10 +25,13 @@
 #include "ui/canvas/tools/object_selection.hpp"
 #include "ui/canvas/tools/page_marks.hpp"
 #include "ui/canvas/tools/rectangle_tools.hpp"
+#include "ui/canvas/tools/signature_drag_preview.hpp"
 
 // What the page canvas's tools keep in a tab between frames, and the requests they leave for
 // the document view to act on after the frame.
 namespace folionix::ui::canvas {
+
+class TabRenderer;
 
 // The page object a plain click of the select tool picked, shown boxed until the document
 // changes, a drag starts or a click finds nothing.
@@ -74,6 +80,7 @@ struct CanvasTools {
     // Images selected, moved, resized and cropped in place with "Edit text & images".
     ImageCanvasState images;
     CameraFrame camera;
+    std::optional<ui::camera::CameraTool> camera_tool;  // after the first enhancement
     std::optional<InspectedObject> inspected;
     bool create_signature = false;
     bool create_initials = false;
@@ -83,6 +90,13 @@ struct CanvasTools {
     // Marks of a file comparison and the flash of a place on a page.
     std::vector<DifferenceMark> difference_marks;
     PageFlash flash;
+    // The selected comment being moved or resized, and the preview of a signature stamp.
+    std::optional<CommentDrag> comment_drag;
+    SignatureDragPreview signature_preview;
+    // The preview's renderer of the document state at `signature_preview_revision`; made while a
+    // stamp is selected, dropped after.
+    std::shared_ptr<TabRenderer> signature_preview_renderer;
+    std::uint64_t signature_preview_revision = 0;
 };
 
 }  // namespace folionix::ui::canvas

@@ -29,4 +29,16 @@ std::string percent_smaller(std::uint64_t before, std::uint64_t after) {
     return fmt::format("{:.0f}", (1.0 - ratio) * 100.0);
 }
 
+const OptimizerForm& quick_reduction_preset() {
+    static const OptimizerForm preset = [] {
+        OptimizerForm form;
+        form.remove_kinds.clear();
+        form.color_images = kStandardImages;
+        form.gray_images = kStandardImages;
+        form.flags = Flags{};
+        return form;
+    }();
+    return preset;
+}
+
 }  // namespace folionix::ui::optimize

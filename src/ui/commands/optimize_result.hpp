@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "ui/dialogs/optimize_form.hpp"
+
 // The command side's texts around an optimised copy of a document.
 namespace folionix::ui::optimize {
 
@@ -17,5 +19,10 @@ std::string size_text(std::uint64_t bytes);
 
 // How much smaller the copy is, in whole per cent: (1 - after / before) × 100 without decimals.
 std::string percent_smaller(std::uint64_t before, std::uint64_t after);
+
+// The fixed settings of the quick reduction (File > Reduce file size): colour and grey images
+// down to 150 ppi above 225 ppi as JPEG of medium quality, the usual clean-ups, nothing of the
+// user's data discarded.
+const OptimizerForm& quick_reduction_preset();
 
 }  // namespace folionix::ui::optimize

@@ -183,16 +183,24 @@ std::string_view tool_label(settings::CommentToolKind tool) {
 
 bool make_style_default(std::vector<settings::CommentStyle>& styles,
                         settings::CommentToolKind tool, const Appearance& look) {
+    using K = settings::CommentToolKind;
     auto style = std::find_if(styles.begin(), styles.end(),
                               [tool](const settings::CommentStyle& s) { return s.tool == tool; });
     if (style == styles.end())
         return false;
     if (look.colour)
         style->color = *look.colour;
-    style->opacity = look.opacity;
-    if (look.width)
-        style->width = *look.width;
-    style->fill = look.fill;
+    // Only tools that draw a filled shape keep a fill: a highlight's interior colour is not one.
+    const bool fills = tool == K::FreeText || tool == K::Square || tool == K::Circle ||
+                       tool == K::Polygon || tool == K::Cloud || tool == K::Callout;
+    if (look.fill && fills)
+        style->fill = look.fill;
+    // Nearly invisible or hugely thick defaults would make every later comment unusable.
+    style->opacity = std::isfinite(look.opacity) ? std::clamp(look.opacity, 0.1, 1.0) : 1.0;
+    if (look.width && std::isfinite(*look.width)) {
+        const bool borderless_allowed = tool == K::FreeText || tool == K::Callout;
+        style->width = std::clamp(*look.width, borderless_allowed ? 0.0 : 0.5, 12.0);
+    }
     return true;
 }
 

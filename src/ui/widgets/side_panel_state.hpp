@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "ui/panels/panel_rows.hpp"
+
 // What the side panels remember between frames. Their bodies keep nothing themselves: clicks go
 // into the slots here and the owner acts on them once the panel has been drawn.
 namespace folionix::ui::widgets {
@@ -30,6 +32,9 @@ struct SidePanelsState {
     // One-frame requests of the panels.
     std::optional<std::pair<std::uint64_t, bool>> layer_toggle;  // layer index, new visibility
     std::optional<std::uint64_t> bookmark_page;
+    panels::BookmarkMenuSlots bookmark_menu;
+    // How deep the bookmarks list is unfolded, as the options menu last asked.
+    std::uint64_t bookmark_depth = panels::expand_top_level;
     std::optional<std::size_t> search_hit;
 };
 

@@ -36,6 +36,7 @@
 #include "ui/dialogs/prompt_rules.hpp"
 #include "ui/dialogs/symbol_picker.hpp"
 #include "ui/field_props/field_dialog.hpp"
+#include "ui/fill_sign/signature_editor.hpp"
 #include "ui/dialogs/scripts_state.hpp"
 #include "ui/files/insert_as_pages.hpp"
 #include "ui/frame/window_frame.hpp"
@@ -287,6 +288,8 @@ struct App : settings::App {
     std::uint8_t side_panel_page = 255;
     // The side panels' memory between frames and their one-frame requests.
     widgets::SidePanelsState side_panels;
+    // The Fill & Sign signature or initials being made.
+    std::optional<fill_sign::SignatureEditor> signature_editor;
     std::optional<std::uint8_t> tool_before_space;
 
     // Background work.

@@ -149,7 +149,10 @@ void editing_tools_step(App& app, TabView& view, const engine::OpenDocument& doc
         tools.text_boxes.drag.reset();
         tools.text_boxes.selected.reset();
     }
-    if (kind != Kind::EnhanceCamera) tools.camera = {};
+    if (kind != Kind::EnhanceCamera) {
+        tools.camera = {};
+        tools.camera_tool.reset();
+    }
     text_box_overlay_step(view, doc);
 }
 

@@ -12,6 +12,7 @@
 #include "i18n/lookup.hpp"
 #include "annot/links/list_links.hpp"
 #include "ui/frame/zoom_factor.hpp"
+#include "ui/window/bars/camera_bar.hpp"
 #include "ui/window/commands/tab_actions.hpp"
 #include "ui/window/dialogs/marks_dialogs.hpp"
 #include "annot/measure/snap_geometry.hpp"
@@ -30,11 +31,13 @@
 #include "ui/theme/theme.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/find_bar.hpp"
+#include "ui/window/page_view_floats.hpp"
 #include "ui/window/widgets/comment_style_menus.hpp"
 #include "ui/window/info_bars_view.hpp"
 #include "ui/window/page_grid_view.hpp"
 #include "ui/window/page_view_bodies.hpp"
 #include "ui/window/page_view_steps.hpp"
+#include "ui/window/signature_preview_view.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/canvas_editing.hpp"
 #include "ui/window/texture_sink.hpp"
@@ -482,6 +485,7 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
     refresh_annotations(view, *doc);
     PageToolContext tools = tool_context(app, view, stored, *doc, input);
     add_editing_context(tools, app, view, *doc);
+    add_signature_preview(tools, view, *doc, frame.display_scale);
     forget_other_tool(tab, tools);
     frame.tools = &tools;
     const bool hovered = ImGui::IsWindowHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem);
@@ -522,6 +526,8 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
     if (active) field_editor_step(app, view, *doc);
     if (active) editing_tools_step(app, view, *doc);
     if (active) image_overlay_window_step(app, view, *doc);
+    if (active && app.quick_tool.kind == settings::QuickTool::Kind::EnhanceCamera)
+        cleanup_panel_step(tab, engine::can_modify(*doc) && tab.snapshot == std::nullopt, area);
     if (active) {
         fill_text_step(app, view, *doc,
                        frame.press ? std::optional<ScreenPoint>({frame.press->x, frame.press->y})
@@ -554,7 +560,7 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
         }
     }
     if (active) {
-        const float strip_right = menus::tool_strip_window(app, area.min.x, area.min.y);
+        const float strip_right = tool_palette_step(app, area);
         comments::comment_tool_bar(app, strip_right, area.min.y);
     }
     push_stored_view(view, stored);

@@ -77,7 +77,7 @@ TEST(TextBoxTool, NewBoxesStartAtTheClickAndStopAtThePageEdge) {
     const TextBoxOutcome out = text_box_tool_on_page(state, {p.drawn, {}, {}, style}, clicked({50, 300}));
     ASSERT_TRUE(out.edit);
     const auto& add = std::get<engine::EditOp::AddTextBox>(out.edit->data);
-    EXPECT_EQ(add.item.text, "Hi there");
+    EXPECT_EQ(add.item.text, "  Hi there") << "trailing space dropped, indentation kept";
     EXPECT_NEAR(add.item.rect.y0, 692 - 14.4, 1e-3);
     EXPECT_NEAR(add.item.rect.x1, 612, 1e-3);
     // A blank box adds nothing; a click on a paragraph opens no box.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <variant>
 
+#include "base/white_space.hpp"
 #include "ui/canvas/tools/page_widgets.hpp"
 
 namespace folionix::ui::canvas {
@@ -49,12 +50,18 @@ const PageAddedItem* find_item(std::span<const PageAddedItem> items, std::uint64
     return nullptr;
 }
 
-std::string trimmed(const std::string& text) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-    std::size_t a = 0, b = text.size();
-    while (a < b && blank(text[a])) ++a;
-    while (b > a && blank(text[b - 1])) --b;
-    return text.substr(a, b - a);
+// Trailing white space (Unicode's White_Space) is never stored; leading white space is the
+// user's indentation and stays.
+std::string without_trailing_space(const std::string& text) {
+    const std::string_view kept = base::trim_white_space(text);
+    if (kept.empty()) return {};
+    return text.substr(0, static_cast<std::size_t>(kept.data() - text.data()) + kept.size());
+}
+
+// Font programs compare by their bytes: the same file read twice is the same font.
+bool same_font(const engine::SharedBytes& a, const engine::SharedBytes& b) {
+    if (a == b) return true;
+    return a && b && *a == *b;
 }
 
 engine::AddedItemSpec spec_of(const edit::AddedText& t) {
@@ -175,7 +182,7 @@ ScreenRect dragged_item_rect(const ScreenRect& r, const AddedItemDrag& drag, boo
 
 std::optional<engine::EditOp> text_box_edit(const TextBoxEdit& box,
                                             std::span<const PageAddedItem> items) {
-    const std::string text = trimmed(box.text);
+    const std::string text = without_trailing_space(box.text);
     engine::AddedItemSpec spec = box.style;
     spec.text = text;
     spec.rect = {box.rect[0], box.rect[1], box.rect[2], box.rect[3]};
@@ -189,7 +196,7 @@ std::optional<engine::EditOp> text_box_edit(const TextBoxEdit& box,
     const edit::AddedText& current = std::get<edit::AddedText>(item->item);
     if (current.text == text && box.rect == box.opening_rect && current.size == spec.size &&
         std::array<double, 3>{current.r, current.g, current.b} == spec.colour &&
-        current.align == spec.alignment) {
+        current.align == spec.alignment && same_font(current.font, spec.font)) {
         return std::nullopt;
     }
     engine::EditOp::EditAddedItem edit;

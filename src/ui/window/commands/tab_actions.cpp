@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "ui/window/app.hpp"
+#include "ui/window/commands/camera_enhance.hpp"
 #include "ui/window/commands/executor.hpp"
 #include "ui/window/commands/page_clipboard.hpp"
 #include "ui/window/document_view.hpp"
@@ -14,6 +15,7 @@ namespace {
 
 void leave_camera_tool(App& app, DocumentTab& tab) {
     tab.tools.camera = {};
+    tab.tools.camera_tool.reset();
     if (app.quick_tool.kind == settings::QuickTool::Kind::EnhanceCamera)
         app.quick_tool = settings::QuickTool{};
 }
@@ -50,11 +52,11 @@ void run_pending_tab_action(App& app) {
             leave_camera_tool(app, tab);
             run_guarded(app, action->text);
             break;
-        // The enhancement itself belongs to the session, which cannot straighten a photographed
-        // page yet: say so rather than drop the request.
-        case PendingAction::enhance_camera:
+        case PendingAction::enhance_camera: camera::start_enhance(app, index); break;
         case PendingAction::rotate_camera:
-        case PendingAction::apply_camera: not_available_yet(app, "ocr.enhance_camera"); break;
+            camera::rotate(app, index, (action->argument & 1) != 0);
+            break;
+        case PendingAction::apply_camera: camera::apply(app, index); break;
         default: break;
     }
 }

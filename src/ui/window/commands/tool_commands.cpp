@@ -12,6 +12,7 @@
 #include "ui/window/commands/command_support.hpp"
 #include "ui/window/commands/edit_path.hpp"
 #include "ui/window/commands/executor.hpp"
+#include "ui/window/commands/image_pickers.hpp"
 #include "ui/window/commands/link_commands.hpp"
 #include "ui/window/canvas_editing.hpp"
 
@@ -102,6 +103,8 @@ bool run_edit_command(App& app, std::string_view id) {
         links::remove_all(app);
     } else if (id == "edit.links_from_urls") {
         links::create_from_text(app);
+    } else if (id == "edit.image") {
+        pickers::pick_image_to_add(app);
     } else {
         return false;
     }

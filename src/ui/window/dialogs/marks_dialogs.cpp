@@ -8,6 +8,7 @@
 #include "i18n/lookup.hpp"
 #include "jobs/whole_file.hpp"
 #include "ui/widgets/widgets.hpp"
+#include "ui/window/commands/comment_defaults.hpp"
 #include "ui/window/commands/edit_path.hpp"
 #include "ui/window/file_pickers.hpp"
 
@@ -122,11 +123,7 @@ void confirm_comment_props(App& app) {
         editing::apply_edit(app, std::move(*edit));
     if (!form->make_default || !form->appearance_editable)
         return;
-    const auto tool = comment_props::tool_for(form->subtype, form->line_endings);
-    if (tool && comment_props::make_style_default(app.settings.comment_styles, *tool, form->appearance)) {
-        app.set_status_with("New {tool} comments will look like this one",
-                            {{"tool", std::string(i18n::tr(comment_props::tool_label(*tool)))}});
-    }
+    comments::set_tool_style_from(app, form->comment.page, form->comment.index, form->appearance);
 }
 
 void confirm_stamp(App& app) {

@@ -1,9 +1,12 @@
 #include "ui/window/dialogs/tool_jobs.hpp"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "cos/save_options.hpp"
 #include "engine/document/document_facts.hpp"
+#include "engine/document/signature_fields.hpp"
 #include "engine/output/page_export.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
@@ -13,6 +16,7 @@
 #include "platform/atomic_writer.hpp"
 #include "render/mupdf/mupdf_engine.hpp"
 #include "ui/commands/optimize_result.hpp"
+#include "ui/window/commands/commit_before_save.hpp"
 #include "ui/window/commands/edit_path.hpp"
 #include "ui/window/file_pickers.hpp"
 
@@ -240,10 +244,28 @@ void export_from_dialog(App& app) {
 }
 
 void start_optimize(App& app, bool advanced) {
-    const engine::OpenDocument* doc = app.current_document();
-    if (doc == nullptr || !doc->document) return;
+    if (app.current_document() == nullptr || !app.current_document()->document) return;
     if (app.tool_records.optimize_job) {
         app.set_status_tr("Optimization is already running");
+        return;
+    }
+    // The copy is made of what the user sees: typed text and queued gestures go in first.
+    if (app.active_tab && !commands::commit_edits_before_save(app, *app.active_tab)) return;
+    const engine::OpenDocument* doc = app.current_document();
+    if (doc == nullptr || !doc->document) return;
+    const optimize::OptimizerForm& chosen =
+        advanced ? app.tool_records.optimizer : optimize::quick_reduction_preset();
+    // Of the settings, this build's rewrite can honour the stream packing; images are kept.
+    const bool pack_streams = chosen.flags.flate_encode;
+    // Rewriting a signed document would break every signature in the copy.
+    const auto signatures = engine::signature_fields(*doc->document);
+    if (std::any_of(signatures.begin(), signatures.end(),
+                    [](const engine::SignatureRecord& s) { return s.is_signed; })) {
+        app.set_status_with(
+            "Couldn't optimize the file: {e}",
+            ToolPairs{{"e", std::string(i18n::tr(
+                                "the document is signed, and an optimized copy would break its "
+                                "signatures"))}});
         return;
     }
     install_polls(app);
@@ -256,12 +278,12 @@ void start_optimize(App& app, bool advanced) {
     const std::string name = optimize::optimized_copy_name(doc->name, advanced);
     auto started = jobs::start_worker(
         "folionix-optimize", [document = std::move(*snapshot.document), sender = std::move(sender),
-                              original, name, document_id = doc->id, advanced,
+                              original, name, document_id = doc->id, advanced, pack_streams,
                               wake = app.wake]() mutable {
             // Rewriting keeps only what the document reaches and packs ordinary objects into
             // compressed object streams; the open document is never touched.
             cos::SaveOptions options;
-            options.object_streams = true;
+            options.object_streams = pack_streams;
             auto written = document.write_full(options);
             if (written) {
                 sender.send(OptimizedCopy{std::move(*written), original, name, document_id,

@@ -5,6 +5,7 @@
 #include "platform/atomic_writer.hpp"
 #include "ui/files/attachments.hpp"
 #include "ui/files/file_names.hpp"
+#include "ui/window/commands/comment_defaults.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/commands/edit_path.hpp"
 #include "ui/window/file_pickers.hpp"
@@ -112,13 +113,9 @@ bool attach_file(App& app, std::uint64_t page, double x, double y,
                             AttachPairs{{"name", name}, {"e", read.error().to_string()}});
         return false;
     }
-    engine::NewComment comment;
-    comment.page = page;
-    comment.author = app.settings.author;
-    comment.geometry = engine::comment_tool::FileAttachment{
-        engine::Point{x, y}, name, std::make_shared<const std::vector<std::uint8_t>>(std::move(*read)),
-        0};
-    return editing::apply_edit(app, engine::EditOp{engine::EditOp::AddComment{std::move(comment)}});
+    return comments::add_attachment_comment(
+        app, page, engine::Point{x, y}, name,
+        std::make_shared<const std::vector<std::uint8_t>>(std::move(*read)));
 }
 
 void pick_file_to_attach(App& app, std::uint64_t page, double x, double y) {

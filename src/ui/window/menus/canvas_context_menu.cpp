@@ -20,6 +20,7 @@
 #include "ui/menus/context_menus.hpp"
 #include "ui/menus/fill_choice.hpp"
 #include "ui/widgets/widgets.hpp"
+#include "ui/window/commands/comment_defaults.hpp"
 #include "ui/window/dialogs/field_dialogs.hpp"
 #include "ui/window/dialogs/marks_dialogs.hpp"
 #include "ui/window/files/file_actions.hpp"
@@ -220,6 +221,8 @@ void run_comment_action(App& app, const ContextTarget& target, std::string_view 
     } else if (action == act::save_attachment || action == act::open_attachment) {
         files::open_comment_attachment(app, comment.page, comment.index,
                                        action == act::open_attachment);
+    } else if (action == act::make_default) {
+        comments::make_style_default(app, comment.page, comment.index);
     } else if (const MenuEntry* row = find_action(rows, action)) {
         not_available(app, row->label);
     }

@@ -5,21 +5,20 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include <fmt/format.h>
 
-#include "codec/encode.hpp"
 #include "engine/document/document_facts.hpp"
 #include "i18n/lookup.hpp"
-#include "platform/atomic_writer.hpp"
 #include "render/mupdf/mupdf_engine.hpp"
 #include "ui/canvas/page_tools.hpp"
 #include "ui/canvas/tools/comment_drawing.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/commands/edit_path.hpp"
+#include "ui/window/commands/image_copy_file.hpp"
+#include "ui/window/commands/image_pickers.hpp"
 #include "ui/window/dialogs/marks_dialogs.hpp"
 #include "ui/window/file_pickers.hpp"
 #include "ui/window/image_clipboard.hpp"
@@ -31,8 +30,6 @@ namespace {
 constexpr const char* kImageMenuId = "##image-context-menu";
 // Pictures taken from the page are drawn at most this many pixels a side.
 constexpr double kMaxImagePixels = 4096;
-// A replacement picture is read up to this size; larger files are refused before decoding.
-constexpr std::uintmax_t kMaxReplacementBytes = 64ull << 20;
 
 using StatusPairs = std::vector<std::pair<std::string, std::string>>;
 
@@ -81,73 +78,6 @@ std::expected<void, std::string> copy_image(const engine::OpenDocument& doc,
     return {};
 }
 
-void save_image(App& app, const engine::OpenDocument& doc, const ImageRequest& request,
-                const edit::ImagePlacement& placement) {
-    const auto failed = [&app](const std::string& e) {
-        app.set_status_with("Couldn't save the image: {e}", {{"e", e}});
-    };
-    auto picture = picture_of(doc, request, placement);
-    if (!picture) return failed(picture.error());
-    const std::span<const std::uint8_t> bytes(
-        reinterpret_cast<const std::uint8_t*>(picture->pixels.data()), picture->pixels.size() * 4);
-    codec::EncodedPicture png = codec::encode_png(picture->width, picture->height, bytes);
-    if (!png) return failed(png.error());
-    jobs::DialogRequest dialog;
-    dialog.kind = jobs::DialogKind::Save;
-    dialog.title = std::string(i18n::tr("Save image"));
-    dialog.filters = {{std::string(i18n::tr("PNG image")), {"png"}}};
-    dialog.file_name = fmt::format("Page {} image {}.png", request.page + 1, request.image + 1);
-    // The picture travels with the answer: closing the document meanwhile loses nothing.
-    start_picker(app, std::move(dialog), jobs::DocumentKey{},
-                 [png = std::move(*png)](App& target, jobs::PickedPaths paths) {
-                     if (paths.empty()) return;
-                     if (auto written = platform::write_file_atomic(
-                             paths.front(), std::span<const std::uint8_t>(png));
-                         !written) {
-                         target.set_status_with("Couldn't save the image: {e}",
-                                                {{"e", written.error().to_string()}});
-                         return;
-                     }
-                     target.set_status_with("Saved {name}", {{"name", paths.front().string()}});
-                 });
-}
-
-// The picked picture replaces the drawing, as one edit of the document the menu was opened on.
-void replace_image(App& app, const engine::OpenDocument& doc, const ImageRequest& request) {
-    jobs::DialogRequest dialog;
-    dialog.kind = jobs::DialogKind::OpenOne;
-    dialog.title = std::string(i18n::tr("Replace image"));
-    dialog.filters = {{std::string(i18n::tr("Images")), {"png", "jpg", "jpeg", "tif", "tiff"}}};
-    launch_picker(app, std::move(dialog), doc.id,
-                  [request](App& target, jobs::PickedPaths paths) {
-                      if (paths.empty()) return;
-                      const std::filesystem::path& chosen = paths.front();
-                      std::error_code error;
-                      const std::uintmax_t size = std::filesystem::file_size(chosen, error);
-                      if (error || size > kMaxReplacementBytes) {
-                          target.set_status_with(
-                              "Couldn't read {name}: {e}",
-                              {{"name", chosen.filename().string()},
-                               {"e", error ? error.message()
-                                           : std::string(i18n::tr("the file is too large"))}});
-                          return;
-                      }
-                      std::ifstream in(chosen, std::ios::binary);
-                      std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-                      if (!in.read(reinterpret_cast<char*>(bytes.data()),
-                                   static_cast<std::streamsize>(bytes.size()))) {
-                          target.set_status_with("Couldn't read {name}: {e}",
-                                                 {{"name", chosen.filename().string()},
-                                                  {"e", std::string(i18n::tr("read error"))}});
-                          return;
-                      }
-                      engine::ImageAction action{engine::ImageAction::Replace{
-                          engine::share_bytes(std::move(bytes)), chosen.filename().string()}};
-                      editing::apply_edit(target, image_edit(std::move(action), request.page,
-                                                             request.image));
-                  });
-}
-
 void carry_out(App& app, TabView& view, const engine::OpenDocument& doc,
                const ImageRequest& request) {
     const edit::ImagePlacement* placement = requested_placement(view, request);
@@ -155,20 +85,16 @@ void carry_out(App& app, TabView& view, const engine::OpenDocument& doc,
     const engine::Rect box = shown_box(*placement);
     switch (request.kind) {
     case ImageRequestKind::Replace:
-        return replace_image(app, doc, request);
+        return pickers::pick_image_replacement(app, request.page, request.image);
     case ImageRequestKind::SaveAs:
-        if (!engine::can_copy(doc)) return app.set_status_tr("This document doesn't allow copying.");
-        return save_image(app, doc, request, *placement);
+        return clipboard::save_image_as(app, request.page, request.image);
     case ImageRequestKind::Copy:
         if (!engine::can_copy(doc)) return app.set_status_tr("This document doesn't allow copying.");
         if (auto copied = copy_image(doc, request, *placement, app); !copied)
             app.set_status_with("Couldn't copy the image: {e}", {{"e", copied.error()}});
         return;
     case ImageRequestKind::CopyOriginal:
-        app.set_status_with(
-            "Couldn't copy the image: {e}",
-            {{"e", std::string(i18n::tr("copying in the original format isn't available yet"))}});
-        return;
+        return clipboard::copy_image_as_file(app, request.page, request.image);
     case ImageRequestKind::Cut: {
         if (!engine::can_copy(doc)) return app.set_status_tr("This document doesn't allow copying.");
         view.tab.tools.images.selection = {};
@@ -223,7 +149,8 @@ ImageMenuOutcome image_context_menu(std::uint64_t page, std::uint64_t image,
 std::expected<SnapshotImage, std::string> render_image_area(const engine::OpenDocument& doc,
                                                             std::uint64_t page,
                                                             const engine::Rect& box,
-                                                            std::uint32_t pixel_width) {
+                                                            std::uint32_t pixel_width,
+                                                            bool with_annotations) {
     if (page >= doc.pages.size()) return std::unexpected(std::string("no such page"));
     const engine::PageInfo& info = doc.pages[page];
     const ScreenRect area = displayed_box(info, box);
@@ -248,6 +175,7 @@ std::expected<SnapshotImage, std::string> render_image_area(const engine::OpenDo
     if (!context) return std::unexpected(context.error().to_string());
     render::PageJob job = render::page_image_job(page, static_cast<float>(scale));
     job.area = render::Tile{x0, y0, x1 - x0, y1 - y0};
+    job.annotations = with_annotations ? 1 : 0;
     render::RenderResult drawn = context->render_page(job);
     if (drawn.error) return std::unexpected(*drawn.error);
     return SnapshotImage{drawn.width, drawn.height, std::move(drawn.pixels)};

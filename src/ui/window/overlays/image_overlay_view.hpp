@@ -24,11 +24,13 @@ ImageMenuOutcome image_context_menu(std::uint64_t page, std::uint64_t image,
                                     const std::vector<ImageRecord>& images,
                                     ImageSelection& selection);
 
-// The drawing's visible part as the page shows it, at about the image's own resolution.
+// The drawing's visible part as the page shows it, at about the image's own resolution; without
+// `with_annotations`, the page's content alone (no comments or form fields drawn over it).
 std::expected<SnapshotImage, std::string> render_image_area(const engine::OpenDocument& doc,
                                                             std::uint64_t page,
                                                             const engine::Rect& box,
-                                                            std::uint32_t pixel_width);
+                                                            std::uint32_t pixel_width,
+                                                            bool with_annotations = true);
 
 // After the canvas: shows the image context menu the overlay asked for, queues the edit a menu
 // entry leaves and carries out the image request.

@@ -22,6 +22,7 @@
 #include "ui_services/icon_set.hpp"
 #include "ui/window/document_view.hpp"
 #include "ui/window/icon_button.hpp"
+#include "ui/window/bars/bookmark_options_menu.hpp"
 #include "ui/window/menus/attachment_rows.hpp"
 
 namespace folionix::ui::panels {
@@ -66,6 +67,8 @@ void empty_panel(std::string_view icon, std::string_view text) {
 
 void bookmarks_panel(App& app, DocumentTab&, const engine::OpenDocument& doc) {
     const std::vector<engine::OutlineEntry> entries = engine::outline_entries(app.engine, doc.id);
+    bookmark_options_button(bookmark_menu_offer(has_structure_tree(doc), !entries.empty()),
+                            app.side_panels.bookmark_menu);
     if (entries.empty()) {
         empty_panel("bookmark", i18n::tr("This document has no bookmarks."));
         return;
@@ -226,6 +229,12 @@ void side_panel_contents(App& app, FrameInput& input, float width, float height)
         if (app.engine.set_layer_visible(doc->id, toggle->first, toggle->second)) {
             tab.invalidate_renders();
         }
+    }
+    if (std::exchange(app.side_panels.bookmark_menu.from_structure, false) && app.run_command) {
+        app.run_command(app, "bookmark.from_structure");
+    }
+    if (auto depth = std::exchange(app.side_panels.bookmark_menu.expand, std::nullopt)) {
+        app.side_panels.bookmark_depth = *depth;
     }
     if (auto page = std::exchange(app.side_panels.bookmark_page, std::nullopt)) {
         tab.go_to_page(*page);

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+// Rules of the side panels' small menus and list rows, apart from drawing them.
+namespace folionix::ui::panels {
+
+// --- Bookmarks options menu ---
+
+// Depths an expand request asks for: every level, the top level, or everything collapsed.
+inline constexpr std::uint64_t expand_every_level = std::numeric_limits<std::uint64_t>::max();
+inline constexpr std::uint64_t expand_top_level = 1;
+inline constexpr std::uint64_t collapse_all = 0;
+
+// Which parts of the menu show: making bookmarks needs a structure to make them from, and
+// expanding needs bookmarks. With neither the panel offers no options button at all.
+struct BookmarkMenuOffer {
+    bool from_structure = false;
+    bool expand = false;
+    bool any() const { return from_structure || expand; }
+};
+BookmarkMenuOffer bookmark_menu_offer(bool structure_available, bool has_bookmarks);
+
+// The panel's one-slot requests that the menu writes; the panel acts on them after drawing.
+struct BookmarkMenuSlots {
+    bool from_structure = false;          // make bookmarks from the structure
+    std::optional<std::uint64_t> expand;  // depth: expand_every_level, expand_top_level or 0
+};
+
+// --- Structure-tag rows ---
+
+// "Title · 12", or the structure type when the title is missing or empty.
+std::string tag_row_label(std::string_view type, const std::optional<std::string>& title,
+                          std::uint32_t object_number);
+
+// --- Combine-files table ---
+
+inline constexpr std::size_t combine_column_kinds = 5;
+using CombineWidths = std::array<float, combine_column_kinds>;
+
+// The saved widths with those of the visible columns after the first stored at their kinds'
+// places: `order[k]` is the kind of visible column k + 1 and `visible[k + 1]` its width. The
+// first column's width is never stored; columns past the sixth are ignored, and so are kinds
+// out of range.
+CombineWidths stored_column_widths(const CombineWidths& saved,
+                                   std::span<const std::uint8_t> order,
+                                   std::span<const float> visible);
+
+// The name a row shows: its own display name when the list has one for the row, else the
+// file's name.
+std::string combine_row_name(std::size_t row, std::span<const std::optional<std::string>> names,
+                             std::string_view file_name);
+
+}  // namespace folionix::ui::panels

@@ -1,0 +1,164 @@
+#include "ui/window/bars/camera_bar.hpp"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include <fmt/format.h>
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include "i18n/lookup.hpp"
+#include "ui/bars/camera_bar_rules.hpp"
+#include "ui/theme/theme.hpp"
+#include "ui/widgets/gated.hpp"
+#include "ui/widgets/item_record.hpp"
+#include "ui/widgets/pill_button.hpp"
+#include "ui/widgets/widgets.hpp"
+#include "ui/window/icon_button.hpp"
+
+namespace folionix::ui::bars {
+
+namespace {
+
+constexpr std::array<std::string_view, camera::colour_mode::count> camera_mode_labels = {
+    "Original", "Colour", "Greyscale", "Black and white"};
+constexpr float camera_slider_width = 140;
+constexpr float camera_icon_side = 28;
+constexpr float camera_bar_top_gap = 12;
+
+void queue(DocumentTab& tab, std::uint8_t code, std::uint8_t argument = 0,
+           std::string text = {}) {
+    PendingAction action;
+    action.code = code;
+    action.argument = argument;
+    action.text = std::move(text);
+    tab.pending_action = std::move(action);
+}
+
+void camera_separator() {
+    ImGui::SameLine();
+    ImGui::SeparatorEx(ImGuiSeparatorFlags_Vertical);
+    ImGui::SameLine();
+}
+
+void not_enhanced_items(DocumentTab& tab, bool allowed) {
+    const bool photo = tab.tools.camera.state != canvas::CameraFrame::State::NotSetUp;
+    if (widgets::gated_pill_button(allowed && photo, "Enhance page", true))
+        queue(tab, PendingAction::enhance_camera);
+    ImGui::SameLine();
+    if (widgets::pill_button("camera-cancel", i18n::tr("Cancel"), false))
+        queue(tab, PendingAction::leave_tool);
+}
+
+// The mode buttons; true when the mode changed this frame.
+bool mode_buttons(camera::CameraTool& tool, bool allowed) {
+    bool changed = false;
+    widgets::gated(allowed, [&] {
+        for (std::uint8_t m = 0; m < camera::colour_mode::count; ++m) {
+            if (m > 0) ImGui::SameLine();
+            const std::string label =
+                fmt::format("{}##camera-mode", i18n::tr(camera_mode_labels[m]));
+            const ImVec2 size(ImGui::CalcTextSize(widgets::shown_label(label.c_str()).data(),
+                                                  nullptr, true)
+                                      .x +
+                                  16,
+                              widgets::pill_height);
+            if (widgets::selectable(label.c_str(), tool.mode == m, 0, size) &&
+                camera::choose_mode(tool, m))
+                changed = true;
+        }
+    });
+    return changed;
+}
+
+// The clean-up slider; reports how it was used this frame.
+camera::BarFrameInput cleanup_slider(camera::CameraTool& tool, bool allowed) {
+    camera::BarFrameInput used;
+    ImGui::AlignTextToFramePadding();
+    widgets::label(i18n::tr("Clean-up"));
+    ImGui::SameLine();
+    widgets::gated(camera::cleanup_enabled(allowed, tool.mode), [&] {
+        int level = tool.level;
+        ImGui::SetNextItemWidth(camera_slider_width);
+        // The bar floats on the input colour itself: the track takes the hover shade to show.
+        ImGui::PushStyleColor(ImGuiCol_FrameBg, ImGui::GetStyleColorVec4(ImGuiCol_FrameBgHovered));
+        const bool moved = ImGui::SliderInt("##camera-cleanup", &level, 0, camera::max_level, "%d",
+                                            ImGuiSliderFlags_AlwaysClamp);
+        ImGui::PopStyleColor();
+        if (moved) tool.level = static_cast<std::uint8_t>(level);
+        used.drag_ended = ImGui::IsItemDeactivatedAfterEdit();
+        used.changed_undragged = ImGui::IsItemEdited() && !ImGui::IsItemActive();
+        WidgetNode node;
+        node.id = ImGui::GetItemID();
+        node.role = "Slider";
+        node.focusable = true;
+        node.disabled = !camera::cleanup_enabled(allowed, tool.mode);
+        node.label = std::string(i18n::tr("Clean-up"));
+        node.value = std::to_string(tool.level);
+        widgets::record_last_item(std::move(node), ImGui::IsItemActive());
+    });
+    return used;
+}
+
+void enhanced_items(DocumentTab& tab, camera::CameraTool& tool, bool allowed) {
+    camera::BarFrameInput used;
+    used.mode_changed = mode_buttons(tool, allowed);
+    camera_separator();
+    const camera::BarFrameInput slider = cleanup_slider(tool, allowed);
+    used.drag_ended = slider.drag_ended;
+    used.changed_undragged = slider.changed_undragged;
+    if (camera::wants_reenhance(tool, used)) queue(tab, PendingAction::apply_camera);
+    camera_separator();
+    if (widgets::gated_icon_button(allowed, "rotate-ccw", camera_icon_side,
+                                   "Rotate counterclockwise"))
+        queue(tab, PendingAction::rotate_camera, 0);
+    ImGui::SameLine();
+    if (widgets::gated_icon_button(allowed, "rotate-cw", camera_icon_side, "Rotate clockwise"))
+        queue(tab, PendingAction::rotate_camera, 1);
+    ImGui::SameLine();
+    if (widgets::pill_button("camera-crop", i18n::tr("Crop pages"), false))
+        queue(tab, PendingAction::run_command, 0, "page.crop");
+    ImGui::SameLine();
+    if (widgets::pill_button("camera-organize", i18n::tr("Organize pages"), false))
+        queue(tab, PendingAction::run_command, 0, "page.organize");
+    ImGui::SameLine();
+    if (widgets::pill_button("camera-done", i18n::tr("Done"), true))
+        queue(tab, PendingAction::leave_tool);
+}
+
+}  // namespace
+
+void camera_page_bar(DocumentTab& tab, bool allowed) {
+    std::optional<camera::CameraTool>& tool = tab.tools.camera_tool;
+    if (!tool || tool->mode == camera::colour_mode::not_enhanced) {
+        not_enhanced_items(tab, allowed);
+        return;
+    }
+    enhanced_items(tab, *tool, allowed);
+}
+
+void camera_bar_window(DocumentTab& tab, bool allowed) {
+    const theme::Palette p = theme::palette();
+    const ImVec2 at((tab.view_rect.min.x + tab.view_rect.max.x) * 0.5f,
+                    tab.view_rect.min.y + camera_bar_top_gap);
+    ImGui::SetNextWindowPos(at, ImGuiCond_Always, ImVec2(0.5f, 0));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(10, 8));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 8);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 1.0f);
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, theme::packed(p.popup_bg));
+    ImGui::PushStyleColor(ImGuiCol_Border, theme::packed(p.border));
+    const std::string id = fmt::format("##camera-page-bar-{}", tab.document_id);
+    if (ImGui::Begin(id.c_str(), nullptr,
+                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings |
+                         ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoMove |
+                         ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav)) {
+        ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
+        camera_page_bar(tab, allowed);
+    }
+    ImGui::End();
+    ImGui::PopStyleColor(2);
+    ImGui::PopStyleVar(3);
+}
+
+}  // namespace folionix::ui::bars

@@ -1,0 +1,130 @@
+#include "ui/window/bars/signature_import_view.hpp"
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "i18n/lookup.hpp"
+#include "signature_image/limits.hpp"
+#include "ui/fill_sign/signature_import.hpp"
+#include "ui/window/file_pickers.hpp"
+
+namespace folionix::ui::fill_sign {
+
+namespace {
+
+constexpr std::uint8_t signature_scan_sensitivity = 50;
+
+// The picked file still belongs to the editor that asked: same dialog opening, same mark and
+// source.
+bool still_wanted(const App& app, const SignaturePickRequest& asked) {
+    if (app.dialog.id != static_cast<std::uint8_t>(settings::Dialog::Signature)) return false;
+    if (!app.signature_editor) return false;
+    const SignatureEditor& editor = *app.signature_editor;
+    const SignaturePickRequest now{app.dialog_generation,
+                                   editor.kind == SignatureEditor::Kind::Initials,
+                                   editor.from_photo};
+    return now == asked;
+}
+
+// At most the size limit and one byte more, so that an oversized file is refused by its size
+// without reading all of it.
+std::expected<std::vector<std::uint8_t>, std::string> read_limited(
+    const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::unexpected(std::string("the file could not be opened"));
+    std::vector<std::uint8_t> bytes(signature_image::kMaxFileBytes + 1);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (in.bad()) return std::unexpected(std::string("the file could not be read"));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return bytes;
+}
+
+void take_picked_file(App& app, const SignaturePickRequest& asked,
+                      const std::filesystem::path& path) {
+    if (!still_wanted(app, asked)) return;
+    auto bytes = read_limited(path);
+    if (asked.from_photo) {
+        if (!bytes) {
+            signature_photo_loaded(app, std::unexpected(bytes.error()));
+            return;
+        }
+        signature_photo_loaded(app, signature_photo_from_file(*bytes));
+        return;
+    }
+    if (!bytes) {
+        signature_image_loaded(
+            app, std::unexpected(
+                     signature_image::Error(signature_image::Error::Kind::Read, bytes.error())
+                         .to_string()));
+        return;
+    }
+    auto picture = signature_picture_from_file(*bytes);
+    if (!picture) {
+        signature_image_loaded(app, std::unexpected(picture.error().to_string()));
+        return;
+    }
+    signature_image_loaded(app, std::move(*picture));
+}
+
+}  // namespace
+
+void pick_signature_file(App& app) {
+    if (!app.signature_editor) return;
+    const SignatureEditor& editor = *app.signature_editor;
+    jobs::DialogRequest request;
+    request.kind = jobs::DialogKind::OpenOne;
+    request.title = std::string(i18n::tr(editor.from_photo ? "Photo" : "Image"));
+    request.filters = {{request.title, {"png", "jpg", "jpeg"}}};
+    const SignaturePickRequest asked{app.dialog_generation,
+                                     editor.kind == SignatureEditor::Kind::Initials,
+                                     editor.from_photo};
+    launch_picker(app, std::move(request), std::nullopt,
+                  [asked](App& target, jobs::PickedPaths paths) {
+                      if (paths.empty()) return;
+                      take_picked_file(target, asked, paths.front());
+                  });
+}
+
+void signature_image_loaded(App& app,
+                            std::expected<signature_image::Picture, std::string> outcome) {
+    if (!app.signature_editor) return;
+    if (!outcome) {
+        app.set_status(image_import_failed(outcome.error()));
+        return;
+    }
+    app.signature_editor->picture = std::move(*outcome);
+    app.status_text.reset();
+}
+
+void signature_photo_loaded(App& app, std::expected<canvas::ScanPhoto, std::string> outcome) {
+    if (!app.signature_editor) return;
+    if (!outcome) {
+        app.set_status(photo_failed(outcome.error()));
+        return;
+    }
+    SignatureEditor& editor = *app.signature_editor;
+    try {
+        const std::optional<InkRegion> ink = find_ink_region(*outcome);
+        PhotoFraming framed = frame_signature_photo(std::move(*outcome), ink);
+        auto scan = std::make_shared<canvas::SignatureScan>(
+            std::make_shared<const canvas::ScanPhoto>(std::move(framed.photo)),
+            scan_signature_photo);
+        scan->frame = framed.frame;
+        scan->sensitivity = signature_scan_sensitivity;
+        std::function<void()> repaint = app.wake ? app.wake : std::function<void()>([] {});
+        scan->request(editor.scanned, true, repaint);
+        editor.scan = std::move(scan);
+        app.status_text.reset();
+    } catch (const std::exception& e) {
+        // The photo work may run out of memory on a large photo: said, never fatal.
+        const std::string what = e.what();
+        app.set_status(photo_failed(what.empty() ? "unknown error" : what));
+    } catch (...) {
+        app.set_status(photo_failed("unknown error"));
+    }
+}
+
+}  // namespace folionix::ui::fill_sign

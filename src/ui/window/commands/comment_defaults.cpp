@@ -1,0 +1,73 @@
+#include "ui/window/commands/comment_defaults.hpp"
+
+#include <algorithm>
+
+#include "annot/comment_list.hpp"
+#include "annot/edit/comment_style.hpp"
+#include "i18n/lookup.hpp"
+#include "ui/canvas/overlays/tool_style.hpp"
+#include "ui/window/app.hpp"
+#include "ui/window/commands/edit_path.hpp"
+
+namespace folionix::ui::comments {
+
+namespace {
+
+const engine::OpenDocument* loaded_current_document(const App& app) {
+    const engine::OpenDocument* doc = app.current_document();
+    return doc != nullptr && doc->document ? doc : nullptr;
+}
+
+std::string lower_cased(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) {
+        return static_cast<char>(std::tolower(c));
+    });
+    return text;
+}
+
+}  // namespace
+
+void make_style_default(App& app, std::uint64_t page, std::uint64_t index) {
+    const engine::OpenDocument* doc = loaded_current_document(app);
+    if (doc == nullptr) return;
+    const auto style = annot::comment_style(*doc->document, page, index);
+    if (!style) return;
+    const comment_props::Appearance look =
+        comment_props::form_for(*style, engine::CommentRef{page, index}).appearance;
+    set_tool_style_from(app, page, index, look);
+}
+
+void set_tool_style_from(App& app, std::uint64_t page, std::uint64_t index,
+                         const comment_props::Appearance& look) {
+    const engine::OpenDocument* doc = loaded_current_document(app);
+    if (doc == nullptr) return;
+    const std::vector<annot::Comment> listed = annot::list_comments(*doc->document);
+    const auto found = std::find_if(listed.begin(), listed.end(), [&](const annot::Comment& c) {
+        return c.page == page && c.index == index && !c.in_reply_to;
+    });
+    if (found == listed.end()) return;
+    const auto sampled = annot::comment_style(*doc->document, page, index);
+    const auto tool = comment_props::tool_for(
+        found->subtype, sampled ? sampled->line_endings : std::optional<std::vector<std::uint8_t>>{});
+    if (!tool) return;
+    // A tool without a saved entry stores nothing, yet the user is told what the look is now.
+    comment_props::make_style_default(app.settings.comment_styles, *tool, look);
+    app.set_status_with(
+        "New {tool} comments will look like this one",
+        {{"tool", lower_cased(std::string(i18n::tr(comment_props::tool_label(*tool))))}});
+}
+
+bool add_attachment_comment(App& app, std::uint64_t page, engine::Point at, std::string file_name,
+                            engine::SharedBytes bytes) {
+    // One comment per pick: afterwards the view goes back to selecting unless tools are kept.
+    app.command_state.tool_used = true;
+    engine::EditOp edit = canvas::tool_comment_edit(
+        app.settings.comment_styles, settings::CommentToolKind::Attach, app.settings.author,
+        engine::comment_tool::FileAttachment{at, std::move(file_name), std::move(bytes), 0}, page,
+        {});
+    const bool applied = editing::apply_edit(app, std::move(edit));
+    if (!applied) app.command_state.tool_used = false;
+    return applied;
+}
+
+}  // namespace folionix::ui::comments

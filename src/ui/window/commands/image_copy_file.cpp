@@ -1,0 +1,196 @@
+#include "ui/window/commands/image_copy_file.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <fmt/format.h>
+
+#include "codec/encode.hpp"
+#include "engine/session/page_objects.hpp"
+#include "i18n/lookup.hpp"
+#include "platform/atomic_writer.hpp"
+#include "platform/folders.hpp"
+#include "platform/portable.hpp"
+#include "ui/files/copied_image_name.hpp"
+#include "ui/window/app.hpp"
+#include "ui/window/copy_text.hpp"
+#include "ui/window/file_pickers.hpp"
+#include "ui/window/image_clipboard.hpp"
+#include "ui/window/overlays/image_overlay_view.hpp"
+
+namespace folionix::ui::clipboard {
+
+namespace {
+
+using StatusPairs = std::vector<std::pair<std::string, std::string>>;
+
+std::string errno_text(int error) { return std::strerror(error); }
+
+// Removes this action's earlier copies; failures are of no consequence to the new copy.
+void clear_earlier_copies(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::filesystem::directory_iterator entries(folder, error);
+    if (error) return;
+    for (const auto& entry : entries) {
+        std::error_code kind_error;
+        const auto status = entry.symlink_status(kind_error);
+        if (kind_error || std::filesystem::is_directory(status) ||
+            std::filesystem::is_symlink(status))
+            continue;
+        if (!is_copied_file_name(entry.path().filename().string())) continue;
+        std::error_code ignored;
+        std::filesystem::remove(entry.path(), ignored);
+    }
+}
+
+std::expected<void, std::string> write_copy(const std::filesystem::path& path,
+                                            std::span<const std::uint8_t> bytes) {
+    // Never through a link planted under the copy's name.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return std::unexpected(errno_text(errno));
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            const int error = n < 0 ? errno : EIO;
+            ::close(fd);
+            ::unlink(path.c_str());
+            return std::unexpected(errno_text(error));
+        }
+        bytes = bytes.subspan(static_cast<std::size_t>(n));
+    }
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(path.c_str());
+        return std::unexpected(errno_text(error));
+    }
+    return {};
+}
+
+bool stored_as_jpeg(const cos::Stream& stream) {
+    const cos::Object* filter = stream.dict.get("Filter");
+    if (filter == nullptr) return false;
+    if (filter->is_name("DCTDecode")) return true;
+    const cos::Array* list = filter->as_array();
+    return list != nullptr && list->size() == 1 && (*list)[0].is_name("DCTDecode");
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> copied_file_folder() {
+    if (const auto portable = platform::portable::data_folder()) return *portable / "Clipboard";
+    if (const auto state = platform::state_home()) return *state / "Folionix" / "Clipboard";
+    return std::nullopt;
+}
+
+std::expected<std::filesystem::path, std::string> store_copied_file(
+    const std::optional<std::filesystem::path>& folder, const std::string& name,
+    std::span<const std::uint8_t> bytes) {
+    if (!folder) return std::unexpected(std::string(i18n::tr("there is no folder for the copied file")));
+    if (!is_copied_file_name(name) || name.find_first_of("/\\") != std::string::npos)
+        return std::unexpected(std::string(i18n::tr("the file name is not valid")));
+    std::error_code error;
+    std::filesystem::create_directories(*folder, error);
+    if (error) return std::unexpected(error.message());
+    const auto status = std::filesystem::symlink_status(*folder, error);
+    if (error) return std::unexpected(error.message());
+    if (!std::filesystem::is_directory(status))
+        return std::unexpected(folder->string() + " is not a folder");
+    clear_earlier_copies(*folder);
+    const std::filesystem::path path = *folder / name;
+    if (auto written = write_copy(path, bytes); !written) return std::unexpected(written.error());
+    return path;
+}
+
+std::expected<ExportedImage, std::string> export_image(const engine::OpenDocument& doc,
+                                                       std::uint64_t page, std::uint64_t image) {
+    if (!doc.document) return std::unexpected(std::string("the document can't be read"));
+    auto images = engine::page_images(doc, page);
+    if (!images) return std::unexpected(images.error());
+    if (image >= images->size())
+        return std::unexpected(fmt::format("page {} has no image {}", page + 1, image + 1));
+    const edit::ImagePlacement& placement = (*images)[image];
+    if (placement.form) return std::unexpected(std::string("this artwork holds no picture"));
+    if (!placement.object) return std::unexpected(std::string("the image has no object"));
+    const cos::SharedObject object = doc.document->get_object(placement.object->number);
+    const cos::Stream* stream = object ? object->as_stream() : nullptr;
+    if (stream == nullptr) return std::unexpected(std::string("the image has no object"));
+    // A JPEG is stored whole: its own bytes are the file, neither decoded nor encoded again.
+    if (stored_as_jpeg(*stream)) {
+        const cos::ByteView raw = stream->raw_data();
+        if (raw.empty()) return std::unexpected(std::string("the image is empty"));
+        return ExportedImage{{raw.begin(), raw.end()}, "jpg"};
+    }
+    const geom::Rect& r = placement.visible ? *placement.visible : placement.bounds;
+    auto shown = canvas::render_image_area(doc, page, {r.x0, r.y0, r.x1, r.y1}, placement.pixel_width);
+    if (!shown) return std::unexpected(shown.error());
+    auto png = codec::encode_png(
+        shown->width, shown->height,
+        std::span(reinterpret_cast<const std::uint8_t*>(shown->pixels.data()), shown->pixels.size() * 4));
+    if (!png) return std::unexpected(png.error());
+    return ExportedImage{std::move(*png), "png"};
+}
+
+void copy_image_as_file(App& app, std::uint64_t page, std::uint64_t image) {
+    const settings::DocumentTab* tab = app.current_document_tab();
+    if (tab == nullptr) return;
+    const engine::OpenDocument* doc = app.engine.find(tab->document_id);
+    if (doc == nullptr || !copy_allowed(app, doc->id)) return;
+    const auto failed = [&app](const std::string& e) {
+        app.set_status_with("Couldn't copy the image: {e}", StatusPairs{{"e", e}});
+    };
+    const std::string stem = copied_file_stem(doc->name);
+    auto exported = export_image(*doc, page, image);
+    if (!exported) return failed(exported.error());
+    const std::string name = copied_file_name(stem, page, image, exported->extension);
+    auto stored = store_copied_file(copied_file_folder(), name, exported->bytes);
+    if (!stored) return failed(stored.error());
+    const std::filesystem::path paths[] = {*stored};
+    if (auto copied = copy_files_to_clipboard(paths); !copied) return failed(copied.error());
+    std::string upper = exported->extension;
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    app.set_status_with("The image has been copied as a {ext} file", StatusPairs{{"ext", upper}});
+}
+
+void save_image_as(App& app, std::uint64_t page, std::uint64_t image) {
+    const settings::DocumentTab* tab = app.current_document_tab();
+    if (tab == nullptr) return;
+    const engine::OpenDocument* doc = app.engine.find(tab->document_id);
+    if (doc == nullptr || !copy_allowed(app, doc->id)) return;
+    const auto failed = [](App& target, const std::string& e) {
+        target.set_status_with("Couldn't save the image: {e}", StatusPairs{{"e", e}});
+    };
+    auto exported = export_image(*doc, page, image);
+    if (!exported) {
+        const bool artwork = exported.error() == "this artwork holds no picture";
+        return failed(app, artwork ? std::string(i18n::tr(
+                                         "grouped Form artwork is not a bitmap; Save Image As is "
+                                         "only available for raster images"))
+                                   : exported.error());
+    }
+    jobs::DialogRequest dialog;
+    dialog.kind = jobs::DialogKind::Save;
+    dialog.title = std::string(i18n::tr("Save image"));
+    const bool jpeg = exported->extension == "jpg";
+    dialog.filters = {{std::string(i18n::tr(jpeg ? "JPEG image" : "PNG image")),
+                       {exported->extension}}};
+    dialog.file_name =
+        fmt::format("Image page {} #{}.{}", page + 1, image + 1, exported->extension);
+    // The bytes travel with the answer: closing the document meanwhile loses nothing.
+    auto bytes = std::make_shared<const std::vector<std::uint8_t>>(std::move(exported->bytes));
+    start_picker(app, std::move(dialog), jobs::DocumentKey{},
+                 [bytes, failed](App& target, jobs::PickedPaths paths) {
+                     const std::filesystem::path* path = jobs::first_path(paths);
+                     if (path == nullptr) return;
+                     if (auto written = platform::write_file_atomic(*path, *bytes); !written)
+                         return failed(target, written.error().to_string());
+                     target.set_status_with("Saved {name}", StatusPairs{{"name", path->string()}});
+                 });
+}
+
+}  // namespace folionix::ui::clipboard

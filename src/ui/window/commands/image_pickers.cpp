@@ -1,0 +1,103 @@
+#include "ui/window/commands/image_pickers.hpp"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "i18n/lookup.hpp"
+#include "jobs/whole_file.hpp"
+#include "ui/canvas/overlays/image_editing.hpp"
+#include "ui/window/app.hpp"
+#include "ui/window/commands/edit_path.hpp"
+#include "ui/window/file_pickers.hpp"
+
+namespace folionix::ui::pickers {
+
+namespace {
+
+// One picture file, in the formats the picture edits read, named once for every picker.
+jobs::DialogRequest picture_request(std::string_view title) {
+    jobs::DialogRequest request;
+    request.kind = jobs::DialogKind::OpenOne;
+    request.title = std::string(i18n::tr(title));
+    request.filters = {{std::string(i18n::tr("Images")),
+                        {"png", "jpg", "jpeg", "tif", "tiff", "gif", "bmp", "jp2", "j2k", "jpx"}}};
+    return request;
+}
+
+std::optional<std::uint64_t> current_document_id(App& app) {
+    const settings::DocumentTab* tab = app.current_document_tab();
+    if (tab == nullptr) return std::nullopt;
+    return tab->document_id;
+}
+
+}  // namespace
+
+std::optional<PickedPicture> read_picked_picture(App& app, const std::filesystem::path& path) {
+    const std::filesystem::path last = path.filename();
+    // Regular files only, and within what the session decodes: a FIFO would never end.
+    auto read = jobs::read_whole_file(path, jobs::kInterfaceReadLimit);
+    if (!read) {
+        app.set_status_with("Couldn't read {name}: {e}",
+                            {{"name", path.string()}, {"e", read.error().to_string()}});
+        return std::nullopt;
+    }
+    return PickedPicture{last.empty() ? path.string() : last.string(),
+                         std::make_shared<const std::vector<std::uint8_t>>(std::move(*read))};
+}
+
+void pick_image_to_add(App& app) {
+    launch_picker(app, picture_request("Choose an image"), current_document_id(app),
+                  [](App& target, jobs::PickedPaths paths) {
+                      if (paths.empty()) return;
+                      auto picture = read_picked_picture(target, paths.front());
+                      const settings::DocumentTab* tab = target.current_document_tab();
+                      if (!picture || tab == nullptr) return;
+                      engine::EditOp::AddPicture add;
+                      add.file_name = std::move(picture->file_name);
+                      add.bytes = std::move(picture->bytes);
+                      add.page = tab->current_page;
+                      if (!editing::apply_edit(target, engine::EditOp{std::move(add)})) return;
+                      // The new picture is moved and sized with the editing tools.
+                      target.quick_tool =
+                          settings::QuickTool{settings::QuickTool::Kind::EditText, 0, 0};
+                  });
+}
+
+void pick_field_icon(App& app, std::string field_name) {
+    launch_picker(app, picture_request("Select Icon"), current_document_id(app),
+                  [name = std::move(field_name)](App& target, jobs::PickedPaths paths) {
+                      if (paths.empty()) return;
+                      auto picture = read_picked_picture(target, paths.front());
+                      if (!picture) return;
+                      editing::apply_edit(target, engine::EditOp{engine::EditOp::SetFieldImage{
+                                                      name, std::move(picture->bytes)}});
+                  });
+}
+
+void pick_item_replacement(App& app, std::uint64_t page, std::uint64_t item) {
+    launch_picker(app, picture_request("Replace image"), current_document_id(app),
+                  [page, item](App& target, jobs::PickedPaths paths) {
+                      if (paths.empty()) return;
+                      auto picture = read_picked_picture(target, paths.front());
+                      if (!picture) return;
+                      editing::apply_edit(target, engine::EditOp{engine::EditOp::ReplaceImage{
+                                                      std::move(picture->file_name),
+                                                      std::move(picture->bytes), page, item}});
+                  });
+}
+
+void pick_image_replacement(App& app, std::uint64_t page, std::uint64_t image) {
+    launch_picker(app, picture_request("Replace image"), current_document_id(app),
+                  [page, image](App& target, jobs::PickedPaths paths) {
+                      if (paths.empty()) return;
+                      auto picture = read_picked_picture(target, paths.front());
+                      if (!picture) return;
+                      engine::ImageAction replace{engine::ImageAction::Replace{
+                          std::move(picture->bytes), std::move(picture->file_name)}};
+                      editing::apply_edit(target,
+                                          canvas::image_edit(std::move(replace), page, image));
+                  });
+}
+
+}  // namespace folionix::ui::pickers

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace folionix::ui {
+struct App;
+}
+
+// The pickers by which the user chooses a picture file for the current document; each picked
+// file becomes one edit of the document the picker was opened for.
+namespace folionix::ui::pickers {
+
+// "Add image…": the picture becomes a new picture item on the current page, and the editing
+// tools take over so it can be moved at once.
+void pick_image_to_add(App& app);
+
+// "Select Icon": the picture of the button field with this full name.
+void pick_field_icon(App& app, std::string field_name);
+
+// "Replace image" for a picture item made with the content editor.
+void pick_item_replacement(App& app, std::uint64_t page, std::uint64_t item);
+
+// "Replace Image…" of the page view's image menu: the picture placed on the page.
+void pick_image_replacement(App& app, std::uint64_t page, std::uint64_t image);
+
+// The picked file as the edit's name and bytes; none after "Couldn't read {name}: {e}".
+struct PickedPicture {
+    std::string file_name;
+    std::shared_ptr<const std::vector<std::uint8_t>> bytes;
+};
+std::optional<PickedPicture> read_picked_picture(App& app, const std::filesystem::path& path);
+
+}  // namespace folionix::ui::pickers

@@ -1,0 +1,81 @@
+#include "ui/window/commands/script_effects.hpp"
+
+#include <algorithm>
+#include <optional>
+#include <variant>
+
+#include "i18n/lookup.hpp"
+#include "ui/dialogs/scripts_rules.hpp"
+#include "ui/window/app.hpp"
+#include "ui/window/commands/executor.hpp"
+#include "ui/window/document_view.hpp"
+#include "ui/window/overlays/page_overlays.hpp"
+#include "ui/window/tab_view.hpp"
+
+namespace folionix::ui::js {
+
+namespace {
+
+std::optional<std::size_t> first_tab_showing(const App& app, std::uint64_t document_id) {
+    for (std::size_t i = 0; i < app.tabs.size(); ++i)
+        if (app.tabs[i].document_id == document_id) return i;
+    return std::nullopt;
+}
+
+void script_go_to_page(App& app, std::uint64_t document_id, std::uint64_t page) {
+    const auto index = first_tab_showing(app, document_id);
+    const engine::OpenDocument* doc = app.engine.find(document_id);
+    if (!index || doc == nullptr) return;
+    const std::uint64_t count = doc->page_count();
+    const std::uint64_t target = std::min(page, count == 0 ? 0 : count - 1);
+    // The view keeps the back and forward history and shows the page from its top.
+    DocumentTab& view = canvas::tab_view_for(app, *index).tab;
+    view.jump_to(target);
+    app.tabs[*index].current_page = target;
+}
+
+struct ScriptRequestVisitor {
+    App& app;
+    std::uint64_t document_id;
+
+    void operator()(const engine::js::ScriptEffect::Print&) const {
+        app.dialog.open(settings::Dialog::Print);
+    }
+    void operator()(const engine::js::ScriptEffect::GoToPage& go) const {
+        script_go_to_page(app, document_id, go.page);
+    }
+    void operator()(const engine::js::ScriptEffect::OpenLink& link) const {
+        canvas::check_and_open_uri(app, link.address, dialogs::LinkSource::Script);
+    }
+    void operator()(const engine::js::ScriptEffect::Submit& submit) const {
+        app.set_status_with(
+            "The form asks to be submitted to {u}; Folionix doesn't send form data. Save the "
+            "document to keep your entries.",
+            {{"u", submit.address}});
+    }
+    void operator()(const engine::js::ScriptEffect::Save&) const {
+        commands::run_guarded(app, "file.save_as");
+    }
+    // Field resets, focus moves and beeps are the form's own business, not the window's.
+    void operator()(const engine::js::ScriptEffect::ResetFields&) const {}
+    void operator()(const engine::js::ScriptEffect::Focus&) const {}
+    void operator()(const engine::js::ScriptEffect::Beep&) const {}
+};
+
+}  // namespace
+
+void apply_script_effects(App& app, std::uint64_t document_id,
+                          const engine::js::ScriptReport& effects) {
+    std::vector<std::string>& console = app.tool_dialogs.js_console.output;
+    console.insert(console.end(), effects.messages.begin(), effects.messages.end());
+    for (const std::string& error : effects.errors) console.push_back("Error: " + error);
+    if (console.size() > dialogs::kMaxConsoleLines)
+        console.erase(console.begin(),
+                      console.begin() + static_cast<std::ptrdiff_t>(console.size() -
+                                                                    dialogs::kMaxConsoleLines));
+    for (const engine::js::ScriptEffect& effect : effects.effects)
+        std::visit(ScriptRequestVisitor{app, document_id}, effect.request);
+    if (!effects.alerts.empty()) app.set_status(effects.alerts.back());
+}
+
+}  // namespace folionix::ui::js

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <variant>
+#include <vector>
+
+#include "signature_image/codec.hpp"
+#include "ui/fill_sign/signature_import.hpp"
+
+namespace folionix::ui::fill_sign {
+namespace {
+
+TEST(SignatureImport, PaperFadesToTransparentAndInkKeepsItsOpacity) {
+    signature_image::Rgba image;
+    image.width = 4;
+    image.height = 1;
+    image.pixels = {255, 255, 255, 255,   // paper
+                    200, 255, 255, 255,   // a channel well below the ramp: ink
+                    228, 240, 250, 200,   // darkest 228: about half of its opacity
+                    245, 246, 247, 255};  // exactly at the white level
+    clear_paper_background(image);
+    EXPECT_EQ(image.pixels[3], 0);
+    EXPECT_EQ(image.pixels[7], 255);
+    EXPECT_EQ(image.pixels[11], 97);  // 200 * 17 / 35, rounded
+    EXPECT_EQ(image.pixels[15], 0);
+}
+
+canvas::ScanPhoto blank_photo(std::uint32_t w, std::uint32_t h) {
+    return {w, h, std::vector<std::uint8_t>(std::uint64_t{w} * h * 3, 250)};
+}
+
+TEST(SignatureImport, FallbackFrameCoversTheMiddleBand) {
+    const struct {
+        std::uint32_t w, h;
+        canvas::ScanFrame expected;
+    } cases[] = {
+        {640, 480, {91, 168, 457, 144}},
+        {1, 1, {0, 0, 1, 1}},
+        {7, 10, {1, 3, 5, 3}},
+        {0, 0, {0, 0, 1, 1}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(fallback_photo_frame(c.w, c.h), c.expected) << c.w << "x" << c.h;
+    }
+    const PhotoFraming framed = frame_signature_photo(blank_photo(640, 480), std::nullopt);
+    EXPECT_FALSE(framed.turned);
+    EXPECT_EQ(framed.frame, (canvas::ScanFrame{91, 168, 457, 144}));
+}
+
+TEST(SignatureImport, SidewaysInkTurnsThePhotoUpright) {
+    // Ink taller than twice its width is written sideways; exactly twice is not.
+    const PhotoFraming not_turned = frame_signature_photo(blank_photo(300, 400),
+                                                          InkRegion{10, 20, 100, 200});
+    EXPECT_FALSE(not_turned.turned);
+    EXPECT_EQ(not_turned.frame, (canvas::ScanFrame{10, 20, 100, 200}));
+
+    canvas::ScanPhoto photo = blank_photo(300, 400);
+    // Mark the ink region's top-right pixel to follow it through the turn.
+    const std::uint64_t marked = (std::uint64_t{20} * 300 + 109) * 3;
+    photo.rgb[marked] = 1;
+    const PhotoFraming turned = frame_signature_photo(photo, InkRegion{10, 20, 100, 201});
+    ASSERT_TRUE(turned.turned);
+    EXPECT_EQ(turned.photo.width, 400u);
+    EXPECT_EQ(turned.photo.height, 300u);
+    EXPECT_EQ(turned.frame, (canvas::ScanFrame{20, 190, 201, 100}));
+    // The top-right corner of the region is now its top-left corner.
+    EXPECT_EQ(turned.photo.rgb[(std::uint64_t{190} * 400 + 20) * 3], 1);
+}
+
+TEST(SignatureImport, InkIsFoundOnlyWhereItStandsOut) {
+    canvas::ScanPhoto photo = blank_photo(64, 48);
+    EXPECT_EQ(find_ink_region(photo), std::nullopt);
+    for (std::uint32_t x = 10; x < 40; ++x) {
+        for (std::uint32_t y = 20; y < 23; ++y) {
+            std::uint8_t* px = &photo.rgb[(std::uint64_t{y} * 64 + x) * 3];
+            px[0] = px[1] = px[2] = 30;
+        }
+    }
+    EXPECT_EQ(find_ink_region(photo), (InkRegion{10, 20, 30, 3}));
+    const canvas::ScanResult scanned = scan_signature_photo(photo, {5, 15, 40, 12}, 50, 900);
+    const auto* picture = std::get_if<std::shared_ptr<const canvas::ScanPicture>>(&scanned);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ((*picture)->width, 40u);
+    EXPECT_EQ((*picture)->rgba[3], 0) << "paper is transparent";
+    EXPECT_EQ((*picture)->rgba[((5 * 40) + 5) * 4 + 3], 255) << "ink stays";
+    EXPECT_TRUE(std::holds_alternative<canvas::ScanNothingFound>(
+        scan_signature_photo(blank_photo(64, 48), {0, 0, 64, 48}, 50, 900)));
+}
+
+TEST(SignatureImport, PictureFilesAreRefusedWithTheirReasons) {
+    const std::vector<std::uint8_t> gif{'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0};
+    const auto refused = signature_picture_from_file(gif);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(image_import_failed(refused.error().to_string()),
+              "Couldn't import the signature image: Choose a PNG or JPEG image.");
+    EXPECT_EQ(signature_photo_from_file(gif).error(), "Choose a PNG or JPEG photo.");
+
+    signature_image::Rgba wide;
+    wide.width = 9000;
+    wide.height = 1;
+    wide.pixels.assign(9000 * 4, 255);
+    const auto png = signature_image::encode_png(wide);
+    ASSERT_TRUE(png);
+    const auto too_large = signature_picture_from_file(*png);
+    ASSERT_FALSE(too_large);
+    EXPECT_EQ(too_large.error().kind(), signature_image::Error::Kind::TooLarge);
+
+    signature_image::Rgba ink;
+    ink.width = 2;
+    ink.height = 1;
+    ink.pixels = {255, 255, 255, 255, 10, 10, 10, 255};
+    const auto loaded = signature_picture_from_file(*signature_image::encode_png(ink));
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ((*loaded->rgba)[3], 0);
+    EXPECT_EQ((*loaded->rgba)[7], 255);
+}
+
+}  // namespace
+}  // namespace folionix::ui::fill_sign

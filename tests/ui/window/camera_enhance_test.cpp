@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "codec/encode.hpp"
+#include "engine/output/images_pdf.hpp"
+#include "ui/bars/camera_tool.hpp"
+#include "ui/commands/camera_pixels.hpp"
+#include "ui/window/commands/camera_enhance.hpp"
+#include "ui/window/commands/edit_path.hpp"
+#include "ui/window/document_view.hpp"
+#include "ui/window/frame_support.hpp"
+#include "ui/window/tab_view.hpp"
+
+namespace folionix::ui {
+namespace {
+
+TEST(CameraCornerConversion, FrameCornersFollowThePageRotation) {
+    // A Letter page whose box starts away from the origin, so every term of the mapping shows.
+    struct Case {
+        std::uint16_t rotation;
+        float x, y;
+        camera::PagePoint page;
+    };
+    const Case cases[] = {
+        {0, 0, 0, {10, 812}},        // shown top-left: the box's upper-left corner
+        {90, 0, 0, {10, 20}},        // on a quarter-turned page: its lower-left corner
+        {180, 0, 0, {622, 20}},
+        {270, 0, 0, {622, 812}},
+        {0, 306, 396, {316, 416}},   // the middle stays the middle
+        {90, 792, 612, {622, 812}},  // shown bottom-right of a turned page
+    };
+    for (const Case& c : cases) {
+        const bool turned = c.rotation % 180 != 0;
+        const camera::PageFrame frame{10, 20, 622, 812, turned ? 792.0 : 612.0,
+                                      turned ? 612.0 : 792.0, c.rotation};
+        const auto page = camera::frame_corner_to_page(c.x, c.y, frame);
+        EXPECT_NEAR(page[0], c.page[0], 1e-9) << c.rotation << " " << c.x;
+        EXPECT_NEAR(page[1], c.page[1], 1e-9) << c.rotation << " " << c.x;
+        // And back: the shown fractions of that page point.
+        const auto shown = camera::page_point_to_shown(page, frame);
+        EXPECT_NEAR(shown[0] * frame.width, c.x, 1e-6) << c.rotation;
+        EXPECT_NEAR(shown[1] * frame.height, c.y, 1e-6) << c.rotation;
+    }
+}
+
+TEST(CameraCornerConversion, QuarterTurnsBecomeOneAngle) {
+    const std::pair<std::int64_t, std::int64_t> cases[] = {
+        {0, 0}, {90, 90}, {-90, 270}, {180, 180}, {360, 0}, {-450, 270}, {810, 90}};
+    for (const auto& [rotation, angle] : cases) EXPECT_EQ(camera::final_angle(rotation), angle);
+}
+
+TEST(CameraPixels, StraighteningAndCleaningUp) {
+    // A 4 × 2 source, left half black, right half white: the identity frame gives it back.
+    std::vector<std::uint8_t> source(4 * 2 * 4, 255);
+    for (std::size_t y = 0; y < 2; ++y)
+        for (std::size_t x = 0; x < 2; ++x)
+            for (std::size_t ch = 0; ch < 3; ++ch) source[(y * 4 + x) * 4 + ch] = 0;
+    const std::array<geom::Point, 4> unit{{{0, 0}, {1, 0}, {1, 1}, {0, 1}}};
+    const std::array<geom::Point, 4> whole{{{0, 0}, {4, 0}, {4, 2}, {0, 2}}};
+    const auto to_source = geom::perspective_transform(unit, whole);
+    ASSERT_TRUE(to_source);
+    EXPECT_EQ((camera::straightened_size(whole, 4096)), (std::array<std::uint32_t, 2>{4, 2}));
+    const auto same = camera::warp_to_rectangle(source, 4, 2, *to_source, 4, 2);
+    EXPECT_EQ(same, source);
+    // Sizes are held between 1 and the cap.
+    const std::array<geom::Point, 4> dot{{{1, 1}, {1, 1}, {1, 1}, {1, 1}}};
+    EXPECT_EQ((camera::straightened_size(dot, 4096)), (std::array<std::uint32_t, 2>{1, 1}));
+    const std::array<geom::Point, 4> huge{{{0, 0}, {1e7, 0}, {1e7, 5}, {0, 5}}};
+    EXPECT_EQ((camera::straightened_size(huge, 4096)), (std::array<std::uint32_t, 2>{4096, 5}));
+
+    // Grey paper with darker ink: black and white leaves only the two, greyscale makes the paper
+    // white, the original mode changes nothing.
+    std::vector<std::uint8_t> photo;
+    for (int i = 0; i < 100; ++i) {
+        const std::uint8_t v = i < 10 ? 60 : 190;
+        photo.insert(photo.end(), {v, static_cast<std::uint8_t>(v + 5), v, 255});
+    }
+    auto bw = photo;
+    camera::clean_up_photo(bw, camera::colour_mode::black_and_white, 50);
+    for (std::size_t i = 0; i < 100; ++i) EXPECT_EQ(bw[i * 4], i < 10 ? 0 : 255) << i;
+    auto grey = photo;
+    camera::clean_up_photo(grey, camera::colour_mode::greyscale, 50);
+    EXPECT_EQ(grey[50 * 4], 255);
+    EXPECT_EQ(grey[50 * 4 + 1], grey[50 * 4]);
+    EXPECT_EQ(grey[0], 0);
+    // A page of one tint is all paper: every mode makes it white, the colour mode keeps no
+    // single channel (it once turned such a page red).
+    for (const std::uint8_t mode : {camera::colour_mode::colour, camera::colour_mode::greyscale,
+                                    camera::colour_mode::black_and_white}) {
+        std::vector<std::uint8_t> paper;
+        for (int i = 0; i < 50; ++i) paper.insert(paper.end(), {205, 200, 190, 255});
+        camera::clean_up_photo(paper, mode, 50);
+        for (std::size_t ch = 0; ch < 3; ++ch) EXPECT_GE(paper[ch], 240) << int(mode) << ch;
+    }
+    auto original = photo;
+    camera::clean_up_photo(original, camera::colour_mode::original, 100);
+    EXPECT_EQ(original, photo);
+}
+
+// A page that is a photograph: one PNG picture filling the page.
+std::uint64_t open_photo_page(App& app) {
+    std::vector<std::uint8_t> rgba(120 * 160 * 4, 200);
+    for (std::size_t i = 0; i < rgba.size(); i += 4) rgba[i + 3] = 255;
+    auto png = codec::encode_png(120, 160, rgba);
+    EXPECT_TRUE(png);
+    const engine::ImageInput input{"photo.png", engine::share_bytes(std::move(*png))};
+    auto pdf = engine::pdf_from_images(std::span(&input, 1), std::nullopt, engine::Clock{});
+    EXPECT_TRUE(pdf);
+    auto doc = engine::Engine::open(app.engine.open_options(), "photo.pdf", std::nullopt, *pdf,
+                                    std::nullopt);
+    EXPECT_TRUE(doc);
+    return app.install_document(std::move(*doc));
+}
+
+std::vector<std::string> history(const App& app, std::uint64_t id) {
+    std::vector<std::string> labels;
+    for (const auto& entry : app.engine.find(id)->undo) labels.push_back(entry.label);
+    return labels;
+}
+
+class CameraEnhanceSession : public ::testing::Test {
+protected:
+    void SetUp() override {
+        id = open_photo_page(app);
+        DocumentTab& tab = canvas::tab_view_for(app, 0).tab;
+        tab.tools.camera.state = canvas::CameraFrame::State::Idle;
+        tab.tools.camera.page = 0;
+        tab.tools.camera.corners = {{{10, 12}, {110, 8}, {112, 150}, {6, 152}}};
+    }
+    DocumentTab& tab() { return canvas::tab_view_for(app, 0).tab; }
+    std::uint16_t page_rotation() { return app.engine.find(id)->pages[0].rotation; }
+
+    App app;
+    std::uint64_t id = 0;
+};
+
+TEST_F(CameraEnhanceSession, StartOpensTheToolWithOneEnhancement) {
+    camera::start_enhance(app, 0);
+    ASSERT_TRUE(tab().tools.camera_tool) << app.status_text.value_or("");
+    EXPECT_EQ(history(app, id), (std::vector<std::string>{"Enhance camera image"}));
+    const camera::CameraTool& tool = *tab().tools.camera_tool;
+    EXPECT_EQ(tool.entries, 1u);
+    EXPECT_EQ(tool.mode, camera::colour_mode::colour);
+    EXPECT_EQ(tool.level, camera::first_level);
+    EXPECT_EQ(tab().tools.camera.state, canvas::CameraFrame::State::NotSetUp);
+    // The frame's top-left corner (10, 12 shown) lies at the page's upper left.
+    EXPECT_NEAR(tool.corners[0][0], 10, 1e-4);
+    EXPECT_NEAR(tool.corners[0][1], 160 - 12, 1e-4);
+
+    // Applying again replaces the enhancement: the history keeps its length.
+    tab().tools.camera_tool->mode = camera::colour_mode::greyscale;
+    camera::apply(app, 0);
+    EXPECT_EQ(history(app, id), (std::vector<std::string>{"Enhance camera image"}));
+    EXPECT_EQ(tab().tools.camera_tool->last_mode, camera::colour_mode::greyscale);
+}
+
+TEST_F(CameraEnhanceSession, RotationsFoldIntoOneTurn) {
+    struct Case {
+        std::vector<bool> turns;  // true: clockwise
+        std::uint16_t rotation;
+        std::uint64_t entries;
+    };
+    const Case cases[] = {
+        {{true, true}, 180, 2},
+        {{false}, 270, 2},
+        {{true, true, true, true}, 0, 1},
+        {{true, true, false}, 90, 2},
+    };
+    for (const Case& c : cases) {
+        App fresh;
+        const std::uint64_t doc = open_photo_page(fresh);
+        DocumentTab& view = canvas::tab_view_for(fresh, 0).tab;
+        view.tools.camera = tab().tools.camera;
+        camera::start_enhance(fresh, 0);
+        for (const bool clockwise : c.turns) camera::rotate(fresh, 0, clockwise);
+        EXPECT_EQ(canvas::tab_view_for(fresh, 0).tab.tools.camera_tool->entries,
+                  1 + c.turns.size());
+        camera::apply(fresh, 0);
+        const camera::CameraTool& tool = *canvas::tab_view_for(fresh, 0).tab.tools.camera_tool;
+        EXPECT_EQ(tool.entries, c.entries) << c.rotation;
+        EXPECT_EQ(fresh.engine.find(doc)->pages[0].rotation, c.rotation);
+        std::vector<std::string> expected{"Enhance camera image"};
+        if (c.entries == 2) expected.push_back("Rotate page");
+        EXPECT_EQ(history(fresh, doc), expected) << fresh.status_text.value_or("");
+    }
+}
+
+TEST_F(CameraEnhanceSession, AnEditBehindTheToolIsNeverUndone) {
+    camera::start_enhance(app, 0);
+    ASSERT_TRUE(tab().tools.camera_tool);
+    ASSERT_TRUE(editing::apply_edit(app, engine::EditOp{engine::EditOp::InsertBlankPage{1, 612, 792}}));
+    const auto before = history(app, id);
+    const std::uint64_t pages = app.engine.find(id)->page_count();
+    app.status_text.reset();
+    tab().tools.camera_tool->mode = camera::colour_mode::black_and_white;
+    camera::apply(app, 0);
+    EXPECT_EQ(history(app, id), before);
+    EXPECT_EQ(app.engine.find(id)->page_count(), pages);
+    EXPECT_TRUE(app.engine.find(id)->redo.empty());
+    EXPECT_EQ(tab().tools.camera_tool->mode, camera::colour_mode::colour);  // back to the last
+    EXPECT_FALSE(app.status_text);
+}
+
+TEST_F(CameraEnhanceSession, NothingToEnhanceIsSaidAndNothingChanges) {
+    // Without a frame, start does nothing at all.
+    tab().tools.camera = {};
+    camera::start_enhance(app, 0);
+    EXPECT_FALSE(tab().tools.camera_tool);
+    EXPECT_TRUE(history(app, id).empty());
+
+    // A page without a picture keeps its frame and names the failure.
+    App blank;
+    const auto built = engine::testing::build_fixture({});
+    auto doc = engine::Engine::open(blank.engine.open_options(), "blank.pdf", std::nullopt, built,
+                                    std::nullopt);
+    ASSERT_TRUE(doc);
+    const std::uint64_t blank_id = blank.install_document(std::move(*doc));
+    DocumentTab& view = canvas::tab_view_for(blank, 0).tab;
+    view.tools.camera.state = canvas::CameraFrame::State::Idle;
+    view.tools.camera.corners = {{{10, 10}, {100, 10}, {100, 100}, {10, 100}}};
+    camera::start_enhance(blank, 0);
+    EXPECT_EQ(blank.status_text.value_or(""),
+              "Enhance camera image failed: the page holds no photographed picture");
+    EXPECT_FALSE(canvas::tab_view_for(blank, 0).tab.tools.camera_tool);
+    EXPECT_EQ(canvas::tab_view_for(blank, 0).tab.tools.camera.state,
+              canvas::CameraFrame::State::Idle);
+    EXPECT_TRUE(history(blank, blank_id).empty());
+}
+
+}  // namespace
+}  // namespace folionix::ui
