@@ -6,6 +6,7 @@ or mutool is not installed. Every wait polls with a time limit; nothing counts f
 """
 
 import base64
+import contextlib
 import glob
 import json
 import math
@@ -379,6 +380,25 @@ def program_environment(temp, display, **extra):
         if name in os.environ:
             env[name] = os.environ[name]
     return env, os.path.join(runtime, "automation", "control.sock")
+
+
+@contextlib.contextmanager
+def running_program(program, temp, display, args=(), **extra):
+    """Starts the program with its automation socket and yields (process, driver); `args` follow
+    the socket option and `extra` joins the environment. Its output goes to program.log in `temp`,
+    where run_on_xvfb reads it when a check fails. A program still running at the end is killed."""
+    env, control = program_environment(temp, display, **extra)
+    log = open(os.path.join(temp, "program.log"), "w")
+    app = subprocess.Popen([program, "--control", control, *args], env=env, stdout=log, stderr=log)
+    try:
+        poll("the automation socket", lambda: os.path.exists(control) or app.poll() is not None)
+        check(app.poll() is None, "the program ended before opening its socket")
+        yield app, Driver(control)
+    finally:
+        if app.poll() is None:
+            app.kill()
+            app.wait()
+        log.close()
 
 
 def run(program, temp):

@@ -10,13 +10,12 @@ and leaves it, and adds a text box. Screenshots are saved in the build folder as
 
 import os
 import shutil
-import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (active, wait_for, run_on_xvfb, CORPUS, Driver, check, poll,
-                            program_environment, save_screenshot, settled_page)  # noqa: E402
+from automation_e2e import (active, wait_for, run_on_xvfb, CORPUS, check, poll,
+                            running_program, save_screenshot, settled_page)  # noqa: E402
 
 TAGGED = os.path.join(CORPUS, "structure", "linearized-xref-stream.pdf")
 
@@ -89,13 +88,7 @@ def run(program, temp, display):
     os.makedirs(work)
     copy = os.path.join(work, "tagged.pdf")
     shutil.copyfile(TAGGED, copy)
-    env, control = program_environment(temp, display)
-    log = open(os.path.join(temp, "program.log"), "w")
-    app = subprocess.Popen([program, "--control", control], env=env, stdout=log, stderr=log)
-    try:
-        poll("the automation socket", lambda: os.path.exists(control) or app.poll() is not None)
-        check(app.poll() is None, "the program ended before opening its socket")
-        driver = Driver(control)
+    with running_program(program, temp, display) as (app, driver):
         driver.ok("ui.open", {"path": copy})
         wait_for(driver, "the pages on screen", lambda a: a["pages_on_screen"])
         poll("the settled page", lambda: settled_page(driver))
@@ -103,9 +96,6 @@ def run(program, temp, display):
         bookmark_menu(driver, program)
         camera_bar(driver, program)
         text_box(driver, program)
-    finally:
-        app.kill()
-        app.wait()
 
 
 if __name__ == "__main__":

@@ -8,12 +8,11 @@ shared corpus is missing. Screenshots are saved in the build folder as e2e_bars_
 
 import os
 import shutil
-import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (active, run_on_xvfb, CORPUS, Driver, check, poll, program_environment,
+from automation_e2e import (active, run_on_xvfb, CORPUS, check, poll, running_program,
                             save_screenshot, settled_page)  # noqa: E402
 
 LABELLED = os.path.join(CORPUS, "pages", "page-labels-11.pdf")
@@ -125,13 +124,7 @@ def run(program, temp, display):
     os.makedirs(work)
     copy = os.path.join(work, "labelled.pdf")
     shutil.copyfile(LABELLED, copy)
-    env, control = program_environment(temp, display)
-    log = open(os.path.join(temp, "program.log"), "w")
-    app = subprocess.Popen([program, "--control", control], env=env, stdout=log, stderr=log)
-    try:
-        poll("the automation socket", lambda: os.path.exists(control) or app.poll() is not None)
-        check(app.poll() is None, "the program ended before opening its socket")
-        driver = Driver(control)
+    with running_program(program, temp, display) as (app, driver):
         driver.ok("ui.open", {"path": copy})
         wait_for(driver, "the pages on screen", lambda a: a["pages_on_screen"])
         poll("the settled page", lambda: settled_page(driver))
@@ -141,11 +134,6 @@ def run(program, temp, display):
         file_changed(driver, program, copy)
         compare_side_by_side(driver, program, copy, os.path.abspath(TEXT))
         # The rotated page stays unsaved on purpose: the program is stopped, not asked to quit.
-    finally:
-        if app.poll() is None:
-            app.kill()
-            app.wait()
-        log.close()
 
 
 if __name__ == "__main__":

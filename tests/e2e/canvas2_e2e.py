@@ -16,7 +16,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (active, wait_for, run_on_xvfb, CORPUS, Driver, check, poll, program_environment,
+from automation_e2e import (active, wait_for, run_on_xvfb, CORPUS, check, poll, running_program,
                             save_screenshot, settled_page)  # noqa: E402
 
 FORM = os.path.join(CORPUS, "forms", "field-types.pdf")
@@ -62,13 +62,7 @@ def run(program, temp, display):
     form = os.path.join(work, "form.pdf")
     shutil.copyfile(FORM, form)
     before = {f["fullname"] for f in fields(form)}
-    env, control = program_environment(temp, display)
-    log = open(os.path.join(temp, "program.log"), "w")
-    app = subprocess.Popen([program, "--control", control], env=env, stdout=log, stderr=log)
-    try:
-        poll("the automation socket", lambda: os.path.exists(control) or app.poll() is not None)
-        check(app.poll() is None, "the program ended before opening its socket")
-        driver = Driver(control)
+    with running_program(program, temp, display) as (app, driver):
         driver.ok("ui.open", {"path": form})
         wait_for(driver, "the form page", lambda a: a["pages_on_screen"])
         poll("the settled form page", lambda: settled_page(driver))
@@ -139,11 +133,6 @@ def run(program, temp, display):
         text = subprocess.run(["pdftotext", form, "-"], check=True, capture_output=True,
                               text=True).stdout
         check("Boxed words" in text, f"text box missing from: {text!r}")
-    finally:
-        if app.poll() is None:
-            app.kill()
-            app.wait()
-        log.close()
 
 
 def main():

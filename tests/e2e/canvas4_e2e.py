@@ -15,7 +15,7 @@ import sys
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (active, run_on_xvfb, Driver, check, poll, program_environment,
+from automation_e2e import (active, run_on_xvfb, check, poll, running_program,
                             save_screenshot, settled_page)  # noqa: E402
 
 STAMP = [100, 600, 300, 700]
@@ -131,19 +131,8 @@ def drag_stamp(driver, program, work):
 def run(program, temp, display):
     work = os.path.join(temp, "work")
     os.makedirs(work)
-    env, control = program_environment(temp, display)
-    log = open(os.path.join(temp, "program.log"), "w")
-    app = subprocess.Popen([program, "--control", control], env=env, stdout=log, stderr=log)
-    try:
-        poll("the automation socket", lambda: os.path.exists(control) or app.poll() is not None)
-        check(app.poll() is None, "the program ended before opening its socket")
-        driver = Driver(control)
+    with running_program(program, temp, display) as (app, driver):
         drag_stamp(driver, program, work)
-    finally:
-        if app.poll() is None:
-            app.kill()
-            app.wait()
-        log.close()
 
 
 def main():

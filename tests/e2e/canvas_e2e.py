@@ -9,11 +9,10 @@ saved in the build folder as e2e_canvas_*.png.
 """
 
 import os
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (active, run_on_xvfb, CORPUS, Driver, check, poll, program_environment,
+from automation_e2e import (active, run_on_xvfb, CORPUS, check, poll, running_program,
                             save_screenshot, settled_page)  # noqa: E402
 
 DOCUMENT = os.path.join(CORPUS, "pages", "page-labels-11.pdf")
@@ -43,13 +42,7 @@ def comments(state):
 
 
 def run(program, temp, display):
-    env, control = program_environment(temp, display)
-    log = open(os.path.join(temp, "program.log"), "w")
-    app = subprocess.Popen([program, "--control", control], env=env, stdout=log, stderr=log)
-    try:
-        poll("the automation socket", lambda: os.path.exists(control) or app.poll() is not None)
-        check(app.poll() is None, "the program ended before opening its socket")
-        driver = Driver(control)
+    with running_program(program, temp, display) as (app, driver):
         driver.ok("ui.open", {"path": os.path.abspath(DOCUMENT)})
         state = wait_for(driver, "the first page",
                          lambda a: a["pages_on_screen"] and a["raster_memory"]["page_count"])
@@ -123,11 +116,6 @@ def run(program, temp, display):
         driver.ok("ui.move", {"x": 475, "y": 250})
         save_screenshot(driver, program, "e2e_canvas_grid.png")
         # Unsaved changes make quitting ask first; the run ends by killing the program.
-    finally:
-        if app.poll() is None:
-            app.kill()
-            app.wait()
-        log.close()
 
 
 def main():

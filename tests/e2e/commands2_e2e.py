@@ -13,7 +13,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (answer_unsaved_prompts, run_on_xvfb, Driver, check, poll, program_environment,
+from automation_e2e import (answer_unsaved_prompts, run_on_xvfb, check, poll, running_program,
                             save_screenshot)  # noqa: E402
 
 TEXT = ("Read the guide at https://example.com/guide before you start.\n"
@@ -59,13 +59,7 @@ def run(program, temp, display):
     picker = os.path.join(work, "answers")
     with open(picker, "w") as f:
         f.write(os.path.join(work, "pictures") + "\n" + reduced + "\n")
-    env, control = program_environment(temp, display, FOLIONIX_PICKER="script:" + picker)
-    log = open(os.path.join(temp, "program.log"), "w")
-    app = subprocess.Popen([program, "--control", control], env=env, stdout=log, stderr=log)
-    try:
-        poll("the automation socket", lambda: os.path.exists(control) or app.poll() is not None)
-        check(app.poll() is None, "the program ended before opening its socket")
-        driver = Driver(control)
+    with running_program(program, temp, display, FOLIONIX_PICKER="script:" + picker) as (app, driver):
         driver.ok("ui.open", {"path": source})
         poll("the text document", lambda: shown_pages(driver) == 2)
 
@@ -111,11 +105,6 @@ def run(program, temp, display):
         if quit_reply.get("quitting") is False:
             poll("the unsaved-changes prompt", lambda: driver.state()["close_prompt"])
         answer_unsaved_prompts(driver, app, "Don't Save")
-    finally:
-        if app.poll() is None:
-            app.kill()
-            app.wait()
-        log.close()
 
 
 def main():

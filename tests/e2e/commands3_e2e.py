@@ -15,8 +15,8 @@ import sys
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (answer_unsaved_prompts, run_on_xvfb, Driver, check, poll,
-                            program_environment, save_screenshot)  # noqa: E402
+from automation_e2e import (answer_unsaved_prompts, run_on_xvfb, check, poll,
+                            running_program, save_screenshot)  # noqa: E402
 
 
 def write_png(path, width, height, colour):
@@ -71,13 +71,7 @@ def run(program, temp, display):
     picker = os.path.join(work, "answers")
     with open(picker, "w") as f:
         f.write("\n".join([logo, logo, saved, notes, reduced]) + "\n")
-    env, control = program_environment(temp, display, FOLIONIX_PICKER="script:" + picker)
-    log = open(os.path.join(temp, "program.log"), "w")
-    app = subprocess.Popen([program, "--control", control], env=env, stdout=log, stderr=log)
-    try:
-        poll("the automation socket", lambda: os.path.exists(control) or app.poll() is not None)
-        check(app.poll() is None, "the program ended before opening its socket")
-        driver = Driver(control)
+    with running_program(program, temp, display, FOLIONIX_PICKER="script:" + picker) as (app, driver):
         driver.ok("ui.open", {"path": photo})
         poll("the photographed page", lambda: (active(driver) or {}).get("pages") == 1)
 
@@ -127,11 +121,6 @@ def run(program, temp, display):
         if quit_reply.get("quitting") is False:
             poll("the unsaved-changes prompt", lambda: driver.state()["close_prompt"])
         answer_unsaved_prompts(driver, app, "Don't Save")
-    finally:
-        if app.poll() is None:
-            app.kill()
-            app.wait()
-        log.close()
 
 
 def main():

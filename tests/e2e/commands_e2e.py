@@ -10,11 +10,10 @@ screenshots of the results and the prompt are saved in the build folder.
 """
 
 import os
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (run_on_xvfb, CORPUS, Driver, check, poll, program_environment,
+from automation_e2e import (run_on_xvfb, CORPUS, check, poll, running_program,
                             save_screenshot)  # noqa: E402
 
 DOCUMENT = os.path.join(CORPUS, "pages", "page-labels-11.pdf")
@@ -56,13 +55,7 @@ def status(driver):
 
 
 def run(program, temp, display):
-    env, control = program_environment(temp, display)
-    log = open(os.path.join(temp, "program.log"), "w")
-    app = subprocess.Popen([program, "--control", control], env=env, stdout=log, stderr=log)
-    try:
-        poll("the automation socket", lambda: os.path.exists(control) or app.poll() is not None)
-        check(app.poll() is None, "the program ended before opening its socket")
-        driver = Driver(control)
+    with running_program(program, temp, display) as (app, driver):
         name = os.path.basename(DOCUMENT)
         driver.ok("ui.open", {"path": os.path.abspath(DOCUMENT)})
         wait_document(driver, name, "the document", lambda d: d["pages"] == 11 and d["active"])
@@ -150,11 +143,6 @@ def run(program, temp, display):
         quit_reply = driver.ok("ui.quit")
         check(quit_reply["quitting"], f"ui.quit: {quit_reply}")
         app.wait(timeout=30)
-    finally:
-        if app.poll() is None:
-            app.kill()
-            app.wait()
-        log.close()
 
 
 def main():

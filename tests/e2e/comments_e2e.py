@@ -16,7 +16,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (active, wait_for, run_on_xvfb, CORPUS, Driver, check, poll, program_environment,
+from automation_e2e import (active, wait_for, run_on_xvfb, CORPUS, check, poll, running_program,
                             read_ppm, save_screenshot, settled_page)  # noqa: E402
 
 DOCUMENT = os.path.join(CORPUS, "pages", "page-labels-11.pdf")
@@ -106,13 +106,7 @@ def run(program, temp, display):
     os.makedirs(work)
     path = os.path.join(work, "commented.pdf")
     shutil.copyfile(DOCUMENT, path)
-    env, control = program_environment(temp, display)
-    log = open(os.path.join(temp, "program.log"), "w")
-    app = subprocess.Popen([program, "--control", control], env=env, stdout=log, stderr=log)
-    try:
-        poll("the automation socket", lambda: os.path.exists(control) or app.poll() is not None)
-        check(app.poll() is None, "the program ended before opening its socket")
-        driver = Driver(control)
+    with running_program(program, temp, display) as (app, driver):
         driver.ok("ui.open", {"path": path})
         wait_for(driver, "the first page",
                  lambda a: a["pages_on_screen"] and a["raster_memory"]["page_count"])
@@ -223,11 +217,6 @@ def run(program, temp, display):
         subprocess.run(["mutool", "draw", "-r", "72", "-o", bare, DOCUMENT, "1"], check=True,
                        capture_output=True)
         check(red_pixels_near(bare, box, 1.0) == 0, "red pixels on the original page")
-    finally:
-        if app.poll() is None:
-            app.kill()
-            app.wait()
-        log.close()
 
 
 def main():

@@ -12,11 +12,10 @@ with Cancel and then Don't save. Saves a screenshot of every dialog.
 import glob
 import os
 import shutil
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (answer_unsaved_prompts, run_on_xvfb, CORPUS, WAIT, Driver, check, poll, program_environment,
+from automation_e2e import (answer_unsaved_prompts, run_on_xvfb, CORPUS, WAIT, check, poll, running_program,
                             save_screenshot)  # noqa: E402
 
 ELEVEN = os.path.join(CORPUS, "pages", "page-labels-11.pdf")
@@ -47,13 +46,7 @@ def run(program, temp, display):
     with open(picker, "w") as f:
         f.write(parts + "\n")
 
-    env, control = program_environment(temp, display, FOLIONIX_PICKER="script:" + picker)
-    log = open(os.path.join(temp, "program.log"), "w")
-    app = subprocess.Popen([program, "--control", control], env=env, stdout=log, stderr=log)
-    try:
-        poll("the automation socket", lambda: os.path.exists(control) or app.poll() is not None)
-        check(app.poll() is None, "the program ended before opening its socket")
-        driver = Driver(control)
+    with running_program(program, temp, display, FOLIONIX_PICKER="script:" + picker) as (app, driver):
         driver.ok("ui.open", {"path": eleven})
         poll("the document", lambda: len(documents(driver)) == 1)
         check(documents(driver)[0]["pages"] == 11, f"pages: {documents(driver)}")
@@ -122,10 +115,6 @@ def run(program, temp, display):
         check(code == 0, f"the program ended with {code}")
         with open(eleven, "rb") as f, open(ELEVEN, "rb") as g:
             check(f.read() == g.read(), "Don't save changed the file")
-    finally:
-        if app.poll() is None:
-            app.kill()
-            app.wait()
 
 
 def main():

@@ -15,7 +15,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (run_on_xvfb, CORPUS, Driver, check, poll, program_environment,
+from automation_e2e import (run_on_xvfb, CORPUS, check, poll, running_program,
                             save_screenshot)  # noqa: E402
 
 FORM = os.path.join(CORPUS, "forms", "manual-appearances-rotated.pdf")
@@ -57,13 +57,7 @@ def run(program, temp, display):
     form = os.path.join(work, "form.pdf")
     shutil.copyfile(FORM, form)
     first = acroform(form)[0]
-    env, control = program_environment(temp, display)
-    log = open(os.path.join(temp, "program.log"), "w")
-    app = subprocess.Popen([program, "--control", control], env=env, stdout=log, stderr=log)
-    try:
-        poll("the automation socket", lambda: os.path.exists(control) or app.poll() is not None)
-        check(app.poll() is None, "the program ended before opening its socket")
-        driver = Driver(control)
+    with running_program(program, temp, display) as (app, driver):
         driver.ok("ui.open", {"path": form})
         poll("the document", lambda: len(driver.state()["documents"]) == 1)
 
@@ -112,10 +106,6 @@ def run(program, temp, display):
         check(fields[0].get("fieldflags", 0) & 1 == 1, f"read-only flag: {fields[0]}")
         pages = sorted({f.get("pageposfrom1") for f in fields})
         check(len(fields) >= 2, f"the duplicate is missing: {pages}")
-    finally:
-        if app.poll() is None:
-            app.kill()
-            app.wait()
 
 
 def main():

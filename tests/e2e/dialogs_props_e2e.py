@@ -15,7 +15,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (run_on_xvfb, CORPUS, WAIT, Driver, check, poll, program_environment,
+from automation_e2e import (run_on_xvfb, CORPUS, WAIT, check, poll, running_program,
                             save_screenshot)  # noqa: E402
 
 SOURCE = os.path.join(CORPUS, "fonts", "truetype-inkscape.pdf")
@@ -73,13 +73,7 @@ def run(program, temp, display):
     path = os.path.join(work, "figures.pdf")
     shutil.copyfile(SOURCE, path)
 
-    env, control = program_environment(temp, display)
-    log = open(os.path.join(temp, "program.log"), "w")
-    app = subprocess.Popen([program, "--control", control], env=env, stdout=log, stderr=log)
-    try:
-        poll("the automation socket", lambda: os.path.exists(control) or app.poll() is not None)
-        check(app.poll() is None, "the program ended before opening its socket")
-        driver = Driver(control)
+    with running_program(program, temp, display) as (app, driver):
         driver.ok("ui.open", {"path": path})
         poll("the document", lambda: len(documents(driver)) == 1)
 
@@ -156,10 +150,6 @@ def run(program, temp, display):
         driver.ok("ui.quit")
         code = app.wait(timeout=WAIT)
         check(code == 0, f"the program ended with {code}")
-    finally:
-        if app.poll() is None:
-            app.kill()
-            app.wait()
 
 
 def main():

@@ -10,11 +10,10 @@ document scripts of a form and opens the Action Wizard. Saves a screenshot of ev
 
 import os
 import shutil
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (run_on_xvfb, CORPUS, Driver, check, poll, program_environment,
+from automation_e2e import (run_on_xvfb, CORPUS, check, poll, running_program,
                             save_screenshot)  # noqa: E402
 
 TEXT_PAGE = os.path.join(CORPUS, "structure", "minimal.pdf")  # one page reading "Potato"
@@ -59,13 +58,7 @@ def run(program, temp, display):
     form = os.path.join(work, "form.pdf")
     shutil.copyfile(SCRIPTED_FORM, form)
 
-    env, control = program_environment(temp, display)
-    log = open(os.path.join(temp, "program.log"), "w")
-    app = subprocess.Popen([program, "--control", control], env=env, stdout=log, stderr=log)
-    try:
-        poll("the automation socket", lambda: os.path.exists(control) or app.poll() is not None)
-        check(app.poll() is None, "the program ended before opening its socket")
-        driver = Driver(control)
+    with running_program(program, temp, display) as (app, driver):
         driver.ok("ui.open", {"path": text_page})
         poll("the document", lambda: len(documents(driver)) == 1)
 
@@ -140,10 +133,6 @@ def run(program, temp, display):
         driver.ok("ui.click", {"label": "Cancel"})
         poll("the list again", lambda: "New Action…" in labels(driver))
         close(driver, "Close")
-    finally:
-        if app.poll() is None:
-            app.kill()
-            app.wait()
 
 
 def main():

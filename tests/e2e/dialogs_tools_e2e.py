@@ -15,7 +15,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (run_on_xvfb, CORPUS, WAIT, Driver, check, poll, program_environment,
+from automation_e2e import (run_on_xvfb, CORPUS, WAIT, check, poll, running_program,
                             save_screenshot)  # noqa: E402
 
 TAGGED = os.path.join(CORPUS, "tagged", "pdfua-and-pdfa.pdf")
@@ -56,13 +56,7 @@ def run(program, temp, display):
     with open(picker, "w") as f:
         f.write(exported + "\n" + optimized + "\n")
 
-    env, control = program_environment(temp, display, FOLIONIX_PICKER="script:" + picker)
-    log = open(os.path.join(temp, "program.log"), "w")
-    app = subprocess.Popen([program, "--control", control], env=env, stdout=log, stderr=log)
-    try:
-        poll("the automation socket", lambda: os.path.exists(control) or app.poll() is not None)
-        check(app.poll() is None, "the program ended before opening its socket")
-        driver = Driver(control)
+    with running_program(program, temp, display, FOLIONIX_PICKER="script:" + picker) as (app, driver):
         driver.ok("ui.open", {"path": document})
         poll("the document", lambda: len(driver.state()["documents"]) == 1)
 
@@ -124,10 +118,6 @@ def run(program, temp, display):
         open_dialog(driver, "recognize-text", "RecognizeText", "Downsample to")
         save_screenshot(driver, program, "e2e_dialog_recognize.png")
         close_dialog(driver, "Cancel")
-    finally:
-        if app.poll() is None:
-            app.kill()
-            app.wait()
 
 
 def main():

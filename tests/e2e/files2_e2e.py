@@ -13,7 +13,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (CORPUS, Driver, check, poll, program_environment,  # noqa: E402
+from automation_e2e import (CORPUS, check, poll, running_program,  # noqa: E402
                             run_on_xvfb, save_screenshot, settled_page)
 
 TARGET = os.path.join(CORPUS, "pages", "boxes.pdf")
@@ -71,14 +71,7 @@ def body(program, temp, display):
     with open(picker, "w") as f:
         f.write(attached + "\n" + saved + "\n")
 
-    env, control = program_environment(temp, display, FOLIONIX_PICKER="script:" + picker)
-    log = open(os.path.join(temp, "program.log"), "w")
-    app = subprocess.Popen([program, "--control", control], env=env, stdout=log, stderr=log)
-    try:
-        poll("the automation socket", lambda: os.path.exists(control) or app.poll() is not None)
-        check(app.poll() is None, "the program ended before opening its socket")
-        driver = Driver(control)
-
+    with running_program(program, temp, display, FOLIONIX_PICKER="script:" + picker) as (app, driver):
         driver.ok("ui.open", {"path": holder})
         poll("the holder tab", lambda: active(driver) and active(driver)["name"] == "holder.pdf")
         page = poll("the settled page", lambda: settled_page(driver))["rect"]
@@ -115,10 +108,6 @@ def body(program, temp, display):
         quit_reply = driver.ok("ui.quit")
         check(quit_reply["quitting"], f"ui.quit: {quit_reply}")
         app.wait(timeout=30)
-    finally:
-        if app.poll() is None:
-            app.kill()
-            app.wait()
 
 
 if __name__ == "__main__":

@@ -14,8 +14,8 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (CORPUS, Driver, answer_unsaved_prompts, check, poll,  # noqa: E402
-                            program_environment, run_on_xvfb, save_screenshot, settled_page)
+from automation_e2e import (CORPUS, answer_unsaved_prompts, check, poll,  # noqa: E402
+                            running_program, run_on_xvfb, save_screenshot, settled_page)
 
 FORM = os.path.join(CORPUS, "forms", "field-types.pdf")
 
@@ -61,14 +61,7 @@ def body(program, temp, display):
     with open(picker, "w") as f:
         f.write("\n".join([data, exported, exported, saved]) + "\n")
 
-    env, control = program_environment(temp, display, FOLIONIX_PICKER="script:" + picker)
-    log = open(os.path.join(temp, "program.log"), "w")
-    app = subprocess.Popen([program, "--control", control], env=env, stdout=log, stderr=log)
-    try:
-        poll("the automation socket", lambda: os.path.exists(control) or app.poll() is not None)
-        check(app.poll() is None, "the program ended before opening its socket")
-        driver = Driver(control)
-
+    with running_program(program, temp, display, FOLIONIX_PICKER="script:" + picker) as (app, driver):
         driver.ok("ui.open", {"path": first})
         poll("the form tab", lambda: active(driver) and active(driver)["name"] == "Invoice.pdf")
         poll("the settled page", lambda: settled_page(driver))
@@ -104,10 +97,6 @@ def body(program, temp, display):
         # The first form keeps its imported values unsaved: quitting asks about it.
         driver.ok("ui.quit")
         answer_unsaved_prompts(driver, app)
-    finally:
-        if app.poll() is None:
-            app.kill()
-            app.wait()
 
 
 if __name__ == "__main__":

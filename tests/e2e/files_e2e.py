@@ -17,8 +17,8 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (CORPUS, SKIPPED, Driver, Failure, check,  # noqa: E402
-                            missing_requirement, poll, program_environment, save_screenshot,
+from automation_e2e import (CORPUS, SKIPPED, Failure, check,  # noqa: E402
+                            missing_requirement, poll, running_program, save_screenshot,
                             start_xvfb)
 
 ELEVEN = os.path.join(CORPUS, "pages", "page-labels-11.pdf")
@@ -70,14 +70,7 @@ def run(program, temp, display):
     with open(picker, "w") as f:
         f.write(saved + "\n")
 
-    env, control = program_environment(temp, display, FOLIONIX_PICKER="script:" + picker)
-    log = open(os.path.join(temp, "program.log"), "w")
-    app = subprocess.Popen([program, "--control", control], env=env, stdout=log, stderr=log)
-    try:
-        poll("the automation socket", lambda: os.path.exists(control) or app.poll() is not None)
-        check(app.poll() is None, "the program ended before opening its socket")
-        driver = Driver(control)
-
+    with running_program(program, temp, display, FOLIONIX_PICKER="script:" + picker) as (app, driver):
         driver.ok("ui.open", {"path": first})
         poll("the first tab", lambda: active(driver) and active(driver)["name"] == "first.pdf")
         first_pages = active(driver)["pages"]
@@ -146,10 +139,6 @@ def run(program, temp, display):
         app.wait(timeout=30)
         print("end-to-end run passed")
         return 0
-    finally:
-        if app.poll() is None:
-            app.kill()
-            app.wait()
 
 
 def main():

@@ -13,12 +13,11 @@ import base64
 import os
 import shutil
 import struct
-import subprocess
 import sys
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (run_on_xvfb, CORPUS, Driver, check, poll, program_environment,
+from automation_e2e import (run_on_xvfb, CORPUS, check, poll, running_program,
                             save_screenshot)  # noqa: E402
 
 DOCUMENT = os.path.join(CORPUS, "pages", "inherit-mediabox.pdf")
@@ -96,13 +95,7 @@ def run(program, temp, display):
     os.makedirs(work)
     document = os.path.join(work, "three.pdf")
     shutil.copyfile(DOCUMENT, document)
-    env, control = program_environment(temp, display)
-    log = open(os.path.join(temp, "program.log"), "w")
-    app = subprocess.Popen([program, "--control", control], env=env, stdout=log, stderr=log)
-    try:
-        poll("the automation socket", lambda: os.path.exists(control) or app.poll() is not None)
-        check(app.poll() is None, "the program ended before opening its socket")
-        driver = Driver(control)
+    with running_program(program, temp, display) as (app, driver):
         driver.ok("ui.open", {"path": document})
         poll("the document", lambda: len(driver.state()["documents"]) == 1)
 
@@ -134,10 +127,6 @@ def run(program, temp, display):
         driver.ok("ui.click", {"label": "arrow-up-right"})
         poll("the window to close", lambda: not tiles(driver))
         poll("the symbol on the page", lambda: driver.state()["documents"][0]["dirty"])
-    finally:
-        if app.poll() is None:
-            app.kill()
-        app.wait()
 
 
 def pick_and_undo(driver, name):

@@ -15,7 +15,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (active, wait_for, run_on_xvfb, CORPUS, Driver, check, poll, program_environment,
+from automation_e2e import (active, wait_for, run_on_xvfb, CORPUS, check, poll, running_program,
                             save_screenshot, settled_page)  # noqa: E402
 
 SOURCE = os.path.join(CORPUS, "filters", "image-streams-small.pdf")
@@ -45,13 +45,7 @@ def run(program, temp, display):
     os.makedirs(work)
     path = os.path.join(work, "images.pdf")
     shutil.copyfile(SOURCE, path)
-    env, control = program_environment(temp, display)
-    log = open(os.path.join(temp, "program.log"), "w")
-    app = subprocess.Popen([program, "--control", control], env=env, stdout=log, stderr=log)
-    try:
-        poll("the automation socket", lambda: os.path.exists(control) or app.poll() is not None)
-        check(app.poll() is None, "the program ended before opening its socket")
-        driver = Driver(control)
+    with running_program(program, temp, display) as (app, driver):
         driver.ok("ui.open", {"path": path})
         wait_for(driver, "the page", lambda a: a["pages_on_screen"])
         poll("the settled page", lambda: settled_page(driver))
@@ -104,11 +98,6 @@ def run(program, temp, display):
         drawn = subprocess.run(["mutool", "draw", "-q", "-o", os.path.join(work, "p.png"), path,
                                 "1"], capture_output=True, text=True)
         check(drawn.returncode == 0, f"mutool draw: {drawn.stderr}")
-    finally:
-        if app.poll() is None:
-            app.kill()
-            app.wait()
-        log.close()
 
 
 def main():

@@ -7,11 +7,10 @@ the shared corpus is missing. Screenshots are saved in the build folder as e2e_m
 """
 
 import os
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (active, run_on_xvfb, CORPUS, Driver, check, poll, program_environment,
+from automation_e2e import (active, run_on_xvfb, CORPUS, check, poll, running_program,
                             save_screenshot, settled_page)  # noqa: E402
 
 DOCUMENT = os.path.join(CORPUS, "forms", "field-types.pdf")
@@ -103,13 +102,7 @@ def update_dialog(driver, program):
 
 
 def run(program, temp, display):
-    env, control = program_environment(temp, display)
-    log = open(os.path.join(temp, "program.log"), "w")
-    app = subprocess.Popen([program, "--control", control], env=env, stdout=log, stderr=log)
-    try:
-        poll("the automation socket", lambda: os.path.exists(control) or app.poll() is not None)
-        check(app.poll() is None, "the program ended before opening its socket")
-        driver = Driver(control)
+    with running_program(program, temp, display) as (app, driver):
         driver.ok("ui.open", {"path": os.path.abspath(DOCUMENT)})
         poll("the page's picture",
              lambda: (a := active(driver)) and a["pages_on_screen"] and a["raster_memory"]["page_count"])
@@ -119,11 +112,6 @@ def run(program, temp, display):
         update_dialog(driver, program)
         driver.ok("ui.quit")
         poll("the program's end", lambda: app.poll() is not None)
-    finally:
-        if app.poll() is None:
-            app.kill()
-            app.wait()
-        log.close()
 
 
 def main():

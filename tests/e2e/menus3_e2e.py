@@ -8,11 +8,10 @@ or the shared corpus is missing. Screenshots are saved in the build folder as e2
 import json
 import os
 import shutil
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (active, run_on_xvfb, CORPUS, Driver, check, poll, program_environment,
+from automation_e2e import (active, run_on_xvfb, CORPUS, check, poll, running_program,
                             save_screenshot, settled_page)  # noqa: E402
 
 FORM = os.path.join(CORPUS, "forms", "field-types.pdf")
@@ -109,24 +108,13 @@ def run(program, temp, display):
     os.makedirs(work)
     form = os.path.join(work, "form.pdf")
     shutil.copyfile(FORM, form)
-    env, control = program_environment(temp, display)
-    log = open(os.path.join(temp, "program.log"), "w")
-    app = subprocess.Popen([program, "--control", control], env=env, stdout=log, stderr=log)
-    try:
-        poll("the automation socket", lambda: os.path.exists(control) or app.poll() is not None)
-        check(app.poll() is None, "the program ended before opening its socket")
-        driver = Driver(control)
+    with running_program(program, temp, display) as (app, driver):
         open_document(driver, form)
         tool_strip(driver, program)
         tools_panel(driver, program)
         shared_properties(driver, program)
         driver.ok("ui.quit")
         poll("the program's end", lambda: app.poll() is not None)
-    finally:
-        if app.poll() is None:
-            app.kill()
-            app.wait()
-        log.close()
 
 
 def main():

@@ -18,8 +18,8 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (active, wait_for, run_on_xvfb, CORPUS, Driver, check, poll,
-                            program_environment, save_screenshot, settled_page)  # noqa: E402
+from automation_e2e import (active, wait_for, run_on_xvfb, CORPUS, check, poll,
+                            running_program, save_screenshot, settled_page)  # noqa: E402
 
 FORM = os.path.join("tests", "data", "forms", "push-buttons.pdf")
 LONG = os.path.join(CORPUS, "big", "geotopo-117-pages.pdf")
@@ -101,22 +101,11 @@ def run(program, temp, display):
     picker = os.path.join(temp, "picker.txt")
     with open(picker, "w") as f:
         f.write(exported + "\n")
-    env, control = program_environment(temp, display, FOLIONIX_PICKER="script:" + picker)
-    log = open(os.path.join(temp, "program.log"), "w")
-    app = subprocess.Popen([program, "--control", control], env=env, stdout=log, stderr=log)
-    try:
-        poll("the automation socket", lambda: os.path.exists(control) or app.poll() is not None)
-        check(app.poll() is None, "the program ended before opening its socket")
-        driver = Driver(control)
+    with running_program(program, temp, display, FOLIONIX_PICKER="script:" + picker) as (app, driver):
         combo_popup(driver, program, form)
         export_progress(driver, program, LONG, exported)
         driver.ok("ui.quit")
         poll("the program's end", lambda: app.poll() is not None)
-    finally:
-        if app.poll() is None:
-            app.kill()
-            app.wait()
-        log.close()
 
 
 def main():

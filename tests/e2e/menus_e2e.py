@@ -10,11 +10,10 @@ build folder as e2e_menus_*.png.
 """
 
 import os
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (active, answer_unsaved_prompts, run_on_xvfb, CORPUS, Driver, check, poll, program_environment,
+from automation_e2e import (active, answer_unsaved_prompts, run_on_xvfb, CORPUS, check, poll, running_program,
                             save_screenshot, settled_page)  # noqa: E402
 
 DOCUMENT = os.path.join(CORPUS, "forms", "form-fields-and-annotations.pdf")
@@ -171,13 +170,7 @@ def context_menus(driver, program):
 
 
 def run(program, temp, display):
-    env, control = program_environment(temp, display)
-    log = open(os.path.join(temp, "program.log"), "w")
-    app = subprocess.Popen([program, "--control", control], env=env, stdout=log, stderr=log)
-    try:
-        poll("the automation socket", lambda: os.path.exists(control) or app.poll() is not None)
-        check(app.poll() is None, "the program ended before opening its socket")
-        driver = Driver(control)
+    with running_program(program, temp, display) as (app, driver):
         driver.ok("ui.open", {"path": os.path.abspath(DOCUMENT)})
         wait_for(driver, "the page's picture",
                  lambda a: a and a["pages_on_screen"] and a["raster_memory"]["page_count"])
@@ -189,11 +182,6 @@ def run(program, temp, display):
         if not driver.ok("ui.quit")["quitting"]:
             poll("the save prompt", lambda: driver.state()["close_prompt"])
         answer_unsaved_prompts(driver, app, "Don't Save")
-    finally:
-        if app.poll() is None:
-            app.kill()
-            app.wait()
-        log.close()
 
 
 def main():

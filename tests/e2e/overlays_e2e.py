@@ -15,7 +15,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (active, run_on_xvfb, CORPUS, Driver, check, poll, program_environment,
+from automation_e2e import (active, run_on_xvfb, CORPUS, check, poll, running_program,
                             save_screenshot, settled_page)  # noqa: E402
 
 TEXT_DOCUMENT = os.path.join(CORPUS, "pages", "page-labels-11.pdf")
@@ -70,13 +70,7 @@ def run(program, temp, display):
     with open(browser, "w") as f:
         f.write(f"#!/bin/sh\necho \"$@\" >> {opened}\n")
     os.chmod(browser, 0o755)
-    env, control = program_environment(temp, display, BROWSER=browser)
-    log = open(os.path.join(temp, "program.log"), "w")
-    app = subprocess.Popen([program, "--control", control], env=env, stdout=log, stderr=log)
-    try:
-        poll("the automation socket", lambda: os.path.exists(control) or app.poll() is not None)
-        check(app.poll() is None, "the program ended before opening its socket")
-        driver = Driver(control)
+    with running_program(program, temp, display, BROWSER=browser) as (app, driver):
         driver.ok("ui.open", {"path": os.path.abspath(TEXT_DOCUMENT)})
         wait_for(driver, "the first page", lambda a: a["pages_on_screen"])
         poll("the settled page", lambda: settled_page(driver))
@@ -147,11 +141,6 @@ def run(program, temp, display):
                          lambda a: a["canvas"]["last_edit"] and "text" in a["canvas"]["last_edit"])
         poll("the redrawn form page", lambda: settled_page(driver))
         save_screenshot(driver, program, "e2e_overlay_field_filled.png")
-    finally:
-        if app.poll() is None:
-            app.kill()
-            app.wait()
-        log.close()
 
 
 def main():

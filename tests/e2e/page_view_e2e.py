@@ -9,12 +9,11 @@ hits, and shows the organise grid; screenshots of each step are saved in the bui
 """
 
 import os
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (active, run_on_xvfb, CORPUS, Driver, check, compare_page, poll,
-                            program_environment, save_screenshot, settled_page)  # noqa: E402
+from automation_e2e import (active, run_on_xvfb, CORPUS, check, compare_page, poll,
+                            running_program, save_screenshot, settled_page)  # noqa: E402
 
 DOCUMENT = os.path.join(CORPUS, "pages", "page-labels-11.pdf")
 
@@ -45,13 +44,7 @@ def find_counter(driver, text):
 
 
 def run(program, temp, display):
-    env, control = program_environment(temp, display)
-    log = open(os.path.join(temp, "program.log"), "w")
-    app = subprocess.Popen([program, "--control", control], env=env, stdout=log, stderr=log)
-    try:
-        poll("the automation socket", lambda: os.path.exists(control) or app.poll() is not None)
-        check(app.poll() is None, "the program ended before opening its socket")
-        driver = Driver(control)
+    with running_program(program, temp, display) as (app, driver):
         driver.ok("ui.open", {"path": os.path.abspath(DOCUMENT)})
         state = wait_for(driver, "the first page's picture",
                          lambda a: a and a["pages_on_screen"] and a["raster_memory"]["page_count"])
@@ -126,11 +119,6 @@ def run(program, temp, display):
         quit_reply = driver.ok("ui.quit")
         check(quit_reply["quitting"], f"ui.quit: {quit_reply}")
         app.wait(timeout=30)
-    finally:
-        if app.poll() is None:
-            app.kill()
-            app.wait()
-        log.close()
 
 
 def main():

@@ -11,12 +11,11 @@ body is checked in headless frames instead.)
 """
 
 import os
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (run_on_xvfb, CORPUS, Driver, check, poll,  # noqa: E402
-                            program_environment, save_screenshot)
+from automation_e2e import (run_on_xvfb, CORPUS, check, poll,  # noqa: E402
+                            running_program, save_screenshot)
 
 OUTLINED = os.path.join(CORPUS, "structure", "outlines-with-actions.pdf")
 ATTACHED = os.path.join(CORPUS, "structure", "attachments.pdf")
@@ -70,13 +69,7 @@ def has_label(driver, text):
 
 
 def run(program, temp, display):
-    env, control = program_environment(temp, display)
-    log = open(os.path.join(temp, "program.log"), "w")
-    app = subprocess.Popen([program, "--control", control], env=env, stdout=log, stderr=log)
-    try:
-        poll("the automation socket", lambda: os.path.exists(control) or app.poll() is not None)
-        check(app.poll() is None, "the program ended before opening its socket")
-        driver = Driver(control)
+    with running_program(program, temp, display) as (app, driver):
         driver.ok("ui.open", {"path": os.path.abspath(OUTLINED)})
         poll("the outlined document", lambda: (driver.state()["active"] or {}).get("pages_on_screen"))
 
@@ -124,11 +117,6 @@ def run(program, temp, display):
         quit_reply = driver.ok("ui.quit")
         check(quit_reply["quitting"], f"ui.quit: {quit_reply}")
         app.wait(timeout=30)
-    finally:
-        if app.poll() is None:
-            app.kill()
-            app.wait()
-        log.close()
 
 
 def main():
