@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "i18n/arabic_shaping.hpp"
 #include "i18n/unicode_text.hpp"
 
 namespace folionix::i18n::bidi {
@@ -329,6 +330,10 @@ std::string for_left_to_right_drawing(std::string_view display_text) {
     std::u32string out;
     append_stretches_in_reading_order(out, decode_utf8(display_text));
     return encode_utf8(out);
+}
+
+std::string as_drawn(std::string_view text) {
+    return shape_arabic_for_drawing(for_left_to_right_drawing(to_visual(text)));
 }
 
 }  // namespace folionix::i18n::bidi

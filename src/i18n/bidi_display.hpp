@@ -34,4 +34,8 @@ std::vector<std::pair<std::size_t, std::size_t>> word_ranges(std::string_view te
 // display-order text around, so its letters land where a right-to-left layout would put them.
 std::string for_left_to_right_drawing(std::string_view display_text);
 
+// A text in reading order (a file name, a title) as the toolkit must be handed it: in display
+// order, turned for left-to-right drawing, with Arabic letters joined.
+std::string as_drawn(std::string_view text);
+
 }  // namespace folionix::i18n::bidi

@@ -93,10 +93,11 @@ struct CanvasTools {
     // The selected comment being moved or resized, and the preview of a signature stamp.
     std::optional<CommentDrag> comment_drag;
     SignatureDragPreview signature_preview;
-    // The preview's renderer of the document state at `signature_preview_revision`; made while a
-    // stamp is selected, dropped after.
+    // The preview's renderer of the document without the stamp `signature_preview_made_for`
+    // names; made once per selection and revision while a stamp is selected (also when making it
+    // failed, so a failure is not retried every frame), dropped after.
     std::shared_ptr<TabRenderer> signature_preview_renderer;
-    std::uint64_t signature_preview_revision = 0;
+    std::optional<PreviewKey> signature_preview_made_for;
 };
 
 }  // namespace folionix::ui::canvas

@@ -52,19 +52,16 @@ void add_signature_preview(PageToolContext& tools, TabView& view,
     CanvasTools& state = view.tab.tools;
     if (!stamp_selected(tools)) {
         state.signature_preview_renderer.reset();
+        state.signature_preview_made_for.reset();
         return;
     }
-    // A changed document, or another stamp selected since the last frame (the preview's key still
-    // names the previous one), needs a background without that stamp. A key left empty while the
-    // stamp's page is out of view asks for nothing new.
+    // A changed document or another selected stamp needs a background without that stamp.
     const PreviewKey current{doc.revision(), tools.selected_comment->first,
                              tools.selected_comment->second};
-    const std::optional<PreviewKey>& shown = state.signature_preview.key;
-    if (!state.signature_preview_renderer || state.signature_preview_revision != doc.revision() ||
-        (shown && *shown != current)) {
+    if (state.signature_preview_made_for != current) {
         state.signature_preview_renderer =
             preview_renderer(doc, current.page, current.comment);
-        state.signature_preview_revision = doc.revision();
+        state.signature_preview_made_for = current;
     }
     if (auto* adapter = dynamic_cast<RendererAdapter*>(state.signature_preview_renderer.get())) {
         adapter->set_pages(doc.pages, max_texture_side());

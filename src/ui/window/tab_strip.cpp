@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "engine/commands/command_registry.hpp"
-#include "i18n/arabic_shaping.hpp"
 #include "i18n/bidi_display.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
@@ -130,8 +129,7 @@ TabResult document_tab(ImGuiID id, const DocumentTabLook& look, const StripFrame
         shortened, strip.cap, [room](std::string_view s) { return text_width(s) <= room; });
     // Right-to-left names are put into display order, and Arabic letters joined, because the
     // toolkit draws one glyph per character from left to right.
-    const std::string drawn = i18n::shape_arabic_for_drawing(
-        i18n::bidi::for_left_to_right_drawing(i18n::bidi::to_visual(shown)));
+    const std::string drawn = i18n::bidi::as_drawn(shown);
     float width = text_width(drawn) + frame::tab_text_allowance;
     if (strip.cap.capped) width = std::min(width, strip.cap.width);
     const float height = std::max(ImGui::GetContentRegionAvail().y, strip.tab_height);

@@ -9,7 +9,6 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
-#include "i18n/arabic_shaping.hpp"
 #include "i18n/bidi_display.hpp"
 #include "i18n/lookup.hpp"
 #include "ui/theme/interface_fonts.hpp"
@@ -66,8 +65,7 @@ bool recent_card(const settings::RecentFile& recent, const theme::Palette& p) {
                                    : recent.name;
     // Right-to-left names in display order with Arabic letters joined: the toolkit draws one
     // glyph per character from left to right.
-    const std::string name = i18n::shape_arabic_for_drawing(
-        i18n::bidi::for_left_to_right_drawing(i18n::bidi::to_visual(stored)));
+    const std::string name = i18n::bidi::as_drawn(stored);
     ImFont* strong = theme::font(theme::FontFamily::Semibold, 13);
     ImGui::PushFont(strong);
     ImGui::RenderTextEllipsis(&painter, ImVec2(min.x + 16, min.y + 12),
