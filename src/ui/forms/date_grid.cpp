@@ -1,19 +1,11 @@
 #include "ui/forms/date_grid.hpp"
 
-#include <chrono>
 #include <ctime>
 
 #include "forms/af/date_time.hpp"
+#include "ui/menus/popup_rules.hpp"
 
 namespace folionix::ui::forms {
-
-namespace {
-
-std::chrono::year_month month_of(ShownMonth shown) {
-    return std::chrono::year{static_cast<int>(shown.year)} / std::chrono::month{shown.month};
-}
-
-}  // namespace
 
 ShownMonth previous_month(ShownMonth shown) {
     if (shown.month <= 1) return {shown.year - 1, 12};
@@ -25,14 +17,13 @@ ShownMonth next_month(ShownMonth shown) {
     return {shown.year, shown.month + 1};
 }
 
+// By the civil-date arithmetic, which holds for every year a date field can hold.
 std::uint64_t first_weekday(ShownMonth shown) {
-    const std::chrono::year_month_day first{month_of(shown) / std::chrono::day{1}};
-    return std::chrono::weekday{std::chrono::sys_days{first}}.c_encoding();
+    return menus::month_facts(shown.year, shown.month).first_weekday;
 }
 
 std::uint64_t days_in_month(ShownMonth shown) {
-    const std::chrono::year_month_day_last last{month_of(shown) / std::chrono::last};
-    return static_cast<unsigned>(last.day());
+    return menus::month_facts(shown.year, shown.month).days;
 }
 
 std::uint64_t cell_count(std::uint64_t first_weekday, std::uint64_t days) {
