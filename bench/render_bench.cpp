@@ -21,6 +21,7 @@
 #include "engine/session/engine.hpp"
 #include "perf_files.hpp"
 #include "render/mupdf/mupdf_engine.hpp"
+#include "render/opaque_pixels.hpp"
 #include "render/pdf_context.hpp"
 #include "render/renderer.hpp"
 
@@ -33,15 +34,15 @@ constexpr std::size_t pages = 117;
 constexpr float scale_150_dpi = 150.0f / 72.0f;
 
 // In one read rather than a character at a time: big.pdf is 84 MB.
-SharedBytes read_bytes(const std::string& path) {
+cos::SharedBuffer read_bytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     std::vector<std::uint8_t> bytes(in ? static_cast<std::size_t>(in.tellg()) : 0);
     in.seekg(0);
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
+    return cos::make_buffer(std::move(bytes));
 }
 
-SharedBytes file_bytes() {
+cos::SharedBuffer file_bytes() {
     return read_bytes(file);
 }
 
@@ -59,8 +60,9 @@ double cpu_seconds(int who) {
 }
 
 // Renders pages [0, pages) at 150 dpi through a renderer with `workers` workers; wall seconds.
-double render_through_service(const SharedBytes& bytes, std::size_t pages, std::uint32_t workers) {
+double render_through_service(const cos::SharedBuffer& bytes, std::size_t pages, std::uint32_t workers) {
     const auto start = std::chrono::steady_clock::now();
+    static const bool hand_back = std::getenv("BENCH_NO_REUSE") == nullptr;
     Renderer r(mupdf::mupdf_engine(), bytes, workers, {}, false);
     std::vector<PageJob> jobs;
     for (std::size_t p = 0; p < pages; ++p) jobs.push_back(page_image_job(p, scale_150_dpi));
@@ -69,6 +71,9 @@ double render_through_service(const SharedBytes& bytes, std::size_t pages, std::
     while (got < pages) {
         if (auto result = r.request()) {
             benchmark::DoNotOptimize(result->pixels.data());
+            // As the window does once a page is uploaded; BENCH_NO_REUSE=1 frees it instead, to
+            // compare both in one sitting.
+            if (hand_back) give_back_pixels(std::move(result->pixels));
             ++got;
         } else {
             // Results queue up meanwhile; a coarse poll keeps this thread's own processor time
@@ -80,7 +85,7 @@ double render_through_service(const SharedBytes& bytes, std::size_t pages, std::
 }
 
 void BM_ServiceRender150(benchmark::State& state) {
-    const SharedBytes bytes = file_bytes();
+    const cos::SharedBuffer bytes = file_bytes();
     const auto workers = static_cast<std::uint32_t>(state.range(0));
     for (auto _ : state) {
         Renderer r(mupdf::mupdf_engine(), bytes, workers, {}, false);
@@ -91,6 +96,7 @@ void BM_ServiceRender150(benchmark::State& state) {
         while (got < pages) {
             if (auto result = r.request()) {
                 benchmark::DoNotOptimize(result->pixels.data());
+                give_back_pixels(std::move(result->pixels));
                 ++got;
             } else {
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
@@ -101,7 +107,7 @@ void BM_ServiceRender150(benchmark::State& state) {
 BENCHMARK(BM_ServiceRender150)->Arg(1)->Arg(3)->Arg(7)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // Pages of source2e.pdf to render: all, or BENCH_PAGES.
-std::size_t source2e_pages(const SharedBytes& bytes) {
+std::size_t source2e_pages(const cos::SharedBuffer& bytes) {
     const auto document = mupdf::mupdf_engine()->parse(bytes, "");
     const std::size_t all = document ? document->page_count() : 0;
     const char* limit = std::getenv("BENCH_PAGES");
@@ -130,14 +136,14 @@ Timing mutool_timing(const std::string& path, std::size_t pages) {
 
 struct Source2e {
     std::string path;
-    SharedBytes bytes;
+    cos::SharedBuffer bytes;
     std::size_t pages = 0;
 };
 
 // source2e.pdf with its page count, or none after marking the benchmark skipped.
 std::optional<Source2e> source2e_or_skip(benchmark::State& state) {
     std::string path = bench::source2e_file().string();
-    SharedBytes bytes = read_bytes(path);
+    cos::SharedBuffer bytes = read_bytes(path);
     if (bytes->empty()) {
         state.SkipWithError("source2e.pdf missing: run /work/shared/tools/make-perf-files.sh");
         return std::nullopt;
@@ -174,7 +180,7 @@ void BM_TwoDocumentsAtOnce(benchmark::State& state) {
     if (!first)
         return;
     const std::string second_path = (bench::perf_dir() / "source3.pdf").string();
-    const SharedBytes second = read_bytes(second_path);
+    const cos::SharedBuffer second = read_bytes(second_path);
     if (second->empty()) {
         state.SkipWithError("source3.pdf missing: run /work/shared/tools/make-perf-files.sh");
         return;
@@ -221,7 +227,7 @@ void BM_BigFirstPage(benchmark::State& state) {
             return;
         }
         benchmark::DoNotOptimize(session.find(*id)->pages.size());
-        Renderer r(mupdf::mupdf_engine(), cos::shared_vector(*big), 1, {}, false);
+        Renderer r(mupdf::mupdf_engine(), *big, 1, {}, false);
         r.sync_requests({page_image_job(0, 96.0f / 72.0f)});
         std::optional<RenderResult> first;
         while (!(first = r.request())) std::this_thread::sleep_for(std::chrono::microseconds(200));
@@ -246,7 +252,7 @@ void BM_MutoolDraw150(benchmark::State& state) {
 BENCHMARK(BM_MutoolDraw150)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 void BM_ExtractText(benchmark::State& state) {
-    const SharedBytes bytes = file_bytes();
+    const cos::SharedBuffer bytes = file_bytes();
     for (auto _ : state) {
         PdfContext context(mupdf::mupdf_engine(), bytes, {});
         for (std::size_t p = 0; p < pages; ++p) benchmark::DoNotOptimize(context.extract_text(p, {}));

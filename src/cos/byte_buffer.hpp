@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -11,29 +12,61 @@ namespace folionix::cos {
 using Bytes = std::vector<std::uint8_t>;
 using ByteView = std::span<const std::uint8_t>;
 
+class ByteBuffer;
+
+// The one handle to a document's bytes: the session, the open worker and the renderers all hold
+// the same buffer, so a file is in memory once however many of them read it.
+using SharedBuffer = std::shared_ptr<const ByteBuffer>;
+
 // Immutable bytes shared by every holder: the whole bytes of an opened file, or the data of a
 // stream built in memory. Streams read from a file keep a window into the file's buffer, so
 // loading objects copies no stream data. Nobody writes to a buffer once it is shared.
+//
+// A buffer may also be a file followed by an update appended to it, kept as those two pieces: an
+// edit of a large file then costs the size of its update, not a second copy of the file. Readers
+// that can take pieces (the renderer) use pieces(); the first call of bytes() joins them, once.
 class ByteBuffer {
 public:
     explicit ByteBuffer(Bytes bytes) : bytes_(std::move(bytes)) {}
+    // `base` must not be empty; see make_pieced_buffer.
+    ByteBuffer(SharedBuffer base, Bytes appended)
+        : base_(std::move(base)), appended_(std::move(appended)) {}
 
-    ByteView bytes() const { return bytes_; }
-    const Bytes& storage() const { return bytes_; }
-    std::size_t size() const { return bytes_.size(); }
+    ByteBuffer(const ByteBuffer&) = delete;
+    ByteBuffer& operator=(const ByteBuffer&) = delete;
+
+    ByteView bytes() const { return storage(); }
+    const Bytes& storage() const {
+        if (base_) std::call_once(joined_, [this] { join(); });
+        return bytes_;
+    }
+    const std::uint8_t* data() const { return bytes().data(); }
+    std::size_t size() const { return base_ ? base_->size() + appended_.size() : bytes_.size(); }
+    bool empty() const { return size() == 0; }
+
+    // Whether the bytes are held in more than one piece (and not yet joined by bytes()).
+    bool pieced() const { return base_ != nullptr; }
+    // The bytes in order as one or more views, without joining them.
+    std::vector<ByteView> pieces() const;
 
 private:
-    Bytes bytes_;
-};
+    void join() const;
 
-using SharedBuffer = std::shared_ptr<const ByteBuffer>;
+    SharedBuffer base_;
+    Bytes appended_;
+    mutable Bytes bytes_;
+    mutable std::once_flag joined_;
+};
 
 inline SharedBuffer make_buffer(Bytes bytes) {
     return std::make_shared<const ByteBuffer>(std::move(bytes));
 }
 
-// The same bytes as a shared vector that keeps the buffer alive, for readers that take that type
-// (the renderer): a document's bytes are never copied only to change the handle.
+// `base` followed by `appended`, sharing `base` rather than copying it.
+SharedBuffer make_pieced_buffer(SharedBuffer base, Bytes appended);
+
+// The same bytes as a shared vector that keeps the buffer alive, for edit records that hold that
+// type: a document's bytes are never copied only to change the handle (a pieced buffer is joined).
 inline std::shared_ptr<const Bytes> shared_vector(const SharedBuffer& buffer) {
     if (!buffer) return std::make_shared<const Bytes>();
     return {buffer, &buffer->storage()};

@@ -121,6 +121,12 @@ Result<SavedPieces> save_in_pieces(const Document& document, const SaveOptions& 
     return SavedPieces{nullptr, std::move(*whole)};
 }
 
+Result<SharedBuffer> save_shared(const Document& document, const SaveOptions& options) {
+    auto saved = save_in_pieces(document, options);
+    if (!saved) return std::unexpected(std::move(saved).error());
+    return make_pieced_buffer(std::move(saved->base), std::move(saved->appended));
+}
+
 Result<Bytes> Document::save(const SaveOptions& options) const {
     if (decode_limit < kFullDecodeLimit) {
         return std::unexpected(Error::decode_limited_read_only());

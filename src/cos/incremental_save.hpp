@@ -35,4 +35,8 @@ struct SavedPieces {
 
 Result<SavedPieces> save_in_pieces(const Document& document, const SaveOptions& options);
 
+// The saved file as one shared buffer held in those two pieces: for readers of the whole file
+// (the renderer, a snapshot) that take pieces, nothing of the file is copied.
+Result<SharedBuffer> save_shared(const Document& document, const SaveOptions& options);
+
 }  // namespace folionix::cos

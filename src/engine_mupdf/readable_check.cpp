@@ -7,11 +7,10 @@ namespace folionix::engine_mupdf {
 engine::ReadableCheck readable_check() {
     return [](const cos::SharedBuffer& bytes, std::optional<std::string_view> password,
               std::uint64_t expected_pages) -> std::expected<void, engine::ReadableFailure> {
-        const auto shared = cos::shared_vector(bytes);
         std::optional<std::string> pass;
         if (password)
             pass.emplace(*password);
-        auto verified = render::verify_readable(shared, pass, expected_pages);
+        auto verified = render::verify_readable(bytes, pass, expected_pages);
         if (verified)
             return {};
         using In = render::VerifyError::Kind;

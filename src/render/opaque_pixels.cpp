@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 
 #include <sys/mman.h>
 
@@ -70,7 +71,58 @@ void advise_huge_pages(void* data, std::size_t bytes) {
     if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 }
 
+// Page images kept for reuse. Few and bounded: an idle window holds at most these, and a renderer's
+// workers with one image in flight each fill them.
+class KeptPixels {
+public:
+    std::vector<std::uint32_t> take(std::size_t count) {
+        const std::lock_guard lock(mutex_);
+        // The smallest that fits, and not one far larger: a thumbnail keeps no page-sized image.
+        auto best = kept_.end();
+        for (auto it = kept_.begin(); it != kept_.end(); ++it) {
+            const std::size_t room = it->capacity();
+            if (room >= count && room / 2 <= count && (best == kept_.end() || room < best->capacity()))
+                best = it;
+        }
+        if (best == kept_.end()) return {};
+        std::vector<std::uint32_t> found = std::move(*best);
+        kept_.erase(best);
+        found.clear();
+        return found;
+    }
+
+    void give(std::vector<std::uint32_t> pixels) {
+        const std::size_t bytes = pixels.capacity() * sizeof(std::uint32_t);
+        if (bytes < kSmallest) return;
+        const std::lock_guard lock(mutex_);
+        std::size_t held = bytes;
+        for (const auto& kept : kept_) held += kept.capacity() * sizeof(std::uint32_t);
+        if (kept_.size() >= kMostImages || held > kMostBytes) return;
+        kept_.push_back(std::move(pixels));
+    }
+
+private:
+    // Below a megabyte (a thumbnail, a tile) allocation costs little; above the bounds the image
+    // is freed as before.
+    static constexpr std::size_t kSmallest = std::size_t{1} << 20;
+    static constexpr std::size_t kMostImages = 4;
+    static constexpr std::size_t kMostBytes = std::size_t{48} << 20;
+
+    std::mutex mutex_;
+    std::vector<std::vector<std::uint32_t>> kept_;
+};
+
+// Never destroyed: a worker may hand an image back while the program ends.
+KeptPixels& kept_pixels() {
+    static KeptPixels* kept = new KeptPixels;
+    return *kept;
+}
+
 }  // namespace
+
+void give_back_pixels(std::vector<std::uint32_t> pixels) {
+    kept_pixels().give(std::move(pixels));
+}
 
 void widen_to_opaque_rgba(const std::uint8_t* rgb, std::uint32_t* rgba, std::size_t count) {
 #if defined(__x86_64__)
@@ -86,9 +138,11 @@ void widen_to_opaque_rgba(const std::uint8_t* rgb, std::uint32_t* rgba, std::siz
 std::vector<std::uint32_t> opaque_rgba_pixels(const std::uint8_t* rgb, std::size_t count) {
     // Widened a cache-sized piece at a time and appended, so the vector's fresh memory is written
     // once rather than zeroed and then written again.
-    std::vector<std::uint32_t> pixels;
-    pixels.reserve(count);
-    advise_huge_pages(pixels.data(), count * sizeof(std::uint32_t));
+    std::vector<std::uint32_t> pixels = kept_pixels().take(count);
+    if (pixels.capacity() < count) {
+        pixels.reserve(count);
+        advise_huge_pages(pixels.data(), count * sizeof(std::uint32_t));
+    }
     std::array<std::uint32_t, 4096> piece;
     for (std::size_t done = 0; done < count;) {
         const std::size_t n = std::min(piece.size(), count - done);

@@ -27,7 +27,7 @@ public:
     virtual ~PageEngine() = default;
 
     // The document parsed from the bytes with the password, or nothing when it cannot be.
-    virtual std::shared_ptr<ParsedDocument> parse(const SharedBytes& bytes,
+    virtual std::shared_ptr<ParsedDocument> parse(const cos::SharedBuffer& bytes,
                                                   const std::string& password) = 0;
     // Runs one job under a crash guard.
     virtual PageOutput run_page_job(ParsedDocument& document, const InterpreterSettings& settings,
@@ -44,7 +44,7 @@ public:
 inline constexpr const char* unparsable_message = "the document could not be parsed";
 
 // Parses under a crash guard: a crash is a failure like any other.
-std::shared_ptr<ParsedDocument> parse_document(PageEngine& engine, const SharedBytes& bytes,
+std::shared_ptr<ParsedDocument> parse_document(PageEngine& engine, const cos::SharedBuffer& bytes,
                                                const std::shared_ptr<const std::string>& password);
 
 }  // namespace folionix::render

@@ -6,7 +6,7 @@
 
 namespace folionix::render {
 
-std::shared_ptr<ParsedDocument> parse_document(PageEngine& engine, const SharedBytes& bytes,
+std::shared_ptr<ParsedDocument> parse_document(PageEngine& engine, const cos::SharedBuffer& bytes,
                                                const std::shared_ptr<const std::string>& password) {
     try {
         return engine.parse(bytes, password ? *password : std::string());
@@ -15,7 +15,7 @@ std::shared_ptr<ParsedDocument> parse_document(PageEngine& engine, const SharedB
     }
 }
 
-PdfContext::PdfContext(std::shared_ptr<PageEngine> engine, SharedBytes bytes,
+PdfContext::PdfContext(std::shared_ptr<PageEngine> engine, cos::SharedBuffer bytes,
                        RenderSettings settings)
     : engine_(std::move(engine)),
       render_settings_(std::move(settings)),

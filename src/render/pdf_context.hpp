@@ -13,7 +13,7 @@ namespace folionix::render {
 // One document parsed once, with what its page jobs need. Used by one thread at a time.
 class PdfContext {
 public:
-    PdfContext(std::shared_ptr<PageEngine> engine, SharedBytes bytes, RenderSettings settings);
+    PdfContext(std::shared_ptr<PageEngine> engine, cos::SharedBuffer bytes, RenderSettings settings);
 
     RenderResult render_page(const PageJob& job);
     std::expected<PageText, std::string> extract_text(std::size_t page, TextExclusions exclusions);
@@ -26,7 +26,7 @@ private:
     std::shared_ptr<ParsedDocument> document_;  // none: parsing failed
     RenderSettings render_settings_;
     InterpreterSettings interpreter_settings_;
-    SharedBytes bytes_;
+    cos::SharedBuffer bytes_;
 };
 
 }  // namespace folionix::render

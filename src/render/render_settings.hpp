@@ -11,11 +11,11 @@
 #include <string_view>
 #include <vector>
 
+#include "cos/byte_buffer.hpp"
 #include "render/cancel_flag.hpp"
 
 namespace folionix::render {
 
-using SharedBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
 using SharedFlag = std::shared_ptr<std::atomic<bool>>;
 
 inline SharedFlag make_flag(bool value) {

@@ -143,7 +143,7 @@ std::size_t reap_workers(std::vector<WorkerHandle>& workers) {
     return workers.size();
 }
 
-Renderer::Renderer(std::shared_ptr<PageEngine> engine, SharedBytes bytes, std::uint32_t workers,
+Renderer::Renderer(std::shared_ptr<PageEngine> engine, cos::SharedBuffer bytes, std::uint32_t workers,
                    RenderSettings settings, bool inline_mode, RendererOptions options)
     : core_(std::make_unique<Core>()) {
     const std::uint32_t count = inline_mode ? 0 : std::max<std::uint32_t>(workers, 1);

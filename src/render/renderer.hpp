@@ -85,7 +85,7 @@ struct RendererOptions {
 // page jobs the views want and keeps finished results until a view takes them.
 class Renderer {
 public:
-    Renderer(std::shared_ptr<PageEngine> engine, SharedBytes bytes, std::uint32_t workers,
+    Renderer(std::shared_ptr<PageEngine> engine, cos::SharedBuffer bytes, std::uint32_t workers,
              RenderSettings settings, bool inline_mode, RendererOptions options = {});
     Renderer(Renderer&&) noexcept = default;
     Renderer& operator=(Renderer&&) noexcept = default;
@@ -114,7 +114,7 @@ private:
         RenderSettings settings;
         std::shared_ptr<RenderShared> shared;
         std::shared_ptr<RenderState> state;
-        SharedBytes bytes;
+        cos::SharedBuffer bytes;
         std::mutex wake_mutex;
         std::vector<std::shared_ptr<WakeChannel>> wake_senders;
         mutable std::mutex workers_mutex;
@@ -134,7 +134,7 @@ private:
 };
 
 // Runs on worker thread n until the renderer goes away or gives the worker up.
-void worker_loop(std::size_t n, std::shared_ptr<PageEngine> engine, SharedBytes bytes,
+void worker_loop(std::size_t n, std::shared_ptr<PageEngine> engine, cos::SharedBuffer bytes,
                  RenderSettings settings, std::shared_ptr<RenderShared> shared,
                  std::shared_ptr<WakeChannel> wake, std::shared_ptr<RenderState> state,
                  SharedFlag stop);

@@ -20,7 +20,7 @@ enum class Obtained { Context, GaveUp, End };
 
 class Worker {
 public:
-    Worker(std::size_t n, std::shared_ptr<PageEngine> engine, SharedBytes bytes,
+    Worker(std::size_t n, std::shared_ptr<PageEngine> engine, cos::SharedBuffer bytes,
            RenderSettings settings, std::shared_ptr<RenderShared> shared,
            std::shared_ptr<WakeChannel> wake, std::shared_ptr<RenderState> state, SharedFlag stop)
         : n_(n),
@@ -47,7 +47,7 @@ private:
 
     std::size_t n_;
     std::shared_ptr<PageEngine> engine_;
-    SharedBytes bytes_;
+    cos::SharedBuffer bytes_;
     RenderSettings settings_;
     std::shared_ptr<RenderShared> shared_;
     std::shared_ptr<WakeChannel> wake_;
@@ -210,7 +210,7 @@ void Worker::run() {
 
 }  // namespace
 
-void worker_loop(std::size_t n, std::shared_ptr<PageEngine> engine, SharedBytes bytes,
+void worker_loop(std::size_t n, std::shared_ptr<PageEngine> engine, cos::SharedBuffer bytes,
                  RenderSettings settings, std::shared_ptr<RenderShared> shared,
                  std::shared_ptr<WakeChannel> wake, std::shared_ptr<RenderState> state,
                  SharedFlag stop) {

@@ -15,7 +15,7 @@ std::size_t autosave(const RecoveryStore& store, const std::vector<AutosaveDocum
         (void)fresh;
         RecoveryMeta meta{key->second, doc.name, doc.path, now, doc.encrypted,
                           store.claim() ? std::optional(store.claim()->name()) : std::nullopt};
-        if (auto r = store.write_snapshot(meta, doc.bytes->bytes()); !r) {
+        if (auto r = store.write_snapshot(meta, doc.bytes->pieces()); !r) {
             log::warn("folionix::recovery", "autosave failed: {}", r.error());
             ++failures;
             continue;

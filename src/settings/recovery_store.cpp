@@ -43,12 +43,19 @@ platform::Result<Bytes> read_whole(const std::filesystem::path& path, std::uintm
     return data;
 }
 
-platform::Result<void> write_private(const std::filesystem::path& path, std::string_view bytes) {
+platform::Result<void> write_private(const std::filesystem::path& path,
+                                     std::span<const std::span<const std::uint8_t>> pieces) {
     // Snapshots may hold confidential documents: never readable by other users.
     ::chmod(path.c_str(), 0600);
-    auto r = platform::write_file_atomic(path, bytes);
+    auto r = platform::write_file_atomic(path, pieces);
     if (r) ::chmod(path.c_str(), 0600);
     return r;
+}
+
+platform::Result<void> write_private(const std::filesystem::path& path, std::string_view bytes) {
+    const std::span<const std::uint8_t> whole(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                              bytes.size());
+    return write_private(path, std::span(&whole, 1));
 }
 
 bool valid_utf8(std::string_view s) {
@@ -96,13 +103,16 @@ const InstanceClaim* RecoveryStore::claim() const {
 
 platform::Result<void> RecoveryStore::write_snapshot(const RecoveryMeta& meta,
                                                      std::span<const std::uint8_t> bytes) const {
+    return write_snapshot(meta, std::span(&bytes, 1));
+}
+
+platform::Result<void> RecoveryStore::write_snapshot(
+    const RecoveryMeta& meta, std::span<const std::span<const std::uint8_t>> pieces) const {
     std::string error;
     if (!make_private_dir(dir_, error)) {
         return std::unexpected(platform::Error::fixed(platform::Error::Kind::Other, error));
     }
-    FOLIONIX_TRY_VOID(write_private(
-        file_of(dir_, meta.key, ".pdf"),
-        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
+    FOLIONIX_TRY_VOID(write_private(file_of(dir_, meta.key, ".pdf"), pieces));
     return write_private(file_of(dir_, meta.key, ".json"), meta_to_text(meta));
 }
 

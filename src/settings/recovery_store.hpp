@@ -37,6 +37,10 @@ public:
     // The bytes are written as the session holds them: a protected document stays encrypted.
     platform::Result<void> write_snapshot(const RecoveryMeta& meta,
                                           std::span<const std::uint8_t> bytes) const;
+    // The same for bytes held in pieces (a file and the update appended to it), written one
+    // after the other rather than joined into a copy first.
+    platform::Result<void> write_snapshot(
+        const RecoveryMeta& meta, std::span<const std::span<const std::uint8_t>> pieces) const;
     // Writes the metadata of a recovered snapshot unless its file already names this key.
     void ensure_metadata(const RecoveryMeta& meta) const;
     // The snapshots no other running instance owns, newest first.

@@ -69,15 +69,19 @@ TEST_F(Saving, SaveToFileThenReopenShowsTheChange) {
 }
 
 // An update to a file is handed to the writer as the file's own bytes and what follows them, so
-// a large file is not copied whole to be written; the joined copy made earlier for the pages to
+// a large file is not copied whole to be written; the edited state made earlier for the pages to
 // draw is let go once the saved bytes take over.
 TEST_F(Saving, UpdateIsWrittenFromTheFileAndItsAppendedPart) {
     const std::uint64_t id = open("structure/minimal.pdf");
     const cos::SharedBuffer original = engine.find(id)->file_bytes;
     ASSERT_TRUE(engine.commit(id, "Mark", set_mark(6)));
     std::weak_ptr<const cos::ByteBuffer> drawn = engine.find(id)->render_bytes().value();
-    std::weak_ptr<const cos::ByteBuffer> joined = engine.find(id)->current_bytes().value();
-    ASSERT_NE(joined.lock(), original) << "an edited state is drawn from a joined copy";
+    std::weak_ptr<const cos::ByteBuffer> edited = engine.find(id)->current_bytes().value();
+    ASSERT_NE(edited.lock(), original);
+    // The edited state shares the file's bytes and adds only its update: no copy of the file.
+    const std::vector<cos::ByteView> pieces = edited.lock()->pieces();
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_EQ(pieces[0].data(), original->bytes().data());
 
     std::vector<std::size_t> sizes;
     bool first_is_the_file = false;
@@ -98,7 +102,7 @@ TEST_F(Saving, UpdateIsWrittenFromTheFileAndItsAppendedPart) {
 
     EXPECT_EQ(engine.find(id)->current_bytes().value(), engine.find(id)->file_bytes);
     EXPECT_EQ(engine.find(id)->render_bytes().value(), engine.find(id)->file_bytes);
-    EXPECT_TRUE(joined.expired()) << "the copy joined before the save is no longer held";
+    EXPECT_TRUE(edited.expired()) << "the state made before the save is no longer held";
     EXPECT_TRUE(drawn.expired());
 
     // A rewrite is one piece.

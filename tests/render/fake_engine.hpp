@@ -33,7 +33,7 @@ public:
     std::mutex names_mutex;
     std::set<std::string> worker_names;
 
-    std::shared_ptr<ParsedDocument> parse(const SharedBytes&, const std::string&) override {
+    std::shared_ptr<ParsedDocument> parse(const cos::SharedBuffer&, const std::string&) override {
         {
             std::lock_guard lock(names_mutex);
             worker_names.insert(current_worker_name());

@@ -23,5 +23,25 @@ TEST(OpaquePixels, WidensEveryLengthLikeOnePixelAtATime) {
     }
 }
 
+// A page image handed back is written into again by the next page of about its size, with that
+// page's own pixels and length; a thumbnail does not take a page-sized image.
+TEST(OpaquePixels, AnImageHandedBackIsReusedForTheNextPageOfItsSize) {
+    constexpr std::size_t page = 600 * 800;
+    const std::vector<std::uint8_t> white(3 * page, 0xff);
+    const std::vector<std::uint8_t> grey(3 * page, 0x80);
+    std::vector<std::uint32_t> first = opaque_rgba_pixels(white.data(), page);
+    const std::uint32_t* memory = first.data();
+    give_back_pixels(std::move(first));
+
+    const std::vector<std::uint32_t> small = opaque_rgba_pixels(grey.data(), 100);
+    EXPECT_NE(small.data(), memory);
+    const std::size_t next_page = page - 1000;
+    const std::vector<std::uint32_t> next = opaque_rgba_pixels(grey.data(), next_page);
+    EXPECT_EQ(next.data(), memory);
+    ASSERT_EQ(next.size(), next_page);
+    EXPECT_EQ(next.front(), 0xff808080u);
+    EXPECT_EQ(next.back(), 0xff808080u);
+}
+
 }  // namespace
 }  // namespace folionix::render

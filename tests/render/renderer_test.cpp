@@ -17,8 +17,8 @@ using namespace std::chrono_literals;
 using testing::FakeEngine;
 using testing::image_of;
 
-SharedBytes some_bytes() {
-    return std::make_shared<const std::vector<std::uint8_t>>(std::vector<std::uint8_t>{1, 2, 3});
+cos::SharedBuffer some_bytes() {
+    return cos::make_buffer({1, 2, 3});
 }
 
 PageJob image(std::uint64_t page, std::uint64_t tag = 0) {

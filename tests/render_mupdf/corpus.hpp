@@ -51,10 +51,10 @@ inline std::vector<CorpusFile> corpus_files() {
     return files;
 }
 
-inline SharedBytes read_bytes(const std::string& path) {
+inline cos::SharedBuffer read_bytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    return std::make_shared<const std::vector<std::uint8_t>>(std::istreambuf_iterator<char>(in),
-                                                             std::istreambuf_iterator<char>());
+    return cos::make_buffer(
+        cos::Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
 }
 
 inline std::string shell_quote(const std::string& s) {

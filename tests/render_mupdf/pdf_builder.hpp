@@ -73,8 +73,8 @@ inline std::string make_pdf(const std::vector<FixturePage>& pages,
     return out;
 }
 
-inline SharedBytes bytes_of(const std::string& s) {
-    return std::make_shared<const std::vector<std::uint8_t>>(s.begin(), s.end());
+inline cos::SharedBuffer bytes_of(const std::string& s) {
+    return cos::make_buffer(cos::Bytes(s.begin(), s.end()));
 }
 
 }  // namespace folionix::render::testing

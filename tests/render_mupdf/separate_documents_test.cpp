@@ -28,7 +28,7 @@ const std::vector<std::string> font_files{
 
 TEST(SeparateDocuments, DifferentDocumentsRenderAndCloseOnManyThreadsAtOnce) {
     FOLIONIX_REQUIRE_CORPUS();
-    std::vector<SharedBytes> files;
+    std::vector<cos::SharedBuffer> files;
     for (const std::string& f : font_files)
         files.push_back(read_bytes(corpus_dir + f));
     auto engine = mupdf::mupdf_engine();
@@ -63,7 +63,7 @@ TEST(SeparateDocuments, DifferentDocumentsRenderAndCloseOnManyThreadsAtOnce) {
 // parse private copies, all while the abandoned ones still finish their pages.
 TEST(SeparateDocuments, TheServiceSurvivesAbandoningWorkersOnARealFile) {
     for (std::size_t round = 0; round < 24; ++round) {
-        const SharedBytes bytes = read_bytes(corpus_dir + font_files[round % font_files.size()]);
+        const cos::SharedBuffer bytes = read_bytes(corpus_dir + font_files[round % font_files.size()]);
         Renderer renderer(mupdf::mupdf_engine(), bytes, 3, RenderSettings{}, false,
                           RendererOptions{.time_limit = std::chrono::milliseconds(1 + round % 8)});
         std::vector<PageJob> jobs;

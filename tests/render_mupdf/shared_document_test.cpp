@@ -56,7 +56,7 @@ TEST(SharedDocument, AJobWhileTheOnlyReadingIsBusyOpensAnotherAndDrawsTheSame) {
 TEST(SharedDocument, FourThreadsOnOneDocumentDrawAndReadWhatOneThreadDoes) {
     FOLIONIX_REQUIRE_CORPUS();
     auto engine = mupdf::mupdf_engine();
-    const SharedBytes bytes = read_bytes(corpus_dir + book);
+    const cos::SharedBuffer bytes = read_bytes(corpus_dir + book);
     auto document = engine->parse(bytes, "");
     ASSERT_TRUE(document);
     constexpr std::size_t pages = 12;

@@ -13,7 +13,7 @@ using testing::read_bytes;
 
 TEST(VerifyReadable, PasswordsAndPageCounts) {
     FOLIONIX_REQUIRE_CORPUS();
-    const SharedBytes locked = read_bytes(corpus_dir + "encrypted/R3-user-view-owner-master.pdf");
+    const cos::SharedBuffer locked = read_bytes(corpus_dir + "encrypted/R3-user-view-owner-master.pdf");
     EXPECT_EQ(verify_readable(locked, std::nullopt, 30).error().to_string(),
               "the document is protected by a password");
     EXPECT_EQ(verify_readable(locked, std::string("wrong"), 30).error().to_string(),
@@ -25,7 +25,7 @@ TEST(VerifyReadable, PasswordsAndPageCounts) {
 
 TEST(VerifyReadable, GarbageAndUnsupportedEncryption) {
     FOLIONIX_REQUIRE_CORPUS();
-    const auto garbage = std::make_shared<const std::vector<std::uint8_t>>(100, 'x');
+    const auto garbage = cos::make_buffer(cos::Bytes(100, 'x'));
     EXPECT_EQ(verify_readable(garbage, std::nullopt, 1).error().to_string(),
               " the file is not a readable PDF: no readable page tree or cross-reference data "
               "was found");

@@ -34,7 +34,7 @@ render::RenderSettings OpenDocument::render_settings() const {
 Result<render::PdfContext> OpenDocument::render_context(
     std::shared_ptr<render::PageEngine> engine) const {
     const cos::SharedBuffer bytes = FOLIONIX_TRY(render_bytes());
-    return render::PdfContext(std::move(engine), cos::shared_vector(bytes), render_settings());
+    return render::PdfContext(std::move(engine), bytes, render_settings());
 }
 
 bool Engine::set_reading_colors(std::uint64_t id, std::optional<render::ReadingColors> colors) {

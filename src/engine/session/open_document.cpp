@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "cos/incremental_save.hpp"
 #include "cos/save_options.hpp"
 #include "cos/text_string.hpp"
 #include "crypt/secret_bytes.hpp"
@@ -183,15 +184,17 @@ bool OpenDocument::has_signed_signatures() const {
 Result<cos::SharedBuffer> OpenDocument::current_bytes() const {
     if (!document) return file_bytes;
     if (state == saved_state && document->file_bytes == file_bytes) {
-        // A joined copy made before a save would otherwise stay beside the saved file's bytes.
+        // A copy made before a save would otherwise stay beside the saved file's bytes.
         bytes_cache_.reset();
         return file_bytes;
     }
     if (bytes_cache_ && bytes_cache_state_ == state) return bytes_cache_;
     try {
-        auto saved = document->save(cos::SaveOptions{});
+        // The file and its update stay two pieces: an edit of a large file costs its update,
+        // and only a reader that needs one run of bytes joins them.
+        auto saved = cos::save_shared(*document, cos::SaveOptions{});
         if (!saved) return std::unexpected(Error::write_failed(saved.error().to_string()));
-        bytes_cache_ = cos::make_buffer(std::move(*saved));
+        bytes_cache_ = std::move(*saved);
     } catch (const std::exception& e) {
         return std::unexpected(Error::write_failed(e.what()));
     }

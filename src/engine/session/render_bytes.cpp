@@ -2,6 +2,7 @@
 // were stored without one.
 #include <exception>
 
+#include "cos/incremental_save.hpp"
 #include "cos/save_options.hpp"
 #include "engine/session/open_document.hpp"
 
@@ -24,8 +25,7 @@ Result<cos::SharedBuffer> OpenDocument::render_bytes() const {
     try {
         if (auto copy = annot::draw_missing_appearances(*document, appearance_cache_)) {
             // A copy that can't be written only costs the drawn appearances; the page still shows.
-            if (auto saved = copy->save(cos::SaveOptions{}))
-                drawn = cos::make_buffer(std::move(*saved));
+            if (auto saved = cos::save_shared(*copy, cos::SaveOptions{})) drawn = std::move(*saved);
         }
     } catch (const std::exception&) {
         drawn = *current;

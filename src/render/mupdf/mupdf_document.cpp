@@ -5,6 +5,8 @@
 #include <new>
 #include <thread>
 
+#include "render/mupdf/piece_stream.hpp"
+
 namespace folionix::render::mupdf {
 
 namespace {
@@ -50,13 +52,19 @@ struct OpenOutcome {
 };
 
 // Parses the bytes in the reading's context. Plain C state only: MuPDF unwinds with longjmp.
-void parse_reading(MupdfReading& reading, const unsigned char* data, std::size_t size,
+void parse_reading(MupdfReading& reading, std::span<const cos::ByteView> pieces,
                    const char* password, OpenOutcome* out) {
     fz_context* ctx = reading.root;
     fz_stream* stream = nullptr;
     fz_var(stream);
     fz_try(ctx) {
-        stream = fz_open_memory(ctx, data, size);
+        if (pieces.size() == 1) {
+            static const unsigned char empty = 0;
+            const cos::ByteView whole = pieces.front();
+            stream = fz_open_memory(ctx, whole.empty() ? &empty : whole.data(), whole.size());
+        } else {
+            stream = open_pieces(ctx, pieces);
+        }
         reading.doc = pdf_open_document_with_stream(ctx, stream);
         if (pdf_needs_password(ctx, reading.doc) &&
             !pdf_authenticate_password(ctx, reading.doc, password)) {
@@ -74,7 +82,7 @@ void parse_reading(MupdfReading& reading, const unsigned char* data, std::size_t
     }
 }
 
-std::expected<std::unique_ptr<MupdfReading>, LoadError> open_reading(const SharedBytes& bytes,
+std::expected<std::unique_ptr<MupdfReading>, LoadError> open_reading(const cos::SharedBuffer& bytes,
                                                                       const std::string& password,
                                                                       std::size_t store_bytes,
                                                                       int* pages) {
@@ -83,11 +91,11 @@ std::expected<std::unique_ptr<MupdfReading>, LoadError> open_reading(const Share
     if (reading->root == nullptr) {
         return std::unexpected(LoadError{LoadErrorKind::NoStructure, "out of memory"});
     }
-    static const unsigned char empty = 0;
-    const unsigned char* data = bytes && !bytes->empty() ? bytes->data() : &empty;
-    const std::size_t size = bytes ? bytes->size() : 0;
+    // An edited file arrives as the file and its update; MuPDF reads both where they lie.
+    const std::vector<cos::ByteView> pieces =
+        bytes ? bytes->pieces() : std::vector<cos::ByteView>{cos::ByteView{}};
     OpenOutcome outcome;
-    parse_reading(*reading, data, size, password.c_str(), &outcome);
+    parse_reading(*reading, pieces, password.c_str(), &outcome);
     if (outcome.status == 1) return std::unexpected(LoadError{LoadErrorKind::Password, {}});
     if (outcome.status == 2) {
         const std::string text(outcome.message);
@@ -124,7 +132,7 @@ MupdfDocument::Lease::~Lease() {
     if (ctx_) fz_drop_context(ctx_);
 }
 
-MupdfDocument::MupdfDocument(std::unique_ptr<MupdfReading> first, SharedBytes bytes,
+MupdfDocument::MupdfDocument(std::unique_ptr<MupdfReading> first, cos::SharedBuffer bytes,
                              std::string password, std::size_t pages)
     : bytes_(std::move(bytes)),
       password_(std::move(password)),
@@ -222,7 +230,7 @@ MupdfDocument::Lease MupdfDocument::lease() const {
 }
 
 std::expected<std::shared_ptr<MupdfDocument>, LoadError> open_document(
-    const SharedBytes& bytes, const std::string& password) {
+    const cos::SharedBuffer& bytes, const std::string& password) {
     int pages = 0;
     auto reading = open_reading(bytes, password, first_store_bytes, &pages);
     if (!reading) return std::unexpected(std::move(reading.error()));

@@ -101,7 +101,7 @@ public:
         PageList list_;
     };
 
-    MupdfDocument(std::unique_ptr<MupdfReading> first, SharedBytes bytes, std::string password,
+    MupdfDocument(std::unique_ptr<MupdfReading> first, cos::SharedBuffer bytes, std::string password,
                   std::size_t pages);
     ~MupdfDocument() override;
     MupdfDocument(const MupdfDocument&) = delete;
@@ -127,7 +127,7 @@ private:
     };
     static void drop_kept(const KeptList& kept);
 
-    SharedBytes bytes_;  // MuPDF reads from them for the document's whole life
+    cos::SharedBuffer bytes_;  // MuPDF reads from them for the document's whole life
     std::string password_;  // for the readings opened later
     std::size_t pages_;
     mutable std::mutex readings_mutex_;  // guards the list, not the readings in it
@@ -146,7 +146,7 @@ struct LoadError {
     std::string message;  // for Unsupported: the name of the encryption
 };
 
-std::expected<std::shared_ptr<MupdfDocument>, LoadError> open_document(const SharedBytes& bytes,
+std::expected<std::shared_ptr<MupdfDocument>, LoadError> open_document(const cos::SharedBuffer& bytes,
                                                                        const std::string& password);
 
 // Where a page sits in page space: its displayed size and the transform from MuPDF's page

@@ -356,7 +356,7 @@ PageOutput text_job(MupdfDocument& document, const InterpreterSettings& settings
 
 }  // namespace
 
-std::shared_ptr<ParsedDocument> MupdfEngine::parse(const SharedBytes& bytes,
+std::shared_ptr<ParsedDocument> MupdfEngine::parse(const cos::SharedBuffer& bytes,
                                                    const std::string& password) {
     auto opened = open_document(bytes, password);
     if (!opened) return nullptr;

@@ -9,7 +9,7 @@ namespace folionix::render::mupdf {
 // The page interpreter and rasteriser on MuPDF.
 class MupdfEngine : public PageEngine {
 public:
-    std::shared_ptr<ParsedDocument> parse(const SharedBytes& bytes,
+    std::shared_ptr<ParsedDocument> parse(const cos::SharedBuffer& bytes,
                                           const std::string& password) override;
     PageOutput run_page_job(ParsedDocument& document, const InterpreterSettings& settings,
                             bool exact_scale, const std::optional<ReadingColors>& reading_colors,

@@ -15,7 +15,7 @@ std::string VerifyError::to_string() const {
     return message;
 }
 
-std::expected<void, VerifyError> verify_readable(const SharedBytes& bytes,
+std::expected<void, VerifyError> verify_readable(const cos::SharedBuffer& bytes,
                                                  const std::optional<std::string>& password,
                                                  std::uint64_t expected_pages) {
     using Kind = VerifyError::Kind;

@@ -22,7 +22,7 @@ struct VerifyError {
 };
 
 // Parses the bytes as the renderer would and checks the page count.
-std::expected<void, VerifyError> verify_readable(const SharedBytes& bytes,
+std::expected<void, VerifyError> verify_readable(const cos::SharedBuffer& bytes,
                                                  const std::optional<std::string>& password,
                                                  std::uint64_t expected_pages);
 

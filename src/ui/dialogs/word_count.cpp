@@ -31,7 +31,7 @@ WordCountMessage count_words(const WordCountInput& input, std::atomic<std::uint6
     totals.unclassified_kept = exclusions.unclassified_kept;
     if (!input.engine)
         return std::unexpected(std::string("no page engine"));
-    render::PdfContext context(input.engine, cos::shared_vector(input.bytes), input.settings);
+    render::PdfContext context(input.engine, input.bytes, input.settings);
     for (const std::uint64_t page : input.pages) {
         if (cancel.load())
             return std::unexpected(std::string(kWordCountCancelled));

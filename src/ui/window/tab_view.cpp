@@ -157,7 +157,7 @@ std::unique_ptr<render::Renderer> document_renderer(const engine::OpenDocument& 
     auto current = document.render_bytes();
     if (!current) return nullptr;
     return std::make_unique<render::Renderer>(render::mupdf::mupdf_engine(),
-                                              cos::shared_vector(*current),
+                                              *current,
                                               render::document_worker_count(),
                                               document.render_settings(), false);
 }

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "render/opaque_pixels.hpp"
+
 namespace folionix::ui::canvas {
 
 namespace {
@@ -28,6 +30,8 @@ TextureRef WindowTextureSink::create_texture(const std::string&, std::vector<std
     std::uintptr_t id = 0;
     if (hooks.upload != nullptr && !pixels.empty()) {
         id = hooks.upload(pixels.data(), width, height);
+        // The next page image is written into this one's memory.
+        render::give_back_pixels(std::move(pixels));
     } else {
         id = next_fake_texture++;
     }

@@ -117,7 +117,7 @@ void start_export_job(App& app, ExportRequest request, engine::DocumentSnapshot 
             source.page_sizes = snapshot.page_sizes;
             source.page_count = snapshot.page_count;
             source.context = std::make_shared<render::PdfContext>(
-                render::mupdf::mupdf_engine(), cos::shared_vector(snapshot.bytes),
+                render::mupdf::mupdf_engine(), snapshot.bytes,
                 std::move(settings));
             auto files = tool_export_files(request, source, *progress);
             bool cancelled = false;
