@@ -10,6 +10,7 @@
 #include "annot/edit/appearance_refresh.hpp"
 #include "annot/edit/create_comment.hpp"
 #include "annot/measure/measurement_list.hpp"
+#include "base/csv_cell.hpp"
 #include "annot/measure/scale_reading.hpp"
 #include "annot_fixture.hpp"
 #include "cos/text_string.hpp"
@@ -311,7 +312,7 @@ TEST(MeasurementCsv, FieldsAreQuotedAndFormulasGuarded) {
         {"\xC2\xA0=1", "\"'\xC2\xA0=1\""},  // a no-break space is white space too
     };
     for (const auto& c : cases)
-        EXPECT_EQ(csv_field(c.text), c.field) << c.text;
+        EXPECT_EQ(base::csv_cell(c.text, base::CsvQuoting::GuardedReport), c.field) << c.text;
 }
 
 TEST(MeasurementCsv, ValuesAreShortestDecimalsWithoutExponent) {

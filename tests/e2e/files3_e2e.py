@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""Form data exported and imported through the commands, under a private X server.
+"""Form data and comments exported and imported through the commands, under a private X server.
 
 Run by CTest from the repository root: files3_e2e.py PROGRAM. Exits 77 (skipped) when Xvfb,
 qpdf or the shared corpus is missing. Imports an XFDF file into a form, exports the form's data as
-FDF, imports that FDF into a fresh copy of the form, saves the copy and reads the values back
-with qpdf; screenshots after each import are saved in the build folder.
+FDF, imports that FDF into a fresh copy of the form; exports a commented file's comments as XFDF
+and the file as DOCX, imports the comments into the fresh copy, saves the copy and reads values
+and comments back with qpdf; screenshots after each import are saved in the build folder.
 """
 
 import json
@@ -12,12 +13,14 @@ import os
 import shutil
 import subprocess
 import sys
+import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from automation_e2e import (CORPUS, answer_unsaved_prompts, check, poll,  # noqa: E402
                             running_program, run_on_xvfb, save_screenshot, settled_page)
 
 FORM = os.path.join(CORPUS, "forms", "field-types.pdf")
+COMMENTED = os.path.join(CORPUS, "annots", "highlight-square-popup.pdf")
 
 
 def documents(driver):
@@ -57,9 +60,13 @@ def body(program, temp, display):
                 '</fields></xfdf>\n')
     exported = os.path.join(work, "exported.fdf")
     saved = os.path.join(work, "fresh filled.pdf")
+    commented = os.path.join(work, "Notes.pdf")
+    shutil.copyfile(COMMENTED, commented)
+    notes = os.path.join(work, "notes.xfdf")
+    word = os.path.join(work, "Notes.docx")
     picker = os.path.join(temp, "picker.txt")
     with open(picker, "w") as f:
-        f.write("\n".join([data, exported, exported, saved]) + "\n")
+        f.write("\n".join([data, exported, exported, notes, word, notes, saved]) + "\n")
 
     with running_program(program, temp, display, FOLIONIX_PICKER="script:" + picker) as (app, driver):
         driver.ok("ui.open", {"path": first})
@@ -85,6 +92,27 @@ def body(program, temp, display):
         poll("the redrawn fresh page", lambda: settled_page(driver))
         save_screenshot(driver, program, "e2e_files3_fdf_imported.png")
 
+        driver.ok("ui.open", {"path": commented})
+        poll("the commented tab", lambda: active(driver)["name"] == "Notes.pdf")
+        driver.ok("ui.command", {"id": "comment.export"})
+        poll("the exported comments", lambda: os.path.exists(notes))
+        with open(notes, encoding="utf-8") as f:
+            text = f.read()
+        check("<highlight page=\"0\"" in text and "<square page=\"0\"" in text, text)
+        driver.ok("ui.command", {"id": "export.docx"})
+        poll("the Word file", lambda: os.path.exists(word))
+        with zipfile.ZipFile(word) as package:
+            check(package.testzip() is None, "the DOCX archive reads back")
+            check("word/document.xml" in package.namelist(), str(package.namelist()))
+
+        driver.ok("ui.open", {"path": second})
+        poll("the fresh tab again", lambda: active(driver)["name"] == "fresh.pdf")
+        check(len(documents(driver)) == 3, "opening the fresh copy again shows its tab")
+        driver.ok("ui.command", {"id": "form.import_data"})
+        poll("the imported comments", lambda: notice(driver) == "Imported form data from notes.xfdf")
+        poll("the page with comments", lambda: settled_page(driver))
+        save_screenshot(driver, program, "e2e_files3_comments.png")
+
         driver.ok("ui.command", {"id": "file.save_as"})
         poll("the saved copy", lambda: active(driver)["name"] == "fresh filled.pdf")
         check(subprocess.run(["qpdf", "--check", saved], capture_output=True).returncode == 0,
@@ -93,6 +121,10 @@ def body(program, temp, display):
         check(values.get("text") == "u:Paid in full", f"text: {values.get('text')}")
         check(values.get("checkbox1") == "/Yes", f"checkbox1: {values.get('checkbox1')}")
         check(values.get("r1") == "/2", f"r1: {values.get('r1')}")
+        listing = subprocess.run(["qpdf", "--qdf", "--object-streams=disable", saved, "-"],
+                                 capture_output=True).stdout
+        check(b"/Subtype /Highlight" in listing and b"/Subtype /Square" in listing,
+              "the imported comments are saved")
 
         # The first form keeps its imported values unsaved: quitting asks about it.
         driver.ok("ui.quit")

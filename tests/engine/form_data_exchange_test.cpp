@@ -10,6 +10,8 @@
 #include "forms/field_list.hpp"
 #include "forms/script_hook.hpp"
 #include "forms/values/set_value.hpp"
+#include "cos/text_string.hpp"
+#include "pages/page.hpp"
 #include "session_fixtures.hpp"
 
 namespace folionix::engine::exchange {
@@ -70,6 +72,189 @@ TEST(FormDataExchange, EveryFormatCarriesTheValuesIntoAFreshCopy) {
             EXPECT_EQ(*sniffed, *data);
         }
     }
+}
+
+// Form data CSV is quoted only where the cell needs it and never guarded against formulas:
+// a guard would be part of the value when the file comes back.
+TEST(FormDataExchange, CsvCellsComeBackExactly) {
+    const std::vector<FieldData> fields{{"plain", {"words and spaces"}, false},
+                                        {"formula", {"=SUM(A1:A3)"}, false},
+                                        {"tabbed", {"a\tb"}, false},
+                                        {"quoted, name", {"say \"hi\"\r\nthen go"}, false}};
+    const cos::Bytes bytes = write_delimited(fields, ',');
+    const std::string text(bytes.begin(), bytes.end());
+    EXPECT_EQ(text,
+              "plain,formula,tabbed,\"quoted, name\"\r\n"
+              "words and spaces,=SUM(A1:A3),\"a\tb\",\"say \"\"hi\"\"\r\nthen go\"\r\n");
+    auto back = read_delimited(bytes, ',');
+    ASSERT_TRUE(back) << back.error().to_string();
+    EXPECT_EQ(*back, fields);
+}
+
+TEST(FormDataExchange, PlainXmlNamesElementsAfterFields) {
+    const struct {
+        std::string name, element;
+    } names[] = {{"Name", "Name"},     {"a.b", "a.b"}, {"First Name", "First_Name"},
+                 {"1st", "_1st"},      {"-x", "_-x"},  {":x", "_x"},
+                 {"", "_"},            {"   ", "___"},  {"Address/Street", "Address_Street"},
+                 {"\u65e5\u4ed8", "\u65e5\u4ed8"}};
+    for (const auto& n : names) EXPECT_EQ(xml_element_name(n.name), n.element) << n.name;
+
+    const std::vector<FieldData> fields{{"Address/Street", {"1 Main St"}, false},
+                                        {"box", {}, true},
+                                        {"list", {"A", "B"}, false},
+                                        {"note", {"say \"hi\"\nbye"}, false}};
+    const cos::Bytes bytes = write_field_values_xml(fields);
+    const std::string xml(bytes.begin(), bytes.end());
+    EXPECT_EQ(xml.substr(98),
+              "<Address_Street xfdf:original=\"Address/Street\">1 Main St</Address_Street>\n"
+              "<box>Off</box>\n<list>A, B</list>\n<note>say &quot;hi&quot;&#10;bye</note>\n"
+              "</fields>\n");
+}
+
+TEST(FormDataExchange, XdpAndCommentFormatsAreRefusedForAPlainForm) {
+    FOLIONIX_REQUIRE_CORPUS();
+    const cos::Document form = open_form();
+    const auto xdp = export_field_data(form, DataFormat::Xdp, "field-types.pdf");
+    ASSERT_FALSE(xdp);
+    EXPECT_EQ(xdp.error().to_string(),
+              "XDP holds XFA form data; this document is not an XFA form (use .xml, .csv or .txt)");
+    EXPECT_TRUE(export_field_data(form, DataFormat::Xml, "field-types.pdf"));
+    EXPECT_FALSE(export_comment_data(form, DataFormat::Csv, "field-types.pdf"));
+}
+
+TEST(FormDataExchange, CommentsBecomeOneXfdfLineEach) {
+    FOLIONIX_REQUIRE_CORPUS();
+    auto document = cos::Document::open(
+        testing::read_file(testing::kCorpus / "annots/highlight-square-popup.pdf"),
+        cos::PasswordCredentials{});
+    ASSERT_TRUE(document);
+    auto bytes = export_comment_data(*document, DataFormat::Xfdf, "a \"b\".pdf");
+    ASSERT_TRUE(bytes);
+    const std::string xfdf(bytes->begin(), bytes->end());
+    EXPECT_EQ(xfdf.substr(101, 9), "<annots>\n");
+    EXPECT_TRUE(xfdf.ends_with("</annots>\n<f href=\"a &quot;b&quot;.pdf\"/>\n</xfdf>\n"));
+    // Popups are written inside their parent, never as comments of their own.
+    EXPECT_EQ(xfdf.find("<popup page"), xfdf.find("<popup"));
+    EXPECT_NE(xfdf.find("<highlight page=\"0\""), std::string::npos) << xfdf;
+    EXPECT_NE(xfdf.find("<square page=\"0\""), std::string::npos) << xfdf;
+    EXPECT_NE(xfdf.find(" coords=\""), std::string::npos);
+    EXPECT_NE(xfdf.find(" interior-color=\"#"), std::string::npos);
+}
+
+TEST(FormDataExchange, XfdfNumberListsSkipWhatIsNotAFiniteNumber) {
+    const struct {
+        std::string text;
+        std::vector<double> numbers;
+    } cases[] = {{"1, 2;3  4", {1, 2, 3, 4}}, {"1\t2", {}},         {"nan,x,5", {5}},
+                 {"", {}},                   {"10, 20 ;30,40", {10, 20, 30, 40}},
+                 {"-.5e1,+2.,1e", {-5, 2}},  {"inf,1e999,7", {7}}};
+    for (const auto& c : cases) EXPECT_EQ(parse_numbers(c.text), c.numbers) << c.text;
+}
+
+std::optional<cos::Dictionary> imported_annotation(const cos::Document& document,
+                                                   std::string_view nm) {
+    for (const pages::Page& page : pages::catalog_pages(document)) {
+        const cos::Object* annots = page.dict.get("Annots");
+        if (annots == nullptr) continue;
+        const cos::SharedObject list = document.resolve(*annots);
+        for (const cos::Object& item : *list->as_array()) {
+            const cos::SharedObject held = document.get_object(item.as_reference()->number);
+            const cos::Object* name = held->as_dict() ? held->as_dict()->get("NM") : nullptr;
+            if (name && name->as_string() && cos::decode_text_string(name->as_string()->bytes) == nm)
+                return *held->as_dict();
+        }
+    }
+    return std::nullopt;
+}
+
+TEST(FormDataExchange, XfdfCommentsImportWithRepliesPopupsAndReplacement) {
+    FOLIONIX_REQUIRE_CORPUS();
+    cos::Document document = open_form();
+    const std::string xfdf =
+        "\xEF\xBB\xBF <?xml version=\"1.0\"?><xfdf xmlns=\"http://ns.adobe.com/xfdf/\"><annots>"
+        // The reply comes first: it is linked once its parent exists.
+        "<text page=\"0\" rect=\"1,1,2,2\" name=\"reply\" inreplyto=\"root\"/>"
+        "<FreeText page=\"+0\" rect=\"10, 20 ;30,40\" name=\"root\" flags=\"Print, Hidden,bogus\" "
+        "color=\"##FF8000\" opacity=\"1.5\" callout=\"1,2,3,4\" fringe=\"1,2,3,4\" tail=\"OpenArrow\">"
+        "<contents>a\r\nb\nc</contents><popup rect=\"10;20,30 40\" open=\"yes\"/></FreeText>"
+        "<square page=\"1\" rect=\"0,0,1,1\" name=\"past the last page\"/>"
+        "<square page=\"0\" rect=\"0,0,100\" name=\"three numbers\"/>"
+        "<link page=\"0\" rect=\"0,0,1,1\" name=\"not a comment\"/>"
+        "</annots></xfdf>";
+    const cos::ByteView bytes = view(xfdf);
+    auto count = import_xfdf_comments(document, bytes);
+    ASSERT_TRUE(count) << count.error().to_string();
+    EXPECT_EQ(*count, 2u);
+    const std::optional<cos::Dictionary> root = imported_annotation(document, "root");
+    ASSERT_TRUE(root);
+    EXPECT_TRUE(root->get("Subtype")->is_name("FreeText"));
+    EXPECT_EQ(root->get("F")->as_integer(), 6);
+    EXPECT_EQ(*root->get("C"), cos::Object(cos::Array{1.0, 128.0 / 255, 0.0}));
+    EXPECT_EQ(root->get("CA")->as_number(), 1.0);
+    EXPECT_TRUE(root->get("IT")->is_name("FreeTextCallout"));
+    EXPECT_FALSE(root->contains_key("LE"));  // a callout without a head drops the line ending
+    EXPECT_EQ(cos::decode_text_string(root->get("Contents")->as_string()->bytes), "a\rb\rc");
+    const cos::SharedObject popup = document.get_object(root->get("Popup")->as_reference()->number);
+    EXPECT_EQ(popup->as_dict()->get("Open")->as_bool(), true);
+    const std::optional<cos::Dictionary> reply = imported_annotation(document, "reply");
+    ASSERT_TRUE(reply);
+    ASSERT_TRUE(reply->get("IRT"));
+    const cos::ObjectId root_id = *reply->get("IRT")->as_reference();
+    EXPECT_FALSE(imported_annotation(document, "three numbers"));
+
+    // The same file again replaces each comment by its name instead of adding a second one.
+    ASSERT_TRUE(import_xfdf_comments(document, bytes));
+    std::size_t named_root = 0;
+    for (const pages::Page& page : pages::catalog_pages(document)) {
+        const cos::Object* annots = page.dict.get("Annots");
+        if (annots == nullptr) continue;
+        const cos::SharedObject list = document.resolve(*annots);
+        for (const cos::Object& item : *list->as_array()) {
+            const cos::SharedObject object = document.get_object(item.as_reference()->number);
+            const cos::Object* nm = object->as_dict() ? object->as_dict()->get("NM") : nullptr;
+            if (nm && nm->as_string() && nm->as_string()->bytes == cos::text_string("root").bytes) {
+                ++named_root;
+                EXPECT_EQ(*item.as_reference(), root_id);
+            }
+        }
+    }
+    EXPECT_EQ(named_root, 1u);
+}
+
+TEST(FormDataExchange, ExportedCommentsImportIntoAnotherDocumentAsOneEdit) {
+    FOLIONIX_REQUIRE_CORPUS();
+    auto source = cos::Document::open(
+        testing::read_file(testing::kCorpus / "annots/highlight-square-popup.pdf"),
+        cos::PasswordCredentials{});
+    ASSERT_TRUE(source);
+    auto xfdf = export_comment_data(*source, DataFormat::Xfdf, "source.pdf");
+    ASSERT_TRUE(xfdf);
+    Engine engine = testing::fixed_clock_engine();
+    const auto id = engine.open_bytes("field-types.pdf", std::nullopt,
+                                      testing::read_file(testing::kCorpus / "forms/field-types.pdf"));
+    ASSERT_TRUE(id);
+    const auto listed = [&] {
+        std::string out;
+        const cos::Document& document = *engine.find(*id)->document;
+        for (const pages::Page& page : pages::catalog_pages(document)) {
+            const cos::Object* annots = page.dict.get("Annots");
+            if (annots == nullptr) continue;
+            const cos::SharedObject list = document.resolve(*annots);
+            for (const cos::Object& item : *list->as_array()) {
+                const cos::SharedObject object = document.get_object(item.as_reference()->number);
+                const cos::Object* subtype = object->as_dict()->get("Subtype");
+                if (!subtype->is_name("Widget")) out += std::string(*subtype->as_name()) + " ";
+            }
+        }
+        return out;
+    };
+    const std::string before = listed();
+    ASSERT_TRUE(engine.apply_change(
+        *id, EditOp{EditOp::ImportFormData{"notes.xfdf", share_bytes(cos::Bytes(*xfdf))}}));
+    EXPECT_EQ(listed(), before + "Highlight Popup Square Popup ");
+    ASSERT_TRUE(engine.undo(*id));
+    EXPECT_EQ(listed(), before);
 }
 
 TEST(FormDataExchange, ImportIsOneUndoableEditThatRefusesForeignData) {

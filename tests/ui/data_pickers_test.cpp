@@ -45,5 +45,16 @@ TEST(DataPickers, ExportOffersXfdfFirstUnlessTheFormIsXfa) {
               (std::vector<std::string>{"xfdf", "fdf", "xml", "xdp", "csv", "txt"}));
 }
 
+TEST(DataPickers, OfficeExportOffersOnlyItsOwnFormat) {
+    const std::vector<std::pair<std::string, std::string>> kinds{
+        {"DOCX", "Report.docx"}, {"PPTX", "Report.pptx"}, {"HTML", "Report.html"}, {"RTF", "Report.rtf"}};
+    for (std::uint8_t kind = 0; kind < kinds.size(); ++kind) {
+        const jobs::DialogRequest request = office_export_request(kind, "Report");
+        EXPECT_EQ(request.title, "Export");
+        EXPECT_EQ(filter_names(request), std::vector<std::string>{kinds[kind].first});
+        EXPECT_EQ(request.file_name, kinds[kind].second);
+    }
+}
+
 }  // namespace
 }  // namespace folionix::ui::files

@@ -5,7 +5,7 @@
 #include <fmt/format.h>
 
 #include "annot/dict_values.hpp"
-#include "base/white_space.hpp"
+#include "base/csv_cell.hpp"
 #include "pages/page.hpp"
 
 namespace folionix::annot::measure {
@@ -15,47 +15,20 @@ std::uint64_t one_based(std::uint64_t index) {
     return index == std::numeric_limits<std::uint64_t>::max() ? index : index + 1;
 }
 
-// Spreadsheets run a cell starting with these as a formula, also after leading blanks.
-bool needs_formula_guard(std::string_view text) {
-    if (!text.empty() && (text.front() == '\t' || text.front() == '\r')) {
-        return true;
-    }
-    for (std::size_t pos = 0; pos < text.size();) {
-        const base::Utf8Step step = base::next_utf8(text, pos);
-        pos += step.length;
-        if (base::is_white_space(step.code_point)) {
-            continue;
-        }
-        const char32_t c = step.code_point;
-        return c == U'=' || c == U'-' || c == U'+' || c == U'@';
-    }
-    return false;
+std::string report_cell(std::string_view text) {
+    return base::csv_cell(text, base::CsvQuoting::GuardedReport);
 }
 
 }  // namespace
-
-std::string csv_field(std::string_view text) {
-    std::string field = "\"";
-    if (needs_formula_guard(text)) {
-        field += '\'';
-    }
-    for (const char c : text) {
-        if (c == '"') {
-            field += '"';
-        }
-        field += c;
-    }
-    field += '"';
-    return field;
-}
 
 std::string export_csv(std::span<const SavedMeasurement> measurements) {
     std::string csv = "Page,Index,Type,Value,Unit,Label,Author,Scale\r\n";
     for (const SavedMeasurement& m : measurements) {
         csv += fmt::format("{},{},{},{},{},{},{},{}\r\n", one_based(m.page_index),
                            one_based(m.annot_index), kind_name(m.result.kind),
-                           shortest_decimal(m.result.value), csv_field(m.result.unit),
-                           csv_field(m.label), csv_field(m.author), csv_field(m.scale.ratio));
+                           shortest_decimal(m.result.value), report_cell(m.result.unit),
+                           report_cell(m.label), report_cell(m.author),
+                           report_cell(m.scale.ratio));
     }
     return csv;
 }

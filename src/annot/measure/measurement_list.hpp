@@ -36,8 +36,4 @@ MeasurementList list_measurements(const cos::Document& document);
 // The CSV table of the measurements (UTF-8, CR LF line ends, a header line first).
 std::string export_csv(std::span<const SavedMeasurement> measurements);
 
-// The text as one quoted CSV field. Texts a spreadsheet would take for a formula get a leading
-// apostrophe.
-std::string csv_field(std::string_view text);
-
 }  // namespace folionix::annot::measure

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "base/csv_cell.hpp"
 #include "cos/document.hpp"
 #include "engine/exchange/field_data.hpp"
 
@@ -28,7 +29,7 @@ std::string tab_cell(std::string_view text) {
 }
 
 std::string cell(std::string_view text, char separator) {
-    return separator == ',' ? quote_csv_field(text) : tab_cell(text);
+    return separator == ',' ? base::csv_cell(text, base::CsvQuoting::WhenNeeded) : tab_cell(text);
 }
 
 void append_row(std::string& out, const std::vector<std::string>& cells, char separator) {
@@ -40,17 +41,6 @@ void append_row(std::string& out, const std::vector<std::string>& cells, char se
 }
 
 }  // namespace
-
-std::string quote_csv_field(std::string_view text) {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
-    std::string out = "\"";
-    for (const char c : text) {
-        if (c == '"') out.push_back('"');
-        out.push_back(c);
-    }
-    out.push_back('"');
-    return out;
-}
 
 cos::Bytes write_delimited(const std::vector<FieldData>& fields, char separator) {
     std::vector<std::string> names;

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "forms/field_list.hpp"
+#include "forms/readers.hpp"
 #include "forms/script_hook.hpp"
 #include "forms/values/calculate.hpp"
 #include "forms/values/set_value.hpp"
@@ -91,8 +92,26 @@ Result<cos::Bytes> export_field_data(const cos::Document& document, DataFormat f
         case DataFormat::Xml:
         case DataFormat::Xdp: break;
     }
+    const std::optional<cos::Dictionary> form = forms::acro_form(document);
+    if (!form || !form->contains_key("XFA")) {
+        if (format == DataFormat::Xml) return write_field_values_xml(fields);
+        return std::unexpected(Error::message(
+            "XDP holds XFA form data; this document is not an XFA form (use .xml, .csv or .txt)"));
+    }
     return std::unexpected(Error::message(
-        "XML and XDP form data can't be written yet; choose XFDF, FDF, CSV or text"));
+        "The XFA data of this form can't be written yet; choose XFDF, FDF, CSV or text"));
+}
+
+Result<cos::Bytes> export_comment_data(const cos::Document& document, DataFormat format,
+                                       std::string_view pdf_name) {
+    if (format != DataFormat::Xfdf)
+        return std::unexpected(Error::message("comments can only be exported as XFDF"));
+    std::string out =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<xfdf xmlns=\"http://ns.adobe.com/xfdf/\" xml:space=\"preserve\">\n<annots>\n";
+    out += write_comment_elements(document);
+    out += "</annots>\n<f href=\"" + xfdf_escape(pdf_name) + "\"/>\n</xfdf>\n";
+    return cos::Bytes(out.begin(), out.end());
 }
 
 Result<std::vector<FieldData>> read_field_data(cos::ByteView bytes, std::string_view file_name) {

@@ -37,9 +37,13 @@ inline constexpr std::size_t kMaxFieldDepth = 64;
 std::vector<FieldData> collect_field_data(const cos::Document& document);
 
 // The document's form data in a format; `pdf_name` is the file the data belongs to, which FDF
-// and XFDF record. XML and XDP need a form-data schema this build doesn't write: refused.
+// and XFDF record. XML is one flat element per field; XDP is refused for a form without XFA,
+// and the XFA data of an XFA form is not written by this build.
 Result<cos::Bytes> export_field_data(const cos::Document& document, DataFormat format,
                                      std::string_view pdf_name);
+// The document's comments as XFDF (the only comment format written; others are refused).
+Result<cos::Bytes> export_comment_data(const cos::Document& document, DataFormat format,
+                                       std::string_view pdf_name);
 
 // --- the formats ---
 cos::Bytes write_fdf(const std::vector<FieldData>& fields, std::string_view pdf_name);
@@ -47,7 +51,24 @@ cos::Bytes write_xfdf(const std::vector<FieldData>& fields, std::string_view pdf
 // One header row of names and one row of values; `separator` is ',' (quoted as CSV needs) or
 // '\t' (text: tabs and line breaks inside values become spaces).
 cos::Bytes write_delimited(const std::vector<FieldData>& fields, char separator);
-std::string quote_csv_field(std::string_view text);
+
+// <fields> with one element per field: the field's name made a valid XML name (anything else
+// becomes "_"), the real name in xfdf:original whenever it differs.
+cos::Bytes write_field_values_xml(const std::vector<FieldData>& fields);
+std::string xml_element_name(std::string_view full_name);
+// Text for XFDF and the plain XML: markup escaped, tabs and line breaks as character references
+// (so one element stays on one line), characters XML can't carry dropped.
+std::string xfdf_escape(std::string_view text);
+// One line per comment of a supported kind, in page and /Annots order.
+std::string write_comment_elements(const cos::Document& document);
+
+// The comments of an XFDF file placed on their pages (a page's comment of the same name is
+// replaced, replies linked, pop-ups made); answers how many were imported, 0 for a file that
+// is not XFDF or holds no comments.
+Result<std::uint64_t> import_xfdf_comments(cos::Document& document, cos::ByteView bytes);
+// The numbers of an XFDF list: cut at commas, semicolons and spaces; pieces that aren't finite
+// numbers are skipped.
+std::vector<double> parse_numbers(std::string_view text);
 
 Result<std::vector<FieldData>> read_fdf(cos::ByteView bytes);
 Result<std::vector<FieldData>> read_xfdf(cos::ByteView bytes);

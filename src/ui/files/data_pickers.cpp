@@ -1,5 +1,10 @@
 #include "ui/files/data_pickers.hpp"
 
+#include <array>
+#include <utility>
+
+#include <fmt/format.h>
+
 #include "i18n/lookup.hpp"
 
 namespace folionix::ui::files {
@@ -64,6 +69,18 @@ jobs::DialogRequest save_spreadsheet_request() {
     request.title = std::string(i18n::tr("Save the spreadsheet"));
     request.filters = {{"CSV", {"csv"}}};
     request.file_name = "report.csv";
+    return request;
+}
+
+jobs::DialogRequest office_export_request(std::uint8_t kind, std::string_view stem) {
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 4> kOffice{
+        {{"DOCX", "docx"}, {"PPTX", "pptx"}, {"HTML", "html"}, {"RTF", "rtf"}}};
+    const auto& [filter, extension] = kOffice[kind < kOffice.size() ? kind : 0];
+    jobs::DialogRequest request;
+    request.kind = jobs::DialogKind::Save;
+    request.title = std::string(i18n::tr("Export"));
+    request.filters = {{std::string(filter), {std::string(extension)}}};
+    request.file_name = fmt::format("{}.{}", stem, extension);
     return request;
 }
 

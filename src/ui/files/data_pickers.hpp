@@ -19,5 +19,7 @@ jobs::DialogRequest export_data_request(bool comments, bool has_xfa, std::string
 jobs::DialogRequest import_data_request();
 jobs::DialogRequest merge_files_request();
 jobs::DialogRequest save_spreadsheet_request();
+// Office kinds in command order: 0 DOCX, 1 PPTX, 2 HTML, 3 RTF; the filter is the extension.
+jobs::DialogRequest office_export_request(std::uint8_t kind, std::string_view stem);
 
 }  // namespace folionix::ui::files

@@ -148,5 +148,40 @@ TEST(DataExchangeCommands, MergingReportsTheFilesAndRefusesUnreadableOnes) {
         << app.status_text.value_or("");
 }
 
+
+TEST(DataExchangeCommands, CommentsAndOfficeFilesAreWrittenWhereThePickerSays) {
+    FOLIONIX_REQUIRE_CORPUS();
+    ExchangeFolder folder;
+    App app;
+    app.dialogs.picker = std::make_shared<jobs::ScriptedPicker>(folder.script);
+    const fs::path commented = folder.dir / "Notes.pdf";
+    fs::copy_file(folionix::testing::kCorpus / "annots" / "highlight-square-popup.pdf", commented);
+    exchange_open(app, commented);
+    const std::vector<std::pair<std::string, std::string>> exports{
+        {"comment.export", "notes.xfdf"}, {"export.docx", "Notes.docx"}, {"export.rtf", "Notes.rtf"}};
+    for (const auto& [command, file] : exports) {
+        SCOPED_TRACE(command);
+        const fs::path written = folder.dir / file;
+        folder.answer(written.string());
+        run_window_command(app, command);
+        ASSERT_TRUE(exchange_frames_until(app, [&] { return fs::exists(written); }))
+            << app.status_text.value_or("");
+        EXPECT_EQ(app.status_text, "Exported to " + written.string());
+    }
+    std::ifstream xfdf(folder.dir / "notes.xfdf");
+    const std::string text((std::istreambuf_iterator<char>(xfdf)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("<highlight page=\"0\""), std::string::npos) << text;
+
+    // Copying forbidden: refused before any picker opens, so the queued answer stays unused.
+    const fs::path locked = folder.dir / "locked.pdf";
+    fs::copy_file(folionix::testing::kCorpus / "encrypted" / "R3-owner-master-empty-user.pdf", locked);
+    exchange_open(app, locked);
+    folder.answer((folder.dir / "locked.html").string());
+    run_window_command(app, "export.html");
+    EXPECT_EQ(app.status_text, "The document's security settings don't allow copying text and images");
+    for (int frame = 0; frame < 20; ++frame) testing::step(app, 100 + frame);
+    EXPECT_FALSE(fs::exists(folder.dir / "locked.html"));
+}
+
 }  // namespace
 }  // namespace folionix::ui

@@ -1,12 +1,17 @@
 #include "ui/window/files/data_exchange.hpp"
 
+#include <algorithm>
+#include <array>
+
 #include "engine/exchange/field_data.hpp"
+#include "engine/office/export_office.hpp"
 #include "forms/readers.hpp"
 #include "i18n/lookup.hpp"
 #include "jobs/whole_file.hpp"
 #include "platform/atomic_writer.hpp"
 #include "ui/files/data_pickers.hpp"
 #include "ui/window/app.hpp"
+#include "ui/window/copy_text.hpp"
 #include "ui/window/commands/commit_before_save.hpp"
 #include "ui/window/commands/edit_path.hpp"
 #include "ui/window/file_pickers.hpp"
@@ -97,6 +102,19 @@ void save_spreadsheet(App& app, const std::vector<std::pair<std::string, cos::By
                   });
 }
 
+void export_office(App& app, std::uint8_t kind) {
+    const engine::OpenDocument* doc = settled_document(app);
+    if (doc == nullptr || !copy_allowed(app, doc->id)) return;
+    std::vector<std::uint8_t> bytes =
+        engine::export_office_document(*doc, static_cast<engine::OfficeKind>(kind));
+    launch_picker(app, files::office_export_request(kind, files::document_stem(doc->name)),
+                  std::nullopt,
+                  [bytes = std::move(bytes)](App& target, jobs::PickedPaths paths) {
+                      if (const std::filesystem::path* path = jobs::first_path(paths))
+                          files::write_office_export(target, bytes, *path);
+                  });
+}
+
 }  // namespace folionix::ui::pickers
 
 namespace folionix::ui::files {
@@ -112,12 +130,9 @@ void write_exported_data(App& app, std::uint64_t document, bool comments,
         app.set_status_error(engine::Error::no_such_document());
         return;
     }
-    if (comments) {
-        app.set_status_error(engine::Error::message("exporting comments is not available yet"));
-        return;
-    }
     const auto format = engine::exchange::format_for_file_name(path.filename().string());
-    auto bytes = engine::exchange::export_field_data(*doc->document, format, doc->name);
+    auto bytes = comments ? engine::exchange::export_comment_data(*doc->document, format, doc->name)
+                          : engine::exchange::export_field_data(*doc->document, format, doc->name);
     if (!bytes) {
         app.set_status_error(bytes.error());
         return;
@@ -164,8 +179,23 @@ void write_spreadsheet(App& app, const std::string& table, std::size_t files,
                      {{"n", std::to_string(files)}, {"path", path.string()}});
 }
 
+void write_office_export(App& app, const std::vector<std::uint8_t>& bytes,
+                         const std::filesystem::path& path) {
+    report_write(app, path, platform::write_file_atomic(path, std::span<const std::uint8_t>(bytes)),
+                 "Exported to {path}", {{"path", path.string()}});
+}
+
 bool run_data_exchange_command(App& app, std::string_view id) {
-    if (id == "form.export_data") {
+    static constexpr std::array<std::string_view, 4> kOfficeCommands{"export.docx", "export.pptx",
+                                                                     "export.html", "export.rtf"};
+    if (const auto office = std::find(kOfficeCommands.begin(), kOfficeCommands.end(), id);
+        office != kOfficeCommands.end()) {
+        pickers::export_office(app, static_cast<std::uint8_t>(office - kOfficeCommands.begin()));
+    } else if (id == "comment.export") {
+        pickers::export_data(app, true, false);
+    } else if (id == "comment.import") {
+        pickers::import_data(app);
+    } else if (id == "form.export_data") {
         pickers::export_data(app, false, true);
     } else if (id == "form.import_data") {
         pickers::import_data(app);

@@ -17,15 +17,18 @@ struct App;
 // in a later frame on the interface thread.
 namespace folionix::ui::pickers {
 
-// "form.export_data" (false, true); comments are not exported by this build.
+// "comment.export" (true, false) and "form.export_data" (false, true).
 void export_data(App& app, bool comments, bool form_data);
-// "form.import_data": the answer is bound to the current document, so a file chosen after the
+// "comment.import" and "form.import_data": the answer is bound to the current document, so a file chosen after the
 // document changed or lost its tab is refused.
 void import_data(App& app);
 // "form.merge_data": several data files or PDF forms into one CSV table.
 void pick_data_files_to_merge(App& app);
 // Builds the table of the files read for merging and asks where to save it.
 void save_spreadsheet(App& app, const std::vector<std::pair<std::string, cos::Bytes>>& files);
+// "export.docx", "export.pptx", "export.html", "export.rtf" (kinds 0 to 3): the file is made
+// before the picker opens, so the picked path only receives bytes.
+void export_office(App& app, std::uint8_t kind);
 
 }  // namespace folionix::ui::pickers
 
@@ -38,6 +41,8 @@ void import_data_file(App& app, const std::filesystem::path& path);
 void read_data_files_to_merge(App& app, const jobs::PickedPaths& paths);
 void write_spreadsheet(App& app, const std::string& table, std::size_t files,
                        const std::filesystem::path& path);
+void write_office_export(App& app, const std::vector<std::uint8_t>& bytes,
+                         const std::filesystem::path& path);
 
 // Runs the data exchange command `id`; false when the id is not one of them.
 bool run_data_exchange_command(App& app, std::string_view id);

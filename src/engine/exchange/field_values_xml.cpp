@@ -1,0 +1,80 @@
+// Form data as plain XML: one element per field under <fields>, named after the field where XML
+// allows it; the real name rides along in xfdf:original whenever the element name differs.
+#include <unicode/uchar.h>
+
+#include "base/utf8.hpp"
+#include "engine/exchange/field_data.hpp"
+
+namespace folionix::engine::exchange {
+namespace {
+
+bool xml_name_start(char32_t c) {
+    return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || (c >= 0xC0 && c <= 0xD6) ||
+           (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) || (c >= 0x370 && c <= 0x37D) ||
+           (c >= 0x37F && c <= 0x1FFF) || (c >= 0x200C && c <= 0x200D) ||
+           (c >= 0x2070 && c <= 0x218F) || (c >= 0x2C00 && c <= 0x2FEF) ||
+           (c >= 0x3001 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFDCF) ||
+           (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
+}
+
+bool xml_name_char(char32_t c) {
+    return xml_name_start(c) || (c >= U'0' && c <= U'9') || c == 0xB7 ||
+           (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
+}
+
+bool alphabetic(char32_t c) { return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ALPHABETIC); }
+
+bool letter_or_digit(char32_t c) {
+    const auto type = u_charType(static_cast<UChar32>(c));
+    return alphabetic(c) || type == U_DECIMAL_DIGIT_NUMBER || type == U_LETTER_NUMBER ||
+           type == U_OTHER_NUMBER;
+}
+
+std::string value_text(const FieldData& field) {
+    if (field.values.empty()) return field.is_state ? "Off" : "";
+    std::string out;
+    for (const std::string& value : field.values) {
+        if (!out.empty()) out += ", ";
+        out += value;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string xml_element_name(std::string_view full_name) {
+    std::string out;
+    for (std::size_t pos = 0; pos < full_name.size();) {
+        const base::Utf8Step step = base::next_utf8(full_name, pos);
+        const std::string_view bytes = full_name.substr(pos, step.length);
+        pos += step.length;
+        const char32_t c = step.code_point;
+        if (step.valid && (c == U'-' || c == U'.' || c == U'_' ||
+                           (letter_or_digit(c) && xml_name_char(c))))
+            out += bytes;
+        else
+            out += '_';
+    }
+    const base::Utf8Step first =
+        out.empty() ? base::Utf8Step{0, 0, false} : base::next_utf8(out, 0);
+    if (out.empty() ||
+        !(first.code_point == U'_' || (alphabetic(first.code_point) && xml_name_start(first.code_point))))
+        out.insert(out.begin(), '_');
+    return out;
+}
+
+cos::Bytes write_field_values_xml(const std::vector<FieldData>& fields) {
+    std::string out =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<fields xmlns:xfdf=\"http://ns.adobe.com/xfdf-transition/\">\n";
+    for (const FieldData& field : fields) {
+        const std::string element = xml_element_name(field.name);
+        out += '<' + element;
+        if (element != field.name) out += " xfdf:original=\"" + xfdf_escape(field.name) + '"';
+        out += '>' + xfdf_escape(value_text(field)) + "</" + element + ">\n";
+    }
+    out += "</fields>\n";
+    return {out.begin(), out.end()};
+}
+
+}  // namespace folionix::engine::exchange

@@ -1,0 +1,507 @@
+// Comments out of an XFDF file into the document: each annotation element becomes an annotation
+// on its page (replacing the page's one of the same name), pop-ups are made, and replies are
+// linked once every comment of the file exists.
+#include <expat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <limits>
+#include <memory>
+
+#include <fmt/format.h>
+
+#include "annot/dict_values.hpp"
+#include "annot/edit/appearance_refresh.hpp"
+#include "base/try.hpp"
+#include "base/white_space.hpp"
+#include "cos/text_string.hpp"
+#include "engine/exchange/comment_kinds.hpp"
+#include "engine/exchange/field_data.hpp"
+#include "forms/readers.hpp"
+#include "pages/page.hpp"
+
+namespace folionix::engine::exchange {
+namespace {
+
+// A hostile file must end: past these the file is refused as unreadable.
+constexpr std::size_t kMaxXmlNodes = 2'000'000;
+constexpr std::size_t kMaxXmlDepth = 256;
+
+struct XmlElement {
+    std::string local;
+    std::vector<std::pair<std::string, std::string>> attributes;  // unprefixed ones only
+    std::vector<XmlElement> children;
+    std::string text;           // the first node's text, when the first node is text
+    bool first_seen = false;    // whether any node came inside yet
+    const std::string* attribute(std::string_view name) const {
+        for (const auto& [key, value] : attributes)
+            if (key == name) return &value;
+        return nullptr;
+    }
+    const XmlElement* child(std::string_view name) const {
+        for (const XmlElement& c : children)
+            if (c.local == name) return &c;
+        return nullptr;
+    }
+};
+
+std::string_view local_part(std::string_view name) {
+    const std::size_t colon = name.rfind(':');
+    return colon == std::string_view::npos ? name : name.substr(colon + 1);
+}
+
+struct TreeBuilder {
+    XML_Parser parser = nullptr;
+    XmlElement root;
+    std::vector<XmlElement*> open;
+    std::size_t nodes = 0;
+    std::optional<std::string> failed;
+    bool text_open = false;
+
+    void stop(std::string why) {
+        if (!failed) failed = std::move(why);
+        XML_StopParser(parser, XML_FALSE);
+    }
+};
+
+void XMLCALL tree_start(void* data, const XML_Char* name, const XML_Char** attributes) {
+    auto* b = static_cast<TreeBuilder*>(data);
+    if (++b->nodes > kMaxXmlNodes) return b->stop("it holds too many XML nodes");
+    if (b->open.size() >= kMaxXmlDepth) return b->stop("it nests XML elements too deep");
+    XmlElement element;
+    element.local = std::string(local_part(name));
+    for (std::size_t i = 0; attributes[i] != nullptr; i += 2)
+        if (std::string_view(attributes[i]).find(':') == std::string_view::npos)
+            element.attributes.emplace_back(attributes[i], attributes[i + 1]);
+    b->text_open = false;
+    if (b->open.empty()) {
+        b->root = std::move(element);
+        b->open.push_back(&b->root);
+        return;
+    }
+    XmlElement* parent = b->open.back();
+    parent->first_seen = true;
+    parent->children.push_back(std::move(element));
+    b->open.push_back(&parent->children.back());
+}
+
+void XMLCALL tree_end(void* data, const XML_Char*) {
+    auto* b = static_cast<TreeBuilder*>(data);
+    b->text_open = false;
+    if (!b->open.empty()) b->open.pop_back();
+}
+
+void XMLCALL tree_text(void* data, const XML_Char* text, int length) {
+    auto* b = static_cast<TreeBuilder*>(data);
+    if (b->open.empty()) return;
+    XmlElement* element = b->open.back();
+    // Only a leading text node counts as the element's text; expat hands it over in pieces.
+    if (!element->first_seen) {
+        element->first_seen = true;
+        b->text_open = true;
+        if (++b->nodes > kMaxXmlNodes) return b->stop("it holds too many XML nodes");
+    }
+    if (b->text_open) element->text.append(text, static_cast<std::size_t>(length));
+}
+
+void XMLCALL tree_other(void* data, const XML_Char*) {
+    auto* b = static_cast<TreeBuilder*>(data);
+    if (!b->open.empty()) b->open.back()->first_seen = true;
+    b->text_open = false;
+}
+
+void XMLCALL tree_doctype(void* data, const XML_Char*, const XML_Char*, const XML_Char*, int) {
+    static_cast<TreeBuilder*>(data)->stop("it carries a document type declaration");
+}
+
+Result<XmlElement> parse_xml(std::string_view text) {
+    const std::unique_ptr<std::remove_pointer_t<XML_Parser>, void (*)(XML_Parser)> parser(
+        XML_ParserCreate("UTF-8"), XML_ParserFree);
+    if (!parser) return std::unexpected(Error::message("the file can't be read: out of memory"));
+    TreeBuilder builder;
+    builder.parser = parser.get();
+    XML_SetUserData(parser.get(), &builder);
+    XML_SetElementHandler(parser.get(), tree_start, tree_end);
+    XML_SetCharacterDataHandler(parser.get(), tree_text);
+    XML_SetCommentHandler(parser.get(), tree_other);
+    XML_SetStartDoctypeDeclHandler(parser.get(), tree_doctype);
+    const XML_Status status = XML_Parse(parser.get(), text.data(), static_cast<int>(text.size()), XML_TRUE);
+    if (builder.failed)
+        return std::unexpected(Error::message("the file can't be read: " + *builder.failed));
+    if (status != XML_STATUS_OK)
+        return std::unexpected(Error::message(
+            std::string("the file can't be read: ") + XML_ErrorString(XML_GetErrorCode(parser.get()))));
+    return std::move(builder.root);
+}
+
+// One number of a list: decimal with an optional exponent. Infinities and NaN are read as
+// numbers but never used: nothing non-finite may reach a rectangle or a drawing.
+std::optional<double> read_number(std::string_view piece) {
+    std::size_t i = 0;
+    if (i < piece.size() && (piece[i] == '+' || piece[i] == '-')) ++i;
+    std::size_t digits = 0;
+    bool point = false;
+    for (; i < piece.size(); ++i) {
+        if (piece[i] >= '0' && piece[i] <= '9') {
+            ++digits;
+        } else if (piece[i] == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (digits == 0) return std::nullopt;
+    if (i < piece.size() && (piece[i] == 'e' || piece[i] == 'E')) {
+        ++i;
+        if (i < piece.size() && (piece[i] == '+' || piece[i] == '-')) ++i;
+        std::size_t exponent = 0;
+        for (; i < piece.size() && piece[i] >= '0' && piece[i] <= '9'; ++i) ++exponent;
+        if (exponent == 0) return std::nullopt;
+    }
+    if (i != piece.size()) return std::nullopt;
+    const double value = std::strtod(std::string(piece).c_str(), nullptr);
+    return std::isfinite(value) ? std::optional(value) : std::nullopt;
+}
+
+cos::Object reals(const std::vector<double>& numbers) {
+    cos::Array array;
+    for (const double n : numbers) array.emplace_back(n);
+    return array;
+}
+
+std::optional<cos::Array> parse_color(std::string_view text) {
+    text = base::trim_white_space(text);
+    while (!text.empty() && text.front() == '#') text.remove_prefix(1);
+    if (text.size() != 6) return std::nullopt;
+    cos::Array out;
+    for (std::size_t i = 0; i < 6; i += 2) {
+        unsigned value = 0;
+        for (std::size_t j = i; j < i + 2; ++j) {
+            const char c = text[j];
+            const int digit = c >= '0' && c <= '9'   ? c - '0'
+                              : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                              : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                     : -1;
+            if (digit < 0) return std::nullopt;
+            value = value * 16 + static_cast<unsigned>(digit);
+        }
+        out.emplace_back(static_cast<double>(value) / 255);
+    }
+    return out;
+}
+
+bool equal_ascii_case(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+std::optional<std::string> string_nm(const cos::Document& document, const cos::Dictionary& dict) {
+    const cos::Object* nm = dict.get("NM");
+    if (nm == nullptr) return std::nullopt;
+    const cos::SharedObject value = document.resolve(*nm);
+    if (const cos::String* s = value->as_string()) return cos::decode_text_string(s->bytes);
+    return std::nullopt;
+}
+
+std::optional<std::string> any_nm(const cos::Document& document, const cos::Dictionary& dict) {
+    if (auto text = string_nm(document, dict)) return text;
+    const cos::Object* nm = dict.get("NM");
+    if (nm == nullptr) return std::nullopt;
+    if (const auto name = document.resolve(*nm)->as_name()) return forms::encode_name(*name);
+    return std::nullopt;
+}
+
+bool is_imported_kind(const cos::Dictionary& dict) {
+    const cos::Object* subtype = dict.get("Subtype");
+    const auto name = subtype ? subtype->as_name() : std::nullopt;
+    return name && std::any_of(kCommentKinds.begin(), kCommentKinds.end(),
+                               [&](const auto& k) { return k.first == *name; });
+}
+
+std::optional<cos::ObjectId> find_by_name(const cos::Document& document, std::string_view wanted) {
+    for (const pages::Page& page : pages::catalog_pages(document)) {
+        const cos::Object* annots = page.dict.get("Annots");
+        if (annots == nullptr) continue;
+        const cos::SharedObject list = document.resolve(*annots);
+        const cos::Array* array = list->as_array();
+        if (array == nullptr) continue;
+        for (const cos::Object& item : *array) {
+            const auto id = item.as_reference();
+            if (!id) continue;
+            const cos::SharedObject object = document.get_object(id->number);
+            const cos::Dictionary* dict = annot::dictionary_of(*object);
+            if (dict != nullptr && any_nm(document, *dict) == wanted) return *id;
+        }
+    }
+    return std::nullopt;
+}
+
+Result<void> set_entry(cos::Document& document, cos::ObjectId id, std::string_view key, cos::Object value) {
+    cos::Object object = *document.get_object(id.number);
+    cos::Dictionary* dict = annot::dictionary_of(object);
+    if (dict == nullptr)
+        return std::unexpected(Error::message(fmt::format("object {} is not a dictionary", id.number)));
+    dict->set(key, std::move(value));
+    document.replace_object(id.number, id.generation, std::move(object));
+    return {};
+}
+
+// A copy of the page's /Annots entries; empty when the page has none or they aren't an array.
+cos::Array page_annots(const cos::Document& document, cos::ObjectId page) {
+    const cos::SharedObject page_object = document.get_object(page.number);
+    const cos::Dictionary* dict = annot::dictionary_of(*page_object);
+    const cos::Object* annots = dict ? dict->get("Annots") : nullptr;
+    if (annots == nullptr) return {};
+    const cos::SharedObject value = document.resolve(*annots);
+    const cos::Array* array = value->as_array();
+    return array ? *array : cos::Array{};
+}
+
+Result<cos::ObjectId> add_to_page(cos::Document& document, cos::ObjectId page, cos::Dictionary incoming) {
+    if (incoming.get("Subtype") && incoming.get("Subtype")->is_name("Redact"))
+        if (const cos::Object* f = incoming.get("F"))
+            if (const auto flags = f->as_whole_number(); flags && (*flags & 0x23))
+                incoming.set("F", cos::Object(*flags & ~std::int64_t{0x23}));
+    const std::optional<std::string> name = string_nm(document, incoming);
+    cos::Array current = page_annots(document, page);
+    cos::Array kept;
+    std::vector<cos::ObjectId> replaced;
+    bool lose_name = false;
+    for (cos::Object& item : current) {
+        const auto id = item.as_reference();
+        const cos::SharedObject object = id ? document.get_object(id->number) : nullptr;
+        const cos::Dictionary* dict = object ? annot::dictionary_of(*object) : nullptr;
+        // Only comments are replaced by name: a field's widget or a link sharing the name stays.
+        if (!id || dict == nullptr || !name || !is_imported_kind(*dict) ||
+            string_nm(document, *dict) != name) {
+            kept.push_back(std::move(item));
+            continue;
+        }
+        const cos::Object* f = dict->get("F");
+        const bool locked = f && f->as_whole_number() && (*f->as_whole_number() & 128);
+        if (locked || dict->get("Subtype")->is_name("Redact")) {
+            lose_name = true;
+            kept.push_back(std::move(item));
+            continue;
+        }
+        replaced.push_back(*id);
+    }
+    if (lose_name) incoming.remove("NM");
+    std::erase_if(kept, [&](const cos::Object& item) {
+        const auto id = item.as_reference();
+        if (!id) return false;
+        const cos::SharedObject object = document.get_object(id->number);
+        const cos::Dictionary* dict = annot::dictionary_of(*object);
+        if (dict == nullptr || !dict->get("Subtype") || !dict->get("Subtype")->is_name("Popup")) return false;
+        const cos::Object* parent = dict->get("Parent");
+        const auto parent_id = parent ? parent->as_reference() : std::nullopt;
+        return parent_id && std::find(replaced.begin(), replaced.end(), *parent_id) != replaced.end();
+    });
+    cos::ObjectId stored;
+    if (!replaced.empty()) {
+        stored = replaced.front();
+        document.replace_object(stored.number, stored.generation, std::move(incoming));
+    } else {
+        stored = document.add_object(std::move(incoming));
+    }
+    (void)annot::refresh_appearance(document, stored);  // a comment without a look still imports
+    kept.emplace_back(stored);
+    FOLIONIX_TRY_VOID(set_entry(document, page, "Annots", std::move(kept)));
+    return stored;
+}
+
+// A page attribute: "+" at most once, then digits only, below the page count.
+std::optional<std::size_t> page_index(const std::string* text, std::size_t pages) {
+    if (text == nullptr) return std::nullopt;
+    std::string_view digits = *text;
+    if (digits.starts_with('+')) digits.remove_prefix(1);
+    if (digits.empty()) return std::nullopt;
+    std::uint64_t value = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9') return std::nullopt;
+        if (value > (std::numeric_limits<std::uint64_t>::max() - 9) / 10) return std::nullopt;
+        value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    if (value >= pages) return std::nullopt;
+    return static_cast<std::size_t>(value);
+}
+
+std::vector<double> numbers_of(std::string_view text) { return parse_numbers(text); }
+
+std::optional<cos::Dictionary> annotation_from_element(const XmlElement& element, std::string_view subtype,
+                                                       cos::ObjectId page) {
+    const std::string* rect = element.attribute("rect");
+    const std::vector<double> r = rect ? numbers_of(*rect) : std::vector<double>{};
+    if (r.size() != 4) return std::nullopt;
+    cos::Dictionary dict;
+    dict.set("Type", cos::Object::name("Annot"));
+    dict.set("Subtype", cos::Object::name(subtype));
+    dict.set("P", cos::Object(page));
+    dict.set("Rect", reals(r));
+    const std::array<std::pair<std::string_view, std::string_view>, 7> texts{{
+        {"name", "NM"}, {"title", "T"}, {"subject", "Subj"}, {"date", "M"},
+        {"creationdate", "CreationDate"}, {"state", "State"}, {"statemodel", "StateModel"}}};
+    for (const auto& [attribute, key] : texts)
+        if (const std::string* value = element.attribute(attribute)) dict.set(key, cos::text_string(*value));
+    if (const std::string* rt = element.attribute("replyType"))
+        dict.set("RT", cos::Object::name(equal_ascii_case(*rt, "group") ? "Group" : "R"));
+    if (const std::string* icon = element.attribute("icon")) dict.set("Name", cos::Object::name(*icon));
+    std::int64_t flags = 0;
+    const std::string* flag_text = element.attribute("flags");
+    const std::string_view flag_list = flag_text ? std::string_view(*flag_text) : "print";
+    for (std::size_t start = 0; start <= flag_list.size();) {
+        const std::size_t end = flag_list.find(',', start);
+        const std::string_view piece = base::trim_white_space(
+            flag_list.substr(start, end == std::string_view::npos ? flag_list.npos : end - start));
+        for (const auto& [flag, bit] : kCommentFlags)
+            if (equal_ascii_case(piece, flag)) flags |= bit;
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    dict.set("F", cos::Object(flags));
+    if (const std::string* c = element.attribute("color"))
+        if (auto color = parse_color(*c)) dict.set("C", std::move(*color));
+    if (const std::string* c = element.attribute("interior-color"))
+        if (auto color = parse_color(*c)) dict.set("IC", std::move(*color));
+    if (const std::string* o = element.attribute("opacity"))
+        if (const auto value = read_number(*o)) dict.set("CA", cos::Object(std::clamp(*value, 0.0, 1.0)));
+    if (const std::string* w = element.attribute("width"))
+        if (const auto value = read_number(*w))
+        {
+            cos::Dictionary border;
+            border.set("W", cos::Object(std::max(*value, 0.0)));
+            border.set("S", cos::Object::name("S"));
+            dict.set("BS", std::move(border));
+        }
+    if (const std::string* coords = element.attribute("coords")) dict.set("QuadPoints", reals(numbers_of(*coords)));
+    const std::string* start = element.attribute("start");
+    const std::string* end = element.attribute("end");
+    if (start && end) {
+        std::vector<double> s = numbers_of(*start), e = numbers_of(*end);
+        if (s.size() == 2 && e.size() == 2) {
+            s.insert(s.end(), e.begin(), e.end());
+            dict.set("L", reals(s));
+        }
+    }
+    const std::string* head = element.attribute("head");
+    const std::string* tail = element.attribute("tail");
+    if (head || tail)
+        dict.set("LE", cos::Array{cos::Object::name(head ? *head : "None"),
+                                  cos::Object::name(tail ? *tail : "None")});
+    if (const std::string* callout = element.attribute("callout"))
+        if (const std::vector<double> cl = numbers_of(*callout); cl.size() == 4 || cl.size() == 6) {
+            dict.set("CL", reals(cl));
+            if (const std::string* fringe = element.attribute("fringe"))
+                if (const std::vector<double> rd = numbers_of(*fringe); rd.size() == 4) dict.set("RD", reals(rd));
+            const std::string* intent = element.attribute("intent");
+            dict.set("IT", cos::Object::name(intent ? *intent : "FreeTextCallout"));
+            if (head)
+                dict.set("LE", cos::Object::name(*head));
+            else
+                dict.remove("LE");
+        }
+    for (const XmlElement& child : element.children) {
+        if (child.local == "defaultappearance") {
+            dict.set("DA", cos::Object::string(child.text));
+        } else if (child.local == "contents") {
+            std::string contents;
+            for (std::size_t i = 0; i < child.text.size(); ++i) {
+                if (child.text[i] == '\r' && i + 1 < child.text.size() && child.text[i + 1] == '\n') ++i;
+                contents += child.text[i] == '\n' ? '\r' : child.text[i];
+            }
+            dict.set("Contents", cos::text_string(contents));
+        } else if (child.local == "vertices") {
+            std::vector<double> v = numbers_of(child.text);
+            if (v.size() % 2 == 1) v.pop_back();
+            if (v.size() >= 2) dict.set("Vertices", reals(v));
+        } else if (child.local == "inklist") {
+            cos::Array strokes;
+            for (const XmlElement& gesture : child.children)
+                if (gesture.local == "gesture") strokes.push_back(reals(numbers_of(gesture.text)));
+            dict.set("InkList", std::move(strokes));
+        }
+    }
+    return dict;
+}
+
+}  // namespace
+
+std::vector<double> parse_numbers(std::string_view text) {
+    std::vector<double> out;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = text.find_first_of(",; ", start);
+        const std::string_view piece =
+            base::trim_white_space(text.substr(start, end == std::string_view::npos ? text.npos : end - start));
+        if (!piece.empty())
+            if (const auto number = read_number(piece)) out.push_back(*number);
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    return out;
+}
+
+Result<std::uint64_t> import_xfdf_comments(cos::Document& document, cos::ByteView bytes) {
+    std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    while (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    text = base::trim_white_space(text);
+    if (!text.starts_with('<')) return 0;
+    auto root = parse_xml(text);
+    if (!root) return std::unexpected(root.error());
+    if (root->local != "xfdf") return 0;
+    const XmlElement* annots = root->child("annots");
+    if (annots == nullptr) return 0;
+
+    std::vector<cos::ObjectId> page_ids;
+    for (const pages::Page& page : pages::catalog_pages(document)) page_ids.push_back(page.id);
+    std::map<std::string, cos::ObjectId> names;
+    std::map<cos::ObjectId, std::string> replies;
+    std::uint64_t comments = 0;
+    for (const XmlElement& element : annots->children) {
+        std::string lower = element.local;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const auto kind = std::find_if(kCommentKinds.begin(), kCommentKinds.end(),
+                                       [&](const auto& k) { return k.second == lower; });
+        if (kind == kCommentKinds.end()) continue;
+        const std::optional<std::size_t> page = page_index(element.attribute("page"), page_ids.size());
+        if (!page) continue;
+        std::optional<cos::Dictionary> dict = annotation_from_element(element, kind->first, page_ids[*page]);
+        if (!dict) continue;
+        const cos::ObjectId id = FOLIONIX_TRY(add_to_page(document, page_ids[*page], std::move(*dict)));
+        replies.erase(id);
+        if (const std::string* name = element.attribute("name")) names[*name] = id;
+        if (const std::string* reply = element.attribute("inreplyto")) replies[id] = *reply;
+        if (const XmlElement* popup = element.child("popup"))
+            if (const std::string* rect = popup->attribute("rect"))
+                if (const std::vector<double> r = parse_numbers(*rect); r.size() == 4) {
+                    const std::string* open = popup->attribute("open");
+                    cos::Dictionary popup_dict;
+                    popup_dict.set("Type", cos::Object::name("Annot"));
+                    popup_dict.set("Subtype", cos::Object::name("Popup"));
+                    popup_dict.set("Rect", reals(r));
+                    popup_dict.set("Parent", cos::Object(id));
+                    popup_dict.set("Open", cos::Object(open != nullptr && *open == "yes"));
+                    const cos::ObjectId popup_id = document.add_object(std::move(popup_dict));
+                    FOLIONIX_TRY_VOID(set_entry(document, id, "Popup", cos::Object(popup_id)));
+                    cos::Array annots_now = page_annots(document, page_ids[*page]);
+                    annots_now.emplace_back(popup_id);
+                    FOLIONIX_TRY_VOID(set_entry(document, page_ids[*page], "Annots", std::move(annots_now)));
+                }
+        ++comments;
+    }
+    // Replies are linked last, so a reply may come before the comment it answers.
+    for (const auto& [id, target_name] : replies) {
+        std::optional<cos::ObjectId> target;
+        if (const auto found = names.find(target_name); found != names.end())
+            target = found->second;
+        else
+            target = find_by_name(document, target_name);
+        if (!target || *target == id) continue;
+        FOLIONIX_TRY_VOID(set_entry(document, id, "IRT", cos::Object(*target)));
+    }
+    return comments;
+}
+
+}  // namespace folionix::engine::exchange

@@ -1,0 +1,74 @@
+#include "engine/office/export_office.hpp"
+
+#include <string>
+
+#include "edit/text/export_text_blocks.hpp"
+#include "engine/office/office_writers.hpp"
+
+namespace folionix::engine {
+namespace {
+
+// A user-space box turned into the displayed page (rotation clockwise, origin bottom left).
+std::array<double, 4> displayed_box(const PageInfo& page, const edit::Box& box) {
+    const double x0 = box[0], y0 = box[1], x1 = box[2], y1 = box[3];
+    switch (page.rotation) {
+        case 90:
+            return {y0 - page.y0, page.x1 - x1, y1 - page.y0, page.x1 - x0};
+        case 180:
+            return {page.x1 - x1, page.y1 - y1, page.x1 - x0, page.y1 - y0};
+        case 270:
+            return {page.y1 - y1, x0 - page.x0, page.y1 - y0, x1 - page.x0};
+        default:
+            return {x0 - page.x0, y0 - page.y0, x1 - page.x0, y1 - page.y0};
+    }
+}
+
+std::string office_title(const OpenDocument& document) {
+    if (document.title && !document.title->empty()) return *document.title;
+    std::string name = document.name;
+    if (name.size() >= 4 && name.ends_with(".pdf")) name.resize(name.size() - 4);
+    return name;
+}
+
+}  // namespace
+
+std::vector<office::Page> office_pages(const OpenDocument& document) {
+    std::vector<office::Page> pages;
+    for (std::size_t index = 0; index < document.pages.size(); ++index) {
+        const PageInfo& info = document.pages[index];
+        office::Page page;
+        page.width = info.width;
+        page.height = info.height;
+        if (document.document) {
+            if (auto read = edit::export_text_blocks(*document.document, index)) {
+                for (const edit::TextBlock& block : read->blocks) {
+                    if (block.invisible || block.text.empty()) continue;
+                    const auto box = displayed_box(info, block.bounds);
+                    page.runs.push_back(office::TextRun{
+                        block.text, box[0], box[1], box[2], box[3], block.font_size,
+                        {block.fill_colour[0], block.fill_colour[1], block.fill_colour[2]},
+                        block.angle - info.rotation, block.bold, block.italic});
+                }
+            }
+        }
+        pages.push_back(std::move(page));
+    }
+    return pages;
+}
+
+std::vector<std::uint8_t> export_office_document(const OpenDocument& document, OfficeKind kind) {
+    const std::vector<office::Page> pages = office_pages(document);
+    switch (kind) {
+        case OfficeKind::Pptx:
+            return office::write_pptx(pages, office_title(document));
+        case OfficeKind::Html:
+            return office::write_html(pages, office_title(document));
+        case OfficeKind::Rtf:
+            return office::write_rtf(pages);
+        case OfficeKind::Docx:
+            break;
+    }
+    return office::write_docx(pages, office_title(document));
+}
+
+}  // namespace folionix::engine

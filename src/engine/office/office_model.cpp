@@ -1,0 +1,153 @@
+#include "engine/office/office_model.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "base/utf8.hpp"
+#include "engine/office/table_detection.hpp"
+
+namespace folionix::engine::office {
+namespace {
+
+struct Placed {
+    double top;
+    double left;
+    Block block;
+};
+
+// IEEE totalOrder on doubles, as an integer key that sorts the same way.
+std::int64_t total_order_key(double value) {
+    std::int64_t bits = 0;
+    static_assert(sizeof bits == sizeof value);
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits < 0 ? bits ^ std::numeric_limits<std::int64_t>::max() : bits;
+}
+
+double body_of_runs(const std::vector<const Page*>& pages) {
+    std::vector<std::pair<std::int64_t, std::uint64_t>> weights;
+    for (const Page* page : pages)
+        for (const TextRun& run : page->runs) {
+            const std::int64_t key = round_away(run.font_size * 2);
+            auto found = std::find_if(weights.begin(), weights.end(),
+                                      [&](const auto& w) { return w.first == key; });
+            if (found == weights.end())
+                weights.emplace_back(key, run.text.size());
+            else
+                found->second += run.text.size();
+        }
+    if (weights.empty()) return 11;
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < weights.size(); ++i)
+        if (weights[i].second >= weights[best].second) best = i;  // a later key wins a tie
+    return static_cast<double>(weights[best].first) * 0.5;
+}
+
+void append_page(std::vector<Block>& out, const Page& page, double body) {
+    PageTables tables = detect_tables(page.runs);
+    std::vector<Placed> items;
+    for (std::size_t i = 0; i < page.runs.size(); ++i) {
+        if (tables.consumed[i]) continue;
+        const TextRun& run = page.runs[i];
+        items.push_back({run.y1, run.x0, Block{Block::Kind::Text, &run, nullptr, nullptr,
+                                               heading_level(run, body)}});
+    }
+    for (Table& table : tables.tables) {
+        const double top = table.y1, left = table.x0;
+        items.push_back({top, left, Block{Block::Kind::Table, nullptr,
+                                          std::make_shared<const Table>(std::move(table)), nullptr, 0}});
+    }
+    for (const PageImage& image : page.images)
+        items.push_back({image.y1, image.x0, Block{Block::Kind::Image, nullptr, nullptr, &image, 0}});
+    std::stable_sort(items.begin(), items.end(), [](const Placed& a, const Placed& b) {
+        const auto at = total_order_key(a.top), bt = total_order_key(b.top);
+        if (at != bt) return at > bt;
+        return total_order_key(a.left) < total_order_key(b.left);
+    });
+    for (const Placed& item : items) out.push_back(item.block);
+}
+
+}  // namespace
+
+std::int64_t round_away(double value) {
+    if (std::isnan(value)) return 0;
+    const double rounded = std::round(value);  // halves away from zero
+    if (rounded >= 9.2233720368547748e18) return std::numeric_limits<std::int64_t>::max();
+    if (rounded <= -9.2233720368547758e18) return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(rounded);
+}
+
+double body_font_size(const std::vector<Page>& pages) {
+    std::vector<const Page*> all;
+    for (const Page& page : pages) all.push_back(&page);
+    return body_of_runs(all);
+}
+
+std::uint8_t heading_level(const TextRun& run, double body) {
+    const double s = run.font_size;
+    const std::size_t length = run.text.size();
+    if (length >= 200 || std::isnan(s)) return 0;
+    if (s >= 1.6 * body) return 1;
+    if (s >= 1.25 * body) return 2;
+    if (run.bold && s >= body && length < 80 && (run.text.empty() || run.text.back() != '.'))
+        return 2;
+    return 0;
+}
+
+std::vector<Block> document_blocks(const std::vector<Page>& pages) {
+    std::vector<Block> out;
+    const double body = body_font_size(pages);
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        if (i > 0) out.push_back(Block{});
+        append_page(out, pages[i], body);
+    }
+    return out;
+}
+
+std::vector<Block> page_blocks(const Page& page) {
+    std::vector<Block> out;
+    append_page(out, page, body_of_runs({&page}));
+    return out;
+}
+
+std::string escape_xml(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t pos = 0; pos < text.size();) {
+        const base::Utf8Step step = base::next_utf8(text, pos);
+        const std::string_view bytes = text.substr(pos, step.length);
+        pos += step.length;
+        const char32_t c = step.valid ? step.code_point : U'\uFFFD';
+        switch (c) {
+            case U'&': out += "&amp;"; continue;
+            case U'<': out += "&lt;"; continue;
+            case U'>': out += "&gt;"; continue;
+            case U'"': out += "&quot;"; continue;
+            case U'\t': case U'\n': case U'\r': out += static_cast<char>(c); continue;
+            default: break;
+        }
+        if (c < 0x20 || c == 0x7F || c == 0xFFFE || c == 0xFFFF) continue;
+        if (step.valid)
+            out += bytes;
+        else
+            out += "\xEF\xBF\xBD";
+    }
+    return out;
+}
+
+std::string color_hex(const Rgb& color) {
+    std::array<int, 3> bytes{};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const double c = color[i];
+        bytes[i] = std::isfinite(c) ? static_cast<int>(round_away(std::clamp(c, 0.0, 1.0) * 255))
+                                    : 0;
+    }
+    if (bytes == std::array<int, 3>{}) return {};
+    return fmt::format("{:02X}{:02X}{:02X}", bytes[0], bytes[1], bytes[2]);
+}
+
+}  // namespace folionix::engine::office

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// What an office file is made from: each page's positioned text and pictures, in points on the
+// displayed page (y up), and the reading order the writers walk.
+namespace folionix::engine::office {
+
+using Rgb = std::array<double, 3>;
+
+struct TextRun {
+    std::string text;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    double font_size = 0;
+    Rgb color{};
+    double angle = 0;  // degrees, counter-clockwise on the displayed page
+    bool bold = false;
+    bool italic = false;
+};
+
+struct PageImage {
+    std::vector<std::uint8_t> data;  // a whole JPEG or PNG file
+    std::string format;              // "jpg" or "png"
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    double width = 0, height = 0;
+    double angle = 0;
+};
+
+struct Page {
+    std::vector<TextRun> runs;
+    std::vector<PageImage> images;
+    double width = 0;
+    double height = 0;
+};
+
+struct Table;
+
+// One item of the reading order. Text and images point into the pages they were made from; a
+// table is made from the page's runs and held by the block.
+struct Block {
+    enum class Kind : std::uint8_t { Text, Table, Image, PageBreak };
+    Kind kind = Kind::PageBreak;
+    const TextRun* run = nullptr;
+    std::shared_ptr<const Table> table;
+    const PageImage* image = nullptr;
+    std::uint8_t heading = 0;  // text only: 0 body, 1 or 2 a heading level
+};
+
+// The pages' blocks, each page read from its top down, a page break between pages.
+std::vector<Block> document_blocks(const std::vector<Page>& pages);
+// The same for one page alone (headings judged against that page's body size).
+std::vector<Block> page_blocks(const Page& page);
+
+// The size most of the text is set in (by bytes of text), 11 without any text.
+double body_font_size(const std::vector<Page>& pages);
+std::uint8_t heading_level(const TextRun& run, double body);
+
+// Text for XML and HTML: markup characters escaped, characters XML can't carry dropped.
+std::string escape_xml(std::string_view text);
+// Six upper-case hex digits, or empty for black (the writers' default colour).
+std::string color_hex(const Rgb& color);
+
+// Rounds halves away from zero and saturates; NaN gives 0. Every unit conversion of the
+// writers goes through it.
+std::int64_t round_away(double value);
+
+}  // namespace folionix::engine::office

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/office/office_model.hpp"
+
+// Runs of a page that line up in columns over several rows, found so the writers can emit real
+// tables instead of loose paragraphs.
+namespace folionix::engine::office {
+
+struct TableCell {
+    std::string text;
+    double font_size = 11;
+    Rgb color{};
+    std::uint64_t span = 1;
+    bool bold = false;
+    bool italic = false;
+};
+
+struct Table {
+    std::vector<double> columns;  // left edges, ascending
+    std::vector<std::vector<TableCell>> rows;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+struct PageTables {
+    std::vector<Table> tables;
+    std::vector<bool> consumed;  // one per run: its text went into a table
+};
+
+PageTables detect_tables(const std::vector<TextRun>& runs);
+
+}  // namespace folionix::engine::office

@@ -1,0 +1,110 @@
+#include "engine/office/zip_writer.hpp"
+
+#include <zlib.h>
+
+namespace folionix::engine::office {
+namespace {
+
+constexpr std::uint16_t kVersion = 20;
+constexpr std::uint16_t kUtf8Names = 0x0800;
+constexpr std::uint16_t kDosDate = 0x0021;  // 1 January 1980: the same bytes whenever written
+
+void put16(std::vector<std::uint8_t>& out, std::uint32_t value) {
+    out.push_back(static_cast<std::uint8_t>(value));
+    out.push_back(static_cast<std::uint8_t>(value >> 8));
+}
+
+void put32(std::vector<std::uint8_t>& out, std::uint32_t value) {
+    put16(out, value & 0xFFFF);
+    put16(out, value >> 16);
+}
+
+// Raw deflate (no zlib wrapper), level 6.
+std::vector<std::uint8_t> deflate_raw(std::span<const std::uint8_t> data) {
+    z_stream stream{};
+    deflateInit2(&stream, 6, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+    std::vector<std::uint8_t> out(deflateBound(&stream, data.size()));
+    stream.next_in = const_cast<Bytef*>(data.data());
+    stream.avail_in = static_cast<uInt>(data.size());
+    stream.next_out = out.data();
+    stream.avail_out = static_cast<uInt>(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+}
+
+}  // namespace
+
+void append_zip_header(std::vector<std::uint8_t>& out, bool central, const ZipEntryFacts& entry) {
+    put32(out, central ? 0x02014b50 : 0x04034b50);
+    if (central) put16(out, kVersion);  // made by: MS-DOS attributes
+    put16(out, kVersion);
+    put16(out, kUtf8Names);
+    put16(out, entry.method);
+    put16(out, 0);  // time 00:00:00
+    put16(out, kDosDate);
+    put32(out, entry.crc);
+    put32(out, entry.compressed_size);
+    put32(out, entry.size);
+    put16(out, static_cast<std::uint32_t>(entry.name.size()));
+    put16(out, 0);  // extra field
+    if (central) {
+        put16(out, 0);  // comment
+        put16(out, 0);  // disk
+        put16(out, 0);  // internal attributes
+        put32(out, 0);  // external attributes
+        put32(out, entry.local_offset);
+    }
+    out.insert(out.end(), entry.name.begin(), entry.name.end());
+}
+
+void ZipWriter::add_entry(std::string_view name, std::span<const std::uint8_t> data,
+                          bool compress) {
+    const std::uint32_t crc = data.empty()
+                                  ? 0
+                                  : static_cast<std::uint32_t>(::crc32(
+                                        ::crc32(0, nullptr, 0), data.data(),
+                                        static_cast<uInt>(data.size())));
+    std::vector<std::uint8_t> deflated;
+    if (compress) deflated = deflate_raw(data);
+    const std::span<const std::uint8_t> stored =
+        compress ? std::span<const std::uint8_t>(deflated) : data;
+    const ZipEntryFacts facts{static_cast<std::uint16_t>(compress ? 8 : 0), crc,
+                              static_cast<std::uint32_t>(stored.size()),
+                              static_cast<std::uint32_t>(data.size()), name,
+                              static_cast<std::uint32_t>(archive_.size())};
+    append_zip_header(archive_, false, facts);
+    archive_.insert(archive_.end(), stored.begin(), stored.end());
+    append_zip_header(central_, true, facts);
+    ++count_;
+}
+
+void ZipWriter::add_entry(std::string_view name, std::string_view text, bool compress) {
+    add_entry(name,
+              std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()),
+                                            text.size()),
+              compress);
+}
+
+std::vector<std::uint8_t> ZipWriter::finish() {
+    const auto offset = static_cast<std::uint32_t>(archive_.size());
+    const auto size = static_cast<std::uint32_t>(central_.size());
+    archive_.insert(archive_.end(), central_.begin(), central_.end());
+    put32(archive_, 0x06054b50);
+    put16(archive_, 0);
+    put16(archive_, 0);
+    put16(archive_, count_);
+    put16(archive_, count_);
+    put32(archive_, size);
+    put32(archive_, offset);
+    put16(archive_, 0);
+    std::vector<std::uint8_t> out = std::move(archive_);
+    archive_.clear();
+    central_.clear();
+    central_.shrink_to_fit();
+    count_ = 0;
+    return out;
+}
+
+}  // namespace folionix::engine::office

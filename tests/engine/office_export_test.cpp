@@ -1,0 +1,296 @@
+// Office files made from positioned text: the reading order and heading rules every writer
+// shares, the exact HTML and RTF text, and packages that a real ZIP reader takes apart.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "engine/office/export_office.hpp"
+#include "engine/office/office_writers.hpp"
+#include "engine/office/table_detection.hpp"
+#include "engine/office/zip_writer.hpp"
+#include "session_fixtures.hpp"
+#include "support/temp_path.hpp"
+
+namespace folionix::engine::office {
+namespace {
+
+TextRun run_at(std::string text, double top, double left, double size = 11) {
+    TextRun run;
+    run.text = std::move(text);
+    run.x0 = left;
+    run.x1 = left + 100;
+    run.y1 = top;
+    run.y0 = top - size;
+    run.font_size = size;
+    return run;
+}
+
+std::string as_text(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+
+// Lists the archive with Python's zipfile, which checks every CRC and parses each XML part.
+std::string python_listing(const std::vector<std::uint8_t>& archive, std::string_view name) {
+    const auto path = folionix::testing::unique_temp_path(name);
+    const auto listing = folionix::testing::unique_temp_path(std::string(name) + ".txt");
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(archive.data()), static_cast<std::streamsize>(archive.size()));
+    const std::string command = fmt::format(
+        "python3 -c \"import sys,zipfile,xml.dom.minidom as m\n"
+        "z=zipfile.ZipFile(sys.argv[1])\nassert z.testzip() is None\n"
+        "[m.parseString(z.read(n)) for n in z.namelist() if n.endswith(('.xml','.rels'))]\n"
+        "print(' '.join(i.filename+':'+str(i.compress_type) for i in z.infolist()))\" '{}' > '{}'",
+        path.string(), listing.string());
+    const int status = std::system(command.c_str());
+    std::ifstream in(listing);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(path);
+    std::filesystem::remove(listing);
+    return status == 0 ? text : "python failed: " + text;
+}
+
+// One part of the archive, as Python's zipfile reads it.
+std::string python_part(const std::vector<std::uint8_t>& archive, std::string_view part) {
+    const auto path = folionix::testing::unique_temp_path("part.zip");
+    const auto out = folionix::testing::unique_temp_path("part.txt");
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(archive.data()), static_cast<std::streamsize>(archive.size()));
+    const std::string command =
+        fmt::format("python3 -c \"import sys,zipfile\nsys.stdout.buffer.write(zipfile.ZipFile(sys.argv[1])"
+                    ".read(sys.argv[2]))\" '{}' '{}' > '{}'",
+                    path.string(), part, out.string());
+    const int status = std::system(command.c_str());
+    std::ifstream in(out, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(path);
+    std::filesystem::remove(out);
+    return status == 0 ? text : "python failed";
+}
+
+TEST(OfficeExport, WordKeepsTurnedOrOverlappingPagesInPlace) {
+    Page flowing;
+    flowing.width = 612;
+    flowing.height = 792;
+    flowing.runs = {run_at("Plain", 700, 72), run_at("Text", 680, 72)};
+    Page turned = flowing;
+    turned.runs[1].angle = 90;
+    Page covered = flowing;
+    covered.runs.push_back(run_at("BIG", 705, 60, 40));  // twice the body size, over "Plain"
+    const std::string flow = python_part(write_docx({flowing}, "t"), "word/document.xml");
+    EXPECT_NE(flow.find("<w:p><w:r><w:rPr><w:sz w:val=\"22\"/></w:rPr><w:t xml:space=\"preserve\">Plain"),
+              std::string::npos)
+        << flow;
+    EXPECT_EQ(flow.find("v:rect"), std::string::npos);
+    const std::string fixed = python_part(write_docx({turned, covered}, "t"), "word/document.xml");
+    EXPECT_NE(fixed.find("<v:rect id=\"Text2\" style=\"position:absolute;margin-left:116.500pt;"
+                         "margin-top:112.000pt;width:11.000pt;height:11.000pt;rotation:270.000;z-index:1;"),
+              std::string::npos)
+        << fixed;
+    EXPECT_NE(fixed.find("<v:rect id=\"Text5\""), std::string::npos);  // ids run on across pages
+    EXPECT_NE(fixed.find("rotation:0.000;z-index:-2;"), std::string::npos);  // big text goes behind
+}
+
+TEST(OfficeExport, ReadingOrderHeadingsAndBodySize) {
+    Page first;
+    first.runs = {run_at("Lower", 500, 72), run_at("Title", 700, 72, 30), run_at("Same top", 600, 72)};
+    PageImage image;
+    image.y1 = 600;
+    image.x0 = 72;
+    first.images.push_back(image);
+    const std::vector<Page> pages{first, Page{}, Page{}};
+    const std::vector<Block> blocks = document_blocks(pages);
+    ASSERT_EQ(blocks.size(), 6u);
+    EXPECT_EQ(blocks[0].run->text, "Title");
+    EXPECT_EQ(blocks[0].heading, 1);
+    EXPECT_EQ(blocks[1].run->text, "Same top");  // text before an image with the same corner
+    EXPECT_EQ(blocks[2].kind, Block::Kind::Image);
+    EXPECT_EQ(blocks[3].run->text, "Lower");
+    EXPECT_EQ(blocks[4].kind, Block::Kind::PageBreak);  // an empty page keeps its break
+    EXPECT_EQ(blocks[5].kind, Block::Kind::PageBreak);
+
+    Page sizes;
+    sizes.runs = {run_at(std::string(300, 'a'), 10, 0, 10.2), run_at(std::string(200, 'b'), 10, 0, 12)};
+    EXPECT_EQ(body_font_size({sizes}), 10);
+    EXPECT_EQ(body_font_size({}), 11);
+
+    struct Case {
+        std::string text;
+        double size;
+        bool bold;
+        int level;
+    };
+    const Case cases[] = {{"Results", 11, true, 2},     {"Results.", 11, true, 0},
+                          {std::string(80, 'x'), 11, true, 0}, {std::string(250, 'x'), 40, false, 0},
+                          {"Big", 17.6, false, 1},      {"Bigger", 13.75, false, 2},
+                          {"nan", std::nan(""), true, 0}};
+    for (const Case& c : cases) {
+        TextRun run = run_at(c.text, 0, 0, c.size);
+        run.bold = c.bold;
+        EXPECT_EQ(heading_level(run, 11), c.level) << c.text;
+    }
+}
+
+// A grid of runs: `rows` lines of cells at the given left edges, 20 points apart.
+std::vector<TextRun> grid(std::size_t rows, const std::vector<double>& lefts) {
+    std::vector<TextRun> runs;
+    for (std::size_t r = 0; r < rows; ++r)
+        for (std::size_t c = 0; c < lefts.size(); ++c) {
+            TextRun run = run_at(fmt::format("r{}c{}", r, c), 700 - 20.0 * r, lefts[c]);
+            run.x1 = lefts[c] + 40;
+            runs.push_back(run);
+        }
+    return runs;
+}
+
+TEST(OfficeExport, AlignedRunsBecomeTables) {
+    EXPECT_TRUE(detect_tables({}).tables.empty());
+    EXPECT_TRUE(detect_tables(grid(2, {72, 200})).tables.empty());  // two columns need three rows
+    EXPECT_TRUE(detect_tables(grid(4, {72, 74, 73})).tables.empty());  // one column group only
+
+    std::vector<TextRun> runs = grid(3, {72, 200});
+    runs[2].color = {1, 0, 0};
+    const PageTables found = detect_tables(runs);
+    ASSERT_EQ(found.tables.size(), 1u);
+    const Table& table = found.tables[0];
+    EXPECT_EQ(table.columns, (std::vector<double>{72, 200}));
+    ASSERT_EQ(table.rows.size(), 3u);
+    EXPECT_EQ(table.rows[1][0].text, "r1c0");
+    EXPECT_EQ(found.consumed, std::vector<bool>(6, true));
+
+    Page page;
+    page.runs = runs;
+    page.runs.push_back(run_at("After the table.", 500, 72));
+    const std::string html = as_text(write_html({page}, "t"));
+    EXPECT_NE(html.find("<table>\n<tr><td>r0c0</td><td>r0c1</td></tr>\n"
+                        "<tr><td style=\"color:#FF0000\">r1c0</td><td>r1c1</td></tr>\n"),
+              std::string::npos)
+        << html;
+    EXPECT_NE(html.find("</table>\n<p>After the table.</p>\n"), std::string::npos);
+    const std::string rtf = as_text(write_rtf({page}));
+    EXPECT_NE(rtf.find("\\trowd\\trgaph108\\cellx4000\\cellx4880{\\intbl\\fs22 r0c0}\\cell"),
+              std::string::npos)
+        << rtf;
+    EXPECT_NE(python_listing(write_docx({page}, "t"), "table.docx").find("word/document.xml:8"),
+              std::string::npos);
+    EXPECT_NE(python_listing(write_pptx({page}, "t"), "table.pptx").find("ppt/slides/slide1.xml:8"),
+              std::string::npos);
+}
+
+TEST(OfficeExport, EscapingAndColours) {
+    EXPECT_EQ(escape_xml("a<b>&\"c'\f\t\n"), "a&lt;b&gt;&amp;&quot;c'\t\n");
+    EXPECT_EQ(color_hex({0.0019, 0, 0}), "");
+    EXPECT_EQ(color_hex({0.002, 0, 0}), "010000");
+    EXPECT_EQ(color_hex({1, 0.5, 0}), "FF8000");
+    EXPECT_EQ(rtf_escape("a{b}c\\d\xC3\xA9\f\n\xF0\x9F\x98\x80"),
+              "a\\{b\\}c\\\\d\\u233?\n\\u-10179?\\u-8704?");
+}
+
+TEST(OfficeExport, HtmlPageIsExact) {
+    const std::string empty = as_text(write_html({}, ""));
+    EXPECT_TRUE(empty.starts_with(
+        "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title></title>\n<style>body{"));
+    EXPECT_TRUE(empty.ends_with("vertical-align:top}</style>\n</head>\n<body>\n</body>\n</html>\n"));
+    Page one;
+    one.runs = {run_at("Intro", 700, 72, 30), run_at("body text.", 600, 72)};
+    one.runs[0].color = {1, 0, 0};
+    one.runs[1].bold = true;
+    one.runs[1].italic = true;
+    PageImage picture;
+    picture.data = {1, 2, 3, 4};
+    picture.format = "png";
+    Page two;
+    two.images.push_back(picture);
+    const std::string html = as_text(write_html({one, two}, "A & B"));
+    EXPECT_NE(html.find("<title>A &amp; B</title>"), std::string::npos);
+    const std::string body = html.substr(html.find("<body>\n"));
+    EXPECT_EQ(body,
+              "<body>\n<h1 style=\"color:#FF0000\">Intro</h1>\n"
+              "<p><strong><em>body text.</em></strong></p>\n<hr>\n"
+              "<p><img alt=\"\" src=\"data:image/png;base64,AQIDBA==\"></p>\n</body>\n</html>\n");
+}
+
+TEST(OfficeExport, RtfCarriesSizesColoursAndBreaks) {
+    EXPECT_EQ(as_text(write_rtf({})), "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Helvetica;}}\n}");
+    Page one;
+    one.runs = {run_at("red", 700, 72, 10.25), run_at("black", 600, 72), run_at("again", 500, 72)};
+    one.runs[0].color = {1, 0, 0};
+    one.runs[2].color = {1, 0, 0};
+    one.runs[1].bold = true;
+    Page two;
+    two.runs = {run_at("next", 700, 72)};
+    EXPECT_EQ(as_text(write_rtf({one, two})),
+              "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Helvetica;}}\n"
+              "{\\colortbl;\\red255\\green0\\blue0;}\n"
+              "{\\pard\\fs21\\cf1 red\\par}\n{\\pard\\fs22\\b black\\par}\n"
+              "{\\pard\\fs22\\cf1 again\\par}\n\\page\n{\\pard\\fs22 next\\par}\n}");
+}
+
+TEST(OfficeExport, ZipLayoutAndPackagesReadBack) {
+    const std::vector<std::uint8_t> empty = ZipWriter().finish();
+    ASSERT_EQ(empty.size(), 22u);
+    EXPECT_EQ(empty[0], 0x50);
+    EXPECT_EQ(empty[3], 0x06);
+
+    ZipWriter zip;
+    zip.add_entry("a.txt", std::string_view("hello"), false);
+    zip.add_entry("b/c.xml", std::string_view("<x/>"), true);  // longer deflated, still deflated
+    zip.add_entry("empty", std::string_view(""), true);
+    const std::vector<std::uint8_t> archive = zip.finish();
+    // The second local header starts after the first header, its name and its stored bytes.
+    const std::size_t second = 30 + 5 + 5;
+    EXPECT_EQ(archive[second], 0x50);
+    EXPECT_EQ(archive[second + 2], 0x03);
+    EXPECT_EQ(python_listing(archive, "plain.zip"), "a.txt:0 b/c.xml:8 empty:8\n");
+    ZipWriter again;
+    again.add_entry("a.txt", std::string_view("hello"), false);
+    again.add_entry("b/c.xml", std::string_view("<x/>"), true);
+    again.add_entry("empty", std::string_view(""), true);
+    EXPECT_EQ(again.finish(), archive);  // no clock in the bytes
+
+    Page page;
+    page.width = 612;
+    page.height = 792;
+    page.runs = {run_at("Heading <1>", 700, 72, 24), run_at("Body text", 650, 72)};
+    PageImage picture;
+    picture.data = {0x89, 'P', 'N', 'G'};
+    picture.format = "png";
+    picture.x1 = 900;  // wider than the column: scaled down
+    picture.y1 = 300;
+    page.images.push_back(picture);
+    const std::vector<Page> pages{page, Page{}};
+
+    const std::string docx = python_listing(write_docx(pages, "T<"), "out.docx");
+    EXPECT_EQ(docx,
+              "[Content_Types].xml:8 _rels/.rels:8 docProps/core.xml:8 word/document.xml:8 "
+              "word/styles.xml:8 word/_rels/document.xml.rels:8 word/media/image1.png:0\n");
+    const std::string pptx = python_listing(write_pptx(pages, "T<"), "out.pptx");
+    EXPECT_NE(pptx.find("ppt/slides/slide2.xml:8 ppt/slides/_rels/slide2.xml.rels:8 "
+                        "ppt/media/image1.png:0\n"),
+              std::string::npos)
+        << pptx;
+    EXPECT_EQ(python_listing(write_pptx({}, ""), "blank.pptx").find("slide1.xml") != std::string::npos,
+              true);
+}
+
+TEST(OfficeExport, CorpusDocumentBecomesEveryFormat) {
+    FOLIONIX_REQUIRE_CORPUS();
+    Engine engine = folionix::engine::testing::fixed_clock_engine();
+    const auto id = engine.open_bytes(
+        "annotated-simple.pdf", std::nullopt,
+        folionix::engine::testing::read_file(folionix::testing::kCorpus / "annots/annotated-simple.pdf"));
+    ASSERT_TRUE(id);
+    const OpenDocument& document = *engine.find(*id);
+    const std::vector<Page> pages = office_pages(document);
+    ASSERT_EQ(pages.size(), document.pages.size());
+    std::size_t runs = 0;
+    for (const Page& page : pages) runs += page.runs.size();
+    EXPECT_GT(runs, 0u);
+    const std::string html = as_text(export_office_document(document, OfficeKind::Html));
+    EXPECT_NE(html.find("<p"), std::string::npos);
+    EXPECT_NE(python_listing(export_office_document(document, OfficeKind::Docx), "c.docx")
+                  .find("word/document.xml:8"),
+              std::string::npos);
+}
+
+}  // namespace
+}  // namespace folionix::engine::office
