@@ -3,9 +3,9 @@
 
 Run by CTest from the repository root: commands3_e2e.py PROGRAM. Exits 77 (skipped) when Xvfb
 or qpdf is missing. Opens a photographed page (a PNG becomes a PDF), adds a picked picture with
-"Add image…" and takes it back, attaches a picked file as a comment, picks the camera tool and
-asks for a reduced copy; ui.state is read after each step and screenshots are saved in the build
-folder as e2e_commands3_*.png.
+"Add image…", replaces it from the right-hand panel and takes both back, attaches a picked file
+as a comment, picks the camera tool and asks for a reduced copy; ui.state is read after each
+step and screenshots are saved in the build folder as e2e_commands3_*.png.
 """
 
 import os
@@ -63,6 +63,8 @@ def run(program, temp, display):
     write_png(photo, 300, 400, (205, 200, 190))
     logo = os.path.join(work, "logo.png")
     write_png(logo, 40, 20, (30, 90, 200))
+    stamp = os.path.join(work, "stamp.png")
+    write_png(stamp, 30, 30, (200, 40, 40))
     notes = os.path.join(work, "notes.txt")
     with open(notes, "w") as f:
         f.write("attached notes\n")
@@ -70,7 +72,7 @@ def run(program, temp, display):
     reduced = os.path.join(work, "reduced.pdf")
     picker = os.path.join(work, "answers")
     with open(picker, "w") as f:
-        f.write("\n".join([logo, logo, saved, notes, reduced]) + "\n")
+        f.write("\n".join([logo, stamp, logo, saved, notes, reduced]) + "\n")
     with running_program(program, temp, display, FOLIONIX_PICKER="script:" + picker) as (app, driver):
         driver.ok("ui.open", {"path": photo})
         poll("the photographed page", lambda: (active(driver) or {}).get("pages") == 1)
@@ -79,7 +81,14 @@ def run(program, temp, display):
         command(driver, "edit.image")
         poll("the added picture", lambda: driver.state()["quick_tool"] == "edit-text")
         check(active(driver)["dirty"], "adding a picture changes the document")
+        poll("the new picture selected",
+             lambda: driver.state()["active"]["canvas"]["selected_item"] == 0)
         save_screenshot(driver, program, "e2e_commands3_image_added.png")
+        # The right-hand panel offers the selected picture item's replacement.
+        poll("the replace button", lambda: driver.call("ui.click", {"label": "Replace image…"})[0]
+             == "result")
+        command(driver, "edit.undo")
+        poll("the replacement taken back", lambda: status(driver) == "Undid Replace image")
         command(driver, "edit.undo")
         poll("the picture taken back", lambda: status(driver) == "Undid Add image")
 

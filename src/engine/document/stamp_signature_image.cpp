@@ -10,9 +10,7 @@
 #include "annot/dict_values.hpp"
 #include "annot/edit/picture_stamp.hpp"
 #include "cos/object_id.hpp"
-#include "codec/decode.hpp"
-#include "cos/stream_data.hpp"
-#include "filters/filter.hpp"
+#include "engine/document/picture_pixels.hpp"
 
 namespace folionix::engine {
 namespace {
@@ -26,56 +24,6 @@ std::uint32_t stamp_whole_of(const cos::Dictionary& dict, std::string_view key) 
     const cos::Object* value = dict.get(key);
     const auto whole = value ? value->as_whole_number() : std::nullopt;
     return whole && *whole > 0 && *whole <= 1'000'000 ? static_cast<std::uint32_t>(*whole) : 0;
-}
-
-// Gray or RGB samples of 8 bits, or a JPEG; what signature pictures are stored as.
-std::expected<codec::Rgba, std::string> stamp_picture_pixels(const cos::Stream& stream,
-                                                       std::uint32_t width, std::uint32_t height) {
-    const auto chain = stream.filter_chain();
-    if (!chain.empty() && chain.back().kind.tag() == filters::FilterKind::Tag::Dct) {
-        const auto bytes = chain.size() == 1 ? cos::Bytes(stream.raw_data().begin(), stream.raw_data().end())
-                                             : stream.decode_first_filter(cos::kMaxDecodedBytes).value_or(cos::Bytes{});
-        auto decoded = codec::decode_jpeg(bytes);
-        if (!decoded) return std::unexpected(decoded.error().to_string());
-        if (decoded->width != width || decoded->height != height) return std::unexpected(kStampPictureUnreadable);
-        return std::move(*decoded);
-    }
-    const cos::Object* space = stream.dict.get("ColorSpace");
-    const std::size_t components = space && space->is_name("DeviceGray") ? 1
-                                   : space && space->is_name("DeviceRGB") ? 3
-                                                                          : 0;
-    const cos::Object* bits = stream.dict.get("BitsPerComponent");
-    if (components == 0 || !bits || bits->as_whole_number() != 8) return std::unexpected(kStampPictureUnreadable);
-    const std::uint64_t need = std::uint64_t{width} * height * components;
-    auto samples = stream.decode(need);
-    if (!samples || samples->size() < need) return std::unexpected(kStampPictureUnreadable);
-    codec::Rgba out;
-    out.width = width;
-    out.height = height;
-    out.pixels.resize(std::size_t{width} * height * 4);
-    for (std::size_t i = 0, n = std::size_t{width} * height; i < n; ++i) {
-        for (std::size_t c = 0; c < 3; ++c) {
-            out.pixels[i * 4 + c] = (*samples)[i * components + (components == 3 ? c : 0)];
-        }
-        out.pixels[i * 4 + 3] = 255;
-    }
-    return out;
-}
-
-// The soft mask's gray samples become the alpha; a mask that can't be read leaves the picture
-// opaque rather than hiding it.
-void apply_stamp_soft_mask(const cos::Document& document, const cos::Dictionary& image, codec::Rgba& picture) {
-    const cos::Object* mask_ref = image.get("SMask");
-    if (!mask_ref) return;
-    const cos::SharedObject mask = document.resolve(*mask_ref);
-    const cos::Stream* stream = mask ? mask->as_stream() : nullptr;
-    if (!stream || stamp_whole_of(stream->dict, "Width") != picture.width ||
-        stamp_whole_of(stream->dict, "Height") != picture.height) {
-        return;
-    }
-    auto alpha = stamp_picture_pixels(*stream, picture.width, picture.height);
-    if (!alpha) return;
-    for (std::size_t i = 3; i < picture.pixels.size(); i += 4) picture.pixels[i] = alpha->pixels[i - 3];
 }
 
 // The comment's dictionary at (page, position of /Annots); none when there is no such entry.
@@ -120,9 +68,12 @@ std::expected<std::optional<StampSignatureImage>, std::string> stamp_signature_i
         std::uint64_t{width} * height > kMaxPreviewPicturePixels) {
         return std::unexpected(kStampPictureTooLarge);
     }
-    auto pixels = stamp_picture_pixels(*stream, width, height);
-    if (!pixels) return std::unexpected(pixels.error());
-    apply_stamp_soft_mask(document, stream->dict, *pixels);
+    auto pixels = picture_samples(document, *stream, width, height);
+    if (!pixels)
+        return std::unexpected(pixels.error() == kPictureSamplesUnreadable
+                                   ? std::string(kStampPictureUnreadable)
+                                   : pixels.error());
+    apply_picture_soft_mask(document, stream->dict, *pixels);
 
     StampSignatureImage image;
     image.width = width;

@@ -78,6 +78,8 @@ struct OpenDocument {
     OptionalSecret password;  // the password it was opened or unlocked with
     TrustedCertificates trusted = no_certificates();
     bool scripts_off = false;
+    // One of its scripts ran past the time limit: its scripts stay off until it is opened again.
+    bool scripts_timed_out = false;
     // The passwords the bytes last opened or saved are protected with, and those the next save
     // writes with (set by the security edits, restored by undo).
     PasswordPair current_passwords;

@@ -45,6 +45,7 @@
 #include "ui/theme/zoom.hpp"
 #include "ui/widgets/colour_swatches.hpp"
 #include "ui/widgets/side_panel_state.hpp"
+#include "ui/window/commands/script_runner.hpp"
 #include "ui/window/frame_input.hpp"
 #include "ui/window/files/file_state.hpp"
 #include "ui/window/pending_open.hpp"
@@ -339,6 +340,8 @@ struct App : settings::App {
 
     // Services.
     std::function<std::expected<void, std::string>()> update_service;
+    // The script host that runs the script console's input; none in a build without one.
+    js::ScriptRunner run_script;
     std::function<std::vector<Printer>()> printer_list;
     // Wakes the window from a worker thread; installed by the window.
     std::function<void()> wake;

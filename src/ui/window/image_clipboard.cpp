@@ -76,7 +76,13 @@ std::expected<void, std::string> copy_picture_to_clipboard(std::uint32_t width,
                                                            std::span<const std::uint32_t> pixels) {
     const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(pixels.data()),
                                               pixels.size() * 4);
-    const codec::EncodedPicture png = codec::encode_png(width, height, bytes);
+    return copy_picture_to_clipboard(width, height, bytes);
+}
+
+std::expected<void, std::string> copy_picture_to_clipboard(std::uint32_t width,
+                                                           std::uint32_t height,
+                                                           std::span<const std::uint8_t> rgba) {
+    const codec::EncodedPicture png = codec::encode_png(width, height, rgba);
     if (!png) return std::unexpected(png.error());
     return serve_on_clipboard(*png, "image/png");
 }

@@ -15,6 +15,9 @@ namespace folionix::ui {
 std::expected<void, std::string> copy_picture_to_clipboard(std::uint32_t width,
                                                            std::uint32_t height,
                                                            std::span<const std::uint32_t> pixels);
+std::expected<void, std::string> copy_picture_to_clipboard(std::uint32_t width,
+                                                           std::uint32_t height,
+                                                           std::span<const std::uint8_t> rgba);
 
 // Files on the clipboard as a file list (text/uri-list), as a file manager copies them.
 std::expected<void, std::string> copy_files_to_clipboard(

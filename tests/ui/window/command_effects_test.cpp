@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <thread>
 
 #include "annot/comment_list.hpp"
@@ -11,11 +12,16 @@
 
 #include "codec/encode.hpp"
 #include "engine/output/images_pdf.hpp"
+#include "engine/session/page_objects.hpp"
+#include "jobs/scripted_picker.hpp"
 #include "support/temp_path.hpp"
+#include "ui/commands/image_redaction.hpp"
 #include "ui/files/copied_image_name.hpp"
 #include "ui/window/commands/comment_defaults.hpp"
 #include "ui/window/commands/image_copy_file.hpp"
+#include "ui/window/commands/image_pickers.hpp"
 #include "ui/window/commands/script_effects.hpp"
+#include "ui/window/commands/script_runner.hpp"
 #include "ui/window/document_view.hpp"
 #include "ui/window/frame_support.hpp"
 #include "ui/window/image_clipboard.hpp"
@@ -58,7 +64,7 @@ TEST(ScriptEffects, MessagesRequestsAndTheLastAlert) {
     submit.effects.push_back({engine::js::ScriptEffect::Submit{"https://example.com/form"}});
     js::apply_script_effects(app, id, submit);
     EXPECT_EQ(app.status_text.value_or(""),
-              "The form asks to be submitted to https://example.com/form; Folionix doesn't send "
+              "The form asks to be submitted to https://example.com/form; Quib doesn't send "
               "form data. Save the document to keep your entries.");
 }
 
@@ -87,6 +93,85 @@ TEST(ScriptEffects, GoToPageIsClampedAndKeepsTheHistory) {
     elsewhere.effects.push_back({engine::js::ScriptEffect::GoToPage{2}});
     js::apply_script_effects(app, id + 100, elsewhere);
     EXPECT_EQ(view.current_page, 9u);
+}
+
+TEST(ScriptEffects, TheTimeOutNoticeIsShownOncePerTab) {
+    App app;
+    const std::uint64_t id = open_fixture(app, {});
+    app.engine.find(id)->scripts_timed_out = true;
+    js::apply_script_effects(app, id, {});
+    EXPECT_EQ(app.status_text.value_or(""),
+              "This form's scripts are turned off because one ran too long. Reopen the document "
+              "to run them again.");
+    app.status_text.reset();
+    js::apply_script_effects(app, id, {});
+    EXPECT_FALSE(app.status_text);
+}
+
+// The console's Run through a stand-in script host that records what it was asked to run.
+struct ConsoleHost {
+    std::vector<std::string> scripts;
+    std::expected<js::ScriptRun, std::string> answer;
+
+    js::ScriptRunner runner() {
+        return [this](std::uint64_t, std::string_view script) {
+            scripts.emplace_back(script);
+            return answer;
+        };
+    }
+};
+
+TEST(ScriptConsole, RunEchoesTrimmedRunsAsTypedAndAppliesTheEffects) {
+    App app;
+    engine::testing::FixtureSpec spec;
+    spec.pages = 3;
+    open_fixture(app, spec);
+    ConsoleHost host;
+    app.run_script = host.runner();
+    dialogs::JsConsole& console = app.tool_dialogs.js_console;
+
+    console.input = "   \n\t ";
+    js::run_console_input(app);
+    EXPECT_TRUE(console.output.empty());  // not even echoed
+    EXPECT_TRUE(host.scripts.empty());
+
+    js::ScriptRun run;
+    run.value = "42";
+    run.effects.messages = {"printed"};
+    run.effects.alerts = {"Hello"};
+    run.effects.errors = {"dropped: a console run reports only its own error"};
+    run.effects.effects.push_back({engine::js::ScriptEffect::GoToPage{2}});
+    host.answer = run;
+    console.input = "  6 * 7";
+    js::run_console_input(app);
+    EXPECT_EQ(host.scripts, (std::vector<std::string>{"  6 * 7"}));
+    EXPECT_EQ(console.output, (std::vector<std::string>{"> 6 * 7", "printed", "42"}));
+    EXPECT_EQ(app.tabs[0].current_page, 2u);
+    EXPECT_EQ(app.status_text.value_or(""), "Hello");
+
+    // The script's own error, then the engine refusing to run it at all.
+    host.answer = js::ScriptRun{"TypeError: x is undefined", std::nullopt, {}};
+    console.input = "x.y";
+    js::run_console_input(app);
+    host.answer = std::unexpected(std::string("the script host stopped"));
+    js::run_console_input(app);
+    app.engine.javascript_off = true;
+    js::run_console_input(app);
+    EXPECT_EQ(std::vector<std::string>(console.output.begin() + 3, console.output.end()),
+              (std::vector<std::string>{"> x.y", "Error: TypeError: x is undefined", "> x.y",
+                                        "Error: the script host stopped", "> x.y",
+                                        "Error: JavaScript is turned off (Preferences ▸ JavaScript)"}));
+    EXPECT_EQ(host.scripts.size(), 3u);  // scripts turned off never reach the host
+}
+
+TEST(ScriptConsole, WithoutAScriptHostTheRunSaysSo) {
+    App app;
+    open_fixture(app, {});
+    app.tool_dialogs.js_console.input = "1";
+    js::run_console_input(app);
+    EXPECT_EQ(app.tool_dialogs.js_console.output,
+              (std::vector<std::string>{"> 1",
+                                        "Error: running scripts is not available in this build"}));
 }
 
 // --- Comment style defaults and attachment comments ----------------------------------------
@@ -226,6 +311,127 @@ TEST(CopiedImageFile, JpegPicturesKeepTheirOwnBytes) {
     }
     const std::filesystem::path paths[] = {"/tmp/a b/Q3 report p1 img1.jpg"};
     EXPECT_EQ(file_uri_list(paths), "file:///tmp/a%20b/Q3%20report%20p1%20img1.jpg\r\n");
+}
+
+// Copy Image takes the picture's own pixels: a picture drawn smaller or larger on the page still
+// comes out at its own size and in its own colours.
+TEST(CopyImage, ThePicturesOwnPixelsAtItsOwnSize) {
+    std::vector<std::uint8_t> rgba(5 * 3 * 4);
+    for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<std::uint8_t>(i * 7);
+    for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    auto png = codec::encode_png(5, 3, rgba);
+    ASSERT_TRUE(png);
+    const engine::ImageInput input{"tiny.png", engine::share_bytes(*png)};
+    auto pdf = engine::pdf_from_images(std::span(&input, 1), std::nullopt, engine::Clock{});
+    ASSERT_TRUE(pdf);
+    App app;
+    auto doc = engine::Engine::open(app.engine.open_options(), "tiny.pdf", std::nullopt, *pdf,
+                                    std::nullopt);
+    ASSERT_TRUE(doc);
+    const std::uint64_t id = app.install_document(std::move(*doc));
+    auto pixels = clipboard::image_pixels(*app.engine.find(id), 0, 0);
+    ASSERT_TRUE(pixels) << pixels.error();
+    EXPECT_EQ(pixels->width, 5u);
+    EXPECT_EQ(pixels->height, 3u);
+    EXPECT_EQ(pixels->pixels, rgba);
+    EXPECT_EQ(clipboard::image_pixels(*app.engine.find(id), 0, 1).error(), "page 1 has no image 2");
+}
+
+TEST(CopyImage, APictureAbove64MegapixelsIsRefusedBeforeDecoding) {
+    std::vector<std::uint8_t> rgba(16 * 8 * 4, 90);
+    auto jpeg = codec::encode_jpeg(16, 8, rgba, 80, 72);
+    ASSERT_TRUE(jpeg);
+    App app;
+    // The dictionary claims 8001 × 8000 pixels over a 16 × 8 JPEG: only the claim is read.
+    auto doc = engine::Engine::open(app.engine.open_options(), "claim.pdf", std::nullopt,
+                                    jpeg_page(*jpeg, 8001, 8000), std::nullopt);
+    ASSERT_TRUE(doc);
+    const std::uint64_t id = app.install_document(std::move(*doc));
+    EXPECT_EQ(clipboard::image_pixels(*app.engine.find(id), 0, 0).error(),
+              "the image is too large to copy (8001 \u00D7 8000 pixels); use Save Image As");
+}
+
+// Redact Image marks the picture's corners upper left, upper right, lower left, lower right,
+// whichever way round its rectangle is given; a coordinate that is not a number gives way.
+TEST(ImageRedactionQuad, CornersComeInReadingOrder) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        engine::Rect rect;
+        engine::Quad quad;
+    } cases[] = {
+        {{50, 700, 100, 800}, {50, 800, 100, 800, 50, 700, 100, 700}},
+        {{100, 700, 50, 800}, {50, 800, 100, 800, 50, 700, 100, 700}},
+        {{100, 800, 50, 700}, {50, 800, 100, 800, 50, 700, 100, 700}},
+        {{nan, 700, 100, 800}, {100, 800, 100, 800, 100, 700, 100, 700}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(commands::image_redaction_quad(c.rect), c.quad);
+}
+
+// --- Image pickers ---------------------------------------------------------------------------
+
+void write_png(const std::filesystem::path& path, std::uint32_t side, std::uint8_t red) {
+    std::vector<std::uint8_t> rgba(std::size_t{side} * side * 4, 255);
+    for (std::size_t i = 0; i < rgba.size(); i += 4) rgba[i] = red;
+    auto png = codec::encode_png(side, side, rgba);
+    ASSERT_TRUE(png);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png->data()), static_cast<std::streamsize>(png->size()));
+}
+
+// Steps frames until the newest undo step has this name, or ten seconds have passed.
+bool newest_step_is(App& app, std::uint64_t id, std::string_view label) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (double t = 1; std::chrono::steady_clock::now() < deadline; t += 0.01) {
+        testing::step(app, t);
+        const engine::OpenDocument* doc = app.engine.find(id);
+        if (doc != nullptr && !doc->undo.empty() && doc->undo.back().label == label) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+TEST(ImagePickers, AnAddedPictureIsSelectedAndCanBeReplacedInPlace) {
+    const auto dir = folionix::testing::unique_temp_path("folionix-image-pickers");
+    std::filesystem::create_directories(dir);
+    write_png(dir / "first.png", 4, 200);
+    write_png(dir / "second.png", 2, 10);
+    std::ofstream(dir / "answers") << (dir / "first.png").string() << "\n"
+                                   << (dir / "second.png").string() << "\n"
+                                   << (dir / "gone.png").string() << "\n";
+    App app;
+    app.dialogs.picker = std::make_shared<jobs::ScriptedPicker>(dir / "answers");
+    const std::uint64_t id = open_fixture(app, {});
+
+    pickers::pick_image_to_add(app);
+    ASSERT_TRUE(newest_step_is(app, id, "Add image")) << app.status_text.value_or("");
+    EXPECT_EQ(app.quick_tool.kind, settings::QuickTool::Kind::EditText);
+    EXPECT_EQ(canvas::tab_view_for(app, 0).tab.tools.text_boxes.selected,
+              (std::optional<std::pair<std::uint64_t, std::uint64_t>>{{0, 0}}));
+
+    pickers::pick_item_replacement(app, 0, 0);
+    ASSERT_TRUE(newest_step_is(app, id, "Replace image")) << app.status_text.value_or("");
+    // Still one item, now showing the 2 × 2 picture.
+    const auto items = engine::added_items_on_page(*app.engine.find(id), 0);
+    ASSERT_EQ(items.size(), 1u);
+    const auto* picture = std::get_if<edit::AddedPicture>(&items[0].item);
+    ASSERT_TRUE(picture);
+    const cos::SharedObject image = app.engine.find(id)->document->get_object(picture->image.number);
+    ASSERT_TRUE(image && image->as_stream());
+    EXPECT_EQ(image->as_stream()->dict.get("Width")->as_whole_number(), 2);
+
+    // A picked file that can't be read makes no edit.
+    const std::size_t steps = app.engine.find(id)->undo.size();
+    pickers::pick_item_replacement(app, 0, 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (double t = 20; std::chrono::steady_clock::now() < deadline; t += 0.01) {
+        testing::step(app, t);
+        if (app.status_text.value_or("").starts_with("Couldn't read ")) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(app.status_text.value_or("").starts_with("Couldn't read " + (dir / "gone.png").string()))
+        << app.status_text.value_or("");
+    EXPECT_EQ(app.engine.find(id)->undo.size(), steps);
+    std::filesystem::remove_all(dir);
 }
 
 // --- Quick size reduction -------------------------------------------------------------------

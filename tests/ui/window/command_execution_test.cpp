@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <thread>
 
@@ -149,6 +151,57 @@ TEST(CommandExecution, RevertGoesBackToTheSavedBytesAcrossSeveralEdits) {
     EXPECT_EQ(app.engine.find(id)->pages[0].rotation, 0);
     EXPECT_FALSE(app.engine.find(id)->modified);
     EXPECT_EQ(app.status_text, "Reverted to the last saved version");
+}
+
+// Undo and redo step over a save: the document counts as unchanged exactly at the saved state,
+// and revert goes back to what was saved, not to what was first opened.
+TEST(CommandExecution, UndoRedoAndRevertFollowTheLastSave) {
+    const auto dir = std::filesystem::temp_directory_path() / "folionix-undo-across-save";
+    std::filesystem::create_directories(dir);
+    const auto path = dir / "three.pdf";
+    App app;
+    app.engine.readable_check = [](const cos::SharedBuffer&, std::optional<std::string_view>,
+                                   std::uint64_t) -> std::expected<void, engine::ReadableFailure> {
+        return {};
+    };
+    engine::testing::FixtureSpec spec;
+    spec.pages = 3;
+    spec.page_widths = {100, 200, 300};
+    const cos::SharedBuffer bytes = engine::testing::build_fixture(spec);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes->bytes().data()),
+               static_cast<std::streamsize>(bytes->size()));
+    auto doc = engine::Engine::open(app.engine.open_options(), "three.pdf", path.string(), bytes,
+                                    std::nullopt);
+    ASSERT_TRUE(doc);
+    const std::uint64_t id = app.install_document(std::move(*doc));
+    const auto modified = [&] { return app.engine.find(id)->modified; };
+
+    run_window_command(app, "page.rotate");
+    run_window_command(app, "file.save");
+    ASSERT_FALSE(modified()) << app.status_text.value_or("");
+    shown(app).selection = {2};
+    run_window_command(app, "page.delete");
+    ASSERT_EQ(widths_of(app, id).size(), 2u);
+    EXPECT_TRUE(modified());
+
+    run_window_command(app, "edit.undo");  // back at the saved state
+    EXPECT_FALSE(modified());
+    EXPECT_EQ(widths_of(app, id).size(), 3u);
+    run_window_command(app, "edit.undo");  // before the save: the rotation is gone
+    EXPECT_TRUE(modified());
+    EXPECT_EQ(app.engine.find(id)->pages[0].rotation, 0);
+    EXPECT_TRUE(app.status_text.value_or("").starts_with("Undid ")) << app.status_text.value_or("");
+    run_window_command(app, "edit.redo");
+    EXPECT_FALSE(modified());
+    EXPECT_EQ(app.engine.find(id)->pages[0].rotation, 90);
+
+    run_window_command(app, "page.delete");
+    editing::revert_to_saved(app);
+    EXPECT_EQ(widths_of(app, id), (std::vector<int>{100, 200, 300}));
+    EXPECT_EQ(app.engine.find(id)->pages[0].rotation, 90);  // the saved rotation stays
+    EXPECT_FALSE(modified());
+    std::filesystem::remove_all(dir);
 }
 
 TEST(CommandExecution, PageClipboardCopiesCutsAndPastesBetweenDocuments) {

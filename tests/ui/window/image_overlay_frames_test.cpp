@@ -9,6 +9,7 @@
 
 #include <fstream>
 
+#include "annot/comment_list.hpp"
 #include "engine/session/page_objects.hpp"
 #include "frame_support.hpp"
 #include "support/command_output.hpp"
@@ -187,6 +188,25 @@ TEST_F(ImageOverlayFrames, AClickBesideTheImageEndsItsSelectionAndADragInPlaceCh
     EXPECT_EQ(doc().revision(), revisions);
     click(at(50, 50));
     EXPECT_EQ(selection().mode, canvas::ImageMode::None);
+}
+
+TEST_F(ImageOverlayFrames, RedactImageMarksThePictureBeforeSayingSo) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open(kImagePage);
+    app.quick_tool = {settings::QuickTool::Kind::EditText, 0};
+    click(at(306, 172));
+    ASSERT_EQ(selection().mode, canvas::ImageMode::Selected);
+    view().tab.tools.images.request = canvas::ImageRequest{canvas::ImageRequestKind::Redact, 0, 0};
+    frame();
+    // The mark is in the document by the time the message shows, over the picture's corners.
+    const auto marks = annot::list_comments(*doc().document);
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_EQ(marks[0].subtype, "Redact");
+    ASSERT_EQ(marks[0].quad_points.size(), 1u);
+    const std::array<float, 8> corners{184, 244, 428, 244, 184, 100, 428, 100};
+    for (std::size_t i = 0; i < 8; ++i) EXPECT_NEAR(marks[0].quad_points[0][i], corners[i], 1);
+    EXPECT_EQ(app.status_text.value_or(""),
+              "The image is marked for redaction. Apply it with Redact a PDF");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "i18n/interface_labels.hpp"
 #include "i18n/lookup.hpp"
 #include "ui/commands/command_rules.hpp"
 #include "ui/window/app.hpp"
@@ -87,7 +88,9 @@ void undo_redo(App& app, bool undo) {
     }
     clamp_tab_to_document(app, *app.active_tab);
     app.tabs[*app.active_tab].selected_comment.reset();
-    app.set_status_with(undo ? "Undid {label}" : "Redid {label}", {{"label", *stepped}});
+    // The step's English name, with its fixed part translated and its file or field name kept.
+    app.set_status_with(undo ? "Undid {label}" : "Redid {label}",
+                        {{"label", i18n::undo_action_label(*stepped)}});
 }
 
 void revert_to_saved(App& app) {

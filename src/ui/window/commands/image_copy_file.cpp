@@ -10,13 +10,17 @@
 #include <fmt/format.h>
 
 #include "codec/encode.hpp"
+#include "engine/document/picture_pixels.hpp"
 #include "engine/session/page_objects.hpp"
 #include "i18n/lookup.hpp"
+#include "i18n/placeholders.hpp"
 #include "platform/atomic_writer.hpp"
 #include "platform/folders.hpp"
 #include "platform/portable.hpp"
+#include "ui/canvas/overlays/image_editing.hpp"
 #include "ui/files/copied_image_name.hpp"
 #include "ui/window/app.hpp"
+#include "ui/window/commands/edit_path.hpp"
 #include "ui/window/copy_text.hpp"
 #include "ui/window/file_pickers.hpp"
 #include "ui/window/image_clipboard.hpp"
@@ -133,6 +137,81 @@ std::expected<ExportedImage, std::string> export_image(const engine::OpenDocumen
         std::span(reinterpret_cast<const std::uint8_t*>(shown->pixels.data()), shown->pixels.size() * 4));
     if (!png) return std::unexpected(png.error());
     return ExportedImage{std::move(*png), "png"};
+}
+
+std::expected<codec::Rgba, std::string> image_pixels(const engine::OpenDocument& doc,
+                                                     std::uint64_t page, std::uint64_t image) {
+    if (!doc.document) return std::unexpected(std::string("the document can't be read"));
+    auto images = engine::page_images(doc, page);
+    if (!images) return std::unexpected(images.error());
+    if (image >= images->size())
+        return std::unexpected(fmt::format("page {} has no image {}", page + 1, image + 1));
+    const edit::ImagePlacement& placement = (*images)[image];
+    if (!placement.form && placement.object) {
+        const cos::SharedObject object = doc.document->get_object(placement.object->number);
+        if (const cos::Stream* stream = object ? object->as_stream() : nullptr) {
+            const auto side = [&](std::string_view key) -> std::uint64_t {
+                const cos::Object* value = stream->dict.get(key);
+                const auto whole = value ? value->as_whole_number() : std::nullopt;
+                return whole && *whole > 0 ? static_cast<std::uint64_t>(*whole) : 0;
+            };
+            const std::uint64_t w = side("Width"), h = side("Height");
+            // Checked before anything is decoded; the product cannot overflow at these sides.
+            if (w > 0 && h > 0 && (w > kMaxCopiedPixels || h > kMaxCopiedPixels ||
+                                   w * h > kMaxCopiedPixels))
+                return std::unexpected(i18n::fill_placeholders(
+                    i18n::tr("the image is too large to copy ({w} \u00D7 {h} pixels); use Save "
+                             "Image As"),
+                    {{"w", fmt::format("{}", w)}, {"h", fmt::format("{}", h)}}));
+            if (w > 0 && h > 0) {
+                auto own = engine::picture_samples(*doc.document, *stream,
+                                                   static_cast<std::uint32_t>(w),
+                                                   static_cast<std::uint32_t>(h));
+                if (own) {
+                    engine::apply_picture_soft_mask(*doc.document, stream->dict, *own);
+                    return own;
+                }
+                if (own.error() != engine::kPictureSamplesUnreadable)
+                    return std::unexpected(own.error());
+            }
+        }
+    }
+    const geom::Rect& r = placement.visible ? *placement.visible : placement.bounds;
+    auto shown = canvas::render_image_area(doc, page, {r.x0, r.y0, r.x1, r.y1}, placement.pixel_width);
+    if (!shown) return std::unexpected(shown.error());
+    codec::Rgba drawn;
+    drawn.width = shown->width;
+    drawn.height = shown->height;
+    const auto* first = reinterpret_cast<const std::uint8_t*>(shown->pixels.data());
+    drawn.pixels.assign(first, first + shown->pixels.size() * 4);
+    return drawn;
+}
+
+bool copy_image(App& app, std::uint64_t page, std::uint64_t image) {
+    const settings::DocumentTab* tab = app.current_document_tab();
+    if (tab == nullptr) return false;
+    const engine::OpenDocument* doc = app.engine.find(tab->document_id);
+    if (doc == nullptr || !copy_allowed(app, doc->id)) return false;
+    const auto failed = [&app](const std::string& e) {
+        app.set_status_with("Couldn't copy the image: {e}", StatusPairs{{"e", e}});
+        return false;
+    };
+    auto pixels = image_pixels(*doc, page, image);
+    if (!pixels) return failed(pixels.error());
+    if (auto copied = copy_picture_to_clipboard(pixels->width, pixels->height,
+                                                std::span<const std::uint8_t>(pixels->pixels));
+        !copied)
+        return failed(copied.error());
+    app.set_status_with("The image has been copied ({w} \u00D7 {h} pixels)",
+                        StatusPairs{{"w", fmt::format("{}", pixels->width)},
+                                    {"h", fmt::format("{}", pixels->height)}});
+    return true;
+}
+
+bool cut_image(App& app, std::uint64_t page, std::uint64_t image) {
+    if (!copy_image(app, page, image)) return false;
+    return editing::apply_edit(
+        app, canvas::image_edit(engine::ImageAction{engine::ImageAction::Delete{}}, page, image));
 }
 
 void copy_image_as_file(App& app, std::uint64_t page, std::uint64_t image) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "codec/rgba.hpp"
 #include "engine/session/open_document.hpp"
 
 namespace folionix::ui {
@@ -37,6 +38,21 @@ struct ExportedImage {
 };
 std::expected<ExportedImage, std::string> export_image(const engine::OpenDocument& doc,
                                                        std::uint64_t page, std::uint64_t image);
+
+// Bitmaps put on the clipboard stay below this many pixels (a few hundred megabytes).
+inline constexpr std::uint64_t kMaxCopiedPixels = 64'000'000;
+
+// The picture's own pixels, straight alpha from its soft mask. A picture stored in a way read
+// only by drawing it, and grouped artwork, come as drawn at about their own pixel size.
+std::expected<codec::Rgba, std::string> image_pixels(const engine::OpenDocument& doc,
+                                                     std::uint64_t page, std::uint64_t image);
+
+// "Copy Image": the current document's picture as a bitmap on the clipboard; true when it is
+// there. The status line says how it went.
+bool copy_image(App& app, std::uint64_t page, std::uint64_t image);
+
+// "Cut Image": copied, then deleted as one undoable edit; a failed copy keeps the picture.
+bool cut_image(App& app, std::uint64_t page, std::uint64_t image);
 
 // The image of the current document's page written as a file and copied; the status line says
 // how it went.

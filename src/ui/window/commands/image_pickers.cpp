@@ -4,12 +4,16 @@
 #include <optional>
 #include <vector>
 
+#include "edit/text/text_run.hpp"
 #include "i18n/lookup.hpp"
+#include "engine/session/page_objects.hpp"
 #include "jobs/whole_file.hpp"
 #include "ui/canvas/overlays/image_editing.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/commands/edit_path.hpp"
+#include "ui/window/document_view.hpp"
 #include "ui/window/file_pickers.hpp"
+#include "ui/window/tab_view.hpp"
 
 namespace folionix::ui::pickers {
 
@@ -31,6 +35,19 @@ std::optional<std::uint64_t> current_document_id(App& app) {
     return tab->document_id;
 }
 
+// An added item goes last among its page's items: that one becomes the selection of the
+// active tab, as if the user had just clicked it.
+void select_newest_item(App& app, std::uint64_t page) {
+    const settings::DocumentTab* tab = app.current_document_tab();
+    if (tab == nullptr || !app.active_tab) return;
+    const engine::OpenDocument* doc = app.engine.find(tab->document_id);
+    if (doc == nullptr) return;
+    const std::size_t count = engine::added_items_on_page(*doc, page).size();
+    if (count == 0) return;
+    canvas::tab_view_for(app, *app.active_tab).tab.tools.text_boxes.selected =
+        std::pair{page, static_cast<std::uint64_t>(count - 1)};
+}
+
 }  // namespace
 
 std::optional<PickedPicture> read_picked_picture(App& app, const std::filesystem::path& path) {
@@ -38,11 +55,12 @@ std::optional<PickedPicture> read_picked_picture(App& app, const std::filesystem
     // Regular files only, and within what the session decodes: a FIFO would never end.
     auto read = jobs::read_whole_file(path, jobs::kInterfaceReadLimit);
     if (!read) {
-        app.set_status_with("Couldn't read {name}: {e}",
-                            {{"name", path.string()}, {"e", read.error().to_string()}});
+        app.set_status_with("Couldn't read {name}: {e}", {{"name", edit::lossy_utf8(path.string())},
+                                                          {"e", read.error().to_string()}});
         return std::nullopt;
     }
-    return PickedPicture{last.empty() ? path.string() : last.string(),
+    // Linux names are bytes; the edit records text, so broken sequences become U+FFFD.
+    return PickedPicture{edit::lossy_utf8(last.string()),
                          std::make_shared<const std::vector<std::uint8_t>>(std::move(*read))};
 }
 
@@ -57,10 +75,12 @@ void pick_image_to_add(App& app) {
                       add.file_name = std::move(picture->file_name);
                       add.bytes = std::move(picture->bytes);
                       add.page = tab->current_page;
+                      const std::uint64_t page = add.page;
                       if (!editing::apply_edit(target, engine::EditOp{std::move(add)})) return;
                       // The new picture is moved and sized with the editing tools.
                       target.quick_tool =
                           settings::QuickTool{settings::QuickTool::Kind::EditText, 0, 0};
+                      select_newest_item(target, page);
                   });
 }
 

@@ -49,7 +49,7 @@ struct ScriptRequestVisitor {
     }
     void operator()(const engine::js::ScriptEffect::Submit& submit) const {
         app.set_status_with(
-            "The form asks to be submitted to {u}; Folionix doesn't send form data. Save the "
+            "The form asks to be submitted to {u}; Quib doesn't send form data. Save the "
             "document to keep your entries.",
             {{"u", submit.address}});
     }
@@ -66,6 +66,16 @@ struct ScriptRequestVisitor {
 
 void apply_script_effects(App& app, std::uint64_t document_id,
                           const engine::js::ScriptReport& effects) {
+    if (const auto index = first_tab_showing(app, document_id)) {
+        const engine::OpenDocument* doc = app.engine.find(document_id);
+        settings::DocumentTab& tab = app.tabs[*index];
+        if (doc != nullptr && doc->scripts_timed_out && !tab.script_timeout_noticed) {
+            tab.script_timeout_noticed = true;
+            app.set_status_tr(
+                "This form's scripts are turned off because one ran too long. Reopen the document "
+                "to run them again.");
+        }
+    }
     std::vector<std::string>& console = app.tool_dialogs.js_console.output;
     console.insert(console.end(), effects.messages.begin(), effects.messages.end());
     for (const std::string& error : effects.errors) console.push_back("Error: " + error);
@@ -76,6 +86,36 @@ void apply_script_effects(App& app, std::uint64_t document_id,
     for (const engine::js::ScriptEffect& effect : effects.effects)
         std::visit(ScriptRequestVisitor{app, document_id}, effect.request);
     if (!effects.alerts.empty()) app.set_status(effects.alerts.back());
+}
+
+void run_console_input(App& app) {
+    const settings::DocumentTab* tab = app.current_document_tab();
+    if (tab == nullptr || app.engine.find(tab->document_id) == nullptr) return;
+    const std::uint64_t document_id = tab->document_id;
+    dialogs::JsConsole& console = app.tool_dialogs.js_console;
+    if (!dialogs::echo_console_input(console)) return;
+    dialogs::ConsoleRun answer;
+    std::expected<ScriptRun, std::string> run =
+        std::unexpected(std::string(i18n::tr("running scripts is not available in this build")));
+    if (app.engine.javascript_off)
+        run = std::unexpected(std::string(dialogs::scripts_turned_off));
+    else if (app.run_script)
+        run = app.run_script(document_id, console.input);
+    if (!run) {
+        answer.engine_error = std::move(run.error());
+        return dialogs::append_console_result(console, answer);
+    }
+    // The script may have changed pages: the tab follows before the effects point into them.
+    if (const auto index = first_tab_showing(app, document_id)) {
+        if (const engine::OpenDocument* doc = app.engine.find(document_id))
+            canvas::tab_view_for(app, *index).tab.sync_pages(doc->pages);
+    }
+    engine::js::ScriptReport effects = std::move(run->effects);
+    effects.errors.clear();
+    apply_script_effects(app, document_id, effects);
+    answer.script_error = std::move(run->script_error);
+    answer.value = std::move(run->value);
+    dialogs::append_console_result(console, answer);
 }
 
 }  // namespace folionix::ui::js

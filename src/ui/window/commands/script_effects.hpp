@@ -18,4 +18,8 @@ namespace folionix::ui::js {
 void apply_script_effects(App& app, std::uint64_t document_id,
                           const engine::js::ScriptReport& effects);
 
+// The script console's Run on the current tab's document: the input is echoed trimmed, run as
+// typed, and its effects, error or value reach the console. Blank input does nothing at all.
+void run_console_input(App& app);
+
 }  // namespace folionix::ui::js

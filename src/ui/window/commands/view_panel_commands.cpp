@@ -7,10 +7,12 @@
 #include "ui/window/app.hpp"
 #include "ui/window/commands/command_support.hpp"
 #include "ui/window/commands/executor.hpp"
+#include "ui/window/commands/image_copy_file.hpp"
 #include "ui/window/commands/view_fit.hpp"
 #include "ui/window/copy_text.hpp"
 #include "ui/window/document_view.hpp"
 #include "ui/window/panel_ops.hpp"
+#include "ui/window/tab_view.hpp"
 #include "ui/window/view_commands.hpp"
 
 namespace folionix::ui::commands {
@@ -107,8 +109,17 @@ bool run_view_panel_command(App& app, std::string_view id, bool& outcome) {
         // already shows the current page's label or number.
         canvas::tab_view_for(app, *app.active_tab).tab.focus_page_field = true;
     } else if (id == "edit.copy") {
-        outcome = app.active_tab && *app.active_tab < app.tabs.size() &&
-                  copy_selected_text(app, *app.active_tab);
+        outcome = false;
+        if (!app.active_tab || *app.active_tab >= app.tabs.size()) return true;
+        outcome = true;
+        // A picture selected on the page is copied as its own file, as its menu's "Copy Image in
+        // Original Format" does; otherwise the selected text.
+        const canvas::ImageSelection image =
+            canvas::tab_view_for(app, *app.active_tab).tab.tools.images.selection;
+        if (image.mode != canvas::ImageMode::None)
+            clipboard::copy_image_as_file(app, image.page, image.image);
+        else
+            outcome = copy_selected_text(app, *app.active_tab);
     } else {
         return run_view_command(app, id);
     }

@@ -10,6 +10,7 @@
 #include "ui/widgets/item_record.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/commands/edit_path.hpp"
+#include "ui/window/commands/script_effects.hpp"
 #include "ui/window/dialogs/dialog_host.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
 #include "ui/window/dialogs/scripts_dialogs.hpp"
@@ -67,21 +68,6 @@ std::vector<::folionix::forms::DocumentScript> listed_scripts(const App& app, bo
 
 }  // namespace
 
-void run_console_input(App& app) {
-    if (app.current_document() == nullptr)
-        return;
-    JsConsole& console = app.tool_dialogs.js_console;
-    if (!echo_console_input(console))
-        return;
-    ConsoleRun run;
-    if (app.engine.javascript_off)
-        run.engine_error = std::string(scripts_turned_off);
-    else
-        // No script engine is part of this build; say so rather than pretend the script ran.
-        run.engine_error = std::string(i18n::tr("running scripts is not available in this build"));
-    append_console_result(console, run);
-}
-
 void js_console_body(App& app, DialogOutcome& outcome) {
     JsConsole& console = app.tool_dialogs.js_console;
     const theme::Palette palette = theme::palette();
@@ -99,7 +85,7 @@ void js_console_body(App& app, DialogOutcome& outcome) {
                                            scripts_button("Clear")};
     const auto clicked = button_row(buttons);
     if ((clicked && *clicked == 0) || ctrl_enter)
-        run_console_input(app);
+        js::run_console_input(app);
     else if (clicked && *clicked == 1)
         outcome.close = true;
     else if (clicked && *clicked == 2)

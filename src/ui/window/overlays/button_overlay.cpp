@@ -8,6 +8,7 @@
 #include "ui/canvas/overlays/link_actions.hpp"
 #include "ui/canvas/overlays/queued_edit.hpp"
 #include "ui/window/app.hpp"
+#include "ui/window/commands/image_pickers.hpp"
 #include "ui/window/overlays/field_overlay.hpp"
 #include "ui/window/overlays/page_overlays.hpp"
 #include "ui/window/tab_view.hpp"
@@ -59,10 +60,8 @@ void run_button_action(App& app, TabView& view, const engine::OpenDocument& doc,
             }
         }
         break;
-    // Neither a button-icon picker nor a script host exists yet: say so rather than pretend.
-    case Request::PickIcon:
-        app.set_status_tr("Choosing a button's icon isn't available yet.");
-        break;
+    case Request::PickIcon: pickers::pick_field_icon(app, std::string(button)); break;
+    // No script host exists yet: say so rather than pretend.
     case Request::RunScript:
         app.set_status_tr("running scripts is not available in this build");
         break;

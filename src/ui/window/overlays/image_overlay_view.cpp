@@ -14,6 +14,8 @@
 #include "render/mupdf/mupdf_engine.hpp"
 #include "ui/canvas/page_tools.hpp"
 #include "ui/canvas/tools/comment_drawing.hpp"
+#include "ui/commands/image_redaction.hpp"
+#include "ui/dialogs/redact_rules.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/commands/edit_path.hpp"
@@ -21,7 +23,6 @@
 #include "ui/window/commands/image_pickers.hpp"
 #include "ui/window/dialogs/marks_dialogs.hpp"
 #include "ui/window/file_pickers.hpp"
-#include "ui/window/image_clipboard.hpp"
 #include "ui/window/tab_view.hpp"
 
 namespace folionix::ui::canvas {
@@ -58,27 +59,7 @@ engine::Rect shown_box(const edit::ImagePlacement& placement) {
     return {r.x0, r.y0, r.x1, r.y1};
 }
 
-std::expected<SnapshotImage, std::string> picture_of(const engine::OpenDocument& doc,
-                                                     const ImageRequest& request,
-                                                     const edit::ImagePlacement& placement) {
-    return render_image_area(doc, request.page, shown_box(placement), placement.pixel_width);
-}
-
-std::expected<void, std::string> copy_image(const engine::OpenDocument& doc,
-                                            const ImageRequest& request,
-                                            const edit::ImagePlacement& placement, App& app) {
-    auto picture = picture_of(doc, request, placement);
-    if (!picture) return std::unexpected(picture.error());
-    if (auto copied = copy_picture_to_clipboard(picture->width, picture->height, picture->pixels);
-        !copied)
-        return std::unexpected(copied.error());
-    app.set_status_with("The image has been copied ({w} \u00D7 {h} pixels)",
-                        {{"w", fmt::format("{}", picture->width)},
-                         {"h", fmt::format("{}", picture->height)}});
-    return {};
-}
-
-void carry_out(App& app, TabView& view, const engine::OpenDocument& doc,
+void carry_out(App& app, TabView& view, const engine::OpenDocument&,
                const ImageRequest& request) {
     const edit::ImagePlacement* placement = requested_placement(view, request);
     if (placement == nullptr) return;
@@ -89,30 +70,21 @@ void carry_out(App& app, TabView& view, const engine::OpenDocument& doc,
     case ImageRequestKind::SaveAs:
         return clipboard::save_image_as(app, request.page, request.image);
     case ImageRequestKind::Copy:
-        if (!engine::can_copy(doc)) return app.set_status_tr("This document doesn't allow copying.");
-        if (auto copied = copy_image(doc, request, *placement, app); !copied)
-            app.set_status_with("Couldn't copy the image: {e}", {{"e", copied.error()}});
+        clipboard::copy_image(app, request.page, request.image);
         return;
     case ImageRequestKind::CopyOriginal:
         return clipboard::copy_image_as_file(app, request.page, request.image);
-    case ImageRequestKind::Cut: {
-        if (!engine::can_copy(doc)) return app.set_status_tr("This document doesn't allow copying.");
-        view.tab.tools.images.selection = {};
-        // Only a copied image is deleted: a failed copy keeps the drawing on the page.
-        if (auto copied = copy_image(doc, request, *placement, app); !copied) {
-            app.set_status_with("Couldn't copy the image: {e}", {{"e", copied.error()}});
-            return;
-        }
-        queue_edit(view.tab, image_edit(engine::ImageAction{engine::ImageAction::Delete{}},
-                                        request.page, request.image));
+    case ImageRequestKind::Cut:
+        // Only a copied image is deleted: a failed copy keeps the drawing and its selection.
+        if (clipboard::cut_image(app, request.page, request.image))
+            view.tab.tools.images.selection = {};
         return;
-    }
     case ImageRequestKind::Redact: {
-        const engine::Quad quad{box.x0, box.y1, box.x1, box.y1, box.x0, box.y0, box.x1, box.y0};
-        if (queue_edit(view.tab,
-                       comment_edit(request.page,
-                                    engine::comment_tool::RedactionMark{box, {quad}, {}}, {},
-                                    app.settings.author))) {
+        // Applied now rather than queued: the message may only follow a mark that was made, and
+        // a failure is reported by the edit path instead.
+        if (editing::apply_edit(app, dialogs::redaction_mark_edit(
+                                         app.redact_working, request.page,
+                                         {commands::image_redaction_quad(box)}, app.settings.author))) {
             app.set_status_tr("The image is marked for redaction. Apply it with Redact a PDF");
         }
         return;
