@@ -4,8 +4,10 @@
 Run by CTest from the repository root: canvas4_e2e.py PROGRAM. Exits 77 (skipped) when Xvfb or
 qpdf is missing. Writes a one-page document holding a signature stamp, selects the stamp with the
 select tool (its picture and a page background are prepared for the drag preview), holds it
-halfway through a drag, drops it, saves and reads the stamp's rectangle back with qpdf. Screenshots are saved in the build folder as
-e2e_canvas4_*.png.
+halfway through a drag, drops it, saves and reads the stamp's rectangle back with qpdf. Then
+retypes the page's line in place (the page under the editor is drawn without it) and, in a narrow
+window, checks that the camera clean-up panel keeps clear of the tool palette. Screenshots are
+saved in the build folder as e2e_canvas4_*.png.
 """
 
 import json
@@ -33,7 +35,10 @@ def stamp_document(path):
             ink = abs(y - height / 2 - 6 * ((x / width) - 0.5)) < 3
             rgb += bytes((20, 40, 160))
             alpha.append(255 if ink else 0)
-    content = b"BT /H 24 Tf 72 720 Td (Signature drag preview) Tj ET\n" \
+    # The line of text lies on a tinted band, so a paragraph edited in place shows whether the
+    # page under the editor is the page without the text or a plain fill.
+    content = b"1 0.9 0.6 rg 60 705 480 50 re f 0 g\n" \
+              b"BT /H 24 Tf 72 720 Td (Signature drag preview) Tj ET\n" \
               b"0.8 0.8 0.8 rg 72 560 468 2 re f\n"
     appearance = b"q 200 0 0 100 0 0 cm /Im Do Q\n"
     objects = [
@@ -128,11 +133,84 @@ def drag_stamp(driver, program, work):
     check(all(abs(a - b) < 1.5 for a, b in zip(rect, want)), f"stamp rectangle {rect}, want {want}")
 
 
+def editor_backgrounds(driver):
+    return ((active(driver) or {}).get("canvas") or {}).get("editor_backgrounds") or {}
+
+
+def choose(driver, command, quick_name):
+    kind = driver.call("ui.command", {"id": command})[0]
+    if kind == "error" or driver.state().get("quick_tool") != quick_name:
+        driver.ok("ui.set", {"key": "quick", "value": quick_name})
+    poll(f"the {quick_name} tool", lambda: driver.state().get("quick_tool") == quick_name)
+
+
+def edit_paragraph(driver, program):
+    """The line retyped in place: the page under the editor is drawn without the line, band and
+    all, and leaving with Escape changes nothing."""
+    page = active(driver)["pages_on_screen"][0]["rect"]
+    choose(driver, "edit.edit_text", "edit-text")
+    at = on_screen(page, 150, 728)
+    driver.ok("ui.click", {"x": at[0], "y": at[1]})
+    poll("the open paragraph", lambda: active(driver)["canvas"]["open_paragraph"])
+    poll("the page without the paragraph", lambda: editor_backgrounds(driver).get("text"))
+    driver.ok("ui.type", {"text": " again"})
+    save_screenshot(driver, program, "e2e_canvas4_paragraph.png")
+    driver.ok("ui.key", {"key": "Escape"})
+    poll("the closed paragraph", lambda: not active(driver)["canvas"]["open_paragraph"])
+    poll("the background dropped", lambda: not editor_backgrounds(driver).get("text"))
+    check(not driver.state()["documents"][0]["dirty"], "Escape leaves the paragraph unchanged")
+
+
+def move_text_box(driver, program):
+    """An added text box held mid-drag: the page under it is drawn without the box (band and rule
+    stay) and the box's own picture follows the pointer; the drop is one "Edit content" change."""
+    page = active(driver)["pages_on_screen"][0]["rect"]
+    choose(driver, "edit.text", "add-text")
+    at = on_screen(page, 380, 480)
+    driver.ok("ui.click", {"x": at[0], "y": at[1]})
+    poll("the open text box", lambda: active(driver)["canvas"]["text_box_open"])
+    driver.ok("ui.type", {"text": "Moved words"})
+    away = on_screen(page, 480, 200)
+    driver.ok("ui.click", {"x": away[0], "y": away[1]})
+    poll("the added text box", lambda: active(driver)["canvas"]["last_edit"] == "Add text")
+    poll("the redrawn page", lambda: settled_page(driver))
+    driver.ok("ui.key", {"key": "Escape"})
+    grip = on_screen(page, 400, 472)
+    held = [grip[0] - 150, grip[1] + 60]
+    driver.ok("ui.drag", {"from": grip, "to": held, "steps": 6, "release": False})
+    poll("the page without the box", lambda: editor_backgrounds(driver).get("move"))
+    save_screenshot(driver, program, "e2e_canvas4_box_moving.png")
+    driver.ok("ui.drag", {"from": held, "to": held, "steps": 1})
+    poll("the moved box", lambda: active(driver)["canvas"]["last_edit"] == "Edit content")
+    poll("the background dropped", lambda: not editor_backgrounds(driver).get("move"))
+
+
+def widget_rect(driver, label):
+    found = driver.ok("ui.inspect", {"query": label})["widgets"]
+    rects = [w["rect"] for w in found if w.get("label") == label and w.get("rect")]
+    return rects[0] if rects else None
+
+
+def narrow_camera_panel(driver, program):
+    """In a narrow window the clean-up panel starts right of the tool palette, never over it."""
+    driver.ok("ui.resize", {"width": 760, "height": 640})
+    choose(driver, "ocr.enhance_camera", "enhance-camera")
+    poll("the clean-up panel", lambda: widget_rect(driver, "Enhance page"))
+    poll("the tool palette", lambda: widget_rect(driver, "Select (V)"))
+    # The panel's place follows its own width, known from the frame before: a few frames on.
+    clear = lambda: widget_rect(driver, "Enhance page")[0] > widget_rect(driver, "Select (V)")[2]  # noqa: E731
+    poll("the panel clear of the palette", clear)
+    save_screenshot(driver, program, "e2e_canvas4_narrow_camera.png")
+
+
 def run(program, temp, display):
     work = os.path.join(temp, "work")
     os.makedirs(work)
     with running_program(program, temp, display) as (app, driver):
         drag_stamp(driver, program, work)
+        edit_paragraph(driver, program)
+        move_text_box(driver, program)
+        narrow_camera_panel(driver, program)
 
 
 def main():

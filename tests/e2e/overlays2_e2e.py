@@ -5,9 +5,10 @@ driven through the automation socket under a private X server.
 Run by CTest from the repository root: overlays2_e2e.py PROGRAM. Exits 77 (skipped) when Xvfb
 or pdftotext is missing. On a copy of tests/data/forms/push-buttons.pdf: a SubmitForm button
 only says where it would send, a combo box value is chosen from the list under it, Fill & Sign
-text is typed on the page, a paragraph is retyped with the Edit text tool, the Reset button
-clears the form and a LastPage button turns to page 2; the saved file is read back with
-pdftotext.
+text is typed on the page, a paragraph is retyped with the Edit text tool and set bold on its
+format bar, a file is attached where the Attach tool clicked, the Reset button clears the form
+and a LastPage button turns to page 2; the saved file is read back with pdftotext (and its
+fonts with pdffonts).
 Screenshots are saved in the build folder as e2e_overlay2_*.png.
 """
 
@@ -62,7 +63,14 @@ def run(program, temp, display):
     os.makedirs(work)
     form = os.path.join(work, "form.pdf")
     shutil.copyfile(FORM, form)
-    with running_program(program, temp, display) as (app, driver):
+    # The file picker answers once, for the file the Attach tool's click asks for.
+    attached = os.path.join(work, "notes.txt")
+    with open(attached, "w") as f:
+        f.write("attached notes\n")
+    picker = os.path.join(work, "picker.txt")
+    with open(picker, "w") as f:
+        f.write(attached + "\n")
+    with running_program(program, temp, display, FOLIONIX_PICKER="script:" + picker) as (app, driver):
         driver.ok("ui.open", {"path": form})
         page = first_page(driver)
 
@@ -98,10 +106,26 @@ def run(program, temp, display):
         wait_for(driver, "the open paragraph", lambda a: a["canvas"]["open_paragraph"])
         driver.ok("ui.type", {"text": " Twice."})
         save_screenshot(driver, program, "e2e_overlay2_paragraph.png")
+        # The format bar's B clicked with the pointer: the paragraph stays open and turns bold,
+        # and the face goes with the text as the same one edit.
+        bold = poll("the format bar", lambda: list_items(driver, "B"))[0]["rect"]
+        click(driver, [(bold[0] + bold[2]) / 2, (bold[1] + bold[3]) / 2])
+        poll("bold chosen", lambda: any(w.get("selected") for w in list_items(driver, "B")))
+        check(active(driver)["canvas"]["open_paragraph"], "the format bar's click closed the paragraph")
+        save_screenshot(driver, program, "e2e_overlay2_paragraph_bold.png")
         driver.ok("ui.key", {"key": "Enter"})
         edited(driver, "the edited paragraph", "Edit text")
         poll("the redrawn page", lambda: settled_page(driver))
         save_screenshot(driver, program, "e2e_overlay2_paragraph_done.png")
+
+        # A click with the Attach tool asks for a file and pins it where the page was clicked.
+        driver.ok("ui.set", {"key": "quick", "value": "attach"})
+        poll("the attach tool", lambda: driver.state().get("quick_tool") == "attach")
+        click(driver, screen(page, 520, 120))
+        wait_for(driver, "the attachment comment",
+                 lambda a: any(c["subtype"] == "FileAttachment" for c in a["canvas"]["comments"]))
+        poll("the redrawn page", lambda: settled_page(driver))
+        save_screenshot(driver, program, "e2e_overlay2_attached.png")
 
         # Reset clears the chosen colour; LastPage turns to page 2.
         choose(driver, "tool.select", "select")
@@ -119,6 +143,10 @@ def run(program, temp, display):
         check("The quick brown fox jumps over the lazy dog. Twice." in " ".join(text.split()),
               f"edited paragraph missing from: {text!r}")
         check("Signed by Ann" in text, f"Fill & Sign text missing from: {text!r}")
+        if shutil.which("pdffonts"):
+            fonts = subprocess.run(["pdffonts", form], check=True, capture_output=True,
+                                   text=True).stdout
+            check("Helvetica-Bold" in fonts, f"the bold face is missing from: {fonts}")
 
 
 def main():

@@ -5,8 +5,9 @@ Run by CTest from the repository root: overlays_e2e.py PROGRAM. Exits 77 (skippe
 pdftotext or the shared corpus is missing. Selects a word with the select tool and runs the
 actions row beside it (copy, highlight, add comment through the composer), then clicks a web
 link and checks that only the confirmation prompt shows: the browser is a stub that records
-being started, and must not be; then types into a text form field in place. Screenshots of each step are saved in the build folder as
-e2e_overlay_*.png.
+being started, and must not be; then types into a text form field in place, and deletes that
+field with the Delete key while the form is prepared. Screenshots of each step are saved in the
+build folder as e2e_overlay_*.png.
 """
 
 import os
@@ -141,6 +142,13 @@ def run(program, temp, display):
                          lambda a: a["canvas"]["last_edit"] and "text" in a["canvas"]["last_edit"])
         poll("the redrawn form page", lambda: settled_page(driver))
         save_screenshot(driver, program, "e2e_overlay_field_filled.png")
+
+        # While the form is prepared, a picked field goes with Delete as one "Delete field".
+        driver.ok("ui.command", {"id": "form.prepare"})
+        driver.ok("ui.click", {"x": field[0], "y": field[1]})
+        save_screenshot(driver, program, "e2e_overlay_field_picked.png")
+        driver.ok("ui.key", {"key": "Delete"})
+        wait_for(driver, "the deleted field", lambda a: a["canvas"]["last_edit"] == "Delete field")
 
 
 def main():

@@ -96,5 +96,27 @@ TEST(EditPreviews, APreviewIsMadeOnACopyAndFailuresAreTexts) {
     EXPECT_FALSE(item.error().text.empty());
 }
 
+// The page under an in-place text editor: the paragraph is gone from the copy, the pictures stay.
+TEST(EditPreviews, APageWithoutItsParagraphKeepsEverythingElse) {
+    Engine engine = testing::fixed_clock_engine();
+    const auto id = engine.open_bytes("pictures.pdf", std::nullopt, picture_page());
+    ASSERT_TRUE(id.has_value());
+    const PreviewOutcome without = preview_without_paragraph(*engine.find(*id), 0, 0);
+    ASSERT_TRUE(without.has_value()) << without.error().text;
+    const auto shown = engine.open_bytes("preview.pdf", std::nullopt, without->bytes);
+    ASSERT_TRUE(shown.has_value());
+    const OpenDocument& preview = *engine.find(*shown);
+    for (const edit::TextBlock& block : page_text_blocks(preview, 0)) {
+        EXPECT_EQ(block.text.find("Hello"), std::string::npos) << block.text;
+    }
+    EXPECT_EQ(object_at(preview, 0, {175, 175}), 1u);
+    const OpenDocument& doc = *engine.find(*id);
+    EXPECT_TRUE(doc.undo.empty());
+    // A page that doesn't exist is a text, not a crash.
+    const PreviewOutcome missing = preview_without_paragraph(doc, 4, 0);
+    ASSERT_FALSE(missing.has_value());
+    EXPECT_FALSE(missing.error().crashed);
+}
+
 }  // namespace
 }  // namespace folionix::engine

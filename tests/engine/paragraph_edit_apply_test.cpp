@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "engine/commands/edit_op.hpp"
+#include "engine/session/canvas_page_queries.hpp"
 #include "session_fixtures.hpp"
 #include "support/command_output.hpp"
 #include "support/temp_path.hpp"
@@ -102,6 +103,38 @@ TEST(ParagraphEdits, StyledRangesApplyAndUndo) {
     EXPECT_EQ(bytes_of(*engine.save_rewritten(*id)), bytes_of(*original));
     ASSERT_TRUE(engine.redo(*id));
     EXPECT_EQ(bytes_of(*engine.save_rewritten(*id)), bytes_of(*changed));
+}
+
+// The format bar's face toggles arrive as a standard face and reach the page's fonts, also when
+// the text itself is unchanged.
+TEST(ParagraphEdits, StandardFaceFromTheFormatBar) {
+    FOLIONIX_REQUIRE_CORPUS();
+    if (std::system("pdffonts -v >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdffonts is missing";
+    Engine engine = testing::fixed_clock_engine();
+    const auto id = engine.open_bytes(
+        "helvetica.pdf", std::nullopt,
+        testing::read_file(testing::kCorpus / "fonts/std14-helvetica-not-embedded.pdf"));
+    ASSERT_TRUE(id) << id.error().to_string();
+    const std::vector<edit::TextBlock> paragraphs = page_text_blocks(*engine.find(*id), 0);
+    ASSERT_FALSE(paragraphs.empty());
+
+    EditOp::EditParagraph op;
+    op.text = paragraphs.front().text;
+    op.edit.standard_face = ParagraphEdit::StandardFace{1, true, false};
+    op.edit.alignment = 1;
+    const auto applied = engine.apply_change(*id, EditOp{op});
+    ASSERT_TRUE(applied) << applied.error().to_string();
+    const auto path = folionix::testing::unique_temp_path("folionix-face-edit.pdf");
+    {
+        const auto changed = engine.save_rewritten(*id);
+        ASSERT_TRUE(changed);
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>((*changed)->bytes().data()),
+                  static_cast<std::streamsize>((*changed)->bytes().size()));
+    }
+    const std::string fonts = folionix::testing::command_output("pdffonts '" + path.string() + "'");
+    EXPECT_NE(fonts.find("Times-Bold"), std::string::npos) << fonts;
+    std::filesystem::remove(path);
 }
 
 TEST(ParagraphEdits, LoadDocumentFont) {

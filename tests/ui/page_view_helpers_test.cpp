@@ -50,6 +50,8 @@ TEST_F(PageViewHelperFrames, ThePopupAreaUsesTheMenuFrameOfTheStyleAndComesToThe
     const ImGuiWindow* popup = ImGui::FindWindowByName("##form-choices-7");
     ASSERT_NE(popup, nullptr);
     EXPECT_FLOAT_EQ(popup->WindowRounding, 3);
+    EXPECT_EQ(popup->WindowPadding.x, kMenuMargin);
+    EXPECT_EQ(popup->WindowPadding.y, kMenuMargin);
     EXPECT_TRUE(draws_colour(popup, theme::Color{51, 102, 153, 255}));
     EXPECT_EQ(labelled("Option one").size(), 1u);
     const ImGuiContext& g = *ImGui::GetCurrentContext();

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <memory>
+
 #include "fonts/text_width.hpp"
 
 namespace folionix::ui::canvas {
@@ -43,11 +47,16 @@ TEST(TextBoxOverlay, LinesAreCountedAfterWrapping) {
 }
 
 TEST(TextBoxOverlay, WarnsOfCharactersTheFontsCannotDraw) {
-    EXPECT_FALSE(text_box_undrawable("Caf\u00e9 \u20ac 12\nline", false));
-    const auto snowman = text_box_undrawable("ok \u2603 then", false);
+    EXPECT_FALSE(text_box_undrawable("Caf\u00e9 \u20ac 12\nline", nullptr));
+    const auto snowman = text_box_undrawable("ok \u2603 then", nullptr);
     ASSERT_TRUE(snowman);
     EXPECT_EQ(*snowman, U'\u2603');
-    EXPECT_FALSE(text_box_undrawable("\u2603", true));  // the box's own font is checked on commit
+    // A font file of the box's own answers by its character map (this one has only KA).
+    std::ifstream in("tests/data/fonts/tamil-ka.ttf", std::ios::binary);
+    const engine::SharedBytes tamil = std::make_shared<const std::vector<std::uint8_t>>(
+        std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    EXPECT_FALSE(text_box_undrawable("\u0b95\n\u0b95", tamil));
+    EXPECT_EQ(text_box_undrawable("\u0b95\u00e9", tamil), U'\u00e9') << "WinAnsi is no help here";
     EXPECT_EQ(text_box_undrawable_message(U'\u2603'),
               "The PDF text fonts can't draw \u201c\u2603\u201d (U+2603). Choose supported text.");
 }

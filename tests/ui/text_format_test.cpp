@@ -61,10 +61,25 @@ TEST(TextFormatPatch, OnlyRealDifferencesMakeAChange) {
          [](const auto& p) { return !p; }},
         {"new size", [](auto& s) { s.current.size = 14; },
          [](const auto& p) { return p && p->font_size == 14.0 && !p->font && !p->colour; }},
-        {"bold names the bold face", [](auto& s) { s.current.bold = true; },
-         [](const auto& p) { return p && p->font == "Helvetica-Bold"; }},
-        {"italic Times", [](auto& s) { s.current = {1, true, true, 12, {}}; },
-         [](const auto& p) { return p && p->font == "Times-BoldItalic"; }},
+        {"bold chooses the bold face", [](auto& s) { s.current.bold = true; },
+         [](const auto& p) {
+             return p && !p->font &&
+                    p->standard_face == engine::ParagraphEdit::StandardFace{0, true, false};
+         }},
+        {"bold italic Times", [](auto& s) { s.current = {1, true, true, 12, {}}; },
+         [](const auto& p) {
+             return p && p->standard_face == engine::ParagraphEdit::StandardFace{1, true, true};
+         }},
+        {"a font picked by name wins over the face",
+         [](auto& s) {
+             s.font = "ABCDEF+Arial";
+             s.current.bold = true;
+         },
+         [](const auto& p) { return p && p->font == "ABCDEF+Arial" && !p->standard_face; }},
+        {"alignment chosen", [](auto& s) { s.alignment = 1; },
+         [](const auto& p) { return p && p->alignment == std::uint8_t{1} && !p->standard_face; }},
+        {"the alignment it already had", [](auto& s) { s.initial_alignment = s.alignment = 2; },
+         [](const auto& p) { return !p; }},
         {"a font picked by name",
          [](auto& s) { s.font = "ABCDEF+Arial"; },
          [](const auto& p) { return p && p->font == "ABCDEF+Arial"; }},

@@ -1,4 +1,6 @@
 // Paragraph edits and fonts for them: each operation changes one page of the working copy.
+#include <algorithm>
+
 #include "edit/text/document_fonts.hpp"
 #include "edit/text/text_block_edit.hpp"
 #include "engine/commands/apply_kinds.hpp"
@@ -25,6 +27,18 @@ edit::TextBlockEdit text_block_edit(const ParagraphEdit& edit) {
         request.offset = std::pair{edit.move->x, edit.move->y};
     request.width = edit.width;
     request.document_font = edit.font;
+    if (edit.standard_face) {
+        constexpr edit::StandardFamily families[] = {
+            edit::StandardFamily::Helvetica, edit::StandardFamily::Times, edit::StandardFamily::Courier};
+        request.standard_font = edit::StandardFontChoice{
+            families[std::min<std::size_t>(edit.standard_face->family, 2)], edit.standard_face->bold,
+            edit.standard_face->italic};
+    }
+    if (edit.alignment) {
+        constexpr edit::ParagraphAlign aligns[] = {edit::ParagraphAlign::Left, edit::ParagraphAlign::Center,
+                                                   edit::ParagraphAlign::Right, edit::ParagraphAlign::Justify};
+        request.alignment = aligns[std::min<std::size_t>(*edit.alignment, 3)];
+    }
     // A range's style bits: 1 bold, 2 italic, 4 underline; a clear bit leaves that part as the
     // source text has it.
     for (const StyleRange& range : edit.style_ranges) {

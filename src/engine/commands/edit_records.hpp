@@ -293,6 +293,16 @@ struct ParagraphEdit {
     std::optional<double> width;
     std::optional<std::string> font;
     std::vector<StyleRange> style_ranges;
+    // A standard face in place of the paragraph's own font, as the format bar's bold and italic
+    // toggles choose it: family 0 Helvetica, 1 Times, 2 Courier.
+    struct StandardFace {
+        std::uint8_t family = 0;
+        bool bold = false;
+        bool italic = false;
+        bool operator==(const StandardFace&) const = default;
+    };
+    std::optional<StandardFace> standard_face;
+    std::optional<std::uint8_t> alignment;  // 0 left, 1 centre, 2 right, 3 justify
 };
 
 // A text box placed by the content editor.

@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "annot/edit/delete_comment.hpp"
+#include "cos/incremental_save.hpp"
 #include "edit/objects/added_items.hpp"
 #include "engine/commands/apply_kinds.hpp"
 #include "engine/commands/change_context.hpp"
@@ -24,9 +26,10 @@ PreviewOutcome preview_of(const OpenDocument& doc, Change&& change) {
         if (auto changed = change(copy); !changed) {
             return std::unexpected(PreviewFailure{fmt::format("{}", changed.error()), false});
         }
-        auto bytes = copy.save(cos::SaveOptions{});
+        // Kept as the file plus its update, so a preview of a large file copies none of it.
+        auto bytes = cos::save_shared(copy, cos::SaveOptions{});
         if (!bytes) return std::unexpected(PreviewFailure{fmt::format("{}", bytes.error()), false});
-        return PreviewDocument{cos::make_buffer(std::move(*bytes)), doc.render_settings()};
+        return PreviewDocument{std::move(*bytes), doc.render_settings()};
     } catch (const std::exception& failure) {
         return std::unexpected(PreviewFailure{failure.what(), true});
     } catch (...) {
@@ -57,6 +60,22 @@ PreviewOutcome preview_without_added_item(const OpenDocument& doc, std::uint64_t
                                           std::uint64_t index) {
     return preview_of(doc, [&](cos::Document& copy) {
         return edit::remove_added_item(copy, page, index);
+    });
+}
+
+PreviewOutcome preview_without_paragraph(const OpenDocument& doc, std::uint64_t page,
+                                         std::uint64_t block) {
+    // A paragraph rewritten as nothing leaves its place empty and the rest of the page as it was.
+    EditOp::EditParagraph edit;
+    edit.page = page;
+    edit.block = block;
+    return preview_paragraph(doc, edit);
+}
+
+PreviewOutcome preview_without_comment(const OpenDocument& doc, std::uint64_t page,
+                                       std::uint64_t position) {
+    return preview_of(doc, [&](cos::Document& copy) {
+        return annot::delete_comment(copy, page, position);
     });
 }
 

@@ -39,4 +39,13 @@ PreviewOutcome preview_without_added_text(const OpenDocument& doc, std::uint64_t
 PreviewOutcome preview_without_added_item(const OpenDocument& doc, std::uint64_t page,
                                           std::uint64_t index);
 
+// The page's `block`-th paragraph taken out of a copy: the page under an in-place text editor.
+PreviewOutcome preview_without_paragraph(const OpenDocument& doc, std::uint64_t page,
+                                         std::uint64_t block);
+
+// The comment at `position` of the page's /Annots taken out of a copy: the page under a stamp
+// being dragged.
+PreviewOutcome preview_without_comment(const OpenDocument& doc, std::uint64_t page,
+                                       std::uint64_t position);
+
 }  // namespace folionix::engine

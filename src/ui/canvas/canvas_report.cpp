@@ -56,6 +56,9 @@ nlohmann::json canvas_report(const DocumentTab& tab, const PageAnnotations* anno
     out["signature_preview"] = {{"image", static_cast<bool>(preview.image)},
                                 {"background", static_cast<bool>(preview.background)},
                                 {"dragging", tools.comment_drag.has_value()}};
+    // Which page renderings without an edited paragraph or item are on screen.
+    out["editor_backgrounds"] = {{"text", static_cast<bool>(tools.text_background.texture)},
+                                 {"move", static_cast<bool>(tools.move_background.texture)}};
     out["links"] = annotations != nullptr ? annotations->links.size() : 0;
     if (tools.links.new_link) {
         const NewLinkRequest& l = *tools.links.new_link;

@@ -11,6 +11,7 @@
 #include "ui/canvas/canvas_colour.hpp"
 #include "ui/canvas/overlays/image_overlay_paint.hpp"
 #include "ui/canvas/comment_hits.hpp"
+#include "ui/dialogs/redact_rules.hpp"
 #include "ui/canvas/page_tools_editing.hpp"
 #include "ui/canvas/selected_text.hpp"
 #include "ui/canvas/tools/comment_move.hpp"
@@ -85,12 +86,21 @@ void take_cursor(std::optional<PointerShape>& into, std::optional<PointerShape> 
     if (wish) into = wish;
 }
 
-// The edit an area drag of the Highlight or redaction tool makes.
+// The edit an area drag of the Highlight or redaction tool makes: a highlight in the look saved
+// for the Highlight tool, a redaction mark as the redaction preferences make it.
 engine::EditOp area_mark_edit(const AreaMarkRequest& request, bool redact,
-                              const std::string& author) {
+                              const PageToolContext& ctx) {
+    const std::string& author = ctx.author;
+    if (!redact && ctx.comment_styles != nullptr) {
+        return tool_comment_edit(*ctx.comment_styles, settings::CommentToolKind::Highlight, author,
+                                 engine::comment_tool::TextMarkup{request.quads, 0}, request.page, {});
+    }
     if (!redact) {
         return comment_edit(request.page, engine::comment_tool::TextMarkup{request.quads, 0}, {},
                             author);
+    }
+    if (ctx.redact_prefs != nullptr) {
+        return dialogs::redaction_mark_edit(*ctx.redact_prefs, request.page, request.quads, author);
     }
     engine::Rect box{1e300, 1e300, -1e300, -1e300};
     for (const engine::Quad& q : request.quads) {
@@ -121,7 +131,7 @@ void run_rectangle_tool(DocumentTab& tab, const PageToolContext& ctx, const Draw
             if constexpr (std::is_same_v<T, engine::EditOp>) {
                 queue_edit(tab, std::move(result));
             } else if constexpr (std::is_same_v<T, AreaMarkRequest>) {
-                queue_edit(tab, area_mark_edit(result, tool == RectangleTool::Redact, ctx.author));
+                queue_edit(tab, area_mark_edit(result, tool == RectangleTool::Redact, ctx));
             } else if constexpr (!std::is_same_v<T, std::monostate>) {
                 tools.rectangle_request = result;
             }
@@ -649,6 +659,7 @@ void run_page_tools(DocumentTab& tab, const PageToolContext& ctx, const DrawnPag
                               tools.comment_drag ? &*tools.comment_drag : nullptr, in.pointer, false,
                               pending));
     }
+    paint_dragged_item(draw, tab, drawn, in, editing, visible);
     draw_page_marks(draw, tools, drawn, flash);
     // Feedback, drawn over the page image.
     if (tools.band && tools.rectangle_drag && tools.rectangle_drag->page == drawn.page) {

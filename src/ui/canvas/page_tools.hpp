@@ -14,6 +14,7 @@
 #include "settings/comment_settings.hpp"
 #include "settings/custom_stamp.hpp"
 #include "settings/quick_tool.hpp"
+#include "settings/redact_prefs.hpp"
 #include "ui/canvas/overlays/image_canvas.hpp"
 #include "ui/canvas/document_tab.hpp"
 #include "ui/canvas/page_coordinates.hpp"
@@ -52,6 +53,8 @@ struct PageToolContext {
     std::string author;
     // The saved looks of the comment tools; new drawn comments take their tool's.
     const std::vector<settings::CommentStyle>* comment_styles = nullptr;
+    // What the redaction tool's marks look like and say.
+    const settings::RedactPrefs* redact_prefs = nullptr;
     std::string byline;
     const settings::CustomStamp* custom_stamp = nullptr;
     std::uint8_t units = 0;

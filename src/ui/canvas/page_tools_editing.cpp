@@ -200,6 +200,34 @@ void draw_added_items(ImDrawList* draw, const DocumentTab& tab, const DrawnPage&
     }
 }
 
+}  // namespace
+
+void paint_dragged_item(ImDrawList* draw, const DocumentTab& tab, const DrawnPage& drawn,
+                        const CanvasInput& in, const EditingFrame& frame, const ScreenRect& visible) {
+    const TextBoxToolState& state = tab.tools.text_boxes;
+    const EditorBackground& background = tab.tools.move_background;
+    if (draw == nullptr || !state.drag || state.drag->page != drawn.page || !in.pointer) return;
+    if (!background.key || background.key->page != drawn.page ||
+        background.key->item != state.drag->item) {
+        return;
+    }
+    const std::optional<std::uintptr_t> page_image = tab.page_texture(drawn.page);
+    if (!page_image) return;
+    const auto item = std::ranges::find_if(
+        frame.items, [&](const PageAddedItem& i) { return i.index == state.drag->item; });
+    if (item == frame.items.end()) return;
+    if (!paint_editor_background(*draw, background, drawn.placement, visible)) return;
+    const ScreenRect from = display_rect_to_screen(drawn, item_rect(item->item));
+    const bool picture = std::holds_alternative<edit::AddedPicture>(item->item);
+    const ScreenRect to = dragged_item_rect(
+        from, *state.drag, picture, {in.pointer->x - state.drag->press.x, in.pointer->y - state.drag->press.y});
+    draw->PushClipRect(im_point(visible.min), im_point(visible.max), true);
+    paint_moved_page_part(*draw, reinterpret_cast<ImTextureID>(*page_image), drawn.placement, from, to);
+    draw->PopClipRect();
+}
+
+namespace {
+
 void draw_paragraphs(ImDrawList* draw, const DocumentTab& tab, const DrawnPage& drawn,
                      const EditingFrame& frame) {
     const ParagraphToolState& state = tab.tools.paragraphs;
@@ -340,8 +368,11 @@ EditingFrame run_editing_tools(DocumentTab& tab, const PageToolContext& ctx,
         frame.paragraphs = paragraphs_of(tab, ctx, drawn);
         std::vector<ScreenRect> boxes;
         for (const ParagraphBox& p : frame.paragraphs) boxes.push_back(p.box);
+        const auto items_on = [&tab, &ctx](std::uint64_t page) {
+            return std::span<const PageAddedItem>(page_added_items(tab, ctx, page));
+        };
         TextBoxOutcome out = text_box_tool_on_page(
-            tools.text_boxes, {drawn, frame.items, boxes, ctx.text_style}, in);
+            tools.text_boxes, {drawn, frame.items, boxes, ctx.text_style, items_on}, in);
         if (out.cursor) cursor = out.cursor;
         queue(tab, out.edit);
         frame.pointer_taken |= out.pointer_taken;

@@ -30,6 +30,11 @@ EditingFrame run_editing_tools(DocumentTab& tab, const PageToolContext& ctx,
 void draw_editing_tools(ImDrawList* draw, const DocumentTab& tab, const PageToolContext& ctx,
                         const DrawnPage& drawn, const CanvasInput& in, const EditingFrame& frame);
 
+// While an added item is dragged and the page without it is rendered: that page, with the item's
+// part of the page image at the dragged place. Painted under every other mark of the tools.
+void paint_dragged_item(ImDrawList* draw, const DocumentTab& tab, const DrawnPage& drawn,
+                        const CanvasInput& in, const EditingFrame& frame, const ScreenRect& visible);
+
 // The added items of a page at the context's revision, read once per revision.
 const std::vector<PageAddedItem>& page_added_items(DocumentTab& tab, const PageToolContext& ctx,
                                                    std::uint64_t page);

@@ -42,6 +42,9 @@ inline constexpr float kChipOutline = 1;
 AreaResponse show_chip(const FloatingArea& area, std::string_view text,
                        const theme::Palette& palette);
 
+// The inner margin of menus on every side, in interface points.
+inline constexpr float kMenuMargin = 6;
+
 // `content` inside the theme's menu frame (margin, fill, outline and corner radius of popups,
 // read from the current style when the area opens).
 AreaResponse show_popup_area(const FloatingArea& area, const std::function<void()>& content);

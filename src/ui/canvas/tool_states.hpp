@@ -11,6 +11,7 @@
 #include "engine/commands/edit_op.hpp"
 #include "ui/bars/camera_tool.hpp"
 #include "ui/canvas/comment_hits.hpp"
+#include "ui/canvas/editor_background.hpp"
 #include "ui/canvas/overlays/image_canvas.hpp"
 #include "ui/canvas/tools/camera_frame.hpp"
 #include "ui/canvas/tools/canvas_input.hpp"
@@ -98,6 +99,10 @@ struct CanvasTools {
     // failed, so a failure is not retried every frame), dropped after.
     std::shared_ptr<TabRenderer> signature_preview_renderer;
     std::optional<PreviewKey> signature_preview_made_for;
+    // The page without the paragraph or text box being typed into, drawn under the editor, and
+    // the page without the added item being dragged.
+    EditorBackground text_background;
+    EditorBackground move_background;
 };
 
 }  // namespace folionix::ui::canvas

@@ -18,24 +18,13 @@ bool face_changed(const edit_text::ParagraphStyle& a, const edit_text::Paragraph
 
 }  // namespace
 
-std::string standard_face_name(const edit_text::ParagraphStyle& style) {
-    static constexpr const char* kRoman[] = {"Helvetica", "Times-Roman", "Courier"};
-    static constexpr const char* kBase[] = {"Helvetica", "Times", "Courier"};
-    const std::size_t family = style.family < 3 ? style.family : 0;
-    if (!style.bold && !style.italic) return kRoman[family];
-    const char* slant = family == 1 ? "Italic" : "Oblique";
-    std::string name = std::string(kBase[family]) + "-";
-    if (style.bold) name += "Bold";
-    if (style.italic) name += slant;
-    return name;
-}
-
 engine::ParagraphEdit text_edit_changes(const FormatSnapshot& snapshot) {
     engine::ParagraphEdit change;
     if (snapshot.font != snapshot.initial_font)
         change.font = snapshot.font;
     else if (face_changed(snapshot.initial, snapshot.current))
-        change.font = standard_face_name(snapshot.current);
+        change.standard_face = engine::ParagraphEdit::StandardFace{
+            snapshot.current.family, snapshot.current.bold, snapshot.current.italic};
     if (differs(snapshot.current.size, snapshot.initial.size, kSizeTolerance))
         change.font_size = snapshot.current.size;
     for (std::size_t i = 0; i < 3; ++i)
@@ -46,13 +35,15 @@ engine::ParagraphEdit text_edit_changes(const FormatSnapshot& snapshot) {
     if (differs(snapshot.spacing.first, snapshot.initial_spacing.first, kSpacingTolerance) ||
         differs(snapshot.spacing.second, snapshot.initial_spacing.second, kSpacingTolerance))
         change.spacing = snapshot.spacing;
+    if (snapshot.alignment != snapshot.initial_alignment) change.alignment = snapshot.alignment;
     return change;
 }
 
 std::optional<engine::ParagraphEdit> changed_style_patch(FormatSnapshot snapshot) {
     engine::ParagraphEdit change = text_edit_changes(snapshot);
     const bool empty = !change.font && !change.font_size && !change.colour && !change.spacing &&
-                       !change.move && !change.width && change.style_ranges.empty();
+                       !change.move && !change.width && change.style_ranges.empty() &&
+                       !change.standard_face && !change.alignment;
     if (snapshot.font == snapshot.initial_font && empty) return std::nullopt;
     return change;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -19,17 +20,16 @@ struct FormatSnapshot {
     edit_text::ParagraphStyle current;
     std::pair<double, double> initial_spacing{0, 0};  // character and word spacing, page units
     std::pair<double, double> spacing{0, 0};
+    // 0 left, 1 centre, 2 right, 3 justify; none while the paragraph keeps its own.
+    std::optional<std::uint8_t> initial_alignment;
+    std::optional<std::uint8_t> alignment;
 };
 
-// Only what differs from the opened paragraph: font, size, colour and spacing. A change of the
-// bold or italic flag or of the family names another face, so it is carried as the font.
+// Only what differs from the opened paragraph: font, size, colour, spacing and alignment. A
+// change of the bold or italic flag or of the family chooses the standard face of the new style.
 engine::ParagraphEdit text_edit_changes(const FormatSnapshot& snapshot);
 
 // The change worth applying, or none when the font is the same and nothing else differs.
 std::optional<engine::ParagraphEdit> changed_style_patch(FormatSnapshot snapshot);
-
-// The name of the standard face for a family and flags: "Helvetica-BoldOblique", "Times-Italic",
-// "Courier-Bold", ...
-std::string standard_face_name(const edit_text::ParagraphStyle& style);
 
 }  // namespace folionix::ui::text_format

@@ -74,7 +74,9 @@ void commit_left_text_box(TabView& view, const App& app, const engine::OpenDocum
     if (!box || app.quick_tool.kind == Kind::AddText) return;
     const TextBoxEdit left = *std::exchange(box, std::nullopt);
     const std::vector<PageAddedItem> items = added_items_of(doc, left.page);
-    if (auto edit = text_box_edit(left, items)) queue_edit(view.tab, std::move(*edit));
+    if (auto edit = text_box_edit(view.tab.tools.text_boxes, left, items)) {
+        queue_edit(view.tab, std::move(*edit));
+    }
 }
 
 }  // namespace

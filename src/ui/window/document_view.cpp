@@ -37,6 +37,7 @@
 #include "ui/window/page_grid_view.hpp"
 #include "ui/window/page_view_bodies.hpp"
 #include "ui/window/page_view_steps.hpp"
+#include "ui/window/editor_backgrounds_view.hpp"
 #include "ui/window/signature_preview_view.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/canvas_editing.hpp"
@@ -207,6 +208,7 @@ PageToolContext tool_context(const App& app, const TabView& view,
     c.may_crop = engine::can_assemble(doc);
     c.author = app.settings.author;
     c.comment_styles = &app.settings.comment_styles;
+    c.redact_prefs = &app.settings.redact_prefs;
     c.byline = app.settings.author;
     if (app.quick_tool.kind == settings::QuickTool::Kind::CustomStamp &&
         app.quick_tool.index < app.settings.custom_stamps.size()) {
@@ -296,6 +298,10 @@ void act_on_canvas_output(App& app, settings::DocumentTab& stored, DocumentTab& 
         tab.go_to_page(crop->page);
         run_window_command(app, "page.boxes");
     } else if (std::holds_alternative<SignatureRectRequest>(request)) {
+        // The signing tool is left once its box is drawn: the next click selects again.
+        if (app.quick_tool.kind == settings::QuickTool::Kind::Sign) {
+            app.quick_tool = settings::QuickTool{settings::QuickTool::Kind::Select, app.quick_tool.sub};
+        }
         app.set_status_tr("This tool isn't available yet.");
     }
     if (auto message = std::exchange(tab.tools.objects.message, std::nullopt)) {
@@ -308,6 +314,10 @@ void act_on_canvas_output(App& app, settings::DocumentTab& stored, DocumentTab& 
     }
     if (auto link = std::exchange(tab.tools.links.properties_request, std::nullopt)) {
         dialogs::open_link_properties(app, link->page, link->link);
+    }
+    // A click with the attach tool asks for the file that goes at that point.
+    if (auto attach = std::exchange(tab.tools.comments.attach, std::nullopt)) {
+        files::pick_file_to_attach(app, attach->page, attach->at.x, attach->at.y);
     }
 }
 
@@ -486,6 +496,7 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
     PageToolContext tools = tool_context(app, view, stored, *doc, input);
     add_editing_context(tools, app, view, *doc);
     add_signature_preview(tools, view, *doc, frame.display_scale);
+    step_editor_backgrounds(view, *doc, frame.display_scale);
     forget_other_tool(tab, tools);
     frame.tools = &tools;
     const bool hovered = ImGui::IsWindowHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem);

@@ -40,14 +40,40 @@ void paint_floating_frame(ImDrawList& painter, const frame::FloatingLook& look, 
     painter.AddRect(min, max, floating_colour(look.stroke), look.radius, 0, look.stroke_width);
 }
 
+constexpr const char* kToolPaletteId = "##tool-palette";
+// Room kept between the tool palette and a frame beside it.
+constexpr float kPaletteGap = 12;
+
+// The palette's right edge as last drawn; the view's left edge while it is hidden.
+float last_palette_right(const ScreenRect& view) {
+    const ImGuiWindow* palette = ImGui::FindWindowByName(kToolPaletteId);
+    if (palette == nullptr || !palette->WasActive) return view.min.x;
+    return palette->Pos.x + palette->Size.x - kShadowRoom;
+}
+
+// A right-aligned frame too wide for the room beside the palette (a narrow view) starts right of
+// the palette instead, so the two never overlap; it may then reach past the view's right edge.
+frame::FloatingPlace clear_of_palette(frame::FloatingPlace place, const char* id,
+                                      const ScreenRect& view) {
+    const ImGuiWindow* self = ImGui::FindWindowByName(id);
+    if (place.pivot_x <= 0 || self == nullptr) return place;
+    const float width = self->Size.x - 2 * kShadowRoom;
+    const float least_left = last_palette_right(view) + kPaletteGap;
+    if (place.x - width >= least_left) return place;
+    place.x = least_left;
+    place.pivot_x = 0;
+    return place;
+}
+
 // A frame of the given kind at its place in the view, holding what `body` draws. Gives the
 // frame's screen rectangle as drawn.
 template <typename Body>
 ImRect floating_frame(frame::FloatingKind kind, const char* id, const ScreenRect& view,
                       Body&& body) {
     const frame::FloatingLook look = frame::floating_look(kind, theme::palette());
-    const frame::FloatingPlace place =
+    frame::FloatingPlace place =
         frame::floating_place(kind, view.min.x, view.min.y, view.max.x, view.max.y);
+    if (kind != frame::FloatingKind::ToolPalette) place = clear_of_palette(place, id, view);
     // The window is larger than the frame by the shadow's room, so the shadow is not clipped.
     const ImVec2 pivot(place.pivot_x, place.pivot_y);
     ImGui::SetNextWindowPos(ImVec2(place.x + (place.pivot_x > 0 ? kShadowRoom : -kShadowRoom),
@@ -96,16 +122,28 @@ ImRect floating_frame(frame::FloatingKind kind, const char* id, const ScreenRect
 float tool_palette_step(App& app, const ScreenRect& view) {
     if (!frame::shows_tool_palette(static_cast<std::uint8_t>(app.mode)))
         return view.min.x;
-    const ImRect drawn = floating_frame(frame::FloatingKind::ToolPalette, "##tool-palette", view,
+    const ImRect drawn = floating_frame(frame::FloatingKind::ToolPalette, kToolPaletteId, view,
                                         [&] { menus::tool_strip(app); });
     return drawn.Max.x > drawn.Min.x ? drawn.Max.x : view.min.x;
 }
 
 void cleanup_panel_step(DocumentTab& tab, bool allowed, const ScreenRect& view) {
     const std::string id = fmt::format("##cleanup-panel-{}", tab.document_id);
+    // The room between the palette and the panel's right edge: a bar wider than that in one row
+    // breaks into two. Its one-row width is kept in the panel window's own toolkit storage.
+    const frame::FloatingPlace right = frame::floating_place(
+        frame::FloatingKind::CleanUpPanel, view.min.x, view.min.y, view.max.x, view.max.y);
+    const float room = right.x - (last_palette_right(view) + kPaletteGap);
     floating_frame(frame::FloatingKind::CleanUpPanel, id.c_str(), view, [&] {
         ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
-        bars::camera_page_bar(tab, allowed);
+        ImGuiStorage& storage = *ImGui::GetStateStorage();
+        const ImGuiID one_row_key = ImGui::GetID("one-row-width");
+        const bool two_rows = storage.GetFloat(one_row_key, 0) > room;
+        const float start = ImGui::GetCursorScreenPos().x;
+        bars::camera_page_bar(tab, allowed, two_rows);
+        if (!two_rows) {
+            storage.SetFloat(one_row_key, ImGui::GetCurrentWindow()->DC.CursorMaxPos.x - start);
+        }
     });
 }
 

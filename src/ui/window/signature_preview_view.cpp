@@ -3,10 +3,8 @@
 #include <memory>
 
 #include "engine/document/stamp_signature_image.hpp"
-#include "annot/edit/delete_comment.hpp"
-#include "cos/byte_buffer.hpp"
-#include "cos/save_options.hpp"
-#include "render/mupdf/mupdf_engine.hpp"
+#include "engine/session/edit_previews.hpp"
+#include "ui/window/preview_renderer.hpp"
 #include "ui/window/tab_view.hpp"
 #include "ui/window/texture_sink.hpp"
 
@@ -33,16 +31,9 @@ bool stamp_selected(const PageToolContext& tools) {
 // document from which the stamp is taken out.
 std::shared_ptr<TabRenderer> preview_renderer(const engine::OpenDocument& doc, std::uint64_t page,
                                               std::uint64_t comment) {
-    if (!doc.document) return nullptr;
-    cos::Document copy = doc.document->clone();
-    if (!annot::delete_comment(copy, page, comment)) return nullptr;
-    auto bytes = copy.save(cos::SaveOptions{});
-    if (!bytes) return nullptr;
-    // One worker: the preview asks for one page image at a time.
-    auto renderer = std::make_unique<render::Renderer>(
-        render::mupdf::mupdf_engine(), cos::shared_vector(cos::make_buffer(std::move(*bytes))), 1,
-        doc.render_settings(), false);
-    return std::make_shared<RendererAdapter>(std::move(renderer));
+    const engine::PreviewOutcome preview = engine::preview_without_comment(doc, page, comment);
+    if (!preview) return nullptr;
+    return start_preview_renderer(*preview);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -34,18 +36,20 @@ struct ReopenedBox {
 };
 
 TEST(TextBoxFinish, FontsCompareByTheirBytes) {
+    TextBoxToolState state;
     ReopenedBox same(font_bytes({1, 2, 3}));
     same.box.style.font = font_bytes({1, 2, 3});  // the same file read again
-    EXPECT_FALSE(text_box_edit(same.box, same.items));
+    EXPECT_FALSE(text_box_edit(state, same.box, same.items));
 
     ReopenedBox other(font_bytes({1, 2, 3}));
     other.box.style.font = font_bytes({9});  // only the font changed
-    const auto edit = text_box_edit(other.box, other.items);
+    const auto edit = text_box_edit(state, other.box, other.items);
     ASSERT_TRUE(edit);
     EXPECT_TRUE(std::holds_alternative<engine::EditOp::EditAddedItem>(edit->data));
 }
 
 TEST(TextBoxFinish, OnlyTrailingWhiteSpaceIsDropped) {
+    TextBoxToolState state;
     const struct {
         const char* typed;
         const char* stored;  // none: the box counts as empty
@@ -58,7 +62,7 @@ TEST(TextBoxFinish, OnlyTrailingWhiteSpaceIsDropped) {
         TextBoxEdit box;
         box.text = c.typed;
         box.rect = {0, 0, 10, 10};
-        const auto edit = text_box_edit(box, {});
+        const auto edit = text_box_edit(state, box, {});
         if (c.stored == nullptr) {
             EXPECT_FALSE(edit) << c.typed;
             continue;
@@ -69,8 +73,41 @@ TEST(TextBoxFinish, OnlyTrailingWhiteSpaceIsDropped) {
     // An emptied existing item is deleted only while it is still there as text.
     ReopenedBox gone(nullptr);
     gone.box.text = "  ";
-    EXPECT_TRUE(text_box_edit(gone.box, gone.items));
-    EXPECT_FALSE(text_box_edit(gone.box, {})) << "the item was removed meanwhile";
+    EXPECT_TRUE(text_box_edit(state, gone.box, gone.items));
+    EXPECT_FALSE(text_box_edit(state, gone.box, {})) << "the item was removed meanwhile";
+}
+
+TEST(TextBoxFinish, ANewBoxIsSelectedUnderTheNumberItWillHave) {
+    // Items on pages 0, 2, 0: page 0 holds two, so the new box there will be its third.
+    std::vector<PageAddedItem> page0{{0, edit::AddedText{}}, {1, edit::AddedPicture{}}};
+    TextBoxToolState state;
+    state.selected = std::pair<std::uint64_t, std::uint64_t>{2, 0};
+    TextBoxEdit box;
+    box.rect = {0, 0, 10, 10};
+    box.text = " \n ";
+    EXPECT_FALSE(text_box_edit(state, box, page0));
+    EXPECT_EQ(state.selected, (std::pair<std::uint64_t, std::uint64_t>{2, 0})) << "a blank box selects nothing";
+    box.text = "New";
+    ASSERT_TRUE(text_box_edit(state, box, page0));
+    EXPECT_EQ(state.selected, (std::pair<std::uint64_t, std::uint64_t>{0, 2}));
+}
+
+TEST(TextBoxFinish, UndrawableCheckIsRepeatedOnlyForOtherTextOrFont) {
+    TextBoxEdit box;
+    box.text = "ok \u2603  ";
+    std::optional<UndrawableCache> cache;
+    EXPECT_EQ(text_box_undrawable_cached(box, cache), U'\u2603');
+    ASSERT_TRUE(cache);
+    EXPECT_EQ(cache->text, "ok \u2603") << "the key is the text as it would be stored";
+    // A planted answer shows whether the cache answered.
+    cache->found = U'x';
+    box.text = "ok \u2603";
+    EXPECT_EQ(text_box_undrawable_cached(box, cache), U'x') << "same stored text";
+    box.style.font = font_bytes({1, 2, 3});
+    EXPECT_EQ(text_box_undrawable_cached(box, cache), U'o') << "another font: checked again";
+    cache->found = U'x';
+    box.style.font = font_bytes({1, 2, 3});
+    EXPECT_EQ(text_box_undrawable_cached(box, cache), U'x') << "the same font bytes read again";
 }
 
 }  // namespace

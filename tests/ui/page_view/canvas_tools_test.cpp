@@ -241,7 +241,9 @@ TEST(PageTools, ToolsRespectThePermissionsAndTheHandTool) {
         f.context.may_comment = c.may_comment;
         f.drag({100, 100}, {200, 160});
         EXPECT_EQ(f.tab.tools.cursor, c.cursor) << static_cast<int>(c.tool.kind);
-        if (!c.may_comment || c.hand) EXPECT_FALSE(f.tab.pending_operation);
+        if (!c.may_comment || c.hand) {
+            EXPECT_FALSE(f.tab.pending_operation);
+        }
     }
 }
 
@@ -255,6 +257,45 @@ TEST(PageTools, TheHighlightToolMarksAnAreaAwayFromText) {
     const auto* markup = std::get_if<engine::comment_tool::TextMarkup>(&add.comment.geometry);
     ASSERT_NE(markup, nullptr);
     ASSERT_EQ(markup->quads.size(), 1u);
+}
+
+// An area mark takes the Highlight tool's saved look (its yellow when none is saved), or the
+// redaction preferences' outline and overlay text.
+TEST(PageTools, AreaMarksLookAsTheirToolIsSetUp) {
+    const std::vector<settings::CommentStyle> saved{
+        {settings::CommentToolKind::Highlight, {0, 0.5, 1}, 0.4, 1, std::nullopt}};
+    settings::RedactPrefs prefs;
+    prefs.use_overlay = true;
+    prefs.overlay = "Withheld";
+    prefs.outline = {0, 1, 0};
+    struct Case {
+        const char* what;
+        settings::QuickTool tool;
+        const std::vector<settings::CommentStyle>* styles;
+        engine::Colour colour;
+        std::string overlay;
+    };
+    const std::vector<settings::CommentStyle> none;
+    using K = settings::QuickTool::Kind;
+    const auto highlight = settings::QuickTool{K::Comment, static_cast<std::uint8_t>(CommentKind::Highlight)};
+    for (const Case& c : {Case{"saved highlight", highlight, &saved, {0, 0.5, 1}, ""},
+                          Case{"first highlight", highlight, &none, {1, 0.82, 0}, ""},
+                          Case{"redaction", settings::QuickTool{K::Redact}, &none, {0, 1, 0}, "Withheld"}}) {
+        ToolsFixture f;
+        f.context.tool = c.tool;
+        f.context.comment_styles = c.styles;
+        f.context.redact_prefs = &prefs;
+        f.drag({100, 100}, {200, 160});
+        ASSERT_TRUE(f.tab.pending_operation) << c.what;
+        const auto& add = std::get<engine::EditOp::AddComment>(f.tab.pending_operation->data);
+        EXPECT_TRUE(add.comment.style.colour == c.colour) << c.what;
+        EXPECT_EQ(add.comment.author, "Ann") << c.what;
+        if (const auto* mark = std::get_if<engine::comment_tool::RedactionMark>(&add.comment.geometry)) {
+            EXPECT_EQ(mark->overlay_text, c.overlay) << c.what;
+        } else {
+            EXPECT_TRUE(c.overlay.empty()) << c.what;
+        }
+    }
 }
 
 TEST(PageTools, ASelectClickPicksTheCommentUnderThePointerOrNone) {

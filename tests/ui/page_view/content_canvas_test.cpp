@@ -142,11 +142,37 @@ TEST(TextBoxTool, ClickingAnAddedTextOpensItAndEmptyingItDeletesIt) {
     ASSERT_TRUE(state.box);
     EXPECT_EQ(state.box->target, 3u);
     EXPECT_EQ(state.box->text, "Hello");
-    EXPECT_FALSE(text_box_edit(*state.box, items));  // unchanged
+    EXPECT_FALSE(text_box_edit(state, *state.box, items));  // unchanged
     state.box->text = " ";
-    const auto edit = text_box_edit(*state.box, items);
+    const auto edit = text_box_edit(state, *state.box, items);
     ASSERT_TRUE(edit);
     EXPECT_EQ(std::get<engine::EditOp::DeleteAddedItem>(edit->data).item, 3u);
+}
+
+// A box opened on page 1 and closed by a click on page 0 is judged against page 1's items: page
+// 0 holding a picture of the same number must neither swallow the change nor be compared.
+TEST(TextBoxTool, ABoxClosedFromAnotherPageKeepsItsOwnPagesItems) {
+    ContentCanvasPage p;  // page 0
+    const std::vector<PageAddedItem> own{text_item(0, {100, 600, 300, 650})};
+    std::vector<PageAddedItem> clicked_page{{0, edit::AddedPicture{}}};
+    TextBoxToolState state;
+    TextBoxEdit box;
+    box.target = 0;
+    box.page = 1;
+    box.text = "Changed";
+    box.style.size = 12;
+    box.rect = box.opening_rect = {100, 600, 300, 650};
+    state.box = box;
+    TextBoxPage page{p.drawn, clicked_page, {}, {}};
+    page.items_on = [&](std::uint64_t asked) {
+        EXPECT_EQ(asked, 1u);
+        return std::span<const PageAddedItem>(own);
+    };
+    const TextBoxOutcome out = text_box_tool_on_page(state, page, clicked({500, 50}));
+    ASSERT_TRUE(out.edit);
+    const auto& change = std::get<engine::EditOp::EditAddedItem>(out.edit->data);
+    EXPECT_EQ(change.page, 1u);
+    EXPECT_EQ(std::get<engine::AddedItemSpec>(change.change).text, "Changed");
 }
 
 TEST(ParagraphBoxes, GripsWidthLimitsAndEdits) {

@@ -137,6 +137,37 @@ TEST(ParagraphOverlay, CommitSendsTheNewTextOfThatParagraphOnly) {
     }
 }
 
+// The format bar's choices travel with the text as one edit, also when only they changed.
+TEST(ParagraphOverlay, CommitCarriesTheFormatBarsChanges) {
+    ParagraphEditing editing;
+    editing.block = 1;
+    editing.initial = editing.text = "Two\nlines";
+    editing.initial_style = editing.style = {1, false, false, 11, {0, 0, 0}};
+    editing.style.bold = true;
+    EXPECT_TRUE(edit_text::edit_changed(editing));
+    auto op = paragraph_commit(editing);
+    ASSERT_TRUE(op);
+    const auto* edit = std::get_if<engine::EditOp::EditParagraph>(&op->data);
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(edit->text, "Two lines");
+    EXPECT_TRUE(edit->edit.standard_face == (engine::ParagraphEdit::StandardFace{1, true, false}));
+    EXPECT_FALSE(edit->edit.alignment);
+
+    editing.style.bold = false;
+    editing.alignment = 2;
+    editing.text = "Other words";
+    op = paragraph_commit(editing);
+    ASSERT_TRUE(op);
+    edit = std::get_if<engine::EditOp::EditParagraph>(&op->data);
+    EXPECT_TRUE(edit->edit.alignment == std::uint8_t{2});
+    EXPECT_FALSE(edit->edit.standard_face);
+    EXPECT_EQ(edit->text, "Other words");
+
+    // Emptied text is still no retyping, whatever the format says.
+    editing.text = " ";
+    EXPECT_FALSE(paragraph_commit(editing));
+}
+
 TEST(ParagraphOverlay, ChangedOnlyWhileTheTextDiffersFromItsStart) {
     std::optional<ParagraphEditing> editing;
     EXPECT_FALSE(edit_text::edit_changed(editing));

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "i18n/lookup.hpp"
+#include "ui/canvas/editor_background.hpp"
 #include "ui/theme/theme.hpp"
 
 namespace folionix::ui::canvas {
@@ -25,23 +26,6 @@ void image_outline_outside(ImDrawList& draw, const ScreenRect& r, ImU32 colour, 
     const float half = width / 2;
     draw.AddRect({r.min.x - half, r.min.y - half}, {r.max.x + half, r.max.y + half}, colour, 0, 0,
                  width);
-}
-
-// The page texture's coordinates of a screen point, with the view rotation undone.
-ImVec2 image_texture_uv(const PagePlacement& placement, ScreenPoint p) {
-    const float w = std::max(placement.screen.width(), 0.001f);
-    const float h = std::max(placement.screen.height(), 0.001f);
-    const float u = (p.x - placement.screen.min.x) / w, v = (p.y - placement.screen.min.y) / h;
-    switch (placement.view_rotation) {
-        case 90:
-            return {v, 1 - u};
-        case 180:
-            return {1 - u, 1 - v};
-        case 270:
-            return {1 - v, u};
-        default:
-            return {u, v};
-    }
 }
 
 void paint_image_button(ImDrawList& draw, const ScreenRect& r, const char* label, bool primary) {
@@ -81,10 +65,7 @@ void paint_image_overlay(ImDrawList& draw, const ImageOverlayFrame& frame,
         const ScreenRect& to = frame.preview->to;
         draw.PushClipRect(image_im(placement.screen.min), image_im(placement.screen.max), true);
         draw.AddRectFilled(image_im(from.min), image_im(from.max), IM_COL32_WHITE);
-        draw.AddImageQuad(
-            *page_texture, image_im(to.min), {to.max.x, to.min.y}, image_im(to.max), {to.min.x, to.max.y},
-            image_texture_uv(placement, from.min), image_texture_uv(placement, {from.max.x, from.min.y}),
-            image_texture_uv(placement, from.max), image_texture_uv(placement, {from.min.x, from.max.y}));
+        paint_moved_page_part(draw, *page_texture, placement, from, to);
         draw.PopClipRect();
     }
     for (const ImageShape& shape : frame.shapes) {

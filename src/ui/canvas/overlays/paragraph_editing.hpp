@@ -22,26 +22,35 @@ struct ParagraphEditing {
     std::array<std::uint8_t, 3> colour{};  // of the text, RGB bytes
     bool bold = false;
     std::array<double, 4> rect{};  // the paragraph's box in page space, x0, y0, x1, y1
+    // Page units the text is wrapped to: a one-line paragraph may grow to the right up to just
+    // before the page's edge, so typing on does not wrap it at once.
+    double box_width = 0;
     bool focus = true;             // the text box takes the keyboard focus on its next frame
     bool caret_to_end = false;     // with the focus: the caret after the last character
+    // The format bar took the click: the text box takes the focus back, caret kept, and the
+    // paragraph stays open.
+    bool refocus = false;
+    std::array<float, 4> format_bar{};  // its screen rectangle in the last frame
     // The paragraph as the page has it, which the preview takes its look from; none when the
     // page could not be read again (the preview then uses the paragraph's size and colour).
     std::shared_ptr<const edit_text::PreviewSource> source;
     edit_text::ParagraphStyle style;  // the format now and when editing began
     edit_text::ParagraphStyle initial_style;
+    // Chosen on the format bar (0 left, 1 centre, 2 right, 3 justify); none keeps the page's.
+    std::optional<std::uint8_t> alignment;
     std::optional<std::size_t> drag_from;  // characters: where a selecting drag began
 };
 
-// The edit a committed paragraph makes: its new text with its lines joined as the editing library
-// joins a paragraph's lines; none when nothing changed or the paragraph was emptied (deleting it is the object
-// tools' work, not a retyping).
+// The edit a committed paragraph makes: its text with its lines joined as the editing library
+// joins a paragraph's lines, and what the format bar changed of its style; none when neither
+// changed or the paragraph was emptied (deleting it is the object tools' work, not a retyping).
 std::optional<engine::EditOp> paragraph_commit(const ParagraphEditing& editing);
 
 }  // namespace folionix::ui::canvas
 
 namespace folionix::ui::edit_text {
 
-// Whether the paragraph being retyped differs from the text it started with: unsaved work.
+// Whether the paragraph being retyped differs from its start, in text or format: unsaved work.
 bool edit_changed(const std::optional<canvas::ParagraphEditing>& editing);
 
 }  // namespace folionix::ui::edit_text

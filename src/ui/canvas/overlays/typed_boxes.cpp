@@ -6,11 +6,13 @@
 
 #include "base/utf8.hpp"
 #include "base/white_space.hpp"
+#include "fonts/font_program.hpp"
 #include "fonts/glyph_outline.hpp"
 #include "fonts/text_width.hpp"
 #include "fonts/winansi.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
+#include "ui/text/style_patch.hpp"
 
 #include <fmt/format.h>
 
@@ -132,13 +134,20 @@ std::size_t wrapped_line_count(std::string_view text, double width,
     return std::max<std::size_t>(lines, 1);
 }
 
-std::optional<char32_t> text_box_undrawable(std::string_view text, bool own_font) {
-    if (own_font) return std::nullopt;
+std::optional<char32_t> text_box_undrawable(std::string_view text, const engine::SharedBytes& font) {
+    // One reading of the font's map answers for the whole text in the usual case.
+    if (font && folionix::fonts::font_maps_text(*font, text)) return std::nullopt;
     for (std::size_t i = 0; i < text.size();) {
         const base::Utf8Step step = base::next_utf8(text, i);
+        const std::size_t start = i;
         i += std::max<std::size_t>(step.length, 1);
         const char32_t c = step.code_point;
-        if (c == U'\n' || c == U'\r' || c == U'\t' || folionix::fonts::winansi_byte(c)) continue;
+        if (c == U'\n' || c == U'\r' || c == U'\t') continue;
+        if (font) {
+            if (!folionix::fonts::font_maps_text(*font, text.substr(start, i - start))) return c;
+            continue;
+        }
+        if (folionix::fonts::winansi_byte(c)) continue;
         std::optional<folionix::fonts::FallbackScript> script;
         if (c >= 0x0600 && c <= 0x06FF) script = folionix::fonts::FallbackScript::Arabic;
         else if (c >= 0x0590 && c <= 0x05FF) script = folionix::fonts::FallbackScript::Hebrew;
@@ -189,12 +198,17 @@ bool paragraph_overflows(bool changed, float laid_width, float laid_height, floa
 }
 
 std::optional<engine::EditOp> paragraph_commit(const ParagraphEditing& editing) {
-    if (editing.text == editing.initial) return std::nullopt;
+    text_format::FormatSnapshot format;
+    format.initial = editing.initial_style;
+    format.current = editing.style;
+    format.alignment = editing.alignment;
+    std::optional<engine::ParagraphEdit> style = text_format::changed_style_patch(std::move(format));
     std::string text = edit_text::join_paragraph_lines(editing.text);
-    if (text == edit_text::join_paragraph_lines(editing.initial) ||
-        base::trim_white_space(text).empty())
-        return std::nullopt;
-    return engine::EditOp{engine::EditOp::EditParagraph{{}, std::move(text), editing.page, editing.block}};
+    const bool same_text =
+        editing.text == editing.initial || text == edit_text::join_paragraph_lines(editing.initial);
+    if ((same_text && !style) || base::trim_white_space(text).empty()) return std::nullopt;
+    return engine::EditOp{engine::EditOp::EditParagraph{std::move(style).value_or(engine::ParagraphEdit{}),
+                                                        std::move(text), editing.page, editing.block}};
 }
 
 }  // namespace folionix::ui::canvas
@@ -202,7 +216,8 @@ std::optional<engine::EditOp> paragraph_commit(const ParagraphEditing& editing) 
 namespace folionix::ui::edit_text {
 
 bool edit_changed(const std::optional<canvas::ParagraphEditing>& editing) {
-    return editing && editing->text != editing->initial;
+    return editing && (editing->text != editing->initial ||
+                       editing->style != editing->initial_style || editing->alignment);
 }
 
 }  // namespace folionix::ui::edit_text

@@ -36,9 +36,10 @@ float preview_aspect(std::uint32_t width, std::uint32_t height, std::int64_t pag
     return quarter && ratio > 0 ? 1 / ratio : ratio;
 }
 
-PreviewScale preview_background_scale(float display_scale, float page_width, float page_height) {
+PreviewScale preview_background_scale(float display_scale, float page_width, float page_height,
+                                      float longest_side) {
     const float longer = std::max({page_width, page_height, 1.0f});
-    const float scale = std::min(display_scale, 2048.0f / longer);
+    const float scale = std::min(display_scale, longest_side / longer);
     const double thousandths = std::floor(static_cast<double>(scale) * 1000.0);
     std::uint64_t key = 0;
     if (thousandths >= static_cast<double>(std::numeric_limits<std::uint64_t>::max())) {

@@ -53,9 +53,10 @@ bool take_preview_key(SignatureDragPreview& preview, std::optional<PreviewKey> k
 float preview_aspect(std::uint32_t width, std::uint32_t height, std::int64_t page_rotation,
                      std::int64_t stamp_rotation);
 
-// The background's scale: the display scale, but never more than 2048 pixels on the page's
-// longer side; its key is the scale in thousandths.
-PreviewScale preview_background_scale(float display_scale, float page_width, float page_height);
+// The background's scale: the display scale, but never more than `longest_side` pixels on the
+// page's longer side; its key is the scale in thousandths.
+PreviewScale preview_background_scale(float display_scale, float page_width, float page_height,
+                                      float longest_side = 2048);
 
 // Each premultiplied component of the image's tint: opacity × 255, halves away from zero.
 std::uint8_t preview_tint(float opacity);

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <variant>
 
 #include "base/white_space.hpp"
+#include "ui/canvas/overlays/typed_boxes.hpp"
 #include "ui/canvas/tools/page_widgets.hpp"
 
 namespace folionix::ui::canvas {
@@ -116,12 +118,17 @@ void open_box(TextBoxToolState& state, TextBoxEdit box) {
     state.box = std::move(box);
 }
 
-// Takes the open box out and leaves its edit in `edit`; false when the box must stay open.
-bool finish_box(TextBoxToolState& state, std::span<const PageAddedItem> items,
+// Takes the open box out and leaves its edit in `edit`; false when the box must stay open. The
+// box is compared with the items of its own page, which need not be the clicked one.
+bool finish_box(TextBoxToolState& state, const TextBoxPage& page,
                 std::optional<engine::EditOp>& edit) {
     if (!state.box) return true;
-    std::optional<engine::EditOp> made = text_box_edit(*state.box, items);
-    state.box.reset();
+    std::span<const PageAddedItem> items = page.items;
+    if (state.box->page != page.drawn.page) {
+        items = page.items_on ? page.items_on(state.box->page) : std::span<const PageAddedItem>{};
+    }
+    const TextBoxEdit box = *std::exchange(state.box, std::nullopt);
+    std::optional<engine::EditOp> made = text_box_edit(state, box, items);
     if (made) edit = std::move(made);
     return true;
 }
@@ -180,7 +187,7 @@ ScreenRect dragged_item_rect(const ScreenRect& r, const AddedItemDrag& drag, boo
             {std::max(out.min.x, out.max.x), std::max(out.min.y, out.max.y)}};
 }
 
-std::optional<engine::EditOp> text_box_edit(const TextBoxEdit& box,
+std::optional<engine::EditOp> text_box_edit(TextBoxToolState& state, const TextBoxEdit& box,
                                             std::span<const PageAddedItem> items) {
     const std::string text = without_trailing_space(box.text);
     engine::AddedItemSpec spec = box.style;
@@ -188,6 +195,9 @@ std::optional<engine::EditOp> text_box_edit(const TextBoxEdit& box,
     spec.rect = {box.rect[0], box.rect[1], box.rect[2], box.rect[3]};
     if (!box.target) {
         if (text.empty()) return std::nullopt;
+        // Appended items take the next number on their page, so the new box stays selected
+        // once the edit has been applied.
+        state.selected = std::pair{box.page, static_cast<std::uint64_t>(items.size())};
         return engine::EditOp{engine::EditOp::AddTextBox{std::move(spec), box.page}};
     }
     const PageAddedItem* item = find_item(items, *box.target);
@@ -204,6 +214,15 @@ std::optional<engine::EditOp> text_box_edit(const TextBoxEdit& box,
     edit.item = *box.target;
     edit.change = std::move(spec);
     return engine::EditOp{std::move(edit)};
+}
+
+std::optional<char32_t> text_box_undrawable_cached(const TextBoxEdit& box,
+                                                   std::optional<UndrawableCache>& cache) {
+    std::string text = without_trailing_space(box.text);
+    if (cache && cache->text == text && same_font(cache->font, box.style.font)) return cache->found;
+    const std::optional<char32_t> found = text_box_undrawable(text, box.style.font);
+    cache = UndrawableCache{std::move(text), box.style.font, found};
+    return found;
 }
 
 TextBoxOutcome text_box_tool_on_page(TextBoxToolState& state, const TextBoxPage& page,
@@ -293,7 +312,9 @@ TextBoxOutcome text_box_tool_on_page(TextBoxToolState& state, const TextBoxPage&
         if (state.box && state.box->page == drawn.page && state.box->target == under->index) {
             return out;  // the open box stays open
         }
-        finish_box(state, page.items, out.edit);
+        finish_box(state, page, out.edit);
+        // Finishing a new box selects it; the clicked item is the one to keep selected.
+        state.selected = std::pair{static_cast<std::uint64_t>(drawn.page), under->index};
         TextBoxEdit box;
         box.target = under->index;
         box.text = text->text;
@@ -304,11 +325,11 @@ TextBoxOutcome text_box_tool_on_page(TextBoxToolState& state, const TextBoxPage&
         return out;
     }
     if (on_paragraph) {
-        finish_box(state, page.items, out.edit);
+        finish_box(state, page, out.edit);
         state.selected.reset();
         return out;
     }
-    if (!finish_box(state, page.items, out.edit)) return out;
+    if (!finish_box(state, page, out.edit)) return out;
     // A new box: its top-left corner at the click, 200 points wide unless the page ends first,
     // one line of 1.2 times the font size high.
     const std::array<double, 4> spot = screen_rect_to_display(drawn, {at, at});

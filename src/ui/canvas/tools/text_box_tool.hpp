@@ -51,10 +51,19 @@ struct AddedItemDrag {
     ScreenPoint press;
 };
 
+// The last box text checked for characters its font can't draw, and the answer. The check may
+// read a font program, and the overlay asks in every frame a box is shown.
+struct UndrawableCache {
+    std::string text;
+    engine::SharedBytes font;
+    std::optional<char32_t> found;
+};
+
 struct TextBoxToolState {
     std::optional<std::pair<std::uint64_t, std::uint64_t>> selected;  // page, item
     std::optional<TextBoxEdit> box;
     std::optional<AddedItemDrag> drag;
+    std::optional<UndrawableCache> undrawable;
 };
 
 // One added item of the page: its number among the page's items and the item itself.
@@ -74,6 +83,9 @@ struct TextBoxPage {
     // The page's paragraphs on the screen (a click there opens no box).
     std::span<const ScreenRect> paragraphs;
     engine::AddedItemSpec style;  // the tool's current text style
+    // The items of another page: a box open there is compared with its own page's items when a
+    // click on this page closes it.
+    std::function<std::span<const PageAddedItem>(std::uint64_t page)> items_on;
 };
 
 struct TextBoxOutcome {
@@ -86,9 +98,15 @@ TextBoxOutcome text_box_tool_on_page(TextBoxToolState& state, const TextBoxPage&
                                      const CanvasInput& in);
 
 // The edit that the open box makes: added, changed or (emptied) deleted; none when nothing
-// changed or a new box stayed blank.
-std::optional<engine::EditOp> text_box_edit(const TextBoxEdit& box,
+// changed or a new box stayed blank. `items` are the box's page's items. A new box becomes the
+// selected item, under the number it will have once appended.
+std::optional<engine::EditOp> text_box_edit(TextBoxToolState& state, const TextBoxEdit& box,
                                             std::span<const PageAddedItem> items);
+
+// The first character of the box's stored text (trailing white space dropped) that its font
+// can't draw, answered from the cache while text and font are unchanged.
+std::optional<char32_t> text_box_undrawable_cached(const TextBoxEdit& box,
+                                                   std::optional<UndrawableCache>& cache);
 
 // Where an item's screen rectangle lands after a move or corner drag by `offset`: a moved text
 // box keeps its height; a picture's corner scales it evenly, never under 5 %.

@@ -18,6 +18,7 @@
 #include "ui/canvas/overlays/page_keys.hpp"
 #include "ui/canvas/overlays/queued_edit.hpp"
 #include "ui/canvas/overlays/selection_actions.hpp"
+#include "ui/canvas/page_view_helpers.hpp"
 #include "ui/canvas/selected_text.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/widgets.hpp"
@@ -56,19 +57,9 @@ constexpr std::array<RowButton, 6> row_buttons{{
 std::uint8_t selection_row(ScreenPoint at, std::uint64_t document_id, bool commenting,
                            bool copying) {
     std::uint8_t action = selection_action::none;
-    const theme::Palette p = theme::palette();
-    ImGui::SetNextWindowPos(ImVec2(at.x, at.y));
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(6, 6));
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 6);
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 1.0f);
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, theme::packed(p.popup_bg));
-    ImGui::PushStyleColor(ImGuiCol_Border, theme::packed(p.border));
-    const std::string id = fmt::format("##text-selection-actions-{}", document_id);
-    if (ImGui::Begin(id.c_str(), nullptr,
-                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings |
-                         ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoMove |
-                         ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav)) {
-        ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
+    const FloatingArea area{fmt::format("##text-selection-actions-{}", document_id),
+                            ImVec2(at.x, at.y)};
+    show_popup_area(area, [&] {
         bool first = true;
         for (const RowButton& b : row_buttons) {
             if (!first) ImGui::SameLine();
@@ -76,10 +67,7 @@ std::uint8_t selection_row(ScreenPoint at, std::uint64_t document_id, bool comme
             const std::string label(i18n::tr(b.label));
             if (widgets::button(label.c_str(), b.copying ? copying : commenting)) action = b.action;
         }
-    }
-    ImGui::End();
-    ImGui::PopStyleColor(2);
-    ImGui::PopStyleVar(3);
+    });
     return action;
 }
 
@@ -195,7 +183,18 @@ void page_view_keys(App& app, std::size_t index, TabView& view, const engine::Op
     if (stored.selected_comment) {
         in.comment = engine::CommentRef{stored.selected_comment->first, stored.selected_comment->second};
     }
-    in.link_tool = app.quick_tool.kind == settings::QuickTool::Kind::Link;
+    using Kind = settings::QuickTool::Kind;
+    // Form fields while the form is being prepared or a field tool is current.
+    ui::forms::FieldSelection& fields = tab.tools.form.selection;
+    in.placing_field = app.quick_tool.kind == Kind::AddField;
+    in.form_mode = tab.tools.form.preparing || in.placing_field;
+    in.field = fields.primary;
+    in.fields = fields.others;
+    // An added text box selected with one of the two content tools.
+    in.content_mode = app.quick_tool.kind == Kind::EditText || app.quick_tool.kind == Kind::AddText;
+    in.text_box_open = tab.tools.text_boxes.box.has_value();
+    in.content = tab.tools.text_boxes.selected;
+    in.link_tool = app.quick_tool.kind == Kind::Link;
     if (tab.tools.links.selected) {
         in.link = std::pair{tab.tools.links.selected->page, tab.tools.links.selected->link};
     }
@@ -204,6 +203,16 @@ void page_view_keys(App& app, std::size_t index, TabView& view, const engine::Op
     // The drawing tool ends its own drawing on Escape; only the rest is done here.
     if (out.clear_comment) stored.selected_comment.reset();
     if (out.leave_comment_tool) app.quick_tool = settings::QuickTool{};
+    if (out.cancel_field_placement) {
+        app.quick_tool = settings::QuickTool{};
+        tab.tools.tool_seen.reset();
+    }
+    if (out.clear_fields) {
+        // The field dialogs keep the same selection; both forget it.
+        fields = {};
+        app.field_dialogs.selections[doc.id] = {};
+    }
+    if (out.clear_content) tab.tools.text_boxes.selected.reset();
     if (out.clear_link) tab.tools.links.selected.reset();
     if (out.edit) replace_queued_edit(tab, std::move(*out.edit));
 }

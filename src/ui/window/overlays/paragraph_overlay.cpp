@@ -13,13 +13,15 @@
 #include "engine/session/page_objects.hpp"
 #include "engine/session/paragraph_source.hpp"
 #include "fonts/font_name.hpp"
+#include "ui/canvas/editor_background.hpp"
 #include "ui/canvas/overlays/paragraph_editing.hpp"
-#include "ui/content/pdf_font_style.hpp"
 #include "ui/canvas/overlays/queued_edit.hpp"
 #include "ui/canvas/overlays/typed_boxes.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/overlays/editor_fonts.hpp"
 #include "ui/window/overlays/page_overlays.hpp"
+#include "ui/window/overlays/paragraph_format_bar.hpp"
+#include "ui/text/text_edit_start.hpp"
 #include "ui/window/tab_view.hpp"
 
 namespace folionix::ui::canvas {
@@ -83,29 +85,43 @@ std::shared_ptr<const edit_text::PreviewSource> preview_source(engine::Paragraph
     return source;
 }
 
-// The paragraph as the editing library numbers it; none when the page has no such paragraph
-// any more.
-std::optional<ParagraphEditing> read_paragraph(const engine::OpenDocument& doc, std::uint64_t page,
-                                               std::uint64_t block) {
+// The paragraph's box on screen as the page is drawn this frame.
+ScreenRect paragraph_on_screen(const PagePlacement& placement, const engine::OpenDocument& doc,
+                               std::uint64_t page, const std::array<double, 4>& rect) {
+    const DocumentPages document{{doc.pages.begin(), doc.pages.end()}};
+    return page_rect_to_screen(placement, document, page,
+                               {static_cast<float>(rect[0]), static_cast<float>(rect[1]),
+                                static_cast<float>(rect[2]), static_cast<float>(rect[3])});
+}
+
+// The paragraph as the editing library numbers it, opened where the page shows it; none when the
+// page has no such paragraph any more.
+std::optional<ParagraphEditing> read_paragraph(const engine::OpenDocument& doc,
+                                               const PagePlacement& placement, float view_right,
+                                               std::uint64_t page, std::uint64_t block) {
     if (page >= doc.pages.size()) return std::nullopt;
     auto read = engine::paragraph_source(doc, page, block);
     if (!read) return std::nullopt;
     editor_fonts().load(doc, page);
     const edit::TextBlock& b = read->block;
+    const ScreenRect shown = paragraph_on_screen(placement, doc, page, b.bounds);
+    const std::array<float, 4> screen{shown.min.x, shown.min.y, shown.max.x, shown.max.y};
+    const auto start = edit_text::begin_text_edit(placement.screen.max.x, view_right, page,
+                                                  std::span(&b, 1), std::span(&screen, 1), 0);
+    if (!start) return std::nullopt;
     ParagraphEditing out;
     out.page = page;
     out.block = block;
     // The lines as the page breaks them, so the unchanged paragraph shows exactly as it stands.
-    out.initial = out.text = b.layout_text.empty() ? b.text : b.layout_text;
+    out.initial = out.text = start->text;
     out.font_size = b.font_size > 0 ? b.font_size : 12;
     out.colour = {colour_byte(b.fill_colour[0]), colour_byte(b.fill_colour[1]),
                   colour_byte(b.fill_colour[2])};
     out.bold = b.bold;
-    out.rect = b.bounds;
-    const ui::content::TextStyle guess =
-        ui::content::style_from_pdf_font(b.font_name, out.font_size, b.fill_colour, b.bold, b.italic);
-    out.style = {guess.family, guess.bold, guess.italic, guess.size, guess.colour};
-    out.initial_style = out.style;
+    out.rect = start->page_rect;
+    const float scale = paragraph_scale(shown.width(), static_cast<float>(b.bounds[2] - b.bounds[0]));
+    out.box_width = std::max(start->box_width / scale, static_cast<float>(b.bounds[2] - b.bounds[0]));
+    out.style = out.initial_style = start->style;
     out.source = preview_source(std::move(*read));
     return out;
 }
@@ -149,6 +165,7 @@ LaidParagraph lay_out(const ParagraphEditing& editing, float scale, float box_wi
     };
     LaidParagraph out;
     out.job = edit_text::layout_preview(edit, editing.text, scale, box_width, measure);
+    if (editing.alignment) out.job.centred = *editing.alignment == 1;
     const edit_text::GlyphMetrics metrics{
         [&](char32_t c, const edit_text::PreviewFormat& f) { return fonts.advance(c, f); },
         [&](const edit_text::PreviewFormat& f) { return fonts.ascent(f); }};
@@ -247,29 +264,35 @@ void paragraph_edit_step(App& app, TabView& view, const engine::OpenDocument& do
         if (reopen) tab.tools.paragraphs.open = next;
     }
     if (!tool || !open) return;
+    // A page scrolled away keeps the paragraph open until it is shown again.
+    const std::optional<PagePlacement> placement = drawn_placement(tab, doc, open->first);
+    if (!placement) return;
     if (!view.paragraph_edit) {
-        view.paragraph_edit = read_paragraph(doc, open->first, open->second);
+        view.paragraph_edit =
+            read_paragraph(doc, *placement, tab.view_rect.max.x, open->first, open->second);
         if (!view.paragraph_edit) {
             tab.tools.paragraphs.open.reset();
             return;
         }
     }
     ParagraphEditing& editing = *view.paragraph_edit;
-    // A page scrolled away keeps the paragraph open until it is shown again.
-    const std::optional<PagePlacement> placement = drawn_placement(tab, doc, editing.page);
-    if (!placement) return;
     editor_fonts().load(doc, editing.page);
-    const DocumentPages document{{doc.pages.begin(), doc.pages.end()}};
-    const ScreenRect rect = page_rect_to_screen(
-        *placement, document, editing.page,
-        {static_cast<float>(editing.rect[0]), static_cast<float>(editing.rect[1]),
-         static_cast<float>(editing.rect[2]), static_cast<float>(editing.rect[3])});
+    const ScreenRect rect = paragraph_on_screen(*placement, doc, editing.page, editing.rect);
     const float scale = paragraph_scale(rect.width(), static_cast<float>(editing.rect[2] - editing.rect[0]));
-    const float box_width = std::max(rect.width(), 1.0f);
+    const float box_width = std::max({rect.width(), static_cast<float>(editing.box_width) * scale, 1.0f});
     const LaidParagraph laid = lay_out(editing, scale, box_width);
     const std::array<std::uint8_t, 3> backdrop = paragraph_backdrop(editing.colour);
-    const float width = std::max({box_width, laid.layout.width, 1.0f});
+    // The backdrop covers the paragraph and what the new text reaches, not the room it may grow into.
+    const float width = std::max({rect.width(), laid.layout.width, 1.0f});
     const float height = std::max({rect.height(), laid.layout.height, 1.0f});
+
+    const float grow = 2 + paragraph_outline_width / 2;
+    // The bar comes before the text box: a click on it then ends the box's activity in this
+    // frame, where the box can see it and take the focus back.
+    paragraph_format_bar(tab.document_id, editing,
+                         {{rect.min.x - grow, rect.min.y - grow},
+                          {rect.min.x + width + grow, rect.min.y + height + grow}},
+                         tab.view_rect);
 
     ImGui::SetNextWindowPos(ImVec2(rect.min.x, rect.min.y));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
@@ -296,14 +319,20 @@ void paragraph_edit_step(App& app, TabView& view, const engine::OpenDocument& do
         ImGui::BringWindowToDisplayFront(window);
         ImDrawList& list = *ImGui::GetWindowDrawList();
         const ImVec2 origin = ImGui::GetCursorScreenPos();
-        // The page's old text is covered where it stood and wherever the new text reaches.
-        list.AddRectFilled(origin, ImVec2(origin.x + std::max(rect.width(), 1.0f),
-                                          origin.y + std::max(rect.height(), 1.0f)),
-                           opaque(backdrop));
-        list.AddRectFilled(origin, ImVec2(origin.x + width, origin.y + height), opaque(backdrop));
+        // The page's old text is covered where it stood and wherever the new text reaches: by
+        // the page drawn without the paragraph once that is rendered, until then by a plain fill.
+        const ScreenRect covered{{origin.x, origin.y}, {origin.x + width, origin.y + height}};
+        if (!paint_editor_background(list, tab.tools.text_background, *placement, covered)) {
+            list.AddRectFilled(origin, ImVec2(origin.x + std::max(rect.width(), 1.0f),
+                                              origin.y + std::max(rect.height(), 1.0f)),
+                               opaque(backdrop));
+            list.AddRectFilled(origin, ImVec2(origin.x + width, origin.y + height), opaque(backdrop));
+        }
         if (std::exchange(editing.focus, false)) {
             ImGui::SetKeyboardFocusHere();
             editing.caret_to_end = true;
+        } else if (std::exchange(editing.refocus, false)) {
+            ImGui::SetKeyboardFocusHere();
         }
         // Typing goes on after the paragraph's last word, not before its first.
         const auto caret_to_end = [](ImGuiInputTextCallbackData* data) {
@@ -326,7 +355,6 @@ void paragraph_edit_step(App& app, TabView& view, const engine::OpenDocument& do
         const LaidParagraph typed = lay_out(editing, scale, box_width);
         follow_pointer(editing, typed.layout, field, origin, hovered);
         draw_paragraph(list, editing, typed, origin, field);
-        const float grow = 2 + paragraph_outline_width / 2;
         ImGui::GetForegroundDrawList()->AddRect(
             ImVec2(origin.x - grow, origin.y - grow),
             ImVec2(origin.x + std::max(width, typed.layout.width) + grow,
@@ -339,6 +367,8 @@ void paragraph_edit_step(App& app, TabView& view, const engine::OpenDocument& do
     if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) {
         view.paragraph_edit.reset();
         tab.tools.paragraphs.open.reset();
+    } else if (lost_focus && pressed_on_format_bar(editing)) {
+        editing.refocus = true;
     } else if (lost_focus) {
         commit(view);
     }

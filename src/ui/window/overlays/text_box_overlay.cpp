@@ -11,7 +11,9 @@
 #include "engine/session/page_objects.hpp"
 #include "fonts/text_width.hpp"
 #include "i18n/lookup.hpp"
+#include "ui/canvas/editor_background.hpp"
 #include "ui/canvas/overlays/queued_edit.hpp"
+#include "ui/canvas/overlays/text_box_face.hpp"
 #include "ui/canvas/overlays/typed_boxes.hpp"
 #include "ui/canvas/tools/text_box_tool.hpp"
 #include "ui/theme/interface_fonts.hpp"
@@ -49,6 +51,22 @@ double widest_pdf_line(std::string_view text, double size) {
     }
 }
 
+// The interface family the box is typed in, read from its font file's names once per file.
+theme::FontFamily interface_face_of(const engine::SharedBytes& font) {
+    static engine::SharedBytes last;
+    static TextBoxFace face = TextBoxFace::Proportional;
+    if (font != last) {
+        last = font;
+        face = text_box_face(font);
+    }
+    switch (face) {
+    case TextBoxFace::Monospace: return theme::FontFamily::Monospace;
+    case TextBoxFace::Semibold: return theme::FontFamily::Semibold;
+    case TextBoxFace::Proportional: break;
+    }
+    return theme::FontFamily::Proportional;
+}
+
 // The box's place in display space for its current text, measured again only when the text,
 // size, page width or zoom changed.
 std::array<double, 4> measured_rect(TextBoxEdit& box, double page_width, float scale, ImFont* font,
@@ -79,7 +97,12 @@ std::array<double, 4> measured_rect(TextBoxEdit& box, double page_width, float s
 void text_box_overlay_step(TabView& view, const engine::OpenDocument& doc) {
     DocumentTab& tab = view.tab;
     std::optional<TextBoxEdit>& box = tab.tools.text_boxes.box;
-    if (!box || box->page >= doc.pages.size()) return;
+    if (!box) return;
+    // A box whose page went away with an edit is dropped, not kept waiting for that page.
+    if (box->page >= doc.pages.size()) {
+        box.reset();
+        return;
+    }
     const std::optional<PagePlacement> placement = drawn_placement(tab, doc, box->page);
     if (!placement) return;
     const DocumentPages pages{{doc.pages.begin(), doc.pages.end()}};
@@ -89,9 +112,7 @@ void text_box_overlay_step(TabView& view, const engine::OpenDocument& doc) {
                                    sideways ? placement->shown_height : placement->shown_width);
     // The box's size is an em size; the toolkit's font sizes are line heights.
     const float pixels = text_box_font(box->style.size, scale) * interface_em_ratio();
-    // A monospaced face for a monospaced font file is not known here: the box's own font is
-    // drawn in the proportional face until it is committed.
-    ImFont* font = theme::font(theme::FontFamily::Proportional, 13);
+    ImFont* font = theme::font(interface_face_of(box->style.font), 13);
     const double page_width = placement->shown_width;
     box->rect = measured_rect(*box, page_width, scale, font, pixels);
     const ScreenRect r = display_rect_to_screen(drawn, box->rect);
@@ -116,11 +137,16 @@ void text_box_overlay_step(TabView& view, const engine::OpenDocument& doc) {
                          ImGuiWindowFlags_NoNav)) {
         ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
         ImDrawList& list = *ImGui::GetWindowDrawList();
-        // An item being retyped: its old text in the page image is covered.
+        // An item being retyped: its old text in the page image is covered, by the page drawn
+        // without it once that is rendered, until then by white.
         if (box->target) {
             const ScreenRect old = display_rect_to_screen(drawn, box->opening_rect);
-            list.AddRectFilled(ImVec2(old.min.x - scale, old.min.y - scale),
-                               ImVec2(old.max.x + scale, old.max.y + scale), IM_COL32_WHITE);
+            const ScreenRect covered{{old.min.x - scale, old.min.y - scale},
+                                     {old.max.x + scale, old.max.y + scale}};
+            if (!paint_editor_background(list, tab.tools.text_background, *placement, covered)) {
+                list.AddRectFilled(ImVec2(covered.min.x, covered.min.y),
+                                   ImVec2(covered.max.x, covered.max.y), IM_COL32_WHITE);
+            }
         }
         ImGui::PushFont(font);
         ImGui::SetWindowFontScale(pixels / font->FontSize);
@@ -142,7 +168,7 @@ void text_box_overlay_step(TabView& view, const engine::OpenDocument& doc) {
         ImGui::GetForegroundDrawList()->AddRect(ImVec2(min.x - 2, min.y - 2),
                                                 ImVec2(max.x + 2, max.y + 2), text_box_outline, 0,
                                                 0, 1.0f);
-        if (const auto bad = text_box_undrawable(box->text, box->style.font != nullptr)) {
+        if (const auto bad = text_box_undrawable_cached(*box, tab.tools.text_boxes.undrawable)) {
             ImGui::PushStyleColor(ImGuiCol_Text, text_box_warning);
             ImGui::TextUnformatted(text_box_undrawable_message(*bad).c_str());
             ImGui::PopStyleColor();
@@ -158,7 +184,9 @@ void text_box_overlay_step(TabView& view, const engine::OpenDocument& doc) {
     if (lost_focus && !just_opened) {
         const TextBoxEdit done = *std::exchange(box, std::nullopt);
         const std::vector<PageAddedItem> items = text_box_items(doc, done.page);
-        if (auto edit = text_box_edit(done, items)) replace_queued_edit(tab, std::move(*edit));
+        if (auto edit = text_box_edit(tab.tools.text_boxes, done, items)) {
+            replace_queued_edit(tab, std::move(*edit));
+        }
     }
 }
 

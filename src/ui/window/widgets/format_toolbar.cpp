@@ -30,8 +30,13 @@ constexpr std::array<AlignButton, 4> align_buttons{{
 }};
 
 // A one-letter toggle; the letter stays as it is in every language, its hover text follows it.
+// It is as large as the alignment buttons beside it, its letter in the middle.
 void letter_toggle(const char* id, std::string_view hover, bool& value) {
-    if (widgets::selectable(id, value, 0, ImVec2(format_button_size - 8, format_button_size - 8))) value = !value;
+    ImGui::PushStyleVar(ImGuiStyleVar_SelectableTextAlign, ImVec2(0.5f, 0.5f));
+    const bool clicked =
+        widgets::selectable(id, value, 0, ImVec2(format_button_size, format_button_size));
+    ImGui::PopStyleVar();
+    if (clicked) value = !value;
     if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", std::string(i18n::tr(hover)).c_str());
 }
 

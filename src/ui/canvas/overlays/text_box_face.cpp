@@ -1,0 +1,20 @@
+#include "ui/canvas/overlays/text_box_face.hpp"
+
+#include "fonts/name_table.hpp"
+#include "ui/content/pdf_font_style.hpp"
+
+namespace folionix::ui::canvas {
+
+TextBoxFace text_box_face(const engine::SharedBytes& font) {
+    if (!font) return TextBoxFace::Proportional;
+    const auto names = folionix::fonts::family_name(*font);
+    if (!names) return TextBoxFace::Proportional;
+    // The PostScript name carries the weight ("DejaVuSansMono-Bold"); the family often doesn't.
+    const content::TextStyle guess =
+        content::style_from_pdf_font(names->postscript_name + " " + names->family, 12, {}, false, false);
+    if (guess.family == static_cast<std::uint8_t>(content::FontClass::Monospace))
+        return TextBoxFace::Monospace;
+    return guess.bold ? TextBoxFace::Semibold : TextBoxFace::Proportional;
+}
+
+}  // namespace folionix::ui::canvas

@@ -1,0 +1,68 @@
+#include "ui/window/overlays/paragraph_format_bar.hpp"
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <string>
+
+#include <fmt/format.h>
+
+#include "ui/window/widgets/format_toolbar.hpp"
+
+namespace folionix::ui::canvas {
+
+namespace {
+
+constexpr float format_bar_gap = 8;  // between the outline and the bar
+constexpr float format_bar_padding = 6;
+
+}  // namespace
+
+void paragraph_format_bar(std::uint64_t document_id, ParagraphEditing& editing,
+                          const ScreenRect& outline, const ScreenRect& view) {
+    // The bar's height as last drawn decides whether it fits above the outline.
+    const float last_height = editing.format_bar[3] - editing.format_bar[1];
+    const bool above = outline.min.y - format_bar_gap - last_height >= view.min.y;
+    const ImVec2 at(outline.min.x, above ? outline.min.y - format_bar_gap : outline.max.y + format_bar_gap);
+    ImGui::SetNextWindowPos(at, ImGuiCond_Always, ImVec2(0, above ? 1.0f : 0.0f));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(format_bar_padding, format_bar_padding));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 6.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 1.0f);
+    const std::string id = fmt::format("##paragraph-format-{}", document_id);
+    if (ImGui::Begin(id.c_str(), nullptr,
+                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
+                         ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoMove |
+                         ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav)) {
+        ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
+        bool bold = editing.style.bold;
+        bool italic = editing.style.italic;
+        // Until an alignment is chosen the bar shows the paragraph's own, as far as it is seen.
+        const bool centred = editing.source && edit_text::lines_centred(editing.source->block,
+                                                                        editing.source->runs);
+        const content::TextAlign shown =
+            editing.alignment ? static_cast<content::TextAlign>(*editing.alignment)
+                              : (centred ? content::TextAlign::Centre : content::TextAlign::Left);
+        content::TextAlign align = shown;
+        content::format_toolbar(bold, italic, align);
+        editing.style.bold = bold;
+        editing.style.italic = italic;
+        if (align != shown) editing.alignment = static_cast<std::uint8_t>(align);
+        const ImVec2 pos = ImGui::GetWindowPos();
+        const ImVec2 size = ImGui::GetWindowSize();
+        editing.format_bar = {pos.x, pos.y, pos.x + size.x, pos.y + size.y};
+    }
+    ImGui::End();
+    ImGui::PopStyleVar(3);
+}
+
+bool pressed_on_format_bar(const ParagraphEditing& editing) {
+    const ImGuiIO& io = ImGui::GetIO();
+    // Only a press takes the focus; a pointer merely resting on the bar when Enter or Tab ends
+    // the typing does not.
+    if (!io.MouseDown[ImGuiMouseButton_Left] && !io.MouseReleased[ImGuiMouseButton_Left]) return false;
+    const ImVec2 p = io.MousePos;
+    const auto& r = editing.format_bar;
+    return r[2] > r[0] && p.x >= r[0] && p.x < r[2] && p.y >= r[1] && p.y < r[3];
+}
+
+}  // namespace folionix::ui::canvas

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+
+#include "ui/canvas/overlays/paragraph_editing.hpp"
+#include "ui/canvas/screen_geometry.hpp"
+
+// The format bar of the paragraph being retyped: bold, italic and the alignment, floating just
+// above the paragraph's outline (below it when the view has no room above). What it changes is
+// committed with the paragraph's text as one edit.
+namespace folionix::ui::canvas {
+
+void paragraph_format_bar(std::uint64_t document_id, ParagraphEditing& editing,
+                          const ScreenRect& outline, const ScreenRect& view);
+
+// Whether the primary button is pressed on the bar as it was last drawn: a text box that lost
+// the focus to it keeps the paragraph open.
+bool pressed_on_format_bar(const ParagraphEditing& editing);
+
+}  // namespace folionix::ui::canvas

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/session/edit_previews.hpp"
+#include "ui/canvas/render_schedule.hpp"
+
+namespace folionix::ui::canvas {
+
+// A renderer of a preview document's own, with the open document's render settings. One worker:
+// a preview asks for one page image at a time.
+std::shared_ptr<TabRenderer> start_preview_renderer(const engine::PreviewDocument& preview);
+
+}  // namespace folionix::ui::canvas
