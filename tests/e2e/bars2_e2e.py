@@ -3,9 +3,12 @@
 tool's page enhancement bar and a text box added on the page.
 
 Run by CTest from the repository root: bars2_e2e.py PROGRAM. Exits 77 (skipped) when Xvfb or
-the shared corpus is missing. On a copy of structure/linearized-xref-stream.pdf (tagged, with
-bookmarks the panel does not list): opens the bookmarks panel's options menu and chooses from it, opens the camera bar
-and leaves it, and adds a text box. Screenshots are saved in the build folder as e2e_bars2_*.png.
+the shared corpus is missing. On a copy of structure/linearized-xref-stream.pdf (tagged, with a
+bookmark that leads to no page): opens the bookmarks panel's options menu and chooses from it,
+opens the camera bar and leaves it, and adds a text box. Then on structure/outlines-with-actions.pdf
+(five levels, some stored closed): unfolds and folds the bookmark tree from the options menu and
+its chevrons, and goes to a bookmark's page. Screenshots are saved in the build folder as
+e2e_bars2_*.png.
 """
 
 import os
@@ -14,10 +17,11 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (active, wait_for, run_on_xvfb, CORPUS, check, poll,
+from automation_e2e import (active, active_document, wait_for, run_on_xvfb, CORPUS, check, poll,
                             running_program, save_screenshot, settled_page)  # noqa: E402
 
 TAGGED = os.path.join(CORPUS, "structure", "linearized-xref-stream.pdf")
+NESTED = os.path.join(CORPUS, "structure", "outlines-with-actions.pdf")
 
 
 def labelled(driver, text, role=None):
@@ -38,8 +42,8 @@ def bookmark_menu(driver, program):
     options = poll("the bookmark options button", lambda: labelled(driver, "Bookmark options"))
     click_widget(driver, options[0])
     item = poll("the options menu", lambda: labelled(driver, "New bookmarks from structure"))
-    # The panel lists no bookmarks for this file, so there is nothing to expand or collapse.
-    check(not labelled(driver, "Collapse all bookmarks"), "expand items offered without bookmarks")
+    # The file's one bookmark leads to no page, yet it is listed and can be unfolded.
+    check(labelled(driver, "Collapse all bookmarks"), "no expand items beside a listed bookmark")
     time.sleep(0.3)
     save_screenshot(driver, program, "e2e_bars2_bookmark_menu.png")
     click_widget(driver, item[0])
@@ -79,8 +83,56 @@ def text_box(driver, program):
     save_screenshot(driver, program, "e2e_bars2_text_box_typing.png")
     driver.ok("ui.click", {"x": at[0], "y": page[1] + (page[3] - page[1]) * 0.7})
     wait_for(driver, "the added text box", lambda a: a["canvas"]["last_edit"] == "Add text")
+    # The new box stays selected: it is the page's first added item.
+    wait_for(driver, "the added box selected", lambda a: a["canvas"]["selected_item"] == 0)
     poll("the redrawn page", lambda: settled_page(driver))
     save_screenshot(driver, program, "e2e_bars2_text_box.png")
+
+
+def rows(driver, prefix):
+    """The bookmark rows shown whose title starts with `prefix`."""
+    found = driver.ok("ui.inspect", {"query": prefix, "role": "ListItem"})["widgets"]
+    return [w for w in found if w.get("label", "").startswith(prefix)]
+
+
+def choose_bookmark_option(driver, label):
+    options = poll("the bookmark options button", lambda: labelled(driver, "Bookmark options"))
+    click_widget(driver, options[0])
+    click_widget(driver, poll(label, lambda: labelled(driver, label))[0])
+    poll("the menu closed", lambda: not labelled(driver, label))
+
+
+def bookmark_tree(driver, program, path):
+    driver.ok("ui.open", {"path": path})
+    poll("the nested file shown", lambda: active_document(driver.state(), "nested.pdf"))
+    wait_for(driver, "its pages on screen", lambda a: a["pages_on_screen"])
+    driver.ok("ui.set", {"key": "panel", "value": "bookmarks"})
+    # As stored: the top level open, "Mern 1.1" closed, "Squash 1.2" open.
+    poll("the top-level rows", lambda: rows(driver, "Potato 1") and rows(driver, "Mern 1.1"))
+    check(rows(driver, "Gabeebeebee"), "a child stored open is hidden")
+    check(not rows(driver, "Biherbadem"), "the child of a closed bookmark shows")
+
+    choose_bookmark_option(driver, "Expand all bookmarks")
+    poll("every level unfolded", lambda: rows(driver, "Glarpenspliel"))
+    time.sleep(0.3)
+    save_screenshot(driver, program, "e2e_bars2_bookmarks_expanded.png")
+
+    choose_bookmark_option(driver, "Collapse all bookmarks")
+    poll("only the top level", lambda: rows(driver, "Salad 2") and not rows(driver, "Mern 1.1"))
+    # The chevron opens one bookmark; its children come back as they were last drawn.
+    potato = rows(driver, "Potato 1")[0]
+    chevrons = [w for w in labelled(driver, "Expand", "Button")
+                if w.get("description", "").startswith("Potato 1")]
+    check(chevrons, "no chevron on a bookmark with children")
+    click_widget(driver, chevrons[0])
+    poll("the first bookmark open", lambda: rows(driver, "Mern 1.1") and rows(driver, "Glarpenspliel"))
+    check(active(driver)["page"] == 1, "the chevron also moved the page")
+    save_screenshot(driver, program, "e2e_bars2_bookmarks_tree.png")
+
+    # A row goes to its bookmark's page: "Salad 2" leads to page 16.
+    click_widget(driver, rows(driver, "Salad 2")[0])
+    poll("the bookmark's page", lambda: active(driver)["page"] == 16)
+    check(potato.get("value") == "6", "the row's page label: %r" % potato.get("value"))
 
 
 def run(program, temp, display):
@@ -88,6 +140,8 @@ def run(program, temp, display):
     os.makedirs(work)
     copy = os.path.join(work, "tagged.pdf")
     shutil.copyfile(TAGGED, copy)
+    nested = os.path.join(work, "nested.pdf")
+    shutil.copyfile(NESTED, nested)
     with running_program(program, temp, display) as (app, driver):
         driver.ok("ui.open", {"path": copy})
         wait_for(driver, "the pages on screen", lambda a: a["pages_on_screen"])
@@ -96,6 +150,7 @@ def run(program, temp, display):
         bookmark_menu(driver, program)
         camera_bar(driver, program)
         text_box(driver, program)
+        bookmark_tree(driver, program, nested)
 
 
 if __name__ == "__main__":

@@ -52,6 +52,15 @@ def dock_menu(driver, program):
     check(floating[0]["panels"] == ["tools"], f"floating window: {floating}")
     # The floating group's header starts with its grip.
     poll("the floating group's grip", lambda: labelled(driver, "Move to group", "Button"))
+    # Lifted down and right of the column it left, shortened rather than pushed back up: the
+    # document view's header stays readable, and the home tab's text starts past the window.
+    x, y, width, _ = floating[0]["rect"]
+    document = labelled(driver, "Document", "Tab")
+    check(document and y >= document[0]["rect"][1] + 20,
+          f"floating window at {floating[0]['rect']} over the Document header {document}")
+    welcome = poll("the home tab's heading", lambda: labelled(driver, "Welcome"))
+    check(welcome[0]["rect"][0] >= x + width,
+          f"home heading at {welcome[0]['rect']} under the floating window {floating[0]['rect']}")
     time.sleep(0.2)
     save_screenshot(driver, program, "e2e_frame4_floating.png")
     driver.ok("ui.dock.reset")

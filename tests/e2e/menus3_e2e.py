@@ -72,6 +72,20 @@ def tool_strip(driver, program):
     poll("the select tool", lambda: driver.state().get("quick_tool") == "select")
 
 
+def side_panel_switcher(driver, program):
+    # The rail's page buttons: a click shows the page in the side area, a second hides it.
+    rail = poll("the side-panel buttons",
+                lambda: [w for w in inspect(driver, "button") if w.get("label") == "Page thumbnails"])
+    check(rail, "a Page thumbnails button in the rail")
+    x0, y0, x1, y1 = rail[0]["rect"]
+    centre = ((x0 + x1) / 2, (y0 + y1) / 2)
+    click_at(driver, centre)
+    poll("the Pages panel", lambda: driver.state().get("right_panel") == "Pages")
+    save_screenshot(driver, program, "e2e_menus3_side_panels.png")
+    click_at(driver, centre)
+    poll("the side area closed", lambda: driver.state().get("right_panel") is None)
+
+
 def tools_panel(driver, program):
     driver.ok("ui.command", {"id": "form.prepare"})
     poll("the form tools in the Tools panel",
@@ -111,6 +125,7 @@ def run(program, temp, display):
     with running_program(program, temp, display) as (app, driver):
         open_document(driver, form)
         tool_strip(driver, program)
+        side_panel_switcher(driver, program)
         tools_panel(driver, program)
         shared_properties(driver, program)
         driver.ok("ui.quit")

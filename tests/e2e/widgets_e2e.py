@@ -81,7 +81,9 @@ def run(program, temp, display):
                        "Signatures", "Accessibility Checker", "Tags", "Search", "Compare"):
             check(wanted in shown, f"side panel list lacks {wanted}: {shown}")
         save_screenshot(driver, program, "e2e_widgets_side_panel_list.png")
-        driver.ok("ui.click", {"label": "Bookmarks"})
+        # The rail beside the pages has a Bookmarks button too: click the menu's row.
+        row = next(w for w in rows if w.get("label") == "Bookmarks")
+        click_at(driver, *centre(row["rect"]))
         poll("the Bookmarks panel", lambda: driver.state()["right_panel"] == "Bookmarks")
         poll("the bookmark rows", lambda: widgets(driver, "listitem") or None)
         save_screenshot(driver, program, "e2e_widgets_bookmarks.png")

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 namespace folionix::tolvo_ui::docking {
@@ -95,9 +96,9 @@ TEST(FindDropTarget, TheTopmostGroupUnderThePointerDecidesAlone) {
 
 TEST(DropOutcome, WithoutATargetAFloatablePanelFloatsAtThePointerMinusTheGrabOffset) {
     const Box screen{0, 0, 1000, 800};
-    // Tools dragged by a point 30 right and 10 down of its group's corner, its group far right
+    // Tools dragged by a point 30 right and 10 down of its tab's corner, its group far right
     // of the document view's.
-    const DragState drag{{530, 110}, {500, 100, 772, 600}, {30, 10}, T};
+    const DragState drag{{530, 110}, {500, 100, 600, 126}, {30, 10}, T, {500, 100, 772, 600}};
     const std::vector<DropTarget> targets{docked({C}, false)};
 
     const DropOutcome middle = drop_outcome(targets, drag, {200, 150}, true, false, screen);
@@ -113,7 +114,7 @@ TEST(DropOutcome, WithoutATargetAFloatablePanelFloatsAtThePointerMinusTheGrabOff
 
     // Released over its own docked group, where it is alone: nothing. The only panel of a
     // floating window dropped on that window gets a new window there.
-    const DragState own_drag{{30, 10}, {0, 0, 400, 300}, {30, 10}, T};
+    const DragState own_drag{{30, 10}, {0, 0, 80, 26}, {30, 10}, T, {0, 0, 400, 300}};
     const std::vector<DropTarget> own{docked({T})};
     EXPECT_FALSE(drop_outcome(own, own_drag, {100, 200}, true, false, screen).action);
     EXPECT_EQ(drop_outcome(own, own_drag, {100, 200}, true, true, screen).action->kind,
@@ -130,6 +131,42 @@ SizeLimits table(PanelId p) {
             return {260, 120, 520, 1'000'000};
     }
     return {};
+}
+
+TEST(StartTabDrag, RecordsTheTabWithItsGrabOffsetKeptInsideTheTab) {
+    const Box tab{100, 10, 180, 36};
+    const Box group{0, 10, 400, 300};
+    const auto inside = start_tab_drag({130, 20}, tab, group, T);
+    ASSERT_TRUE(inside);
+    EXPECT_EQ(inside->tab, tab);
+    EXPECT_EQ(inside->group, group);
+    EXPECT_EQ(inside->grab_offset.x, 30);
+    EXPECT_EQ(inside->grab_offset.y, 10);
+    // A press just outside the tab (the toolkit's hit area can be wider) stays on its edge.
+    const auto outside = start_tab_drag({90, 50}, tab, group, T);
+    ASSERT_TRUE(outside);
+    EXPECT_EQ(outside->grab_offset.x, 0);
+    EXPECT_EQ(outside->grab_offset.y, 26);
+
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_FALSE(start_tab_drag({nan, 20}, tab, group, T));
+    EXPECT_FALSE(start_tab_drag({130, 20}, Box{100, 10, 100, 36}, group, T));
+    EXPECT_FALSE(start_tab_drag({130, 20}, Box{0, 0, 2'000'000, 26}, group, T));
+    EXPECT_FALSE(start_tab_drag({130, 20}, tab, Box{0, 0, nan, 300}, T));
+}
+
+TEST(LiftedBox, FloatsBesideTheGroupAndShrinksRatherThanSlidingBack) {
+    const Box screen{0, 0, 1280, 800};
+    // A small group lifts by 24 points and keeps its size.
+    EXPECT_EQ(lifted_box({300, 200, 600, 500}, screen), (Box{324, 224, 624, 524}));
+    // A full-height column (docked under the title rows) loses the 24 points at the bottom
+    // instead of sliding back up over the headers next to it.
+    EXPECT_EQ(lifted_box({0, 90, 272, 800}, screen), (Box{24, 114, 296, 800}));
+    // At the right edge it narrows the same way.
+    EXPECT_EQ(lifted_box({1000, 90, 1280, 400}, screen), (Box{1024, 114, 1280, 424}));
+    // A group larger than the screen, or past its corner, still ends up on it.
+    EXPECT_EQ(lifted_box({-100, -100, 3000, 3000}, screen), (Box{0, 0, 1280, 800}));
+    EXPECT_EQ(lifted_box({1270, 790, 1300, 820}, screen), (Box{1279, 799, 1280, 800}));
 }
 
 TEST(GroupLimits, CombinePanelsAndSplitsWithTheHeaderAndTheSplitter) {

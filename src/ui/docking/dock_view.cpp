@@ -299,14 +299,7 @@ void tab_menu(DockView& view, PanelId panel, const TabContext& group, ImGuiID me
     // Only what the panel allows is offered: a fixed panel's menu may hold nothing at all.
     if (caps.movable && caps.floatable &&
         widgets::menu_item(fmt::format("{}##dock-float", view.style->float_label).c_str())) {
-        // A new window where the group was, a little down and right so it reads as lifted,
-        // never larger than the screen and kept on it.
-        const float width = std::clamp(group.group.width(), 1.0f, std::max(view.screen.width(), 1.0f));
-        const float height =
-            std::clamp(group.group.height(), 1.0f, std::max(view.screen.height(), 1.0f));
-        const float x = group.group.min_x + 24;
-        const float y = group.group.min_y + 24;
-        const Box lifted = model::clamp_rect(Box{x, y, x + width, y + height}, view.screen);
+        const Box lifted = model::lifted_box(group.group, view.screen);
         DockAction action = DockAction::of(DockAction::Kind::Float, panel);
         action.rect = {lifted.min_x, lifted.min_y, lifted.width(), lifted.height()};
         view.actions.push_back(std::move(action));
@@ -415,9 +408,8 @@ void draw_tab(DockView& view, const TabContext& group, std::size_t index, const 
                          colour(style.accent), 0, 0, thickness);
     }
     if (pressed && !clicked && caps.movable) {
-        const Point at = pointer();
-        records()[view.id].drag = model::DragState{
-            at, group.group, {at.x - group.group.min_x, at.y - group.group.min_y}, panel};
+        if (auto drag = model::start_tab_drag(pointer(), rect, group.group, panel))
+            records()[view.id].drag = *drag;
     }
     if (close)
         view.actions.push_back(DockAction::of(DockAction::Kind::Close, panel));

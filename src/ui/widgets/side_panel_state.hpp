@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "ui/panels/bookmark_tree.hpp"
 #include "ui/panels/panel_rows.hpp"
 
 // What the side panels remember between frames. Their bodies keep nothing themselves: clicks go
@@ -26,6 +27,14 @@ struct PagesPanelTab {
     std::optional<std::uint64_t> seen_page;          // the current page as the panel last saw it
 };
 
+// The bookmarks panel of one document: its tree as read at a revision, and the rows the user or
+// the options menu opened or closed.
+struct BookmarksPanelTab {
+    std::optional<std::uint64_t> read_at;  // the document's revision the tree was read at
+    std::vector<panels::BookmarkNode> tree;
+    panels::BookmarkOpenFlags open;
+};
+
 struct SidePanelsState {
     std::map<std::uint64_t, PagesPanelTab> pages;  // by document id
     std::vector<std::string> expanded_signatures;
@@ -33,8 +42,7 @@ struct SidePanelsState {
     std::optional<std::pair<std::uint64_t, bool>> layer_toggle;  // layer index, new visibility
     std::optional<std::uint64_t> bookmark_page;
     panels::BookmarkMenuSlots bookmark_menu;
-    // How deep the bookmarks list is unfolded, as the options menu last asked.
-    std::uint64_t bookmark_depth = panels::expand_top_level;
+    std::map<std::uint64_t, BookmarksPanelTab> bookmarks;  // by document id
     std::optional<std::size_t> search_hit;
 };
 

@@ -169,10 +169,23 @@ bool radio_button(const char* label, bool active, std::optional<std::uint8_t> ra
     return (clicked_by_driver(id) && !disabled) || pressed;
 }
 
-bool selectable(const char* label, bool selected, ImGuiSelectableFlags flags, const ImVec2& size) {
-    const ImGuiID id = ImGui::GetID(label);
+bool selectable(const char* label, bool selected, ImGuiSelectableFlags flags, const ImVec2& size,
+                float label_indent) {
+    // An indented label is drawn here, after the row, so the row's highlight and hit area still
+    // span the room left of it (where a caller paints an icon).
+    const std::string hidden = label_indent > 0 ? "##" + std::string(label) : std::string();
+    const char* drawn = label_indent > 0 ? hidden.c_str() : label;
+    const ImGuiID id = ImGui::GetID(drawn);
     focus_if_asked(id);
-    bool pressed = ImGui::Selectable(label, selected, flags, size);
+    bool pressed = ImGui::Selectable(drawn, selected, flags, size);
+    if (label_indent > 0) {
+        const std::string_view text = shown_label(label);
+        const ImVec2 min = ImGui::GetItemRectMin();
+        const float middle = (min.y + ImGui::GetItemRectMax().y) / 2;
+        ImGui::GetWindowDrawList()->AddText(
+            ImVec2(min.x + label_indent, middle - ImGui::GetFontSize() / 2),
+            ImGui::GetColorU32(ImGuiCol_Text), text.data(), text.data() + text.size());
+    }
     WidgetNode node = describe(id, "ListItem", shown_label(label));
     node.clickable = node.focusable = true;
     node.selected = selected;

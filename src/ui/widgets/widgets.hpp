@@ -25,8 +25,10 @@ bool small_button(const char* label);
 bool checkbox(const char* label, bool* checked, std::optional<std::uint8_t> radius = std::nullopt);
 bool radio_button(const char* label, bool active,
                   std::optional<std::uint8_t> radius = std::nullopt);
+// `label_indent` > 0 draws the label that far into the row and centres it on the row's height,
+// leaving room for an icon at the row's start.
 bool selectable(const char* label, bool selected = false, ImGuiSelectableFlags flags = 0,
-                const ImVec2& size = ImVec2(0, 0));
+                const ImVec2& size = ImVec2(0, 0), float label_indent = 0);
 bool menu_item(const char* label, const char* shortcut = nullptr, bool selected = false,
                bool enabled = true);
 // Single-line text field over a std::string.

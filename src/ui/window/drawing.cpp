@@ -6,12 +6,16 @@
 
 #include "i18n/language.hpp"
 #include "i18n/lookup.hpp"
+#include "i18n/placeholders.hpp"
 #include "settings/settings_json.hpp"
 #include "ui/theme/theme.hpp"
+#include "ui/widgets/side_panel_choice.hpp"
 #include "ui/widgets/status_message.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
+#include "ui/window/commands/picture_item_rows.hpp"
 #include "ui/window/files/file_actions.hpp"
+#include "ui/window/menus/small_buttons.hpp"
 #include "ui/window/menus/tool_list_view.hpp"
 #include "ui/docking/dock_style.hpp"
 #include "ui/window/dock_area.hpp"
@@ -65,16 +69,28 @@ void menu_bar(App& app, Rect r) {
                                         ImVec2(origin.x + r.w, origin.y + r.h - 0.5f), divider, 1);
 }
 
-// The simple bodies of the side panels until their own content exists.
+// The body of a side panel whose own content does not exist yet: the chosen page's name, a line
+// saying so rather than an area the user can't explain, and the document's page count.
 void side_panel_body(App& app, tolvo_ui::docking::PanelId panel) {
     ImGui::SetCursorPos(ImVec2(14, 12));
-    widgets::label(docking::panel_title(panel));
-    if (panel != tolvo_ui::docking::PanelId::Inspector) return;
-    if (const engine::OpenDocument* doc = app.current_document()) {
+    const bool page = panel == tolvo_ui::docking::PanelId::Inspector && app.settings.docking_right;
+    const std::string title = page ? std::string(i18n::tr(widgets::side_panel_label(*app.settings.docking_right)))
+                                   : std::string(docking::panel_title(panel));
+    widgets::label(title);
+    const engine::OpenDocument* doc = app.current_document();
+    if (panel != tolvo_ui::docking::PanelId::Inspector || doc == nullptr) return;
+    ImGui::PushStyleColor(ImGuiCol_Text,
+                          ImGui::ColorConvertU32ToFloat4(theme::packed(theme::palette().text_muted)));
+    if (page) {
         ImGui::SetCursorPosX(14);
-        widgets::label(i18n::tr_plural(i18n::current_language(), doc->page_count(), "{n} page",
-                                       "{n} pages"));
+        widgets::label(i18n::fill_placeholders(i18n::tr("{entry} is not available yet"),
+                                               {{"entry", title}}));
     }
+    ImGui::SetCursorPosX(14);
+    widgets::label(i18n::tr_plural(i18n::current_language(), doc->page_count(), "{n} page",
+                                   "{n} pages"));
+    ImGui::PopStyleColor();
+    pickers::selected_picture_rows(app);
 }
 
 void central_area(App& app, FrameInput& input, Rect r, std::uint32_t fill) {
@@ -194,7 +210,11 @@ void App::ui(FrameInput& input, WindowCommands& commands) {
         if (tab && current_document() != nullptr) {
             free.w -= panel_rail_width;
             region("##panel_rail", {free.w, free.y, panel_rail_width, free.h},
-                   theme::rgba(p.panel_bg), [&](Rect r) { menus::view_toolbar(*this, r.w, r.h); });
+                   theme::rgba(p.panel_bg), [&](Rect r) {
+                       menus::side_panel_switcher(*this, current_document() != nullptr, r.w,
+                                                 menus::view_toolbar_top(r.h) - 8);
+                       menus::view_toolbar(*this, r.w, r.h);
+                   });
             if (mode == settings::WorkspaceMode::Read && settings.docking_right) {
                 const float w = std::clamp(330.0f, 260.0f, 520.0f);
                 free.w -= w;

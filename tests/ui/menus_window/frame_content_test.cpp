@@ -1,10 +1,13 @@
-// Which view a document tab's page area shows while two documents are compared, in headless
-// frames of the whole window.
+// Which view a document tab's page area shows while two documents are compared, and the rail
+// beside the pages, in headless frames of the whole window.
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <algorithm>
+#include <array>
 #include <cfloat>
 #include <string>
+#include <vector>
 
 #include "engine/document_fixtures.hpp"
 #include "support/headless_toolkit.hpp"
@@ -12,6 +15,7 @@
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/compare_view.hpp"
+#include "ui/window/drawing.hpp"
 #include "ui/window/frame_input.hpp"
 #include "ui/window/tab_view.hpp"
 #include "ui/window/window_commands.hpp"
@@ -30,20 +34,20 @@ class FrameContentFrames : public ::testing::Test {
         ImGui::DestroyContext();
     }
 
-    void frame() {
+    WidgetTree frame(std::vector<std::pair<WidgetAction, std::uint64_t>> actions = {}) {
         time_ += 0.05;
         ImGuiIO& io = ImGui::GetIO();
         io.DeltaTime = 0.05f;
         io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
         ImGui::NewFrame();
-        widgets::registry().begin_frame({});
+        widgets::registry().begin_frame(std::move(actions));
         FrameInput input;
         input.time = time_;
         WindowCommands commands;
         app_.update(input, commands);
         app_.ui(input, commands);
         ImGui::Render();
-        widgets::registry().end_frame();
+        return widgets::registry().end_frame();
     }
     void open(const std::string& name) {
         engine::testing::FixtureSpec spec;
@@ -85,6 +89,55 @@ TEST_F(FrameContentFrames, OnlyTheNewFilesTabShowsBothAndOnlyWhileTheOtherIsOpen
     frame();
     EXPECT_FALSE(app_.compare);
     EXPECT_FALSE(compare::side_by_side_tabs(app_));
+}
+
+
+// The rail beside the pages: the side-panel buttons at its top never run into the view toolbar
+// at its bottom; a short window drops the last pages instead.
+TEST_F(FrameContentFrames, SidePanelSwitcherStopsAboveTheViewToolbar) {
+    open("rail.pdf");
+    const std::array<std::string_view, 8> pages{"Comments", "Bookmarks", "Page thumbnails",
+                                                "Form fields", "Layers", "Attachments",
+                                                "Signatures", "Tags"};
+    for (const float height : {900.0f, 560.0f}) {
+        ImGui::GetIO().DisplaySize = ImVec2(1400, height);
+        frame();
+        const WidgetTree tree = frame();
+        const double rail_left = 1400 - panel_rail_width - 0.5;
+        std::vector<WidgetRect> switcher, toolbar;
+        for (const auto& [id, node] : tree.nodes) {
+            // The rail is below the title and menu rows, at the window's right edge.
+            if (!node.bounds || node.bounds->x0 < rail_left ||
+                node.bounds->y0 < title_bar_height + menu_bar_height || node.role == "Window" ||
+                node.role == "Group")
+                continue;
+            const bool page = node.role == "Button" && node.label &&
+                              std::ranges::find(pages, *node.label) != pages.end();
+            (page ? switcher : toolbar).push_back(*node.bounds);
+        }
+        ASSERT_FALSE(toolbar.empty()) << height;
+        double toolbar_top = toolbar.front().y0;
+        for (const WidgetRect& r : toolbar) toolbar_top = std::min(toolbar_top, r.y0);
+        for (const WidgetRect& r : switcher) EXPECT_LE(r.y1, toolbar_top) << height;
+        if (height == 900.0f) {
+            EXPECT_EQ(switcher.size(), pages.size()) << "a tall window shows every page";
+        } else {
+            EXPECT_GE(switcher.size(), 1u);
+            EXPECT_LT(switcher.size(), pages.size()) << "a short window drops the last pages";
+        }
+    }
+
+    // A click shows its page in the side area.
+    app_.settings.docking_right.reset();
+    const WidgetTree tree = frame();
+    std::optional<std::uint64_t> bookmarks;
+    for (const auto& [id, node] : tree.nodes) {
+        if (node.label == "Bookmarks" && node.bounds && node.bounds->x0 >= 1400 - panel_rail_width - 0.5)
+            bookmarks = id;
+    }
+    ASSERT_TRUE(bookmarks);
+    frame({{WidgetAction::Click, *bookmarks}});
+    EXPECT_EQ(app_.settings.docking_right, settings::SidePanel::Bookmarks);
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "../toolkit_frames.hpp"
-#include "ui/widgets/arrangement_choices.hpp"
 #include "ui/widgets/choice_options_list.hpp"
 #include "ui/widgets/font_lists.hpp"
 #include "ui/widgets/menu_lists.hpp"
@@ -40,26 +39,6 @@ TEST_F(WidgetBodies, ChoiceRowClickReplacesTheQueuedEditAndStillDrawsEveryRow) {
     ASSERT_TRUE(queued);
     EXPECT_TRUE(std::holds_alternative<engine::EditOp::FillField>(queued->data));
     EXPECT_EQ(labelled("Small").size(), 1u);
-}
-
-TEST_F(WidgetBodies, ArrangementEntriesStoreTheirValueNotTheirPosition) {
-    struct Case {
-        std::string_view submenu;
-        std::string_view label;
-        std::uint8_t value;
-    };
-    for (const Case& c : {Case{"Align", "Center vertically", 5}, Case{"Align", "Center horizontally", 4},
-                          Case{"Set Fields to Same Size", "Height", 9},
-                          Case{"Set Fields to Same Size", "Width", 8},
-                          Case{"Distribute", "Vertically", 7}}) {
-        std::optional<std::uint8_t> chosen = 0;
-        click(c.label, [&] { arrangement_choices(c.submenu, true, chosen); });
-        EXPECT_EQ(chosen, c.value) << c.label;
-    }
-    std::optional<std::uint8_t> chosen;
-    click("Left", [&] { arrangement_choices("Align", false, chosen); });
-    EXPECT_FALSE(chosen);
-    EXPECT_TRUE(only("Left").disabled);
 }
 
 TEST_F(WidgetBodies, GreyedSignatureChoicesIgnoreClicks) {

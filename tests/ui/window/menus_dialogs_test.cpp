@@ -9,6 +9,7 @@
 #include "ui/dialogs/certificate_view.hpp"
 #include "ui/window/dialogs/update_dialog.hpp"
 #include "ui/window/frame_steps.hpp"
+#include "ui/forms/field_arrange.hpp"
 #include "ui/window/menus/field_menu.hpp"
 #include "ui/window/menus/small_rows.hpp"
 #include "ui/window/toasts.hpp"
@@ -91,7 +92,8 @@ class FieldMenuFrames : public folionix::testing::DialogFrames {
         fields_[0].widgets[0].page = 0;
         fields_[0].widgets[0].rect = {100, 100, 200, 120};
         fields_[1].widgets[0].page = 0;
-        fields_[1].widgets[0].rect = {300, 200, 400, 220};
+        // Another size than the reference's, so every arrangement moves it.
+        fields_[1].widgets[0].rect = {300, 200, 380, 260};
     }
 
     WidgetTree menu_frame(bool may_modify,
@@ -106,7 +108,7 @@ class FieldMenuFrames : public folionix::testing::DialogFrames {
         }
         if (ImGui::BeginPopup("arrange")) {
             menus::FieldMenuContext context{may_modify, pending_, fields_, selection_};
-            menus::arrange_submenu(context, "Align");
+            menus::arrange_submenu(context, submenu_);
             ImGui::EndPopup();
         }
         ImGui::End();
@@ -126,7 +128,18 @@ class FieldMenuFrames : public folionix::testing::DialogFrames {
     ui::forms::FieldSelection selection_{menus::FieldWidgetRef{"left", 0}, {{"right", 0}}};
     std::optional<engine::EditOp> pending_;
     bool opened_ = false;
+    std::string_view submenu_ = "Align";
 };
+
+// The rectangles an arrangement gives the widgets it moves.
+std::vector<engine::Rect> arranged_rects(const engine::EditOp& op) {
+    std::vector<engine::Rect> rects;
+    for (const engine::EditOp& step : std::get<engine::EditOp::Batch>(op.data).operations) {
+        const auto& change = std::get<engine::EditOp::ChangeFieldProperties>(step.data);
+        if (change.patch->rect) rects.push_back(*change.patch->rect);
+    }
+    return rects;
+}
 
 TEST_F(FieldMenuFrames, ArrangeRowReplacesThePendingEdit) {
     pending_ = engine::EditOp{engine::EditOp::RemoveAllLinks{}};
@@ -135,6 +148,30 @@ TEST_F(FieldMenuFrames, ArrangeRowReplacesThePendingEdit) {
     const auto* batch = std::get_if<engine::EditOp::Batch>(&pending_->data);
     ASSERT_NE(batch, nullptr);
     EXPECT_EQ(batch->name, "Align fields");
+}
+
+TEST_F(FieldMenuFrames, ArrangeRowsApplyTheirOwnArrangementNotTheirPlaceInTheList) {
+    // The lists differ from the value order: "Center vertically" (5) comes before "Center
+    // horizontally" (4), "Height" (9) before "Width" (8).
+    using ui::forms::Arrange;
+    struct Case {
+        std::string_view submenu;
+        std::string_view label;
+        Arrange arrange;
+    };
+    for (const Case& c : {Case{"Align", "Center vertically", Arrange::CentreVertically},
+                          Case{"Align", "Center horizontally", Arrange::CentreHorizontally},
+                          Case{"Set Fields to Same Size", "Height", Arrange::SameHeight},
+                          Case{"Set Fields to Same Size", "Width", Arrange::SameWidth}}) {
+        submenu_ = c.submenu;
+        opened_ = false;
+        pending_.reset();
+        click_row(true, c.label);
+        const auto expected = ui::forms::arrange_fields(fields_, *selection_.primary,
+                                                        selection_.others, c.arrange);
+        ASSERT_TRUE(pending_ && expected) << c.label;
+        EXPECT_EQ(arranged_rects(*pending_), arranged_rects(*expected)) << c.label;
+    }
 }
 
 TEST_F(FieldMenuFrames, GreyedRowLeavesThePendingEditAlone) {

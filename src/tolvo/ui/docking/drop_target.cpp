@@ -85,6 +85,26 @@ std::optional<DropChoice> find_drop_target(std::span<const DropTarget> targets, 
     return std::nullopt;
 }
 
+std::optional<DragState> start_tab_drag(Point press, const Box& tab, const Box& group,
+                                        PanelId panel) {
+    if (!std::isfinite(press.x) || !std::isfinite(press.y) || !sound(tab) || !sound(group))
+        return std::nullopt;
+    const Point grab{std::clamp(press.x - tab.min_x, 0.0f, tab.width()),
+                     std::clamp(press.y - tab.min_y, 0.0f, tab.height())};
+    return DragState{press, tab, grab, panel, group};
+}
+
+Box lifted_box(const Box& group, const Box& screen) {
+    constexpr float kLift = 24;
+    const float x = group.min_x + kLift;
+    const float y = group.min_y + kLift;
+    const float width = std::clamp(std::min(group.width(), screen.max_x - x), 1.0f,
+                                   std::max(screen.width(), 1.0f));
+    const float height = std::clamp(std::min(group.height(), screen.max_y - y), 1.0f,
+                                    std::max(screen.height(), 1.0f));
+    return clamp_rect(Box{x, y, x + width, y + height}, screen);
+}
+
 Box float_box(const DragState& drag, Point pointer, const Box& screen) {
     const float x = pointer.x - drag.grab_offset.x;
     const float y = pointer.y - drag.grab_offset.y;

@@ -31,10 +31,18 @@ struct DropTarget {
 // The drag of a panel tab, from its press until release or cancel.
 struct DragState {
     Point press;
-    Box group;          // the dragged panel's group when the drag began
-    Point grab_offset;  // press position minus the group's top-left corner
+    Box tab;            // the dragged tab when the drag began
+    Point grab_offset;  // press position minus the tab's top-left corner, within the tab
     PanelId panel = PanelId::Canvas;
+    // The tab's group: a floating window made from the drop takes its size, and a docked panel
+    // released over it stays where it is.
+    Box group;
 };
+
+// The record of a drag starting at `press` on the tab `tab` of the group `group`; nothing when
+// the press or either rectangle is unusable (not finite, empty or beyond the geometry limit).
+std::optional<DragState> start_tab_drag(Point press, const Box& tab, const Box& group,
+                                        PanelId panel);
 
 // The drag of a floating window by its header.
 struct GroupDrag {
@@ -72,6 +80,12 @@ struct DropOutcome {
 // group's size, kept on the screen, when the pointer left its group or it already floated.
 DropOutcome drop_outcome(std::span<const DropTarget> targets, const DragState& drag, Point pointer,
                          bool floatable, bool dragged_floats, const Box& screen);
+
+// The window "Float panel" makes of a docked group: 24 points right of and below the group, so
+// that it reads as lifted off its place. Where that would leave the screen the window is made
+// smaller rather than pushed back, so it never slides over the headers of the groups beside
+// and below which it was docked; a window that cannot shrink enough is kept on the screen.
+Box lifted_box(const Box& group, const Box& screen);
 
 // The window a floating panel would get at the pointer, kept on the screen.
 Box float_box(const DragState& drag, Point pointer, const Box& screen);

@@ -8,6 +8,7 @@
 #include "i18n/lookup.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/icon_button.hpp"
+#include "ui/window/menus/menu_rows.hpp"
 
 namespace folionix::ui::panels {
 
@@ -22,11 +23,7 @@ bool bookmark_menu_item(std::string_view english) {
     return widgets::menu_item(label.c_str());
 }
 
-}  // namespace
-
-void bookmark_options_menu(const BookmarkMenuOffer& offer, BookmarkMenuSlots& slots) {
-    // The width is kept by a zero-height item: a popup sizes itself to its widest item.
-    ImGui::Dummy(ImVec2(bookmark_menu_min_width, 0));
+void bookmark_menu_rows(const BookmarkMenuOffer& offer, BookmarkMenuSlots& slots) {
     if (offer.from_structure && bookmark_menu_item("New bookmarks from structure")) {
         slots.from_structure = true;
         ImGui::CloseCurrentPopup();
@@ -47,6 +44,15 @@ void bookmark_options_menu(const BookmarkMenuOffer& offer, BookmarkMenuSlots& sl
     }
 }
 
+}  // namespace
+
+void bookmark_options_menu(const BookmarkMenuOffer& offer, BookmarkMenuSlots& slots) {
+    // The side panel packs its rows; a menu gets the menus' spacing between rows.
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(8, 4));
+    bookmark_menu_rows(offer, slots);
+    ImGui::PopStyleVar();
+}
+
 void bookmark_options_button(const BookmarkMenuOffer& offer, BookmarkMenuSlots& slots) {
     if (!offer.any()) return;
     const std::string tip(i18n::tr("Bookmark options"));
@@ -55,7 +61,17 @@ void bookmark_options_button(const BookmarkMenuOffer& offer, BookmarkMenuSlots& 
     if (room > 0) ImGui::SetCursorPosX(ImGui::GetCursorPosX() + room);
     if (icons::icon_button("bookmark-options", "ellipsis", bookmark_options_side, tip))
         ImGui::OpenPopup(bookmark_menu_id);
-    if (ImGui::BeginPopup(bookmark_menu_id)) {
+    // Like the other menus: below its button, right edges aligned, with the menus' padding,
+    // width and height limit.
+    const ImVec2 below(ImGui::GetItemRectMax().x, ImGui::GetItemRectMax().y + 4);
+    ImGui::SetNextWindowPos(below, ImGuiCond_Appearing, ImVec2(1, 0));
+    menus::limit_next_menu(bookmark_menu_min_width);
+    bool open = false;
+    {
+        const menus::MenuPadding padding;
+        open = ImGui::BeginPopup(bookmark_menu_id);
+    }
+    if (open) {
         bookmark_options_menu(offer, slots);
         ImGui::EndPopup();
     }

@@ -25,7 +25,6 @@ constexpr std::array<std::string_view, camera::colour_mode::count> camera_mode_l
     "Original", "Colour", "Greyscale", "Black and white"};
 constexpr float camera_slider_width = 140;
 constexpr float camera_icon_side = 28;
-constexpr float camera_bar_top_gap = 12;
 
 void queue(DocumentTab& tab, std::uint8_t code, std::uint8_t argument = 0,
            std::string text = {}) {
@@ -54,6 +53,8 @@ void not_enhanced_items(DocumentTab& tab, bool allowed) {
 // The mode buttons; true when the mode changed this frame.
 bool mode_buttons(camera::CameraTool& tool, bool allowed) {
     bool changed = false;
+    // The pills are taller than a line of text: their labels sit in the middle of them.
+    ImGui::PushStyleVar(ImGuiStyleVar_SelectableTextAlign, ImVec2(0.5f, 0.5f));
     widgets::gated(allowed, [&] {
         for (std::uint8_t m = 0; m < camera::colour_mode::count; ++m) {
             if (m > 0) ImGui::SameLine();
@@ -69,6 +70,7 @@ bool mode_buttons(camera::CameraTool& tool, bool allowed) {
                 changed = true;
         }
     });
+    ImGui::PopStyleVar();
     return changed;
 }
 
@@ -101,7 +103,7 @@ camera::BarFrameInput cleanup_slider(camera::CameraTool& tool, bool allowed) {
     return used;
 }
 
-void enhanced_items(DocumentTab& tab, camera::CameraTool& tool, bool allowed) {
+void enhanced_items(DocumentTab& tab, camera::CameraTool& tool, bool allowed, bool two_rows) {
     camera::BarFrameInput used;
     used.mode_changed = mode_buttons(tool, allowed);
     camera_separator();
@@ -109,7 +111,8 @@ void enhanced_items(DocumentTab& tab, camera::CameraTool& tool, bool allowed) {
     used.drag_ended = slider.drag_ended;
     used.changed_undragged = slider.changed_undragged;
     if (camera::wants_reenhance(tool, used)) queue(tab, PendingAction::apply_camera);
-    camera_separator();
+    // In a narrow view the page actions start a second row.
+    if (!two_rows) camera_separator();
     if (widgets::gated_icon_button(allowed, "rotate-ccw", camera_icon_side,
                                    "Rotate counterclockwise"))
         queue(tab, PendingAction::rotate_camera, 0);
@@ -129,36 +132,13 @@ void enhanced_items(DocumentTab& tab, camera::CameraTool& tool, bool allowed) {
 
 }  // namespace
 
-void camera_page_bar(DocumentTab& tab, bool allowed) {
+void camera_page_bar(DocumentTab& tab, bool allowed, bool two_rows) {
     std::optional<camera::CameraTool>& tool = tab.tools.camera_tool;
     if (!tool || tool->mode == camera::colour_mode::not_enhanced) {
         not_enhanced_items(tab, allowed);
         return;
     }
-    enhanced_items(tab, *tool, allowed);
-}
-
-void camera_bar_window(DocumentTab& tab, bool allowed) {
-    const theme::Palette p = theme::palette();
-    const ImVec2 at((tab.view_rect.min.x + tab.view_rect.max.x) * 0.5f,
-                    tab.view_rect.min.y + camera_bar_top_gap);
-    ImGui::SetNextWindowPos(at, ImGuiCond_Always, ImVec2(0.5f, 0));
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(10, 8));
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 8);
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 1.0f);
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, theme::packed(p.popup_bg));
-    ImGui::PushStyleColor(ImGuiCol_Border, theme::packed(p.border));
-    const std::string id = fmt::format("##camera-page-bar-{}", tab.document_id);
-    if (ImGui::Begin(id.c_str(), nullptr,
-                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings |
-                         ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoMove |
-                         ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav)) {
-        ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
-        camera_page_bar(tab, allowed);
-    }
-    ImGui::End();
-    ImGui::PopStyleColor(2);
-    ImGui::PopStyleVar(3);
+    enhanced_items(tab, *tool, allowed, two_rows);
 }
 
 }  // namespace folionix::ui::bars

@@ -8,10 +8,8 @@
 // application runs after the frame (enhance 8, leave 9, rotate 10, re-apply 11, command 12).
 namespace folionix::ui::bars {
 
-// The bar's items in one row at the cursor. `allowed`: the document may be changed now.
-void camera_page_bar(DocumentTab& tab, bool allowed);
-
-// The bar in its own floating area, centred near the top of the tab's view.
-void camera_bar_window(DocumentTab& tab, bool allowed);
+// The bar's items in one row at the cursor, or in two when `two_rows` (a narrow view). `allowed`:
+// the document may be changed now.
+void camera_page_bar(DocumentTab& tab, bool allowed, bool two_rows = false);
 
 }  // namespace folionix::ui::bars

@@ -105,9 +105,15 @@ void shared_tab_row(fp::SharedFieldProps& props) {
     ImGui::Separator();
 }
 
+// An editor of a shared row is as wide as it asks, but never wider than its cell: a fixed width
+// ran past the value column, whose width the dialog's frame decides.
+float shared_cell_width(float wanted) {
+    return std::max(1.0f, std::min(wanted, ImGui::GetContentRegionAvail().x));
+}
+
 void shared_general_rows(fp::SharedFieldProps& props) {
     shared_row("Tooltip:", props.tooltip, [](std::string& v) {
-        ImGui::SetNextItemWidth(280);
+        ImGui::SetNextItemWidth(shared_cell_width(280));
         widgets::input_text("##shared-tooltip", v);
     });
     shared_row("Read Only", props.read_only, [](bool& v) { widgets::yes_no_combo("Read Only", v); });
@@ -118,7 +124,7 @@ void shared_general_rows(fp::SharedFieldProps& props) {
 void shared_appearance_rows(fp::SharedFieldProps& props) {
     if (props.has_text_style) {
         shared_row("Font Size:", props.font_size, [](float& v) {
-            ImGui::SetNextItemWidth(140);
+            ImGui::SetNextItemWidth(shared_cell_width(140));
             widgets::points_field("##shared-font-size", v, widgets::max_font_size);
         });
         // Unticked, the row names the selection's own font ("Custom font", "Mixed"); ticked, the
@@ -127,7 +133,7 @@ void shared_appearance_rows(fp::SharedFieldProps& props) {
             props.font.apply ? widgets::label_of(widgets::font_labels, props.font.value)
                              : std::string_view(props.font_name);
         shared_row("Font:", props.font, [&](std::uint8_t& v) {
-            ImGui::SetNextItemWidth(160);
+            ImGui::SetNextItemWidth(shared_cell_width(160));
             widgets::font_combo("##shared-font", closed, v);
         });
         shared_row("Text Color:", props.text_colour, [](std::array<double, 3>& v) {
@@ -141,11 +147,11 @@ void shared_appearance_rows(fp::SharedFieldProps& props) {
         widgets::optional_colour_editor("shared-fill", v);
     });
     shared_row("Line Thickness:", props.line_thickness, [](float& v) {
-        ImGui::SetNextItemWidth(140);
+        ImGui::SetNextItemWidth(shared_cell_width(140));
         widgets::points_field("##shared-line-thickness", v, widgets::max_line_thickness);
     });
     shared_row("Line Style:", props.line_style, [](std::uint8_t& v) {
-        ImGui::SetNextItemWidth(160);
+        ImGui::SetNextItemWidth(shared_cell_width(160));
         widgets::label_combo("##shared-line-style", widgets::line_style_labels, v);
     });
 }
@@ -153,7 +159,7 @@ void shared_appearance_rows(fp::SharedFieldProps& props) {
 void shared_option_rows(fp::SharedFieldProps& props) {
     if (props.all_text || props.all_choice) {
         shared_row("Alignment:", props.alignment, [](std::uint64_t& v) {
-            ImGui::SetNextItemWidth(140);
+            ImGui::SetNextItemWidth(shared_cell_width(140));
             widgets::alignment_combo("##shared-alignment", v);
         });
     }
@@ -161,13 +167,13 @@ void shared_option_rows(fp::SharedFieldProps& props) {
         shared_row("Multi-line", props.multiline,
                    [](bool& v) { widgets::yes_no_combo("Multi-line", v); });
         shared_row("Character limit:", props.character_limit, [](std::uint64_t& v) {
-            ImGui::SetNextItemWidth(140);
+            ImGui::SetNextItemWidth(shared_cell_width(140));
             widgets::char_limit_field("##shared-char-limit", v);
         });
     }
     if (props.all_check_or_radio) {
         shared_row("Button Style:", props.button_style, [](std::uint8_t& v) {
-            ImGui::SetNextItemWidth(160);
+            ImGui::SetNextItemWidth(shared_cell_width(160));
             widgets::label_combo("##shared-button-style", widgets::button_style_labels, v);
         });
     }

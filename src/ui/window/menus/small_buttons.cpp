@@ -1,5 +1,7 @@
 #include "ui/window/menus/small_buttons.hpp"
 
+#include <algorithm>
+#include <array>
 #include <string>
 
 #include <imgui.h>
@@ -22,6 +24,27 @@ ImU32 text_tint() {
     return ImGui::GetColorU32(
         ImGui::ColorConvertU32ToFloat4(theme::packed(theme::palette().text)));
 }
+
+struct SwitcherPage {
+    settings::SidePanel page;
+    std::string_view icon;
+    std::string_view label;  // English
+};
+
+// The Accessibility Checker page joins only when its caller asks for it; nothing does yet.
+constexpr std::array<SwitcherPage, 8> switcher_pages{{
+    {settings::SidePanel::Comments, "message-square-text", "Comments"},
+    {settings::SidePanel::Bookmarks, "bookmark", "Bookmarks"},
+    {settings::SidePanel::Pages, "files", "Page thumbnails"},
+    {settings::SidePanel::Fields, "text-cursor-input", "Form fields"},
+    {settings::SidePanel::Layers, "layers", "Layers"},
+    {settings::SidePanel::Attachments, "paperclip", "Attachments"},
+    {settings::SidePanel::Signatures, "signature", "Signatures"},
+    {settings::SidePanel::Tags, "tag", "Tags"},
+}};
+
+constexpr float switcher_top = 8;
+constexpr float switcher_gap = 2;
 
 }  // namespace
 
@@ -74,6 +97,21 @@ void side_panel_button(settings::App& app, theme::Color badge, settings::SidePan
             ImVec2(at.x + side_panel_button_side - 8, at.y + 8), 3, theme::packed(badge));
     }
     if (clicked) side_panel_click(app, page, selected);
+}
+
+void side_panel_switcher(settings::App& app, bool has_document, float width, float bottom) {
+    if (!has_document) return;
+    const theme::Color badge = theme::palette().accent;
+    float y = switcher_top;
+    for (const SwitcherPage& entry : switcher_pages) {
+        if (y + side_panel_button_side > bottom) break;
+        ImGui::SetCursorPos(ImVec2(std::max((width - side_panel_button_side) / 2, 0.0f), y));
+        ImGui::PushID(static_cast<int>(entry.page));
+        // No page counts its contents for a badge yet, so none is shown.
+        side_panel_button(app, badge, entry.page, entry.icon, entry.label, false);
+        ImGui::PopID();
+        y += side_panel_button_side + switcher_gap;
+    }
 }
 
 bool icon_menu_entry(std::string_view icon, std::string_view label) {

@@ -23,6 +23,12 @@ bool icon_image_button(bool enabled, std::string_view icon, std::string_view lab
 void side_panel_button(settings::App& app, theme::Color badge, settings::SidePanel page,
                        std::string_view icon, std::string_view english, bool badge_on);
 
+// The side-panel switcher: one side_panel_button per page from the top of the current region,
+// `width` points wide, stopping before a button would reach below `bottom` (the view toolbar's
+// top), so a short window drops the last pages rather than overlapping the toolbar. Draws
+// nothing without a document.
+void side_panel_switcher(settings::App& app, bool has_document, float width, float bottom);
+
 // A menu entry with a 15-point icon (the text colour) before its label (already translated);
 // true when activated. The caller closes its menu.
 bool icon_menu_entry(std::string_view icon, std::string_view label);

@@ -8,6 +8,7 @@
 
 #include "engine/commands/command_registry.hpp"
 #include "engine/commands/tools_catalogue_table.hpp"
+#include "i18n/interface_labels.hpp"
 #include "i18n/lookup.hpp"
 #include "ui/frame/colour_mix.hpp"
 #include "ui/menus/tool_list.hpp"
@@ -38,8 +39,9 @@ ImFont& font_or_default(theme::FontFamily family, float points) {
 void tool_subcommands(const engine::ToolEntry& entry, std::optional<std::string_view>& chosen) {
     for (const std::string_view id : entry.related) {
         const engine::CommandSpec* spec = engine::find_command(id);
-        const std::string label =
-            std::string(i18n::tr(spec != nullptr ? spec->label : id)) + "##" + std::string(id);
+        // An id the registry does not know could not run: no row for it.
+        if (spec == nullptr) continue;
+        const std::string label = i18n::command_label(id, spec->label) + "##" + std::string(id);
         if (widgets::menu_item(label.c_str())) chosen = id;
     }
 }

@@ -164,16 +164,20 @@ void page_display(App& app, DocumentTab& tab, float width) {
 
 }  // namespace
 
+float view_toolbar_top(float height) {
+    // Filled from the bottom: the column's height decides where its top row starts.
+    const float column = field_height + count_height + 2 * small_button + 2 * small_button +
+                         page_gap + field_height + 5 * big_button + 12 * item_gap;
+    return std::max(height - bottom_margin - column, 0.0f);
+}
+
 void view_toolbar(App& app, float width, float height) {
     if (!app.active_tab || *app.active_tab >= app.tabs.size()) return;
     const engine::OpenDocument* doc = app.engine.find(app.tabs[*app.active_tab].document_id);
     if (doc == nullptr) return;
     DocumentTab& tab = canvas::tab_view_for(app, *app.active_tab).tab;
 
-    // Filled from the bottom: the column's height decides where its top row starts.
-    const float column = field_height + count_height + 2 * small_button + 2 * small_button +
-                         page_gap + field_height + 5 * big_button + 12 * item_gap;
-    ImGui::SetCursorPosY(std::max(height - bottom_margin - column, 0.0f));
+    ImGui::SetCursorPosY(view_toolbar_top(height));
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(0, item_gap));
 
     page_field(tab, *doc, width);

@@ -9,4 +9,7 @@ namespace folionix::ui::menus {
 // region (`width` × `height` points). Draws nothing without a document tab.
 void view_toolbar(App& app, float width, float height);
 
+// Where the view toolbar's top row starts in a region `height` points high.
+float view_toolbar_top(float height);
+
 }  // namespace folionix::ui::menus

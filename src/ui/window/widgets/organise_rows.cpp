@@ -15,6 +15,7 @@ namespace {
 
 constexpr float organise_quick_button_size = 28;
 constexpr float organise_entry_height = 30;
+constexpr float organise_label_indent = 28;
 
 // A tool row: icon and label across the panel; `menu` adds the mark of an entry that opens a
 // menu. True when clicked.
@@ -22,7 +23,7 @@ bool organise_tool_row(const char* id, std::string_view icon, std::string_view l
     const ImVec2 at = ImGui::GetCursorScreenPos();
     const std::string shown = std::string(label) + id;
     const bool clicked = widgets::selectable(shown.c_str(), false, ImGuiSelectableFlags_AllowItemOverlap,
-                                             ImVec2(0, organise_entry_height));
+                                             ImVec2(0, organise_entry_height), organise_label_indent);
     ImDrawList* draw = ImGui::GetWindowDrawList();
     const ImU32 ink = ImGui::GetColorU32(ImGuiCol_Text);
     icons::paint_icon(*draw, ImVec2(at.x, at.y + 5), ImVec2(at.x + 20, at.y + 25), icon, 16, ink);

@@ -11,6 +11,7 @@
 
 #include "i18n/bidi_display.hpp"
 #include "i18n/lookup.hpp"
+#include "ui/frame/floating_look.hpp"
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/card_shadow.hpp"
@@ -119,12 +120,27 @@ void home_screen(App& app, float width) {
 void panel_frame(App& app, float width, float height) {
     if (width <= 0 || height <= 0)
         return;
+    // A panel floated off the left column lands over the start of the content: begin past it.
+    const ImVec2 origin = ImGui::GetCursorScreenPos();
+    std::vector<frame::AreaBox> windows;
+    for (const auto& window : app.settings.docking.layout.floating) {
+        const auto& r = window.rect;
+        windows.push_back({r[0], r[1], r[0] + r[2], r[1] + r[3]});
+    }
+    const float inset = frame::inset_past_floating(
+        {origin.x, origin.y, origin.x + width, origin.y + height}, windows,
+        kCardWidth + 2 * kSideMargin);
     ImGui::PushStyleColor(ImGuiCol_ChildBg, ImVec4(0, 0, 0, 0));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(kSideMargin, kTopMargin));
     // The whole tab scrolls, whatever the content's height.
     begin_child("##home-panel", ImVec2(width, height), false,
                 ImGuiWindowFlags_AlwaysUseWindowPadding);
-    home_screen(app, std::max(width - 2 * kSideMargin, 0.0f));
+    // Indenting by nothing would indent by the style's default step.
+    if (inset > 0)
+        ImGui::Indent(inset);
+    home_screen(app, std::max(width - 2 * kSideMargin - inset, 0.0f));
+    if (inset > 0)
+        ImGui::Unindent(inset);
     ImGui::Dummy(ImVec2(0, kTopMargin - ImGui::GetStyle().ItemSpacing.y));
     end_child();
     ImGui::PopStyleVar();

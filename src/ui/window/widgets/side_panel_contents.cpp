@@ -9,7 +9,6 @@
 #include <fmt/format.h>
 
 #include "cos/text_string.hpp"
-#include "engine/document/outline_entries.hpp"
 #include "i18n/lookup.hpp"
 #include "organize/embedded_files.hpp"
 #include "organize/object_store.hpp"
@@ -23,6 +22,7 @@
 #include "ui/window/document_view.hpp"
 #include "ui/window/icon_button.hpp"
 #include "ui/window/bars/bookmark_options_menu.hpp"
+#include "ui/window/widgets/bookmark_rows.hpp"
 #include "ui/window/menus/attachment_rows.hpp"
 
 namespace folionix::ui::panels {
@@ -66,19 +66,24 @@ void empty_panel(std::string_view icon, std::string_view text) {
 }
 
 void bookmarks_panel(App& app, DocumentTab&, const engine::OpenDocument& doc) {
-    const std::vector<engine::OutlineEntry> entries = engine::outline_entries(app.engine, doc.id);
-    bookmark_options_button(bookmark_menu_offer(has_structure_tree(doc), !entries.empty()),
+    // Trees of closed documents go; a document's tree is read again only when it changed.
+    std::erase_if(app.side_panels.bookmarks,
+                  [&](const auto& entry) { return app.engine.find(entry.first) == nullptr; });
+    widgets::BookmarksPanelTab& panel = app.side_panels.bookmarks[doc.id];
+    if (panel.read_at != doc.revision()) {
+        panel.tree = doc.document ? bookmark_tree(*doc.document) : std::vector<BookmarkNode>{};
+        panel.read_at = doc.revision();
+    }
+    bookmark_options_button(bookmark_menu_offer(has_structure_tree(doc), !panel.tree.empty()),
                             app.side_panels.bookmark_menu);
-    if (entries.empty()) {
+    if (panel.tree.empty()) {
         empty_panel("bookmark", i18n::tr("This document has no bookmarks."));
         return;
     }
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const std::string title = entries[i].title.empty() ? "—" : entries[i].title;
-        if (side_panel_row(title + "##bookmark" + std::to_string(i), 24)) {
-            app.side_panels.bookmark_page = entries[i].page;
-        }
-    }
+    // The menu was drawn above, so its expand request applies to the rows of this same frame.
+    BookmarkRowContext rows{std::exchange(app.side_panels.bookmark_menu.expand, std::nullopt),
+                            panel.open, app.side_panels.bookmark_page, doc.pages};
+    bookmark_rows(panel.tree, rows);
 }
 
 void layers_panel(App& app, const engine::OpenDocument& doc) {
@@ -232,9 +237,6 @@ void side_panel_contents(App& app, FrameInput& input, float width, float height)
     }
     if (std::exchange(app.side_panels.bookmark_menu.from_structure, false) && app.run_command) {
         app.run_command(app, "bookmark.from_structure");
-    }
-    if (auto depth = std::exchange(app.side_panels.bookmark_menu.expand, std::nullopt)) {
-        app.side_panels.bookmark_depth = *depth;
     }
     if (auto page = std::exchange(app.side_panels.bookmark_page, std::nullopt)) {
         tab.go_to_page(*page);

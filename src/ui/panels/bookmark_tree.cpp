@@ -1,0 +1,41 @@
+#include "ui/panels/bookmark_tree.hpp"
+
+#include <type_traits>
+#include <utility>
+
+#include "cos/document.hpp"
+#include "organize/outline_reader.hpp"
+
+namespace folionix::ui::panels {
+
+static_assert(std::is_same_v<BookmarkPath, organize::outline::Path>,
+              "a row's path must name what the outline editor's path names");
+
+std::vector<BookmarkNode> bookmark_tree(const cos::Document& document) {
+    std::vector<BookmarkNode> top;
+    organize::outline::OutlinePage read =
+        organize::outline::read_outline(document, bookmark_tree_max_depth);
+    // The walk is depth first, so an item's parent is the last item one level up. levels[d] is
+    // the list items of depth d go into; it stays valid because only its tail level grows.
+    std::vector<std::vector<BookmarkNode>*> levels{&top};
+    for (organize::outline::OutlineItem& item : read.items) {
+        if (item.path.empty()) continue;
+        const std::size_t depth = item.path.size() - 1;
+        if (depth >= levels.size()) continue;  // a parent the walk did not yield
+        levels.resize(depth + 1);
+        std::vector<BookmarkNode>& siblings = *levels[depth];
+        siblings.push_back({std::move(item.title), item.page, item.open, {}});
+        levels.push_back(&siblings.back().children);
+    }
+    return top;
+}
+
+bool bookmark_row_open(BookmarkOpenFlags& flags, const BookmarkPath& path, bool open_in_file,
+                       std::optional<std::uint64_t> expand_level) {
+    const std::uint64_t depth = path.empty() ? 0 : path.size() - 1;
+    if (expand_level) flags[path] = depth < *expand_level;
+    if (const auto stored = flags.find(path); stored != flags.end()) return stored->second;
+    return depth == 0 || open_in_file;
+}
+
+}  // namespace folionix::ui::panels

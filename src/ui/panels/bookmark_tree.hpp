@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace folionix::cos {
+class Document;
+}
+
+// The bookmarks panel's tree and the rule by which its rows open and close, apart from drawing.
+namespace folionix::ui::panels {
+
+// Bookmarks deeper than this are not listed: the panel draws rows recursively, and no reader
+// follows an outline 64 levels down.
+inline constexpr std::uint64_t bookmark_tree_max_depth = 63;
+
+struct BookmarkNode {
+    std::string title;
+    std::optional<std::uint64_t> page;  // 0-based; absent when the destination is no page here
+    bool open_in_file = false;          // the document stores the bookmark as open
+    std::vector<BookmarkNode> children;
+};
+
+// The outline as a tree, read by the same walk as the outline editor's, so a row's path names
+// the bookmark an edit by path would change.
+std::vector<BookmarkNode> bookmark_tree(const cos::Document& document);
+
+// Child indices from the top level: {2} is the third top-level bookmark, {2, 0} its first child.
+// The outline editor's paths are the same lists.
+using BookmarkPath = std::vector<std::uint64_t>;
+
+// The open flag of each bookmark the user or the options menu opened or closed, by path. Lives
+// as long as the window; not saved.
+using BookmarkOpenFlags = std::map<BookmarkPath, bool>;
+
+// Whether a row shows its children this frame. An expand level (from the options menu, for one
+// frame) first stores open = depth < level; with nothing stored a top-level bookmark is open and a
+// deeper one as the document marks it.
+bool bookmark_row_open(BookmarkOpenFlags& flags, const BookmarkPath& path, bool open_in_file,
+                       std::optional<std::uint64_t> expand_level);
+
+}  // namespace folionix::ui::panels

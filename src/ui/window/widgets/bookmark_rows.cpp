@@ -1,0 +1,146 @@
+#include "ui/window/widgets/bookmark_rows.hpp"
+
+#include <algorithm>
+#include <cfloat>
+#include <string>
+#include <utility>
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include "i18n/lookup.hpp"
+#include "ui/frame/colour_mix.hpp"
+#include "ui/theme/interface_fonts.hpp"
+#include "ui/theme/theme.hpp"
+#include "ui/widgets/item_record.hpp"
+#include "ui/window/icon_button.hpp"
+
+namespace folionix::ui::panels {
+
+namespace {
+
+constexpr float bookmark_indent_step = 16;
+constexpr float bookmark_row_min_height = 28;
+constexpr float bookmark_title_points = 13;
+constexpr float bookmark_label_points = 11;
+constexpr float bookmark_chevron_side = 16;
+constexpr float bookmark_title_min_wrap = 60;
+
+// The page's own label, or its number when the document has no labels.
+std::string bookmark_page_label(const BookmarkNode& node, std::span<const engine::PageInfo> pages) {
+    if (!node.page || *node.page >= pages.size()) return {};
+    const std::string& label = pages[*node.page].label;
+    return label.empty() ? std::to_string(*node.page + 1) : label;
+}
+
+// The chevron's own click target; true when clicked.
+bool bookmark_chevron(ImVec2 at, bool open, const std::string& title) {
+    ImGui::SetCursorScreenPos(at);
+    const ImGuiID id = ImGui::GetID("##chevron");
+    bool clicked = ImGui::InvisibleButton("##chevron", ImVec2(bookmark_chevron_side, bookmark_chevron_side));
+    clicked = widgets::driver_clicked(id) || clicked;
+    WidgetNode node;
+    node.id = id;
+    node.role = "Button";
+    node.label = std::string(i18n::tr(open ? "Collapse" : "Expand"));
+    node.description = title;
+    node.clickable = true;
+    widgets::record_last_item(std::move(node), false);
+    if (ImGui::IsItemHovered()) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+    const theme::Palette colours = theme::palette();
+    icons::paint_icon(*ImGui::GetWindowDrawList(), at,
+                      ImVec2(at.x + bookmark_chevron_side, at.y + bookmark_chevron_side),
+                      open ? "chevron-down" : "chevron-right", 14, theme::packed(colours.icon));
+    return clicked;
+}
+
+void bookmark_row(const BookmarkNode& node, BookmarkPath& path, BookmarkRowContext& context) {
+    const bool open = bookmark_row_open(context.open, path, node.open_in_file, context.expand_level);
+    const float indent = static_cast<float>(path.size() - 1) * bookmark_indent_step;
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    const float width = std::max(1.0f, ImGui::GetContentRegionAvail().x);
+
+    ImFont* title_font = theme::font(theme::FontFamily::Proportional, bookmark_title_points);
+    ImFont* label_font = theme::font(theme::FontFamily::Proportional, bookmark_label_points);
+    const std::string label = bookmark_page_label(node, context.pages);
+    const float label_width =
+        label.empty() ? 0 : label_font->CalcTextSizeA(bookmark_label_points, FLT_MAX, 0, label.c_str()).x;
+    const float wrap = std::max(bookmark_title_min_wrap, width - indent - 20 - label_width - 12);
+    const std::string& title = node.title;
+    const float title_height =
+        title_font->CalcTextSizeA(bookmark_title_points, FLT_MAX, wrap, title.c_str()).y;
+    const ImVec2 size(width, std::max(title_height + 12, bookmark_row_min_height));
+
+    if (!ImGui::IsRectVisible(size)) {
+        // Out of view: keep the room, skip the painting.
+        ImGui::Dummy(size);
+    } else {
+        const ImGuiID id = ImGui::GetID("##row");
+        // The chevron drawn over the row takes the pointer while it is over it.
+        bool clicked = ImGui::InvisibleButton("##row", size, ImGuiButtonFlags_AllowItemOverlap);
+        ImGui::SetItemAllowOverlap();
+        clicked = widgets::driver_clicked(id) || clicked;
+        const bool hovered = ImGui::IsItemHovered();
+        const icons::Feedback feedback = icons::interaction(id, hovered, ImGui::IsItemActive());
+        WidgetNode row;
+        row.id = id;
+        row.role = "ListItem";
+        row.label = title;
+        if (!label.empty()) row.value = label;
+        if (!node.children.empty()) row.toggled = open ? Toggled::True : Toggled::False;
+        row.clickable = true;
+        widgets::record_last_item(std::move(row), false);
+        if (hovered) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+        if (clicked && node.page) context.navigate_page = *node.page;
+
+        const theme::Palette colours = theme::palette();
+        ImDrawList& painter = *ImGui::GetWindowDrawList();
+        const theme::Color fill =
+            frame::mix(frame::fade(colours.hover_bg, feedback.hover), colours.pressed_bg, feedback.press);
+        if (fill.a > 0) {
+            painter.AddRectFilled(at, ImVec2(at.x + size.x, at.y + size.y),
+                                  theme::packed(frame::straight(fill)), 6);
+        }
+        painter.AddText(title_font, bookmark_title_points, ImVec2(at.x + indent + 20, at.y + 6),
+                        theme::packed(colours.text), title.c_str(), nullptr, wrap);
+        if (!label.empty()) {
+            const float label_height =
+                label_font->CalcTextSizeA(bookmark_label_points, FLT_MAX, 0, label.c_str()).y;
+            painter.AddText(label_font, bookmark_label_points,
+                            ImVec2(at.x + size.x - 6 - label_width, at.y + 14 - label_height / 2),
+                            theme::packed(colours.text_muted), label.c_str());
+        }
+        if (!node.children.empty()) {
+            const ImVec2 after = ImGui::GetCursorScreenPos();
+            if (bookmark_chevron(ImVec2(at.x + indent, at.y + 6), open, title)) {
+                context.open[path] = !open;
+            }
+            ImGui::SetCursorScreenPos(after);
+        }
+    }
+
+    if (!open) return;
+    for (std::size_t j = 0; j < node.children.size(); ++j) {
+        ImGui::PushID(static_cast<int>(j));
+        path.push_back(j);
+        bookmark_row(node.children[j], path, context);
+        path.pop_back();
+        ImGui::PopID();
+    }
+}
+
+}  // namespace
+
+void bookmark_rows(std::span<const BookmarkNode> nodes, BookmarkRowContext& context) {
+    BookmarkPath path;
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(0, 0));
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        ImGui::PushID(static_cast<int>(i));
+        path.assign(1, i);
+        bookmark_row(nodes[i], path, context);
+        ImGui::PopID();
+    }
+    ImGui::PopStyleVar();
+}
+
+}  // namespace folionix::ui::panels

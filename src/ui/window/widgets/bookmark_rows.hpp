@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "engine/document/page_info.hpp"
+#include "ui/panels/bookmark_tree.hpp"
+
+// The rows of the bookmarks panel: one per bookmark, its children below it while it is open.
+namespace folionix::ui::panels {
+
+// What every row of one frame shares.
+struct BookmarkRowContext {
+    std::optional<std::uint64_t> expand_level;  // from the options menu, this frame only
+    BookmarkOpenFlags& open;
+    std::optional<std::uint64_t>& navigate_page;  // written by a click on a row with a page
+    std::span<const engine::PageInfo> pages;      // for the page labels
+};
+
+// Draws the rows of `nodes` (the top level) at the cursor, as wide as the area.
+void bookmark_rows(std::span<const BookmarkNode> nodes, BookmarkRowContext& context);
+
+}  // namespace folionix::ui::panels

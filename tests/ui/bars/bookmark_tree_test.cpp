@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bar_frames.hpp"
+#include "cos/document.hpp"
+#include "support/corpus.hpp"
+#include "ui/window/widgets/bookmark_rows.hpp"
+
+namespace folionix::ui::panels {
+namespace {
+
+// Five levels, closed items among open ones, and pages out of order.
+constexpr const char* nested_outline = "structure/outlines-with-actions.pdf";
+
+std::optional<cos::Document> outline_document() {
+    auto opened = cos::Document::open(
+        cos::make_buffer(folionix::testing::read_file_bytes(folionix::testing::kCorpus / nested_outline)),
+        cos::Credentials{});
+    if (!opened) return std::nullopt;
+    return std::move(*opened);
+}
+
+TEST(BookmarkTree, NestsTheOutlineWithPagesAndStoredOpenFlags) {
+    FOLIONIX_REQUIRE_CORPUS();
+    const auto doc = outline_document();
+    ASSERT_TRUE(doc);
+    const std::vector<BookmarkNode> top = bookmark_tree(*doc);
+    ASSERT_EQ(top.size(), 2u);
+    EXPECT_TRUE(top[0].title.starts_with("Potato 1"));
+    EXPECT_EQ(top[0].page, 5u);
+    ASSERT_EQ(top[0].children.size(), 2u);
+    const BookmarkNode& mern = top[0].children[0];
+    EXPECT_TRUE(mern.title.starts_with("Mern 1.1"));
+    EXPECT_FALSE(mern.open_in_file);
+    ASSERT_EQ(mern.children.size(), 2u);
+    ASSERT_EQ(mern.children[0].children.size(), 2u) << "the fourth level";
+    EXPECT_TRUE(mern.children[0].children[1].title.starts_with("Hagoogamagoogle"));
+    EXPECT_EQ(mern.children[0].children[1].page, 19u);
+    EXPECT_TRUE(mern.children[1].children[0].title.starts_with("Jawarnianbvarwash"));
+    EXPECT_TRUE(top[0].children[1].open_in_file);
+    EXPECT_TRUE(top[1].title.starts_with("Salad 2"));
+    EXPECT_TRUE(top[1].children.empty());
+}
+
+TEST(BookmarkTree, OpenStateFollowsTheFileThenTheUserThenTheMenu) {
+    constexpr std::uint64_t every = std::numeric_limits<std::uint64_t>::max();
+    struct Case {
+        BookmarkPath path;
+        bool open_in_file;
+        std::optional<std::uint64_t> level;
+        bool open;
+    };
+    // Nothing stored: the top level is open, deeper rows as the file says.
+    const Case cases[] = {{{0}, false, std::nullopt, true},
+                          {{0, 1}, false, std::nullopt, false},
+                          {{0, 1}, true, std::nullopt, true},
+                          // The menu's levels, whatever the file says.
+                          {{0}, true, 0, false},
+                          {{0}, false, 1, true},
+                          {{0, 1}, true, 1, false},
+                          {{0, 1, 2, 3}, false, every, true}};
+    for (const Case& c : cases) {
+        BookmarkOpenFlags flags;
+        EXPECT_EQ(bookmark_row_open(flags, c.path, c.open_in_file, c.level), c.open)
+            << c.path.size() << " levels, level " << c.level.value_or(99);
+        // What a level decided stays once the level is gone.
+        if (c.level) {
+            EXPECT_EQ(bookmark_row_open(flags, c.path, !c.open, std::nullopt), c.open);
+        }
+    }
+    BookmarkOpenFlags flags{{{0}, false}};
+    EXPECT_FALSE(bookmark_row_open(flags, {0}, true, std::nullopt)) << "the user's choice wins";
+}
+
+class BookmarkRowFrames : public folionix::testing::BarFrames {
+  protected:
+    BookmarkRowFrames() {
+        body = [this] {
+            BookmarkRowContext context{std::exchange(level, std::nullopt), open, page, pages};
+            bookmark_rows(tree, context);
+        };
+    }
+
+    bool shows(std::string_view prefix) {
+        const WidgetTree shown = frame();
+        for (const auto& [id, n] : shown.nodes) {
+            if (n.role == "ListItem" && n.label && n.label->starts_with(prefix)) return true;
+        }
+        return false;
+    }
+
+    std::vector<BookmarkNode> tree;
+    std::vector<engine::PageInfo> pages = std::vector<engine::PageInfo>(30);
+    std::optional<std::uint64_t> level;
+    BookmarkOpenFlags open;
+    std::optional<std::uint64_t> page;
+};
+
+TEST_F(BookmarkRowFrames, MenuLevelsUnfoldAndFoldTheDrawnTree) {
+    FOLIONIX_REQUIRE_CORPUS();
+    const auto doc = outline_document();
+    ASSERT_TRUE(doc);
+    tree = bookmark_tree(*doc);
+
+    // As stored: "Mern 1.1" is closed, "Squash 1.2" open.
+    EXPECT_TRUE(shows("Mern 1.1"));
+    EXPECT_FALSE(shows("Biherbadem"));
+    EXPECT_TRUE(shows("Gabeebeebee"));
+
+    level = std::numeric_limits<std::uint64_t>::max();
+    frame();
+    EXPECT_TRUE(shows("Glarpenspliel")) << "every level, in the one frame the level is set";
+    EXPECT_TRUE(shows("Jawarnianbvarwash"));
+
+    level = 1;
+    frame();
+    EXPECT_TRUE(shows("Mern 1.1"));
+    EXPECT_FALSE(shows("Biherbadem"));
+    EXPECT_FALSE(shows("Gabeebeebee")) << "the second level closed although the file opens it";
+
+    level = 0;
+    frame();
+    EXPECT_TRUE(shows("Potato 1"));
+    EXPECT_FALSE(shows("Mern 1.1"));
+}
+
+TEST_F(BookmarkRowFrames, RowGoesToItsPageAndChevronTogglesOnlyItsRow) {
+    tree = {{"Chapter", 4, false, {{"Section", 6, false, {{"Detail", 7, false, {}}}}}},
+            {"No page here", std::nullopt, false, {}}};
+    pages[4].label = "iv";
+    const WidgetTree first = frame();
+    const WidgetNode* chapter = node(first, "Chapter");
+    ASSERT_NE(chapter, nullptr);
+    EXPECT_EQ(chapter->value, "iv") << "the page's own label";
+    EXPECT_EQ(node(first, "Section")->value, "7") << "the page number without a label";
+    EXPECT_EQ(node(first, "No page here")->value, std::nullopt);
+
+    click("No page here");
+    EXPECT_FALSE(page);
+    click("Section");
+    EXPECT_EQ(page, 6u);
+
+    // "Section" is closed: its chevron reads Expand; a click opens it and goes nowhere.
+    page.reset();
+    click("Expand");
+    EXPECT_TRUE(shows("Detail"));
+    EXPECT_FALSE(page);
+    EXPECT_EQ(open.at({0, 0}), true);
+    EXPECT_EQ(open.count({0}), 0u);
+}
+
+}  // namespace
+}  // namespace folionix::ui::panels
