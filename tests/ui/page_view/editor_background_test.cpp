@@ -8,26 +8,16 @@
 #include <vector>
 
 #include "ui/canvas/editor_background.hpp"
+#include "queued_renderer.hpp"
 #include "ui/canvas/render_schedule.hpp"
 
 namespace folionix::ui::canvas {
 namespace {
 
-struct BackgroundRendererFake final : TabRenderer {
-    std::vector<std::vector<RenderRequest>> synced;
-    std::deque<RenderResult> results;
-    void sync_requests(std::vector<RenderRequest> wanted) override { synced.push_back(std::move(wanted)); }
-    std::optional<RenderResult> next_result() override {
-        if (results.empty()) return std::nullopt;
-        RenderResult r = std::move(results.front());
-        results.pop_front();
-        return r;
-    }
-    bool is_inline() const override { return false; }
-};
+using folionix::ui::testing::QueuedRenderer;
 
 struct BackgroundFixture {
-    std::shared_ptr<BackgroundRendererFake> renderer = std::make_shared<BackgroundRendererFake>();
+    std::shared_ptr<QueuedRenderer> renderer = std::make_shared<QueuedRenderer>();
     std::vector<EditorBackgroundKey> started;
     std::vector<std::string> textures;
     bool start_fails = false;
@@ -39,7 +29,7 @@ struct BackgroundFixture {
         services.start = [this](const EditorBackgroundKey& key) -> std::shared_ptr<TabRenderer> {
             started.push_back(key);
             if (start_fails) return nullptr;
-            renderer = std::make_shared<BackgroundRendererFake>();
+            renderer = std::make_shared<QueuedRenderer>();
             return renderer;
         };
         services.make_texture = [this](const std::string& name, std::vector<std::uint32_t>,

@@ -4,27 +4,15 @@
 #include <vector>
 
 #include "page_fixtures.hpp"
+#include "queued_renderer.hpp"
 #include "ui/canvas/render_schedule.hpp"
 
 namespace folionix::ui::canvas {
 namespace {
 
-using testing::pages;
+using folionix::ui::testing::QueuedRenderer;
 
-struct RecordingRenderer : TabRenderer {
-    std::vector<std::vector<RenderRequest>> synced;
-    std::deque<RenderResult> results;
-    bool inline_mode = false;
-    void sync_requests(std::vector<RenderRequest> wanted) override { synced.push_back(wanted); }
-    std::optional<RenderResult> next_result() override {
-        if (results.empty())
-            return std::nullopt;
-        RenderResult r = results.front();
-        results.pop_front();
-        return r;
-    }
-    bool is_inline() const override { return inline_mode; }
-};
+using testing::pages;
 
 struct CountingSink : TextureSink {
     int created = 0;
@@ -72,7 +60,7 @@ TEST(RenderSchedule, OffscreenTabsGiveUpTexturesButKeepTexts) {
     tab.page_renders[0] = {std::make_shared<const Texture>(), 5};
     tab.page_texts[0] = std::make_shared<render::PageText>();
     tab.render_errors[1] = "x";
-    RecordingRenderer renderer;
+    QueuedRenderer renderer;
     renderer.results.resize(3);
     release_offscreen_tab(tab, renderer);
     EXPECT_TRUE(tab.page_renders.empty());
@@ -94,7 +82,7 @@ TEST(RenderSchedule, WantedListGoesOverOnlyWhenItChanged) {
     DocumentTab tab(1, pages(3), {});
     tab.visible_pages = {0};
     tab.render_requests = {whole_page(0)};
-    RecordingRenderer renderer;
+    QueuedRenderer renderer;
     CountingSink sink;
     EXPECT_EQ(schedule_visible_tab(tab, renderer, pages(3), 1, sink), RepaintWish::Soon);
     EXPECT_EQ(renderer.synced.size(), 1u);
@@ -120,7 +108,7 @@ TEST(RenderSchedule, DocumentChangeCostsOneFrame) {
     tab.document_changed = true;
     tab.sent_requests = {whole_page(1)};
     tab.render_requests = {whole_page(1)};
-    RecordingRenderer renderer;
+    QueuedRenderer renderer;
     RenderResult late;
     late.request = whole_page(1);
     renderer.results.push_back(late);

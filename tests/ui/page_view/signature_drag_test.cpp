@@ -6,12 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "queued_renderer.hpp"
 #include "ui/canvas/render_schedule.hpp"
 #include "ui/canvas/tools/comment_move.hpp"
 #include "ui/canvas/tools/signature_drag_step.hpp"
 
 namespace folionix::ui::canvas {
 namespace {
+
+using folionix::ui::testing::QueuedRenderer;
 
 // A 600 x 800 page at actual size from the screen's origin: screen (x, y) is user (x, 800 - y).
 struct DragPageFixture {
@@ -122,22 +125,8 @@ TEST(CommentMove, AStampResizedByItsCornerKeepsItsShape) {
     EXPECT_NEAR(resize->rect.y0, 550, 1e-3);
 }
 
-// Hands out queued results and records what was asked for.
-struct PreviewRendererFake final : TabRenderer {
-    std::vector<std::vector<RenderRequest>> synced;
-    std::deque<RenderResult> results;
-    void sync_requests(std::vector<RenderRequest> wanted) override { synced.push_back(std::move(wanted)); }
-    std::optional<RenderResult> next_result() override {
-        if (results.empty()) return std::nullopt;
-        RenderResult r = std::move(results.front());
-        results.pop_front();
-        return r;
-    }
-    bool is_inline() const override { return false; }
-};
-
 struct PreviewServicesFixture {
-    PreviewRendererFake renderer;
+    QueuedRenderer renderer;
     std::vector<std::string> textures;
     std::vector<std::uint64_t> pictures_read;
     SignaturePreviewServices services;
