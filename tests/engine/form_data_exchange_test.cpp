@@ -54,7 +54,8 @@ TEST(FormDataExchange, EveryFormatCarriesTheValuesIntoAFreshCopy) {
 
     const std::vector<std::pair<DataFormat, std::string>> formats{
         {DataFormat::Xfdf, "data.xfdf"}, {DataFormat::Fdf, "data.fdf"},
-        {DataFormat::Csv, "data.csv"},   {DataFormat::Text, "data.txt"}};
+        {DataFormat::Xml, "data.xml"},   {DataFormat::Csv, "data.csv"},
+        {DataFormat::Text, "data.txt"}};
     for (const auto& [format, file_name] : formats) {
         SCOPED_TRACE(file_name);
         auto bytes = export_field_data(filled, format, "field-types.pdf");
@@ -66,7 +67,7 @@ TEST(FormDataExchange, EveryFormatCarriesTheValuesIntoAFreshCopy) {
         ASSERT_TRUE(imported) << imported.error().to_string();
         EXPECT_EQ(values_of(fresh), expected);
         // The content decides when the extension names no format.
-        if (format == DataFormat::Fdf || format == DataFormat::Xfdf) {
+        if (format == DataFormat::Fdf || format == DataFormat::Xfdf || format == DataFormat::Xml) {
             auto sniffed = read_field_data(*bytes, "data.dat");
             ASSERT_TRUE(sniffed);
             EXPECT_EQ(*sniffed, *data);
@@ -110,6 +111,14 @@ TEST(FormDataExchange, PlainXmlNamesElementsAfterFields) {
               "<Address_Street xfdf:original=\"Address/Street\">1 Main St</Address_Street>\n"
               "<box>Off</box>\n<list>A, B</list>\n<note>say &quot;hi&quot;&#10;bye</note>\n"
               "</fields>\n");
+    // Read back under the real names; several values stay the one text they were written as.
+    auto back = read_field_values_xml(bytes);
+    ASSERT_TRUE(back) << back.error().to_string();
+    const std::vector<FieldData> expected{{"Address/Street", {"1 Main St"}, false},
+                                          {"box", {"Off"}, false},
+                                          {"list", {"A, B"}, false},
+                                          {"note", {"say \"hi\"\nbye"}, false}};
+    EXPECT_EQ(*back, expected);
 }
 
 TEST(FormDataExchange, XdpAndCommentFormatsAreRefusedForAPlainForm) {
@@ -303,6 +312,10 @@ TEST(FormDataExchange, MalformedFilesEndInErrorsNotCrashes) {
     nested_xml += "<value>v</value>";
     for (int i = 0; i < 200; ++i) nested_xml += "</field>";
     nested_xml += "</fields></xfdf>";
+    std::string nested_plain_xml = "<fields>";
+    for (int i = 0; i < 200; ++i) nested_plain_xml += "<a>";
+    for (int i = 0; i < 200; ++i) nested_plain_xml += "</a>";
+    nested_plain_xml += "</fields>";
     struct Case {
         const char* what;
         std::string file_name;
@@ -323,6 +336,16 @@ TEST(FormDataExchange, MalformedFilesEndInErrorsNotCrashes) {
          "<field name=\"a\"><value>&e;</value></field></fields></xfdf>",
          true},
         {"XFDF nested past the limit", "a.xfdf", nested_xml, false},
+        {"XML of another root", "a.xml", "<form1><a>x</a></form1>", false},
+        {"XML not well formed", "a.xml", "<fields><a>x</b></fields>", false},
+        {"XML with an external entity", "a.xml",
+         "<!DOCTYPE x [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><fields><a>&e;</a></fields>",
+         true},
+        {"XML nested past the limit", "a.xml", nested_plain_xml, false},
+        {"XML holding XFDF", "a.xml",
+         "<xfdf xmlns=\"http://ns.adobe.com/xfdf/\"><fields><field name=\"a\"><value>v</value>"
+         "</field></fields></xfdf>",
+         true},
         {"CSV with one row", "a.csv", "name,other\r\n", false},
         // Kids pointing back at their own field are walked once.
         {"FDF kids referring to themselves", "a.fdf",

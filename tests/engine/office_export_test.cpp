@@ -292,5 +292,99 @@ TEST(OfficeExport, CorpusDocumentBecomesEveryFormat) {
               std::string::npos);
 }
 
+// A page turned a quarter clockwise: picture A drawn twice (the second time turned), picture B
+// clipped away, picture C of 4-bit indexed samples that only drawing reads.
+cos::SharedBuffer office_turned_picture_page() {
+    const std::string content =
+        "q 200 0 0 100 50 60 cm /A Do Q\n"
+        "q 0 100 -200 0 400 300 cm /A Do Q\n"
+        "q 0 0 1 1 re W n 100 0 0 100 300 500 cm /B Do Q\n"
+        "q 50 0 0 50 10 10 cm /C Do Q\n";
+    const std::string pdf =
+        "%PDF-1.7\n"
+        "1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
+        "2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj\n"
+        "3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Rotate 90 /Contents 4 0 R "
+        "/Resources << /XObject << /A 5 0 R /B 6 0 R /C 7 0 R >> >> >> endobj\n"
+        "4 0 obj << /Length " + std::to_string(content.size()) + " >> stream\n" + content +
+        "endstream endobj\n"
+        "5 0 obj << /Type /XObject /Subtype /Image /Width 2 /Height 1 /ColorSpace /DeviceRGB "
+        "/BitsPerComponent 8 /Length 6 >> stream\n\xFF\x01\x01\x01\x01\xFF\nendstream endobj\n"
+        "6 0 obj << /Type /XObject /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceGray "
+        "/BitsPerComponent 8 /Length 1 >> stream\n\x40\nendstream endobj\n"
+        "7 0 obj << /Type /XObject /Subtype /Image /Width 1 /Height 1 "
+        "/ColorSpace [/Indexed /DeviceRGB 1 <FF000000FF00>] /BitsPerComponent 4 /Length 1 >> "
+        "stream\n\x10\nendstream endobj\n"
+        "trailer << /Root 1 0 R /Size 8 >>\n%%EOF\n";
+    return cos::make_buffer(cos::Bytes(pdf.begin(), pdf.end()));
+}
+
+TEST(OfficeExport, PicturesLandWhereTheTurnedPageShowsThem) {
+    Engine engine = folionix::engine::testing::fixed_clock_engine();
+    const auto id = engine.open_bytes("turned.pdf", std::nullopt, office_turned_picture_page());
+    ASSERT_TRUE(id);
+    const std::vector<Page> pages = office_pages(*engine.find(*id));
+    ASSERT_EQ(pages.size(), 1u);
+    ASSERT_EQ(pages[0].images.size(), 2u);
+    const PageImage& flat = pages[0].images[0];
+    const PageImage& turned = pages[0].images[1];
+    EXPECT_EQ(flat.format, "png");
+    EXPECT_EQ(flat.data, turned.data);
+    EXPECT_EQ(std::string(flat.data.begin(), flat.data.begin() + 4), "\x89PNG");
+    // The user-space box (50 60 250 160) seen on the page turned clockwise.
+    EXPECT_NEAR(flat.x0, 60, 1e-6);
+    EXPECT_NEAR(flat.y0, 362, 1e-6);
+    EXPECT_NEAR(flat.x1, 160, 1e-6);
+    EXPECT_NEAR(flat.y1, 562, 1e-6);
+    EXPECT_NEAR(flat.width, 200, 1e-6);
+    EXPECT_NEAR(flat.height, 100, 1e-6);
+    EXPECT_NEAR(flat.angle, -90, 1e-6);
+    // Turned a quarter counter-clockwise on the page, it stands upright on the turned page.
+    EXPECT_NEAR(turned.angle, 0, 1e-6);
+    EXPECT_NEAR(turned.x1 - turned.x0, 100, 1e-6);
+    EXPECT_NEAR(turned.y1 - turned.y0, 200, 1e-6);
+}
+
+// Six pages of one 16 x 16 picture each, stored through Flate, LZW, RunLength and DCT.
+TEST(OfficeExport, PagePicturesTravelIntoEveryPackage) {
+    FOLIONIX_REQUIRE_CORPUS();
+    Engine engine = folionix::engine::testing::fixed_clock_engine();
+    const auto id = engine.open_bytes(
+        "pictures.pdf", std::nullopt,
+        folionix::engine::testing::read_file(folionix::testing::kCorpus /
+                                             "filters/many-filters-imagemagick.pdf"));
+    ASSERT_TRUE(id);
+    const OpenDocument& document = *engine.find(*id);
+    const std::vector<Page> pages = office_pages(document);
+    ASSERT_EQ(pages.size(), 6u);
+    std::string formats;
+    for (const Page& page : pages) {
+        ASSERT_EQ(page.images.size(), 1u);
+        const PageImage& image = page.images[0];
+        formats += image.format + " ";
+        ASSERT_GE(image.data.size(), 4u);
+        // The stored JPEG goes as it is; the other samples become a PNG file.
+        EXPECT_EQ(image.data[0], image.format == "jpg" ? 0xFF : 0x89);
+        EXPECT_GT(image.width, 0);
+        EXPECT_NEAR(image.x1 - image.x0, image.width, 0.01);
+        EXPECT_NEAR(image.angle, 0, 1e-9);
+        EXPECT_TRUE(image.x0 >= -0.01 && image.x1 <= page.width + 0.01 && image.y0 >= -0.01 &&
+                    image.y1 <= page.height + 0.01);
+    }
+    EXPECT_EQ(formats, "png png png jpg png png ");
+
+    const auto docx = export_office_document(document, OfficeKind::Docx);
+    const std::string docx_parts = python_listing(docx, "pictures.docx");
+    EXPECT_NE(docx_parts.find("word/media/image4.jpg:0"), std::string::npos) << docx_parts;
+    EXPECT_NE(docx_parts.find("word/media/image6.png:0"), std::string::npos) << docx_parts;
+    EXPECT_EQ(python_part(docx, "word/media/image4.jpg").substr(0, 2), "\xFF\xD8");
+    const std::string pptx = python_listing(export_office_document(document, OfficeKind::Pptx),
+                                            "pictures.pptx");
+    EXPECT_NE(pptx.find("ppt/media/image"), std::string::npos) << pptx;
+    const std::string html = as_text(export_office_document(document, OfficeKind::Html));
+    EXPECT_NE(html.find("data:image/jpeg;base64,/9j/"), std::string::npos);
+    EXPECT_NE(html.find("data:image/png;base64,iVBOR"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace folionix::engine::office

@@ -14,8 +14,8 @@ std::uint32_t picture_whole_of(const cos::Dictionary& dict, std::string_view key
     return whole && *whole > 0 && *whole <= 1'000'000 ? static_cast<std::uint32_t>(*whole) : 0;
 }
 
-// 1 for gray, 3 for RGB, 0 for what is read only by drawing. An ICC-based space counts by its
-// number of components, the way a reader without colour management shows it.
+}  // namespace
+
 std::size_t picture_components(const cos::Document& document, const cos::Object* space) {
     if (space == nullptr) return 0;
     const cos::SharedObject resolved = document.resolve(*space);
@@ -29,8 +29,6 @@ std::size_t picture_components(const cos::Document& document, const cos::Object*
     const std::uint32_t n = stream ? picture_whole_of(stream->dict, "N") : 0;
     return n == 1 || n == 3 ? n : 0;
 }
-
-}  // namespace
 
 std::expected<codec::Rgba, std::string> picture_samples(const cos::Document& document,
                                                         const cos::Stream& stream,

@@ -16,6 +16,10 @@ namespace folionix::engine {
 // sample sizes, a decode array, JPEG 2000, JBIG2 and the like).
 inline constexpr std::string_view kPictureSamplesUnreadable = "the picture's samples can't be read";
 
+// 1 for gray, 3 for RGB, 0 for what is read only by drawing. An ICC-based space counts by its
+// number of components, the way a reader without colour management shows it.
+std::size_t picture_components(const cos::Document& document, const cos::Object* space);
+
 // A JPEG (gray, RGB or CMYK), or 8-bit gray or RGB samples (ICC-based ones by their component
 // count), of exactly `width` × `height` pixels. The alpha is opaque.
 std::expected<codec::Rgba, std::string> picture_samples(const cos::Document& document,

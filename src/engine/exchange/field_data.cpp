@@ -117,7 +117,8 @@ Result<cos::Bytes> export_comment_data(const cos::Document& document, DataFormat
 Result<std::vector<FieldData>> read_field_data(cos::ByteView bytes, std::string_view file_name) {
     const std::string ext = extension_of(file_name);
     if (ext == "fdf") return read_fdf(bytes);
-    if (ext == "xfdf" || ext == "xml" || ext == "xdp") return read_xfdf(bytes);
+    if (ext == "xfdf" || ext == "xdp") return read_xfdf(bytes);
+    if (ext == "xml") return read_field_values_xml(bytes);
     if (ext == "csv") return read_delimited(bytes, ',');
     if (ext == "txt" || ext == "tab" || ext == "tsv") return read_delimited(bytes, '\t');
     const std::string_view head(reinterpret_cast<const char*>(bytes.data()),
@@ -125,8 +126,9 @@ Result<std::vector<FieldData>> read_field_data(cos::ByteView bytes, std::string_
     const std::size_t start = head.find_first_not_of(" \t\r\n");
     if (start != std::string_view::npos && head.substr(start).starts_with("%FDF"))
         return read_fdf(bytes);
-    if (start != std::string_view::npos && head[start] == '<') return read_xfdf(bytes);
-    if (head.starts_with("\xEF\xBB\xBF<")) return read_xfdf(bytes);
+    // Either XML form: the plain reader hands a file rooted in <xfdf> to the XFDF one.
+    if (start != std::string_view::npos && head[start] == '<') return read_field_values_xml(bytes);
+    if (head.starts_with("\xEF\xBB\xBF<")) return read_field_values_xml(bytes);
     return std::unexpected(not_form_data());
 }
 

@@ -72,6 +72,8 @@ std::vector<double> parse_numbers(std::string_view text);
 
 Result<std::vector<FieldData>> read_fdf(cos::ByteView bytes);
 Result<std::vector<FieldData>> read_xfdf(cos::ByteView bytes);
+// The plain XML that write_field_values_xml makes; a file whose root is <xfdf> is read as XFDF.
+Result<std::vector<FieldData>> read_field_values_xml(cos::ByteView bytes);
 // The first row names the fields, the second holds their values.
 Result<std::vector<FieldData>> read_delimited(cos::ByteView bytes, char separator);
 // Splits delimited text into rows of cells; quoted cells may hold separators, quotes ("") and

@@ -1,6 +1,12 @@
 // Form data as plain XML: one element per field under <fields>, named after the field where XML
 // allows it; the real name rides along in xfdf:original whenever the element name differs.
+#include <expat.h>
+#include <fmt/format.h>
 #include <unicode/uchar.h>
+
+#include <limits>
+#include <memory>
+#include <optional>
 
 #include "base/utf8.hpp"
 #include "engine/exchange/field_data.hpp"
@@ -40,7 +46,105 @@ std::string value_text(const FieldData& field) {
     return out;
 }
 
+// Reads <fields> back: each child element is one field, its text the value and its name the
+// element's, unless an `original` attribute (any prefix) keeps the real one. Elements below a
+// field's carry nothing of ours and are skipped, text and all.
+struct FieldValuesXmlReader {
+    XML_Parser parser = nullptr;
+    std::vector<FieldData> out;
+    std::optional<FieldData> open;  // the field element being read
+    std::size_t depth = 0;
+    bool is_xfdf = false;
+    bool other_root = false;
+    std::optional<std::string> failed;
+
+    void stop(std::string why) {
+        if (!failed) failed = std::move(why);
+        XML_StopParser(parser, XML_FALSE);
+    }
+
+    void start(const XML_Char* element, const XML_Char** attributes) {
+        ++depth;
+        std::string_view name(element);
+        if (const std::size_t colon = name.rfind(':'); colon != std::string_view::npos)
+            name.remove_prefix(colon + 1);
+        if (depth == 1) {
+            // The same extension also carries XFDF; that reader takes it from here.
+            is_xfdf = name == "xfdf";
+            other_root = name != "fields";
+            if (other_root) XML_StopParser(parser, XML_FALSE);
+            return;
+        }
+        if (depth > kMaxFieldDepth) return stop("its elements are nested too deeply");
+        if (depth != 2) return;
+        if (out.size() >= kMaxDataFields) return stop("it names too many fields");
+        open = FieldData{std::string(element), {}, false};
+        for (std::size_t i = 0; attributes[i] != nullptr; i += 2) {
+            const std::string_view attribute(attributes[i]);
+            if (attribute == "original" || attribute.ends_with(":original"))
+                open->name = attributes[i + 1];
+        }
+        open->values.emplace_back();
+    }
+
+    void end() {
+        if (depth-- != 2 || !open) return;
+        // An empty element is a field without a value: it clears the field it names.
+        if (open->values.front().empty()) open->values.clear();
+        if (!open->name.empty()) out.push_back(std::move(*open));
+        open.reset();
+    }
+
+    void text(const XML_Char* text, int length) {
+        if (depth == 2 && open)
+            open->values.front().append(text, static_cast<std::size_t>(length));
+    }
+};
+
+void XMLCALL on_values_xml_start(void* data, const XML_Char* name, const XML_Char** attributes) {
+    static_cast<FieldValuesXmlReader*>(data)->start(name, attributes);
+}
+void XMLCALL on_values_xml_end(void* data, const XML_Char*) {
+    static_cast<FieldValuesXmlReader*>(data)->end();
+}
+void XMLCALL on_values_xml_text(void* data, const XML_Char* text, int length) {
+    static_cast<FieldValuesXmlReader*>(data)->text(text, length);
+}
+
+Error values_xml_unreadable(std::string_view why) {
+    return Error::wrapped(Error::Kind::FormData,
+                          fmt::format("the XML file could not be read: {}", why));
+}
+
 }  // namespace
+
+Result<std::vector<FieldData>> read_field_values_xml(cos::ByteView bytes) {
+    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        return std::unexpected(values_xml_unreadable("it is too large"));
+    const std::unique_ptr<std::remove_pointer_t<XML_Parser>, void (*)(XML_Parser)> parser(
+        XML_ParserCreate("UTF-8"), XML_ParserFree);
+    if (!parser) return std::unexpected(values_xml_unreadable("out of memory"));
+    // No handler for external entities and no parameter entities: nothing outside the file is
+    // ever read, and expat bounds the expansion of internal ones.
+    XML_SetParamEntityParsing(parser.get(), XML_PARAM_ENTITY_PARSING_NEVER);
+    FieldValuesXmlReader reader;
+    reader.parser = parser.get();
+    XML_SetUserData(parser.get(), &reader);
+    XML_SetElementHandler(parser.get(), on_values_xml_start, on_values_xml_end);
+    XML_SetCharacterDataHandler(parser.get(), on_values_xml_text);
+    const XML_Status status =
+        XML_Parse(parser.get(), reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<int>(bytes.size()), XML_TRUE);
+    if (reader.is_xfdf) return read_xfdf(bytes);
+    if (reader.other_root)
+        return std::unexpected(Error::message("this file isn't XFDF, FDF, XML or text form data"));
+    if (reader.failed) return std::unexpected(values_xml_unreadable(*reader.failed));
+    if (status != XML_STATUS_OK)
+        return std::unexpected(values_xml_unreadable(
+            fmt::format("{} (line {})", XML_ErrorString(XML_GetErrorCode(parser.get())),
+                        XML_GetCurrentLineNumber(parser.get()))));
+    return std::move(reader.out);
+}
 
 std::string xml_element_name(std::string_view full_name) {
     std::string out;

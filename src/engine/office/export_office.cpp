@@ -4,12 +4,12 @@
 
 #include "edit/text/export_text_blocks.hpp"
 #include "engine/office/office_writers.hpp"
+#include "engine/office/page_pictures.hpp"
 
 namespace folionix::engine {
-namespace {
 
-// A user-space box turned into the displayed page (rotation clockwise, origin bottom left).
-std::array<double, 4> displayed_box(const PageInfo& page, const edit::Box& box) {
+std::array<double, 4> office::displayed_box(const PageInfo& page,
+                                            const std::array<double, 4>& box) {
     const double x0 = box[0], y0 = box[1], x1 = box[2], y1 = box[3];
     switch (page.rotation) {
         case 90:
@@ -23,6 +23,8 @@ std::array<double, 4> displayed_box(const PageInfo& page, const edit::Box& box) 
     }
 }
 
+namespace {
+
 std::string office_title(const OpenDocument& document) {
     if (document.title && !document.title->empty()) return *document.title;
     std::string name = document.name;
@@ -34,6 +36,7 @@ std::string office_title(const OpenDocument& document) {
 
 std::vector<office::Page> office_pages(const OpenDocument& document) {
     std::vector<office::Page> pages;
+    office::PictureFiles pictures;
     for (std::size_t index = 0; index < document.pages.size(); ++index) {
         const PageInfo& info = document.pages[index];
         office::Page page;
@@ -43,13 +46,14 @@ std::vector<office::Page> office_pages(const OpenDocument& document) {
             if (auto read = edit::export_text_blocks(*document.document, index)) {
                 for (const edit::TextBlock& block : read->blocks) {
                     if (block.invisible || block.text.empty()) continue;
-                    const auto box = displayed_box(info, block.bounds);
+                    const auto box = office::displayed_box(info, block.bounds);
                     page.runs.push_back(office::TextRun{
                         block.text, box[0], box[1], box[2], box[3], block.font_size,
                         {block.fill_colour[0], block.fill_colour[1], block.fill_colour[2]},
                         block.angle - info.rotation, block.bold, block.italic});
                 }
             }
+            page.images = office::page_pictures(*document.document, index, info, pictures);
         }
         pages.push_back(std::move(page));
     }

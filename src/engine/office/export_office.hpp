@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -11,8 +12,14 @@ namespace folionix::engine {
 // The office formats a document can be exported to, in the order the commands number them.
 enum class OfficeKind : std::uint8_t { Docx = 0, Pptx = 1, Html = 2, Rtf = 3 };
 
-// Every page's text blocks, in points on the displayed page. A page whose content can't be
-// read gives an empty page, so the export keeps the document's page count.
+namespace office {
+// A user-space box (min x, min y, max x, max y) on the displayed page: the page's rotation
+// applied clockwise, the origin at the bottom left of its box.
+std::array<double, 4> displayed_box(const PageInfo& page, const std::array<double, 4>& box);
+}  // namespace office
+
+// Every page's text blocks and pictures, in points on the displayed page. A page whose content
+// can't be read gives an empty page, so the export keeps the document's page count.
 std::vector<office::Page> office_pages(const OpenDocument& document);
 
 // The office file of the document; always some bytes, also for a document without text.

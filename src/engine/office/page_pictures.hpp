@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "cos/document.hpp"
+#include "cos/object_id.hpp"
+#include "engine/document/page_info.hpp"
+#include "engine/office/office_model.hpp"
+
+// The pictures a page shows, as files an office document can hold.
+namespace folionix::engine::office {
+
+// Picture files held for one export, at most this many bytes in all; pictures past it are left
+// out, as are those whose pixels can be read only by drawing the page.
+inline constexpr std::uint64_t kOfficePictureBudget = 256ull << 20;
+
+// What one export made of each picture object, so a logo drawn on every page is encoded once.
+struct PictureFiles {
+    struct File {
+        std::vector<std::uint8_t> data;
+        std::string format;  // "jpg" or "png"
+    };
+    std::unordered_map<cos::ObjectId, std::optional<File>> by_object;
+    std::uint64_t bytes = 0;
+};
+
+// The page's pictures, also those inside forms, in points on the displayed page: a JPEG of gray
+// or RGB samples as stored, any other readable picture as PNG with its soft mask as alpha.
+std::vector<PageImage> page_pictures(const cos::Document& document, std::size_t page_index,
+                                     const PageInfo& page, PictureFiles& files);
+
+}  // namespace folionix::engine::office
