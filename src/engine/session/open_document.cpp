@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "base/free_memory.hpp"
 #include "cos/incremental_save.hpp"
 #include "cos/save_options.hpp"
 #include "cos/text_string.hpp"
@@ -131,6 +132,9 @@ std::expected<OpenDocument, OpenError> OpenDocument::open(const OpenOptions& opt
     }
     doc.state = next_state_serial();
     doc.saved_state = doc.state;
+    // The parse's scratch (whole-file scans, object streams unpacked once) is free by now but
+    // still held by this thread's arena.
+    give_back_free_memory();
     return doc;
 }
 

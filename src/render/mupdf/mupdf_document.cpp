@@ -5,6 +5,7 @@
 #include <new>
 #include <thread>
 
+#include "base/free_memory.hpp"
 #include "render/mupdf/piece_stream.hpp"
 
 namespace folionix::render::mupdf {
@@ -144,6 +145,11 @@ MupdfDocument::MupdfDocument(std::unique_ptr<MupdfReading> first, cos::SharedBuf
 MupdfDocument::~MupdfDocument() {
     // Lists hold resources of their readings' families: dropped while the readings still exist.
     for (const KeptList& kept : lists_) drop_kept(kept);
+    lists_.clear();
+    readings_.clear();
+    // A reading of a large file leaves tens of megabytes free in the arenas of the threads that
+    // parsed it: a replaced renderer's or a readable check's document is dropped here.
+    give_back_free_memory();
 }
 
 MupdfDocument::ListLoan::~ListLoan() {
@@ -233,6 +239,8 @@ std::expected<std::shared_ptr<MupdfDocument>, LoadError> open_document(
     const cos::SharedBuffer& bytes, const std::string& password) {
     int pages = 0;
     auto reading = open_reading(bytes, password, first_store_bytes, &pages);
+    // Reading the cross-reference sections and the page tree frees as much as it keeps.
+    give_back_free_memory();
     if (!reading) return std::unexpected(std::move(reading.error()));
     return std::make_shared<MupdfDocument>(std::move(*reading), bytes, password,
                                            static_cast<std::size_t>(pages < 0 ? 0 : pages));
