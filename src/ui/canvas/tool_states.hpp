@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/commands/edit_op.hpp"
+#include "ui/bars/camera_job.hpp"
 #include "ui/bars/camera_tool.hpp"
 #include "ui/canvas/comment_hits.hpp"
 #include "ui/canvas/editor_background.hpp"
@@ -82,6 +83,7 @@ struct CanvasTools {
     ImageCanvasState images;
     CameraFrame camera;
     std::optional<ui::camera::CameraTool> camera_tool;  // after the first enhancement
+    std::optional<ui::camera::EnhanceJob> camera_job;   // an enhancement being worked out
     std::optional<InspectedObject> inspected;
     bool create_signature = false;
     bool create_initials = false;

@@ -154,6 +154,7 @@ void editing_tools_step(App& app, TabView& view, const engine::OpenDocument& doc
     if (kind != Kind::EnhanceCamera) {
         tools.camera = {};
         tools.camera_tool.reset();
+        tools.camera_job.reset();
     }
     text_box_overlay_step(view, doc);
 }

@@ -171,5 +171,20 @@ TEST_F(CameraBarFrames, FollowUpsLeaveTheToolOrRotate) {
     EXPECT_EQ(queued(), std::nullopt) << "a document that may not change is not rotated";
 }
 
+TEST_F(CameraBarFrames, WhileAnEnhancementRunsTheBarSaysSoAndHoldsTurns) {
+    tab.tools.camera.state = canvas::CameraFrame::State::Idle;
+    tab.tools.camera_job = EnhanceJob{};
+    WidgetTree tree = frame();
+    EXPECT_NE(node(tree, "Enhancing…"), nullptr);
+    EXPECT_TRUE(node(tree, "Enhance page")->disabled) << "one enhancement at a time";
+
+    // A turn would move the document under the running work; a new mode replaces the work.
+    enhanced(colour_mode::colour, 50);
+    click("Rotate clockwise");
+    EXPECT_EQ(queued(), std::nullopt);
+    click("Greyscale");
+    EXPECT_EQ(queued(), PendingAction::apply_camera);
+}
+
 }  // namespace
 }  // namespace folionix::ui::camera

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "codec/encode.hpp"
 #include "engine/output/images_pdf.hpp"
@@ -113,6 +115,21 @@ std::uint64_t open_photo_page(App& app) {
     return app.install_document(std::move(*doc));
 }
 
+// The frames that pick up the worker's results, run until every tab's enhancement has arrived.
+void finish_camera_jobs(App& app) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto pending = [&app] {
+        for (std::size_t i = 0; i < app.tabs.size(); ++i)
+            if (canvas::tab_view_for(app, i).tab.tools.camera_job) return true;
+        return false;
+    };
+    while (pending() && std::chrono::steady_clock::now() < give_up) {
+        camera::poll_enhancements(app);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_FALSE(pending()) << "the enhancement never arrived";
+}
+
 std::vector<std::string> history(const App& app, std::uint64_t id) {
     std::vector<std::string> labels;
     for (const auto& entry : app.engine.find(id)->undo) labels.push_back(entry.label);
@@ -137,6 +154,7 @@ protected:
 
 TEST_F(CameraEnhanceSession, StartOpensTheToolWithOneEnhancement) {
     camera::start_enhance(app, 0);
+    finish_camera_jobs(app);
     ASSERT_TRUE(tab().tools.camera_tool) << app.status_text.value_or("");
     EXPECT_EQ(history(app, id), (std::vector<std::string>{"Enhance camera image"}));
     const camera::CameraTool& tool = *tab().tools.camera_tool;
@@ -151,6 +169,7 @@ TEST_F(CameraEnhanceSession, StartOpensTheToolWithOneEnhancement) {
     // Applying again replaces the enhancement: the history keeps its length.
     tab().tools.camera_tool->mode = camera::colour_mode::greyscale;
     camera::apply(app, 0);
+    finish_camera_jobs(app);
     EXPECT_EQ(history(app, id), (std::vector<std::string>{"Enhance camera image"}));
     EXPECT_EQ(tab().tools.camera_tool->last_mode, camera::colour_mode::greyscale);
 }
@@ -173,10 +192,12 @@ TEST_F(CameraEnhanceSession, RotationsFoldIntoOneTurn) {
         DocumentTab& view = canvas::tab_view_for(fresh, 0).tab;
         view.tools.camera = tab().tools.camera;
         camera::start_enhance(fresh, 0);
+        finish_camera_jobs(fresh);
         for (const bool clockwise : c.turns) camera::rotate(fresh, 0, clockwise);
         EXPECT_EQ(canvas::tab_view_for(fresh, 0).tab.tools.camera_tool->entries,
                   1 + c.turns.size());
         camera::apply(fresh, 0);
+        finish_camera_jobs(fresh);
         const camera::CameraTool& tool = *canvas::tab_view_for(fresh, 0).tab.tools.camera_tool;
         EXPECT_EQ(tool.entries, c.entries) << c.rotation;
         EXPECT_EQ(fresh.engine.find(doc)->pages[0].rotation, c.rotation);
@@ -188,6 +209,7 @@ TEST_F(CameraEnhanceSession, RotationsFoldIntoOneTurn) {
 
 TEST_F(CameraEnhanceSession, AnEditBehindTheToolIsNeverUndone) {
     camera::start_enhance(app, 0);
+    finish_camera_jobs(app);
     ASSERT_TRUE(tab().tools.camera_tool);
     ASSERT_TRUE(editing::apply_edit(app, engine::EditOp{engine::EditOp::InsertBlankPage{1, 612, 792}}));
     const auto before = history(app, id);
@@ -195,6 +217,7 @@ TEST_F(CameraEnhanceSession, AnEditBehindTheToolIsNeverUndone) {
     app.status_text.reset();
     tab().tools.camera_tool->mode = camera::colour_mode::black_and_white;
     camera::apply(app, 0);
+    finish_camera_jobs(app);
     EXPECT_EQ(history(app, id), before);
     EXPECT_EQ(app.engine.find(id)->page_count(), pages);
     EXPECT_TRUE(app.engine.find(id)->redo.empty());
@@ -206,6 +229,7 @@ TEST_F(CameraEnhanceSession, NothingToEnhanceIsSaidAndNothingChanges) {
     // Without a frame, start does nothing at all.
     tab().tools.camera = {};
     camera::start_enhance(app, 0);
+    finish_camera_jobs(app);
     EXPECT_FALSE(tab().tools.camera_tool);
     EXPECT_TRUE(history(app, id).empty());
 
@@ -220,12 +244,94 @@ TEST_F(CameraEnhanceSession, NothingToEnhanceIsSaidAndNothingChanges) {
     view.tools.camera.state = canvas::CameraFrame::State::Idle;
     view.tools.camera.corners = {{{10, 10}, {100, 10}, {100, 100}, {10, 100}}};
     camera::start_enhance(blank, 0);
+    finish_camera_jobs(blank);
     EXPECT_EQ(blank.status_text.value_or(""),
               "Enhance camera image failed: the page holds no photographed picture");
     EXPECT_FALSE(canvas::tab_view_for(blank, 0).tab.tools.camera_tool);
     EXPECT_EQ(canvas::tab_view_for(blank, 0).tab.tools.camera.state,
               canvas::CameraFrame::State::Idle);
     EXPECT_TRUE(history(blank, blank_id).empty());
+}
+
+TEST_F(CameraEnhanceSession, TheWorkIsCommittedOnlyWhenItsResultIsTaken) {
+    camera::start_enhance(app, 0);
+    // Nothing has changed yet: the page is drawn and cleaned up away from the interface thread.
+    ASSERT_TRUE(tab().tools.camera_job);
+    EXPECT_FALSE(tab().tools.camera_tool);
+    EXPECT_TRUE(history(app, id).empty());
+    finish_camera_jobs(app);
+    ASSERT_TRUE(tab().tools.camera_tool);
+    EXPECT_TRUE(tab().tools.camera_tool->straight);
+    EXPECT_EQ(history(app, id), (std::vector<std::string>{"Enhance camera image"}));
+}
+
+TEST(CameraEnhanceStale, ResultsForAnotherStateAreDropped) {
+    camera::CameraTool tool;
+    tool.page = 2;
+    tool.mode = camera::colour_mode::greyscale;
+    tool.level = 40;
+    camera::EnhanceRequest apply{};
+    apply.revision = 7;
+    apply.page = 2;
+    apply.mode = camera::colour_mode::greyscale;
+    apply.level = 40;
+    camera::EnhanceRequest first = apply;
+    first.first = true;
+    camera::CameraTool other_mode = tool;
+    other_mode.mode = camera::colour_mode::black_and_white;
+    camera::CameraTool other_level = tool;
+    other_level.level = 41;
+    using camera::StaleReason;
+    const struct {
+        camera::EnhanceRequest request;
+        std::optional<std::uint64_t> revision;
+        std::optional<camera::CameraTool> tool;
+        StaleReason reason;
+    } cases[] = {
+        {apply, 7, tool, StaleReason::None},
+        {apply, 8, tool, StaleReason::DocumentChanged},
+        {apply, std::nullopt, tool, StaleReason::DocumentChanged},  // closed meanwhile
+        {apply, 7, other_mode, StaleReason::SettingsChanged},
+        {apply, 7, other_level, StaleReason::SettingsChanged},
+        {apply, 7, std::nullopt, StaleReason::SettingsChanged},  // the tool was left
+        {first, 7, std::nullopt, StaleReason::None},
+        {first, 6, std::nullopt, StaleReason::DocumentChanged},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(camera::stale_reason(cases[i].request, cases[i].revision, cases[i].tool),
+                  cases[i].reason)
+            << i;
+}
+
+TEST_F(CameraEnhanceSession, AStaleResultChangesNothing) {
+    // An edit made while the first enhancement runs: the tool does not open over it.
+    camera::start_enhance(app, 0);
+    ASSERT_TRUE(
+        editing::apply_edit(app, engine::EditOp{engine::EditOp::InsertBlankPage{1, 612, 792}}));
+    finish_camera_jobs(app);
+    EXPECT_FALSE(tab().tools.camera_tool);
+    EXPECT_EQ(history(app, id).size(), 1u);
+    EXPECT_NE(history(app, id).front(), "Enhance camera image");
+    EXPECT_EQ(app.status_text.value_or(""),
+              "The document changed while the page was being enhanced, so nothing was changed.");
+
+    // A re-application whose settings moved on before it arrived is dropped silently.
+    App other;
+    const std::uint64_t doc = open_photo_page(other);
+    canvas::tab_view_for(other, 0).tab.tools.camera = tab().tools.camera;
+    camera::start_enhance(other, 0);
+    finish_camera_jobs(other);
+    DocumentTab& view = canvas::tab_view_for(other, 0).tab;
+    ASSERT_TRUE(view.tools.camera_tool);
+    const std::uint64_t revision = other.engine.find(doc)->revision();
+    other.status_text.reset();
+    view.tools.camera_tool->mode = camera::colour_mode::greyscale;
+    camera::apply(other, 0);
+    view.tools.camera_tool->mode = camera::colour_mode::black_and_white;
+    finish_camera_jobs(other);
+    EXPECT_EQ(other.engine.find(doc)->revision(), revision);
+    EXPECT_EQ(view.tools.camera_tool->last_mode, camera::colour_mode::colour);
+    EXPECT_FALSE(other.status_text);
 }
 
 }  // namespace

@@ -41,13 +41,23 @@ void camera_separator() {
     ImGui::SameLine();
 }
 
+// While the page is worked out in the background the bar says so at its end.
+void enhancing_note(const DocumentTab& tab) {
+    if (!tab.tools.camera_job) return;
+    ImGui::SameLine();
+    ImGui::AlignTextToFramePadding();
+    widgets::label(i18n::tr("Enhancing…"));
+}
+
 void not_enhanced_items(DocumentTab& tab, bool allowed) {
     const bool photo = tab.tools.camera.state != canvas::CameraFrame::State::NotSetUp;
-    if (widgets::gated_pill_button(allowed && photo, "Enhance page", true))
+    const bool idle = !tab.tools.camera_job;
+    if (widgets::gated_pill_button(allowed && photo && idle, "Enhance page", true))
         queue(tab, PendingAction::enhance_camera);
     ImGui::SameLine();
     if (widgets::pill_button("camera-cancel", i18n::tr("Cancel"), false))
         queue(tab, PendingAction::leave_tool);
+    enhancing_note(tab);
 }
 
 // The mode buttons; true when the mode changed this frame.
@@ -113,11 +123,14 @@ void enhanced_items(DocumentTab& tab, camera::CameraTool& tool, bool allowed, bo
     if (camera::wants_reenhance(tool, used)) queue(tab, PendingAction::apply_camera);
     // In a narrow view the page actions start a second row.
     if (!two_rows) camera_separator();
-    if (widgets::gated_icon_button(allowed, "rotate-ccw", camera_icon_side,
+    // A turn made while a re-application runs would make its result stale and lose it.
+    const bool idle = !tab.tools.camera_job;
+    if (widgets::gated_icon_button(allowed && idle, "rotate-ccw", camera_icon_side,
                                    "Rotate counterclockwise"))
         queue(tab, PendingAction::rotate_camera, 0);
     ImGui::SameLine();
-    if (widgets::gated_icon_button(allowed, "rotate-cw", camera_icon_side, "Rotate clockwise"))
+    if (widgets::gated_icon_button(allowed && idle, "rotate-cw", camera_icon_side,
+                                   "Rotate clockwise"))
         queue(tab, PendingAction::rotate_camera, 1);
     ImGui::SameLine();
     if (widgets::pill_button("camera-crop", i18n::tr("Crop pages"), false))
@@ -128,6 +141,7 @@ void enhanced_items(DocumentTab& tab, camera::CameraTool& tool, bool allowed, bo
     ImGui::SameLine();
     if (widgets::pill_button("camera-done", i18n::tr("Done"), true))
         queue(tab, PendingAction::leave_tool);
+    enhancing_note(tab);
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "render/pdf_context.hpp"
+#include "ui/bars/camera_job.hpp"
+
 namespace folionix::ui {
 struct App;
 }
@@ -20,19 +23,31 @@ namespace folionix::ui::camera {
 inline constexpr std::string_view kEnhanceUndoName = "Enhance camera image";
 inline constexpr std::string_view kRotateUndoName = "Rotate page";
 
-// Straightens the paper framed by `corners` (page space, in the frame's order: shown top-left,
-// top-right, bottom-right, bottom-left) in the page's largest picture, cleans it up by mode and
-// level and commits it in place of that picture as the revision "Enhance camera image". The
-// error says why not; the document is then unchanged.
-std::expected<void, std::string> enhance_camera_image(
-    App& app, std::uint64_t document_id, std::uint64_t page,
-    const std::array<std::array<double, 2>, 4>& corners, std::uint8_t mode, std::uint8_t level);
+// The interface thread only finds the picture and commits the result; drawing the page,
+// straightening, cleaning up and encoding run on a worker, whose result the next frames pick up.
 
-// The tab's framed photograph enhanced with the first settings; the camera tool opens on it.
+// Worker side of the first enhancement: draws the page with `job`, straightens the paper whose
+// corners are given as fractions of the drawn page (in the picture's own corner order), then
+// cleans it up and encodes it.
+EnhanceResult straighten_and_clean(render::PdfContext& context, const render::PageJob& job,
+                                   const std::array<std::array<double, 2>, 4>& shown_corners,
+                                   std::uint8_t mode, std::uint8_t level);
+
+// Worker side of a re-application: the straightened photograph cleaned up afresh and encoded.
+EnhanceResult clean_and_encode(const std::shared_ptr<const StraightPhoto>& straight,
+                               std::uint8_t mode, std::uint8_t level);
+
+// Takes the tabs' finished enhancements: a stale one is dropped (the document moved on, or the
+// bar's settings did), a fresh one is committed as one revision.
+void poll_enhancements(App& app);
+
+// The tab's framed photograph enhanced with the first settings; the camera tool opens on it when
+// the worker's result arrives.
 void start_enhance(App& app, std::size_t tab);
 
-// The tool's own revisions replaced by a fresh enhancement with its current settings and at most
-// one rotation. When the history changed behind the tool, nothing is changed.
+// Starts a fresh enhancement with the tool's current settings; when it arrives, the tool's own
+// revisions are replaced by it and at most one rotation. When the history changed behind the
+// tool, nothing is changed.
 void apply(App& app, std::size_t tab);
 
 // Turns the tool's page by a quarter turn (clockwise for +90) as an ordinary revision that the

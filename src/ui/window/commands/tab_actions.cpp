@@ -16,6 +16,7 @@ namespace {
 void leave_camera_tool(App& app, DocumentTab& tab) {
     tab.tools.camera = {};
     tab.tools.camera_tool.reset();
+    tab.tools.camera_job.reset();
     if (app.quick_tool.kind == settings::QuickTool::Kind::EnhanceCamera)
         app.quick_tool = settings::QuickTool{};
 }
@@ -23,6 +24,7 @@ void leave_camera_tool(App& app, DocumentTab& tab) {
 }  // namespace
 
 void run_pending_tab_action(App& app) {
+    camera::poll_enhancements(app);
     if (!app.active_tab || *app.active_tab >= app.tabs.size()) return;
     const std::size_t index = *app.active_tab;
     if (canvas::find_tab_view(app, app.tabs[index].document_id) == nullptr) return;

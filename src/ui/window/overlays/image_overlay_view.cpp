@@ -118,13 +118,11 @@ ImageMenuOutcome image_context_menu(std::uint64_t page, std::uint64_t image,
     return outcome;
 }
 
-std::expected<SnapshotImage, std::string> render_image_area(const engine::OpenDocument& doc,
-                                                            std::uint64_t page,
-                                                            const engine::Rect& box,
-                                                            std::uint32_t pixel_width,
-                                                            bool with_annotations) {
-    if (page >= doc.pages.size()) return std::unexpected(std::string("no such page"));
-    const engine::PageInfo& info = doc.pages[page];
+std::expected<render::PageJob, std::string> image_area_job(const engine::PageInfo& info,
+                                                           std::uint64_t page,
+                                                           const engine::Rect& box,
+                                                           std::uint32_t pixel_width,
+                                                           bool with_annotations) {
     const ScreenRect area = displayed_box(info, box);
     if (area.width() <= 0 || area.height() <= 0)
         return std::unexpected(std::string(i18n::tr("the image has no area")));
@@ -143,12 +141,23 @@ std::expected<SnapshotImage, std::string> render_image_area(const engine::OpenDo
     const std::uint32_t y1 = at(std::ceil(area.max.y * scale), image_h);
     if (x1 <= x0 || y1 <= y0)
         return std::unexpected(std::string(i18n::tr("the image lies outside the page")));
-    auto context = doc.render_context(render::mupdf::mupdf_engine());
-    if (!context) return std::unexpected(context.error().to_string());
     render::PageJob job = render::page_image_job(page, static_cast<float>(scale));
     job.area = render::Tile{x0, y0, x1 - x0, y1 - y0};
     job.annotations = with_annotations ? 1 : 0;
-    render::RenderResult drawn = context->render_page(job);
+    return job;
+}
+
+std::expected<SnapshotImage, std::string> render_image_area(const engine::OpenDocument& doc,
+                                                            std::uint64_t page,
+                                                            const engine::Rect& box,
+                                                            std::uint32_t pixel_width,
+                                                            bool with_annotations) {
+    if (page >= doc.pages.size()) return std::unexpected(std::string("no such page"));
+    auto job = image_area_job(doc.pages[page], page, box, pixel_width, with_annotations);
+    if (!job) return std::unexpected(std::move(job).error());
+    auto context = doc.render_context(render::mupdf::mupdf_engine());
+    if (!context) return std::unexpected(context.error().to_string());
+    render::RenderResult drawn = context->render_page(*job);
     if (drawn.error) return std::unexpected(*drawn.error);
     return SnapshotImage{drawn.width, drawn.height, std::move(drawn.pixels)};
 }

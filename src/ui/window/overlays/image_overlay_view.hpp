@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/session/open_document.hpp"
+#include "render/page_job.hpp"
 #include "ui/canvas/overlays/image_editing.hpp"
 #include "ui/canvas/snapshot_image.hpp"
 
@@ -23,6 +24,14 @@ struct TabView;
 ImageMenuOutcome image_context_menu(std::uint64_t page, std::uint64_t image,
                                     const std::vector<ImageRecord>& images,
                                     ImageSelection& selection);
+
+// The page job that draws `box` of the page as shown, at about `pixel_width` pixels across; the
+// error says why the box cannot be drawn. Any thread may render it with its own context.
+std::expected<render::PageJob, std::string> image_area_job(const engine::PageInfo& info,
+                                                           std::uint64_t page,
+                                                           const engine::Rect& box,
+                                                           std::uint32_t pixel_width,
+                                                           bool with_annotations);
 
 // The drawing's visible part as the page shows it, at about the image's own resolution; without
 // `with_annotations`, the page's content alone (no comments or form fields drawn over it).

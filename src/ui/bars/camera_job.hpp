@@ -1,0 +1,60 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <expected>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "jobs/shared_slot.hpp"
+#include "ui/bars/camera_tool.hpp"
+
+// An enhancement being worked out away from the interface thread: what it was asked for, so a
+// result that no longer fits the document or the bar's settings is dropped, and where the
+// worker leaves the result.
+namespace folionix::ui::camera {
+
+// What the worker hands back: the cleaned-up picture as JPEG and, for the first enhancement, the
+// straightened photograph the later ones start from.
+struct EnhancedPicture {
+    std::vector<std::uint8_t> jpeg;
+    std::shared_ptr<const StraightPhoto> straight;
+};
+
+using EnhanceResult = std::expected<EnhancedPicture, std::string>;
+
+struct EnhanceRequest {
+    std::uint64_t document_id = 0;
+    std::uint64_t revision = 0;  // the document's change counter when the work started
+    std::uint64_t page = 0;
+    std::uint64_t picture = 0;  // the photographed picture's index on the page
+    std::array<std::array<double, 2>, 4> corners{};  // the paper's corners, page space
+    std::uint8_t mode = colour_mode::colour;
+    std::uint8_t level = first_level;
+    bool first = false;  // opens the tool, rather than re-applying it
+};
+
+struct EnhanceJob {
+    EnhanceRequest request;
+    jobs::SharedSlot<EnhanceResult> result;
+};
+
+// Why an arrived result is not applied.
+enum class StaleReason : std::uint8_t { None, DocumentChanged, SettingsChanged };
+
+// The result belongs to the document as it was; after any revision it would overwrite work done
+// meanwhile. A re-application also answers only for the mode and level it was asked with.
+inline StaleReason stale_reason(const EnhanceRequest& request,
+                                std::optional<std::uint64_t> revision_now,
+                                const std::optional<CameraTool>& tool) {
+    if (!revision_now || *revision_now != request.revision) return StaleReason::DocumentChanged;
+    if (request.first) return StaleReason::None;
+    if (!tool || tool->page != request.page) return StaleReason::SettingsChanged;
+    if (tool->mode != request.mode || tool->level != request.level)
+        return StaleReason::SettingsChanged;
+    return StaleReason::None;
+}
+
+}  // namespace folionix::ui::camera
