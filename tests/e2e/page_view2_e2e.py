@@ -37,12 +37,22 @@ def run(program, temp, display):
                          lambda a: a and a["pages_on_screen"] and a["raster_memory"]["page_count"])
         poll("the settled page", lambda: settled_page(driver))
 
-        # The page-size tip follows the pointer in the lower-left quarter of the view.
+        # The page-size chip shows in the view's lower-left corner while the pointer rests in the
+        # lower-left quarter of the view.
         x0, y0, x1, y1 = state["viewport"]
         driver.ok("ui.move", {"x": x0 + (x1 - x0) * 0.2, "y": y0 + (y1 - y0) * 0.8})
         time.sleep(0.5)
         driver.ok("ui.move", {"x": x0 + (x1 - x0) * 0.2 + 2, "y": y0 + (y1 - y0) * 0.8})
-        time.sleep(0.5)
+        chip = poll("the page-size chip", lambda: [
+            w for w in driver.ok("ui.inspect", {"query": "\u00d7"})["widgets"]
+            if " \u00d7 " in w.get("label", "") and w.get("rect")] or None)
+        left, _, _, bottom = chip[0]["rect"]
+        check(x0 + 14 <= left <= x0 + 40 and y1 - 40 <= bottom <= y1 - 14,
+              f"the chip sits in the view's corner: {chip[0]['rect']} in {state['viewport']}")
+        # The start-up notice of software drawing shares the corner until it fades (3.5 s).
+        time.sleep(4)
+        driver.ok("ui.move", {"x": x0 + (x1 - x0) * 0.2, "y": y0 + (y1 - y0) * 0.8})
+        time.sleep(0.3)
         save_screenshot(driver, program, "e2e_page_view2_size_tip.png")
 
         # Marquee zoom: a drag over part of the page fills the view with it.

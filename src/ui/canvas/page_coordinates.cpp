@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
+
+#include "ui/content/box_geometry.hpp"
 
 namespace folionix::ui::canvas {
 
@@ -97,9 +100,17 @@ geom::Point DrawnPage::screen_to_page(ScreenPoint p) const {
 }
 
 geom::Rect DrawnPage::screen_rect_to_page(const ScreenRect& rect) const {
-    const geom::Point a = screen_to_page(rect.min);
-    const geom::Point b = screen_to_page(rect.max);
-    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+    const PageGeometry& g = document.pages[page];
+    const edit_text::SourcePlacement source{
+        {placement.screen.min.x, placement.screen.min.y, placement.screen.max.x,
+         placement.screen.max.y},
+        {placement.shown_width, placement.shown_height},
+        placement.view_rotation};
+    const edit_text::PageGeometry target{{g.x0, g.y0, g.x1, g.y1}, {g.width, g.height}, g.rotation};
+    const auto mapped = edit_text::map_rect_between_pages(
+        source, std::span(&target, 1), 0, {rect.min.x, rect.min.y, rect.max.x, rect.max.y});
+    const auto& r = mapped->rect;  // one target, always found
+    return {r[0], r[1], r[2], r[3]};
 }
 
 ScreenRect page_rect_to_screen(const PagePlacement& placement, const DocumentPages& document,

@@ -148,11 +148,6 @@ std::vector<PageLink> links_of_page(const PageAnnotations* annotations, std::uin
     return links;
 }
 
-bool box_comment(const annot::Comment& c) {
-    return c.subtype == "Square" || c.subtype == "Circle" || c.subtype == "FreeText" ||
-           c.subtype == "Stamp" || c.subtype == "Redact";
-}
-
 // The selected comment when it lies on this page; none while comments are hidden.
 const annot::Comment* selected_comment_on(const PageToolContext& ctx, const DrawnPage& drawn) {
     if (ctx.annotations == nullptr || ctx.comments_hidden || !ctx.selected_comment ||
@@ -208,7 +203,7 @@ void draw_comment_feedback(ImDrawList* draw, const PageToolContext& ctx, const D
             const ScreenRect g = grow(r, 2);
             draw->AddRect(iv(g.min), iv(g.max), im_colour(selection_blue), 0, 0, 1);
         }
-        if (ctx.may_comment && box_comment(*selected) && rects.size() == 1) {
+        if (ctx.may_comment && is_box_comment(*selected) && rects.size() == 1) {
             const ScreenRect& r = rects.front();
             const float cx = r.centre().x, cy = r.centre().y;
             for (const ScreenPoint p : {r.min, ScreenPoint{cx, r.min.y}, ScreenPoint{r.max.x, r.min.y},
@@ -568,8 +563,8 @@ void run_page_tools(DocumentTab& tab, const PageToolContext& ctx, const DrawnPag
         const annot::Comment* selected = selected_comment_on(ctx, drawn);
         if ((tool.kind == Kind::Select || tool.kind == Kind::FillSign) && selected != nullptr) {
             CommentMoveOutcome moved = move_selected_comment(
-                tools.comment_drag, drawn, selected, ctx.may_comment && !selected->locked,
-                box_comment(*selected), *tools_in);
+                tools.comment_drag, drawn, selected, ctx.may_comment && !selected->locked, true,
+                *tools_in);
             take_cursor(cursor, moved.cursor);
             if (moved.edit) queue_edit(tab, std::move(*moved.edit));
             if (moved.pointer_taken) {

@@ -21,7 +21,8 @@ constexpr ImGuiWindowFlags kFloatingFlags =
 // Opens the area's window; the caller has pushed the frame's style and pops it after.
 void begin_area(const FloatingArea& area) {
     ImGui::SetNextWindowPos(area.position, ImGuiCond_Always, area.anchor);
-    ImGui::Begin(area.id.c_str(), nullptr, kFloatingFlags);
+    ImGui::Begin(area.id.c_str(), nullptr,
+                 kFloatingFlags | (area.interactive ? 0 : ImGuiWindowFlags_NoInputs));
     if (area.foreground)
         ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
 }

@@ -14,13 +14,15 @@
 namespace folionix::ui::canvas {
 
 // A floating area as the caller places it: its identity, the point it is fixed to and which
-// point of the area sits there ((0, 0) its top-left corner, (0, 1) its bottom-left corner), and
-// whether it is drawn above every window.
+// point of the area sits there ((0, 0) its top-left corner, (0, 1) its bottom-left corner),
+// whether it is drawn above every window, and whether it takes the pointer (a tip that only
+// shows something lets clicks through to the page below it).
 struct FloatingArea {
     std::string id;
     ImVec2 position;
     ImVec2 anchor{0, 0};
     bool foreground = true;
+    bool interactive = true;
 };
 
 // What the area took on screen this frame.

@@ -22,7 +22,7 @@ ScreenPoint unturned(ScreenPoint f, std::uint16_t rotation) {
 bool is_box_comment(const annot::Comment& comment) {
     const std::string_view subtype = comment.subtype;
     if (subtype == "FreeText") return comment.intent.value_or("") != "FreeTextCallout";
-    return subtype == "Square" || subtype == "Circle" || subtype == "Stamp";
+    return subtype == "Ink" || subtype == "Square" || subtype == "Circle" || subtype == "Stamp";
 }
 
 std::optional<Handle> comment_handle_at(const annot::Comment* comment, bool selection_enabled,

@@ -26,8 +26,8 @@ struct Handle {
 // How close the pointer must come to a handle's point, in screen points (the bound counts).
 inline constexpr float handle_reach = 7;
 
-// Comments resized by their box: rectangles, ovals, plain text boxes and stamps. Notes, text
-// markup and callouts have other grips.
+// Comments resized by their box: ink, rectangles, ovals, plain text boxes and stamps. Notes,
+// text markup and callouts have other grips, and the document refuses to resize the rest.
 bool is_box_comment(const annot::Comment& comment);
 
 // The handle of the comment's box (given on screen) under the pointer: the corners and edge

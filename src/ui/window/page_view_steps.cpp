@@ -13,6 +13,7 @@
 #include "ui/canvas/area_request.hpp"
 #include "ui/canvas/linked_pdf.hpp"
 #include "ui/window/files/file_actions.hpp"
+#include "ui/canvas/page_view_helpers.hpp"
 #include "ui/canvas/page_view_tips.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/commands/close_prompt.hpp"
@@ -109,10 +110,14 @@ void page_view_tips(App& app, const DocumentTab& tab, std::span<const engine::Pa
     }
     const auto size = page_size_tip(tab.current_page, pages, interactive, tab.view_rect, pointer,
                                     static_cast<std::uint8_t>(app.settings.units));
-    if (size && pointer) {
-        tip_area("##page-size-tip",
-                 ImVec2(pointer->x + page_size_tip_offset.x, pointer->y + page_size_tip_offset.y),
-                 ImVec2(0, 1), *size, 0);
+    if (size) {
+        // The chip stays in the view's corner while the pointer roams the quarter, and lets
+        // clicks through to the page under it.
+        const FloatingArea chip{"##page-size-chip",
+                                ImVec2(tab.view_rect.min.x + page_size_chip_inset.x,
+                                       tab.view_rect.max.y + page_size_chip_inset.y),
+                                ImVec2(0, 1), true, false};
+        show_chip(chip, *size, theme::palette());
     }
 }
 

@@ -44,6 +44,8 @@ TEST(CommentHandles, ReachOrderAndKinds) {
     const canvas::ScreenRect tiny{{100, 100}, {106, 140}};
     EXPECT_EQ(canvas::comment_handle_at(&square, true, tiny, {103, 100}), (Handle{-1, -1}));
 
+    const annot::Comment ink = box("Ink");
+    EXPECT_EQ(canvas::comment_handle_at(&ink, true, rect, {200, 160}), (Handle{1, 1}));
     EXPECT_EQ(canvas::comment_handle_at(&square, false, rect, {100, 100}), std::nullopt);
     EXPECT_EQ(canvas::comment_handle_at(nullptr, true, rect, {100, 100}), std::nullopt);
     for (const annot::Comment& other :

@@ -14,6 +14,14 @@ namespace {
 using folionix::forms::Field;
 using folionix::forms::FieldKind;
 
+// Page units come back from screen points, which are floats: equal up to their rounding.
+void expect_form_rect(const engine::Rect& got, const engine::Rect& want) {
+    EXPECT_NEAR(got.x0, want.x0, 1e-4);
+    EXPECT_NEAR(got.y0, want.y0, 1e-4);
+    EXPECT_NEAR(got.x1, want.x1, 1e-4);
+    EXPECT_NEAR(got.y1, want.y1, 1e-4);
+}
+
 // A 612 x 792 page at actual size from the screen's origin: screen (x, y) is PDF (x, 792 - y).
 struct FormCanvasPage {
     DocumentPages document{{[] {
@@ -163,13 +171,13 @@ TEST(FormEditor, MovesAndResizesThePrimaryWidgetByMoreThanAPixel) {
     const auto& change = std::get<engine::EditOp::ChangeFieldProperties>(moved.edit->data);
     EXPECT_EQ(change.name, "name");
     ASSERT_TRUE(change.patch->rect);
-    EXPECT_EQ(*change.patch->rect, (engine::Rect{110, 622, 210, 672}));
+    expect_form_rect(*change.patch->rect, {110, 622, 210, 672});
     EXPECT_EQ(change.patch->widget, 0u);
 
     const FormEditOutcome resized = drag(state, page, {200, 150}, {220, 160});
     ASSERT_TRUE(resized.edit);
     const auto& grown = std::get<engine::EditOp::ChangeFieldProperties>(resized.edit->data);
-    EXPECT_EQ(*grown.patch->rect, (engine::Rect{100, 632, 220, 692}));
+    expect_form_rect(*grown.patch->rect, {100, 632, 220, 692});
 }
 
 TEST(FormEditor, RubberBandAndSecondaryClicksChooseThePrimary) {

@@ -70,6 +70,8 @@ std::optional<engine::EditOp> drag_comment(const DrawnPage& drawn, const annot::
 
 TEST(CommentMove, APressPicksTheGripOrTheWholeComment) {
     const ScreenRect r{{100, 100}, {300, 200}};
+    annot::Comment square = drag_stamp();
+    square.subtype = "Square";
     struct Case {
         ScreenPoint press;
         bool grips;
@@ -86,9 +88,13 @@ TEST(CommentMove, APressPicksTheGripOrTheWholeComment) {
         {{200, 210}, false, std::nullopt},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(comment_press_target(r, c.press, c.grips), c.target)
+        EXPECT_EQ(comment_press_target(&square, c.grips, r, c.press), c.target)
             << c.press.x << "," << c.press.y << " grips " << c.grips;
     }
+    // The document refuses to resize a redaction mark, so it offers no grip to start one.
+    annot::Comment redact = square;
+    redact.subtype = "Redact";
+    EXPECT_EQ(comment_press_target(&redact, true, r, {102, 99}), GripSides{});
 }
 
 TEST(CommentMove, ADragMovesInPageSpaceAndShortOrForbiddenDragsLeaveNothing) {

@@ -14,32 +14,11 @@ PointerShape grip_cursor(GripSides sides) {
     return sides.x == sides.y ? PointerShape::ResizeNwse : PointerShape::ResizeNesw;
 }
 
-bool within(ScreenPoint a, ScreenPoint b, float reach) {
-    return std::abs(a.x - b.x) <= reach && std::abs(a.y - b.y) <= reach;
-}
-
 }  // namespace
 
-std::optional<GripSides> comment_press_target(const ScreenRect& rect, ScreenPoint press,
-                                              bool with_grips) {
-    if (with_grips) {
-        const float cx = rect.centre().x;
-        const float cy = rect.centre().y;
-        // Corners first: on a small comment they overlap the edge grips.
-        const std::pair<ScreenPoint, GripSides> grips[] = {
-            {rect.min, {-1, -1}},
-            {{rect.max.x, rect.min.y}, {1, -1}},
-            {rect.max, {1, 1}},
-            {{rect.min.x, rect.max.y}, {-1, 1}},
-            {{cx, rect.min.y}, {0, -1}},
-            {{rect.max.x, cy}, {1, 0}},
-            {{cx, rect.max.y}, {0, 1}},
-            {{rect.min.x, cy}, {-1, 0}},
-        };
-        for (const auto& [at, sides] : grips) {
-            if (within(at, press, comment_grip_reach)) return sides;
-        }
-    }
+std::optional<GripSides> comment_press_target(const annot::Comment* comment, bool with_grips,
+                                              const ScreenRect& rect, ScreenPoint press) {
+    if (const auto handle = comment_handle_at(comment, with_grips, rect, press)) return handle;
     const float m = comment_hit_margin;
     if (press.x >= rect.min.x - m && press.x <= rect.max.x + m && press.y >= rect.min.y - m &&
         press.y <= rect.max.y + m) {
@@ -50,7 +29,7 @@ std::optional<GripSides> comment_press_target(const ScreenRect& rect, ScreenPoin
 
 CommentMoveOutcome move_selected_comment(std::optional<CommentDrag>& drag, const DrawnPage& drawn,
                                          const annot::Comment* selected, bool may_change,
-                                         bool box_comment, const CanvasInput& in) {
+                                         bool with_grips, const CanvasInput& in) {
     CommentMoveOutcome out;
     const bool ours = drag && drag->page == drawn.page;
     if (selected == nullptr || !may_change || selected->page != drawn.page) {
@@ -61,7 +40,7 @@ CommentMoveOutcome move_selected_comment(std::optional<CommentDrag>& drag, const
     const ScreenRect rect =
         page_rect_to_screen(drawn.placement, drawn.document, drawn.page, {r[0], r[1], r[2], r[3]});
     if (!drag && in.drag_started && in.press_origin) {
-        if (const auto target = comment_press_target(rect, *in.press_origin, box_comment)) {
+        if (const auto target = comment_press_target(selected, with_grips, rect, *in.press_origin)) {
             CommentDrag started;
             started.kind = target->x == 0 && target->y == 0 ? 1 : 2;
             started.side_x = target->x;
@@ -78,7 +57,7 @@ CommentMoveOutcome move_selected_comment(std::optional<CommentDrag>& drag, const
     }
     if (!drag || drag->page != drawn.page || drag->comment != selected->index) {
         if (in.pointer && !in.primary_down) {
-            if (const auto target = comment_press_target(rect, *in.pointer, box_comment)) {
+            if (const auto target = comment_press_target(selected, with_grips, rect, *in.pointer)) {
                 out.cursor = grip_cursor(*target);
             }
         }

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
+
+#include "ui/content/box_geometry.hpp"
 
 namespace folionix::ui::canvas {
 
 namespace {
 
-constexpr float grip_reach = 6;
 constexpr float least_paragraph_width = 12;
 
 bool grips_allowed(const DrawnPage& drawn) {
@@ -44,23 +46,16 @@ std::optional<engine::EditOp> drag_edit(const DrawnPage& drawn, const ParagraphB
 
 std::optional<std::pair<std::size_t, ParagraphGrip>> paragraph_at(
     std::span<const ParagraphBox> boxes, ScreenPoint at, bool grips) {
-    for (std::size_t k = boxes.size(); k-- > 0;) {
-        const ScreenRect& r = boxes[k].box;
-        if (grips && at.y >= r.min.y - grip_reach && at.y <= r.max.y + grip_reach) {
-            const float g = std::min(r.width() / 4, grip_reach);
-            const bool left = at.x >= r.min.x - grip_reach && at.x <= r.min.x + g;
-            const bool right = at.x >= r.max.x - g && at.x <= r.max.x + grip_reach;
-            if (left && right) {
-                return std::pair{k, std::abs(at.x - r.min.x) <= std::abs(at.x - r.max.x)
-                                        ? ParagraphGrip::Left
-                                        : ParagraphGrip::Right};
-            }
-            if (left) return std::pair{k, ParagraphGrip::Left};
-            if (right) return std::pair{k, ParagraphGrip::Right};
-        }
-        if (r.contains(at)) return std::pair{k, ParagraphGrip::Body};
-    }
-    return std::nullopt;
+    std::vector<content::ScreenBox> screen;
+    screen.reserve(boxes.size());
+    for (const ParagraphBox& b : boxes)
+        screen.push_back({b.box.min.x, b.box.min.y, b.box.max.x, b.box.max.y});
+    const auto hit = content::hit_test_boxes(screen, at.x, at.y, grips);
+    if (!hit) return std::nullopt;
+    // The box hit and the grip count their parts the same way.
+    static_assert(static_cast<int>(ParagraphGrip::Left) == static_cast<int>(content::BoxHit::LeftEdge));
+    static_assert(static_cast<int>(ParagraphGrip::Right) == static_cast<int>(content::BoxHit::RightEdge));
+    return std::pair{hit->first, static_cast<ParagraphGrip>(hit->second)};
 }
 
 ScreenRect dragged_paragraph_box(const ScreenRect& box, ParagraphGrip grip, ScreenPoint d) {

@@ -1,5 +1,6 @@
 #include "ui/window/bars/bookmark_options_menu.hpp"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,6 +10,7 @@
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/icon_button.hpp"
 #include "ui/window/menus/menu_rows.hpp"
+#include "ui/window/menus/small_rows.hpp"
 
 namespace folionix::ui::panels {
 
@@ -18,15 +20,11 @@ constexpr float bookmark_menu_min_width = 200;
 constexpr float bookmark_options_side = 24;
 constexpr const char* bookmark_menu_id = "##bookmark-options";
 
-bool bookmark_menu_item(std::string_view english) {
-    const std::string label = std::string(i18n::tr(english)) + "##" + std::string(english);
-    return widgets::menu_item(label.c_str());
-}
-
 void bookmark_menu_rows(const BookmarkMenuOffer& offer, BookmarkMenuSlots& slots) {
-    if (offer.from_structure && bookmark_menu_item("New bookmarks from structure")) {
-        slots.from_structure = true;
-        ImGui::CloseCurrentPopup();
+    if (offer.from_structure) {
+        std::optional<bool> chosen;
+        menus::action_menu_item(chosen, "New bookmarks from structure", true, true);
+        if (chosen) slots.from_structure = true;
     }
     if (!offer.expand) return;
     struct Item {
@@ -36,12 +34,8 @@ void bookmark_menu_rows(const BookmarkMenuOffer& offer, BookmarkMenuSlots& slots
     static constexpr Item items[] = {{"Expand all bookmarks", expand_every_level},
                                      {"Expand top-level bookmarks", expand_top_level},
                                      {"Collapse all bookmarks", collapse_all}};
-    for (const Item& item : items) {
-        if (bookmark_menu_item(item.label)) {
-            slots.expand = item.depth;
-            ImGui::CloseCurrentPopup();
-        }
-    }
+    for (const Item& item : items)
+        menus::action_menu_item(slots.expand, item.label, true, item.depth);
 }
 
 }  // namespace
