@@ -10,6 +10,7 @@
 
 #include "engine/office/office_writers.hpp"
 #include "engine/office/ooxml_names.hpp"
+#include "engine/office/ooxml_package.hpp"
 #include "engine/office/table_detection.hpp"
 #include "engine/office/zip_writer.hpp"
 
@@ -329,18 +330,7 @@ std::vector<std::uint8_t> write_docx(const std::vector<Page>& pages, std::string
             "ContentType=\"application/vnd.openxmlformats-package.core-properties+xml\"/></Types>",
             ox::kDecl, ox::kContentTypes),
         true);
-    zip.add_entry("_rels/.rels",
-                  fmt::format("{}<Relationships xmlns=\"{}\"><Relationship Id=\"rId1\" "
-                              "Type=\"{}\" Target=\"word/document.xml\"/><Relationship "
-                              "Id=\"rId2\" Type=\"{}\" Target=\"docProps/core.xml\"/>"
-                              "</Relationships>",
-                              ox::kDecl, ox::kRelationships, ox::kTypeOffice, ox::kTypeCore),
-                  true);
-    zip.add_entry("docProps/core.xml",
-                  fmt::format("{}<cp:coreProperties xmlns:cp=\"{}\" xmlns:dc=\"{}\"><dc:title>{}"
-                              "</dc:title></cp:coreProperties>",
-                              ox::kDecl, ox::kCoreProperties, ox::kDublinCore, escape_xml(title)),
-                  true);
+    add_package_parts(zip, "word/document.xml", title);
     zip.add_entry("word/document.xml",
                   fmt::format("{}<w:document xmlns:w=\"{}\" xmlns:r=\"{}\" xmlns:wp=\"{}\" "
                               "xmlns:v=\"{}\" xmlns:w10=\"{}\"><w:body>{}</w:body></w:document>",

@@ -12,6 +12,7 @@
 #include "base/white_space.hpp"
 #include "engine/office/office_writers.hpp"
 #include "engine/office/ooxml_names.hpp"
+#include "engine/office/ooxml_package.hpp"
 #include "engine/office/table_detection.hpp"
 #include "engine/office/zip_writer.hpp"
 
@@ -344,18 +345,7 @@ std::vector<std::uint8_t> write_pptx(const std::vector<Page>& pages, std::string
 
     ZipWriter zip;
     zip.add_entry("[Content_Types].xml", types, true);
-    zip.add_entry("_rels/.rels",
-                  fmt::format("{}<Relationships xmlns=\"{}\"><Relationship Id=\"rId1\" "
-                              "Type=\"{}\" Target=\"ppt/presentation.xml\"/><Relationship "
-                              "Id=\"rId2\" Type=\"{}\" Target=\"docProps/core.xml\"/>"
-                              "</Relationships>",
-                              ox::kDecl, ox::kRelationships, ox::kTypeOffice, ox::kTypeCore),
-                  true);
-    zip.add_entry("docProps/core.xml",
-                  fmt::format("{}<cp:coreProperties xmlns:cp=\"{}\" xmlns:dc=\"{}\"><dc:title>{}"
-                              "</dc:title></cp:coreProperties>",
-                              ox::kDecl, ox::kCoreProperties, ox::kDublinCore, escape_xml(title)),
-                  true);
+    add_package_parts(zip, "ppt/presentation.xml", title);
     zip.add_entry("ppt/presentation.xml",
                   fmt::format("{}<p:presentation {}><p:sldMasterIdLst><p:sldMasterId "
                               "id=\"2147483648\" r:id=\"rIdMaster1\"/></p:sldMasterIdLst>"

@@ -51,6 +51,17 @@ void clear_earlier_copies(const std::filesystem::path& folder) {
     }
 }
 
+// The image's placement on the page, or why there is none.
+std::expected<edit::ImagePlacement, std::string> placement_of(const engine::OpenDocument& doc,
+                                                              std::uint64_t page, std::uint64_t image) {
+    if (!doc.document) return std::unexpected(std::string("the document can't be read"));
+    auto images = engine::page_images(doc, page);
+    if (!images) return std::unexpected(images.error());
+    if (image >= images->size())
+        return std::unexpected(fmt::format("page {} has no image {}", page + 1, image + 1));
+    return std::move((*images)[image]);
+}
+
 std::expected<void, std::string> write_copy(const std::filesystem::path& path,
                                             std::span<const std::uint8_t> bytes) {
     // Never through a link planted under the copy's name.
@@ -112,12 +123,9 @@ std::expected<std::filesystem::path, std::string> store_copied_file(
 
 std::expected<ExportedImage, std::string> export_image(const engine::OpenDocument& doc,
                                                        std::uint64_t page, std::uint64_t image) {
-    if (!doc.document) return std::unexpected(std::string("the document can't be read"));
-    auto images = engine::page_images(doc, page);
-    if (!images) return std::unexpected(images.error());
-    if (image >= images->size())
-        return std::unexpected(fmt::format("page {} has no image {}", page + 1, image + 1));
-    const edit::ImagePlacement& placement = (*images)[image];
+    auto found = placement_of(doc, page, image);
+    if (!found) return std::unexpected(found.error());
+    const edit::ImagePlacement& placement = *found;
     if (placement.form) return std::unexpected(std::string("this artwork holds no picture"));
     if (!placement.object) return std::unexpected(std::string("the image has no object"));
     const cos::SharedObject object = doc.document->get_object(placement.object->number);
@@ -141,12 +149,9 @@ std::expected<ExportedImage, std::string> export_image(const engine::OpenDocumen
 
 std::expected<codec::Rgba, std::string> image_pixels(const engine::OpenDocument& doc,
                                                      std::uint64_t page, std::uint64_t image) {
-    if (!doc.document) return std::unexpected(std::string("the document can't be read"));
-    auto images = engine::page_images(doc, page);
-    if (!images) return std::unexpected(images.error());
-    if (image >= images->size())
-        return std::unexpected(fmt::format("page {} has no image {}", page + 1, image + 1));
-    const edit::ImagePlacement& placement = (*images)[image];
+    auto found = placement_of(doc, page, image);
+    if (!found) return std::unexpected(found.error());
+    const edit::ImagePlacement& placement = *found;
     if (!placement.form && placement.object) {
         const cos::SharedObject object = doc.document->get_object(placement.object->number);
         if (const cos::Stream* stream = object ? object->as_stream() : nullptr) {

@@ -1,0 +1,27 @@
+#include "engine/office/ooxml_package.hpp"
+
+#include <fmt/format.h>
+
+#include "engine/office/office_model.hpp"
+#include "engine/office/ooxml_names.hpp"
+
+namespace folionix::engine::office {
+
+void add_package_parts(ZipWriter& zip, std::string_view main_part, std::string_view title) {
+    zip.add_entry("_rels/.rels",
+                  fmt::format("{}<Relationships xmlns=\"{}\"><Relationship Id=\"rId1\" "
+                              "Type=\"{}\" Target=\"{}\"/><Relationship "
+                              "Id=\"rId2\" Type=\"{}\" Target=\"docProps/core.xml\"/>"
+                              "</Relationships>",
+                              ooxml::kDecl, ooxml::kRelationships, ooxml::kTypeOffice, main_part,
+                              ooxml::kTypeCore),
+                  true);
+    zip.add_entry("docProps/core.xml",
+                  fmt::format("{}<cp:coreProperties xmlns:cp=\"{}\" xmlns:dc=\"{}\"><dc:title>{}"
+                              "</dc:title></cp:coreProperties>",
+                              ooxml::kDecl, ooxml::kCoreProperties, ooxml::kDublinCore,
+                              escape_xml(title)),
+                  true);
+}
+
+}  // namespace folionix::engine::office

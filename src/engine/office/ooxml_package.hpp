@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string_view>
+
+#include "engine/office/zip_writer.hpp"
+
+namespace folionix::engine::office {
+
+// The package relationships and core properties every Office Open XML file carries: the
+// relationship to `main_part` (e.g. "word/document.xml") and to the properties naming `title`.
+void add_package_parts(ZipWriter& zip, std::string_view main_part, std::string_view title);
+
+}  // namespace folionix::engine::office
