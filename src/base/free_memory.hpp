@@ -4,7 +4,7 @@
 #include <malloc.h>
 #endif
 
-namespace folionix {
+namespace folionix::base {
 
 // Hands the allocator's free pages back to the system. glibc keeps what a large parse freed in
 // its per-thread arenas, so after a whole document's parse is dropped the window would otherwise
@@ -15,4 +15,4 @@ inline void give_back_free_memory() {
 #endif
 }
 
-}  // namespace folionix
+}  // namespace folionix::base

@@ -134,7 +134,7 @@ std::expected<OpenDocument, OpenError> OpenDocument::open(const OpenOptions& opt
     doc.saved_state = doc.state;
     // The parse's scratch (whole-file scans, object streams unpacked once) is free by now but
     // still held by this thread's arena.
-    give_back_free_memory();
+    base::give_back_free_memory();
     return doc;
 }
 

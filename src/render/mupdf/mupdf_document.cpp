@@ -149,7 +149,7 @@ MupdfDocument::~MupdfDocument() {
     readings_.clear();
     // A reading of a large file leaves tens of megabytes free in the arenas of the threads that
     // parsed it: a replaced renderer's or a readable check's document is dropped here.
-    give_back_free_memory();
+    base::give_back_free_memory();
 }
 
 MupdfDocument::ListLoan::~ListLoan() {
@@ -240,7 +240,7 @@ std::expected<std::shared_ptr<MupdfDocument>, LoadError> open_document(
     int pages = 0;
     auto reading = open_reading(bytes, password, first_store_bytes, &pages);
     // Reading the cross-reference sections and the page tree frees as much as it keeps.
-    give_back_free_memory();
+    base::give_back_free_memory();
     if (!reading) return std::unexpected(std::move(reading.error()));
     return std::make_shared<MupdfDocument>(std::move(*reading), bytes, password,
                                            static_cast<std::size_t>(pages < 0 ? 0 : pages));
