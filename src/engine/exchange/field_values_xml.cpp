@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "base/utf8.hpp"
+#include "engine/exchange/expat_parser.hpp"
 #include "engine/exchange/field_data.hpp"
 
 namespace folionix::engine::exchange {
@@ -65,9 +66,7 @@ struct FieldValuesXmlReader {
 
     void start(const XML_Char* element, const XML_Char** attributes) {
         ++depth;
-        std::string_view name(element);
-        if (const std::size_t colon = name.rfind(':'); colon != std::string_view::npos)
-            name.remove_prefix(colon + 1);
+        const std::string_view name = xml_local_name(element);
         if (depth == 1) {
             // The same extension also carries XFDF; that reader takes it from here.
             is_xfdf = name == "xfdf";
@@ -121,12 +120,8 @@ Error values_xml_unreadable(std::string_view why) {
 Result<std::vector<FieldData>> read_field_values_xml(cos::ByteView bytes) {
     if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
         return std::unexpected(values_xml_unreadable("it is too large"));
-    const std::unique_ptr<std::remove_pointer_t<XML_Parser>, void (*)(XML_Parser)> parser(
-        XML_ParserCreate("UTF-8"), XML_ParserFree);
+    const ExpatParser parser = make_expat_parser();
     if (!parser) return std::unexpected(values_xml_unreadable("out of memory"));
-    // No handler for external entities and no parameter entities: nothing outside the file is
-    // ever read, and expat bounds the expansion of internal ones.
-    XML_SetParamEntityParsing(parser.get(), XML_PARAM_ENTITY_PARSING_NEVER);
     FieldValuesXmlReader reader;
     reader.parser = parser.get();
     XML_SetUserData(parser.get(), &reader);
@@ -140,9 +135,7 @@ Result<std::vector<FieldData>> read_field_values_xml(cos::ByteView bytes) {
         return std::unexpected(Error::message("this file isn't XFDF, FDF, XML or text form data"));
     if (reader.failed) return std::unexpected(values_xml_unreadable(*reader.failed));
     if (status != XML_STATUS_OK)
-        return std::unexpected(values_xml_unreadable(
-            fmt::format("{} (line {})", XML_ErrorString(XML_GetErrorCode(parser.get())),
-                        XML_GetCurrentLineNumber(parser.get()))));
+        return std::unexpected(values_xml_unreadable(expat_failure(parser.get())));
     return std::move(reader.out);
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string_view>
 
+#include "engine/exchange/expat_parser.hpp"
 #include "engine/exchange/field_data.hpp"
 #include "engine/exchange/field_tree.hpp"
 
@@ -47,12 +48,6 @@ void put_field(cos::Bytes& out, const FieldNode& node) {
     put(out, "</field>\n");
 }
 
-std::string_view local_name(const XML_Char* name) {
-    const std::string_view full(name);
-    const std::size_t colon = full.rfind(':');
-    return colon == std::string_view::npos ? full : full.substr(colon + 1);
-}
-
 struct XfdfReader {
     XML_Parser parser = nullptr;
     std::vector<FieldData> out;
@@ -71,7 +66,7 @@ struct XfdfReader {
 
     void start(const XML_Char* element, const XML_Char** attributes) {
         ++depth;
-        const std::string_view name = local_name(element);
+        const std::string_view name = xml_local_name(element);
         if (depth == 1) {
             if (name != "xfdf") return stop("its root element is not <xfdf>");
             saw_root = true;
@@ -93,7 +88,7 @@ struct XfdfReader {
 
     void end(const XML_Char* element) {
         --depth;
-        const std::string_view name = local_name(element);
+        const std::string_view name = xml_local_name(element);
         if (name == "value" && text && !values.empty()) {
             values.back().push_back(std::move(*text));
             text.reset();
@@ -143,8 +138,7 @@ cos::Bytes write_xfdf(const std::vector<FieldData>& fields, std::string_view pdf
 Result<std::vector<FieldData>> read_xfdf(cos::ByteView bytes) {
     if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
         return std::unexpected(unreadable("it is too large"));
-    const std::unique_ptr<std::remove_pointer_t<XML_Parser>, void (*)(XML_Parser)> parser(
-        XML_ParserCreate("UTF-8"), XML_ParserFree);
+    const ExpatParser parser = make_expat_parser();
     if (!parser) return std::unexpected(unreadable("out of memory"));
     XfdfReader reader;
     reader.parser = parser.get();
@@ -156,9 +150,7 @@ Result<std::vector<FieldData>> read_xfdf(cos::ByteView bytes) {
                   static_cast<int>(bytes.size()), XML_TRUE);
     if (reader.failed) return std::unexpected(unreadable(*reader.failed));
     if (status != XML_STATUS_OK)
-        return std::unexpected(unreadable(
-            fmt::format("{} (line {})", XML_ErrorString(XML_GetErrorCode(parser.get())),
-                        XML_GetCurrentLineNumber(parser.get()))));
+        return std::unexpected(unreadable(expat_failure(parser.get())));
     if (!reader.saw_root)
         return std::unexpected(Error::message("this file isn't XFDF, FDF, XML or text form data"));
     return std::move(reader.out);

@@ -17,6 +17,7 @@
 #include "base/white_space.hpp"
 #include "cos/text_string.hpp"
 #include "engine/exchange/comment_kinds.hpp"
+#include "engine/exchange/expat_parser.hpp"
 #include "engine/exchange/field_data.hpp"
 #include "forms/readers.hpp"
 #include "pages/page.hpp"
@@ -116,8 +117,7 @@ void XMLCALL tree_doctype(void* data, const XML_Char*, const XML_Char*, const XM
 }
 
 Result<XmlElement> parse_xml(std::string_view text) {
-    const std::unique_ptr<std::remove_pointer_t<XML_Parser>, void (*)(XML_Parser)> parser(
-        XML_ParserCreate("UTF-8"), XML_ParserFree);
+    const ExpatParser parser = make_expat_parser();
     if (!parser) return std::unexpected(Error::message("the file can't be read: out of memory"));
     TreeBuilder builder;
     builder.parser = parser.get();

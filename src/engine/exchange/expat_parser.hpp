@@ -1,0 +1,38 @@
+#pragma once
+
+#include <expat.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include <fmt/format.h>
+
+// The one way the data readers set up expat.
+namespace folionix::engine::exchange {
+
+using ExpatParser = std::unique_ptr<std::remove_pointer_t<XML_Parser>, void (*)(XML_Parser)>;
+
+// A UTF-8 parser that never reads anything outside the file: it has no handler for external
+// entities and parses no parameter entities, and expat bounds the expansion of internal ones.
+// Null when out of memory.
+inline ExpatParser make_expat_parser() {
+    ExpatParser parser(XML_ParserCreate("UTF-8"), XML_ParserFree);
+    if (parser) XML_SetParamEntityParsing(parser.get(), XML_PARAM_ENTITY_PARSING_NEVER);
+    return parser;
+}
+
+// Why expat stopped, with the line it stopped on.
+inline std::string expat_failure(XML_Parser parser) {
+    return fmt::format("{} (line {})", XML_ErrorString(XML_GetErrorCode(parser)),
+                       XML_GetCurrentLineNumber(parser));
+}
+
+// An element's name without its namespace prefix.
+inline std::string_view xml_local_name(std::string_view name) {
+    const std::size_t colon = name.rfind(':');
+    return colon == std::string_view::npos ? name : name.substr(colon + 1);
+}
+
+}  // namespace folionix::engine::exchange
