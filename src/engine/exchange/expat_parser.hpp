@@ -29,6 +29,24 @@ inline std::string expat_failure(XML_Parser parser) {
                        XML_GetCurrentLineNumber(parser));
 }
 
+// Runs `reader` over `bytes`: its start(name, attributes), end(name) and text(chars, length)
+// members receive the parse, and its `parser` member is set so they can stop it.
+template <typename Reader>
+XML_Status parse_with(XML_Parser parser, Reader& reader, std::string_view bytes) {
+    reader.parser = parser;
+    XML_SetUserData(parser, &reader);
+    XML_SetElementHandler(
+        parser,
+        [](void* data, const XML_Char* name, const XML_Char** attributes) {
+            static_cast<Reader*>(data)->start(name, attributes);
+        },
+        [](void* data, const XML_Char* name) { static_cast<Reader*>(data)->end(name); });
+    XML_SetCharacterDataHandler(parser, [](void* data, const XML_Char* text, int length) {
+        static_cast<Reader*>(data)->text(text, length);
+    });
+    return XML_Parse(parser, bytes.data(), static_cast<int>(bytes.size()), XML_TRUE);
+}
+
 // An element's name without its namespace prefix.
 inline std::string_view xml_local_name(std::string_view name) {
     const std::size_t colon = name.rfind(':');

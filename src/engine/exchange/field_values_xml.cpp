@@ -86,7 +86,7 @@ struct FieldValuesXmlReader {
         open->values.emplace_back();
     }
 
-    void end() {
+    void end(const XML_Char*) {
         if (depth-- != 2 || !open) return;
         // An empty element is a field without a value: it clears the field it names.
         if (open->values.front().empty()) open->values.clear();
@@ -99,16 +99,6 @@ struct FieldValuesXmlReader {
             open->values.front().append(text, static_cast<std::size_t>(length));
     }
 };
-
-void XMLCALL on_values_xml_start(void* data, const XML_Char* name, const XML_Char** attributes) {
-    static_cast<FieldValuesXmlReader*>(data)->start(name, attributes);
-}
-void XMLCALL on_values_xml_end(void* data, const XML_Char*) {
-    static_cast<FieldValuesXmlReader*>(data)->end();
-}
-void XMLCALL on_values_xml_text(void* data, const XML_Char* text, int length) {
-    static_cast<FieldValuesXmlReader*>(data)->text(text, length);
-}
 
 Error values_xml_unreadable(std::string_view why) {
     return Error::wrapped(Error::Kind::FormData,
@@ -123,13 +113,9 @@ Result<std::vector<FieldData>> read_field_values_xml(cos::ByteView bytes) {
     const ExpatParser parser = make_expat_parser();
     if (!parser) return std::unexpected(values_xml_unreadable("out of memory"));
     FieldValuesXmlReader reader;
-    reader.parser = parser.get();
-    XML_SetUserData(parser.get(), &reader);
-    XML_SetElementHandler(parser.get(), on_values_xml_start, on_values_xml_end);
-    XML_SetCharacterDataHandler(parser.get(), on_values_xml_text);
-    const XML_Status status =
-        XML_Parse(parser.get(), reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<int>(bytes.size()), XML_TRUE);
+    const XML_Status status = parse_with(
+        parser.get(), reader,
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     if (reader.is_xfdf) return read_xfdf(bytes);
     if (reader.other_root)
         return std::unexpected(Error::message("this file isn't XFDF, FDF, XML or text form data"));

@@ -52,9 +52,8 @@ struct XfdfReader {
     XML_Parser parser = nullptr;
     std::vector<FieldData> out;
     std::vector<std::string> names;  // full names of the open <field> elements
-    std::vector<std::size_t> value_counts;  // values collected so far for each open field
     std::vector<std::vector<std::string>> values;
-    std::optional<std::string> text;  // inside <value>
+    std::optional<std::string> value_text;  // inside <value>
     std::size_t depth = 0;
     bool saw_root = false;
     std::optional<std::string> failed;
@@ -82,16 +81,16 @@ struct XfdfReader {
             names.push_back(full);
             values.emplace_back();
         } else if (name == "value" && !names.empty()) {
-            text = std::string();
+            value_text = std::string();
         }
     }
 
     void end(const XML_Char* element) {
         --depth;
         const std::string_view name = xml_local_name(element);
-        if (name == "value" && text && !values.empty()) {
-            values.back().push_back(std::move(*text));
-            text.reset();
+        if (name == "value" && value_text && !values.empty()) {
+            values.back().push_back(std::move(*value_text));
+            value_text.reset();
         } else if (name == "field" && !names.empty()) {
             if (!values.back().empty() && !names.back().empty()) {
                 if (out.size() >= kMaxDataFields) return stop("it names too many fields");
@@ -101,16 +100,11 @@ struct XfdfReader {
             values.pop_back();
         }
     }
-};
 
-void XMLCALL on_start(void* data, const XML_Char* name, const XML_Char** attributes) {
-    static_cast<XfdfReader*>(data)->start(name, attributes);
-}
-void XMLCALL on_end(void* data, const XML_Char* name) { static_cast<XfdfReader*>(data)->end(name); }
-void XMLCALL on_text(void* data, const XML_Char* text, int length) {
-    auto* reader = static_cast<XfdfReader*>(data);
-    if (reader->text) reader->text->append(text, static_cast<std::size_t>(length));
-}
+    void text(const XML_Char* chars, int length) {
+        if (value_text) value_text->append(chars, static_cast<std::size_t>(length));
+    }
+};
 
 Error unreadable(std::string_view why) {
     return Error::wrapped(Error::Kind::FormData,
@@ -141,13 +135,9 @@ Result<std::vector<FieldData>> read_xfdf(cos::ByteView bytes) {
     const ExpatParser parser = make_expat_parser();
     if (!parser) return std::unexpected(unreadable("out of memory"));
     XfdfReader reader;
-    reader.parser = parser.get();
-    XML_SetUserData(parser.get(), &reader);
-    XML_SetElementHandler(parser.get(), on_start, on_end);
-    XML_SetCharacterDataHandler(parser.get(), on_text);
-    const XML_Status status =
-        XML_Parse(parser.get(), reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<int>(bytes.size()), XML_TRUE);
+    const XML_Status status = parse_with(
+        parser.get(), reader,
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     if (reader.failed) return std::unexpected(unreadable(*reader.failed));
     if (status != XML_STATUS_OK)
         return std::unexpected(unreadable(expat_failure(parser.get())));
