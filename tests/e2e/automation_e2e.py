@@ -96,6 +96,20 @@ def wait_for(driver, what, probe):
     return poll(what, probed)
 
 
+def labelled(driver, text, role=None):
+    """The widgets whose label is exactly `text` (the search also matches parts of labels)."""
+    params = {"query": text}
+    if role:
+        params["role"] = role
+    found = driver.ok("ui.inspect", params)["widgets"]
+    return [w for w in found if w.get("label") == text]
+
+
+def click_widget(driver, widget):
+    r = widget["rect"]
+    driver.ok("ui.click", {"x": (r[0] + r[2]) / 2, "y": (r[1] + r[3]) / 2})
+
+
 def answer_unsaved_prompts(driver, app, label="Don't save"):
     """Quitting asks about each unsaved document in turn: answers every prompt with `label`
     until the program ends. Returns its exit code."""

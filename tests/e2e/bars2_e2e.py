@@ -18,23 +18,11 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from automation_e2e import (active, active_document, wait_for, run_on_xvfb, CORPUS, check, poll,
-                            running_program, save_screenshot, settled_page)  # noqa: E402
+                            running_program, save_screenshot, settled_page, labelled,
+                            click_widget)  # noqa: E402
 
 TAGGED = os.path.join(CORPUS, "structure", "linearized-xref-stream.pdf")
 NESTED = os.path.join(CORPUS, "structure", "outlines-with-actions.pdf")
-
-
-def labelled(driver, text, role=None):
-    params = {"query": text}
-    if role:
-        params["role"] = role
-    found = driver.ok("ui.inspect", params)["widgets"]
-    return [w for w in found if w.get("label") == text]
-
-
-def click_widget(driver, widget):
-    r = widget["rect"]
-    driver.ok("ui.click", {"x": (r[0] + r[2]) / 2, "y": (r[1] + r[3]) / 2})
 
 
 def bookmark_menu(driver, program):

@@ -13,7 +13,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from automation_e2e import (active, run_on_xvfb, CORPUS, check, poll, running_program,
-                            save_screenshot, settled_page)  # noqa: E402
+                            save_screenshot, settled_page, labelled, click_widget)  # noqa: E402
 
 LABELLED = os.path.join(CORPUS, "pages", "page-labels-11.pdf")
 TEXT = os.path.join(CORPUS, "fonts", "type1-embedded-latex.pdf")
@@ -31,19 +31,6 @@ def key(driver, name, *modifiers):
     if modifiers:
         params["modifiers"] = list(modifiers)
     driver.ok("ui.key", params)
-
-
-def labelled(driver, text, role=None):
-    params = {"query": text}
-    if role:
-        params["role"] = role
-    found = driver.ok("ui.inspect", params)["widgets"]
-    return [w for w in found if w.get("label") == text]
-
-
-def click_widget(driver, widget):
-    r = widget["rect"]
-    driver.ok("ui.click", {"x": (r[0] + r[2]) / 2, "y": (r[1] + r[3]) / 2})
 
 
 def find_bar(driver, program):

@@ -17,18 +17,11 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from automation_e2e import (run_on_xvfb, CORPUS, Driver, check, poll, program_environment,
-                            save_screenshot)  # noqa: E402
+                            save_screenshot, labelled)  # noqa: E402
 
 SAMPLE = os.path.join(CORPUS, "structure", "minimal.pdf")
 # "Hello" in Arabic: five letters that join into one word.
 ARABIC = "مرحبا"
-
-
-def labelled(driver, text, role=None):
-    params = {"query": text}
-    if role:
-        params["role"] = role
-    return [w for w in driver.ok("ui.inspect", params)["widgets"] if w.get("label") == text]
 
 
 def click(driver, widget, button=None):

@@ -13,7 +13,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from automation_e2e import (active, run_on_xvfb, CORPUS, check, poll,  # noqa: E402
-                            running_program, save_screenshot, settled_page)
+                            running_program, save_screenshot, settled_page, labelled)
 
 DOCUMENT = os.path.join(CORPUS, "pages", "page-labels-11.pdf")
 
@@ -23,11 +23,6 @@ def wait_for(driver, what, probe):
         state = active(driver)
         return state if state and probe(state) else None
     return poll(what, probed)
-
-
-def labelled(driver, text):
-    found = driver.ok("ui.inspect", {"query": text})["widgets"]
-    return [w for w in found if w.get("label") == text]
 
 
 def run(program, temp, display):
