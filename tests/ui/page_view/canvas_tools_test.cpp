@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "actual_size_page.hpp"
 #include "ui/canvas/canvas_colour.hpp"
 #include "ui/canvas/canvas_response.hpp"
 #include "ui/canvas/comment_composer.hpp"
@@ -12,19 +13,7 @@
 namespace folionix::ui::canvas {
 namespace {
 
-// A 600 x 800 page at actual size from the screen's origin: screen (x, y) is user (x, 800 - y).
-struct PageFixture {
-    DocumentPages document{{[] {
-        PageGeometry g;
-        g.x1 = 600;
-        g.y1 = 800;
-        g.width = 600;
-        g.height = 800;
-        return g;
-    }()}};
-    PagePlacement placement{{{0, 0}, {600, 800}}, 600, 800, 0};
-    DrawnPage drawn{0, placement, document};
-};
+struct PageFixture : folionix::ui::testing::ActualSizePage {};
 
 TEST(CanvasResponse, ADragStartsPastTheThresholdOrAfterALongHold) {
     struct Case {

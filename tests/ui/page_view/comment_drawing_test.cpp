@@ -3,23 +3,14 @@
 #include <optional>
 #include <vector>
 
+#include "actual_size_page.hpp"
 #include "ui/canvas/tools/comment_drawing.hpp"
 
 namespace folionix::ui::canvas {
 namespace {
 
 // A 600 x 800 page at actual size from the screen's origin: screen (x, y) is PDF (x, 800 - y).
-struct CommentFixture {
-    DocumentPages document{{[] {
-        PageGeometry g;
-        g.x1 = 600;
-        g.y1 = 800;
-        g.width = 600;
-        g.height = 800;
-        return g;
-    }()}};
-    PagePlacement placement{{{0, 0}, {600, 800}}, 600, 800, 0};
-    DrawnPage drawn{0, placement, document};
+struct CommentFixture : folionix::ui::testing::ActualSizePage {
     CommentToolState state;
     CommentKind kind = CommentKind::Square;
     std::vector<engine::EditOp> edits;  // every edit left, in order

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "actual_size_page.hpp"
 #include "ui/canvas/page_tools.hpp"
 #include "ui/canvas/tools/page_marks.hpp"
 #include "ui/canvas/tools/signature_drag_preview.hpp"
@@ -12,19 +13,7 @@
 namespace folionix::ui::canvas {
 namespace {
 
-// A 600 x 800 page at actual size from the screen's origin: screen (x, y) is user (x, 800 - y).
-struct MarksPageFixture {
-    DocumentPages document{{[] {
-        PageGeometry g;
-        g.x1 = 600;
-        g.y1 = 800;
-        g.width = 600;
-        g.height = 800;
-        return g;
-    }()}};
-    PagePlacement placement{{{0, 0}, {600, 800}}, 600, 800, 0};
-    DrawnPage drawn{0, placement, document};
-};
+struct MarksPageFixture : folionix::ui::testing::ActualSizePage {};
 
 struct RecordingBadges final : BadgePainter {
     std::vector<ScreenRect> frames;

@@ -3,23 +3,14 @@
 #include <optional>
 #include <string>
 
+#include "actual_size_page.hpp"
 #include "ui/canvas/tools/rectangle_tools.hpp"
 
 namespace folionix::ui::canvas {
 namespace {
 
 // A 600 x 800 page at actual size from the screen's origin: screen (x, y) is PDF (x, 800 - y).
-struct RectanglePageFixture {
-    DocumentPages document{{[] {
-        PageGeometry g;
-        g.x1 = 600;
-        g.y1 = 800;
-        g.width = 600;
-        g.height = 800;
-        return g;
-    }()}};
-    PagePlacement placement{{{0, 0}, {600, 800}}, 600, 800, 0};
-    DrawnPage drawn{0, placement, document};
+struct RectanglePageFixture : folionix::ui::testing::ActualSizePage {
     render::PageText text = [] {
         render::PageText t;
         t.chars.push_back({"A", {100, 100, 110, 112}});

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "actual_size_page.hpp"
 #include "queued_renderer.hpp"
 #include "ui/canvas/render_schedule.hpp"
 #include "ui/canvas/tools/comment_move.hpp"
@@ -16,19 +17,7 @@ namespace {
 
 using folionix::ui::testing::QueuedRenderer;
 
-// A 600 x 800 page at actual size from the screen's origin: screen (x, y) is user (x, 800 - y).
-struct DragPageFixture {
-    DocumentPages document{{[] {
-        PageGeometry g;
-        g.x1 = 600;
-        g.y1 = 800;
-        g.width = 600;
-        g.height = 800;
-        return g;
-    }()}};
-    PagePlacement placement{{{0, 0}, {600, 800}}, 600, 800, 0};
-    DrawnPage drawn{0, placement, document};
-};
+struct DragPageFixture : folionix::ui::testing::ActualSizePage {};
 
 // A stamp from (100, 600) to (300, 700) in user space: screen (100, 100) to (300, 200).
 annot::Comment drag_stamp(std::size_t index = 2) {
