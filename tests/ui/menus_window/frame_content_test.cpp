@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/document_fixtures.hpp"
+#include "support/app_frame.hpp"
 #include "support/headless_toolkit.hpp"
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
@@ -35,19 +36,7 @@ class FrameContentFrames : public ::testing::Test {
     }
 
     WidgetTree frame(std::vector<std::pair<WidgetAction, std::uint64_t>> actions = {}) {
-        time_ += 0.05;
-        ImGuiIO& io = ImGui::GetIO();
-        io.DeltaTime = 0.05f;
-        io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
-        ImGui::NewFrame();
-        widgets::registry().begin_frame(std::move(actions));
-        FrameInput input;
-        input.time = time_;
-        WindowCommands commands;
-        app_.update(input, commands);
-        app_.ui(input, commands);
-        ImGui::Render();
-        return widgets::registry().end_frame();
+        return folionix::testing::app_frame(app_, time_, std::move(actions));
     }
     void open(const std::string& name) {
         engine::testing::FixtureSpec spec;

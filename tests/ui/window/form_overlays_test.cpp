@@ -7,6 +7,7 @@
 #include "annot/comment_list.hpp"
 #include "edit/text/collect_text_runs.hpp"
 #include "forms/field_list.hpp"
+#include "support/app_frame.hpp"
 #include "support/headless_toolkit.hpp"
 #include "ui/canvas/page_coordinates.hpp"
 #include "ui/widgets/widget_registry.hpp"
@@ -60,19 +61,7 @@ protected:
     static constexpr int kTab = 258;
 
     WidgetTree frame(std::vector<std::pair<WidgetAction, std::uint64_t>> actions = {}) {
-        time_ += 0.05;
-        ImGuiIO& io = ImGui::GetIO();
-        io.DeltaTime = 0.05f;
-        io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
-        ImGui::NewFrame();
-        widgets::registry().begin_frame(std::move(actions));
-        FrameInput input;
-        input.time = time_;
-        WindowCommands commands;
-        app.update(input, commands);
-        app.ui(input, commands);
-        ImGui::Render();
-        return widgets::registry().end_frame();
+        return folionix::testing::app_frame(app, time_, std::move(actions));
     }
     void press_key(int key) {
         ImGui::GetIO().KeysDown[key] = true;

@@ -3,6 +3,7 @@
 
 #include "annot/comment_list.hpp"
 #include "frame_support.hpp"
+#include "support/app_frame.hpp"
 #include "support/headless_toolkit.hpp"
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
@@ -37,19 +38,7 @@ protected:
     }
 
     WidgetTree frame(std::vector<std::pair<WidgetAction, std::uint64_t>> actions = {}) {
-        time_ += 0.05;
-        ImGuiIO& io = ImGui::GetIO();
-        io.DeltaTime = 0.05f;
-        io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
-        ImGui::NewFrame();
-        widgets::registry().begin_frame(std::move(actions));
-        FrameInput input;
-        input.time = time_;
-        WindowCommands commands;
-        app.update(input, commands);
-        app.ui(input, commands);
-        ImGui::Render();
-        return widgets::registry().end_frame();
+        return folionix::testing::app_frame(app, time_, std::move(actions));
     }
     void open(const std::string& file) {
         app.new_documents->push({file, testing::corpus_bytes(file)});

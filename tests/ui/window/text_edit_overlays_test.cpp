@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "support/app_frame.hpp"
 #include "support/headless_toolkit.hpp"
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
@@ -45,21 +46,7 @@ protected:
     static constexpr int kEscape = 256;
     static constexpr int kEnter = 257;
 
-    void frame() {
-        time_ += 0.05;
-        ImGuiIO& io = ImGui::GetIO();
-        io.DeltaTime = 0.05f;
-        io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
-        ImGui::NewFrame();
-        widgets::registry().begin_frame({});
-        FrameInput input;
-        input.time = time_;
-        WindowCommands commands;
-        app.update(input, commands);
-        app.ui(input, commands);
-        ImGui::Render();
-        widgets::registry().end_frame();
-    }
+    void frame() { folionix::testing::app_frame(app, time_); }
     void press_key(int key) {
         ImGui::GetIO().KeysDown[key] = true;
         frame();
