@@ -6,13 +6,13 @@
 
 namespace folionix::render {
 
-// Writes `count` packed RGB triples as opaque RGBA words (bytes R, G, B, 255 in memory). Pages are
-// millions of pixels, so this runs sixteen at a time where the processor can shuffle bytes.
-void widen_to_opaque_rgba(const std::uint8_t* rgb, std::uint32_t* rgba, std::size_t count);
+// `count` copies of `word`: the page image a page is drawn into, cleared to its background in
+// one pass. One handed back earlier is reused when one of about the right size is kept.
+std::vector<std::uint32_t> filled_pixels(std::size_t count, std::uint32_t word);
 
-// The same as a vector, filled without zeroing it first: one handed back earlier when one of the
-// right size is kept, else a new one.
-std::vector<std::uint32_t> opaque_rgba_pixels(const std::uint8_t* rgb, std::size_t count);
+// Sets every pixel's alpha byte to 255. Drawing composites translucent paint over the opaque
+// background with rounding that can leave an alpha of 254; the colours themselves are exact.
+void make_opaque(std::uint32_t* pixels, std::size_t count);
 
 // Hands a page image back once it is no longer needed (uploaded to the screen), so that the next
 // page is written into memory already mapped: faulting in a fresh page image of some thousands of

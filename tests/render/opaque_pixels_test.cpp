@@ -2,45 +2,41 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
+#include <algorithm>
 
 namespace folionix::render {
 namespace {
 
-// Every length around the sixteen- and four-pixel steps, and one longer than the append piece.
-TEST(OpaquePixels, WidensEveryLengthLikeOnePixelAtATime) {
-    std::mt19937 random(7);
-    for (const std::size_t count : {0u, 1u, 3u, 4u, 5u, 15u, 16u, 17u, 31u, 33u, 4099u, 10000u}) {
-        std::vector<std::uint8_t> rgb(3 * count);
-        for (std::uint8_t& byte : rgb) byte = static_cast<std::uint8_t>(random());
-        const std::vector<std::uint32_t> words = opaque_rgba_pixels(rgb.data(), count);
-        ASSERT_EQ(words.size(), count);
-        for (std::size_t i = 0; i < count; ++i) {
-            const std::uint32_t expected = rgb[3 * i] | (rgb[3 * i + 1] << 8) |
-                                           (std::uint32_t{rgb[3 * i + 2]} << 16) | 0xff000000u;
-            ASSERT_EQ(words[i], expected) << "pixel " << i << " of " << count;
-        }
-    }
+bool all_equal(const std::vector<std::uint32_t>& pixels, std::uint32_t word) {
+    return std::all_of(pixels.begin(), pixels.end(), [&](std::uint32_t p) { return p == word; });
 }
 
-// A page image handed back is written into again by the next page of about its size, with that
-// page's own pixels and length; a thumbnail does not take a page-sized image.
-TEST(OpaquePixels, AnImageHandedBackIsReusedForTheNextPageOfItsSize) {
+// A page image handed back is written into again by the next page of about its size, cleared
+// to that page's own background over its whole length, whether the background is a word of
+// equal bytes (white) or a colour; a thumbnail does not take a page-sized image.
+TEST(OpaquePixels, AnImageHandedBackIsReusedAndClearedForTheNextPage) {
     constexpr std::size_t page = 600 * 800;
-    const std::vector<std::uint8_t> white(3 * page, 0xff);
-    const std::vector<std::uint8_t> grey(3 * page, 0x80);
-    std::vector<std::uint32_t> first = opaque_rgba_pixels(white.data(), page);
+    constexpr std::uint32_t white = 0xffffffffu, navy = 0xff5a2814u;
+    std::vector<std::uint32_t> first = filled_pixels(page, navy);
+    ASSERT_EQ(first.size(), page);
+    EXPECT_TRUE(all_equal(first, navy));
     const std::uint32_t* memory = first.data();
     give_back_pixels(std::move(first));
 
-    const std::vector<std::uint32_t> small = opaque_rgba_pixels(grey.data(), 100);
+    const std::vector<std::uint32_t> small = filled_pixels(100, white);
     EXPECT_NE(small.data(), memory);
     const std::size_t next_page = page - 1000;
-    const std::vector<std::uint32_t> next = opaque_rgba_pixels(grey.data(), next_page);
+    std::vector<std::uint32_t> next = filled_pixels(next_page, white);
     EXPECT_EQ(next.data(), memory);
     ASSERT_EQ(next.size(), next_page);
-    EXPECT_EQ(next.front(), 0xff808080u);
-    EXPECT_EQ(next.back(), 0xff808080u);
+    EXPECT_TRUE(all_equal(next, white));
+
+    // Shorter than it was, then longer again: the grown part is cleared too.
+    give_back_pixels(std::move(next));
+    const std::vector<std::uint32_t> again = filled_pixels(page, navy);
+    EXPECT_EQ(again.data(), memory);
+    ASSERT_EQ(again.size(), page);
+    EXPECT_TRUE(all_equal(again, navy));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -64,6 +65,18 @@ inline std::string shell_quote(const std::string& s) {
         else out += c;
     }
     return out + "'";
+}
+
+// Reads a binary PPM (P6, maxval 255) as mutool writes it.
+inline bool read_ppm(const std::string& data, int& w, int& h, const unsigned char*& rgb) {
+    int maxval = 0;
+    int consumed = 0;
+    if (std::sscanf(data.c_str(), "P6 %d %d %d%n", &w, &h, &maxval, &consumed) != 3) return false;
+    if (maxval != 255 || data.size() < static_cast<std::size_t>(consumed) + 1 + 3u * w * h) {
+        return false;
+    }
+    rgb = reinterpret_cast<const unsigned char*>(data.data()) + consumed + 1;
+    return true;
 }
 
 }  // namespace folionix::render::testing

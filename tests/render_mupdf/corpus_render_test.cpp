@@ -73,18 +73,6 @@ TEST(CorpusRender, EveryPageRendersOrEndsWithAKnownMessage) {
     EXPECT_GT(images, 1000u);
 }
 
-// Reads a binary PPM (P6, maxval 255) as mutool writes it.
-bool read_ppm(const std::string& data, int& w, int& h, const unsigned char*& rgb) {
-    int maxval = 0;
-    int consumed = 0;
-    if (std::sscanf(data.c_str(), "P6 %d %d %d%n", &w, &h, &maxval, &consumed) != 3) return false;
-    if (maxval != 255 || data.size() < static_cast<std::size_t>(consumed) + 1 + 3u * w * h) {
-        return false;
-    }
-    rgb = reinterpret_cast<const unsigned char*>(data.data()) + consumed + 1;
-    return true;
-}
-
 TEST(CorpusRender, PixelsAgreeWithMutool) {
     FOLIONIX_REQUIRE_CORPUS();
     // Pages with fonts of every kind, annotations, rotation, images and a real document.

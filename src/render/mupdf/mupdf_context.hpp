@@ -1,7 +1,9 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <mutex>
+#include <thread>
 
 extern "C" {
 #include <mupdf/fitz.h>
@@ -19,10 +21,36 @@ fz_context* thread_context();
 // compares keys across documents and follows them into their cross-reference tables.
 std::mutex& documents_mutex();
 
+// A lock for MuPDF's critical sections: a few dozen instructions each (one allocation, one
+// glyph cache look-up), taken tens of thousands of times per page and almost never
+// contended. One exchange takes it and a plain store gives it back, half the atomic operations
+// of a mutex; a waiter spins briefly, then yields its processor to the holder.
+class BriefLock {
+public:
+    void lock() {
+        while (held_.exchange(true, std::memory_order_acquire)) {
+            for (int spins = 0; held_.load(std::memory_order_relaxed); ++spins) {
+                if (spins < 64) relax();
+                else std::this_thread::yield();
+            }
+        }
+    }
+    void unlock() { held_.store(false, std::memory_order_release); }
+
+private:
+    static void relax() {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+    }
+
+    std::atomic<bool> held_{false};
+};
+
 // The locks MuPDF asks for, for one family of contexts (a root and its clones). Must outlive
 // every context of the family.
 struct ContextLocks {
-    std::mutex table[FZ_LOCK_MAX];
+    BriefLock table[FZ_LOCK_MAX];
     fz_locks_context callbacks;
 
     ContextLocks();

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "render/mupdf/mupdf_document.hpp"
 #include "render/mupdf/recolor_device.hpp"
 #include "render/mupdf/text_capture.hpp"
+#include "render/mupdf/translucency_watch.hpp"
 #include "render/opaque_pixels.hpp"
 
 namespace folionix::render::mupdf {
@@ -65,42 +67,6 @@ void build_display_list(const MupdfDocument::Lease& lease, std::size_t index,
     }
 }
 
-bool is_grey(const std::uint8_t* background) {
-    return background[0] == background[1] && background[1] == background[2];
-}
-
-// Fills the first width × height RGB triples of `rgb` with the background: one memset for white
-// and greys; for colours one row, then copies of it.
-void fill_background(unsigned char* rgb, std::size_t width, std::size_t height,
-                     const std::uint8_t* background) {
-    if (is_grey(background)) {
-        std::memset(rgb, background[0], 3 * width * height);
-        return;
-    }
-    for (std::size_t x = 0; x < width; ++x) std::memcpy(rgb + 3 * x, background, 3);
-    for (std::size_t y = 1; y < height; ++y) std::memcpy(rgb + 3 * width * y, rgb, 3 * width);
-}
-
-// The RGB buffer a page is drawn into before widening. A worker keeps one of a usual page's
-// size, so that drawing page after page reuses memory already mapped and cached; a larger one
-// lives for its job alone.
-class RgbScratch {
-public:
-    explicit RgbScratch(std::size_t pixels) {
-        const std::size_t size = 3 * pixels;
-        thread_local std::vector<unsigned char> kept;
-        std::vector<unsigned char>& use = size <= kept_limit ? kept : own_;
-        if (use.size() < size) use.resize(size);
-        data_ = use.data();
-    }
-    unsigned char* data() const { return data_; }
-
-private:
-    static constexpr std::size_t kept_limit = 16u << 20;  // an A4 page at 200 dpi fits
-    std::vector<unsigned char> own_;
-    unsigned char* data_ = nullptr;
-};
-
 // What a raster job draws: a display list made earlier, or the page itself, interpreted straight
 // onto the drawing device.
 struct DrawSource {
@@ -123,33 +89,42 @@ void run_source(fz_context* ctx, const DrawSource& source, fz_device* dev, fz_ma
     }
 }
 
-// Draws into an opaque RGB pixmap over `rgb` filled with the background, so that transparency
-// groups and blend modes composite against it as they would on paper; with reading colours, a
-// recolouring device stands in front of the drawing device.
+// Draws into the page image itself, already filled with the opaque background, so that
+// transparency groups and blend modes composite against it as they would on paper; with reading
+// colours, a recolouring device stands in front of the drawing device. MuPDF sees the image as
+// RGB with alpha (bytes R, G, B, A), so no widening pass or copy follows. Colours blend exactly
+// as on an image without alpha; only translucent paint can round alpha below 255, and a page
+// that used any has its alpha set back to opaque.
 bool draw_source(fz_context* ctx, const DrawSource& source, fz_matrix ctm, const RasterPlan& plan,
-                 const std::uint8_t* background, const ReadingColors* colors, unsigned char* rgb,
-                 fz_cookie* cookie, bool* aborted, char* message, std::size_t message_size) {
+                 const ReadingColors* colors, std::uint32_t* rgba, fz_cookie* cookie,
+                 bool* aborted, char* message, std::size_t message_size) {
     fz_pixmap* pix = nullptr;
     fz_device* draw = nullptr;
     fz_device* recolor = nullptr;
+    fz_device* watch = nullptr;
     bool ok = true;
+    bool translucent = false;
     fz_var(pix);
     fz_var(draw);
     fz_var(recolor);
+    fz_var(watch);
     fz_var(ok);
-    fill_background(rgb, plan.width, plan.height, background);
     fz_try(ctx) {
         const fz_irect box{static_cast<int>(plan.origin_x), static_cast<int>(plan.origin_y),
                            static_cast<int>(plan.origin_x + plan.width),
                            static_cast<int>(plan.origin_y + plan.height)};
-        pix = fz_new_pixmap_with_bbox_and_data(ctx, fz_device_rgb(ctx), box, nullptr, 0, rgb);
+        pix = fz_new_pixmap_with_bbox_and_data(ctx, fz_device_rgb(ctx), box, nullptr, 1,
+                                               reinterpret_cast<unsigned char*>(rgba));
         draw = fz_new_draw_device(ctx, fz_identity, pix);
         if (colors != nullptr) recolor = new_recolor_device(ctx, draw, *colors);
-        run_source(ctx, source, recolor ? recolor : draw, ctm, cookie);
+        watch = new_translucency_watch(ctx, recolor ? recolor : draw, &translucent);
+        run_source(ctx, source, watch, ctm, cookie);
+        fz_close_device(ctx, watch);
         if (recolor) fz_close_device(ctx, recolor);
         fz_close_device(ctx, draw);
     }
     fz_always(ctx) {
+        fz_drop_device(ctx, watch);
         fz_drop_device(ctx, recolor);
         fz_drop_device(ctx, draw);
         fz_drop_pixmap(ctx, pix);
@@ -159,6 +134,7 @@ bool draw_source(fz_context* ctx, const DrawSource& source, fz_matrix ctm, const
         *aborted = fz_caught(ctx) == FZ_ERROR_ABORT;
         std::strncpy(message, fz_caught_message(ctx), message_size - 1);
     }
+    if (ok && translucent) make_opaque(rgba, std::size_t{plan.width} * plan.height);
     return ok;
 }
 
@@ -204,10 +180,14 @@ PageOutput cancelled_output() {
     return PageOutput::failure(cancelled_message);
 }
 
-// Background: white, or the reading colours' background; alpha always opaque.
-std::array<std::uint8_t, 4> background_of(const std::optional<ReadingColors>& colors) {
-    if (!colors) return {255, 255, 255, 255};
-    return {colors->background[0], colors->background[1], colors->background[2], 255};
+// The page image's background as one RGBA word (bytes R, G, B, 255): white, or the reading
+// colours' background.
+std::uint32_t background_of(const std::optional<ReadingColors>& colors) {
+    const std::array<std::uint8_t, 4> bytes =
+        colors ? std::array<std::uint8_t, 4>{colors->background[0], colors->background[1],
+                                             colors->background[2], 255}
+               : std::array<std::uint8_t, 4>{255, 255, 255, 255};
+    return std::bit_cast<std::uint32_t>(bytes);
 }
 
 // Draws a page list into a new page image; the job's warning when the list met unreadable
@@ -220,14 +200,13 @@ PageOutput draw_page_list(fz_context* ctx, const MupdfDocument::PageList& page,
     const std::optional<RasterPlan> plan =
         plan_raster(job, page.size.width, page.size.height, exact_scale, error);
     if (!plan) return PageOutput::failure(std::move(error));
-    const auto bg = background_of(colors);
-    const std::size_t count = std::size_t{plan->width} * plan->height;
-    const RgbScratch rgb(count);
+    std::vector<std::uint32_t> pixels =
+        filled_pixels(std::size_t{plan->width} * plan->height, background_of(colors));
     const fz_matrix ctm = fz_concat(page.fit, fz_scale(plan->scale, plan->scale));
     bool aborted = false;
     char message[256] = {0};
-    const bool drawn = draw_source(ctx, DrawSource{page.list}, ctm, *plan, bg.data(),
-                                   colors ? &*colors : nullptr, rgb.data(), &cookie, &aborted,
+    const bool drawn = draw_source(ctx, DrawSource{page.list}, ctm, *plan,
+                                   colors ? &*colors : nullptr, pixels.data(), &cookie, &aborted,
                                    message, sizeof message);
     if (aborted || abort_raised(cookie)) return cancelled_output();
     if (page.unreadable_content || cookie.errors > 0) {
@@ -237,7 +216,7 @@ PageOutput draw_page_list(fz_context* ctx, const MupdfDocument::PageList& page,
     PageOutput out;
     out.width = plan->width;
     out.height = plan->height;
-    out.pixels = opaque_rgba_pixels(rgb.data(), count);
+    out.pixels = std::move(pixels);
     return out;
 }
 
@@ -290,7 +269,7 @@ PageOutput raster_page_job(MupdfDocument& document, const InterpreterSettings& s
                            bool exact_scale, const std::optional<ReadingColors>& colors,
                            const PageJob& job, fz_cookie& cookie) {
     std::optional<RasterPlan> plan;
-    std::optional<RgbScratch> rgb;
+    std::vector<std::uint32_t> pixels;
     bool aborted = false;
     bool drawn = false;
     char message[256] = {0};
@@ -307,16 +286,14 @@ PageOutput raster_page_job(MupdfDocument& document, const InterpreterSettings& s
         plan = plan_raster(job, loaded.place.size.width, loaded.place.size.height, exact_scale,
                            error);
         if (!plan) return PageOutput::failure(std::move(error));
-        rgb.emplace(std::size_t{plan->width} * plan->height);
-        const auto bg = background_of(colors);
+        pixels = filled_pixels(std::size_t{plan->width} * plan->height, background_of(colors));
         // MuPDF puts the page's own transform in front when it runs the page, as for a list.
         const fz_matrix ctm =
             fz_concat(loaded.place.from_shown, fz_scale(plan->scale, plan->scale));
         const DrawSource source{nullptr, loaded.page, job.annotations != 0,
                                 settings.hide_comments};
-        drawn = draw_source(lease.ctx(), source, ctm, *plan, bg.data(),
-                            colors ? &*colors : nullptr, rgb->data(), &cookie, &aborted, message,
-                            sizeof message);
+        drawn = draw_source(lease.ctx(), source, ctm, *plan, colors ? &*colors : nullptr,
+                            pixels.data(), &cookie, &aborted, message, sizeof message);
     }
     if (aborted || abort_raised(cookie)) return cancelled_output();
     if (cookie.errors > 0) settings.warning(WarningKind::ContentUnreadable);
@@ -324,7 +301,7 @@ PageOutput raster_page_job(MupdfDocument& document, const InterpreterSettings& s
     PageOutput out;
     out.width = plan->width;
     out.height = plan->height;
-    out.pixels = opaque_rgba_pixels(rgb->data(), std::size_t{plan->width} * plan->height);
+    out.pixels = std::move(pixels);
     return out;
 }
 
