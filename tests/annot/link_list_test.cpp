@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "annot/comment_address.hpp"
 #include "annot/dict_values.hpp"
 #include "annot/links/list_links.hpp"
 #include "annot_fixture.hpp"
@@ -167,6 +168,34 @@ TEST(ListLinks, AgreesWithQpdfOnTheCorpus) {
         total += ours.size();
     }
     EXPECT_GE(total, 509u + 16u);
+}
+
+// A viewer reads the pages it shows one at a time: page by page, the links and their count are
+// the whole list's, and a page past the end has none.
+TEST(ListLinks, PagesReadAloneAgreeWithTheWholeList) {
+    FOLIONIX_REQUIRE_CORPUS();
+    for (const char* name : {"big/geotopo-117-pages.pdf", "annots/uri-actions.pdf"}) {
+        SCOPED_TRACE(name);
+        auto bytes = cos::make_buffer(
+            folionix::testing::read_file_bytes(folionix::testing::kCorpus / name));
+        auto document = cos::Document::open(std::move(bytes), cos::PasswordCredentials{});
+        ASSERT_TRUE(document);
+        const auto ids = page_refs(*document);
+        ASSERT_TRUE(ids);
+        std::vector<LinkInfo> by_page;
+        for (std::size_t p = 0; p < ids->size(); ++p) {
+            for (LinkInfo& link : list_page_links(*document, *ids, p)) {
+                EXPECT_EQ(link.page, p);
+                by_page.push_back(std::move(link));
+            }
+        }
+        const std::vector<LinkInfo> whole = list_links(*document);
+        EXPECT_FALSE(whole.empty());
+        EXPECT_EQ(by_page, whole);
+        EXPECT_EQ(count_links(*document), whole.size());
+        EXPECT_TRUE(list_page_links(*document, *ids, ids->size()).empty());
+    }
+    EXPECT_EQ(count_links(document_of({}, "")), 0u);
 }
 
 TEST(ListLinks, CorpusTargets) {

@@ -127,6 +127,36 @@ LinkStyle read_style(const cos::Document& document, const cos::Dictionary& link)
     return style;
 }
 
+// One element of a page's /Annots when it is a link list_links keeps: its dictionary, id and
+// normalised rectangle.
+struct LinkElement {
+    cos::SharedObject object;
+    const cos::Dictionary* dict = nullptr;
+    std::optional<cos::ObjectId> id;
+    std::array<double, 4> rect{};
+};
+
+std::optional<LinkElement> link_element(const cos::Document& document, const cos::Object& item) {
+    LinkElement link;
+    link.id = item.as_reference();
+    if (link.id) {
+        auto loaded = document.load_object(link.id->number);
+        if (!loaded) return std::nullopt;
+        link.object = *loaded;
+    } else {
+        link.object = cos::share(item);
+    }
+    link.dict = dictionary_of(*link.object);
+    if (!link.dict ||
+        link.dict->get_name("Subtype") != std::optional<std::string_view>("Link")) {
+        return std::nullopt;
+    }
+    const std::vector<double> rect = resolve_numbers(document, link.dict->get("Rect"));
+    if (rect.size() != 4) return std::nullopt;
+    link.rect = normalised_link_rect(rect);
+    return link;
+}
+
 }  // namespace
 
 std::optional<std::size_t> dest_page_index(const cos::Document& document,
@@ -151,37 +181,43 @@ std::optional<std::size_t> dest_page_index(const cos::Document& document,
     return std::nullopt;
 }
 
+std::vector<LinkInfo> list_page_links(const cos::Document& document,
+                                      std::span<const cos::ObjectId> page_ids, std::size_t page) {
+    std::vector<LinkInfo> links;
+    if (page >= page_ids.size()) return links;
+    const cos::Array annots = page_annots(document, page_ids[page].number);
+    for (std::size_t k = 0; k < annots.size(); ++k) {
+        const auto link = link_element(document, annots[k]);
+        if (!link) continue;
+        links.push_back(LinkInfo{page, k, link->id, link->rect,
+                                 read_target(document, page_ids, *link->dict),
+                                 read_style(document, *link->dict)});
+    }
+    return links;
+}
+
 std::vector<LinkInfo> list_links(const cos::Document& document) {
     std::vector<LinkInfo> links;
     const auto ids = page_refs(document);
-    if (!ids) {
-        return links;
-    }
+    if (!ids) return links;
     for (std::size_t p = 0; p < ids->size(); ++p) {
-        const cos::Array annots = page_annots(document, (*ids)[p].number);
-        for (std::size_t k = 0; k < annots.size(); ++k) {
-            const auto ref = annots[k].as_reference();
-            cos::SharedObject element;
-            if (ref) {
-                auto loaded = document.load_object(ref->number);
-                element = loaded ? *loaded : cos::share(cos::Object());
-            } else {
-                element = cos::share(annots[k]);
-            }
-            const cos::Dictionary* dict = dictionary_of(*element);
-            if (!dict || dict->get_name("Subtype") != std::optional<std::string_view>("Link")) {
-                continue;
-            }
-            const std::vector<double> rect = resolve_numbers(document, dict->get("Rect"));
-            if (rect.size() != 4) {
-                continue;
-            }
-            links.push_back(LinkInfo{p, k, ref, normalised_link_rect(rect),
-                                     read_target(document, *ids, *dict),
-                                     read_style(document, *dict)});
-        }
+        std::vector<LinkInfo> page = list_page_links(document, *ids, p);
+        links.insert(links.end(), std::make_move_iterator(page.begin()),
+                     std::make_move_iterator(page.end()));
     }
     return links;
+}
+
+std::size_t count_links(const cos::Document& document) {
+    const auto ids = page_refs(document);
+    if (!ids) return 0;
+    std::size_t count = 0;
+    for (const cos::ObjectId& page : *ids) {
+        for (const cos::Object& item : page_annots(document, page.number)) {
+            if (link_element(document, item)) ++count;
+        }
+    }
+    return count;
 }
 
 }  // namespace folionix::annot

@@ -13,6 +13,15 @@ namespace folionix::annot {
 // never fails: elements that can't be read or lack a four-number /Rect are left out.
 std::vector<LinkInfo> list_links(const cos::Document& document);
 
+// The links of page `page` of `page_ids` (the document's pages in order), as list_links gives
+// them for that page. Reads that page's annotations alone, so a viewer of a large document can
+// ask for the pages it shows instead of holding every link.
+std::vector<LinkInfo> list_page_links(const cos::Document& document,
+                                      std::span<const cos::ObjectId> page_ids, std::size_t page);
+
+// How many links list_links gives, without reading their targets or looks.
+std::size_t count_links(const cos::Document& document);
+
 // The page a destination value names: an array (a reference followed) whose first element is a
 // reference to one of `page_ids` (number and generation equal) or an integer >= 0. Named
 // destinations are not looked up.

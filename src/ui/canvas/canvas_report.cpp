@@ -59,7 +59,14 @@ nlohmann::json canvas_report(const DocumentTab& tab, const PageAnnotations* anno
     // Which page renderings without an edited paragraph or item are on screen.
     out["editor_backgrounds"] = {{"text", static_cast<bool>(tools.text_background.texture)},
                                  {"move", static_cast<bool>(tools.move_background.texture)}};
-    out["links"] = annotations != nullptr ? annotations->links.size() : 0;
+    // The links of the pages in view: a count over the whole document would read every page.
+    std::size_t links = 0;
+    if (annotations != nullptr) {
+        for (const auto& [page, rect] : tab.page_rects) {
+            links += annotations->links.on_page(page)->size();
+        }
+    }
+    out["links"] = links;
     if (tools.links.new_link) {
         const NewLinkRequest& l = *tools.links.new_link;
         out["new_link"] = {{"page", l.page + 1}, {"rect", {l.min.x, l.min.y, l.max.x, l.max.y}}};

@@ -142,8 +142,9 @@ void run_rectangle_tool(DocumentTab& tab, const PageToolContext& ctx, const Draw
 std::vector<PageLink> links_of_page(const PageAnnotations* annotations, std::uint64_t page) {
     std::vector<PageLink> links;
     if (annotations == nullptr) return links;
-    for (const annot::LinkInfo& link : annotations->links) {
-        if (link.page == page) links.push_back({link.index, link.rect});
+    const PageLinks::Links on_page = annotations->links.on_page(page);
+    for (const annot::LinkInfo& link : *on_page) {
+        links.push_back({link.index, link.rect});
     }
     return links;
 }
@@ -352,8 +353,8 @@ void hover_texts(const PageToolContext& ctx, const DrawnPage& drawn, const Canva
     if (ctx.annotations == nullptr || !in.hovered || !in.pointer) return;
     if (!drawn.placement.screen.contains(*in.pointer)) return;
     if (ctx.tool.kind != Kind::FillSign) {
-        for (const annot::LinkInfo& link : ctx.annotations->links) {
-            if (link.page != drawn.page) continue;
+        const PageLinks::Links links = ctx.annotations->links.on_page(drawn.page);
+        for (const annot::LinkInfo& link : *links) {
             const ScreenRect r = user_rect_on_screen(drawn, link.rect[0], link.rect[1],
                                                      link.rect[2], link.rect[3]);
             if (!r.contains(*in.pointer)) continue;

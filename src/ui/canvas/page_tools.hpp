@@ -18,6 +18,7 @@
 #include "ui/canvas/overlays/image_canvas.hpp"
 #include "ui/canvas/document_tab.hpp"
 #include "ui/canvas/page_coordinates.hpp"
+#include "ui/canvas/page_links.hpp"
 #include "ui/canvas/tools/canvas_input.hpp"
 #include "ui/canvas/tools/measure_session.hpp"
 #include "ui/canvas/tools/object_selection.hpp"
@@ -34,7 +35,7 @@ namespace folionix::ui::canvas {
 struct PageAnnotations {
     std::uint64_t revision = 0;
     std::vector<annot::Comment> comments;
-    std::vector<annot::LinkInfo> links;
+    PageLinks links;
     std::vector<std::string> page_labels;  // shown label or number of each page
 };
 

@@ -96,7 +96,7 @@ TEST(SignatureBadges, HoverTextComesFromTheIconSquareAndYieldsToLinks) {
     link.page = 0;
     link.rect = {150, 600, 250, 700};
     link.target = annot::UriTarget{"https://example.org/"};
-    annotations.links.push_back(link);
+    annotations.links = PageLinks({link});
     PageToolContext context;
     context.annotations = &annotations;
     context.signatures = placed;
@@ -107,7 +107,8 @@ TEST(SignatureBadges, HoverTextComesFromTheIconSquareAndYieldsToLinks) {
     run_page_tools(tab, context, f.drawn, f.placement.screen, in, nullptr, out);
     EXPECT_EQ(out.hover_text, "https://example.org/");
     in.pointer = ScreenPoint{165, 150};  // in the icon square, beside the link
-    annotations.links[0].rect = {180, 600, 250, 700};
+    link.rect = {180, 600, 250, 700};
+    annotations.links = PageLinks({link});
     out = {};
     run_page_tools(tab, context, f.drawn, f.placement.screen, in, nullptr, out);
     EXPECT_EQ(out.hover_text, "Signature is valid");

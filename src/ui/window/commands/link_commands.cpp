@@ -7,17 +7,16 @@
 #include "ui/window/app.hpp"
 #include "ui/window/commands/command_support.hpp"
 #include "ui/window/commands/edit_path.hpp"
+#include "ui/window/document_links.hpp"
 
 namespace folionix::ui::links {
 
 namespace {
 
-std::vector<std::array<double, 4>> link_rects_on(const std::vector<annot::LinkInfo>& links,
+std::vector<std::array<double, 4>> link_rects_on(const canvas::PageLinks& links,
                                                  std::uint64_t page) {
     std::vector<std::array<double, 4>> rects;
-    for (const annot::LinkInfo& link : links) {
-        if (link.page == page) rects.push_back(link.rect);
-    }
+    for (const annot::LinkInfo& link : *links.on_page(page)) rects.push_back(link.rect);
     return rects;
 }
 
@@ -33,7 +32,7 @@ void create_from_text(App& app) {
                              {"e", context.error().to_string()}});
         return;
     }
-    const std::vector<annot::LinkInfo> links = annot::list_links(*doc->document);
+    const canvas::PageLinks links = page_links_of(*doc);
     engine::EditOp::CreateWebLinks edit;
     std::uint64_t addresses = 0;
     for (std::uint64_t page = 0; page < doc->page_count() && page < doc->pages.size(); ++page) {
@@ -57,7 +56,7 @@ void create_from_text(App& app) {
 void remove_all(App& app) {
     const engine::OpenDocument* doc = commands::shown_document(app);
     const std::size_t count =
-        doc != nullptr && doc->document ? annot::list_links(*doc->document).size() : 0;
+        doc != nullptr && doc->document ? annot::count_links(*doc->document) : 0;
     if (count == 0) {
         app.set_status_tr("No links to remove");
         return;

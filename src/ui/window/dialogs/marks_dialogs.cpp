@@ -4,12 +4,12 @@
 #include <imgui_stdlib.h>
 
 #include "annot/edit/comment_style.hpp"
-#include "annot/links/list_links.hpp"
 #include "i18n/lookup.hpp"
 #include "jobs/whole_file.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/commands/comment_defaults.hpp"
 #include "ui/window/commands/edit_path.hpp"
+#include "ui/window/document_links.hpp"
 #include "ui/window/file_pickers.hpp"
 
 // What the page marks, link, comment properties and custom stamp dialogs share in the window:
@@ -56,8 +56,8 @@ bool open_link_properties(App& app, std::uint64_t page, std::uint64_t link_index
     const engine::OpenDocument* doc = app.current_document();
     if (doc == nullptr || !doc->document)
         return false;
-    for (const annot::LinkInfo& link : annot::list_links(*doc->document)) {
-        if (link.page == page && link.index == link_index) {
+    for (const annot::LinkInfo& link : links_on_page(*doc, page)) {
+        if (link.index == link_index) {
             app.mark_dialogs.link = links::existing_link_state(link);
             app.dialog.open(Dialog::LinkProps);
             return true;

@@ -11,7 +11,6 @@
 #include "annot/comment_list.hpp"
 #include "annot/edit/comment_style.hpp"
 #include "ui/canvas/comment_composer.hpp"
-#include "annot/links/list_links.hpp"
 #include "engine/document/document_facts.hpp"
 #include "forms/field_list.hpp"
 #include "i18n/lookup.hpp"
@@ -23,6 +22,7 @@
 #include "ui/window/commands/comment_defaults.hpp"
 #include "ui/window/dialogs/field_dialogs.hpp"
 #include "ui/window/dialogs/marks_dialogs.hpp"
+#include "ui/window/document_links.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/menus/field_menu.hpp"
 #include "ui/window/menus/menu_rows.hpp"
@@ -124,8 +124,7 @@ ContextTarget target_at(App& app, const DocumentTab& tab, const engine::OpenDocu
     }
     // Links are targets of their own only for the link tool; elsewhere a click follows them.
     if (app.quick_tool.kind == settings::QuickTool::Kind::Link) {
-        for (const annot::LinkInfo& link : annot::list_links(*doc.document)) {
-            if (link.page != at.page) continue;
+        for (const annot::LinkInfo& link : links_on_page(doc, at.page)) {
             const std::array<float, 4> r{float(link.rect[0]), float(link.rect[1]),
                                          float(link.rect[2]), float(link.rect[3])};
             if (contains(r, at.x, at.y)) target.link = std::pair{link.page, link.index};
