@@ -386,5 +386,78 @@ TEST(OfficeExport, PagePicturesTravelIntoEveryPackage) {
     EXPECT_NE(html.find("data:image/png;base64,iVBOR"), std::string::npos);
 }
 
+// Scanned pages stored as JBIG2, fax or JPEG 2000 carry their pictures too.
+TEST(OfficeExport, ScannedPicturesAreCarried) {
+    FOLIONIX_REQUIRE_CORPUS();
+    for (const char* file : {"filters/jbig2-globals.pdf", "filters/ccitt-imagemagick.pdf",
+                             "filters/jpx.pdf"}) {
+        Engine engine = folionix::engine::testing::fixed_clock_engine();
+        const auto id = engine.open_bytes(
+            "scan.pdf", std::nullopt,
+            folionix::engine::testing::read_file(folionix::testing::kCorpus / file));
+        ASSERT_TRUE(id) << file;
+        const std::vector<Page> pages = office_pages(*engine.find(*id));
+        ASSERT_FALSE(pages.empty()) << file;
+        ASSERT_FALSE(pages[0].images.empty()) << file;
+        EXPECT_EQ(pages[0].images[0].format, "png") << file;
+    }
+}
+
+// One 2 x 1 picture drawn four times: as it is, mirrored left to right, upside down, and
+// turned a half turn (which mirrors nothing).
+cos::SharedBuffer office_mirrored_picture_page() {
+    const std::string content =
+        "q 20 0 0 10 10 10 cm /A Do Q\n"
+        "q -20 0 0 10 60 10 cm /A Do Q\n"
+        "q 20 0 0 -10 10 60 cm /A Do Q\n"
+        "q -20 0 0 -10 60 60 cm /A Do Q\n";
+    const std::string pdf =
+        "%PDF-1.7\n"
+        "1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
+        "2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj\n"
+        "3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R "
+        "/Resources << /XObject << /A 5 0 R >> >> >> endobj\n"
+        "4 0 obj << /Length " + std::to_string(content.size()) + " >> stream\n" + content +
+        "endstream endobj\n"
+        "5 0 obj << /Type /XObject /Subtype /Image /Width 2 /Height 1 /ColorSpace /DeviceRGB "
+        "/BitsPerComponent 8 /Length 6 >> stream\n\xFF\x01\x01\x01\x01\xFF\nendstream endobj\n"
+        "trailer << /Root 1 0 R /Size 6 >>\n%%EOF\n";
+    return cos::make_buffer(cos::Bytes(pdf.begin(), pdf.end()));
+}
+
+TEST(OfficeExport, MirroredPicturesStayMirrored) {
+    Engine engine = folionix::engine::testing::fixed_clock_engine();
+    const auto id = engine.open_bytes("mirrored.pdf", std::nullopt, office_mirrored_picture_page());
+    ASSERT_TRUE(id);
+    const std::vector<Page> pages = office_pages(*engine.find(*id));
+    ASSERT_EQ(pages.size(), 1u);
+    ASSERT_EQ(pages[0].images.size(), 4u);
+    const struct {
+        bool flip_h, flip_v;
+        double angle;
+    } expected[] = {{false, false, 0}, {true, false, 0}, {false, true, 0}, {false, false, 180}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const PageImage& image = pages[0].images[i];
+        EXPECT_EQ(image.flip_h, expected[i].flip_h) << i;
+        EXPECT_EQ(image.flip_v, expected[i].flip_v) << i;
+        EXPECT_NEAR(std::abs(image.angle), expected[i].angle, 1e-6) << i;
+        EXPECT_NEAR(image.width, 20, 1e-6) << i;
+        EXPECT_NEAR(image.height, 10, 1e-6) << i;
+    }
+
+    const auto docx = export_office_document(*engine.find(*id), OfficeKind::Docx);
+    ASSERT_EQ(python_listing(docx, "mirrored.docx").find("python failed"), std::string::npos);
+    const std::string document = python_part(docx, "word/document.xml");
+    EXPECT_NE(document.find("flipH=\"1\">"), std::string::npos) << document;
+    EXPECT_NE(document.find("flipV=\"1\">"), std::string::npos);
+    const auto pptx = export_office_document(*engine.find(*id), OfficeKind::Pptx);
+    const std::string slide = python_part(pptx, "ppt/slides/slide1.xml");
+    EXPECT_NE(slide.find("<a:xfrm flipH=\"1\">"), std::string::npos) << slide;
+    EXPECT_NE(slide.find("<a:xfrm flipV=\"1\">"), std::string::npos);
+    const std::string html = as_text(export_office_document(*engine.find(*id), OfficeKind::Html));
+    EXPECT_NE(html.find("<img alt=\"\" style=\"transform:scaleX(-1)\" src="), std::string::npos);
+    EXPECT_NE(html.find("<img alt=\"\" style=\"transform:scaleY(-1)\" src="), std::string::npos);
+}
+
 }  // namespace
 }  // namespace folionix::engine::office

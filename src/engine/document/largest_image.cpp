@@ -59,6 +59,16 @@ void largest_image_in_resources(const cos::Document& document, const cos::Dictio
     }
 }
 
+LargestImage largest_image_in_artwork(const cos::Document& document, cos::ObjectId form) {
+    const std::optional<cos::Dictionary> resources = object_resources(document, form.number);
+    if (!resources)
+        return std::nullopt;
+    ObjectIdSet visited{form};
+    LargestImage best;
+    largest_image_in_resources(document, *resources, 0, visited, best);
+    return best;
+}
+
 std::optional<cos::Dictionary> object_resources(const cos::Document& document,
                                                 std::uint32_t number) {
     const cos::SharedObject object = document.get_object(number);

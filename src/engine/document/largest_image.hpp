@@ -28,6 +28,10 @@ inline constexpr std::uint32_t kMaxArtworkDepth = 12;
 void largest_image_in_resources(const cos::Document& document, const cos::Dictionary& resources,
                                 std::uint32_t depth, ObjectIdSet& visited, LargestImage& best);
 
+// The largest image drawn by the form numbered `form`, searched from the form's own resources
+// with the form counted as visited; none when it draws no picture.
+LargestImage largest_image_in_artwork(const cos::Document& document, cos::ObjectId form);
+
 // A copy of the resources dictionary of the stream numbered `number`, or nothing.
 std::optional<cos::Dictionary> object_resources(const cos::Document& document,
                                                 std::uint32_t number);

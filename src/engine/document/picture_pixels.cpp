@@ -1,5 +1,8 @@
 #include "engine/document/picture_pixels.hpp"
 
+#include <optional>
+#include <span>
+
 #include "codec/decode.hpp"
 #include "cos/stream_data.hpp"
 #include "filters/filter.hpp"
@@ -12,6 +15,108 @@ std::uint32_t picture_whole_of(const cos::Dictionary& dict, std::string_view key
     const cos::Object* value = dict.get(key);
     const auto whole = value ? value->as_whole_number() : std::nullopt;
     return whole && *whole > 0 && *whole <= 1'000'000 ? static_cast<std::uint32_t>(*whole) : 0;
+}
+
+// What the picture's own filter (the last of a chain of one or two) reads: the stored bytes, or
+// those the first filter gives.
+cos::Bytes image_filter_input(const cos::Stream& stream, std::size_t filters) {
+    if (filters == 1) return cos::Bytes(stream.raw_data().begin(), stream.raw_data().end());
+    return stream.decode_first_filter(cos::kMaxDecodedBytes).value_or(cos::Bytes{});
+}
+
+// The decode parameters of the chain's last filter: the dictionary itself, or the matching entry
+// of an array of them.
+std::optional<cos::Dictionary> last_filter_params(const cos::Document& document,
+                                                  const cos::Stream& stream, std::size_t filters) {
+    const cos::Object* params = stream.dict.get("DecodeParms");
+    if (params == nullptr) params = stream.dict.get("DP");
+    if (params == nullptr || filters == 0) return std::nullopt;
+    const cos::SharedObject resolved = document.resolve(*params);
+    if (!resolved) return std::nullopt;
+    if (const cos::Array* list = resolved->as_array())
+        return list->size() >= filters ? document.resolve_dict((*list)[filters - 1]) : std::nullopt;
+    return document.resolve_dict(*resolved);
+}
+
+bool fax_flag(const cos::Dictionary* params, std::string_view key) {
+    const cos::Object* value = params ? params->get(key) : nullptr;
+    return value && value->as_bool().value_or(false);
+}
+
+// Fax rows as the decode parameters describe them; a width or height they disagree with is left
+// to drawing.
+std::expected<codec::Rgba, std::string> fax_rows(const cos::Dictionary* params,
+                                                 std::span<const std::uint8_t> coded,
+                                                 std::uint32_t width, std::uint32_t height) {
+    codec::FaxParameters fax;
+    fax.k = params ? params->get_integer("K").value_or(0) : 0;
+    const std::int64_t columns = params ? params->get_integer("Columns").value_or(1728) : 1728;
+    const std::int64_t rows = params ? params->get_integer("Rows").value_or(0) : 0;
+    if (columns != width || (rows != 0 && rows < height))
+        return std::unexpected(std::string(kPictureSamplesUnreadable));
+    fax.columns = width;
+    fax.rows = height;
+    fax.black_is_1 = fax_flag(params, "BlackIs1");
+    fax.byte_align = fax_flag(params, "EncodedByteAlign");
+    fax.end_of_line = fax_flag(params, "EndOfLine");
+    auto decoded = codec::decode_fax(coded, fax);
+    if (!decoded) return std::unexpected(decoded.error().to_string());
+    return std::move(*decoded);
+}
+
+// The page of an embedded JBIG2 stream, with the global segments its parameters refer to.
+std::expected<codec::Rgba, std::string> jbig2_page(const cos::Document& document,
+                                                   const cos::Dictionary* params,
+                                                   std::span<const std::uint8_t> coded) {
+    cos::Bytes globals;
+    if (const cos::Object* ref = params ? params->get("JBIG2Globals") : nullptr) {
+        const cos::SharedObject object = document.resolve(*ref);
+        const cos::Stream* stream = object ? object->as_stream() : nullptr;
+        if (!stream) return std::unexpected(std::string(kPictureSamplesUnreadable));
+        auto decoded = stream->decode(cos::kMaxDecodedBytes);
+        if (!decoded) return std::unexpected(std::string(kPictureSamplesUnreadable));
+        globals = std::move(*decoded);
+    }
+    auto decoded = codec::decode_jbig2(coded, globals);
+    if (!decoded) return std::unexpected(decoded.error().to_string());
+    return std::move(*decoded);
+}
+
+// A fax or JBIG2 gray picture of one bit a sample. A stencil mask, another colour space, a decode
+// array other than [0 1] or [1 0], or data its decoder refuses is left to drawing.
+std::expected<codec::Rgba, std::string> bilevel_picture(const cos::Document& document,
+                                                        const cos::Stream& stream,
+                                                        std::size_t filters, bool jbig2,
+                                                        std::uint32_t width, std::uint32_t height) {
+    const std::string unreadable(kPictureSamplesUnreadable);
+    const cos::Object* mask = stream.dict.get("ImageMask");
+    const auto bits = stream.dict.get_integer("BitsPerComponent");
+    if ((mask && mask->as_bool().value_or(false)) || (bits && *bits != 1) ||
+        picture_components(document, stream.dict.get("ColorSpace")) != 1)
+        return std::unexpected(unreadable);
+    bool inverted = false;
+    if (const cos::Object* decode = stream.dict.get("Decode")) {
+        const cos::Array* range = decode->as_array();
+        if (!range || range->size() != 2) return std::unexpected(unreadable);
+        const auto low = (*range)[0].as_number(), high = (*range)[1].as_number();
+        if (low == 1.0 && high == 0.0) inverted = true;
+        else if (low != 0.0 || high != 1.0) return std::unexpected(unreadable);
+    }
+    const std::optional<cos::Dictionary> params = last_filter_params(document, stream, filters);
+    const cos::Dictionary* p = params ? &*params : nullptr;
+    const cos::Bytes coded = image_filter_input(stream, filters);
+    auto decoded = jbig2 ? jbig2_page(document, p, coded) : fax_rows(p, coded, width, height);
+    // Only a size over the decode limits is worth saying; drawing may still show the rest.
+    const std::string too_large = codec::Error(codec::Error::Kind::TooLarge).to_string();
+    if (!decoded) return std::unexpected(decoded.error() == too_large ? too_large : unreadable);
+    if (decoded->width != width || decoded->height < height) return std::unexpected(unreadable);
+    // A JBIG2 page may be taller than the picture claims; the rows below it are not shown.
+    decoded->height = height;
+    decoded->pixels.resize(std::size_t{width} * height * 4);
+    if (inverted)
+        for (std::size_t i = 0; i < decoded->pixels.size(); ++i)
+            if (i % 4 != 3) decoded->pixels[i] = static_cast<std::uint8_t>(~decoded->pixels[i]);
+    return std::move(*decoded);
 }
 
 }  // namespace
@@ -34,16 +139,23 @@ std::expected<codec::Rgba, std::string> picture_samples(const cos::Document& doc
                                                         const cos::Stream& stream,
                                                         std::uint32_t width, std::uint32_t height) {
     const auto chain = stream.filter_chain();
-    if (!chain.empty() && chain.back().kind.tag() == filters::FilterKind::Tag::Dct) {
-        const auto bytes = chain.size() == 1
-                               ? cos::Bytes(stream.raw_data().begin(), stream.raw_data().end())
-                               : stream.decode_first_filter(cos::kMaxDecodedBytes).value_or(cos::Bytes{});
-        auto decoded = codec::decode_jpeg(bytes);
+    const auto last = chain.empty() ? filters::FilterKind::Tag::Unknown : chain.back().kind.tag();
+    const bool jpx = last == filters::FilterKind::Tag::Jpx;
+    if ((last == filters::FilterKind::Tag::Dct || jpx) && chain.size() <= 2) {
+        const cos::Bytes bytes = image_filter_input(stream, chain.size());
+        auto decoded = jpx ? codec::decode_jpx(bytes) : codec::decode_jpeg(bytes);
+        // What OpenJPEG can't read, drawing may still show.
+        if (!decoded && jpx && decoded.error().kind() == codec::Error::Kind::Decode)
+            return std::unexpected(std::string(kPictureSamplesUnreadable));
         if (!decoded) return std::unexpected(decoded.error().to_string());
         if (decoded->width != width || decoded->height != height)
             return std::unexpected(std::string(kPictureSamplesUnreadable));
         return std::move(*decoded);
     }
+    if ((last == filters::FilterKind::Tag::CcittFax || last == filters::FilterKind::Tag::Jbig2) &&
+        chain.size() <= 2)
+        return bilevel_picture(document, stream, chain.size(),
+                               last == filters::FilterKind::Tag::Jbig2, width, height);
     const std::size_t components = picture_components(document, stream.dict.get("ColorSpace"));
     const cos::Object* bits = stream.dict.get("BitsPerComponent");
     if (components == 0 || !bits || bits->as_whole_number() != 8 || stream.dict.get("Decode"))

@@ -10,6 +10,7 @@
 #include "annot/dict_values.hpp"
 #include "annot/edit/picture_stamp.hpp"
 #include "cos/object_id.hpp"
+#include "engine/document/picture_file.hpp"
 #include "engine/document/picture_pixels.hpp"
 
 namespace folionix::engine {
@@ -68,12 +69,11 @@ std::expected<std::optional<StampSignatureImage>, std::string> stamp_signature_i
         std::uint64_t{width} * height > kMaxPreviewPicturePixels) {
         return std::unexpected(kStampPictureTooLarge);
     }
-    auto pixels = picture_samples(document, *stream, width, height);
+    auto pixels = picture_rgba(document, *stream);
     if (!pixels)
         return std::unexpected(pixels.error() == kPictureSamplesUnreadable
                                    ? std::string(kStampPictureUnreadable)
                                    : pixels.error());
-    apply_picture_soft_mask(document, stream->dict, *pixels);
 
     StampSignatureImage image;
     image.width = width;

@@ -113,7 +113,8 @@ std::int64_t emu(double points) {
     return std::isfinite(value) ? round_away(value) : 0;
 }
 
-// The picture part shared by inline and anchored pictures; `rot` is empty or a rot attribute.
+// The picture part shared by inline and anchored pictures; `rot` holds the transform's
+// attributes (turn and flips), if any.
 std::string picture_description(std::size_t n, const std::string& file, std::string_view rot,
                                 std::int64_t cx, std::int64_t cy) {
     return fmt::format(
@@ -139,7 +140,7 @@ std::string inline_picture(std::size_t n, const std::string& file, const PageIma
     const std::int64_t cx = emu(w * s), cy = emu(h * s);
     return fmt::format("<w:p><w:r><w:drawing><wp:inline><wp:extent cx=\"{}\" cy=\"{}\"/>{}"
                        "</wp:inline></w:drawing></w:r></w:p>",
-                       cx, cy, picture_description(n, file, "", cx, cy));
+                       cx, cy, picture_description(n, file, ooxml_flips(image), cx, cy));
 }
 
 // Word's positions and sizes stay within 22 inches either way.
@@ -233,7 +234,8 @@ void append_fixed_page(std::string& body, const Page& page, DocxPictures& pictur
             "<wp:posOffset>{}</wp:posOffset></wp:positionV><wp:extent cx=\"{}\" cy=\"{}\"/>"
             "<wp:effectExtent l=\"0\" t=\"0\" r=\"0\" b=\"0\"/><wp:wrapNone/>{}</wp:anchor></w:drawing></w:r>",
             n + 1, pos_x, pos_y, cx, cy,
-            picture_description(n, pictures.admitted.back().first, fmt::format(" rot=\"{}\"", rot), cx, cy));
+            picture_description(n, pictures.admitted.back().first,
+                                fmt::format(" rot=\"{}\"{}", rot, ooxml_flips(image)), cx, cy));
     }
     body += "</w:p>";
 }

@@ -9,6 +9,14 @@
 namespace folionix::engine::office {
 namespace {
 
+// A mirrored placement shows the picture mirrored; empty for one the right way round.
+std::string_view html_flip_style(const PageImage& image) {
+    if (image.flip_h && image.flip_v) return " style=\"transform:scale(-1,-1)\"";
+    if (image.flip_h) return " style=\"transform:scaleX(-1)\"";
+    if (image.flip_v) return " style=\"transform:scaleY(-1)\"";
+    return {};
+}
+
 constexpr std::string_view kHtmlStyle =
     "body{max-width:46em;margin:2em auto;font-family:sans-serif;line-height:1.45}"
     "img{max-width:100%}hr{border:0;border-top:1px solid #ccc;margin:2em 0}"
@@ -62,7 +70,8 @@ std::vector<std::uint8_t> write_html(const std::vector<Page>& pages, std::string
                 append_html_table(out, *block.table);
                 break;
             case Block::Kind::Image:
-                out += fmt::format("<p><img alt=\"\" src=\"data:{};base64,{}\"></p>\n",
+                out += fmt::format("<p><img alt=\"\"{} src=\"data:{};base64,{}\"></p>\n",
+                                   html_flip_style(*block.image),
                                    block.image->format == "jpg" ? "image/jpeg" : "image/png",
                                    base::base64_encode(block.image->data));
                 break;

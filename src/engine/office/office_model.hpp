@@ -29,6 +29,10 @@ struct PageImage {
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     double width = 0, height = 0;
     double angle = 0;
+    // Mirrored in its own frame before it is turned by `angle`: a picture placed mirrored on the
+    // page must not come out the right way round.
+    bool flip_h = false;
+    bool flip_v = false;
 };
 
 struct Page {

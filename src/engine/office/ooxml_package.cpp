@@ -24,4 +24,11 @@ void add_package_parts(ZipWriter& zip, std::string_view main_part, std::string_v
                   true);
 }
 
+std::string ooxml_flips(const PageImage& image) {
+    std::string attributes;
+    if (image.flip_h) attributes += " flipH=\"1\"";
+    if (image.flip_v) attributes += " flipV=\"1\"";
+    return attributes;
+}
+
 }  // namespace folionix::engine::office

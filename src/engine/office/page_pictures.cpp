@@ -3,48 +3,18 @@
 #include <cmath>
 #include <numbers>
 
-#include "codec/encode.hpp"
-#include "codec/limits.hpp"
 #include "edit/objects/image_placements.hpp"
-#include "engine/document/picture_pixels.hpp"
+#include "engine/document/picture_file.hpp"
 #include "engine/office/export_office.hpp"
-#include "filters/filter.hpp"
 
 namespace folionix::engine::office {
 namespace {
 
-std::uint32_t picture_side(const cos::Dictionary& dict, std::string_view key) {
-    const cos::Object* value = dict.get(key);
-    const auto whole = value ? value->as_whole_number() : std::nullopt;
-    return whole && *whole > 0 && *whole <= codec::kMaxSide ? static_cast<std::uint32_t>(*whole)
-                                                            : 0;
-}
-
-// A JPEG that office readers show as the page does: one DCT filter, gray or RGB, nothing that
-// changes its pixels afterwards. CMYK JPEGs are left to the decoder, as readers invert them.
-bool keeps_stored_jpeg(const cos::Document& document, const cos::Stream& stream) {
-    const auto chain = stream.filter_chain();
-    return chain.size() == 1 && chain[0].kind.tag() == filters::FilterKind::Tag::Dct &&
-           !stream.dict.get("SMask") && !stream.dict.get("Mask") && !stream.dict.get("Decode") &&
-           picture_components(document, stream.dict.get("ColorSpace")) != 0;
-}
-
 std::optional<PictureFiles::File> picture_file(const cos::Document& document,
                                                const cos::Stream& stream) {
-    if (keeps_stored_jpeg(document, stream)) {
-        const cos::ByteView raw = stream.raw_data();
-        if (raw.empty()) return std::nullopt;
-        return PictureFiles::File{{raw.begin(), raw.end()}, "jpg"};
-    }
-    const std::uint32_t w = picture_side(stream.dict, "Width");
-    const std::uint32_t h = picture_side(stream.dict, "Height");
-    if (!codec::within_decode_limits(w, h)) return std::nullopt;
-    auto pixels = picture_samples(document, stream, w, h);
-    if (!pixels) return std::nullopt;
-    apply_picture_soft_mask(document, stream.dict, *pixels);
-    auto png = codec::write_png(pixels->width, pixels->height, pixels->pixels);
-    if (!png) return std::nullopt;
-    return PictureFiles::File{std::move(*png), "png"};
+    auto file = export_picture(document, stream);
+    if (!file) return std::nullopt;
+    return PictureFiles::File{std::move(file->bytes), std::move(file->extension)};
 }
 
 const PictureFiles::File* file_of(const cos::Document& document, cos::ObjectId id,
@@ -58,6 +28,30 @@ const PictureFiles::File* file_of(const cos::Document& document, cos::ObjectId i
     auto& slot = files.by_object[id];
     slot = std::move(made);
     return slot ? &*slot : nullptr;
+}
+
+// Degrees in (-180, 180].
+double half_turn(double degrees) {
+    double a = std::fmod(degrees, 360.0);
+    if (a > 180) a -= 360;
+    if (a <= -180) a += 360;
+    return a;
+}
+
+// A placement that mirrors the picture is a turn of a picture flipped in its own frame, either
+// left to right or top to bottom; of the two equal readings the one turned least is kept, so a
+// plain mirror reads as a flip and not as a flip and a half turn.
+void set_mirror(PageImage& image, const geom::Matrix& m, double page_rotation) {
+    const double flipped_across =
+        half_turn(std::atan2(-m.b, -m.a) * 180 / std::numbers::pi - page_rotation);
+    const double flipped_down = half_turn(image.angle);
+    if (std::abs(flipped_across) <= std::abs(flipped_down)) {
+        image.flip_h = true;
+        image.angle = flipped_across;
+    } else {
+        image.flip_v = true;
+        image.angle = flipped_down;
+    }
 }
 
 }  // namespace
@@ -86,6 +80,7 @@ std::vector<PageImage> page_pictures(const cos::Document& document, std::size_t 
         image.width = std::hypot(m.a, m.b);
         image.height = std::hypot(m.c, m.d);
         image.angle = std::atan2(m.b, m.a) * 180 / std::numbers::pi - page.rotation;
+        if (m.a * m.d - m.b * m.c < 0) set_mirror(image, m, page.rotation);
         out.push_back(std::move(image));
     }
     return out;

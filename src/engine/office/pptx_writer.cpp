@@ -234,9 +234,11 @@ Slide write_slide(const Page& page, const SlideGeometry& g, PptxPictures& pictur
                 "<p:pic><p:nvPicPr><p:cNvPr id=\"{id}\" name=\"Picture {id}\"/><p:cNvPicPr>"
                 "<a:picLocks noChangeAspect=\"1\"/></p:cNvPicPr><p:nvPr/></p:nvPicPr><p:blipFill>"
                 "<a:blip r:embed=\"{rel}\"/><a:stretch><a:fillRect/></a:stretch></p:blipFill>"
-                "<p:spPr><a:xfrm><a:off x=\"{x}\" y=\"{y}\"/><a:ext cx=\"{cx}\" cy=\"{cy}\"/>"
-                "</a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></p:spPr></p:pic>",
-                fmt::arg("id", id++), fmt::arg("rel", rel), fmt::arg("x", x), fmt::arg("y", y),
+                "<p:spPr><a:xfrm{flips}><a:off x=\"{x}\" y=\"{y}\"/><a:ext cx=\"{cx}\" "
+                "cy=\"{cy}\"/></a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></p:spPr>"
+                "</p:pic>",
+                fmt::arg("id", id++), fmt::arg("rel", rel), fmt::arg("flips", ooxml_flips(image)),
+                fmt::arg("x", x), fmt::arg("y", y),
                 fmt::arg("cx", cx), fmt::arg("cy", cy));
             y = add_saturating(y, add_saturating(cy, kGap));
             ++i;

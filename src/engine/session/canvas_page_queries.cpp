@@ -36,16 +36,6 @@ BlockCache& block_cache() {
 
 std::atomic<std::uint64_t> block_computations{0};
 
-// Grouped artwork counts only when a picture lies somewhere inside it.
-bool artwork_holds_picture(const cos::Document& document, cos::ObjectId form) {
-    const std::optional<cos::Dictionary> resources = object_resources(document, form.number);
-    if (!resources) return false;
-    ObjectIdSet visited{form};
-    LargestImage best;
-    largest_image_in_resources(document, *resources, 0, visited, best);
-    return best.has_value();
-}
-
 }  // namespace
 
 std::vector<edit::TextRun> page_text_lines(const OpenDocument& doc, std::uint64_t page) {
@@ -97,7 +87,8 @@ std::optional<std::size_t> object_at(const OpenDocument& doc, std::uint64_t page
         const geom::Rect& b = p.bounds;
         if (at.x < b.x0 || at.x > b.x1 || at.y < b.y0 || at.y > b.y1) continue;
         if (!p.object) continue;
-        if (!p.form || artwork_holds_picture(*doc.document, *p.object)) return i;
+        // Grouped artwork counts only when a picture lies somewhere inside it.
+        if (!p.form || largest_image_in_artwork(*doc.document, *p.object)) return i;
     }
     return std::nullopt;
 }

@@ -11,6 +11,7 @@
 
 #include "codec/encode.hpp"
 #include "engine/document/picture_pixels.hpp"
+#include "engine/session/image_copies.hpp"
 #include "engine/session/page_objects.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
@@ -86,12 +87,32 @@ std::expected<void, std::string> write_copy(const std::filesystem::path& path,
     return {};
 }
 
-bool stored_as_jpeg(const cos::Stream& stream) {
-    const cos::Object* filter = stream.dict.get("Filter");
-    if (filter == nullptr) return false;
-    if (filter->is_name("DCTDecode")) return true;
-    const cos::Array* list = filter->as_array();
-    return list != nullptr && list->size() == 1 && (*list)[0].is_name("DCTDecode");
+// The placement as the page draws it, for pictures whose samples only drawing can read.
+std::expected<codec::Rgba, std::string> drawn_picture(const engine::OpenDocument& doc,
+                                                      std::uint64_t page, std::uint64_t image) {
+    auto found = placement_of(doc, page, image);
+    if (!found) return std::unexpected(found.error());
+    const geom::Rect& r = found->visible ? *found->visible : found->bounds;
+    auto shown = canvas::render_image_area(doc, page, {r.x0, r.y0, r.x1, r.y1}, found->pixel_width);
+    if (!shown) return std::unexpected(shown.error());
+    codec::Rgba drawn;
+    drawn.width = shown->width;
+    drawn.height = shown->height;
+    const auto* first = reinterpret_cast<const std::uint8_t*>(shown->pixels.data());
+    drawn.pixels.assign(first, first + shown->pixels.size() * 4);
+    return drawn;
+}
+
+// The picture's own file, or a PNG of it as drawn when only drawing can read it.
+std::expected<ExportedImage, std::string> file_or_drawn(
+    std::expected<engine::PictureFile, std::string> own, const engine::OpenDocument& doc,
+    std::uint64_t page, std::uint64_t image) {
+    if (own || own.error() != engine::kPictureSamplesUnreadable) return own;
+    auto drawn = drawn_picture(doc, page, image);
+    if (!drawn) return std::unexpected(drawn.error());
+    auto png = codec::encode_png(drawn->width, drawn->height, drawn->pixels);
+    if (!png) return std::unexpected(png.error());
+    return ExportedImage{std::move(*png), "png"};
 }
 
 }  // namespace
@@ -123,73 +144,14 @@ std::expected<std::filesystem::path, std::string> store_copied_file(
 
 std::expected<ExportedImage, std::string> export_image(const engine::OpenDocument& doc,
                                                        std::uint64_t page, std::uint64_t image) {
-    auto found = placement_of(doc, page, image);
-    if (!found) return std::unexpected(found.error());
-    const edit::ImagePlacement& placement = *found;
-    if (placement.form) return std::unexpected(std::string("this artwork holds no picture"));
-    if (!placement.object) return std::unexpected(std::string("the image has no object"));
-    const cos::SharedObject object = doc.document->get_object(placement.object->number);
-    const cos::Stream* stream = object ? object->as_stream() : nullptr;
-    if (stream == nullptr) return std::unexpected(std::string("the image has no object"));
-    // A JPEG is stored whole: its own bytes are the file, neither decoded nor encoded again.
-    if (stored_as_jpeg(*stream)) {
-        const cos::ByteView raw = stream->raw_data();
-        if (raw.empty()) return std::unexpected(std::string("the image is empty"));
-        return ExportedImage{{raw.begin(), raw.end()}, "jpg"};
-    }
-    const geom::Rect& r = placement.visible ? *placement.visible : placement.bounds;
-    auto shown = canvas::render_image_area(doc, page, {r.x0, r.y0, r.x1, r.y1}, placement.pixel_width);
-    if (!shown) return std::unexpected(shown.error());
-    auto png = codec::encode_png(
-        shown->width, shown->height,
-        std::span(reinterpret_cast<const std::uint8_t*>(shown->pixels.data()), shown->pixels.size() * 4));
-    if (!png) return std::unexpected(png.error());
-    return ExportedImage{std::move(*png), "png"};
+    return file_or_drawn(engine::image_bytes(doc, page, image), doc, page, image);
 }
 
 std::expected<codec::Rgba, std::string> image_pixels(const engine::OpenDocument& doc,
                                                      std::uint64_t page, std::uint64_t image) {
-    auto found = placement_of(doc, page, image);
-    if (!found) return std::unexpected(found.error());
-    const edit::ImagePlacement& placement = *found;
-    if (!placement.form && placement.object) {
-        const cos::SharedObject object = doc.document->get_object(placement.object->number);
-        if (const cos::Stream* stream = object ? object->as_stream() : nullptr) {
-            const auto side = [&](std::string_view key) -> std::uint64_t {
-                const cos::Object* value = stream->dict.get(key);
-                const auto whole = value ? value->as_whole_number() : std::nullopt;
-                return whole && *whole > 0 ? static_cast<std::uint64_t>(*whole) : 0;
-            };
-            const std::uint64_t w = side("Width"), h = side("Height");
-            // Checked before anything is decoded; the product cannot overflow at these sides.
-            if (w > 0 && h > 0 && (w > kMaxCopiedPixels || h > kMaxCopiedPixels ||
-                                   w * h > kMaxCopiedPixels))
-                return std::unexpected(i18n::fill_placeholders(
-                    i18n::tr("the image is too large to copy ({w} \u00D7 {h} pixels); use Save "
-                             "Image As"),
-                    {{"w", fmt::format("{}", w)}, {"h", fmt::format("{}", h)}}));
-            if (w > 0 && h > 0) {
-                auto own = engine::picture_samples(*doc.document, *stream,
-                                                   static_cast<std::uint32_t>(w),
-                                                   static_cast<std::uint32_t>(h));
-                if (own) {
-                    engine::apply_picture_soft_mask(*doc.document, stream->dict, *own);
-                    return own;
-                }
-                if (own.error() != engine::kPictureSamplesUnreadable)
-                    return std::unexpected(own.error());
-            }
-        }
-    }
-    const geom::Rect& r = placement.visible ? *placement.visible : placement.bounds;
-    auto shown = canvas::render_image_area(doc, page, {r.x0, r.y0, r.x1, r.y1}, placement.pixel_width);
-    if (!shown) return std::unexpected(shown.error());
-    codec::Rgba drawn;
-    drawn.width = shown->width;
-    drawn.height = shown->height;
-    const auto* first = reinterpret_cast<const std::uint8_t*>(shown->pixels.data());
-    drawn.pixels.assign(first, first + shown->pixels.size() * 4);
-    return drawn;
+    auto own = engine::clipboard_picture(doc, page, image);
+    if (own || own.error() != engine::kPictureSamplesUnreadable) return own;
+    return drawn_picture(doc, page, image);
 }
 
 bool copy_image(App& app, std::uint64_t page, std::uint64_t image) {
@@ -249,14 +211,8 @@ void save_image_as(App& app, std::uint64_t page, std::uint64_t image) {
     const auto failed = [](App& target, const std::string& e) {
         target.set_status_with("Couldn't save the image: {e}", StatusPairs{{"e", e}});
     };
-    auto exported = export_image(*doc, page, image);
-    if (!exported) {
-        const bool artwork = exported.error() == "this artwork holds no picture";
-        return failed(app, artwork ? std::string(i18n::tr(
-                                         "grouped Form artwork is not a bitmap; Save Image As is "
-                                         "only available for raster images"))
-                                   : exported.error());
-    }
+    auto exported = file_or_drawn(engine::save_image_bytes(*doc, page, image), *doc, page, image);
+    if (!exported) return failed(app, std::string(i18n::tr(exported.error())));
     jobs::DialogRequest dialog;
     dialog.kind = jobs::DialogKind::Save;
     dialog.title = std::string(i18n::tr("Save image"));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "codec/rgba.hpp"
+#include "engine/document/picture_file.hpp"
 #include "engine/session/open_document.hpp"
 
 namespace folionix::ui {
@@ -32,18 +33,13 @@ std::expected<std::filesystem::path, std::string> store_copied_file(
     std::span<const std::uint8_t> bytes);
 
 // A picture of the page as its own file: JPEG data as stored, any other picture as PNG.
-struct ExportedImage {
-    std::vector<std::uint8_t> bytes;
-    std::string extension;  // "jpg" or "png"
-};
+using ExportedImage = engine::PictureFile;
 std::expected<ExportedImage, std::string> export_image(const engine::OpenDocument& doc,
                                                        std::uint64_t page, std::uint64_t image);
 
-// Bitmaps put on the clipboard stay below this many pixels (a few hundred megabytes).
-inline constexpr std::uint64_t kMaxCopiedPixels = 64'000'000;
-
-// The picture's own pixels, straight alpha from its soft mask. A picture stored in a way read
-// only by drawing it, and grouped artwork, come as drawn at about their own pixel size.
+// The picture's own pixels, straight alpha from its soft mask; grouped artwork gives the largest
+// picture inside it. A picture stored in a way read only by drawing it comes as drawn at about
+// its own pixel size.
 std::expected<codec::Rgba, std::string> image_pixels(const engine::OpenDocument& doc,
                                                      std::uint64_t page, std::uint64_t image);
 
