@@ -104,8 +104,9 @@ Result<cos::Bytes> export_field_data(const cos::Document& document, DataFormat f
 
 Result<cos::Bytes> export_comment_data(const cos::Document& document, DataFormat format,
                                        std::string_view pdf_name) {
+    if (format == DataFormat::Fdf) return write_fdf_comments(document, pdf_name);
     if (format != DataFormat::Xfdf)
-        return std::unexpected(Error::message("comments can only be exported as XFDF"));
+        return std::unexpected(Error::message("comments can only be exported as XFDF or FDF"));
     std::string out =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<xfdf xmlns=\"http://ns.adobe.com/xfdf/\" xml:space=\"preserve\">\n<annots>\n";

@@ -41,12 +41,16 @@ std::vector<FieldData> collect_field_data(const cos::Document& document);
 // and the XFA data of an XFA form is not written by this build.
 Result<cos::Bytes> export_field_data(const cos::Document& document, DataFormat format,
                                      std::string_view pdf_name);
-// The document's comments as XFDF (the only comment format written; others are refused).
+// The document's comments as XFDF or FDF; the other formats carry no comments and are refused.
 Result<cos::Bytes> export_comment_data(const cos::Document& document, DataFormat format,
                                        std::string_view pdf_name);
 
 // --- the formats ---
 cos::Bytes write_fdf(const std::vector<FieldData>& fields, std::string_view pdf_name);
+// The comments as FDF: each one a numbered object in /Annots with its page index in /Page and
+// copies of the objects it refers to. Fails, writing nothing, when the file would pass its
+// limits (comments, objects, values, nesting, 64 MiB).
+Result<cos::Bytes> write_fdf_comments(const cos::Document& document, std::string_view pdf_name);
 cos::Bytes write_xfdf(const std::vector<FieldData>& fields, std::string_view pdf_name);
 // One header row of names and one row of values; `separator` is ',' (quoted as CSV needs) or
 // '\t' (text: tabs and line breaks inside values become spaces).
@@ -66,6 +70,9 @@ std::string write_comment_elements(const cos::Document& document);
 // replaced, replies linked, pop-ups made); answers how many were imported, 0 for a file that
 // is not XFDF or holds no comments.
 Result<std::uint64_t> import_xfdf_comments(cos::Document& document, cos::ByteView bytes);
+// The comments of an FDF file's /Annots, placed by the same rules; 0 for a file that is not FDF
+// or holds no comments. Comments without a usable /Page, /Rect or comment kind are skipped.
+Result<std::uint64_t> import_fdf_comments(cos::Document& document, cos::ByteView bytes);
 // The numbers of an XFDF list: cut at commas, semicolons and spaces; pieces that aren't finite
 // numbers are skipped.
 std::vector<double> parse_numbers(std::string_view text);

@@ -11,15 +11,13 @@
 
 #include <fmt/format.h>
 
-#include "annot/dict_values.hpp"
-#include "annot/edit/appearance_refresh.hpp"
 #include "base/try.hpp"
 #include "base/white_space.hpp"
 #include "cos/text_string.hpp"
 #include "engine/exchange/comment_kinds.hpp"
+#include "engine/exchange/comment_placement.hpp"
 #include "engine/exchange/expat_parser.hpp"
 #include "engine/exchange/field_data.hpp"
-#include "forms/readers.hpp"
 #include "pages/page.hpp"
 
 namespace folionix::engine::exchange {
@@ -197,121 +195,6 @@ bool equal_ascii_case(std::string_view a, std::string_view b) {
            });
 }
 
-std::optional<std::string> string_nm(const cos::Document& document, const cos::Dictionary& dict) {
-    const cos::Object* nm = dict.get("NM");
-    if (nm == nullptr) return std::nullopt;
-    const cos::SharedObject value = document.resolve(*nm);
-    if (const cos::String* s = value->as_string()) return cos::decode_text_string(s->bytes);
-    return std::nullopt;
-}
-
-std::optional<std::string> any_nm(const cos::Document& document, const cos::Dictionary& dict) {
-    if (auto text = string_nm(document, dict)) return text;
-    const cos::Object* nm = dict.get("NM");
-    if (nm == nullptr) return std::nullopt;
-    if (const auto name = document.resolve(*nm)->as_name()) return forms::encode_name(*name);
-    return std::nullopt;
-}
-
-bool is_imported_kind(const cos::Dictionary& dict) {
-    const cos::Object* subtype = dict.get("Subtype");
-    const auto name = subtype ? subtype->as_name() : std::nullopt;
-    return name && std::any_of(kCommentKinds.begin(), kCommentKinds.end(),
-                               [&](const auto& k) { return k.first == *name; });
-}
-
-std::optional<cos::ObjectId> find_by_name(const cos::Document& document, std::string_view wanted) {
-    for (const pages::Page& page : pages::catalog_pages(document)) {
-        const cos::Object* annots = page.dict.get("Annots");
-        if (annots == nullptr) continue;
-        const cos::SharedObject list = document.resolve(*annots);
-        const cos::Array* array = list->as_array();
-        if (array == nullptr) continue;
-        for (const cos::Object& item : *array) {
-            const auto id = item.as_reference();
-            if (!id) continue;
-            const cos::SharedObject object = document.get_object(id->number);
-            const cos::Dictionary* dict = annot::dictionary_of(*object);
-            if (dict != nullptr && any_nm(document, *dict) == wanted) return *id;
-        }
-    }
-    return std::nullopt;
-}
-
-Result<void> set_entry(cos::Document& document, cos::ObjectId id, std::string_view key, cos::Object value) {
-    cos::Object object = *document.get_object(id.number);
-    cos::Dictionary* dict = annot::dictionary_of(object);
-    if (dict == nullptr)
-        return std::unexpected(Error::message(fmt::format("object {} is not a dictionary", id.number)));
-    dict->set(key, std::move(value));
-    document.replace_object(id.number, id.generation, std::move(object));
-    return {};
-}
-
-// A copy of the page's /Annots entries; empty when the page has none or they aren't an array.
-cos::Array page_annots(const cos::Document& document, cos::ObjectId page) {
-    const cos::SharedObject page_object = document.get_object(page.number);
-    const cos::Dictionary* dict = annot::dictionary_of(*page_object);
-    const cos::Object* annots = dict ? dict->get("Annots") : nullptr;
-    if (annots == nullptr) return {};
-    const cos::SharedObject value = document.resolve(*annots);
-    const cos::Array* array = value->as_array();
-    return array ? *array : cos::Array{};
-}
-
-Result<cos::ObjectId> add_to_page(cos::Document& document, cos::ObjectId page, cos::Dictionary incoming) {
-    if (incoming.get("Subtype") && incoming.get("Subtype")->is_name("Redact"))
-        if (const cos::Object* f = incoming.get("F"))
-            if (const auto flags = f->as_whole_number(); flags && (*flags & 0x23))
-                incoming.set("F", cos::Object(*flags & ~std::int64_t{0x23}));
-    const std::optional<std::string> name = string_nm(document, incoming);
-    cos::Array current = page_annots(document, page);
-    cos::Array kept;
-    std::vector<cos::ObjectId> replaced;
-    bool lose_name = false;
-    for (cos::Object& item : current) {
-        const auto id = item.as_reference();
-        const cos::SharedObject object = id ? document.get_object(id->number) : nullptr;
-        const cos::Dictionary* dict = object ? annot::dictionary_of(*object) : nullptr;
-        // Only comments are replaced by name: a field's widget or a link sharing the name stays.
-        if (!id || dict == nullptr || !name || !is_imported_kind(*dict) ||
-            string_nm(document, *dict) != name) {
-            kept.push_back(std::move(item));
-            continue;
-        }
-        const cos::Object* f = dict->get("F");
-        const bool locked = f && f->as_whole_number() && (*f->as_whole_number() & 128);
-        if (locked || dict->get("Subtype")->is_name("Redact")) {
-            lose_name = true;
-            kept.push_back(std::move(item));
-            continue;
-        }
-        replaced.push_back(*id);
-    }
-    if (lose_name) incoming.remove("NM");
-    std::erase_if(kept, [&](const cos::Object& item) {
-        const auto id = item.as_reference();
-        if (!id) return false;
-        const cos::SharedObject object = document.get_object(id->number);
-        const cos::Dictionary* dict = annot::dictionary_of(*object);
-        if (dict == nullptr || !dict->get("Subtype") || !dict->get("Subtype")->is_name("Popup")) return false;
-        const cos::Object* parent = dict->get("Parent");
-        const auto parent_id = parent ? parent->as_reference() : std::nullopt;
-        return parent_id && std::find(replaced.begin(), replaced.end(), *parent_id) != replaced.end();
-    });
-    cos::ObjectId stored;
-    if (!replaced.empty()) {
-        stored = replaced.front();
-        document.replace_object(stored.number, stored.generation, std::move(incoming));
-    } else {
-        stored = document.add_object(std::move(incoming));
-    }
-    (void)annot::refresh_appearance(document, stored);  // a comment without a look still imports
-    kept.emplace_back(stored);
-    FOLIONIX_TRY_VOID(set_entry(document, page, "Annots", std::move(kept)));
-    return stored;
-}
-
 // A page attribute: "+" at most once, then digits only, below the page count.
 std::optional<std::size_t> page_index(const std::string* text, std::size_t pages) {
     if (text == nullptr) return std::nullopt;
@@ -469,7 +352,7 @@ Result<std::uint64_t> import_xfdf_comments(cos::Document& document, cos::ByteVie
         if (!page) continue;
         std::optional<cos::Dictionary> dict = annotation_from_element(element, kind->first, page_ids[*page]);
         if (!dict) continue;
-        const cos::ObjectId id = FOLIONIX_TRY(add_to_page(document, page_ids[*page], std::move(*dict)));
+        const cos::ObjectId id = FOLIONIX_TRY(place_comment(document, page_ids[*page], std::move(*dict)));
         replies.erase(id);
         if (const std::string* name = element.attribute("name")) names[*name] = id;
         if (const std::string* reply = element.attribute("inreplyto")) replies[id] = *reply;
@@ -477,17 +360,8 @@ Result<std::uint64_t> import_xfdf_comments(cos::Document& document, cos::ByteVie
             if (const std::string* rect = popup->attribute("rect"))
                 if (const std::vector<double> r = parse_numbers(*rect); r.size() == 4) {
                     const std::string* open = popup->attribute("open");
-                    cos::Dictionary popup_dict;
-                    popup_dict.set("Type", cos::Object::name("Annot"));
-                    popup_dict.set("Subtype", cos::Object::name("Popup"));
-                    popup_dict.set("Rect", reals(r));
-                    popup_dict.set("Parent", cos::Object(id));
-                    popup_dict.set("Open", cos::Object(open != nullptr && *open == "yes"));
-                    const cos::ObjectId popup_id = document.add_object(std::move(popup_dict));
-                    FOLIONIX_TRY_VOID(set_entry(document, id, "Popup", cos::Object(popup_id)));
-                    cos::Array annots_now = page_annots(document, page_ids[*page]);
-                    annots_now.emplace_back(popup_id);
-                    FOLIONIX_TRY_VOID(set_entry(document, page_ids[*page], "Annots", std::move(annots_now)));
+                    FOLIONIX_TRY_VOID(add_comment_popup(document, page_ids[*page], id, r,
+                                                        open != nullptr && *open == "yes"));
                 }
         ++comments;
     }
@@ -497,9 +371,9 @@ Result<std::uint64_t> import_xfdf_comments(cos::Document& document, cos::ByteVie
         if (const auto found = names.find(target_name); found != names.end())
             target = found->second;
         else
-            target = find_by_name(document, target_name);
+            target = find_comment_by_name(document, target_name);
         if (!target || *target == id) continue;
-        FOLIONIX_TRY_VOID(set_entry(document, id, "IRT", cos::Object(*target)));
+        FOLIONIX_TRY_VOID(set_object_entry(document, id, "IRT", cos::Object(*target)));
     }
     return comments;
 }

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cos/document.hpp"
+#include "engine/error.hpp"
+
+// Placing imported comments on their pages, the same way whichever file format carried them:
+// a comment replaces the page's comment of the same name, pop-ups are made for it, and replies
+// are linked by name.
+namespace folionix::engine::exchange {
+
+// The comment's NM when it is a text string.
+std::optional<std::string> comment_name(const cos::Document& document, const cos::Dictionary& dict);
+
+// Whether the dictionary is of one of the comment kinds the exchange carries.
+bool is_exchanged_kind(const cos::Dictionary& dict);
+
+// The first annotation of the document whose NM (a text string or a name) is `wanted`.
+std::optional<cos::ObjectId> find_comment_by_name(const cos::Document& document,
+                                                  std::string_view wanted);
+
+// Sets one entry of the dictionary (or stream dictionary) stored under `id`.
+Result<void> set_object_entry(cos::Document& document, cos::ObjectId id, std::string_view key,
+                              cos::Object value);
+
+// Stores the comment on the page and answers its id. A comment of the same name on the page is
+// replaced in place (its pop-ups go with it) unless it is locked or a redaction, in which case the
+// newcomer loses its name instead. A redaction never arrives hidden or invisible.
+Result<cos::ObjectId> place_comment(cos::Document& document, cos::ObjectId page,
+                                    cos::Dictionary incoming);
+
+// A pop-up for the comment `parent` on `page`, with the given rectangle.
+Result<void> add_comment_popup(cos::Document& document, cos::ObjectId page, cos::ObjectId parent,
+                               const std::vector<double>& rect, bool open);
+
+}  // namespace folionix::engine::exchange

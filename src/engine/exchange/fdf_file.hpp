@@ -1,0 +1,44 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string_view>
+#include <vector>
+
+#include "cos/byte_buffer.hpp"
+#include "cos/object.hpp"
+#include "engine/error.hpp"
+
+// The PDF-syntax frame of an FDF file, shared by its field values and its comments. Reading
+// scans the objects in file order rather than trusting a cross-reference table, since FDF
+// writers rarely keep one correct.
+namespace folionix::engine::exchange {
+
+struct FdfFile {
+    std::map<cos::ObjectId, cos::Object> objects;  // a stream is held as its dictionary
+    std::set<cos::ObjectId> streams;               // which of them were streams
+    std::optional<cos::Dictionary> trailer;
+};
+
+// Whether the bytes begin with the FDF header.
+bool starts_as_fdf(cos::ByteView bytes);
+
+FdfFile scan_fdf(cos::ByteView bytes);
+
+// Follows references through the file's objects; none for a missing object or a chain long
+// enough to be a loop.
+const cos::Object* fdf_resolved(const FdfFile& file, const cos::Object* object);
+
+// The dictionary under /FDF of the catalogue (the trailer's /Root, or failing that any object
+// holding /FDF).
+const cos::Dictionary* fdf_dictionary(const FdfFile& file);
+
+// "the FDF file could not be read: {why}"
+Error fdf_unreadable(std::string_view why);
+
+// A whole FDF file: the header, object 1 holding << /FDF `fdf` >>, then `objects` numbered from
+// 2 in order, a cross-reference table and the trailer.
+cos::Bytes assemble_fdf(cos::Dictionary fdf, const std::vector<cos::Object>& objects);
+
+}  // namespace folionix::engine::exchange
