@@ -10,7 +10,6 @@
 #include <string>
 
 #include "i18n/lookup.hpp"
-#include "annot/links/list_links.hpp"
 #include "ui/frame/zoom_factor.hpp"
 #include "ui/window/bars/camera_bar.hpp"
 #include "ui/window/commands/tab_actions.hpp"
@@ -29,6 +28,7 @@
 #include "ui/canvas/scroll_motion.hpp"
 #include "ui/canvas/view_shortcuts.hpp"
 #include "ui/theme/theme.hpp"
+#include "ui/window/document_links.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/find_bar.hpp"
 #include "ui/window/page_view_floats.hpp"
@@ -188,8 +188,8 @@ void refresh_annotations(TabView& view, const engine::OpenDocument& doc) {
     fresh->revision = doc.revision();
     if (doc.document) {
         fresh->comments = annot::list_comments(*doc.document);
-        fresh->links = annot::list_links(*doc.document);
     }
+    fresh->links = page_links_of(doc);
     for (std::size_t i = 0; i < doc.pages.size(); ++i) {
         fresh->page_labels.push_back(doc.pages[i].label.empty() ? std::to_string(i + 1)
                                                                 : doc.pages[i].label);
@@ -583,8 +583,17 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
     if (auto op = std::exchange(tab.pending_operation, std::nullopt)) {
         if (apply_edit(app, *op)) {
             keep_within_document(app, tab);
-            tab.tools.objects.cache.clear();
-            tab.tools.objects.clear();
+            ObjectSelection& objects = tab.tools.objects;
+            objects.cache.clear();
+            // Objects moved together stay selected, so the next move (an arrow key) takes them.
+            const bool moved_together =
+                objects.moved && objects.page &&
+                std::holds_alternative<engine::EditOp::MoveObjects>(op->data);
+            if (moved_together && app.engine.find(tab.document_id) == doc && tools.list_objects) {
+                objects.reselect_moved(tools.list_objects(*objects.page));
+            } else {
+                objects.clear();
+            }
         }
     }
 }
