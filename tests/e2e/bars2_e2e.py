@@ -5,7 +5,8 @@ tool's page enhancement bar and a text box added on the page.
 Run by CTest from the repository root: bars2_e2e.py PROGRAM. Exits 77 (skipped) when Xvfb or
 the shared corpus is missing. On a copy of structure/linearized-xref-stream.pdf (tagged, with a
 bookmark that leads to no page): opens the bookmarks panel's options menu and chooses from it,
-opens the camera bar and leaves it, and adds a text box. Then on structure/outlines-with-actions.pdf
+opens the camera bar and leaves it, and adds a text box styled from the Format text fields
+(checked in the saved file with pdffonts and pdftotext). Then on structure/outlines-with-actions.pdf
 (five levels, some stored closed): unfolds and folds the bookmark tree from the options menu and
 its chevrons, and goes to a bookmark's page. Screenshots are saved in the build folder as
 e2e_bars2_*.png.
@@ -13,6 +14,7 @@ e2e_bars2_*.png.
 
 import os
 import shutil
+import subprocess
 import sys
 import time
 
@@ -57,7 +59,19 @@ def camera_bar(driver, program):
     poll("the bar gone", lambda: not labelled(driver, "Enhance page"))
 
 
-def text_box(driver, program):
+def choose_from(driver, combo, entry):
+    box = poll(f"the {combo} drop-down", lambda: labelled(driver, combo))[0]
+    click_widget(driver, box)
+    # The entry in the list that opened under the drop-down, not a widget elsewhere of that name.
+    listed = poll(f"{entry} in {combo}",
+                  lambda: [w for w in labelled(driver, entry) if w["rect"][1] >= box["rect"][3] - 1
+                           and abs(w["rect"][0] - box["rect"][0]) < 40])
+    click_widget(driver, listed[0])
+    poll(f"{entry} shown in {combo}",
+         lambda: any(w.get("value") == entry for w in labelled(driver, combo)))
+
+
+def text_box(driver, program, path):
     page = active(driver)["pages_on_screen"][0]["rect"]
     # The page's middle is blank: its text is in the top lines and the footer.
     at = [page[0] + (page[2] - page[0]) * 0.3, page[1] + (page[3] - page[1]) * 0.5]
@@ -65,9 +79,19 @@ def text_box(driver, program):
     if kind == "error" or driver.state().get("quick_tool") != "add-text":
         driver.ok("ui.set", {"key": "quick", "value": "add-text"})
     poll("the Add text tool", lambda: driver.state().get("quick_tool") == "add-text")
+    # The format fields are in the right-hand panel while no side panel is chosen there.
+    driver.ok("ui.set", {"key": "panel", "value": "none"})
+    poll("the Format text section", lambda: labelled(driver, "Format text"))
     driver.ok("ui.click", {"x": at[0], "y": at[1]})
     wait_for(driver, "the open text box", lambda a: a["canvas"]["text_box_open"])
     driver.ok("ui.type", {"text": "  Bar text   "})
+    # The open box takes the look chosen while it is typed, and stays open meanwhile.
+    click_widget(driver, poll("the bold toggle", lambda: labelled(driver, "B"))[0])
+    choose_from(driver, "Font", "Times")
+    # An entry within the drop-down's first screenful: the ones below it are scrolled away.
+    choose_from(driver, "Font size", "16")
+    check(active(driver)["canvas"]["text_box_open"], "the box closed when its look was chosen")
+    time.sleep(0.3)
     save_screenshot(driver, program, "e2e_bars2_text_box_typing.png")
     driver.ok("ui.click", {"x": at[0], "y": page[1] + (page[3] - page[1]) * 0.7})
     wait_for(driver, "the added text box", lambda a: a["canvas"]["last_edit"] == "Add text")
@@ -75,6 +99,21 @@ def text_box(driver, program):
     wait_for(driver, "the added box selected", lambda a: a["canvas"]["selected_item"] == 0)
     poll("the redrawn page", lambda: settled_page(driver))
     save_screenshot(driver, program, "e2e_bars2_text_box.png")
+    # The selected box is restyled from the same fields, as one more edit. The click that
+    # finished the box opened a new one; the select tool leaves it and keeps the selection.
+    driver.ok("ui.set", {"key": "quick", "value": "select"})
+    wait_for(driver, "the new box left", lambda a: not a["canvas"]["text_box_open"])
+    wait_for(driver, "the added box still selected", lambda a: a["canvas"]["selected_item"] == 0)
+    click_widget(driver, poll("the italic toggle", lambda: labelled(driver, "I"))[0])
+    wait_for(driver, "the restyled box", lambda a: a["canvas"]["last_edit"] == "Edit content")
+    poll("the redrawn page", lambda: settled_page(driver))
+    save_screenshot(driver, program, "e2e_bars2_text_box_restyled.png")
+    driver.ok("ui.command", {"id": "file.save"})
+    poll("the saved document", lambda: not driver.state()["documents"][0]["dirty"])
+    fonts = subprocess.run(["pdffonts", path], capture_output=True, text=True).stdout
+    check("Times-BoldItalic" in fonts, f"the box's face is not in the saved file: {fonts}")
+    words = subprocess.run(["pdftotext", path, "-"], capture_output=True, text=True).stdout
+    check("Bar text" in words, "the box's text is not in the saved file")
 
 
 def rows(driver, prefix):
@@ -137,7 +176,7 @@ def run(program, temp, display):
 
         bookmark_menu(driver, program)
         camera_bar(driver, program)
-        text_box(driver, program)
+        text_box(driver, program, copy)
         bookmark_tree(driver, program, nested)
 
 

@@ -5,10 +5,12 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 
 #include "codec/encode.hpp"
 #include "document_fixtures.hpp"
 #include "engine/commands/edit_op.hpp"
+#include "engine/session/page_objects.hpp"
 #include "session_fixtures.hpp"
 #include "support/command_output.hpp"
 #include "support/corpus.hpp"
@@ -102,6 +104,41 @@ TEST(AddedItemEdits, LifecycleThroughTheSession) {
     const auto undone = engine.save_rewritten(*id);
     ASSERT_TRUE(undone);
     EXPECT_EQ(bytes_of(*undone), bytes_of(*original));
+}
+
+// The face chosen in the format fields is what the page shows and what the item reads back as,
+// when added and again when only the face changes.
+TEST(AddedItemEdits, StandardFaceIsSavedAndReadBack) {
+    Engine engine = testing::fixed_clock_engine();
+    const auto id = engine.open_bytes("one.pdf", std::nullopt, testing::build_fixture({.pages = 1}));
+    ASSERT_TRUE(id);
+    AddedItemSpec box;
+    box.text = "Styled";
+    box.rect = Rect{20, 80, 180, 40};
+    box.family = 1;
+    box.bold = true;
+    box.italic = true;
+    ASSERT_TRUE(engine.apply_change(*id, EditOp::AddTextBox{box, 0}));
+    const auto read_face = [&] {
+        const auto items = added_items_on_page(*engine.find(*id), 0);
+        EXPECT_EQ(items.size(), 1u);
+        return items.empty() ? edit::AddedText{} : std::get<edit::AddedText>(items[0].item);
+    };
+    edit::AddedText read = read_face();
+    EXPECT_EQ(std::tuple(read.family, read.bold, read.italic), std::tuple(1, 1, 1));
+    if (std::system("qpdf --version >/dev/null 2>&1") == 0) {
+        const auto saved = engine.save_rewritten(*id);
+        ASSERT_TRUE(saved);
+        const Checked view = check(*saved);
+        EXPECT_TRUE(view.sound);
+        EXPECT_NE(view.json.find("/Times-BoldItalic"), std::string::npos);
+    }
+
+    box.family = 2;
+    box.italic = false;
+    ASSERT_TRUE(engine.apply_change(*id, EditOp::EditAddedItem{box, 0, 0}));
+    read = read_face();
+    EXPECT_EQ(std::tuple(read.family, read.bold, read.italic), std::tuple(2, 1, 0));
 }
 
 TEST(AddedItemEdits, ImageEditsAndGroupMovesOnACorpusPage) {

@@ -25,7 +25,8 @@ Result<void> item_result(const edit::Result<T>& result) {
     return {};
 }
 
-// The editor's text boxes are set in Helvetica unless the user chose a font program.
+// The editor's text boxes are set in the chosen standard face unless the user chose a font
+// program.
 edit::AddedText added_text(const AddedItemSpec& box) {
     edit::AddedText text;
     text.text = box.text;
@@ -34,6 +35,9 @@ edit::AddedText added_text(const AddedItemSpec& box) {
     text.size = box.size;
     text.r = box.colour[0], text.g = box.colour[1], text.b = box.colour[2];
     text.align = box.alignment;
+    text.bold = box.bold ? 1 : 0;
+    text.italic = box.italic ? 1 : 0;
+    text.family = box.family;
     return text;
 }
 

@@ -315,6 +315,10 @@ struct AddedItemSpec {
     double size = 12;
     Colour colour{};
     std::uint8_t alignment = 0;
+    // The standard face without a font program: 0 Helvetica, 1 Times, 2 Courier, in its bold
+    // or italic cut. A font program of the box's own ignores them.
+    bool bold = false, italic = false;
+    std::uint8_t family = 0;
 };
 
 // The geometry of an added picture.

@@ -14,6 +14,7 @@
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/commands/picture_item_rows.hpp"
+#include "ui/window/commands/text_box_format_rows.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/menus/small_buttons.hpp"
 #include "ui/window/menus/tool_list_view.hpp"
@@ -91,6 +92,7 @@ void side_panel_body(App& app, tolvo_ui::docking::PanelId panel) {
                                    "{n} pages"));
     ImGui::PopStyleColor();
     pickers::selected_picture_rows(app);
+    pickers::text_box_format_rows(app);
 }
 
 void central_area(App& app, FrameInput& input, Rect r, std::uint32_t fill) {
@@ -211,8 +213,10 @@ void App::ui(FrameInput& input, WindowCommands& commands) {
             free.w -= panel_rail_width;
             region("##panel_rail", {free.w, free.y, panel_rail_width, free.h},
                    theme::rgba(p.panel_bg), [&](Rect r) {
-                       menus::side_panel_switcher(*this, current_document() != nullptr, r.w,
-                                                 menus::view_toolbar_top(r.h) - 8);
+                       const engine::OpenDocument* doc = current_document();
+                       menus::side_panel_switcher(
+                           *this, doc ? &side_panels.switcher_badges.of(*doc) : nullptr, r.w,
+                           menus::view_toolbar_top(r.h) - 8);
                        menus::view_toolbar(*this, r.w, r.h);
                    });
             if (mode == settings::WorkspaceMode::Read && settings.docking_right) {

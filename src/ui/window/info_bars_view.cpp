@@ -4,6 +4,7 @@
 
 #include "engine/document/document_facts.hpp"
 #include "i18n/lookup.hpp"
+#include "ui/canvas/page_view_helpers.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/elided_label.hpp"
 #include "ui/widgets/pill_button.hpp"
@@ -14,6 +15,7 @@
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/files/save_support.hpp"
 #include "ui/window/icon_button.hpp"
+#include "ui_services/icon_set.hpp"
 
 namespace folionix::ui::canvas {
 
@@ -101,6 +103,74 @@ std::optional<std::size_t> bar(std::string_view id, const BarMessage& message,
     return clicked;
 }
 
+// The bar shown while the file changed on disk under unsaved changes, its contents laid out as
+// one bar row: the icon, the message (wrapped before the buttons when it doesn't fit), then
+// Reload and Dismiss from the right edge leftwards, all on the row's centre line. Returns 0 for
+// Dismiss, 1 for Reload.
+std::optional<std::size_t> file_changed_bar(float width) {
+    const theme::Palette p = theme::palette();
+    ImGui::PushID("changed");
+    const std::string reload(i18n::tr("Reload"));
+    const std::string text(
+        i18n::tr("This file changed on disk. Reload shows the new version and drops your unsaved "
+                 "changes; Save replaces it with this version."));
+    const float reload_width = widgets::pill_width(ImGui::CalcTextSize(reload.c_str()).x);
+    const float buttons_width = reload_width + gap + dismiss_size;
+    const float text_width =
+        std::max(width - 2 * margin_x - icon_size - 2 * gap - buttons_width, 0.0f);
+    const bool wraps = text_width >= wrap_threshold;
+    const std::string shown =
+        wraps ? text : widgets::elide_to_width(text, text_width, [](std::string_view t) {
+            return ImGui::CalcTextSize(t.data(), t.data() + t.size()).x;
+        });
+    const float text_height =
+        wraps ? ImGui::CalcTextSize(shown.c_str(), nullptr, false, text_width).y
+              : ImGui::GetTextLineHeight();
+    const float row_height = std::max({text_height, bar_row_height, ImGui::GetFrameHeight()});
+
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    ImDrawList* draw = ImGui::GetWindowDrawList();
+    // The fill goes under the row, whose height is known once it is laid out.
+    draw->ChannelsSplit(2);
+    draw->ChannelsSetCurrent(1);
+    const float top = at.y + margin_y;
+    const auto centred = [&](float x, float height) {
+        ImGui::SetCursorScreenPos(ImVec2(x, top + (row_height - height) / 2));
+    };
+    std::optional<std::size_t> clicked;
+    ImGui::SetCursorScreenPos(ImVec2(at.x + margin_x, top));
+    const canvas::AreaResponse row = canvas::bar_row([&] {
+        const float icon_x = at.x + margin_x;
+        centred(icon_x, icon_size);
+        ImGui::Dummy(ImVec2(icon_size, icon_size));
+        const ImVec2 icon_min = ImGui::GetItemRectMin();
+        const std::string_view icon = icons::icon_set().icons.contains("rotate-cw") ? "rotate-cw" : "square";
+        icons::paint_icon(*draw, icon_min, ImVec2(icon_min.x + icon_size, icon_min.y + icon_size),
+                          icon, icon_size, theme::packed(p.accent_text));
+        const float text_x = icon_x + icon_size + gap;
+        centred(text_x, text_height);
+        ImGui::PushStyleColor(ImGuiCol_Text, theme::packed(p.text));
+        ImGui::PushTextWrapPos(wraps ? ImGui::GetCursorPosX() + text_width : -1.0f);
+        widgets::label(shown);
+        ImGui::PopTextWrapPos();
+        ImGui::PopStyleColor();
+        float x = at.x + width - margin_x - dismiss_size;
+        centred(x, dismiss_size);
+        if (icons::icon_button("dismiss", "x", dismiss_size, i18n::tr("Dismiss"))) clicked = 0;
+        x -= gap + reload_width;
+        centred(x, widgets::pill_height);
+        if (widgets::pill_button("reload", reload, false)) clicked = 1;
+    });
+    const float height = std::max(row.max.y - top, row_height) + 2 * margin_y;
+    draw->ChannelsSetCurrent(0);
+    draw->AddRectFilled(at, ImVec2(at.x + width, at.y + height), theme::packed(p.selection_bg));
+    draw->ChannelsMerge();
+    ImGui::SetCursorScreenPos(ImVec2(at.x, at.y + height));
+    ImGui::Dummy(ImVec2(width, 0));
+    ImGui::PopID();
+    return clicked;
+}
+
 bool can_unlock(const engine::OpenDocument& document) {
     const crypt::SecurityHandler* handler = document.security_handler();
     if (!document.loaded() || handler == nullptr) return false;
@@ -146,13 +216,7 @@ std::optional<BarAction> info_bars(App& app, std::size_t tab_index, TabView& vie
     (void)tab_index;
     const theme::Palette p = theme::palette();
     if (tab.file_changed_on_disk) {
-        const BarMessage message{
-            std::string(i18n::tr("This file changed on disk. Reload shows the new version and drops "
-                                 "your unsaved changes; Save replaces it with this version.")),
-            "rotate-cw", 0, false};
-        const auto clicked =
-            bar("changed", message, {{"dismiss", ""}, {"reload", std::string(i18n::tr("Reload"))}},
-                width, theme::packed(p.selection_bg));
+        const auto clicked = file_changed_bar(width);
         // Dismiss keeps the unsaved changes; a later Save writes them over the file.
         if (clicked == 0u) files::mark_changed_on_disk(app, tab.document_id, false);
         if (clicked == 1u) return BarAction::ReloadDocument;

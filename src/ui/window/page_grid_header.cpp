@@ -7,6 +7,7 @@
 #include "i18n/lookup.hpp"
 #include "ui/canvas/grid_frame.hpp"
 #include "ui/canvas/organize_controls.hpp"
+#include "ui/canvas/page_view_helpers.hpp"
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/gated.hpp"
@@ -130,39 +131,44 @@ float page_grid_header(DocumentTab& tab, std::span<const engine::PageInfo> pages
 
     const std::string where = organize_status_text(tab.current_page, tab.page_count,
                                                    tab.page_selection.size());
-    ImGui::PushFont(theme::font(theme::FontFamily::Medium, 13));
-    ImGui::PushStyleColor(ImGuiCol_Text, theme::packed(p.text_secondary));
-    const float text_y = area.min.y + (grid_header_height - ImGui::GetTextLineHeight()) / 2;
-    ImGui::SetCursorScreenPos(ImVec2(area.min.x + header_margin_x, text_y));
-    widgets::label(where);
-    ImGui::PopStyleColor();
-    ImGui::PopFont();
-
-    // The selection's actions after the status text's box; the view's own controls at the right.
+    // One bar row: the status text in a box of its own width, then the selection's actions, all
+    // on the buttons' centre line; the view's own controls stand at the right.
     const float button_y = area.min.y + header_margin_y;
-    ImGui::SetCursorScreenPos(
-        ImVec2(area.min.x + header_margin_x + status_width + header_spacing, button_y));
+    ImGui::SetCursorScreenPos(ImVec2(area.min.x + header_margin_x, button_y));
     ImGui::PushID("grid-header");
-    widgets::gated(act, [&] {
-        if (icons::icon_button("rotate-ccw-selection", "rotate-ccw", header_button,
-                               i18n::tr("Rotate counterclockwise"))) {
-            action = RotatePages{selection, -90};
-        }
-        ImGui::SameLine();
-        if (icons::icon_button("rotate-cw-selection", "rotate-cw", header_button,
-                               i18n::tr("Rotate clockwise"))) {
-            action = RotatePages{selection, 90};
-        }
-        ImGui::SameLine();
-        widgets::gated(selection.size() < tab.page_count, [&] {
-            if (icons::icon_button("delete-selection", "trash-2", header_button,
-                                   i18n::tr("Delete pages"))) {
-                action = DeletePages{selection};
+    bar_row([&] {
+        ImGui::PushFont(theme::font(theme::FontFamily::Medium, 13));
+        ImGui::PushStyleColor(ImGuiCol_Text, theme::packed(p.text_secondary));
+        // The row sets its text one frame padding down, as in a control one frame high: that
+        // control is centred on the buttons.
+        ImGui::SetCursorScreenPos(ImVec2(area.min.x + header_margin_x,
+                                         button_y + (header_button - ImGui::GetFrameHeight()) / 2));
+        widgets::label(where);
+        ImGui::PopStyleColor();
+        ImGui::PopFont();
+        ImGui::SetCursorScreenPos(
+            ImVec2(area.min.x + header_margin_x + status_width + header_spacing, button_y));
+        widgets::gated(act, [&] {
+            if (icons::icon_button("rotate-ccw-selection", "rotate-ccw", header_button,
+                                   i18n::tr("Rotate counterclockwise"))) {
+                action = RotatePages{selection, -90};
             }
+            ImGui::SameLine();
+            if (icons::icon_button("rotate-cw-selection", "rotate-cw", header_button,
+                                   i18n::tr("Rotate clockwise"))) {
+                action = RotatePages{selection, 90};
+            }
+            ImGui::SameLine();
+            widgets::gated(selection.size() < tab.page_count, [&] {
+                if (icons::icon_button("delete-selection", "trash-2", header_button,
+                                       i18n::tr("Delete pages"))) {
+                    action = DeletePages{selection};
+                }
+            });
+            ImGui::SameLine();
         });
-        ImGui::SameLine();
+        move_pages_buttons(act, first, last, tab.page_count, selection, action);
     });
-    move_pages_buttons(act, first, last, tab.page_count, selection, action);
 
     organize_view_controls(tab, area.max.x - header_margin_x, button_y, interactive, has_changes);
     ImGui::PopID();

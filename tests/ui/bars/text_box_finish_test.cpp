@@ -110,5 +110,75 @@ TEST(TextBoxFinish, UndrawableCheckIsRepeatedOnlyForOtherTextOrFont) {
     EXPECT_EQ(text_box_undrawable_cached(box, cache), U'x') << "the same font bytes read again";
 }
 
+TEST(TextBoxFinish, EveryPartOfTheLookIsAChange) {
+    const std::pair<const char*, void (*)(engine::AddedItemSpec&)> changes[] = {
+        {"bold", [](engine::AddedItemSpec& s) { s.bold = true; }},
+        {"italic", [](engine::AddedItemSpec& s) { s.italic = true; }},
+        {"family", [](engine::AddedItemSpec& s) { s.family = 2; }},
+        {"size", [](engine::AddedItemSpec& s) { s.size = 18; }},
+        {"colour", [](engine::AddedItemSpec& s) { s.colour = {1, 0, 0}; }},
+        {"alignment", [](engine::AddedItemSpec& s) { s.alignment = 3; }},
+    };
+    for (const auto& [name, change] : changes) {
+        TextBoxToolState state;
+        ReopenedBox reopened(nullptr);
+        change(reopened.box.style);
+        const auto edit = text_box_edit(state, reopened.box, reopened.items);
+        ASSERT_TRUE(edit) << name;
+        const auto& changed = std::get<engine::EditOp::EditAddedItem>(edit->data);
+        const auto& spec = std::get<engine::AddedItemSpec>(changed.change);
+        EXPECT_TRUE(same_text_look(spec, reopened.box.style)) << name;
+    }
+}
+
+// The format fields restyle the box being typed, else the selected text box, and always the
+// next new box.
+TEST(TextBoxFormat, LookGoesToTheOpenBoxElseTheSelectedTextBox) {
+    engine::AddedItemSpec bold;
+    bold.bold = true;
+    bold.family = 1;
+    bold.size = 20;
+
+    ReopenedBox reopened(nullptr);
+    TextBoxToolState typing;
+    typing.box = reopened.box;
+    EXPECT_FALSE(restyle_text_boxes(typing, bold, reopened.items))
+        << "written when the box is finished";
+    EXPECT_TRUE(same_text_look(typing.box->style, bold));
+    EXPECT_EQ(typing.box->text, "Total");
+    EXPECT_TRUE(same_text_look(shown_text_look(typing, reopened.items), bold));
+
+    TextBoxToolState picked;
+    picked.selected = std::pair<std::uint64_t, std::uint64_t>{3, 0};
+    EXPECT_FALSE(same_text_look(shown_text_look(picked, reopened.items), bold));
+    const auto edit = restyle_text_boxes(picked, bold, reopened.items);
+    ASSERT_TRUE(edit);
+    const auto& change = std::get<engine::EditOp::EditAddedItem>(edit->data);
+    EXPECT_EQ(std::pair(change.page, change.item), (std::pair<std::uint64_t, std::uint64_t>{3, 0}));
+    const auto& spec = std::get<engine::AddedItemSpec>(change.change);
+    EXPECT_EQ(spec.text, "Total") << "text and place are kept";
+    EXPECT_EQ(spec.rect.x0, 100);
+    EXPECT_TRUE(same_text_look(spec, bold));
+    EXPECT_TRUE(same_text_look(picked.style, bold)) << "the next new box takes it too";
+
+    // A picture, a vanished item or an unchanged look makes no edit.
+    std::vector<PageAddedItem> picture{{0, edit::AddedPicture{}}};
+    EXPECT_FALSE(restyle_text_boxes(picked, bold, picture));
+    EXPECT_FALSE(restyle_text_boxes(picked, bold, {}));
+    engine::AddedItemSpec unchanged = shown_text_look(picked, reopened.items);
+    EXPECT_FALSE(restyle_text_boxes(picked, unchanged, reopened.items));
+}
+
+TEST(TextBoxFormat, FormatAreaHoldsOnlyWhileDrawn) {
+    TextBoxToolState state;
+    state.format_area = {10, 10, 100, 50};
+    state.format_area_frame = 7;
+    EXPECT_TRUE(in_format_area(state, {20, 20}, 7));
+    EXPECT_TRUE(in_format_area(state, {20, 20}, 8)) << "drawn in the frame before";
+    EXPECT_FALSE(in_format_area(state, {20, 20}, 9)) << "no longer drawn";
+    EXPECT_FALSE(in_format_area(state, {100, 20}, 7));
+    EXPECT_FALSE(in_format_area(TextBoxToolState{}, {0, 0}, 0));
+}
+
 }  // namespace
 }  // namespace folionix::ui::canvas

@@ -108,6 +108,24 @@ TEST(ParagraphOverlay, BackdropAndFontSize) {
     EXPECT_FALSE(paragraph_overflows(false, 200, 10, 100, 10));
 }
 
+TEST(ParagraphOverlay, MoveCursorOnlyJustOutsideTheOutline) {
+    const ScreenRect outline{{100, 100}, {200, 150}};
+    const struct {
+        ScreenPoint at;
+        bool band;
+    } cases[] = {
+        {{150, 125}, false},  // on the text
+        {{100, 125}, false},  // on the outline itself
+        {{97, 125}, true},    // left, within reach
+        {{150, 156}, true},   // below, at the reach
+        {{206, 94}, true},    // the corner's reach
+        {{93.9f, 125}, false},
+        {{150, 156.1f}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(in_paragraph_move_band(outline, c.at), c.band) << c.at.x << "," << c.at.y;
+}
+
 TEST(ParagraphOverlay, CommitSendsTheNewTextOfThatParagraphOnly) {
     ParagraphEditing editing;
     editing.page = 2;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/document_fixtures.hpp"
+#include "support/app_frame.hpp"
 #include "support/headless_toolkit.hpp"
 #include "ui/widgets/side_panel_choice.hpp"
 #include "ui/widgets/widget_registry.hpp"
@@ -27,20 +28,8 @@ protected:
     ~BarsFrames() override { ImGui::DestroyContext(); }
 
     void frame(std::vector<std::pair<WidgetAction, std::uint64_t>> actions = {}) {
-        FrameInput input;
-        time_ += 0.1;
-        input.time = time_;
-        input.pointer_x = pointer_.x;
-        input.pointer_y = pointer_.y;
-        ImGui::GetIO().DeltaTime = 0.1f;
-        ImGui::GetIO().MousePos = pointer_;
-        widgets::registry().begin_frame(std::move(actions));
-        ImGui::NewFrame();
-        WindowCommands commands;
-        app_.update(input, commands);
-        app_.ui(input, commands);
-        ImGui::Render();
-        tree_ = widgets::registry().end_frame();
+        tree_ = folionix::testing::app_frame(
+            app_, time_, {.actions = std::move(actions), .pointer = pointer_, .step = 0.1});
     }
 
     const WidgetNode* node(std::string_view label) const {
@@ -123,6 +112,18 @@ TEST_F(BarsFrames, FileChangedBarDismissesAndReloadsOnce) {
     tab().file_changed_on_disk = true;
     frame();
     ASSERT_NE(node("Reload"), nullptr);
+    // One row: the message, then Reload and Dismiss at the right, all on one centre line.
+    const WidgetNode* text = node(
+        "This file changed on disk. Reload shows the new version and drops your unsaved changes; "
+        "Save replaces it with this version.");
+    const WidgetNode* reload = node("Reload");
+    const WidgetNode* dismiss = node("Dismiss");
+    ASSERT_TRUE(text && dismiss && text->bounds && reload->bounds && dismiss->bounds);
+    EXPECT_LE(text->bounds->x1, reload->bounds->x0);
+    EXPECT_LE(reload->bounds->x1, dismiss->bounds->x0);
+    const auto middle = [](const WidgetNode* n) { return (n->bounds->y0 + n->bounds->y1) / 2; };
+    EXPECT_NEAR(middle(text), middle(reload), 1.0);
+    EXPECT_NEAR(middle(dismiss), middle(reload), 1.0);
     click("Dismiss");
     EXPECT_FALSE(tab().file_changed_on_disk);
     frame();
@@ -160,7 +161,12 @@ TEST_F(BarsFrames, OrganizeHeaderSizesSavesAndCloses) {
 
     tab().page_selection = {2, 3, 8};
     frame();
-    EXPECT_NE(node("3 pages selected"), nullptr);
+    const WidgetNode* status = node("3 pages selected");
+    const WidgetNode* rotate = node("Rotate clockwise");
+    ASSERT_TRUE(status && rotate && status->bounds && rotate->bounds);
+    EXPECT_LT(status->bounds->x1, rotate->bounds->x0) << "the status row reads left to right";
+    EXPECT_NEAR((status->bounds->y0 + status->bounds->y1) / 2,
+                (rotate->bounds->y0 + rotate->bounds->y1) / 2, 1.0);
 
     click("Close");
     EXPECT_FALSE(tab().organize_view);

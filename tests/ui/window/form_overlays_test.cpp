@@ -61,7 +61,7 @@ protected:
     static constexpr int kTab = 258;
 
     WidgetTree frame(std::vector<std::pair<WidgetAction, std::uint64_t>> actions = {}) {
-        return folionix::testing::app_frame(app, time_, std::move(actions));
+        return folionix::testing::app_frame(app, time_, {.actions = std::move(actions)});
     }
     void press_key(int key) {
         ImGui::GetIO().KeysDown[key] = true;
@@ -239,6 +239,7 @@ TEST_F(FormOverlays, ParagraphRetypedWithTheEditTextToolIsOneEdit) {
     ASSERT_TRUE(block);
     app.quick_tool = {settings::QuickTool::Kind::EditText, 0, 0};
     view().tab.tools.paragraphs.open = std::pair<std::uint64_t, std::uint64_t>{0, *block};
+    frame();  // the page's faces may be baked first: the paragraph opens a frame later
     frame();
     ASSERT_TRUE(view().paragraph_edit);
     EXPECT_EQ(view().paragraph_edit->initial, "The quick brown fox jumps over the lazy dog.");

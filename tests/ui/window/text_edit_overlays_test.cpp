@@ -75,6 +75,9 @@ TEST_F(TextEditOverlays, ParagraphPreviewDrawsWithThePreviewFonts) {
     open();
     app.quick_tool = {settings::QuickTool::Kind::EditText, 0, 0};
     view().tab.tools.paragraphs.open = std::pair<std::uint64_t, std::uint64_t>{0, 0};
+    // The paragraph waits a frame for its page's faces unless they are baked already.
+    frame();
+    EXPECT_EQ(view().paragraph_edit.has_value(), canvas::editor_fonts().loaded_for(doc(), 0));
     frame();
     ASSERT_TRUE(view().paragraph_edit);
     ASSERT_TRUE(view().paragraph_edit->source);

@@ -17,4 +17,22 @@ TextBoxFace text_box_face(const engine::SharedBytes& font) {
     return guess.bold ? TextBoxFace::Semibold : TextBoxFace::Proportional;
 }
 
+TextBoxFace text_box_face(const engine::AddedItemSpec& style) {
+    if (style.font) return text_box_face(style.font);
+    if (style.family == 2) return TextBoxFace::Monospace;
+    return style.bold ? TextBoxFace::Semibold : TextBoxFace::Proportional;
+}
+
+std::string text_box_font_label(const engine::AddedItemSpec& style) {
+    if (style.font) {
+        const auto names = folionix::fonts::family_name(*style.font);
+        if (names && !names->family.empty()) return names->family;
+    }
+    switch (style.family) {
+    case 1: return "Times";
+    case 2: return "Courier";
+    default: return "Helvetica";
+    }
+}
+
 }  // namespace folionix::ui::canvas

@@ -197,6 +197,13 @@ bool paragraph_overflows(bool changed, float laid_width, float laid_height, floa
     return changed && (laid_width > box_width + 1.5f || laid_height > box_height + 1.5f);
 }
 
+bool in_paragraph_move_band(const ScreenRect& outline, ScreenPoint at) {
+    const float r = paragraph_move_reach;
+    const ScreenRect reach{{outline.min.x - r, outline.min.y - r},
+                           {outline.max.x + r, outline.max.y + r}};
+    return reach.contains(at) && !outline.contains(at);
+}
+
 std::optional<engine::EditOp> paragraph_commit(const ParagraphEditing& editing) {
     text_format::FormatSnapshot format;
     format.initial = editing.initial_style;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/commands/edit_op.hpp"
+#include "ui/canvas/screen_geometry.hpp"
 
 // The arithmetic of the text typed in place over a page: the Fill & Sign text entry, the content
 // editor's text box and the paragraph being edited.
@@ -84,5 +85,10 @@ std::array<std::uint8_t, 3> paragraph_backdrop(const std::array<std::uint8_t, 3>
 // Whether the laid-out text no longer fits the paragraph's box (1.5 points of slack).
 bool paragraph_overflows(bool changed, float laid_width, float laid_height, float box_width,
                          float box_height);
+// How far outside a paragraph's outline the pointer shows that the box can be moved, points.
+inline constexpr float paragraph_move_reach = 6;
+// Whether the point lies in the band just outside the outline (within `paragraph_move_reach`
+// of it, not inside it).
+bool in_paragraph_move_band(const ScreenRect& outline, ScreenPoint at);
 
 }  // namespace folionix::ui::canvas

@@ -74,7 +74,19 @@ engine::AddedItemSpec spec_of(const edit::AddedText& t) {
     spec.size = t.size;
     spec.colour = {t.r, t.g, t.b};
     spec.alignment = t.align;
+    spec.bold = t.bold != 0;
+    spec.italic = t.italic != 0;
+    spec.family = t.family;
     return spec;
+}
+
+// The selected item when it is a text box on its page.
+const edit::AddedText* selected_text(const TextBoxToolState& state,
+                                     std::span<const PageAddedItem> items) {
+    if (!state.selected) return nullptr;
+    for (const PageAddedItem& entry : items)
+        if (entry.index == state.selected->second) return std::get_if<edit::AddedText>(&entry.item);
+    return nullptr;
 }
 
 // The item with a new display-space rectangle.
@@ -204,16 +216,64 @@ std::optional<engine::EditOp> text_box_edit(TextBoxToolState& state, const TextB
     if (item == nullptr || is_picture(item->item)) return std::nullopt;
     if (text.empty()) return engine::EditOp{engine::EditOp::DeleteAddedItem{box.page, *box.target}};
     const edit::AddedText& current = std::get<edit::AddedText>(item->item);
-    if (current.text == text && box.rect == box.opening_rect && current.size == spec.size &&
-        std::array<double, 3>{current.r, current.g, current.b} == spec.colour &&
-        current.align == spec.alignment && same_font(current.font, spec.font)) {
+    if (current.text == text && box.rect == box.opening_rect &&
+        same_text_look(spec_of(current), spec))
         return std::nullopt;
-    }
     engine::EditOp::EditAddedItem edit;
     edit.page = box.page;
     edit.item = *box.target;
     edit.change = std::move(spec);
     return engine::EditOp{std::move(edit)};
+}
+
+bool same_text_look(const engine::AddedItemSpec& a, const engine::AddedItemSpec& b) {
+    return a.bold == b.bold && a.italic == b.italic && a.size == b.size &&
+           same_font(a.font, b.font) && a.family == b.family && a.colour == b.colour &&
+           a.alignment == b.alignment;
+}
+
+void take_text_look(engine::AddedItemSpec& into, const engine::AddedItemSpec& look) {
+    into.font = look.font;
+    into.size = look.size;
+    into.colour = look.colour;
+    into.alignment = look.alignment;
+    into.bold = look.bold;
+    into.italic = look.italic;
+    into.family = look.family;
+}
+
+engine::AddedItemSpec shown_text_look(const TextBoxToolState& state,
+                                      std::span<const PageAddedItem> items) {
+    if (state.box) return state.box->style;
+    if (const edit::AddedText* text = selected_text(state, items)) return spec_of(*text);
+    return state.style;
+}
+
+std::optional<engine::EditOp> restyle_text_boxes(TextBoxToolState& state,
+                                                 const engine::AddedItemSpec& look,
+                                                 std::span<const PageAddedItem> items) {
+    take_text_look(state.style, look);
+    if (state.box) {
+        // Finishing the box writes the look with its text, as one change.
+        take_text_look(state.box->style, look);
+        return std::nullopt;
+    }
+    const edit::AddedText* text = selected_text(state, items);
+    if (text == nullptr) return std::nullopt;
+    engine::AddedItemSpec changed = spec_of(*text);
+    if (same_text_look(changed, look)) return std::nullopt;
+    take_text_look(changed, look);
+    engine::EditOp::EditAddedItem edit;
+    edit.page = state.selected->first;
+    edit.item = state.selected->second;
+    edit.change = std::move(changed);
+    return engine::EditOp{std::move(edit)};
+}
+
+bool in_format_area(const TextBoxToolState& state, ScreenPoint at, std::int64_t frame) {
+    if (state.format_area_frame + 1 < frame) return false;
+    const auto& r = state.format_area;
+    return r[2] > r[0] && at.x >= r[0] && at.x < r[2] && at.y >= r[1] && at.y < r[3];
 }
 
 std::optional<char32_t> text_box_undrawable_cached(const TextBoxEdit& box,

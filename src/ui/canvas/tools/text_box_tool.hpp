@@ -64,6 +64,12 @@ struct TextBoxToolState {
     std::optional<TextBoxEdit> box;
     std::optional<AddedItemDrag> drag;
     std::optional<UndrawableCache> undrawable;
+    // The look the next new box is typed in: the last one chosen in the format fields.
+    engine::AddedItemSpec style;
+    // Where the format fields were last drawn (x0, y0, x1, y1 on the screen): a box that loses
+    // the focus to them stays open, so its look can be changed before it is finished.
+    std::array<float, 4> format_area{};
+    std::int64_t format_area_frame = -2;  // the frame they were drawn in
 };
 
 // One added item of the page: its number among the page's items and the item itself.
@@ -102,6 +108,29 @@ TextBoxOutcome text_box_tool_on_page(TextBoxToolState& state, const TextBoxPage&
 // selected item, under the number it will have once appended.
 std::optional<engine::EditOp> text_box_edit(TextBoxToolState& state, const TextBoxEdit& box,
                                             std::span<const PageAddedItem> items);
+
+// Whether two text looks are the same: bold, italic, size, font program (by its bytes), family,
+// colour and alignment. Text and rectangle are not part of the look.
+bool same_text_look(const engine::AddedItemSpec& a, const engine::AddedItemSpec& b);
+
+// `into` with the look of `look`; its text, rectangle and turn stay.
+void take_text_look(engine::AddedItemSpec& into, const engine::AddedItemSpec& look);
+
+// The look the format fields show: the open box's, else the selected text item's (`items` are
+// the selected item's page's), else the one new boxes take.
+engine::AddedItemSpec shown_text_look(const TextBoxToolState& state,
+                                      std::span<const PageAddedItem> items);
+
+// A look chosen in the format fields. New boxes take it; an open box takes it and keeps it until
+// it is finished; otherwise the selected text item is changed, as the returned edit. `items` are
+// the selected item's page's.
+std::optional<engine::EditOp> restyle_text_boxes(TextBoxToolState& state,
+                                                 const engine::AddedItemSpec& look,
+                                                 std::span<const PageAddedItem> items);
+
+// Whether the point lies where the format fields were drawn in this frame or the one before;
+// fields no longer drawn hold no place.
+bool in_format_area(const TextBoxToolState& state, ScreenPoint at, std::int64_t frame);
 
 // The first character of the box's stored text (trailing white space dropped) that its font
 // can't draw, answered from the cache while text and font are unchanged.

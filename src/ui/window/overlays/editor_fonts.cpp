@@ -115,6 +115,22 @@ void EditorFonts::load(const engine::OpenDocument& doc, std::uint64_t page) {
     if (!built_) rebuild(nullptr, 0);
 }
 
+bool EditorFonts::loaded_for(const engine::OpenDocument& doc, std::uint64_t page) const {
+    return built_ && document_ == doc.id && revision_ == doc.revision() && page_ == page;
+}
+
+bool EditorFonts::ready_for(const engine::OpenDocument& doc, std::uint64_t page) {
+    if (loaded_for(doc, page)) return true;
+    const Wish wish{doc.id, doc.revision(), page};
+    if (wanted_ != wish) {
+        wanted_ = wish;
+        return false;
+    }
+    wanted_.reset();
+    load(doc, page);
+    return true;
+}
+
 void EditorFonts::rebuild(const engine::OpenDocument* doc, std::uint64_t page) {
     atlas_ = std::make_unique<ImFontAtlas>();
     registered_.clear();

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <imgui.h>
@@ -26,6 +27,14 @@ public:
     // Bakes the page's fonts when the document, its revision or the page changed since the last
     // call; fonts that can't be read, or pass the 32 MiB budget, are left out.
     void load(const engine::OpenDocument& doc, std::uint64_t page);
+
+    // Whether the faces of the document's page, as it is now, are baked.
+    bool loaded_for(const engine::OpenDocument& doc, std::uint64_t page) const;
+
+    // A paragraph's faces are baked in the frame after they were first asked for, so the frame
+    // that opens the paragraph is not held up by reading and baking its fonts: false (and the
+    // request noted) on the first ask, true once they are baked.
+    bool ready_for(const engine::OpenDocument& doc, std::uint64_t page);
 
     // Font key (or "res:" and a resource name) -> the preview family of the page's font.
     const std::map<std::string, std::string>& registered() const { return registered_; }
@@ -66,6 +75,13 @@ private:
     std::uint64_t revision_ = 0;
     std::uint64_t page_ = 0;
     bool built_ = false;
+    struct Wish {
+        std::uint64_t document = 0;
+        std::uint64_t revision = 0;
+        std::uint64_t page = 0;
+        bool operator==(const Wish&) const = default;
+    };
+    std::optional<Wish> wanted_;
     std::vector<std::vector<std::uint8_t>> programs_;  // the atlas reads the bytes while building
     std::vector<std::vector<ImWchar>> ranges_;
     fonts::FontSet interface_set_;  // the interface faces' bytes, read by the atlas

@@ -267,6 +267,12 @@ void paragraph_edit_step(App& app, TabView& view, const engine::OpenDocument& do
     // A page scrolled away keeps the paragraph open until it is shown again.
     const std::optional<PagePlacement> placement = drawn_placement(tab, doc, open->first);
     if (!placement) return;
+    // Until the page's faces are baked the paragraph can't be shown in them: it opens a frame
+    // later. An open paragraph is never skipped, since its text field would lose the focus.
+    if (!view.paragraph_edit && !editor_fonts().ready_for(doc, open->first)) {
+        view.repaint_after = 0;
+        return;
+    }
     if (!view.paragraph_edit) {
         view.paragraph_edit =
             read_paragraph(doc, *placement, tab.view_rect.max.x, open->first, open->second);
@@ -360,6 +366,13 @@ void paragraph_edit_step(App& app, TabView& view, const engine::OpenDocument& do
             ImVec2(origin.x + std::max(width, typed.layout.width) + grow,
                    origin.y + std::max(height, typed.layout.height) + grow),
             paragraph_outline_blue, 0, 0, paragraph_outline_width);
+        // Just outside the outline the pointer shows that the box is held there to be moved.
+        const ScreenRect outline{{origin.x - 2, origin.y - 2},
+                                 {origin.x + std::max(width, typed.layout.width) + 2,
+                                  origin.y + std::max(height, typed.layout.height) + 2}};
+        const ImVec2 pointer = ImGui::GetIO().MousePos;
+        if (in_paragraph_move_band(outline, {pointer.x, pointer.y}))
+            ImGui::SetMouseCursor(ImGuiMouseCursor_ResizeAll);
     }
     ImGui::End();
     ImGui::PopStyleColor(7);

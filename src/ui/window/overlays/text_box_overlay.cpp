@@ -51,14 +51,16 @@ double widest_pdf_line(std::string_view text, double size) {
     }
 }
 
-// The interface family the box is typed in, read from its font file's names once per file.
-theme::FontFamily interface_face_of(const engine::SharedBytes& font) {
+// The interface family the box is typed in: a font file's names are read once per file, a
+// standard face follows its family and weight.
+theme::FontFamily interface_face_of(const engine::AddedItemSpec& style) {
     static engine::SharedBytes last;
-    static TextBoxFace face = TextBoxFace::Proportional;
-    if (font != last) {
-        last = font;
-        face = text_box_face(font);
+    static TextBoxFace file_face = TextBoxFace::Proportional;
+    if (style.font && style.font != last) {
+        last = style.font;
+        file_face = text_box_face(style.font);
     }
+    const TextBoxFace face = style.font ? file_face : text_box_face(style);
     switch (face) {
     case TextBoxFace::Monospace: return theme::FontFamily::Monospace;
     case TextBoxFace::Semibold: return theme::FontFamily::Semibold;
@@ -112,7 +114,7 @@ void text_box_overlay_step(TabView& view, const engine::OpenDocument& doc) {
                                    sideways ? placement->shown_height : placement->shown_width);
     // The box's size is an em size; the toolkit's font sizes are line heights.
     const float pixels = text_box_font(box->style.size, scale) * interface_em_ratio();
-    ImFont* font = theme::font(interface_face_of(box->style.font), 13);
+    ImFont* font = theme::font(interface_face_of(box->style), 13);
     const double page_width = placement->shown_width;
     box->rect = measured_rect(*box, page_width, scale, font, pixels);
     const ScreenRect r = display_rect_to_screen(drawn, box->rect);
@@ -179,6 +181,16 @@ void text_box_overlay_step(TabView& view, const engine::OpenDocument& doc) {
     ImGui::PopStyleVar(4);
     if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) {
         box.reset();
+        return;
+    }
+    // The box stays open while its look is chosen in the format fields; a later click elsewhere
+    // or another tool finishes it.
+    const ImGuiIO& io = ImGui::GetIO();
+    const bool pressed =
+        io.MouseDown[ImGuiMouseButton_Left] || io.MouseReleased[ImGuiMouseButton_Left];
+    const ScreenPoint pointer{io.MousePos.x, io.MousePos.y};
+    if (lost_focus && pressed &&
+        in_format_area(tab.tools.text_boxes, pointer, ImGui::GetFrameCount())) {
         return;
     }
     if (lost_focus && !just_opened) {

@@ -1,0 +1,66 @@
+#include "ui/window/commands/text_box_format_rows.hpp"
+
+#include <imgui.h>
+
+#include <span>
+#include <variant>
+
+#include "ui/canvas/overlays/queued_edit.hpp"
+#include "ui/canvas/tools/text_box_tool.hpp"
+#include "ui/theme/theme.hpp"
+#include "ui/window/app.hpp"
+#include "ui/window/document_view.hpp"
+#include "ui/window/tab_view.hpp"
+#include "ui/window/widgets/format_text_section.hpp"
+
+namespace folionix::ui::pickers {
+
+namespace {
+
+constexpr float rows_indent = 14;
+
+bool selected_is_text(const canvas::TextBoxToolState& boxes,
+                      std::span<const canvas::PageAddedItem> items) {
+    if (!boxes.selected) return false;
+    for (const canvas::PageAddedItem& entry : items)
+        if (entry.index == boxes.selected->second)
+            return std::holds_alternative<edit::AddedText>(entry.item);
+    return false;
+}
+
+}  // namespace
+
+void text_box_format_rows(App& app) {
+    if (app.current_document() == nullptr || !app.active_tab) return;
+    DocumentTab& tab = canvas::tab_view_for(app, *app.active_tab).tab;
+    canvas::TextBoxToolState& boxes = tab.tools.text_boxes;
+    // The selected item's page as the canvas last read it: the panel draws every frame and must
+    // not read the page again each time.
+    std::span<const canvas::PageAddedItem> items;
+    if (boxes.selected) {
+        const auto page = tab.tools.added_items.find(boxes.selected->first);
+        if (page != tab.tools.added_items.end()) items = page->second;
+    }
+    const bool tool = app.quick_tool.kind == settings::QuickTool::Kind::AddText;
+    if (!tool && !boxes.box && !selected_is_text(boxes, items)) return;
+
+    const engine::AddedItemSpec shown = canvas::shown_text_look(boxes, items);
+    ImGui::Indent(rows_indent);
+    ImGui::BeginGroup();
+    const auto changed = content::format_text_section(
+        shown, theme::packed(theme::palette().text_muted), true, app.comment_bar.recent_colours);
+    ImGui::EndGroup();
+    ImGui::Unindent(rows_indent);
+    const ImVec2 min = ImGui::GetItemRectMin();
+    const ImVec2 max = ImGui::GetItemRectMax();
+    boxes.format_area = {min.x, min.y, max.x, max.y};
+    boxes.format_area_frame = ImGui::GetFrameCount();
+    if (!changed) return;
+    if (changed->colour != shown.colour)
+        swatches::remember_colour(app.comment_bar.recent_colours, changed->colour);
+    if (auto edit = canvas::restyle_text_boxes(boxes, *changed, items)) {
+        canvas::replace_queued_edit(tab, std::move(*edit));
+    }
+}
+
+}  // namespace folionix::ui::pickers

@@ -1,0 +1,115 @@
+#include "ui/window/widgets/format_text_section.hpp"
+
+#include <array>
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include <fmt/format.h>
+
+#include "i18n/lookup.hpp"
+#include "ui/canvas/overlays/text_box_face.hpp"
+#include "ui/canvas/tools/text_box_tool.hpp"
+#include "ui/theme/interface_fonts.hpp"
+#include "ui/widgets/form_controls.hpp"
+#include "ui/widgets/widgets.hpp"
+#include "ui/window/widgets/comment_style_menus.hpp"
+#include "ui/window/widgets/format_toolbar.hpp"
+
+namespace folionix::ui::content {
+
+namespace {
+
+constexpr float heading_space = 10;
+constexpr std::array<std::string_view, 3> standard_families = {"Helvetica", "Times", "Courier"};
+constexpr std::array<double, 15> offered_sizes = {8,  9,  10, 11, 12, 14, 16, 18,
+                                                  20, 24, 28, 32, 36, 48, 72};
+
+std::string size_label(double size) {
+    if (!std::isfinite(size)) return "?";
+    return fmt::format("{:g}", std::round(size * 10) / 10);
+}
+
+// The standard families; choosing one drops a font file the box had.
+void font_choice(engine::AddedItemSpec& style) {
+    const std::string shown = canvas::text_box_font_label(style);
+    if (!widgets::begin_combo("##format-font", i18n::tr("Font"), shown, format_font_width)) return;
+    for (std::size_t family = 0; family < standard_families.size(); ++family) {
+        const bool current = !style.font && style.family == family;
+        const std::string label = std::string(standard_families[family]) + "##format-family";
+        if (widgets::selectable(label.c_str(), current)) {
+            style.font.reset();
+            style.family = static_cast<std::uint8_t>(family);
+        }
+    }
+    widgets::end_combo();
+}
+
+void size_choice(engine::AddedItemSpec& style) {
+    if (!widgets::begin_combo("##format-size", i18n::tr("Font size"), size_label(style.size),
+                              format_size_width)) {
+        return;
+    }
+    for (const double size : offered_sizes) {
+        const std::string label = size_label(size) + "##format-size-entry";
+        if (widgets::selectable(label.c_str(), style.size == size)) style.size = size;
+    }
+    widgets::end_combo();
+}
+
+// A swatch of the current colour; its pop-up offers the named, recent and other colours.
+void colour_choice(engine::AddedItemSpec& style, const std::vector<swatches::Rgb>& recent) {
+    const std::string_view name = i18n::tr("Text colour");
+    if (widgets::colour_menu_button("format-colour", style.colour, name, false)) {
+        ImGui::OpenPopup("##format-colour-menu");
+    }
+    ImGui::SameLine();
+    widgets::label(name);
+    if (!ImGui::BeginPopup("##format-colour-menu")) return;
+    if (const auto picked = widgets::colour_picker("format-colour-picker", style.colour, recent)) {
+        style.colour = *picked;
+        ImGui::CloseCurrentPopup();
+    }
+    ImGui::EndPopup();
+}
+
+}  // namespace
+
+std::optional<engine::AddedItemSpec> format_text_section(const engine::AddedItemSpec& style,
+                                                         ImU32 note_colour, bool offer_fonts,
+                                                         const std::vector<swatches::Rgb>& recent) {
+    engine::AddedItemSpec copy = style;
+    ImGui::Dummy(ImVec2(0, heading_space));
+    ImGui::PushFont(theme::font(theme::FontFamily::Semibold, 13));
+    widgets::label(i18n::tr("Format text"));
+    ImGui::PopFont();
+
+    if (offer_fonts) {
+        font_choice(copy);
+        ImGui::SameLine();
+    }
+    size_choice(copy);
+
+    bool bold = copy.bold;
+    bool italic = copy.italic;
+    // An alignment number the buttons don't know stays until a button is chosen.
+    const auto shown = static_cast<TextAlign>(copy.alignment <= 3 ? copy.alignment : 0);
+    TextAlign align = shown;
+    format_toolbar(bold, italic, align);
+    copy.bold = bold;
+    copy.italic = italic;
+    if (align != shown) copy.alignment = static_cast<std::uint8_t>(align);
+
+    colour_choice(copy, recent);
+
+    ImGui::PushStyleColor(ImGuiCol_Text, note_colour);
+    ImGui::PushTextWrapPos(0);
+    widgets::label(i18n::tr("Thai and Arabic use regular fallback fonts when available."));
+    ImGui::PopTextWrapPos();
+    ImGui::PopStyleColor();
+
+    if (canvas::same_text_look(copy, style)) return std::nullopt;
+    return copy;
+}
+
+}  // namespace folionix::ui::content
