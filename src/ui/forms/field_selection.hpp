@@ -26,6 +26,8 @@ struct FieldSelection {
 // becomes the primary, the rest the others. A page without widgets clears the selection.
 void select_all_on_page(FieldSelection& selection, std::span<const folionix::forms::Field> fields,
                         std::uint64_t page);
+// The same for every page of the document (Ctrl+A while preparing a form).
+void select_all_fields(FieldSelection& selection, std::span<const folionix::forms::Field> fields);
 
 // Takes the selection as the edit that deletes its fields (each field whole, once) and empties
 // it; none without a primary.

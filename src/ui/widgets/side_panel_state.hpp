@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "ui/menus/panel_badges.hpp"
 #include "ui/panels/bookmark_tree.hpp"
 #include "ui/panels/panel_rows.hpp"
 
@@ -44,6 +45,8 @@ struct SidePanelsState {
     panels::BookmarkMenuSlots bookmark_menu;
     std::map<std::uint64_t, BookmarksPanelTab> bookmarks;  // by document id
     std::optional<std::size_t> search_hit;
+    // The switcher's dots for the current document, kept until it changes.
+    menus::PanelBadgeMemo switcher_badges;
 };
 
 }  // namespace folionix::ui::widgets

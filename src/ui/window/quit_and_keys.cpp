@@ -1,9 +1,15 @@
 #include <GLFW/glfw3.h>
 
+#include "engine/commands/command_registry.hpp"
 #include "settings/recovery_session.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/commands/close_prompt.hpp"
+#include "ui/window/commands/executor.hpp"
 #include "ui/window/frame_steps.hpp"
+#include "ui/window/object_nudge_keys.hpp"
+#include "ui/window/overlays/field_overlay.hpp"
+#include "ui/window/tab_view.hpp"
+#include "ui/forms/field_selection.hpp"
 
 namespace folionix::ui {
 
@@ -27,6 +33,20 @@ bool shortcut_modal(const App& app) {
 
 constexpr std::uint8_t tool_select = 0;
 constexpr std::uint8_t tool_hand = 1;
+
+bool preparing_form(const App& app, const settings::DocumentTab& tab) {
+    const auto found = app.tab_views.find(tab.document_id);
+    return found != app.tab_views.end() && found->second->tab.tools.form.preparing;
+}
+
+// Every placed widget of the document becomes the form selection the canvas picks up.
+void select_all_fields(App& app, const settings::DocumentTab& tab) {
+    const engine::OpenDocument* doc = app.engine.find(tab.document_id);
+    if (doc == nullptr) return;
+    canvas::TabView& view = *app.tab_views.at(tab.document_id);
+    ui::forms::select_all_fields(app.field_dialogs.selections[doc->id],
+                                 canvas::form_fields_of(view, *doc).fields);
+}
 
 }  // namespace
 
@@ -112,6 +132,11 @@ void apply_keyboard(App& app, FrameInput& input, WindowCommands& commands) {
     settings::DocumentTab* tab = app.current_document_tab();
     for (const ShortcutRow& row : app.shortcuts) {
         if (input.text_input_focused && !row.while_typing) continue;
+        // Without a view to go back or forward to, the history keys stay for the page view.
+        if (row.id == "view.previous_view" || row.id == "view.next_view") {
+            const engine::CommandSpec* spec = engine::find_command(row.id);
+            if (spec == nullptr || !ui::commands::is_enabled(app, *spec)) continue;
+        }
         if (!input.consume_key(row.key, row.mods)) continue;
         if (tab != nullptr && input.text_input_focused) {
             app.queued_commands.push_back({row.id, true, tab->document_id});
@@ -128,11 +153,14 @@ void apply_keyboard(App& app, FrameInput& input, WindowCommands& commands) {
     }
 
     if (tab == nullptr) return;
-    if (!app.dialog.is_open() && !app.palette_open && !input.text_input_focused &&
-        tab->organize && input.consume_key(GLFW_KEY_A, ModCtrl)) {
-        std::vector<std::uint64_t> all(tab->page_count);
-        for (std::uint64_t i = 0; i < all.size(); ++i) all[i] = i;
-        tab->select_pages(all);
+    if (!app.dialog.is_open() && !app.palette_open && !input.text_input_focused) {
+        if (preparing_form(app, *tab)) {
+            if (input.consume_key(GLFW_KEY_A, ModCtrl)) select_all_fields(app, *tab);
+        } else if (tab->organize && input.consume_key(GLFW_KEY_A, ModCtrl)) {
+            std::vector<std::uint64_t> all(tab->page_count);
+            for (std::uint64_t i = 0; i < all.size(); ++i) all[i] = i;
+            tab->select_pages(all);
+        }
     }
     // Space lends the Hand tool while it is held.
     if (app.tool_before_space && !input.space_held) {
@@ -155,6 +183,7 @@ void apply_keyboard(App& app, FrameInput& input, WindowCommands& commands) {
             app.tool = tool_hand;
         }
     }
+    if (nudge_selected_objects(app, input)) commands.repaint = true;
 }
 
 void run_queued_commands(App& app, std::vector<QueuedCommand> queued) {

@@ -1,6 +1,18 @@
 #include "ui/canvas/tools/object_selection.hpp"
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 namespace folionix::ui::canvas {
+
+namespace {
+
+// How far (PDF units, per edge) a moved object may sit from where its move was expected to leave
+// it and still count as the same object: a moved paragraph is laid out again.
+constexpr double reselect_tolerance = 2;
+
+}  // namespace
 
 void ObjectSelection::clear() {
     objects.clear();
@@ -21,6 +33,39 @@ engine::EditOp ObjectSelection::translate(std::uint64_t page_index, double dx, d
     }
     moved = std::move(copies);
     return op;
+}
+
+void ObjectSelection::reselect_moved(const PageObjectList& refreshed) {
+    const std::optional<std::vector<SelectedObject>> wanted = std::exchange(moved, std::nullopt);
+    drag_mode = DragMode::Idle;
+    if (!wanted || !page || !refreshed) {
+        clear();
+        return;
+    }
+    std::vector<SelectedObject> found;
+    for (const SelectedObject& w : *wanted) {
+        const SelectedObject* best = nullptr;
+        double best_distance = reselect_tolerance;
+        for (const SelectedObject& o : *refreshed) {
+            if (o.kind != w.kind) continue;
+            const double d =
+                std::max({std::fabs(o.rect.x0 - w.rect.x0), std::fabs(o.rect.y0 - w.rect.y0),
+                          std::fabs(o.rect.x1 - w.rect.x1), std::fabs(o.rect.y1 - w.rect.y1)});
+            const bool taken =
+                std::any_of(found.begin(), found.end(),
+                            [&](const SelectedObject& f) { return f.same_object(o); });
+            if (!taken && d <= best_distance) {
+                best = &o;
+                best_distance = d;
+            }
+        }
+        if (best == nullptr) {
+            clear();
+            return;
+        }
+        found.push_back(*best);
+    }
+    objects = std::move(found);
 }
 
 PageObjectList ObjectSelection::page_objects(std::uint64_t page_index,

@@ -63,6 +63,10 @@ struct ObjectSelection {
     void clear();
     // The move of every selected object by (dx, dy) PDF units; remembers the moved copy.
     engine::EditOp translate(std::uint64_t page_index, double dx, double dy);
+    // After the move was applied: each moved object found again in the page's refreshed list (of
+    // its kind, nearest its moved rectangle, the edit layer may renumber them), so the selection
+    // stays for the next move. Cleared when the list fails or an object is not found.
+    void reselect_moved(const PageObjectList& refreshed);
     // The page's objects, asked of the edit layer once per page; the cache is emptied as a
     // whole rather than growing past eight pages.
     PageObjectList page_objects(std::uint64_t page_index, const ListPageObjects& list);

@@ -98,6 +98,9 @@ bool is_enabled(const App& app, const engine::CommandSpec& spec) {
         if (tab == nullptr) return false;
         return view != nullptr ? view->tab.two_page : tab->two_page;
     }
+    // A history step needs a view to go back or forward to.
+    if (spec.id == "view.previous_view") return view != nullptr && !view->tab.back_history.empty();
+    if (spec.id == "view.next_view") return view != nullptr && !view->tab.forward_history.empty();
     return true;
 }
 

@@ -99,16 +99,17 @@ void side_panel_button(settings::App& app, theme::Color badge, settings::SidePan
     if (clicked) side_panel_click(app, page, selected);
 }
 
-void side_panel_switcher(settings::App& app, bool has_document, float width, float bottom) {
-    if (!has_document) return;
+void side_panel_switcher(settings::App& app, const PanelBadges* badges, float width,
+                         float bottom) {
+    if (badges == nullptr) return;
     const theme::Color badge = theme::palette().accent;
     float y = switcher_top;
     for (const SwitcherPage& entry : switcher_pages) {
         if (y + side_panel_button_side > bottom) break;
         ImGui::SetCursorPos(ImVec2(std::max((width - side_panel_button_side) / 2, 0.0f), y));
         ImGui::PushID(static_cast<int>(entry.page));
-        // No page counts its contents for a badge yet, so none is shown.
-        side_panel_button(app, badge, entry.page, entry.icon, entry.label, false);
+        side_panel_button(app, badge, entry.page, entry.icon, entry.label,
+                          badge_of(*badges, entry.page));
         ImGui::PopID();
         y += side_panel_button_side + switcher_gap;
     }

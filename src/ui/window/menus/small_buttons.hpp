@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "settings/app_state.hpp"
+#include "ui/menus/panel_badges.hpp"
 #include "ui/theme/theme.hpp"
 
 // Small buttons and menu entries that toolbars, panels and menus draw many times.
@@ -25,9 +26,10 @@ void side_panel_button(settings::App& app, theme::Color badge, settings::SidePan
 
 // The side-panel switcher: one side_panel_button per page from the top of the current region,
 // `width` points wide, stopping before a button would reach below `bottom` (the view toolbar's
-// top), so a short window drops the last pages rather than overlapping the toolbar. Draws
-// nothing without a document.
-void side_panel_switcher(settings::App& app, bool has_document, float width, float bottom);
+// top), so a short window drops the last pages rather than overlapping the toolbar. `badges`
+// are the current document's; none: no document, nothing is drawn.
+void side_panel_switcher(settings::App& app, const PanelBadges* badges, float width,
+                         float bottom);
 
 // A menu entry with a 15-point icon (the text colour) before its label (already translated);
 // true when activated. The caller closes its menu.

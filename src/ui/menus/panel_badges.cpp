@@ -1,0 +1,48 @@
+#include "ui/menus/panel_badges.hpp"
+
+#include <algorithm>
+
+#include "engine/document/document_facts.hpp"
+#include "ui/files/attachments.hpp"
+#include "ui/panels/bookmark_tree.hpp"
+
+namespace folionix::ui::menus {
+
+PanelBadges panel_badges(const engine::OpenDocument& doc) {
+    PanelBadges badges;
+    const engine::ContentFacts facts = engine::content_facts(doc);
+    badges.comments = facts.comments > 0;
+    badges.fields = facts.form_fields > 0;
+    badges.layers = !doc.layer_set.layers.empty();
+    badges.signatures = doc.has_signed_signatures();
+    if (doc.document) {
+        badges.bookmarks = !panels::bookmark_tree(*doc.document).empty();
+        badges.attachments = !files::list_attachments(*doc.document, doc.pages).empty();
+    }
+    return badges;
+}
+
+bool badge_of(const PanelBadges& badges, settings::SidePanel page) {
+    using enum settings::SidePanel;
+    switch (page) {
+        case Comments: return badges.comments;
+        case Bookmarks: return badges.bookmarks;
+        case Fields: return badges.fields;
+        case Layers: return badges.layers;
+        case Attachments: return badges.attachments;
+        case Signatures: return badges.signatures;
+        default: return false;
+    }
+}
+
+const PanelBadges& PanelBadgeMemo::of(const engine::OpenDocument& doc) {
+    if (!badges || document != doc.id || revision != doc.revision() || state != doc.state) {
+        badges = panel_badges(doc);
+        document = doc.id;
+        revision = doc.revision();
+        state = doc.state;
+    }
+    return *badges;
+}
+
+}  // namespace folionix::ui::menus
