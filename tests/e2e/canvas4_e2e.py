@@ -192,14 +192,24 @@ def widget_rect(driver, label):
 
 
 def narrow_camera_panel(driver, program):
-    """In a narrow window the clean-up panel starts right of the tool palette, never over it."""
+    """In a narrow window the clean-up panel keeps clear of the tool palette and of the Inspector
+    docked right of the view: beside the palette when it fits there, else below it."""
     driver.ok("ui.resize", {"width": 760, "height": 640})
     choose(driver, "ocr.enhance_camera", "enhance-camera")
     poll("the clean-up panel", lambda: widget_rect(driver, "Enhance page"))
     poll("the tool palette", lambda: widget_rect(driver, "Select (V)"))
+    poll("the Inspector", lambda: widget_rect(driver, "Inspector"))
+
+    def clear():
+        buttons = [widget_rect(driver, label) for label in ("Enhance page", "Cancel")]
+        palette = widget_rect(driver, "Select (V)")
+        inspector_left = widget_rect(driver, "Inspector")[0]
+        beside = all(b[0] > palette[2] for b in buttons)
+        below = all(b[1] > palette[3] for b in buttons)
+        return (beside or below) and all(b[2] < inspector_left for b in buttons)
+
     # The panel's place follows its own width, known from the frame before: a few frames on.
-    clear = lambda: widget_rect(driver, "Enhance page")[0] > widget_rect(driver, "Select (V)")[2]  # noqa: E731
-    poll("the panel clear of the palette", clear)
+    poll("the panel clear of the palette and the Inspector", clear)
     save_screenshot(driver, program, "e2e_canvas4_narrow_camera.png")
 
 

@@ -5,9 +5,10 @@ a private X server.
 Run by CTest from the repository root: dialogs_marks_e2e.py PROGRAM. Exits 77 (skipped) when
 Xvfb, pdftotext, qpdf or the shared corpus is missing. Adds a header and footer through the page
 marks dialog and finds its text on the saved page, draws a link with the link tool and finds its
-web address in the saved file, and changes the author of a corpus comment through its properties.
-Screenshots go to the build folder as e2e_dialog_marks*.png, e2e_dialog_link.png and
-e2e_dialog_comment_props.png.
+web address in the saved file, changes the author of a corpus comment through its properties, and
+makes a custom stamp from a picture the scripted picker names. Screenshots go to the build folder
+as e2e_dialog_marks*.png, e2e_dialog_link.png, e2e_dialog_comment_props.png,
+e2e_dialog_custom_stamp.png and e2e_custom_stamp_rows.png.
 """
 
 import os
@@ -21,6 +22,7 @@ from automation_e2e import (active, run_on_xvfb, CORPUS, check, poll, running_pr
 
 ELEVEN_PAGES = os.path.join(CORPUS, "pages", "page-labels-11.pdf")
 COMMENTED = os.path.join(CORPUS, "annots", "highlight-square-popup.pdf")
+STAMP_PICTURE = os.path.join("tests", "data", "signature-ink.png")
 
 
 def labels(driver):
@@ -152,13 +154,35 @@ def comment_properties(driver, program, work):
     check(b"jane \\(checked\\)" in dump, "the new author is not in the saved file")
 
 
+def custom_stamp(driver, program):
+    """"Create custom stamp…" in the Stamps tool group asks for a picture (the scripted picker
+    names one), the dialog saves it as a stamp, and its row chooses it as the stamp tool."""
+    driver.ok("ui.command", {"id": "comment.stamp"})
+    create = poll("the create row", lambda: [w for w in driver.ok("ui.inspect", {"query": "Create custom stamp"})["widgets"]
+                                            if w.get("label") == "Create custom stamp…"])
+    driver.ok("ui.click", {"id": create[0]["id"]})
+    poll("the stamp dialog", lambda: "Create Custom Stamp" in labels(driver))
+    check("From signature-ink.png" in labels(driver), "the dialog names the picked file")
+    save_screenshot(driver, program, "e2e_dialog_custom_stamp.png")
+    driver.ok("ui.click", {"label": "OK"})
+    poll("the dialog to close", lambda: driver.state()["dialog"] is None)
+    poll("the stamp tool", lambda: driver.state().get("quick_tool") == "custom-stamp-0")
+    poll("the stamp's row", lambda: "My stamps · signature-ink" in labels(driver))
+    save_screenshot(driver, program, "e2e_custom_stamp_rows.png")
+    driver.ok("ui.set", {"key": "quick", "value": "select"})
+
+
 def run(program, temp, display):
     work = os.path.join(temp, "work")
     os.makedirs(work)
-    with running_program(program, temp, display) as (app, driver):
+    picker = os.path.join(temp, "picker.txt")
+    with open(picker, "w") as f:
+        f.write(os.path.abspath(STAMP_PICTURE) + "\n")
+    with running_program(program, temp, display, FOLIONIX_PICKER="script:" + picker) as (app, driver):
         path = header_and_footer(driver, program, work)
         link(driver, program, path)
         comment_properties(driver, program, work)
+        custom_stamp(driver, program)
 
 
 def main():

@@ -72,6 +72,13 @@ def check_tabs(driver, program):
     driver.ok("ui.click", {"id": document_tabs(driver)[0]["id"]})
     poll("the first tab shown", lambda: active_name(driver) == first)
 
+    # Switching by keys: Ctrl+Tab shows the next tab, Ctrl+Shift+Tab the one before.
+    second = names(driver)[1]
+    driver.ok("ui.key", {"key": "Tab", "modifiers": ["ctrl"]})
+    poll("the next tab by keys", lambda: active_name(driver) == second)
+    driver.ok("ui.key", {"key": "Tab", "modifiers": ["ctrl", "shift"]})
+    poll("the tab before by keys", lambda: active_name(driver) == first)
+
     # Moving: the first tab dragged past the centre of the third lands at the end.
     order = names(driver)
     tabs = document_tabs(driver)
@@ -101,6 +108,11 @@ def check_tabs(driver, program):
     button = poll("the close button", lambda: labelled(driver, f"Close {shown}", "Button"))
     driver.ok("ui.click", {"id": button[0]["id"]})
     poll("the closed tab", lambda: shown not in names(driver))
+
+    # Closing by keys: Ctrl+W closes the shown tab (its document has no changes to ask about).
+    shown = active_name(driver)
+    driver.ok("ui.key", {"key": "W", "modifiers": ["ctrl"]})
+    poll("the tab closed by keys", lambda: shown not in names(driver) and len(names(driver)) == 1)
 
 
 def check_palette(driver, program):

@@ -18,6 +18,7 @@
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/icon_button.hpp"
 #include "ui/window/menus/main_menus.hpp"
+#include "ui/window/menus/menu_rows.hpp"
 #include "ui/window/title_area.hpp"
 
 namespace folionix::ui::chrome {
@@ -204,9 +205,11 @@ void main_menu_row(App& app, ImU32 divider) {
     const ImVec2 below(ImGui::GetItemRectMin().x, ImGui::GetItemRectMax().y + 2);
     ImGui::SetNextWindowPos(below);
     // The row around the button draws without padding; the popup's entries need their own.
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(8, 8));
-    const bool menu_open = ImGui::BeginPopup("##main_menu");
-    ImGui::PopStyleVar();
+    bool menu_open = false;
+    {
+        const menus::MenuPadding padding;
+        menu_open = ImGui::BeginPopup("##main_menu");
+    }
     if (menu_open) {
         menus::classic_menus(app);
         ImGui::EndPopup();

@@ -44,15 +44,22 @@ constexpr const char* kToolPaletteId = "##tool-palette";
 // Room kept between the tool palette and a frame beside it.
 constexpr float kPaletteGap = 12;
 
+// The palette as last drawn, without its shadow room; none while it is hidden.
+const ImGuiWindow* drawn_palette() {
+    const ImGuiWindow* palette = ImGui::FindWindowByName(kToolPaletteId);
+    return palette != nullptr && palette->WasActive ? palette : nullptr;
+}
+
 // The palette's right edge as last drawn; the view's left edge while it is hidden.
 float last_palette_right(const ScreenRect& view) {
-    const ImGuiWindow* palette = ImGui::FindWindowByName(kToolPaletteId);
-    if (palette == nullptr || !palette->WasActive) return view.min.x;
+    const ImGuiWindow* palette = drawn_palette();
+    if (palette == nullptr) return view.min.x;
     return palette->Pos.x + palette->Size.x - kShadowRoom;
 }
 
 // A right-aligned frame too wide for the room beside the palette (a narrow view) starts right of
-// the palette instead, so the two never overlap; it may then reach past the view's right edge.
+// the palette instead, so the two never overlap. When it would then reach past the view's right
+// edge (over the panel docked there), it goes below the palette, at the palette's left edge.
 frame::FloatingPlace clear_of_palette(frame::FloatingPlace place, const char* id,
                                       const ScreenRect& view) {
     const ImGuiWindow* self = ImGui::FindWindowByName(id);
@@ -60,7 +67,13 @@ frame::FloatingPlace clear_of_palette(frame::FloatingPlace place, const char* id
     const float width = self->Size.x - 2 * kShadowRoom;
     const float least_left = last_palette_right(view) + kPaletteGap;
     if (place.x - width >= least_left) return place;
-    place.x = least_left;
+    const ImGuiWindow* palette = drawn_palette();
+    if (least_left + width > place.x && palette != nullptr) {
+        place.x = palette->Pos.x + kShadowRoom;
+        place.y = palette->Pos.y + palette->Size.y - kShadowRoom + kPaletteGap;
+    } else {
+        place.x = least_left;
+    }
     place.pivot_x = 0;
     return place;
 }

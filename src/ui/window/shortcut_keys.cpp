@@ -1,5 +1,8 @@
 #include "ui/window/shortcut_keys.hpp"
 
+#include <algorithm>
+#include <bit>
+
 #include <GLFW/glfw3.h>
 
 #include "engine/commands/command_table.hpp"
@@ -50,6 +53,12 @@ std::vector<ShortcutRow> registry_shortcuts() {
         if (spec.shortcut->shift) mods |= ModShift;
         rows.push_back({std::string(spec.id), *key, mods, spec.active_in_text_input});
     }
+    // A key asking for no Shift also matches while Shift is held (so "+" works whichever way it
+    // is typed): the rows asking for more modifiers are tried first, or Ctrl+Shift+S would save
+    // and Ctrl+Shift+Tab would go to the next tab.
+    std::stable_sort(rows.begin(), rows.end(), [](const ShortcutRow& a, const ShortcutRow& b) {
+        return std::popcount(a.mods) > std::popcount(b.mods);
+    });
     return rows;
 }
 

@@ -13,8 +13,9 @@ namespace folionix::ui {
 // does not know.
 std::optional<int> key_from_name(std::string_view name);
 
-// The shortcut rows of the command registry, in registry order. The command modifier is Ctrl
-// here, so a shortcut asking for both is plain Ctrl.
+// The shortcut rows of the command registry: those asking for more modifiers first, otherwise
+// in registry order. The command modifier is Ctrl here, so a shortcut asking for both is plain
+// Ctrl.
 std::vector<ShortcutRow> registry_shortcuts();
 
 }  // namespace folionix::ui

@@ -23,6 +23,7 @@
 #include "ui/window/commands/close_prompt.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/icon_button.hpp"
+#include "ui/window/menus/menu_rows.hpp"
 #include "ui/window/title_area.hpp"
 #include "ui/window/window_chrome.hpp"
 
@@ -253,17 +254,26 @@ TabResult document_tab(ImGuiID id, const DocumentTabLook& look, const StripFrame
 
 void tab_context_menu(const char* popup, StripFrame& strip, std::uint64_t document,
                       bool has_closed, bool has_path) {
-    if (!ImGui::BeginPopup(popup)) return;
-    if (widgets::menu_item(std::string(i18n::tr("Close Tab")).c_str())) {
-        strip.action = TabAction{TabAction::Kind::Close, document};
+    bool open = false;
+    {
+        const menus::MenuPadding padding;
+        open = ImGui::BeginPopup(popup);
     }
-    if (widgets::menu_item(std::string(i18n::tr("Reopen Closed Tab")).c_str(), nullptr, false,
-                           has_closed)) {
-        strip.action = TabAction{TabAction::Kind::ReopenClosed, 0};
-    }
-    if (widgets::menu_item(std::string(i18n::tr("Reveal in File Explorer")).c_str(), nullptr,
-                           false, has_path)) {
-        strip.action = TabAction{TabAction::Kind::Reveal, document};
+    if (!open) return;
+    {
+        // The tab row packs its items without vertical spacing; the menu gets the menus' spacing.
+        const menus::MenuSpacing spacing;
+        if (widgets::menu_item(std::string(i18n::tr("Close Tab")).c_str())) {
+            strip.action = TabAction{TabAction::Kind::Close, document};
+        }
+        if (widgets::menu_item(std::string(i18n::tr("Reopen Closed Tab")).c_str(), nullptr, false,
+                               has_closed)) {
+            strip.action = TabAction{TabAction::Kind::ReopenClosed, 0};
+        }
+        if (widgets::menu_item(std::string(i18n::tr("Reveal in File Explorer")).c_str(), nullptr,
+                               false, has_path)) {
+            strip.action = TabAction{TabAction::Kind::Reveal, document};
+        }
     }
     ImGui::EndPopup();
 }
@@ -479,7 +489,12 @@ void tab_row_end_buttons(App& app, float icon_side) {
     if (ImGui::IsItemHovered() && ImGui::IsMouseReleased(ImGuiMouseButton_Right)) {
         ImGui::OpenPopup("##theme_menu");
     }
-    if (ImGui::BeginPopup("##theme_menu")) {
+    bool theme_menu_open = false;
+    {
+        const menus::MenuPadding padding;
+        theme_menu_open = ImGui::BeginPopup("##theme_menu");
+    }
+    if (theme_menu_open) {
         if (widgets::menu_item(std::string(i18n::tr("Appearance settings…")).c_str())) {
             app.dialog.open(Dialog::Preferences);
         }

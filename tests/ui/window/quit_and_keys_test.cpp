@@ -6,6 +6,9 @@
 #include "engine/commands/command_table.hpp"
 #include "frame_support.hpp"
 #include "ui/window/commands/close_prompt.hpp"
+#include "ui/window/document_view.hpp"
+#include "ui/window/overlays/field_overlay.hpp"
+#include "ui/window/tab_view.hpp"
 #include "ui/window/shortcut_keys.hpp"
 #include "support/temp_path.hpp"
 
@@ -214,6 +217,29 @@ TEST(RegistryShortcuts, RegistryKeysReachTheWindowsOwnCommands) {
     EXPECT_EQ(app.tabs.size(), 1u);
 }
 
+TEST(RegistryShortcuts, HeldShiftChoosesTheShortcutThatAsksForIt) {
+    // Shortcuts that do not ask for Shift still match while it is held; the one asking for it
+    // must win, and without Shift only the plain one matches.
+    struct Case {
+        int key;
+        std::uint8_t mods;
+        std::string_view runs;
+    };
+    const Case cases[] = {{GLFW_KEY_S, ModCtrl, "file.save"},
+                          {GLFW_KEY_S, ModCtrl | ModShift, "file.save_as"},
+                          {GLFW_KEY_Z, ModCtrl, "edit.undo"},
+                          {GLFW_KEY_Z, ModCtrl | ModShift, "edit.redo"},
+                          {GLFW_KEY_TAB, ModCtrl, "view.next_tab"},
+                          {GLFW_KEY_TAB, ModCtrl | ModShift, "view.previous_tab"}};
+    for (const Case& c : cases) {
+        App app;
+        std::vector<std::string> ran;
+        app.run_command = [&ran](App&, std::string_view id) { ran.emplace_back(id); };
+        step(app, 1, {press(c.key, c.mods)});
+        EXPECT_EQ(ran, std::vector<std::string>{std::string(c.runs)}) << c.runs;
+    }
+}
+
 TEST(RegistryShortcuts, KeyNames) {
     EXPECT_EQ(key_from_name("O"), GLFW_KEY_O);
     EXPECT_EQ(key_from_name("3"), GLFW_KEY_3);
@@ -226,6 +252,63 @@ TEST(RegistryShortcuts, KeyNames) {
     std::size_t with_shortcut = 0;
     for (const auto& spec : engine::COMMANDS) with_shortcut += spec.shortcut.has_value();
     EXPECT_EQ(registry_shortcuts().size(), with_shortcut);
+}
+
+}  // namespace
+}  // namespace folionix::ui
+
+namespace folionix::ui {
+namespace {
+
+TEST(SelectAllKey, CtrlAPicksEveryPlacedFieldWhilePreparingAForm) {
+    FOLIONIX_REQUIRE_CORPUS();
+    App app;
+    auto doc = engine::Engine::open(app.engine.open_options(), "fields.pdf", std::nullopt,
+                                    cos::make_buffer(testing::corpus_bytes("forms/field-types.pdf")),
+                                    std::nullopt);
+    const std::uint64_t id = app.install_document(std::move(*doc));
+    canvas::TabView& view = canvas::tab_view_for(app, 0);
+    std::size_t placed = 0;
+    for (const folionix::forms::Field& field :
+         canvas::form_fields_of(view, *app.engine.find(id)).fields)
+        for (const auto& widget : field.widgets) placed += widget.page.has_value();
+    ASSERT_GT(placed, 1u);
+
+    // Without form preparation (and outside the page grid) the key is left alone.
+    FrameInput plain;
+    plain.keys = {testing::press(GLFW_KEY_A, ModCtrl)};
+    WindowCommands commands;
+    app.update(plain, commands);
+    EXPECT_FALSE(app.field_dialogs.selections[id].primary);
+
+    view.tab.tools.form.preparing = true;
+    testing::step(app, 2, {testing::press(GLFW_KEY_A, ModCtrl)});
+    const ui::forms::FieldSelection& selection = app.field_dialogs.selections[id];
+    ASSERT_TRUE(selection.primary);
+    EXPECT_EQ(selection.others.size() + 1, placed);
+}
+
+}  // namespace
+}  // namespace folionix::ui
+
+namespace folionix::ui {
+namespace {
+
+TEST(RegistryShortcuts, HistoryKeysCountOnlyWithAViewToGoTo) {
+    App app;
+    std::vector<std::string> ran;
+    app.run_command = [&](App&, std::string_view id) { ran.emplace_back(id); };
+    app.shortcuts = {{"view.previous_view", GLFW_KEY_LEFT_BRACKET, ModCtrl, false},
+                     {"view.next_view", GLFW_KEY_RIGHT_BRACKET, ModCtrl, false}};
+    testing::add_modified_document(app);
+    testing::step(app, 1, {testing::press(GLFW_KEY_LEFT_BRACKET, ModCtrl),
+                           testing::press(GLFW_KEY_RIGHT_BRACKET, ModCtrl)});
+    EXPECT_TRUE(ran.empty());
+
+    canvas::tab_view_for(app, 0).tab.back_history = {0};
+    testing::step(app, 2, {testing::press(GLFW_KEY_LEFT_BRACKET, ModCtrl),
+                           testing::press(GLFW_KEY_RIGHT_BRACKET, ModCtrl)});
+    EXPECT_EQ(ran, (std::vector<std::string>{"view.previous_view"}));
 }
 
 }  // namespace

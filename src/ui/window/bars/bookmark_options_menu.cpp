@@ -42,9 +42,8 @@ void bookmark_menu_rows(const BookmarkMenuOffer& offer, BookmarkMenuSlots& slots
 
 void bookmark_options_menu(const BookmarkMenuOffer& offer, BookmarkMenuSlots& slots) {
     // The side panel packs its rows; a menu gets the menus' spacing between rows.
-    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(8, 4));
+    const menus::MenuSpacing spacing;
     bookmark_menu_rows(offer, slots);
-    ImGui::PopStyleVar();
 }
 
 void bookmark_options_button(const BookmarkMenuOffer& offer, BookmarkMenuSlots& slots) {

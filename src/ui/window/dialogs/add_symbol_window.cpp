@@ -70,8 +70,11 @@ void symbol_search_row(std::string& search, SymbolColour& colour) {
     ImGui::AlignTextToFramePadding();
     widgets::label("Ara:");
     ImGui::SameLine();
+    // Outlined as the dialogs' fields are: the field's fill matches the window's.
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0f);
     widgets::limited_text_field("##symbol_search", "Ara:", search, symbol_search_most_chars,
                                 ImGui::GetFontSize() * 14);
+    ImGui::PopStyleVar();
     ImGui::SameLine(0, ImGui::GetStyle().ItemSpacing.x * 3);
     widgets::label("Renk:");
     ImGui::SameLine();

@@ -94,8 +94,7 @@ void classic_menus(App& app) {
     static constexpr std::pair<const char*, void (*)(App&)> entries[] = {
         {"File", file_menu}, {"Edit", edit_menu}, {"Pages", pages_menu},
         {"View", view_menu}, {"Help", help_menu}};
-    // The menu row that opens this popup packs its items tightly; menus get the usual spacing.
-    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(8, 4));
+    const MenuSpacing spacing;
     ImGui::Dummy(ImVec2(main_menu_min_width, 0));
     for (const auto& [title, body] : entries) {
         const std::string label = std::string(i18n::tr(title)) + "##main_menu";
@@ -104,7 +103,6 @@ void classic_menus(App& app) {
             widgets::end_menu();
         }
     }
-    ImGui::PopStyleVar();
 }
 
 }  // namespace folionix::ui::menus

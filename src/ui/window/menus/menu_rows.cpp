@@ -27,6 +27,9 @@ std::string row_id(const MenuEntry& row) {
 MenuPadding::MenuPadding() { ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(8, 6)); }
 MenuPadding::~MenuPadding() { ImGui::PopStyleVar(); }
 
+MenuSpacing::MenuSpacing() { ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(8, 6)); }
+MenuSpacing::~MenuSpacing() { ImGui::PopStyleVar(); }
+
 bool begin_submenu(const char* label, bool enabled) {
     limit_next_menu();
     const MenuPadding padding;
@@ -36,9 +39,7 @@ bool begin_submenu(const char* label, bool enabled) {
 std::optional<std::string> draw_menu_rows(
     const MenuEntries& rows, const std::function<void(std::string_view action)>& submenu) {
     std::optional<std::string> chosen;
-    // Whatever row of widgets opened the menu may pack its items tightly; menus get the usual
-    // spacing between rows.
-    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(8, 4));
+    const MenuSpacing spacing;
     for (const MenuEntry& row : rows) {
         switch (row.kind) {
         case MenuEntry::Kind::Separator: ImGui::Separator(); break;
@@ -66,7 +67,6 @@ std::optional<std::string> draw_menu_rows(
         }
         }
     }
-    ImGui::PopStyleVar();
     return chosen;
 }
 

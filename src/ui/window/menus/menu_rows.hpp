@@ -27,6 +27,15 @@ struct MenuPadding {
     MenuPadding& operator=(const MenuPadding&) = delete;
 };
 
+// The spacing between a menu's rows: the interface's usual item spacing, which the row of
+// widgets that opened the menu may have tightened. Pushed around a menu's rows.
+struct MenuSpacing {
+    MenuSpacing();
+    ~MenuSpacing();
+    MenuSpacing(const MenuSpacing&) = delete;
+    MenuSpacing& operator=(const MenuSpacing&) = delete;
+};
+
 // Limits the next menu or popup to the window's height (taller ones scroll) and gives it a
 // minimum width. Call right before opening it.
 void limit_next_menu(float min_width = 0);

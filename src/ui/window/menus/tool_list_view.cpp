@@ -20,6 +20,7 @@
 #include "ui/window/commands/executor.hpp"
 #include "ui/window/dialogs/field_rows.hpp"
 #include "ui/window/icon_button.hpp"
+#include "ui/window/menus/custom_stamp_rows.hpp"
 #include "ui/window/menus/popup_toggle.hpp"
 
 namespace folionix::ui::menus {
@@ -170,6 +171,7 @@ void tools_panel(App& app, float width, float height) {
         widgets::label(i18n::tr(group->title));
         ImGui::PopFont();
         tool_list(*group, chosen, app);
+        if (group->id == std::string_view("stamp")) custom_stamp_rows(app);
     }
     widgets::end_child();
     if (chosen) commands::invoke(app, *chosen);

@@ -8,6 +8,7 @@
 #include "ui/widgets/gated.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/icon_button.hpp"
+#include "ui/window/menus/menu_rows.hpp"
 
 namespace folionix::ui::page_ops {
 
@@ -34,6 +35,19 @@ bool organise_tool_row(const char* id, std::string_view icon, std::string_view l
                                 ImVec2(right + 1, mid), ink);
     }
     return clicked;
+}
+
+// The Insert entry's menu, with the menus' spacing between its rows.
+void insert_menu_rows(PageRequest& request, std::uint64_t page_count) {
+    const menus::MenuSpacing spacing;
+    const std::string blank =
+        std::string(i18n::tr("Insert a blank page after the selection")) + "##organise";
+    const std::string from_file = std::string(i18n::tr("Insert pages from a file…")) + "##organise";
+    const std::string duplicate = std::string(i18n::tr("Duplicate pages")) + "##organise";
+    if (widgets::menu_item(blank.c_str())) request.set_command("page.insert_blank");
+    if (widgets::menu_item(from_file.c_str()))
+        request.set(PageRequest::insert_from_files, page_count);
+    if (widgets::menu_item(duplicate.c_str())) request.set_command("page.duplicate");
 }
 
 }  // namespace
@@ -75,15 +89,13 @@ void page_operation_rows(bool enabled, std::uint64_t page_count, PageRequest& re
                 ImGui::OpenPopup(insert_menu);
             }
         }
-        if (ImGui::BeginPopup(insert_menu)) {
-            const std::string blank =
-                std::string(i18n::tr("Insert a blank page after the selection")) + "##organise";
-            const std::string from_file = std::string(i18n::tr("Insert pages from a file…")) + "##organise";
-            const std::string duplicate = std::string(i18n::tr("Duplicate pages")) + "##organise";
-            if (widgets::menu_item(blank.c_str())) request.set_command("page.insert_blank");
-            if (widgets::menu_item(from_file.c_str()))
-                request.set(PageRequest::insert_from_files, page_count);
-            if (widgets::menu_item(duplicate.c_str())) request.set_command("page.duplicate");
+        bool insert_open = false;
+        {
+            const menus::MenuPadding padding;
+            insert_open = ImGui::BeginPopup(insert_menu);
+        }
+        if (insert_open) {
+            insert_menu_rows(request, page_count);
             ImGui::EndPopup();
         }
         if (organise_tool_row("##organise-replace", "replace", i18n::tr("Replace"), false))

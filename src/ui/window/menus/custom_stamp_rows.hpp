@@ -1,0 +1,11 @@
+#pragma once
+
+#include "ui/window/app.hpp"
+
+// The user's own stamps at the end of the Stamps tool group: one row per saved stamp (choosing
+// it makes it the stamp tool; its menu deletes it) and "Create custom stamp…".
+namespace folionix::ui::menus {
+
+void custom_stamp_rows(App& app);
+
+}  // namespace folionix::ui::menus
