@@ -2,8 +2,10 @@
 
 #include <imgui.h>
 
+#include <array>
 #include <cfloat>
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -15,22 +17,44 @@
 
 namespace folionix::testing {
 
-// One whole frame of the window, logic and drawing, 50 ms after the last one (`time` moves on),
-// with the pointer outside the window: the widgets it drew once the driver's `actions` applied.
-inline ui::WidgetTree app_frame(ui::App& app, double& time,
-                                std::vector<std::pair<ui::WidgetAction, std::uint64_t>> actions = {}) {
-    time += 0.05;
+// What one headless frame of the window is drawn with. Every field defaults to a quiet frame:
+// no clicks, the pointer outside the window, no buttons or keys, 50 ms after the last frame.
+struct FrameOptions {
+    std::vector<std::pair<ui::WidgetAction, std::uint64_t>> actions{};  // the driver's, by widget
+    // Where the pointer is, for the toolkit and the window's own input alike; none: outside.
+    std::optional<ImVec2> pointer{};
+    std::array<bool, 3> buttons{};  // left, right and middle mouse buttons held
+    std::vector<ui::KeyEvent> keys{};
+    double step = 0.05;  // seconds since the last frame, for the toolkit and the window's clock
+    std::optional<double> at{};  // the window's clock for this frame, when the test sets it itself
+    // The rest of the window's input (its window state, drops, wheel); time, pointer and keys
+    // are filled in from the fields above.
+    ui::FrameInput input{};
+    ui::WindowCommands* commands = nullptr;  // receives what the frame asks of the window
+};
+
+// One whole frame of the window, logic and drawing, `options.step` after the last one (`time`
+// moves on, or is set to `options.at`): the widgets it drew once the driver's actions applied.
+inline ui::WidgetTree app_frame(ui::App& app, double& time, FrameOptions options = {}) {
+    time = options.at.value_or(time + options.step);
     ImGuiIO& io = ImGui::GetIO();
-    io.DeltaTime = 0.05f;
-    io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
+    io.DeltaTime = static_cast<float>(options.step);
+    io.MousePos = options.pointer.value_or(ImVec2(-FLT_MAX, -FLT_MAX));
+    for (std::size_t b = 0; b < options.buttons.size(); ++b) io.MouseDown[b] = options.buttons[b];
     ImGui::NewFrame();
-    ui::widgets::registry().begin_frame(std::move(actions));
-    ui::FrameInput input;
+    ui::widgets::registry().begin_frame(std::move(options.actions));
+    ui::FrameInput& input = options.input;
     input.time = time;
+    input.keys = std::move(options.keys);
+    if (options.pointer) {
+        input.pointer_x = options.pointer->x;
+        input.pointer_y = options.pointer->y;
+    }
     ui::WindowCommands commands;
     app.update(input, commands);
     app.ui(input, commands);
     ImGui::Render();
+    if (options.commands != nullptr) *options.commands = std::move(commands);
     return ui::widgets::registry().end_frame();
 }
 

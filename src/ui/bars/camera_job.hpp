@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "jobs/shared_slot.hpp"
@@ -36,10 +37,38 @@ struct EnhanceRequest {
     bool first = false;  // opens the tool, rather than re-applying it
 };
 
+// The worker's question between its steps: is the result still wanted? The interface thread
+// wants it while it holds the job; once every copy is dropped (Cancel, leaving the tool, a newer
+// request, the tab closing) the worker stops at its next step instead of finishing unheard.
+class StillWanted {
+public:
+    StillWanted() = default;
+    explicit StillWanted(std::weak_ptr<const bool> holder) : holder_(std::move(holder)) {}
+    bool operator()() const { return !holder_.expired(); }
+
+private:
+    std::weak_ptr<const bool> holder_;
+};
+
 struct EnhanceJob {
     EnhanceRequest request;
     jobs::SharedSlot<EnhanceResult> result;
+    std::shared_ptr<const bool> holder = std::make_shared<const bool>(true);
+
+    StillWanted still_wanted() const { return StillWanted(holder); }
 };
+
+// Stops the running enhancement: its result is dropped and the bar's mode and level go back to
+// those of the enhancement in the document. False when nothing was running.
+inline bool cancel_enhancement(std::optional<EnhanceJob>& job, std::optional<CameraTool>& tool) {
+    if (!job) return false;
+    job.reset();
+    if (tool) {
+        tool->mode = tool->last_mode;
+        tool->level = tool->last_level;
+    }
+    return true;
+}
 
 // Why an arrived result is not applied.
 enum class StaleReason : std::uint8_t { None, DocumentChanged, SettingsChanged };

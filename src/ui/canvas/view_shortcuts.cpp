@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "ui/bars/camera_job.hpp"
+
 namespace folionix::ui {
 
 namespace {
@@ -161,7 +163,9 @@ void handle_view_shortcuts(DocumentTab& tab, ViewKeyInput& input, settings::Scro
     if (consume_shortcut(input, key_close_bracket))
         tab.history_step(true);
 
-    if (key_pressed(input, ViewKey::Escape)) {
+    // A running camera enhancement takes Escape first: it stops, and the tool stays open.
+    if (key_pressed(input, ViewKey::Escape) &&
+        !camera::cancel_enhancement(tab.tools.camera_job, tab.tools.camera_tool)) {
         if (tab.cleanup_session || tab.cleanup_preview) {
             tab.pending_action = PendingAction{PendingAction::leave_tool, 0, {}};
         } else if (!tab.text_selection) {

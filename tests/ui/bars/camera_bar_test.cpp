@@ -186,5 +186,34 @@ TEST_F(CameraBarFrames, WhileAnEnhancementRunsTheBarSaysSoAndHoldsTurns) {
     EXPECT_EQ(queued(), PendingAction::apply_camera);
 }
 
+TEST_F(CameraBarFrames, CancelStopsTheRunningEnhancementAndKeepsTheTool) {
+    // Before the first enhancement: one Cancel, and it stops the work without leaving the tool.
+    tab.tools.camera.state = canvas::CameraFrame::State::Idle;
+    tab.tools.camera_job = EnhanceJob{};
+    WidgetTree tree = frame();
+    int cancels = 0;
+    for (const auto& [id, n] : tree.nodes) cancels += n.label == "Cancel" ? 1 : 0;
+    EXPECT_EQ(cancels, 1);
+    click("Cancel");
+    EXPECT_FALSE(tab.tools.camera_job);
+    EXPECT_EQ(queued(), std::nullopt) << "the tool stays open";
+    EXPECT_EQ(tab.tools.camera.state, canvas::CameraFrame::State::Idle);
+    tree = frame();
+    EXPECT_EQ(node(tree, "Enhancing…"), nullptr);
+    EXPECT_FALSE(node(tree, "Enhance page")->disabled);
+
+    // A re-application: the bar goes back to the mode and level in the document.
+    enhanced(colour_mode::colour, 50);
+    tab.tools.camera_tool->mode = colour_mode::black_and_white;
+    tab.tools.camera_tool->level = 90;
+    tab.tools.camera_job = EnhanceJob{};
+    click("Cancel");
+    EXPECT_FALSE(tab.tools.camera_job);
+    EXPECT_EQ(tab.tools.camera_tool->mode, colour_mode::colour);
+    EXPECT_EQ(tab.tools.camera_tool->level, 50);
+    EXPECT_EQ(queued(), std::nullopt);
+    EXPECT_EQ(node(frame(), "Cancel"), nullptr) << "nothing left to cancel";
+}
+
 }  // namespace
 }  // namespace folionix::ui::camera

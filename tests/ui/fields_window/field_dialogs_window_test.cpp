@@ -7,6 +7,7 @@
 
 #include "forms/field_list.hpp"
 #include "support/corpus.hpp"
+#include "support/dialog_frames.hpp"
 #include "support/headless_toolkit.hpp"
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
@@ -17,23 +18,9 @@
 namespace folionix::ui {
 namespace {
 
-class FieldDialogsWindow : public ::testing::Test {
+// The prompt pump's frames; a widget is found by its label alone unless a role is named.
+class FieldDialogsWindow : public folionix::testing::DialogFrames {
   protected:
-    FieldDialogsWindow() { folionix::testing::create_headless_toolkit(ImVec2(1200, 900)); }
-    ~FieldDialogsWindow() override { ImGui::DestroyContext(); }
-
-    WidgetTree frame(std::vector<std::pair<WidgetAction, std::uint64_t>> actions = {}) {
-        widgets::registry().begin_frame(std::move(actions));
-        ImGui::GetIO().DeltaTime = 0.1f;
-        ImGui::NewFrame();
-        draw_prompts(app_, commands_);
-        ImGui::Render();
-        return widgets::registry().end_frame();
-    }
-    WidgetTree show() {
-        frame();
-        return frame();
-    }
     static std::optional<std::uint64_t> find(const WidgetTree& tree, std::string_view label,
                                              std::string_view role = "") {
         for (const auto& [id, node] : tree.nodes) {
@@ -62,8 +49,6 @@ class FieldDialogsWindow : public ::testing::Test {
     }
     const engine::OpenDocument& document(std::uint64_t id) { return *app_.engine.find(id); }
 
-    App app_;
-    WindowCommands commands_;
 };
 
 TEST_F(FieldDialogsWindow, ConfirmedChangesBecomeOneEditAndTheRenamedFieldStaysSelected) {

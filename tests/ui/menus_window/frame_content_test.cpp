@@ -36,7 +36,7 @@ class FrameContentFrames : public ::testing::Test {
     }
 
     WidgetTree frame(std::vector<std::pair<WidgetAction, std::uint64_t>> actions = {}) {
-        return folionix::testing::app_frame(app_, time_, std::move(actions));
+        return folionix::testing::app_frame(app_, time_, {.actions = std::move(actions)});
     }
     void open(const std::string& name) {
         engine::testing::FixtureSpec spec;

@@ -140,6 +140,25 @@ TEST(ViewShortcuts, EscapeClearsTheSelectionThenClosesFind) {
     ASSERT_TRUE(cleanup.pending_action);
     EXPECT_EQ(cleanup.pending_action->code, PendingAction::leave_tool);
     EXPECT_TRUE(cleanup.find);
+
+    // A running camera enhancement is stopped first: the bar's choice goes back to the one in the
+    // document, the tool stays open, and only the next Escape reaches the find bar.
+    DocumentTab enhancing = shortcut_tab();
+    enhancing.find = FindState{};
+    camera::CameraTool tool;
+    tool.mode = camera::colour_mode::greyscale;
+    tool.level = 80;
+    enhancing.tools.camera_tool = tool;
+    enhancing.tools.camera_job = camera::EnhanceJob{};
+    run(enhancing, {plain(ViewKey::Escape)});
+    EXPECT_FALSE(enhancing.tools.camera_job);
+    ASSERT_TRUE(enhancing.tools.camera_tool);
+    EXPECT_EQ(enhancing.tools.camera_tool->mode, camera::colour_mode::colour);
+    EXPECT_EQ(enhancing.tools.camera_tool->level, camera::first_level);
+    EXPECT_TRUE(enhancing.find);
+    EXPECT_FALSE(enhancing.pending_action);
+    run(enhancing, {plain(ViewKey::Escape)});
+    EXPECT_FALSE(enhancing.find);
 }
 
 TEST(ViewShortcuts, PageKeysInContinuousView) {

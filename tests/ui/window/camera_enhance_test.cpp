@@ -265,6 +265,55 @@ TEST_F(CameraEnhanceSession, TheWorkIsCommittedOnlyWhenItsResultIsTaken) {
     EXPECT_EQ(history(app, id), (std::vector<std::string>{"Enhance camera image"}));
 }
 
+TEST(CameraEnhanceWorker, StopsOnceTheResultIsNoLongerWanted) {
+    auto straight = std::make_shared<camera::StraightPhoto>();
+    straight->rgba.assign(8 * 8 * 4, 200);
+    straight->width = straight->height = 8;
+    camera::EnhanceJob job;
+    const camera::StillWanted wanted = job.still_wanted();
+    EXPECT_TRUE(camera::clean_and_encode(straight, camera::colour_mode::colour, 50, wanted));
+    job = camera::EnhanceJob{};  // a newer request takes the place of this one
+    const auto stopped = camera::clean_and_encode(straight, camera::colour_mode::colour, 50, wanted);
+    ASSERT_FALSE(stopped);
+    EXPECT_EQ(stopped.error(), camera::kEnhanceStopped);
+    // A copy of the job keeps the work wanted; only dropping the last one stops it.
+    std::optional<camera::EnhanceJob> held = camera::EnhanceJob{};
+    const camera::EnhanceJob copy = *held;
+    held.reset();
+    EXPECT_TRUE(copy.still_wanted()());
+}
+
+TEST_F(CameraEnhanceSession, ACancelledEnhancementChangesNothing) {
+    // The first enhancement: the frame stays, the document and the status line are untouched.
+    camera::start_enhance(app, 0);
+    ASSERT_TRUE(tab().tools.camera_job);
+    const camera::StillWanted worker_view = tab().tools.camera_job->still_wanted();
+    EXPECT_TRUE(camera::cancel_enhancement(tab().tools.camera_job, tab().tools.camera_tool));
+    EXPECT_FALSE(worker_view());
+    EXPECT_FALSE(camera::cancel_enhancement(tab().tools.camera_job, tab().tools.camera_tool));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    camera::poll_enhancements(app);
+    EXPECT_FALSE(tab().tools.camera_tool);
+    EXPECT_EQ(tab().tools.camera.state, canvas::CameraFrame::State::Idle);
+    EXPECT_TRUE(history(app, id).empty());
+    EXPECT_FALSE(app.status_text);
+
+    // A re-application: the enhancement in the document stays, and so do its settings.
+    camera::start_enhance(app, 0);
+    finish_camera_jobs(app);
+    ASSERT_TRUE(tab().tools.camera_tool);
+    const std::uint64_t revision = app.engine.find(id)->revision();
+    tab().tools.camera_tool->mode = camera::colour_mode::black_and_white;
+    camera::apply(app, 0);
+    ASSERT_TRUE(camera::cancel_enhancement(tab().tools.camera_job, tab().tools.camera_tool));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    camera::poll_enhancements(app);
+    EXPECT_EQ(app.engine.find(id)->revision(), revision);
+    EXPECT_EQ(tab().tools.camera_tool->mode, camera::colour_mode::colour);
+    EXPECT_EQ(tab().tools.camera_tool->entries, 1u);
+    EXPECT_FALSE(app.status_text);
+}
+
 TEST(CameraEnhanceStale, ResultsForAnotherStateAreDropped) {
     camera::CameraTool tool;
     tool.page = 2;

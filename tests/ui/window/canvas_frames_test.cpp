@@ -6,6 +6,7 @@
 
 #include "annot/comment_list.hpp"
 #include "frame_support.hpp"
+#include "support/app_frame.hpp"
 #include "support/headless_toolkit.hpp"
 #include "ui/window/document_view.hpp"
 #include "ui/window/texture_sink.hpp"
@@ -37,22 +38,7 @@ protected:
     }
 
     void frame(std::optional<ImVec2> pointer = std::nullopt, bool down = false) {
-        time_ += 0.05;
-        ImGuiIO& io = ImGui::GetIO();
-        io.DeltaTime = 0.05f;
-        io.MousePos = pointer.value_or(ImVec2(-FLT_MAX, -FLT_MAX));
-        io.MouseDown[0] = down;
-        ImGui::NewFrame();
-        FrameInput input;
-        input.time = time_;
-        if (pointer) {
-            input.pointer_x = pointer->x;
-            input.pointer_y = pointer->y;
-        }
-        WindowCommands commands;
-        app.update(input, commands);
-        app.ui(input, commands);
-        ImGui::Render();
+        folionix::testing::app_frame(app, time_, {.pointer = pointer, .buttons = {down}});
     }
     void open(const std::string& file) {
         app.new_documents->push({file, testing::corpus_bytes(file)});

@@ -9,6 +9,7 @@
 #include "annot/links/list_links.hpp"
 #include "jobs/scripted_picker.hpp"
 #include "organize/outline_reader.hpp"
+#include "support/app_frame.hpp"
 #include "support/headless_toolkit.hpp"
 #include "support/temp_path.hpp"
 #include "engine/output/text_pdf.hpp"
@@ -168,17 +169,7 @@ protected:
     CommandsHeadless() { folionix::testing::create_headless_toolkit(ImVec2(1200, 800)); }
     ~CommandsHeadless() override { ImGui::DestroyContext(); }
 
-    void frame(App& app) {
-        time_ += 0.1;
-        ImGui::GetIO().DeltaTime = 0.1f;
-        ImGui::NewFrame();
-        FrameInput input;
-        input.time = time_;
-        WindowCommands commands;
-        app.update(input, commands);
-        app.ui(input, commands);
-        ImGui::Render();
-    }
+    void frame(App& app) { folionix::testing::app_frame(app, time_, {.step = 0.1}); }
 
     double time_ = 0;
 };

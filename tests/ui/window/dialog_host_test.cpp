@@ -8,6 +8,7 @@
 #include "organize/page_boxes_list.hpp"
 #include "frame_support.hpp"
 #include "support/corpus.hpp"
+#include "support/dialog_frames.hpp"
 #include "support/headless_toolkit.hpp"
 #include <fstream>
 #include <iterator>
@@ -20,45 +21,11 @@
 namespace folionix::ui {
 namespace {
 
-class PromptPump : public ::testing::Test {
+// The prompt pump in headless frames: `show` gives a new modal the two frames it needs, `click`
+// presses a button of the modal shown.
+class PromptPump : public folionix::testing::DialogFrames {
   protected:
-    PromptPump() { folionix::testing::create_headless_toolkit(ImVec2(1200, 800)); }
-    ~PromptPump() override { ImGui::DestroyContext(); }
-
-    // One frame of the pump; the tree of what it drew.
-    WidgetTree frame(std::vector<std::pair<WidgetAction, std::uint64_t>> actions = {}) {
-        widgets::registry().begin_frame(std::move(actions));
-        ImGuiIO& io = ImGui::GetIO();
-        io.DeltaTime = 0.1f;
-        ImGui::NewFrame();
-        draw_prompts(app_, commands_);
-        ImGui::Render();
-        return widgets::registry().end_frame();
-    }
-
-    static std::optional<std::uint64_t> find(const WidgetTree& tree, std::string_view label,
-                                             std::string_view role = "Button") {
-        for (const auto& [id, node] : tree.nodes) {
-            if (node.label == label && node.role == role)
-                return id;
-        }
-        return std::nullopt;
-    }
-
-    // A modal shows its contents from its second frame on (the toolkit hides a new pop-up for
-    // one frame while it measures it).
-    WidgetTree show() {
-        frame();
-        return frame();
-    }
-
-    // Shows the prompts to find the button, then presses it in the next frame.
-    void press(std::string_view label) {
-        const WidgetTree tree = show();
-        const auto id = find(tree, label);
-        ASSERT_TRUE(id) << "no button " << label;
-        frame({{WidgetAction::Click, *id}});
-    }
+    PromptPump() : DialogFrames(ImVec2(1200, 800)) {}
 
     // A primary click on the dimmed backdrop, outside every card.
     void click_backdrop() {
@@ -81,9 +48,6 @@ class PromptPump : public ::testing::Test {
     }
 
     const engine::OpenDocument& document(std::uint64_t id) { return *app_.engine.find(id); }
-
-    App app_;
-    WindowCommands commands_;
 };
 
 TEST_F(PromptPump, RotateOkTurnsTheChosenPagesAsOneEdit) {
@@ -93,7 +57,7 @@ TEST_F(PromptPump, RotateOkTurnsTheChosenPagesAsOneEdit) {
     const WidgetTree tree = show();
     EXPECT_TRUE(find(tree, "Rotate Pages", "Label"));
     EXPECT_EQ(app_.page_dialogs.rotate.to, 3u) << "opening ends the range at the last page";
-    press("OK");
+    click("OK");
     EXPECT_FALSE(app_.dialog.is_open());
     EXPECT_EQ(document(id).pages[0].rotation, 90);
     EXPECT_EQ(document(id).pages[1].rotation, 0);
@@ -105,7 +69,7 @@ TEST_F(PromptPump, RotateWithNoPageLeftSaysSoAndChangesNothing) {
     const std::uint64_t id = open_document({612});
     app_.dialog.open(Dialog::RotatePages);
     app_.page_dialogs.rotate.orientation = 1;  // landscape only, and the page is portrait
-    press("OK");
+    click("OK");
     EXPECT_EQ(app_.status_text, "No pages match those choices");
     EXPECT_FALSE(document(id).modified);
 }
@@ -114,7 +78,7 @@ TEST_F(PromptPump, RotateWithNoPageLeftSaysSoAndChangesNothing) {
 TEST_F(PromptPump, CancelAndBackdropCloseWithoutEffect) {
     const std::uint64_t id = open_document({612, 612});
     app_.dialog.open(Dialog::RotatePages);
-    press("Cancel");
+    click("Cancel");
     EXPECT_FALSE(app_.dialog.is_open());
     app_.dialog.open(Dialog::RotatePages);
     click_backdrop();
@@ -149,7 +113,7 @@ TEST_F(PromptPump, ExtractNamesTheCountAndKeepsItsChoices) {
     const WidgetTree tree = show();
     EXPECT_TRUE(find(tree, "2 pages selected.", "Label"));
     EXPECT_EQ(app_.page_dialogs.extract.name, "pages") << "the name without its .pdf";
-    press("Cancel");
+    click("Cancel");
     EXPECT_TRUE(app_.page_dialogs.extract.separate);
 }
 
@@ -160,7 +124,7 @@ TEST_F(PromptPump, UnsavedPromptAnswersCancelAndKeepsTheWindow) {
     const WidgetTree tree = show();
     EXPECT_TRUE(find(tree, "Save changes to “pages.pdf” before closing?", "Label"));
     EXPECT_TRUE(find(tree, "Don't save"));
-    press("Cancel");
+    click("Cancel");
     EXPECT_FALSE(app_.save_prompt);
     EXPECT_FALSE(commands_.close);
     EXPECT_FALSE(app_.quitting);
@@ -171,7 +135,7 @@ TEST_F(PromptPump, UnsavedPromptAnswersCancelAndKeepsTheWindow) {
     EXPECT_FALSE(commands_.close);
 
     commands::request_quit(app_);
-    press("Don't save");
+    click("Don't save");
     EXPECT_TRUE(commands_.close);
 }
 
@@ -206,14 +170,14 @@ TEST_F(PromptPump, PermissionsPromptUnlocksAndRunsTheCommandThatAsked) {
     ASSERT_TRUE(app_.unlock_prompt);
     app_.unlock_prompt->password = "master";
     EXPECT_TRUE(find(show(), "unlock", "Dialog"));
-    press("Unlock");
+    click("Unlock");
     EXPECT_FALSE(app_.unlock_prompt);
     EXPECT_TRUE(document(unlocked).modified) << "the removal that asked has run";
 
     const std::uint64_t cancelled = open_locked();
     app_.run_command(app_, "protect.remove");
     ASSERT_TRUE(app_.unlock_prompt);
-    press("Cancel");
+    click("Cancel");
     EXPECT_FALSE(app_.unlock_prompt);
     EXPECT_FALSE(document(cancelled).modified);
 }
@@ -221,7 +185,7 @@ TEST_F(PromptPump, PermissionsPromptUnlocksAndRunsTheCommandThatAsked) {
 TEST_F(PromptPump, FullScreenRequestOfAClosedDocumentIsDropped) {
     const std::uint64_t id = open_document({612});
     app_.full_screen_prompt = id;
-    press("Full Screen");
+    click("Full Screen");
     EXPECT_TRUE(app_.full_screen);
     EXPECT_EQ(commands_.fullscreen, true);
 
@@ -244,8 +208,8 @@ TEST_F(PromptPump, PageBoxesZeroMarginsKeepWhatTheUserSaw) {
     app_.dialog.open(Dialog::PageBoxes);
     show();
     EXPECT_EQ(app_.page_dialogs.page_boxes.margins, (std::array<double, 4>{30, 60, 90, 120}));
-    press("Set to zero");
-    press("OK");
+    click("Set to zero");
+    click("OK");
     EXPECT_FALSE(app_.dialog.is_open());
     const auto boxes = organize::boxes::page_boxes(*document(*opened).document);
     ASSERT_TRUE(boxes);
@@ -256,20 +220,20 @@ TEST_F(PromptPump, PageBoxesZeroMarginsKeepWhatTheUserSaw) {
 TEST_F(PromptPump, RevertGoesBackToTheSavedVersionAndAboutNamesTheVersion) {
     const std::uint64_t id = open_document({612, 612});
     app_.dialog.open(Dialog::RotatePages);
-    press("OK");
+    click("OK");
     ASSERT_TRUE(document(id).modified);
     app_.dialog.open(Dialog::Revert);
     EXPECT_TRUE(find(show(), "Revert to the previously saved version of “pages.pdf”? Changes "
                              "since then can't be undone afterwards.",
                      "Label"));
-    press("Revert");
+    click("Revert");
     EXPECT_FALSE(app_.dialog.is_open());
     EXPECT_EQ(app_.status_text, "Reverted to the last saved version");
     EXPECT_EQ(document(id).pages[0].rotation, 0);
 
     app_.dialog.open(Dialog::About);
     EXPECT_TRUE(find(show(), "Version 0.10.4", "Label"));
-    press("Close");
+    click("Close");
     EXPECT_FALSE(app_.dialog.is_open());
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "frame_support.hpp"
+#include "support/app_frame.hpp"
 #include "support/headless_toolkit.hpp"
 #include "engine/commands/tools_catalogue_table.hpp"
 #include "tolvo/ui/docking/layout_rules.hpp"
@@ -31,21 +32,10 @@ class DockFrames : public ::testing::Test {
     ~DockFrames() override { ImGui::DestroyContext(); }
 
     void frame(App& app) {
-        time_ += 0.1;
-        ImGuiIO& io = ImGui::GetIO();
-        io.DeltaTime = 0.1f;
-        io.MousePos = pointer.value_or(ImVec2(-FLT_MAX, -FLT_MAX));
-        io.MouseDown[0] = button_down;
-        io.KeysDown[kEscape] = escape_down;
-        widgets::registry().begin_frame();
-        ImGui::NewFrame();
-        FrameInput input;
-        input.time = time_;
-        WindowCommands commands;
-        app.update(input, commands);
-        app.ui(input, commands);
-        ImGui::Render();
-        tree = widgets::registry().end_frame();
+        // Escape reaches the docking through the toolkit's own key state, not the window's keys.
+        ImGui::GetIO().KeysDown[kEscape] = escape_down;
+        tree = folionix::testing::app_frame(
+            app, time_, {.pointer = pointer, .buttons = {button_down}, .step = 0.1});
     }
 
     std::optional<WidgetRect> find(std::string_view role, std::string_view label) const {

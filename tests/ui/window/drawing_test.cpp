@@ -3,6 +3,7 @@
 
 #include "frame_support.hpp"
 #include "settings/settings_json.hpp"
+#include "support/app_frame.hpp"
 #include "support/headless_toolkit.hpp"
 #include "ui/window/document_view.hpp"
 #include "ui/window/texture_sink.hpp"
@@ -30,18 +31,14 @@ protected:
         FrameInput input;
         return frame_with(app, input);
     }
-    WindowCommands frame_with(App& app, FrameInput& input) {
-        time_ += 0.1;
-        ImGui::GetIO().DeltaTime = 0.1f;
-        ImGui::NewFrame();
-        input.time = time_;
+    WindowCommands frame_with(App& app, const FrameInput& input) {
         WindowCommands commands;
-        app.update(input, commands);
-        app.ui(input, commands);
-        ImGui::Render();
+        tree_ = folionix::testing::app_frame(
+            app, time_, {.keys = input.keys, .step = 0.1, .input = input, .commands = &commands});
         return commands;
     }
 
+    WidgetTree tree_;  // the widgets of the last frame
     double time_ = 0;
 };
 
@@ -71,11 +68,9 @@ TEST_F(Headless, InspectorCountsPagesInTheRightNumber) {
     frame(app);
     app.new_documents->push({"one.pdf", testing::one_page_pdf()});
     frame(app);
-    widgets::registry().begin_frame();
     frame(app);
-    const WidgetTree tree = widgets::registry().end_frame();
     bool counted = false;
-    for (const auto& [id, node] : tree.nodes) {
+    for (const auto& [id, node] : tree_.nodes) {
         counted = counted || node.label == "1 page";
         EXPECT_NE(node.label, "1 pages");
     }

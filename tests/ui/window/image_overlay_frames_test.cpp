@@ -13,6 +13,7 @@
 #include "engine/session/page_objects.hpp"
 #include "frame_support.hpp"
 #include "support/command_output.hpp"
+#include "support/app_frame.hpp"
 #include "support/headless_toolkit.hpp"
 #include "support/temp_path.hpp"
 #include "ui/window/commands/edit_path.hpp"
@@ -49,23 +50,10 @@ protected:
 
     void frame(std::optional<ImVec2> pointer = std::nullopt, bool down = false,
                std::optional<int> key = std::nullopt) {
-        time_ += 0.05;
-        ImGuiIO& io = ImGui::GetIO();
-        io.DeltaTime = 0.05f;
-        io.MousePos = pointer.value_or(ImVec2(-FLT_MAX, -FLT_MAX));
-        io.MouseDown[0] = down;
-        ImGui::NewFrame();
-        FrameInput input;
-        input.time = time_;
-        if (pointer) {
-            input.pointer_x = pointer->x;
-            input.pointer_y = pointer->y;
-        }
-        if (key) input.keys.push_back(KeyEvent{*key});
-        WindowCommands commands;
-        app.update(input, commands);
-        app.ui(input, commands);
-        ImGui::Render();
+        std::vector<KeyEvent> keys;
+        if (key) keys.push_back(KeyEvent{*key});
+        folionix::testing::app_frame(
+            app, time_, {.pointer = pointer, .buttons = {down}, .keys = std::move(keys)});
     }
     void open(const std::string& file) {
         app.new_documents->push({file, testing::corpus_bytes(file)});

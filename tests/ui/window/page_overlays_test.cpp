@@ -38,7 +38,7 @@ protected:
     }
 
     WidgetTree frame(std::vector<std::pair<WidgetAction, std::uint64_t>> actions = {}) {
-        return folionix::testing::app_frame(app, time_, std::move(actions));
+        return folionix::testing::app_frame(app, time_, {.actions = std::move(actions)});
     }
     void open(const std::string& file) {
         app.new_documents->push({file, testing::corpus_bytes(file)});

@@ -6,6 +6,7 @@
 
 #include "codec/encode.hpp"
 #include "engine/document_fixtures.hpp"
+#include "support/dialog_frames.hpp"
 #include "support/headless_toolkit.hpp"
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
@@ -17,26 +18,8 @@
 namespace folionix::ui {
 namespace {
 
-class PageToolFrames : public ::testing::Test {
+class PageToolFrames : public folionix::testing::DialogFrames {
   protected:
-    PageToolFrames() { folionix::testing::create_headless_toolkit(ImVec2(1200, 900)); }
-    ~PageToolFrames() override { ImGui::DestroyContext(); }
-
-    WidgetTree frame(std::vector<std::pair<WidgetAction, std::uint64_t>> actions = {}) {
-        widgets::registry().begin_frame(std::move(actions));
-        ImGui::GetIO().DeltaTime = 0.1f;
-        ImGui::NewFrame();
-        draw_prompts(app_, commands_);
-        ImGui::Render();
-        return widgets::registry().end_frame();
-    }
-
-    // A new modal shows its contents from its second frame on.
-    WidgetTree show() {
-        frame();
-        return frame();
-    }
-
     static const WidgetNode* node(const WidgetTree& tree, std::string_view label,
                                   std::string_view role = "Button") {
         for (const auto& [id, item] : tree.nodes) {
@@ -73,9 +56,6 @@ class PageToolFrames : public ::testing::Test {
         const cos::SharedBuffer bytes = pdf_bytes(std::move(widths));
         dialogs::offer_replacement(app_, "new.pdf", bytes->storage());
     }
-
-    App app_;
-    WindowCommands commands_;
 };
 
 TEST_F(PageToolFrames, NumberPagesOkLabelsTheRunAndKeepsLaterPages) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/document_fixtures.hpp"
+#include "support/app_frame.hpp"
 #include "support/headless_toolkit.hpp"
 #include "ui/widgets/side_panel_choice.hpp"
 #include "ui/widgets/widget_registry.hpp"
@@ -25,21 +26,11 @@ protected:
 
     void frame(std::vector<KeyEvent> keys = {},
                std::vector<std::pair<WidgetAction, std::uint64_t>> actions = {}) {
-        FrameInput input;
-        input.keys = std::move(keys);
-        time_ += 0.1;
-        input.time = time_;
-        input.pointer_x = pointer_.x;
-        input.pointer_y = pointer_.y;
-        ImGui::GetIO().DeltaTime = 0.1f;
-        ImGui::GetIO().MousePos = pointer_;
-        widgets::registry().begin_frame(std::move(actions));
-        ImGui::NewFrame();
-        WindowCommands commands;
-        app_.update(input, commands);
-        app_.ui(input, commands);
-        ImGui::Render();
-        tree_ = widgets::registry().end_frame();
+        tree_ = folionix::testing::app_frame(app_, time_,
+                                             {.actions = std::move(actions),
+                                              .pointer = pointer_,
+                                              .keys = std::move(keys),
+                                              .step = 0.1});
     }
 
     const WidgetNode* node(std::string_view label) const {

@@ -12,6 +12,7 @@
 #include "organize/info_entries.hpp"
 #include "support/command_output.hpp"
 #include "support/corpus.hpp"
+#include "support/dialog_frames.hpp"
 #include "support/headless_toolkit.hpp"
 #include "ui/dialogs/properties.hpp"
 #include "ui/widgets/widget_registry.hpp"
@@ -24,22 +25,9 @@ namespace {
 
 using Json = nlohmann::json;
 
-class PropertiesDialog : public ::testing::Test {
+class PropertiesDialog : public folionix::testing::DialogFrames {
   protected:
-    PropertiesDialog() { folionix::testing::create_headless_toolkit(ImVec2(1200, 900)); }
-    ~PropertiesDialog() override {
-        ImGui::DestroyContext();
-        std::filesystem::remove_all(folder_);
-    }
-
-    WidgetTree frame(std::vector<std::pair<WidgetAction, std::uint64_t>> actions = {}) {
-        widgets::registry().begin_frame(std::move(actions));
-        ImGui::GetIO().DeltaTime = 0.1f;
-        ImGui::NewFrame();
-        draw_prompts(app_, commands_);
-        ImGui::Render();
-        return widgets::registry().end_frame();
-    }
+    ~PropertiesDialog() override { std::filesystem::remove_all(folder_); }
 
     // A modal shows its contents from its second frame on, and the body takes its measured
     // height one frame later.
@@ -47,15 +35,6 @@ class PropertiesDialog : public ::testing::Test {
         frame();
         frame();
         return frame();
-    }
-
-    static std::optional<std::uint64_t> find(const WidgetTree& tree, std::string_view label,
-                                             std::string_view role = "Button") {
-        for (const auto& [id, node] : tree.nodes) {
-            if (node.label == label && node.role == role)
-                return id;
-        }
-        return std::nullopt;
     }
 
     bool shows(std::string_view label, std::string_view role = "Label") {
@@ -124,8 +103,6 @@ class PropertiesDialog : public ::testing::Test {
         return reading;
     }
 
-    App app_;
-    WindowCommands commands_;
     std::filesystem::path folder_ = std::filesystem::temp_directory_path() /
                                     ("props-test-" + std::to_string(::getpid()));
 };

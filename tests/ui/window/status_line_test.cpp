@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/error.hpp"
+#include "support/app_frame.hpp"
 #include "support/headless_toolkit.hpp"
 #include "ui/widgets/status_message.hpp"
 #include "ui/window/app.hpp"
@@ -23,14 +24,9 @@ class StatusLineFrames : public ::testing::Test {
     ~StatusLineFrames() override { ImGui::DestroyContext(); }
 
     WindowCommands frame_at(double time) {
-        ImGui::GetIO().DeltaTime = 0.1f;
-        ImGui::NewFrame();
-        FrameInput input;
-        input.time = time;
         WindowCommands commands;
-        app.update(input, commands);
-        app.ui(input, commands);
-        ImGui::Render();
+        double clock = 0;
+        folionix::testing::app_frame(app, clock, {.step = 0.1, .at = time, .commands = &commands});
         return commands;
     }
 

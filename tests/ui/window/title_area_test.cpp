@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <array>
+#include <optional>
+
 #include "frame_support.hpp"
+#include "support/app_frame.hpp"
 #include "support/headless_toolkit.hpp"
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
@@ -19,17 +23,9 @@ class TitleRows : public ::testing::Test {
     ~TitleRows() override { ImGui::DestroyContext(); }
 
     WidgetTree frame(std::vector<std::pair<WidgetAction, std::uint64_t>> actions = {}) {
-        widgets::registry().begin_frame(std::move(actions));
-        time_ += 0.1;
-        ImGui::GetIO().DeltaTime = 0.1f;
-        ImGui::NewFrame();
-        FrameInput input;
-        input.time = time_;
-        WindowCommands commands;
-        app.update(input, commands);
-        app.ui(input, commands);
-        ImGui::Render();
-        return widgets::registry().end_frame();
+        return folionix::testing::app_frame(
+            app, time_,
+            {.actions = std::move(actions), .pointer = pointer_, .buttons = buttons_, .step = 0.1});
     }
 
     static const WidgetNode* find(const WidgetTree& tree, std::string_view label,
@@ -58,6 +54,8 @@ class TitleRows : public ::testing::Test {
     }
 
     App app;
+    std::optional<ImVec2> pointer_;
+    std::array<bool, 3> buttons_{};  // left, right, middle
     double time_ = 0;
 };
 
@@ -83,19 +81,18 @@ TEST_F(TitleRows, DraggingATabPastAnotherMovesIt) {
     const WidgetTree tree = frame();
     const WidgetRect from = *find(tree, "one.pdf", "Tab")->bounds;
     const WidgetRect past = *find(tree, "three.pdf", "Tab")->bounds;
-    ImGuiIO& io = ImGui::GetIO();
     const float y = static_cast<float>((from.y0 + from.y1) / 2);
-    io.MousePos = ImVec2(static_cast<float>(from.x0 + 20), y);
+    pointer_ = ImVec2(static_cast<float>(from.x0 + 20), y);
     frame();
-    io.MouseDown[0] = true;
+    buttons_[0] = true;
     frame();
     for (int step = 1; step <= 5; ++step) {
         const double x = from.x0 + 20 + (past.x1 - 10 - from.x0 - 20) * step / 5;
-        io.MousePos = ImVec2(static_cast<float>(x), y);
+        pointer_ = ImVec2(static_cast<float>(x), y);
         frame();
     }
     EXPECT_EQ(app.tabs[0].document_id, first) << "nothing moves before the drop";
-    io.MouseDown[0] = false;
+    buttons_[0] = false;
     frame();
     frame();
     EXPECT_EQ(app.tabs[2].document_id, first);
@@ -118,12 +115,11 @@ TEST_F(TitleRows, TabMenuOffersReopeningOnlyAfterAClose) {
         const WidgetTree tree = frame();
         const WidgetNode* tab = find(tree, label, "Tab");
         ASSERT_TRUE(tab && tab->bounds);
-        ImGuiIO& io = ImGui::GetIO();
-        io.MousePos = ImVec2(static_cast<float>((tab->bounds->x0 + tab->bounds->x1) / 2),
-                             static_cast<float>((tab->bounds->y0 + tab->bounds->y1) / 2));
-        io.MouseDown[1] = true;
+        pointer_ = ImVec2(static_cast<float>((tab->bounds->x0 + tab->bounds->x1) / 2),
+                          static_cast<float>((tab->bounds->y0 + tab->bounds->y1) / 2));
+        buttons_[1] = true;
         frame();
-        io.MouseDown[1] = false;
+        buttons_[1] = false;
         frame();
     };
     open_menu_on("one.pdf");

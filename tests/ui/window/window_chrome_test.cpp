@@ -4,6 +4,7 @@
 #include <imgui.h>
 
 #include "frame_support.hpp"
+#include "support/app_frame.hpp"
 #include "support/headless_toolkit.hpp"
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/window/app.hpp"
@@ -20,16 +21,10 @@ class FrameChrome : public ::testing::Test {
     ~FrameChrome() override { ImGui::DestroyContext(); }
 
     WindowCommands frame(std::vector<std::pair<WidgetAction, std::uint64_t>> actions = {}) {
-        widgets::registry().begin_frame(std::move(actions));
-        time_ += 0.1;
-        ImGui::GetIO().DeltaTime = 0.1f;
-        ImGui::NewFrame();
-        input.time = time_;
         WindowCommands commands;
-        app.update(input, commands);
-        app.ui(input, commands);
-        ImGui::Render();
-        tree = widgets::registry().end_frame();
+        tree = folionix::testing::app_frame(
+            app, time_,
+            {.actions = std::move(actions), .step = 0.1, .input = input, .commands = &commands});
         return commands;
     }
 

@@ -10,6 +10,7 @@
 
 #include "i18n/lookup.hpp"
 #include "ui/bars/camera_bar_rules.hpp"
+#include "ui/bars/camera_job.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/gated.hpp"
 #include "ui/widgets/item_record.hpp"
@@ -41,22 +42,31 @@ void camera_separator() {
     ImGui::SameLine();
 }
 
-// While the page is worked out in the background the bar says so at its end.
-void enhancing_note(const DocumentTab& tab) {
+// While the page is worked out in the background the bar says so at its end, with the one Cancel
+// that stops the work. Stopping touches only the tool, never the document, so it needs no queue.
+void enhancing_note(DocumentTab& tab) {
     if (!tab.tools.camera_job) return;
     ImGui::SameLine();
     ImGui::AlignTextToFramePadding();
     widgets::label(i18n::tr("Enhancing…"));
+    ImGui::SameLine();
+    if (widgets::pill_button("camera-stop", i18n::tr("Cancel"), false))
+        camera::cancel_enhancement(tab.tools.camera_job, tab.tools.camera_tool);
 }
 
-void not_enhanced_items(DocumentTab& tab, bool allowed) {
+void not_enhanced_items(DocumentTab& tab, bool allowed, bool two_rows) {
     const bool photo = tab.tools.camera.state != canvas::CameraFrame::State::NotSetUp;
     const bool idle = !tab.tools.camera_job;
     if (widgets::gated_pill_button(allowed && photo && idle, "Enhance page", true))
         queue(tab, PendingAction::enhance_camera);
-    ImGui::SameLine();
-    if (widgets::pill_button("camera-cancel", i18n::tr("Cancel"), false))
-        queue(tab, PendingAction::leave_tool);
+    // While enhancing, the note's Cancel stops the work and keeps the frame; otherwise Cancel
+    // leaves the tool. Two buttons of one name on one bar would leave the user guessing.
+    if (idle) {
+        // In a narrow view Cancel goes below.
+        if (!two_rows) ImGui::SameLine();
+        if (widgets::pill_button("camera-cancel", i18n::tr("Cancel"), false))
+            queue(tab, PendingAction::leave_tool);
+    }
     enhancing_note(tab);
 }
 
@@ -149,7 +159,7 @@ void enhanced_items(DocumentTab& tab, camera::CameraTool& tool, bool allowed, bo
 void camera_page_bar(DocumentTab& tab, bool allowed, bool two_rows) {
     std::optional<camera::CameraTool>& tool = tab.tools.camera_tool;
     if (!tool || tool->mode == camera::colour_mode::not_enhanced) {
-        not_enhanced_items(tab, allowed);
+        not_enhanced_items(tab, allowed, two_rows);
         return;
     }
     enhanced_items(tab, *tool, allowed, two_rows);

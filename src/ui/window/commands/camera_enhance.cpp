@@ -76,14 +76,20 @@ bool take_back_tool_revisions(App& app, std::uint64_t document_id, std::uint64_t
     return false;
 }
 
+EnhanceResult enhance_stopped() {
+    return std::unexpected(std::string(kEnhanceStopped));
+}
+
 }  // namespace
 
 EnhanceResult clean_and_encode(const std::shared_ptr<const StraightPhoto>& straight,
-                               std::uint8_t mode, std::uint8_t level) {
+                               std::uint8_t mode, std::uint8_t level, const StillWanted& wanted) {
     if (!straight || straight->width == 0 || straight->height == 0)
         return std::unexpected(std::string(i18n::tr("the frame has no area")));
+    if (!wanted()) return enhance_stopped();
     std::vector<std::uint8_t> cleaned = straight->rgba;
     clean_up_photo(cleaned, mode, level);
+    if (!wanted()) return enhance_stopped();
     auto jpeg = codec::encode_jpeg(straight->width, straight->height, cleaned,
                                    kEnhancedJpegQuality, 72);
     if (!jpeg) return std::unexpected(jpeg.error());
@@ -92,9 +98,11 @@ EnhanceResult clean_and_encode(const std::shared_ptr<const StraightPhoto>& strai
 
 EnhanceResult straighten_and_clean(render::PdfContext& context, const render::PageJob& job,
                                    const Corners& shown_corners, std::uint8_t mode,
-                                   std::uint8_t level) {
+                                   std::uint8_t level, const StillWanted& wanted) {
+    if (!wanted()) return enhance_stopped();
     render::RenderResult shown = context.render_page(job);
     if (shown.error) return std::unexpected(*shown.error);
+    if (!wanted()) return enhance_stopped();
     std::array<geom::Point, 4> source{};
     for (std::size_t i = 0; i < 4; ++i)
         source[i] = {shown_corners[i][0] * shown.width, shown_corners[i][1] * shown.height};
@@ -109,7 +117,7 @@ EnhanceResult straighten_and_clean(render::PdfContext& context, const render::Pa
         warp_to_rectangle(pixels, shown.width, shown.height, *to_source, width, height);
     straight->width = width;
     straight->height = height;
-    return clean_and_encode(std::move(straight), mode, level);
+    return clean_and_encode(std::move(straight), mode, level, wanted);
 }
 
 namespace {
@@ -167,19 +175,19 @@ std::expected<CameraPhotoSource, std::string> camera_photo_source(
 // Runs `work` on a worker and records the request in the tab; says so when no worker could be
 // started.
 void start_camera_job(App& app, DocumentTab& view, const EnhanceRequest& request,
-                      std::move_only_function<EnhanceResult()> work) {
+                      std::move_only_function<EnhanceResult(const StillWanted&)> work) {
     EnhanceJob job{request, {}};
     auto started = jobs::start_worker(
-        "camera-enhance",
-        [work = std::move(work), slot = job.result, wake = app.wake]() mutable {
-            slot.store(work());
+        "camera-enhance", [work = std::move(work), slot = job.result, wanted = job.still_wanted(),
+                           wake = app.wake]() mutable {
+            slot.store(work(wanted));
             if (wake) wake();
         });
     if (!started) {
         enhance_failed(app, started.error().to_string());
         return;
     }
-    // A job still running for older settings is left to finish unheard.
+    // A job still running for older settings is dropped here and stops at its next step.
     view.tools.camera_job = std::move(job);
 }
 
@@ -302,12 +310,14 @@ void start_enhance(App& app, std::size_t tab) {
     request.picture = source->picture;
     request.first = true;
     request.corners = corners;
-    start_camera_job(app, *view, request, [source = std::move(*source)]() mutable {
-        render::PdfContext context(render::mupdf::mupdf_engine(), std::move(source.bytes),
-                                   std::move(source.settings));
-        return straighten_and_clean(context, source.job, source.shown_corners,
-                                    colour_mode::colour, first_level);
-    });
+    start_camera_job(app, *view, request,
+                     [source = std::move(*source)](const StillWanted& wanted) mutable {
+                         render::PdfContext context(render::mupdf::mupdf_engine(),
+                                                    std::move(source.bytes),
+                                                    std::move(source.settings));
+                         return straighten_and_clean(context, source.job, source.shown_corners,
+                                                     colour_mode::colour, first_level, wanted);
+                     });
 }
 
 void apply(App& app, std::size_t tab) {
@@ -323,10 +333,11 @@ void apply(App& app, std::size_t tab) {
     request.picture = tool.picture;
     request.mode = tool.mode;
     request.level = tool.level;
-    start_camera_job(app, *view, request, [straight = tool.straight, mode = tool.mode,
-                                    level = tool.level] {
-        return clean_and_encode(straight, mode, level);
-    });
+    start_camera_job(app, *view, request,
+                     [straight = tool.straight, mode = tool.mode,
+                      level = tool.level](const StillWanted& wanted) {
+                         return clean_and_encode(straight, mode, level, wanted);
+                     });
 }
 
 void poll_enhancements(App& app) {

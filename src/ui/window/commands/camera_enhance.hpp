@@ -26,16 +26,21 @@ inline constexpr std::string_view kRotateUndoName = "Rotate page";
 // The interface thread only finds the picture and commits the result; drawing the page,
 // straightening, cleaning up and encoding run on a worker, whose result the next frames pick up.
 
+// Both worker sides ask `wanted` before each step (draw, straighten, clean up, encode) and give
+// up with `kEnhanceStopped` once the result is no longer wanted.
+inline constexpr std::string_view kEnhanceStopped = "stopped";
+
 // Worker side of the first enhancement: draws the page with `job`, straightens the paper whose
 // corners are given as fractions of the drawn page (in the picture's own corner order), then
 // cleans it up and encodes it.
 EnhanceResult straighten_and_clean(render::PdfContext& context, const render::PageJob& job,
                                    const std::array<std::array<double, 2>, 4>& shown_corners,
-                                   std::uint8_t mode, std::uint8_t level);
+                                   std::uint8_t mode, std::uint8_t level,
+                                   const StillWanted& wanted);
 
 // Worker side of a re-application: the straightened photograph cleaned up afresh and encoded.
 EnhanceResult clean_and_encode(const std::shared_ptr<const StraightPhoto>& straight,
-                               std::uint8_t mode, std::uint8_t level);
+                               std::uint8_t mode, std::uint8_t level, const StillWanted& wanted);
 
 // Takes the tabs' finished enhancements: a stale one is dropped (the document moved on, or the
 // bar's settings did), a fresh one is committed as one revision.
