@@ -110,6 +110,14 @@ def click_widget(driver, widget):
     driver.ok("ui.click", {"x": (r[0] + r[2]) / 2, "y": (r[1] + r[3]) / 2})
 
 
+def choose_tool(driver, command, quick_name):
+    """The tool by its command; the quick-tool option where the command isn't wired."""
+    kind = driver.call("ui.command", {"id": command})[0] if command else "error"
+    if kind == "error" or driver.state().get("quick_tool") != quick_name:
+        driver.ok("ui.set", {"key": "quick", "value": quick_name})
+    poll(f"the {quick_name} tool", lambda: driver.state().get("quick_tool") == quick_name)
+
+
 def answer_unsaved_prompts(driver, app, label="Don't save"):
     """Quitting asks about each unsaved document in turn: answers every prompt with `label`
     until the program ends. Returns its exit code."""

@@ -19,7 +19,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (active, active_document, wait_for, run_on_xvfb, CORPUS, check, poll,
+from automation_e2e import (choose_tool, active, active_document, wait_for, run_on_xvfb, CORPUS, check, poll,
                             running_program, save_screenshot, settled_page, labelled,
                             click_widget)  # noqa: E402
 
@@ -75,10 +75,7 @@ def text_box(driver, program, path):
     page = active(driver)["pages_on_screen"][0]["rect"]
     # The page's middle is blank: its text is in the top lines and the footer.
     at = [page[0] + (page[2] - page[0]) * 0.3, page[1] + (page[3] - page[1]) * 0.5]
-    kind = driver.call("ui.command", {"id": "edit.text"})[0]
-    if kind == "error" or driver.state().get("quick_tool") != "add-text":
-        driver.ok("ui.set", {"key": "quick", "value": "add-text"})
-    poll("the Add text tool", lambda: driver.state().get("quick_tool") == "add-text")
+    choose_tool(driver, "edit.text", "add-text")
     # The format fields are in the right-hand panel while no side panel is chosen there.
     driver.ok("ui.set", {"key": "panel", "value": "none"})
     poll("the Format text section", lambda: labelled(driver, "Format text"))

@@ -16,7 +16,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (active, wait_for, run_on_xvfb, CORPUS, check, poll, running_program,
+from automation_e2e import (choose_tool, active, wait_for, run_on_xvfb, CORPUS, check, poll, running_program,
                             save_screenshot, settled_page)  # noqa: E402
 
 FORM = os.path.join(CORPUS, "forms", "field-types.pdf")
@@ -32,12 +32,6 @@ def screen(rect, x, y):
 def click(driver, at):
     driver.ok("ui.click", {"x": at[0], "y": at[1]})
 
-
-def choose(driver, command, quick_name):
-    kind = driver.call("ui.command", {"id": command})[0]
-    if kind == "error" or driver.state().get("quick_tool") != quick_name:
-        driver.ok("ui.set", {"key": "quick", "value": quick_name})
-    poll(f"the {quick_name} tool", lambda: driver.state().get("quick_tool") == quick_name)
 
 
 def fields(path):
@@ -81,7 +75,7 @@ def run(program, temp, display):
         save_screenshot(driver, program, "e2e_canvas2_filled.png")
 
         # Preparing the form: a text field dragged out with the field tool, then moved.
-        choose(driver, "form.add.text", "field-text")
+        choose_tool(driver, "form.add.text", "field-text")
         driver.ok("ui.drag", {"from": screen(page, 300, 470), "to": screen(page, 460, 440)})
         state = wait_for(driver, "the new field", lambda a: a["canvas"]["last_edit"] == "Add field")
         check(state["canvas"]["form_preparing"], f"not preparing: {state['canvas']}")
@@ -95,7 +89,7 @@ def run(program, temp, display):
         save_screenshot(driver, program, "e2e_canvas2_form_editor.png")
 
         # A text box: a click opens it, typed text and a click elsewhere add it; a drag moves it.
-        choose(driver, "edit.text", "add-text")
+        choose_tool(driver, "edit.text", "add-text")
         click(driver, screen(page, 300, 330))
         wait_for(driver, "the open text box", lambda a: a["canvas"]["text_box_open"])
         driver.ok("ui.type", {"text": "Boxed words"})
@@ -111,7 +105,7 @@ def run(program, temp, display):
         save_screenshot(driver, program, "e2e_canvas2_text_box.png")
 
         # Edit text & images: paragraphs show as boxes; a click opens one.
-        choose(driver, "edit.edit_text", "edit-text")
+        choose_tool(driver, "edit.edit_text", "edit-text")
         driver.ok("ui.move", {"x": screen(page, 100, 792 - 63)[0], "y": screen(page, 100, 792 - 63)[1]})
         save_screenshot(driver, program, "e2e_canvas2_paragraphs.png")
         click(driver, screen(page, 100, 792 - 63))
@@ -119,7 +113,7 @@ def run(program, temp, display):
         check(state["canvas"]["open_paragraph"][0] == 1, f"paragraph: {state['canvas']}")
 
         # Saved and read back.
-        choose(driver, "tool.select", "select")
+        choose_tool(driver, "tool.select", "select")
         driver.ok("ui.command", {"id": "file.save"})
         poll("the saved document", lambda: not driver.state()["documents"][0]["dirty"])
         after = {f["fullname"]: f for f in fields(form)}

@@ -17,7 +17,7 @@ import sys
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (active, run_on_xvfb, check, poll, running_program,
+from automation_e2e import (choose_tool, active, run_on_xvfb, check, poll, running_program,
                             save_screenshot, settled_page)  # noqa: E402
 
 STAMP = [100, 600, 300, 700]
@@ -137,18 +137,12 @@ def editor_backgrounds(driver):
     return ((active(driver) or {}).get("canvas") or {}).get("editor_backgrounds") or {}
 
 
-def choose(driver, command, quick_name):
-    kind = driver.call("ui.command", {"id": command})[0]
-    if kind == "error" or driver.state().get("quick_tool") != quick_name:
-        driver.ok("ui.set", {"key": "quick", "value": quick_name})
-    poll(f"the {quick_name} tool", lambda: driver.state().get("quick_tool") == quick_name)
-
 
 def edit_paragraph(driver, program):
     """The line retyped in place: the page under the editor is drawn without the line, band and
     all, and leaving with Escape changes nothing."""
     page = active(driver)["pages_on_screen"][0]["rect"]
-    choose(driver, "edit.edit_text", "edit-text")
+    choose_tool(driver, "edit.edit_text", "edit-text")
     at = on_screen(page, 150, 728)
     driver.ok("ui.click", {"x": at[0], "y": at[1]})
     poll("the open paragraph", lambda: active(driver)["canvas"]["open_paragraph"])
@@ -165,7 +159,7 @@ def move_text_box(driver, program):
     """An added text box held mid-drag: the page under it is drawn without the box (band and rule
     stay) and the box's own picture follows the pointer; the drop is one "Edit content" change."""
     page = active(driver)["pages_on_screen"][0]["rect"]
-    choose(driver, "edit.text", "add-text")
+    choose_tool(driver, "edit.text", "add-text")
     at = on_screen(page, 380, 480)
     driver.ok("ui.click", {"x": at[0], "y": at[1]})
     poll("the open text box", lambda: active(driver)["canvas"]["text_box_open"])
@@ -195,7 +189,7 @@ def narrow_camera_panel(driver, program):
     """In a narrow window the clean-up panel keeps clear of the tool palette and of the Inspector
     docked right of the view: beside the palette when it fits there, else below it."""
     driver.ok("ui.resize", {"width": 760, "height": 640})
-    choose(driver, "ocr.enhance_camera", "enhance-camera")
+    choose_tool(driver, "ocr.enhance_camera", "enhance-camera")
     poll("the clean-up panel", lambda: widget_rect(driver, "Enhance page"))
     poll("the tool palette", lambda: widget_rect(driver, "Select (V)"))
     poll("the Inspector", lambda: widget_rect(driver, "Inspector"))

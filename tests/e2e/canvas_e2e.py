@@ -12,7 +12,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (active, run_on_xvfb, CORPUS, check, poll, running_program,
+from automation_e2e import (choose_tool, active, run_on_xvfb, CORPUS, check, poll, running_program,
                             save_screenshot, settled_page)  # noqa: E402
 
 DOCUMENT = os.path.join(CORPUS, "pages", "page-labels-11.pdf")
@@ -24,13 +24,6 @@ def wait_for(driver, what, probe):
         return state if state and probe(state) else None
     return poll(what, probed)
 
-
-def choose_tool(driver, command, quick_name):
-    """The tool by its command; the quick-tool option where the command isn't wired."""
-    kind = driver.call("ui.command", {"id": command})[0] if command else "error"
-    if kind == "error" or driver.state().get("quick_tool") != quick_name:
-        driver.ok("ui.set", {"key": "quick", "value": quick_name})
-    poll(f"the {quick_name} tool", lambda: driver.state().get("quick_tool") == quick_name)
 
 
 def point_on(rect, fx, fy):

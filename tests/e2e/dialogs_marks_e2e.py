@@ -17,7 +17,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (active, run_on_xvfb, CORPUS, check, poll, running_program,
+from automation_e2e import (choose_tool, active, run_on_xvfb, CORPUS, check, poll, running_program,
                             save_screenshot, settled_page)  # noqa: E402
 
 ELEVEN_PAGES = os.path.join(CORPUS, "pages", "page-labels-11.pdf")
@@ -98,10 +98,7 @@ def header_and_footer(driver, program, work):
 
 
 def link(driver, program, path):
-    kind = driver.call("ui.command", {"id": "edit.link"})[0]
-    if kind == "error" or driver.state().get("quick_tool") != "link":
-        driver.ok("ui.set", {"key": "quick", "value": "link"})
-    poll("the link tool", lambda: driver.state().get("quick_tool") == "link")
+    choose_tool(driver, "edit.link", "link")
     page = active(driver)["pages_on_screen"][0]["rect"]
     driver.ok("ui.drag", {"from": point_on(page, 0.2, 0.4), "to": point_on(page, 0.6, 0.5)})
     poll("the link dialog", lambda: dialog(driver) == "LinkProps")

@@ -15,7 +15,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (active, wait_for, run_on_xvfb, CORPUS, check, poll, running_program,
+from automation_e2e import (choose_tool, active, wait_for, run_on_xvfb, CORPUS, check, poll, running_program,
                             save_screenshot, settled_page)  # noqa: E402
 
 SOURCE = os.path.join(CORPUS, "filters", "image-streams-small.pdf")
@@ -51,10 +51,7 @@ def run(program, temp, display):
         poll("the settled page", lambda: settled_page(driver))
         page = active(driver)["pages_on_screen"][0]["rect"]
 
-        kind = driver.call("ui.command", {"id": "edit.edit_text"})[0]
-        if kind == "error" or driver.state().get("quick_tool") != "edit-text":
-            driver.ok("ui.set", {"key": "quick", "value": "edit-text"})
-        poll("the Edit text & images tool", lambda: driver.state().get("quick_tool") == "edit-text")
+        choose_tool(driver, "edit.edit_text", "edit-text")
 
         # A click selects the image: frame, tint and corner handles.
         centre = screen(page, 306, 172)

@@ -13,7 +13,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (CORPUS, active, check, decode_png_rgba, poll, run_on_xvfb,  # noqa: E402
+from automation_e2e import (choose_tool, CORPUS, active, check, decode_png_rgba, poll, run_on_xvfb,  # noqa: E402
                             running_program, save_screenshot, settled_page, wait_for)
 
 SOURCE = os.path.join(CORPUS, "filters", "jpx.pdf")
@@ -37,10 +37,7 @@ def run(program, temp, display):
         poll("the settled page", lambda: settled_page(driver))
         page = active(driver)["pages_on_screen"][0]["rect"]
 
-        kind = driver.call("ui.command", {"id": "edit.edit_text"})[0]
-        if kind == "error" or driver.state().get("quick_tool") != "edit-text":
-            driver.ok("ui.set", {"key": "quick", "value": "edit-text"})
-        poll("the Edit text & images tool", lambda: driver.state().get("quick_tool") == "edit-text")
+        choose_tool(driver, "edit.edit_text", "edit-text")
 
         corner = screen(page, 153, 594)
         driver.ok("ui.click", {"x": corner[0], "y": corner[1]})

@@ -19,7 +19,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (active, build_folder, check, click_widget, CORPUS,  # noqa: E402
+from automation_e2e import (choose_tool, active, build_folder, check, click_widget, CORPUS,  # noqa: E402
                             decode_png_rgba, labelled, poll, run_on_xvfb, running_program,
                             settled_page, wait_for)
 
@@ -98,10 +98,7 @@ def nudge_image(driver, program, path):
     start = image_box(path)
     open_document(driver, path)
     page = active(driver)["pages_on_screen"][0]["rect"]
-    kind = driver.call("ui.command", {"id": "edit.edit_text"})[0]
-    if kind == "error" or driver.state().get("quick_tool") != "edit-text":
-        driver.ok("ui.set", {"key": "quick", "value": "edit-text"})
-    poll("the Edit text & images tool", lambda: driver.state().get("quick_tool") == "edit-text")
+    choose_tool(driver, "edit.edit_text", "edit-text")
     x = page[0] + 306 / WIDTH * (page[2] - page[0])
     y = page[1] + (HEIGHT - 172) / HEIGHT * (page[3] - page[1])
     driver.ok("ui.click", {"x": x, "y": y})

@@ -18,7 +18,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (active, wait_for, run_on_xvfb, check, poll, running_program,
+from automation_e2e import (choose_tool, active, wait_for, run_on_xvfb, check, poll, running_program,
                             save_screenshot, settled_page)  # noqa: E402
 
 FORM = os.path.join("tests", "data", "forms", "push-buttons.pdf")
@@ -34,12 +34,6 @@ def screen(rect, x, y):
 def click(driver, at):
     driver.ok("ui.click", {"x": at[0], "y": at[1]})
 
-
-def choose(driver, command, quick_name):
-    kind = driver.call("ui.command", {"id": command})[0]
-    if kind == "error" or driver.state().get("quick_tool") != quick_name:
-        driver.ok("ui.set", {"key": "quick", "value": quick_name})
-    poll(f"the {quick_name} tool", lambda: driver.state().get("quick_tool") == quick_name)
 
 
 def list_items(driver, label):
@@ -90,7 +84,7 @@ def run(program, temp, display):
         poll("the list closed", lambda: not list_items(driver, "Blue"))
 
         # Fill & Sign text typed where the tool clicked; Enter adds it.
-        choose(driver, "sign.fill.text", "fill-text")
+        choose_tool(driver, "sign.fill.text", "fill-text")
         click(driver, screen(page, 320, 700))
         driver.ok("ui.type", {"text": "Signed by Ann"})
         save_screenshot(driver, program, "e2e_overlay2_fill_text.png")
@@ -101,7 +95,7 @@ def run(program, temp, display):
         poll("the redrawn page", lambda: settled_page(driver))
 
         # A paragraph retyped with the Edit text tool: one "Edit text" change.
-        choose(driver, "edit.edit_text", "edit-text")
+        choose_tool(driver, "edit.edit_text", "edit-text")
         click(driver, screen(page, 200, 504))
         wait_for(driver, "the open paragraph", lambda a: a["canvas"]["open_paragraph"])
         driver.ok("ui.type", {"text": " Twice."})
@@ -128,7 +122,7 @@ def run(program, temp, display):
         save_screenshot(driver, program, "e2e_overlay2_attached.png")
 
         # Reset clears the chosen colour; LastPage turns to page 2.
-        choose(driver, "tool.select", "select")
+        choose_tool(driver, "tool.select", "select")
         click(driver, screen(page, 120, 605))
         edited(driver, "the cleared form", "Clear form")
         poll("the redrawn page", lambda: settled_page(driver))

@@ -13,7 +13,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (active, wait_for, run_on_xvfb, check, poll, running_program,
+from automation_e2e import (choose_tool, active, wait_for, run_on_xvfb, check, poll, running_program,
                             save_screenshot, settled_page)  # noqa: E402
 
 FORM = os.path.join("tests", "data", "forms", "push-buttons.pdf")
@@ -25,12 +25,6 @@ def screen(rect, x, y):
     return [rect[0] + x / WIDTH * (rect[2] - rect[0]),
             rect[1] + (HEIGHT - y) / HEIGHT * (rect[3] - rect[1])]
 
-
-def choose(driver, command, quick_name):
-    kind = driver.call("ui.command", {"id": command})[0]
-    if kind == "error" or driver.state().get("quick_tool") != quick_name:
-        driver.ok("ui.set", {"key": "quick", "value": quick_name})
-    poll(f"the {quick_name} tool", lambda: driver.state().get("quick_tool") == quick_name)
 
 
 def run(program, temp, display):
@@ -45,7 +39,7 @@ def run(program, temp, display):
         page = active(driver)["pages_on_screen"][0]["rect"]
 
         # The paragraph opens in place: the unchanged text first, then typed words after it.
-        choose(driver, "edit.edit_text", "edit-text")
+        choose_tool(driver, "edit.edit_text", "edit-text")
         at = screen(page, 200, 504)
         driver.ok("ui.click", {"x": at[0], "y": at[1]})
         wait_for(driver, "the open paragraph", lambda a: a["canvas"]["open_paragraph"])
@@ -60,13 +54,13 @@ def run(program, temp, display):
         save_screenshot(driver, program, "e2e_textedit_paragraph_done.png")
 
         # A text box typed on an empty part of the page, committed by turning to another tool.
-        choose(driver, "edit.text", "add-text")
+        choose_tool(driver, "edit.text", "add-text")
         at = screen(page, 80, 300)
         driver.ok("ui.click", {"x": at[0], "y": at[1]})
         wait_for(driver, "the open text box", lambda a: a["canvas"]["text_box_open"])
         driver.ok("ui.type", {"text": "Boxed words"})
         save_screenshot(driver, program, "e2e_textedit_text_box.png")
-        choose(driver, "tool.select", "select")
+        choose_tool(driver, "tool.select", "select")
         wait_for(driver, "the added text box",
                  lambda a: not a["canvas"]["text_box_open"] and not a["canvas"]["pending_edit"]
                  and a["canvas"]["last_edit"] != "Edit text")
