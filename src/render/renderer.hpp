@@ -19,6 +19,12 @@
 
 namespace folionix::render {
 
+// A worker thread that can be watched without waiting for it.
+struct WorkerHandle {
+    std::shared_ptr<std::atomic<bool>> finished;
+    bool running() const { return !finished->load(); }
+};
+
 enum class ParserStatus : std::uint8_t { NotStarted, Parsing, Ready, Retired, RetiredEarly };
 
 // The document parsed once for all workers of a renderer.
@@ -28,6 +34,13 @@ struct SharedParser {
     ParserStatus status = ParserStatus::NotStarted;
     std::shared_ptr<ParsedDocument> document;  // when Ready; none when parsing failed
     std::condition_variable changed;
+    // Workers of the renderer this one replaced: the document is parsed once they have let go
+    // of their parse of the old state, or at the deadline if one of them hangs.
+    std::vector<WorkerHandle> predecessors;
+    std::chrono::steady_clock::time_point predecessors_deadline;
+
+    // Whether parsing must still wait for the predecessors. Call with `mutex` held.
+    bool awaiting_predecessors();
 
     // After a hang or crash on the shared document: workers parse private copies from now on.
     void retire();
@@ -58,12 +71,6 @@ struct RenderShared {
 
     bool is_skipped(const PageJob& job);
     void skip(const PageJob& job);
-};
-
-// A worker thread that can be watched without waiting for it.
-struct WorkerHandle {
-    std::shared_ptr<std::atomic<bool>> finished;
-    bool running() const { return !finished->load(); }
 };
 
 // Removes the handles of finished workers; returns how many remain. Never waits.
@@ -100,6 +107,9 @@ public:
     std::size_t live_workers() const;
     // Shuts the renderer down and hands back its threads for the caller to watch.
     static std::vector<WorkerHandle> retire(Renderer renderer);
+    // Parses only once `workers` (a replaced renderer's) have ended, so that two parses of
+    // a large document are not held at once; the waiting is on this renderer's workers.
+    void start_after(std::vector<WorkerHandle> workers);
 
     std::uint64_t timed_out() const;
     std::uint64_t respawns_left() const;

@@ -84,5 +84,25 @@ TEST(SharedDocument, FourThreadsOnOneDocumentDrawAndReadWhatOneThreadDoes) {
     EXPECT_EQ(mismatches, 0);
 }
 
+TEST(SharedDocument, ExtraReadingsShrinkWithTheCrossReferenceTable) {
+    struct Case {
+        std::size_t objects;
+        std::size_t machine;
+        std::size_t most;
+    };
+    const Case cases[] = {
+        {0, 4, 4},          // nothing known: as the machine allows
+        {2'000, 4, 4},      // a usual file
+        {150'000, 4, 3},    // two extra copies of its table fit
+        {318'000, 4, 2},    // one extra, so a page and a thumbnail still run at once
+        {5'000'000, 4, 2},  // however large, never below two
+        {2'000, 1, 1},      // one core: one reading
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(mupdf::most_readings_for(c.objects, c.machine), c.most)
+            << c.objects << " objects, " << c.machine << " allowed";
+    }
+}
+
 }  // namespace
 }  // namespace folionix::render

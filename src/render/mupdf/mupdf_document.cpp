@@ -1,6 +1,7 @@
 #include "render/mupdf/mupdf_document.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <new>
 #include <thread>
@@ -46,8 +47,17 @@ std::size_t most_readings_for_machine() {
     return std::clamp<std::size_t>(cores == 0 ? 1 : cores, 1, 4);
 }
 
+// Cross-reference entries the extra readings of one document may hold together, about 16 MiB:
+// a file of 300,000 objects gets one extra reading, a usual one as many as the machine allows.
+constexpr std::size_t extra_readings_objects = 400'000;
+
+// A job waits for a busy reading at most this long before opening one; opening one of a small
+// file takes a millisecond or two, so for those it is as good as not waiting.
+constexpr auto most_open_patience = std::chrono::milliseconds(500);
+
 struct OpenOutcome {
     int pages = 0;
+    int objects = 0;
     int status = 0;  // 0 ok, 1 password, 2 thrown
     char message[256] = {0};
 };
@@ -72,6 +82,7 @@ void parse_reading(MupdfReading& reading, std::span<const cos::ByteView> pieces,
             out->status = 1;
         } else {
             out->pages = pdf_count_pages(ctx, reading.doc);
+            out->objects = pdf_xref_len(ctx, reading.doc);
         }
     }
     fz_always(ctx) {
@@ -86,7 +97,7 @@ void parse_reading(MupdfReading& reading, std::span<const cos::ByteView> pieces,
 std::expected<std::unique_ptr<MupdfReading>, LoadError> open_reading(const cos::SharedBuffer& bytes,
                                                                       const std::string& password,
                                                                       std::size_t store_bytes,
-                                                                      int* pages) {
+                                                                      OpenOutcome* facts) {
     auto reading = std::make_unique<MupdfReading>();
     reading->root = new_root_context(reading->locks, store_bytes);
     if (reading->root == nullptr) {
@@ -105,7 +116,7 @@ std::expected<std::unique_ptr<MupdfReading>, LoadError> open_reading(const cos::
         }
         return std::unexpected(LoadError{LoadErrorKind::NoStructure, text});
     }
-    *pages = outcome.pages;
+    *facts = outcome;
     return reading;
 }
 
@@ -117,7 +128,7 @@ MupdfReading::~MupdfReading() {
     fz_drop_context(root);
 }
 
-MupdfDocument::Lease::Lease(MupdfReading& reading, std::unique_lock<std::mutex> lock)
+MupdfDocument::Lease::Lease(MupdfReading& reading, std::unique_lock<std::timed_mutex> lock)
     : reading_(&reading), lock_(std::move(lock)), ctx_(fz_clone_context(reading.root)) {
     if (ctx_ == nullptr) throw std::bad_alloc();
 }
@@ -133,12 +144,19 @@ MupdfDocument::Lease::~Lease() {
     if (ctx_) fz_drop_context(ctx_);
 }
 
+std::size_t most_readings_for(std::size_t objects, std::size_t machine_most) {
+    if (machine_most <= 1) return 1;
+    const std::size_t extra = objects == 0 ? machine_most : extra_readings_objects / objects;
+    return std::clamp<std::size_t>(1 + extra, 2, machine_most);
+}
+
 MupdfDocument::MupdfDocument(std::unique_ptr<MupdfReading> first, cos::SharedBuffer bytes,
-                             std::string password, std::size_t pages)
+                             std::string password, FirstReading facts)
     : bytes_(std::move(bytes)),
       password_(std::move(password)),
-      pages_(pages),
-      most_readings_(most_readings_for_machine()) {
+      pages_(facts.pages),
+      most_readings_(most_readings_for(facts.objects, most_readings_for_machine())),
+      open_patience_(std::min<std::chrono::nanoseconds>(facts.parse_time, most_open_patience)) {
     readings_.push_back(std::move(first));
 }
 
@@ -206,21 +224,39 @@ std::size_t MupdfDocument::readings() const {
     return readings_.size();
 }
 
+std::size_t MupdfDocument::most_readings() const {
+    std::lock_guard lock(readings_mutex_);
+    return most_readings_;
+}
+
 MupdfDocument::Lease MupdfDocument::lease() const {
     std::unique_lock list(readings_mutex_);
     for (const auto& reading : readings_) {
         std::unique_lock lock(reading->mutex, std::try_to_lock);
         if (lock.owns_lock()) return Lease(*reading, std::move(lock));
     }
+    // All busy: a job that is nearly done frees its reading sooner than another could be
+    // parsed, and each reading holds a copy of the cross-reference table for good.
+    MupdfReading& waited = *readings_[next_wait_++ % readings_.size()];
+    if (readings_.size() < most_readings_ && open_patience_.count() > 0) {
+        list.unlock();
+        std::unique_lock lock(waited.mutex, std::defer_lock);
+        if (lock.try_lock_for(open_patience_)) return Lease(waited, std::move(lock));
+        list.lock();
+        for (const auto& reading : readings_) {
+            std::unique_lock other(reading->mutex, std::try_to_lock);
+            if (other.owns_lock()) return Lease(*reading, std::move(other));
+        }
+    }
     if (readings_.size() < most_readings_ && !opening_) {
         // Parsing takes a while: others keep leasing (and waiting) meanwhile.
         opening_ = true;
         list.unlock();
-        int pages = 0;
-        auto opened = open_reading(bytes_, password_, later_store_bytes, &pages);
+        OpenOutcome facts;
+        auto opened = open_reading(bytes_, password_, later_store_bytes, &facts);
         list.lock();
         opening_ = false;
-        if (opened && static_cast<std::size_t>(pages) == pages_) {
+        if (opened && static_cast<std::size_t>(facts.pages) == pages_) {
             MupdfReading& reading = **opened;
             std::unique_lock lock(reading.mutex);  // not listed yet: free
             readings_.push_back(std::move(*opened));
@@ -229,21 +265,23 @@ MupdfDocument::Lease MupdfDocument::lease() const {
         // A second reading that fails or disagrees would not fail the job: stay with those open.
         most_readings_ = readings_.size();
     }
-    // All busy: wait for one, spreading the waiting jobs over the readings.
-    MupdfReading& reading = *readings_[next_wait_++ % readings_.size()];
     list.unlock();
-    return Lease(reading, std::unique_lock(reading.mutex));
+    return Lease(waited, std::unique_lock(waited.mutex));
 }
 
 std::expected<std::shared_ptr<MupdfDocument>, LoadError> open_document(
     const cos::SharedBuffer& bytes, const std::string& password) {
-    int pages = 0;
-    auto reading = open_reading(bytes, password, first_store_bytes, &pages);
+    OpenOutcome facts;
+    const auto started = std::chrono::steady_clock::now();
+    auto reading = open_reading(bytes, password, first_store_bytes, &facts);
+    const auto parse_time = std::chrono::steady_clock::now() - started;
     // Reading the cross-reference sections and the page tree frees as much as it keeps.
     base::give_back_free_memory();
     if (!reading) return std::unexpected(std::move(reading.error()));
-    return std::make_shared<MupdfDocument>(std::move(*reading), bytes, password,
-                                           static_cast<std::size_t>(pages < 0 ? 0 : pages));
+    const MupdfDocument::FirstReading first{static_cast<std::size_t>(std::max(facts.pages, 0)),
+                                            static_cast<std::size_t>(std::max(facts.objects, 0)),
+                                            parse_time};
+    return std::make_shared<MupdfDocument>(std::move(*reading), bytes, password, first);
 }
 
 PagePlacement place_page(fz_context* ctx, pdf_page* page) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <expected>
 #include <memory>
@@ -19,13 +20,13 @@ namespace folionix::render::mupdf {
 // One reading of a document by MuPDF, in a context family of its own (its own locks, resource
 // store and glyph cache). MuPDF's documents are not thread-safe, and a store shared between
 // documents compares its keys across them, so each reading keeps to its own family and is used
-// by one thread at a time (`mutex`).
+// by one thread at a time (`mutex`, timed so that a job may wait a while before opening another).
 struct MupdfReading {
     ContextLocks locks;  // for `root` and its clones; outlives both
     fz_context* root = nullptr;
     pdf_document* doc = nullptr;
     LayerStates layer_states;
-    std::mutex mutex;
+    std::timed_mutex mutex;
 
     MupdfReading() = default;
     MupdfReading(const MupdfReading&) = delete;
@@ -35,7 +36,9 @@ struct MupdfReading {
 
 // A document parsed by MuPDF. Interpreting a page needs a reading to itself: the document keeps
 // up to a few readings of the same bytes and lends one per job, opening another when every one
-// is busy, so that workers interpret pages at the same time instead of queueing on one lock.
+// has stayed busy for about as long as opening one takes, so that workers interpret pages at
+// the same time instead of queueing on one lock, while a job that merely overlaps another
+// (a page and its text) waits rather than parse the whole file again.
 class MupdfDocument : public ParsedDocument {
 public:
     // A reading lent to one job. doc() and layer_states() are the job's until release(); ctx(),
@@ -43,7 +46,7 @@ public:
     // for drawing a display list made from the document while others interpret.
     class Lease {
     public:
-        Lease(MupdfReading& reading, std::unique_lock<std::mutex> lock);
+        Lease(MupdfReading& reading, std::unique_lock<std::timed_mutex> lock);
         Lease(Lease&& other) noexcept;
         Lease(const Lease&) = delete;
         Lease& operator=(const Lease&) = delete;
@@ -59,7 +62,7 @@ public:
 
     private:
         MupdfReading* reading_;
-        std::unique_lock<std::mutex> lock_;
+        std::unique_lock<std::timed_mutex> lock_;
         fz_context* ctx_;
     };
 
@@ -101,8 +104,16 @@ public:
         PageList list_;
     };
 
+    // What the first reading told of the document: how many readings it may have is set by
+    // the machine and by the size of its cross-reference table, which every reading copies.
+    struct FirstReading {
+        std::size_t pages = 0;
+        std::size_t objects = 0;
+        std::chrono::nanoseconds parse_time{0};
+    };
+
     MupdfDocument(std::unique_ptr<MupdfReading> first, cos::SharedBuffer bytes, std::string password,
-                  std::size_t pages);
+                  FirstReading facts);
     ~MupdfDocument() override;
     MupdfDocument(const MupdfDocument&) = delete;
     MupdfDocument& operator=(const MupdfDocument&) = delete;
@@ -111,6 +122,7 @@ public:
     // Waits for a free reading when all are busy and no more may be opened.
     Lease lease() const;
     std::size_t readings() const;
+    std::size_t most_readings() const;
 
     // The kept list of `key`, if any. Tiles of one page at one scale, and the same page at
     // another scale, are drawn from one interpretation.
@@ -133,6 +145,7 @@ private:
     mutable std::mutex readings_mutex_;  // guards the list, not the readings in it
     mutable std::vector<std::unique_ptr<MupdfReading>> readings_;
     mutable std::size_t most_readings_;
+    std::chrono::nanoseconds open_patience_;  // how long a job waits before opening a reading
     mutable bool opening_ = false;
     mutable std::size_t next_wait_ = 0;
     mutable std::mutex lists_mutex_;
@@ -157,5 +170,10 @@ struct PagePlacement {
     fz_matrix from_shown;     // from MuPDF's page coordinates (rotated, y down)
 };
 PagePlacement place_page(fz_context* ctx, pdf_page* page);
+
+// Readings a document of `objects` cross-reference entries may keep on a machine that allows
+// `machine_most`: fewer for a large table, but two where the machine allows, so that a page and
+// a thumbnail can still be interpreted at once.
+std::size_t most_readings_for(std::size_t objects, std::size_t machine_most);
 
 }  // namespace folionix::render::mupdf

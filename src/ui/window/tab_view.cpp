@@ -76,6 +76,13 @@ std::optional<RenderResult> RendererAdapter::next_result() {
     return std::nullopt;
 }
 
+std::vector<render::WorkerHandle> RendererAdapter::retire() {
+    if (!renderer_) return {};
+    std::vector<render::WorkerHandle> workers = render::Renderer::retire(std::move(*renderer_));
+    renderer_.reset();
+    return workers;
+}
+
 bool RendererAdapter::is_inline() const {
     return renderer_ && renderer_->is_inline();
 }
@@ -146,6 +153,8 @@ bool refresh_renderer(TabView& view, const engine::OpenDocument& document,
     std::unique_ptr<render::Renderer> renderer = make(document);
     if (!renderer) return false;
     const bool replaced = view.renderer != nullptr;
+    // After an edit the old state's parse is let go before the new one is made.
+    if (replaced) renderer->start_after(view.renderer->retire());
     view.renderer = std::make_unique<RendererAdapter>(std::move(renderer));
     view.rendered_revision = document.revision();
     // Images of the old state stay on screen until the new ones arrive.
