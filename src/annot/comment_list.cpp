@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <iterator>
 
 #include "annot/annot_store.hpp"
 #include "annot/annotation_kinds.hpp"
@@ -121,6 +122,33 @@ std::int32_t total_order_key(float value) {
 
 }  // namespace
 
+std::vector<Comment> list_page_comments(const cos::Document& document,
+                                        std::span<const cos::ObjectId> page_ids,
+                                        std::size_t page) {
+    std::vector<Comment> comments;
+    if (page >= page_ids.size()) {
+        return comments;
+    }
+    const cos::Array annots = page_annots(document, page_ids[page].number);
+    for (std::size_t k = 0; k < annots.size(); ++k) {
+        const cos::SharedObject element = document.resolve(annots[k]);
+        const cos::Dictionary* dict = dictionary_of(*element);
+        const auto subtype = dict ? dict->get_name("Subtype") : std::nullopt;
+        if (!subtype) {
+            continue;
+        }
+        std::string kind = cos::utf8::decode_lossy(*subtype);
+        if (!is_comment_subtype(kind)) {
+            continue;
+        }
+        comments.push_back(read_comment(document, *dict, std::move(kind), page, k));
+    }
+    std::stable_sort(comments.begin(), comments.end(), [](const Comment& a, const Comment& b) {
+        return total_order_key(a.rect[3]) > total_order_key(b.rect[3]);
+    });
+    return comments;
+}
+
 std::vector<Comment> list_comments(const cos::Document& document) {
     std::vector<Comment> comments;
     const auto ids = page_refs(document);
@@ -128,27 +156,10 @@ std::vector<Comment> list_comments(const cos::Document& document) {
         return comments;
     }
     for (std::size_t p = 0; p < ids->size(); ++p) {
-        const cos::Array annots = page_annots(document, (*ids)[p].number);
-        for (std::size_t k = 0; k < annots.size(); ++k) {
-            const cos::SharedObject element = document.resolve(annots[k]);
-            const cos::Dictionary* dict = dictionary_of(*element);
-            const auto subtype = dict ? dict->get_name("Subtype") : std::nullopt;
-            if (!subtype) {
-                continue;
-            }
-            std::string kind = cos::utf8::decode_lossy(*subtype);
-            if (!is_comment_subtype(kind)) {
-                continue;
-            }
-            comments.push_back(read_comment(document, *dict, std::move(kind), p, k));
-        }
+        std::vector<Comment> page = list_page_comments(document, *ids, p);
+        comments.insert(comments.end(), std::make_move_iterator(page.begin()),
+                        std::make_move_iterator(page.end()));
     }
-    std::stable_sort(comments.begin(), comments.end(), [](const Comment& a, const Comment& b) {
-        if (a.page != b.page) {
-            return a.page < b.page;
-        }
-        return total_order_key(a.rect[3]) > total_order_key(b.rect[3]);
-    });
     return comments;
 }
 

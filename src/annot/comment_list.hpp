@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -35,5 +36,12 @@ struct Comment {
 // Every comment of the document, by page, and on a page from the top edge down (equal tops keep
 // their /Annots order). Only reads; never fails: what can't be read is left out.
 std::vector<Comment> list_comments(const cos::Document& document);
+
+// The comments of page `page` of `page_ids` (the document's pages in order), as list_comments
+// gives them for that page. Reads that page's annotations alone, so a viewer of a large
+// document reads the pages it shows instead of every comment after each edit.
+std::vector<Comment> list_page_comments(const cos::Document& document,
+                                        std::span<const cos::ObjectId> page_ids,
+                                        std::size_t page);
 
 }  // namespace folionix::annot

@@ -40,7 +40,7 @@ nlohmann::json canvas_report(const DocumentTab& tab, const PageAnnotations* anno
                                         {"cropping", image.mode != ImageMode::Selected}};
     Json comments = Json::array();
     if (annotations != nullptr) {
-        for (const annot::Comment& c : annotations->comments) {
+        for (const annot::Comment& c : annotations->all_comments()) {
             Json entry = Json::object();
             entry["page"] = c.page + 1;
             entry["index"] = c.index;

@@ -142,7 +142,7 @@ void run_rectangle_tool(DocumentTab& tab, const PageToolContext& ctx, const Draw
 std::vector<PageLink> links_of_page(const PageAnnotations* annotations, std::uint64_t page) {
     std::vector<PageLink> links;
     if (annotations == nullptr) return links;
-    const PageLinks::Links on_page = annotations->links.on_page(page);
+    const PageLinks::List on_page = annotations->links.on_page(page);
     for (const annot::LinkInfo& link : *on_page) {
         links.push_back({link.index, link.rect});
     }
@@ -155,8 +155,8 @@ const annot::Comment* selected_comment_on(const PageToolContext& ctx, const Draw
         ctx.selected_comment->first != drawn.page) {
         return nullptr;
     }
-    for (const annot::Comment& c : ctx.annotations->comments) {
-        if (c.page == drawn.page && c.index == ctx.selected_comment->second) return &c;
+    for (const annot::Comment& c : *ctx.annotations->comments.on_page(drawn.page)) {
+        if (c.index == ctx.selected_comment->second) return &c;
     }
     return nullptr;
 }
@@ -165,7 +165,7 @@ const annot::Comment* selected_comment_on(const PageToolContext& ctx, const Draw
 const annot::Comment* comment_under(const PageAnnotations* annotations, const DrawnPage& drawn,
                                     ScreenPoint at) {
     if (annotations == nullptr) return nullptr;
-    return annotation_at(drawn, annotations->comments, at);
+    return annotation_at(drawn, *annotations->comments.on_page(drawn.page), at);
 }
 
 void draw_comment_feedback(ImDrawList* draw, const PageToolContext& ctx, const DrawnPage& drawn,
@@ -175,8 +175,8 @@ void draw_comment_feedback(ImDrawList* draw, const PageToolContext& ctx, const D
     if (ctx.annotations == nullptr || ctx.comments_hidden) return;
     const annot::Comment* selected = nullptr;
     if (ctx.selected_comment && ctx.selected_comment->first == drawn.page) {
-        for (const annot::Comment& c : ctx.annotations->comments) {
-            if (c.page == drawn.page && c.index == ctx.selected_comment->second) selected = &c;
+        for (const annot::Comment& c : *ctx.annotations->comments.on_page(drawn.page)) {
+            if (c.index == ctx.selected_comment->second) selected = &c;
         }
     }
     if (!drawing_in_progress && in.pointer && in.hovered) {
@@ -353,7 +353,7 @@ void hover_texts(const PageToolContext& ctx, const DrawnPage& drawn, const Canva
     if (ctx.annotations == nullptr || !in.hovered || !in.pointer) return;
     if (!drawn.placement.screen.contains(*in.pointer)) return;
     if (ctx.tool.kind != Kind::FillSign) {
-        const PageLinks::Links links = ctx.annotations->links.on_page(drawn.page);
+        const PageLinks::List links = ctx.annotations->links.on_page(drawn.page);
         for (const annot::LinkInfo& link : *links) {
             const ScreenRect r = user_rect_on_screen(drawn, link.rect[0], link.rect[1],
                                                      link.rect[2], link.rect[3]);
@@ -369,8 +369,8 @@ void hover_texts(const PageToolContext& ctx, const DrawnPage& drawn, const Canva
          static_cast<CommentKind>(ctx.tool.sub) == CommentKind::Eraser)) {
         return;
     }
-    for (const annot::Comment& c : ctx.annotations->comments) {
-        if (c.page != drawn.page || c.subtype == "Popup") continue;
+    for (const annot::Comment& c : *ctx.annotations->comments.on_page(drawn.page)) {
+        if (c.subtype == "Popup") continue;
         const ScreenRect r = user_rect_on_screen(drawn, c.rect[0], c.rect[1], c.rect[2], c.rect[3]);
         if (!r.contains(*in.pointer)) continue;
         if (auto text = comment_hover_text(c, ctx.hide_empty_highlight_hover)) {

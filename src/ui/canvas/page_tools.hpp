@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,7 +19,7 @@
 #include "ui/canvas/overlays/image_canvas.hpp"
 #include "ui/canvas/document_tab.hpp"
 #include "ui/canvas/page_coordinates.hpp"
-#include "ui/canvas/page_links.hpp"
+#include "ui/canvas/page_store.hpp"
 #include "ui/canvas/tools/canvas_input.hpp"
 #include "ui/canvas/tools/measure_session.hpp"
 #include "ui/canvas/tools/object_selection.hpp"
@@ -31,12 +32,28 @@
 // the feedback of the tools and of the comments and links under the pointer is painted.
 namespace folionix::ui::canvas {
 
-// What the document holds that the tools read this frame, taken once per revision.
+// What the document holds that the tools read, for one revision. Comments and links are read
+// a page at a time as pages are drawn: after an edit of a large document only the pages on
+// screen are read again.
 struct PageAnnotations {
     std::uint64_t revision = 0;
-    std::vector<annot::Comment> comments;
+    PageComments comments;
     PageLinks links;
     std::vector<std::string> page_labels;  // shown label or number of each page
+    // Every comment of the document in page order. Only the automation channel reports them
+    // all, so they are read when it first asks, once per revision.
+    std::function<std::vector<annot::Comment>()> read_all_comments;
+
+    const std::vector<annot::Comment>& all_comments() const {
+        if (!all_comments_) {
+            all_comments_ = std::make_shared<const std::vector<annot::Comment>>(
+                read_all_comments ? read_all_comments() : std::vector<annot::Comment>{});
+        }
+        return *all_comments_;
+    }
+
+private:
+    mutable std::shared_ptr<const std::vector<annot::Comment>> all_comments_;
 };
 
 // A clicked link, for the document view to follow after the frame.

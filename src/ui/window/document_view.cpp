@@ -28,7 +28,7 @@
 #include "ui/canvas/scroll_motion.hpp"
 #include "ui/canvas/view_shortcuts.hpp"
 #include "ui/theme/theme.hpp"
-#include "ui/window/document_links.hpp"
+#include "ui/window/document_annotations.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/find_bar.hpp"
 #include "ui/window/page_view_floats.hpp"
@@ -184,17 +184,7 @@ void scroll_outcome(TabView& view, std::span<const std::uint64_t> visible, float
 // The comments, links and page labels the tools read, taken again after each change.
 void refresh_annotations(TabView& view, const engine::OpenDocument& doc) {
     if (view.annotations && view.annotations->revision == doc.revision()) return;
-    auto fresh = std::make_shared<PageAnnotations>();
-    fresh->revision = doc.revision();
-    if (doc.document) {
-        fresh->comments = annot::list_comments(*doc.document);
-    }
-    fresh->links = page_links_of(doc);
-    for (std::size_t i = 0; i < doc.pages.size(); ++i) {
-        fresh->page_labels.push_back(doc.pages[i].label.empty() ? std::to_string(i + 1)
-                                                                : doc.pages[i].label);
-    }
-    view.annotations = std::move(fresh);
+    view.annotations = page_annotations_of(doc);
 }
 
 PageToolContext tool_context(const App& app, const TabView& view,

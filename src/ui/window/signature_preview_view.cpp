@@ -19,8 +19,9 @@ bool stamp_selected(const PageToolContext& tools) {
         return false;
     }
     if (!tools.selected_comment || tools.annotations == nullptr) return false;
-    for (const annot::Comment& c : tools.annotations->comments) {
-        if (c.page == tools.selected_comment->first && c.index == tools.selected_comment->second) {
+    for (const annot::Comment& c :
+         *tools.annotations->comments.on_page(tools.selected_comment->first)) {
+        if (c.index == tools.selected_comment->second) {
             return previewable_comment(c);
         }
     }

@@ -295,7 +295,7 @@ TEST(PageTools, ASelectClickPicksTheCommentUnderThePointerOrNone) {
     c.index = 3;
     c.subtype = "Square";
     c.rect = {100, 600, 200, 700};
-    annotations.comments.push_back(c);
+    annotations.comments = PageComments({c});
     f.context.annotations = &annotations;
     CanvasInput in;
     in.hovered = true;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ui/canvas/page_links.hpp"
+#include "ui/canvas/page_store.hpp"
 
 namespace folionix::ui::canvas {
 namespace {
@@ -20,7 +20,7 @@ TEST(PageLinks, ReadsEachPageOnceWhileKeptAndDropsTheOldest) {
         reads.push_back(page);
         return std::vector{page_links_test_link(page, 1), page_links_test_link(page, 4)};
     });
-    const PageLinks::Links first = links.on_page(0);
+    const PageLinks::List first = links.on_page(0);
     ASSERT_EQ(first->size(), 2u);
     EXPECT_EQ((*first)[1].index, 4u);
     links.on_page(1);

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include <imgui.h>
@@ -15,6 +16,8 @@
 #include "ui/window/dialogs/dialog_host.hpp"
 #include "ui/window/dialogs/marks_dialogs.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
+#include "ui/window/document_annotations.hpp"
+#include "ui/window/document_view.hpp"
 
 // Comment properties: the look, author and subject, the lock and the review history of one
 // comment.
@@ -114,7 +117,9 @@ void comment_props_body(App& app, DialogOutcome& outcome) {
     std::vector<std::string> history;
     bool found = false;
     if (doc != nullptr && doc->document) {
-        const std::vector<annot::Comment> list = annot::list_comments(*doc->document);
+        // Drawn every frame: the list of the revision is read once, not every page each frame.
+        const auto listed = comments_now(canvas::find_tab_view(app, doc->id), *doc);
+        const std::vector<annot::Comment>& list = *listed;
         history = comment_props::review_lines(list, form.comment);
         found = std::any_of(list.begin(), list.end(), [&](const annot::Comment& c) {
             return c.page == form.comment.page && c.index == form.comment.index;

@@ -9,7 +9,7 @@
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/commands/comment_defaults.hpp"
 #include "ui/window/commands/edit_path.hpp"
-#include "ui/window/document_links.hpp"
+#include "ui/window/document_annotations.hpp"
 #include "ui/window/file_pickers.hpp"
 
 // What the page marks, link, comment properties and custom stamp dialogs share in the window:

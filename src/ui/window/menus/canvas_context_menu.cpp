@@ -22,7 +22,8 @@
 #include "ui/window/commands/comment_defaults.hpp"
 #include "ui/window/dialogs/field_dialogs.hpp"
 #include "ui/window/dialogs/marks_dialogs.hpp"
-#include "ui/window/document_links.hpp"
+#include "ui/window/document_annotations.hpp"
+#include "ui/window/document_view.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/menus/field_menu.hpp"
 #include "ui/window/menus/menu_rows.hpp"
@@ -109,7 +110,8 @@ ContextTarget target_at(App& app, const DocumentTab& tab, const engine::OpenDocu
     if (!target.point || !doc.document) return target;
     const PagePoint& at = *target.point;
     if (!doc.comments_hidden) {
-        const std::vector<annot::Comment> comments = annot::list_comments(*doc.document);
+        const auto listed = comments_now(canvas::find_tab_view(app, doc.id), doc);
+        const std::vector<annot::Comment>& comments = *listed;
         // The comment drawn on top is the last of the page's annotations.
         const annot::Comment* hit = nullptr;
         for (const annot::Comment& c : comments) {
