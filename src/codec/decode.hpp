@@ -12,7 +12,10 @@ namespace folionix::codec {
 // Decoders refuse pictures beyond the decode limits before allocating their pixels. CMYK JPEGs
 // come out as RGB (Adobe's inverted CMYK read as such).
 std::expected<Rgba, Error> decode_png(std::span<const std::uint8_t> bytes);
-std::expected<Rgba, Error> decode_jpeg(std::span<const std::uint8_t> bytes);
+// `flip_samples` reads every sample inverted, as a PDF decode array of [1 0] per component asks;
+// CMYK counts as inverted when either the flip or Adobe's marker says so.
+std::expected<Rgba, Error> decode_jpeg(std::span<const std::uint8_t> bytes,
+                                       bool flip_samples = false);
 // A JPEG 2000 codestream or JP2 file; gray, RGB, YCC or CMYK components, subsampled ones
 // widened, an alpha component kept as alpha.
 std::expected<Rgba, Error> decode_jpx(std::span<const std::uint8_t> bytes);

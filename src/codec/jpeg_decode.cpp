@@ -26,7 +26,7 @@ void on_message(j_common_ptr, int) {}  // warnings are not worth a log line here
 
 }  // namespace
 
-std::expected<Rgba, Error> decode_jpeg(std::span<const std::uint8_t> bytes) {
+std::expected<Rgba, Error> decode_jpeg(std::span<const std::uint8_t> bytes, bool flip_samples) {
     jpeg_decompress_struct info{};
     ErrorManager err{};
     info.err = jpeg_std_error(&err.base);
@@ -57,8 +57,10 @@ std::expected<Rgba, Error> decode_jpeg(std::span<const std::uint8_t> bytes) {
     out.height = info.output_height;
     out.pixels.resize(static_cast<std::size_t>(w) * h * 4);
     row.resize(static_cast<std::size_t>(info.output_width) * components);
-    // Adobe writes CMYK inverted; other writers store it plainly.
-    const bool inverted = info.saw_Adobe_marker;
+    // Adobe writes CMYK inverted; other writers store it plainly. PDF writers mark Adobe's
+    // inverted CMYK with a flipping decode array, so a flip never turns it back to a negative.
+    const bool inverted = info.saw_Adobe_marker || flip_samples;
+    const std::uint8_t flip = flip_samples ? 255 : 0;
     while (info.output_scanline < info.output_height) {
         JSAMPROW rows[1] = {row.data()};
         const std::size_t y = info.output_scanline;
@@ -75,9 +77,9 @@ std::expected<Rgba, Error> decode_jpeg(std::span<const std::uint8_t> bytes) {
                 dst[1] = static_cast<std::uint8_t>(m * k / 255);
                 dst[2] = static_cast<std::uint8_t>(yy * k / 255);
             } else {
-                dst[0] = src[0];
-                dst[1] = src[components > 1 ? 1 : 0];
-                dst[2] = src[components > 2 ? 2 : 0];
+                dst[0] = src[0] ^ flip;
+                dst[1] = src[components > 1 ? 1 : 0] ^ flip;
+                dst[2] = src[components > 2 ? 2 : 0] ^ flip;
             }
             dst[3] = 255;
             dst += 4;

@@ -293,7 +293,7 @@ TEST(OfficeExport, CorpusDocumentBecomesEveryFormat) {
 }
 
 // A page turned a quarter clockwise: picture A drawn twice (the second time turned), picture B
-// clipped away, picture C of 4-bit indexed samples that only drawing reads.
+// clipped away, picture C of Lab samples that only drawing reads.
 cos::SharedBuffer office_turned_picture_page() {
     const std::string content =
         "q 200 0 0 100 50 60 cm /A Do Q\n"
@@ -313,8 +313,8 @@ cos::SharedBuffer office_turned_picture_page() {
         "6 0 obj << /Type /XObject /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceGray "
         "/BitsPerComponent 8 /Length 1 >> stream\n\x40\nendstream endobj\n"
         "7 0 obj << /Type /XObject /Subtype /Image /Width 1 /Height 1 "
-        "/ColorSpace [/Indexed /DeviceRGB 1 <FF000000FF00>] /BitsPerComponent 4 /Length 1 >> "
-        "stream\n\x10\nendstream endobj\n"
+        "/ColorSpace [/Lab << /WhitePoint [0.95 1 1.09] >>] /BitsPerComponent 8 /Length 3 >> "
+        "stream\n\x10\x10\x10\nendstream endobj\n"
         "trailer << /Root 1 0 R /Size 8 >>\n%%EOF\n";
     return cos::make_buffer(cos::Bytes(pdf.begin(), pdf.end()));
 }

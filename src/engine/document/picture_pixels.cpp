@@ -4,7 +4,10 @@
 #include <span>
 
 #include "codec/decode.hpp"
+#include "engine/document/picture_colours.hpp"
+#include "engine/document/sampled_picture.hpp"
 #include "cos/stream_data.hpp"
+#include "filters/decode.hpp"
 #include "filters/filter.hpp"
 
 namespace folionix::engine {
@@ -17,11 +20,16 @@ std::uint32_t picture_whole_of(const cos::Dictionary& dict, std::string_view key
     return whole && *whole > 0 && *whole <= 1'000'000 ? static_cast<std::uint32_t>(*whole) : 0;
 }
 
-// What the picture's own filter (the last of a chain of one or two) reads: the stored bytes, or
-// those the first filter gives.
+// What the picture's own filter (the last of the chain) reads: the stored bytes, or what the
+// filters before it give.
 cos::Bytes image_filter_input(const cos::Stream& stream, std::size_t filters) {
     if (filters == 1) return cos::Bytes(stream.raw_data().begin(), stream.raw_data().end());
-    return stream.decode_first_filter(cos::kMaxDecodedBytes).value_or(cos::Bytes{});
+    const std::vector<filters::Filter> chain = stream.filter_chain();
+    if (chain.size() != filters) return {};
+    // Tolerant, as drawing is: a damaged outer filter often still carries the whole picture.
+    return filters::decode(std::span(chain).first(filters - 1), stream.raw_data(),
+                           cos::kMaxDecodedBytes, false)
+        .value_or(cos::Bytes{});
 }
 
 // The decode parameters of the chain's last filter: the dictionary itself, or the matching entry
@@ -36,6 +44,20 @@ std::optional<cos::Dictionary> last_filter_params(const cos::Document& document,
     if (const cos::Array* list = resolved->as_array())
         return list->size() >= filters ? document.resolve_dict((*list)[filters - 1]) : std::nullopt;
     return document.resolve_dict(*resolved);
+}
+
+// Whether a decode array flips every component ([1 0 1 0 ...]) or leaves them ([0 1 ...]);
+// nothing for any other range, which only drawing reads.
+std::optional<bool> flipping_decode(const cos::Dictionary& dict) {
+    const cos::Object* decode = dict.get("Decode");
+    if (decode == nullptr) return false;
+    const cos::Array* range = decode->as_array();
+    if (range == nullptr || range->empty() || range->size() % 2 != 0) return std::nullopt;
+    const auto first = (*range)[0].as_number();
+    if (first != 0.0 && first != 1.0) return std::nullopt;
+    for (std::size_t i = 0; i < range->size(); ++i)
+        if ((*range)[i].as_number() != (i % 2 == 0 ? *first : 1.0 - *first)) return std::nullopt;
+    return *first == 1.0;
 }
 
 bool fax_flag(const cos::Dictionary* params, std::string_view key) {
@@ -82,26 +104,23 @@ std::expected<codec::Rgba, std::string> jbig2_page(const cos::Document& document
     return std::move(*decoded);
 }
 
-// A fax or JBIG2 gray picture of one bit a sample. A stencil mask, another colour space, a decode
-// array other than [0 1] or [1 0], or data its decoder refuses is left to drawing.
+// A fax or JBIG2 gray picture of one bit a sample, or a stencil mask coded so (black where it
+// paints, clear elsewhere). Another colour space, a decode array other than [0 1] or [1 0], or
+// data its decoder refuses is left to drawing.
 std::expected<codec::Rgba, std::string> bilevel_picture(const cos::Document& document,
                                                         const cos::Stream& stream,
                                                         std::size_t filters, bool jbig2,
                                                         std::uint32_t width, std::uint32_t height) {
     const std::string unreadable(kPictureSamplesUnreadable);
     const cos::Object* mask = stream.dict.get("ImageMask");
+    const bool stencil = mask && mask->as_bool().value_or(false);
     const auto bits = stream.dict.get_integer("BitsPerComponent");
-    if ((mask && mask->as_bool().value_or(false)) || (bits && *bits != 1) ||
-        picture_components(document, stream.dict.get("ColorSpace")) != 1)
+    if ((bits && *bits != 1) ||
+        (!stencil && picture_components(document, stream.dict.get("ColorSpace")) != 1))
         return std::unexpected(unreadable);
-    bool inverted = false;
-    if (const cos::Object* decode = stream.dict.get("Decode")) {
-        const cos::Array* range = decode->as_array();
-        if (!range || range->size() != 2) return std::unexpected(unreadable);
-        const auto low = (*range)[0].as_number(), high = (*range)[1].as_number();
-        if (low == 1.0 && high == 0.0) inverted = true;
-        else if (low != 0.0 || high != 1.0) return std::unexpected(unreadable);
-    }
+    const std::optional<bool> flipped = flipping_decode(stream.dict);
+    if (!flipped) return std::unexpected(unreadable);
+    const bool inverted = *flipped;
     const std::optional<cos::Dictionary> params = last_filter_params(document, stream, filters);
     const cos::Dictionary* p = params ? &*params : nullptr;
     const cos::Bytes coded = image_filter_input(stream, filters);
@@ -116,23 +135,19 @@ std::expected<codec::Rgba, std::string> bilevel_picture(const cos::Document& doc
     if (inverted)
         for (std::size_t i = 0; i < decoded->pixels.size(); ++i)
             if (i % 4 != 3) decoded->pixels[i] = static_cast<std::uint8_t>(~decoded->pixels[i]);
+    if (stencil)
+        for (std::size_t i = 0; i < decoded->pixels.size(); i += 4) {
+            decoded->pixels[i + 3] = decoded->pixels[i] == 0 ? 255 : 0;
+            decoded->pixels[i] = decoded->pixels[i + 1] = decoded->pixels[i + 2] = 0;
+        }
     return std::move(*decoded);
 }
 
 }  // namespace
 
 std::size_t picture_components(const cos::Document& document, const cos::Object* space) {
-    if (space == nullptr) return 0;
-    const cos::SharedObject resolved = document.resolve(*space);
-    if (!resolved) return 0;
-    if (resolved->is_name("DeviceGray") || resolved->is_name("CalGray")) return 1;
-    if (resolved->is_name("DeviceRGB") || resolved->is_name("CalRGB")) return 3;
-    const cos::Array* array = resolved->as_array();
-    if (array == nullptr || array->size() != 2 || !(*array)[0].is_name("ICCBased")) return 0;
-    const cos::SharedObject profile = document.resolve((*array)[1]);
-    const cos::Stream* stream = profile ? profile->as_stream() : nullptr;
-    const std::uint32_t n = stream ? picture_whole_of(stream->dict, "N") : 0;
-    return n == 1 || n == 3 ? n : 0;
+    const std::optional<PictureColours> colours = picture_colours(document, space);
+    return colours && !colours->indexed && colours->base != 4 ? colours->base : 0;
 }
 
 std::expected<codec::Rgba, std::string> picture_samples(const cos::Document& document,
@@ -141,9 +156,13 @@ std::expected<codec::Rgba, std::string> picture_samples(const cos::Document& doc
     const auto chain = stream.filter_chain();
     const auto last = chain.empty() ? filters::FilterKind::Tag::Unknown : chain.back().kind.tag();
     const bool jpx = last == filters::FilterKind::Tag::Jpx;
-    if ((last == filters::FilterKind::Tag::Dct || jpx) && chain.size() <= 2) {
+    if (last == filters::FilterKind::Tag::Dct || jpx) {
+        // A JPEG 2000 picture's decode array is ignored; a JPEG's may only flip its samples.
+        const std::optional<bool> flipped =
+            jpx ? std::optional(false) : flipping_decode(stream.dict);
+        if (!flipped) return std::unexpected(std::string(kPictureSamplesUnreadable));
         const cos::Bytes bytes = image_filter_input(stream, chain.size());
-        auto decoded = jpx ? codec::decode_jpx(bytes) : codec::decode_jpeg(bytes);
+        auto decoded = jpx ? codec::decode_jpx(bytes) : codec::decode_jpeg(bytes, *flipped);
         // What OpenJPEG can't read, drawing may still show.
         if (!decoded && jpx && decoded.error().kind() == codec::Error::Kind::Decode)
             return std::unexpected(std::string(kPictureSamplesUnreadable));
@@ -152,28 +171,10 @@ std::expected<codec::Rgba, std::string> picture_samples(const cos::Document& doc
             return std::unexpected(std::string(kPictureSamplesUnreadable));
         return std::move(*decoded);
     }
-    if ((last == filters::FilterKind::Tag::CcittFax || last == filters::FilterKind::Tag::Jbig2) &&
-        chain.size() <= 2)
+    if (last == filters::FilterKind::Tag::CcittFax || last == filters::FilterKind::Tag::Jbig2)
         return bilevel_picture(document, stream, chain.size(),
                                last == filters::FilterKind::Tag::Jbig2, width, height);
-    const std::size_t components = picture_components(document, stream.dict.get("ColorSpace"));
-    const cos::Object* bits = stream.dict.get("BitsPerComponent");
-    if (components == 0 || !bits || bits->as_whole_number() != 8 || stream.dict.get("Decode"))
-        return std::unexpected(std::string(kPictureSamplesUnreadable));
-    const std::uint64_t need = std::uint64_t{width} * height * components;
-    auto samples = stream.decode(need);
-    if (!samples || samples->size() < need)
-        return std::unexpected(std::string(kPictureSamplesUnreadable));
-    codec::Rgba out;
-    out.width = width;
-    out.height = height;
-    out.pixels.resize(std::size_t{width} * height * 4);
-    for (std::size_t i = 0, n = std::size_t{width} * height; i < n; ++i) {
-        for (std::size_t c = 0; c < 3; ++c)
-            out.pixels[i * 4 + c] = (*samples)[i * components + (components == 3 ? c : 0)];
-        out.pixels[i * 4 + 3] = 255;
-    }
-    return out;
+    return sampled_picture(document, stream, width, height);
 }
 
 void apply_picture_soft_mask(const cos::Document& document, const cos::Dictionary& image,
