@@ -74,8 +74,10 @@ def body(program, temp, display):
               "qpdf --check of the saved copy")
         listing = subprocess.run(["qpdf", "--qdf", "--object-streams=disable", saved, "-"],
                                  capture_output=True).stdout
-        for kind in (b"/Highlight", b"/Square", b"/Popup"):
+        for kind in (b"/Highlight", b"/Square"):
             check(b"/Subtype " + kind in listing, f"the saved copy holds {kind}")
+        # FDF carries no pop-ups; the note's text came in with the comment itself.
+        check(b"/Subtype /Popup" not in listing, "no pop-up came through FDF")
 
         driver.ok("ui.quit")
         answer_unsaved_prompts(driver, app)

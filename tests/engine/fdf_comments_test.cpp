@@ -74,8 +74,8 @@ std::string fdf_test_numbers(const cos::Document& document, const cos::Dictionar
 }
 
 // Every comment of the document as one line: what it is, where, what it says and looks like,
-// its pop-up and the comment it answers (by name), page by page.
-std::string fdf_test_comments(const cos::Document& document) {
+// its pop-up (unless left out) and the comment it answers (by name), page by page.
+std::string fdf_test_comments(const cos::Document& document, bool with_popups = true) {
     std::string out;
     const std::vector<pages::Page> pages = pages::catalog_pages(document);
     for (std::size_t index = 0; index < pages.size(); ++index) {
@@ -93,7 +93,7 @@ std::string fdf_test_comments(const cos::Document& document) {
             for (const char* key : {"Subtype", "Rect", "Contents", "NM", "T", "C", "IC", "CA", "F",
                                     "QuadPoints", "InkList", "Vertices", "L", "LE", "Name"})
                 out += fmt::format(" {}={}", key, fdf_test_text(document, *dict, key));
-            if (const cos::Object* popup = dict->get("Popup")) {
+            if (const cos::Object* popup = with_popups ? dict->get("Popup") : nullptr) {
                 const cos::SharedObject p = document.resolve(*popup);
                 if (const cos::Dictionary* pd = annot::dictionary_of(*p))
                     out += fmt::format(" popup={} open={}", fdf_test_numbers(document, *pd, "Rect"),
@@ -163,7 +163,8 @@ TEST(FdfComments, ExportedCommentsComeBackIntoACopyWithoutThem) {
         cos::Document source = fdf_test_open(file);
         // A page whose comments are all direct dictionaries gets no reply.
         const bool replied = fdf_test_add_reply(source);
-        const std::string expected = fdf_test_comments(source);
+        // FDF carries no pop-ups: the note's text travels in the comment itself.
+        const std::string expected = fdf_test_comments(source, false);
         EXPECT_EQ(expected.find("reply-to=parent") != std::string::npos, replied);
         auto fdf = export_comment_data(source, DataFormat::Fdf, "source.pdf");
         ASSERT_TRUE(fdf) << fdf.error().to_string();
@@ -171,6 +172,7 @@ TEST(FdfComments, ExportedCommentsComeBackIntoACopyWithoutThem) {
         EXPECT_TRUE(text.starts_with("%FDF-1.2\n")) << text.substr(0, 20);
         EXPECT_EQ(text.find("/Fields"), std::string::npos);
         EXPECT_EQ(text.find("/AP"), std::string::npos) << "appearances stay behind";
+        EXPECT_EQ(text.find("/Popup"), std::string::npos) << "pop-ups stay behind";
 
         cos::Document copy = fdf_test_without_annots(fdf_test_open(file));
         ASSERT_EQ(fdf_test_comments(copy), "");
@@ -329,7 +331,7 @@ TEST(FdfComments, ImportIsOneUndoableEditAndBadFilesSayWhy) {
             *id, EditOp{EditOp::ImportFormData{std::move(name), share_bytes(std::move(bytes))}});
     };
     ASSERT_TRUE(import("notes.fdf", *fdf));
-    EXPECT_EQ(fdf_test_comments(*engine.find(*id)->document), fdf_test_comments(source));
+    EXPECT_EQ(fdf_test_comments(*engine.find(*id)->document), fdf_test_comments(source, false));
     ASSERT_TRUE(engine.undo(*id));
     EXPECT_EQ(fdf_test_comments(*engine.find(*id)->document), "");
 

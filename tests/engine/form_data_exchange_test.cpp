@@ -60,18 +60,12 @@ TEST(FormDataExchange, EveryFormatCarriesTheValuesIntoAFreshCopy) {
         SCOPED_TRACE(file_name);
         auto bytes = export_field_data(filled, format, "field-types.pdf");
         ASSERT_TRUE(bytes) << bytes.error().to_string();
-        auto data = read_field_data(*bytes, file_name);
+        auto data = read_field_data(*bytes);
         ASSERT_TRUE(data) << data.error().to_string();
         cos::Document fresh = open_form();
         auto imported = import_field_data(fresh, *data);
         ASSERT_TRUE(imported) << imported.error().to_string();
         EXPECT_EQ(values_of(fresh), expected);
-        // The content decides when the extension names no format.
-        if (format == DataFormat::Fdf || format == DataFormat::Xfdf || format == DataFormat::Xml) {
-            auto sniffed = read_field_data(*bytes, "data.dat");
-            ASSERT_TRUE(sniffed);
-            EXPECT_EQ(*sniffed, *data);
-        }
     }
 }
 
@@ -355,7 +349,7 @@ TEST(FormDataExchange, MalformedFilesEndInErrorsNotCrashes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto read = read_field_data(view(c.contents), c.file_name);
+        const auto read = read_field_data(view(c.contents));
         EXPECT_EQ(read.has_value(), c.readable) << (read ? std::to_string(read->size()) : read.error().to_string());
         if (read) {
             EXPECT_LE(read->size(), 1u);

@@ -99,7 +99,17 @@ std::vector<std::vector<std::string>> split_delimited(std::string_view text, cha
 
 Result<std::vector<FieldData>> read_delimited(cos::ByteView bytes, char separator) {
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    const auto rows = split_delimited(text, separator);
+    auto rows = split_delimited(text, separator);
+    if (separator == ',') {
+        // Blank lines around the two rows are how spreadsheets often save them.
+        std::erase_if(rows, [](const std::vector<std::string>& row) {
+            return row.size() == 1 && row.front().empty();
+        });
+        // One name and several values: a single field whose value holds commas, as a
+        // tab-separated file of one column is.
+        if (rows.size() >= 2 && rows[0].size() == 1 && rows[1].size() > 1)
+            return read_delimited(bytes, '\t');
+    }
     if (rows.size() < 2 || rows[0].empty())
         return std::unexpected(Error::message("this file isn't XFDF, FDF, XML or text form data"));
     if (rows[0].size() > kMaxDataFields)
@@ -123,7 +133,7 @@ Result<std::string> merge_data_files(const std::vector<DataFile>& files) {
             const std::string_view head(reinterpret_cast<const char*>(file.bytes.data()),
                                         std::min<std::size_t>(file.bytes.size(), 1024));
             if (head.find("%PDF-") == std::string_view::npos)
-                return read_field_data(file.bytes, file.name);
+                return read_field_data(file.bytes);
             auto document = cos::Document::open(
                 cos::make_buffer(cos::Bytes(file.bytes.begin(), file.bytes.end())),
                 cos::PasswordCredentials{});

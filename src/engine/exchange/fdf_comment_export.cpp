@@ -32,7 +32,8 @@ constexpr std::uint64_t kBytesPerValue = 330;
 constexpr std::uint64_t kBytesPerObject = 100;
 
 // Page links, appearance streams, embedded files and sounds stay behind: they belong to the
-// document, not to the comment. A pop-up is written afresh from its rectangle.
+// document, not to the comment. Pop-ups stay behind too: the note's text is the comment's own
+// /Contents, and a reader gives an imported comment a pop-up of its own.
 constexpr std::array<std::string_view, 7> kKeysLeftOut{"P",     "AP",    "FS",    "IRT",
                                                        "Sound", "Popup", "Parent"};
 
@@ -207,32 +208,6 @@ Result<std::vector<FoundComment>> find_comments(const cos::Document& document) {
     return found;
 }
 
-// A pop-up is kept as its rectangle and open state, so the comment's note opens where it did.
-std::optional<cos::Dictionary> popup_of(const cos::Document& document,
-                                        const cos::Dictionary& dict) {
-    const cos::Object* entry = dict.get("Popup");
-    if (entry == nullptr)
-        return std::nullopt;
-    const cos::SharedObject popup = document.resolve(*entry);
-    const cos::Dictionary* popup_dict = annot::dictionary_of(*popup);
-    if (popup_dict == nullptr)
-        return std::nullopt;
-    const std::vector<double> rect = annot::resolve_numbers(document, popup_dict->get("Rect"));
-    if (rect.size() != 4 ||
-        !std::all_of(rect.begin(), rect.end(), [](double n) { return std::isfinite(n); }))
-        return std::nullopt;
-    cos::Array numbers;
-    for (const double n : rect)
-        numbers.emplace_back(n);
-    const cos::Object* open = popup_dict->get("Open");
-    cos::Dictionary out;
-    out.set("Type", cos::Object::name("Annot"));
-    out.set("Subtype", cos::Object::name("Popup"));
-    out.set("Rect", std::move(numbers));
-    out.set("Open", cos::Object(open != nullptr && document.resolve(*open)->as_bool() == true));
-    return out;
-}
-
 }  // namespace
 
 Result<cos::Bytes> write_fdf_comments(const cos::Document& document, std::string_view pdf_name) {
@@ -260,11 +235,6 @@ Result<cos::Bytes> write_fdf_comments(const cos::Document& document, std::string
                 kKeysLeftOut.end())
                 continue;
             FOLIONIX_TRY_VOID(copier.copy_entry(copy, entry, 1));
-        }
-        if (std::optional<cos::Dictionary> popup = popup_of(document, source)) {
-            const std::uint32_t number = FOLIONIX_TRY(copier.reserve(std::nullopt));
-            copier.objects[number - 2] = std::move(*popup);
-            copy.set("Popup", cos::ObjectId{number, 0});
         }
         if (reply_to)
             copy.set("IRT", cos::ObjectId{*reply_to, 0});

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "engine/exchange/data_kind.hpp"
 #include "forms/field_list.hpp"
 #include "forms/readers.hpp"
 #include "forms/script_hook.hpp"
@@ -115,21 +116,16 @@ Result<cos::Bytes> export_comment_data(const cos::Document& document, DataFormat
     return cos::Bytes(out.begin(), out.end());
 }
 
-Result<std::vector<FieldData>> read_field_data(cos::ByteView bytes, std::string_view file_name) {
-    const std::string ext = extension_of(file_name);
-    if (ext == "fdf") return read_fdf(bytes);
-    if (ext == "xfdf" || ext == "xdp") return read_xfdf(bytes);
-    if (ext == "xml") return read_field_values_xml(bytes);
-    if (ext == "csv") return read_delimited(bytes, ',');
-    if (ext == "txt" || ext == "tab" || ext == "tsv") return read_delimited(bytes, '\t');
-    const std::string_view head(reinterpret_cast<const char*>(bytes.data()),
-                                std::min<std::size_t>(bytes.size(), 64));
-    const std::size_t start = head.find_first_not_of(" \t\r\n");
-    if (start != std::string_view::npos && head.substr(start).starts_with("%FDF"))
-        return read_fdf(bytes);
-    // Either XML form: the plain reader hands a file rooted in <xfdf> to the XFDF one.
-    if (start != std::string_view::npos && head[start] == '<') return read_field_values_xml(bytes);
-    if (head.starts_with("\xEF\xBB\xBF<")) return read_field_values_xml(bytes);
+Result<std::vector<FieldData>> read_field_data(cos::ByteView bytes) {
+    const std::string_view xml = xml_text(bytes);
+    const cos::ByteView xml_bytes(reinterpret_cast<const std::uint8_t*>(xml.data()), xml.size());
+    switch (recognise_data(bytes)) {
+        case DataKind::Fdf: return read_fdf(bytes);
+        case DataKind::Xfdf: return read_xfdf(xml_bytes);
+        case DataKind::Xml: return read_field_values_xml(xml_bytes);
+        case DataKind::CommaText: return read_delimited(bytes, ',');
+        case DataKind::TabText: return read_delimited(bytes, '\t');
+    }
     return std::unexpected(not_form_data());
 }
 

@@ -87,8 +87,9 @@ Result<std::vector<FieldData>> read_delimited(cos::ByteView bytes, char separato
 // line breaks.
 std::vector<std::vector<std::string>> split_delimited(std::string_view text, char separator);
 
-// Reads form data by the file's extension, falling back on its first bytes ("%FDF", "<").
-Result<std::vector<FieldData>> read_field_data(cos::ByteView bytes, std::string_view file_name);
+// Reads form data in whichever format its content is (recognise_data); the file's name plays no
+// part, so a misnamed file still reads.
+Result<std::vector<FieldData>> read_field_data(cos::ByteView bytes);
 
 // Sets every field of the document the data names (read-only ones too: the data restores a
 // form), then recalculates once. Answers how many fields were set; data that names none of the
