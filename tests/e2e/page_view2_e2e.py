@@ -55,6 +55,11 @@ def run(program, temp, display):
         page = state["pages_on_screen"][0]["rect"]
         before = active(driver)["zoom_percent"]
         left, top = page[0] + 40, page[1] + 40
+        # Escape before the release cancels the band: nothing is zoomed.
+        driver.ok("ui.drag", {"from": [left, top], "to": [left + 150, top + 100], "steps": 6,
+                              "key": "Escape"})
+        time.sleep(0.5)
+        check(active(driver)["zoom_percent"] == before, "Escape during a marquee drag zoomed")
         driver.ok("ui.drag", {"from": [left, top], "to": [left + 150, top + 100], "steps": 6})
         state = wait_for(driver, "the marquee zoom", lambda a: a["zoom_percent"] > before * 2)
         poll("the zoomed page", lambda: settled_page(driver))

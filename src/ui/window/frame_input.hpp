@@ -32,8 +32,26 @@ struct WheelEvent {
     double y = 0;  // in wheel lines
 };
 
+// The window system's platform, numbered as the toolkit lists them.
+enum class Platform : std::uint8_t { Unknown = 0, Android = 1, Ios = 2, Unix = 3, Mac = 4, Windows = 5 };
+
+constexpr Platform host_platform() {
+#if defined(__APPLE__)
+    return Platform::Mac;
+#elif defined(_WIN32)
+    return Platform::Windows;
+#elif defined(__ANDROID__)
+    return Platform::Android;
+#elif defined(__unix__)
+    return Platform::Unix;
+#else
+    return Platform::Unknown;
+#endif
+}
+
 struct FrameInput {
     double time = 0;  // seconds of frame time
+    Platform platform = host_platform();
     std::vector<KeyEvent> keys;
     std::vector<DroppedItem> dropped;
     std::vector<WheelEvent> wheel;

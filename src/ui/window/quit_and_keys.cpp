@@ -2,6 +2,7 @@
 
 #include "engine/commands/command_registry.hpp"
 #include "settings/recovery_session.hpp"
+#include "ui/canvas/canvas_gesture.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/commands/close_prompt.hpp"
 #include "ui/window/commands/executor.hpp"
@@ -46,6 +47,17 @@ void select_all_fields(App& app, const settings::DocumentTab& tab) {
     canvas::TabView& view = *app.tab_views.at(tab.document_id);
     ui::forms::select_all_fields(app.field_dialogs.selections[doc->id],
                                  canvas::form_fields_of(view, *doc).fields);
+}
+
+// Escape ends a canvas drag, band or drawing in progress, and nothing else of the keys runs in
+// that frame: the same press must not also leave full screen or clear a selection.
+bool cancel_canvas_gesture(App& app, const settings::DocumentTab& tab, FrameInput& input) {
+    const auto found = app.tab_views.find(tab.document_id);
+    if (found == app.tab_views.end()) return false;
+    canvas::CanvasTools& tools = found->second->tab.tools;
+    if (!canvas::gesture_in_progress(tools) || !input.consume_key(GLFW_KEY_ESCAPE, 0)) return false;
+    canvas::cancel_gesture(tools);
+    return true;
 }
 
 }  // namespace
@@ -130,6 +142,7 @@ void apply_keyboard(App& app, FrameInput& input, WindowCommands& commands) {
     if (shortcut_modal(app)) return;
 
     settings::DocumentTab* tab = app.current_document_tab();
+    if (tab != nullptr && cancel_canvas_gesture(app, *tab, input)) return;
     for (const ShortcutRow& row : app.shortcuts) {
         if (input.text_input_focused && !row.while_typing) continue;
         // Without a view to go back or forward to, the history keys stay for the page view.
@@ -141,6 +154,9 @@ void apply_keyboard(App& app, FrameInput& input, WindowCommands& commands) {
         if (tab != nullptr && input.text_input_focused) {
             app.queued_commands.push_back({row.id, true, tab->document_id});
             commands.repaint = true;
+        } else if (row.id == "file.close" && tab == nullptr && input.platform == Platform::Mac) {
+            // With no document left, the close key closes the window as it does there.
+            commands.close = true;
         } else if (app.run_command) {
             app.run_command(app, row.id);
         }

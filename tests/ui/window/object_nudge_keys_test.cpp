@@ -116,6 +116,7 @@ TEST(ObjectNudgeKeys, NothingMovesWhenTheKeysBelongElsewhere) {
 }
 
 TEST(ObjectNudgeKeys, ADocumentThatMayNotChangeIsNotMoved) {
+    FOLIONIX_REQUIRE_CORPUS();
     NudgeDesk desk(testing::corpus_bytes("encrypted/R3-owner-master-empty-user.pdf"));
     ASSERT_FALSE(engine::can_modify(*desk.app.current_document()));
     const FrameInput input = desk.frame({press(GLFW_KEY_RIGHT)});

@@ -5,6 +5,7 @@
 
 #include "engine/commands/command_table.hpp"
 #include "frame_support.hpp"
+#include "ui/canvas/canvas_gesture.hpp"
 #include "ui/window/commands/close_prompt.hpp"
 #include "ui/window/document_view.hpp"
 #include "ui/window/overlays/field_overlay.hpp"
@@ -309,6 +310,132 @@ TEST(RegistryShortcuts, HistoryKeysCountOnlyWithAViewToGoTo) {
     testing::step(app, 2, {testing::press(GLFW_KEY_LEFT_BRACKET, ModCtrl),
                            testing::press(GLFW_KEY_RIGHT_BRACKET, ModCtrl)});
     EXPECT_EQ(ran, (std::vector<std::string>{"view.previous_view"}));
+}
+
+}  // namespace
+}  // namespace folionix::ui
+
+namespace folionix::ui {
+namespace {
+
+// A gesture left half done on the current tab's canvas, and what must hold once Escape ended it.
+struct GestureCase {
+    const char* name;
+    void (*start)(canvas::CanvasTools&);
+    void (*check)(const canvas::CanvasTools&);
+};
+
+const GestureCase gesture_cases[] = {
+    {"rubber band",
+     [](canvas::CanvasTools& t) { t.rectangle_drag = canvas::RectangleDrag{0, {10, 10}}; },
+     [](const canvas::CanvasTools& t) { EXPECT_FALSE(t.rectangle_drag); }},
+    {"ink being drawn",
+     [](canvas::CanvasTools& t) { t.comments.drawing = canvas::CommentDrawing{}; },
+     [](const canvas::CanvasTools& t) { EXPECT_FALSE(t.comments.drawing); }},
+    {"objects being moved",
+     [](canvas::CanvasTools& t) {
+         t.objects.page = 0;
+         t.objects.objects.resize(2);
+         t.objects.drag_mode = canvas::ObjectSelection::DragMode::Replace;
+     },
+     [](const canvas::CanvasTools& t) {
+         EXPECT_EQ(t.objects.drag_mode, canvas::ObjectSelection::DragMode::Idle);
+         EXPECT_EQ(t.objects.objects.size(), 2u) << "the selection stays";
+     }},
+    {"field band",
+     [](canvas::CanvasTools& t) {
+         t.form.preparing = true;
+         t.form.snapshot = ui::forms::FieldSelection{};
+         t.form.selection.primary = ui::forms::SelectedWidget{"name", 0};
+         t.form.drag = canvas::FormDrag::Band;
+     },
+     [](const canvas::CanvasTools& t) {
+         EXPECT_EQ(t.form.drag, canvas::FormDrag::None);
+         EXPECT_FALSE(t.form.selection.primary) << "the band's selection goes back";
+         EXPECT_TRUE(t.form.wait_for_release) << "the held button starts nothing new";
+     }},
+    {"crop handle",
+     [](canvas::CanvasTools& t) {
+         canvas::ImageSelection& s = t.images.selection;
+         s.mode = canvas::ImageMode::CroppingHandleDrag;
+         s.crop_at_start = {0, 0, 100, 100};
+         s.crop = {30, 0, 100, 100};
+     },
+     [](const canvas::CanvasTools& t) {
+         const canvas::ImageSelection& s = t.images.selection;
+         EXPECT_EQ(s.mode, canvas::ImageMode::Cropping) << "still cropping the same image";
+         EXPECT_EQ(s.crop.x0, 0);
+     }},
+};
+
+TEST(CanvasGestureKey, EscapeCancelsTheGestureAndEndsTheKeysOfTheFrame) {
+    for (const GestureCase& c : gesture_cases) {
+        App app;
+        std::vector<std::string> ran;
+        app.run_command = [&](App&, std::string_view id) { ran.emplace_back(id); };
+        app.shortcuts = {{"view.palette_test", GLFW_KEY_K, ModCtrl, false}};
+        testing::add_modified_document(app);
+        canvas::CanvasTools& tools = canvas::tab_view_for(app, 0).tab.tools;
+        app.full_screen = true;
+
+        // Ctrl+Escape is not the cancel key.
+        c.start(tools);
+        testing::step(app, 1, {testing::press(GLFW_KEY_ESCAPE, ModCtrl)});
+        EXPECT_TRUE(canvas::gesture_in_progress(tools)) << c.name;
+
+        // Shift is ignored; the press leaves full screen alone and no other key of the frame runs.
+        testing::step(app, 2, {testing::press(GLFW_KEY_ESCAPE, ModShift),
+                               testing::press(GLFW_KEY_K, ModCtrl)});
+        EXPECT_FALSE(canvas::gesture_in_progress(tools)) << c.name;
+        c.check(tools);
+        EXPECT_TRUE(ran.empty()) << c.name;
+        EXPECT_TRUE(app.full_screen) << c.name;
+
+        // With nothing left to cancel Escape goes on to the other keys.
+        testing::step(app, 3, {testing::press(GLFW_KEY_ESCAPE), testing::press(GLFW_KEY_K, ModCtrl)});
+        EXPECT_EQ(ran, std::vector<std::string>{"view.palette_test"}) << c.name;
+        EXPECT_FALSE(app.full_screen) << c.name;
+    }
+}
+
+TEST(RegistryShortcuts, CloseKeyWithoutADocumentClosesTheWindowOnlyOnMac) {
+    struct Case {
+        Platform platform;
+        bool document;
+        bool closes_window;
+    };
+    const Case cases[] = {{Platform::Mac, false, true},
+                          {Platform::Unix, false, false},
+                          {Platform::Windows, false, false},
+                          {Platform::Mac, true, false}};
+    for (const Case& c : cases) {
+        App app;
+        std::vector<std::string> ran;
+        app.run_command = [&](App&, std::string_view id) { ran.emplace_back(id); };
+        app.shortcuts = {{"file.close", GLFW_KEY_W, ModCtrl, false}};
+        if (c.document) testing::add_modified_document(app);
+        FrameInput input;
+        input.platform = c.platform;
+        input.keys = {testing::press(GLFW_KEY_W, ModCtrl)};
+        WindowCommands commands;
+        app.update(input, commands);
+        EXPECT_EQ(commands.close, c.closes_window) << int(c.platform) << c.document;
+        EXPECT_EQ(ran.empty(), c.closes_window) << int(c.platform) << c.document;
+    }
+    // A document waiting behind the home page with unsaved changes still asks before closing.
+    App app;
+    app.shortcuts = {{"file.close", GLFW_KEY_W, ModCtrl, false}};
+    testing::add_modified_document(app);
+    app.active_tab.reset();
+    FrameInput input;
+    input.platform = Platform::Mac;
+    input.keys = {testing::press(GLFW_KEY_W, ModCtrl)};
+    WindowCommands commands;
+    app.update(input, commands);
+    ASSERT_TRUE(commands.close);
+    commands = testing::step(app, 2, {}, /*close_requested=*/true);
+    EXPECT_TRUE(commands.cancel_close);
+    EXPECT_TRUE(app.save_prompt);
 }
 
 }  // namespace
