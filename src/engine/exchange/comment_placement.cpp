@@ -59,10 +59,12 @@ bool is_exchanged_kind(const cos::Dictionary& dict) {
                                [&](const auto& k) { return k.first == *name; });
 }
 
-std::optional<cos::ObjectId> find_comment_by_name(const cos::Document& document,
-                                                  std::string_view wanted) {
-    for (const pages::Page& page : pages::catalog_pages(document)) {
-        const cos::Object* annots = page.dict.get("Annots");
+void visit_page_annotations(
+    const cos::Document& document,
+    const std::function<bool(std::size_t, std::optional<cos::ObjectId>, cos::SharedObject)>& visit) {
+    const std::vector<pages::Page> pages = pages::catalog_pages(document);
+    for (std::size_t index = 0; index < pages.size(); ++index) {
+        const cos::Object* annots = pages[index].dict.get("Annots");
         if (annots == nullptr)
             continue;
         const cos::SharedObject list = document.resolve(*annots);
@@ -71,15 +73,23 @@ std::optional<cos::ObjectId> find_comment_by_name(const cos::Document& document,
             continue;
         for (const cos::Object& item : *array) {
             const auto id = item.as_reference();
-            if (!id)
-                continue;
-            const cos::SharedObject object = document.get_object(id->number);
-            const cos::Dictionary* dict = annot::dictionary_of(*object);
-            if (dict != nullptr && comment_or_field_name(document, *dict) == wanted)
-                return *id;
+            if (!visit(index, id, id ? document.get_object(id->number) : cos::share(item)))
+                return;
         }
     }
-    return std::nullopt;
+}
+
+std::optional<cos::ObjectId> find_comment_by_name(const cos::Document& document,
+                                                  std::string_view wanted) {
+    std::optional<cos::ObjectId> found;
+    visit_page_annotations(document, [&](std::size_t, std::optional<cos::ObjectId> id,
+                                         const cos::SharedObject& object) {
+        const cos::Dictionary* dict = annot::dictionary_of(*object);
+        if (id && dict != nullptr && comment_or_field_name(document, *dict) == wanted)
+            found = id;
+        return !found;
+    });
+    return found;
 }
 
 Result<void> set_object_entry(cos::Document& document, cos::ObjectId id, std::string_view key,

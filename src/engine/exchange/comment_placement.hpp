@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +20,12 @@ std::optional<std::string> comment_name(const cos::Document& document, const cos
 
 // Whether the dictionary is of one of the comment kinds the exchange carries.
 bool is_exchanged_kind(const cos::Dictionary& dict);
+
+// Calls `visit` with the page index, the object id (none for a direct dictionary) and the object
+// of every annotation listed on the document's pages, in page order, until it answers false.
+void visit_page_annotations(
+    const cos::Document& document,
+    const std::function<bool(std::size_t, std::optional<cos::ObjectId>, cos::SharedObject)>& visit);
 
 // The first annotation of the document whose NM (a text string or a name) is `wanted`.
 std::optional<cos::ObjectId> find_comment_by_name(const cos::Document& document,

@@ -13,10 +13,9 @@
 #include "annot/dict_values.hpp"
 #include "base/try.hpp"
 #include "cos/text_string.hpp"
-#include "engine/exchange/comment_kinds.hpp"
+#include "engine/exchange/comment_placement.hpp"
 #include "engine/exchange/fdf_file.hpp"
 #include "engine/exchange/field_data.hpp"
-#include "pages/page.hpp"
 
 namespace folionix::engine::exchange {
 namespace {
@@ -180,31 +179,21 @@ struct FdfCopier {
 
 Result<std::vector<FoundComment>> find_comments(const cos::Document& document) {
     std::vector<FoundComment> found;
-    const std::vector<pages::Page> pages = pages::catalog_pages(document);
-    for (std::size_t index = 0; index < pages.size(); ++index) {
-        const cos::Object* annots = pages[index].dict.get("Annots");
-        if (annots == nullptr)
-            continue;
-        const cos::SharedObject list = document.resolve(*annots);
-        const cos::Array* array = list->as_array();
-        if (array == nullptr)
-            continue;
-        for (const cos::Object& item : *array) {
-            const auto id = item.as_reference();
-            cos::SharedObject holder = id ? document.get_object(id->number) : cos::share(item);
-            const cos::Dictionary* dict = annot::dictionary_of(*holder);
-            if (dict == nullptr)
-                continue;
-            const cos::Object* subtype = dict->get("Subtype");
-            const auto kind = subtype ? subtype->as_name() : std::nullopt;
-            if (!kind || std::none_of(kCommentKinds.begin(), kCommentKinds.end(),
-                                      [&](const auto& k) { return k.first == *kind; }))
-                continue;
-            if (found.size() >= kMaxFdfComments)
-                return std::unexpected(limit_error("100,000 comments"));
-            found.push_back({index, id, std::move(holder), dict});
+    bool too_many = false;
+    visit_page_annotations(document, [&](std::size_t page, std::optional<cos::ObjectId> id,
+                                         cos::SharedObject holder) {
+        const cos::Dictionary* dict = annot::dictionary_of(*holder);
+        if (dict == nullptr || !is_exchanged_kind(*dict))
+            return true;
+        if (found.size() >= kMaxFdfComments) {
+            too_many = true;
+            return false;
         }
-    }
+        found.push_back({page, id, std::move(holder), dict});
+        return true;
+    });
+    if (too_many)
+        return std::unexpected(limit_error("100,000 comments"));
     return found;
 }
 
