@@ -36,6 +36,8 @@ def bookmark_menu(driver, program):
     check(labelled(driver, "Collapse all bookmarks"), "no expand items beside a listed bookmark")
     time.sleep(0.3)
     save_screenshot(driver, program, "e2e_bars2_bookmark_menu.png")
+    # A popup near the window's edge is placed again once its size is known: click where it is now.
+    item = labelled(driver, "New bookmarks from structure")
     click_widget(driver, item[0])
     poll("the menu closed", lambda: not labelled(driver, "New bookmarks from structure"))
     # The request reached the command: its outcome (made or refused) is in the status line.
@@ -122,7 +124,9 @@ def rows(driver, prefix):
 def choose_bookmark_option(driver, label):
     options = poll("the bookmark options button", lambda: labelled(driver, "Bookmark options"))
     click_widget(driver, options[0])
-    click_widget(driver, poll(label, lambda: labelled(driver, label))[0])
+    poll(label, lambda: labelled(driver, label))
+    time.sleep(0.3)  # the popup settles where its size fits
+    click_widget(driver, labelled(driver, label)[0])
     poll("the menu closed", lambda: not labelled(driver, label))
 
 
