@@ -3,6 +3,7 @@
 #include <expat.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -28,6 +29,18 @@ inline std::string expat_failure(XML_Parser parser) {
     return fmt::format("{} (line {})", XML_ErrorString(XML_GetErrorCode(parser)),
                        XML_GetCurrentLineNumber(parser));
 }
+
+// What every reader keeps for expat: the parser it may stop, and the first reason it stopped.
+struct ExpatReader {
+    XML_Parser parser = nullptr;
+    std::optional<std::string> failed;
+
+    // Keeps the first reason and stops the parse.
+    void stop(std::string why) {
+        if (!failed) failed = std::move(why);
+        XML_StopParser(parser, XML_FALSE);
+    }
+};
 
 // Runs `reader` over `bytes`: its start(name, attributes), end(name) and text(chars, length)
 // members receive the parse, and its `parser` member is set so they can stop it.

@@ -50,19 +50,12 @@ std::string value_text(const FieldData& field) {
 // Reads <fields> back: each child element is one field, its text the value and its name the
 // element's, unless an `original` attribute (any prefix) keeps the real one. Elements below a
 // field's carry nothing of ours and are skipped, text and all.
-struct FieldValuesXmlReader {
-    XML_Parser parser = nullptr;
+struct FieldValuesXmlReader : ExpatReader {
     std::vector<FieldData> out;
     std::optional<FieldData> open;  // the field element being read
     std::size_t depth = 0;
     bool is_xfdf = false;
     bool other_root = false;
-    std::optional<std::string> failed;
-
-    void stop(std::string why) {
-        if (!failed) failed = std::move(why);
-        XML_StopParser(parser, XML_FALSE);
-    }
 
     void start(const XML_Char* element, const XML_Char** attributes) {
         ++depth;

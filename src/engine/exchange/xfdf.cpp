@@ -48,20 +48,13 @@ void put_field(cos::Bytes& out, const FieldNode& node) {
     put(out, "</field>\n");
 }
 
-struct XfdfReader {
-    XML_Parser parser = nullptr;
+struct XfdfReader : ExpatReader {
     std::vector<FieldData> out;
     std::vector<std::string> names;  // full names of the open <field> elements
     std::vector<std::vector<std::string>> values;
     std::optional<std::string> value_text;  // inside <value>
     std::size_t depth = 0;
     bool saw_root = false;
-    std::optional<std::string> failed;
-
-    void stop(std::string why) {
-        if (!failed) failed = std::move(why);
-        XML_StopParser(parser, XML_FALSE);
-    }
 
     void start(const XML_Char* element, const XML_Char** attributes) {
         ++depth;

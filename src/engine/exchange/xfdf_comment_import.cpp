@@ -45,23 +45,11 @@ struct XmlElement {
     }
 };
 
-std::string_view local_part(std::string_view name) {
-    const std::size_t colon = name.rfind(':');
-    return colon == std::string_view::npos ? name : name.substr(colon + 1);
-}
-
-struct TreeBuilder {
-    XML_Parser parser = nullptr;
+struct TreeBuilder : ExpatReader {
     XmlElement root;
     std::vector<XmlElement*> open;
     std::size_t nodes = 0;
-    std::optional<std::string> failed;
     bool text_open = false;
-
-    void stop(std::string why) {
-        if (!failed) failed = std::move(why);
-        XML_StopParser(parser, XML_FALSE);
-    }
 };
 
 void XMLCALL tree_start(void* data, const XML_Char* name, const XML_Char** attributes) {
@@ -69,7 +57,7 @@ void XMLCALL tree_start(void* data, const XML_Char* name, const XML_Char** attri
     if (++b->nodes > kMaxXmlNodes) return b->stop("it holds too many XML nodes");
     if (b->open.size() >= kMaxXmlDepth) return b->stop("it nests XML elements too deep");
     XmlElement element;
-    element.local = std::string(local_part(name));
+    element.local = std::string(xml_local_name(name));
     for (std::size_t i = 0; attributes[i] != nullptr; i += 2)
         if (std::string_view(attributes[i]).find(':') == std::string_view::npos)
             element.attributes.emplace_back(attributes[i], attributes[i + 1]);
