@@ -129,6 +129,8 @@ ContentFacts scan_content(const cos::Document& document) {
                 ++facts.comments;
             if (*subtype == "Redact")
                 ++facts.redaction_marks;
+            if (*subtype == "FileAttachment" && annot->get("FS") != nullptr)
+                ++facts.file_attachments;
         }
     }
     const auto root = document.root_id();

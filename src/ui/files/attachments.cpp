@@ -72,6 +72,10 @@ std::expected<cos::Bytes, std::string> embedded_bytes(const cos::Document& docum
 
 }  // namespace
 
+bool has_embedded_files(const cos::Document& document) {
+    return !embedded_file_list(document).empty();
+}
+
 std::vector<AttachmentEntry> list_attachments(const cos::Document& document,
                                               std::span<const engine::PageInfo> pages) {
     std::vector<AttachmentEntry> list;

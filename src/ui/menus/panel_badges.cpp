@@ -17,7 +17,9 @@ PanelBadges panel_badges(const engine::OpenDocument& doc) {
     badges.signatures = doc.has_signed_signatures();
     if (doc.document) {
         badges.bookmarks = !panels::bookmark_tree(*doc.document).empty();
-        badges.attachments = !files::list_attachments(*doc.document, doc.pages).empty();
+        // From the facts already counted for this state: listing every attachment would walk
+        // all pages' annotations again after each edit.
+        badges.attachments = facts.file_attachments > 0 || files::has_embedded_files(*doc.document);
     }
     return badges;
 }
