@@ -102,6 +102,21 @@ inline bool is_valid_utf8(std::string_view bytes) {
     return true;
 }
 
+// The bytes as well-formed UTF-8: each maximal ill-formed subpart becomes one U+FFFD.
+inline std::string to_valid_utf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        const Utf8Step step = next_utf8(bytes, pos);
+        if (step.valid)
+            out.append(bytes.substr(pos, step.length));
+        else
+            append_utf8(out, kReplacementCharacter);
+        pos += step.length;
+    }
+    return out;
+}
+
 // The value of a hexadecimal digit of either case, -1 for any other character.
 constexpr int hex_digit_value(char c) {
     if (c >= '0' && c <= '9') return c - '0';

@@ -63,8 +63,10 @@ TEST(FormDataExchange, EveryFormatCarriesTheValuesIntoAFreshCopy) {
         auto data = read_field_data(*bytes);
         ASSERT_TRUE(data) << data.error().to_string();
         cos::Document fresh = open_form();
-        auto imported = import_field_data(fresh, *data);
+        ImportSummary summary;
+        auto imported = import_field_data(fresh, *data, summary);
         ASSERT_TRUE(imported) << imported.error().to_string();
+        EXPECT_TRUE(summary.not_set.empty());
         EXPECT_EQ(values_of(fresh), expected);
     }
 }
@@ -81,7 +83,7 @@ TEST(FormDataExchange, CsvCellsComeBackExactly) {
     EXPECT_EQ(text,
               "plain,formula,tabbed,\"quoted, name\"\r\n"
               "words and spaces,=SUM(A1:A3),\"a\tb\",\"say \"\"hi\"\"\r\nthen go\"\r\n");
-    auto back = read_delimited(bytes, ',');
+    auto back = read_csv(text);
     ASSERT_TRUE(back) << back.error().to_string();
     EXPECT_EQ(*back, fields);
 }
@@ -106,7 +108,7 @@ TEST(FormDataExchange, PlainXmlNamesElementsAfterFields) {
               "<box>Off</box>\n<list>A, B</list>\n<note>say &quot;hi&quot;&#10;bye</note>\n"
               "</fields>\n");
     // Read back under the real names; several values stay the one text they were written as.
-    auto back = read_field_values_xml(bytes);
+    auto back = read_field_values_xml(xml);
     ASSERT_TRUE(back) << back.error().to_string();
     const std::vector<FieldData> expected{{"Address/Street", {"1 Main St"}, false},
                                           {"box", {"Off"}, false},
@@ -322,20 +324,22 @@ TEST(FormDataExchange, MalformedFilesEndInErrorsNotCrashes) {
         {"FDF cut short", "a.fdf", "%FDF-1.2\n1 0 obj << /FDF << /Fields [ << /T (a) /V (", false},
         // Nesting past the object parser's limit leaves the form without fields.
         {"FDF nested past the limit", "a.fdf", deep, true},
-        {"XFDF of another root", "a.xfdf", "<html><body/></html>", false},
+        // The content decides: another root is plain XML whatever the file is called.
+        {"XFDF of another root", "a.xfdf", "<html><body/></html>", true},
         {"XFDF not well formed", "a.xfdf", "<xfdf><fields><field name=\"a\"><value>", false},
         {"XFDF with an external entity",
          "a.xfdf",
          "<!DOCTYPE x [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><xfdf><fields>"
          "<field name=\"a\"><value>&e;</value></field></fields></xfdf>",
-         true},
+         false},
         {"XFDF nested past the limit", "a.xfdf", nested_xml, false},
-        {"XML of another root", "a.xml", "<form1><a>x</a></form1>", false},
+        {"XML of another root", "a.xml", "<form1><a>x</a></form1>", true},
         {"XML not well formed", "a.xml", "<fields><a>x</b></fields>", false},
         {"XML with an external entity", "a.xml",
          "<!DOCTYPE x [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><fields><a>&e;</a></fields>",
-         true},
-        {"XML nested past the limit", "a.xml", nested_plain_xml, false},
+         false},
+        // Elements below a field's are passed over, however deep, short of the depth check.
+        {"XML nested below a field", "a.xml", nested_plain_xml, true},
         {"XML holding XFDF", "a.xml",
          "<xfdf xmlns=\"http://ns.adobe.com/xfdf/\"><fields><field name=\"a\"><value>v</value>"
          "</field></fields></xfdf>",
@@ -380,16 +384,18 @@ TEST(FormDataExchange, MergingMakesOneRowPerFile) {
         {"one.xfdf", view(first)}, {"two.fdf", view(second)}, {"form.pdf", pdf->bytes()}};
     auto table = merge_data_files(files);
     ASSERT_TRUE(table) << table.error().to_string();
-    const auto rows = split_delimited(*table, ',');
-    ASSERT_EQ(rows.size(), 4u);
-    EXPECT_EQ(rows[0][0], "File");
-    EXPECT_EQ(rows[0][1], "a");
-    EXPECT_EQ(rows[0][2], "b");
-    EXPECT_EQ(rows[1][1], "1");
-    EXPECT_EQ(rows[2][1], "2");
-    EXPECT_EQ(rows[2][2], "x,y");
-    EXPECT_EQ(rows[3][0], "form.pdf");
-    EXPECT_EQ(rows[0].size(), rows[3].size());
+    const auto csv = csv_rows(*table);
+    ASSERT_EQ(csv.size(), 5u);  // the table's last line break ends a blank row
+    EXPECT_TRUE(csv[4].empty());
+    const auto cell = [&](std::size_t row, std::size_t column) { return csv[row].cells[column]; };
+    EXPECT_EQ(cell(0, 0), "File");
+    EXPECT_EQ(cell(0, 1), "a");
+    EXPECT_EQ(cell(0, 2), "b");
+    EXPECT_EQ(cell(1, 1), "1");
+    EXPECT_EQ(cell(2, 1), "2");
+    EXPECT_EQ(cell(2, 2), "x,y");
+    EXPECT_EQ(cell(3, 0), "form.pdf");
+    EXPECT_EQ(csv[0].cells.size(), csv[3].cells.size());
 
     const auto broken = merge_data_files({{"bad.fdf", view("%FDF-1.2 nothing")}});
     ASSERT_FALSE(broken);

@@ -11,21 +11,23 @@ namespace folionix::engine {
 Result<void> apply_kind(cos::Document& document, const EditOp::ImportFormData& op, ChangeContext&) {
     if (!op.bytes) return std::unexpected(Error::message("the data file is empty"));
     // Comments first, then field values: a file of comments alone is a good import too.
-    std::uint64_t comments = 0;
+    exchange::ImportSummary summary;
     switch (exchange::recognise_data(*op.bytes)) {
         case exchange::DataKind::Xfdf:
-            comments = FOLIONIX_TRY(exchange::import_xfdf_comments(document, *op.bytes));
+            summary.comments = FOLIONIX_TRY(exchange::import_xfdf_comments(document, *op.bytes));
             break;
         case exchange::DataKind::Fdf:
-            comments = FOLIONIX_TRY(exchange::import_fdf_comments(document, *op.bytes));
+            summary.comments = FOLIONIX_TRY(exchange::import_fdf_comments(document, *op.bytes));
             break;
         default: break;
     }
-    auto data = exchange::read_field_data(*op.bytes);
-    if (!data) return std::unexpected(data.error());
-    if (comments > 0 && data->empty()) return {};
-    auto imported = exchange::import_field_data(document, *data);
-    if (!imported && comments == 0) return std::unexpected(imported.error());
+    const std::vector<exchange::FieldData> data =
+        FOLIONIX_TRY(exchange::read_field_data(*op.bytes));
+    FOLIONIX_TRY_VOID(exchange::import_field_data(document, data, summary));
+    // Values the form refused still make a change worth keeping; only a file that shares
+    // nothing with the document is refused, so an import never records an empty change.
+    if (summary.nothing_matched())
+        return std::unexpected(Error::message("nothing in the file matches this document"));
     return {};
 }
 

@@ -84,12 +84,12 @@ DataKind text_kind(std::string_view text) {
     return first_line.find('\t') != first_line.npos ? DataKind::TabText : DataKind::CommaText;
 }
 
+}  // namespace
+
 std::string_view skip_byte_order_marks(std::string_view text) {
     while (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     return text;
 }
-
-}  // namespace
 
 std::string_view xml_text(cos::ByteView bytes) {
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());

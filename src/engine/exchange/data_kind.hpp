@@ -17,6 +17,9 @@ enum class DataKind : std::uint8_t { Fdf, Xfdf, Xml, CommaText, TabText };
 // separator outside quotes.
 DataKind recognise_data(cos::ByteView bytes);
 
+// The text after any leading UTF-8 byte-order marks, as the text readers take it.
+std::string_view skip_byte_order_marks(std::string_view text);
+
 // The text an XML reader should get: the bytes after any leading byte-order marks and white
 // space, which would otherwise put the XML declaration out of place.
 std::string_view xml_text(cos::ByteView bytes);

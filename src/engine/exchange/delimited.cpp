@@ -2,6 +2,7 @@
 // spreadsheets open directly.
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <string_view>
 
 #include "base/csv_cell.hpp"
@@ -55,74 +56,106 @@ cos::Bytes write_delimited(const std::vector<FieldData>& fields, char separator)
     return cos::Bytes(text.begin(), text.end());
 }
 
-std::vector<std::vector<std::string>> split_delimited(std::string_view text, char separator) {
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-    std::vector<std::vector<std::string>> rows;
-    std::vector<std::string> row;
-    std::string current;
+std::vector<CsvRow> csv_rows(std::string_view text) {
+    std::vector<CsvRow> rows;
+    CsvRow row;
+    std::string cell;
     bool quoted = false;
-    bool any = false;
+    const auto end_cell = [&] {
+        row.cells.push_back(std::move(cell));
+        cell.clear();
+    };
+    const auto end_row = [&] {
+        end_cell();
+        rows.push_back(std::move(row));
+        row = CsvRow{};
+    };
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        any = true;
+        const bool next_is = i + 1 < text.size();
         if (quoted) {
-            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
-                current.push_back('"');
+            if (c != '"') {
+                cell.push_back(c);
+            } else if (next_is && text[i + 1] == '"') {
+                cell.push_back('"');
                 ++i;
-            } else if (c == '"') {
-                quoted = false;
             } else {
-                current.push_back(c);
+                quoted = false;
             }
-        } else if (c == '"' && current.empty()) {
+        } else if (c == '"') {
             quoted = true;
-        } else if (c == separator) {
-            row.push_back(std::move(current));
-            current.clear();
-        } else if (c == '\r' || c == '\n') {
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            row.push_back(std::move(current));
-            current.clear();
-            rows.push_back(std::move(row));
-            row.clear();
-            any = false;
+            row.quoted = true;
+        } else if (c == ',') {
+            end_cell();
+        } else if (c == '\n') {
+            end_row();
+        } else if (c == '\r' && next_is && text[i + 1] == '\n') {
+            end_row();
+            ++i;
         } else {
-            current.push_back(c);
+            // A lone carriage return is part of the cell, as old Mac line ends are not rows.
+            cell.push_back(c);
         }
     }
-    if (any) {
-        row.push_back(std::move(current));
-        rows.push_back(std::move(row));
-    }
+    end_row();
     return rows;
 }
 
-Result<std::vector<FieldData>> read_delimited(cos::ByteView bytes, char separator) {
-    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    auto rows = split_delimited(text, separator);
-    if (separator == ',') {
-        // Blank lines around the two rows are how spreadsheets often save them.
-        std::erase_if(rows, [](const std::vector<std::string>& row) {
-            return row.size() == 1 && row.front().empty();
-        });
-        // One name and several values: a single field whose value holds commas, as a
-        // tab-separated file of one column is.
-        if (rows.size() >= 2 && rows[0].size() == 1 && rows[1].size() > 1)
-            return read_delimited(bytes, '\t');
+namespace {
+
+std::vector<std::string> tab_cells(std::string_view line) {
+    std::vector<std::string> cells;
+    for (std::size_t from = 0;;) {
+        const std::size_t tab = line.find('\t', from);
+        cells.emplace_back(line.substr(from, tab == line.npos ? line.npos : tab - from));
+        if (tab == line.npos) return cells;
+        from = tab + 1;
     }
-    if (rows.size() < 2 || rows[0].empty())
-        return std::unexpected(Error::message("this file isn't XFDF, FDF, XML or text form data"));
-    if (rows[0].size() > kMaxDataFields)
+}
+
+Result<std::vector<FieldData>> paired_entries(const std::vector<std::string>& names,
+                                              const std::vector<std::string>& values) {
+    const std::size_t count = std::min(names.size(), values.size());
+    if (count > kMaxDataFields)
         return std::unexpected(Error::wrapped(Error::Kind::FormData,
                                               "the data file names too many fields"));
     std::vector<FieldData> out;
-    for (std::size_t i = 0; i < rows[0].size(); ++i) {
-        if (rows[0][i].empty()) continue;
-        FieldData field{rows[0][i], {}, false};
-        if (i < rows[1].size() && !rows[1][i].empty()) field.values.push_back(rows[1][i]);
-        out.push_back(std::move(field));
-    }
+    out.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) out.push_back({names[i], {values[i]}, false});
     return out;
+}
+
+}  // namespace
+
+Result<std::vector<FieldData>> read_tab_separated(std::string_view text) {
+    // Only the first two lines matter; a carriage return is dropped only before a line feed.
+    std::vector<std::string_view> lines;
+    for (std::size_t from = 0; from < text.size() && lines.size() < 2;) {
+        const std::size_t feed = text.find('\n', from);
+        if (feed == text.npos) {
+            lines.push_back(text.substr(from));
+            break;
+        }
+        std::string_view line = text.substr(from, feed - from);
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        lines.push_back(line);
+        from = feed + 1;
+    }
+    if (lines.size() < 2) return std::unexpected(not_form_data());
+    return paired_entries(tab_cells(lines[0]), tab_cells(lines[1]));
+}
+
+Result<std::vector<FieldData>> read_csv(std::string_view text) {
+    const std::vector<CsvRow> rows = csv_rows(text);
+    const auto is_filled = [](const CsvRow& row) { return !row.empty(); };
+    const auto names = std::find_if(rows.begin(), rows.end(), is_filled);
+    const auto values =
+        names == rows.end() ? rows.end() : std::find_if(names + 1, rows.end(), is_filled);
+    if (values == rows.end()) return std::unexpected(not_form_data());
+    // One name and several values: a single field whose value holds commas, as a tab-separated
+    // file of one column is.
+    if (names->cells.size() == 1 && values->cells.size() >= 2) return read_tab_separated(text);
+    return paired_entries(names->cells, values->cells);
 }
 
 Result<std::string> merge_data_files(const std::vector<DataFile>& files) {

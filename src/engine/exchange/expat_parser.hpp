@@ -2,6 +2,8 @@
 
 #include <expat.h>
 
+#include <cstddef>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,10 +32,27 @@ inline std::string expat_failure(XML_Parser parser) {
                        XML_GetCurrentLineNumber(parser));
 }
 
-// What every reader keeps for expat: the parser it may stop, and the first reason it stopped.
+// A hostile file must end: a document of more nodes (elements, text runs, comments, processing
+// instructions) than this is refused as unreadable.
+inline constexpr std::size_t kMaxXmlNodes = 2'000'000;
+
+// What every reader keeps for expat: the parser it may stop, the first reason it stopped, and
+// the count of nodes seen so far.
 struct ExpatReader {
     XML_Parser parser = nullptr;
     std::optional<std::string> failed;
+    std::size_t nodes = 0;
+    bool in_text = false;  // the last node was text, so more text continues it
+
+    // Counts a node; false (and the parse stopped) once there are too many.
+    bool count_node(bool text) {
+        const bool continues = text && in_text;
+        in_text = text;
+        if (continues) return !failed;
+        if (++nodes > kMaxXmlNodes)
+            stop(fmt::format("it holds more than {} XML nodes", kMaxXmlNodes));
+        return !failed;
+    }
 
     // Keeps the first reason and stops the parse.
     void stop(std::string why) {
@@ -42,8 +61,13 @@ struct ExpatReader {
     }
 };
 
+// Why a document type declaration stops every reader: data files need none, and refusing it
+// keeps entity definitions out altogether.
+inline constexpr std::string_view kDoctypeRefused = "it carries a document type declaration";
+
 // Runs `reader` over `bytes`: its start(name, attributes), end(name) and text(chars, length)
-// members receive the parse, and its `parser` member is set so they can stop it.
+// members receive the parse, and its `parser` member is set so they can stop it. A document
+// type declaration or more than kMaxXmlNodes nodes stop the parse before the reader sees them.
 template <typename Reader>
 XML_Status parse_with(XML_Parser parser, Reader& reader, std::string_view bytes) {
     reader.parser = parser;
@@ -51,13 +75,41 @@ XML_Status parse_with(XML_Parser parser, Reader& reader, std::string_view bytes)
     XML_SetElementHandler(
         parser,
         [](void* data, const XML_Char* name, const XML_Char** attributes) {
-            static_cast<Reader*>(data)->start(name, attributes);
+            auto* r = static_cast<Reader*>(data);
+            if (r->count_node(false)) r->start(name, attributes);
         },
-        [](void* data, const XML_Char* name) { static_cast<Reader*>(data)->end(name); });
+        [](void* data, const XML_Char* name) {
+            auto* r = static_cast<Reader*>(data);
+            r->in_text = false;
+            if (!r->failed) r->end(name);
+        });
     XML_SetCharacterDataHandler(parser, [](void* data, const XML_Char* text, int length) {
-        static_cast<Reader*>(data)->text(text, length);
+        auto* r = static_cast<Reader*>(data);
+        if (r->count_node(true)) r->text(text, length);
     });
+    XML_SetCommentHandler(parser, [](void* data, const XML_Char*) {
+        static_cast<Reader*>(data)->count_node(false);
+    });
+    XML_SetProcessingInstructionHandler(parser, [](void* data, const XML_Char*, const XML_Char*) {
+        static_cast<Reader*>(data)->count_node(false);
+    });
+    XML_SetStartDoctypeDeclHandler(
+        parser, [](void* data, const XML_Char*, const XML_Char*, const XML_Char*, int) {
+            static_cast<Reader*>(data)->stop(std::string(kDoctypeRefused));
+        });
+    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        reader.stop("it is too large");
+        return XML_STATUS_ERROR;
+    }
     return XML_Parse(parser, bytes.data(), static_cast<int>(bytes.size()), XML_TRUE);
+}
+
+// Why a parse did not finish: the reader's own reason first, then expat's; none when it did.
+inline std::optional<std::string> parse_failure(XML_Parser parser, const ExpatReader& reader,
+                                                XML_Status status) {
+    if (reader.failed) return reader.failed;
+    if (status != XML_STATUS_OK) return expat_failure(parser);
+    return std::nullopt;
 }
 
 // An element's name without its namespace prefix.

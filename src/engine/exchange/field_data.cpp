@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "base/utf8.hpp"
 #include "engine/exchange/data_kind.hpp"
 #include "forms/field_list.hpp"
 #include "forms/readers.hpp"
@@ -53,11 +54,27 @@ forms::FieldValue value_for(const forms::Field& field, const FieldData& data) {
     }
 }
 
+// Equal values, an empty text and no text counting as the same: the text readers give every
+// field one text, an empty one for an empty field.
+bool same_values(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+    const auto filled = [](const std::vector<std::string>& values) {
+        std::vector<std::string_view> out;
+        for (const std::string& value : values)
+            if (!value.empty()) out.push_back(value);
+        return out;
+    };
+    return filled(a) == filled(b);
+}
+
+}  // namespace
+
 Error not_form_data() {
     return Error::message("this file isn't XFDF, FDF, XML or text form data");
 }
 
-}  // namespace
+Error unreadable_data(std::string_view why) {
+    return Error::wrapped(Error::Kind::FormData, fmt::format("the file can't be read: {}", why));
+}
 
 DataFormat format_for_file_name(std::string_view file_name) {
     const std::string ext = extension_of(file_name);
@@ -117,45 +134,54 @@ Result<cos::Bytes> export_comment_data(const cos::Document& document, DataFormat
 }
 
 Result<std::vector<FieldData>> read_field_data(cos::ByteView bytes) {
-    const std::string_view xml = xml_text(bytes);
-    const cos::ByteView xml_bytes(reinterpret_cast<const std::uint8_t*>(xml.data()), xml.size());
-    switch (recognise_data(bytes)) {
-        case DataKind::Fdf: return read_fdf(bytes);
-        case DataKind::Xfdf: return read_xfdf(xml_bytes);
-        case DataKind::Xml: return read_field_values_xml(xml_bytes);
-        case DataKind::CommaText: return read_delimited(bytes, ',');
-        case DataKind::TabText: return read_delimited(bytes, '\t');
+    const DataKind kind = recognise_data(bytes);
+    if (kind == DataKind::Fdf) return read_fdf(bytes);
+    const std::string text = base::to_valid_utf8(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    const cos::ByteView valid(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    switch (kind) {
+        case DataKind::Xfdf: return read_xfdf(xml_text(valid));
+        case DataKind::Xml: return read_field_values_xml(xml_text(valid));
+        case DataKind::CommaText: return read_csv(skip_byte_order_marks(text));
+        case DataKind::TabText: return read_tab_separated(skip_byte_order_marks(text));
+        case DataKind::Fdf: break;
     }
     return std::unexpected(not_form_data());
 }
 
-Result<std::uint64_t> import_field_data(cos::Document& document,
-                                        const std::vector<FieldData>& data) {
+Result<void> import_field_data(cos::Document& document, const std::vector<FieldData>& data,
+                               ImportSummary& summary) {
     const std::vector<forms::Field> listed = forms::fields(document).fields;
-    std::map<std::string_view, const FieldData*> wanted;
-    for (const FieldData& entry : data) wanted.emplace(entry.name, &entry);
+    std::map<std::string_view, const forms::Field*> by_name;
+    for (const forms::Field& field : listed) by_name.emplace(field.name, &field);
+    // Each field's value as this import leaves it, so a repeated entry compares with the last.
+    std::map<std::string_view, std::vector<std::string>> current;
     forms::NoScripts no_scripts;
-    std::set<std::string_view> matched;
-    for (const forms::Field& field : listed) {
-        if (!holds_value(field.kind)) continue;
-        const auto found = wanted.find(field.name);
-        if (found == wanted.end()) continue;
-        matched.insert(found->first);
+    bool changed = false;
+    for (const FieldData& entry : data) {
+        const auto found = by_name.find(entry.name);
+        if (found == by_name.end() || !holds_value(found->second->kind)) continue;
+        const forms::Field& field = *found->second;
+        const auto now = current.try_emplace(field.name, field.value).first;
         // An unchanged value keeps the appearance the document drew for it: writing it again
         // would redraw it with our fonts, which may lack characters the original showed.
-        if (field.value == found->second->values) continue;
-        if (auto set = forms::apply_value(document, field, value_for(field, *found->second),
-                                          no_scripts);
-            !set) {
-            return std::unexpected(Error::wrapped(Error::Kind::Form, set.error().to_string()));
+        if (same_values(now->second, entry.values)) {
+            ++summary.fields_set;
+            continue;
+        }
+        if (forms::apply_value(document, field, value_for(field, entry), no_scripts)) {
+            now->second = entry.values;
+            changed = true;
+            ++summary.fields_set;
+        } else {
+            summary.not_set.push_back(entry.name);
         }
     }
-    if (matched.empty())
-        return std::unexpected(Error::message("nothing in the file matches this document"));
+    if (!changed) return {};
     if (auto recalculated = forms::recalculate(document, no_scripts); !recalculated)
         return std::unexpected(
             Error::wrapped(Error::Kind::Form, recalculated.error().to_string()));
-    return matched.size();
+    return {};
 }
 
 }  // namespace folionix::engine::exchange

@@ -77,25 +77,55 @@ Result<std::uint64_t> import_fdf_comments(cos::Document& document, cos::ByteView
 // numbers are skipped.
 std::vector<double> parse_numbers(std::string_view text);
 
+// The errors every reader shares: "this file isn't XFDF, FDF, XML or text form data", and
+// "the file can't be read: {why}" for XML the reader refuses.
+Error not_form_data();
+Error unreadable_data(std::string_view why);
+
 Result<std::vector<FieldData>> read_fdf(cos::ByteView bytes);
-Result<std::vector<FieldData>> read_xfdf(cos::ByteView bytes);
-// The plain XML that write_field_values_xml makes; a file whose root is <xfdf> is read as XFDF.
-Result<std::vector<FieldData>> read_field_values_xml(cos::ByteView bytes);
-// The first row names the fields, the second holds their values.
-Result<std::vector<FieldData>> read_delimited(cos::ByteView bytes, char separator);
-// Splits delimited text into rows of cells; quoted cells may hold separators, quotes ("") and
-// line breaks.
-std::vector<std::vector<std::string>> split_delimited(std::string_view text, char separator);
+// The field values under the first <fields> of an <xfdf> root.
+Result<std::vector<FieldData>> read_xfdf(std::string_view text);
+// Plain XML: each child element of the root, whatever the root is called, is one entry named by
+// its `original` attribute (any prefix) or else its own local name, its value its direct text.
+// A root named xfdf is read as XFDF.
+Result<std::vector<FieldData>> read_field_values_xml(std::string_view text);
+
+// Comma-separated text as rows of cells. A quote opens quoting wherever it stands in a cell and
+// marks the row; quoted cells may hold commas, doubled quotes and line breaks.
+struct CsvRow {
+    std::vector<std::string> cells;
+    bool quoted = false;  // a double quote occurred in the row
+    // A blank line: one empty cell and no quote ("" is a row of one empty cell).
+    bool empty() const { return cells.size() == 1 && cells.front().empty() && !quoted; }
+};
+std::vector<CsvRow> csv_rows(std::string_view text);
+// The first two rows that are not blank: names, then values, paired up to the shorter. One name
+// over several values is a one-column tab-separated file whose value holds commas.
+Result<std::vector<FieldData>> read_csv(std::string_view text);
+// The first line names, the second holds values, both split at every tab; quotes mean nothing
+// and nothing is trimmed.
+Result<std::vector<FieldData>> read_tab_separated(std::string_view text);
 
 // Reads form data in whichever format its content is (recognise_data); the file's name plays no
-// part, so a misnamed file still reads.
+// part, so a misnamed file still reads. Bytes that are not UTF-8 read as U+FFFD.
 Result<std::vector<FieldData>> read_field_data(cos::ByteView bytes);
 
-// Sets every field of the document the data names (read-only ones too: the data restores a
-// form), then recalculates once. Answers how many fields were set; data that names none of the
-// document's fields is refused, so an import never records an empty change.
-Result<std::uint64_t> import_field_data(cos::Document& document,
-                                        const std::vector<FieldData>& data);
+// What an import did: comments placed, entries whose value was set, and the names of entries
+// whose value the document refused (once per refused entry).
+struct ImportSummary {
+    std::vector<std::string> not_set;
+    std::uint64_t comments = 0;
+    std::uint64_t fields_set = 0;
+    // Nothing placed, set or refused: the file and the document have nothing in common.
+    bool nothing_matched() const { return not_set.empty() && comments == 0 && fields_set == 0; }
+};
+
+// Sets, entry by entry in file order, the first field of the document with the entry's exact
+// name (read-only ones too: the data restores a form), then recalculates once. Names the
+// document lacks, push buttons and signatures are passed over; a value the field refuses lists
+// its name in `not_set` and the import goes on. Fails only when recalculating fails.
+Result<void> import_field_data(cos::Document& document, const std::vector<FieldData>& data,
+                               ImportSummary& summary);
 
 // One CSV table of several data files or PDF forms: a header row of every field name in the
 // order first met, then one row per file, its name first.

@@ -1,16 +1,17 @@
-// Form data as plain XML: one element per field under <fields>, named after the field where XML
+// Form data as plain XML: one element per field under the root, named after the field where XML
 // allows it; the real name rides along in xfdf:original whenever the element name differs.
 #include <expat.h>
 #include <fmt/format.h>
 #include <unicode/uchar.h>
 
-#include <limits>
-#include <memory>
-#include <optional>
+#include <string_view>
+#include <vector>
 
+#include "base/try.hpp"
 #include "base/utf8.hpp"
 #include "engine/exchange/expat_parser.hpp"
 #include "engine/exchange/field_data.hpp"
+#include "engine/exchange/xml_depth.hpp"
 
 namespace folionix::engine::exchange {
 namespace {
@@ -47,74 +48,56 @@ std::string value_text(const FieldData& field) {
     return out;
 }
 
-// Reads <fields> back: each child element is one field, its text the value and its name the
-// element's, unless an `original` attribute (any prefix) keeps the real one. Elements below a
-// field's carry nothing of ours and are skipped, text and all.
+// Reads plain XML back: each child element of the root is one field, its direct text the value
+// and its name the element's local name, unless an `original` attribute (any prefix) keeps the
+// real one. Elements below a field's carry nothing of ours; their text is not the field's.
 struct FieldValuesXmlReader : ExpatReader {
     std::vector<FieldData> out;
-    std::optional<FieldData> open;  // the field element being read
     std::size_t depth = 0;
     bool is_xfdf = false;
-    bool other_root = false;
+
+    static bool is_original(std::string_view attribute) {
+        // A namespace declaration (xmlns:original) is not an attribute of the element.
+        return xml_local_name(attribute) == "original" && !attribute.starts_with("xmlns:");
+    }
 
     void start(const XML_Char* element, const XML_Char** attributes) {
         ++depth;
-        const std::string_view name = xml_local_name(element);
         if (depth == 1) {
-            // The same extension also carries XFDF; that reader takes it from here.
-            is_xfdf = name == "xfdf";
-            other_root = name != "fields";
-            if (other_root) XML_StopParser(parser, XML_FALSE);
+            // The XFDF reader takes a root named xfdf from here.
+            is_xfdf = xml_local_name(element) == "xfdf";
+            if (is_xfdf) XML_StopParser(parser, XML_FALSE);
             return;
         }
-        if (depth > kMaxFieldDepth) return stop("its elements are nested too deeply");
         if (depth != 2) return;
         if (out.size() >= kMaxDataFields) return stop("it names too many fields");
-        open = FieldData{std::string(element), {}, false};
-        for (std::size_t i = 0; attributes[i] != nullptr; i += 2) {
-            const std::string_view attribute(attributes[i]);
-            if (attribute == "original" || attribute.ends_with(":original"))
-                open->name = attributes[i + 1];
-        }
-        open->values.emplace_back();
+        FieldData field{std::string(xml_local_name(element)), {std::string()}, false};
+        for (std::size_t i = 0; attributes[i] != nullptr; i += 2)
+            if (is_original(attributes[i])) {
+                field.name = attributes[i + 1];
+                break;
+            }
+        out.push_back(std::move(field));
     }
 
-    void end(const XML_Char*) {
-        if (depth-- != 2 || !open) return;
-        // An empty element is a field without a value: it clears the field it names.
-        if (open->values.front().empty()) open->values.clear();
-        if (!open->name.empty()) out.push_back(std::move(*open));
-        open.reset();
-    }
+    void end(const XML_Char*) { --depth; }
 
     void text(const XML_Char* text, int length) {
-        if (depth == 2 && open)
-            open->values.front().append(text, static_cast<std::size_t>(length));
+        if (depth == 2) out.back().values.front().append(text, static_cast<std::size_t>(length));
     }
 };
 
-Error values_xml_unreadable(std::string_view why) {
-    return Error::wrapped(Error::Kind::FormData,
-                          fmt::format("the XML file could not be read: {}", why));
-}
-
 }  // namespace
 
-Result<std::vector<FieldData>> read_field_values_xml(cos::ByteView bytes) {
-    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
-        return std::unexpected(values_xml_unreadable("it is too large"));
+Result<std::vector<FieldData>> read_field_values_xml(std::string_view text) {
+    FOLIONIX_TRY_VOID(check_xml_depth(text));
     const ExpatParser parser = make_expat_parser();
-    if (!parser) return std::unexpected(values_xml_unreadable("out of memory"));
+    if (!parser) return std::unexpected(unreadable_data("out of memory"));
     FieldValuesXmlReader reader;
-    const XML_Status status = parse_with(
-        parser.get(), reader,
-        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    if (reader.is_xfdf) return read_xfdf(bytes);
-    if (reader.other_root)
-        return std::unexpected(Error::message("this file isn't XFDF, FDF, XML or text form data"));
-    if (reader.failed) return std::unexpected(values_xml_unreadable(*reader.failed));
-    if (status != XML_STATUS_OK)
-        return std::unexpected(values_xml_unreadable(expat_failure(parser.get())));
+    const XML_Status status = parse_with(parser.get(), reader, text);
+    if (reader.is_xfdf) return read_xfdf(text);
+    if (const auto why = parse_failure(parser.get(), reader, status))
+        return std::unexpected(unreadable_data(*why));
     return std::move(reader.out);
 }
 

@@ -1,14 +1,16 @@
 // XFDF: the same field tree as FDF, written as nested <field name> elements with <value>
-// children. Read with expat, which refuses external entities and bounds entity expansion.
+// children. Read with expat; a document type declaration is refused, so no entity is defined.
 #include <expat.h>
 #include <fmt/format.h>
 
 #include <memory>
 #include <string_view>
 
+#include "base/try.hpp"
 #include "engine/exchange/expat_parser.hpp"
 #include "engine/exchange/field_data.hpp"
 #include "engine/exchange/field_tree.hpp"
+#include "engine/exchange/xml_depth.hpp"
 
 namespace folionix::engine::exchange {
 namespace {
@@ -48,13 +50,30 @@ void put_field(cos::Bytes& out, const FieldNode& node) {
     put(out, "</field>\n");
 }
 
+// How deep <field> elements may nest below <fields>.
+constexpr std::size_t kMaxXfdfFieldDepth = 64;
+
+// The <field> elements under the first <fields> child of the root, in document order, a parent's
+// entry before its children's. Only <field> children of <fields> or of a read field count; one
+// without an unprefixed name is skipped with all it holds. A field's values are its <value>
+// children's direct text, untrimmed.
 struct XfdfReader : ExpatReader {
+    struct Open {
+        std::size_t depth;   // element depth of the <field>
+        std::size_t entry;   // its slot in `out`
+        std::string name;    // full name, handed down as the children's prefix
+    };
     std::vector<FieldData> out;
-    std::vector<std::string> names;  // full names of the open <field> elements
-    std::vector<std::vector<std::string>> values;
-    std::optional<std::string> value_text;  // inside <value>
+    std::vector<bool> has_values;  // per slot of `out`; slots without values are dropped
+    std::vector<Open> fields;      // the <field> elements open around the parse
     std::size_t depth = 0;
+    std::size_t fields_depth = 0;  // depth of the <fields> being read; 0 outside it
+    bool fields_done = false;      // the first <fields> was read; later ones are not
+    std::size_t skip_below = 0;    // inside a skipped <field>: its depth
+    std::size_t value_depth = 0;   // inside a <value>: its depth
     bool saw_root = false;
+
+    std::size_t parent_depth() const { return fields.empty() ? fields_depth : fields.back().depth; }
 
     void start(const XML_Char* element, const XML_Char** attributes) {
         ++depth;
@@ -64,45 +83,59 @@ struct XfdfReader : ExpatReader {
             saw_root = true;
             return;
         }
-        if (name == "field") {
-            if (names.size() >= kMaxFieldDepth) return stop("its fields are nested too deeply");
-            std::string part;
-            for (std::size_t i = 0; attributes[i] != nullptr; i += 2)
-                if (std::string_view(attributes[i]) == "name") part = attributes[i + 1];
-            const std::string full =
-                names.empty() ? part : (part.empty() ? names.back() : names.back() + "." + part);
-            names.push_back(full);
-            values.emplace_back();
-        } else if (name == "value" && !names.empty()) {
-            value_text = std::string();
+        if (skip_below != 0) return;
+        if (depth == 2 && name == "fields" && !fields_done) {
+            fields_depth = depth;
+            return;
         }
+        if (fields_depth == 0 || depth != parent_depth() + 1) return;
+        if (name == "value" && !fields.empty()) {
+            value_depth = depth;
+            out[fields.back().entry].values.emplace_back();
+            has_values[fields.back().entry] = true;
+            return;
+        }
+        if (name != "field") return;
+        const char* part = nullptr;
+        for (std::size_t i = 0; attributes[i] != nullptr; i += 2)
+            if (std::string_view(attributes[i]) == "name") part = attributes[i + 1];
+        if (part == nullptr) {
+            skip_below = depth;
+            return;
+        }
+        if (fields.size() >= kMaxXfdfFieldDepth)
+            return stop(fmt::format("XFDF fields nest more than {} deep", kMaxXfdfFieldDepth));
+        if (out.size() >= kMaxDataFields) return stop("it names too many fields");
+        const std::string prefix = fields.empty() ? std::string() : fields.back().name;
+        std::string full = prefix.empty() ? std::string(part) : prefix + "." + part;
+        out.push_back({full, {}, false});
+        has_values.push_back(false);
+        fields.push_back({depth, out.size() - 1, std::move(full)});
     }
 
-    void end(const XML_Char* element) {
-        --depth;
-        const std::string_view name = xml_local_name(element);
-        if (name == "value" && value_text && !values.empty()) {
-            values.back().push_back(std::move(*value_text));
-            value_text.reset();
-        } else if (name == "field" && !names.empty()) {
-            if (!values.back().empty() && !names.back().empty()) {
-                if (out.size() >= kMaxDataFields) return stop("it names too many fields");
-                out.push_back({names.back(), std::move(values.back()), false});
-            }
-            names.pop_back();
-            values.pop_back();
+    void end(const XML_Char*) {
+        if (skip_below == depth) skip_below = 0;
+        if (value_depth == depth) value_depth = 0;
+        if (!fields.empty() && fields.back().depth == depth) fields.pop_back();
+        if (fields_depth == depth) {
+            fields_depth = 0;
+            fields_done = true;
         }
+        --depth;
     }
 
     void text(const XML_Char* chars, int length) {
-        if (value_text) value_text->append(chars, static_cast<std::size_t>(length));
+        if (value_depth != 0 && depth == value_depth)
+            out[fields.back().entry].values.back().append(chars, static_cast<std::size_t>(length));
+    }
+
+    std::vector<FieldData> entries() && {
+        std::vector<FieldData> kept;
+        for (std::size_t i = 0; i < out.size(); ++i)
+            if (has_values[i]) kept.push_back(std::move(out[i]));
+        return kept;
     }
 };
-
-Error unreadable(std::string_view why) {
-    return Error::wrapped(Error::Kind::FormData,
-                          fmt::format("the XFDF file could not be read: {}", why));
-}
 
 }  // namespace
 
@@ -122,21 +155,16 @@ cos::Bytes write_xfdf(const std::vector<FieldData>& fields, std::string_view pdf
     return out;
 }
 
-Result<std::vector<FieldData>> read_xfdf(cos::ByteView bytes) {
-    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
-        return std::unexpected(unreadable("it is too large"));
+Result<std::vector<FieldData>> read_xfdf(std::string_view text) {
+    FOLIONIX_TRY_VOID(check_xml_depth(text));
     const ExpatParser parser = make_expat_parser();
-    if (!parser) return std::unexpected(unreadable("out of memory"));
+    if (!parser) return std::unexpected(unreadable_data("out of memory"));
     XfdfReader reader;
-    const XML_Status status = parse_with(
-        parser.get(), reader,
-        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    if (reader.failed) return std::unexpected(unreadable(*reader.failed));
-    if (status != XML_STATUS_OK)
-        return std::unexpected(unreadable(expat_failure(parser.get())));
-    if (!reader.saw_root)
-        return std::unexpected(Error::message("this file isn't XFDF, FDF, XML or text form data"));
-    return std::move(reader.out);
+    const XML_Status status = parse_with(parser.get(), reader, text);
+    if (const auto why = parse_failure(parser.get(), reader, status))
+        return std::unexpected(unreadable_data(*why));
+    if (!reader.saw_root) return std::unexpected(not_form_data());
+    return std::move(reader).entries();
 }
 
 }  // namespace folionix::engine::exchange

@@ -12,20 +12,19 @@
 #include <fmt/format.h>
 
 #include "base/try.hpp"
+#include "base/utf8.hpp"
 #include "base/white_space.hpp"
 #include "cos/text_string.hpp"
 #include "engine/exchange/comment_kinds.hpp"
 #include "engine/exchange/comment_placement.hpp"
+#include "engine/exchange/data_kind.hpp"
 #include "engine/exchange/expat_parser.hpp"
 #include "engine/exchange/field_data.hpp"
+#include "engine/exchange/xml_depth.hpp"
 #include "pages/page.hpp"
 
 namespace folionix::engine::exchange {
 namespace {
-
-// A hostile file must end: past these the file is refused as unreadable.
-constexpr std::size_t kMaxXmlNodes = 2'000'000;
-constexpr std::size_t kMaxXmlDepth = 256;
 
 struct XmlElement {
     std::string local;
@@ -48,13 +47,13 @@ struct XmlElement {
 struct TreeBuilder : ExpatReader {
     XmlElement root;
     std::vector<XmlElement*> open;
-    std::size_t nodes = 0;
     bool text_open = false;
 };
 
 void XMLCALL tree_start(void* data, const XML_Char* name, const XML_Char** attributes) {
     auto* b = static_cast<TreeBuilder*>(data);
-    if (++b->nodes > kMaxXmlNodes) return b->stop("it holds too many XML nodes");
+    if (!b->count_node(false)) return;
+    // The depth check before parsing has seen to this; the tree must not rely on it alone.
     if (b->open.size() >= kMaxXmlDepth) return b->stop("it nests XML elements too deep");
     XmlElement element;
     element.local = std::string(xml_local_name(name));
@@ -87,24 +86,28 @@ void XMLCALL tree_text(void* data, const XML_Char* text, int length) {
     if (!element->first_seen) {
         element->first_seen = true;
         b->text_open = true;
-        if (++b->nodes > kMaxXmlNodes) return b->stop("it holds too many XML nodes");
+        if (!b->count_node(false)) return;
     }
     if (b->text_open) element->text.append(text, static_cast<std::size_t>(length));
 }
 
 void XMLCALL tree_other(void* data, const XML_Char*) {
     auto* b = static_cast<TreeBuilder*>(data);
+    if (!b->count_node(false)) return;
     if (!b->open.empty()) b->open.back()->first_seen = true;
     b->text_open = false;
 }
 
 void XMLCALL tree_doctype(void* data, const XML_Char*, const XML_Char*, const XML_Char*, int) {
-    static_cast<TreeBuilder*>(data)->stop("it carries a document type declaration");
+    static_cast<TreeBuilder*>(data)->stop(std::string(kDoctypeRefused));
 }
 
 Result<XmlElement> parse_xml(std::string_view text) {
+    FOLIONIX_TRY_VOID(check_xml_depth(text));
+    if (text.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        return std::unexpected(unreadable_data("it is too large"));
     const ExpatParser parser = make_expat_parser();
-    if (!parser) return std::unexpected(Error::message("the file can't be read: out of memory"));
+    if (!parser) return std::unexpected(unreadable_data("out of memory"));
     TreeBuilder builder;
     builder.parser = parser.get();
     XML_SetUserData(parser.get(), &builder);
@@ -113,11 +116,8 @@ Result<XmlElement> parse_xml(std::string_view text) {
     XML_SetCommentHandler(parser.get(), tree_other);
     XML_SetStartDoctypeDeclHandler(parser.get(), tree_doctype);
     const XML_Status status = XML_Parse(parser.get(), text.data(), static_cast<int>(text.size()), XML_TRUE);
-    if (builder.failed)
-        return std::unexpected(Error::message("the file can't be read: " + *builder.failed));
-    if (status != XML_STATUS_OK)
-        return std::unexpected(Error::message(
-            std::string("the file can't be read: ") + XML_ErrorString(XML_GetErrorCode(parser.get()))));
+    if (const auto why = parse_failure(parser.get(), builder, status))
+        return std::unexpected(unreadable_data(*why));
     return std::move(builder.root);
 }
 
@@ -315,9 +315,10 @@ std::vector<double> parse_numbers(std::string_view text) {
 }
 
 Result<std::uint64_t> import_xfdf_comments(cos::Document& document, cos::ByteView bytes) {
-    std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    while (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-    text = base::trim_white_space(text);
+    const std::string valid = base::to_valid_utf8(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    const std::string_view text =
+        xml_text({reinterpret_cast<const std::uint8_t*>(valid.data()), valid.size()});
     if (!text.starts_with('<')) return 0;
     auto root = parse_xml(text);
     if (!root) return std::unexpected(root.error());
