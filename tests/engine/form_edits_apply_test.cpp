@@ -111,5 +111,36 @@ TEST(FormEdits, PropertyChangesRenameAndRefuseWhole) {
     EXPECT_EQ(value_of(engine, *id, "Sum"), std::vector<std::string>{});
 }
 
+// A show/hide action and a script's effects arrive as field changes: values, visibility and the
+// read-only flag, one undoable revision.
+TEST(FormEdits, ScriptEffectsChangeValuesAndVisibility) {
+    FOLIONIX_REQUIRE_CORPUS();
+    Engine engine = testing::fixed_clock_engine();
+    const auto id = engine.open_bytes(
+        "plain.pdf", std::nullopt, testing::read_file(testing::kCorpus / "forms/field-types.pdf"));
+    ASSERT_TRUE(id);
+    const auto field_named = [&](std::string_view name) {
+        for (const forms::Field& field : forms::fields(*engine.find(*id)->document).fields)
+            if (field.name == name) return field;
+        return forms::Field{};
+    };
+    js::FieldChange hide;
+    hide.name = "text";
+    hide.values = std::vector<std::string>{"Set by a script"};
+    hide.display_changed = true;
+    hide.display = 1;
+    hide.read_only = true;
+    ASSERT_TRUE(engine.apply_change(*id, EditOp{EditOp::RunJavaScript{{hide}}}));
+    const forms::Field changed = field_named("text");
+    EXPECT_EQ(changed.value, std::vector<std::string>{"Set by a script"});
+    ASSERT_FALSE(changed.widgets.empty());
+    EXPECT_TRUE(changed.widgets.front().hidden);
+    EXPECT_TRUE(changed.read_only());
+
+    ASSERT_TRUE(engine.undo(*id));
+    EXPECT_FALSE(field_named("text").widgets.front().hidden);
+    EXPECT_TRUE(field_named("text").value.empty());
+}
+
 }  // namespace
 }  // namespace folionix::engine

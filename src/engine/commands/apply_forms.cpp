@@ -150,6 +150,24 @@ Result<void> apply_kind(cos::Document& document, const EditOp::EditFieldScript& 
     return form_result(forms::recalculate(document, no_scripts));
 }
 
+// What a script or a show/hide action did to fields, as changes; the field whose value a script
+// changed may feed calculations, so they run once afterwards.
+Result<void> apply_kind(cos::Document& document, const EditOp::RunJavaScript& op, ChangeContext&) {
+    std::vector<forms::FieldChange> changes;
+    changes.reserve(op.changes.size());
+    const auto bit = [](std::optional<bool> flag) -> std::uint8_t {
+        return flag ? static_cast<std::uint8_t>(*flag) : 2;
+    };
+    for (const js::FieldChange& change : op.changes) {
+        changes.push_back(forms::FieldChange{
+            change.name, change.values,
+            change.display_changed ? std::optional<std::uint32_t>(change.display) : std::nullopt,
+            bit(change.read_only), bit(change.required)});
+    }
+    forms::NoScripts no_scripts;
+    return form_result(forms::apply_changes_and_recalculate(document, changes, no_scripts));
+}
+
 // The properties dialog's changes; the dialog's record carries the rectangle of one widget (the
 // first when it names none).
 Result<void> apply_kind(cos::Document& document, const EditOp::ChangeFieldProperties& op,
