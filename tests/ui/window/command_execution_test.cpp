@@ -57,7 +57,9 @@ TEST(CommandExecution, RefusalsGiveTheReasonOfTheConditionAndChangeNothing) {
                           Case{"redact.apply", "There are no redaction marks (mark text, areas or pages first)"},
                           Case{"comment.flatten", "This document has no comments to flatten"},
                           Case{"edit.watermark.remove", "This document has no watermark to change"},
-                          Case{"protect.unlock", "This document has no restrictions to lift"}}) {
+                          Case{"protect.unlock", "This document has no restrictions to lift"},
+                          Case{"view.previous_view", "There is no earlier view to go back to"},
+                          Case{"view.next_view", "There is no later view to go forward to"}}) {
         app.status_text.reset();
         EXPECT_FALSE(commands::execute(app, c.id)) << c.id;
         EXPECT_EQ(app.status_text, c.status) << c.id;

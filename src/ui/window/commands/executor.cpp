@@ -31,6 +31,12 @@ void show_refusal(App& app, const engine::CommandSpec& spec) {
         const engine::OpenDocument* doc = app.engine.find(tab->document_id);
         if (doc != nullptr && doc->has_restrictions()) context.read_only_name = doc->name;
     }
+    // With a document open, an empty history is the reason, not a missing document.
+    if (tab != nullptr && (spec.id == "view.previous_view" || spec.id == "view.next_view")) {
+        app.set_status_tr(spec.id == "view.previous_view" ? "There is no earlier view to go back to"
+                                                           : "There is no later view to go forward to");
+        return;
+    }
     const Refusal refusal = refusal_for(spec.condition, context);
     if (refusal.placeholder.empty()) {
         app.set_status_tr(refusal.message);
