@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -77,6 +78,9 @@ struct InterpreterSettings {
     std::uint8_t annotations = 1;
     std::shared_ptr<const std::function<void(WarningKind)>> warn;  // does nothing when absent
     SharedCancel cancel;                                            // none: not cancellable
+    // Jobs of the same renderer queued behind this one when it started: a long queue is worth
+    // another reading of the document, a short one is not.
+    std::size_t backlog = 0;
 
     void warning(WarningKind kind) const {
         if (warn && *warn) (*warn)(kind);

@@ -20,6 +20,11 @@ std::optional<PageJob> RenderState::pop_job() {
     return job;
 }
 
+std::size_t RenderState::queued() {
+    std::lock_guard lock(mutex);
+    return jobs.size();
+}
+
 bool RenderState::discard_if_unwanted(const PageJob& job) {
     std::lock_guard lock(mutex);
     if (!shut_down && wanted.contains(job)) return false;

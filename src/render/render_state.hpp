@@ -48,6 +48,8 @@ struct RenderState {
     std::uint64_t entry_budget = default_entry_budget;
 
     std::optional<PageJob> pop_job();
+    // Jobs still queued.
+    std::size_t queued();
     // True when the job must not run (no longer wanted, or shut down).
     bool discard_if_unwanted(const PageJob& job);
     // True when the renderer was shut down and the worker must end.

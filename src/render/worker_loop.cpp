@@ -141,6 +141,7 @@ PageOutput Worker::run_job(const PageJob& job, const SharedCancel& cancel) {
         if (!context_->document) return PageOutput::failure(unparsable_message);
         InterpreterSettings settings = base_settings_;
         settings.cancel = cancel;
+        settings.backlog = state_->queued();
         settings = job_settings(settings, warnings_);
         warnings_->take();
         const std::optional<ReadingColors> colors =

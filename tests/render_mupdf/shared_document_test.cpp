@@ -24,9 +24,11 @@ std::string all_text(const PageText& text) {
     return text.text_range(0, text.chars.size());
 }
 
-PageOutput draw(ParsedDocument& document, std::size_t page) {
-    return mupdf::mupdf_engine()->run_page_job(document, interpreter_settings(nullptr, false),
-                                               false, std::nullopt, page_image_job(page, 0.5f));
+PageOutput draw(ParsedDocument& document, std::size_t page, std::size_t backlog = 0) {
+    InterpreterSettings settings = interpreter_settings(nullptr, false);
+    settings.backlog = backlog;
+    return mupdf::mupdf_engine()->run_page_job(document, settings, false, std::nullopt,
+                                               page_image_job(page, 0.5f));
 }
 
 TEST(SharedDocument, AJobWhileTheOnlyReadingIsBusyOpensAnotherAndDrawsTheSame) {
@@ -82,6 +84,30 @@ TEST(SharedDocument, FourThreadsOnOneDocumentDrawAndReadWhatOneThreadDoes) {
     }
     for (std::thread& t : threads) t.join();
     EXPECT_EQ(mismatches, 0);
+}
+
+TEST(SharedDocument, AQueueOpensAnotherReadingOnlyWhenItOutlastsTheParse) {
+    using ms = std::chrono::milliseconds;
+    struct Case {
+        ms held;
+        std::size_t backlog;
+        std::size_t readings;
+        ms parse;
+        bool open;
+    };
+    const Case cases[] = {
+        {ms(3), 1'200, 1, ms(40), true},   // a whole document's pages
+        {ms(3), 1'200, 3, ms(40), true},   // still worth a fourth reading
+        {ms(8), 10, 1, ms(400), false},    // a few thumbnails beside a page of a large file
+        {ms(3), 20, 1, ms(40), false},     // a short queue is done before a parse would be
+        {ms(3), 0, 1, ms(1), false},       // nothing queued
+        {ms(0), 1'200, 1, ms(40), false},  // no job has finished yet: nothing to weigh
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(mupdf::queue_pays_for_reading(c.held, c.backlog, c.readings, c.parse), c.open)
+            << c.backlog << " jobs of " << c.held.count() << " ms on " << c.readings
+            << " readings, parse " << c.parse.count() << " ms";
+    }
 }
 
 TEST(SharedDocument, ExtraReadingsShrinkWithTheCrossReferenceTable) {

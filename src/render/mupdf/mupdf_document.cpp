@@ -54,6 +54,14 @@ constexpr std::size_t extra_readings_objects = 400'000;
 // A job waits for a busy reading at most this long before opening one; opening one of a small
 // file takes a millisecond or two, so for those it is as good as not waiting.
 constexpr auto most_open_patience = std::chrono::milliseconds(500);
+// While it waits, it looks this often whether the queue behind it has come to pay for another
+// reading: how long jobs hold a reading is known only once the first ones are done.
+constexpr auto patience_step = std::chrono::milliseconds(5);
+
+// The reading the calling thread leased last. A worker that keeps to one reading finds the fonts,
+// glyphs and objects of the pages it drew already loaded there; hopping between readings would
+// load them into each. Only compared, never followed: it may name a reading since dropped.
+thread_local const MupdfReading* last_leased = nullptr;
 
 struct OpenOutcome {
     int pages = 0;
@@ -128,20 +136,60 @@ MupdfReading::~MupdfReading() {
     fz_drop_context(root);
 }
 
-MupdfDocument::Lease::Lease(MupdfReading& reading, std::unique_lock<std::timed_mutex> lock)
-    : reading_(&reading), lock_(std::move(lock)), ctx_(fz_clone_context(reading.root)) {
+MupdfDocument::Lease::Lease(const MupdfDocument& owner, MupdfReading& reading,
+                            std::unique_lock<std::timed_mutex> lock)
+    : owner_(&owner),
+      since_(std::chrono::steady_clock::now()),
+      reading_(&reading),
+      lock_(std::move(lock)),
+      ctx_(fz_clone_context(reading.root)) {
     if (ctx_ == nullptr) throw std::bad_alloc();
+    last_leased = &reading;
 }
 
 MupdfDocument::Lease::Lease(Lease&& other) noexcept
-    : reading_(other.reading_), lock_(std::move(other.lock_)), ctx_(other.ctx_) {
+    : owner_(other.owner_),
+      since_(other.since_),
+      reading_(other.reading_),
+      lock_(std::move(other.lock_)),
+      ctx_(other.ctx_) {
     other.ctx_ = nullptr;
+}
+
+void MupdfDocument::Lease::release() {
+    if (!lock_.owns_lock()) return;
+    owner_->note_held(std::chrono::steady_clock::now() - since_);
+    lock_.unlock();
 }
 
 MupdfDocument::Lease::~Lease() {
     // The reading is given back first; the context only holds references into its family.
-    if (lock_.owns_lock()) lock_.unlock();
+    release();
     if (ctx_) fz_drop_context(ctx_);
+}
+
+void MupdfDocument::note_held(std::chrono::nanoseconds held) const {
+    held_nanoseconds_.fetch_add(held.count(), std::memory_order_relaxed);
+    held_jobs_.fetch_add(1, std::memory_order_relaxed);
+}
+
+bool MupdfDocument::backlog_pays_for_reading(std::size_t backlog) const {
+    const std::int64_t jobs = held_jobs_.load(std::memory_order_relaxed);
+    if (jobs == 0) return false;
+    const std::chrono::nanoseconds mean_held{held_nanoseconds_.load(std::memory_order_relaxed) /
+                                             jobs};
+    return queue_pays_for_reading(mean_held, backlog, readings_.size() + opening_, parse_time_);
+}
+
+bool queue_pays_for_reading(std::chrono::nanoseconds mean_held, std::size_t backlog,
+                            std::size_t readings, std::chrono::nanoseconds parse_time) {
+    if (readings == 0) return true;
+    // The queue's work takes about work / r on r readings, and work / (r + 1) on one more once
+    // it is parsed: the difference must outweigh the parse. So a whole document's pages open
+    // every reading at once, while a few thumbnails beside a page of a large file open none.
+    const double work = static_cast<double>(mean_held.count()) * static_cast<double>(backlog);
+    const auto r = static_cast<double>(readings);
+    return work / (r * (r + 1)) > static_cast<double>(parse_time.count());
 }
 
 std::size_t most_readings_for(std::size_t objects, std::size_t machine_most) {
@@ -156,6 +204,7 @@ MupdfDocument::MupdfDocument(std::unique_ptr<MupdfReading> first, cos::SharedBuf
       password_(std::move(password)),
       pages_(facts.pages),
       most_readings_(most_readings_for(facts.objects, most_readings_for_machine())),
+      parse_time_(facts.parse_time),
       open_patience_(std::min<std::chrono::nanoseconds>(facts.parse_time, most_open_patience)) {
     readings_.push_back(std::move(first));
 }
@@ -229,44 +278,65 @@ std::size_t MupdfDocument::most_readings() const {
     return most_readings_;
 }
 
-MupdfDocument::Lease MupdfDocument::lease() const {
-    std::unique_lock list(readings_mutex_);
+std::optional<MupdfDocument::Lease> MupdfDocument::free_reading() const {
+    for (const auto& reading : readings_) {
+        if (reading.get() != last_leased) continue;
+        std::unique_lock lock(reading->mutex, std::try_to_lock);
+        if (lock.owns_lock()) return Lease(*this, *reading, std::move(lock));
+    }
     for (const auto& reading : readings_) {
         std::unique_lock lock(reading->mutex, std::try_to_lock);
-        if (lock.owns_lock()) return Lease(*reading, std::move(lock));
+        if (lock.owns_lock()) return Lease(*this, *reading, std::move(lock));
     }
+    return std::nullopt;
+}
+
+MupdfDocument::Lease MupdfDocument::lease(std::size_t backlog) const {
+    std::unique_lock list(readings_mutex_);
+    if (auto free = free_reading()) return std::move(*free);
+    const auto may_open = [&] { return readings_.size() + opening_ < most_readings_; };
     // All busy: a job that is nearly done frees its reading sooner than another could be
-    // parsed, and each reading holds a copy of the cross-reference table for good.
+    // parsed, and each reading holds a copy of the cross-reference table for good; so a job
+    // waits, unless the queue behind it pays for another reading.
     MupdfReading& waited = *readings_[next_wait_++ % readings_.size()];
-    if (readings_.size() < most_readings_ && open_patience_.count() > 0) {
-        list.unlock();
-        std::unique_lock lock(waited.mutex, std::defer_lock);
-        if (lock.try_lock_for(open_patience_)) return Lease(waited, std::move(lock));
-        list.lock();
-        for (const auto& reading : readings_) {
-            std::unique_lock other(reading->mutex, std::try_to_lock);
-            if (other.owns_lock()) return Lease(*reading, std::move(other));
+    bool open = may_open() && backlog_pays_for_reading(backlog);
+    if (!open && may_open()) {
+        if (open_patience_.count() > 0) {
+            list.unlock();
+            std::unique_lock lock(waited.mutex, std::defer_lock);
+            const auto deadline = std::chrono::steady_clock::now() + open_patience_;
+            for (auto now = std::chrono::steady_clock::now(); now < deadline;
+                 now = std::chrono::steady_clock::now()) {
+                const auto step = std::min<std::chrono::nanoseconds>(deadline - now, patience_step);
+                if (lock.try_lock_for(step)) return Lease(*this, waited, std::move(lock));
+                const std::lock_guard peek(readings_mutex_);
+                if (may_open() && backlog_pays_for_reading(backlog)) break;
+            }
+            list.lock();
+            if (auto free = free_reading()) return std::move(*free);
         }
+        open = true;
     }
-    if (readings_.size() < most_readings_ && !opening_) {
-        // Parsing takes a while: others keep leasing (and waiting) meanwhile.
-        opening_ = true;
+    if (open && may_open()) {
+        // Parsing takes a while: others keep leasing (and opening, up to the most) meanwhile.
+        ++opening_;
         list.unlock();
         OpenOutcome facts;
         auto opened = open_reading(bytes_, password_, later_store_bytes, &facts);
         list.lock();
-        opening_ = false;
+        --opening_;
         if (opened && static_cast<std::size_t>(facts.pages) == pages_) {
             MupdfReading& reading = **opened;
             std::unique_lock lock(reading.mutex);  // not listed yet: free
             readings_.push_back(std::move(*opened));
-            return Lease(reading, std::move(lock));
+            return Lease(*this, reading, std::move(lock));
         }
-        // A second reading that fails or disagrees would not fail the job: stay with those open.
-        most_readings_ = readings_.size();
+        // A reading that fails or disagrees would not fail the job: stay with those open and
+        // those still opening.
+        most_readings_ = readings_.size() + opening_;
     }
     list.unlock();
-    return Lease(waited, std::unique_lock(waited.mutex));
+    return Lease(*this, waited, std::unique_lock(waited.mutex));
 }
 
 std::expected<std::shared_ptr<MupdfDocument>, LoadError> open_document(

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <expected>
 #include <memory>
 #include <mutex>
@@ -35,10 +37,11 @@ struct MupdfReading {
 };
 
 // A document parsed by MuPDF. Interpreting a page needs a reading to itself: the document keeps
-// up to a few readings of the same bytes and lends one per job, opening another when every one
-// has stayed busy for about as long as opening one takes, so that workers interpret pages at
-// the same time instead of queueing on one lock, while a job that merely overlaps another
-// (a page and its text) waits rather than parse the whole file again.
+// up to a few readings of the same bytes and lends one per job, so that workers interpret pages
+// at the same time instead of queueing on one lock. Another reading is opened when every one is
+// busy and either a job has waited about as long as opening one takes, or the jobs queued
+// behind would keep the readings busy for longer than opening one saves; a job that merely
+// overlaps another (a page and its text) waits rather than parse the whole file again.
 class MupdfDocument : public ParsedDocument {
 public:
     // A reading lent to one job. doc() and layer_states() are the job's until release(); ctx(),
@@ -46,7 +49,8 @@ public:
     // for drawing a display list made from the document while others interpret.
     class Lease {
     public:
-        Lease(MupdfReading& reading, std::unique_lock<std::timed_mutex> lock);
+        Lease(const MupdfDocument& owner, MupdfReading& reading,
+              std::unique_lock<std::timed_mutex> lock);
         Lease(Lease&& other) noexcept;
         Lease(const Lease&) = delete;
         Lease& operator=(const Lease&) = delete;
@@ -58,9 +62,11 @@ public:
         pdf_document* doc() const { return reading_->doc; }
         LayerStates& layer_states() const { return reading_->layer_states; }
         // Gives the reading back; only ctx() may be used after.
-        void release() { lock_.unlock(); }
+        void release();
 
     private:
+        const MupdfDocument* owner_;
+        std::chrono::steady_clock::time_point since_;
         MupdfReading* reading_;
         std::unique_lock<std::timed_mutex> lock_;
         fz_context* ctx_;
@@ -119,8 +125,9 @@ public:
     MupdfDocument& operator=(const MupdfDocument&) = delete;
 
     std::size_t page_count() const override { return pages_; }
-    // Waits for a free reading when all are busy and no more may be opened.
-    Lease lease() const;
+    // Waits for a free reading when all are busy and no more may be opened. `backlog`: jobs
+    // queued behind this one that will want a reading too.
+    Lease lease(std::size_t backlog = 0) const;
     std::size_t readings() const;
     std::size_t most_readings() const;
 
@@ -138,6 +145,9 @@ private:
         PageList list;
     };
     static void drop_kept(const KeptList& kept);
+    std::optional<Lease> free_reading() const;  // call with readings_mutex_ held
+    bool backlog_pays_for_reading(std::size_t backlog) const;  // likewise
+    void note_held(std::chrono::nanoseconds held) const;
 
     cos::SharedBuffer bytes_;  // MuPDF reads from them for the document's whole life
     std::string password_;  // for the readings opened later
@@ -145,8 +155,12 @@ private:
     mutable std::mutex readings_mutex_;  // guards the list, not the readings in it
     mutable std::vector<std::unique_ptr<MupdfReading>> readings_;
     mutable std::size_t most_readings_;
+    std::chrono::nanoseconds parse_time_;     // of the first reading
     std::chrono::nanoseconds open_patience_;  // how long a job waits before opening a reading
-    mutable bool opening_ = false;
+    mutable std::size_t opening_ = 0;         // readings being opened now
+    // How long jobs held a reading, to weigh a queue of jobs against opening one more.
+    mutable std::atomic<std::int64_t> held_nanoseconds_{0};
+    mutable std::atomic<std::int64_t> held_jobs_{0};
     mutable std::size_t next_wait_ = 0;
     mutable std::mutex lists_mutex_;
     mutable std::vector<KeptList> lists_;  // newest last
@@ -175,5 +189,10 @@ PagePlacement place_page(fz_context* ctx, pdf_page* page);
 // `machine_most`: fewer for a large table, but two where the machine allows, so that a page and
 // a thumbnail can still be interpreted at once.
 std::size_t most_readings_for(std::size_t objects, std::size_t machine_most);
+
+// Whether `backlog` jobs queued for `readings` readings (those open and being opened), each
+// holding one for `mean_held`, are worth opening one more that takes `parse_time` to open.
+bool queue_pays_for_reading(std::chrono::nanoseconds mean_held, std::size_t backlog,
+                            std::size_t readings, std::chrono::nanoseconds parse_time);
 
 }  // namespace folionix::render::mupdf

@@ -232,7 +232,7 @@ PageOutput raster_tile_job(MupdfDocument& document, const InterpreterSettings& s
         return draw_page_list(kept->ctx(), kept->list(), settings, exact_scale, colors, job,
                               cookie);
     }
-    MupdfDocument::Lease lease = document.lease();
+    MupdfDocument::Lease lease = document.lease(settings.backlog);
     fz_context* ctx = lease.ctx();
     ListOutcome built;
     build_display_list(lease, job.page, settings, job.annotations != 0, &cookie, &built);
@@ -274,7 +274,7 @@ PageOutput raster_page_job(MupdfDocument& document, const InterpreterSettings& s
     bool drawn = false;
     char message[256] = {0};
     {
-        const MupdfDocument::Lease lease = document.lease();
+        const MupdfDocument::Lease lease = document.lease(settings.backlog);
         LoadedPage loaded;
         load_page_for_drawing(lease, job.page, settings, &loaded);
         const HeldPage held(lease.ctx(), loaded.page);
