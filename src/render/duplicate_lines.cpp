@@ -1,6 +1,8 @@
 #include "render/duplicate_lines.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace folionix::render {
@@ -35,19 +37,21 @@ std::size_t DuplicateLineMap::KeyHash::operator()(const Key& k) const noexcept {
 }
 
 std::uint64_t DuplicateLineMap::text_hash(const LineRef& line) const {
-    std::uint64_t h = 0xcbf29ce484222325ull;  // FNV-1a offset basis
-    auto mix = [&h](std::uint8_t byte) {
-        h ^= byte;
-        h *= 0x100000001b3ull;  // FNV-1a prime
+    // Every line of a page is hashed, most items are one byte: mixing a word at a time (the
+    // length first, so that item boundaries count) costs a few multiplications per item.
+    constexpr std::uint64_t multiplier = 0x9E3779B97F4A7C15ull;
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    auto mix = [&h](std::uint64_t word) {
+        h = (h ^ word) * multiplier;
+        h ^= h >> 31;
     };
     for (std::size_t i = line.first; i < line.last; ++i) {
         const std::string& text = items_[i].text;
-        std::uint64_t length = text.size();
-        for (int b = 0; b < 8; ++b) {
-            mix(static_cast<std::uint8_t>(length >> (8 * b)));
-        }
-        for (char c : text) {
-            mix(static_cast<std::uint8_t>(c));
+        mix(text.size());
+        for (std::size_t at = 0; at < text.size(); at += sizeof(std::uint64_t)) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, text.data() + at, std::min(sizeof word, text.size() - at));
+            mix(word);
         }
     }
     return h;
@@ -96,8 +100,11 @@ bool DuplicateLineMap::probe_duplicate_line(const LineRef& line, Key key, int dx
 }
 
 bool DuplicateLineMap::find_duplicate(const LineRef& line) const {
+    return find_duplicate(line, key_of(line));
+}
+
+bool DuplicateLineMap::find_duplicate(const LineRef& line, const Key& key) const {
     int budget = comparison_budget;
-    const Key key = key_of(line);
     for (int dx = -1; dx <= 1; ++dx) {
         for (int dy = -1; dy <= 1; ++dy) {
             if (probe_duplicate_line(line, key, dx, dy, budget)) {
@@ -109,12 +116,24 @@ bool DuplicateLineMap::find_duplicate(const LineRef& line) const {
 }
 
 void DuplicateLineMap::insert(const LineRef& line) {
-    const Key key = key_of(line);
+    insert(line, key_of(line));
+}
+
+void DuplicateLineMap::insert(const LineRef& line, const Key& key) {
     const std::size_t index = kept_.size();
     kept_.push_back(line);
     auto [it, inserted] = newest_.try_emplace(key, index);
     previous_.push_back(inserted ? std::nullopt : std::optional<std::size_t>(it->second));
     it->second = index;
+}
+
+bool DuplicateLineMap::insert_unless_duplicate(const LineRef& line) {
+    const Key key = key_of(line);
+    if (find_duplicate(line, key)) {
+        return false;
+    }
+    insert(line, key);
+    return true;
 }
 
 }  // namespace folionix::render

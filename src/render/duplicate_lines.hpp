@@ -30,6 +30,8 @@ public:
     bool find_duplicate(const LineRef& line) const;
     // Records `line` as kept.
     void insert(const LineRef& line);
+    // Both at once, hashing the line once: true when `line` was new and is now kept.
+    bool insert_unless_duplicate(const LineRef& line);
 
 private:
     struct Key {
@@ -44,6 +46,8 @@ private:
 
     std::uint64_t text_hash(const LineRef& line) const;
     Key key_of(const LineRef& line) const;
+    bool find_duplicate(const LineRef& line, const Key& key) const;
+    void insert(const LineRef& line, const Key& key);
     bool same_line(const LineRef& kept, const LineRef& line) const;
     // Looks in the cell of `key` shifted by (dx, dy), each -1, 0 or +1, spending `budget`.
     bool probe_duplicate_line(const LineRef& line, Key key, int dx, int dy, int& budget) const;

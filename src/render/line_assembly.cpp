@@ -212,12 +212,7 @@ std::vector<std::size_t> merge_narrow(std::span<const TextItem> items,
 }
 
 bool in_ranges(std::string_view text, bool (*pred)(char32_t)) {
-    for (char32_t c : decode_utf8(text)) {
-        if (pred(c)) {
-            return true;
-        }
-    }
-    return false;
+    return any_code_point(text, pred);
 }
 
 bool is_complex_script(char32_t c) {
@@ -238,13 +233,17 @@ constexpr float kAlwaysWordGap = 1.0f;
 float space_threshold(std::span<const TextItem> items, const std::vector<std::size_t>& order,
                       float line_height) {
     std::vector<float> gaps;
+    gaps.reserve(order.size());
     for (std::size_t i = 1; i < order.size(); ++i) {
         gaps.push_back(items[order[i]].box.x0 - items[order[i - 1]].box.x1);
     }
     float p = 0;
     if (!gaps.empty()) {
-        std::stable_sort(gaps.begin(), gaps.end(), total_less);
-        p = gaps[gaps.size() / 3];
+        // Only the value at the first third matters; under the total order equal keys are equal
+        // values (any NaN reads as 0 below), so a partial sort finds the same one.
+        const auto third = gaps.begin() + static_cast<std::ptrdiff_t>(gaps.size() / 3);
+        std::nth_element(gaps.begin(), third, gaps.end(), total_less);
+        p = *third;
         if (std::isnan(p) || p < 0) {
             p = 0;
         }

@@ -51,9 +51,10 @@ struct PageText {
                                     std::size_t max_hits) const;
 
     // Appends the entries [from, to) of a flow as one line, or as a side group that keeps its
-    // own line numbers on top of the next free one. Sources already taken are skipped.
+    // own line numbers on top of the next free one. Glyphs already taken are skipped; a glyph
+    // appended gives its text up to its character.
     void push_line(const LineFlow& flow, std::size_t from, std::size_t to, bool side,
-                   std::vector<PageChar>& sources, std::vector<std::uint8_t>& taken);
+                   std::vector<GlyphRecord>& glyphs, std::vector<std::uint8_t>& taken);
 };
 
 // What a highlight's quadrilateral needs of a page: its box in PDF user space, the size of the

@@ -126,21 +126,33 @@ void sort_stable(std::vector<T>& v, Less less) {
 std::vector<std::vector<std::size_t>> find_path_lines(const std::vector<GlyphRecord>& g,
                                                       std::vector<std::uint8_t>& taken) {
     std::vector<std::vector<std::size_t>> paths;
-    auto continues = [&](const GlyphRecord& a, const GlyphRecord& b) {
+    // A glyph's spreads along its own axes, worked out once: it is compared with the glyph
+    // before it and with the one after.
+    struct OwnSpreads {
+        Spread across;  // along its normal
+        Spread along;   // of its edges along its direction
+    };
+    auto own_spreads = [](const GlyphRecord& x) {
+        return OwnSpreads{quad_spread(x, normal_of(dir_of(x))), edge_spread(x, dir_of(x))};
+    };
+    auto same_vec = [](Vec a, Vec b) { return a.x == b.x && a.y == b.y; };
+    auto continues = [&](const GlyphRecord& a, const OwnSpreads& sa, const GlyphRecord& b,
+                         const OwnSpreads& sb) {
         const Vec da = dir_of(a);
         const Vec db = dir_of(b);
         const double cr = da.x * db.y - da.y * db.x;
         const double dt = da.x * db.x + da.y * db.y;
         if (!(std::fabs(cr) < dt)) return false;
-        const double h = std::max(
-            std::min(quad_spread(a, normal_of(da)).extent(), quad_spread(b, normal_of(db)).extent()),
-            0.1);
+        const double h = std::max(std::min(sa.across.extent(), sb.across.extent()), 0.1);
         const Vec n = normal_of(da);
-        if (!(std::fabs(quad_spread(a, n).centre() - quad_spread(b, n).centre()) < 0.5 * h)) {
+        // Measured along a's axes; b's own spreads are those when both share a direction.
+        const bool same = same_vec(da, db);
+        const double b_centre = same ? sb.across.centre() : quad_spread(b, n).centre();
+        if (!(std::fabs(sa.across.centre() - b_centre) < 0.5 * h)) {
             return false;
         }
-        const Spread ea = edge_spread(a, da);
-        const Spread eb = edge_spread(b, da);
+        const Spread& ea = sa.along;
+        const Spread eb = same ? sb.along : edge_spread(b, da);
         return eb.lo - ea.hi < 3 * h && eb.lo > ea.lo - 2 * h;
     };
     std::size_t start = 0;
@@ -161,11 +173,14 @@ std::vector<std::vector<std::size_t>> find_path_lines(const std::vector<GlyphRec
             paths.push_back(std::move(run));
         }
     };
+    OwnSpreads previous = g.empty() ? OwnSpreads{} : own_spreads(g[0]);
     for (std::size_t i = 1; i <= g.size(); ++i) {
-        if (i == g.size() || !continues(g[i - 1], g[i])) {
+        const OwnSpreads current = i < g.size() ? own_spreads(g[i]) : OwnSpreads{};
+        if (i == g.size() || !continues(g[i - 1], previous, g[i], current)) {
             if (i > start) close_run(i);
             start = i;
         }
+        previous = current;
     }
     return paths;
 }
@@ -322,19 +337,20 @@ LineFlow order_rotated_group(const std::vector<GlyphRecord>& glyphs,
 }
 
 void PageText::push_line(const LineFlow& flow, std::size_t from, std::size_t to, bool side,
-                         std::vector<PageChar>& sources, std::vector<std::uint8_t>& taken) {
+                         std::vector<GlyphRecord>& glyphs, std::vector<std::uint8_t>& taken) {
     const std::uint32_t n =
         lines.empty() ? 0 : (lines.back() == UINT32_MAX ? UINT32_MAX : lines.back() + 1);
     for (std::size_t k = from; k < to && k < flow.order.size(); ++k) {
         const std::size_t src = flow.order[k];
-        if (src >= sources.size() || taken[src]) continue;
+        if (src >= glyphs.size() || taken[src]) continue;
         taken[src] = 1;
         std::uint32_t line = n;
         if (side) {
             const std::uint64_t sum = static_cast<std::uint64_t>(n) + flow.lines[k];
             line = sum > UINT32_MAX ? UINT32_MAX : static_cast<std::uint32_t>(sum);
         }
-        chars.push_back(std::move(sources[src]));
+        GlyphRecord& g = glyphs[src];
+        chars.push_back(PageChar{std::move(g.text), g.rect, g.quad, g.direction_single});
         lines.push_back(line);
         space_before.push_back(flow.space_before[k]);
     }
@@ -391,13 +407,11 @@ std::expected<PageText, std::string> build_page_text(TextDevice device, float wi
         });
     }
 
-    std::vector<PageChar> sources;
-    sources.reserve(glyphs.size());
-    for (GlyphRecord& g : glyphs) {
-        sources.push_back(PageChar{std::move(g.text), g.rect, g.quad, g.direction_single});
-    }
-    std::vector<std::uint8_t> used(sources.size(), 0);
+    std::vector<std::uint8_t> used(glyphs.size(), 0);
     PageText page;
+    page.chars.reserve(glyphs.size());
+    page.lines.reserve(glyphs.size());
+    page.space_before.reserve(glyphs.size());
     std::size_t next_side = 0;
     for (const LineFlow& flow : main) {
         std::size_t k = 0;
@@ -411,15 +425,15 @@ std::expected<PageText, std::string> build_page_text(TextDevice device, float wi
             while (next_side < sides.size() && sides[next_side].anchor &&
                    anchor_less(sides[next_side].anchor, line_anchor)) {
                 const LineFlow& s = sides[next_side++].flow;
-                page.push_line(s, 0, s.order.size(), true, sources, used);
+                page.push_line(s, 0, s.order.size(), true, glyphs, used);
             }
-            page.push_line(flow, k, end, false, sources, used);
+            page.push_line(flow, k, end, false, glyphs, used);
             k = end;
         }
     }
     for (; next_side < sides.size(); ++next_side) {
         const LineFlow& s = sides[next_side].flow;
-        page.push_line(s, 0, s.order.size(), true, sources, used);
+        page.push_line(s, 0, s.order.size(), true, glyphs, used);
     }
     return page;
 }

@@ -138,8 +138,7 @@ std::vector<Line> drop_duplicate_lines(const std::vector<TextItem>& k, std::vect
             continue;
         }
         const LineRef ref{line.primary.first, line.primary.last, line.height};
-        if (!map.find_duplicate(ref)) {
-            map.insert(ref);
+        if (map.insert_unless_duplicate(ref)) {
             kept.push_back(std::move(line));
         }
     }
@@ -251,9 +250,13 @@ ReadingOrder reading_order(std::vector<TextItem> items) {
         return result;
     }
     std::vector<TextItem> kept;
-    kept.reserve(kept_index.size());
-    for (std::size_t i : kept_index) {
-        kept.push_back(std::move(items[i]));
+    if (kept_index.size() == items.size()) {
+        kept = std::move(items);  // nothing overprinted: the usual page
+    } else {
+        kept.reserve(kept_index.size());
+        for (std::size_t i : kept_index) {
+            kept.push_back(std::move(items[i]));
+        }
     }
 
     std::vector<Line> lines = drop_duplicate_lines(kept, build_lines(kept));
@@ -296,6 +299,8 @@ LineFlow build_line_flow(std::span<const GlyphRecord> glyphs, std::vector<std::s
     std::vector<TextItem> items;
     std::vector<std::size_t> item_glyph;
     const std::size_t n = std::min(indices.size(), boxes.size());
+    items.reserve(n);
+    item_glyph.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
         if (indices[i] >= glyphs.size()) {
             continue;

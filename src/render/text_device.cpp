@@ -95,12 +95,8 @@ double outline_advance(std::optional<double> font_advance, double outline_width)
 }
 
 bool has_visible_char(std::string_view utf8) {
-    for (char32_t c : decode_utf8(utf8)) {
-        if (c >= 0x20 && !(c >= 0x7F && c <= 0x9F)) {
-            return true;
-        }
-    }
-    return false;
+    return any_code_point(utf8,
+                          [](char32_t c) { return c >= 0x20 && !(c >= 0x7F && c <= 0x9F); });
 }
 
 bool TextDevice::is_excluded_tag(std::string_view tag) const {
@@ -222,7 +218,10 @@ void TextDevice::draw_glyph(const DrawnGlyph& glyph, const Matrix& page,
     record.rect = rect;
     record.quad = quad;
     record.direction_single = Point{static_cast<float>(dx), static_cast<float>(dy)};
-    (in_span ? open_span_glyphs_ : glyphs_).push_back(std::move(record));
+    std::vector<GlyphRecord>& to = in_span ? open_span_glyphs_ : glyphs_;
+    // A page of text has thousands of glyphs: skip the first rounds of doubling.
+    if (to.capacity() == 0) to.reserve(in_span ? 16 : 1024);
+    to.push_back(std::move(record));
 }
 
 void TextDevice::end_replacement_span() {

@@ -54,21 +54,11 @@ bool is_right_to_left(char32_t c) {
 }
 
 bool has_non_white_space(std::string_view text) {
-    for (char32_t c : decode_utf8(text)) {
-        if (!is_white_space(c)) {
-            return true;
-        }
-    }
-    return false;
+    return any_code_point(text, [](char32_t c) { return !is_white_space(c); });
 }
 
 bool has_right_to_left(std::string_view text) {
-    for (char32_t c : decode_utf8(text)) {
-        if (is_right_to_left(c)) {
-            return true;
-        }
-    }
-    return false;
+    return any_code_point(text, is_right_to_left);
 }
 
 }  // namespace folionix::render

@@ -4,11 +4,31 @@
 #include <string_view>
 #include <vector>
 
+#include <unicode/utf8.h>
+
 namespace folionix::render {
 
 // Unicode scalar values of a UTF-8 text; malformed sequences become U+FFFD.
 std::vector<char32_t> decode_utf8(std::string_view text);
 void append_utf8(std::string& out, char32_t c);
+
+// Whether `pred` holds for some Unicode scalar value of a UTF-8 text (malformed sequences read
+// as U+FFFD, as in decode_utf8). The text passes ask this of every glyph of a page, so it steps
+// through the bytes instead of decoding them into a vector first.
+template <typename Pred>
+bool any_code_point(std::string_view text, Pred pred) {
+    const auto* s = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int32_t>(text.size());
+    int32_t i = 0;
+    while (i < length) {
+        UChar32 c;
+        U8_NEXT_OR_FFFD(s, i, length, c);
+        if (pred(static_cast<char32_t>(c))) {
+            return true;
+        }
+    }
+    return false;
+}
 
 bool is_white_space(char32_t c);
 // An ASCII digit or a character of the Unicode numeric categories (Nd, Nl, No).
