@@ -1,3 +1,3 @@
 folionix_bench(render
   SOURCES "${CMAKE_CURRENT_LIST_DIR}/render_bench.cpp"
-  DEPS render_mupdf engine)
+  DEPS render_mupdf engine jobs)

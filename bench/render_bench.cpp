@@ -2,23 +2,28 @@
 // by side with mutool and pdftotext on the same file in the same run.
 //
 // BM_Source2eRender150 renders all of source2e.pdf (made by make-perf-files.sh) at 150 dpi with
-// one and with four workers, then times `mutool draw` (one thread) on the same pages in the same
-// run: "ratio" is our wall time over mutool's. BENCH_PAGES=N limits both to the first N pages.
+// one and with four workers, in turn with `mutool draw` (one thread) on the same pages, round
+// after round: "ratio" is our best wall time over mutool's. BENCH_PAGES=N limits both to the
+// first N pages.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 
 #include <fmt/format.h>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include <sys/resource.h>
 
 #include "engine/session/engine.hpp"
+#include "jobs/whole_file.hpp"
 #include "perf_files.hpp"
 #include "render/mupdf/mupdf_engine.hpp"
 #include "render/opaque_pixels.hpp"
@@ -57,6 +62,58 @@ double cpu_seconds(int who) {
     getrusage(who, &usage);
     const auto seconds = [](timeval t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Seconds of several rounds of one side of a comparison. The machine is shared, so each
+// benchmark below times ours and its peer in turn, round after round (BENCH_ROUNDS, default 5),
+// and reports the best and the median of each.
+struct Rounds {
+    std::vector<double> seconds;
+
+    double best() const {
+        return seconds.empty() ? 0 : *std::min_element(seconds.begin(), seconds.end());
+    }
+    double median() const {
+        if (seconds.empty()) return 0;
+        std::vector<double> sorted = seconds;
+        std::sort(sorted.begin(), sorted.end());
+        const std::size_t n = sorted.size();
+        return n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
+    }
+};
+
+int rounds_wanted() {
+    const char* text = std::getenv("BENCH_ROUNDS");
+    const int wanted = text ? std::atoi(text) : 0;
+    return wanted > 0 ? wanted : 5;
+}
+
+double ratio_of(double ours, double peer) {
+    return peer > 0 ? ours / peer : 0;
+}
+
+// The load average the figures were taken under: on a shared machine they mean little without it.
+void report_load(benchmark::State& state) {
+    double load[1] = {0};
+    if (getloadavg(load, 1) == 1) state.counters["load_1min"] = load[0];
+}
+
+// Ours and the peer, best and median of each, their ratios and the load they ran under.
+void report_rounds(benchmark::State& state, const Rounds& ours, const Rounds& peer) {
+    state.counters["ours_best_s"] = ours.best();
+    state.counters["ours_median_s"] = ours.median();
+    state.counters["peer_best_s"] = peer.best();
+    state.counters["peer_median_s"] = peer.median();
+    state.counters["ratio"] = ratio_of(ours.best(), peer.best());
+    state.counters["median_ratio"] = ratio_of(ours.median(), peer.median());
+    report_load(state);
+}
+
+// A peer command's wall seconds; none when it failed.
+std::optional<double> run_peer(const std::string& command) {
+    const auto start = std::chrono::steady_clock::now();
+    if (std::system(command.c_str()) != 0) return std::nullopt;
+    return seconds_since(start);
 }
 
 // Renders pages [0, pages) at 150 dpi through a renderer with `workers` workers; wall seconds.
@@ -115,25 +172,6 @@ std::size_t source2e_pages(const cos::SharedBuffer& bytes) {
     return wanted > 0 && wanted < all ? wanted : all;
 }
 
-struct Timing {
-    double wall = 0;
-    double cpu = 0;
-};
-
-// mutool's one-thread time for the first `pages` pages, measured once per run.
-Timing mutool_timing(const std::string& path, std::size_t pages) {
-    static Timing timing = [&] {
-        const std::string command = fmt::format(
-            "mutool draw -q -r 150 -F ppm -o /dev/null '{}' 1-{} 2>/dev/null", path, pages);
-        const double cpu_before = cpu_seconds(RUSAGE_CHILDREN);
-        const auto start = std::chrono::steady_clock::now();
-        const int status = std::system(command.c_str());
-        if (status != 0) return Timing{};
-        return Timing{seconds_since(start), cpu_seconds(RUSAGE_CHILDREN) - cpu_before};
-    }();
-    return timing;
-}
-
 struct Source2e {
     std::string path;
     cos::SharedBuffer bytes;
@@ -158,23 +196,32 @@ void BM_Source2eRender150(benchmark::State& state) {
         return;
     const auto& [path, bytes, pages] = *source;
     const auto workers = static_cast<std::uint32_t>(state.range(0));
-    double ours = 0;
-    const double cpu_before = cpu_seconds(RUSAGE_SELF);
-    for (auto _ : state) ours = render_through_service(bytes, pages, workers);
-    const double ours_cpu = cpu_seconds(RUSAGE_SELF) - cpu_before;
-    const Timing peer = mutool_timing(path, pages);
+    const std::string command =
+        fmt::format("mutool draw -q -r 150 -F ppm -o /dev/null '{}' 1-{} 2>/dev/null", path, pages);
+    Rounds ours, peer;
+    double ours_cpu = 0, peer_cpu = 0;
+    for (auto _ : state) {
+        for (int round = 0; round < rounds_wanted(); ++round) {
+            const double cpu_before = cpu_seconds(RUSAGE_SELF);
+            ours.seconds.push_back(render_through_service(bytes, pages, workers));
+            ours_cpu += cpu_seconds(RUSAGE_SELF) - cpu_before;
+            const double peer_cpu_before = cpu_seconds(RUSAGE_CHILDREN);
+            if (const auto peer_seconds = run_peer(command)) peer.seconds.push_back(*peer_seconds);
+            peer_cpu += cpu_seconds(RUSAGE_CHILDREN) - peer_cpu_before;
+        }
+    }
     state.counters["pages"] = static_cast<double>(pages);
-    state.counters["ours_s"] = ours;
-    state.counters["mutool_1thread_s"] = peer.wall;
-    state.counters["ratio"] = peer.wall > 0 ? ours / peer.wall : 0;
+    report_rounds(state, ours, peer);
     // Processor time of all our workers over mutool's: what the work costs, whatever the load.
-    state.counters["cpu_ratio"] = peer.cpu > 0 ? ours_cpu / peer.cpu : 0;
+    state.counters["cpu_ratio"] = ratio_of(ours_cpu, peer_cpu);
 }
 BENCHMARK(BM_Source2eRender150)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // Two documents rendered at once, one worker each, beside each rendered alone: documents must
-// not queue on each other (each has its own MuPDF contexts and locks). "ratio" is the wall time
-// of both together over the slower one alone; 1.0 when they share nothing but free cores.
+// not queue on each other (each has its own MuPDF contexts and locks). Each round renders the
+// first alone, the second alone, then both at once; "ratio" is the best round's wall time of
+// both together over the slower one alone (1.0 when they share nothing but free cores),
+// "median_ratio" the median of the rounds' ratios.
 void BM_TwoDocumentsAtOnce(benchmark::State& state) {
     const auto first = source2e_or_skip(state);
     if (!first)
@@ -189,59 +236,83 @@ void BM_TwoDocumentsAtOnce(benchmark::State& state) {
     // hundred show contention as well as all would, in a third of the time.
     constexpr std::size_t enough_pages = 400;
     const std::size_t pages = std::min({first->pages, source2e_pages(second), enough_pages});
-    double alone_first = 0, alone_second = 0, together = 0;
+    Rounds alone_first, alone_second, together, ratios;
     for (auto _ : state) {
-        alone_first = render_through_service(first->bytes, pages, 1);
-        alone_second = render_through_service(second, pages, 1);
-        const auto start = std::chrono::steady_clock::now();
-        std::thread other([&] { render_through_service(second, pages, 1); });
-        render_through_service(first->bytes, pages, 1);
-        other.join();
-        together = seconds_since(start);
+        for (int round = 0; round < rounds_wanted(); ++round) {
+            alone_first.seconds.push_back(render_through_service(first->bytes, pages, 1));
+            alone_second.seconds.push_back(render_through_service(second, pages, 1));
+            const auto start = std::chrono::steady_clock::now();
+            std::thread other([&] { render_through_service(second, pages, 1); });
+            render_through_service(first->bytes, pages, 1);
+            other.join();
+            together.seconds.push_back(seconds_since(start));
+            ratios.seconds.push_back(ratio_of(
+                together.seconds.back(),
+                std::max(alone_first.seconds.back(), alone_second.seconds.back())));
+        }
     }
-    const double slower_alone = std::max(alone_first, alone_second);
     state.counters["pages_each"] = static_cast<double>(pages);
-    state.counters["source2e_alone_s"] = alone_first;
-    state.counters["source3_alone_s"] = alone_second;
-    state.counters["together_s"] = together;
-    state.counters["ratio"] = slower_alone > 0 ? together / slower_alone : 0;
+    state.counters["source2e_alone_best_s"] = alone_first.best();
+    state.counters["source3_alone_best_s"] = alone_second.best();
+    state.counters["together_best_s"] = together.best();
+    state.counters["together_median_s"] = together.median();
+    state.counters["ratio"] = ratios.best();
+    state.counters["median_ratio"] = ratios.median();
+    report_load(state);
 }
 BENCHMARK(BM_TwoDocumentsAtOnce)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
-// What a user waits for before big.pdf (8,496 pages) shows anything: the session opens it and
-// lists its pages, then the renderer draws page 1 at 96 dpi. Beside `mutool draw` of page 1
-// alone, which parses as little as it needs.
+// What a user waits for before big.pdf (8,496 pages) shows anything: its bytes are read as the
+// window's open worker reads a file, the session opens it and lists its pages, then the
+// renderer draws page 1 at 96 dpi. Beside `mutool draw` of page 1 alone (its whole process,
+// which parses as little as it needs), to a plain pixel format as ours stays pixels; in
+// alternating rounds.
 void BM_BigFirstPage(benchmark::State& state) {
-    const auto big = bench::big_bytes();
-    if (!big) {
+    const std::string path = bench::big_file().string();
+    if (!std::filesystem::exists(path)) {
         state.SkipWithError("big.pdf missing: run /work/shared/tools/make-perf-files.sh");
         return;
     }
-    double ours = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        engine::Engine session;
-        const auto id = session.open_bytes("big.pdf", std::nullopt, *big);
-        if (!id) {
-            state.SkipWithError("big.pdf does not open");
-            return;
-        }
-        benchmark::DoNotOptimize(session.find(*id)->pages.size());
-        Renderer r(mupdf::mupdf_engine(), *big, 1, {}, false);
-        r.sync_requests({page_image_job(0, 96.0f / 72.0f)});
-        std::optional<RenderResult> first;
-        while (!(first = r.request())) std::this_thread::sleep_for(std::chrono::microseconds(200));
-        benchmark::DoNotOptimize(first->pixels.data());
-        ours = seconds_since(start);
-    }
     const std::string command =
-        "mutool draw -q -r 96 -o /dev/null '" + bench::big_file().string() + "' 1 2>/dev/null";
-    const auto start = std::chrono::steady_clock::now();
-    const int status = std::system(command.c_str());
-    const double peer = seconds_since(start);
-    state.counters["ours_s"] = ours;
-    state.counters["mutool_page1_s"] = status == 0 ? peer : 0;
-    state.counters["ratio"] = status == 0 && peer > 0 ? ours / peer : 0;
+        "mutool draw -q -r 96 -F ppm -o /dev/null '" + path + "' 1 2>/dev/null";
+    Rounds ours, peer, reading, opening;
+    for (auto _ : state) {
+        for (int round = 0; round < rounds_wanted(); ++round) {
+            const auto start = std::chrono::steady_clock::now();
+            auto read = jobs::read_whole_file(path);  // as the window's open worker reads
+            if (!read) {
+                state.SkipWithError("big.pdf could not be read");
+                return;
+            }
+            const cos::SharedBuffer big = cos::make_buffer(std::move(*read));
+            reading.seconds.push_back(seconds_since(start));
+            engine::Engine session;
+            const auto id = session.open_bytes("big.pdf", std::nullopt, big);
+            if (!id) {
+                state.SkipWithError("big.pdf does not open");
+                return;
+            }
+            benchmark::DoNotOptimize(session.find(*id)->pages.size());
+            opening.seconds.push_back(seconds_since(start));
+            Renderer r(mupdf::mupdf_engine(), big, 1, {}, false);
+            r.sync_requests({page_image_job(0, 96.0f / 72.0f)});
+            std::optional<RenderResult> first;
+            while (!(first = r.request())) {
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+            benchmark::DoNotOptimize(first->pixels.data());
+            ours.seconds.push_back(seconds_since(start));
+            const auto peer_seconds = run_peer(command);
+            if (!peer_seconds) {
+                state.SkipWithError("mutool draw failed on big.pdf");
+                return;
+            }
+            peer.seconds.push_back(*peer_seconds);
+        }
+    }
+    report_rounds(state, ours, peer);
+    state.counters["read_best_s"] = reading.best();
+    state.counters["read_open_list_best_s"] = opening.best();
 }
 BENCHMARK(BM_BigFirstPage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
@@ -251,43 +322,62 @@ void BM_MutoolDraw150(benchmark::State& state) {
 }
 BENCHMARK(BM_MutoolDraw150)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
+// The same on the 117-page book of the corpus, whose fonts and pictures make interpretation
+// weigh more than the text passes.
 void BM_ExtractText(benchmark::State& state) {
     const cos::SharedBuffer bytes = file_bytes();
+    const std::string command = "mutool draw -q -F txt -o /dev/null '" + file + "' 2>/dev/null";
+    Rounds ours, peer;
     for (auto _ : state) {
-        PdfContext context(mupdf::mupdf_engine(), bytes, {});
-        for (std::size_t p = 0; p < pages; ++p) benchmark::DoNotOptimize(context.extract_text(p, {}));
+        for (int round = 0; round < rounds_wanted(); ++round) {
+            const auto start = std::chrono::steady_clock::now();
+            PdfContext context(mupdf::mupdf_engine(), bytes, {});
+            for (std::size_t p = 0; p < pages; ++p) {
+                benchmark::DoNotOptimize(context.extract_text(p, {}));
+            }
+            ours.seconds.push_back(seconds_since(start));
+            if (const auto peer_seconds = run_peer(command)) peer.seconds.push_back(*peer_seconds);
+        }
     }
+    report_rounds(state, ours, peer);
 }
 BENCHMARK(BM_ExtractText)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // Page text of every page of source2e.pdf (or BENCH_PAGES) beside `mutool draw -F txt` on the
-// same pages in the same run; the ratios as for rendering.
+// same pages, in alternating rounds: open, parse and every page's text in reading order, against
+// mutool's whole process (its start and file read cost it about 20 ms of some 2 s).
 void BM_Source2eText(benchmark::State& state) {
     const auto source = source2e_or_skip(state);
     if (!source)
         return;
     const auto& [path, bytes, pages] = *source;
-    double ours = 0;
-    const double cpu_before = cpu_seconds(RUSAGE_SELF);
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        PdfContext context(mupdf::mupdf_engine(), bytes, {});
-        for (std::size_t p = 0; p < pages; ++p) benchmark::DoNotOptimize(context.extract_text(p, {}));
-        ours = seconds_since(start);
-    }
-    const double ours_cpu = cpu_seconds(RUSAGE_SELF) - cpu_before;
     const std::string command =
         fmt::format("mutool draw -q -F txt -o /dev/null '{}' 1-{} 2>/dev/null", path, pages);
-    const double peer_cpu_before = cpu_seconds(RUSAGE_CHILDREN);
-    const auto peer_start = std::chrono::steady_clock::now();
-    const int status = std::system(command.c_str());
-    const double peer = status == 0 ? seconds_since(peer_start) : 0;
-    const double peer_cpu = cpu_seconds(RUSAGE_CHILDREN) - peer_cpu_before;
+    Rounds ours, peer;
+    double ours_cpu = 0, peer_cpu = 0;
+    for (auto _ : state) {
+        for (int round = 0; round < rounds_wanted(); ++round) {
+            const double cpu_before = cpu_seconds(RUSAGE_SELF);
+            const auto start = std::chrono::steady_clock::now();
+            PdfContext context(mupdf::mupdf_engine(), bytes, {});
+            for (std::size_t p = 0; p < pages; ++p) {
+                benchmark::DoNotOptimize(context.extract_text(p, {}));
+            }
+            ours.seconds.push_back(seconds_since(start));
+            ours_cpu += cpu_seconds(RUSAGE_SELF) - cpu_before;
+            const double peer_cpu_before = cpu_seconds(RUSAGE_CHILDREN);
+            const auto peer_seconds = run_peer(command);
+            if (!peer_seconds) {
+                state.SkipWithError("mutool draw -F txt failed");
+                return;
+            }
+            peer.seconds.push_back(*peer_seconds);
+            peer_cpu += cpu_seconds(RUSAGE_CHILDREN) - peer_cpu_before;
+        }
+    }
     state.counters["pages"] = static_cast<double>(pages);
-    state.counters["ours_s"] = ours;
-    state.counters["mutool_txt_s"] = peer;
-    state.counters["ratio"] = peer > 0 ? ours / peer : 0;
-    state.counters["cpu_ratio"] = peer_cpu > 0 ? ours_cpu / peer_cpu : 0;
+    report_rounds(state, ours, peer);
+    state.counters["cpu_ratio"] = ratio_of(ours_cpu, peer_cpu);
 }
 BENCHMARK(BM_Source2eText)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 

@@ -1,11 +1,13 @@
 // Frame cost of the main window under Mesa's software OpenGL on a private Xvfb: idle frames
 // (nothing changes), scrolling frames (the view moves every frame) and zooming frames (a zoom step
-// every few frames), with big.pdf when make-perf-files.sh made it, else a 1,000-page document;
-// texture memory is reported beside the page view's budgets.
+// every few frames), with a 1,000-page document (argument 0) and with big.pdf when
+// make-perf-files.sh made it (argument 1); texture memory is reported beside the page view's
+// budgets.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <numeric>
@@ -72,6 +74,12 @@ std::vector<std::uint8_t> many_page_pdf(std::uint32_t pages) {
     return out;
 }
 
+double thread_cpu_seconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
 double mean_ms(std::vector<double> v) {
     if (v.empty()) return 0;
     return 1000 * std::accumulate(v.begin(), v.end(), 0.0) / static_cast<double>(v.size());
@@ -95,7 +103,12 @@ void WindowFrames(benchmark::State& state) {
     }
     ::setenv("DISPLAY", xvfb.display()->c_str(), 1);
     ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-    const bool big = std::filesystem::exists(bench::big_file());
+    // Argument 0: the 1,000-page document the frame budget is set for; 1: big.pdf (8,496 pages).
+    const bool big = state.range(0) == 1;
+    if (big && !std::filesystem::exists(bench::big_file())) {
+        state.SkipWithError("big.pdf missing: run /work/shared/tools/make-perf-files.sh");
+        return;
+    }
     const auto file = big ? bench::big_file()
                           : std::filesystem::temp_directory_path() / "folionix-bench-1000-pages.pdf";
     if (!big) {
@@ -112,10 +125,23 @@ void WindowFrames(benchmark::State& state) {
         int settled = 0;
         std::uint64_t most_page_bytes = 0, most_tile_bytes = 0;
         ui::RunHooks hooks;
+        // The window thread's own processor time per frame, beside the frame's wall time: under
+        // Mesa's software OpenGL most of a frame is rasterising on its worker threads, which a
+        // graphics card does instead.
+        std::vector<double> idle_cpu, scrolling_cpu;
+        double cpu_before = thread_cpu_seconds();
         hooks.after_frame = [&](ui::App& app, double seconds) {
-            if (phase == 1) idle.push_back(seconds);
-            if (phase == 2) scrolling.push_back(seconds);
+            const double cpu_now = thread_cpu_seconds();
+            if (phase == 1) {
+                idle.push_back(seconds);
+                idle_cpu.push_back(cpu_now - cpu_before);
+            }
+            if (phase == 2) {
+                scrolling.push_back(seconds);
+                scrolling_cpu.push_back(cpu_now - cpu_before);
+            }
             if (phase == 3) zooming.push_back(seconds);
+            cpu_before = cpu_now;
             if (app.wake) app.wake();  // keep frames coming while measuring
         };
         hooks.stop_when = [&](ui::App& app) {
@@ -141,6 +167,9 @@ void WindowFrames(benchmark::State& state) {
             return;
         }
         state.counters["idle_frame_ms"] = mean_ms(idle);
+        state.counters["idle_frame_median_ms"] = median_ms(idle);
+        state.counters["idle_frame_thread_cpu_median_ms"] = median_ms(idle_cpu);
+        state.counters["scroll_frame_thread_cpu_median_ms"] = median_ms(scrolling_cpu);
         state.counters["idle_frame_max_ms"] = max_ms(idle);
         state.counters["scroll_frame_ms"] = mean_ms(scrolling);
         state.counters["scroll_frame_median_ms"] = median_ms(scrolling);
@@ -157,6 +186,6 @@ void WindowFrames(benchmark::State& state) {
     if (!big) std::filesystem::remove(file);
 }
 
-BENCHMARK(WindowFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(WindowFrames)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -10,6 +10,8 @@
 
 #include <fmt/format.h>
 
+#include "base/huge_pages.hpp"
+
 namespace folionix::jobs {
 
 namespace {
@@ -32,6 +34,7 @@ std::expected<cos::Bytes, platform::Error> read_open_file(int fd, std::uint64_t 
     cos::Bytes bytes;
     if (info.st_size > 0) {
         bytes.reserve(static_cast<std::size_t>(info.st_size));
+        base::prefer_huge_pages(bytes.data(), bytes.capacity());
     }
     std::uint8_t buffer[1 << 16];
     for (;;) {

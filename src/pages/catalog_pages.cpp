@@ -69,13 +69,13 @@ std::optional<cos::ObjectId> page_tree_root(const cos::Document& document) {
     return dict ? dict->get_reference("Pages") : std::nullopt;
 }
 
-}  // namespace
-
-std::vector<Page> catalog_pages(const cos::Document& document) {
-    std::vector<Page> pages;
+// Walks the page tree in document order, handing each page with its inherited sources to
+// `on_page` until it returns false.
+template <typename OnPage>
+void walk_pages(const cos::Document& document, OnPage on_page) {
     const auto root = page_tree_root(document);
     if (!root) {
-        return pages;
+        return;
     }
     std::unordered_set<cos::ObjectId> visited;
     std::vector<Frame> stack;
@@ -107,7 +107,9 @@ std::vector<Page> catalog_pages(const cos::Document& document) {
             }
         }
         if (!is_intermediate(*dict)) {
-            pages.push_back(make_page(*dict, *id, sources));
+            if (!on_page(*dict, *id, sources)) {
+                return;
+            }
             continue;
         }
         const cos::Object* kid_list = dict->get("Kids");
@@ -117,7 +119,27 @@ std::vector<Page> catalog_pages(const cos::Document& document) {
             stack.push_back(Frame{document.get_object(list_id->number), 0, std::move(sources)});
         }
     }
+}
+
+}  // namespace
+
+std::vector<Page> catalog_pages(const cos::Document& document) {
+    std::vector<Page> pages;
+    walk_pages(document,
+               [&](const cos::Dictionary& dict, cos::ObjectId id, const Sources& sources) {
+                   pages.push_back(make_page(dict, id, sources));
+                   return true;
+               });
     return pages;
+}
+
+bool has_pages(const cos::Document& document) {
+    bool found = false;
+    walk_pages(document, [&](const cos::Dictionary&, cos::ObjectId, const Sources&) {
+        found = true;
+        return false;
+    });
+    return found;
 }
 
 }  // namespace folionix::pages

@@ -22,4 +22,8 @@ inline constexpr std::size_t kMaxPageTreeNodes = 1'000'000;
 // catalog or tree gives none.
 std::vector<Page> catalog_pages(const cos::Document& document);
 
+// Whether catalog_pages would list any page; stops at the first, so a large document is not
+// walked whole to learn that it has pages.
+bool has_pages(const cos::Document& document);
+
 }  // namespace folionix::pages

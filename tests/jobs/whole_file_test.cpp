@@ -38,5 +38,18 @@ TEST(WholeFile, ReadsRegularFilesAndRefusesWhatHasNoCountableEnd) {
     EXPECT_EQ(read_whole_file(file).error().kind(), platform::Error::Kind::NotFound);
 }
 
+// Files of several megabytes are read into memory advised for large pages; every byte must still
+// arrive in place, around the unaligned start and end of the advised range too.
+TEST(WholeFile, ReadsLargeFilesWhole) {
+    const std::filesystem::path file = folionix::testing::unique_temp_path("whole-file-large.bin");
+    std::string written(5 * (1 << 20) + 12345, '\0');
+    for (std::size_t i = 0; i < written.size(); ++i) written[i] = static_cast<char>((i * 131) >> 3);
+    { std::ofstream(file, std::ios::binary) << written; }
+    auto bytes = read_whole_file(file);
+    std::filesystem::remove(file);
+    ASSERT_TRUE(bytes.has_value());
+    EXPECT_TRUE(std::string(bytes->begin(), bytes->end()) == written);
+}
+
 }  // namespace
 }  // namespace folionix::jobs

@@ -98,6 +98,7 @@ TEST(CatalogPages, DamagedAndUnusualTrees) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(numbers(catalog_pages(document_of(c.objects))), c.pages) << c.what;
+        EXPECT_EQ(has_pages(document_of(c.objects)), !c.pages.empty()) << c.what;
     }
     EXPECT_TRUE(
         catalog_pages(document_of({{1, "<< /Pages 3 0 R >>"}}, "<< /Pages 3 0 R >>")).empty());
