@@ -1,7 +1,10 @@
 #include "engine/session/page_list_watch.hpp"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "engine/document/page_list.hpp"
 #include "pages/page.hpp"
@@ -16,6 +19,41 @@ constexpr std::array<std::string_view, 7> kWatchedPageKeys{"MediaBox", "CropBox"
 // Past this many objects below /PageLabels the list is always read anew.
 constexpr std::size_t kWatchMaxLabelObjects = 100'000;
 
+using WatchNumbers = std::vector<std::uint32_t>;
+using WatchPairs = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
+
+void watch_sort_unique(WatchNumbers& numbers) {
+    std::ranges::sort(numbers);
+    numbers.erase(std::ranges::unique(numbers).begin(), numbers.end());
+}
+
+// Adds `more` to the sorted `numbers` in place: an edit adds a few to tens of thousands.
+void watch_merge(WatchNumbers& numbers, const WatchNumbers& more) {
+    for (const std::uint32_t number : more) {
+        const auto at = std::ranges::lower_bound(numbers, number);
+        if (at == numbers.end() || *at != number)
+            numbers.insert(at, number);
+    }
+}
+
+bool watch_listed(const WatchNumbers& sorted, std::uint32_t number) {
+    return std::ranges::binary_search(sorted, number);
+}
+
+// Sorts by number keeping the first pair given for each; false when a number came more than once.
+bool watch_sort_first_wins(WatchPairs& pairs) {
+    std::ranges::stable_sort(pairs, {}, &WatchPairs::value_type::first);
+    const auto repeated = std::ranges::unique(pairs, {}, &WatchPairs::value_type::first);
+    const bool each_once = repeated.begin() == pairs.end();
+    pairs.erase(repeated.begin(), pairs.end());
+    return each_once;
+}
+
+const std::uint32_t* watch_find(const WatchPairs& sorted, std::uint32_t number) {
+    const auto it = std::ranges::lower_bound(sorted, number, {}, &WatchPairs::value_type::first);
+    return it != sorted.end() && it->first == number ? &it->second : nullptr;
+}
+
 const cos::Dictionary* watch_dict_of(const cos::Object& object) {
     if (const cos::Dictionary* dict = object.as_dict())
         return dict;
@@ -23,19 +61,20 @@ const cos::Dictionary* watch_dict_of(const cos::Object& object) {
     return stream ? &stream->dict : nullptr;
 }
 
-// Adds the references in `value`, and those one level inside it when it is an array.
-void watch_add_references(const cos::Object& value, std::unordered_set<std::uint32_t>& into) {
+// Adds the references in `value`, and those one level inside it when it is an array (unsorted:
+// the caller sorts once it has added all).
+void watch_add_references(const cos::Object& value, WatchNumbers& into) {
     if (const auto id = value.as_reference()) {
-        into.insert(id->number);
+        into.push_back(id->number);
         return;
     }
     if (const cos::Array* array = value.as_array())
         for (const cos::Object& item : *array)
             if (const auto id = item.as_reference())
-                into.insert(id->number);
+                into.push_back(id->number);
 }
 
-void watch_add_listed(const cos::Dictionary& dict, std::unordered_set<std::uint32_t>& into) {
+void watch_add_listed(const cos::Dictionary& dict, WatchNumbers& into) {
     for (std::string_view key : kWatchedPageKeys)
         if (const cos::Object* value = dict.get(key))
             watch_add_references(*value, into);
@@ -43,18 +82,20 @@ void watch_add_listed(const cos::Dictionary& dict, std::unordered_set<std::uint3
 
 // Every object reachable from the label tree; false when there are too many to follow.
 bool watch_add_label_tree(const cos::Document& document, const cos::Object& labels,
-                    std::unordered_set<std::uint32_t>& into) {
+                          WatchNumbers& into) {
     std::vector<const cos::Object*> pending{&labels};
     std::vector<cos::SharedObject> held;  // keeps loaded objects alive while their parts wait
+    std::unordered_set<std::uint32_t> known(into.begin(), into.end());
     std::size_t seen = 0;
     while (!pending.empty()) {
         const cos::Object* value = pending.back();
         pending.pop_back();
         if (const auto id = value->as_reference()) {
-            if (!into.insert(id->number).second)
+            if (!known.insert(id->number).second)
                 continue;
             if (++seen > kWatchMaxLabelObjects)
                 return false;
+            into.push_back(id->number);
             held.push_back(document.get_object(id->number));
             pending.push_back(held.back().get());
         } else if (const cos::Array* array = value->as_array()) {
@@ -108,24 +149,26 @@ void PageListWatch::watch(const cos::Document& document, const std::vector<pages
     const auto root = document.trailer.get_reference("Root");
     if (!root)
         return;  // nothing to watch: read anew every time
-    watched_.insert(root->number);
+    watched_.push_back(root->number);
     const cos::SharedObject catalog = document.get_object(root->number);
     const cos::Dictionary* catalog_dict = watch_dict_of(*catalog);
     const auto tree = catalog_dict ? catalog_dict->get_reference("Pages") : std::nullopt;
     if (const cos::Object* labels = catalog_dict ? catalog_dict->get("PageLabels") : nullptr)
         if (!watch_add_label_tree(document, *labels, watched_))
             return;
-    pages_alone_ = true;
+    index_of_.reserve(read.size());
     for (std::size_t i = 0; i < read.size(); ++i) {
         const std::uint32_t number = read[i].id.number;
-        watched_.insert(number);
+        watched_.push_back(number);
         // Inherited entries are copied into the page's dictionary, so their references count too.
         watch_add_listed(read[i].dict, watched_);
-        if (!index_of_.emplace(number, i).second)
-            pages_alone_ = false;
+        index_of_.emplace_back(number, static_cast<std::uint32_t>(i));
     }
+    pages_alone_ = watch_sort_first_wins(index_of_);
     if (tree)
         watch_tree(document, tree->number);
+    watch_sort_unique(watched_);
+    watched_.shrink_to_fit();
     stamp_ = document.stamp();
 }
 
@@ -133,9 +176,9 @@ void PageListWatch::watch(const cos::Document& document, const std::vector<pages
 // page. Pages are known by number and not loaded again.
 void PageListWatch::watch_tree(const cos::Document& document, std::uint32_t root) {
     std::vector<std::uint32_t> pending{root};
-    node_parent_.emplace(root, 0);
-    watched_.insert(root);
-    while (!pending.empty() && node_parent_.size() < pages::kMaxPageTreeNodes) {
+    std::unordered_map<std::uint32_t, std::uint32_t> node_parent{{root, 0}};
+    watched_.push_back(root);
+    while (!pending.empty() && node_parent.size() < pages::kMaxPageTreeNodes) {
         const std::uint32_t number = pending.back();
         pending.pop_back();
         const cos::SharedObject node = document.get_object(number);
@@ -156,19 +199,22 @@ void PageListWatch::watch_tree(const cos::Document& document, std::uint32_t root
             const auto id = kid.as_reference();
             if (!id)
                 continue;
-            watched_.insert(id->number);
-            if (index_of_.contains(id->number)) {
-                // A page listed twice, or under a node that is not its /Parent, is left to a
-                // full reading.
-                if (!walk_parent_.emplace(id->number, number).second)
-                    pages_alone_ = false;
-            } else if (node_parent_.emplace(id->number, number).second) {
+            watched_.push_back(id->number);
+            if (watch_find(index_of_, id->number)) {
+                walk_parent_.emplace_back(id->number, number);
+            } else if (node_parent.emplace(id->number, number).second) {
                 pending.push_back(id->number);
             }
         }
     }
     if (!pending.empty())
         pages_alone_ = false;
+    // A page listed twice, or under a node that is not its /Parent, is left to a full reading.
+    if (!watch_sort_first_wins(walk_parent_))
+        pages_alone_ = false;
+    walk_parent_.shrink_to_fit();
+    node_parent_.assign(node_parent.begin(), node_parent.end());
+    std::ranges::sort(node_parent_);
 }
 
 // Page dictionaries that changed while nothing else the list was read from did: their entries
@@ -177,9 +223,9 @@ bool PageListWatch::update_pages(const cos::Document& document,
                                  const std::vector<std::uint32_t>& numbers) {
     constexpr std::array<std::string_view, 3> inherited{"MediaBox", "CropBox", "Rotate"};
     for (const std::uint32_t number : numbers) {
-        const auto index = index_of_.find(number);
-        const auto parent = walk_parent_.find(number);
-        if (index == index_of_.end() || parent == walk_parent_.end())
+        const std::uint32_t* index = watch_find(index_of_, number);
+        const std::uint32_t* parent = watch_find(walk_parent_, number);
+        if (!index || !parent)
             return false;
         const cos::SharedObject object = document.get_object(number);
         const cos::Dictionary* dict = watch_dict_of(*object);
@@ -187,13 +233,13 @@ bool PageListWatch::update_pages(const cos::Document& document,
         if (!type || !type->is_name("Page") || dict->contains_key("Kids"))
             return false;
         const auto named_parent = dict->get_reference("Parent");
-        if (!named_parent || named_parent->number != parent->second)
+        if (!named_parent || named_parent->number != *parent)
             return false;
-        pages::Page page{*dict, pages_[index->second].id};
+        pages::Page page{*dict, pages_[*index].id};
         for (std::string_view key : inherited) {
             if (page.dict.contains_key(key))
                 continue;
-            for (std::uint32_t node = parent->second; node != 0;) {
+            for (std::uint32_t node = *parent; node != 0;) {
                 const cos::SharedObject above = document.get_object(node);
                 const cos::Dictionary* above_dict = watch_dict_of(*above);
                 if (!above_dict)
@@ -202,16 +248,18 @@ bool PageListWatch::update_pages(const cos::Document& document,
                     page.dict.entries().push_back({std::string(key), *value});
                     break;
                 }
-                const auto up = node_parent_.find(node);
-                node = up == node_parent_.end() ? 0 : up->second;
+                const std::uint32_t* up = watch_find(node_parent_, node);
+                node = up ? *up : 0;
             }
         }
         std::vector<PageInfo> one = page_list(document, {page});
         if (one.size() != 1)
             return false;
-        one.front().label = pages_[index->second].label;  // the label tree did not change
-        pages_[index->second] = std::move(one.front());
-        watch_add_listed(page.dict, watched_);
+        one.front().label = pages_[*index].label;  // the label tree did not change
+        pages_[*index] = std::move(one.front());
+        WatchNumbers listed;
+        watch_add_listed(page.dict, listed);
+        watch_merge(watched_, listed);
     }
     return true;
 }
@@ -233,9 +281,9 @@ PageListWatch::Verdict PageListWatch::compare(const cos::Document& document,
     // is mended in place.
     bool reread = false;
     const auto differs = [&](std::uint32_t number, const cos::ChangedSlot* now) {
-        if (watched_.contains(number)) {
-            const bool page_alone = pages_alone_ && index_of_.contains(number) &&
-                                    !node_parent_.contains(number) && now && now->object;
+        if (watch_listed(watched_, number)) {
+            const bool page_alone = pages_alone_ && watch_find(index_of_, number) &&
+                                    !watch_find(node_parent_, number) && now && now->object;
             if (page_alone)
                 changed_pages.push_back(number);
             else

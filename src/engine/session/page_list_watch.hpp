@@ -2,8 +2,7 @@
 
 #include <cstdint>
 #include <optional>
-#include <unordered_map>
-#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "cos/document.hpp"
@@ -34,12 +33,17 @@ private:
     void watch_tree(const cos::Document& document, std::uint32_t root);
     bool update_pages(const cos::Document& document, const std::vector<std::uint32_t>& numbers);
 
+    // The tables below are sorted by object number, one allocation each: a large file has one
+    // entry per page in three of them, and node-based tables of that size, allocated while the
+    // page walk's scratch is freed around them, pinned megabytes of otherwise free heap.
+    using NumberPairs = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
+
     std::optional<cos::DocumentStamp> stamp_;  // the state the list was read from
-    std::unordered_set<std::uint32_t> watched_;
+    std::vector<std::uint32_t> watched_;
     std::vector<PageInfo> pages_;
-    std::unordered_map<std::uint32_t, std::size_t> index_of_;       // page number → entry
-    std::unordered_map<std::uint32_t, std::uint32_t> walk_parent_;  // page number → its node
-    std::unordered_map<std::uint32_t, std::uint32_t> node_parent_;  // node → node above, 0: root
+    NumberPairs index_of_;     // page number → entry
+    NumberPairs walk_parent_;  // page number → its node
+    NumberPairs node_parent_;  // node → node above, 0: root
     // Each page listed once under one node: a changed page dictionary can be mended alone.
     bool pages_alone_ = false;
 };

@@ -47,6 +47,7 @@
 #include "ui/widgets/side_panel_state.hpp"
 #include "ui/window/commands/script_runner.hpp"
 #include "ui/window/frame_input.hpp"
+#include "ui/window/memory_trim.hpp"
 #include "ui/window/files/file_state.hpp"
 #include "ui/window/pending_open.hpp"
 
@@ -360,6 +361,8 @@ struct App : settings::App {
 
     // Page views of the document tabs, by document id.
     std::map<std::uint64_t, std::unique_ptr<canvas::TabView>> tab_views;
+    // When freed memory was last handed back to the system.
+    MemoryTrim memory_trim;
 
     // --- operations ---
 

@@ -244,6 +244,7 @@ void App::ui(FrameInput& input, WindowCommands& commands) {
     prefs::draw_preferences(*this, input);
     status_display(*this, input, size, commands);
     canvas::schedule_renders(*this, input.time, commands);
+    trim_memory_when_settled(*this, input.time, commands);
     chrome::resize_grips(*this);
     chrome::end_window_frame(*this, commands);
 }
