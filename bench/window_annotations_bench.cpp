@@ -7,7 +7,9 @@
 #include <chrono>
 
 #include "annot/comment_list.hpp"
+#include "engine/document/document_facts.hpp"
 #include "engine/session/engine.hpp"
+#include "engine/session/page_objects.hpp"
 #include "perf_files.hpp"
 #include "ui/window/document_annotations.hpp"
 
@@ -27,6 +29,17 @@ engine::DocumentChange annotations_bench_retitle(std::int64_t n) {
         cos::Dictionary info;
         info.set("Title", cos::Object(cos::String{"Edit " + std::to_string(n)}));
         doc.trailer.set("Info", cos::Object(doc.add_object(cos::Object(std::move(info)))));
+        return {};
+    };
+}
+
+// A toggled /Rotate on one page: the page's own dictionary changes, nothing else.
+engine::DocumentChange annotations_bench_rotate(std::int64_t n, cos::ObjectId page) {
+    return [n, page](cos::Document& doc) -> engine::Result<void> {
+        cos::Object changed = doc.get_object(page.number)->clone();
+        if (cos::Dictionary* dict = changed.as_dict())
+            dict->set("Rotate", cos::Object(std::int64_t{n % 2 == 0 ? 0 : 90}));
+        doc.replace_object(page.number, page.generation, std::move(changed));
         return {};
     };
 }
@@ -77,6 +90,89 @@ void BM_AnnotationsAfterEdit(benchmark::State& state) {
     state.counters["pages"] = static_cast<double>(big->session.find(big->id)->pages.size());
 }
 BENCHMARK(BM_AnnotationsAfterEdit)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// What the window and the automation channel ask of the whole document after an edit, each
+// beside the edit's commit: the content counts (menus, badges, info bars), every comment (the
+// automation state) and the comments summary. Arg 0 edits the information dictionary, arg 1 a
+// page dictionary; "drawing_ms" is what the page view reads to draw a page again. "first_ms" is the first ask after opening, which reads every page; the
+// whole comment list below is what each ask cost before the session kept what it read.
+void BM_WholeDocumentAsksAfterEdit(benchmark::State& state) {
+    const auto big = open_big(state);
+    if (!big)
+        return;
+    const bool page_edit = state.range(0) == 1;
+    // The first ask after opening reads every page, as the window does once per document.
+    const double first = seconds_of([&] {
+        const engine::OpenDocument& opened = *big->session.find(big->id);
+        benchmark::DoNotOptimize(engine::content_facts(opened));
+        benchmark::DoNotOptimize(ui::page_annotations_of(opened)->all_comments().size());
+    });
+    double commits = 0;
+    double facts = 0;
+    double comments = 0;
+    double summaries = 0;
+    double drawing = 0;
+    std::int64_t n = 0;
+    for (auto _ : state) {
+        const engine::OpenDocument& doc = *big->session.find(big->id);
+        const cos::ObjectId page = doc.pages[static_cast<std::size_t>(n) % doc.pages.size()].id;
+        ++n;
+        commits += seconds_of([&] {
+            auto done = big->session.commit(big->id, "Edit",
+                                            page_edit ? annotations_bench_rotate(n, page)
+                                                      : annotations_bench_retitle(n));
+            if (!done)
+                state.SkipWithError(done.error().to_string().c_str());
+        });
+        const engine::OpenDocument& edited = *big->session.find(big->id);
+        const double fact = seconds_of([&] { benchmark::DoNotOptimize(engine::content_facts(edited)); });
+        const double comment = seconds_of([&] {
+            benchmark::DoNotOptimize(ui::page_annotations_of(edited)->all_comments().size());
+        });
+        const double summary = seconds_of([&] {
+            benchmark::DoNotOptimize(
+                big->session.summarize_comments(big->id, engine::CommentSummaryOrder::Page));
+        });
+        // What the page view reads to draw the first page again: the bytes for its renderer (with
+        // appearances drawn for comments that lack one) and the page's added items.
+        const double draw = seconds_of([&] {
+            benchmark::DoNotOptimize(edited.render_bytes());
+            benchmark::DoNotOptimize(engine::added_items_on_page(edited, 0));
+        });
+        facts += fact;
+        comments += comment;
+        summaries += summary;
+        drawing += draw;
+        state.SetIterationTime(fact + comment + summary + draw);
+    }
+    const auto rounds = static_cast<double>(state.iterations());
+    state.counters["commit_ms"] = commits / rounds * 1e3;
+    state.counters["facts_ms"] = facts / rounds * 1e3;
+    state.counters["comments_ms"] = comments / rounds * 1e3;
+    state.counters["summary_ms"] = summaries / rounds * 1e3;
+    state.counters["drawing_ms"] = drawing / rounds * 1e3;
+    state.counters["ratio"] = (facts + comments + summaries + drawing) / commits;
+    state.counters["first_ms"] = first * 1e3;
+}
+BENCHMARK(BM_WholeDocumentAsksAfterEdit)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
+
+// For comparison: the counts read from every page, as each new state used to read them.
+void BM_WholeDocumentCounts(benchmark::State& state) {
+    const auto big = open_big(state);
+    if (!big)
+        return;
+    const engine::OpenDocument& doc = *big->session.find(big->id);
+    for (auto _ : state) {
+        engine::ContentWatch fresh;
+        benchmark::DoNotOptimize(fresh.facts(*doc.document, doc.page_ids()));
+    }
+}
+BENCHMARK(BM_WholeDocumentCounts)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // For comparison: every comment of the document read at once.
 void BM_WholeCommentList(benchmark::State& state) {

@@ -137,10 +137,10 @@ TEST(ContentFacts, CountsCommentsRedactionMarksAndFields) {
                                 "Ink",  "Redact", "PrinterMark", "3D"};
     spec.form_field = true;
     const OpenDocument& doc = *engine.find(open(engine, spec));
-    EXPECT_EQ(content_facts(doc), (ContentFacts{4, 2, 1}));
+    EXPECT_EQ(content_facts(doc), (ContentFacts{4, 2, 1, 0, 1}));
     EXPECT_EQ(redaction_mark_count(doc), 2u);
     // Asked again (as every frame does) the answer is the same.
-    EXPECT_EQ(content_facts(doc), (ContentFacts{4, 2, 1}));
+    EXPECT_EQ(content_facts(doc), (ContentFacts{4, 2, 1, 0, 1}));
 }
 
 TEST(DocumentTitle, ShowsTheInformationTitleOnlyWhenItIsReal) {

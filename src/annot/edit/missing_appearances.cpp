@@ -39,35 +39,43 @@ std::optional<cos::Document> draw_missing_appearances(const cos::Document& docum
     const auto pages = page_refs(document);
     if (!pages)
         return std::nullopt;
-    std::optional<cos::Document> copy;
+    std::vector<cos::ObjectId> annotations;
     for (const cos::ObjectId page : *pages) {
         for (const cos::Object& entry : page_annots(document, page.number)) {
-            const auto ref = entry.as_reference();
-            if (!ref)
-                continue;
-            const cos::Dictionary entries = comment_entries(document, ref->number);
-            if (!lacks_appearance(document, entries))
-                continue;
-            std::optional<cos::Stream> stream;
-            if (const auto cached = cache.entries.find(*ref); cached != cache.entries.end()) {
-                stream = cached->second;
-            } else {
-                stream = build_comment_appearance(document, entries);
-                if (!stream)
-                    continue;
-                if (cache.entries.size() >= kMaxCachedAppearances)
-                    cache.clear();
-                const std::uint64_t total = saturating_add(cache.bytes, data_length(*stream));
-                if (total <= kMaxCachedAppearanceBytes) {
-                    cache.bytes = total;
-                    cache.entries.insert_or_assign(*ref, *stream);
-                }
-            }
-            if (!copy)
-                copy = document.clone();
-            // A comment that can't take its appearance just stays undrawn in the copy.
-            (void)install_appearance(*copy, *ref, entries, std::move(*stream));
+            if (const auto ref = entry.as_reference())
+                annotations.push_back(*ref);
         }
+    }
+    return draw_missing_appearances(document, annotations, cache);
+}
+
+std::optional<cos::Document> draw_missing_appearances(const cos::Document& document,
+                                                      std::span<const cos::ObjectId> annotations,
+                                                      AppearanceCache& cache) {
+    std::optional<cos::Document> copy;
+    for (const cos::ObjectId& id : annotations) {
+        const cos::Dictionary entries = comment_entries(document, id.number);
+        if (!lacks_appearance(document, entries))
+            continue;
+        std::optional<cos::Stream> stream;
+        if (const auto cached = cache.entries.find(id); cached != cache.entries.end()) {
+            stream = cached->second;
+        } else {
+            stream = build_comment_appearance(document, entries);
+            if (!stream)
+                continue;
+            if (cache.entries.size() >= kMaxCachedAppearances)
+                cache.clear();
+            const std::uint64_t total = saturating_add(cache.bytes, data_length(*stream));
+            if (total <= kMaxCachedAppearanceBytes) {
+                cache.bytes = total;
+                cache.entries.insert_or_assign(id, *stream);
+            }
+        }
+        if (!copy)
+            copy = document.clone();
+        // A comment that can't take its appearance just stays undrawn in the copy.
+        (void)install_appearance(*copy, id, entries, std::move(*stream));
     }
     return copy;
 }

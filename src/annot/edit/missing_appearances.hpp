@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 
 #include "cos/document.hpp"
 
@@ -28,6 +29,11 @@ inline constexpr std::uint64_t kMaxCachedAppearanceBytes = 64ull * 1024 * 1024;
 // A copy of the document in which every comment without a normal appearance has one; none when
 // nothing needed drawing (or the pages can't be listed). The given document is not changed.
 std::optional<cos::Document> draw_missing_appearances(const cos::Document& document,
+                                                      AppearanceCache& cache);
+// The same for the listed annotations only, in their order: those a caller that keeps track of
+// the document's annotations knows may need drawing, so a large file is not walked again.
+std::optional<cos::Document> draw_missing_appearances(const cos::Document& document,
+                                                      std::span<const cos::ObjectId> annotations,
                                                       AppearanceCache& cache);
 
 }  // namespace folionix::annot

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <iterator>
 
 #include "edit/objects/item_content.hpp"
 #include "edit/objects/private_fonts.hpp"
@@ -296,21 +297,33 @@ Result<cos::ObjectId> write_added_item(cos::Document& document, std::uint64_t pa
     return *last;
 }
 
+std::vector<AddedItemEntry> list_page_added_items(const cos::Document& document,
+                                                  const cos::Dictionary& page,
+                                                  std::uint64_t page_index) {
+    std::vector<AddedItemEntry> out;
+    // Neither entry is inherited, so the page's own dictionary answers as the tree walk would.
+    const cos::Object* contents = page.get("Contents");
+    if (!contents)
+        return out;
+    const double user_unit = pages::user_unit(page, document);
+    const cos::SharedObject value = document.resolve(*contents);
+    if (const cos::Array* array = value->as_array()) {
+        for (const cos::Object& element : *array)
+            scan_element(document, element, page_index, user_unit, out);
+    } else {
+        scan_element(document, *contents, page_index, user_unit, out);
+    }
+    return out;
+}
+
 std::vector<AddedItemEntry> list_added_items(const cos::Document& document) {
     std::vector<AddedItemEntry> out;
     const std::vector<pages::Page> pages = pages::catalog_pages(document);
     for (std::size_t index = 0; index < pages.size(); ++index) {
-        const cos::Object* contents = pages[index].dict.get("Contents");
-        if (!contents)
-            continue;
-        const double user_unit = pages::user_unit(pages[index].dict, document);
-        const cos::SharedObject value = document.resolve(*contents);
-        if (const cos::Array* array = value->as_array()) {
-            for (const cos::Object& element : *array)
-                scan_element(document, element, index, user_unit, out);
-        } else {
-            scan_element(document, *contents, index, user_unit, out);
-        }
+        std::vector<AddedItemEntry> on_page =
+            list_page_added_items(document, pages[index].dict, index);
+        out.insert(out.end(), std::make_move_iterator(on_page.begin()),
+                   std::make_move_iterator(on_page.end()));
     }
     return out;
 }

@@ -21,6 +21,11 @@ Result<cos::ObjectId> write_added_item(cos::Document& document, std::uint64_t pa
 // Every added item of the document: pages in order, each page's items in /Contents order.
 // Unreadable objects are skipped; the scan never fails.
 std::vector<AddedItemEntry> list_added_items(const cos::Document& document);
+// The added items of one page, given its dictionary and place, in /Contents order: what a view
+// of a large document asks for each page it draws, without walking the page tree.
+std::vector<AddedItemEntry> list_page_added_items(const cos::Document& document,
+                                                  const cos::Dictionary& page,
+                                                  std::uint64_t page_index);
 
 // The item with a 0-based number among the page's added items.
 Result<AddedItemEntry> find_added_item(const cos::Document& document, std::uint64_t page_index,

@@ -6,13 +6,11 @@
 
 #include <array>
 
-#include "annot/annotation_kinds.hpp"
 #include "base/white_space.hpp"
 #include "cos/text_string.hpp"
 #include "engine/document/permissions.hpp"
 #include "organize/view_settings.hpp"
 #include "engine/session/state_cache.hpp"
-#include "pages/page.hpp"
 
 namespace folionix::engine {
 namespace {
@@ -112,41 +110,6 @@ std::optional<std::string> shown_title(const cos::Document& document) {
     return std::string(trimmed);
 }
 
-ContentFacts scan_content(const cos::Document& document) {
-    ContentFacts facts;
-    for (const pages::Page& page : pages::catalog_pages(document)) {
-        const cos::Object* annots = page.dict.get("Annots");
-        const auto list = annots ? document.resolve(*annots) : nullptr;
-        const cos::Array* array = list ? list->as_array() : nullptr;
-        if (!array)
-            continue;
-        for (const cos::Object& element : *array) {
-            const auto annot = document.resolve_dict(element);
-            const auto subtype = annot ? annot->get_name("Subtype") : std::nullopt;
-            if (!subtype)
-                continue;
-            if (annot::is_comment_subtype(*subtype))
-                ++facts.comments;
-            if (*subtype == "Redact")
-                ++facts.redaction_marks;
-            if (*subtype == "FileAttachment" && annot->get("FS") != nullptr)
-                ++facts.file_attachments;
-        }
-    }
-    const auto root = document.root_id();
-    const auto catalog = root ? document.resolve_dict(cos::Object(*root)) : std::nullopt;
-    const auto form = catalog ? dict_entry(document, *catalog, "AcroForm") : std::nullopt;
-    const cos::Object* fields = form ? form->get("Fields") : nullptr;
-    const auto field_list = fields ? document.resolve(*fields) : nullptr;
-    if (const cos::Array* array = field_list ? field_list->as_array() : nullptr) {
-        for (const cos::Object& field : *array) {
-            if (document.resolve_dict(field))
-                ++facts.form_fields;
-        }
-    }
-    return facts;
-}
-
 StateCache<ContentFacts>& facts_cache() {
     static StateCache<ContentFacts> cache;
     return cache;
@@ -211,12 +174,12 @@ std::string document_title(const OpenDocument& doc) {
 ContentFacts content_facts(const OpenDocument& doc) {
     if (!doc.document)
         return {};
-    // A record made outside a session has no state serial and is scanned every time.
+    // A record made outside a session has no state serial; its watch still reads only changes.
     if (doc.state == 0)
-        return scan_content(*doc.document);
+        return doc.content_watch()->facts(*doc.document, doc.page_ids());
     if (auto cached = facts_cache().find(doc.state))
         return *cached;
-    const ContentFacts facts = scan_content(*doc.document);
+    const ContentFacts facts = doc.content_watch()->facts(*doc.document, doc.page_ids());
     facts_cache().store(doc.state, facts);
     return facts;
 }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/document/content_facts.hpp"
 #include "engine/error.hpp"
 #include "engine/session/open_document.hpp"
 
@@ -52,17 +53,8 @@ std::optional<EncryptionInfo> encryption_label(const OpenDocument& doc);
 // viewer preferences ask for it and it looks like a real title, else the file name.
 std::string document_title(const OpenDocument& doc);
 
-// Counts read from the document's annotations and form. Scanning every page is not free, so the
-// counts are kept per document state and reused until the document changes.
-struct ContentFacts {
-    std::uint64_t comments = 0;         // annotations that are comments (not links, widgets...)
-    std::uint64_t redaction_marks = 0;  // annotations whose subtype is exactly Redact
-    std::uint64_t form_fields = 0;      // entries of the form's field list
-    std::uint64_t file_attachments = 0; // file-attachment comments that carry a file
-
-    bool operator==(const ContentFacts&) const = default;
-};
-
+// The counts of the document as it stands, kept per document state. After an edit only the
+// pages whose objects the edit changed are read again.
 ContentFacts content_facts(const OpenDocument& doc);
 
 inline std::uint64_t redaction_mark_count(const OpenDocument& doc) {

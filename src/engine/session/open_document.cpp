@@ -12,6 +12,7 @@
 #include "engine/document/page_list.hpp"
 #include "engine/document/permissions.hpp"
 #include "organize/page_tree_repair.hpp"
+#include "pages/page.hpp"
 
 namespace folionix::engine {
 namespace {
@@ -94,7 +95,8 @@ namespace {
 // document: the next save writes it. A repair that fails leaves the document as it was read.
 void rebuild_empty_page_tree(cos::Document& document) {
     // Only when the session itself finds no page: a tree it can read stays as the file has it.
-    if (!page_list(document).empty()) return;
+    // The first page settles it; the whole list is read once, after this.
+    if (pages::has_pages(document)) return;
     cos::Document repaired = document.clone();
     const auto pages = organize::repair_page_tree(repaired);
     if (!pages || *pages == 0) return;
@@ -157,6 +159,14 @@ void OpenDocument::refresh_derived() {
     warnings = *document->warnings;
     title = document_title(*document);
     signatures = signature_fields(*document);
+}
+
+std::vector<cos::ObjectId> OpenDocument::page_ids() const {
+    std::vector<cos::ObjectId> ids;
+    ids.reserve(pages.size());
+    for (const PageInfo& page : pages)
+        ids.push_back(page.id);
+    return ids;
 }
 
 const crypt::SecurityHandler* OpenDocument::security_handler() const {

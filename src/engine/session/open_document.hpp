@@ -16,6 +16,7 @@
 #include "engine/document/page_info.hpp"
 #include "engine/document/signature_fields.hpp"
 #include "engine/error.hpp"
+#include "engine/session/content_watch.hpp"
 #include "engine/session/document_passwords.hpp"
 #include "engine/session/open_error.hpp"
 #include "engine/session/open_options.hpp"
@@ -157,8 +158,15 @@ struct OpenDocument {
     // Fills what is read from the document (pages, warnings, title, signatures).
     void refresh_derived();
 
+    // The ids of the pages, in order.
+    std::vector<cos::ObjectId> page_ids() const;
+    // What the pages and the form hold, kept across states: after an edit only what the edit
+    // changed is read again. Shared with copies of this record and with readers of a revision.
+    const std::shared_ptr<ContentWatch>& content_watch() const { return content_watch_; }
+
 private:
     PageListWatch page_watch_;
+    std::shared_ptr<ContentWatch> content_watch_ = std::make_shared<ContentWatch>();
     mutable cos::SharedBuffer bytes_cache_;
     mutable std::uint64_t bytes_cache_state_ = 0;
     // Drawn appearances are keyed by object id, so they are kept only for the base file they

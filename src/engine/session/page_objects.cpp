@@ -31,14 +31,13 @@ std::expected<std::vector<edit::PageObject>, std::string> select_objects(const O
 }
 
 std::vector<edit::AddedItemEntry> added_items_on_page(const OpenDocument& doc, std::uint64_t page) {
-    std::vector<edit::AddedItemEntry> items;
-    if (!doc.document)
-        return items;
-    for (edit::AddedItemEntry& entry : edit::list_added_items(*doc.document)) {
-        if (entry.page_index == page)
-            items.push_back(std::move(entry));
-    }
-    return items;
+    if (!doc.document || page >= doc.pages.size())
+        return {};
+    // The page alone: walking every page for the few drawn costs seconds on a large file.
+    const cos::SharedObject object = doc.document->get_object(doc.pages[page].id.number);
+    const cos::Dictionary* dict = object->as_dict();
+    return dict ? edit::list_page_added_items(*doc.document, *dict, page)
+                : std::vector<edit::AddedItemEntry>{};
 }
 
 std::expected<std::vector<edit::ImagePlacement>, std::string> page_images(const OpenDocument& doc,

@@ -23,7 +23,9 @@ Result<cos::SharedBuffer> OpenDocument::render_bytes() const {
     }
     cos::SharedBuffer drawn = *current;
     try {
-        if (auto copy = annot::draw_missing_appearances(*document, appearance_cache_)) {
+        const std::vector<cos::ObjectId> candidates =
+            content_watch_->appearance_candidates(*document, page_ids());
+        if (auto copy = annot::draw_missing_appearances(*document, candidates, appearance_cache_)) {
             // A copy that can't be written only costs the drawn appearances; the page still shows.
             if (auto saved = cos::save_shared(*copy, cos::SaveOptions{})) drawn = std::move(*saved);
         }

@@ -1,6 +1,5 @@
 #include "ui/window/document_annotations.hpp"
 
-#include <iterator>
 #include <string>
 
 #include "annot/comment_list.hpp"
@@ -66,14 +65,9 @@ std::shared_ptr<const canvas::PageAnnotations> page_annotations_of(
     fresh->comments = canvas::PageComments([document, ids](std::uint64_t page) {
         return annot::list_page_comments(*document, *ids, page);
     });
-    fresh->read_all_comments = [document, ids] {
-        std::vector<annot::Comment> all;
-        for (std::size_t page = 0; page < ids->size(); ++page) {
-            std::vector<annot::Comment> on_page = annot::list_page_comments(*document, *ids, page);
-            all.insert(all.end(), std::make_move_iterator(on_page.begin()),
-                       std::make_move_iterator(on_page.end()));
-        }
-        return all;
+    // The session's watch reads again only the pages an edit changed since it was last asked.
+    fresh->read_all_comments = [document, ids, watch = doc.content_watch()] {
+        return watch->comments(*document, *ids);
     };
     return fresh;
 }
@@ -85,7 +79,8 @@ std::shared_ptr<const std::vector<annot::Comment>> comments_now(const canvas::Ta
         return {view->annotations, &view->annotations->all_comments()};
     }
     return std::make_shared<const std::vector<annot::Comment>>(
-        doc.document ? annot::list_comments(*doc.document) : std::vector<annot::Comment>{});
+        doc.document ? doc.content_watch()->comments(*doc.document, doc.page_ids())
+                     : std::vector<annot::Comment>{});
 }
 
 }  // namespace folionix::ui

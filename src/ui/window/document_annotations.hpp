@@ -26,7 +26,8 @@ std::shared_ptr<const canvas::PageAnnotations> page_annotations_of(const engine:
 
 // Every comment of the document as it stands. The page view's record of the current revision
 // keeps its list, so what is drawn every frame or asked on each click reads the document once
-// per revision; without such a record the document is read now.
+// per revision; without such a record the session's watch answers, reading again only the pages
+// changed since it was last asked.
 std::shared_ptr<const std::vector<annot::Comment>> comments_now(const canvas::TabView* view,
                                                                 const engine::OpenDocument& doc);
 

@@ -41,7 +41,8 @@ void set_tool_style_from(App& app, std::uint64_t page, std::uint64_t index,
                          const comment_props::Appearance& look) {
     const engine::OpenDocument* doc = loaded_current_document(app);
     if (doc == nullptr) return;
-    const std::vector<annot::Comment> listed = annot::list_comments(*doc->document);
+    const std::vector<annot::Comment> listed =
+        doc->content_watch()->page_comments(*doc->document, doc->page_ids(), page);
     const auto found = std::find_if(listed.begin(), listed.end(), [&](const annot::Comment& c) {
         return c.page == page && c.index == index && !c.in_reply_to;
     });

@@ -96,8 +96,13 @@ void date_picker_step(const folionix::forms::Field& field, const ScreenRect& box
 
 const folionix::forms::FieldList& form_fields_of(TabView& view, const engine::OpenDocument& doc) {
     if (!view.form_fields || view.form_fields_revision != doc.revision()) {
+        // Listing fields walks every page for widgets outside the form's list; the counts kept
+        // per page already say when there is neither a listed field nor a widget anywhere.
+        const engine::ContentFacts facts = engine::content_facts(doc);
+        const bool none = facts.form_fields == 0 && facts.widgets == 0;
         view.form_fields = std::make_shared<const folionix::forms::FieldList>(
-            doc.document ? folionix::forms::fields(*doc.document) : folionix::forms::FieldList{});
+            doc.document && !none ? folionix::forms::fields(*doc.document)
+                                  : folionix::forms::FieldList{});
         view.form_fields_revision = doc.revision();
     }
     return *view.form_fields;

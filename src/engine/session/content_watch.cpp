@@ -1,0 +1,268 @@
+#include "engine/session/content_watch.hpp"
+
+#include <algorithm>
+#include <iterator>
+
+#include "annot/annot_store.hpp"
+#include "annot/annotation_kinds.hpp"
+#include "annot/dict_values.hpp"
+
+namespace folionix::engine {
+namespace {
+
+// Past this many pairs added since the last merge (beyond an eighth of those merged), the
+// recent pairs are merged in, so that lookups stay two binary searches.
+constexpr std::size_t kRecentReadersSlack = 1024;
+
+// The references a value holds, inside its direct arrays and dictionaries too, not followed.
+void content_watch_references(const cos::Object& value, std::vector<std::uint32_t>& into) {
+    if (const auto id = value.as_reference()) {
+        into.push_back(id->number);
+    } else if (const cos::Array* array = value.as_array()) {
+        for (const cos::Object& item : *array)
+            content_watch_references(item, into);
+    } else if (const cos::Dictionary* dict = annot::dictionary_of(value)) {
+        for (const auto& entry : *dict)
+            content_watch_references(entry.value, into);
+    }
+}
+
+// Whether `sorted` holds `number` as the first of a pair.
+auto content_watch_range(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& sorted,
+                         std::uint32_t number) {
+    return std::equal_range(sorted.begin(), sorted.end(),
+                            std::pair<std::uint32_t, std::uint32_t>{number, 0},
+                            [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+}  // namespace
+
+void ContentWatch::catch_up(const cos::Document& document) {
+    if (stamp_ && document.matches(*stamp_))
+        return;
+    if (!stamp_ || stamp_->identity.lock() != document.identity) {
+        // Another reading of the file (a save, a reload) may number its objects differently.
+        pages_.clear();
+        readers_.clear();
+        recent_.clear();
+        form_fields_.reset();
+        form_reads_.clear();
+    } else {
+        const cos::Object* old_root = stamp_->trailer.get("Root");
+        const cos::Object* new_root = document.trailer.get("Root");
+        if ((old_root == nullptr) != (new_root == nullptr) ||
+            (old_root && !(*old_root == *new_root)))
+            form_fields_.reset();
+        cos::for_each_difference(stamp_->changes, document.changes,
+                                 [this](std::uint32_t number) { forget_readers_of(number); });
+    }
+    stamp_ = document.stamp();
+}
+
+void ContentWatch::forget_readers_of(std::uint32_t number) {
+    for (const std::vector<Reader>* list : {&readers_, &recent_}) {
+        const auto [first, last] = content_watch_range(*list, number);
+        for (auto it = first; it != last; ++it)
+            pages_.erase(it->second);
+    }
+    if (std::binary_search(form_reads_.begin(), form_reads_.end(), number))
+        form_fields_.reset();
+}
+
+ContentWatch::PageEntry& ContentWatch::entry_of(const cos::Document& document, std::uint32_t page) {
+    if (const auto found = pages_.find(page); found != pages_.end())
+        return found->second;
+    PageEntry entry;
+    recent_.emplace_back(page, page);
+    const cos::SharedObject object = document.get_object(page);
+    const cos::Dictionary* dict = annot::dictionary_of(*object);
+    const cos::Object* annots = dict ? dict->get("Annots") : nullptr;
+    if (const auto id = annots ? annots->as_reference() : std::nullopt)
+        recent_.emplace_back(id->number, page);
+    const cos::SharedObject list = annots ? document.resolve(*annots) : nullptr;
+    const cos::Array* array = list ? list->as_array() : nullptr;
+    if (!array)
+        return pages_.emplace(page, std::move(entry)).first->second;
+    for (const cos::Object& element : *array) {
+        // Counting reads the annotation's own entries only; its number is all there is to watch.
+        const auto id = element.as_reference();
+        if (id)
+            recent_.emplace_back(id->number, page);
+        const cos::SharedObject annotation = document.resolve(element);
+        const cos::Dictionary* annotation_dict = annot::dictionary_of(*annotation);
+        const auto subtype = annotation_dict ? annotation_dict->get_name("Subtype") : std::nullopt;
+        if (!subtype)
+            continue;
+        if (annot::is_comment_subtype(*subtype))
+            ++entry.comments;
+        if (*subtype == "Redact")
+            ++entry.redaction_marks;
+        if (*subtype == "FileAttachment" && annotation_dict->get("FS") != nullptr)
+            ++entry.file_attachments;
+        if (*subtype == "Widget")
+            ++entry.widgets;
+        if (id && *subtype != "Widget" && *subtype != "Popup" && *subtype != "Link")
+            entry.drawable.push_back(*id);
+    }
+    return pages_.emplace(page, std::move(entry)).first->second;
+}
+
+const std::vector<annot::Comment>& ContentWatch::listed_of(const cos::Document& document,
+                                                           std::span<const cos::ObjectId> pages,
+                                                           std::size_t page) {
+    static const std::vector<annot::Comment> none;
+    const std::uint32_t number = pages[page].number;
+    PageEntry& entry = entry_of(document, number);
+    // A page counted without comments has none to list: most pages of a large file.
+    if (entry.comments == 0)
+        return none;
+    if (entry.listed)
+        return *entry.listed;
+    entry.listed = std::make_shared<const std::vector<annot::Comment>>(
+        annot::list_page_comments(document, pages, page));
+    // A comment reads entries its dictionary references and, for a reply, what the comment it
+    // answers holds (its /NM): two steps of references. The page it names (/P) is not read.
+    const cos::Array annots = annot::page_annots(document, number);
+    std::vector<std::uint32_t> near;
+    std::vector<std::uint32_t> far;
+    for (const annot::Comment& comment : *entry.listed) {
+        if (comment.index >= annots.size())
+            continue;
+        const cos::SharedObject annotation = document.resolve(annots[comment.index]);
+        const cos::Dictionary* dict = annot::dictionary_of(*annotation);
+        if (!dict)
+            continue;
+        for (const auto& item : *dict) {
+            if (item.key == "P")
+                continue;
+            near.clear();
+            content_watch_references(item.value, near);
+            for (const std::uint32_t reference : near) {
+                recent_.emplace_back(reference, number);
+                far.clear();
+                content_watch_references(*document.get_object(reference), far);
+                for (const std::uint32_t beyond : far)
+                    recent_.emplace_back(beyond, number);
+            }
+        }
+    }
+    return *entry.listed;
+}
+
+std::uint64_t ContentWatch::form_fields(const cos::Document& document) {
+    if (form_fields_)
+        return *form_fields_;
+    form_reads_.clear();
+    std::uint64_t count = 0;
+    // Each step's object is watched when it is referenced; direct values change with their holder.
+    const auto step = [&](const cos::Object* value) -> cos::SharedObject {
+        if (!value)
+            return nullptr;
+        if (const auto id = value->as_reference())
+            form_reads_.push_back(id->number);
+        return document.resolve(*value);
+    };
+    const cos::SharedObject catalog = step(document.trailer.get("Root"));
+    const cos::Dictionary* catalog_dict = catalog ? annot::dictionary_of(*catalog) : nullptr;
+    const cos::SharedObject form = step(catalog_dict ? catalog_dict->get("AcroForm") : nullptr);
+    const cos::Dictionary* form_dict = form ? annot::dictionary_of(*form) : nullptr;
+    const cos::SharedObject fields = step(form_dict ? form_dict->get("Fields") : nullptr);
+    if (const cos::Array* array = fields ? fields->as_array() : nullptr) {
+        for (const cos::Object& field : *array) {
+            const cos::SharedObject value = step(&field);
+            if (annot::dictionary_of(*value))
+                ++count;
+        }
+    }
+    std::ranges::sort(form_reads_);
+    form_fields_ = count;
+    return count;
+}
+
+void ContentWatch::settle_readers() {
+    std::ranges::sort(recent_);
+    recent_.erase(std::unique(recent_.begin(), recent_.end()), recent_.end());
+    if (recent_.size() <= kRecentReadersSlack + readers_.size() / 8)
+        return;
+    std::vector<Reader> merged;
+    merged.reserve(readers_.size() + recent_.size());
+    // Pairs of pages no longer kept go: their objects need no watching.
+    const auto kept = [this](const Reader& reader) { return pages_.contains(reader.second); };
+    std::ranges::copy_if(readers_, std::back_inserter(merged), kept);
+    const auto middle = merged.size();
+    std::ranges::copy_if(recent_, std::back_inserter(merged), kept);
+    std::inplace_merge(merged.begin(), merged.begin() + static_cast<std::ptrdiff_t>(middle),
+                       merged.end());
+    merged.erase(std::unique(merged.begin(), merged.end()), merged.end());
+    readers_ = std::move(merged);
+    // Let go, not cleared: a first reading grows it to every annotation of the document.
+    std::vector<Reader>().swap(recent_);
+}
+
+ContentFacts ContentWatch::facts(const cos::Document& document,
+                                 std::span<const cos::ObjectId> pages) {
+    std::lock_guard lock(mutex_);
+    catch_up(document);
+    ContentFacts facts;
+    for (const cos::ObjectId& page : pages) {
+        const PageEntry& entry = entry_of(document, page.number);
+        facts.comments += entry.comments;
+        facts.redaction_marks += entry.redaction_marks;
+        facts.file_attachments += entry.file_attachments;
+        facts.widgets += entry.widgets;
+    }
+    facts.form_fields = form_fields(document);
+    settle_readers();
+    return facts;
+}
+
+std::vector<annot::Comment> ContentWatch::comments(const cos::Document& document,
+                                                   std::span<const cos::ObjectId> pages) {
+    std::lock_guard lock(mutex_);
+    catch_up(document);
+    std::vector<annot::Comment> all;
+    for (std::size_t page = 0; page < pages.size(); ++page) {
+        // Kept with the page index of the state they were read in; the page may have moved.
+        for (const annot::Comment& comment : listed_of(document, pages, page)) {
+            all.push_back(comment);
+            all.back().page = page;
+        }
+    }
+    settle_readers();
+    return all;
+}
+
+std::vector<annot::Comment> ContentWatch::page_comments(const cos::Document& document,
+                                                        std::span<const cos::ObjectId> pages,
+                                                        std::size_t page) {
+    if (page >= pages.size())
+        return {};
+    std::lock_guard lock(mutex_);
+    catch_up(document);
+    std::vector<annot::Comment> listed = listed_of(document, pages, page);
+    for (annot::Comment& comment : listed)
+        comment.page = page;
+    settle_readers();
+    return listed;
+}
+
+std::vector<cos::ObjectId> ContentWatch::appearance_candidates(
+    const cos::Document& document, std::span<const cos::ObjectId> pages) {
+    std::lock_guard lock(mutex_);
+    catch_up(document);
+    std::vector<cos::ObjectId> candidates;
+    for (const cos::ObjectId& page : pages) {
+        const PageEntry& entry = entry_of(document, page.number);
+        candidates.insert(candidates.end(), entry.drawable.begin(), entry.drawable.end());
+    }
+    settle_readers();
+    return candidates;
+}
+
+std::size_t ContentWatch::kept_pages(const cos::Document& document) {
+    std::lock_guard lock(mutex_);
+    catch_up(document);
+    return pages_.size();
+}
+
+}  // namespace folionix::engine
