@@ -109,10 +109,6 @@ bool watch_add_label_tree(const cos::Document& document, const cos::Object& labe
     return true;
 }
 
-bool watch_same_slot(const cos::ChangedSlot& a, const cos::ChangedSlot& b) {
-    return a.generation == b.generation && a.object == b.object;
-}
-
 bool watch_is_tree_dict(const cos::Object& object) {
     const cos::Dictionary* dict = watch_dict_of(object);
     const cos::Object* type = dict ? dict->get("Type") : nullptr;
@@ -292,26 +288,16 @@ PageListWatch::Verdict PageListWatch::compare(const cos::Document& document,
             reread = true;
         }
     };
-    auto old_it = stamp_->changes.begin();
-    auto new_it = document.changes.begin();
-    const auto old_end = stamp_->changes.end();
-    const auto new_end = document.changes.end();
-    while (!reread && (old_it != old_end || new_it != new_end)) {
-        if (new_it == new_end || (old_it != old_end && old_it->first < new_it->first)) {
-            // Back to what the file holds there.
-            const cos::ChangedSlot now{0, document.get_object(old_it->first)};
-            differs(old_it->first, &now);
-            ++old_it;
-        } else if (old_it == old_end || new_it->first < old_it->first) {
-            differs(new_it->first, &new_it->second);
-            ++new_it;
-        } else {
-            if (!watch_same_slot(old_it->second, new_it->second))
-                differs(new_it->first, &new_it->second);
-            ++old_it;
-            ++new_it;
-        }
-    }
+    cos::for_each_difference(stamp_->changes, document.changes, [&](std::uint32_t number) {
+        if (reread)
+            return;
+        const auto found = document.changes.find(number);
+        // A number missing from the new map is back to what the file holds there.
+        const cos::ChangedSlot now = found != document.changes.end()
+                                         ? found->second
+                                         : cos::ChangedSlot{0, document.get_object(number)};
+        differs(number, &now);
+    });
     if (reread)
         return Verdict::Reread;
     return changed_pages.empty() ? Verdict::Same : Verdict::Pages;
