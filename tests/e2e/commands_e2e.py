@@ -14,7 +14,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from automation_e2e import (run_on_xvfb, CORPUS, check, poll, running_program,
-                            save_screenshot)  # noqa: E402
+                            save_screenshot, settled_page)  # noqa: E402
 
 DOCUMENT = os.path.join(CORPUS, "pages", "page-labels-11.pdf")
 
@@ -63,6 +63,7 @@ def run(program, temp, display):
         # Rotate the current page: the document is changed; undo takes it back.
         command(driver, "page.rotate")
         wait_document(driver, name, "the rotation", lambda d: d["dirty"])
+        poll("the rotated page drawn", lambda: settled_page(driver))
         save_screenshot(driver, program, "e2e_commands_rotated.png")
         command(driver, "edit.undo")
         wait_document(driver, name, "the undone rotation", lambda d: not d["dirty"])
