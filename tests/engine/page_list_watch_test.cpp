@@ -129,14 +129,30 @@ TEST(PageListWatch, EveryStateGetsTheListAFreshReadingGives) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         PageListWatch watch;
-        EXPECT_EQ(watch.pages_of(base), page_list(base));
+        std::vector<PageInfo> listed;
+        const auto refreshed = [&](const cos::Document& doc) {
+            watch.refresh(doc, listed);
+            return listed;
+        };
+        EXPECT_EQ(refreshed(base), page_list(base));
         cos::Document changed = base.clone();
         c.change(changed);
-        EXPECT_EQ(watch.pages_of(changed), page_list(changed));
+        EXPECT_EQ(refreshed(changed), page_list(changed));
         // Back and forth, as undo and redo do.
-        EXPECT_EQ(watch.pages_of(base), page_list(base));
-        EXPECT_EQ(watch.pages_of(changed), page_list(changed));
+        EXPECT_EQ(refreshed(base), page_list(base));
+        EXPECT_EQ(refreshed(changed), page_list(changed));
     }
+}
+
+TEST(PageListWatch, AListOfAnotherLengthIsReadAnew) {
+    // The caller's list is the kept one: if it was cut short, the watch must not trust it.
+    const cos::Document base = sample();
+    PageListWatch watch;
+    std::vector<PageInfo> listed;
+    watch.refresh(base, listed);
+    listed.pop_back();
+    watch.refresh(base, listed);
+    EXPECT_EQ(listed, page_list(base));
 }
 
 TEST(PageListWatch, ChangesTheListSees) {

@@ -1,7 +1,6 @@
 #include "engine/session/content_watch.hpp"
 
 #include <algorithm>
-#include <iterator>
 
 #include "annot/annot_store.hpp"
 #include "annot/annotation_kinds.hpp"
@@ -10,8 +9,8 @@
 namespace folionix::engine {
 namespace {
 
-// Past this many pairs added since the last merge (beyond an eighth of those merged), the
-// recent pairs are merged in, so that lookups stay two binary searches.
+// Past this many runs added since the last merge (beyond an eighth of those merged), the
+// recent runs are merged in, so that lookups stay two binary searches.
 constexpr std::size_t kRecentReadersSlack = 1024;
 
 // The references a value holds, inside its direct arrays and dictionaries too, not followed.
@@ -27,14 +26,6 @@ void content_watch_references(const cos::Object& value, std::vector<std::uint32_
     }
 }
 
-// Whether `sorted` holds `number` as the first of a pair.
-auto content_watch_range(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& sorted,
-                         std::uint32_t number) {
-    return std::equal_range(sorted.begin(), sorted.end(),
-                            std::pair<std::uint32_t, std::uint32_t>{number, 0},
-                            [](const auto& a, const auto& b) { return a.first < b.first; });
-}
-
 }  // namespace
 
 void ContentWatch::catch_up(const cos::Document& document) {
@@ -43,6 +34,8 @@ void ContentWatch::catch_up(const cos::Document& document) {
     if (!stamp_ || stamp_->identity.lock() != document.identity) {
         // Another reading of the file (a save, a reload) may number its objects differently.
         pages_.clear();
+        drawable_.clear();
+        listed_.clear();
         readers_.clear();
         recent_.clear();
         form_fields_.reset();
@@ -60,34 +53,38 @@ void ContentWatch::catch_up(const cos::Document& document) {
 }
 
 void ContentWatch::forget_readers_of(std::uint32_t number) {
-    for (const std::vector<Reader>* list : {&readers_, &recent_}) {
-        const auto [first, last] = content_watch_range(*list, number);
-        for (auto it = first; it != last; ++it)
-            pages_.erase(it->second);
-    }
+    for (const NumberRuns* list : {&readers_, &recent_})
+        list->pages_of(number, [this](std::uint32_t page) { forget_page(page); });
     if (std::binary_search(form_reads_.begin(), form_reads_.end(), number))
         form_fields_.reset();
+}
+
+void ContentWatch::forget_page(std::uint32_t page) {
+    pages_.erase(page);
+    drawable_.erase(page);
+    listed_.erase(page);
 }
 
 ContentWatch::PageEntry& ContentWatch::entry_of(const cos::Document& document, std::uint32_t page) {
     if (const auto found = pages_.find(page); found != pages_.end())
         return found->second;
     PageEntry entry;
-    recent_.emplace_back(page, page);
+    recent_.add(page, page);
     const cos::SharedObject object = document.get_object(page);
     const cos::Dictionary* dict = annot::dictionary_of(*object);
     const cos::Object* annots = dict ? dict->get("Annots") : nullptr;
     if (const auto id = annots ? annots->as_reference() : std::nullopt)
-        recent_.emplace_back(id->number, page);
+        recent_.add(id->number, page);
     const cos::SharedObject list = annots ? document.resolve(*annots) : nullptr;
     const cos::Array* array = list ? list->as_array() : nullptr;
     if (!array)
         return pages_.emplace(page, std::move(entry)).first->second;
+    std::vector<cos::ObjectId> drawable;
     for (const cos::Object& element : *array) {
         // Counting reads the annotation's own entries only; its number is all there is to watch.
         const auto id = element.as_reference();
         if (id)
-            recent_.emplace_back(id->number, page);
+            recent_.add(id->number, page);
         const cos::SharedObject annotation = document.resolve(element);
         const cos::Dictionary* annotation_dict = annot::dictionary_of(*annotation);
         const auto subtype = annotation_dict ? annotation_dict->get_name("Subtype") : std::nullopt;
@@ -102,8 +99,10 @@ ContentWatch::PageEntry& ContentWatch::entry_of(const cos::Document& document, s
         if (*subtype == "Widget")
             ++entry.widgets;
         if (id && *subtype != "Widget" && *subtype != "Popup" && *subtype != "Link")
-            entry.drawable.push_back(*id);
+            drawable.push_back(*id);
     }
+    if (!drawable.empty())
+        drawable_.insert_or_assign(page, std::move(drawable));
     return pages_.emplace(page, std::move(entry)).first->second;
 }
 
@@ -116,16 +115,17 @@ const std::vector<annot::Comment>& ContentWatch::listed_of(const cos::Document& 
     // A page counted without comments has none to list: most pages of a large file.
     if (entry.comments == 0)
         return none;
-    if (entry.listed)
-        return *entry.listed;
-    entry.listed = std::make_shared<const std::vector<annot::Comment>>(
-        annot::list_page_comments(document, pages, page));
+    if (const auto found = listed_.find(number); found != listed_.end())
+        return found->second;
+    const std::vector<annot::Comment>& listed =
+        listed_.insert_or_assign(number, annot::list_page_comments(document, pages, page))
+            .first->second;
     // A comment reads entries its dictionary references and, for a reply, what the comment it
     // answers holds (its /NM): two steps of references. The page it names (/P) is not read.
     const cos::Array annots = annot::page_annots(document, number);
     std::vector<std::uint32_t> near;
     std::vector<std::uint32_t> far;
-    for (const annot::Comment& comment : *entry.listed) {
+    for (const annot::Comment& comment : listed) {
         if (comment.index >= annots.size())
             continue;
         const cos::SharedObject annotation = document.resolve(annots[comment.index]);
@@ -138,15 +138,15 @@ const std::vector<annot::Comment>& ContentWatch::listed_of(const cos::Document& 
             near.clear();
             content_watch_references(item.value, near);
             for (const std::uint32_t reference : near) {
-                recent_.emplace_back(reference, number);
+                recent_.add(reference, number);
                 far.clear();
                 content_watch_references(*document.get_object(reference), far);
                 for (const std::uint32_t beyond : far)
-                    recent_.emplace_back(beyond, number);
+                    recent_.add(beyond, number);
             }
         }
     }
-    return *entry.listed;
+    return listed;
 }
 
 std::uint64_t ContentWatch::form_fields(const cos::Document& document) {
@@ -180,23 +180,14 @@ std::uint64_t ContentWatch::form_fields(const cos::Document& document) {
 }
 
 void ContentWatch::settle_readers() {
-    std::ranges::sort(recent_);
-    recent_.erase(std::unique(recent_.begin(), recent_.end()), recent_.end());
+    recent_.settle();
     if (recent_.size() <= kRecentReadersSlack + readers_.size() / 8)
         return;
-    std::vector<Reader> merged;
-    merged.reserve(readers_.size() + recent_.size());
     // Pairs of pages no longer kept go: their objects need no watching.
-    const auto kept = [this](const Reader& reader) { return pages_.contains(reader.second); };
-    std::ranges::copy_if(readers_, std::back_inserter(merged), kept);
-    const auto middle = merged.size();
-    std::ranges::copy_if(recent_, std::back_inserter(merged), kept);
-    std::inplace_merge(merged.begin(), merged.begin() + static_cast<std::ptrdiff_t>(middle),
-                       merged.end());
-    merged.erase(std::unique(merged.begin(), merged.end()), merged.end());
-    readers_ = std::move(merged);
-    // Let go, not cleared: a first reading grows it to every annotation of the document.
-    std::vector<Reader>().swap(recent_);
+    readers_ = NumberRuns::merged(readers_, recent_,
+                                  [this](std::uint32_t page) { return pages_.contains(page); });
+    // Let go, not cleared: a first reading may grow it to every page of the document.
+    recent_.release();
 }
 
 ContentFacts ContentWatch::facts(const cos::Document& document,
@@ -252,8 +243,9 @@ std::vector<cos::ObjectId> ContentWatch::appearance_candidates(
     catch_up(document);
     std::vector<cos::ObjectId> candidates;
     for (const cos::ObjectId& page : pages) {
-        const PageEntry& entry = entry_of(document, page.number);
-        candidates.insert(candidates.end(), entry.drawable.begin(), entry.drawable.end());
+        entry_of(document, page.number);
+        if (const auto found = drawable_.find(page.number); found != drawable_.end())
+            candidates.insert(candidates.end(), found->second.begin(), found->second.end());
     }
     settle_readers();
     return candidates;

@@ -12,6 +12,7 @@
 #include "annot/comment_list.hpp"
 #include "cos/document.hpp"
 #include "engine/document/content_facts.hpp"
+#include "engine/session/number_runs.hpp"
 
 namespace folionix::engine {
 
@@ -43,21 +44,18 @@ class ContentWatch {
     std::size_t kept_pages(const cos::Document& document);
 
   private:
-    // What one page object holds. The comments are read when first asked: counts are all that
-    // menus and badges need.
+    // What one page object holds: counts only, as a large file has one per page. The comments
+    // are read when first asked (counts are all that menus and badges need) and kept apart, as
+    // are the few pages' annotations that may lack an appearance.
     struct PageEntry {
         std::uint32_t comments = 0;
         std::uint32_t redaction_marks = 0;
         std::uint32_t file_attachments = 0;
         std::uint32_t widgets = 0;
-        std::vector<cos::ObjectId> drawable;  // see appearance_candidates
-        std::shared_ptr<const std::vector<annot::Comment>> listed;
     };
-    // (object number, page object number): the page's entry was read from that object.
-    using Reader = std::pair<std::uint32_t, std::uint32_t>;
-
     void catch_up(const cos::Document& document);
     void forget_readers_of(std::uint32_t number);
+    void forget_page(std::uint32_t page);
     PageEntry& entry_of(const cos::Document& document, std::uint32_t page);
     const std::vector<annot::Comment>& listed_of(const cos::Document& document,
                                                  std::span<const cos::ObjectId> pages,
@@ -68,11 +66,15 @@ class ContentWatch {
     std::mutex mutex_;
     std::optional<cos::DocumentStamp> stamp_;  // the state the kept entries belong to
     std::unordered_map<std::uint32_t, PageEntry> pages_;
-    // Sorted; pairs of entries since dropped may stay (they only cause a needless reread).
-    std::vector<Reader> readers_;
-    // Added since the last merge into readers_, sorted at the end of each call; kept apart so
+    // Of kept pages only, and only those that have any. drawable_: see appearance_candidates.
+    std::unordered_map<std::uint32_t, std::vector<cos::ObjectId>> drawable_;
+    std::unordered_map<std::uint32_t, std::vector<annot::Comment>> listed_;
+    // (object number, page object number): the page's entry was read from that object. Pairs of
+    // entries since dropped may stay (they only cause a needless reread).
+    NumberRuns readers_;
+    // Added since the last merge into readers_, settled at the end of each call; kept apart so
     // that an edit costs a merge of the few pages it touched, not a sort of every pair.
-    std::vector<Reader> recent_;
+    NumberRuns recent_;
     std::optional<std::uint64_t> form_fields_;
     std::vector<std::uint32_t> form_reads_;  // sorted: what the field count was read from
 };

@@ -148,7 +148,7 @@ void OpenDocument::refresh_derived() {
         title.reset();
         return;
     }
-    pages = page_watch_.pages_of(*document);
+    page_watch_.refresh(*document, pages);
     // Layers already listed keep the visibility the user gave them.
     LayerSet listed = read_layers(*document);
     for (Layer& layer : listed.layers)

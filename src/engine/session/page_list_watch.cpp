@@ -120,25 +120,26 @@ bool watch_is_tree_dict(const cos::Object& object) {
 void PageListWatch::clear() {
     stamp_.reset();
     watched_.clear();
-    pages_.clear();
+    listed_ = 0;
     index_of_.clear();
     walk_parent_.clear();
     node_parent_.clear();
     pages_alone_ = false;
 }
 
-const std::vector<PageInfo>& PageListWatch::pages_of(const cos::Document& document) {
+void PageListWatch::refresh(const cos::Document& document, std::vector<PageInfo>& pages) {
     std::vector<std::uint32_t> changed_pages;
-    const Verdict verdict = compare(document, changed_pages);
-    if (verdict == Verdict::Pages && update_pages(document, changed_pages)) {
+    const Verdict verdict =
+        pages.size() == listed_ ? compare(document, changed_pages) : Verdict::Reread;
+    if (verdict == Verdict::Pages && update_pages(document, changed_pages, pages)) {
         stamp_ = document.stamp();
     } else if (verdict != Verdict::Same) {
         clear();
         const std::vector<pages::Page> read = pages::catalog_pages(document);
-        pages_ = page_list(document, read);
+        pages = page_list(document, read);
+        listed_ = pages.size();
         watch(document, read);
     }
-    return pages_;
 }
 
 void PageListWatch::watch(const cos::Document& document, const std::vector<pages::Page>& read) {
@@ -216,7 +217,8 @@ void PageListWatch::watch_tree(const cos::Document& document, std::uint32_t root
 // Page dictionaries that changed while nothing else the list was read from did: their entries
 // are made again from the new dictionaries and what the (unchanged) nodes above them hand down.
 bool PageListWatch::update_pages(const cos::Document& document,
-                                 const std::vector<std::uint32_t>& numbers) {
+                                 const std::vector<std::uint32_t>& numbers,
+                                 std::vector<PageInfo>& pages) {
     constexpr std::array<std::string_view, 3> inherited{"MediaBox", "CropBox", "Rotate"};
     for (const std::uint32_t number : numbers) {
         const std::uint32_t* index = watch_find(index_of_, number);
@@ -231,7 +233,7 @@ bool PageListWatch::update_pages(const cos::Document& document,
         const auto named_parent = dict->get_reference("Parent");
         if (!named_parent || named_parent->number != *parent)
             return false;
-        pages::Page page{*dict, pages_[*index].id};
+        pages::Page page{*dict, pages[*index].id};
         for (std::string_view key : inherited) {
             if (page.dict.contains_key(key))
                 continue;
@@ -251,8 +253,8 @@ bool PageListWatch::update_pages(const cos::Document& document,
         std::vector<PageInfo> one = page_list(document, {page});
         if (one.size() != 1)
             return false;
-        one.front().label = pages_[*index].label;  // the label tree did not change
-        pages_[*index] = std::move(one.front());
+        one.front().label = pages[*index].label;  // the label tree did not change
+        pages[*index] = std::move(one.front());
         WatchNumbers listed;
         watch_add_listed(page.dict, listed);
         watch_merge(watched_, listed);

@@ -17,9 +17,11 @@ namespace folionix::engine {
 // object, which on a large file costs far more than the edit itself.
 class PageListWatch {
 public:
-    // The page list of `document`: the one kept when nothing it was read from has changed since,
-    // else read anew (and kept for the next call).
-    const std::vector<PageInfo>& pages_of(const cos::Document& document);
+    // Brings `pages` to the page list of `document`: left as it is when nothing it was read from
+    // has changed since, else mended or read anew. `pages` must be the list the last call left;
+    // the watch keeps no copy of its own (a large file's list is big), and one of another length
+    // is read anew.
+    void refresh(const cos::Document& document, std::vector<PageInfo>& pages);
 
     // Forgets the kept list; the next call reads anew.
     void clear();
@@ -31,7 +33,8 @@ private:
     Verdict compare(const cos::Document& document, std::vector<std::uint32_t>& changed_pages) const;
     void watch(const cos::Document& document, const std::vector<pages::Page>& read);
     void watch_tree(const cos::Document& document, std::uint32_t root);
-    bool update_pages(const cos::Document& document, const std::vector<std::uint32_t>& numbers);
+    bool update_pages(const cos::Document& document, const std::vector<std::uint32_t>& numbers,
+                      std::vector<PageInfo>& pages);
 
     // The tables below are sorted by object number, one allocation each: a large file has one
     // entry per page in three of them, and node-based tables of that size, allocated while the
@@ -40,7 +43,7 @@ private:
 
     std::optional<cos::DocumentStamp> stamp_;  // the state the list was read from
     std::vector<std::uint32_t> watched_;
-    std::vector<PageInfo> pages_;
+    std::size_t listed_ = 0;  // how many pages the last call left in the caller's list
     NumberPairs index_of_;     // page number → entry
     NumberPairs walk_parent_;  // page number → its node
     NumberPairs node_parent_;  // node → node above, 0: root
