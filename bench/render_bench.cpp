@@ -23,7 +23,7 @@
 #include <sys/resource.h>
 
 #include "engine/session/engine.hpp"
-#include "jobs/whole_file.hpp"
+#include "jobs/open_worker.hpp"
 #include "perf_files.hpp"
 #include "render/mupdf/mupdf_engine.hpp"
 #include "render/opaque_pixels.hpp"
@@ -262,11 +262,11 @@ void BM_TwoDocumentsAtOnce(benchmark::State& state) {
 }
 BENCHMARK(BM_TwoDocumentsAtOnce)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
-// What a user waits for before big.pdf (8,496 pages) shows anything: its bytes are read as the
-// window's open worker reads a file, the session opens it and lists its pages, then the
-// renderer draws page 1 at 96 dpi. Beside `mutool draw` of page 1 alone (its whole process,
-// which parses as little as it needs), to a plain pixel format as ours stays pixels; in
-// alternating rounds.
+// What a user waits for before big.pdf (8,496 pages) shows anything, along the window's path:
+// the open worker reads the file and opens it in the session (which lists its pages) while the
+// interpreter parses the same bytes beside it; the renderer then takes that parse and draws
+// page 1 at 96 dpi. Beside `mutool draw` of page 1 alone (its whole process, which parses as
+// little as it needs), to a plain pixel format as ours stays pixels; in alternating rounds.
 void BM_BigFirstPage(benchmark::State& state) {
     const std::string path = bench::big_file().string();
     if (!std::filesystem::exists(path)) {
@@ -275,26 +275,35 @@ void BM_BigFirstPage(benchmark::State& state) {
     }
     const std::string command =
         "mutool draw -q -r 96 -F ppm -o /dev/null '" + path + "' 1 2>/dev/null";
-    Rounds ours, peer, reading, opening;
+    Rounds ours, peer, opening;
     for (auto _ : state) {
         for (int round = 0; round < rounds_wanted(); ++round) {
             const auto start = std::chrono::steady_clock::now();
-            auto read = jobs::read_whole_file(path);  // as the window's open worker reads
-            if (!read) {
-                state.SkipWithError("big.pdf could not be read");
-                return;
-            }
-            const cos::SharedBuffer big = cos::make_buffer(std::move(*read));
-            reading.seconds.push_back(seconds_since(start));
             engine::Engine session;
-            const auto id = session.open_bytes("big.pdf", std::nullopt, big);
-            if (!id) {
+            jobs::open_worker::Shared worker({});
+            worker.set_early_engine(mupdf::mupdf_engine());
+            auto [sender, receiver] = jobs::make_channel<jobs::open_worker::Reply>();
+            jobs::open_worker::Request request{session.open_options(), std::move(sender),
+                                               "big.pdf", path, {},
+                                               jobs::open_worker::FromFile{path}, 1};
+            jobs::open_worker::Reply reply = jobs::open_worker::handle(worker, request);
+            if (!reply.opened || !*reply.opened) {
                 state.SkipWithError("big.pdf does not open");
                 return;
             }
-            benchmark::DoNotOptimize(session.find(*id)->pages.size());
+            const engine::OpenDocument& document = **reply.opened;
+            benchmark::DoNotOptimize(document.pages.size());
             opening.seconds.push_back(seconds_since(start));
-            Renderer r(mupdf::mupdf_engine(), big, 1, {}, false);
+            auto bytes = document.render_bytes();
+            if (!bytes) {
+                state.SkipWithError("big.pdf has no bytes to draw");
+                return;
+            }
+            Renderer r(mupdf::mupdf_engine(), *bytes, 1, {}, false);
+            if (!r.take_early_parse(std::move(reply.early_parse))) {
+                state.SkipWithError("the renderer parsed big.pdf again");
+                return;
+            }
             r.sync_requests({page_image_job(0, 96.0f / 72.0f)});
             std::optional<RenderResult> first;
             while (!(first = r.request())) {
@@ -311,7 +320,6 @@ void BM_BigFirstPage(benchmark::State& state) {
         }
     }
     report_rounds(state, ours, peer);
-    state.counters["read_best_s"] = reading.best();
     state.counters["read_open_list_best_s"] = opening.best();
 }
 BENCHMARK(BM_BigFirstPage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);

@@ -93,6 +93,16 @@ std::optional<Request> Shared::next() {
     return request;
 }
 
+void Shared::set_early_engine(std::shared_ptr<render::PageEngine> engine) {
+    std::lock_guard lock(early_mutex_);
+    early_engine_ = std::move(engine);
+}
+
+std::shared_ptr<render::PageEngine> Shared::early_engine() const {
+    std::lock_guard lock(early_mutex_);
+    return early_engine_;
+}
+
 RepaintHandle Shared::notifier() {
     std::lock_guard lock(mutex_);
     return notifier_;
@@ -132,8 +142,16 @@ Reply handle(const Shared& shared, Request& request) {
         // The bytes ride along so a password prompt can retry without reading the file again.
         reply.kind = ReplyKind::Opened;
         reply.bytes = bytes;
+        // The renderer's parse of a large file takes as long as the session's open: both run
+        // at once. With a password given the file is encrypted and the early parse (made
+        // without one) would fail, so none is started.
+        const auto password = engine::view_of(request.password);
+        if (auto early_engine = shared.early_engine(); early_engine && !password)
+            reply.early_parse = render::EarlyParse::start(std::move(early_engine), bytes);
         reply.opened = open_guarded(request.options, request.name, request.path_text,
-                                    std::move(bytes), engine::view_of(request.password));
+                                    std::move(bytes), password);
+        // A file that did not open (a password prompt, an error) abandons its early parse.
+        if (!*reply.opened) reply.early_parse.reset();
         return reply;
     } catch (...) {
         return failure(ReplyKind::WorkerFailed, request.id, std::string(kWorkerFailedMessage));
@@ -154,6 +172,7 @@ std::expected<PendingOpen, std::string> Worker::submit(Submission submission,
                                                        const RepaintHandle& notifier) {
     if (!shared_) {
         auto shared = std::make_shared<Shared>(read_recovery_);
+        shared->set_early_engine(early_engine_);
         Job job = [shared] { run(shared); };
         auto started = starter_ ? starter_(std::string(kThreadName), std::move(job))
                                 : start_worker(std::string(kThreadName), std::move(job));
@@ -184,6 +203,12 @@ std::expected<PendingOpen, std::string> Worker::submit(Submission submission,
 void Worker::set_notifier(const RepaintHandle& notifier) {
     if (shared_)
         shared_->set_notifier(notifier);
+}
+
+void Worker::set_early_engine(std::shared_ptr<render::PageEngine> engine) {
+    early_engine_ = engine;
+    if (shared_)
+        shared_->set_early_engine(std::move(engine));
 }
 
 void Worker::stop() {

@@ -21,6 +21,8 @@
 #include "jobs/channel.hpp"
 #include "jobs/dialog_thread.hpp"
 #include "jobs/repaint.hpp"
+#include "render/early_parse.hpp"
+#include "render/page_engine.hpp"
 
 // Documents are opened on one long-lived background thread, "folionix-open", so that parsing a
 // large or damaged file never stalls the window. Each request carries its own reply channel and
@@ -71,6 +73,9 @@ struct Reply {
     cos::SharedBuffer bytes;
     std::optional<OpenResult> opened;
     std::string error;
+    // The interpreter's parse of `bytes`, begun while the session opened them, for the
+    // document's renderer; only beside a document that opened.
+    std::shared_ptr<render::EarlyParse> early_parse;
 };
 
 // What the caller hands over for one document.
@@ -122,6 +127,9 @@ public:
     std::optional<Request> next();
     RepaintHandle notifier();
     const RecoveryReader& recovery_reader() const { return read_recovery_; }
+    // The interpreter that parses a PDF's bytes beside the session's open; none: no early parse.
+    void set_early_engine(std::shared_ptr<render::PageEngine> engine);
+    std::shared_ptr<render::PageEngine> early_engine() const;
 
 private:
     std::mutex mutex_;
@@ -130,6 +138,8 @@ private:
     RepaintHandle notifier_;
     bool stopped_ = false;
     RecoveryReader read_recovery_;
+    mutable std::mutex early_mutex_;
+    std::shared_ptr<render::PageEngine> early_engine_;
 };
 
 // The worker loop: handles requests one at a time until stopped.
@@ -163,6 +173,8 @@ public:
 
     // Called every frame while a worker exists, so the worker wakes the current context.
     void set_notifier(const RepaintHandle& notifier);
+    // See Shared::set_early_engine; kept for a worker started later.
+    void set_early_engine(std::shared_ptr<render::PageEngine> engine);
     void stop();
 
     bool exists() const { return shared_ != nullptr; }
@@ -172,6 +184,7 @@ private:
     RecoveryReader read_recovery_;
     ThreadStarter starter_;
     std::shared_ptr<Shared> shared_;
+    std::shared_ptr<render::PageEngine> early_engine_;
     std::uint64_t counter_ = 0;
 };
 

@@ -415,6 +415,16 @@ void Renderer::start_after(std::vector<WorkerHandle> workers) {
     parser.predecessors_deadline = std::chrono::steady_clock::now() + most_wait;
 }
 
+bool Renderer::take_early_parse(std::shared_ptr<EarlyParse> early) {
+    if (!early || !core_ || is_inline() || !early->fits(core_->bytes, core_->settings.password))
+        return false;
+    SharedParser& parser = core_->shared->parser;
+    std::lock_guard lock(parser.mutex);
+    if (parser.status != ParserStatus::NotStarted) return false;
+    parser.early = std::move(early);
+    return true;
+}
+
 std::vector<WorkerHandle> Renderer::retire(Renderer renderer) {
     std::vector<WorkerHandle> workers;
     {

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "render/early_parse.hpp"
 #include "render/page_engine.hpp"
 #include "render/pdf_context.hpp"
 #include "render/render_state.hpp"
@@ -33,6 +34,7 @@ struct SharedParser {
     std::mutex mutex;
     ParserStatus status = ParserStatus::NotStarted;
     std::shared_ptr<ParsedDocument> document;  // when Ready; none when parsing failed
+    std::shared_ptr<EarlyParse> early;  // taken by the first worker that would parse
     std::condition_variable changed;
     // Workers of the renderer this one replaced: the document is parsed once they have let go
     // of their parse of the old state, or at the deadline if one of them hangs.
@@ -110,6 +112,9 @@ public:
     // Parses only once `workers` (a replaced renderer's) have ended, so that two parses of
     // a large document are not held at once; the waiting is on this renderer's workers.
     void start_after(std::vector<WorkerHandle> workers);
+    // Makes `early` this renderer's parse when it was made of the same bytes with no password
+    // and nothing was parsed yet; false (and `early` dropped) otherwise.
+    bool take_early_parse(std::shared_ptr<EarlyParse> early);
 
     std::uint64_t timed_out() const;
     std::uint64_t respawns_left() const;

@@ -92,9 +92,13 @@ Obtained Worker::obtain_context(const PageJob& job, const SharedCancel& cancel) 
                         break;
                     }
                     parser.status = ParserStatus::Parsing;
+                    std::shared_ptr<EarlyParse> early = std::move(parser.early);
                     lock.unlock();
-                    std::shared_ptr<ParsedDocument> doc =
-                        parse_document(*engine_, bytes_, settings_.password);
+                    // A parse started while the document opened is this one's, once it ends;
+                    // when it failed the document is parsed here as if it had never been.
+                    std::shared_ptr<ParsedDocument> doc = early ? early->wait() : nullptr;
+                    early.reset();
+                    if (!doc) doc = parse_document(*engine_, bytes_, settings_.password);
                     lock.lock();
                     if (parser.status == ParserStatus::Parsing) {
                         parser.status = ParserStatus::Ready;

@@ -267,6 +267,74 @@ TEST(OpenWorker, AWorkerThatCannotStartIsTriedAgainOnTheNextRequest) {
     EXPECT_TRUE(wait_reply(*ok).has_value());
 }
 
+// Counts the early parses and remembers the bytes they were given.
+struct CountingParseEngine : render::PageEngine {
+    std::atomic<int> parses{0};
+    std::shared_ptr<render::ParsedDocument> parse(const cos::SharedBuffer&,
+                                                  const std::string&) override {
+        ++parses;
+        return nullptr;
+    }
+    render::PageOutput run_page_job(render::ParsedDocument&, const render::InterpreterSettings&,
+                                    bool, const std::optional<render::ReadingColors>&,
+                                    const render::PageJob&) override {
+        return render::PageOutput::failure("not drawn here");
+    }
+    std::expected<render::PageText, std::string> extract_text(render::ParsedDocument&,
+                                                              std::size_t,
+                                                              const render::InterpreterSettings&,
+                                                              render::TextExclusions) override {
+        return render::PageText{};
+    }
+};
+
+TEST(OpenWorker, AnOpenedPdfComesWithItsEarlyParseOfTheSameBytesOnly) {
+    const auto rows = testing::corpus_manifest();
+    if (rows.empty()) GTEST_SKIP() << "shared corpus not found";
+    const testing::ManifestRow* plain = nullptr;
+    const testing::ManifestRow* locked = nullptr;
+    for (const auto& row : rows) {
+        if (!plain && row.expected.starts_with("opens") && row.password == "-") plain = &row;
+        if (!locked && row.expected.starts_with("needs-password")) locked = &row;
+    }
+    ASSERT_TRUE(plain && locked);
+    auto engine = std::make_shared<CountingParseEngine>();
+    Shared shared({});
+    shared.set_early_engine(engine);
+    auto reply_to = [&](const testing::ManifestRow& row, engine::OptionalSecret password) {
+        auto [sender, receiver] = make_channel<Reply>();
+        Request request{{}, std::move(sender), row.file, std::nullopt, std::move(password),
+                        FromFile{testing::kCorpus / row.file}, 1};
+        return handle(shared, request);
+    };
+
+    Reply opened = reply_to(*plain, std::nullopt);
+    ASSERT_TRUE(opened.opened && *opened.opened) << plain->file;
+    ASSERT_TRUE(opened.early_parse) << plain->file;
+    EXPECT_TRUE(opened.early_parse->fits(opened.bytes, nullptr));
+    EXPECT_TRUE(opened.early_parse->fits((*opened.opened)->render_bytes().value(), nullptr))
+        << "the renderer's bytes are the ones parsed early";
+
+    // The prompt's case: the file did not open, so nothing waits for a renderer.
+    Reply asked = reply_to(*locked, std::nullopt);
+    ASSERT_TRUE(asked.opened && !*asked.opened) << locked->file;
+    EXPECT_FALSE(asked.early_parse);
+
+    // Both parses ran (the locked file's was abandoned, its thread still ends).
+    auto parses_reach = [&](int n) {
+        for (int i = 0; i < 1000 && engine->parses.load() < n; ++i)
+            std::this_thread::sleep_for(5ms);
+        return engine->parses.load() == n;
+    };
+    EXPECT_TRUE(parses_reach(2));
+
+    // Opened again with the password typed: a parse without it would only fail.
+    Reply retried = reply_to(*plain, engine::SecretText("typed"));
+    EXPECT_FALSE(retried.early_parse);
+    std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(engine->parses.load(), 2);
+}
+
 TEST(InputKind, PdfHeaderFirstThenImageSignaturesThenTextNames) {
     const std::string junk(1000, 'j');
     struct Case {

@@ -285,6 +285,74 @@ RenderResult result_of_size(std::uint64_t page, std::size_t pixels) {
     return r;
 }
 
+// Fails the first parse (as an early parse without a password fails on an encrypted file),
+// then parses like the fake it is.
+struct FirstParseFailsEngine : FakeEngine {
+    std::shared_ptr<ParsedDocument> parse(const cos::SharedBuffer& bytes,
+                                          const std::string& password) override {
+        if (++attempts == 1) {
+            ++parses;
+            return nullptr;
+        }
+        return FakeEngine::parse(bytes, password);
+    }
+    std::atomic<int> attempts{0};
+};
+
+TEST(Renderer, AnEarlyParseOfTheSameBytesIsTheOnlyParse) {
+    auto engine = std::make_shared<FakeEngine>();
+    engine->parse_delay = 30ms;
+    const cos::SharedBuffer bytes = some_bytes();
+    auto early = EarlyParse::start(engine, bytes);
+    Renderer r(engine, bytes, 3, {}, false);
+    ASSERT_TRUE(r.take_early_parse(early));
+    early.reset();  // the renderer alone keeps it now
+    r.sync_requests({image(0), image(1), text_job(2)});
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(next_result(r).has_value());
+    EXPECT_EQ(engine->parses.load(), 1);
+}
+
+TEST(Renderer, AnEarlyParseThatFailsOrDoesNotFitLeavesTheRendererToParse) {
+    {  // failed (an encrypted file parsed without its password): parsed again, pages drawn
+        auto engine = std::make_shared<FirstParseFailsEngine>();
+        const cos::SharedBuffer bytes = some_bytes();
+        Renderer r(engine, bytes, 2, {}, false);
+        ASSERT_TRUE(r.take_early_parse(EarlyParse::start(engine, bytes)));
+        r.sync_requests({image(4)});
+        auto result = next_result(r);
+        ASSERT_TRUE(result.has_value());
+        EXPECT_FALSE(result->error.has_value()) << *result->error;
+        EXPECT_EQ(engine->parses.load(), 2);
+    }
+    struct Case {
+        const char* what;
+        bool same_bytes;
+        const char* password;
+    };
+    const Case refused[] = {{"equal but other bytes", false, nullptr},
+                            {"a renderer that needs a password", true, "secret"}};
+    for (const Case& c : refused) {
+        auto engine = std::make_shared<FakeEngine>();
+        const cos::SharedBuffer bytes = some_bytes();
+        auto early = EarlyParse::start(engine, c.same_bytes ? bytes : some_bytes());
+        RenderSettings settings;
+        if (c.password) settings.password = std::make_shared<const std::string>(c.password);
+        Renderer r(engine, bytes, 1, settings, false);
+        EXPECT_FALSE(r.take_early_parse(early)) << c.what;
+        r.sync_requests({image(0)});
+        ASSERT_TRUE(next_result(r).has_value()) << c.what;
+        EXPECT_TRUE(eventually([&] { return engine->parses.load() == 2; })) << c.what;
+    }
+    {  // too late: the renderer parsed already
+        auto engine = std::make_shared<FakeEngine>();
+        const cos::SharedBuffer bytes = some_bytes();
+        Renderer r(engine, bytes, 1, {}, false);
+        r.sync_requests({image(0)});
+        ASSERT_TRUE(next_result(r).has_value());
+        EXPECT_FALSE(r.take_early_parse(EarlyParse::start(engine, bytes)));
+    }
+}
+
 TEST(RenderState, QueueIsBoundedByEntriesAndBytes) {
     RenderState st;
     for (std::uint64_t p = 0; p < 40; ++p) {

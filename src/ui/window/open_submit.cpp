@@ -1,5 +1,6 @@
 #include "ui/window/open_submit.hpp"
 
+#include "render/mupdf/mupdf_engine.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/file_pickers.hpp"
 
@@ -18,6 +19,8 @@ std::expected<std::uint64_t, std::string> submit_open(App& app, OpenRequest requ
         return std::unexpected(std::string(jobs::open_worker::kStoppedMessage));
     std::string name = request.submission.name;
     std::optional<std::string> path = request.submission.path_text;
+    // PDFs are parsed for their renderer while the session opens them.
+    app.open_worker->set_early_engine(render::mupdf::mupdf_engine());
     auto queued = app.open_worker->submit(std::move(request.submission), app.engine.open_options(),
                                           window_repaint(app));
     if (!queued)

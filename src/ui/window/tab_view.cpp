@@ -155,6 +155,9 @@ bool refresh_renderer(TabView& view, const engine::OpenDocument& document,
     const bool replaced = view.renderer != nullptr;
     // After an edit the old state's parse is let go before the new one is made.
     if (replaced) renderer->start_after(view.renderer->retire());
+    // A parse of other bytes than these (a state already edited) is simply dropped.
+    if (!replaced && view.early_parse) renderer->take_early_parse(std::move(view.early_parse));
+    view.early_parse.reset();
     view.renderer = std::make_unique<RendererAdapter>(std::move(renderer));
     view.rendered_revision = document.revision();
     // Images of the old state stay on screen until the new ones arrive.

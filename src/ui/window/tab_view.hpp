@@ -70,6 +70,8 @@ struct TabView {
     DocumentTab tab;
     std::unique_ptr<RendererAdapter> renderer;
     std::uint64_t rendered_revision = 0;  // the document state the renderer draws
+    // The interpreter's parse begun while the document opened, for the first renderer.
+    std::shared_ptr<render::EarlyParse> early_parse;
     StoredView stored;
     ScreenPoint scroll;  // the scroll area's offset after the last frame
     ScreenPoint drag;    // the pointer's drag of the pages in the last frame

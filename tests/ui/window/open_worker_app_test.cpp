@@ -14,6 +14,9 @@
 #include <unistd.h>
 
 #include "jobs/worker.hpp"
+#include "render/mupdf/mupdf_engine.hpp"
+#include "ui/window/document_view.hpp"
+#include "ui/window/files/file_actions.hpp"
 #include "ui/window/frame_support.hpp"
 
 namespace folionix::ui {
@@ -193,6 +196,32 @@ TEST(OpenWorkerInApp, DroppedBytesGoToTheWorkerOnlyWhenAWindowCanBeWoken) {
         ASSERT_EQ(app.tabs.size(), 1u) << window;
         EXPECT_EQ(app.tab_title(0), "dropped.pdf");
     }
+}
+
+TEST(OpenWorkerInApp, TheParseBegunBesideTheOpenWaitsInTheTabForItsFirstRenderer) {
+    FOLIONIX_REQUIRE_CORPUS();
+    App app;
+    jobs::open_worker::Shared worker({});
+    worker.set_early_engine(render::mupdf::mupdf_engine());
+    auto [sender, receiver] = jobs::make_channel<OpenReply>();
+    const fs::path file = kCorpus / "structure/minimal.pdf";
+    jobs::open_worker::Request request{app.engine.open_options(), std::move(sender),
+                                       "minimal.pdf", file.string(), std::nullopt,
+                                       jobs::open_worker::FromFile{file}, 1};
+    OpenReply reply = jobs::open_worker::handle(worker, request);
+    ASSERT_TRUE(reply.early_parse);
+    PendingOpen open(std::move(receiver));
+    open.name = "minimal.pdf";
+    files::apply_open_reply(app, open, reply);
+    ASSERT_EQ(app.tabs.size(), 1u);
+    EXPECT_TRUE(canvas::tab_view_for(app, 0).early_parse);
+
+    // What the tab's first drawn frame does.
+    canvas::TabView& view = canvas::tab_view_for(app, 0);
+    ASSERT_TRUE(canvas::refresh_renderer(view, *app.engine.find(app.tabs[0].document_id),
+                                         canvas::document_renderer));
+    EXPECT_TRUE(view.renderer);
+    EXPECT_FALSE(view.early_parse) << "the renderer has it now";
 }
 
 TEST(OpenWorkerInApp, AnAppThatNeverOpenedInTheBackgroundStartsNoWorker) {

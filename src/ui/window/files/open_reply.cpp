@@ -1,6 +1,7 @@
 #include "settings/recovery_session.hpp"
 #include "ui/dialogs/dialog.hpp"
 #include "ui/window/app.hpp"
+#include "ui/window/document_view.hpp"
 #include "ui/window/files/file_actions.hpp"
 
 // What happens once a document's bytes were parsed: by the open worker, or again with the
@@ -38,6 +39,16 @@ void after_arrival(App& app, std::uint64_t id, const std::optional<std::string>&
     if (extras.then_command && app.run_command) app.run_command(app, *extras.then_command);
 }
 
+// Leaves the parse begun beside the open with the document's view, for its first renderer.
+void hand_early_parse(App& app, std::uint64_t id, std::shared_ptr<render::EarlyParse> early) {
+    if (!early) return;
+    for (std::size_t index = 0; index < app.tabs.size(); ++index) {
+        if (app.tabs[index].document_id != id) continue;
+        canvas::tab_view_for(app, index).early_parse = std::move(early);
+        return;
+    }
+}
+
 bool password_problem(const engine::OpenError& error) {
     return error.kind() == engine::OpenError::Kind::PasswordRequired ||
            error.kind() == engine::OpenError::Kind::WrongPassword;
@@ -59,6 +70,7 @@ void apply_open_reply(App& app, PendingOpen& open, OpenReply& reply) {
             const std::uint64_t id = add_opened_document(app, open.name, open.path, size,
                                                          std::move(**reply.opened),
                                                          true);
+            hand_early_parse(app, id, std::move(reply.early_parse));
             after_arrival(app, id, open.path,
                           {open.file_record, open.destination, open.recovery, open.then_command});
             return;

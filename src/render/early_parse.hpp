@@ -1,0 +1,46 @@
+#pragma once
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "cos/byte_buffer.hpp"
+#include "render/page_engine.hpp"
+
+namespace folionix::render {
+
+// The interpreter's parse of a document's bytes, started on a thread of its own while the
+// session is still opening the same bytes, so that the two readings of a large file overlap
+// instead of following each other. The renderer made for the document takes the parse as its
+// own (see Renderer::take_early_parse); it is made without a password, so it stands in only for
+// a renderer that needs none. Dropping every handle abandons it: the thread finishes the parse
+// and lets the result go.
+class EarlyParse {
+public:
+    static std::shared_ptr<EarlyParse> start(std::shared_ptr<PageEngine> engine,
+                                             cos::SharedBuffer bytes);
+
+    // Whether this parse may be used in place of a parse of `bytes` with `password`: the very
+    // same bytes (not equal ones) and no password.
+    bool fits(const cos::SharedBuffer& bytes,
+              const std::shared_ptr<const std::string>& password) const;
+    // Waits for the parse to end; nothing when it failed (an encrypted file, a damaged one).
+    std::shared_ptr<ParsedDocument> wait();
+
+    struct Progress {
+        std::mutex mutex;
+        std::condition_variable done_changed;
+        bool done = false;
+        std::shared_ptr<ParsedDocument> document;
+    };
+
+    EarlyParse(cos::SharedBuffer bytes, std::shared_ptr<Progress> progress)
+        : bytes_(std::move(bytes)), progress_(std::move(progress)) {}
+
+private:
+    cos::SharedBuffer bytes_;
+    std::shared_ptr<Progress> progress_;
+};
+
+}  // namespace folionix::render
