@@ -297,6 +297,27 @@ def check_theme(driver, program, command, name, panel_rgb):
     check(pixel == panel_rgb, f"{command}: inspector pixel {pixel}, expected {panel_rgb}")
 
 
+def page_to_screen(rect, x, y, size=(612.0, 792.0)):
+    """A PDF point (y up) of an unrotated page of `size` points on the screen, the page being
+    drawn in the screen rectangle `rect` (x0, y0, x1, y1)."""
+    width, height = size
+    return [rect[0] + x / width * (rect[2] - rect[0]),
+            rect[1] + (height - y) / height * (rect[3] - rect[1])]
+
+
+def traced_image_box(path):
+    """The first page's image placement as mutool traces it: x0, y0, x1, y1 (device space, y
+    down), or None without an image."""
+    out = subprocess.run(["mutool", "trace", path, "1"], check=True, capture_output=True,
+                         text=True).stdout
+    for line in out.splitlines():
+        if "<fill_image" in line:
+            matrix = line.split('transform="')[1].split('"')[0].split()
+            a, b, c, d, e, f = (float(v) for v in matrix)
+            return e, f, e + a, f + d
+    return None
+
+
 def save_screenshot(driver, program, name):
     shot = driver.ok("ui.screenshot")
     with open(os.path.join(build_folder(program), name), "wb") as f:

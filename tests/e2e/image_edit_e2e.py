@@ -15,29 +15,11 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (choose_tool, active, wait_for, run_on_xvfb, CORPUS, check, poll, running_program,
+from automation_e2e import (page_to_screen, traced_image_box, choose_tool, active, wait_for, run_on_xvfb, CORPUS, check, poll, running_program,
                             save_screenshot, settled_page)  # noqa: E402
 
 SOURCE = os.path.join(CORPUS, "filters", "image-streams-small.pdf")
-WIDTH, HEIGHT = 612.0, 392.0
-
-
-def screen(rect, x, y):
-    """A PDF point (y up) of the page on the screen."""
-    return [rect[0] + x / WIDTH * (rect[2] - rect[0]),
-            rect[1] + (HEIGHT - y) / HEIGHT * (rect[3] - rect[1])]
-
-
-def image_box(path):
-    """The first page's image placement as mutool traces it: x0, y0, x1, y1 (y up)."""
-    out = subprocess.run(["mutool", "trace", path, "1"], check=True, capture_output=True,
-                         text=True).stdout
-    for line in out.splitlines():
-        if "<fill_image" in line:
-            parts = line.split('transform="')[1].split('"')[0].split()
-            a, b, c, d, e, f = (float(v) for v in parts)
-            return e, f, e + a, f + d
-    return None
+PAGE_SIZE = (612.0, 392.0)
 
 
 def run(program, temp, display):
@@ -54,14 +36,14 @@ def run(program, temp, display):
         choose_tool(driver, "edit.edit_text", "edit-text")
 
         # A click selects the image: frame, tint and corner handles.
-        centre = screen(page, 306, 172)
+        centre = page_to_screen(page, 306, 172, PAGE_SIZE)
         driver.ok("ui.click", {"x": centre[0], "y": centre[1]})
         state = wait_for(driver, "the selected image", lambda a: a["canvas"]["image_selection"])
         check(state["canvas"]["image_selection"]["image"] == 0, f"{state['canvas']}")
         save_screenshot(driver, program, "e2e_image_selected.png")
 
         # The bottom-right corner dragged right: one "Move image" that keeps the aspect ratio.
-        driver.ok("ui.drag", {"from": screen(page, 428, 100), "to": screen(page, 489, 100)})
+        driver.ok("ui.drag", {"from": page_to_screen(page, 428, 100, PAGE_SIZE), "to": page_to_screen(page, 489, 100, PAGE_SIZE)})
         wait_for(driver, "the resized image", lambda a: a["canvas"]["last_edit"] == "Move image")
         poll("the redrawn page", lambda: settled_page(driver))
         save_screenshot(driver, program, "e2e_image_resized.png")
@@ -75,8 +57,8 @@ def run(program, temp, display):
         wait_for(driver, "the crop mode",
                  lambda a: (a["canvas"]["image_selection"] or {}).get("cropping"))
         # The left edge's handle dragged 100 points in.
-        left = screen(page, 184, 154)
-        inside = screen(page, 284, 154)
+        left = page_to_screen(page, 184, 154, PAGE_SIZE)
+        inside = page_to_screen(page, 284, 154, PAGE_SIZE)
         driver.ok("ui.drag", {"from": left, "to": inside})
         save_screenshot(driver, program, "e2e_image_cropping.png")
         driver.ok("ui.key", {"key": "Enter"})
@@ -88,7 +70,7 @@ def run(program, temp, display):
         poll("the saved document", lambda: not driver.state()["documents"][0]["dirty"])
         checked = subprocess.run(["qpdf", "--check", path], capture_output=True, text=True)
         check(checked.returncode == 0, f"qpdf --check: {checked.stdout} {checked.stderr}")
-        box = image_box(path)
+        box = traced_image_box(path)
         check(box is not None, "mutool finds no image")
         check(abs((box[2] - box[0]) - 305) < 3 and abs((box[3] - box[1]) - 180) < 3,
               f"resized image placement: {box}")

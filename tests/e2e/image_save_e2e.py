@@ -13,17 +13,10 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (choose_tool, CORPUS, active, check, decode_png_rgba, poll, run_on_xvfb,  # noqa: E402
+from automation_e2e import (page_to_screen as screen, choose_tool, CORPUS, active, check, decode_png_rgba, poll, run_on_xvfb,  # noqa: E402
                             running_program, save_screenshot, settled_page, wait_for)
 
 SOURCE = os.path.join(CORPUS, "filters", "jpx.pdf")
-WIDTH, HEIGHT = 612.0, 792.0
-
-
-def screen(rect, x, y):
-    """A PDF point (y up) of the page on the screen."""
-    return [rect[0] + x / WIDTH * (rect[2] - rect[0]),
-            rect[1] + (HEIGHT - y) / HEIGHT * (rect[3] - rect[1])]
 
 
 def run(program, temp, display):

@@ -18,18 +18,11 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (active, wait_for, run_on_xvfb, CORPUS, check, poll,
+from automation_e2e import (page_to_screen as screen, active, wait_for, run_on_xvfb, CORPUS, check, poll,
                             running_program, save_screenshot, settled_page)  # noqa: E402
 
 FORM = os.path.join("tests", "data", "forms", "push-buttons.pdf")
 LONG = os.path.join(CORPUS, "big", "geotopo-117-pages.pdf")
-WIDTH, HEIGHT = 612.0, 792.0
-
-
-def screen(rect, x, y):
-    """A PDF point (y up) of the 612 x 792 page on the screen."""
-    return [rect[0] + x / WIDTH * (rect[2] - rect[0]),
-            rect[1] + (HEIGHT - y) / HEIGHT * (rect[3] - rect[1])]
 
 
 def widgets(driver, query=""):

@@ -19,14 +19,14 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (choose_tool, active, build_folder, check, click_widget, CORPUS,  # noqa: E402
+from automation_e2e import (page_to_screen, traced_image_box, choose_tool, active, build_folder, check, click_widget, CORPUS,  # noqa: E402
                             decode_png_rgba, labelled, poll, run_on_xvfb, running_program,
                             settled_page, wait_for)
 
 FORM = os.path.join(CORPUS, "forms", "form-fields-and-annotations.pdf")
 IMAGES = os.path.join(CORPUS, "filters", "image-streams-small.pdf")
 TEXT = os.path.join(CORPUS, "fonts", "type1-embedded-latex.pdf")
-WIDTH, HEIGHT = 612.0, 392.0
+PAGE_SIZE = (612.0, 392.0)
 
 
 def open_document(driver, path):
@@ -71,19 +71,6 @@ def rail_dots(driver, program):
     check(dot("Bookmarks") == plain, f"a dot on Bookmarks: {dot('Bookmarks')}")
 
 
-def image_box(path):
-    """The first page's image placement as mutool traces it: x0, y0, x1, y1 (device space, y
-    down)."""
-    out = subprocess.run(["mutool", "trace", path, "1"], check=True, capture_output=True,
-                         text=True).stdout
-    for line in out.splitlines():
-        if "<fill_image" in line:
-            matrix = line.split('transform="')[1].split('"')[0].split()
-            a, b, c, d, e, f = (float(v) for v in matrix)
-            return e, f, e + a, f + d
-    return None
-
-
 def nudged(driver, key, modifiers=None):
     params = {"key": key}
     if modifiers:
@@ -95,12 +82,11 @@ def nudged(driver, key, modifiers=None):
 
 
 def nudge_image(driver, program, path):
-    start = image_box(path)
+    start = traced_image_box(path)
     open_document(driver, path)
     page = active(driver)["pages_on_screen"][0]["rect"]
     choose_tool(driver, "edit.edit_text", "edit-text")
-    x = page[0] + 306 / WIDTH * (page[2] - page[0])
-    y = page[1] + (HEIGHT - 172) / HEIGHT * (page[3] - page[1])
+    x, y = page_to_screen(page, 306, 172, PAGE_SIZE)
     driver.ok("ui.click", {"x": x, "y": y})
     wait_for(driver, "the selected image", lambda a: a["canvas"]["image_selection"])
     nudged(driver, "ArrowRight", ["shift"])
@@ -121,7 +107,7 @@ def nudge_image(driver, program, path):
     checked = subprocess.run(["qpdf", "--check", path], capture_output=True, text=True)
     check(checked.returncode == 0, f"qpdf --check: {checked.stdout} {checked.stderr}")
     # Right 10 and down 1, then the turned view's right (the page's up) takes the 1 back.
-    box = image_box(path)
+    box = traced_image_box(path)
     expected = tuple(v + d for v, d in zip(start, (10, 0, 10, 0)))
     check(box is not None and all(abs(b - e) < 0.01 for b, e in zip(box, expected)),
           f"image placement {box}, expected {expected}")
