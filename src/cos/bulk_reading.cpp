@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/numeric.hpp"
+
 namespace folionix::cos {
 
 std::vector<std::uint32_t> object_numbers(const Document& document) {
@@ -86,18 +88,19 @@ void trim_stream_cache(ForkedDocument& fork, std::uint32_t number) {
     fork.trim_counter = doc.stream_cache->size().value_or(0);
 }
 
-void trim_object_cache(Document& doc) {
+void trim_object_cache(ForkedDocument& fork, const Result<SharedObject>& loaded) {
+    Document& doc = fork.document;
     const auto count = doc.object_cache->size();
     if (!count) {
         return;
     }
-    if (*count > kBulkMaxCached) {
-        (void)doc.object_cache->clear();
-        return;
+    if (loaded && *loaded) {
+        fork.loaded_footprint = base::add_saturating(fork.loaded_footprint,
+                                                     footprint(**loaded, doc.file_bytes));
     }
-    const auto total = doc.object_cache->total_footprint(doc.file_bytes);
-    if (total && *total > kBulkMaxBytes) {
+    if (*count > kBulkMaxCached || fork.loaded_footprint > kBulkMaxBytes) {
         (void)doc.object_cache->clear();
+        fork.loaded_footprint = 0;
     }
 }
 
@@ -109,7 +112,7 @@ Result<SharedObject> load_object_trimmed(ForkedDocument& fork, std::uint32_t num
 
     // A failed cache lock skips its trimming step; the load's own result stands.
     trim_stream_cache(fork, number);
-    trim_object_cache(doc);
+    trim_object_cache(fork, result);
     return result;
 }
 

@@ -1,8 +1,11 @@
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
+#include "cos/parallel_reading.hpp"
 #include "pages/page.hpp"
 
 namespace folionix::pages {
@@ -69,18 +72,14 @@ std::optional<cos::ObjectId> page_tree_root(const cos::Document& document) {
     return dict ? dict->get_reference("Pages") : std::nullopt;
 }
 
-// Walks the page tree in document order, handing each page with its inherited sources to
-// `on_page` until it returns false.
-template <typename OnPage>
-void walk_pages(const cos::Document& document, OnPage on_page) {
-    const auto root = page_tree_root(document);
-    if (!root) {
-        return;
-    }
+// Walks the page tree from `root` in document order, reading each node with `load`, handing
+// each page with its inherited sources to `on_page` until it returns false.
+template <typename Load, typename OnPage>
+void walk_pages(cos::ObjectId root, Load load, OnPage on_page) {
     std::unordered_set<cos::ObjectId> visited;
     std::vector<Frame> stack;
     // The root is taken like any other kid, from an array made for the walk.
-    stack.push_back(Frame{cos::share(cos::Array{cos::Object(*root)}), 0, {}});
+    stack.push_back(Frame{cos::share(cos::Array{cos::Object(root)}), 0, {}});
     while (!stack.empty()) {
         Frame& top = stack.back();
         const cos::Array* kids = kids_of(*top.node);
@@ -95,7 +94,7 @@ void walk_pages(const cos::Document& document, OnPage on_page) {
         if (!id || !visited.insert(*id).second) {
             continue;
         }
-        cos::SharedObject kid = document.get_object(id->number);
+        cos::SharedObject kid = load(id->number);
         const cos::Dictionary* dict = dict_of(*kid);
         if (!dict) {
             continue;
@@ -116,29 +115,100 @@ void walk_pages(const cos::Document& document, OnPage on_page) {
         if (kid_list && kid_list->as_array()) {
             stack.push_back(Frame{std::move(kid), 0, std::move(sources)});
         } else if (const auto list_id = kid_list ? kid_list->as_reference() : std::nullopt) {
-            stack.push_back(Frame{document.get_object(list_id->number), 0, std::move(sources)});
+            stack.push_back(Frame{load(list_id->number), 0, std::move(sources)});
         }
     }
 }
+
+// Where the walk may go from a node: the references of a kid list, or of a node's /Kids.
+void tree_node_kids(const cos::Object& node, std::vector<std::uint32_t>& into) {
+    const cos::Array* kids = node.as_array();
+    if (const cos::Dictionary* dict = node.as_dict(); dict && is_intermediate(*dict)) {
+        const cos::Object* kid_list = dict->get("Kids");
+        if (const auto list_id = kid_list ? kid_list->as_reference() : std::nullopt) {
+            into.push_back(list_id->number);
+        }
+        kids = kid_list ? kid_list->as_array() : nullptr;
+    }
+    if (!kids) {
+        return;
+    }
+    for (const cos::Object& kid : *kids) {
+        if (const auto id = kid.as_reference()) {
+            into.push_back(id->number);
+        }
+    }
+}
+
+// The tree's nodes read ahead one level at a time, each level on several threads, for a walk
+// that then reads them in its own order (which decides repeats, cycles and inheritance) and
+// takes each once. Anything not read ahead the walk reads itself.
+class TreeReadAhead {
+public:
+    TreeReadAhead(const cos::Document& document, cos::ObjectId root) : document_(document) {
+        std::vector<std::uint32_t> level{root.number};
+        std::vector<std::uint32_t> next;
+        while (!level.empty() && objects_.size() < kMaxPageTreeNodes) {
+            level.resize(std::min(level.size(), kMaxPageTreeNodes - objects_.size()));
+            std::vector<cos::SharedObject> loaded = cos::load_objects(document, level);
+            next.clear();
+            for (std::size_t i = 0; i < level.size(); ++i) {
+                tree_node_kids(*loaded[i], next);
+                objects_.emplace(level[i], std::move(loaded[i]));
+            }
+            level.clear();
+            for (const std::uint32_t number : next) {
+                if (!objects_.contains(number)) {
+                    level.push_back(number);
+                }
+            }
+            std::ranges::sort(level);
+            const auto repeats = std::ranges::unique(level);
+            level.erase(repeats.begin(), repeats.end());
+        }
+    }
+
+    cos::SharedObject take(std::uint32_t number) {
+        if (auto found = objects_.extract(number)) {
+            return std::move(found.mapped());
+        }
+        return document_.get_object(number);
+    }
+
+private:
+    const cos::Document& document_;
+    std::unordered_map<std::uint32_t, cos::SharedObject> objects_;
+};
 
 }  // namespace
 
 std::vector<Page> catalog_pages(const cos::Document& document) {
     std::vector<Page> pages;
-    walk_pages(document,
-               [&](const cos::Dictionary& dict, cos::ObjectId id, const Sources& sources) {
-                   pages.push_back(make_page(dict, id, sources));
-                   return true;
-               });
+    const auto root = page_tree_root(document);
+    if (!root) {
+        return pages;
+    }
+    TreeReadAhead ahead(document, *root);
+    walk_pages(
+        *root, [&](std::uint32_t number) { return ahead.take(number); },
+        [&](const cos::Dictionary& dict, cos::ObjectId id, const Sources& sources) {
+            pages.push_back(make_page(dict, id, sources));
+            return true;
+        });
     return pages;
 }
 
 bool has_pages(const cos::Document& document) {
+    const auto root = page_tree_root(document);
     bool found = false;
-    walk_pages(document, [&](const cos::Dictionary&, cos::ObjectId, const Sources&) {
-        found = true;
-        return false;
-    });
+    if (root) {
+        walk_pages(
+            *root, [&](std::uint32_t number) { return document.get_object(number); },
+            [&](const cos::Dictionary&, cos::ObjectId, const Sources&) {
+                found = true;
+                return false;
+            });
+    }
     return found;
 }
 

@@ -19,7 +19,7 @@ inline constexpr std::size_t kMaxPageTreeNodes = 1'000'000;
 
 // The pages in document order. A damaged tree gives fewer pages, never an error: kids that are
 // not references, repeated ids, cycles and nodes without usable /Kids are skipped; no usable
-// catalog or tree gives none.
+// catalog or tree gives none. A large tree's nodes are read a level at a time on several threads.
 std::vector<Page> catalog_pages(const cos::Document& document);
 
 // Whether catalog_pages would list any page; stops at the first, so a large document is not

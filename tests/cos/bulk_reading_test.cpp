@@ -67,6 +67,22 @@ TEST(TrimmedLoading, KeepsForkCachesSmall) {
     EXPECT_EQ(doc.object_cache->size(), 0u);
 }
 
+TEST(TrimmedLoading, LargeObjectsEmptyTheForkCacheByTheirSize) {
+    FileBuilder f;
+    const std::string large = "(" + std::string(3u << 20, 'x') + ")";
+    for (std::uint32_t n = 1; n <= 3; ++n) {
+        f.in_use(n, f.add(n, large));
+    }
+    Document doc = f.document();
+    ForkedDocument fork = doc.fork();
+    ASSERT_TRUE(load_object_trimmed(fork, 1));
+    ASSERT_TRUE(load_object_trimmed(fork, 2));
+    EXPECT_EQ(fork.document.object_cache->size(), 2u);
+    // 9 MiB read since the cache was last emptied is past the bulk bound.
+    ASSERT_TRUE(load_object_trimmed(fork, 3));
+    EXPECT_EQ(fork.document.object_cache->size(), 0u);
+}
+
 TEST(ObjectWalk, UnreadableObjectsComeOutNull) {
     FileBuilder f;
     f.in_use(3, f.add(3, "(three)"));

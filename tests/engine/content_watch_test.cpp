@@ -5,6 +5,7 @@
 #include "annot/annot_store.hpp"
 #include "annot/comment_list.hpp"
 #include "annot/edit/missing_appearances.hpp"
+#include "cos/parallel_reading.hpp"
 #include "cos/text_string.hpp"
 #include "engine/document/document_facts.hpp"
 #include "engine/session/engine.hpp"
@@ -241,6 +242,77 @@ TEST(ContentWatch, AnotherReadingOfTheFileStartsAnew) {
     cos::Document other = *cos::Document::open(watch_fixture(), cos::PasswordCredentials{});
     EXPECT_EQ(doc.content_watch()->kept_pages(other), 0u);
     EXPECT_EQ(doc.content_watch()->comments(other, doc.page_ids()), annot::list_comments(other));
+}
+
+// Enough pages and annotations that a first reading reads them in bulk, the annotations on
+// several threads. In each run of four pages: 0 ten links and a note in its own /Annots;
+// 1 a highlight, a widget, a file attachment and a pop-up behind an indirect /Annots; 2 a direct
+// square, a number, a redaction mark and an annotation without /Subtype; 3 nothing.
+constexpr std::size_t kWatchManyPages = 2 * cos::kParallelReadMinimum + 100;
+static_assert(kWatchManyPages % 4 == 0);
+
+cos::SharedBuffer watch_many_pages_fixture() {
+    cos::Document doc = cos::Document::new_document();
+    const cos::ObjectId tree{1, 0};
+    cos::Array kids;
+    for (std::size_t i = 0; i < kWatchManyPages; ++i) {
+        cos::Dictionary page = watch_fixture_dict({{"Type", cos::Object::name("Page")},
+                                                   {"Parent", tree},
+                                                   {"MediaBox", cos::Array{0, 0, 612, 792}}});
+        const auto annotation = [&](std::string_view subtype) {
+            return cos::Object(doc.add_object(watch_fixture_annot(subtype, 700)));
+        };
+        if (i % 4 == 0) {
+            cos::Array annots;
+            for (int link = 0; link < 10; ++link)
+                annots.push_back(annotation("Link"));
+            annots.push_back(annotation("Text"));
+            page.set("Annots", std::move(annots));
+        } else if (i % 4 == 1) {
+            cos::Object attachment = watch_fixture_annot("FileAttachment", 300);
+            attachment.as_dict()->set("FS", cos::Object::string("data.txt"));
+            page.set("Annots", doc.add_object(cos::Object(
+                                   cos::Array{annotation("Highlight"), annotation("Widget"),
+                                              cos::Object(doc.add_object(std::move(attachment))),
+                                              annotation("Popup")})));
+        } else if (i % 4 == 2) {
+            page.set("Annots",
+                     cos::Array{watch_fixture_annot("Square", 500), cos::Object(std::int64_t{5}),
+                                annotation("Redact"),
+                                cos::Object(doc.add_object(cos::Object(watch_fixture_dict(
+                                    {{"Type", cos::Object::name("Annot")}}))))});
+        }
+        kids.push_back(doc.add_object(std::move(page)));
+    }
+    doc.replace_object(1, 0,
+                       watch_fixture_dict({{"Type", cos::Object::name("Pages")},
+                                           {"Kids", kids},
+                                           {"Count", std::int64_t{kWatchManyPages}}}));
+    auto bytes = doc.write_full(cos::SaveOptions{});
+    return cos::make_buffer(bytes ? std::move(*bytes) : cos::Bytes{});
+}
+
+TEST(ContentWatch, AFirstReadingInBulkAnswersAsOneByOne) {
+    Engine engine;
+    const std::uint64_t id =
+        engine.open_bytes("many.pdf", std::nullopt, watch_many_pages_fixture()).value();
+    const OpenDocument& doc = *engine.find(id);
+    ASSERT_EQ(doc.pages.size(), kWatchManyPages);
+    constexpr std::uint64_t kRuns = kWatchManyPages / 4;
+    const ContentFacts expected{5 * kRuns, kRuns, 0, kRuns, kRuns};
+    EXPECT_EQ(content_facts(doc), expected);
+    expect_watch_fresh(doc);
+
+    // After an edit most pages are kept; another reading of the file reads all of them again.
+    ASSERT_TRUE(engine.apply_change(id, EditOp{EditOp::DeleteComment{{0, 1}}}));
+    const OpenDocument& edited = *engine.find(id);
+    expect_watch_fresh(edited);
+    const cos::Document other =
+        *cos::Document::open(watch_many_pages_fixture(), cos::PasswordCredentials{});
+    const std::vector<cos::ObjectId> ids = edited.page_ids();
+    EXPECT_EQ(edited.content_watch()->kept_pages(other), 0u);
+    EXPECT_EQ(edited.content_watch()->facts(other, ids), expected);
+    EXPECT_EQ(edited.content_watch()->comments(other, ids), annot::list_comments(other));
 }
 
 }  // namespace

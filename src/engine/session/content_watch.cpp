@@ -1,10 +1,12 @@
 #include "engine/session/content_watch.hpp"
 
 #include <algorithm>
+#include <string>
 
 #include "annot/annot_store.hpp"
 #include "annot/annotation_kinds.hpp"
 #include "annot/dict_values.hpp"
+#include "cos/parallel_reading.hpp"
 
 namespace folionix::engine {
 namespace {
@@ -12,6 +14,15 @@ namespace {
 // Past this many runs added since the last merge (beyond an eighth of those merged), the
 // recent runs are merged in, so that lookups stay two binary searches.
 constexpr std::size_t kRecentReadersSlack = 1024;
+
+// From this many pages not kept, their objects are read ahead in bulk: a first reading of a
+// document, or after a save or reload. An edit leaves far fewer.
+constexpr std::size_t kReadAheadMinimum = 64;
+// Pages read ahead at once: bounds what a bulk read holds (the pages' dictionaries and the kinds
+// of their annotations). The reading threads' arenas keep the top of what they held resident
+// after a trim, so larger batches leave the window larger (2,048 pages: 5-8 MiB on a large
+// file) for no faster a reading; the annotations, dozens per page, still make steps to share.
+constexpr std::size_t kReadAheadBatch = 512;
 
 // The references a value holds, inside its direct arrays and dictionaries too, not followed.
 void content_watch_references(const cos::Object& value, std::vector<std::uint32_t>& into) {
@@ -65,18 +76,79 @@ void ContentWatch::forget_page(std::uint32_t page) {
     listed_.erase(page);
 }
 
-ContentWatch::PageEntry& ContentWatch::entry_of(const cos::Document& document, std::uint32_t page) {
+// What counting needs of the objects of pages not kept, read in bulk so that the annotations'
+// dictionaries are dropped on the threads that read them. Whatever it lacks is read from the
+// document.
+struct ContentWatch::ReadAhead {
+    // What counting needs of one annotation.
+    struct Kind {
+        std::optional<std::string> subtype;
+        bool has_file = false;  // an /FS entry
+    };
+
+    static Kind kind_of(const cos::Object& annotation) {
+        const cos::Dictionary* dict = annot::dictionary_of(annotation);
+        const auto subtype = dict ? dict->get_name("Subtype") : std::nullopt;
+        if (!subtype)
+            return {};
+        return Kind{std::string(*subtype), dict->get("FS") != nullptr};
+    }
+
+    static Kind kind_of(const cos::Document& document, const ReadAhead* ahead,
+                        const cos::Object& element) {
+        const auto id = element.as_reference();
+        if (!id)
+            return kind_of(element);
+        if (ahead) {
+            if (const auto found = ahead->kinds.find(id->number); found != ahead->kinds.end())
+                return found->second;
+        }
+        return kind_of(*document.get_object(id->number));
+    }
+
+    static cos::SharedObject object(const cos::Document& document, const ReadAhead* ahead,
+                                    std::uint32_t number) {
+        if (ahead) {
+            if (const auto found = ahead->objects.find(number); found != ahead->objects.end())
+                return found->second;
+        }
+        return document.get_object(number);
+    }
+
+    std::unordered_map<std::uint32_t, cos::SharedObject> objects;  // pages, annotation lists
+    std::unordered_map<std::uint32_t, Kind> kinds;                 // annotations
+};
+
+namespace {
+
+const cos::Object* content_watch_annots(const cos::Object& page) {
+    const cos::Dictionary* dict = annot::dictionary_of(page);
+    return dict ? dict->get("Annots") : nullptr;
+}
+
+// The page's annotation list: its /Annots array, or the object that /Annots references.
+const cos::Array* content_watch_list(const cos::Object* annots, const cos::SharedObject& held) {
+    if (!annots)
+        return nullptr;
+    return annots->as_reference() ? (held ? held->as_array() : nullptr) : annots->as_array();
+}
+
+}  // namespace
+
+ContentWatch::PageEntry& ContentWatch::entry_of(const cos::Document& document, std::uint32_t page,
+                                                const ReadAhead* ahead) {
     if (const auto found = pages_.find(page); found != pages_.end())
         return found->second;
     PageEntry entry;
     recent_.add(page, page);
-    const cos::SharedObject object = document.get_object(page);
-    const cos::Dictionary* dict = annot::dictionary_of(*object);
-    const cos::Object* annots = dict ? dict->get("Annots") : nullptr;
-    if (const auto id = annots ? annots->as_reference() : std::nullopt)
+    const cos::SharedObject object = ReadAhead::object(document, ahead, page);
+    const cos::Object* annots = content_watch_annots(*object);
+    cos::SharedObject held;
+    if (const auto id = annots ? annots->as_reference() : std::nullopt) {
         recent_.add(id->number, page);
-    const cos::SharedObject list = annots ? document.resolve(*annots) : nullptr;
-    const cos::Array* array = list ? list->as_array() : nullptr;
+        held = ReadAhead::object(document, ahead, id->number);
+    }
+    const cos::Array* array = content_watch_list(annots, held);
     if (!array)
         return pages_.emplace(page, std::move(entry)).first->second;
     std::vector<cos::ObjectId> drawable;
@@ -85,25 +157,76 @@ ContentWatch::PageEntry& ContentWatch::entry_of(const cos::Document& document, s
         const auto id = element.as_reference();
         if (id)
             recent_.add(id->number, page);
-        const cos::SharedObject annotation = document.resolve(element);
-        const cos::Dictionary* annotation_dict = annot::dictionary_of(*annotation);
-        const auto subtype = annotation_dict ? annotation_dict->get_name("Subtype") : std::nullopt;
-        if (!subtype)
+        const ReadAhead::Kind kind = ReadAhead::kind_of(document, ahead, element);
+        if (!kind.subtype)
             continue;
-        if (annot::is_comment_subtype(*subtype))
+        const std::string& subtype = *kind.subtype;
+        if (annot::is_comment_subtype(subtype))
             ++entry.comments;
-        if (*subtype == "Redact")
+        if (subtype == "Redact")
             ++entry.redaction_marks;
-        if (*subtype == "FileAttachment" && annotation_dict->get("FS") != nullptr)
+        if (subtype == "FileAttachment" && kind.has_file)
             ++entry.file_attachments;
-        if (*subtype == "Widget")
+        if (subtype == "Widget")
             ++entry.widgets;
-        if (id && *subtype != "Widget" && *subtype != "Popup" && *subtype != "Link")
+        if (id && subtype != "Widget" && subtype != "Popup" && subtype != "Link")
             drawable.push_back(*id);
     }
     if (!drawable.empty())
         drawable_.insert_or_assign(page, std::move(drawable));
     return pages_.emplace(page, std::move(entry)).first->second;
+}
+
+void ContentWatch::read_ahead(const cos::Document& document,
+                              std::span<const cos::ObjectId> pages) {
+    std::vector<std::uint32_t> missing;
+    for (const cos::ObjectId& page : pages) {
+        if (!pages_.contains(page.number))
+            missing.push_back(page.number);
+    }
+    if (missing.size() < kReadAheadMinimum)
+        return;
+    for (std::size_t begin = 0; begin < missing.size(); begin += kReadAheadBatch) {
+        const auto batch = std::span<const std::uint32_t>(missing).subspan(
+            begin, std::min(kReadAheadBatch, missing.size() - begin));
+        ReadAhead ahead;
+        // The pages, then the annotation lists they reference, then the annotations: each step
+        // learns the numbers of the next.
+        const std::vector<cos::SharedObject> page_objects = cos::load_objects(document, batch);
+        std::vector<std::uint32_t> numbers;
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            const cos::Object* annots = content_watch_annots(*page_objects[i]);
+            if (const auto id = annots ? annots->as_reference() : std::nullopt)
+                numbers.push_back(id->number);
+            ahead.objects.emplace(batch[i], page_objects[i]);
+        }
+        const std::vector<cos::SharedObject> lists = cos::load_objects(document, numbers);
+        for (std::size_t i = 0; i < numbers.size(); ++i)
+            ahead.objects.emplace(numbers[i], lists[i]);
+        numbers.clear();
+        for (const cos::SharedObject& page : page_objects) {
+            const cos::Object* annots = content_watch_annots(*page);
+            const cos::SharedObject held =
+                annots && annots->as_reference()
+                    ? ReadAhead::object(document, &ahead, annots->as_reference()->number)
+                    : nullptr;
+            if (const cos::Array* array = content_watch_list(annots, held)) {
+                for (const cos::Object& element : *array) {
+                    if (const auto id = element.as_reference())
+                        numbers.push_back(id->number);
+                }
+            }
+        }
+        std::vector<ReadAhead::Kind> kinds(numbers.size());
+        cos::read_objects(document, numbers, [&](std::size_t index, cos::SharedObject annotation) {
+            kinds[index] = ReadAhead::kind_of(*annotation);
+        });
+        ahead.kinds.reserve(numbers.size());
+        for (std::size_t i = 0; i < numbers.size(); ++i)
+            ahead.kinds.emplace(numbers[i], std::move(kinds[i]));
+        for (const std::uint32_t page : batch)
+            entry_of(document, page, &ahead);
+    }
 }
 
 const std::vector<annot::Comment>& ContentWatch::listed_of(const cos::Document& document,
@@ -194,6 +317,7 @@ ContentFacts ContentWatch::facts(const cos::Document& document,
                                  std::span<const cos::ObjectId> pages) {
     std::lock_guard lock(mutex_);
     catch_up(document);
+    read_ahead(document, pages);
     ContentFacts facts;
     for (const cos::ObjectId& page : pages) {
         const PageEntry& entry = entry_of(document, page.number);
@@ -211,6 +335,7 @@ std::vector<annot::Comment> ContentWatch::comments(const cos::Document& document
                                                    std::span<const cos::ObjectId> pages) {
     std::lock_guard lock(mutex_);
     catch_up(document);
+    read_ahead(document, pages);
     std::vector<annot::Comment> all;
     for (std::size_t page = 0; page < pages.size(); ++page) {
         // Kept with the page index of the state they were read in; the page may have moved.
@@ -241,6 +366,7 @@ std::vector<cos::ObjectId> ContentWatch::appearance_candidates(
     const cos::Document& document, std::span<const cos::ObjectId> pages) {
     std::lock_guard lock(mutex_);
     catch_up(document);
+    read_ahead(document, pages);
     std::vector<cos::ObjectId> candidates;
     for (const cos::ObjectId& page : pages) {
         entry_of(document, page.number);
@@ -249,6 +375,20 @@ std::vector<cos::ObjectId> ContentWatch::appearance_candidates(
     }
     settle_readers();
     return candidates;
+}
+
+bool ContentWatch::quick_to_answer(const cos::Document& document,
+                                   std::span<const cos::ObjectId> pages, std::size_t limit) {
+    std::unique_lock lock(mutex_, std::try_to_lock);
+    if (!lock.owns_lock())
+        return false;
+    catch_up(document);
+    std::size_t unread = 0;
+    for (const cos::ObjectId& page : pages) {
+        if (!pages_.contains(page.number) && ++unread > limit)
+            return false;
+    }
+    return true;
 }
 
 std::size_t ContentWatch::kept_pages(const cos::Document& document) {

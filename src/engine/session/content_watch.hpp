@@ -16,6 +16,10 @@
 
 namespace folionix::engine {
 
+// Pages whose annotations the window may read on the spot within a frame; a call that would
+// read more goes to a thread of its own (see quick_to_answer).
+inline constexpr std::size_t kPagesReadInAFrame = 256;
+
 // What a document's pages hold (annotation counts, comments) and how many fields its form has,
 // kept across states: the next state (a commit, undo or redo) reads again only the pages and the
 // form whose objects differ from the state last asked about. Reading these of a large document
@@ -39,6 +43,11 @@ class ContentWatch {
     std::vector<cos::ObjectId> appearance_candidates(const cos::Document& document,
                                                      std::span<const cos::ObjectId> pages);
 
+    // Whether a whole-document call now would be quick: no other call under way and at most
+    // `limit` of the pages not read yet. Never waits.
+    bool quick_to_answer(const cos::Document& document, std::span<const cos::ObjectId> pages,
+                         std::size_t limit);
+
     // How many page entries still hold once caught up with `document`: the pages that neither
     // an edit since the last call touched nor were dropped (what the next call need not read).
     std::size_t kept_pages(const cos::Document& document);
@@ -53,10 +62,16 @@ class ContentWatch {
         std::uint32_t file_attachments = 0;
         std::uint32_t widgets = 0;
     };
+    // What the pages not kept hold, read ahead on several threads; see content_watch.cpp.
+    struct ReadAhead;
     void catch_up(const cos::Document& document);
+    // Reads the entries of the pages not kept, when there are many, with their objects read in
+    // bulk; the entries are those entry_of would read one by one.
+    void read_ahead(const cos::Document& document, std::span<const cos::ObjectId> pages);
     void forget_readers_of(std::uint32_t number);
     void forget_page(std::uint32_t page);
-    PageEntry& entry_of(const cos::Document& document, std::uint32_t page);
+    PageEntry& entry_of(const cos::Document& document, std::uint32_t page,
+                        const ReadAhead* ahead = nullptr);
     const std::vector<annot::Comment>& listed_of(const cos::Document& document,
                                                  std::span<const cos::ObjectId> pages,
                                                  std::size_t page);

@@ -1,0 +1,138 @@
+#include "cos/parallel_reading.hpp"
+
+#include <algorithm>
+#include <memory>
+#include <thread>
+
+#include "cos/bulk_reading.hpp"
+
+namespace folionix::cos {
+namespace {
+
+// Made at start-up, so that a Null is at hand when memory has run out.
+const SharedObject kParallelReadingNull = share(Object());
+
+// get_object that reads an exception (an allocation failure) as a Null too.
+SharedObject parallel_reading_get(const Document& document, std::uint32_t number) noexcept {
+    try {
+        return document.get_object(number);
+    } catch (...) {
+        return kParallelReadingNull;
+    }
+}
+
+// The object when it needs no parsing: changed in memory or already in the document's cache.
+SharedObject parallel_reading_at_hand(const Document& document, std::uint32_t number) {
+    if (document.changes.contains(number)) {
+        return parallel_reading_get(document, number);
+    }
+    const auto cached = document.object_cache->find(number);
+    return cached && *cached ? **cached : nullptr;
+}
+
+std::size_t parallel_reading_threads(std::size_t objects) {
+    const std::size_t wanted = std::min(objects / kParallelReadMinimum, kParallelReadThreads);
+    if (wanted < 2) {
+        return 1;
+    }
+    // Asking costs a read of /sys, so it is asked once.
+    static const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    return std::min(wanted, cores);
+}
+
+// One thread's share: a run of the objects to parse, read through a fork of its own.
+struct ParallelShare {
+    std::span<const std::uint32_t> numbers;
+    std::span<const std::size_t> indices;
+};
+
+// Marks each index taken in `taken`; one left unmarked (by an exception) the caller reads again.
+void parallel_reading_run(const Document& document, ParallelShare share,
+                          const std::function<void(std::size_t, SharedObject)>& take,
+                          std::span<char> taken) noexcept {
+    try {
+        ForkedDocument fork = document.fork();
+        for (std::size_t i = 0; i < share.numbers.size(); ++i) {
+            try {
+                take(share.indices[i], get_object_trimmed(fork, share.numbers[i]));
+                taken[share.indices[i]] = 1;
+            } catch (...) {
+            }
+        }
+    } catch (...) {
+    }
+}
+
+// Shares out the objects that must be parsed, when there are enough to pay for threads.
+void parallel_reading_parse(const Document& document, std::span<const std::uint32_t> numbers,
+                            const std::function<void(std::size_t, SharedObject)>& take,
+                            std::span<char> taken) {
+    // In the order asked: neighbouring numbers tend to share an object stream, which each fork
+    // then decodes once.
+    std::vector<std::uint32_t> to_parse;
+    std::vector<std::size_t> indices;
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        if (!taken[i]) {
+            to_parse.push_back(numbers[i]);
+            indices.push_back(i);
+        }
+    }
+    const std::size_t threads = parallel_reading_threads(to_parse.size());
+    if (threads < 2) {
+        return;
+    }
+    const std::size_t size = (to_parse.size() + threads - 1) / threads;
+    const auto share_of = [&](std::size_t t) {
+        const std::size_t begin = std::min(t * size, to_parse.size());
+        const std::size_t count = std::min(size, to_parse.size() - begin);
+        return ParallelShare{std::span(to_parse).subspan(begin, count),
+                             std::span(indices).subspan(begin, count)};
+    };
+    std::vector<std::jthread> workers;
+    workers.reserve(threads - 1);
+    try {
+        for (std::size_t t = 1; t < threads; ++t) {
+            workers.emplace_back(parallel_reading_run, std::cref(document), share_of(t),
+                                 std::cref(take), taken);
+        }
+    } catch (...) {
+        // Shares without a thread stay unmarked; the caller reads them.
+    }
+    parallel_reading_run(document, share_of(0), take, taken);
+}
+
+}  // namespace
+
+void read_objects(const Document& document, std::span<const std::uint32_t> numbers,
+                  const std::function<void(std::size_t, SharedObject)>& take) {
+    std::vector<char> taken(numbers.size(), 0);
+    try {
+        for (std::size_t i = 0; i < numbers.size(); ++i) {
+            if (SharedObject object = parallel_reading_at_hand(document, numbers[i])) {
+                take(i, std::move(object));
+                taken[i] = 1;
+            }
+        }
+        parallel_reading_parse(document, numbers, take, taken);
+    } catch (...) {
+        // What the steps above did not take is read below, one by one.
+    }
+    // Few objects, or what a thread could not take, are read as get_object reads them (into the
+    // document's caches, as a single read would).
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        if (!taken[i]) {
+            take(i, parallel_reading_get(document, numbers[i]));
+        }
+    }
+}
+
+std::vector<SharedObject> load_objects(const Document& document,
+                                       std::span<const std::uint32_t> numbers) {
+    std::vector<SharedObject> objects(numbers.size());
+    read_objects(document, numbers, [&](std::size_t index, SharedObject object) {
+        objects[index] = std::move(object);
+    });
+    return objects;
+}
+
+}  // namespace folionix::cos
