@@ -4,8 +4,12 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <string>
+#include <vector>
 
+#include "engine/commands/edit_op.hpp"
 #include "engine/session/engine.hpp"
+#include "organize/page_order.hpp"
 #include "perf_files.hpp"
 
 namespace {
@@ -78,5 +82,52 @@ void BM_PageEditOnBigFile(benchmark::State& state) {
     run_rounds(state, true);
 }
 BENCHMARK(BM_PageEditOnBigFile)->DenseRange(Edit, Redo)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// A quarter turn of one page (the page moving through the file), or of every page. First
+// argument 0: the rotate edit as the window applies it, which takes the page ids the session
+// keeps; 1: the same turn found by a walk of the whole page tree, as every rotation did before.
+// Both commit the same way. Second argument 1: every page.
+void BM_RotationOnBigFile(benchmark::State& state) {
+    const auto bytes = bench::big_bytes();
+    if (!bytes) {
+        state.SkipWithError("big.pdf missing: run /work/shared/tools/make-perf-files.sh");
+        return;
+    }
+    engine::Engine session;
+    const std::uint64_t id = session.open_bytes("big.pdf", std::nullopt, *bytes).value();
+    const std::uint64_t pages = session.find(id)->pages.size();
+    const bool walk = state.range(0) == 1;
+    const bool every = state.range(1) == 1;
+    std::vector<std::uint64_t> all(pages);
+    for (std::uint64_t i = 0; i < pages; ++i) all[i] = i;
+    std::uint64_t n = 0;
+    for (auto _ : state) {
+        const std::vector<std::uint64_t> turned =
+            every ? all : std::vector<std::uint64_t>{(n++ * 997) % pages};
+        const auto start = std::chrono::steady_clock::now();
+        auto done = walk ? session.commit(id, "Rotate",
+                                          [&](cos::Document& doc) -> engine::Result<void> {
+                                              if (!organize::rotate_pages(doc, turned, 90))
+                                                  return std::unexpected(
+                                                      engine::Error::message("no rotation"));
+                                              return {};
+                                          })
+                         : session.apply_change(id, engine::EditOp{engine::EditOp::RotatePages{
+                                                        turned, 90}});
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (!done) state.SkipWithError(done.error().to_string().c_str());
+    }
+    state.SetLabel(std::string(walk ? "page tree walked" : "page ids kept") +
+                   (every ? ", every page" : ", one page"));
+}
+BENCHMARK(BM_RotationOnBigFile)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->UseManualTime()
+    ->Iterations(6)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

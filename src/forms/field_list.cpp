@@ -171,8 +171,14 @@ std::optional<cos::Dictionary> triggers_of(const cos::Document& document,
     return aa ? document.resolve_dict(*aa) : std::nullopt;
 }
 
-PageIndex build_page_index(const cos::Document& document, const std::vector<cos::ObjectId>& pages) {
-    PageIndex index;
+// Each page's /Annots as (position, reference) pairs, references only. Read once: both the page
+// index and the search for widgets outside the field list need them, and reading every page
+// object of a large document twice showed in each new state's field list.
+using PageAnnotationIds = std::vector<std::vector<std::pair<std::uint64_t, cos::ObjectId>>>;
+
+PageAnnotationIds page_annotation_ids(const cos::Document& document,
+                                      const std::vector<cos::ObjectId>& pages) {
+    PageAnnotationIds out(pages.size());
     for (std::size_t page = 0; page < pages.size(); ++page) {
         const cos::SharedObject object = document.get_object(pages[page].number);
         const cos::Dictionary* dict = dictionary_of(*object);
@@ -184,9 +190,19 @@ PageIndex build_page_index(const cos::Document& document, const std::vector<cos:
         if (const cos::Array* array = list->as_array()) {
             for (std::size_t position = 0; position < array->size(); ++position) {
                 if (const auto id = (*array)[position].as_reference()) {
-                    index.try_emplace(*id, page, position);
+                    out[page].emplace_back(position, *id);
                 }
             }
+        }
+    }
+    return out;
+}
+
+PageIndex build_page_index(const PageAnnotationIds& annotations) {
+    PageIndex index;
+    for (std::size_t page = 0; page < annotations.size(); ++page) {
+        for (const auto& [position, id] : annotations[page]) {
+            index.try_emplace(id, page, position);
         }
     }
     return index;
@@ -342,7 +358,8 @@ FieldList fields(const cos::Document& document) {
     FieldList list;
     const std::optional<cos::Dictionary> form = acro_form(document);
     const std::vector<cos::ObjectId> pages = page_refs(document);
-    const PageIndex page_index = build_page_index(document, pages);
+    const PageAnnotationIds annotations = page_annotation_ids(document, pages);
+    const PageIndex page_index = build_page_index(annotations);
 
     InheritedAttributes root;
     if (form) {
@@ -365,29 +382,17 @@ FieldList fields(const cos::Document& document) {
     }
     const std::size_t from_fields_array = list.fields.size();
 
-    for (const cos::ObjectId page : pages) {
-        const cos::SharedObject object = document.get_object(page.number);
-        const cos::Dictionary* dict = dictionary_of(*object);
-        const cos::Object* annots = dict ? dict->get("Annots") : nullptr;
-        if (!annots) {
-            continue;
-        }
-        const cos::SharedObject annot_list = document.resolve(*annots);
-        const cos::Array* array = annot_list->as_array();
-        if (!array) {
-            continue;
-        }
-        for (const cos::Object& element : *array) {
-            const auto id = element.as_reference();
-            if (!id || visited.contains(*id)) {
+    for (const auto& page_annotations : annotations) {
+        for (const auto& [position, id] : page_annotations) {
+            if (visited.contains(id)) {
                 continue;
             }
-            const cos::SharedObject annot = document.get_object(id->number);
+            const cos::SharedObject annot = document.get_object(id.number);
             const cos::Dictionary* annot_dict = dictionary_of(*annot);
             if (!annot_dict || !is_field_widget(*annot_dict)) {
                 continue;
             }
-            if (const auto top = field_root(document, *id, visited)) {
+            if (const auto top = field_root(document, id, visited)) {
                 walk_field_tree(document, *top, root, page_index, visited, list.fields, 0);
             }
         }

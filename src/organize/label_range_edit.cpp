@@ -59,11 +59,10 @@ std::string label_number_text_or_decimal(LabelStyle style, std::uint32_t number)
 
 Result<void> set_page_labels(cos::Document& document, std::uint64_t first_page,
                              std::uint64_t last_page, LabelStyle style, std::string_view prefix,
-                             std::uint32_t first_number) {
+                             std::uint32_t first_number, KnownPageIds known) {
     if (prefix.size() > kMaxLabelBytes)
         return std::unexpected(page_label_error("a prefix exceeds 1024 UTF-8 bytes"));
-    const auto pages = FOLIONIX_TRY(collect_page_ids(document));
-    const std::uint64_t count = pages.size();
+    const std::uint64_t count = FOLIONIX_TRY(page_count(document, known));
     if (last_page >= count)
         return std::unexpected(Error::page_out_of_range(last_page));
     if (first_page > last_page)
@@ -99,7 +98,7 @@ Result<void> set_page_labels(cos::Document& document, std::uint64_t first_page,
     }
     if (compact.size() == 1 && compact.front() == kDefaultLabelRange)
         compact.clear();
-    return write_page_labels(document, compact);
+    return write_page_labels(document, compact, known);
 }
 
 }  // namespace folionix::organize

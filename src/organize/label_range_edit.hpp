@@ -7,6 +7,7 @@
 
 #include "cos/document.hpp"
 #include "organize/page_label_range.hpp"
+#include "organize/page_tree.hpp"
 
 namespace folionix::organize {
 
@@ -21,9 +22,10 @@ Result<std::uint32_t> label_number_at(const PageLabelRange& range, std::uint64_t
 std::string label_number_text_or_decimal(LabelStyle style, std::uint32_t number);
 
 // Gives pages first..last (0-based, inclusive) a new labelling while every later page keeps the
-// label it had; ranges that merely continue their predecessor are merged away.
+// label it had; ranges that merely continue their predecessor are merged away. `known`: the
+// document's page ids when the caller holds them (see page_entries_at).
 Result<void> set_page_labels(cos::Document& document, std::uint64_t first_page,
                              std::uint64_t last_page, LabelStyle style, std::string_view prefix,
-                             std::uint32_t first_number);
+                             std::uint32_t first_number, KnownPageIds known = {});
 
 }  // namespace folionix::organize

@@ -237,7 +237,10 @@ cos::Array page_destination(cos::ObjectId page) {
                       cos::Null{}};
 }
 
-OutlineResult<cos::Array> page_destination_at(const cos::Document& document, std::uint64_t page) {
+OutlineResult<cos::Array> page_destination_at(const cos::Document& document, std::uint64_t page,
+                                              KnownPageIds known) {
+    if (const auto entries = known_entries_at(document, known, {page}))
+        return page_destination(entries->front().id);
     auto pages = FOLIONIX_TRY(collect_page_ids(document));
     if (page >= pages.size())
         return std::unexpected(organize::Error::page_out_of_range(page));
@@ -246,10 +249,10 @@ OutlineResult<cos::Array> page_destination_at(const cos::Document& document, std
 
 OutlineResult<Path> add_bookmark(cos::Document& document, const Path& container,
                                  std::uint64_t position, std::string_view title,
-                                 std::uint64_t page) {
+                                 std::uint64_t page, KnownPageIds known) {
     if (blank(title))
         return std::unexpected(OutlineError::empty_title());
-    auto destination = FOLIONIX_TRY(page_destination_at(document, page));
+    auto destination = FOLIONIX_TRY(page_destination_at(document, page, known));
     FOLIONIX_TRY_VOID(store_direct_outline_objects(document));
     const cos::ObjectId parent = FOLIONIX_TRY(find_container(document, container));
     std::vector<cos::ObjectId> children = child_ids(document, parent);
@@ -314,8 +317,8 @@ OutlineResult<Path> move_bookmark(cos::Document& document, const Path& path, con
 }
 
 OutlineResult<void> set_bookmark_destination(cos::Document& document, const Path& path,
-                                             std::uint64_t page) {
-    auto destination = FOLIONIX_TRY(page_destination_at(document, page));
+                                             std::uint64_t page, KnownPageIds known) {
+    auto destination = FOLIONIX_TRY(page_destination_at(document, page, known));
     FOLIONIX_TRY_VOID(store_direct_outline_objects(document));
     const Located located = FOLIONIX_TRY(find_bookmark(document, path));
     FOLIONIX_TRY_VOID(set_entry(document, located.item, "Dest", cos::Object(destination)));

@@ -10,6 +10,7 @@
 #include "cos/document.hpp"
 #include "organize/outline_error.hpp"
 #include "organize/outline_reader.hpp"
+#include "organize/page_tree.hpp"
 
 namespace folionix::organize::outline {
 
@@ -50,18 +51,21 @@ OutlineResult<void> set_entry(cos::Document& document, cos::ObjectId id, std::st
                               std::optional<cos::Object> value);
 
 cos::Array page_destination(cos::ObjectId page);
-OutlineResult<cos::Array> page_destination_at(const cos::Document& document, std::uint64_t page);
+// `known`, here and below: the document's page ids when the caller holds them (see
+// page_entries_at), so that the page is found without walking the tree.
+OutlineResult<cos::Array> page_destination_at(const cos::Document& document, std::uint64_t page,
+                                              KnownPageIds known = {});
 
 OutlineResult<Path> add_bookmark(cos::Document& document, const Path& container,
                                  std::uint64_t position, std::string_view title,
-                                 std::uint64_t page);
+                                 std::uint64_t page, KnownPageIds known = {});
 OutlineResult<void> rename_bookmark(cos::Document& document, const Path& path,
                                     std::string_view title);
 OutlineResult<void> delete_bookmark(cos::Document& document, const Path& path);
 OutlineResult<Path> move_bookmark(cos::Document& document, const Path& path, const Path& target,
                                   std::uint64_t position);
 OutlineResult<void> set_bookmark_destination(cos::Document& document, const Path& path,
-                                             std::uint64_t page);
+                                             std::uint64_t page, KnownPageIds known = {});
 
 // One tagged heading as the structure reader delivers it, in structure order.
 struct Heading {

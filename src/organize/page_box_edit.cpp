@@ -95,17 +95,17 @@ Rect effective_media_box(const cos::Document& document, const cos::Object* media
 }
 
 Result<void> set_page_boxes(cos::Document& document, const std::vector<std::uint64_t>& positions,
-                            BoxKind kind, const BoxChange& change) {
-    const std::vector<PageEntry> pages = FOLIONIX_TRY(collect_page_ids(document));
-    FOLIONIX_TRY_VOID(check_positions(pages, positions));
+                            BoxKind kind, const BoxChange& change, KnownPageIds known) {
+    const std::vector<PageEntry> listed = FOLIONIX_TRY(page_entries_at(document, positions, known));
     if (kind == BoxKind::MediaBox && std::holds_alternative<RemoveBox>(change))
         return std::unexpected(Error::refused("the media box can't be removed"));
     const std::string_view key = kBoxKeys[static_cast<std::size_t>(kind)];
 
     std::vector<BoxUpdate> updates;
     updates.reserve(positions.size());
-    for (const std::uint64_t position : positions) {
-        const PageEntry& page = pages[position];
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        const std::uint64_t position = positions[i];
+        const PageEntry& page = listed[i];
         const Rect media = effective_media_box(document, page.find("MediaBox"));
         const std::optional<Rect> box = FOLIONIX_TRY(new_page_box(change, kind, media, position));
         updates.push_back(BoxUpdate{page.id, box, page.find(key) != nullptr, media});

@@ -7,6 +7,7 @@
 
 #include "cos/document.hpp"
 #include "organize/error.hpp"
+#include "organize/page_tree.hpp"
 
 namespace folionix::organize::boxes {
 
@@ -39,7 +40,8 @@ std::optional<Rect> read_rect(const cos::Object* value, const cos::Document& doc
 Rect effective_media_box(const cos::Document& document, const cos::Object* media_box);
 
 // Sets or removes one box on every listed page. Every page is checked before any is written.
+// `known`: the document's page ids when the caller holds them (see page_entries_at).
 Result<void> set_page_boxes(cos::Document& document, const std::vector<std::uint64_t>& positions,
-                            BoxKind kind, const BoxChange& change);
+                            BoxKind kind, const BoxChange& change, KnownPageIds known = {});
 
 }  // namespace folionix::organize::boxes

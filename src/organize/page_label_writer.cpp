@@ -142,7 +142,8 @@ Result<void> set_catalog_page_labels(cos::Document& document, std::uint32_t cata
     return {};
 }
 
-Result<void> write_page_labels(cos::Document& document, const std::vector<PageLabelRange>& ranges) {
+Result<void> write_page_labels(cos::Document& document, const std::vector<PageLabelRange>& ranges,
+                               KnownPageIds known) {
     FOLIONIX_TRY(page_tree_root(document));
     const cos::Object* root = document.trailer.get("Root");
     if (!root || !root->as_reference())
@@ -176,7 +177,7 @@ Result<void> write_page_labels(cos::Document& document, const std::vector<PageLa
                      [](const auto& a, const auto& b) { return a.start < b.start; });
     if (has_repeated_start(sorted))
         return std::unexpected(page_label_error("range start pages must be unique"));
-    const std::uint64_t pages = FOLIONIX_TRY(collect_page_ids(document)).size();
+    const std::uint64_t pages = FOLIONIX_TRY(page_count(document, known));
     FOLIONIX_TRY_VOID(check_label_ranges(sorted, pages));
     // The catalog is checked here too, so that a failure leaves no stray label objects behind.
     if (!dictionary_of(*document.get_object(catalog_id.number)))

@@ -5,13 +5,16 @@
 
 #include "cos/document.hpp"
 #include "organize/page_label_range.hpp"
+#include "organize/page_tree.hpp"
 
 namespace folionix::organize {
 
 // Validates the ranges (in any order) and stores them as a new one-node label tree under the
 // catalog; an empty list removes the catalog's labels. The document changes only on success;
-// the objects of an earlier tree are left where they are.
-Result<void> write_page_labels(cos::Document& document, const std::vector<PageLabelRange>& ranges);
+// the objects of an earlier tree are left where they are. `known`: the document's page ids when
+// the caller holds them (see page_entries_at).
+Result<void> write_page_labels(cos::Document& document, const std::vector<PageLabelRange>& ranges,
+                               KnownPageIds known = {});
 
 // Whether two neighbours of a list sorted by start share their start.
 bool has_repeated_start(const std::vector<PageLabelRange>& sorted);

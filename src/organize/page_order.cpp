@@ -27,14 +27,12 @@ Result<void> move_pages(cos::Document& document, const std::vector<std::uint64_t
 }
 
 Result<void> rotate_pages(cos::Document& document, const std::vector<std::uint64_t>& positions,
-                          std::int64_t degrees) {
+                          std::int64_t degrees, KnownPageIds known) {
     if (degrees % 90 != 0)
         return std::unexpected(Error::invalid("rotation must be a multiple of 90 degrees"));
-    const std::vector<PageEntry> pages = FOLIONIX_TRY(collect_page_ids(document));
-    FOLIONIX_TRY_VOID(check_positions(pages, positions));
+    const std::vector<PageEntry> listed = FOLIONIX_TRY(page_entries_at(document, positions, known));
     const auto amount = static_cast<std::uint32_t>(((degrees % 360) + 360) % 360);
-    for (const std::uint64_t position : positions) {
-        const PageEntry& page = pages[position];
+    for (const PageEntry& page : listed) {
         cos::Object object = document.get_object(page.id.number)->clone();
         cos::Dictionary* dict = dictionary_of(object);
         if (!dict)

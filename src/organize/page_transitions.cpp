@@ -127,20 +127,26 @@ cos::Dictionary transition_dictionary(const TransitionSettings& settings) {
 }
 
 Result<void> set_page_transitions(cos::Document& document, const std::vector<std::uint64_t>& pages,
-                                  const TransitionSettings& settings) {
+                                  const TransitionSettings& settings, KnownPageIds known) {
     FOLIONIX_TRY_VOID(check_settings(settings));
-    const auto listed = FOLIONIX_TRY(collect_page_ids(document));
-    for (const std::uint64_t index : pages) {
-        if (listed.empty())
-            return std::unexpected(
-                Error::refused("the document's page tree lists no pages: the file is damaged"));
-        if (index >= listed.size())
-            return std::unexpected(Error::page_out_of_range(index));
+    std::vector<PageEntry> listed;
+    if (auto entries = known_entries_at(document, known, pages)) {
+        listed = std::move(*entries);
+    } else {
+        const auto walked = FOLIONIX_TRY(collect_page_ids(document));
+        for (const std::uint64_t index : pages) {
+            if (walked.empty())
+                return std::unexpected(
+                    Error::refused("the document's page tree lists no pages: the file is damaged"));
+            if (index >= walked.size())
+                return std::unexpected(Error::page_out_of_range(index));
+            listed.push_back(walked[index]);
+        }
     }
     const std::optional<cos::Dictionary> trans =
         settings.style ? std::optional(transition_dictionary(settings)) : std::nullopt;
-    for (const std::uint64_t index : pages) {
-        const cos::ObjectId id = listed[index].id;
+    for (const PageEntry& entry : listed) {
+        const cos::ObjectId id = entry.id;
         cos::Object page = document.get_object(id.number)->clone();
         cos::Dictionary* dict = dictionary_of(page);
         if (!dict)

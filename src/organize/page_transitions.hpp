@@ -9,6 +9,7 @@
 
 #include "cos/document.hpp"
 #include "organize/error.hpp"
+#include "organize/page_tree.hpp"
 
 namespace folionix::organize {
 
@@ -33,7 +34,8 @@ struct TransitionSettings {
 cos::Dictionary transition_dictionary(const TransitionSettings& settings);
 
 // Sets or removes /Trans and /Dur on the listed pages after checking every setting and index.
+// `known`: the document's page ids when the caller holds them (see page_entries_at).
 Result<void> set_page_transitions(cos::Document& document, const std::vector<std::uint64_t>& pages,
-                                  const TransitionSettings& settings);
+                                  const TransitionSettings& settings, KnownPageIds known = {});
 
 }  // namespace folionix::organize

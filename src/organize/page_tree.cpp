@@ -1,6 +1,7 @@
 #include "organize/page_tree.hpp"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "base/try.hpp"
 #include "organize/object_store.hpp"
@@ -94,8 +95,135 @@ Result<std::vector<PageEntry>> collect_page_ids(const cos::Document& document) {
     return pages;
 }
 
+namespace {
+
+// A page tree deeper than this is damaged or hostile; its pages are found by the walk.
+constexpr std::size_t kMaxKnownPageDepth = 256;
+
+// The kids each inner node lists, gathered once per node: many pages of a large flat tree share
+// one parent, and scanning its /Kids for each would cost the square of the page count.
+class KidsListed {
+  public:
+    bool lists(const cos::Document& document, cos::ObjectId node_id, const cos::Dictionary& node,
+               cos::ObjectId kid) {
+        auto [it, added] = kids_.try_emplace(node_id);
+        if (added)
+            it->second = read(document, node);
+        return it->second.contains(kid);
+    }
+
+  private:
+    static ObjectIdSet read(const cos::Document& document, const cos::Dictionary& node) {
+        ObjectIdSet ids;
+        const cos::Object* kids_value = node.get("Kids");
+        if (!kids_value)
+            return ids;
+        // A direct array is read in place; resolving it would copy it.
+        cos::SharedObject held;
+        const cos::Array* array = kids_value->as_array();
+        if (!array) {
+            held = document.resolve(*kids_value);
+            array = held->as_array();
+        }
+        if (!array)
+            return ids;
+        for (const cos::Object& entry : *array) {
+            if (const auto id = entry.as_reference())
+                ids.insert(*id);
+        }
+        return ids;
+    }
+
+    std::unordered_map<cos::ObjectId, ObjectIdSet> kids_;
+};
+
+// The page with what it inherits, read up its /Parent chain to the root; none unless the page is
+// a leaf and every step up is an inner node that lists the step below, as the walk would find it.
+std::optional<PageEntry> entry_by_parents(const cos::Document& document, cos::ObjectId root,
+                                          cos::ObjectId page, KidsListed& kids) {
+    const cos::SharedObject leaf = document.get_object(page.number);
+    const cos::Dictionary* leaf_dict = dictionary_of(*leaf);
+    if (!leaf_dict || is_inner_node(*leaf_dict))
+        return std::nullopt;
+    std::vector<cos::SharedObject> ancestors;  // nearest first
+    cos::ObjectId below = page;
+    const cos::Dictionary* below_dict = leaf_dict;
+    while (below != root) {
+        if (ancestors.size() >= kMaxKnownPageDepth)
+            return std::nullopt;
+        const cos::Object* parent_value = below_dict->get("Parent");
+        const auto parent = parent_value ? parent_value->as_reference() : std::nullopt;
+        if (!parent)
+            return std::nullopt;
+        cos::SharedObject node = document.get_object(parent->number);
+        const cos::Dictionary* dict = dictionary_of(*node);
+        if (!dict || !is_inner_node(*dict) || !kids.lists(document, *parent, *dict, below))
+            return std::nullopt;
+        ancestors.push_back(std::move(node));
+        below = *parent;
+        below_dict = dict;
+    }
+    PageEntry entry{page, {}};
+    for (auto it = ancestors.rbegin(); it != ancestors.rend(); ++it)
+        extend_inherited(entry.inherited, *dictionary_of(**it));
+    extend_inherited(entry.inherited, *leaf_dict);
+    return entry;
+}
+
+}  // namespace
+
+std::optional<std::vector<PageEntry>> known_entries_at(const cos::Document& document,
+                                                       KnownPageIds known,
+                                                       const std::vector<std::uint64_t>& positions) {
+    // Near the walk's node limit the walk may stop short of the list it would otherwise give.
+    if (known.empty() || known.size() * 2 >= MAX_PAGE_TREE_NODES)
+        return std::nullopt;
+    const auto root = page_tree_root(document);
+    if (!root)
+        return std::nullopt;
+    // A /Count that disagrees says the tree is not what the list was read from, or is damaged.
+    const cos::SharedObject root_node = document.get_object(root->number);
+    const cos::Dictionary* root_dict = dictionary_of(*root_node);
+    const cos::Object* count_value = root_dict ? root_dict->get("Count") : nullptr;
+    const auto count = count_value ? document.resolve(*count_value)->as_integer() : std::nullopt;
+    if (!count || *count != static_cast<std::int64_t>(known.size()))
+        return std::nullopt;
+    KidsListed kids;
+    std::vector<PageEntry> entries;
+    entries.reserve(positions.size());
+    for (const std::uint64_t position : positions) {
+        if (position >= known.size())
+            return std::nullopt;
+        auto entry = entry_by_parents(document, *root, known[position], kids);
+        if (!entry)
+            return std::nullopt;
+        entries.push_back(std::move(*entry));
+    }
+    return entries;
+}
+
+Result<std::vector<PageEntry>> page_entries_at(const cos::Document& document,
+                                               const std::vector<std::uint64_t>& positions,
+                                               KnownPageIds known) {
+    if (auto entries = known_entries_at(document, known, positions))
+        return std::move(*entries);
+    const std::vector<PageEntry> pages = FOLIONIX_TRY(collect_page_ids(document));
+    FOLIONIX_TRY_VOID(check_positions(pages, positions));
+    std::vector<PageEntry> entries;
+    entries.reserve(positions.size());
+    for (const std::uint64_t position : positions)
+        entries.push_back(pages[position]);
+    return entries;
+}
+
 Result<std::uint64_t> page_count(const cos::Document& document) {
     return FOLIONIX_TRY(collect_page_ids(document)).size();
+}
+
+Result<std::uint64_t> page_count(const cos::Document& document, KnownPageIds known) {
+    if (known_entries_at(document, known, {}))
+        return known.size();
+    return page_count(document);
 }
 
 Result<void> write_page_tree(cos::Document& document, const std::vector<PageEntry>& pages) {

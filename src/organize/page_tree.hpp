@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -31,6 +33,27 @@ struct PageEntry {
 // The pages in document order. Unreadable nodes, kids that are not references, repeats and
 // cycles are passed over; only a missing page tree is an error.
 Result<std::vector<PageEntry>> collect_page_ids(const cos::Document& document);
+
+// The page ids of the document as it stands, in order, handed over by a caller that keeps them
+// (the session does, for each state), so that an edit of a few pages need not walk a large tree.
+// Empty: not known.
+using KnownPageIds = std::span<const cos::ObjectId>;
+
+// The entries of the pages at `positions`, in that order, taken from `known` and each page's
+// /Parent chain instead of a walk. None when that is not sure to give what the walk gives: nothing
+// known, a position outside the list, a root whose /Count disagrees with it, or a page that is
+// not a leaf or whose chain does not reach the root through nodes listing it. The caller then
+// walks the tree.
+std::optional<std::vector<PageEntry>> known_entries_at(const cos::Document& document,
+                                                       KnownPageIds known,
+                                                       const std::vector<std::uint64_t>& positions);
+// The entries of the pages at `positions`, in that order: from `known` where that is sure,
+// otherwise from a walk, with the positions checked as check_positions does.
+Result<std::vector<PageEntry>> page_entries_at(const cos::Document& document,
+                                               const std::vector<std::uint64_t>& positions,
+                                               KnownPageIds known = {});
+// The number of pages: the known list's when the root's /Count agrees with it, else walked.
+Result<std::uint64_t> page_count(const cos::Document& document, KnownPageIds known);
 Result<std::uint64_t> page_count(const cos::Document& document);
 // The catalog's /Pages reference.
 Result<cos::ObjectId> page_tree_root(const cos::Document& document);

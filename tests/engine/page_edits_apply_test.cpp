@@ -278,6 +278,36 @@ TEST(PageEdits, InsertingFormsTwiceKeepsEveryFieldDistinct) {
     EXPECT_EQ(distinct.size(), 3 * names.size());
 }
 
+// Within one batch the later operations see the pages as the earlier ones left them, not as the
+// session listed them before the change.
+TEST(PageEdits, BatchedRotationTurnsThePageNowAtItsPlace) {
+    const auto file = testing::kCorpus / "structure/outlines-with-actions.pdf";
+    if (!std::filesystem::exists(file))
+        GTEST_SKIP() << "corpus not present";
+    Engine engine;
+    const auto id = engine.open_bytes("outlines.pdf", std::nullopt, testing::read_file(file));
+    ASSERT_TRUE(id);
+    const std::vector<PageInfo> before = engine.find(*id)->pages;
+    ASSERT_EQ(before.size(), 30u);
+    ASSERT_EQ(before[0].rotation, 0);
+    ASSERT_EQ(before[1].rotation, 0);
+    const EditOp batch{EditOp::Batch{
+        "move and turn",
+        {EditOp{EditOp::MovePages{{0}, 99}}, EditOp{EditOp::RotatePages{{0}, 90}}}}};
+    ASSERT_TRUE(engine.apply_change(*id, batch));
+    const std::vector<PageInfo>& after = engine.find(*id)->pages;
+    ASSERT_EQ(after.size(), 30u);
+    EXPECT_EQ(after[0].id, before[1].id);
+    EXPECT_EQ(after[0].rotation, 90);
+    EXPECT_EQ(after[29].id, before[0].id);
+    EXPECT_EQ(after[29].rotation, 0);
+
+    // Alone, the rotation turns the page the session lists there.
+    ASSERT_TRUE(engine.apply_change(*id, EditOp{EditOp::RotatePages{{29, 0}, 90}}));
+    EXPECT_EQ(engine.find(*id)->pages[29].rotation, 90);
+    EXPECT_EQ(engine.find(*id)->pages[0].rotation, 180);
+}
+
 TEST(PageEdits, RefusalsLeaveNoStep) {
     const auto file = testing::kCorpus / "structure/outlines-with-actions.pdf";
     if (!std::filesystem::exists(file))

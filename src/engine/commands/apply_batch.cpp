@@ -8,6 +8,7 @@ namespace folionix::engine {
 Result<void> apply_kind(cos::Document& document, const EditOp::Batch& op, ChangeContext& context) {
     for (const EditOp& inner : op.operations) {
         FOLIONIX_TRY_VOID(inner.apply(document, context));
+        context.page_ids.clear();
     }
     return {};
 }

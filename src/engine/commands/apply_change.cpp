@@ -79,6 +79,7 @@ Result<void> Engine::apply_change(std::uint64_t id, const EditOp& op) {
     context.change_date = clock.signing_time();
     context.date_parts = clock.now_parts();
     context.id_seed = fresh_id_seed();
+    context.page_ids = doc->page_ids();
     FOLIONIX_TRY_VOID(commit_named(id, [&](cos::Document& working) -> Result<StepRecord> {
         FOLIONIX_TRY_VOID(op.apply(working, context));
         return StepRecord{step_name(op, context), op.change_class()};

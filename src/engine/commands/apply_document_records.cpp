@@ -32,7 +32,7 @@ Result<void> reported(organize::outline::OutlineResult<T> result) {
 }  // namespace
 
 Result<void> apply_kind(cos::Document& document, const EditOp::SetPageTransitions& op,
-                        ChangeContext&) {
+                        ChangeContext& context) {
     organize::TransitionSettings settings;
     if (const auto& effect = op.transition.effect) {
         settings.style = effect->style;
@@ -44,15 +44,18 @@ Result<void> apply_kind(cos::Document& document, const EditOp::SetPageTransition
         settings.fly_opaque = effect->opaque;
     }
     settings.display_time = op.transition.display_time;
-    return reported(organize::set_page_transitions(document, op.pages, settings));
+    return reported(
+        organize::set_page_transitions(document, op.pages, settings, context.page_ids));
 }
 
 Result<void> apply_kind(cos::Document& document, const EditOp::SetMetadata& op, ChangeContext&) {
     return reported(organize::set_document_property(document, op.key, op.value));
 }
 
-Result<void> apply_kind(cos::Document& document, const EditOp::AddBookmark& op, ChangeContext&) {
-    return reported(organize::outline::add_bookmark(document, op.parent, op.at, op.title, op.page));
+Result<void> apply_kind(cos::Document& document, const EditOp::AddBookmark& op,
+                        ChangeContext& context) {
+    return reported(organize::outline::add_bookmark(document, op.parent, op.at, op.title, op.page,
+                                                    context.page_ids));
 }
 
 Result<void> apply_kind(cos::Document& document, const EditOp::RenameBookmark& op, ChangeContext&) {
@@ -68,8 +71,9 @@ Result<void> apply_kind(cos::Document& document, const EditOp::MoveBookmark& op,
 }
 
 Result<void> apply_kind(cos::Document& document, const EditOp::SetBookmarkDestination& op,
-                        ChangeContext&) {
-    return reported(organize::outline::set_bookmark_destination(document, op.path, op.page));
+                        ChangeContext& context) {
+    return reported(
+        organize::outline::set_bookmark_destination(document, op.path, op.page, context.page_ids));
 }
 
 // The tagged headings come from the structure reader, which this build does not have yet: with
@@ -79,13 +83,14 @@ Result<void> apply_kind(cos::Document& document, const EditOp::BookmarksFromStru
     return reported(organize::outline::bookmarks_from_headings(document, "Untitled", {}));
 }
 
-Result<void> apply_kind(cos::Document& document, const EditOp::SetPageLabels& op, ChangeContext&) {
+Result<void> apply_kind(cos::Document& document, const EditOp::SetPageLabels& op,
+                        ChangeContext& context) {
     if (op.style > kLastLabelStyle)
         return std::unexpected(
             Error::message(fmt::format("unknown page-label style {}", op.style)));
     return reported(organize::set_page_labels(document, op.first_page, op.last_page,
                                               static_cast<organize::LabelStyle>(op.style),
-                                              op.prefix, op.start));
+                                              op.prefix, op.start, context.page_ids));
 }
 
 Result<void> apply_kind(cos::Document& document, const EditOp::ChangeInitialView& op,

@@ -56,8 +56,9 @@ organize::boxes::BoxChange box_change(const BoxChange& change) {
 
 }  // namespace
 
-Result<void> apply_kind(cos::Document& document, const EditOp::RotatePages& op, ChangeContext&) {
-    return organized(organize::rotate_pages(document, op.pages, op.degrees));
+Result<void> apply_kind(cos::Document& document, const EditOp::RotatePages& op,
+                        ChangeContext& context) {
+    return organized(organize::rotate_pages(document, op.pages, op.degrees, context.page_ids));
 }
 
 Result<void> apply_kind(cos::Document& document, const EditOp::DeletePages& op, ChangeContext&) {
@@ -91,13 +92,14 @@ Result<void> apply_kind(cos::Document& document, const EditOp::ReplacePages& op,
     return organized(organize::replace_pages(document, op.pages, *source, op.source_pages));
 }
 
-Result<void> apply_kind(cos::Document& document, const EditOp::SetPageBoxes& op, ChangeContext&) {
+Result<void> apply_kind(cos::Document& document, const EditOp::SetPageBoxes& op,
+                        ChangeContext& context) {
     if (op.box_kind > static_cast<std::uint8_t>(organize::boxes::BoxKind::ArtBox)) {
         return std::unexpected(Error::message(fmt::format("there is no page box {}", op.box_kind)));
     }
     return organized(organize::boxes::set_page_boxes(
         document, op.pages, static_cast<organize::boxes::BoxKind>(op.box_kind),
-        box_change(op.change)));
+        box_change(op.change), context.page_ids));
 }
 
 Result<void> apply_kind(cos::Document& document, const EditOp::InsertPagesFromFile& op,

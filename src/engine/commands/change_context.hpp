@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cos/object_id.hpp"
 #include "engine/session/clock.hpp"
 
 namespace folionix::engine {
@@ -41,6 +42,10 @@ struct ChangeContext {
     ScriptBudget script_budget;
     std::uint64_t id_seed = 0;
     std::uint64_t id_counter = 0;
+    // The page ids of the state the change starts from, as the session keeps them, so that an
+    // edit of a few pages need not walk a large page tree. Emptied once an operation has run,
+    // since it may have changed the tree; empty means not known.
+    std::vector<cos::ObjectId> page_ids;
 };
 
 // A fresh identity for a created comment, or a written reply, state or style.

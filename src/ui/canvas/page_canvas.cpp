@@ -328,8 +328,7 @@ CanvasOutput page_canvas(DocumentTab& tab, const CanvasFrame& frame) {
     tab.tools.cursor.reset();
     tab.tools.band.reset();
     begin_text_select_frame(tab, frame.input != nullptr && frame.input->dragged);
-    DocumentPages document;
-    if (frame.tools != nullptr) document.pages.assign(frame.pages.begin(), frame.pages.end());
+    const DocumentPages document{frame.pages};
 
     std::optional<std::uint64_t> pressed;
     std::optional<std::uint64_t> most_visible;

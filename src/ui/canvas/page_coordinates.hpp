@@ -3,7 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <span>
 
 #include "engine/document/page_info.hpp"
 #include "geom/point.hpp"
@@ -30,9 +30,11 @@ struct PagePlacement {
     ScreenPoint screen_to_shown_page(ScreenPoint p) const;
 };
 
-// The document's pages as the page view reads them, indexed by page.
+// The document's pages as the page view reads them, indexed by page: a view of the session's page
+// list, so that drawing a frame copies nothing. Made afresh each frame and never kept, because an
+// edit replaces the list it views.
 struct DocumentPages {
-    std::vector<PageGeometry> pages;
+    std::span<const PageGeometry> pages;
 };
 
 // One drawn page: its index (always inside the page list), placement and document.

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "ui/files/attachment_entry.hpp"
 #include "ui/menus/panel_badges.hpp"
 #include "ui/panels/bookmark_tree.hpp"
 #include "ui/panels/panel_rows.hpp"
@@ -36,6 +37,14 @@ struct BookmarksPanelTab {
     panels::BookmarkOpenFlags open;
 };
 
+// The attachments panel of one document: its list and page labels as read at a revision, since
+// finding the file-attachment comments reads every page and the panel is drawn every frame.
+struct AttachmentsPanelTab {
+    std::optional<std::uint64_t> read_at;
+    std::vector<files::AttachmentEntry> entries;
+    std::vector<std::string> page_labels;  // the label or the page number, page by page
+};
+
 struct SidePanelsState {
     std::map<std::uint64_t, PagesPanelTab> pages;  // by document id
     std::vector<std::string> expanded_signatures;
@@ -44,6 +53,7 @@ struct SidePanelsState {
     std::optional<std::uint64_t> bookmark_page;
     panels::BookmarkMenuSlots bookmark_menu;
     std::map<std::uint64_t, BookmarksPanelTab> bookmarks;  // by document id
+    std::map<std::uint64_t, AttachmentsPanelTab> attachments;  // by document id
     std::optional<std::size_t> search_hit;
     // The switcher's dots for the current document, kept until it changes.
     menus::PanelBadgeMemo switcher_badges;

@@ -102,7 +102,7 @@ TEST(LinkRectangle, CornersMapUnderViewRotation) {
     page.y1 = 792;
     page.width = 612;
     page.height = 792;
-    const canvas::DocumentPages document{{page}};
+    const canvas::DocumentPages document{{&page, 1}};
     struct Case {
         std::uint16_t rotation;
         canvas::ScreenRect screen;  // the whole shown page

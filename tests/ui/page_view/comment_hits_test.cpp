@@ -18,7 +18,7 @@ void expect_near(const ScreenRect& got, const ScreenRect& want) {
 // A 600 × 800 page drawn at 1:1 from the screen origin: page (x, y) is screen (x, 800 − y).
 class CommentHitsPage : public ::testing::Test {
   protected:
-    CommentHitsPage() { document_.pages = testing::pages(1); }
+    CommentHitsPage() : pages_(testing::pages(1)), document_{pages_} {}
 
     DrawnPage drawn(bool hidden = false) const { return {0, placement_, document_, hidden}; }
 
@@ -32,6 +32,7 @@ class CommentHitsPage : public ::testing::Test {
     }
 
     PagePlacement placement_{{{0, 0}, {600, 800}}, 600, 800, 0};
+    std::vector<PageGeometry> pages_;
     DocumentPages document_;
 };
 

@@ -16,14 +16,15 @@ namespace {
 
 // A 612 x 792 page at actual size from the screen's origin: screen (x, y) is PDF (x, 792 - y).
 struct ContentCanvasPage {
-    DocumentPages document{{[] {
+    PageGeometry geometry = [] {
         PageGeometry g;
         g.x1 = 612;
         g.y1 = 792;
         g.width = 612;
         g.height = 792;
         return g;
-    }()}};
+    }();
+    DocumentPages document{{&geometry, 1}};
     PagePlacement placement{{{0, 0}, {612, 792}}, 612, 792, 0};
     DrawnPage drawn{0, placement, document};
 };
@@ -215,7 +216,7 @@ TEST(ParagraphBoxes, GripsWidthLimitsAndEdits) {
 
 TEST(ParagraphBoxes, TurnedPagesHaveNoGripsAndStaleDragsAreDropped) {
     ContentCanvasPage p;
-    p.document.pages[0].rotation = 90;
+    p.geometry.rotation = 90;
     const std::vector<ParagraphBox> boxes{{0, "t", {{98, 98}, {302, 122}}, {}}};
     ParagraphToolState state;
     auto [start, stop] = dragged({99, 110}, {150, 110});

@@ -24,14 +24,15 @@ void expect_form_rect(const engine::Rect& got, const engine::Rect& want) {
 
 // A 612 x 792 page at actual size from the screen's origin: screen (x, y) is PDF (x, 792 - y).
 struct FormCanvasPage {
-    DocumentPages document{{[] {
+    PageGeometry geometry = [] {
         PageGeometry g;
         g.x1 = 612;
         g.y1 = 792;
         g.width = 612;
         g.height = 792;
         return g;
-    }()}};
+    }();
+    DocumentPages document{{&geometry, 1}};
     PagePlacement placement{{{0, 0}, {612, 792}}, 612, 792, 0};
     DrawnPage drawn{0, placement, document};
 };

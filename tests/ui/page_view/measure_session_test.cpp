@@ -13,14 +13,15 @@ namespace {
 
 // A 600 x 800 page drawn `zoom` times its size from the screen's origin; user space has y up.
 struct MeasurePage {
-    DocumentPages document{{[] {
+    PageGeometry geometry = [] {
         PageGeometry g;
         g.x1 = 600;
         g.y1 = 800;
         g.width = 600;
         g.height = 800;
         return g;
-    }()}};
+    }();
+    DocumentPages document{{&geometry, 1}};
     PagePlacement placement;
     DrawnPage drawn{0, placement, document};
 

@@ -12,14 +12,15 @@ namespace {
 // A 600 x 800 page drawn at actual size from the screen's origin: screen (x, y) is PDF
 // (x, 800 - y).
 struct ObjectPage {
-    DocumentPages document{{[] {
+    PageGeometry geometry = [] {
         PageGeometry g;
         g.x1 = 600;
         g.y1 = 800;
         g.width = 600;
         g.height = 800;
         return g;
-    }()}};
+    }();
+    DocumentPages document{{&geometry, 1}};
     PagePlacement placement{{{0, 0}, {600, 800}}, 600, 800, 0};
     DrawnPage drawn{0, placement, document};
 };

@@ -33,7 +33,8 @@ TEST(PageCoordinates, PagePointsRoundTripForEveryRotationPair) {
     const std::vector<geom::Point> points = {{10, 20}, {310, 520}, {60, 400}, {250.5, 33.25}};
     for (const std::uint16_t page_rotation : {0, 90, 180, 270}) {
         for (const std::uint16_t view_rotation : {0, 90, 180, 270}) {
-            const DocumentPages document{{turned_box(page_rotation)}};
+            const PageGeometry page = turned_box(page_rotation);
+            const DocumentPages document{{&page, 1}};
             const PagePlacement placement = placement_for(document.pages[0], view_rotation);
             const DrawnPage drawn{0, placement, document};
             for (const geom::Point& p : points) {
@@ -55,7 +56,8 @@ TEST(PageCoordinates, PagePointsRoundTripForEveryRotationPair) {
 }
 
 TEST(PageCoordinates, TurnedPagePutsItsUpperLeftCornerTopRight) {
-    const DocumentPages document{{turned_box(90)}};
+    const PageGeometry page = turned_box(90);
+    const DocumentPages document{{&page, 1}};
     const PagePlacement placement = placement_for(document.pages[0], 0);
     const DrawnPage drawn{0, placement, document};
     const ScreenPoint corner = drawn.page_to_screen({10, 520});
@@ -65,9 +67,11 @@ TEST(PageCoordinates, TurnedPagePutsItsUpperLeftCornerTopRight) {
 
 TEST(PageCoordinates, OddRotationsCountAsNone) {
     for (const std::uint16_t odd : {45, 360, 1}) {
-        const DocumentPages plain{{turned_box(0)}};
-        DocumentPages odd_page{{turned_box(0)}};
-        odd_page.pages[0].rotation = odd;
+        const PageGeometry upright = turned_box(0);
+        PageGeometry odd_turn = turned_box(0);
+        odd_turn.rotation = odd;
+        const DocumentPages plain{{&upright, 1}};
+        const DocumentPages odd_page{{&odd_turn, 1}};
         PagePlacement placement = placement_for(plain.pages[0], 0);
         PagePlacement odd_view = placement;
         odd_view.view_rotation = odd;
@@ -81,7 +85,7 @@ TEST(PageCoordinates, DegenerateBoxesAndPlacementsStayFinite) {
     PageGeometry flat = turned_box(0);
     flat.x1 = flat.x0;  // no width
     flat.width = 0;
-    const DocumentPages document{{flat}};
+    const DocumentPages document{{&flat, 1}};
     const PagePlacement placement{{{5, 5}, {5, 5}}, 1, 500, 90};  // no size on screen
     const DrawnPage drawn{0, placement, document};
     const ScreenPoint s = drawn.page_to_screen({10, 100});

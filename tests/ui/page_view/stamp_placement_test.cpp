@@ -13,12 +13,13 @@ namespace {
 
 // One page of this displayed size and rotation, drawn at actual size from the screen's origin.
 struct StampPage {
-    DocumentPages document;
+    PageGeometry geometry;
+    DocumentPages document{{&geometry, 1}};
     PagePlacement placement;
     DrawnPage drawn{0, placement, document};
 
     explicit StampPage(std::uint16_t rotation)
-        : document{{testing::page(600, 800, rotation)}},
+        : geometry{testing::page(600, 800, rotation)},
           placement{{{0, 0}, {600, 800}}, 600, 800, 0} {}
 };
 

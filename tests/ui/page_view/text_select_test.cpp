@@ -245,14 +245,15 @@ TEST(TextSelect, RotatedViewsSelectTheSameCharacters) {
     for (const std::uint16_t rotation : {0, 90, 180, 270}) {
         SCOPED_TRACE(rotation);
         const TextSelectPage page = page_of(&text, rotation);
-        const DocumentPages document{{[] {
+        const PageGeometry geometry = [] {
             PageGeometry g;
             g.x1 = 600;
             g.y1 = 800;
             g.width = 600;
             g.height = 800;
             return g;
-        }()}};
+        }();
+        const DocumentPages document{{&geometry, 1}};
         const DrawnPage drawn{0, page.placement, document};
         // Page units have y down; the page box has y up.
         const ScreenPoint from = drawn.page_to_screen({15, 800 - 5});

@@ -86,7 +86,7 @@ protected:
     canvas::ScreenPoint on_screen(double x, double y) {
         const auto placement = canvas::drawn_placement(view().tab, doc(), 0);
         EXPECT_TRUE(placement);
-        const canvas::DocumentPages pages{{doc().pages.begin(), doc().pages.end()}};
+        const canvas::DocumentPages pages{doc().pages};
         const canvas::DrawnPage drawn{0, *placement, pages};
         return drawn.page_to_screen({x, y});
     }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/document_fixtures.hpp"
+#include "organize/embedded_files.hpp"
 #include "support/app_frame.hpp"
 #include "support/headless_toolkit.hpp"
 #include "ui/widgets/side_panel_choice.hpp"
@@ -108,6 +109,34 @@ TEST_F(SidePanels, PanelsWithoutDataShowTheirEmptyState) {
         frame();
         EXPECT_NE(node(c.text), nullptr) << c.text;
     }
+}
+
+// The list is kept between frames, so it must follow every change of the document.
+TEST_F(SidePanels, AttachmentsListFollowsEditsAndUndo) {
+    open_pages(1);
+    widgets::choose_side_panel(app_, settings::SidePanel::Attachments);
+    frame();
+    frame();
+    EXPECT_NE(node("This document has no attachments."), nullptr);
+
+    const std::uint64_t id = tab().document_id;
+    const auto attached = app_.engine.commit(id, "Attach", [](cos::Document& doc) {
+        std::vector<organize::import::NameTreeEntry> entries{
+            {"notes.txt", cos::Dictionary{{"Type", cos::Object::name("Filespec")},
+                                          {"F", cos::Object::string("notes.txt")}}}};
+        return organize::import::write_embedded_files(doc, std::move(entries))
+                   ? engine::Result<void>{}
+                   : std::unexpected(engine::Error::message("not attached"));
+    });
+    ASSERT_TRUE(attached);
+    frame();
+    EXPECT_NE(node("notes.txt"), nullptr);
+    EXPECT_EQ(node("This document has no attachments."), nullptr);
+
+    ASSERT_TRUE(app_.engine.undo(id));
+    frame();
+    EXPECT_EQ(node("notes.txt"), nullptr);
+    EXPECT_NE(node("This document has no attachments."), nullptr);
 }
 
 }  // namespace

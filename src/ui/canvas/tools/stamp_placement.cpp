@@ -19,7 +19,7 @@ bool clicked_on_page(const DrawnPage& drawn, const CanvasInput& in) {
 
 geom::Point displayed_point_to_user(const PageGeometry& geometry, ScreenPoint display) {
     // The page laid flat at one point per unit: its screen is its displayed page.
-    const DocumentPages document{{geometry}};
+    const DocumentPages document{{&geometry, 1}};
     const PagePlacement flat{{{0, 0}, {geometry.width, geometry.height}},
                              std::max(geometry.width, 1.0f),
                              std::max(geometry.height, 1.0f),

@@ -66,18 +66,35 @@ void attachment_buttons(const AttachmentRecord& record, std::uint64_t index,
     ImGui::PopID();
 }
 
+const widgets::AttachmentsPanelTab& attachments_of(App& app, const engine::OpenDocument& doc) {
+    // Lists of closed documents go.
+    std::erase_if(app.side_panels.attachments,
+                  [&](const auto& entry) { return app.engine.find(entry.first) == nullptr; });
+    widgets::AttachmentsPanelTab& panel = app.side_panels.attachments[doc.id];
+    if (panel.read_at == doc.revision()) return panel;
+    panel.read_at = doc.revision();
+    panel.entries.clear();
+    panel.page_labels.clear();
+    if (!doc.document) return panel;
+    panel.entries = files::list_attachments(*doc.document, doc.pages);
+    if (panel.entries.empty()) return panel;
+    panel.page_labels.reserve(doc.pages.size());
+    for (std::size_t i = 0; i < doc.pages.size(); ++i) {
+        panel.page_labels.push_back(doc.pages[i].label.empty() ? std::to_string(i + 1)
+                                                               : doc.pages[i].label);
+    }
+    return panel;
+}
+
 void attachments_list(App& app, const engine::OpenDocument& doc) {
     if (!doc.document) return;
-    const std::vector<files::AttachmentEntry> entries =
-        files::list_attachments(*doc.document, doc.pages);
+    const widgets::AttachmentsPanelTab& panel = attachments_of(app, doc);
+    const std::vector<files::AttachmentEntry>& entries = panel.entries;
     if (entries.empty()) {
         widgets::label(i18n::tr("This document has no attachments."));
         return;
     }
-    std::vector<std::string> labels;
-    labels.reserve(doc.pages.size());
-    for (std::size_t i = 0; i < doc.pages.size(); ++i)
-        labels.push_back(doc.pages[i].label.empty() ? std::to_string(i + 1) : doc.pages[i].label);
+    const std::vector<std::string>& labels = panel.page_labels;
     const theme::Palette palette = theme::palette();
     std::optional<AttachmentAction> chosen;
     for (std::size_t i = 0; i < entries.size(); ++i) {

@@ -69,19 +69,20 @@ std::vector<std::string> labels_of_pages(const engine::OpenDocument& doc) {
     return labels;
 }
 
-std::string page_text(const DocumentTab& tab, const std::vector<std::string>& labels) {
+// Reads the current page's label only: the field is drawn every frame, and copying every label
+// of a large document each time showed in the frame's cost.
+std::string page_text(const DocumentTab& tab, const engine::OpenDocument& doc) {
     std::optional<std::string_view> label;
-    if (tab.current_page < labels.size() && !labels[tab.current_page].empty())
-        label = labels[tab.current_page];
+    if (tab.current_page < doc.pages.size() && !doc.pages[tab.current_page].label.empty())
+        label = doc.pages[tab.current_page].label;
     return tab.page_label_or_number(label);
 }
 
 void page_field(DocumentTab& tab, const engine::OpenDocument& doc, float width) {
     const theme::Palette p = theme::palette();
-    const std::vector<std::string> labels = labels_of_pages(doc);
     const std::string id = fmt::format("##page_field{}", doc.id);
     const bool focused = ImGui::GetActiveID() == ImGui::GetID(id.c_str());
-    if (!focused) tab.page_field_text = page_text(tab, labels);
+    if (!focused) tab.page_field_text = page_text(tab, doc);
     centre(width, page_field_width + 2);
     const ImVec2 at = ImGui::GetCursorScreenPos();
     ImGui::GetWindowDrawList()->AddRectFilled(at, ImVec2(at.x + page_field_width + 2, at.y + field_height),
@@ -101,8 +102,8 @@ void page_field(DocumentTab& tab, const engine::OpenDocument& doc, float width) 
         ImGui::SetTooltip("%s", std::string(i18n::tr("Current page — type a page number or label (such as iv) and press Enter")).c_str());
     ImGui::PopStyleColor();
     ImGui::PopStyleVar();
-    if (entered) tab.go_to_typed_page(tab.page_field_text, labels);
-    if (entered || ImGui::IsItemDeactivated()) tab.page_field_text = page_text(tab, labels);
+    if (entered) tab.go_to_typed_page(tab.page_field_text, labels_of_pages(doc));
+    if (entered || ImGui::IsItemDeactivated()) tab.page_field_text = page_text(tab, doc);
 }
 
 void zoom_field(DocumentTab& tab, std::uint64_t document, float width) {

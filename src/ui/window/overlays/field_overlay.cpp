@@ -115,7 +115,7 @@ bool open_field_editor_at(App& app, TabView& view, const engine::OpenDocument& d
     if (hit_page == tab.page_rects.end()) return false;
     const std::optional<PagePlacement> placement = drawn_placement(tab, doc, hit_page->first);
     if (!placement) return false;
-    const DocumentPages document{{doc.pages.begin(), doc.pages.end()}};
+    const DocumentPages document{doc.pages};
     const DrawnPage drawn{static_cast<std::size_t>(hit_page->first), *placement, document};
     const geom::Point p = drawn.screen_to_page(at);
     for (const folionix::forms::Field& field : form_fields_of(view, doc).fields) {
@@ -163,7 +163,7 @@ void field_editor_step(App& app, TabView& view, const engine::OpenDocument& doc)
     if (!widget.page) return;
     const std::optional<PagePlacement> placement = drawn_placement(tab, doc, *widget.page);
     if (!placement) return;
-    const DocumentPages document{{doc.pages.begin(), doc.pages.end()}};
+    const DocumentPages document{doc.pages};
     const ScreenRect rect = page_rect_to_screen(
         *placement, document, *widget.page,
         {static_cast<float>(widget.rect[0]), static_cast<float>(widget.rect[1]),

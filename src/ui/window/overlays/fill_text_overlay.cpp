@@ -38,7 +38,7 @@ void open_entry(App& app, TabView& view, const engine::OpenDocument& doc, Screen
     if (hit == tab.page_rects.end()) return;
     const std::optional<PagePlacement> placement = drawn_placement(tab, doc, hit->first);
     if (!placement) return;
-    const DocumentPages document{{doc.pages.begin(), doc.pages.end()}};
+    const DocumentPages document{doc.pages};
     const DrawnPage drawn{static_cast<std::size_t>(hit->first), *placement, document};
     const geom::Point p = drawn.screen_to_page(at);
     FillTextEntry entry;
@@ -68,7 +68,7 @@ void fill_text_step(App& app, TabView& view, const engine::OpenDocument& doc,
         FillTextEntry& entry = *view.fill_text;
         // A page scrolled away keeps the entry, with its text, until it is shown again.
         if (const std::optional<PagePlacement> placement = drawn_placement(tab, doc, entry.page)) {
-            const DocumentPages document{{doc.pages.begin(), doc.pages.end()}};
+            const DocumentPages document{doc.pages};
             const DrawnPage drawn{static_cast<std::size_t>(entry.page), *placement, document};
             const ScreenPoint at = drawn.page_to_screen({entry.at.x, entry.at.y});
             const float scale = page_scale(placement->screen.width(), placement->shown_width);

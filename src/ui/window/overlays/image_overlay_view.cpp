@@ -37,7 +37,7 @@ using StatusPairs = std::vector<std::pair<std::string, std::string>>;
 // The drawing's box in the displayed page's points from its top-left corner (view rotation
 // aside), where the renderer's areas are measured.
 ScreenRect displayed_box(const PageGeometry& geometry, const engine::Rect& box) {
-    const DocumentPages document{{geometry}};
+    const DocumentPages document{{&geometry, 1}};
     const PagePlacement flat{{{0, 0}, {geometry.width, geometry.height}},
                              std::max(geometry.width, 1.0f), std::max(geometry.height, 1.0f), 0};
     const DrawnPage drawn{0, flat, document};

@@ -146,7 +146,7 @@ void comment_composer_step(App& app, TabView& view, const engine::OpenDocument& 
     // A composer whose page is scrolled away waits, with its text, until the page is back.
     const std::optional<PagePlacement> placement = drawn_placement(tab, doc, slot->page);
     if (!placement) return;
-    const DocumentPages document{{doc.pages.begin(), doc.pages.end()}};
+    const DocumentPages document{doc.pages};
     const DrawnPage drawn{static_cast<std::size_t>(slot->page), *placement, document};
     const ScreenPoint at = drawn.page_to_screen(slot->position);
     const ComposerAnswer answer =

@@ -88,7 +88,7 @@ std::shared_ptr<const edit_text::PreviewSource> preview_source(engine::Paragraph
 // The paragraph's box on screen as the page is drawn this frame.
 ScreenRect paragraph_on_screen(const PagePlacement& placement, const engine::OpenDocument& doc,
                                std::uint64_t page, const std::array<double, 4>& rect) {
-    const DocumentPages document{{doc.pages.begin(), doc.pages.end()}};
+    const DocumentPages document{doc.pages};
     return page_rect_to_screen(placement, document, page,
                                {static_cast<float>(rect[0]), static_cast<float>(rect[1]),
                                 static_cast<float>(rect[2]), static_cast<float>(rect[3])});

@@ -107,7 +107,7 @@ void text_box_overlay_step(TabView& view, const engine::OpenDocument& doc) {
     }
     const std::optional<PagePlacement> placement = drawn_placement(tab, doc, box->page);
     if (!placement) return;
-    const DocumentPages pages{{doc.pages.begin(), doc.pages.end()}};
+    const DocumentPages pages{doc.pages};
     const DrawnPage drawn{static_cast<std::size_t>(box->page), *placement, pages};
     const bool sideways = placement->view_rotation == 90 || placement->view_rotation == 270;
     const float scale = page_scale(placement->screen.width(),

@@ -133,7 +133,7 @@ void layers_panel(App& app, const engine::OpenDocument& doc) {
 }
 
 void attachments_panel(App& app, const engine::OpenDocument& doc) {
-    if (!doc.document || files::list_attachments(*doc.document, doc.pages).empty()) {
+    if (!doc.document || attachments::attachments_of(app, doc).entries.empty()) {
         empty_panel("paperclip", i18n::tr("This document has no attachments."));
         return;
     }
