@@ -294,12 +294,13 @@ void BM_BigFirstPage(benchmark::State& state) {
             const engine::OpenDocument& document = **reply.opened;
             benchmark::DoNotOptimize(document.pages.size());
             opening.seconds.push_back(seconds_since(start));
-            auto bytes = document.render_bytes();
+            // As the window asks: without waiting for the comments without an appearance.
+            auto bytes = document.render_bytes_now();
             if (!bytes) {
                 state.SkipWithError("big.pdf has no bytes to draw");
                 return;
             }
-            Renderer r(mupdf::mupdf_engine(), *bytes, 1, {}, false);
+            Renderer r(mupdf::mupdf_engine(), bytes->bytes, 1, {}, false);
             if (!r.take_early_parse(std::move(reply.early_parse))) {
                 state.SkipWithError("the renderer parsed big.pdf again");
                 return;
@@ -311,6 +312,9 @@ void BM_BigFirstPage(benchmark::State& state) {
             }
             benchmark::DoNotOptimize(first->pixels.data());
             ours.seconds.push_back(seconds_since(start));
+            // The comments without an appearance are still being looked for on a thread: that
+            // reading is let finish before the peer runs and the next round starts.
+            benchmark::DoNotOptimize(document.render_bytes());
             const auto peer_seconds = run_peer(command);
             if (!peer_seconds) {
                 state.SkipWithError("mutool draw failed on big.pdf");

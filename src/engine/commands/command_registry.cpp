@@ -35,6 +35,12 @@ std::string fill(std::string_view pattern, std::string_view value) {
     return out;
 }
 
+// Whether the document holds any of what `count` counts, once its counts are known.
+bool counted(const OpenDocument& doc, std::uint64_t ContentFacts::*count) {
+    const std::optional<ContentFacts> facts = content_facts_now(doc);
+    return facts && (*facts).*count > 0;
+}
+
 }  // namespace
 
 bool condition_holds(const CommandCondition& condition, const OpenDocument* doc) {
@@ -57,14 +63,16 @@ bool condition_holds(const CommandCondition& condition, const OpenDocument* doc)
             return can_comment(*doc);
         case K::Copy:
             return can_copy(*doc);
+        // Asked by every frame's menus and bars: until a large document's counts are read (on a
+        // thread, just after it opened) these stay off.
         case K::FillForm:
-            return can_fill_forms(*doc) && content_facts(*doc).form_fields > 0;
+            return can_fill_forms(*doc) && counted(*doc, &ContentFacts::form_fields);
         case K::ManageComments:
-            return can_modify(*doc) && content_facts(*doc).comments > 0;
+            return can_modify(*doc) && counted(*doc, &ContentFacts::comments);
         case K::ManageFormFields:
-            return can_modify(*doc) && content_facts(*doc).form_fields > 0;
+            return can_modify(*doc) && counted(*doc, &ContentFacts::form_fields);
         case K::RedactionMarks:
-            return can_modify(*doc) && content_facts(*doc).redaction_marks > 0;
+            return can_modify(*doc) && counted(*doc, &ContentFacts::redaction_marks);
         case K::PageMark:
             return can_modify(*doc) && has_page_mark(*doc, condition.mark);
         case K::ChangeSecurity:

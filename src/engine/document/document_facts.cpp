@@ -184,4 +184,17 @@ ContentFacts content_facts(const OpenDocument& doc) {
     return facts;
 }
 
+std::optional<ContentFacts> content_facts_now(const OpenDocument& doc) {
+    if (doc.document && doc.state != 0) {
+        if (auto cached = facts_cache().find(doc.state))
+            return cached;
+    }
+    if (!doc.document ||
+        doc.content_watch()->quick_to_answer(*doc.document, doc.page_ids(), kPagesReadInAFrame))
+        return content_facts(doc);
+    // Drawing the renderer's bytes reads every page's annotations, on a thread of its own.
+    (void)doc.render_bytes_now();
+    return std::nullopt;
+}
+
 }  // namespace folionix::engine

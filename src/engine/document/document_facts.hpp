@@ -56,6 +56,10 @@ std::string document_title(const OpenDocument& doc);
 // The counts of the document as it stands, kept per document state. After an edit only the
 // pages whose objects the edit changed are read again.
 ContentFacts content_facts(const OpenDocument& doc);
+// The same for a frame: none when answering would read many pages not read yet (the first ask
+// after opening or saving a large document). Those are then read on a thread of their own, and
+// asking again in a later frame answers.
+std::optional<ContentFacts> content_facts_now(const OpenDocument& doc);
 
 inline std::uint64_t redaction_mark_count(const OpenDocument& doc) {
     return content_facts(doc).redaction_marks;

@@ -8,7 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "annot/edit/missing_appearances.hpp"
 #include "cos/document.hpp"
 #include "engine/commands/action_name.hpp"
 #include "engine/commands/change_class.hpp"
@@ -21,6 +20,7 @@
 #include "engine/session/open_error.hpp"
 #include "engine/session/open_options.hpp"
 #include "engine/session/page_list_watch.hpp"
+#include "engine/session/render_drawing.hpp"
 #include "engine/session/secret_text.hpp"
 #include "render/pdf_context.hpp"
 #include "render/render_settings.hpp"
@@ -145,6 +145,14 @@ struct OpenDocument {
     // without an appearance get one drawn, in a copy, so every renderer shows them the same way.
     // The document being edited never changes for it. Kept until the state changes.
     Result<cos::SharedBuffer> render_bytes() const;
+    // The same without waiting for a large document: when finding those comments would read
+    // many pages not read yet, it starts the drawing on a thread of its own and gives
+    // current_bytes, not final, meanwhile; asking again later gives the drawn bytes.
+    struct RenderBytesNow {
+        cos::SharedBuffer bytes;
+        bool final = true;
+    };
+    Result<RenderBytesNow> render_bytes_now() const;
 
     DocumentSnapshot snapshot() const;
 
@@ -169,13 +177,8 @@ private:
     std::shared_ptr<ContentWatch> content_watch_ = std::make_shared<ContentWatch>();
     mutable cos::SharedBuffer bytes_cache_;
     mutable std::uint64_t bytes_cache_state_ = 0;
-    // Drawn appearances are keyed by object id, so they are kept only for the base file they
-    // were drawn for: a reload, revert or save starts them anew.
-    mutable annot::AppearanceCache appearance_cache_;
-    mutable cos::SharedBuffer appearance_base_;
-    mutable cos::SharedBuffer render_cache_;
-    mutable std::uint64_t render_cache_state_ = 0;
-    mutable std::weak_ptr<const cos::ByteBuffer> render_source_;  // what render_cache_ was drawn from
+    std::shared_ptr<RenderDrawing> render_drawing_ = std::make_shared<RenderDrawing>();
+    DrawingInput drawing_input(const cos::SharedBuffer& current) const;
 };
 
 // A new serial for a document state, unique in the process.

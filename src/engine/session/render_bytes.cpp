@@ -1,41 +1,36 @@
 // The bytes page renderers draw: the current state, with appearances drawn for comments that
 // were stored without one.
-#include <exception>
-
-#include "cos/incremental_save.hpp"
-#include "cos/save_options.hpp"
 #include "engine/session/open_document.hpp"
 
 namespace folionix::engine {
+
+DrawingInput OpenDocument::drawing_input(const cos::SharedBuffer& current) const {
+    return DrawingInput{document->clone(), page_ids(), content_watch_, current, file_bytes, state};
+}
 
 Result<cos::SharedBuffer> OpenDocument::render_bytes() const {
     auto current = current_bytes();
     if (!current || !document)
         return current;
-    // Saving keeps the state but gives it new bytes: a copy drawn from the old ones is dropped
-    // rather than kept beside them.
-    if (render_cache_ && render_cache_state_ == state && render_source_.lock() == *current)
-        return render_cache_;
-    render_cache_.reset();
-    if (appearance_base_ != document->file_bytes) {
-        appearance_cache_.clear();
-        appearance_base_ = document->file_bytes;
-    }
-    cos::SharedBuffer drawn = *current;
-    try {
-        const std::vector<cos::ObjectId> candidates =
-            content_watch_->appearance_candidates(*document, page_ids());
-        if (auto copy = annot::draw_missing_appearances(*document, candidates, appearance_cache_)) {
-            // A copy that can't be written only costs the drawn appearances; the page still shows.
-            if (auto saved = cos::save_shared(*copy, cos::SaveOptions{})) drawn = std::move(*saved);
-        }
-    } catch (const std::exception&) {
-        drawn = *current;
-    }
-    render_cache_ = drawn;
-    render_cache_state_ = state;
-    render_source_ = *current;
-    return drawn;
+    return render_drawing_->wait(*current, state, [&] { return drawing_input(*current); });
+}
+
+Result<OpenDocument::RenderBytesNow> OpenDocument::render_bytes_now() const {
+    auto current = current_bytes();
+    if (!current)
+        return std::unexpected(current.error());
+    if (!document)
+        return RenderBytesNow{*current, true};
+    if (auto drawn = render_drawing_->finished(*current, state))
+        return RenderBytesNow{std::move(*drawn), true};
+    if (!render_drawing_->under_way(*current, state) &&
+        content_watch_->quick_to_answer(*document, page_ids(), kPagesReadInAFrame))
+        return RenderBytesNow{render_drawing_->wait(*current, state, [&] {
+                                  return drawing_input(*current);
+                              }),
+                              true};
+    render_drawing_->start(*current, state, [&] { return drawing_input(*current); });
+    return RenderBytesNow{*current, false};
 }
 
 }  // namespace folionix::engine

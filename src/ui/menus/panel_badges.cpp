@@ -8,9 +8,8 @@
 
 namespace folionix::ui::menus {
 
-PanelBadges panel_badges(const engine::OpenDocument& doc) {
+PanelBadges panel_badges(const engine::OpenDocument& doc, const engine::ContentFacts& facts) {
     PanelBadges badges;
-    const engine::ContentFacts facts = engine::content_facts(doc);
     badges.comments = facts.comments > 0;
     badges.fields = facts.form_fields > 0;
     badges.layers = !doc.layer_set.layers.empty();
@@ -38,8 +37,13 @@ bool badge_of(const PanelBadges& badges, settings::SidePanel page) {
 }
 
 const PanelBadges& PanelBadgeMemo::of(const engine::OpenDocument& doc) {
-    if (!badges || document != doc.id || revision != doc.revision() || state != doc.state) {
-        badges = panel_badges(doc);
+    if (!badges || !counted || document != doc.id || revision != doc.revision() ||
+        state != doc.state) {
+        // A large document's counts are read on a thread: until then the badges go without them
+        // and are worked out again in the next frame.
+        const std::optional<engine::ContentFacts> facts = engine::content_facts_now(doc);
+        badges = panel_badges(doc, facts.value_or(engine::ContentFacts{}));
+        counted = facts.has_value();
         document = doc.id;
         revision = doc.revision();
         state = doc.state;

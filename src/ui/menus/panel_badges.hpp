@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "engine/document/content_facts.hpp"
 #include "engine/session/open_document.hpp"
 #include "settings/enums.hpp"
 
@@ -20,9 +21,9 @@ struct PanelBadges {
     bool operator==(const PanelBadges&) const = default;
 };
 
-// Reads every page's annotations, the outline and the attachments: worth doing once per state of
-// the document, not per frame (see `PanelBadgeMemo`).
-PanelBadges panel_badges(const engine::OpenDocument& doc);
+// From the document's counts, its outline and its attachments: worth doing once per state of the
+// document, not per frame (see `PanelBadgeMemo`).
+PanelBadges panel_badges(const engine::OpenDocument& doc, const engine::ContentFacts& facts);
 
 // The badge flag of one switcher page; pages that never carry a dot (thumbnails, tags, the
 // checker) answer false.
@@ -35,6 +36,7 @@ struct PanelBadgeMemo {
     std::uint64_t revision = 0;
     std::uint64_t state = 0;
     std::optional<PanelBadges> badges;
+    bool counted = false;  // the badges include the page counts
 
     const PanelBadges& of(const engine::OpenDocument& doc);
 };

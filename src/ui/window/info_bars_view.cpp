@@ -206,7 +206,9 @@ DocumentNotes document_notes(const engine::OpenDocument& document) {
     notes.repaired = !document.repair_notes().empty();
     notes.scripts_off = document.scripts_off;
     // Until the form's own field list is read here, every field counts as interactive.
-    notes.field_kinds.assign(engine::content_facts(document).form_fields, 0);
+    // Asked every frame: a large document's counts are read on a thread, meanwhile no fields.
+    const auto facts = engine::content_facts_now(document);
+    notes.field_kinds.assign(facts ? facts->form_fields : 0, 0);
     return notes;
 }
 

@@ -4,6 +4,7 @@
 
 #include "base/free_memory.hpp"
 #include "log/log.hpp"
+#include "render/opaque_pixels.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/frame_input.hpp"
 #include "ui/window/tab_view.hpp"
@@ -26,7 +27,9 @@ void trim_memory_when_settled(App& app, double now, WindowCommands& commands) {
     for (const auto& [id, view] : app.tab_views) {
         const engine::OpenDocument* doc = app.engine.find(id);
         states = mix_document_state(states, id, doc != nullptr ? doc->state : 0);
-        drawing = drawing || !view->tab.sent_requests.empty();
+        // A large document's drawn bytes, still being made, free their reading when done.
+        drawing = drawing || !view->tab.sent_requests.empty() ||
+                  (view->renderer && !view->rendered_final);
     }
     MemoryTrim& trim = app.memory_trim;
     if (states != trim.states) {
@@ -48,10 +51,15 @@ void trim_memory_when_settled(App& app, double now, WindowCommands& commands) {
         return;
     }
     const auto start = std::chrono::steady_clock::now();
+    // The page images kept for the next pages to be drawn into: the views are drawn, and the next
+    // burst of drawing (a scroll, a zoom) maps fresh ones at the cost of a few page faults.
+    const std::size_t image_bytes = render::release_kept_pixels();
     base::give_back_free_memory();
-    log::debug("folionix::memory", "freed memory handed back in {:.1f} ms",
+    log::debug("folionix::memory",
+               "freed memory handed back in {:.1f} ms ({:.1f} MiB of kept page images)",
                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                   .count());
+                   .count(),
+               static_cast<double>(image_bytes) / (1 << 20));
     trim.due = false;
 }
 

@@ -147,10 +147,30 @@ void push_stored_view(TabView& view, settings::DocumentTab& stored) {
                    tab.cover_page,   tab.view_rotation, tab.organize_view, tab.page_selection};
 }
 
+namespace {
+
+// How soon a view looks again for its document's drawn bytes while they are being made.
+constexpr double drawn_bytes_poll_seconds = 0.05;
+
+}  // namespace
+
 bool refresh_renderer(TabView& view, const engine::OpenDocument& document,
                       const RendererFactory& make) {
-    if (view.renderer && view.rendered_revision == document.revision()) return true;
-    std::unique_ptr<render::Renderer> renderer = make(document);
+    const bool same_state = view.renderer && view.rendered_revision == document.revision();
+    if (same_state && view.rendered_final) return true;
+    auto bytes = document.render_bytes_now();
+    if (!bytes) return same_state;
+    if (!bytes->final) {
+        view.repaint_after = std::min(view.repaint_after.value_or(drawn_bytes_poll_seconds),
+                                      drawn_bytes_poll_seconds);
+    }
+    if (same_state) {
+        if (!bytes->final) return true;
+        view.rendered_final = true;
+        // Most documents have no comment without an appearance: the bytes shown are final.
+        if (view.rendered_bytes.lock() == bytes->bytes) return true;
+    }
+    std::unique_ptr<render::Renderer> renderer = make(document, bytes->bytes);
     if (!renderer) return false;
     const bool replaced = view.renderer != nullptr;
     // After an edit the old state's parse is let go before the new one is made.
@@ -160,16 +180,16 @@ bool refresh_renderer(TabView& view, const engine::OpenDocument& document,
     view.early_parse.reset();
     view.renderer = std::make_unique<RendererAdapter>(std::move(renderer));
     view.rendered_revision = document.revision();
+    view.rendered_bytes = bytes->bytes;
+    view.rendered_final = bytes->final;
     // Images of the old state stay on screen until the new ones arrive.
     if (replaced) view.tab.sync_pages(document.pages);
     return true;
 }
 
-std::unique_ptr<render::Renderer> document_renderer(const engine::OpenDocument& document) {
-    auto current = document.render_bytes();
-    if (!current) return nullptr;
-    return std::make_unique<render::Renderer>(render::mupdf::mupdf_engine(),
-                                              *current,
+std::unique_ptr<render::Renderer> document_renderer(const engine::OpenDocument& document,
+                                                    const cos::SharedBuffer& bytes) {
+    return std::make_unique<render::Renderer>(render::mupdf::mupdf_engine(), bytes,
                                               render::document_worker_count(),
                                               document.render_settings(), false);
 }

@@ -70,6 +70,10 @@ struct TabView {
     DocumentTab tab;
     std::unique_ptr<RendererAdapter> renderer;
     std::uint64_t rendered_revision = 0;  // the document state the renderer draws
+    // The bytes it draws, and whether they are that state's last word: a large document's
+    // comments without an appearance are found on a thread while its own bytes are shown.
+    std::weak_ptr<const cos::ByteBuffer> rendered_bytes;
+    bool rendered_final = false;
     // The interpreter's parse begun while the document opened, for the first renderer.
     std::shared_ptr<render::EarlyParse> early_parse;
     StoredView stored;
@@ -98,14 +102,15 @@ void pull_stored_view(settings::DocumentTab& stored, TabView& view);
 // Writes the view's state back to the stored record after the frame, and remembers it.
 void push_stored_view(TabView& view, settings::DocumentTab& stored);
 
-// Makes the renderer, or a new one after the document changed; false when the document's
-// current state can't be produced.
-using RendererFactory =
-    std::function<std::unique_ptr<render::Renderer>(const engine::OpenDocument&)>;
+// Makes the renderer, or a new one after the document changed or its drawn bytes came; false
+// when the document's current state can't be produced.
+using RendererFactory = std::function<std::unique_ptr<render::Renderer>(
+    const engine::OpenDocument&, const cos::SharedBuffer&)>;
 bool refresh_renderer(TabView& view, const engine::OpenDocument& document,
                       const RendererFactory& make);
 
 // The renderer of a document's current state on the rendering workers.
-std::unique_ptr<render::Renderer> document_renderer(const engine::OpenDocument& document);
+std::unique_ptr<render::Renderer> document_renderer(const engine::OpenDocument& document,
+                                                    const cos::SharedBuffer& bytes);
 
 }  // namespace folionix::ui::canvas

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/document/document_facts.hpp"
 #include "engine/session/engine.hpp"
 #include "support/corpus.hpp"
 #include "ui/menus/panel_badges.hpp"
@@ -36,7 +37,7 @@ TEST(PanelBadges, EachPageCarriesADotOnlyWhenTheDocumentHasItsKindOfContent) {
     };
     for (const Case& c : cases) {
         const engine::OpenDocument doc = open_corpus_file(c.file);
-        const PanelBadges b = panel_badges(doc);
+        const PanelBadges b = panel_badges(doc, engine::content_facts(doc));
         EXPECT_EQ(b.comments, c.badges.comments) << c.file;
         EXPECT_EQ(b.bookmarks, c.badges.bookmarks) << c.file;
         EXPECT_EQ(b.fields, c.badges.fields) << c.file;

@@ -98,8 +98,11 @@ const folionix::forms::FieldList& form_fields_of(TabView& view, const engine::Op
     if (!view.form_fields || view.form_fields_revision != doc.revision()) {
         // Listing fields walks every page for widgets outside the form's list; the counts kept
         // per page already say when there is neither a listed field nor a widget anywhere.
-        const engine::ContentFacts facts = engine::content_facts(doc);
-        const bool none = facts.form_fields == 0 && facts.widgets == 0;
+        const std::optional<engine::ContentFacts> facts = engine::content_facts_now(doc);
+        // Until those counts are read (a large document just opened) there is no list yet.
+        static const folionix::forms::FieldList not_yet;
+        if (!facts) return not_yet;
+        const bool none = facts->form_fields == 0 && facts->widgets == 0;
         view.form_fields = std::make_shared<const folionix::forms::FieldList>(
             doc.document && !none ? folionix::forms::fields(*doc.document)
                                   : folionix::forms::FieldList{});
