@@ -1,8 +1,10 @@
 #include "ui/canvas/page_canvas.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
@@ -46,17 +48,37 @@ void paint(ImDrawList* draw, const TextureRef& texture, const TexturedQuad& quad
                        im(quad.uvs[0]), im(quad.uvs[1]), im(quad.uvs[2]), im(quad.uvs[3]));
 }
 
-// A soft shadow from a few translucent layers: the toolkit has no blurred shapes.
+// A soft shadow from a few translucent layers: the toolkit has no blurred shapes. The page covers
+// all but the shadow's edges, so the layers are drawn only in the four bands around it (reaching
+// a pixel under the page, on whole pixels so the bands neither overlap nor leave a seam): filling
+// the page three times more cost software rasterisers a few milliseconds a frame.
 void shadow(ImDrawList* draw, const ScreenRect& r, ImU32 colour) {
     const ImU32 alpha = (colour >> IM_COL32_A_SHIFT) & 0xff;
     constexpr int layers = 3;
-    for (int i = layers; i >= 1; --i) {
-        const float spread = shadow_blur * static_cast<float>(i) / (layers * 2);
-        const ImU32 a = alpha / (layers + 1);
-        const ImU32 c = (colour & ~IM_COL32_A_MASK) | (a << IM_COL32_A_SHIFT);
-        draw->AddRectFilled(ImVec2(r.min.x - spread, r.min.y + shadow_offset - spread / 2),
-                            ImVec2(r.max.x + spread, r.max.y + shadow_offset + spread), c,
-                            spread);
+    const auto layer_spread = [](int i) { return shadow_blur * static_cast<float>(i) / (layers * 2); };
+    const float reach = layer_spread(layers);
+    const ImVec2 outer_min(std::floor(r.min.x - reach), std::floor(r.min.y + shadow_offset - reach / 2));
+    const ImVec2 outer_max(std::ceil(r.max.x + reach), std::ceil(r.max.y + shadow_offset + reach));
+    const ImVec2 inner_min(std::floor(r.min.x) + 1, std::floor(r.min.y) + 1);
+    const ImVec2 inner_max(std::ceil(r.max.x) - 1, std::ceil(r.max.y) - 1);
+    const std::array<std::pair<ImVec2, ImVec2>, 4> bands{{
+        {outer_min, {outer_max.x, inner_min.y}},
+        {{outer_min.x, inner_max.y}, outer_max},
+        {{outer_min.x, inner_min.y}, {inner_min.x, inner_max.y}},
+        {{inner_max.x, inner_min.y}, {outer_max.x, inner_max.y}},
+    }};
+    for (const auto& [min, max] : bands) {
+        if (min.x >= max.x || min.y >= max.y) continue;
+        draw->PushClipRect(min, max, true);
+        for (int i = layers; i >= 1; --i) {
+            const float spread = layer_spread(i);
+            const ImU32 a = alpha / (layers + 1);
+            const ImU32 c = (colour & ~IM_COL32_A_MASK) | (a << IM_COL32_A_SHIFT);
+            draw->AddRectFilled(ImVec2(r.min.x - spread, r.min.y + shadow_offset - spread / 2),
+                                ImVec2(r.max.x + spread, r.max.y + shadow_offset + spread), c,
+                                spread);
+        }
+        draw->PopClipRect();
     }
 }
 
