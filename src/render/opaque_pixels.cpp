@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -26,6 +27,19 @@ void advise_huge_pages(void* data, std::size_t bytes) {
     if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 }
 
+// Gives the physical pages of an image's whole pages back to the system; its address range stays
+// the vector's, and the next write faults fresh zeroed pages in, as for a new image. The pages the
+// allocator's bookkeeping shares with neighbours are left alone.
+std::size_t drop_resident_pages(std::vector<std::uint32_t>& pixels) {
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto data = reinterpret_cast<std::uintptr_t>(pixels.data());
+    const std::uintptr_t begin = (data + page - 1) & ~(page - 1);
+    const std::uintptr_t end = (data + pixels.capacity() * sizeof(std::uint32_t)) & ~(page - 1);
+    if (end <= begin || madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED) != 0)
+        return 0;
+    return end - begin;
+}
+
 // Page images kept for reuse. Few and bounded: an idle window holds at most these, and a renderer's
 // workers with one image in flight each fill them.
 class KeptPixels {
@@ -35,12 +49,13 @@ public:
         // The smallest that fits, and not one far larger: a thumbnail keeps no page-sized image.
         auto best = kept_.end();
         for (auto it = kept_.begin(); it != kept_.end(); ++it) {
-            const std::size_t room = it->capacity();
-            if (room >= count && room / 2 <= count && (best == kept_.end() || room < best->capacity()))
+            const std::size_t room = it->pixels.capacity();
+            if (room >= count && room / 2 <= count &&
+                (best == kept_.end() || room < best->pixels.capacity()))
                 best = it;
         }
         if (best == kept_.end()) return {};
-        std::vector<std::uint32_t> found = std::move(*best);
+        std::vector<std::uint32_t> found = std::move(best->pixels);
         kept_.erase(best);
         return found;
     }
@@ -50,12 +65,30 @@ public:
         if (bytes < kSmallest) return;
         const std::lock_guard lock(mutex_);
         std::size_t held = bytes;
-        for (const auto& kept : kept_) held += kept.capacity() * sizeof(std::uint32_t);
+        for (const Kept& kept : kept_) held += kept.pixels.capacity() * sizeof(std::uint32_t);
         if (kept_.size() >= kMostImages || held > kMostBytes) return;
-        kept_.push_back(std::move(pixels));
+        kept_.push_back({std::move(pixels), true});
+    }
+
+    // Not freed: glibc would keep an image freed at the top of a worker thread's heap resident
+    // (malloc_trim leaves those tops alone), and a freed image would be faulted in again anyway.
+    std::size_t release() {
+        const std::lock_guard lock(mutex_);
+        std::size_t bytes = 0;
+        for (Kept& kept : kept_) {
+            if (!kept.resident) continue;
+            bytes += drop_resident_pages(kept.pixels);
+            kept.resident = false;
+        }
+        return bytes;
     }
 
 private:
+    struct Kept {
+        std::vector<std::uint32_t> pixels;
+        bool resident;  // false once its pages went back to the system, until it is used again
+    };
+
     // Below a megabyte (a thumbnail, a tile) allocation costs little; above the bounds the image
     // is freed as before.
     static constexpr std::size_t kSmallest = std::size_t{1} << 20;
@@ -63,7 +96,7 @@ private:
     static constexpr std::size_t kMostBytes = std::size_t{48} << 20;
 
     std::mutex mutex_;
-    std::vector<std::vector<std::uint32_t>> kept_;
+    std::vector<Kept> kept_;
 };
 
 // Never destroyed: a worker may hand an image back while the program ends.
@@ -76,6 +109,10 @@ KeptPixels& kept_pixels() {
 
 void give_back_pixels(std::vector<std::uint32_t> pixels) {
     kept_pixels().give(std::move(pixels));
+}
+
+std::size_t release_kept_pixels() {
+    return kept_pixels().release();
 }
 
 void make_opaque(std::uint32_t* pixels, std::size_t count) {

@@ -19,4 +19,10 @@ void make_opaque(std::uint32_t* pixels, std::size_t count);
 // small pages costs about as much as drawing it. A few are kept; others are freed. Any thread.
 void give_back_pixels(std::vector<std::uint32_t> pixels);
 
+// Gives the memory of the page images kept for reuse back to the system and its size in bytes
+// (each image counted once until it is used again). For a window that has drawn what it shows and
+// goes idle: what it holds back for the next pages is then only weight. The images stay kept:
+// the next pages are written into them, faulting their memory in again like a fresh image.
+std::size_t release_kept_pixels();
+
 }  // namespace folionix::render

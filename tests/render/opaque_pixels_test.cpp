@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include <unistd.h>
+
 namespace folionix::render {
 namespace {
 
@@ -37,6 +39,29 @@ TEST(OpaquePixels, AnImageHandedBackIsReusedAndClearedForTheNextPage) {
     EXPECT_EQ(again.data(), memory);
     ASSERT_EQ(again.size(), page);
     EXPECT_TRUE(all_equal(again, navy));
+}
+
+// An idle window gives the memory of the kept images back: every whole page of them, counted
+// once; the next page still takes one and gets it cleared to its own background.
+TEST(OpaquePixels, ReleasingGivesBackTheKeptImagesMemoryOnce) {
+    release_kept_pixels();
+    constexpr std::size_t page = 600 * 800, wide_page = 800 * 800;
+    std::vector<std::uint32_t> first = filled_pixels(page, 0xffffffffu);
+    std::vector<std::uint32_t> second = filled_pixels(wide_page, 0xffffffffu);
+    const std::size_t bytes = (first.capacity() + second.capacity()) * sizeof(std::uint32_t);
+    const std::uint32_t* memory = first.data();
+    give_back_pixels(std::move(first));
+    give_back_pixels(std::move(second));
+
+    const std::size_t released = release_kept_pixels();
+    EXPECT_LE(released, bytes);
+    EXPECT_GT(released, bytes - 4 * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)));
+    EXPECT_EQ(release_kept_pixels(), 0u) << "released already";
+
+    const std::vector<std::uint32_t> next = filled_pixels(page, 0xff5a2814u);
+    EXPECT_EQ(next.data(), memory);
+    ASSERT_EQ(next.size(), page);
+    EXPECT_TRUE(all_equal(next, 0xff5a2814u));
 }
 
 }  // namespace

@@ -202,6 +202,17 @@ TEST_F(ThemeToolkit, TextOpacityFromCoverage) {
             ASSERT_EQ(atlas.TexPixelsRGBA32[i], IM_COL32(255, 255, 255, table[i])) << dark << i;
         }
     }
+
+    // Once uploaded the colour pixels go; the next upload makes them again from the coverage,
+    // which the toolkit's own conversion alone would leave at full opacity.
+    drop_uploaded_colour_pixels(atlas);
+    EXPECT_EQ(atlas.TexPixelsRGBA32, nullptr);
+    EXPECT_TRUE(atlas.IsBuilt());
+    atlas.GetTexDataAsRGBA32(&pixels, &w, &h);
+    apply_text_opacity(atlas, true);
+    const auto table = text_opacity_table(true);
+    for (std::size_t i = 0; i < 256; ++i)
+        ASSERT_EQ(atlas.TexPixelsRGBA32[i], IM_COL32(255, 255, 255, table[i])) << i;
 }
 
 // The pointer over a button, a disabled button and the window's empty space.

@@ -220,6 +220,13 @@ void apply_text_opacity(ImFontAtlas& atlas, bool dark) {
     }
 }
 
+void drop_uploaded_colour_pixels(ImFontAtlas& atlas) {
+    if (atlas.TexPixelsAlpha8 == nullptr || atlas.TexPixelsRGBA32 == nullptr)
+        return;
+    IM_FREE(atlas.TexPixelsRGBA32);
+    atlas.TexPixelsRGBA32 = nullptr;
+}
+
 Palette preview_palette(std::span<const ThemeVariant> variants) {
     return palette_for(!variants.empty() && variants.front().tag == 1);
 }

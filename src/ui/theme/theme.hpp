@@ -112,6 +112,10 @@ std::array<std::uint8_t, 256> text_opacity_table(bool dark);
 // Rewrites the atlas's colour pixels from its coverage through that table; the caller uploads
 // the texture again. Does nothing unless the atlas holds both.
 void apply_text_opacity(ImFontAtlas& atlas, bool dark);
+// Frees the atlas's colour pixels once they are in the texture: four times the coverage, some
+// megabytes, never read again until the next upload, which makes them afresh from the coverage
+// (GetTexDataAsRGBA32) and applies the text opacity again. Keeps them when there is no coverage.
+void drop_uploaded_colour_pixels(ImFontAtlas& atlas);
 
 // One entry of a theme card's list: the theme it shows (0 light, 1 dark) and its label.
 struct ThemeVariant {

@@ -178,6 +178,7 @@ void upload_fonts(bool gpu, bool dark) {
         ImGui_ImplOpenGL2_DestroyFontsTexture();
         ImGui_ImplOpenGL2_CreateFontsTexture();
     }
+    theme::drop_uploaded_colour_pixels(*io.Fonts);
 }
 
 std::uint8_t held_modifiers(GLFWwindow* w) {
@@ -392,6 +393,8 @@ std::expected<void, WindowRunError> run_native_window(const WindowOptions& optio
         } else {
             ImGui_ImplOpenGL2_NewFrame();
         }
+        // The back end makes the first font texture itself, here.
+        theme::drop_uploaded_colour_pixels(*io.Fonts);
         ImGui_ImplGlfw_NewFrame();
         ImGui::NewFrame();
 
