@@ -4,9 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <new>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -15,6 +20,48 @@
 namespace folionix::jobs {
 
 namespace {
+
+// From this size a file is read by several threads at once, each into its own part: copying out
+// of the page cache into fresh memory is bound by page faults, which then overlap. An 84 MB file
+// took 36 ms in one piece and 20 ms in four.
+constexpr std::uint64_t kReadInPartsFrom = std::uint64_t{16} << 20;
+constexpr std::size_t kReadParts = 4;
+
+// Whether one part was read whole; a short read means the file changed under the reader.
+bool read_part(int fd, std::uint8_t* into, std::size_t offset, std::size_t end) {
+    while (offset < end) {
+        const ssize_t n = ::pread(fd, into + offset, end - offset, static_cast<off_t>(offset));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        offset += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Fills `bytes` with the file's `size` bytes in parts read side by side; false when a part came
+// short. Without threads to be had the parts are read one after another.
+bool read_in_parts(int fd, cos::Bytes& bytes, std::size_t size) {
+    bytes.resize(size);
+    const std::size_t part = (size + kReadParts - 1) / kReadParts;
+    std::array<bool, kReadParts> whole{};
+    std::vector<std::thread> readers;
+    for (std::size_t i = 1; i < kReadParts; ++i) {
+        const auto read = [&, i] {
+            whole[i] = read_part(fd, bytes.data(), i * part, std::min(size, (i + 1) * part));
+        };
+        try {
+            readers.emplace_back(read);
+        } catch (const std::system_error&) {
+            read();
+        }
+    }
+    whole[0] = read_part(fd, bytes.data(), 0, std::min(size, part));
+    for (std::thread& reader : readers)
+        reader.join();
+    return std::ranges::all_of(whole, [](bool read) { return read; });
+}
 
 std::expected<cos::Bytes, platform::Error> read_open_file(int fd, std::uint64_t limit) {
     struct stat info {};
@@ -36,6 +83,13 @@ std::expected<cos::Bytes, platform::Error> read_open_file(int fd, std::uint64_t 
         bytes.reserve(static_cast<std::size_t>(info.st_size));
         base::prefer_huge_pages(bytes.data(), bytes.capacity());
     }
+    if (static_cast<std::uint64_t>(info.st_size) >= kReadInPartsFrom &&
+        read_in_parts(fd, bytes, static_cast<std::size_t>(info.st_size)))
+        return bytes;
+    // A file read in parts that changed size meanwhile is read again from its start.
+    bytes.clear();
+    if (::lseek(fd, 0, SEEK_SET) != 0)
+        return std::unexpected(platform::Error::from_errno(errno));
     std::uint8_t buffer[1 << 16];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);

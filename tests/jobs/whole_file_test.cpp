@@ -38,17 +38,22 @@ TEST(WholeFile, ReadsRegularFilesAndRefusesWhatHasNoCountableEnd) {
     EXPECT_EQ(read_whole_file(file).error().kind(), platform::Error::Kind::NotFound);
 }
 
-// Files of several megabytes are read into memory advised for large pages; every byte must still
-// arrive in place, around the unaligned start and end of the advised range too.
+// Files of several megabytes are read into memory advised for large pages, and from 16 MiB in
+// parts side by side; every byte must still arrive in place, around the unaligned ends of the
+// advised range and the seams between parts too.
 TEST(WholeFile, ReadsLargeFilesWhole) {
-    const std::filesystem::path file = folionix::testing::unique_temp_path("whole-file-large.bin");
-    std::string written(5 * (1 << 20) + 12345, '\0');
-    for (std::size_t i = 0; i < written.size(); ++i) written[i] = static_cast<char>((i * 131) >> 3);
-    { std::ofstream(file, std::ios::binary) << written; }
-    auto bytes = read_whole_file(file);
-    std::filesystem::remove(file);
-    ASSERT_TRUE(bytes.has_value());
-    EXPECT_TRUE(std::string(bytes->begin(), bytes->end()) == written);
+    for (const std::size_t size : {std::size_t{5 << 20} + 12345, std::size_t{16 << 20} + 7}) {
+        const std::filesystem::path file =
+            folionix::testing::unique_temp_path("whole-file-large.bin");
+        std::string written(size, '\0');
+        for (std::size_t i = 0; i < written.size(); ++i)
+            written[i] = static_cast<char>((i * 131) >> 3);
+        { std::ofstream(file, std::ios::binary) << written; }
+        auto bytes = read_whole_file(file);
+        std::filesystem::remove(file);
+        ASSERT_TRUE(bytes.has_value()) << size;
+        EXPECT_TRUE(std::string(bytes->begin(), bytes->end()) == written) << size;
+    }
 }
 
 }  // namespace
