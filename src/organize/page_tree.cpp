@@ -172,11 +172,19 @@ std::optional<PageEntry> entry_by_parents(const cos::Document& document, cos::Ob
 
 }  // namespace
 
+// Beyond this many pages and this share of them (one in four) an edit walks the tree instead.
+constexpr std::size_t kKnownFew = 1024;
+constexpr std::size_t kKnownShare = 4;
+
 std::optional<std::vector<PageEntry>> known_entries_at(const cos::Document& document,
                                                        KnownPageIds known,
                                                        const std::vector<std::uint64_t>& positions) {
     // Near the walk's node limit the walk may stop short of the list it would otherwise give.
     if (known.empty() || known.size() * 2 >= MAX_PAGE_TREE_NODES)
+        return std::nullopt;
+    // Following the parents of many pages, a large share of them, costs more than one walk of
+    // the tree (every page of a large file: 150 ms against 110).
+    if (positions.size() > kKnownFew && positions.size() > known.size() / kKnownShare)
         return std::nullopt;
     const auto root = page_tree_root(document);
     if (!root)
