@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <limits>
+#include <span>
+#include <vector>
 
 #include "cos/number_syntax.hpp"
 #include "cos/string_syntax.hpp"
@@ -57,6 +60,45 @@ Result<Object> parse_number_or_reference(Lexer& lexer) {
     return number;
 }
 
+// The elements and entries of the arrays and dictionaries being parsed on this thread, one stack
+// for every level of nesting: each value is made at its exact size once complete, instead of
+// growing a vector of its own item by item (a page's /Annots array went through seven copies).
+template <typename Item>
+std::vector<Item>& scratch_items() {
+    thread_local std::vector<Item> items;
+    return items;
+}
+
+// Past this many items the stack lets its memory go once empty: a huge array read once should
+// not stay held by the thread.
+constexpr std::size_t kKeptScratchItems = std::size_t{1} << 16;
+
+// The part of the stack one array or dictionary fills, dropped on every way out.
+template <typename Item>
+class ScratchFrame {
+public:
+    ScratchFrame() : items_(scratch_items<Item>()), base_(items_.size()) {}
+    ScratchFrame(const ScratchFrame&) = delete;
+    ScratchFrame& operator=(const ScratchFrame&) = delete;
+    ~ScratchFrame() {
+        items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(base_), items_.end());
+        if (base_ == 0 && items_.capacity() > kKeptScratchItems)
+            std::vector<Item>().swap(items_);
+    }
+
+    void push(Item item) { items_.push_back(std::move(item)); }
+    // Valid until the next push, on this level or a nested one.
+    std::span<Item> items() { return std::span<Item>(items_).subspan(base_); }
+    std::vector<Item> take() {
+        const auto first = items_.begin() + static_cast<std::ptrdiff_t>(base_);
+        return std::vector<Item>(std::make_move_iterator(first), std::make_move_iterator(items_.end()));
+    }
+
+private:
+    std::vector<Item>& items_;
+    std::size_t base_;
+};
+
 // Whether the word at the position ends an object or a file section ("endobj", "stream",
 // "trailer"...): no array or dictionary reaches past one, so a damaged one stops there instead of
 // reading on into the next objects (repairing a damaged file took time growing with the cube of
@@ -74,7 +116,7 @@ bool ends_object_at(const Lexer& lexer) {
 
 Result<Object> parse_array(Lexer& lexer, std::uint32_t depth) {
     lexer.advance();  // "["
-    Array elements;
+    ScratchFrame<Object> elements;
     while (true) {
         lexer.skip_whitespace();
         if (lexer.at_end()) {
@@ -82,7 +124,7 @@ Result<Object> parse_array(Lexer& lexer, std::uint32_t depth) {
         }
         if (lexer.peek() == ']') {
             lexer.advance();
-            return Object(std::move(elements));
+            return Object(elements.take());
         }
         const std::uint64_t element_start = lexer.position();
         if (ends_object_at(lexer)) {
@@ -90,7 +132,7 @@ Result<Object> parse_array(Lexer& lexer, std::uint32_t depth) {
         }
         auto element = parse_object(lexer, depth + 1);
         if (element) {
-            elements.push_back(std::move(*element));
+            elements.push(std::move(*element));
         } else if (lexer.position() == element_start) {
             // Only an element that consumed nothing is passed over; this is also how an array at
             // the depth limit reads its contents.
@@ -156,8 +198,23 @@ std::string read_name(Lexer& lexer) {
     return name;
 }
 
+namespace {
+
+// As Dictionary::set: a repeated key keeps its first place and takes the last value.
+void set_entry(ScratchFrame<DictEntry>& entries, std::string key, Object value) {
+    for (DictEntry& entry : entries.items()) {
+        if (entry.key == key) {
+            entry.value = std::move(value);
+            return;
+        }
+    }
+    entries.push(DictEntry{std::move(key), std::move(value)});
+}
+
+}  // namespace
+
 Result<Dictionary> parse_dictionary(Lexer& lexer, std::uint32_t depth) {
-    Dictionary dict;
+    ScratchFrame<DictEntry> entries;
     while (true) {
         lexer.skip_whitespace();
         if (lexer.at_end()) {
@@ -165,7 +222,7 @@ Result<Dictionary> parse_dictionary(Lexer& lexer, std::uint32_t depth) {
         }
         if (lexer.peek() == '>' && lexer.peek(1) == '>') {
             lexer.advance(2);
-            return dict;
+            return Dictionary(entries.take());
         }
         if (lexer.peek() != '/') {
             // Stray bytes in key position are read and dropped, whatever they turn out to be,
@@ -184,14 +241,14 @@ Result<Dictionary> parse_dictionary(Lexer& lexer, std::uint32_t depth) {
         std::string key = read_name(lexer);
         lexer.skip_whitespace();
         if (lexer.peek() == '>' && lexer.peek(1) == '>') {
-            dict.set(key, Null{});
+            set_entry(entries, std::move(key), Null{});
             continue;
         }
         auto value = parse_object(lexer, depth + 1);
         if (!value) {
             return std::unexpected(std::move(value).error());
         }
-        dict.set(key, std::move(*value));
+        set_entry(entries, std::move(key), std::move(*value));
     }
 }
 
