@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,17 +38,25 @@ engine::DocumentChange mark_page(cos::ObjectId page, std::int64_t n) {
     };
 }
 
+// big.pdf opened in `session`; none, with the benchmark skipped, when the file is missing.
+std::optional<std::uint64_t> open_big_file(benchmark::State& state, engine::Engine& session) {
+    const auto bytes = bench::big_bytes();
+    if (!bytes) {
+        state.SkipWithError("big.pdf missing: run /work/shared/tools/make-perf-files.sh");
+        return std::nullopt;
+    }
+    return session.open_bytes("big.pdf", std::nullopt, *bytes).value();
+}
+
 enum Step { Edit, Undo, Redo };
 
 // Times one kind of step (argument: Edit, Undo or Redo) over a series of edit-undo-redo rounds.
 void run_rounds(benchmark::State& state, bool on_page) {
-    const auto bytes = bench::big_bytes();
-    if (!bytes) {
-        state.SkipWithError("big.pdf missing: run /work/shared/tools/make-perf-files.sh");
-        return;
-    }
     engine::Engine session;
-    const std::uint64_t id = session.open_bytes("big.pdf", std::nullopt, *bytes).value();
+    const std::optional<std::uint64_t> opened = open_big_file(state, session);
+    if (!opened)
+        return;
+    const std::uint64_t id = *opened;
     const cos::ObjectId first_page = session.find(id)->pages.front().id;
     const auto step = static_cast<Step>(state.range(0));
     std::int64_t n = 0;
@@ -88,13 +97,11 @@ BENCHMARK(BM_PageEditOnBigFile)->DenseRange(Edit, Redo)->UseManualTime()->Iterat
 // keeps; 1: the same turn found by a walk of the whole page tree, as every rotation did before.
 // Both commit the same way. Second argument 1: every page.
 void BM_RotationOnBigFile(benchmark::State& state) {
-    const auto bytes = bench::big_bytes();
-    if (!bytes) {
-        state.SkipWithError("big.pdf missing: run /work/shared/tools/make-perf-files.sh");
-        return;
-    }
     engine::Engine session;
-    const std::uint64_t id = session.open_bytes("big.pdf", std::nullopt, *bytes).value();
+    const std::optional<std::uint64_t> opened = open_big_file(state, session);
+    if (!opened)
+        return;
+    const std::uint64_t id = *opened;
     const std::uint64_t pages = session.find(id)->pages.size();
     const bool walk = state.range(0) == 1;
     const bool every = state.range(1) == 1;

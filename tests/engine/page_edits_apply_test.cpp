@@ -278,15 +278,21 @@ TEST(PageEdits, InsertingFormsTwiceKeepsEveryFieldDistinct) {
     EXPECT_EQ(distinct.size(), 3 * names.size());
 }
 
+// The 30-page corpus file with bookmarks, opened in `engine`; none when the corpus is absent.
+std::optional<std::uint64_t> open_outlines(Engine& engine) {
+    const auto file = testing::kCorpus / "structure/outlines-with-actions.pdf";
+    if (!std::filesystem::exists(file))
+        return std::nullopt;
+    return engine.open_bytes("outlines.pdf", std::nullopt, testing::read_file(file)).value();
+}
+
 // Within one batch the later operations see the pages as the earlier ones left them, not as the
 // session listed them before the change.
 TEST(PageEdits, BatchedRotationTurnsThePageNowAtItsPlace) {
-    const auto file = testing::kCorpus / "structure/outlines-with-actions.pdf";
-    if (!std::filesystem::exists(file))
-        GTEST_SKIP() << "corpus not present";
     Engine engine;
-    const auto id = engine.open_bytes("outlines.pdf", std::nullopt, testing::read_file(file));
-    ASSERT_TRUE(id);
+    const auto id = open_outlines(engine);
+    if (!id)
+        GTEST_SKIP() << "corpus not present";
     const std::vector<PageInfo> before = engine.find(*id)->pages;
     ASSERT_EQ(before.size(), 30u);
     ASSERT_EQ(before[0].rotation, 0);
@@ -309,12 +315,10 @@ TEST(PageEdits, BatchedRotationTurnsThePageNowAtItsPlace) {
 }
 
 TEST(PageEdits, RefusalsLeaveNoStep) {
-    const auto file = testing::kCorpus / "structure/outlines-with-actions.pdf";
-    if (!std::filesystem::exists(file))
-        GTEST_SKIP() << "corpus not present";
     Engine engine;
-    const auto id = engine.open_bytes("outlines.pdf", std::nullopt, testing::read_file(file));
-    ASSERT_TRUE(id);
+    const auto id = open_outlines(engine);
+    if (!id)
+        GTEST_SKIP() << "corpus not present";
     PageList every(30);
     for (std::uint64_t i = 0; i < 30; ++i)
         every[i] = i;
