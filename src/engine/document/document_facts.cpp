@@ -189,12 +189,15 @@ std::optional<ContentFacts> content_facts_now(const OpenDocument& doc) {
         if (auto cached = facts_cache().find(doc.state))
             return cached;
     }
-    if (!doc.document ||
-        doc.content_watch()->quick_to_answer(*doc.document, doc.page_ids(), kPagesReadInAFrame))
-        return content_facts(doc);
-    // Drawing the renderer's bytes reads every page's annotations, on a thread of its own.
-    (void)doc.render_bytes_now();
-    return std::nullopt;
+    // The renderer's bytes need every page's annotations read as well: asking for them starts
+    // that reading (on a thread of its own for a large document) or finds it under way, without
+    // listing the pages again on every ask of every frame meanwhile.
+    if (doc.document) {
+        const auto drawn = doc.render_bytes_now();
+        if (drawn && !drawn->final)
+            return std::nullopt;
+    }
+    return content_facts(doc);
 }
 
 }  // namespace folionix::engine
