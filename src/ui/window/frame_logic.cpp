@@ -72,12 +72,11 @@ void apply_pending_opens(App& app) {
         PendingOpen& open = opens[i];
         auto reply = open.reply.try_recv();
         if (!reply) {
-            if (reply.error() == jobs::RecvError::Empty) {
-                remaining.push_back(std::move(open));
-            } else {
-                app.set_status_with("Couldn't open {name}: the background worker stopped",
-                                    Pairs{{"name", open.name}});
-            }
+            // The worker answers in order: a later reply found ready here was sent after this
+            // one was looked at, and taking it first would put its tab before this one's.
+            if (reply.error() == jobs::RecvError::Empty) break;
+            app.set_status_with("Couldn't open {name}: the background worker stopped",
+                                Pairs{{"name", open.name}});
             continue;
         }
         if (reply->id != open.request) {
