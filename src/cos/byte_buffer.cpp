@@ -3,7 +3,7 @@
 namespace folionix::cos {
 
 std::vector<ByteView> ByteBuffer::pieces() const {
-    if (!base_) return {ByteView(bytes_)};
+    if (!base_) return {bytes()};
     std::vector<ByteView> out = base_->pieces();
     if (!appended_.empty()) out.emplace_back(appended_);
     return out;

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/fresh_memory.hpp"
+
 namespace folionix::cos {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -25,9 +27,13 @@ using SharedBuffer = std::shared_ptr<const ByteBuffer>;
 // A buffer may also be a file followed by an update appended to it, kept as those two pieces: an
 // edit of a large file then costs the size of its update, not a second copy of the file. Readers
 // that can take pieces (the renderer) use pieces(); the first call of bytes() joins them, once.
+//
+// A large file read whole is held in fresh memory of its own rather than a vector (see
+// base::FreshMemory).
 class ByteBuffer {
 public:
     explicit ByteBuffer(Bytes bytes) : bytes_(std::move(bytes)) {}
+    explicit ByteBuffer(base::FreshMemory memory) : fresh_(std::move(memory)) {}
     // `base` must not be empty; see make_pieced_buffer.
     ByteBuffer(SharedBuffer base, Bytes appended)
         : base_(std::move(base)), appended_(std::move(appended)) {}
@@ -35,13 +41,21 @@ public:
     ByteBuffer(const ByteBuffer&) = delete;
     ByteBuffer& operator=(const ByteBuffer&) = delete;
 
-    ByteView bytes() const { return storage(); }
+    ByteView bytes() const {
+        if (in_fresh_memory()) return {fresh_.data(), fresh_.size()};
+        return storage();
+    }
+    // The bytes as a vector; not for a buffer in fresh memory, which has none.
     const Bytes& storage() const {
         if (base_) std::call_once(joined_, [this] { join(); });
         return bytes_;
     }
+    bool in_fresh_memory() const { return fresh_.size() != 0; }
     const std::uint8_t* data() const { return bytes().data(); }
-    std::size_t size() const { return base_ ? base_->size() + appended_.size() : bytes_.size(); }
+    std::size_t size() const {
+        if (base_) return base_->size() + appended_.size();
+        return fresh_.size() != 0 ? fresh_.size() : bytes_.size();
+    }
     bool empty() const { return size() == 0; }
 
     // Whether the bytes are held in more than one piece (and not yet joined by bytes()).
@@ -54,6 +68,7 @@ private:
 
     SharedBuffer base_;
     Bytes appended_;
+    base::FreshMemory fresh_;
     mutable Bytes bytes_;
     mutable std::once_flag joined_;
 };
@@ -62,13 +77,23 @@ inline SharedBuffer make_buffer(Bytes bytes) {
     return std::make_shared<const ByteBuffer>(std::move(bytes));
 }
 
+inline SharedBuffer make_buffer_from_memory(base::FreshMemory memory) {
+    return std::make_shared<const ByteBuffer>(std::move(memory));
+}
+
 // `base` followed by `appended`, sharing `base` rather than copying it.
 SharedBuffer make_pieced_buffer(SharedBuffer base, Bytes appended);
 
 // The same bytes as a shared vector that keeps the buffer alive, for edit records that hold that
 // type: a document's bytes are never copied only to change the handle (a pieced buffer is joined).
+// A buffer in fresh memory has no vector to share: its holder gets a copy of its own, let go with
+// it rather than kept beside the buffer for the document's lifetime.
 inline std::shared_ptr<const Bytes> shared_vector(const SharedBuffer& buffer) {
     if (!buffer) return std::make_shared<const Bytes>();
+    if (buffer->in_fresh_memory()) {
+        const ByteView bytes = buffer->bytes();
+        return std::make_shared<const Bytes>(bytes.begin(), bytes.end());
+    }
     return {buffer, &buffer->storage()};
 }
 

@@ -18,10 +18,10 @@ std::string save_attachment(std::span<const std::uint8_t> bytes,
 }
 
 std::optional<PickedSourceFile> read_source_file(const std::filesystem::path& path) {
-    auto bytes = read_whole_file(path);
+    auto bytes = read_whole_file_shared(path);
     if (!bytes)
         return std::nullopt;
-    return PickedSourceFile{file_name_text(path), cos::make_buffer(std::move(*bytes))};
+    return PickedSourceFile{file_name_text(path), std::move(*bytes)};
 }
 
 DialogRequest marks_source_dialog(std::string title) {

@@ -15,6 +15,7 @@
 
 #include <fmt/format.h>
 
+#include "base/fresh_memory.hpp"
 #include "base/huge_pages.hpp"
 
 namespace folionix::jobs {
@@ -23,7 +24,8 @@ namespace {
 
 // From this size a file is read by several threads at once, each into its own part: copying out
 // of the page cache into fresh memory is bound by page faults, which then overlap. An 84 MB file
-// took 36 ms in one piece and 20 ms in four.
+// took 36 ms in one piece and 20 ms in four into a vector (zeroed first, on one thread), and
+// 5-8 ms in four into fresh memory.
 constexpr std::uint64_t kReadInPartsFrom = std::uint64_t{16} << 20;
 constexpr std::size_t kReadParts = 4;
 
@@ -40,16 +42,15 @@ bool read_part(int fd, std::uint8_t* into, std::size_t offset, std::size_t end) 
     return true;
 }
 
-// Fills `bytes` with the file's `size` bytes in parts read side by side; false when a part came
+// Fills `into` (`size` bytes) with the file in parts read side by side; false when a part came
 // short. Without threads to be had the parts are read one after another.
-bool read_in_parts(int fd, cos::Bytes& bytes, std::size_t size) {
-    bytes.resize(size);
+bool read_in_parts(int fd, std::uint8_t* into, std::size_t size) {
     const std::size_t part = (size + kReadParts - 1) / kReadParts;
     std::array<bool, kReadParts> whole{};
     std::vector<std::thread> readers;
     for (std::size_t i = 1; i < kReadParts; ++i) {
         const auto read = [&, i] {
-            whole[i] = read_part(fd, bytes.data(), i * part, std::min(size, (i + 1) * part));
+            whole[i] = read_part(fd, into, i * part, std::min(size, (i + 1) * part));
         };
         try {
             readers.emplace_back(read);
@@ -57,13 +58,14 @@ bool read_in_parts(int fd, cos::Bytes& bytes, std::size_t size) {
             read();
         }
     }
-    whole[0] = read_part(fd, bytes.data(), 0, std::min(size, part));
+    whole[0] = read_part(fd, into, 0, std::min(size, part));
     for (std::thread& reader : readers)
         reader.join();
     return std::ranges::all_of(whole, [](bool read) { return read; });
 }
 
-std::expected<cos::Bytes, platform::Error> read_open_file(int fd, std::uint64_t limit) {
+// The size of the regular file open as `fd`, or why it is not read.
+std::expected<std::uint64_t, platform::Error> readable_size(int fd, std::uint64_t limit) {
     struct stat info {};
     if (::fstat(fd, &info) != 0)
         return std::unexpected(platform::Error::from_errno(errno));
@@ -78,16 +80,17 @@ std::expected<cos::Bytes, platform::Error> read_open_file(int fd, std::uint64_t 
         return std::unexpected(platform::Error::fixed(
             platform::Error::Kind::Other,
             fmt::format("the file is larger than {} MB", limit / (1024 * 1024))));
+    return static_cast<std::uint64_t>(info.st_size);
+}
+
+// The file from its start to its end as it is now, in one piece after another: for small files,
+// and for a file that changed size while it was read in parts.
+std::expected<cos::Bytes, platform::Error> read_sequentially(int fd, std::uint64_t size) {
     cos::Bytes bytes;
-    if (info.st_size > 0) {
-        bytes.reserve(static_cast<std::size_t>(info.st_size));
+    if (size > 0) {
+        bytes.reserve(static_cast<std::size_t>(size));
         base::prefer_huge_pages(bytes.data(), bytes.capacity());
     }
-    if (static_cast<std::uint64_t>(info.st_size) >= kReadInPartsFrom &&
-        read_in_parts(fd, bytes, static_cast<std::size_t>(info.st_size)))
-        return bytes;
-    // A file read in parts that changed size meanwhile is read again from its start.
-    bytes.clear();
     if (::lseek(fd, 0, SEEK_SET) != 0)
         return std::unexpected(platform::Error::from_errno(errno));
     std::uint8_t buffer[1 << 16];
@@ -105,17 +108,21 @@ std::expected<cos::Bytes, platform::Error> read_open_file(int fd, std::uint64_t 
     return bytes;
 }
 
-}  // namespace
-
-std::expected<cos::Bytes, platform::Error> read_whole_file(const std::filesystem::path& path,
-                                                           std::uint64_t limit) {
+// Calls `read(fd, size)` on the regular file at `path` once it is open and its size is known,
+// with running out of memory reported as an error.
+template <typename Result, typename Read>
+std::expected<Result, platform::Error> read_path(const std::filesystem::path& path,
+                                                 std::uint64_t limit, Read read) {
     // Non-blocking, so opening a FIFO without a writer returns at once and is then refused.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return std::unexpected(platform::Error::from_errno(errno));
-    std::expected<cos::Bytes, platform::Error> result;
+    std::expected<Result, platform::Error> result;
     try {
-        result = read_open_file(fd, limit);
+        if (const auto size = readable_size(fd, limit))
+            result = read(fd, *size);
+        else
+            result = std::unexpected(size.error());
     } catch (const std::bad_alloc&) {
         result = std::unexpected(platform::Error::from_errno(ENOMEM));
     } catch (const std::length_error&) {
@@ -123,6 +130,38 @@ std::expected<cos::Bytes, platform::Error> read_whole_file(const std::filesystem
     }
     ::close(fd);
     return result;
+}
+
+}  // namespace
+
+std::expected<cos::Bytes, platform::Error> read_whole_file(const std::filesystem::path& path,
+                                                           std::uint64_t limit) {
+    return read_path<cos::Bytes>(
+        path, limit, [](int fd, std::uint64_t size) -> std::expected<cos::Bytes, platform::Error> {
+            if (size >= kReadInPartsFrom) {
+                cos::Bytes bytes(static_cast<std::size_t>(size));
+                if (read_in_parts(fd, bytes.data(), bytes.size()))
+                    return bytes;
+            }
+            return read_sequentially(fd, size);
+        });
+}
+
+std::expected<cos::SharedBuffer, platform::Error> read_whole_file_shared(
+    const std::filesystem::path& path, std::uint64_t limit) {
+    return read_path<cos::SharedBuffer>(
+        path, limit,
+        [](int fd, std::uint64_t size) -> std::expected<cos::SharedBuffer, platform::Error> {
+            if (size >= kReadInPartsFrom) {
+                base::FreshMemory memory(static_cast<std::size_t>(size));
+                if (read_in_parts(fd, memory.data(), memory.size()))
+                    return cos::make_buffer_from_memory(std::move(memory));
+            }
+            auto bytes = read_sequentially(fd, size);
+            if (!bytes)
+                return std::unexpected(bytes.error());
+            return cos::make_buffer(std::move(*bytes));
+        });
 }
 
 }  // namespace folionix::jobs

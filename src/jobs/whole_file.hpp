@@ -19,6 +19,12 @@ std::expected<cos::Bytes, platform::Error> read_whole_file(
     const std::filesystem::path& path,
     std::uint64_t limit = std::numeric_limits<std::uint64_t>::max());
 
+// The same, held as a document's bytes are: a large file is read into fresh memory, without a
+// vector's zero-filling pass over it first.
+std::expected<cos::SharedBuffer, platform::Error> read_whole_file_shared(
+    const std::filesystem::path& path,
+    std::uint64_t limit = std::numeric_limits<std::uint64_t>::max());
+
 // The largest file the interface thread reads whole (the session's own decode limit).
 inline constexpr std::uint64_t kInterfaceReadLimit = 1ull << 30;
 

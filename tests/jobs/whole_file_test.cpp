@@ -39,8 +39,8 @@ TEST(WholeFile, ReadsRegularFilesAndRefusesWhatHasNoCountableEnd) {
 }
 
 // Files of several megabytes are read into memory advised for large pages, and from 16 MiB in
-// parts side by side; every byte must still arrive in place, around the unaligned ends of the
-// advised range and the seams between parts too.
+// parts side by side (as a document's bytes, into fresh memory); every byte must still arrive in
+// place, around the unaligned ends of the advised range and the seams between parts too.
 TEST(WholeFile, ReadsLargeFilesWhole) {
     for (const std::size_t size : {std::size_t{5 << 20} + 12345, std::size_t{16 << 20} + 7}) {
         const std::filesystem::path file =
@@ -50,9 +50,14 @@ TEST(WholeFile, ReadsLargeFilesWhole) {
             written[i] = static_cast<char>((i * 131) >> 3);
         { std::ofstream(file, std::ios::binary) << written; }
         auto bytes = read_whole_file(file);
+        auto shared = read_whole_file_shared(file);
         std::filesystem::remove(file);
         ASSERT_TRUE(bytes.has_value()) << size;
         EXPECT_TRUE(std::string(bytes->begin(), bytes->end()) == written) << size;
+        ASSERT_TRUE(shared.has_value()) << size;
+        EXPECT_TRUE(cos::as_text((*shared)->bytes()) == written) << size;
+        // A holder that needs a vector gets the same bytes.
+        EXPECT_TRUE(cos::as_text(*cos::shared_vector(*shared)) == written) << size;
     }
 }
 
