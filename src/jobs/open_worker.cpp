@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "base/free_memory.hpp"
 #include "engine/error.hpp"
 #include "engine/links/file_link.hpp"
 #include "jobs/input_kind.hpp"
@@ -28,10 +29,10 @@ Reply failure(ReplyKind kind, std::uint64_t id, std::string text) {
 std::optional<Reply> fetch_bytes(const Shared& shared, const Request& request,
                                  cos::SharedBuffer& out) {
     if (const auto* file = std::get_if<FromFile>(&request.source)) {
-        auto bytes = read_whole_file(file->path);
+        auto bytes = read_whole_file_shared(file->path);
         if (!bytes)
             return failure(ReplyKind::ReadFailed, request.id, bytes.error().to_string());
-        out = cos::make_buffer(std::move(*bytes));
+        out = std::move(*bytes);
         return std::nullopt;
     }
     if (const auto* link = std::get_if<FromLink>(&request.source)) {
@@ -164,6 +165,10 @@ void run(std::shared_ptr<Shared> shared) {
         // A receiver that is gone (the interface dropped the pending open) discards it.
         request->reply.send(std::move(reply));
         request_repaint(shared->notifier());
+        // The parse's scratch (whole-file scans, object streams unpacked once) is free by now
+        // but still held by this thread's arena; given back once the reply is on its way, so
+        // the first page does not wait for it.
+        base::give_back_free_memory();
     }
 }
 

@@ -4,7 +4,6 @@
 
 #include <fmt/format.h>
 
-#include "base/free_memory.hpp"
 #include "cos/incremental_save.hpp"
 #include "cos/save_options.hpp"
 #include "cos/text_string.hpp"
@@ -134,9 +133,6 @@ std::expected<OpenDocument, OpenError> OpenDocument::open(const OpenOptions& opt
     }
     doc.state = next_state_serial();
     doc.saved_state = doc.state;
-    // The parse's scratch (whole-file scans, object streams unpacked once) is free by now but
-    // still held by this thread's arena.
-    base::give_back_free_memory();
     return doc;
 }
 
