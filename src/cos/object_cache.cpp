@@ -107,12 +107,17 @@ Result<void> ObjectCache::trim(std::uint32_t number, const Object& inserted,
     std::vector<std::pair<std::uint32_t, SharedObject>> snapshot = FOLIONIX_TRY(lock_.run(
         [&] { return std::vector<std::pair<std::uint32_t, SharedObject>>(objects_.begin(),
                                                                          objects_.end()); }));
-    std::uint64_t total = 0;
-    for (const auto& [n, object] : snapshot) {
-        total = add_saturating(total, footprint(*object, file_bytes));
-    }
-    if (snapshot.size() <= kObjectCacheMaxObjects && total <= kObjectCacheMaxBytes) {
-        return {};
+    // Past the count bound the cache is cut back whatever its size, so its size is only summed
+    // below it (summing every entry each time the count ran over cost a twentieth of a large
+    // file's rewrite).
+    if (snapshot.size() <= kObjectCacheMaxObjects) {
+        std::uint64_t total = 0;
+        for (const auto& [n, object] : snapshot) {
+            total = add_saturating(total, footprint(*object, file_bytes));
+        }
+        if (total <= kObjectCacheMaxBytes) {
+            return {};
+        }
     }
     std::unordered_set<std::uint32_t> doomed;
     for (const auto& entry : snapshot) {
