@@ -71,12 +71,14 @@ struct Rewrite {
             deferred.push_back(number);
             return {};
         }
-        Object object = loaded.renumber(so_far.numbers);
         entries.set(number, XrefEntry::in_use(out.size(), 0));
         if (writing.encrypts(record.id.number)) {
-            object = crypt_object(object, *writing.handler, number, 0, false);
+            const Object object = crypt_object(loaded.renumber(so_far.numbers), *writing.handler,
+                                               number, 0, false);
+            write_indirect_object(number, 0, object, out);
+        } else {
+            write_indirect_renumbered(number, loaded, so_far.numbers, out);
         }
-        write_indirect_object(number, 0, object, out);
         return {};
     }
 
@@ -100,7 +102,7 @@ struct Rewrite {
             const SharedObject loaded =
                 FOLIONIX_TRY(load_for_rewrite(fork, record.id.number, record.id.generation, false));
             serialised.clear();
-            loaded->renumber(walk.numbers).write_to(serialised);
+            write_renumbered(*loaded, walk.numbers, serialised);
             if (batch.count > 0 && batch.data.size() + serialised.size() >= kObjectStreamMaxBytes) {
                 FOLIONIX_TRY_VOID(batch.flush(next_number, fork, entries, out));
             }

@@ -96,7 +96,9 @@ void write_reference(ObjectId id, Bytes& out) {
     append(out, " R");
 }
 
-void write_array(const Array& array, Bytes& out) {
+void write_value(const Object& object, Bytes& out, const RenumberMap* renumber);
+
+void write_array(const Array& array, Bytes& out, const RenumberMap* renumber) {
     out.push_back('[');
     bool first = true;
     for (const Object& element : array) {
@@ -104,40 +106,108 @@ void write_array(const Array& array, Bytes& out) {
             out.push_back(' ');
         }
         first = false;
-        element.write_to(out);
+        write_value(element, out, renumber);
     }
     out.push_back(']');
 }
 
-void write_entry(std::string_view key, const Object& value, Bytes& out) {
+void write_entry(std::string_view key, const Object& value, Bytes& out,
+                 const RenumberMap* renumber) {
     write_name(key, out);
     out.push_back(' ');
-    value.write_to(out);
+    write_value(value, out, renumber);
+}
+
+// Calls `write(key, value)` for each entry as written. Renumbering also makes the keys unique,
+// as rebuilding the dictionary through set would: a repeated key is written once, at its first
+// place, with its last value.
+template <typename Write>
+void for_each_written_entry(const Dictionary& dict, const RenumberMap* renumber, Write write) {
+    const auto& entries = dict.entries();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const DictEntry& entry = entries[i];
+        if (!renumber) {
+            write(entry.key, entry.value);
+            continue;
+        }
+        bool repeated = false;
+        for (std::size_t j = 0; j < i && !repeated; ++j) {
+            repeated = entries[j].key == entry.key;
+        }
+        if (repeated) {
+            continue;
+        }
+        const Object* value = &entry.value;
+        for (std::size_t j = i + 1; j < entries.size(); ++j) {
+            if (entries[j].key == entry.key) {
+                value = &entries[j].value;
+            }
+        }
+        write(entry.key, *value);
+    }
+}
+
+void write_dictionary(const Dictionary& dict, Bytes& out, const RenumberMap* renumber) {
+    append(out, "<<");
+    for_each_written_entry(dict, renumber, [&](std::string_view key, const Object& value) {
+        write_entry(key, value, out, renumber);
+    });
+    append(out, ">>");
 }
 
 // /Length always states the data actually written, whatever the dictionary held (often a
 // reference to a length object of the source file). Writing the entries with the first /Length
 // replaced gives the same bytes as setting it in a copy, without copying the dictionary.
-void write_stream(const Stream& stream, Bytes& out) {
+void write_stream(const Stream& stream, Bytes& out, const RenumberMap* renumber) {
     const ByteView data = stream.raw_data();
     const Object length(static_cast<std::int64_t>(data.size()));
 
     append(out, "<<");
     bool length_written = false;
-    for (const DictEntry& entry : stream.dict) {
-        if (!length_written && entry.key == "Length") {
-            write_entry(entry.key, length, out);
+    for_each_written_entry(stream.dict, renumber, [&](std::string_view key, const Object& value) {
+        if (!length_written && key == "Length") {
+            write_entry(key, length, out, nullptr);
             length_written = true;
         } else {
-            write_entry(entry.key, entry.value, out);
+            write_entry(key, value, out, renumber);
         }
-    }
+    });
     if (!length_written) {
-        write_entry("Length", length, out);
+        write_entry("Length", length, out, nullptr);
     }
     append(out, ">>\nstream\n");
     out.insert(out.end(), data.begin(), data.end());
     append(out, "\nendstream");
+}
+
+void write_value(const Object& object, Bytes& out, const RenumberMap* renumber) {
+    struct Visitor {
+        Bytes& out;
+        const RenumberMap* renumber;
+        void operator()(const Null&) const { append(out, "null"); }
+        void operator()(bool b) const { append(out, b ? "true" : "false"); }
+        void operator()(std::int64_t i) const { write_integer(i, out); }
+        void operator()(double d) const { write_real(d, out); }
+        void operator()(const String& s) const { write_string(s, out); }
+        void operator()(const Name& n) const { write_name(n.bytes, out); }
+        void operator()(const Array& a) const { write_array(a, out, renumber); }
+        void operator()(const Dictionary& d) const { write_dictionary(d, out, renumber); }
+        void operator()(const StreamBox& s) const { write_stream(s.get(), out, renumber); }
+        void operator()(ObjectId id) const {
+            if (!renumber) {
+                write_reference(id, out);
+                return;
+            }
+            // A link to an object the rewrite drops would dangle; it becomes Null instead.
+            const auto found = renumber->find(id);
+            if (found == renumber->end()) {
+                append(out, "null");
+            } else {
+                write_reference(ObjectId{found->second, 0}, out);
+            }
+        }
+    };
+    std::visit(Visitor{out, renumber}, object.value());
 }
 
 }  // namespace
@@ -166,28 +236,23 @@ void write_indirect_object(std::uint32_t number, std::uint16_t generation, const
 }
 
 void Dictionary::write_to(Bytes& out) const {
-    append(out, "<<");
-    for (const DictEntry& entry : entries_) {
-        write_entry(entry.key, entry.value, out);
-    }
-    append(out, ">>");
+    write_dictionary(*this, out, nullptr);
 }
 
 void Object::write_to(Bytes& out) const {
-    struct Visitor {
-        Bytes& out;
-        void operator()(const Null&) const { append(out, "null"); }
-        void operator()(bool b) const { append(out, b ? "true" : "false"); }
-        void operator()(std::int64_t i) const { write_integer(i, out); }
-        void operator()(double d) const { write_real(d, out); }
-        void operator()(const String& s) const { write_string(s, out); }
-        void operator()(const Name& n) const { write_name(n.bytes, out); }
-        void operator()(const Array& a) const { write_array(a, out); }
-        void operator()(const Dictionary& d) const { d.write_to(out); }
-        void operator()(const StreamBox& s) const { write_stream(s.get(), out); }
-        void operator()(ObjectId id) const { write_reference(id, out); }
-    };
-    std::visit(Visitor{out}, value_);
+    write_value(*this, out, nullptr);
+}
+
+void write_renumbered(const Object& object, const RenumberMap& map, Bytes& out) {
+    write_value(object, out, &map);
+}
+
+void write_indirect_renumbered(std::uint32_t number, const Object& object, const RenumberMap& map,
+                               Bytes& out) {
+    write_integer(number, out);
+    append(out, " 0 obj\n");
+    write_value(object, out, &map);
+    append(out, "\nendobj\n");
 }
 
 }  // namespace folionix::cos

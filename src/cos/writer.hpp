@@ -18,4 +18,12 @@ void write_name(std::string_view name, Bytes& out);
 void write_indirect_object(std::uint32_t number, std::uint16_t generation, const Object& object,
                            Bytes& out);
 
+// The bytes of `object.renumber(map)` written, without building the renumbered copy: how a full
+// rewrite writes every object it keeps.
+void write_renumbered(const Object& object, const RenumberMap& map, Bytes& out);
+
+// write_indirect_object of `object.renumber(map)` as object `number`, generation 0.
+void write_indirect_renumbered(std::uint32_t number, const Object& object, const RenumberMap& map,
+                               Bytes& out);
+
 }  // namespace folionix::cos

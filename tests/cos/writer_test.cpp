@@ -250,6 +250,39 @@ TEST(Renumber, StreamSharesItsData) {
     EXPECT_EQ(out->dict.get_reference("Length"), (ObjectId{1, 0}));
 }
 
+// Writing while renumbering gives exactly the bytes of writing the renumbered copy: references
+// mapped or dropped to null at any depth, repeated keys written once at their first place with
+// their last value (in streams too, where /Length then states the data written).
+TEST(Renumber, WritingWhileRenumberingMatchesTheRenumberedCopy) {
+    const RenumberMap map{{ObjectId{1, 0}, 3}, {ObjectId{9, 2}, 4}};
+    Stream stream = Stream::make(
+        Dictionary{{"Length", ObjectId{1, 0}}, {"F", ObjectId{9, 2}}, {"Length", 7},
+                   {"F", ObjectId{2, 0}}},
+        Bytes{'x', 'y'});
+    const std::vector<Object> cases = {
+        Object(ObjectId{1, 0}),
+        Object(ObjectId{5, 0}),
+        Object(Array{ObjectId{9, 2}, Array{ObjectId{9, 0}}, Object::string("1 0 R"), 2.5}),
+        Object(Dictionary{{"A", ObjectId{1, 0}}, {"B", Dictionary{{"C", ObjectId{9, 2}}}},
+                          {"A", ObjectId{5, 0}}, {"D", Object::name("E F")}, {"B", 1}}),
+        Object(stream),
+        Object(Stream::make(Dictionary{{"Filter", Object::name("FlateDecode")}}, Bytes{'a'})),
+        Object(Dictionary{}),
+    };
+    for (const Object& object : cases) {
+        Bytes direct;
+        write_renumbered(object, map, direct);
+        EXPECT_EQ(std::string(direct.begin(), direct.end()), written(object.renumber(map)));
+
+        Bytes framed;
+        write_indirect_renumbered(12, object, map, framed);
+        Bytes expected;
+        write_indirect_object(12, 0, object.renumber(map), expected);
+        EXPECT_EQ(std::string(framed.begin(), framed.end()),
+                  std::string(expected.begin(), expected.end()));
+    }
+}
+
 std::string trailer_id_hex(const Dictionary& trailer) {
     const Array* id = trailer.get("ID")->as_array();
     EXPECT_EQ(id->size(), 2u);
