@@ -25,6 +25,14 @@ SharedObject shared_null() {
 }  // namespace
 
 Result<SharedObject> Document::load_object(std::uint32_t number) const {
+    return load_object_keeping(number, true);
+}
+
+Result<SharedObject> Document::load_object_uncached(std::uint32_t number) const {
+    return load_object_keeping(number, false);
+}
+
+Result<SharedObject> Document::load_object_keeping(std::uint32_t number, bool keep) const {
     if (auto it = changes.find(number); it != changes.end()) {
         return it->second.freed() ? shared_null() : it->second.object;
     }
@@ -38,8 +46,10 @@ Result<SharedObject> Document::load_object(std::uint32_t number) const {
     }
     Object object = FOLIONIX_TRY(load_from_file(number));
     SharedObject handle = share(std::move(object));
-    FOLIONIX_TRY_VOID(object_cache->insert(number, handle));
-    FOLIONIX_TRY_VOID(object_cache->trim(number, *handle, file_bytes));
+    if (keep) {
+        FOLIONIX_TRY_VOID(object_cache->insert(number, handle));
+        FOLIONIX_TRY_VOID(object_cache->trim(number, *handle, file_bytes));
+    }
     return handle;
 }
 

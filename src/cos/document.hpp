@@ -59,6 +59,9 @@ public:
 
     // The object numbered n: from the changes, the cache, the file or an object stream.
     Result<SharedObject> load_object(std::uint32_t number) const;
+    // As load_object, without keeping what it reads from the file in the cache: for a walk that
+    // reads each object at most once in a while, where the cache's upkeep would be wasted.
+    Result<SharedObject> load_object_uncached(std::uint32_t number) const;
     // As load_object, with every failure read as Null.
     SharedObject get_object(std::uint32_t number) const;
     // A Reference loaded leniently (by number alone); any other object copied into a handle.
@@ -133,6 +136,7 @@ public:
     }
 
 private:
+    Result<SharedObject> load_object_keeping(std::uint32_t number, bool keep) const;
     Object decrypt_loaded(Object object, ObjectId header_id) const;
     Result<Object> load_from_file(std::uint32_t number) const;
     Result<Object> load_compressed(std::uint32_t number, std::uint32_t stream,

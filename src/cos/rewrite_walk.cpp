@@ -62,7 +62,9 @@ void collect_references(const Object& object, std::vector<ObjectId>& out) {
 }
 
 Result<SharedObject> load_rewrite_object(ForkedDocument& fork, std::uint32_t number) {
-    return fork.document.load_object(number);
+    // The walk reads an object when it meets it and again at its turn, far apart in a large
+    // file, and never after: the fork's cache would only cost its upkeep.
+    return fork.document.load_object_uncached(number);
 }
 
 Result<SharedObject> load_for_rewrite(ForkedDocument& fork, std::uint32_t number,
