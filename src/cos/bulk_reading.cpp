@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "base/numeric.hpp"
-
 namespace folionix::cos {
 
 std::vector<std::uint32_t> object_numbers(const Document& document) {
@@ -88,19 +86,13 @@ void trim_stream_cache(ForkedDocument& fork, std::uint32_t number) {
     fork.trim_counter = doc.stream_cache->size().value_or(0);
 }
 
-void trim_object_cache(ForkedDocument& fork, const Result<SharedObject>& loaded) {
+// Only what loading an object read besides (a stream's /Length object) is in the fork's object
+// cache: small objects, bounded by their count.
+void trim_object_cache(ForkedDocument& fork) {
     Document& doc = fork.document;
     const auto count = doc.object_cache->size();
-    if (!count) {
-        return;
-    }
-    if (loaded && *loaded) {
-        fork.loaded_footprint = base::add_saturating(fork.loaded_footprint,
-                                                     footprint(**loaded, doc.file_bytes));
-    }
-    if (*count > kBulkMaxCached || fork.loaded_footprint > kBulkMaxBytes) {
+    if (count && *count > kBulkMaxCached) {
         (void)doc.object_cache->clear();
-        fork.loaded_footprint = 0;
     }
 }
 
@@ -108,11 +100,13 @@ void trim_object_cache(ForkedDocument& fork, const Result<SharedObject>& loaded)
 
 Result<SharedObject> load_object_trimmed(ForkedDocument& fork, std::uint32_t number) {
     Document& doc = fork.document;
-    Result<SharedObject> result = doc.load_object(number);
+    // A bulk read hands each object on and seldom reads it again, so it is not kept: keeping and
+    // cutting back the cache for every object cost as much as reading it.
+    Result<SharedObject> result = doc.load_object_uncached(number);
 
     // A failed cache lock skips its trimming step; the load's own result stands.
     trim_stream_cache(fork, number);
-    trim_object_cache(fork, result);
+    trim_object_cache(fork);
     return result;
 }
 

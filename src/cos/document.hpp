@@ -147,9 +147,6 @@ private:
 struct ForkedDocument {
     Document document;
     std::uint64_t trim_counter = 0;
-    // What the objects loaded since the object cache was last emptied take, so that bulk readers
-    // bound the cache without measuring all of it after every load.
-    std::uint64_t loaded_footprint = 0;
 };
 
 // A fork without changes, so that each listed object loads as the file has it.

@@ -67,20 +67,35 @@ TEST(TrimmedLoading, KeepsForkCachesSmall) {
     EXPECT_EQ(doc.object_cache->size(), 0u);
 }
 
-TEST(TrimmedLoading, LargeObjectsEmptyTheForkCacheByTheirSize) {
+// What a bulk read reads is handed on, not kept, however large; only what loading it read besides
+// (a stream's /Length object) enters the fork's cache, up to the bulk bound.
+TEST(TrimmedLoading, KeepsNothingItReadsAndBoundsWhatLoadingReadBesides) {
     FileBuilder f;
     const std::string large = "(" + std::string(3u << 20, 'x') + ")";
     for (std::uint32_t n = 1; n <= 3; ++n) {
         f.in_use(n, f.add(n, large));
     }
+    constexpr std::uint32_t kStreams = 200;
+    for (std::uint32_t i = 0; i < kStreams; ++i) {
+        const std::uint32_t stream = 10 + 2 * i;
+        f.in_use(stream, f.add(stream, "<< /Length " + std::to_string(stream + 1) +
+                                           " 0 R >>\nstream\nabc\nendstream"));
+        f.in_use(stream + 1, f.add(stream + 1, "3"));
+    }
     Document doc = f.document();
     ForkedDocument fork = doc.fork();
-    ASSERT_TRUE(load_object_trimmed(fork, 1));
-    ASSERT_TRUE(load_object_trimmed(fork, 2));
-    EXPECT_EQ(fork.document.object_cache->size(), 2u);
-    // 9 MiB read since the cache was last emptied is past the bulk bound.
-    ASSERT_TRUE(load_object_trimmed(fork, 3));
-    EXPECT_EQ(fork.document.object_cache->size(), 0u);
+    for (std::uint32_t n = 1; n <= 3; ++n) {
+        ASSERT_TRUE(load_object_trimmed(fork, n));
+        EXPECT_EQ(fork.document.object_cache->size(), 0u);
+    }
+    for (std::uint32_t i = 0; i < kStreams; ++i) {
+        const auto loaded = load_object_trimmed(fork, 10 + 2 * i);
+        ASSERT_TRUE(loaded);
+        ASSERT_NE((*loaded)->as_stream(), nullptr);
+        EXPECT_EQ((*loaded)->as_stream()->raw_data().size(), 3u);
+        EXPECT_LE(*fork.document.object_cache->size(), kBulkMaxCached);
+    }
+    EXPECT_EQ(doc.object_cache->size(), 0u);
 }
 
 TEST(ObjectWalk, UnreadableObjectsComeOutNull) {
