@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <limits>
@@ -87,6 +88,17 @@ std::optional<double> read_real(std::string_view text, bool whole) {
 Result<Object> parse_number(Lexer& lexer) {
     const std::uint64_t start = lexer.position();
     const ByteView token = lexer.read_token();
+    // Most numbers of a file are short runs of digits (object numbers, generations, lengths,
+    // whole coordinates), read at once: what the general path below gives them, without its
+    // checks. Eighteen digits always fit 64 bits.
+    if (!token.empty() && token.size() <= 18 &&
+        std::all_of(token.begin(), token.end(), [](std::uint8_t b) { return is_digit(b); })) {
+        std::int64_t value = 0;
+        for (const std::uint8_t b : token) {
+            value = value * 10 + (b - '0');
+        }
+        return Object(value);
+    }
     if (!is_valid_utf8(token)) {
         return std::unexpected(Error::syntax("bad number", lexer.position()));
     }
