@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "base/try.hpp"
+#include "cos/parallel_reading.hpp"
 
 namespace folionix::cos {
 
@@ -20,6 +21,28 @@ constexpr std::array<std::string_view, 3> kWalkStartKeys = {"Root", "Info", "Enc
 SharedObject load_or_null(ForkedDocument& fork, std::uint32_t number) {
     auto loaded = load_rewrite_object(fork, number);
     return loaded ? std::move(*loaded) : share(Object());
+}
+
+// How many of the objects that wait unloaded are read ahead of their turn at once: enough to
+// share among reading threads, few enough that holding them costs a few megabytes.
+constexpr std::size_t kRewriteReadAhead = 4 * 2 * kParallelReadMinimum;
+
+// Reads the next objects that wait unloaded (`waiting` lines up with `order` from `next` on)
+// in one batch, on several threads when there are enough, as load_or_null reads each.
+void read_ahead(ForkedDocument& fork, const std::vector<WalkRecord>& order, std::size_t next,
+                std::deque<SharedObject>& waiting) {
+    std::vector<std::uint32_t> numbers;
+    std::vector<std::size_t> slots;
+    for (std::size_t i = 0; i < waiting.size() && numbers.size() < kRewriteReadAhead; ++i) {
+        if (!waiting[i]) {
+            numbers.push_back(order[next + i].id.number);
+            slots.push_back(i);
+        }
+    }
+    std::vector<SharedObject> loaded = load_objects(fork.document, numbers);
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        waiting[slots[i]] = std::move(loaded[i]);
+    }
 }
 
 }  // namespace
@@ -118,8 +141,8 @@ Result<RewriteWalk> walk_for_rewrite(ForkedDocument& fork, const Dictionary& tra
         walk.order.push_back({id, object->kind() == Kind::Stream});
         // Streams wait loaded: their data is a window into the file, so holding them costs
         // little, while reading one again (its /Length often another object) costs the most.
-        // Other objects are read again at their turn, or the waiting line alone would hold most
-        // of a large document parsed.
+        // Other objects are read again shortly before their turn, a batch at a time, or the
+        // waiting line alone would hold most of a large document parsed.
         waiting.push_back(object->kind() == Kind::Stream ? std::move(object) : SharedObject());
         return {};
     };
@@ -127,10 +150,13 @@ Result<RewriteWalk> walk_for_rewrite(ForkedDocument& fork, const Dictionary& tra
         FOLIONIX_TRY_VOID(meet(id));
     }
     for (std::size_t next = 0; !waiting.empty(); ++next) {
+        if (!waiting.front()) {
+            read_ahead(fork, walk.order, next, waiting);
+        }
         SharedObject object = std::move(waiting.front());
         waiting.pop_front();
-        if (!object) {
-            object = load_or_null(fork, walk.order[next].id.number);
+        // An object that waited unloaded was read again: it must read as it did when met.
+        if (!walk.order[next].is_stream) {
             if (object->is_null() || object->kind() == Kind::Stream) {
                 return std::unexpected(Error::syntax(
                     fmt::format("object {} read differently while saving; nothing was written",
