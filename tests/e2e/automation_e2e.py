@@ -56,7 +56,17 @@ class Driver:
     def __init__(self, path):
         self.sock = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
         self.sock.settimeout(WAIT)
-        self.sock.connect(path)
+        # The socket's file appears when the program binds it, a moment before it listens: on a
+        # busy machine a connection in between is refused, so it is tried again.
+        deadline = time.monotonic() + WAIT
+        while True:
+            try:
+                self.sock.connect(path)
+                break
+            except (ConnectionRefusedError, FileNotFoundError):
+                if time.monotonic() > deadline:
+                    raise
+                time.sleep(0.05)
         self.file = self.sock.makefile("rwb")
         self.next_id = 0
 
