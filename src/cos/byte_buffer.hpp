@@ -45,9 +45,9 @@ public:
         if (in_fresh_memory()) return {fresh_.data(), fresh_.size()};
         return storage();
     }
-    // The bytes as a vector; not for a buffer in fresh memory, which has none.
+    // The bytes as a vector: a pieced buffer is joined, and one in fresh memory copied, once.
     const Bytes& storage() const {
-        if (base_) std::call_once(joined_, [this] { join(); });
+        if (base_ || in_fresh_memory()) std::call_once(joined_, [this] { join(); });
         return bytes_;
     }
     bool in_fresh_memory() const { return fresh_.size() != 0; }

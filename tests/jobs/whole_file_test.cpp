@@ -58,6 +58,7 @@ TEST(WholeFile, ReadsLargeFilesWhole) {
         EXPECT_TRUE(cos::as_text((*shared)->bytes()) == written) << size;
         // A holder that needs a vector gets the same bytes.
         EXPECT_TRUE(cos::as_text(*cos::shared_vector(*shared)) == written) << size;
+        EXPECT_TRUE(cos::as_text((*shared)->storage()) == written) << size;
     }
 }
 
