@@ -54,7 +54,7 @@ public:
     const std::uint8_t* data() const { return bytes().data(); }
     std::size_t size() const {
         if (base_) return base_->size() + appended_.size();
-        return fresh_.size() != 0 ? fresh_.size() : bytes_.size();
+        return in_fresh_memory() ? fresh_.size() : bytes_.size();
     }
     bool empty() const { return size() == 0; }
 

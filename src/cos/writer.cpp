@@ -210,6 +210,17 @@ void write_value(const Object& object, Bytes& out, const RenumberMap* renumber) 
     std::visit(Visitor{out, renumber}, object.value());
 }
 
+// "N G obj", a line feed, the object, a line feed, "endobj" and a line feed.
+void write_framed(std::uint32_t number, std::uint16_t generation, const Object& object,
+                  const RenumberMap* renumber, Bytes& out) {
+    write_integer(number, out);
+    out.push_back(' ');
+    write_integer(generation, out);
+    append(out, " obj\n");
+    write_value(object, out, renumber);
+    append(out, "\nendobj\n");
+}
+
 }  // namespace
 
 void write_name(std::string_view name, Bytes& out) {
@@ -227,12 +238,7 @@ void write_name(std::string_view name, Bytes& out) {
 
 void write_indirect_object(std::uint32_t number, std::uint16_t generation, const Object& object,
                            Bytes& out) {
-    write_integer(number, out);
-    out.push_back(' ');
-    write_integer(generation, out);
-    append(out, " obj\n");
-    object.write_to(out);
-    append(out, "\nendobj\n");
+    write_framed(number, generation, object, nullptr, out);
 }
 
 void Dictionary::write_to(Bytes& out) const {
@@ -249,10 +255,7 @@ void write_renumbered(const Object& object, const RenumberMap& map, Bytes& out) 
 
 void write_indirect_renumbered(std::uint32_t number, const Object& object, const RenumberMap& map,
                                Bytes& out) {
-    write_integer(number, out);
-    append(out, " 0 obj\n");
-    write_value(object, out, &map);
-    append(out, "\nendobj\n");
+    write_framed(number, 0, object, &map, out);
 }
 
 }  // namespace folionix::cos

@@ -36,8 +36,8 @@ Box box_entry(fz_context* ctx, pdf_obj* array) {
 // MuPDF loads a page's links together with the page: for each link annotation it resolves the
 // destination, which parses every object stream the destinations live in and walks the page
 // tree, some 1 M instructions a link, a fifth of drawing a linked page. Nothing asks MuPDF for
-// links (the document model reads them from the file), and link annotations have no appearance
-// of their own to draw, so pages load without them. The link step routes MuPDF's call here
+// links (the document model reads them from the file), and MuPDF draws no link annotation, so
+// pages load without them. The link step routes MuPDF's call here
 // (--wrap=pdf_load_link_annots); MuPDF's own function is never called.
 extern "C" fz_link* __wrap_pdf_load_link_annots(fz_context*, pdf_document*, pdf_page*, pdf_obj*,
                                                 int, fz_matrix) {
