@@ -98,11 +98,13 @@ void trim_object_cache(ForkedDocument& fork) {
 
 }  // namespace
 
-Result<SharedObject> load_object_trimmed(ForkedDocument& fork, std::uint32_t number) {
+Result<SharedObject> load_object_trimmed(ForkedDocument& fork, std::uint32_t number,
+                                         std::optional<parser::KeptKeys> keys) {
     Document& doc = fork.document;
     // A bulk read hands each object on and seldom reads it again, so it is not kept: keeping and
     // cutting back the cache for every object cost as much as reading it.
-    Result<SharedObject> result = doc.load_object_uncached(number);
+    Result<SharedObject> result =
+        keys ? doc.load_object_entries(number, *keys) : doc.load_object_uncached(number);
 
     // A failed cache lock skips its trimming step; the load's own result stands.
     trim_stream_cache(fork, number);
@@ -110,8 +112,9 @@ Result<SharedObject> load_object_trimmed(ForkedDocument& fork, std::uint32_t num
     return result;
 }
 
-SharedObject get_object_trimmed(ForkedDocument& fork, std::uint32_t number) {
-    auto loaded = load_object_trimmed(fork, number);
+SharedObject get_object_trimmed(ForkedDocument& fork, std::uint32_t number,
+                                std::optional<parser::KeptKeys> keys) {
+    auto loaded = load_object_trimmed(fork, number, keys);
     return loaded ? std::move(*loaded) : share(Object());
 }
 

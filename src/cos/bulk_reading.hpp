@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "cos/document.hpp"
@@ -20,9 +21,11 @@ std::vector<std::uint32_t> changed_numbers(const Document& document);
 std::vector<std::uint64_t> revision_ends(const Document& document);
 
 // load_object on a fork without keeping the object in the fork's cache, then cuts the fork's
-// caches back to the bulk bounds.
-Result<SharedObject> load_object_trimmed(ForkedDocument& fork, std::uint32_t number);
-SharedObject get_object_trimmed(ForkedDocument& fork, std::uint32_t number);
+// caches back to the bulk bounds. With `keys`, as Document::load_object_entries.
+Result<SharedObject> load_object_trimmed(ForkedDocument& fork, std::uint32_t number,
+                                         std::optional<parser::KeptKeys> keys = std::nullopt);
+SharedObject get_object_trimmed(ForkedDocument& fork, std::uint32_t number,
+                                std::optional<parser::KeptKeys> keys = std::nullopt);
 
 // Visits every object in ascending order of number through a fork of the document, so memory
 // stays bounded and the document's own caches are untouched; unreadable objects come out as

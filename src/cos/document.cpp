@@ -25,14 +25,21 @@ SharedObject shared_null() {
 }  // namespace
 
 Result<SharedObject> Document::load_object(std::uint32_t number) const {
-    return load_object_keeping(number, true);
+    return load_object_keeping(number, true, std::nullopt);
 }
 
 Result<SharedObject> Document::load_object_uncached(std::uint32_t number) const {
-    return load_object_keeping(number, false);
+    return load_object_keeping(number, false, std::nullopt);
 }
 
-Result<SharedObject> Document::load_object_keeping(std::uint32_t number, bool keep) const {
+Result<SharedObject> Document::load_object_entries(std::uint32_t number,
+                                                   parser::KeptKeys keys) const {
+    return load_object_keeping(number, false, keys);
+}
+
+// A part of an object (`keys`) is never kept: the cache holds whole objects only.
+Result<SharedObject> Document::load_object_keeping(std::uint32_t number, bool keep,
+                                                   std::optional<parser::KeptKeys> keys) const {
     if (auto it = changes.find(number); it != changes.end()) {
         return it->second.freed() ? shared_null() : it->second.object;
     }
@@ -44,7 +51,7 @@ Result<SharedObject> Document::load_object_keeping(std::uint32_t number, bool ke
         return std::unexpected(
             Error::syntax(fmt::format("reference cycle while loading object {}", number), 0));
     }
-    Object object = FOLIONIX_TRY(load_from_file(number));
+    Object object = FOLIONIX_TRY(load_from_file(number, keys));
     SharedObject handle = share(std::move(object));
     if (keep) {
         FOLIONIX_TRY_VOID(object_cache->insert(number, handle));
@@ -53,19 +60,21 @@ Result<SharedObject> Document::load_object_keeping(std::uint32_t number, bool ke
     return handle;
 }
 
-Result<Object> Document::load_from_file(std::uint32_t number) const {
+Result<Object> Document::load_from_file(std::uint32_t number,
+                                        std::optional<parser::KeptKeys> keys) const {
     const auto entry = xref->lookup(number, file_bytes->bytes());
     if (!entry || entry->is_free()) {
         return Object();
     }
     if (entry->kind() == XrefEntry::Kind::Compressed) {
-        return load_compressed(number, entry->stream(), entry->index());
+        return load_compressed(number, entry->stream(), entry->index(), keys);
     }
-    if (auto object = read_object_at(entry->offset(), number)) {
+    if (auto object = read_object_at(entry->offset(), number, keys)) {
         return std::move(*object);
     }
     if (header_offset != 0) {
-        if (auto object = read_object_at(base::add_saturating(entry->offset(), header_offset), number)) {
+        if (auto object = read_object_at(base::add_saturating(entry->offset(), header_offset),
+                                         number, keys)) {
             return std::move(*object);
         }
     }
@@ -76,7 +85,8 @@ Result<Object> Document::load_from_file(std::uint32_t number) const {
 }
 
 Result<Object> Document::load_compressed(std::uint32_t number, std::uint32_t stream,
-                                         std::uint32_t index) const {
+                                         std::uint32_t index,
+                                         std::optional<parser::KeptKeys> keys) const {
     const SharedObjectStreamIndex members = FOLIONIX_TRY(load_object_stream(stream));
     std::optional<std::uint64_t> offset;
     if (index < members->entries.size() && members->entries[index].number == number) {
@@ -92,7 +102,7 @@ Result<Object> Document::load_compressed(std::uint32_t number, std::uint32_t str
         return std::unexpected(Error::missing(number));
     }
     parser::Lexer lexer(members->decoded->bytes(), *offset);
-    return parser::parse_object(lexer, 0);
+    return keys ? parser::parse_object_keeping(lexer, *keys) : parser::parse_object(lexer, 0);
 }
 
 SharedObject Document::get_object(std::uint32_t number) const {
@@ -205,9 +215,10 @@ std::optional<parser::IndirectObject> Document::find_object_header(std::uint32_t
     return last;
 }
 
-std::optional<Object> Document::read_object_at(std::uint64_t offset, std::uint32_t number) const {
-    auto parsed =
-        parser::parse_indirect_object(file_bytes->bytes(), file_bytes, offset, length_resolver());
+std::optional<Object> Document::read_object_at(std::uint64_t offset, std::uint32_t number,
+                                               std::optional<parser::KeptKeys> keys) const {
+    auto parsed = parser::parse_indirect_object(file_bytes->bytes(), file_bytes, offset,
+                                                length_resolver(), keys);
     if (!parsed || parsed->id.number != number) {
         return std::nullopt;
     }

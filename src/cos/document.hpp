@@ -62,6 +62,10 @@ public:
     // As load_object, without keeping what it reads from the file in the cache: for a walk that
     // reads each object at most once in a while, where the cache's upkeep would be wasted.
     Result<SharedObject> load_object_uncached(std::uint32_t number) const;
+    // As load_object_uncached for a reader that wants only some entries of a dictionary: one
+    // read from the file keeps just the entries `keys` name (see parser::parse_object_keeping);
+    // an object at hand (changed or cached) comes whole.
+    Result<SharedObject> load_object_entries(std::uint32_t number, parser::KeptKeys keys) const;
     // As load_object, with every failure read as Null.
     SharedObject get_object(std::uint32_t number) const;
     // A Reference loaded leniently (by number alone); any other object copied into a handle.
@@ -75,7 +79,8 @@ public:
     // The last indirect object in the file whose header carries the number (a last resort).
     std::optional<parser::IndirectObject> find_object_header(std::uint32_t number) const;
     // The object at a byte offset of the file when its header carries the number, decrypted.
-    std::optional<Object> read_object_at(std::uint64_t offset, std::uint32_t number) const;
+    std::optional<Object> read_object_at(std::uint64_t offset, std::uint32_t number,
+                                         std::optional<parser::KeptKeys> keys = std::nullopt) const;
     // The value of an indirect /Length while loading.
     std::optional<std::int64_t> resolve_length(std::uint32_t number, std::uint16_t generation) const;
 
@@ -136,11 +141,13 @@ public:
     }
 
 private:
-    Result<SharedObject> load_object_keeping(std::uint32_t number, bool keep) const;
+    Result<SharedObject> load_object_keeping(std::uint32_t number, bool keep,
+                                             std::optional<parser::KeptKeys> keys) const;
     Object decrypt_loaded(Object object, ObjectId header_id) const;
-    Result<Object> load_from_file(std::uint32_t number) const;
-    Result<Object> load_compressed(std::uint32_t number, std::uint32_t stream,
-                                   std::uint32_t index) const;
+    Result<Object> load_from_file(std::uint32_t number,
+                                  std::optional<parser::KeptKeys> keys) const;
+    Result<Object> load_compressed(std::uint32_t number, std::uint32_t stream, std::uint32_t index,
+                                   std::optional<parser::KeptKeys> keys) const;
     parser::LengthResolver length_resolver() const;
 };
 

@@ -107,7 +107,8 @@ bool endstream_follows(ByteView bytes, std::uint64_t data_start, std::int64_t le
 }
 
 Result<IndirectObject> parse_indirect_object(ByteView bytes, const SharedBuffer& shared,
-                                             std::uint64_t start, const LengthResolver& resolver) {
+                                             std::uint64_t start, const LengthResolver& resolver,
+                                             std::optional<KeptKeys> keys) {
     Lexer lexer(bytes, start);
     const auto number = read_unsigned<std::uint64_t>(lexer);
     const auto generation = number ? read_unsigned<std::uint64_t>(lexer) : std::nullopt;
@@ -120,7 +121,7 @@ Result<IndirectObject> parse_indirect_object(ByteView bytes, const SharedBuffer&
     const ObjectId id{static_cast<std::uint32_t>(std::min<std::uint64_t>(*number, 0xFFFFFFFFu)),
                       static_cast<std::uint16_t>(std::min<std::uint64_t>(*generation, 0xFFFFu))};
 
-    auto object = parse_object(lexer, 0);
+    auto object = keys ? parse_object_keeping(lexer, *keys) : parse_object(lexer, 0);
     if (!object) {
         // A body that fails right before "endobj" is an empty object, not a broken file.
         if (lexer.expect_keyword("endobj")) {
@@ -130,6 +131,10 @@ Result<IndirectObject> parse_indirect_object(ByteView bytes, const SharedBuffer&
     }
     lexer.skip_whitespace();
     if (auto* dict = object->as_dict(); dict != nullptr && lexer.expect_keyword("stream")) {
+        if (keys) {
+            // Where the data ends may depend on any entry of the dictionary (/Length).
+            return parse_indirect_object(bytes, shared, start, resolver);
+        }
         Object stream =
             FOLIONIX_TRY(read_stream(bytes, shared, lexer.position(), std::move(*dict), resolver));
         return IndirectObject{id, std::move(stream)};

@@ -12,10 +12,16 @@ namespace {
 // Made at start-up, so that a Null is at hand when memory has run out.
 const SharedObject kParallelReadingNull = share(Object());
 
-// get_object that reads an exception (an allocation failure) as a Null too.
-SharedObject parallel_reading_get(const Document& document, std::uint32_t number) noexcept {
+// get_object (or load_object_entries, with `keys`) that reads every failure, an exception (an
+// allocation failure) too, as a Null.
+SharedObject parallel_reading_get(const Document& document, std::uint32_t number,
+                                  const std::optional<parser::KeptKeys>& keys) noexcept {
     try {
-        return document.get_object(number);
+        if (!keys) {
+            return document.get_object(number);
+        }
+        auto loaded = document.load_object_entries(number, *keys);
+        return loaded ? std::move(*loaded) : kParallelReadingNull;
     } catch (...) {
         return kParallelReadingNull;
     }
@@ -24,7 +30,7 @@ SharedObject parallel_reading_get(const Document& document, std::uint32_t number
 // The object when it needs no parsing: changed in memory or already in the document's cache.
 SharedObject parallel_reading_at_hand(const Document& document, std::uint32_t number) {
     if (document.changes.contains(number)) {
-        return parallel_reading_get(document, number);
+        return parallel_reading_get(document, number, std::nullopt);
     }
     const auto cached = document.object_cache->find(number);
     return cached && *cached ? **cached : nullptr;
@@ -49,12 +55,12 @@ struct ParallelShare {
 // Marks each index taken in `taken`; one left unmarked (by an exception) the caller reads again.
 void parallel_reading_run(const Document& document, ParallelShare share,
                           const std::function<void(std::size_t, SharedObject)>& take,
-                          std::span<char> taken) noexcept {
+                          std::span<char> taken, std::optional<parser::KeptKeys> keys) noexcept {
     try {
         ForkedDocument fork = document.fork();
         for (std::size_t i = 0; i < share.numbers.size(); ++i) {
             try {
-                take(share.indices[i], get_object_trimmed(fork, share.numbers[i]));
+                take(share.indices[i], get_object_trimmed(fork, share.numbers[i], keys));
                 taken[share.indices[i]] = 1;
             } catch (...) {
             }
@@ -66,7 +72,7 @@ void parallel_reading_run(const Document& document, ParallelShare share,
 // Shares out the objects that must be parsed, when there are enough to pay for threads.
 void parallel_reading_parse(const Document& document, std::span<const std::uint32_t> numbers,
                             const std::function<void(std::size_t, SharedObject)>& take,
-                            std::span<char> taken) {
+                            std::span<char> taken, std::optional<parser::KeptKeys> keys) {
     // In the order asked: neighbouring numbers tend to share an object stream, which each fork
     // then decodes once.
     std::vector<std::uint32_t> to_parse;
@@ -93,18 +99,19 @@ void parallel_reading_parse(const Document& document, std::span<const std::uint3
     try {
         for (std::size_t t = 1; t < threads; ++t) {
             workers.emplace_back(parallel_reading_run, std::cref(document), share_of(t),
-                                 std::cref(take), taken);
+                                 std::cref(take), taken, keys);
         }
     } catch (...) {
         // Shares without a thread stay unmarked; the caller reads them.
     }
-    parallel_reading_run(document, share_of(0), take, taken);
+    parallel_reading_run(document, share_of(0), take, taken, keys);
 }
 
 }  // namespace
 
 void read_objects(const Document& document, std::span<const std::uint32_t> numbers,
-                  const std::function<void(std::size_t, SharedObject)>& take) {
+                  const std::function<void(std::size_t, SharedObject)>& take,
+                  std::optional<parser::KeptKeys> keys) {
     std::vector<char> taken(numbers.size(), 0);
     try {
         for (std::size_t i = 0; i < numbers.size(); ++i) {
@@ -113,25 +120,26 @@ void read_objects(const Document& document, std::span<const std::uint32_t> numbe
                 taken[i] = 1;
             }
         }
-        parallel_reading_parse(document, numbers, take, taken);
+        parallel_reading_parse(document, numbers, take, taken, keys);
     } catch (...) {
         // What the steps above did not take is read below, one by one.
     }
     // Few objects, or what a thread could not take, are read as get_object reads them (into the
-    // document's caches, as a single read would).
+    // document's caches, as a single read would; a part of one is not kept).
     for (std::size_t i = 0; i < numbers.size(); ++i) {
         if (!taken[i]) {
-            take(i, parallel_reading_get(document, numbers[i]));
+            take(i, parallel_reading_get(document, numbers[i], keys));
         }
     }
 }
 
 std::vector<SharedObject> load_objects(const Document& document,
-                                       std::span<const std::uint32_t> numbers) {
+                                       std::span<const std::uint32_t> numbers,
+                                       std::optional<parser::KeptKeys> keys) {
     std::vector<SharedObject> objects(numbers.size());
-    read_objects(document, numbers, [&](std::size_t index, SharedObject object) {
-        objects[index] = std::move(object);
-    });
+    read_objects(
+        document, numbers,
+        [&](std::size_t index, SharedObject object) { objects[index] = std::move(object); }, keys);
     return objects;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -24,11 +25,15 @@ inline constexpr std::size_t kParallelReadThreads = 4;
 // caches are neither contended nor churned by a bulk read. `take` runs on those threads at once
 // for different indices. Reading throws nothing: an exception on a thread (from reading or from
 // `take`) has that index read again on the calling thread, where only `take` may throw.
+// With `keys`, an object read from the file keeps only the dictionary entries they name, as
+// Document::load_object_entries reads it.
 void read_objects(const Document& document, std::span<const std::uint32_t> numbers,
-                  const std::function<void(std::size_t, SharedObject)>& take);
+                  const std::function<void(std::size_t, SharedObject)>& take,
+                  std::optional<parser::KeptKeys> keys = std::nullopt);
 
 // The objects numbered `numbers`, in the same order, read as read_objects reads them.
 std::vector<SharedObject> load_objects(const Document& document,
-                                       std::span<const std::uint32_t> numbers);
+                                       std::span<const std::uint32_t> numbers,
+                                       std::optional<parser::KeptKeys> keys = std::nullopt);
 
 }  // namespace folionix::cos

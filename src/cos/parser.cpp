@@ -6,7 +6,9 @@
 #include <charconv>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 #include "cos/number_syntax.hpp"
@@ -99,6 +101,15 @@ private:
     std::size_t base_;
 };
 
+// Where a reading that keeps nothing puts its items.
+struct DroppedItems {
+    template <typename Item>
+    void push(Item&&) {}
+};
+
+template <bool kMake, typename Item>
+using ItemsOf = std::conditional_t<kMake, ScratchFrame<Item>, DroppedItems>;
+
 // Whether the word at the position ends an object or a file section ("endobj", "stream",
 // "trailer"...): no array or dictionary reaches past one, so a damaged one stops there instead of
 // reading on into the next objects (repairing a damaged file took time growing with the cube of
@@ -114,9 +125,15 @@ bool ends_object_at(const Lexer& lexer) {
            word == "xref" || word == "trailer" || word == "startxref";
 }
 
+template <bool kMake>
+Result<Object> parse_value(Lexer& lexer, std::uint32_t depth);
+
+// With kMake false the elements are read past by the same rules without being kept; the array
+// read is then a Null.
+template <bool kMake>
 Result<Object> parse_array(Lexer& lexer, std::uint32_t depth) {
     lexer.advance();  // "["
-    ScratchFrame<Object> elements;
+    ItemsOf<kMake, Object> elements;
     while (true) {
         lexer.skip_whitespace();
         if (lexer.at_end()) {
@@ -124,13 +141,15 @@ Result<Object> parse_array(Lexer& lexer, std::uint32_t depth) {
         }
         if (lexer.peek() == ']') {
             lexer.advance();
-            return Object(elements.take());
+            if constexpr (kMake)
+                return Object(elements.take());
+            return Object();
         }
         const std::uint64_t element_start = lexer.position();
         if (ends_object_at(lexer)) {
             return std::unexpected(Error::syntax("unterminated array", element_start));
         }
-        auto element = parse_object(lexer, depth + 1);
+        auto element = parse_value<kMake>(lexer, depth + 1);
         if (element) {
             elements.push(std::move(*element));
         } else if (lexer.position() == element_start) {
@@ -167,6 +186,17 @@ Result<Object> parse_keyword(Lexer& lexer) {
     }
     return std::unexpected(
         Error::syntax(fmt::format("unexpected keyword {}", display_text(token)), start));
+}
+
+// A name whose slash has been passed, read past: it ends at the first byte that is not regular,
+// as read_name's does (its #xx escapes are regular bytes).
+void skip_name(Lexer& lexer) {
+    const ByteView bytes = lexer.bytes();
+    std::uint64_t i = lexer.position();
+    while (i < bytes.size() && is_regular(bytes[i])) {
+        ++i;
+    }
+    lexer.set_position(i);
 }
 
 }  // namespace
@@ -211,10 +241,19 @@ void set_entry(ScratchFrame<DictEntry>& entries, std::string key, Object value) 
     entries.push(DictEntry{std::move(key), std::move(value)});
 }
 
-}  // namespace
+void set_entry(DroppedItems&, std::string, Object) {}
 
-Result<Dictionary> parse_dictionary(Lexer& lexer, std::uint32_t depth) {
-    ScratchFrame<DictEntry> entries;
+bool is_kept(const std::optional<KeptKeys>& keys, std::string_view key) {
+    return !keys || std::ranges::find(*keys, key) != keys->end();
+}
+
+// The entries up to and including ">>". With kMake false nothing is kept (the dictionary read is
+// empty); with `keys`, only the entries they name are made and the other values are read past
+// by the same rules, so the kept entries are exactly those a whole reading gives.
+template <bool kMake>
+Result<Dictionary> parse_entries(Lexer& lexer, std::uint32_t depth,
+                                 const std::optional<KeptKeys>& keys) {
+    ItemsOf<kMake, DictEntry> entries;
     while (true) {
         lexer.skip_whitespace();
         if (lexer.at_end()) {
@@ -222,7 +261,9 @@ Result<Dictionary> parse_dictionary(Lexer& lexer, std::uint32_t depth) {
         }
         if (lexer.peek() == '>' && lexer.peek(1) == '>') {
             lexer.advance(2);
-            return Dictionary(entries.take());
+            if constexpr (kMake)
+                return Dictionary(entries.take());
+            return Dictionary();
         }
         if (lexer.peek() != '/') {
             // Stray bytes in key position are read and dropped, whatever they turn out to be,
@@ -231,28 +272,38 @@ Result<Dictionary> parse_dictionary(Lexer& lexer, std::uint32_t depth) {
             if (ends_object_at(lexer)) {
                 return std::unexpected(Error::syntax("unterminated dictionary", before));
             }
-            (void)parse_object(lexer, depth + 1);
+            (void)parse_value<false>(lexer, depth + 1);
             if (lexer.position() == before) {
                 lexer.advance();
             }
             continue;
         }
         lexer.advance();  // "/"
-        std::string key = read_name(lexer);
+        std::string key;
+        bool keep = false;
+        if constexpr (kMake) {
+            key = read_name(lexer);
+            keep = is_kept(keys, key);
+        } else {
+            skip_name(lexer);
+        }
         lexer.skip_whitespace();
         if (lexer.peek() == '>' && lexer.peek(1) == '>') {
-            set_entry(entries, std::move(key), Null{});
+            if (keep)
+                set_entry(entries, std::move(key), Null{});
             continue;
         }
-        auto value = parse_object(lexer, depth + 1);
+        auto value = keep ? parse_value<kMake>(lexer, depth + 1) : parse_value<false>(lexer, depth + 1);
         if (!value) {
             return std::unexpected(std::move(value).error());
         }
-        set_entry(entries, std::move(key), std::move(*value));
+        if (keep)
+            set_entry(entries, std::move(key), std::move(*value));
     }
 }
 
-Result<Object> parse_object(Lexer& lexer, std::uint32_t depth) {
+template <bool kMake>
+Result<Object> parse_value(Lexer& lexer, std::uint32_t depth) {
     if (depth > kMaxNestingDepth) {
         return std::unexpected(Error::syntax("nesting too deep", lexer.position()));
     }
@@ -280,11 +331,14 @@ Result<Object> parse_object(Lexer& lexer, std::uint32_t depth) {
             return parse_number_or_reference(lexer);
         case '/':
             lexer.advance();
-            return Object(Name{read_name(lexer)});
+            if constexpr (kMake)
+                return Object(Name{read_name(lexer)});
+            skip_name(lexer);
+            return Object();
         case '<':
             if (lexer.peek(1) == '<') {
                 lexer.advance(2);
-                auto dict = parse_dictionary(lexer, depth);
+                auto dict = parse_entries<kMake>(lexer, depth, std::nullopt);
                 if (!dict) {
                     return std::unexpected(std::move(dict).error());
                 }
@@ -292,10 +346,33 @@ Result<Object> parse_object(Lexer& lexer, std::uint32_t depth) {
             }
             return parse_hex_string(lexer);
         case '[':
-            return parse_array(lexer, depth);
+            return parse_array<kMake>(lexer, depth);
         default:
             return parse_keyword(lexer);
     }
+}
+
+}  // namespace
+
+Result<Dictionary> parse_dictionary(Lexer& lexer, std::uint32_t depth) {
+    return parse_entries<true>(lexer, depth, std::nullopt);
+}
+
+Result<Object> parse_object(Lexer& lexer, std::uint32_t depth) {
+    return parse_value<true>(lexer, depth);
+}
+
+Result<Object> parse_object_keeping(Lexer& lexer, KeptKeys keys) {
+    lexer.skip_whitespace();
+    if (lexer.peek() == '<' && lexer.peek(1) == '<') {
+        lexer.advance(2);
+        auto dict = parse_entries<true>(lexer, 0, keys);
+        if (!dict) {
+            return std::unexpected(std::move(dict).error());
+        }
+        return Object(std::move(*dict));
+    }
+    return parse_object(lexer, 0);
 }
 
 }  // namespace folionix::cos::parser

@@ -145,12 +145,14 @@ void tree_node_kids(const cos::Object& node, std::vector<std::uint32_t>& into) {
 // takes each once. Anything not read ahead the walk reads itself.
 class TreeReadAhead {
 public:
-    TreeReadAhead(const cos::Document& document, cos::ObjectId root) : document_(document) {
+    TreeReadAhead(const cos::Document& document, cos::ObjectId root,
+                  std::optional<cos::parser::KeptKeys> keys)
+        : document_(document) {
         std::vector<std::uint32_t> level{root.number};
         std::vector<std::uint32_t> next;
         while (!level.empty() && objects_.size() < kMaxPageTreeNodes) {
             level.resize(std::min(level.size(), kMaxPageTreeNodes - objects_.size()));
-            std::vector<cos::SharedObject> loaded = cos::load_objects(document, level);
+            std::vector<cos::SharedObject> loaded = cos::load_objects(document, level, keys);
             next.clear();
             for (std::size_t i = 0; i < level.size(); ++i) {
                 tree_node_kids(*loaded[i], next);
@@ -180,15 +182,14 @@ private:
     std::unordered_map<std::uint32_t, cos::SharedObject> objects_;
 };
 
-}  // namespace
-
-std::vector<Page> catalog_pages(const cos::Document& document) {
+std::vector<Page> read_catalog_pages(const cos::Document& document,
+                                     std::optional<cos::parser::KeptKeys> keys) {
     std::vector<Page> pages;
     const auto root = page_tree_root(document);
     if (!root) {
         return pages;
     }
-    TreeReadAhead ahead(document, *root);
+    TreeReadAhead ahead(document, *root, keys);
     walk_pages(
         *root, [&](std::uint32_t number) { return ahead.take(number); },
         [&](const cos::Dictionary& dict, cos::ObjectId id, const Sources& sources) {
@@ -196,6 +197,16 @@ std::vector<Page> catalog_pages(const cos::Document& document) {
             return true;
         });
     return pages;
+}
+
+}  // namespace
+
+std::vector<Page> catalog_pages(const cos::Document& document) {
+    return read_catalog_pages(document, std::nullopt);
+}
+
+std::vector<Page> catalog_page_boxes(const cos::Document& document) {
+    return read_catalog_pages(document, kPageBoxKeys);
 }
 
 bool has_pages(const cos::Document& document) {

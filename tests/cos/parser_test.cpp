@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <limits>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cos/lexer.hpp"
 #include "cos/parser.hpp"
@@ -306,6 +308,49 @@ TEST(Parser, HostileNestingEndsWithoutExhaustingTheStack) {
         mixed += "<</A [";
     }
     EXPECT_EQ(parse(mixed).result.error(), Error::syntax("nesting too deep", 64 * 6 + 5));
+}
+
+// Reading a dictionary for a few of its entries gives exactly those entries of a whole reading,
+// stops at the same place and fails where it fails, whatever the values read past hold.
+TEST(Parser, KeepingSomeEntriesReadsTheRestByTheSameRules) {
+    constexpr std::string_view kept[] = {"Keep", "Kids"};
+    const auto filtered = [&](Object object) {
+        if (Dictionary* dict = object.as_dict()) {
+            std::erase_if(dict->entries(),
+                          [&](const DictEntry& e) { return std::ranges::find(kept, e.key) == std::end(kept); });
+        }
+        return object;
+    };
+    const std::string deep = std::string(140, '[') + std::string(140, ']');
+    // Values put in a dropped and in a kept place: damaged ones among them.
+    const std::string values[] = {
+        "1", "-2.5", "3 0 R", "4 0", "5 R", "/N#41me", "[/a#5Db 1]", "/", "(a (b) \\) c)", "<41 42>", "[1 [2] /x]",
+        "<</A [1 2] /B <</C (x)>> >>", "[1 ) 2]", "[1 2", "(abc", "<4g>", "<</A", "<</A )>>",
+        "true", "null", "True", "endobj", "% c\n7", "[1 endobj", deep, "<<" + deep + ">>",
+        "<< 1 /A 2 >>", "<< ) > (x) [/K 1] /A 2 >>",
+    };
+    std::vector<std::string> texts = {
+        "<</Keep 1 /Drop 2 /Keep 3 /Drop 4>>", "<</Drop 1 /Keep>>", "<</Keep /Drop>>",
+        "<< 1 /Keep 2 ) /Drop 3 >>", "[1 /Keep 2]", "3 0 R", "<</Keep 1", "<< /Ki#64s [1 0 R] >>",
+    };
+    for (const std::string& value : values) {
+        texts.push_back("<</Keep 1 /Drop " + value + " /Kids [2 0 R]>>");
+        texts.push_back("<</Drop 1 /Keep " + value + " /Other 2>>");
+    }
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        Lexer whole(as_bytes(text));
+        const auto expected = parse_object(whole, 0);
+        Lexer part(as_bytes(text));
+        const auto got = parse_object_keeping(part, kept);
+        EXPECT_EQ(part.position(), whole.position());
+        ASSERT_EQ(got.has_value(), expected.has_value());
+        if (expected) {
+            EXPECT_EQ(*got, filtered(*expected));
+        } else {
+            EXPECT_EQ(got.error(), expected.error());
+        }
+    }
 }
 
 // A real damaged file whose trailer opens hundreds of dictionaries: everything past the limit is

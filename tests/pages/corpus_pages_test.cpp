@@ -117,6 +117,41 @@ TEST(CorpusPages, SamePageObjectsAsQpdf) {
     EXPECT_GT(checked, 150);
 }
 
+// Reading only the entries that place and size the pages lists the same pages, with the same
+// geometry, as reading them whole: on a fresh opening, so nothing comes whole from a cache.
+TEST(CorpusPages, BoxesAloneGiveTheSamePagesAndGeometry) {
+    FOLIONIX_REQUIRE_CORPUS();
+    int checked = 0;
+    for (const CorpusFile& row : corpus_files()) {
+        if (!opens(row)) {
+            continue;
+        }
+        SCOPED_TRACE(row.file);
+        const auto fresh = open_corpus_file(row);
+        const auto whole = open_corpus_file(row);
+        ASSERT_TRUE(fresh && whole);
+        const std::vector<Page> boxes = catalog_page_boxes(*fresh);
+        const std::vector<Page> pages = catalog_pages(*whole);
+        ASSERT_EQ(boxes.size(), pages.size());
+        for (std::size_t i = 0; i < pages.size(); ++i) {
+            EXPECT_EQ(boxes[i].id, pages[i].id);
+            EXPECT_EQ(crop_box(boxes[i].dict, *fresh), crop_box(pages[i].dict, *whole));
+            EXPECT_EQ(page_display_matrix(boxes[i].dict, *fresh),
+                      page_display_matrix(pages[i].dict, *whole));
+            for (const std::string_view key : kPageBoxKeys) {
+                const cos::Object* got = boxes[i].dict.get(key);
+                const cos::Object* expected = pages[i].dict.get(key);
+                ASSERT_EQ(got != nullptr, expected != nullptr) << key;
+                if (got) {
+                    EXPECT_EQ(*got, *expected) << key;
+                }
+            }
+        }
+        ++checked;
+    }
+    EXPECT_GT(checked, 250);
+}
+
 TEST(CorpusPages, UserUnitAndRotationOfEveryPage) {
     FOLIONIX_REQUIRE_CORPUS();
     const auto document = open_corpus_file("pages/userunit-rotate.pdf");

@@ -7,7 +7,7 @@
 namespace folionix::engine {
 
 std::vector<PageInfo> page_list(const cos::Document& document) {
-    return page_list(document, pages::catalog_pages(document));
+    return page_list(document, pages::catalog_page_boxes(document));
 }
 
 std::vector<PageInfo> page_list(const cos::Document& document,

@@ -135,7 +135,7 @@ void PageListWatch::refresh(const cos::Document& document, std::vector<PageInfo>
         stamp_ = document.stamp();
     } else if (verdict != Verdict::Same) {
         clear();
-        const std::vector<pages::Page> read = pages::catalog_pages(document);
+        const std::vector<pages::Page> read = pages::catalog_page_boxes(document);
         pages = page_list(document, read);
         listed_ = pages.size();
         watch(document, read);
