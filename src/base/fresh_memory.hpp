@@ -7,15 +7,14 @@
 #include <new>
 #include <utility>
 
-#include "base/huge_pages.hpp"
-
 namespace folionix::base {
 
 // A block of memory mapped straight from the system, for a buffer that is about to be written
 // whole, such as a file read into memory. A vector would zero every byte first, on one thread,
 // before the read writes it again; here the system's own zeroed pages arrive as the read first
-// touches them, so threads filling different parts fault in their pages side by side. Large
-// blocks are asked for 2 MiB pages.
+// touches them, so threads filling different parts fault in their pages side by side. They stay
+// in small pages: on a virtual machine that hands freed memory back to its host, 2 MiB pages took
+// 17-117 ms to fill with an 84 MB file, small ones filled by four threads 15-26 ms.
 class FreshMemory {
 public:
     FreshMemory() = default;
@@ -27,7 +26,6 @@ public:
         if (mapped == MAP_FAILED) throw std::bad_alloc();
         data_ = static_cast<std::uint8_t*>(mapped);
         size_ = size;
-        prefer_huge_pages(data_, size_);
     }
     ~FreshMemory() {
         if (data_) ::munmap(data_, size_);

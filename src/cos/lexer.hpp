@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -7,31 +8,32 @@
 
 namespace folionix::cos::parser {
 
-// PDF byte classes. Vertical tab is deliberately not white space.
+// PDF byte classes, looked up in one table: the lexer asks for every byte it passes.
+// Vertical tab is deliberately not white space.
+namespace byte_class {
+inline constexpr std::uint8_t kWhitespace = 1;
+inline constexpr std::uint8_t kDelimiter = 2;
+
+inline constexpr auto kTable = [] {
+    std::array<std::uint8_t, 256> table{};
+    for (const std::uint8_t b : {0x00, 0x09, 0x0A, 0x0C, 0x0D, 0x20})
+        table[b] = kWhitespace;
+    for (const char b : {'%', '(', ')', '/', '<', '>', '[', ']', '{', '}'})
+        table[static_cast<std::uint8_t>(b)] = kDelimiter;
+    return table;
+}();
+}  // namespace byte_class
+
 constexpr bool is_whitespace(std::uint8_t b) {
-    return b == 0x00 || b == 0x09 || b == 0x0A || b == 0x0C || b == 0x0D || b == 0x20;
+    return byte_class::kTable[b] == byte_class::kWhitespace;
 }
 
 constexpr bool is_delimiter(std::uint8_t b) {
-    switch (b) {
-        case '%':
-        case '(':
-        case ')':
-        case '/':
-        case '<':
-        case '>':
-        case '[':
-        case ']':
-        case '{':
-        case '}':
-            return true;
-        default:
-            return false;
-    }
+    return byte_class::kTable[b] == byte_class::kDelimiter;
 }
 
 constexpr bool is_regular(std::uint8_t b) {
-    return !is_whitespace(b) && !is_delimiter(b);
+    return byte_class::kTable[b] == 0;
 }
 
 constexpr bool is_digit(std::uint8_t b) {

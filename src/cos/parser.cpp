@@ -51,7 +51,39 @@ std::optional<ObjectId> read_reference_tail(Lexer& lexer, std::int64_t number) {
     return std::nullopt;
 }
 
+// "N G R" as it is nearly always written (digits, one space, digits, one space, R) read at
+// once: a large file holds millions. Anything else is left to the general way, which reads these
+// the same.
+std::optional<ObjectId> plain_reference(Lexer& lexer) {
+    const ByteView bytes = lexer.bytes();
+    const std::uint64_t end = bytes.size();
+    std::uint64_t i = lexer.position();
+    const auto digits = [&](std::uint64_t most, std::uint64_t& value) {
+        const std::uint64_t first = i;
+        while (i < end && i - first < most && is_digit(bytes[i])) {
+            value = value * 10 + (bytes[i] - '0');
+            ++i;
+        }
+        const bool spaced = i > first && i < end && bytes[i] == ' ';
+        ++i;
+        return spaced;
+    };
+    std::uint64_t number = 0;
+    std::uint64_t generation = 0;
+    if (!digits(10, number) || !digits(5, generation) || i >= end || bytes[i] != 'R' ||
+        (i + 1 < end && is_regular(bytes[i + 1])) ||
+        number >= static_cast<std::uint64_t>(kObjectNumberLimit)) {
+        return std::nullopt;
+    }
+    lexer.set_position(i + 1);
+    return ObjectId{static_cast<std::uint32_t>(number),
+                    static_cast<std::uint16_t>(std::min<std::uint64_t>(generation, kMaxGeneration))};
+}
+
 Result<Object> parse_number_or_reference(Lexer& lexer) {
+    if (const auto id = plain_reference(lexer)) {
+        return Object(*id);
+    }
     auto number = parse_number(lexer);
     if (const auto* value = number ? std::get_if<std::int64_t>(&number->value()) : nullptr;
         value != nullptr && *value >= 0) {

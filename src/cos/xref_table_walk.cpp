@@ -7,6 +7,39 @@
 #include "cos/xref_tokens.hpp"
 
 namespace folionix::cos {
+namespace {
+
+// An entry written the usual way, "oooooooooo ggggg n" with white space after it, read at once:
+// a large file's table has hundreds of thousands. It reads as the token by token way reads it.
+constexpr std::uint64_t kPlainEntryLength = 18;
+
+std::optional<XrefTableVisitor::Entry> plain_xref_entry(ByteView bytes, std::uint64_t at) {
+    if (bytes.size() - at <= kPlainEntryLength) {
+        return std::nullopt;
+    }
+    const std::uint8_t* p = bytes.data() + at;
+    const auto digits = [&](std::size_t from, std::size_t count) {
+        for (std::size_t i = from; i < from + count; ++i)
+            if (!parser::is_digit(p[i]))
+                return false;
+        return true;
+    };
+    if (!digits(0, 10) || p[10] != ' ' || !digits(11, 5) || p[16] != ' ' ||
+        (p[17] != 'n' && p[17] != 'f') || !parser::is_whitespace(p[kPlainEntryLength])) {
+        return std::nullopt;
+    }
+    XrefTableVisitor::Entry entry;
+    entry.token_start = at;
+    entry.generation_token = bytes.subspan(at + 11, 5);
+    entry.free = p[17] == 'f';
+    if (!entry.free) {
+        for (std::size_t i = 0; i < 10; ++i)
+            entry.offset = entry.offset * 10 + (p[i] - '0');
+    }
+    return entry;
+}
+
+}  // namespace
 
 Result<std::optional<Dictionary>> walk_xref_table(parser::Lexer& lexer, XrefTableVisitor& visitor) {
     using Step = XrefTableVisitor::Step;
@@ -46,9 +79,17 @@ Result<std::optional<Dictionary>> walk_xref_table(parser::Lexer& lexer, XrefTabl
         }
 
         for (std::uint32_t k = 0; k < subsection.count; ++k) {
+            lexer.skip_whitespace();
+            if (auto plain = plain_xref_entry(lexer.bytes(), lexer.position())) {
+                plain->number = subsection.first + k;
+                lexer.advance(kPlainEntryLength);
+                if (visitor.entry(*plain) == Step::Decline) {
+                    return std::optional<Dictionary>();
+                }
+                continue;
+            }
             XrefTableVisitor::Entry entry;
             entry.number = subsection.first + k;
-            lexer.skip_whitespace();
             entry.token_start = lexer.position();
             const ByteView offset_token = lexer.read_token();
             lexer.skip_whitespace();

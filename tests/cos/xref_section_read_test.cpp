@@ -86,6 +86,29 @@ TEST(XrefTableRead, StrideFollowsTheLineWidthAndUnevenLinesAreParsedInFull) {
     EXPECT_TRUE(full.anomalies.empty());
 }
 
+// Entry lines read the same whether written the usual way or not; the usual ones are read at
+// once, the others token by token.
+TEST(XrefTableRead, EntriesWrittenEveryWayReadAlike) {
+    const std::string lines[] = {
+        "0000000000 65535 f\r\n", "0000000017 00000 n\n",   "0000000018 00001 n \n",
+        "19 0 n\r\n",             "0000000020  00000 n\r\n", "+0000000021 00000 n\r\n",
+        "0000000022 00000 n%c\n",  "0000000023\t00000 n\r\n", "0000000024 00002 f\r\n",
+        "0000000025 99999 n\r\n",
+    };
+    std::string file = fmt::format("xref\n0 {}\n", std::size(lines));
+    for (const std::string& text : lines) file += text;
+    file += kTrailer;
+    Full full = parse_full(file);
+    ASSERT_TRUE(full.result.has_value()) << full.result.error().to_string();
+    const std::vector<XrefMapItem> expected = {
+        {0, XrefEntry::free(65535)},  {1, XrefEntry::in_use(17, 0)}, {2, XrefEntry::in_use(18, 1)},
+        {3, XrefEntry::in_use(19, 0)}, {4, XrefEntry::in_use(20, 0)}, {5, XrefEntry::in_use(21, 0)},
+        {6, XrefEntry::in_use(22, 0)}, {7, XrefEntry::in_use(23, 0)}, {8, XrefEntry::free(2)},
+        {9, XrefEntry::in_use(25, 65535)},
+    };
+    EXPECT_TRUE(std::ranges::equal(full.map.items(), expected));
+}
+
 TEST(XrefTableRead, TableNumberedFromOneIsReadFromZero) {
     // Junk before the section: the warning names the offset the reader was asked for.
     const std::string head = "%junk\n1 0 obj\n<< >>\nendobj\n";
