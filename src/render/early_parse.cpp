@@ -2,6 +2,8 @@
 
 #include <thread>
 
+#include "render/page_job.hpp"
+
 namespace folionix::render {
 
 std::shared_ptr<EarlyParse> EarlyParse::start(std::shared_ptr<PageEngine> engine,
@@ -16,10 +18,14 @@ std::shared_ptr<EarlyParse> EarlyParse::start(std::shared_ptr<PageEngine> engine
         if (watcher.expired()) return;  // abandoned meanwhile
         {
             std::lock_guard lock(progress->mutex);
-            progress->document = std::move(document);
+            progress->document = document;
             progress->done = true;
         }
         progress->done_changed.notify_all();
+        // A document opens on its first page, and the session may still be listing the pages
+        // of a large file: the page is interpreted meanwhile, so that its first drawing is only
+        // drawing. A job that comes first waits for the reading, or opens another.
+        if (document) engine->prepare_page(*document, InterpreterSettings{}, page_image_job(0, 1));
     }).detach();
     return parse;
 }

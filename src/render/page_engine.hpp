@@ -39,6 +39,11 @@ public:
                                                               std::size_t page,
                                                               const InterpreterSettings& settings,
                                                               TextExclusions exclusions) = 0;
+    // Does ahead what running `job` will need besides the drawing itself, so that the job (or
+    // any job drawing the same page, whole or in tiles, at any scale) costs less when it comes.
+    // Failures stay inside; the job meets them again.
+    virtual void prepare_page(ParsedDocument& /*document*/, const InterpreterSettings& /*settings*/,
+                              const PageJob& /*job*/) {}
 };
 
 inline constexpr const char* unparsable_message = "the document could not be parsed";

@@ -60,6 +60,22 @@ TEST(PageLists, TilesOfAPageShareOneKeptListAndDrawAsTheFirstTileDid) {
     EXPECT_EQ(document.kept_lists(), 4u);
 }
 
+// Pixels whose colour differs by more than rounding.
+std::size_t differing_pixels(const PageOutput& one, const PageOutput& other) {
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < one.pixels.size(); ++i) {
+        for (int shift = 0; shift < 24; shift += 8) {
+            const int a = static_cast<int>((one.pixels[i] >> shift) & 0xff);
+            const int b = static_cast<int>((other.pixels[i] >> shift) & 0xff);
+            if (std::abs(a - b) > 2) {
+                ++differing;
+                break;
+            }
+        }
+    }
+    return differing;
+}
+
 // A tile covering the whole page draws what the page job draws (which interprets the page
 // straight onto the drawing device): the two ways differ at most in a few edge pixels.
 TEST(PageLists, AWholePageTileAgreesWithTheWholePage) {
@@ -71,18 +87,41 @@ TEST(PageLists, AWholePageTileAgreesWithTheWholePage) {
     const PageOutput tile = run(**opened, tile_job(0, 1.0f, Tile{0, 0, whole.width, whole.height}));
     ASSERT_FALSE(tile.error);
     ASSERT_EQ(tile.pixels.size(), whole.pixels.size());
-    std::size_t differing = 0;
-    for (std::size_t i = 0; i < whole.pixels.size(); ++i) {
-        for (int shift = 0; shift < 24; shift += 8) {
-            const int a = static_cast<int>((whole.pixels[i] >> shift) & 0xff);
-            const int b = static_cast<int>((tile.pixels[i] >> shift) & 0xff);
-            if (std::abs(a - b) > 2) {
-                ++differing;
-                break;
-            }
-        }
+    EXPECT_LE(differing_pixels(whole, tile), whole.pixels.size() / 1000);
+}
+
+// A page prepared ahead is kept interpreted, and its first drawing, at any scale, draws from
+// that list what a page never prepared draws.
+TEST(PageLists, APreparedPageIsDrawnFromItsList) {
+    FOLIONIX_REQUIRE_CORPUS();
+    const auto bytes = read_bytes(corpus_dir + "annots/example-mixed.pdf");
+    auto prepared = mupdf::open_document(bytes, "");
+    auto plain = mupdf::open_document(bytes, "");
+    ASSERT_TRUE(prepared && plain);
+    const auto engine = mupdf::mupdf_engine();
+    const InterpreterSettings settings = interpreter_settings(nullptr, false);
+
+    engine->prepare_page(**prepared, settings, page_image_job(0, 1.0f));
+    engine->prepare_page(**prepared, settings, page_image_job(0, 2.0f));
+    EXPECT_EQ((*prepared)->kept_lists(), 1u);
+    // Nothing to prepare: text, and pages the document does not have.
+    PageJob text = page_image_job(1, 1.0f);
+    text.text = true;
+    engine->prepare_page(**prepared, settings, text);
+    engine->prepare_page(**prepared, settings, page_image_job(999, 1.0f));
+    EXPECT_EQ((*prepared)->kept_lists(), 1u);
+
+    for (const float scale : {1.0f, 1.5f}) {
+        SCOPED_TRACE(scale);
+        const PageOutput from_list = run(**prepared, page_image_job(0, scale));
+        const PageOutput direct = run(**plain, page_image_job(0, scale));
+        ASSERT_FALSE(from_list.error || direct.error);
+        ASSERT_EQ(from_list.pixels.size(), direct.pixels.size());
+        EXPECT_LE(differing_pixels(from_list, direct), direct.pixels.size() / 1000);
     }
-    EXPECT_LE(differing, whole.pixels.size() / 1000);
+    // Hidden comments were not prepared: that drawing interprets the page itself.
+    EXPECT_FALSE(run(**prepared, page_image_job(0, 1.0f), true).error);
+    EXPECT_EQ((*plain)->kept_lists(), 0u);
 }
 
 }  // namespace

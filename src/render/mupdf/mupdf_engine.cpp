@@ -220,18 +220,20 @@ PageOutput draw_page_list(fz_context* ctx, const MupdfDocument::PageList& page,
     return out;
 }
 
+// What a kept display list of the job's page was made with.
+MupdfDocument::ListKey list_key(const InterpreterSettings& settings, const PageJob& job) {
+    MupdfDocument::ListKey key{job.page, job.annotations != 0, settings.hide_comments, {}};
+    if (settings.layers) key.layers = *settings.layers;
+    return key;
+}
+
 // A tile is one of several parts of a page drawn at one scale: the page is interpreted once into
 // a display list that the document keeps for the page's other tiles. The list is drawn without
 // the reading, so that the next job may interpret meanwhile.
 PageOutput raster_tile_job(MupdfDocument& document, const InterpreterSettings& settings,
                            bool exact_scale, const std::optional<ReadingColors>& colors,
                            const PageJob& job, fz_cookie& cookie) {
-    MupdfDocument::ListKey key{job.page, job.annotations != 0, settings.hide_comments, {}};
-    if (settings.layers) key.layers = *settings.layers;
-    if (const auto kept = document.find_list(key)) {
-        return draw_page_list(kept->ctx(), kept->list(), settings, exact_scale, colors, job,
-                              cookie);
-    }
+    const MupdfDocument::ListKey key = list_key(settings, job);
     MupdfDocument::Lease lease = document.lease(settings.backlog);
     fz_context* ctx = lease.ctx();
     ListOutcome built;
@@ -274,7 +276,13 @@ PageOutput raster_page_job(MupdfDocument& document, const InterpreterSettings& s
     bool drawn = false;
     char message[256] = {0};
     {
-        const MupdfDocument::Lease lease = document.lease(settings.backlog);
+        MupdfDocument::Lease lease = document.lease(settings.backlog);
+        // The page may have been prepared ahead while this job waited for the reading.
+        if (const auto kept = document.find_list(list_key(settings, job))) {
+            lease.release();
+            return draw_page_list(kept->ctx(), kept->list(), settings, exact_scale, colors, job,
+                                  cookie);
+        }
         LoadedPage loaded;
         load_page_for_drawing(lease, job.page, settings, &loaded);
         const HeldPage held(lease.ctx(), loaded.page);
@@ -316,6 +324,11 @@ PageOutput raster_job(MupdfDocument& document, const InterpreterSettings& settin
     fz_cookie cookie;
     std::memset(&cookie, 0, sizeof cookie);
     const CancelFlag::Watch watch = CancelFlag::watch(settings.cancel.get(), &cookie.abort);
+    // A page already interpreted (prepared ahead, or drawn in tiles) is drawn from its list.
+    if (const auto kept = document.find_list(list_key(settings, job))) {
+        return draw_page_list(kept->ctx(), kept->list(), settings, exact_scale, colors, job,
+                              cookie);
+    }
     return job.area ? raster_tile_job(document, settings, exact_scale, colors, job, cookie)
                     : raster_page_job(document, settings, exact_scale, colors, job, cookie);
 }
@@ -353,6 +366,31 @@ PageOutput MupdfEngine::run_page_job(ParsedDocument& document, const Interpreter
             fmt::format("{} crashed on page {}: {}", job.text ? "text extraction" : "renderer",
                         job.page + 1, panic_message(std::current_exception())),
             true);
+    }
+}
+
+void MupdfEngine::prepare_page(ParsedDocument& document, const InterpreterSettings& settings,
+                               const PageJob& job) {
+    auto& doc = static_cast<MupdfDocument&>(document);
+    try {
+        if (job.text || job.page >= doc.page_count()) return;
+        const MupdfDocument::ListKey key = list_key(settings, job);
+        if (doc.find_list(key)) return;
+        fz_cookie cookie;
+        std::memset(&cookie, 0, sizeof cookie);
+        MupdfDocument::Lease lease = doc.lease(settings.backlog);
+        ListOutcome built;
+        build_display_list(lease, job.page, settings, job.annotations != 0, &cookie, &built);
+        // Kept before the reading is given back: a job waiting for it then finds the list.
+        if (!built.failed) {
+            doc.keep_list(key, lease,
+                          MupdfDocument::PageList{built.list, built.size, built.fit,
+                                                  cookie.errors > 0});
+        }
+        lease.release();
+        fz_drop_display_list(lease.ctx(), built.list);
+    } catch (...) {
+        // Nothing was prepared; the job interprets the page itself.
     }
 }
 

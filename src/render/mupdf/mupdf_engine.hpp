@@ -17,6 +17,10 @@ public:
     std::expected<PageText, std::string> extract_text(ParsedDocument& document, std::size_t page,
                                                       const InterpreterSettings& settings,
                                                       TextExclusions exclusions) override;
+    // Interprets the page into a display list the document keeps: the page's first drawing then
+    // rasterises that list instead of interpreting the page again.
+    void prepare_page(ParsedDocument& document, const InterpreterSettings& settings,
+                      const PageJob& job) override;
 };
 
 std::shared_ptr<PageEngine> mupdf_engine();
