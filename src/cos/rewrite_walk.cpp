@@ -23,6 +23,13 @@ SharedObject load_or_null(ForkedDocument& fork, std::uint32_t number) {
     return loaded ? std::move(*loaded) : share(Object());
 }
 
+// An object as the walk meets it, when only its kind counts (it is read again at its turn): a
+// dictionary's entries are read past without being made; a stream is read whole.
+SharedObject meet_object(ForkedDocument& fork, std::uint32_t number) {
+    auto loaded = fork.document.load_object_entries(number, {});
+    return loaded ? std::move(*loaded) : share(Object());
+}
+
 // How many of the objects that wait unloaded are read ahead of their turn at once: enough to
 // share among reading threads, few enough that holding them costs a few megabytes.
 constexpr std::size_t kRewriteReadAhead = 4 * 2 * kParallelReadMinimum;
@@ -129,7 +136,7 @@ Result<RewriteWalk> walk_for_rewrite(ForkedDocument& fork, const Dictionary& tra
         if (walk.numbers.contains(id) || null_numbers.contains(id.number)) {
             return {};
         }
-        SharedObject object = load_or_null(fork, id.number);
+        SharedObject object = meet_object(fork, id.number);
         if (object->is_null()) {
             null_numbers.insert(id.number);
             return {};
