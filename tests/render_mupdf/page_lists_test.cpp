@@ -91,7 +91,7 @@ TEST(PageLists, AWholePageTileAgreesWithTheWholePage) {
 }
 
 // A page prepared ahead is kept interpreted, and its first drawing, at any scale, draws from
-// that list what a page never prepared draws.
+// that list what a page never prepared draws, as a tile does: at most a few edge pixels differ.
 TEST(PageLists, APreparedPageIsDrawnFromItsList) {
     FOLIONIX_REQUIRE_CORPUS();
     const auto bytes = read_bytes(corpus_dir + "annots/example-mixed.pdf");
@@ -111,7 +111,7 @@ TEST(PageLists, APreparedPageIsDrawnFromItsList) {
     engine->prepare_page(**prepared, settings, page_image_job(999, 1.0f));
     EXPECT_EQ((*prepared)->kept_lists(), 1u);
 
-    for (const float scale : {1.0f, 1.5f}) {
+    for (const float scale : {1.0f, 1.33f}) {
         SCOPED_TRACE(scale);
         const PageOutput from_list = run(**prepared, page_image_job(0, scale));
         const PageOutput direct = run(**plain, page_image_job(0, scale));
