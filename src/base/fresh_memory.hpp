@@ -12,9 +12,8 @@ namespace folionix::base {
 // A block of memory mapped straight from the system, for a buffer that is about to be written
 // whole, such as a file read into memory. A vector would zero every byte first, on one thread,
 // before the read writes it again; here the system's own zeroed pages arrive as the read first
-// touches them, so threads filling different parts fault in their pages side by side. They stay
-// in small pages: on a virtual machine that hands freed memory back to its host, 2 MiB pages took
-// 17-117 ms to fill with an 84 MB file, small ones filled by four threads 15-26 ms.
+// touches them, so threads filling different parts fault in their pages side by side. It stays in
+// small pages (why: kReadInPartsFrom, where jobs read whole files).
 class FreshMemory {
 public:
     FreshMemory() = default;

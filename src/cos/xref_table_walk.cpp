@@ -10,7 +10,7 @@ namespace folionix::cos {
 namespace {
 
 // An entry written the usual way, "oooooooooo ggggg n" with white space after it, read at once:
-// a large file's table has hundreds of thousands. It reads as the token by token way reads it.
+// a large file's table has hundreds of thousands. It reads as tokenised_xref_entry reads it.
 constexpr std::uint64_t kPlainEntryLength = 18;
 
 std::optional<XrefTableVisitor::Entry> plain_xref_entry(ByteView bytes, std::uint64_t at) {
@@ -36,6 +36,27 @@ std::optional<XrefTableVisitor::Entry> plain_xref_entry(ByteView bytes, std::uin
         for (std::size_t i = 0; i < 10; ++i)
             entry.offset = entry.offset * 10 + (p[i] - '0');
     }
+    return entry;
+}
+
+// Any other entry, read token by token; its number is the caller's to set.
+Result<XrefTableVisitor::Entry> tokenised_xref_entry(parser::Lexer& lexer) {
+    XrefTableVisitor::Entry entry;
+    entry.token_start = lexer.position();
+    const ByteView offset_token = lexer.read_token();
+    lexer.skip_whitespace();
+    entry.generation_token = lexer.read_token();
+    lexer.skip_whitespace();
+    const std::string_view type = as_text(lexer.read_token());
+    entry.free = type == "f";
+    std::optional<std::uint64_t> offset;
+    if (type == "n") {
+        offset = parse_xref_decimal(offset_token, UINT64_MAX);
+    }
+    if (!entry.free && !offset) {
+        return std::unexpected(Error::syntax("bad xref entry", lexer.position()));
+    }
+    entry.offset = offset.value_or(0);
     return entry;
 }
 
@@ -80,31 +101,14 @@ Result<std::optional<Dictionary>> walk_xref_table(parser::Lexer& lexer, XrefTabl
 
         for (std::uint32_t k = 0; k < subsection.count; ++k) {
             lexer.skip_whitespace();
-            if (auto plain = plain_xref_entry(lexer.bytes(), lexer.position())) {
-                plain->number = subsection.first + k;
-                lexer.advance(kPlainEntryLength);
-                if (visitor.entry(*plain) == Step::Decline) {
-                    return std::optional<Dictionary>();
-                }
-                continue;
-            }
             XrefTableVisitor::Entry entry;
+            if (auto plain = plain_xref_entry(lexer.bytes(), lexer.position())) {
+                entry = *plain;
+                lexer.advance(kPlainEntryLength);
+            } else {
+                entry = FOLIONIX_TRY(tokenised_xref_entry(lexer));
+            }
             entry.number = subsection.first + k;
-            entry.token_start = lexer.position();
-            const ByteView offset_token = lexer.read_token();
-            lexer.skip_whitespace();
-            entry.generation_token = lexer.read_token();
-            lexer.skip_whitespace();
-            const std::string_view type = as_text(lexer.read_token());
-            entry.free = type == "f";
-            std::optional<std::uint64_t> offset;
-            if (type == "n") {
-                offset = parse_xref_decimal(offset_token, UINT64_MAX);
-            }
-            if (!entry.free && !offset) {
-                return std::unexpected(Error::syntax("bad xref entry", lexer.position()));
-            }
-            entry.offset = offset.value_or(0);
             if (visitor.entry(entry) == Step::Decline) {
                 return std::optional<Dictionary>();
             }

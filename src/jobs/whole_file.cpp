@@ -16,7 +16,6 @@
 #include <fmt/format.h>
 
 #include "base/fresh_memory.hpp"
-#include "base/huge_pages.hpp"
 
 namespace folionix::jobs {
 
@@ -25,7 +24,9 @@ namespace {
 // From this size a file is read by several threads at once, each into its own part: copying out
 // of the page cache into fresh memory is bound by page faults, which then overlap. An 84 MB file
 // took 36 ms in one piece and 20 ms in four into a vector (zeroed first, on one thread), and
-// 5-8 ms in four into fresh memory.
+// 15-26 ms in four into fresh memory on a machine where one piece took 75-83 ms. Both stay in
+// small pages: on a virtual machine that hands freed memory back to its host, asking for 2 MiB
+// pages made the same reads take 17-221 ms.
 constexpr std::uint64_t kReadInPartsFrom = std::uint64_t{16} << 20;
 constexpr std::size_t kReadParts = 4;
 
@@ -89,7 +90,6 @@ std::expected<cos::Bytes, platform::Error> read_sequentially(int fd, std::uint64
     cos::Bytes bytes;
     if (size > 0) {
         bytes.reserve(static_cast<std::size_t>(size));
-        base::prefer_huge_pages(bytes.data(), bytes.capacity());
     }
     if (::lseek(fd, 0, SEEK_SET) != 0)
         return std::unexpected(platform::Error::from_errno(errno));

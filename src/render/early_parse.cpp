@@ -38,7 +38,8 @@ bool EarlyParse::fits(const cos::SharedBuffer& bytes,
 std::shared_ptr<ParsedDocument> EarlyParse::wait() {
     std::unique_lock lock(progress_->mutex);
     progress_->done_changed.wait(lock, [&] { return progress_->done; });
-    // Handed over once: the taker owns the only reading from now on.
+    // Handed over once: the taker owns the reading from now on (the parse's thread may still be
+    // preparing the first page in it, as any job would).
     return std::move(progress_->document);
 }
 

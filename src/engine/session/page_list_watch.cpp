@@ -12,10 +12,6 @@
 namespace folionix::engine {
 namespace {
 
-// Entries of page and page-tree dictionaries the page list reads (directly or by inheritance).
-constexpr std::array<std::string_view, 7> kWatchedPageKeys{"MediaBox", "CropBox", "Rotate", "UserUnit",
-                                                      "Kids",     "Type",    "Parent"};
-
 // Past this many objects below /PageLabels the list is always read anew.
 constexpr std::size_t kWatchMaxLabelObjects = 100'000;
 
@@ -74,8 +70,9 @@ void watch_add_references(const cos::Object& value, WatchNumbers& into) {
                 into.push_back(id->number);
 }
 
+// The references in the entries the page list reads of a page or node, directly or inherited.
 void watch_add_listed(const cos::Dictionary& dict, WatchNumbers& into) {
-    for (std::string_view key : kWatchedPageKeys)
+    for (std::string_view key : pages::kPageBoxKeys)
         if (const cos::Object* value = dict.get(key))
             watch_add_references(*value, into);
 }
