@@ -11,7 +11,7 @@
 #include "engine/session/engine.hpp"
 #include "engine/session/page_objects.hpp"
 #include "perf_files.hpp"
-#include "ui/window/document_annotations.hpp"
+#include "ui/window/page_view/document_annotations.hpp"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "perf_files.hpp"
 #include "ui/canvas/wanted_renders.hpp"
 #include "ui/window/app.hpp"
-#include "ui/window/document_view.hpp"
+#include "ui/window/page_view/document_view.hpp"
 #include "ui/window/window.hpp"
 #include "ui/window/xvfb_display.hpp"
 

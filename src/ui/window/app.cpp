@@ -8,12 +8,12 @@
 #include "i18n/placeholders.hpp"
 #include "log/log.hpp"
 #include "settings/settings_json.hpp"
-#include "ui/window/document_view.hpp"
+#include "ui/window/page_view/document_view.hpp"
 #include "ui/window/files/file_actions.hpp"
-#include "ui/window/open_submit.hpp"
-#include "ui/window/shortcut_keys.hpp"
-#include "ui/window/tab_view.hpp"
-#include "ui/window/window_commands.hpp"
+#include "ui/window/open/open_submit.hpp"
+#include "ui/window/frame/shortcut_keys.hpp"
+#include "ui/window/page_view/tab_view.hpp"
+#include "ui/window/commands/window_commands.hpp"
 
 namespace folionix::ui {
 

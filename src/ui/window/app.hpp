@@ -47,9 +47,9 @@
 #include "ui/widgets/side_panel_state.hpp"
 #include "ui/window/commands/script_runner.hpp"
 #include "ui/window/frame_input.hpp"
-#include "ui/window/memory_trim.hpp"
+#include "ui/window/native/memory_trim.hpp"
 #include "ui/window/files/file_state.hpp"
-#include "ui/window/pending_open.hpp"
+#include "ui/window/open/pending_open.hpp"
 
 namespace folionix::ui {
 

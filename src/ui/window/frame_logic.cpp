@@ -7,12 +7,12 @@
 #include "i18n/environment.hpp"
 #include "i18n/language.hpp"
 #include "ui/window/app.hpp"
-#include "ui/window/automation_hooks.hpp"
+#include "ui/window/automation/automation_hooks.hpp"
 #include "ui/window/commands/tab_actions.hpp"
-#include "ui/window/copy_text.hpp"
+#include "ui/window/page_view/copy_text.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/frame_steps.hpp"
-#include "ui/window/open_submit.hpp"
+#include "ui/window/open/open_submit.hpp"
 
 namespace folionix::ui {
 

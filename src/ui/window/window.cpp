@@ -8,12 +8,12 @@
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/platform_theme.hpp"
 #include "ui/theme/theme.hpp"
-#include "ui/window/automation_hooks.hpp"
-#include "ui/window/document_view.hpp"
-#include "ui/window/texture_sink.hpp"
-#include "ui/window/icon_textures.hpp"
-#include "ui/window/native_frame.hpp"
-#include "ui/window/software_adapter.hpp"
+#include "ui/window/automation/automation_hooks.hpp"
+#include "ui/window/page_view/document_view.hpp"
+#include "ui/window/native/texture_sink.hpp"
+#include "ui/window/frame/icon_textures.hpp"
+#include "ui/window/native/native_frame.hpp"
+#include "ui/window/native/software_adapter.hpp"
 #include "ui_services/interface_font_set.hpp"
 
 #define GL_GLEXT_PROTOTYPES

@@ -12,7 +12,7 @@
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
-#include "ui/window/dialogs/field_dialogs.hpp"
+#include "ui/window/dialogs/fields/field_dialogs.hpp"
 #include "ui/window/drawing.hpp"
 
 namespace folionix::ui {

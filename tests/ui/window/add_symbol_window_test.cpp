@@ -1,6 +1,6 @@
 // The Add Symbol window in headless frames: opening through the dialog request, the search
 // narrowing the grid, a pick closing the window and placing the icon on the page.
-#include "ui/window/dialogs/add_symbol_window.hpp"
+#include "ui/window/dialogs/prompts/add_symbol_window.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "frame_support.hpp"
 #include "settings/docking_json.hpp"
-#include "ui/window/automation_app_host.hpp"
+#include "ui/window/automation/automation_app_host.hpp"
 
 namespace folionix::ui {
 namespace {

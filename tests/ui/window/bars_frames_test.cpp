@@ -12,10 +12,10 @@
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
-#include "ui/window/compare_view.hpp"
-#include "ui/window/document_view.hpp"
+#include "ui/window/page_view/compare_view.hpp"
+#include "ui/window/page_view/document_view.hpp"
 #include "ui/window/frame_input.hpp"
-#include "ui/window/window_commands.hpp"
+#include "ui/window/commands/window_commands.hpp"
 
 namespace folionix::ui {
 namespace {

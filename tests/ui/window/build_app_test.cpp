@@ -5,7 +5,7 @@
 #include "app/create_app.hpp"
 #include "settings/app_storage.hpp"
 #include "ui/window/frame_support.hpp"
-#include "ui/window/software_adapter.hpp"
+#include "ui/window/native/software_adapter.hpp"
 #include "ui/window/window.hpp"
 
 namespace folionix::ui {

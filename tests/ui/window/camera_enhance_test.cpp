@@ -10,9 +10,9 @@
 #include "ui/commands/camera_pixels.hpp"
 #include "ui/window/commands/camera_enhance.hpp"
 #include "ui/window/commands/edit_path.hpp"
-#include "ui/window/document_view.hpp"
+#include "ui/window/page_view/document_view.hpp"
 #include "ui/window/frame_support.hpp"
-#include "ui/window/tab_view.hpp"
+#include "ui/window/page_view/tab_view.hpp"
 
 namespace folionix::ui {
 namespace {

@@ -8,8 +8,8 @@
 #include "frame_support.hpp"
 #include "support/app_frame.hpp"
 #include "support/headless_toolkit.hpp"
-#include "ui/window/document_view.hpp"
-#include "ui/window/texture_sink.hpp"
+#include "ui/window/page_view/document_view.hpp"
+#include "ui/window/native/texture_sink.hpp"
 
 namespace folionix::ui {
 namespace {

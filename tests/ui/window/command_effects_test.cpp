@@ -22,11 +22,11 @@
 #include "ui/window/commands/image_pickers.hpp"
 #include "ui/window/commands/script_effects.hpp"
 #include "ui/window/commands/script_runner.hpp"
-#include "ui/window/document_view.hpp"
+#include "ui/window/page_view/document_view.hpp"
 #include "ui/window/frame_support.hpp"
-#include "ui/window/image_clipboard.hpp"
-#include "ui/window/tab_view.hpp"
-#include "ui/window/window_commands.hpp"
+#include "ui/window/native/image_clipboard.hpp"
+#include "ui/window/page_view/tab_view.hpp"
+#include "ui/window/commands/window_commands.hpp"
 
 namespace folionix::ui {
 namespace {

@@ -12,7 +12,7 @@
 #include "ui/window/commands/edit_path.hpp"
 #include "ui/window/commands/executor.hpp"
 #include "ui/window/frame_support.hpp"
-#include "ui/window/window_commands.hpp"
+#include "ui/window/commands/window_commands.hpp"
 
 namespace folionix::ui {
 namespace {

@@ -14,10 +14,10 @@
 #include "support/temp_path.hpp"
 #include "engine/output/text_pdf.hpp"
 #include "ui/window/commands/executor.hpp"
-#include "ui/window/document_view.hpp"
+#include "ui/window/page_view/document_view.hpp"
 #include "ui/window/frame_support.hpp"
-#include "ui/window/tab_view.hpp"
-#include "ui/window/window_commands.hpp"
+#include "ui/window/page_view/tab_view.hpp"
+#include "ui/window/commands/window_commands.hpp"
 
 namespace folionix::ui {
 namespace {

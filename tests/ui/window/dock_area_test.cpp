@@ -12,7 +12,7 @@
 #include "tolvo/ui/docking/layout_rules.hpp"
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/window/dock_area.hpp"
+#include "ui/window/docking/dock_area.hpp"
 
 namespace folionix::ui {
 namespace {

@@ -5,9 +5,9 @@
 #include "settings/settings_json.hpp"
 #include "support/app_frame.hpp"
 #include "support/headless_toolkit.hpp"
-#include "ui/window/document_view.hpp"
-#include "ui/window/texture_sink.hpp"
-#include "ui/window/find_bar.hpp"
+#include "ui/window/page_view/document_view.hpp"
+#include "ui/window/native/texture_sink.hpp"
+#include "ui/window/page_view/find_bar.hpp"
 #include "ui/canvas/page_layout.hpp"
 
 #include <chrono>

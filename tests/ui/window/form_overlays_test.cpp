@@ -13,12 +13,12 @@
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
-#include "ui/window/document_view.hpp"
+#include "ui/window/page_view/document_view.hpp"
 #include "ui/window/overlays/field_overlay.hpp"
 #include "ui/window/overlays/fill_text_overlay.hpp"
 #include "ui/window/overlays/page_overlays.hpp"
-#include "ui/window/tab_view.hpp"
-#include "ui/window/texture_sink.hpp"
+#include "ui/window/page_view/tab_view.hpp"
+#include "ui/window/native/texture_sink.hpp"
 
 namespace folionix::ui {
 namespace {

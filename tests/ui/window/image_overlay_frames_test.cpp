@@ -17,8 +17,8 @@
 #include "support/headless_toolkit.hpp"
 #include "support/temp_path.hpp"
 #include "ui/window/commands/edit_path.hpp"
-#include "ui/window/document_view.hpp"
-#include "ui/window/texture_sink.hpp"
+#include "ui/window/page_view/document_view.hpp"
+#include "ui/window/native/texture_sink.hpp"
 
 namespace folionix::ui {
 namespace {

@@ -12,7 +12,7 @@
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
-#include "ui/window/dialogs/marks_dialogs.hpp"
+#include "ui/window/dialogs/marks/marks_dialogs.hpp"
 #include "ui/window/drawing.hpp"
 #include "ui/window/frame_support.hpp"
 

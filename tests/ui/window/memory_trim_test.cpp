@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "ui/window/document_view.hpp"
+#include "ui/window/page_view/document_view.hpp"
 #include "ui/window/frame_support.hpp"
-#include "ui/window/memory_trim.hpp"
-#include "ui/window/tab_view.hpp"
+#include "ui/window/native/memory_trim.hpp"
+#include "ui/window/page_view/tab_view.hpp"
 
 namespace folionix::ui {
 namespace {

@@ -7,12 +7,12 @@
 
 #include "support/dialog_frames.hpp"
 #include "ui/dialogs/certificate_view.hpp"
-#include "ui/window/dialogs/update_dialog.hpp"
+#include "ui/window/dialogs/prompts/update_dialog.hpp"
 #include "ui/window/frame_steps.hpp"
 #include "ui/forms/field_arrange.hpp"
 #include "ui/window/menus/field_menu.hpp"
 #include "ui/window/menus/small_rows.hpp"
-#include "ui/window/toasts.hpp"
+#include "ui/window/frame/toasts.hpp"
 
 namespace folionix::ui {
 namespace {

@@ -16,10 +16,10 @@
 #include "ui/window/commands/executor.hpp"
 #include "ui/window/commands/new_documents.hpp"
 #include "ui/window/commands/view_fit.hpp"
-#include "ui/window/dialogs/page_tool_actions.hpp"
-#include "ui/window/dialogs/tool_jobs.hpp"
-#include "ui/window/tab_view.hpp"
-#include "ui/window/document_view.hpp"
+#include "ui/window/dialogs/pages/page_tool_actions.hpp"
+#include "ui/window/dialogs/tools/tool_jobs.hpp"
+#include "ui/window/page_view/tab_view.hpp"
+#include "ui/window/page_view/document_view.hpp"
 #include "ui/window/frame_support.hpp"
 
 namespace folionix::ui {

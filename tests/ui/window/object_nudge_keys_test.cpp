@@ -3,8 +3,8 @@
 #include <variant>
 
 #include "frame_support.hpp"
-#include "ui/window/document_view.hpp"
-#include "ui/window/tab_view.hpp"
+#include "ui/window/page_view/document_view.hpp"
+#include "ui/window/page_view/tab_view.hpp"
 
 namespace folionix::ui {
 namespace {

@@ -6,7 +6,7 @@
 #include "annot/comment_list.hpp"
 #include "engine/session/engine.hpp"
 #include "support/corpus.hpp"
-#include "ui/window/document_annotations.hpp"
+#include "ui/window/page_view/document_annotations.hpp"
 
 namespace folionix::ui {
 namespace {

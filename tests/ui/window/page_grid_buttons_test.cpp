@@ -1,4 +1,4 @@
-#include "ui/window/page_grid_buttons.hpp"
+#include "ui/window/page_grid/page_grid_buttons.hpp"
 
 #include <optional>
 #include <string_view>
@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "../toolkit_frames.hpp"
-#include "ui/window/icon_button.hpp"
+#include "ui/window/frame/icon_button.hpp"
 
 namespace folionix::ui::canvas {
 namespace {

@@ -7,9 +7,9 @@
 #include "support/headless_toolkit.hpp"
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/window/document_view.hpp"
+#include "ui/window/page_view/document_view.hpp"
 #include "ui/window/overlays/page_overlays.hpp"
-#include "ui/window/texture_sink.hpp"
+#include "ui/window/native/texture_sink.hpp"
 
 namespace folionix::ui {
 namespace {

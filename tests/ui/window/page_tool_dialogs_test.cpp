@@ -12,7 +12,7 @@
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/commands/edit_path.hpp"
-#include "ui/window/dialogs/page_tool_actions.hpp"
+#include "ui/window/dialogs/pages/page_tool_actions.hpp"
 #include "ui/window/drawing.hpp"
 
 namespace folionix::ui {

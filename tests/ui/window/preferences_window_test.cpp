@@ -9,8 +9,8 @@
 #include "support/headless_toolkit.hpp"
 #include "tolvo/ui/docking/layout_rules.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/window/preferences_window.hpp"
-#include "ui/window/window_commands.hpp"
+#include "ui/window/prefs/preferences_window.hpp"
+#include "ui/window/commands/window_commands.hpp"
 
 namespace folionix::ui {
 namespace {

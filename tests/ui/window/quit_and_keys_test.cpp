@@ -7,10 +7,10 @@
 #include "frame_support.hpp"
 #include "ui/canvas/canvas_gesture.hpp"
 #include "ui/window/commands/close_prompt.hpp"
-#include "ui/window/document_view.hpp"
+#include "ui/window/page_view/document_view.hpp"
 #include "ui/window/overlays/field_overlay.hpp"
-#include "ui/window/tab_view.hpp"
-#include "ui/window/shortcut_keys.hpp"
+#include "ui/window/page_view/tab_view.hpp"
+#include "ui/window/frame/shortcut_keys.hpp"
 #include "support/temp_path.hpp"
 
 namespace folionix::ui {

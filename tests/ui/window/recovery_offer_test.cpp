@@ -14,7 +14,7 @@
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/drawing.hpp"
-#include "ui/window/recovery_prompt.hpp"
+#include "ui/window/open/recovery_prompt.hpp"
 
 namespace folionix::ui {
 namespace {

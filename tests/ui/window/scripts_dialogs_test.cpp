@@ -13,7 +13,7 @@
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/frame_support.hpp"
 #include "ui/window/app.hpp"
-#include "ui/window/dialogs/scripts_dialogs.hpp"
+#include "ui/window/dialogs/tools/scripts_dialogs.hpp"
 #include "ui/window/drawing.hpp"
 
 namespace folionix::ui {

@@ -12,7 +12,7 @@
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
-#include "ui/window/document_view.hpp"
+#include "ui/window/page_view/document_view.hpp"
 #include "ui/window/frame_input.hpp"
 
 namespace folionix::ui {

@@ -8,8 +8,8 @@
 #include "settings/docking_json.hpp"
 #include "ui/automation/dispatch.hpp"
 #include "ui/automation/printed_names.hpp"
-#include "ui/window/automation_app_host.hpp"
-#include "ui/window/document_view.hpp"
+#include "ui/window/automation/automation_app_host.hpp"
+#include "ui/window/page_view/document_view.hpp"
 
 namespace folionix::ui {
 namespace {

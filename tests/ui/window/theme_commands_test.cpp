@@ -7,7 +7,7 @@
 #include "settings/settings_json.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/window/frame_support.hpp"
-#include "ui/window/window_commands.hpp"
+#include "ui/window/commands/window_commands.hpp"
 
 namespace folionix::ui {
 namespace {

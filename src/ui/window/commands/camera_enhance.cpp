@@ -13,9 +13,9 @@
 #include "ui/commands/camera_pixels.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/commands/edit_path.hpp"
-#include "ui/window/document_view.hpp"
+#include "ui/window/page_view/document_view.hpp"
 #include "ui/window/overlays/image_overlay_view.hpp"
-#include "ui/window/tab_view.hpp"
+#include "ui/window/page_view/tab_view.hpp"
 
 namespace folionix::ui::camera {
 

@@ -22,9 +22,9 @@
 #include "ui/files/copied_image_name.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/commands/edit_path.hpp"
-#include "ui/window/copy_text.hpp"
-#include "ui/window/file_pickers.hpp"
-#include "ui/window/image_clipboard.hpp"
+#include "ui/window/page_view/copy_text.hpp"
+#include "ui/window/open/file_pickers.hpp"
+#include "ui/window/native/image_clipboard.hpp"
 #include "ui/window/overlays/image_overlay_view.hpp"
 
 namespace folionix::ui::clipboard {

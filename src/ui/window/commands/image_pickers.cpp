@@ -11,9 +11,9 @@
 #include "ui/canvas/overlays/image_editing.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/commands/edit_path.hpp"
-#include "ui/window/document_view.hpp"
-#include "ui/window/file_pickers.hpp"
-#include "ui/window/tab_view.hpp"
+#include "ui/window/page_view/document_view.hpp"
+#include "ui/window/open/file_pickers.hpp"
+#include "ui/window/page_view/tab_view.hpp"
 
 namespace folionix::ui::pickers {
 

@@ -7,7 +7,7 @@
 #include "ui/window/app.hpp"
 #include "ui/window/commands/command_support.hpp"
 #include "ui/window/commands/edit_path.hpp"
-#include "ui/window/document_annotations.hpp"
+#include "ui/window/page_view/document_annotations.hpp"
 
 namespace folionix::ui::links {
 

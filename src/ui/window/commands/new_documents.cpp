@@ -12,7 +12,7 @@
 #include "jobs/whole_file.hpp"
 #include "engine/output/text_pdf.hpp"
 #include "ui/window/app.hpp"
-#include "ui/window/dialogs/page_tool_actions.hpp"
+#include "ui/window/dialogs/pages/page_tool_actions.hpp"
 
 namespace folionix::ui::commands {
 

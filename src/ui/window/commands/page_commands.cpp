@@ -10,7 +10,7 @@
 #include "ui/window/commands/edit_path.hpp"
 #include "ui/window/commands/executor.hpp"
 #include "ui/window/commands/page_clipboard.hpp"
-#include "ui/window/dialogs/page_tool_actions.hpp"
+#include "ui/window/dialogs/pages/page_tool_actions.hpp"
 #include "ui/window/files/file_actions.hpp"
 
 namespace folionix::ui::commands {

@@ -9,8 +9,8 @@
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/commands/image_pickers.hpp"
-#include "ui/window/document_view.hpp"
-#include "ui/window/tab_view.hpp"
+#include "ui/window/page_view/document_view.hpp"
+#include "ui/window/page_view/tab_view.hpp"
 
 namespace folionix::ui::pickers {
 

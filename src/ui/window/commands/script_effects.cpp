@@ -8,9 +8,9 @@
 #include "ui/dialogs/scripts_rules.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/commands/executor.hpp"
-#include "ui/window/document_view.hpp"
+#include "ui/window/page_view/document_view.hpp"
 #include "ui/window/overlays/page_overlays.hpp"
-#include "ui/window/tab_view.hpp"
+#include "ui/window/page_view/tab_view.hpp"
 
 namespace folionix::ui::js {
 

@@ -6,7 +6,7 @@
 #include "ui/window/commands/camera_enhance.hpp"
 #include "ui/window/commands/executor.hpp"
 #include "ui/window/commands/page_clipboard.hpp"
-#include "ui/window/document_view.hpp"
+#include "ui/window/page_view/document_view.hpp"
 #include "ui/window/files/file_actions.hpp"
 
 namespace folionix::ui::commands {

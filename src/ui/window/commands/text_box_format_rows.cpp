@@ -9,8 +9,8 @@
 #include "ui/canvas/tools/text_box_tool.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/window/app.hpp"
-#include "ui/window/document_view.hpp"
-#include "ui/window/tab_view.hpp"
+#include "ui/window/page_view/document_view.hpp"
+#include "ui/window/page_view/tab_view.hpp"
 #include "ui/window/widgets/format_text_section.hpp"
 
 namespace folionix::ui::pickers {

@@ -1,9 +1,9 @@
 #include <string>
 
 #include "engine/commands/command_registry.hpp"
-#include "ui/window/dialogs/tool_jobs.hpp"
-#include "ui/window/dialogs/field_dialogs.hpp"
-#include "ui/window/dialogs/update_dialog.hpp"
+#include "ui/window/dialogs/tools/tool_jobs.hpp"
+#include "ui/window/dialogs/fields/field_dialogs.hpp"
+#include "ui/window/dialogs/prompts/update_dialog.hpp"
 #include "engine/commands/edit_op.hpp"
 #include "i18n/lookup.hpp"
 #include "settings/comment_settings.hpp"
@@ -14,7 +14,7 @@
 #include "ui/window/commands/executor.hpp"
 #include "ui/window/commands/image_pickers.hpp"
 #include "ui/window/commands/link_commands.hpp"
-#include "ui/window/canvas_editing.hpp"
+#include "ui/window/page_view/canvas_editing.hpp"
 
 namespace folionix::ui::commands {
 

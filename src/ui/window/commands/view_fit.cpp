@@ -7,7 +7,7 @@
 #include "render/page_job.hpp"
 #include "ui/commands/fit_visible.hpp"
 #include "ui/window/app.hpp"
-#include "ui/window/document_view.hpp"
+#include "ui/window/page_view/document_view.hpp"
 
 namespace folionix::ui::commands {
 

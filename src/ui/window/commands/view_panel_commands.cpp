@@ -9,11 +9,11 @@
 #include "ui/window/commands/executor.hpp"
 #include "ui/window/commands/image_copy_file.hpp"
 #include "ui/window/commands/view_fit.hpp"
-#include "ui/window/copy_text.hpp"
-#include "ui/window/document_view.hpp"
-#include "ui/window/panel_ops.hpp"
-#include "ui/window/tab_view.hpp"
-#include "ui/window/view_commands.hpp"
+#include "ui/window/page_view/copy_text.hpp"
+#include "ui/window/page_view/document_view.hpp"
+#include "ui/window/docking/panel_ops.hpp"
+#include "ui/window/page_view/tab_view.hpp"
+#include "ui/window/page_view/view_commands.hpp"
 
 namespace folionix::ui::commands {
 

@@ -5,13 +5,13 @@
 #include "i18n/lookup.hpp"
 #include "settings/open_dialog.hpp"
 #include "ui/dialogs/dialog_frame.hpp"
-#include "ui/window/dialogs/certificate_viewer.hpp"
+#include "ui/window/dialogs/document/certificate_viewer.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
-#include "ui/window/dialogs/field_dialogs.hpp"
-#include "ui/window/dialogs/marks_dialogs.hpp"
-#include "ui/window/dialogs/properties_dialogs.hpp"
-#include "ui/window/dialogs/tool_jobs.hpp"
-#include "ui/window/dialogs/scripts_dialogs.hpp"
+#include "ui/window/dialogs/fields/field_dialogs.hpp"
+#include "ui/window/dialogs/marks/marks_dialogs.hpp"
+#include "ui/window/dialogs/document/properties_dialogs.hpp"
+#include "ui/window/dialogs/tools/tool_jobs.hpp"
+#include "ui/window/dialogs/tools/scripts_dialogs.hpp"
 
 namespace folionix::ui::dialogs {
 

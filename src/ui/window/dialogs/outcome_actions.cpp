@@ -5,15 +5,15 @@
 #include "organize/page_boxes_list.hpp"
 #include "ui/window/commands/edit_path.hpp"
 #include "ui/window/dialogs/dialog_host.hpp"
-#include "ui/window/dialogs/field_dialogs.hpp"
-#include "ui/window/dialogs/marks_dialogs.hpp"
-#include "ui/window/dialogs/properties_dialogs.hpp"
-#include "ui/window/dialogs/tool_jobs.hpp"
-#include "ui/window/dialogs/scripts_dialogs.hpp"
-#include "ui/window/dialogs/page_tool_actions.hpp"
+#include "ui/window/dialogs/fields/field_dialogs.hpp"
+#include "ui/window/dialogs/marks/marks_dialogs.hpp"
+#include "ui/window/dialogs/document/properties_dialogs.hpp"
+#include "ui/window/dialogs/tools/tool_jobs.hpp"
+#include "ui/window/dialogs/tools/scripts_dialogs.hpp"
+#include "ui/window/dialogs/pages/page_tool_actions.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/files/save_support.hpp"
-#include "ui/window/recovery_prompt.hpp"
+#include "ui/window/open/recovery_prompt.hpp"
 
 namespace folionix::ui::dialogs {
 

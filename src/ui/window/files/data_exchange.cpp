@@ -11,10 +11,10 @@
 #include "platform/atomic_writer.hpp"
 #include "ui/files/data_pickers.hpp"
 #include "ui/window/app.hpp"
-#include "ui/window/copy_text.hpp"
+#include "ui/window/page_view/copy_text.hpp"
 #include "ui/window/commands/commit_before_save.hpp"
 #include "ui/window/commands/edit_path.hpp"
-#include "ui/window/file_pickers.hpp"
+#include "ui/window/open/file_pickers.hpp"
 
 namespace folionix::ui {
 namespace {

@@ -15,7 +15,7 @@
 #include "jobs/file_dialog.hpp"
 #include "jobs/folder_output.hpp"
 #include "organize/split_points.hpp"
-#include "ui/window/pending_open.hpp"
+#include "ui/window/open/pending_open.hpp"
 
 // The file actions the command layer runs: opening, tabs, saving, writing into a folder, split
 // and extract, pages from other files, and the file watch. Each reports in the status line;

@@ -1,7 +1,7 @@
 #include "engine/links/file_link.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/files/file_actions.hpp"
-#include "ui/window/open_submit.hpp"
+#include "ui/window/open/open_submit.hpp"
 
 // Links from a document to another PDF file: resolved, asked about when they leave the
 // document's folder, opened through the open worker and shown at the link's destination.

@@ -3,9 +3,9 @@
 #include "i18n/lookup.hpp"
 #include "ui/files/same_path.hpp"
 #include "ui/window/app.hpp"
-#include "ui/window/file_pickers.hpp"
+#include "ui/window/open/file_pickers.hpp"
 #include "ui/window/files/file_actions.hpp"
-#include "ui/window/open_submit.hpp"
+#include "ui/window/open/open_submit.hpp"
 
 namespace folionix::ui::files {
 

@@ -1,7 +1,7 @@
 #include "settings/recovery_session.hpp"
 #include "ui/dialogs/dialog.hpp"
 #include "ui/window/app.hpp"
-#include "ui/window/document_view.hpp"
+#include "ui/window/page_view/document_view.hpp"
 #include "ui/window/files/file_actions.hpp"
 
 // What happens once a document's bytes were parsed: by the open worker, or again with the

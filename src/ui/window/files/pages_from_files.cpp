@@ -2,11 +2,11 @@
 
 #include "i18n/lookup.hpp"
 #include "ui/window/app.hpp"
-#include "ui/window/file_pickers.hpp"
+#include "ui/window/open/file_pickers.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/files/insert_support.hpp"
 #include "ui/window/files/save_support.hpp"
-#include "ui/window/window_commands.hpp"
+#include "ui/window/commands/window_commands.hpp"
 
 namespace folionix::ui::files {
 

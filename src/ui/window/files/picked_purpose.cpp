@@ -6,8 +6,8 @@
 #include "jobs/whole_file.hpp"
 #include "ui/dialogs/redact_rules.hpp"
 #include "ui/window/app.hpp"
-#include "ui/window/dialogs/page_tool_actions.hpp"
-#include "ui/window/file_pickers.hpp"
+#include "ui/window/dialogs/pages/page_tool_actions.hpp"
+#include "ui/window/open/file_pickers.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/files/insert_support.hpp"
 

@@ -1,9 +1,9 @@
 #include <algorithm>
 
 #include "ui/window/app.hpp"
-#include "ui/window/file_pickers.hpp"
+#include "ui/window/open/file_pickers.hpp"
 #include "ui/window/files/file_actions.hpp"
-#include "ui/window/open_submit.hpp"
+#include "ui/window/open/open_submit.hpp"
 #include "ui_services/pinned_folders.hpp"
 
 namespace folionix::ui::files {

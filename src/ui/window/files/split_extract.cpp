@@ -8,10 +8,10 @@
 #include "ui/dialogs/comment_summary.hpp"
 #include "ui/files/output_names.hpp"
 #include "ui/window/app.hpp"
-#include "ui/window/file_pickers.hpp"
+#include "ui/window/open/file_pickers.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/files/save_support.hpp"
-#include "ui/window/window_commands.hpp"
+#include "ui/window/commands/window_commands.hpp"
 
 namespace folionix::ui::files {
 

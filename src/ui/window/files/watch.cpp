@@ -6,8 +6,8 @@
 #include "ui/window/app.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/files/save_support.hpp"
-#include "ui/window/open_submit.hpp"
-#include "ui/window/tab_view.hpp"
+#include "ui/window/open/open_submit.hpp"
+#include "ui/window/page_view/tab_view.hpp"
 
 namespace folionix::ui::files {
 

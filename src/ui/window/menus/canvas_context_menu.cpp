@@ -20,14 +20,14 @@
 #include "ui/menus/fill_choice.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/commands/comment_defaults.hpp"
-#include "ui/window/dialogs/field_dialogs.hpp"
-#include "ui/window/dialogs/marks_dialogs.hpp"
-#include "ui/window/document_annotations.hpp"
-#include "ui/window/document_view.hpp"
+#include "ui/window/dialogs/fields/field_dialogs.hpp"
+#include "ui/window/dialogs/marks/marks_dialogs.hpp"
+#include "ui/window/page_view/document_annotations.hpp"
+#include "ui/window/page_view/document_view.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/menus/field_menu.hpp"
 #include "ui/window/menus/menu_rows.hpp"
-#include "ui/window/window_commands.hpp"
+#include "ui/window/commands/window_commands.hpp"
 
 namespace folionix::ui::menus {
 

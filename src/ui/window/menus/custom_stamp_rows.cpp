@@ -11,8 +11,8 @@
 #include "i18n/lookup.hpp"
 #include "ui/menus/tool_list.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/window/dialogs/marks_dialogs.hpp"
-#include "ui/window/icon_button.hpp"
+#include "ui/window/dialogs/marks/marks_dialogs.hpp"
+#include "ui/window/frame/icon_button.hpp"
 #include "ui/window/menus/menu_rows.hpp"
 
 namespace folionix::ui::menus {

@@ -12,10 +12,10 @@
 #include "ui/widgets/menu_lists.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/commands/executor.hpp"
-#include "ui/window/document_view.hpp"
+#include "ui/window/page_view/document_view.hpp"
 #include "ui/window/menus/menu_rows.hpp"
 #include "ui/window/widgets/side_panel_list.hpp"
-#include "ui/window/window_commands.hpp"
+#include "ui/window/commands/window_commands.hpp"
 
 namespace folionix::ui::menus {
 

@@ -18,8 +18,8 @@
 #include "ui/widgets/item_record.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/commands/executor.hpp"
-#include "ui/window/dialogs/field_rows.hpp"
-#include "ui/window/icon_button.hpp"
+#include "ui/window/dialogs/fields/field_rows.hpp"
+#include "ui/window/frame/icon_button.hpp"
 #include "ui/window/menus/custom_stamp_rows.hpp"
 #include "ui/window/menus/popup_toggle.hpp"
 

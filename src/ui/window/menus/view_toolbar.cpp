@@ -17,10 +17,10 @@
 #include "ui/menus/view_toolbar.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/window/document_view.hpp"
-#include "ui/window/icon_button.hpp"
+#include "ui/window/page_view/document_view.hpp"
+#include "ui/window/frame/icon_button.hpp"
 #include "ui/window/menus/menu_rows.hpp"
-#include "ui/window/window_commands.hpp"
+#include "ui/window/commands/window_commands.hpp"
 #include "ui_services/icon_set.hpp"
 
 namespace folionix::ui::menus {

@@ -12,7 +12,7 @@
 #include "engine/session/paragraph_source.hpp"
 #include "fonts/font_name.hpp"
 #include "log/log.hpp"
-#include "ui/window/texture_sink.hpp"
+#include "ui/window/native/texture_sink.hpp"
 #include "ui_services/interface_font_set.hpp"
 
 namespace folionix::ui::canvas {

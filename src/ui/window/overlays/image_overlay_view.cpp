@@ -21,9 +21,9 @@
 #include "ui/window/commands/edit_path.hpp"
 #include "ui/window/commands/image_copy_file.hpp"
 #include "ui/window/commands/image_pickers.hpp"
-#include "ui/window/dialogs/marks_dialogs.hpp"
-#include "ui/window/file_pickers.hpp"
-#include "ui/window/tab_view.hpp"
+#include "ui/window/dialogs/marks/marks_dialogs.hpp"
+#include "ui/window/open/file_pickers.hpp"
+#include "ui/window/page_view/tab_view.hpp"
 
 namespace folionix::ui::canvas {
 namespace {

@@ -7,7 +7,7 @@
 #include "i18n/lookup.hpp"
 #include "ui/widgets/gated.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/window/icon_button.hpp"
+#include "ui/window/frame/icon_button.hpp"
 #include "ui/window/menus/menu_rows.hpp"
 
 namespace folionix::ui::page_ops {

@@ -9,8 +9,8 @@
 #include "i18n/placeholders.hpp"
 #include "ui/shortcuts/shortcut_label.hpp"
 #include "ui/window/app.hpp"
-#include "ui/window/icon_button.hpp"
-#include "ui/window/window_commands.hpp"
+#include "ui/window/frame/icon_button.hpp"
+#include "ui/window/commands/window_commands.hpp"
 
 namespace folionix::ui::commands {
 

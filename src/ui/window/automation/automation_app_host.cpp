@@ -1,0 +1,348 @@
+#include "ui/window/automation/automation_app_host.hpp"
+
+#include <GLFW/glfw3.h>
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include <fmt/format.h>
+
+#include "engine/commands/command_registry.hpp"
+#include "settings/docking_json.hpp"
+#include "settings/enums.hpp"
+#include "settings/open_dialog.hpp"
+#include "settings/option_parser.hpp"
+#include "ui/automation/params.hpp"
+#include "ui/automation/printed_names.hpp"
+#include "ui/canvas/canvas_report.hpp"
+#include "ui/files/same_path.hpp"
+#include "ui/window/commands/close_prompt.hpp"
+#include "ui/window/page_view/document_view.hpp"
+#include "ui/window/frame_steps.hpp"
+#include "ui/window/docking/panel_ops.hpp"
+
+namespace folionix::ui::control {
+namespace {
+
+Json optional_text(const std::optional<std::string>& text) {
+    return text ? Json(*text) : Json(nullptr);
+}
+
+std::optional<std::uint64_t> active_document(const App& app) {
+    if (!app.active_tab || *app.active_tab >= app.tabs.size())
+        return std::nullopt;
+    return app.tabs[*app.active_tab].document_id;
+}
+
+Json rect_json(float x0, float y0, float x1, float y1) {
+    return Json::array({float_json(x0), float_json(y0), float_json(x1), float_json(y1)});
+}
+
+// The pages in view in the last frame, 1-based, with their rectangles on screen.
+Json pages_on_screen(const canvas::TabView& view) {
+    Json pages = Json::array();
+    for (const auto& [page, rect] : view.tab.page_rects) {
+        Json entry = Json::object();
+        entry["page"] = page + 1;
+        entry["rect"] = rect_json(rect.min.x, rect.min.y, rect.max.x, rect.max.y);
+        pages.push_back(std::move(entry));
+    }
+    return pages;
+}
+
+Json raster_memory(const canvas::TabView* view) {
+    const ui::CacheStats stats = view != nullptr ? view->tab.cache_stats() : ui::CacheStats{};
+    Json memory = Json::object();
+    memory["page_bytes"] = stats.page_bytes;
+    memory["page_count"] = stats.page_count;
+    memory["pending_requests"] = stats.pending_requests;
+    memory["thumbnail_bytes"] = stats.thumbnail_bytes;
+    memory["thumbnail_count"] = stats.thumbnail_count;
+    memory["thumbnail_demand"] = stats.thumbnail_demand;
+    memory["tile_bytes"] = stats.tile_bytes;
+    memory["tile_count"] = stats.tile_count;
+    return memory;
+}
+
+ViewFit fit_of(ui::FitMode mode) {
+    switch (mode) {
+    case ui::FitMode::FitWidth: return ViewFit::Width;
+    case ui::FitMode::FitPage: return ViewFit::Page;
+    case ui::FitMode::FitHeight: return ViewFit::Height;
+    case ui::FitMode::Manual: break;
+    }
+    return ViewFit::None;
+}
+
+// The current tab. Before its view exists the stored record stands in.
+Json active_record(const App& app, const settings::DocumentTab& tab) {
+    const canvas::TabView* view = canvas::find_tab_view(app, tab.document_id);
+    Json active = Json::object();
+    active["auto_scrolling"] = false;
+    active["canvas"] = view != nullptr ? canvas::canvas_report(view->tab, view->annotations.get())
+                                       : Json(nullptr);
+    active["comment_composer_open"] = false;
+    active["doc"] = tab.document_id;
+    active["find_open"] = tab.find.has_value() && tab.find->open;
+    active["fit"] = printed_name(view != nullptr ? fit_of(view->tab.fit_mode) : ViewFit::Width);
+    active["grid_zoom"] = float_json(view != nullptr ? view->tab.grid_zoom : tab.grid_zoom);
+    active["layout"] = printed_name(tab.two_page ? PageSpread::TwoUp : PageSpread::Single);
+    active["organize"] = tab.organize;
+    active["page"] = tab.current_page + 1;
+    Json errors = Json::array();
+    if (view != nullptr) {
+        for (const auto& [page, message] : view->tab.render_error_list()) {
+            Json entry = Json::object();
+            entry["error"] = message;
+            entry["page"] = page + 1;
+            errors.push_back(std::move(entry));
+        }
+    }
+    active["page_errors"] = std::move(errors);
+    active["pages_on_screen"] = view != nullptr ? pages_on_screen(*view) : Json::array();
+    active["raster_memory"] = raster_memory(view);
+    if (tab.selected_comment) {
+        Json comment = Json::object();
+        comment["index"] = tab.selected_comment->second + 1;
+        comment["page"] = tab.selected_comment->first + 1;
+        active["selected_comment"] = std::move(comment);
+    } else {
+        active["selected_comment"] = nullptr;
+    }
+    Json selected = Json::array();
+    for (std::uint64_t page : tab.selection)  // a set: ascending
+        selected.push_back(page + 1);
+    active["selected_pages"] = std::move(selected);
+    if (view != nullptr && view->tab.has_laid_out) {
+        const canvas::ScreenRect& r = view->tab.view_rect;
+        active["viewport"] = rect_json(r.min.x, r.min.y, r.max.x, r.max.y);
+    } else {
+        active["viewport"] = rect_json(0, 0, 0, 0);
+    }
+    const float zoom = view != nullptr ? view->tab.zoom : tab.zoom;
+    active["zoom_percent"] = float_json(std::round(zoom * 100.0f));
+    return active;
+}
+
+// The combine-files workspace keeps no file list yet: only its open flags and view settings.
+Json combine_record(const App& app) {
+    Json combine = Json::object();
+    combine["expanded"] = Json::array();
+    combine["files"] = Json::array();
+    combine["preview"] = nullptr;
+    combine["selected"] = Json::array();
+    combine["showing"] = !app.active_tab && app.combine_open && app.combine_workspace;
+    combine["thumbnails"] = Json::array();
+    combine["view"] = app.settings.combine_list_view ? "list" : "grid";
+    combine["zoom"] = float_json(app.settings.combine_zoom);
+    return combine;
+}
+
+}  // namespace
+
+Json tab_entry(const App& app, std::size_t tab) {
+    const engine::OpenDocument* doc = app.engine.find(app.tabs[tab].document_id);
+    Json entry = Json::object();
+    entry["tab"] = tab;
+    entry["doc"] = app.tabs[tab].document_id;
+    entry["name"] = doc->name;
+    entry["path"] = optional_text(doc->path);
+    entry["pages"] = doc->page_count();
+    entry["dirty"] = doc->modified;
+    entry["active"] = app.active_tab && *app.active_tab == tab;
+    return entry;
+}
+
+Json tab_entries(const App& app) {
+    Json entries = Json::array();
+    for (std::size_t i = 0; i < app.tabs.size(); ++i) {
+        if (app.engine.find(app.tabs[i].document_id) != nullptr) {
+            entries.push_back(tab_entry(app, i));
+        }
+    }
+    return entries;
+}
+
+std::string page_state_text(const App& app, std::uint64_t document, std::uint64_t page) {
+    const canvas::TabView* view = canvas::find_tab_view(app, document);
+    if (view == nullptr)
+        return "None";
+    if (const auto e = view->tab.render_errors.find(page); e != view->tab.render_errors.end()) {
+        return fmt::format("Failed({})", e->second);
+    }
+    if (const auto r = view->tab.page_renders.find(page);
+        r != view->tab.page_renders.end() && r->second.texture) {
+        return fmt::format("Ready {{ page: {}, width: {}, height: {} }}", page,
+                           r->second.texture->width, r->second.texture->height);
+    }
+    return "Pending";
+}
+
+Reply open_reply(const App& app, std::size_t tabs_before, const std::string& path) {
+    if (app.tabs.size() > tabs_before || app.open_password_prompt) {
+        Json reply = Json::object();
+        reply["open"] = path;
+        reply["password_prompt"] = app.open_password_prompt.has_value();
+        return reply;
+    }
+    // A file already open: its tab was brought to the front.
+    if (const engine::OpenDocument* shown = app.current_document();
+        shown != nullptr && shown->path && files::same_path(*shown->path, path)) {
+        Json reply = Json::object();
+        reply["open"] = path;
+        reply["existing"] = true;
+        return reply;
+    }
+    for (const PendingOpen& pending : app.pending_opens) {
+        if (pending.path && files::same_path(*pending.path, path)) {
+            Json reply = Json::object();
+            reply["accepted"] = path;
+            reply["pending"] = true;
+            return reply;
+        }
+    }
+    if (app.status_text)
+        return std::unexpected(*app.status_text);
+    return std::unexpected(fmt::format("couldn't open {}", path));
+}
+
+Json state_snapshot(const App& app) {
+    // nlohmann's objects are sorted maps, so the keys come out in byte order whatever the order
+    // they are set in here.
+    Json state = Json::object();
+    const bool has_tab = app.active_tab && *app.active_tab < app.tabs.size();
+    state["active"] = has_tab ? active_record(app, app.tabs[*app.active_tab]) : Json(nullptr);
+    state["close_prompt"] = app.save_prompt.has_value();
+    state["combine"] = combine_record(app);
+    state["default_mode"] = settings::spelling(app.settings.default_mode);
+    state["dialog"] =
+        app.dialog.is_open() ? Json(settings::print_dialog(app.dialog)) : Json(nullptr);
+    state["docking"] = settings::docking::to_value(app.settings.docking);
+    state["documents"] = tab_entries(app);
+    state["home"] = !app.active_tab.has_value();
+    state["language"] = app.settings.language;
+    // A closed panel says nothing of the tool group it would show.
+    state["left_panel"] = app.settings.docking_left_open
+                              ? Json(printed_name(LeftPanel{app.tool_group}))
+                              : Json(nullptr);
+    state["mode"] = workspace_mode_name(static_cast<std::uint8_t>(app.mode));
+    state["notice"] = optional_text(app.status_text);
+    state["palette_open"] = app.palette_open;
+    state["password_prompt"] = app.open_password_prompt.has_value();
+    Json pending = Json::array();
+    for (const PendingOpen& open : app.pending_opens) {
+        Json entry = Json::object();
+        entry["name"] = open.name;
+        entry["path"] = optional_text(open.path);
+        entry["token"] = open.request;
+        pending.push_back(std::move(entry));
+    }
+    state["pending_opens"] = std::move(pending);
+    // No background job reports a label with its fraction yet.
+    state["progress"] = nullptr;
+    state["quick_tool"] = quick_tool_id(app.quick_tool);
+    state["right_panel"] =
+        app.settings.docking_right
+            ? Json(side_panel_name(static_cast<std::uint8_t>(*app.settings.docking_right)))
+            : Json(nullptr);
+    state["theme"] = printed_name(app.dark ? EffectiveTheme::Dark : EffectiveTheme::Light);
+    Json frame_record = Json::object();
+    frame_record["own_frame"] = app.custom_frame.has_value() && !app.settings.system_title_bar;
+    frame_record["maximised"] = app.window_frame.maximised;
+    state["window_frame"] = std::move(frame_record);
+    state["theme_preference"] = settings::spelling(app.settings.theme);
+    state["tools_side"] =
+        settings::docking::tools_panel_side(app.settings.docking) ? "right" : "left";
+    return state;
+}
+
+Json AppHost::state_snapshot() { return control::state_snapshot(app_); }
+
+WindowMetrics AppHost::window() {
+    if (GImGui == nullptr)
+        return {};
+    const ImGuiIO& io = ImGui::GetIO();
+    return {io.DisplaySize.x, io.DisplaySize.y, io.DisplayFramebufferScale.x};
+}
+
+Json AppHost::list_commands() {
+    const auto document = active_document(app_);
+    Json commands = Json::array();
+    for (const engine::CommandSpec& spec : engine::COMMANDS) {
+        Json entry = Json::object();
+        entry["id"] = spec.id;
+        entry["label"] = spec.label;
+        entry["menu"] = spec.group ? Json(std::string(*spec.group)) : Json(nullptr);
+        entry["shortcut"] =
+            spec.shortcut ? Json(engine::shortcut_text(*spec.shortcut)) : Json(nullptr);
+        entry["enabled"] = spec.is_available(app_.engine, document);
+        commands.push_back(std::move(entry));
+    }
+    Json dock = Json::object();
+    dock["id"] = "ui.dock";
+    dock["label"] = "Arrange Panel";
+    dock["enabled"] = true;
+    dock["params"] =
+        "action, or operation/panel; move: target/zone/before; float/moveFloating: rect; "
+        "resizeSplit: path/size; setStackOpen: open; resizeStack: height";
+    commands.push_back(std::move(dock));
+    Json reply = Json::object();
+    reply["commands"] = std::move(commands);
+    return reply;
+}
+
+Reply AppHost::run_command(std::string_view id) {
+    const engine::CommandSpec* spec = engine::find_command(id);
+    if (spec == nullptr) {
+        return std::unexpected(
+            fmt::format("unknown command {} (see ui.commands)", debug_quoted(id)));
+    }
+    // Without the command executor nothing can run a command, which is the same as unavailable.
+    if (!spec->is_available(app_.engine, active_document(app_)) || !app_.run_command) {
+        return std::unexpected(fmt::format("{} is disabled right now", id));
+    }
+    app_.run_command(app_, id);
+    Json reply = Json::object();
+    reply["ran"] = id;
+    return reply;
+}
+
+Reply AppHost::apply_panel_op(bool reset, const Json& params) {
+    return docking::apply_panel_op(app_, reset, params);
+}
+
+Reply AppHost::set_option(std::string_view name, std::string_view value) {
+    auto applied = settings::parse_option(app_, name, value);
+    if (!applied)
+        return std::unexpected(std::move(applied.error()));
+    Json reply = Json::object();
+    reply["set"] = name;
+    reply["value"] = value;
+    return reply;
+}
+
+Reply AppHost::open(std::string_view path) {
+    const std::size_t before = app_.tabs.size();
+    const std::string text(path);
+    app_.open_path(text);
+    return open_reply(app_, before, text);
+}
+
+bool AppHost::request_quit() {
+    ui::commands::request_quit(app_);
+    close_if_allowed(app_, commands_);
+    commands_.repaint = true;
+    return app_.quitting;
+}
+
+void AppHost::request_inner_size(float width, float height) {
+    if (GLFWwindow* window = glfwGetCurrentContext()) {
+        glfwSetWindowSize(window, static_cast<int>(std::lround(width)),
+                          static_cast<int>(std::lround(height)));
+    }
+}
+
+}  // namespace folionix::ui::control

@@ -1,0 +1,482 @@
+#include <algorithm>
+#include <string>
+
+#include <fmt/format.h>
+#include <imgui.h>
+
+#include "base/white_space.hpp"
+#include "i18n/lookup.hpp"
+#include "i18n/placeholders.hpp"
+#include "ui/widgets/form_controls.hpp"
+#include "ui/widgets/option_row_controls.hpp"
+#include "ui/widgets/option_rows.hpp"
+#include "ui/widgets/property_row.hpp"
+#include "ui/widgets/widgets.hpp"
+#include "ui/window/commands/edit_path.hpp"
+#include "ui/window/dialogs/dialog_host.hpp"
+#include "ui/window/dialogs/prompt_layout.hpp"
+#include "ui/window/dialogs/document/properties_dialogs.hpp"
+
+// The Document Properties dialog: a tab row over a two-column grid of rows, with working
+// copies of the description and the initial view that OK commits as one change.
+namespace folionix::ui::dialogs {
+
+namespace {
+
+constexpr float props_body_max_height = 460;
+constexpr float props_label_column = 140;
+constexpr float props_info_field_width = 420;
+constexpr float props_language_width = 160;
+constexpr float props_page_field_width = 80;
+constexpr float props_section_heading = 12.5f;
+constexpr std::size_t props_max_text = 32767;
+
+ImVec4 props_colour(theme::Color c) {
+    return ImGui::ColorConvertU32ToFloat4(theme::packed(c));
+}
+
+std::string props_id(std::string_view english, std::string_view scope) {
+    return fmt::format("{}##{}:{}", i18n::tr(english), scope, english);
+}
+
+// A grid row whose first cell is a label in the muted colour.
+void props_row_label(std::string_view shown) {
+    ImGui::TableNextRow();
+    ImGui::TableNextColumn();
+    ImGui::AlignTextToFramePadding();
+    ImGui::PushStyleColor(ImGuiCol_Text, props_colour(theme::palette().text_muted));
+    widgets::label(shown);
+    ImGui::PopStyleColor();
+    ImGui::TableNextColumn();
+}
+
+// A read-only row: an empty value shows as an em dash in the faint colour.
+void props_value_row(std::string_view label_shown, std::string_view value) {
+    props_row_label(label_shown);
+    if (value.empty()) {
+        ImGui::PushStyleColor(ImGuiCol_Text, props_colour(theme::palette().text_secondary));
+        widgets::label("\u2014");
+        ImGui::PopStyleColor();
+        return;
+    }
+    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + props_info_field_width);
+    widgets::label(value);
+    ImGui::PopTextWrapPos();
+}
+
+void props_tr_row(std::string_view label_english, std::string_view value_english) {
+    props_value_row(i18n::tr(label_english), i18n::tr(value_english));
+}
+
+void props_heading_row(std::string_view english) {
+    ImGui::TableNextRow();
+    ImGui::TableNextColumn();
+    heading(i18n::tr(english), props_section_heading);
+    ImGui::TableNextColumn();
+}
+
+std::string_view props_yes_no(bool value) {
+    return i18n::tr(value ? "Yes" : "No");
+}
+
+void props_tab_row(App& app, PropertiesTab current, DialogOutcome& outcome) {
+    for (std::size_t i = 0; i < properties_tab_labels.size(); ++i) {
+        if (i > 0)
+            ImGui::SameLine();
+        const std::string label = props_id(properties_tab_labels[i], "props-tab");
+        const ImVec2 size = ImGui::CalcTextSize(std::string(i18n::tr(properties_tab_labels[i])).c_str());
+        if (widgets::selectable(label.c_str(), static_cast<std::size_t>(current) == i, 0,
+                                ImVec2(size.x + 12, 0))) {
+            outcome.next_dialog = app.dialog;
+            outcome.next_dialog.open(static_cast<PropertiesTab>(i));
+        }
+    }
+}
+
+// Takes the working copies from the document the first time the dialog shows it, and the
+// facts again whenever the document changed since they were read.
+void keep_property_drafts(PropertyDialogs& state, const engine::OpenDocument& doc) {
+    if (!state.doc_info || state.doc_info->document_id != doc.id) {
+        state.doc_info = read_doc_info(doc);
+        state.view_settings = read_view_draft(doc);
+    }
+    if (!state.facts || state.facts->document_id != doc.id ||
+        state.facts->revision != doc.revision()) {
+        state.facts = read_document_facts(doc);
+    }
+}
+
+void description_tab(App& app, const engine::OpenDocument& doc) {
+    PropertyDialogs& state = app.property_dialogs;
+    const DocumentFacts& facts = *state.facts;
+    props_value_row(i18n::tr("File"), doc.name);
+    const bool editable = state.doc_info && doc.loaded() && engine::can_modify(doc);
+    struct Entry {
+        std::string_view label;
+        std::string* text;
+        const std::optional<std::string>* stored;
+    };
+    DocInfoDraft* draft = state.doc_info ? &*state.doc_info : nullptr;
+    const std::array<Entry, 4> entries = {{
+        {"Title", draft ? &draft->title : nullptr, &facts.title},
+        {"Author", draft ? &draft->author : nullptr, &facts.author},
+        {"Subject", draft ? &draft->subject : nullptr, &facts.subject},
+        {"Keywords", draft ? &draft->keywords : nullptr, &facts.keywords},
+    }};
+    for (const Entry& entry : entries) {
+        if (!editable) {
+            props_value_row(i18n::tr(entry.label), entry.stored->value_or(""));
+            continue;
+        }
+        props_row_label(i18n::tr(entry.label));
+        const std::string id = fmt::format("##info:{}", entry.label);
+        ImGui::PushStyleColor(ImGuiCol_FrameBg, props_colour(theme::palette().input_bg));
+        widgets::limited_text_field(id.c_str(), i18n::tr(entry.label), *entry.text, props_max_text,
+                                    props_info_field_width);
+        ImGui::PopStyleColor();
+    }
+    props_value_row(i18n::tr("Application"), facts.creator.value_or(""));
+    props_value_row(i18n::tr("PDF producer"), facts.producer.value_or(""));
+}
+
+bool props_magnification_combo(folionix::organize::Magnification& magnification) {
+    using Kind = folionix::organize::Magnification::Kind;
+    bool changed = false;
+    const std::string face = magnification.kind == Kind::Percent
+                                 ? magnification_text(magnification)
+                                 : std::string(i18n::tr(magnification_text(magnification)));
+    if (widgets::begin_combo("##magnification", i18n::tr("Magnification"), face)) {
+        for (std::size_t i = 0; i < magnification_labels.size(); ++i) {
+            const bool marked = static_cast<std::size_t>(magnification.kind) == i;
+            const std::string label = props_id(magnification_labels[i], "zoom");
+            if (widgets::selectable(label.c_str(), marked) && !marked) {
+                magnification.kind = static_cast<Kind>(i);
+                changed = true;
+            }
+        }
+        for (const int percent : magnification_percentages) {
+            const bool marked = magnification.kind == Kind::Percent &&
+                                magnification.percent == static_cast<double>(percent);
+            const std::string label = fmt::format("{}%##zoom", percent);
+            if (widgets::selectable(label.c_str(), marked) && !marked) {
+                magnification.kind = Kind::Percent;
+                magnification.percent = percent;
+                changed = true;
+            }
+        }
+        widgets::end_combo();
+    }
+    return changed;
+}
+
+bool props_label_combo(const char* id, std::string_view name,
+                       std::span<const std::string_view> labels, std::uint8_t& value) {
+    bool changed = false;
+    const std::string_view face = labels[value < labels.size() ? value : 0];
+    if (widgets::begin_combo(id, name, i18n::tr(face))) {
+        changed = widgets::label_combo_entries(labels, value);
+        widgets::end_combo();
+    }
+    return changed;
+}
+
+void props_check(std::string_view english, bool& value) {
+    widgets::checkbox(props_id(english, "view").c_str(), &value);
+}
+
+void initial_view_tab(App& app, const engine::OpenDocument& doc) {
+    PropertyDialogs& state = app.property_dialogs;
+    if (!state.view_settings)
+        return;
+    folionix::organize::ViewSettings& view = state.view_settings->settings;
+    ImGui::BeginDisabled(!(doc.loaded() && engine::can_modify(doc)));
+    props_heading_row("Layout and Magnification");
+
+    props_row_label(i18n::tr("Navigation tab"));
+    auto mode = static_cast<std::uint8_t>(view.page_mode);
+    if (props_label_combo("##navigation_tab", i18n::tr("Navigation tab"),
+                          widgets::navigation_entries, mode)) {
+        view.page_mode = static_cast<folionix::organize::PageMode>(mode);
+    }
+    props_row_label(i18n::tr("Page layout"));
+    auto layout = static_cast<std::uint8_t>(view.page_layout);
+    if (props_label_combo("##page_layout", i18n::tr("Page layout"), widgets::page_layout_labels,
+                          layout)) {
+        view.page_layout = static_cast<folionix::organize::PageLayout>(layout);
+    }
+    props_row_label(i18n::tr("Magnification"));
+    props_magnification_combo(view.magnification);
+    props_row_label(i18n::tr("Open to page"));
+    ImGui::SetNextItemWidth(props_page_field_width);
+    widgets::open_to_page_row(view.open_page, state.facts->page_sizes.size());
+
+    props_heading_row("Window Options");
+    ImGui::TableNextRow();
+    ImGui::TableNextColumn();
+    ImGui::TableNextColumn();
+    props_check("Resize window to initial page", view.fit_window);
+    props_check("Center window on screen", view.center_window);
+    props_check("Open in Full Screen mode", view.full_screen);
+    ImGui::AlignTextToFramePadding();
+    widgets::label(i18n::tr("Show:"));
+    ImGui::SameLine();
+    if (widgets::radio_button(props_id("File Name", "show").c_str(), !view.display_doc_title))
+        view.display_doc_title = false;
+    ImGui::SameLine();
+    if (widgets::radio_button(props_id("Document Title", "show").c_str(), view.display_doc_title))
+        view.display_doc_title = true;
+
+    props_heading_row("User Interface Options");
+    ImGui::TableNextRow();
+    ImGui::TableNextColumn();
+    ImGui::TableNextColumn();
+    props_check("Hide menu bar", view.hide_menubar);
+    props_check("Hide toolbars", view.hide_toolbar);
+    props_check("Hide window controls", view.hide_window_ui);
+    ImGui::EndDisabled();
+}
+
+void security_tab(const engine::OpenDocument& doc, DialogOutcome& outcome) {
+    const std::optional<engine::EncryptionInfo> info = engine::encryption_label(doc);
+    if (!info) {
+        props_tr_row("Security method", "No security");
+        props_tr_row("Restrictions", "None \u2014 everything is allowed");
+        if (engine::has_full_permissions(doc)) {
+            ImGui::TableNextRow();
+            ImGui::TableNextColumn();
+            ImGui::TableNextColumn();
+            if (widgets::button(props_id("Protect using password\u2026", "security").c_str()))
+                outcome.command = "protect.password";
+        }
+        return;
+    }
+    const SecurityRows rows = security_rows(*info);
+    props_tr_row("Security method", "Password security");
+    props_value_row(i18n::tr("Encryption"), info->label);
+    props_tr_row("Opened with", rows.opened_with);
+    if (doc.loaded()) {
+        ImGui::TableNextRow();
+        ImGui::TableNextColumn();
+        ImGui::TableNextColumn();
+        struct Action {
+            std::string_view label;
+            std::string_view command;
+        };
+        std::vector<Action> actions;
+        if (rows.show_unlock)
+            actions.push_back({"Unlock\u2026", "protect.unlock"});
+        actions.push_back({"Change settings\u2026", "protect.password"});
+        actions.push_back({"Remove security", "protect.remove"});
+        for (std::size_t i = 0; i < actions.size(); ++i) {
+            if (i > 0)
+                ImGui::SameLine();
+            if (widgets::button(props_id(actions[i].label, "security").c_str()))
+                outcome.command = std::string(actions[i].command);
+        }
+    }
+    props_tr_row("Printing", rows.printing);
+    for (std::size_t i = 0; i < security_row_labels.size(); ++i)
+        props_tr_row(security_row_labels[i], rows.allowed[i] ? "Allowed" : "Not allowed");
+}
+
+void fonts_tab(const DocumentFacts& facts) {
+    if (facts.fonts.empty()) {
+        props_tr_row("Fonts", "No fonts are referenced by the pages.");
+        return;
+    }
+    for (const FontFacts& font : facts.fonts)
+        props_value_row(font.name, font_description(font));
+}
+
+void advanced_tab(App& app, const engine::OpenDocument& doc, DialogOutcome& outcome) {
+    PropertyDialogs& state = app.property_dialogs;
+    const DocumentFacts& facts = *state.facts;
+    props_value_row(i18n::tr("PDF version"), facts.version);
+    props_value_row(i18n::tr("Location"), doc.path.value_or(""));
+    props_value_row(i18n::tr("File size"), file_size_text(facts.file_size));
+    const std::string page_size =
+        facts.page_sizes.empty()
+            ? std::string()
+            : page_size_text(facts.page_sizes.front().first, facts.page_sizes.front().second,
+                             app.settings.units);
+    props_value_row(i18n::tr("Page size"), page_size);
+    props_value_row(i18n::tr("Number of pages"), fmt::format("{}", facts.page_sizes.size()));
+    props_value_row(i18n::tr("Tagged PDF"), props_yes_no(facts.tagged));
+    props_value_row(i18n::tr("Form fields"), fmt::format("{}", facts.form_fields));
+    props_value_row(i18n::tr("Comments"), fmt::format("{}", facts.comments));
+    props_value_row(i18n::tr("Layers"), fmt::format("{}", facts.layers));
+    props_value_row(i18n::tr("Attachments"), fmt::format("{}", facts.attachments));
+    props_value_row(i18n::tr("JavaScript"), props_yes_no(facts.has_javascript));
+    if (doc.loaded() && facts.revisions > 1) {
+        props_row_label(i18n::tr("Revisions"));
+        widgets::label(fmt::format("{}", facts.revisions));
+        for (const std::uint64_t n : revision_buttons(facts.revisions)) {
+            ImGui::SameLine();
+            const std::string label = fmt::format(
+                "{}##revision{}",
+                i18n::fill_placeholders(i18n::tr("View revision {n}"), {{"n", fmt::format("{}", n)}}),
+                n);
+            if (widgets::small_button(label.c_str()))
+                outcome.open_revision = n;
+            if (ImGui::IsItemHovered())
+                ImGui::SetTooltip("%s", std::string(i18n::tr("Open the file as it was saved then")).c_str());
+        }
+    }
+    if (state.view_settings) {
+        folionix::organize::ViewSettings& view = state.view_settings->settings;
+        ImGui::BeginDisabled(!engine::can_modify(doc));
+        props_row_label(i18n::tr("Binding"));
+        if (widgets::radio_button(props_id("Left Edge", "binding").c_str(), !view.right_to_left))
+            view.right_to_left = false;
+        ImGui::SameLine();
+        if (widgets::radio_button(props_id("Right Edge", "binding").c_str(), view.right_to_left))
+            view.right_to_left = true;
+        props_row_label(i18n::tr("Language"));
+        std::string language = view.language.value_or("");
+        ImGui::PushStyleColor(ImGuiCol_FrameBg, props_colour(theme::palette().input_bg));
+        const bool typed = widgets::limited_text_field("##language", i18n::tr("Language"), language,
+                                                       props_max_text, props_language_width);
+        ImGui::PopStyleColor();
+        if (language.empty() && !ImGui::IsItemActive()) {
+            const ImVec2 at(ImGui::GetItemRectMin().x + ImGui::GetStyle().FramePadding.x,
+                            ImGui::GetItemRectMin().y + ImGui::GetStyle().FramePadding.y);
+            ImGui::GetWindowDrawList()->AddText(at, theme::packed(theme::palette().text_secondary),
+                                                std::string(i18n::tr("e.g. en-US")).c_str());
+        }
+        if (typed) {
+            const std::string_view trimmed = base::trim_white_space(language);
+            view.language = trimmed.empty() ? std::nullopt : std::optional(std::string(trimmed));
+        }
+        ImGui::EndDisabled();
+    }
+    const std::vector<std::string>& notes = doc.repair_notes();
+    props_value_row(i18n::tr("Repairs"),
+                    notes.empty() ? std::string(i18n::tr("None")) : fmt::format("{}", notes.size()));
+    if (!notes.empty()) {
+        ImGui::TableNextRow();
+        ImGui::TableNextColumn();
+        ImGui::TableNextColumn();
+        if (widgets::collapsing_header(props_id("Repair log", "repairs").c_str())) {
+            ImGui::PushTextWrapPos(0);
+            for (const std::string& note : notes)
+                widgets::label(note);
+            ImGui::PopTextWrapPos();
+        }
+    }
+}
+
+const engine::OpenDocument* props_document(const App& app) {
+    const folionix::settings::DocumentTab* tab =
+        app.active_tab && *app.active_tab < app.tabs.size() ? &app.tabs[*app.active_tab] : nullptr;
+    return tab != nullptr ? app.engine.find(tab->document_id) : nullptr;
+}
+
+}  // namespace
+
+void drop_property_drafts(App& app) {
+    app.property_dialogs.doc_info.reset();
+    app.property_dialogs.view_settings.reset();
+    app.property_dialogs.facts.reset();
+}
+
+void properties_body(App& app, DialogOutcome& outcome) {
+    const auto tab = static_cast<PropertiesTab>(
+        std::min<std::uint8_t>(app.dialog.data, properties_tab_labels.size() - 1));
+    dialog_title("Document Properties");
+    props_tab_row(app, tab, outcome);
+    ImGui::Separator();
+    const engine::OpenDocument* doc = props_document(app);
+    if (doc == nullptr)
+        return;
+    PropertyDialogs& state = app.property_dialogs;
+    keep_property_drafts(state, *doc);
+
+    // The area is as tall as its rows were in the last frame, up to the limit.
+    const float height = std::min(props_body_max_height,
+                                  state.body_height > 0 ? state.body_height : props_body_max_height);
+    if (widgets::begin_child("props-body", ImVec2(0, height))) {
+        ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(9, 4));
+        if (ImGui::BeginTable("props-grid", 2)) {
+            ImGui::TableSetupColumn("label", ImGuiTableColumnFlags_WidthFixed, props_label_column);
+            ImGui::TableSetupColumn("value", ImGuiTableColumnFlags_WidthStretch);
+            switch (tab) {
+            case PropertiesTab::Description: description_tab(app, *doc); break;
+            case PropertiesTab::InitialView: initial_view_tab(app, *doc); break;
+            case PropertiesTab::Security: security_tab(*doc, outcome); break;
+            case PropertiesTab::Fonts: fonts_tab(*state.facts); break;
+            case PropertiesTab::Advanced: advanced_tab(app, *doc, outcome); break;
+            }
+            ImGui::EndTable();
+        }
+        ImGui::PopStyleVar();
+        state.body_height = ImGui::GetCursorPosY() + ImGui::GetStyle().WindowPadding.y;
+    }
+    widgets::end_child();
+
+    const bool pending = !pending_property_edits(*doc, state.doc_info, state.view_settings).empty();
+    gap(16);
+    std::vector<RowButton> buttons(pending ? 2 : 1);
+    buttons[0].label = pending ? "OK" : "Close";
+    if (pending)
+        buttons[1].label = "Cancel";
+    const auto clicked = button_row(buttons);
+    if (!clicked)
+        return;
+    outcome.close = true;
+    if (pending && *clicked == 0)
+        outcome.apply_document_properties = true;
+}
+
+void apply_document_properties(App& app) {
+    const engine::OpenDocument* doc = app.current_document();
+    PropertyDialogs& state = app.property_dialogs;
+    if (doc == nullptr)
+        return;
+    std::vector<engine::EditOp> edits =
+        pending_property_edits(*doc, state.doc_info, state.view_settings);
+    if (edits.empty())
+        return;
+    editing::apply_edit(app, engine::EditOp{engine::EditOp::Batch{
+                                 std::string("Change document properties"), std::move(edits)}});
+}
+
+void open_saved_revision(App& app, std::uint64_t n) {
+    const engine::OpenDocument* doc = app.current_document();
+    if (doc == nullptr)
+        return;
+    auto opened = app.engine.open_revision(doc->id, n);
+    if (!opened) {
+        app.set_status_with("Couldn't open revision {n}: {e}",
+                            {{"n", fmt::format("{}", n)}, {"e", opened.error().to_string()}});
+        return;
+    }
+    const engine::OpenDocument* snapshot = app.engine.find(*opened);
+    if (snapshot == nullptr)
+        return;
+    folionix::settings::OpenDocument mirror;
+    mirror.id = *opened;
+    mirror.path = snapshot->path;
+    mirror.display_name = snapshot->name;
+    mirror.password_protected = snapshot->password.has_value();
+    app.documents.push_back(std::move(mirror));
+    folionix::settings::DocumentTab tab;
+    tab.document_id = *opened;
+    tab.page_count = std::max<std::uint64_t>(snapshot->page_count(), 1);
+    app.tabs.push_back(std::move(tab));
+    app.active_tab = app.tabs.size() - 1;
+}
+
+void certificate_rows(std::span<const std::pair<std::string_view, std::string>> fields) {
+    const ImVec4 secondary = props_colour(theme::palette().text_secondary);
+    for (const auto& [label, value] : fields) {
+        ImGui::TableNextRow();
+        ImGui::TableNextColumn();
+        ImGui::PushStyleColor(ImGuiCol_Text, secondary);
+        widgets::label(i18n::tr_ctx("certificate", label));
+        ImGui::PopStyleColor();
+        ImGui::TableNextColumn();
+        widgets::label(value);
+    }
+}
+
+}  // namespace folionix::ui::dialogs

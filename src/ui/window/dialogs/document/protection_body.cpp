@@ -1,0 +1,209 @@
+#include <string>
+
+#include <fmt/format.h>
+#include <imgui.h>
+
+#include "i18n/lookup.hpp"
+#include "i18n/placeholders.hpp"
+#include "ui/theme/interface_fonts.hpp"
+#include "ui/widgets/form_controls.hpp"
+#include "ui/widgets/property_row.hpp"
+#include "ui/widgets/widgets.hpp"
+#include "ui/window/commands/edit_path.hpp"
+#include "ui/window/dialogs/dialog_host.hpp"
+#include "ui/window/dialogs/prompt_layout.hpp"
+#include "ui/window/dialogs/document/properties_dialogs.hpp"
+
+// Protect Using Password: the purpose, the password twice with its strength, the advanced
+// options and the Apply row. Apply only records the protection; the next save writes it.
+namespace folionix::ui::dialogs {
+
+namespace {
+
+constexpr float protect_field_width = 290;
+constexpr float protect_compatibility_width = 300;
+
+std::string protect_id(std::string_view english, std::string_view scope) {
+    return fmt::format("{}##{}:{}", i18n::tr(english), scope, english);
+}
+
+// A masked field that automation finds by its label but whose text it never reads.
+void protect_password_field(const char* id_text, std::string_view name, std::string& text) {
+    const ImGuiID id = ImGui::GetID(id_text);
+    if (widgets::registry().take_action(WidgetAction::Focus, id))
+        ImGui::SetKeyboardFocusHere();
+    ImGui::SetNextItemWidth(protect_field_width);
+    auto grow = [](ImGuiInputTextCallbackData* data) {
+        if (data->EventFlag == ImGuiInputTextFlags_CallbackResize) {
+            auto* target = static_cast<std::string*>(data->UserData);
+            target->resize(static_cast<std::size_t>(data->BufTextLen));
+            data->Buf = target->data();
+        }
+        return 0;
+    };
+    ImGui::InputText(id_text, text.data(), text.capacity() + 1,
+                     ImGuiInputTextFlags_Password | ImGuiInputTextFlags_CallbackResize, grow,
+                     &text);
+    WidgetNode node;
+    node.id = id;
+    node.role = "TextInput";
+    node.label = std::string(name);
+    node.clickable = node.focusable = true;
+    const ImVec2 min = ImGui::GetItemRectMin();
+    const ImVec2 max = ImGui::GetItemRectMax();
+    node.bounds = WidgetRect{min.x, min.y, max.x, max.y};
+    widgets::registry().add(std::move(node));
+    if (ImGui::IsItemActive())
+        widgets::registry().set_focus(id);
+}
+
+std::uint32_t protect_rgba(theme::Color c) {
+    return (std::uint32_t{c.r} << 24) | (std::uint32_t{c.g} << 16) | (std::uint32_t{c.b} << 8) | c.a;
+}
+
+void protect_password_row(std::string_view english, const char* id, std::string& text) {
+    widgets::label(i18n::tr(english));
+    protect_password_field(id, i18n::tr(english), text);
+}
+
+void protect_grid_label(std::string_view english) {
+    ImGui::TableNextRow();
+    ImGui::TableNextColumn();
+    ImGui::AlignTextToFramePadding();
+    widgets::label(i18n::tr(english));
+    ImGui::TableNextColumn();
+}
+
+bool protect_combo(const char* id, std::string_view name, std::span<const std::string_view> labels,
+                   std::uint8_t& value, float width = 0) {
+    bool changed = false;
+    const std::size_t shown = value < labels.size() ? value : labels.size() - 1;
+    if (widgets::begin_combo(id, name, i18n::tr(labels[shown]), width)) {
+        changed = widgets::label_combo_entries(labels, value);
+        widgets::end_combo();
+    }
+    return changed;
+}
+
+void protect_advanced_rows(ProtectForm& form) {
+    protect_grid_label("Compatibility");
+    if (widgets::begin_combo("##compatibility", i18n::tr("Compatibility"),
+                             i18n::tr(compatibility_label(form.level)),
+                             protect_compatibility_width)) {
+        for (std::size_t i = 0; i < compatibility_labels.size(); ++i) {
+            const std::string label = protect_id(compatibility_labels[i], "level");
+            if (widgets::selectable(label.c_str(), form.level == compatibility_levels[i]))
+                form.level = compatibility_levels[i];
+        }
+        widgets::end_combo();
+    }
+    protect_grid_label("Encrypt");
+    if (widgets::radio_button(protect_id("All document contents", "encrypt").c_str(),
+                              form.encrypt_metadata))
+        form.encrypt_metadata = true;
+    ImGui::BeginDisabled(form.level < 2);
+    if (widgets::radio_button(protect_id("All document contents except metadata", "encrypt").c_str(),
+                              !form.encrypt_metadata) &&
+        form.level >= 2)
+        form.encrypt_metadata = false;
+    ImGui::EndDisabled();
+    if (form.for_viewing)
+        return;
+    protect_grid_label("Printing allowed");
+    protect_combo("##printing", i18n::tr("Printing allowed"), printing_labels, form.printing);
+    protect_grid_label("Changes allowed");
+    protect_combo("##changes", i18n::tr("Changes allowed"), changes_labels, form.changes);
+    ImGui::TableNextRow();
+    ImGui::TableNextColumn();
+    ImGui::TableNextColumn();
+    widgets::checkbox(protect_id("Enable copying of text, images, and other content", "perm").c_str(),
+                      &form.allow_copy);
+    widgets::checkbox(
+        protect_id("Enable text access for screen reader devices for the visually impaired", "perm")
+            .c_str(),
+        &form.allow_screen_reader);
+}
+
+}  // namespace
+
+void protect_body(App& app, DialogOutcome& outcome) {
+    ProtectForm& form = app.property_dialogs.protect;
+    const theme::Palette palette = theme::palette();
+    heading(i18n::tr("Protect Using Password"), 18);
+    gap(4);
+    ImGui::Separator();
+    gap(6);
+    widgets::label(i18n::tr("Requires user to enter a password for:"));
+    gap(4);
+    if (widgets::radio_button(protect_id("Viewing", "purpose").c_str(), form.for_viewing))
+        form.for_viewing = true;
+    ImGui::SameLine();
+    if (widgets::radio_button(protect_id("Editing", "purpose").c_str(), !form.for_viewing))
+        form.for_viewing = false;
+    gap(10);
+    protect_password_row("Type Password", "##protect-pw", form.password);
+    if (!form.password.empty()) {
+        const PasswordStrength strength = password_strength(form.password);
+        ImGui::PushFont(theme::font(theme::FontFamily::Medium, 11.5f));
+        message(i18n::fill_placeholders(i18n::tr("Strength: {s}"),
+                                        {{"s", std::string(i18n::tr(strength_label(strength)))}}),
+                strength_colour(strength));
+        ImGui::PopFont();
+    }
+    gap(6);
+    protect_password_row("Re-type Password", "##protect-pw2", form.confirmation);
+    gap(6);
+    ImGui::PushFont(theme::font(theme::FontFamily::Semibold, 13));
+    const std::string advanced = i18n::fill_placeholders(
+        i18n::tr("Advanced Options {chevron}"),
+        {{"chevron", form.advanced_open ? "\u2303" : "\u2304"}});
+    if (widgets::selectable(fmt::format("{}##protect-advanced-toggle", advanced).c_str(), false, 0,
+                            ImVec2(ImGui::CalcTextSize(advanced.c_str()).x, 0)))
+        form.advanced_open = !form.advanced_open;
+    ImGui::PopFont();
+    if (form.advanced_open) {
+        ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(6, 4));
+        if (ImGui::BeginTable("protect-advanced", 2)) {
+            ImGui::TableSetupColumn("label", ImGuiTableColumnFlags_WidthFixed);
+            ImGui::TableSetupColumn("value", ImGuiTableColumnFlags_WidthStretch);
+            protect_advanced_rows(form);
+            ImGui::EndTable();
+        }
+        ImGui::PopStyleVar();
+        settle_encrypt_choice(form);
+    }
+    gap(8);
+    const std::optional<std::string_view> problem = check_new_password(form);
+    if (problem && (!form.password.empty() || !form.confirmation.empty())) {
+        ImGui::PushFont(theme::font(theme::FontFamily::Proportional, 12));
+        message(i18n::tr(*problem), protect_rgba(palette.text_muted));
+        ImGui::PopFont();
+    }
+    message(i18n::tr(form.for_viewing
+                         ? "Anyone opening the document will need this password. It's applied "
+                           "when you save."
+                         : "The document opens without a password; this password is needed to "
+                           "change the restrictions. It's applied when you save."),
+            protect_rgba(palette.text_secondary));
+    gap(12);
+    std::array<RowButton, 2> buttons;
+    buttons[0].label = "Apply";
+    buttons[0].enabled = !problem.has_value();
+    buttons[1].label = "Cancel";
+    const auto clicked = button_row(buttons);
+    if (!clicked)
+        return;
+    outcome.close = true;
+    if (*clicked == 0 && buttons[0].enabled)
+        outcome.apply_protection = true;
+}
+
+void apply_protection(App& app) {
+    ProtectForm& form = app.property_dialogs.protect;
+    if (editing::apply_edit(app, protect_edit(form))) {
+        form.reset();
+        app.set_status_tr("Password protection will be applied when you save");
+    }
+}
+
+}  // namespace folionix::ui::dialogs

@@ -1,0 +1,296 @@
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include <fmt/format.h>
+#include <imgui.h>
+
+#include "i18n/lookup.hpp"
+#include "i18n/placeholders.hpp"
+#include "ui/field_props/field_rules.hpp"
+#include "ui/theme/theme.hpp"
+#include "ui/widgets/form_controls.hpp"
+#include "ui/widgets/pill_button.hpp"
+#include "ui/widgets/property_row.hpp"
+#include "ui/widgets/widgets.hpp"
+#include "ui/window/dialogs/fields/field_dialogs.hpp"
+#include "ui/window/dialogs/fields/field_rows.hpp"
+#include "ui/window/dialogs/prompt_layout.hpp"
+
+// The Format, Validate, Calculate and Actions tabs of Field Properties: how the value is shown,
+// checked, computed, and what the field's mouse and focus events do.
+namespace folionix::ui::dialogs {
+
+namespace fp = field_props;
+namespace af = folionix::forms;
+
+namespace {
+
+constexpr std::array<std::string_view, 6> kFieldCategories{"None", "Number", "Percentage",
+                                                           "Date", "Time",   "Special"};
+constexpr std::array<std::string_view, 5> kFieldSeparators{"1,234.56", "1234.56", "1.234,56",
+                                                           "1234,56", "1'234.56"};
+constexpr std::array<std::string_view, 4> kFieldNegatives{"-1,234.01", "1,234.01 (red)",
+                                                          "(1,234.01)", "(1,234.01) (red)"};
+constexpr std::array<std::string_view, 5> kFieldSpecials{
+    "Zip Code", "Zip Code + 4", "Phone Number", "Social Security Number", "Arbitrary Mask"};
+constexpr std::array<std::string_view, 5> kFieldCalcOps{"sum (+)", "product (x)", "average",
+                                                        "minimum", "maximum"};
+constexpr std::array<std::string_view, 6> kFieldTriggers{"Mouse Up",   "Mouse Down", "Mouse Enter",
+                                                         "Mouse Exit", "On Focus",   "On Blur"};
+constexpr std::array<std::string_view, 8> kFieldActionKinds{
+    "Run a JavaScript",  "Open a web link", "Reset a form", "Execute a menu item",
+    "Go to a page view", "Show a field",    "Hide a field", "Submit a form"};
+constexpr std::array<std::string_view, 7> kFieldActionHints{
+    "https://…",
+    "Fields to reset (comma-separated; empty: all)",
+    "Print, NextPage, PrevPage, FirstPage or LastPage",
+    "Page number",
+    "Field names (comma-separated)",
+    "Field names (comma-separated)",
+    "URL to submit to"};
+
+std::uint32_t field_muted() {
+    return theme::rgba(theme::palette().text_secondary);
+}
+std::uint32_t field_faint() {
+    return theme::rgba(theme::palette().text_muted);
+}
+
+bool field_combo_row(const char* id, std::span<const std::string_view> labels, std::uint8_t& value,
+                     float width = 220) {
+    ImGui::SetNextItemWidth(width);
+    return widgets::label_combo(id, labels, value);
+}
+
+void field_decimals_row(std::uint8_t& decimals) {
+    field_rows::grid_label("Decimal places:");
+    std::uint64_t value = decimals;
+    ImGui::SetNextItemWidth(120);
+    if (widgets::drag_u64("##decimals", i18n::tr("Decimal places:"), value, 0, 10))
+        decimals = static_cast<std::uint8_t>(value);
+}
+
+void field_separator_row(std::uint8_t& style) {
+    field_rows::grid_label("Separator style:");
+    field_combo_row("##separator", kFieldSeparators, style);
+}
+
+// "Format:" offering the pictures of the category, and "Custom:" for any other picture.
+void field_picture_rows(std::string& picture, std::span<const std::string_view> pictures) {
+    if (!field_rows::begin_grid("field-pattern-rows", 12, 8))
+        return;
+    field_rows::grid_label("Format:");
+    if (widgets::begin_combo("##picture", i18n::tr("Format:"), picture, 170)) {
+        for (std::size_t i = 0; i < pictures.size(); ++i) {
+            const std::string entry = fmt::format("{}##picture-{}", pictures[i], i);
+            if (widgets::selectable(entry.c_str(), picture == pictures[i]))
+                picture = std::string(pictures[i]);
+        }
+        widgets::end_combo();
+    }
+    field_rows::grid_label("Custom:");
+    field_rows::text_field("##custom-picture", "Custom:", picture, 240);
+    field_rows::end_grid();
+}
+
+void field_special_rows(af::FieldFormat& format) {
+    const auto* mask = std::get_if<af::MaskFormat>(&format);
+    std::uint8_t shown =
+        mask ? 4 : std::min<std::uint8_t>(std::get<af::SpecialFormat>(format).special, 3);
+    if (field_combo_row("##special", kFieldSpecials, shown)) {
+        if (shown == 4) {
+            if (!mask)
+                format = af::MaskFormat{"999-999"};
+        } else {
+            format = af::SpecialFormat{shown};
+        }
+    }
+    if (auto* now = std::get_if<af::MaskFormat>(&format)) {
+        ImGui::AlignTextToFramePadding();
+        widgets::label(i18n::tr("Mask:"));
+        ImGui::SameLine();
+        field_rows::text_field("##mask", "Mask:", now->mask, 240);
+        message(i18n::tr("9 digit, A letter, O letter or digit, X any character"), field_faint());
+    }
+}
+
+void field_action_list(fp::FieldDialog& d) {
+    const theme::Palette p = theme::palette();
+    ImGui::PushStyleColor(ImGuiCol_ChildBg, theme::packed(p.hover_bg));
+    ImGui::PushStyleVar(ImGuiStyleVar_ChildRounding, 6);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(8, 8));
+    const float row = ImGui::GetFrameHeightWithSpacing();
+    const float height = row * static_cast<float>(std::max<std::size_t>(d.actions.size(), 1)) + 16;
+    std::optional<std::size_t> remove;
+    if (widgets::begin_child("field-action-list", ImVec2(0, height), false,
+                             ImGuiWindowFlags_AlwaysUseWindowPadding)) {
+        if (d.actions.empty())
+            message(i18n::tr("No actions"), field_muted());
+        for (std::size_t i = 0; i < d.actions.size(); ++i) {
+            ImGui::PushID(static_cast<int>(i));
+            const af::FieldActionEntry& entry = d.actions[i];
+            ImGui::AlignTextToFramePadding();
+            widgets::label(fmt::format("{}: {}", i18n::tr(fp::trigger_label(entry.trigger)),
+                                       entry.action.describe()));
+            ImGui::SameLine(ImGui::GetContentRegionMax().x - 60);
+            if (widgets::small_button(field_rows::labelled("Delete", "action").c_str()) && !remove)
+                remove = i;
+            ImGui::PopID();
+        }
+    }
+    widgets::end_child();
+    ImGui::PopStyleVar(2);
+    ImGui::PopStyleColor();
+    if (remove)
+        d.actions.erase(d.actions.begin() + static_cast<std::ptrdiff_t>(*remove));
+}
+
+}  // namespace
+
+void format_tab(fp::FieldDialog& d) {
+    ImGui::AlignTextToFramePadding();
+    widgets::label(i18n::tr("Select format category:"));
+    ImGui::SameLine();
+    std::uint8_t category = fp::format_category(d.format);
+    if (field_combo_row("##format-category", kFieldCategories, category) &&
+        category != fp::format_category(d.format))
+        d.format = fp::category_default(category);
+    gap(8);
+    if (std::holds_alternative<af::NoFormat>(d.format)) {
+        message(i18n::tr("The value is shown as typed."), field_muted());
+    } else if (auto* number = std::get_if<af::NumberFormat>(&d.format)) {
+        if (field_rows::begin_grid("field-number-rows", 12, 8)) {
+            field_decimals_row(number->decimals);
+            field_separator_row(number->separator_style);
+            field_rows::grid_label("Currency symbol:");
+            field_rows::text_field("##currency", "Currency symbol:", number->currency, 80);
+            ImGui::SameLine();
+            field_rows::checkbox_row("Before the number", number->currency_prepend);
+            field_rows::grid_label("Negative number style:");
+            field_combo_row("##negative", kFieldNegatives, number->negative_style);
+            field_rows::end_grid();
+        }
+    } else if (auto* percent = std::get_if<af::PercentFormat>(&d.format)) {
+        if (field_rows::begin_grid("field-percent-rows", 12, 8)) {
+            field_decimals_row(percent->decimals);
+            field_separator_row(percent->separator_style);
+            field_rows::end_grid();
+        }
+    } else if (auto* date = std::get_if<af::DateFormat>(&d.format)) {
+        field_picture_rows(date->picture, fp::date_pictures());
+    } else if (auto* time = std::get_if<af::TimeFormat>(&d.format)) {
+        field_picture_rows(time->picture, af::kTimePictures);
+    } else {
+        field_special_rows(d.format);
+    }
+    if (const std::optional<std::string> example = fp::format_example(d.format)) {
+        gap(6);
+        message(i18n::fill_placeholders(i18n::tr("Example: {sample}"), {{"sample", *example}}),
+                field_muted());
+    }
+}
+
+void validate_tab(fp::FieldDialog& d) {
+    std::uint8_t choice = d.range ? 1 : 0;
+    widgets::choice_value(field_rows::labelled("Field value is not validated", "").c_str(), choice,
+                          0);
+    widgets::choice_value(field_rows::labelled("Field value is in range:", "").c_str(), choice, 1);
+    fp::set_range_checked(d, choice == 1);
+    if (!d.range)
+        return;
+    const auto bound_row = [](std::string_view english, const char* id,
+                              std::optional<double>& bound, double shown_when_cleared) {
+        bool present = bound.has_value();
+        if (field_rows::checkbox_row(english, present))
+            bound = present ? std::optional<double>(shown_when_cleared) : std::nullopt;
+        ImGui::SameLine();
+        float value = static_cast<float>(bound.value_or(shown_when_cleared));
+        ImGui::BeginDisabled(!present);
+        ImGui::SetNextItemWidth(140);
+        if (widgets::drag_float(id, i18n::tr(english), value, 1, -1e9f, 1e9f, "%.2f") && present)
+            bound = value;
+        ImGui::EndDisabled();
+    };
+    bound_row("From:", "##range-from", d.range->min, 0);
+    bound_row("To:", "##range-to", d.range->max, 100);
+}
+
+void calculate_tab(fp::FieldDialog& d) {
+    std::uint8_t kind = fp::calculation_kind(d.calculation);
+    widgets::choice_value(field_rows::labelled("Value is not calculated", "").c_str(), kind, 0);
+    widgets::choice_value(field_rows::labelled("Value is the", "").c_str(), kind, 1);
+    fp::set_calculation_kind(d, kind);
+    if (auto* simple = std::get_if<af::SimpleCalculation>(&d.calculation)) {
+        ImGui::Indent(24);
+        std::uint8_t op = static_cast<std::uint8_t>(simple->op);
+        ImGui::SetNextItemWidth(160);
+        if (widgets::label_combo("##calc-op", kFieldCalcOps, op))
+            simple->op = static_cast<af::CalcOp>(op);
+        ImGui::SameLine();
+        widgets::label(i18n::tr("of the following fields:"));
+        const float row = ImGui::GetFrameHeightWithSpacing();
+        const float height = std::min(
+            110.0f, row * static_cast<float>(std::max<std::size_t>(d.field_names.size(), 1)) + 8);
+        if (widgets::begin_child("calc-fields", ImVec2(0, height), true)) {
+            for (std::size_t i = 0; i < d.field_names.size(); ++i) {
+                const std::string& name = d.field_names[i];
+                const auto at = std::ranges::find(simple->fields, name);
+                bool ticked = at != simple->fields.end();
+                const std::string label = fmt::format("{}##calc-field-{}", name, i);
+                if (widgets::checkbox(label.c_str(), &ticked)) {
+                    if (ticked)
+                        simple->fields.push_back(name);
+                    else
+                        simple->fields.erase(at);
+                }
+            }
+        }
+        widgets::end_child();
+        ImGui::Unindent(24);
+    }
+    widgets::choice_value(field_rows::labelled("Simplified field notation:", "").c_str(), kind, 2);
+    fp::set_calculation_kind(d, kind);
+    if (auto* expression = std::get_if<af::ExpressionCalculation>(&d.calculation)) {
+        ImGui::Indent(24);
+        ImGui::SetNextItemWidth(420);
+        field_rows::hint_text_field("##notation",
+                                    "Simplified field notation:", i18n::tr("Price * Quantity"),
+                                    expression->expression);
+        message(
+            i18n::tr("Field names with + - * / and parentheses; put \\ before spaces in names."),
+            field_faint());
+        ImGui::Unindent(24);
+    }
+}
+
+void actions_tab(fp::FieldDialog& d) {
+    heading(i18n::tr("Add an Action"), 13);
+    fp::ActionDraft& draft = d.action_draft;
+    if (field_rows::begin_grid("field-action-draft", 12, 8)) {
+        field_rows::grid_label("Select Trigger:");
+        field_combo_row("##trigger", kFieldTriggers, draft.trigger);
+        field_rows::grid_label("Select Action:");
+        field_combo_row("##action-kind", kFieldActionKinds, draft.kind);
+        if (draft.kind == 0) {
+            field_rows::grid_label("Script:");
+            field_rows::multiline_field("##script", "Script:", draft.text, 90);
+        } else {
+            field_rows::grid_label("Value:");
+            ImGui::SetNextItemWidth(-1);
+            const std::size_t hint = std::min<std::size_t>(draft.kind, 7) - 1;
+            field_rows::hint_text_field("##action-value",
+                                        "Value:", i18n::tr(kFieldActionHints[hint]), draft.text);
+        }
+        field_rows::end_grid();
+    }
+    if (widgets::pill_button("add-action", i18n::tr("Add"), false))
+        fp::add_draft_action(d);
+    if (d.action_error)
+        message(i18n::tr(*d.action_error), field_muted());
+    gap(8);
+    heading(i18n::tr("Actions"), 13);
+    field_action_list(d);
+}
+
+}  // namespace folionix::ui::dialogs

@@ -1,0 +1,373 @@
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include <fmt/format.h>
+#include <imgui.h>
+
+#include "forms/field_list.hpp"
+#include "i18n/lookup.hpp"
+#include "i18n/placeholders.hpp"
+#include "ui/field_props/field_changes.hpp"
+#include "ui/field_props/field_rules.hpp"
+#include "ui/theme/theme.hpp"
+#include "ui/widgets/form_controls.hpp"
+#include "ui/widgets/pill_button.hpp"
+#include "ui/widgets/property_row.hpp"
+#include "ui/widgets/widgets.hpp"
+#include "ui/window/commands/edit_path.hpp"
+#include "ui/window/dialogs/dialog_host.hpp"
+#include "ui/window/dialogs/fields/field_dialogs.hpp"
+#include "ui/window/dialogs/fields/field_rows.hpp"
+#include "ui/window/dialogs/prompt_layout.hpp"
+
+// The hosts of Field Properties and Duplicate Field, their openers and the confirmation step.
+namespace folionix::ui::dialogs {
+
+namespace fp = field_props;
+
+namespace {
+
+// The current tab's document with its parsed state, or null.
+const engine::OpenDocument* field_document(const App& app) {
+    const engine::OpenDocument* doc = app.current_document();
+    return doc != nullptr && doc->document ? doc : nullptr;
+}
+
+std::uint64_t field_page_count(const App& app) {
+    const engine::OpenDocument* doc = app.current_document();
+    return doc != nullptr ? std::max<std::uint64_t>(doc->page_count(), 1) : 1;
+}
+
+// The selected widget of the current tab, else the first widget on its current page (which
+// then becomes the selection, as a click on it would make it).
+std::optional<forms::SelectedWidget> chosen_widget(App& app,
+                                                   std::span<const folionix::forms::Field> fields) {
+    const settings::DocumentTab* tab = app.current_document_tab();
+    if (tab == nullptr)
+        return std::nullopt;
+    forms::FieldSelection& selection = app.field_dialogs.selections[tab->document_id];
+    if (selection.primary)
+        return selection.primary;
+    forms::FieldSelection on_page;
+    forms::select_all_on_page(on_page, fields, tab->current_page);
+    if (!on_page.primary)
+        return std::nullopt;
+    selection = forms::FieldSelection{on_page.primary, {}};
+    return selection.primary;
+}
+
+// Several distinct fields selected: Shared Field Properties instead of one field's dialog.
+bool open_shared_props(App& app, const engine::OpenDocument& doc,
+                       std::span<const folionix::forms::Field> fields) {
+    const forms::FieldSelection& selection = app.field_dialogs.selections[doc.id];
+    std::vector<std::string> names{selection.primary->field};
+    for (const forms::SelectedWidget& other : selection.others) {
+        if (std::ranges::find(names, other.field) == names.end())
+            names.push_back(other.field);
+    }
+    if (names.size() < 2)
+        return false;
+    auto shared = fp::read_shared_props(*doc.document, fields, std::move(names), doc.id);
+    if (!shared) {
+        app.set_status_tr(shared.error());
+        return true;
+    }
+    app.field_dialogs.shared = std::move(*shared);
+    app.dialog.open(Dialog::BulkFieldProps);
+    return true;
+}
+
+template <typename T, typename Editor>
+void shared_row(std::string_view label, widgets::PropertyRow<T>& row, Editor&& editor) {
+    widgets::property_row(label, row, std::forward<Editor>(editor));
+}
+
+// The tab row of the shared dialog; Options only when the selection is of one family.
+void shared_tab_row(fp::SharedFieldProps& props) {
+    std::vector<std::pair<fp::SharedTab, std::string_view>> tabs{
+        {fp::SharedTab::General, "General"}, {fp::SharedTab::Appearance, "Appearance"}};
+    if (fp::has_option_rows(props))
+        tabs.emplace_back(fp::SharedTab::Options, "Options");
+    if (std::ranges::find(tabs, props.tab, &decltype(tabs)::value_type::first) == tabs.end())
+        props.tab = fp::SharedTab::General;
+    ImGui::PushStyleVar(ImGuiStyleVar_SelectableTextAlign, ImVec2(0.5f, 0.5f));
+    for (std::size_t i = 0; i < tabs.size(); ++i) {
+        if (i > 0)
+            ImGui::SameLine(0, 2);
+        const std::string label = field_rows::labelled(tabs[i].second, "shared-tab");
+        const std::string shown(i18n::tr(tabs[i].second));
+        const ImVec2 size(ImGui::CalcTextSize(shown.c_str()).x + 20, 0);
+        if (widgets::selectable(label.c_str(), props.tab == tabs[i].first, 0, size))
+            props.tab = tabs[i].first;
+    }
+    ImGui::PopStyleVar();
+    ImGui::Separator();
+}
+
+// An editor of a shared row is as wide as it asks, but never wider than its cell: a fixed width
+// ran past the value column, whose width the dialog's frame decides.
+float shared_cell_width(float wanted) {
+    return std::max(1.0f, std::min(wanted, ImGui::GetContentRegionAvail().x));
+}
+
+void shared_general_rows(fp::SharedFieldProps& props) {
+    shared_row("Tooltip:", props.tooltip, [](std::string& v) {
+        ImGui::SetNextItemWidth(shared_cell_width(280));
+        widgets::input_text("##shared-tooltip", v);
+    });
+    shared_row("Read Only", props.read_only, [](bool& v) { widgets::yes_no_combo("Read Only", v); });
+    shared_row("Required", props.required, [](bool& v) { widgets::yes_no_combo("Required", v); });
+    shared_row("Locked", props.locked, [](bool& v) { widgets::yes_no_combo("Locked", v); });
+}
+
+void shared_appearance_rows(fp::SharedFieldProps& props) {
+    if (props.has_text_style) {
+        shared_row("Font Size:", props.font_size, [](float& v) {
+            ImGui::SetNextItemWidth(shared_cell_width(140));
+            widgets::points_field("##shared-font-size", v, widgets::max_font_size);
+        });
+        // Unticked, the row names the selection's own font ("Custom font", "Mixed"); ticked, the
+        // standard font that will be written.
+        const std::string_view closed =
+            props.font.apply ? widgets::label_of(widgets::font_labels, props.font.value)
+                             : std::string_view(props.font_name);
+        shared_row("Font:", props.font, [&](std::uint8_t& v) {
+            ImGui::SetNextItemWidth(shared_cell_width(160));
+            widgets::font_combo("##shared-font", closed, v);
+        });
+        shared_row("Text Color:", props.text_colour, [](std::array<double, 3>& v) {
+            widgets::colour_button("##shared-text-colour", "Text Color:", v);
+        });
+    }
+    shared_row("Border Color:", props.border_colour, [](widgets::OptionalColour& v) {
+        widgets::optional_colour_editor("shared-border", v);
+    });
+    shared_row("Fill Color:", props.fill_colour, [](widgets::OptionalColour& v) {
+        widgets::optional_colour_editor("shared-fill", v);
+    });
+    shared_row("Line Thickness:", props.line_thickness, [](float& v) {
+        ImGui::SetNextItemWidth(shared_cell_width(140));
+        widgets::points_field("##shared-line-thickness", v, widgets::max_line_thickness);
+    });
+    shared_row("Line Style:", props.line_style, [](std::uint8_t& v) {
+        ImGui::SetNextItemWidth(shared_cell_width(160));
+        widgets::label_combo("##shared-line-style", widgets::line_style_labels, v);
+    });
+}
+
+void shared_option_rows(fp::SharedFieldProps& props) {
+    if (props.all_text || props.all_choice) {
+        shared_row("Alignment:", props.alignment, [](std::uint64_t& v) {
+            ImGui::SetNextItemWidth(shared_cell_width(140));
+            widgets::alignment_combo("##shared-alignment", v);
+        });
+    }
+    if (props.all_text) {
+        shared_row("Multi-line", props.multiline,
+                   [](bool& v) { widgets::yes_no_combo("Multi-line", v); });
+        shared_row("Character limit:", props.character_limit, [](std::uint64_t& v) {
+            ImGui::SetNextItemWidth(shared_cell_width(140));
+            widgets::char_limit_field("##shared-char-limit", v);
+        });
+    }
+    if (props.all_check_or_radio) {
+        shared_row("Button Style:", props.button_style, [](std::uint8_t& v) {
+            ImGui::SetNextItemWidth(shared_cell_width(160));
+            widgets::label_combo("##shared-button-style", widgets::button_style_labels, v);
+        });
+    }
+    for (fp::SharedFlag& flag : props.flags) {
+        widgets::property_row_begin(flag.name, flag.apply);
+        widgets::yes_no_combo(flag.name, flag.value);
+        widgets::property_row_end(flag.mixed);
+    }
+}
+
+}  // namespace
+
+void shared_field_props_body(App& app, DialogOutcome& outcome) {
+    if (!app.field_dialogs.shared) {
+        outcome.close = true;
+        return;
+    }
+    fp::SharedFieldProps& props = *app.field_dialogs.shared;
+    dialog_title("Shared Field Properties");
+    message(i18n::fill_placeholders(i18n::tr("{n} fields selected"),
+                                    {{"n", fmt::to_string(props.names.size())}}));
+    message(i18n::tr("Only checked properties will change. Mixed means the selected fields have "
+                     "different values."),
+            theme::rgba(theme::palette().text_secondary));
+    gap(6);
+    shared_tab_row(props);
+    gap(6);
+    ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(8, 5));
+    if (ImGui::BeginTable("shared-field-rows", 3)) {
+        ImGui::TableSetupColumn("apply", ImGuiTableColumnFlags_WidthFixed, 250);
+        ImGui::TableSetupColumn("value", ImGuiTableColumnFlags_WidthStretch);
+        ImGui::TableSetupColumn("mixed", ImGuiTableColumnFlags_WidthFixed, 60);
+        switch (props.tab) {
+        case fp::SharedTab::General: shared_general_rows(props); break;
+        case fp::SharedTab::Appearance: shared_appearance_rows(props); break;
+        case fp::SharedTab::Options: shared_option_rows(props); break;
+        }
+        ImGui::EndTable();
+    }
+    ImGui::PopStyleVar();
+    if (props.message) {
+        gap(8);
+        message(i18n::tr(*props.message), warning_red);
+    }
+    gap(12);
+    std::array<RowButton, 2> buttons;
+    buttons[0].label = "OK";
+    buttons[1].label = "Cancel";
+    if (const auto clicked = button_row(buttons)) {
+        if (*clicked == 0)
+            outcome.apply_field_edit = true;  // the dialog closes once the change is made
+        else
+            outcome.close = true;
+    }
+}
+
+void apply_shared_field_props(App& app) {
+    if (!app.field_dialogs.shared)
+        return;
+    fp::SharedFieldProps& props = *app.field_dialogs.shared;
+    const settings::DocumentTab* tab = app.current_document_tab();
+    const engine::OpenDocument* doc = app.engine.find(props.document);
+    if (tab == nullptr || tab->document_id != props.document) {
+        props.message = "The document changed while you were editing field properties.";
+        return;
+    }
+    if (doc == nullptr || !doc->document) {
+        props.message = "The document is no longer open.";
+        return;
+    }
+    const folionix::forms::FieldList list = folionix::forms::fields(*doc->document);
+    auto edits = fp::shared_edits(props, *doc->document, list.fields);
+    if (!edits) {
+        props.message = std::move(edits.error());
+        return;
+    }
+    if (!edits->empty()) {
+        app.status_text.reset();
+        engine::EditOp batch{engine::EditOp::Batch{.name = "Change field properties",
+                                                   .operations = std::move(*edits)}};
+        if (!editing::apply_edit(app, std::move(batch))) {
+            props.message = app.status_text.value_or("The field properties could not be changed.");
+            return;
+        }
+    }
+    app.field_dialogs.shared.reset();
+    app.dialog.close();
+}
+
+void field_props_body(App& app, DialogOutcome& outcome) {
+    if (!app.field_dialogs.dialog) {
+        outcome.close = true;
+        return;
+    }
+    const WindowAnswer answer = field_properties_window(*app.field_dialogs.dialog);
+    outcome.apply_field_properties = answer.confirmed;
+    if (answer.confirmed || answer.closed)
+        outcome.close = true;
+}
+
+void apply_field_dialog(App& app) {
+    if (!app.field_dialogs.dialog)
+        return;
+    const fp::FieldDialog dialog = std::move(*app.field_dialogs.dialog);
+    app.field_dialogs.dialog.reset();
+    std::optional<engine::EditOp> edit = fp::field_dialog_edit(dialog);
+    if (!edit)
+        return;
+    const std::optional<folionix::forms::FieldPatch> changes = fp::collect_changes(dialog);
+    const settings::DocumentTab* tab = app.current_document_tab();
+    const std::optional<std::uint64_t> document =
+        tab != nullptr ? std::optional(tab->document_id) : std::nullopt;
+    if (!editing::apply_edit(app, std::move(*edit)))
+        return;
+    if (document && changes && changes->name) {
+        app.field_dialogs.selections[*document] = forms::FieldSelection{
+            forms::SelectedWidget{fp::renamed_full_name(dialog.full_name, *changes->name),
+                                  dialog.widget},
+            {}};
+    }
+}
+
+void open_field_properties(App& app) {
+    const engine::OpenDocument* doc = field_document(app);
+    if (doc == nullptr)
+        return;
+    const folionix::forms::FieldList list = folionix::forms::fields(*doc->document);
+    const std::optional<forms::SelectedWidget> chosen = chosen_widget(app, list.fields);
+    if (chosen && open_shared_props(app, *doc, list.fields))
+        return;
+    if (!chosen) {
+        app.set_status_tr("There is no form field on this page.");
+        return;
+    }
+    std::optional<fp::FieldDialog> dialog =
+        fp::read_field_dialog(*doc->document, list.fields, chosen->field, chosen->widget);
+    if (!dialog) {
+        app.set_status_with("The field {name} no longer exists.", {{"name", chosen->field}});
+        return;
+    }
+    app.field_dialogs.dialog = std::move(dialog);
+    app.dialog.open(Dialog::FieldProps);
+}
+
+void prepare_duplicate_field(App& app) {
+    if (app.field_dialogs.duplicate)
+        return;
+    const engine::OpenDocument* doc = field_document(app);
+    if (doc == nullptr)
+        return;
+    const folionix::forms::FieldList list = folionix::forms::fields(*doc->document);
+    if (const std::optional<forms::SelectedWidget> chosen = chosen_widget(app, list.fields))
+        app.field_dialogs.duplicate =
+            fp::DuplicateFieldRequest{chosen->field, 1, field_page_count(app), true};
+}
+
+void duplicate_field_body(App& app, DialogOutcome& outcome) {
+    const std::uint64_t n = field_page_count(app);
+    if (!app.field_dialogs.duplicate) {
+        outcome.close = true;
+        return;
+    }
+    fp::DuplicateFieldRequest& request = *app.field_dialogs.duplicate;
+    dialog_title("Duplicate Field");
+    widgets::label(
+        i18n::fill_placeholders(i18n::tr("Duplicate \"{name}\" onto:"), {{"name", request.name}}));
+    std::uint8_t all = request.all_pages ? 1 : 0;
+    widgets::choice_value(field_rows::labelled("All pages", "duplicate").c_str(), all, 1);
+    widgets::choice_value(field_rows::labelled("From", "duplicate").c_str(), all, 0);
+    request.all_pages = all == 1;
+    ImGui::SameLine();
+    ImGui::BeginDisabled(request.all_pages);
+    ImGui::SetNextItemWidth(80);
+    widgets::drag_u64("##duplicate-from", i18n::tr("From"), request.from, 1, n);
+    ImGui::SameLine();
+    widgets::label(i18n::tr("to"));
+    ImGui::SameLine();
+    ImGui::SetNextItemWidth(80);
+    widgets::drag_u64("##duplicate-to", i18n::tr("to"), request.to, 1, n);
+    ImGui::EndDisabled();
+    ImGui::SameLine();
+    widgets::label(i18n::fill_placeholders(i18n::tr("of {name}"), {{"name", fmt::to_string(n)}}));
+    fp::clamp_duplicate(request, n);
+    gap(12);
+    std::array<RowButton, 2> buttons;
+    buttons[0].label = "OK";
+    buttons[1].label = "Cancel";
+    if (const auto clicked = button_row(buttons)) {
+        outcome.close = true;
+        if (*clicked == 0) {
+            outcome.edit = fp::duplicate_edit(request, n);
+            app.field_dialogs.duplicate.reset();
+        }
+    }
+}
+
+}  // namespace folionix::ui::dialogs

@@ -1,0 +1,370 @@
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+
+#include <fmt/format.h>
+#include <imgui.h>
+
+#include "i18n/lookup.hpp"
+#include "i18n/placeholders.hpp"
+#include "ui/field_props/field_rules.hpp"
+#include "ui/theme/theme.hpp"
+#include "ui/widgets/form_controls.hpp"
+#include "ui/widgets/pill_button.hpp"
+#include "ui/widgets/property_row.hpp"
+#include "ui/widgets/widgets.hpp"
+#include "ui/window/dialogs/fields/field_dialogs.hpp"
+#include "ui/window/dialogs/fields/field_rows.hpp"
+#include "ui/window/dialogs/prompt_layout.hpp"
+
+// The Field Properties window and its General, Appearance, Position and Options tabs. Every row
+// edits the dialog's record only; the document changes after OK.
+namespace folionix::ui::dialogs {
+
+namespace fp = field_props;
+
+namespace {
+
+// The tab bar: one selectable per offered tab; a click stores its number.
+void field_tab_bar(fp::FieldDialog& d) {
+    const std::vector<std::uint8_t> tabs = fp::offered_tabs(d.kind);
+    if (std::ranges::find(tabs, d.tab) == tabs.end())
+        d.tab = tabs.front();
+    // Labels centred in their highlight, so a selected tab never runs into its neighbour.
+    ImGui::PushStyleVar(ImGuiStyleVar_SelectableTextAlign, ImVec2(0.5f, 0.5f));
+    for (std::size_t i = 0; i < tabs.size(); ++i) {
+        if (i > 0)
+            ImGui::SameLine(0, 2);
+        const std::string label = field_rows::labelled(fp::tab_label(tabs[i]), "tab");
+        const std::string shown(i18n::tr(fp::tab_label(tabs[i])));
+        const ImVec2 size(ImGui::CalcTextSize(shown.c_str()).x + 20, 0);
+        if (widgets::selectable(label.c_str(), d.tab == tabs[i], 0, size))
+            d.tab = tabs[i];
+    }
+    ImGui::PopStyleVar();
+    ImGui::Separator();
+}
+
+void field_general_tab(fp::FieldDialog& d, bool& confirmed) {
+    if (field_rows::begin_grid("field-name-rows", 12, 10)) {
+        field_rows::grid_label("Name:");
+        field_rows::text_field("##field-name", "Name:", d.name, 340);
+        // Enter in the Name field confirms the dialog as OK does.
+        if (ImGui::IsItemDeactivated() && field_rows::enter_pressed())
+            confirmed = true;
+        field_rows::grid_label("Tooltip:");
+        field_rows::text_field("##field-tooltip", "Tooltip:", d.tooltip, 340);
+        field_rows::end_grid();
+    }
+    gap(12);
+    field_rows::section_heading("Common Properties");
+    field_rows::checkbox_row("Read Only", d.read_only);
+    field_rows::checkbox_row("Required", d.required);
+}
+
+void field_appearance_tab(fp::FieldDialog& d) {
+    if (field_rows::begin_grid("field-text-style", 12, 10)) {
+        field_rows::grid_label("Font Size:");
+        bool automatic = d.font_size == 0;
+        if (field_rows::checkbox_row("Auto", automatic))
+            d.font_size = automatic ? 0 : 12;
+        ImGui::SameLine();
+        float size = d.font_size == 0 ? 12.0f : static_cast<float>(d.font_size);
+        ImGui::BeginDisabled(automatic);
+        ImGui::SetNextItemWidth(120);
+        if (widgets::drag_float("##font-size", "Font Size:", size, 0.25f, 2, 100, "%.2f pt") &&
+            !automatic)
+            d.font_size = size;
+        ImGui::EndDisabled();
+        if (d.appearance) {
+            field_rows::grid_label("Font:");
+            const std::string custom(d.appearance->custom_font ? i18n::tr("Custom font") : "");
+            ImGui::SetNextItemWidth(200);
+            if (widgets::font_combo("##field-font", custom, d.appearance->font))
+                d.appearance->custom_font = false;
+            field_rows::grid_label("Text Color:");
+            field_rows::colour_row("##text-colour", "Text Color:", d.appearance->text_color);
+        }
+        field_rows::end_grid();
+    }
+    if (!d.appearance)
+        return;
+    gap(8);
+    field_rows::section_heading("Borders and Colors");
+    fp::FieldAppearance& look = *d.appearance;
+    if (field_rows::begin_grid("field-border-rows", 12, 8)) {
+        field_rows::grid_label("Border Color:");
+        field_rows::optional_colour_row("##border-colour", look.border_color);
+        field_rows::grid_label("Fill Color:");
+        field_rows::optional_colour_row("##fill-colour", look.fill_color);
+        field_rows::grid_label("Line Thickness:");
+        static constexpr std::array<std::string_view, 3> thickness{"Thin", "Medium", "Thick"};
+        std::uint8_t choice = fp::thickness_choice(look.border_width);
+        ImGui::SetNextItemWidth(200);
+        if (widgets::label_combo("##line-thickness", thickness, choice))
+            look.border_width = choice + 1.0;
+        field_rows::grid_label("Line Style:");
+        ImGui::SetNextItemWidth(200);
+        widgets::label_combo("##line-style", widgets::line_style_labels, look.border_style);
+        field_rows::end_grid();
+    }
+}
+
+void field_position_tab(fp::FieldDialog& d) {
+    if (ImGui::BeginTable("field-rect-rows", 4)) {
+        static constexpr std::array<std::string_view, 4> labels{
+            "Left:", "Bottom:", "Width:", "Height:"};
+        for (std::size_t i = 0; i < 4; ++i) {
+            if (i % 2 == 0)
+                ImGui::TableNextRow();
+            ImGui::TableNextColumn();
+            ImGui::AlignTextToFramePadding();
+            widgets::label(i18n::tr(labels[i]));
+            ImGui::TableNextColumn();
+            float value = static_cast<float>(d.rect[i]);
+            const float low = i < 2 ? -14400.0f : 4.0f;
+            ImGui::SetNextItemWidth(120);
+            const std::string id = fmt::format("##rect-{}", i);
+            if (widgets::drag_float(id.c_str(), labels[i], value, 0.5f, low, 14400, "%.2f pt"))
+                d.rect[i] = value;
+        }
+        ImGui::EndTable();
+    }
+    message(i18n::tr("Points from the page's bottom-left corner."),
+            theme::rgba(theme::palette().text_muted));
+    gap(8);
+    static constexpr std::array<std::string_view, 4> degrees{"0°", "90°", "180°", "270°"};
+    ImGui::AlignTextToFramePadding();
+    widgets::label(i18n::tr("Rotation:"));
+    ImGui::SameLine();
+    std::uint8_t turn = static_cast<std::uint8_t>(((d.rotation % 360 + 360) % 360) / 90);
+    ImGui::SetNextItemWidth(120);
+    if (widgets::label_combo("##rotation", degrees, turn))
+        fp::set_rotation(d, turn * 90);
+}
+
+void field_check_options(fp::FieldDialog& d) {
+    const bool radio = d.kind == fp::kRadio;
+    widgets::label(
+        i18n::fill_placeholders(i18n::tr("Export Value: {on}"), {{"on", d.export_value}}));
+    bool checked = !d.export_value.empty() && d.default_value == d.export_value;
+    if (field_rows::checkbox_row(
+            radio ? "Button is checked by default" : "Check box is checked by default", checked))
+        d.default_value = checked ? d.export_value : std::string();
+    if (d.check_style != 255) {
+        ImGui::AlignTextToFramePadding();
+        widgets::label(i18n::tr(radio ? "Button Style:" : "Check Box Style:"));
+        ImGui::SameLine();
+        ImGui::SetNextItemWidth(200);
+        widgets::label_combo("##check-style", widgets::button_style_labels, d.check_style);
+    }
+    if (radio)
+        field_rows::flag_checkbox("Buttons with the same name and value are selected in unison",
+                                  d.flags, fp::kRadiosInUnisonFlag, false);
+}
+
+void field_text_options(fp::FieldDialog& d) {
+    if (field_rows::begin_grid("field-default-rows", 12, 8)) {
+        field_rows::grid_label("Default Value:");
+        field_rows::text_field("##default-value", "Default Value:", d.default_value, 340);
+        field_rows::grid_label("Alignment:");
+        field_rows::alignment_combo(d.alignment);
+        field_rows::end_grid();
+    }
+    gap(6);
+    field_rows::checkbox_row("Multi-line", d.multi_line);
+    field_rows::flag_checkbox("Scroll long text", d.flags, fp::kDoNotScrollFlag, true);
+    field_rows::flag_checkbox("Allow Rich Text Formatting", d.flags, fp::kRichTextFlag, false);
+    field_rows::checkbox_row("Limit of", d.limit_length);
+    ImGui::SameLine();
+    ImGui::BeginDisabled(!d.limit_length);
+    ImGui::SetNextItemWidth(90);
+    widgets::drag_u64("##limit", "Limit of", d.max_length, 0, 10000);
+    ImGui::EndDisabled();
+    ImGui::SameLine();
+    widgets::label(i18n::tr("characters"));
+    field_rows::flag_checkbox("Password", d.flags, fp::kPasswordFlag, false);
+    field_rows::flag_checkbox("Field is used for file selection", d.flags, fp::kFileSelectFlag,
+                              false);
+    field_rows::flag_checkbox("Check spelling", d.flags, fp::kDoNotSpellCheckFlag, true);
+    field_rows::flag_checkbox("Comb of", d.flags, fp::kCombFlag, false);
+    ImGui::SameLine();
+    const bool comb = (d.flags & fp::kCombFlag) != 0;
+    ImGui::BeginDisabled(!comb);
+    ImGui::SetNextItemWidth(90);
+    std::uint64_t cells = std::clamp<std::uint64_t>(d.max_length, 1, 500);
+    if (widgets::drag_u64("##comb", "Comb of", cells, 1, 500) && comb)
+        d.max_length = cells;
+    ImGui::EndDisabled();
+    ImGui::SameLine();
+    widgets::label(i18n::tr("characters"));
+    fp::apply_comb_rules(d);
+}
+
+void field_choice_options(fp::FieldDialog& d) {
+    ImGui::AlignTextToFramePadding();
+    widgets::label(i18n::tr("Alignment:"));
+    ImGui::SameLine();
+    field_rows::alignment_combo(d.alignment);
+    gap(6);
+    ImGui::AlignTextToFramePadding();
+    widgets::label(i18n::tr("Item:"));
+    ImGui::SameLine();
+    field_rows::text_field("##item-draft", "Item:", d.item_draft, 300);
+    const bool entered = ImGui::IsItemDeactivated() && field_rows::enter_pressed();
+    ImGui::SameLine();
+    if (widgets::pill_button("add-item", i18n::tr("Add"), false) || entered)
+        fp::add_item(d);
+    gap(6);
+    field_rows::section_heading("Item List");
+    const float row = ImGui::GetFrameHeightWithSpacing();
+    const float height =
+        std::min(140.0f, row * static_cast<float>(std::max<std::size_t>(d.items.size(), 1)) + 8);
+    std::optional<std::size_t> remove;
+    std::optional<std::size_t> raise;
+    if (widgets::begin_child("item-list", ImVec2(0, height), true)) {
+        for (std::size_t i = 0; i < d.items.size(); ++i) {
+            ImGui::PushID(static_cast<int>(i));
+            ImGui::AlignTextToFramePadding();
+            widgets::label(d.items[i]);
+            ImGui::SameLine(ImGui::GetContentRegionMax().x - 110);
+            if (widgets::small_button(field_rows::labelled("Delete", "item").c_str()))
+                remove = i;
+            if (ImGui::IsItemHovered())
+                ImGui::SetTooltip(
+                    "%s",
+                    i18n::fill_placeholders(i18n::tr("Delete {o}"), {{"o", d.items[i]}}).c_str());
+            if (i > 0) {
+                ImGui::SameLine();
+                if (widgets::small_button(field_rows::labelled("Up", "item").c_str()))
+                    raise = i;
+            }
+            ImGui::PopID();
+        }
+    }
+    widgets::end_child();
+    if (remove) {
+        if (d.default_value == d.items[*remove] &&
+            std::ranges::count(d.items, d.items[*remove]) == 1)
+            d.default_value.clear();
+        d.items.erase(d.items.begin() + static_cast<std::ptrdiff_t>(*remove));
+    } else if (raise) {
+        std::swap(d.items[*raise - 1], d.items[*raise]);
+    }
+    if (d.items.empty())
+        message(i18n::tr("Add the choices people pick from."),
+                theme::rgba(theme::palette().text_secondary));
+    gap(6);
+    ImGui::AlignTextToFramePadding();
+    widgets::label(i18n::tr("Default:"));
+    ImGui::SameLine();
+    const std::string none(i18n::tr("(none)"));
+    if (widgets::begin_combo("##default-choice",
+                             "Default:", d.default_value.empty() ? none : d.default_value, 240)) {
+        if (widgets::selectable(field_rows::labelled("(none)", "default").c_str(),
+                                d.default_value.empty()))
+            d.default_value.clear();
+        for (std::size_t i = 0; i < d.items.size(); ++i) {
+            const std::string label = fmt::format("{}##choice-{}", d.items[i], i);
+            if (widgets::selectable(label.c_str(), d.default_value == d.items[i]))
+                d.default_value = d.items[i];
+        }
+        widgets::end_combo();
+    }
+    field_rows::flag_checkbox("Sort items", d.flags, fp::kSortFlag, false);
+    if (d.kind == fp::kDropdown) {
+        field_rows::flag_checkbox("Allow user to enter custom text", d.flags, fp::kEditFlag, false);
+        field_rows::flag_checkbox("Check spelling", d.flags, fp::kDoNotSpellCheckFlag, true);
+    } else {
+        field_rows::flag_checkbox("Multiple selection", d.flags, fp::kMultiSelectFlag, false);
+    }
+    field_rows::flag_checkbox("Commit selected value immediately", d.flags,
+                              fp::kCommitOnSelChangeFlag, false);
+}
+
+void field_options_tab(fp::FieldDialog& d) {
+    switch (d.kind) {
+        case fp::kCheckBox:
+        case fp::kRadio:
+            field_check_options(d);
+            break;
+        case fp::kButton:
+            ImGui::AlignTextToFramePadding();
+            widgets::label(i18n::tr("Label"));
+            ImGui::SameLine();
+            field_rows::text_field("##caption", "Label", d.caption, 340);
+            break;
+        case fp::kText:
+            field_text_options(d);
+            break;
+        case fp::kDropdown:
+        case fp::kListBox:
+            field_choice_options(d);
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+void field_tab_body(fp::FieldDialog& d, bool& confirmed) {
+    switch (d.tab) {
+        case fp::kGeneralTab:
+            field_general_tab(d, confirmed);
+            break;
+        case fp::kAppearanceTab:
+            field_appearance_tab(d);
+            break;
+        case fp::kPositionTab:
+            field_position_tab(d);
+            break;
+        case fp::kOptionsTab:
+            field_options_tab(d);
+            break;
+        case fp::kFormatTab:
+            format_tab(d);
+            break;
+        case fp::kValidateTab:
+            validate_tab(d);
+            break;
+        case fp::kCalculateTab:
+            calculate_tab(d);
+            break;
+        default:
+            actions_tab(d);
+            break;
+    }
+}
+
+WindowAnswer field_properties_window(fp::FieldDialog& d) {
+    WindowAnswer answer;
+    heading(i18n::tr(fp::dialog_title(d.kind)), 18);
+    gap(6);
+    field_tab_bar(d);
+    gap(6);
+    // Decided before the body, so unticking "Locked" frees the tabs from the next frame on.
+    const bool locked_view = d.snapshot && d.snapshot->locked && d.locked;
+    if (locked_view)
+        message(i18n::tr("This field is locked. Unlock it to change its properties."),
+                theme::rgba(theme::palette().text_secondary));
+    ImGui::BeginDisabled(locked_view);
+    field_tab_body(d, answer.confirmed);
+    ImGui::EndDisabled();
+    gap(8);
+    field_rows::checkbox_row("Locked", d.locked);
+    gap(6);
+    std::array<RowButton, 2> buttons;
+    buttons[0].label = "OK";
+    buttons[1].label = "Cancel";
+    if (const auto clicked = button_row(buttons)) {
+        if (*clicked == 0)
+            answer.confirmed = true;
+        else
+            answer.closed = true;
+    }
+    return answer;
+}
+
+}  // namespace folionix::ui::dialogs

@@ -1,0 +1,169 @@
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include <imgui.h>
+
+#include "annot/comment_list.hpp"
+#include "engine/commands/annotation_label.hpp"
+#include "i18n/lookup.hpp"
+#include "i18n/placeholders.hpp"
+#include "ui/dialogs/comment_props.hpp"
+#include "ui/widgets/form_controls.hpp"
+#include "ui/widgets/widgets.hpp"
+#include "ui/window/dialogs/dialog_host.hpp"
+#include "ui/window/dialogs/marks/marks_dialogs.hpp"
+#include "ui/window/dialogs/prompt_layout.hpp"
+#include "ui/window/page_view/document_annotations.hpp"
+#include "ui/window/page_view/document_view.hpp"
+
+// Comment properties: the look, author and subject, the lock and the review history of one
+// comment.
+namespace folionix::ui::dialogs {
+
+namespace {
+
+using comment_props::CommentPropsForm;
+
+std::string cprops_tr_id(std::string_view english, std::string_view id) {
+    return std::string(i18n::tr(english)) + "##" + std::string(id);
+}
+
+void cprops_prop_label(std::string_view english) {
+    ImGui::TableNextRow();
+    ImGui::TableNextColumn();
+    ImGui::AlignTextToFramePadding();
+    widgets::label(i18n::tr(english));
+    ImGui::TableNextColumn();
+}
+
+void cprops_appearance_tab(CommentPropsForm& form) {
+    if (!form.appearance_editable)
+        message(i18n::tr("This comment's appearance can't be changed yet."));
+    ImGui::BeginDisabled(!form.appearance_editable);
+    comment_props::Appearance& look = form.appearance;
+    if (ImGui::BeginTable("comment-appearance", 2, ImGuiTableFlags_None)) {
+        ImGui::TableSetupColumn("labels", ImGuiTableColumnFlags_WidthFixed, 110);
+        ImGui::TableSetupColumn("controls", ImGuiTableColumnFlags_WidthStretch);
+        cprops_prop_label("Color");
+        std::array<double, 3> colour = look.colour.value_or(std::array<double, 3>{0, 0, 0});
+        if (widgets::colour_button("##comment_colour", "Color", colour))
+            look.colour = colour;
+        cprops_prop_label("Opacity");
+        ImGui::SetNextItemWidth(200);
+        float percent = static_cast<float>(look.opacity * 100);
+        if (ImGui::SliderFloat("##comment_opacity", &percent, 0, 100, "%.0f%%",
+                               ImGuiSliderFlags_AlwaysClamp))
+            look.opacity = percent / 100;
+        if (look.width) {
+            cprops_prop_label("Thickness");
+            ImGui::SetNextItemWidth(120);
+            float width = static_cast<float>(*look.width);
+            if (widgets::drag_float("##comment_width", "Thickness", width, 0.1f, 0, 12, "%.1f pt"))
+                look.width = width;
+        }
+        if (form.fillable) {
+            cprops_prop_label("Fill Color");
+            bool filled = look.fill.has_value();
+            if (widgets::checkbox(cprops_tr_id("Fill", "comment_fill_on").c_str(), &filled))
+                look.fill = filled ? std::optional(look.fill.value_or(std::array<double, 3>{1, 1, 1}))
+                                   : std::nullopt;
+            if (look.fill) {
+                ImGui::SameLine();
+                widgets::colour_button("##comment_fill", "Fill Color", *look.fill);
+            }
+        }
+        if (look.font_size) {
+            cprops_prop_label("Font Size");
+            ImGui::SetNextItemWidth(120);
+            float size = static_cast<float>(*look.font_size);
+            if (widgets::drag_float("##comment_font_size", "Font Size", size, 0.5f, 4, 144, "%.1f pt"))
+                look.font_size = size;
+        }
+        ImGui::EndTable();
+    }
+    ImGui::EndDisabled();
+}
+
+void cprops_general_tab(CommentPropsForm& form) {
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(12, 10));
+    if (ImGui::BeginTable("comment-general", 2, ImGuiTableFlags_None)) {
+        ImGui::TableSetupColumn("labels", ImGuiTableColumnFlags_WidthFixed, 90);
+        ImGui::TableSetupColumn("controls", ImGuiTableColumnFlags_WidthStretch);
+        cprops_prop_label("Author");
+        ImGui::SetNextItemWidth(-1);
+        widgets::input_text(cprops_tr_id("Author", "comment_author").c_str(), form.author);
+        cprops_prop_label("Subject");
+        ImGui::SetNextItemWidth(-1);
+        widgets::input_text(cprops_tr_id("Subject", "comment_subject").c_str(), form.subject);
+        cprops_prop_label("Modified");
+        widgets::label(comment_props::date_text(form.modified));
+        ImGui::EndTable();
+    }
+    ImGui::PopStyleVar();
+}
+
+}  // namespace
+
+void comment_props_body(App& app, DialogOutcome& outcome) {
+    if (!app.mark_dialogs.comment_props) {
+        outcome.close = true;
+        return;
+    }
+    CommentPropsForm& form = *app.mark_dialogs.comment_props;
+    const engine::OpenDocument* doc = app.current_document();
+    std::vector<std::string> history;
+    bool found = false;
+    if (doc != nullptr && doc->document) {
+        // Drawn every frame: the list of the revision is read once, not every page each frame.
+        const auto listed = comments_now(canvas::find_tab_view(app, doc->id), *doc);
+        const std::vector<annot::Comment>& list = *listed;
+        history = comment_props::review_lines(list, form.comment);
+        found = std::any_of(list.begin(), list.end(), [&](const annot::Comment& c) {
+            return c.page == form.comment.page && c.index == form.comment.index;
+        });
+    }
+    const bool has_tool = found && comment_props::tool_for(form.subtype, form.line_endings);
+
+    const std::string kind(i18n::tr(engine::annotation_subtype_label(form.subtype)));
+    heading(i18n::fill_placeholders(i18n::tr("{kind} Properties"), {{"kind", kind}}), 18);
+    gap(6);
+    if (widgets::begin_tab_bar("comment-props-tabs")) {
+        constexpr std::array<std::string_view, 3> tabs{"Appearance", "General", "Review History"};
+        for (std::size_t i = 0; i < tabs.size(); ++i) {
+            if (widgets::begin_tab_item(cprops_tr_id(tabs[i], "comment_tab").c_str())) {
+                form.tab = static_cast<std::uint8_t>(i);
+                widgets::end_tab_item();
+            }
+        }
+        widgets::end_tab_bar();
+    }
+    ImGui::Separator();
+    gap(6);
+    switch (form.tab) {
+    case 0: cprops_appearance_tab(form); break;
+    case 1: cprops_general_tab(form); break;
+    default:
+        if (history.empty())
+            message(i18n::tr("No status has been set."));
+        for (const std::string& line : history)
+            message(line);
+        break;
+    }
+    gap(12);
+    widgets::checkbox(cprops_tr_id("Locked", "comment_locked").c_str(), &form.locked);
+    ImGui::SameLine(0, 16);
+    ImGui::BeginDisabled(!form.appearance_editable || !has_tool);
+    widgets::checkbox(cprops_tr_id("Make Properties Default", "comment_default").c_str(), &form.make_default);
+    ImGui::EndDisabled();
+    gap(12);
+    const std::array<RowButton, 2> buttons{RowButton{"OK"}, RowButton{"Cancel"}};
+    if (const auto clicked = button_row(buttons)) {
+        outcome.apply_comment_properties = *clicked == 0;
+        outcome.close = true;
+    }
+}
+
+}  // namespace folionix::ui::dialogs

@@ -1,0 +1,158 @@
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+
+#include <imgui.h>
+#include <imgui_stdlib.h>
+
+#include "i18n/lookup.hpp"
+#include "i18n/placeholders.hpp"
+#include "ui/dialogs/link_dialog.hpp"
+#include "ui/widgets/form_controls.hpp"
+#include "ui/widgets/widgets.hpp"
+#include "ui/window/dialogs/dialog_host.hpp"
+#include "ui/window/dialogs/marks/marks_dialogs.hpp"
+#include "ui/window/dialogs/prompt_layout.hpp"
+
+// "Create Link" and "Link Properties": the link's look and what it does.
+namespace folionix::ui::dialogs {
+
+namespace {
+
+using links::HighlightStyle;
+using links::LinkAppearance;
+using links::LinkDialogState;
+
+constexpr float link_label_column = 120;
+
+std::string link_tr_id(std::string_view english, std::string_view id) {
+    return std::string(i18n::tr(english)) + "##" + std::string(id);
+}
+
+void link_grid_label(std::string_view english) {
+    ImGui::TableNextRow();
+    ImGui::TableNextColumn();
+    ImGui::AlignTextToFramePadding();
+    widgets::label(i18n::tr(english));
+    ImGui::TableNextColumn();
+    ImGui::SetNextItemWidth(200);
+}
+
+template <std::size_t N>
+void link_choices(const char* id, std::string_view name, std::string_view shown,
+             const std::array<std::string_view, N>& labels, auto&& chosen) {
+    if (!widgets::begin_combo(id, name, i18n::tr(shown)))
+        return;
+    for (std::size_t i = 0; i < N; ++i) {
+        if (widgets::selectable(link_tr_id(labels[i], id).c_str(), labels[i] == shown))
+            chosen(i);
+    }
+    widgets::end_combo();
+}
+
+void link_appearance_rows(LinkAppearance& look) {
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(12, 8));
+    if (!ImGui::BeginTable("link-appearance", 2, ImGuiTableFlags_None)) {
+        ImGui::PopStyleVar();
+        return;
+    }
+    ImGui::TableSetupColumn("labels", ImGuiTableColumnFlags_WidthFixed, link_label_column);
+    ImGui::TableSetupColumn("controls", ImGuiTableColumnFlags_WidthStretch);
+    link_grid_label("Link Type:");
+    constexpr std::array<std::string_view, 2> types{"Visible Rectangle", "Invisible Rectangle"};
+    link_choices("##link_type", "Link Type:", types[look.visible ? 0 : 1], types,
+            [&](std::size_t i) { look.visible = i == 0; });
+    link_grid_label("Highlight Style:");
+    constexpr std::array<std::string_view, 4> highlights{"None", "Invert", "Outline", "Inset"};
+    link_choices("##link_highlight", "Highlight Style:",
+            highlights[std::min<std::size_t>(static_cast<std::size_t>(look.highlight), 3)], highlights,
+            [&](std::size_t i) { look.highlight = static_cast<HighlightStyle>(i); });
+    if (look.visible) {
+        link_grid_label("Line Thickness:");
+        constexpr std::array<std::string_view, 3> widths{"Thin", "Medium", "Thick"};
+        link_choices("##link_thickness", "Line Thickness:", links::thickness_label(look.width), widths,
+                [&](std::size_t i) { look.width = static_cast<double>(i + 1); });
+        link_grid_label("Line Style:");
+        constexpr std::array<std::string_view, 3> styles{"Solid", "Dashed", "Underline"};
+        link_choices("##link_style", "Line Style:", links::line_style_label(look), styles,
+                [&](std::size_t i) {
+                    look.dashed = i == 1;
+                    look.underline = i == 2;
+                });
+        link_grid_label("Color:");
+        std::array<std::uint8_t, 3> rgb{};
+        for (std::size_t i = 0; i < 3; ++i)
+            rgb[i] = static_cast<std::uint8_t>(std::lround(std::clamp(look.color[i], 0.0, 1.0) * 255));
+        if (widgets::colour_button("##link_colour", "Color:", rgb)) {
+            for (std::size_t i = 0; i < 3; ++i)
+                look.color[i] = rgb[i] / 255.0;
+        }
+    }
+    ImGui::EndTable();
+    ImGui::PopStyleVar();
+}
+
+void link_action_rows(LinkDialogState& s, std::uint64_t page_count, const theme::Palette& p) {
+    if (s.keep_action) {
+        message(i18n::tr("The existing action will be preserved."), theme::rgba(p.text_muted));
+        return;
+    }
+    if (widgets::radio_button(link_tr_id("Open a web page", "link_web").c_str(), s.web_choice))
+        s.web_choice = true;
+    ImGui::Indent(24);
+    ImGui::BeginDisabled(!s.web_choice);
+    ImGui::SetNextItemWidth(360);
+    widgets::input_text(link_tr_id("Web address", "link_address").c_str(), s.web_address);
+    ImGui::EndDisabled();
+    ImGui::Unindent(24);
+    if (widgets::radio_button(link_tr_id("Go to a page view", "link_page").c_str(), !s.web_choice))
+        s.web_choice = false;
+    ImGui::Indent(24);
+    ImGui::BeginDisabled(s.web_choice);
+    ImGui::AlignTextToFramePadding();
+    widgets::label(i18n::tr("Page"));
+    ImGui::SameLine();
+    ImGui::SetNextItemWidth(70);
+    const std::uint64_t last = std::max<std::uint64_t>(page_count, 1);
+    s.target_page = std::clamp<std::uint64_t>(s.target_page, 1, last);
+    widgets::drag_u64("##link_target_page", "Page", s.target_page, 1, last);
+    ImGui::SameLine();
+    widgets::label(i18n::fill_placeholders(i18n::tr("of {name}"), {{"name", std::to_string(last)}}));
+    ImGui::EndDisabled();
+    ImGui::Unindent(24);
+    if (s.web_choice) {
+        if (const auto problem = links::address_problem(s.web_address))
+            message(*problem, theme::rgba(p.text_muted));
+    }
+}
+
+}  // namespace
+
+void link_body(App& app, DialogOutcome& outcome) {
+    if (!app.mark_dialogs.link) {
+        outcome.close = true;
+        return;
+    }
+    LinkDialogState& s = *app.mark_dialogs.link;
+    const engine::OpenDocument* doc = app.current_document();
+    const std::uint64_t page_count = doc != nullptr ? doc->page_count() : 1;
+    const theme::Palette p = theme::palette();
+
+    dialog_title(s.editing ? "Link Properties" : "Create Link");
+    heading(i18n::tr("Link Appearance"), 12.5f);
+    link_appearance_rows(s.appearance);
+    gap(8);
+    heading(i18n::tr("Link Action"), 12.5f);
+    link_action_rows(s, page_count, p);
+    gap(12);
+    std::array<RowButton, 2> buttons{RowButton{"OK"}, RowButton{"Cancel"}};
+    buttons[0].enabled = links::link_valid(s);
+    if (const auto clicked = button_row(buttons)) {
+        if (*clicked == 0)
+            outcome.second_edit = links::link_edit(s);
+        outcome.close = true;
+    }
+}
+
+}  // namespace folionix::ui::dialogs

@@ -1,0 +1,489 @@
+#include <algorithm>
+#include <array>
+#include <cfloat>
+#include <cmath>
+#include <string>
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include "i18n/lookup.hpp"
+#include "jobs/whole_file.hpp"
+#include "ui/dialogs/marks_form.hpp"
+#include "ui/widgets/form_controls.hpp"
+#include "ui/widgets/widgets.hpp"
+#include "ui/window/dialogs/dialog_host.hpp"
+#include "ui/window/commands/edit_path.hpp"
+#include "ui/window/dialogs/marks/marks_dialogs.hpp"
+#include "ui/window/dialogs/pages/page_tool_rows.hpp"
+#include "ui/window/dialogs/prompt_layout.hpp"
+#include "ui/window/open/file_pickers.hpp"
+
+// The page marks dialog: headers and footers, watermarks and backgrounds on a page range, with
+// a schematic marks_preview of the current page.
+namespace folionix::ui::dialogs {
+
+namespace {
+
+using marks::MarksDialogState;
+
+constexpr std::uint32_t marks_undrawable_red = 0xd7373fff;
+// Where the rows' controls start, after their labels.
+constexpr float marks_label_column = 150;
+constexpr std::uint32_t marks_preview_grey = 0xa0a0a0ff;
+
+std::string marks_tr_id(std::string_view english, std::string_view id) {
+    return std::string(i18n::tr(english)) + "##" + std::string(id);
+}
+
+// A double edited through the recorded float field, written back only when it changed.
+bool marks_drag_double(const char* id, std::string_view name, double& value, float step, float low,
+                 float high, const char* format) {
+    float shown = static_cast<float>(value);
+    if (!widgets::drag_float(id, name, shown, step, low, high, format))
+        return false;
+    value = shown;
+    return true;
+}
+
+// Header and footer: the format row, the six boxes and the token pickers.
+void marks_header_footer_rows(MarksDialogState& s, settings::Units units) {
+    marks::HeaderFooterForm& hf = s.header_footer;
+    ImGui::AlignTextToFramePadding();
+    widgets::label(i18n::tr("Font: Helvetica"));
+    ImGui::SameLine(0, 16);
+    widgets::label(i18n::tr("Size"));
+    ImGui::SameLine();
+    ImGui::SetNextItemWidth(60);
+    marks_drag_double("##hf_size", "Size", hf.font_size, 0.5f, 4, 72, "%.1f");
+    ImGui::SameLine(0, 12);
+    widgets::checkbox(marks_tr_id("Underline", "hf_underline").c_str(), &hf.underline);
+    ImGui::SameLine(0, 12);
+    widgets::colour_button("##hf_colour", "Text colour", hf.color);
+
+    const marks::MarginUnit& unit =
+        marks::margin_units[std::min<std::size_t>(static_cast<std::size_t>(units), 3)];
+    ImGui::AlignTextToFramePadding();
+    widgets::label(std::string(i18n::tr("Margins")) + " (" + std::string(unit.abbreviation) + ")");
+    ImGui::SameLine(0, 10);
+    constexpr std::array<std::string_view, 4> names{"Top", "Bottom", "Left", "Right"};
+    const std::string format = "%." + std::to_string(unit.decimals) + "f";
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0)
+            ImGui::SameLine(0, 10);
+        ImGui::AlignTextToFramePadding();
+        widgets::label(i18n::tr(names[i]));
+        ImGui::SameLine();
+        ImGui::SetNextItemWidth(64);
+        float shown = static_cast<float>(hf.margins[i] * unit.per_point);
+        const std::string id = "##hf_margin_" + std::string(names[i]);
+        if (widgets::drag_float(id.c_str(), names[i], shown, unit.drag_step, 0,
+                                static_cast<float>(marks::max_margin_points * unit.per_point),
+                                format.c_str()))
+            hf.margins[i] = shown / unit.per_point;
+    }
+    gap(8);
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(10, 4));
+    if (ImGui::BeginTable("hf-boxes", 3, ImGuiTableFlags_None)) {
+        for (std::size_t row = 0; row < 2; ++row) {
+            ImGui::TableNextRow();
+            for (std::size_t col = 0; col < 3; ++col) {
+                ImGui::TableNextColumn();
+                widgets::label(i18n::tr(marks::slot_labels[row * 3 + col]));
+            }
+            ImGui::TableNextRow();
+            for (std::size_t col = 0; col < 3; ++col) {
+                ImGui::TableNextColumn();
+                const std::size_t slot = row * 3 + col;
+                const std::string id = "##hf_slot_" + std::to_string(slot);
+                if (text_box(id.c_str(), marks::slot_labels[slot], hf.texts[slot], ImVec2(220, 40), {}))
+                    s.focused_slot = static_cast<std::uint8_t>(slot);
+                if (ImGui::IsItemActive())
+                    s.focused_slot = static_cast<std::uint8_t>(slot);
+            }
+        }
+        ImGui::EndTable();
+    }
+    ImGui::PopStyleVar();
+
+    const std::string page_token(marks::page_number_tokens[std::min<std::size_t>(s.page_number_token, 4)]);
+    ImGui::SetNextItemWidth(130);
+    if (widgets::begin_combo("##page_token", "Page number token", page_token)) {
+        for (std::size_t i = 0; i < marks::page_number_tokens.size(); ++i) {
+            const std::string token(marks::page_number_tokens[i]);
+            if (widgets::selectable(token.c_str(), i == s.page_number_token))
+                s.page_number_token = static_cast<std::uint8_t>(i);
+        }
+        widgets::end_combo();
+    }
+    ImGui::SameLine();
+    if (widgets::button(marks_tr_id("Insert Page Number", "hf_insert_page").c_str())) {
+        // A box still being edited keeps its own copy of the text: end the edit so it shows
+        // the token.
+        ImGui::ClearActiveID();
+        marks::insert_token(s, page_token);
+    }
+    ImGui::SameLine(0, 12);
+    const std::string date_token(marks::date_tokens[std::min<std::size_t>(s.date_token, 5)]);
+    ImGui::SetNextItemWidth(140);
+    if (widgets::begin_combo("##date_token", "Date token", date_token)) {
+        for (std::size_t i = 0; i < marks::date_tokens.size(); ++i) {
+            const std::string token(marks::date_tokens[i]);
+            if (widgets::selectable(token.c_str(), i == s.date_token))
+                s.date_token = static_cast<std::uint8_t>(i);
+        }
+        widgets::end_combo();
+    }
+    ImGui::SameLine();
+    if (widgets::button(marks_tr_id("Insert Date", "hf_insert_date").c_str())) {
+        // A box still being edited keeps its own copy of the text: end the edit so it shows
+        // the token.
+        ImGui::ClearActiveID();
+        marks::insert_token(s, date_token);
+    }
+    ImGui::SameLine(0, 12);
+    ImGui::AlignTextToFramePadding();
+    widgets::label(i18n::tr("Start page number"));
+    ImGui::SameLine();
+    ImGui::SetNextItemWidth(80);
+    std::uint64_t start = hf.start_number;
+    if (widgets::drag_u64("##hf_start", "Start page number", start, 1, 999999))
+        hf.start_number = static_cast<std::uint32_t>(start);
+}
+
+// Browse, the chosen file and, for a PDF, its page; then the scale. True when Browse was pressed.
+bool marks_source_file_rows(MarksDialogState& s, double& scale) {
+    const bool browse = widgets::button(marks_tr_id("Browse…", "marks_browse").c_str());
+    ImGui::SameLine();
+    ImGui::AlignTextToFramePadding();
+    widgets::label(s.source_file ? std::string_view(s.source_file->name)
+                                 : i18n::tr("No file chosen"));
+    if (s.source_file && s.source_file->bytes && marks::is_pdf(*s.source_file->bytes)) {
+        ImGui::SameLine(0, 12);
+        widgets::label(i18n::tr("Page number"));
+        ImGui::SameLine();
+        ImGui::SetNextItemWidth(70);
+        widgets::drag_u64("##marks_source_page", "Page number", s.source_page, 1, 9999);
+    }
+    ImGui::AlignTextToFramePadding();
+    widgets::label(i18n::tr("Scale relative to target page"));
+    ImGui::SameLine();
+    ImGui::SetNextItemWidth(200);
+    float percent = static_cast<float>(scale * 100);
+    if (ImGui::SliderFloat("##marks_scale", &percent, 5, 100, "%.0f%%", ImGuiSliderFlags_AlwaysClamp))
+        scale = percent / 100;
+    return browse;
+}
+
+void marks_opacity_row(double& opacity) {
+    ImGui::AlignTextToFramePadding();
+    widgets::label(i18n::tr("Opacity"));
+    ImGui::SameLine(marks_label_column);
+    ImGui::SetNextItemWidth(200);
+    float percent = static_cast<float>(opacity * 100);
+    if (ImGui::SliderFloat("##marks_opacity", &percent, 0, 100, "%.0f%%", ImGuiSliderFlags_AlwaysClamp))
+        opacity = percent / 100;
+}
+
+void marks_row_label(std::string_view english) {
+    ImGui::AlignTextToFramePadding();
+    widgets::label(i18n::tr(english));
+    ImGui::SameLine(marks_label_column);
+}
+
+void marks_watermark_rows(MarksDialogState& s) {
+    const bool text_source = !s.from_file;
+    marks_row_label("Text");
+    ImGui::BeginDisabled(!text_source);
+    text_box("##wm_text", "Watermark text", s.watermark_text, ImVec2(320, 40), "CONFIDENTIAL");
+    ImGui::EndDisabled();
+
+    ImGui::SetCursorPosX(ImGui::GetCursorPosX() + marks_label_column);
+    ImGui::BeginDisabled(!text_source);
+    widgets::checkbox(marks_tr_id("Fit to page", "wm_fit").c_str(), &s.fit_to_page);
+    ImGui::EndDisabled();
+    ImGui::SameLine(0, 12);
+    if (s.font_size == 0)
+        s.font_size = 72;
+    widgets::label(i18n::tr("Size"));
+    ImGui::SameLine();
+    ImGui::BeginDisabled(s.fit_to_page);
+    ImGui::SetNextItemWidth(70);
+    marks_drag_double("##wm_size", "Size", s.font_size, 0.5f, 6, 300, "%.0f");
+    ImGui::EndDisabled();
+    ImGui::SameLine(0, 12);
+    widgets::colour_button("##wm_colour", "Watermark colour", s.color);
+
+    marks_row_label("Rotation");
+    constexpr std::array<double, 3> presets{-45, 0, 45};
+    for (const double preset : presets) {
+        const std::string shown = preset == 0 ? std::string(i18n::tr("None"))
+                                              : std::to_string(static_cast<int>(preset)) + "°";
+        const std::string id = shown + "##wm_rot_" + std::to_string(static_cast<int>(preset));
+        if (widgets::selectable(id.c_str(), s.rotation == preset, 0, ImVec2(48, 0)))
+            s.rotation = preset;
+        ImGui::SameLine();
+    }
+    ImGui::SetNextItemWidth(80);
+    marks_drag_double("##wm_rotation", "Rotation", s.rotation, 1, -180, 180, "%.1f°");
+
+    marks_opacity_row(s.opacity);
+
+    marks_row_label("Location");
+    if (widgets::radio_button(marks_tr_id("Appear behind page", "wm_behind").c_str(), s.behind_page))
+        s.behind_page = true;
+    ImGui::SameLine(0, 12);
+    if (widgets::radio_button(marks_tr_id("Appear on top of page", "wm_top").c_str(), !s.behind_page))
+        s.behind_page = false;
+
+    marks_row_label("Offset from centre");
+    widgets::label(i18n::tr("Horizontal"));
+    ImGui::SameLine();
+    ImGui::SetNextItemWidth(80);
+    marks_drag_double("##wm_offset_x", "Horizontal", s.offset[0], 1, -20000, 20000, "%.1f pt");
+    ImGui::SameLine(0, 12);
+    widgets::label(i18n::tr("Vertical"));
+    ImGui::SameLine();
+    ImGui::SetNextItemWidth(80);
+    marks_drag_double("##wm_offset_y", "Vertical", s.offset[1], 1, -20000, 20000, "%.1f pt");
+}
+
+void marks_page_range_rows(marks::PageRange& range, std::uint64_t page_count) {
+    if (widgets::radio_button(marks_tr_id("All pages", "marks_all").c_str(), range.all_pages))
+        range.all_pages = true;
+    ImGui::SameLine(0, 16);
+    if (widgets::radio_button(marks_tr_id("Pages from", "marks_from").c_str(), !range.all_pages))
+        range.all_pages = false;
+    ImGui::SameLine();
+    const std::uint64_t last_page = std::max<std::uint64_t>(page_count, 1);
+    std::uint64_t first = std::clamp<std::uint64_t>(range.first, 1, last_page);
+    std::uint64_t last = std::clamp<std::uint64_t>(range.last, 1, last_page);
+    ImGui::BeginDisabled(range.all_pages);
+    ImGui::SetNextItemWidth(60);
+    if (widgets::drag_u64("##marks_first", "From page", first, 1, last_page))
+        range.first = first;
+    ImGui::SameLine();
+    widgets::label(i18n::tr("to"));
+    ImGui::SameLine();
+    ImGui::SetNextItemWidth(60);
+    if (widgets::drag_u64("##marks_last", "To page", last, 1, last_page))
+        range.last = last;
+    ImGui::EndDisabled();
+    ImGui::SameLine(0, 16);
+    page_subset_combo("##marks_subset", range.subset, 170);
+}
+
+std::uint32_t marks_colour_of(const std::array<double, 3>& c, double alpha = 1) {
+    const auto byte = [](double v) {
+        return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255));
+    };
+    return IM_COL32(byte(c[0]), byte(c[1]), byte(c[2]), byte(alpha));
+}
+
+// Text drawn centred on a point and turned about it: the toolkit draws no turned text, so the
+// glyph vertices it just added are turned in place.
+void marks_turned_text(ImDrawList& list, std::string_view text, float size, ImVec2 centre,
+                 std::uint32_t colour, double degrees) {
+    ImFont* font = ImGui::GetFont();
+    const std::string owned(text);
+    const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0, owned.c_str());
+    const int first = list.VtxBuffer.Size;
+    list.AddText(font, size, ImVec2(centre.x - extent.x / 2, centre.y - extent.y / 2), colour,
+                 owned.c_str());
+    for (int i = first; i < list.VtxBuffer.Size; ++i) {
+        ImDrawVert& v = list.VtxBuffer[i];
+        const marks::ScreenXY turned =
+            marks::rotate_about({v.pos.x, v.pos.y}, {centre.x, centre.y}, degrees);
+        v.pos = ImVec2(turned.x, turned.y);
+    }
+}
+
+struct PagePicture {
+    ImVec2 min;
+    ImVec2 max;
+    float scale = 1;
+};
+
+void marks_header_footer_picture(ImDrawList& list, const marks::HeaderFooterForm& hf,
+                           const PagePicture& page) {
+    ImFont* font = ImGui::GetFont();
+    const float size = std::max(static_cast<float>(hf.font_size) * page.scale, 5.0f);
+    for (std::size_t slot = 0; slot < 6; ++slot) {
+        const std::string shown = marks::preview_text(hf.texts[slot]);
+        if (marks::preview_text(shown).find_first_not_of(" \t\r\n") == std::string::npos)
+            continue;
+        const std::size_t column = slot % 3;
+        const bool header = slot < 3;
+        float x = (page.min.x + page.max.x) / 2;
+        if (column == 0)
+            x = page.min.x + static_cast<float>(hf.margins[2]) * page.scale;
+        else if (column == 2)
+            x = page.max.x - static_cast<float>(hf.margins[3]) * page.scale;
+        const float y = header ? page.min.y + static_cast<float>(hf.margins[0]) * page.scale
+                               : page.max.y - static_cast<float>(hf.margins[1]) * page.scale;
+        const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0, shown.c_str());
+        const float left = column == 0 ? x : column == 1 ? x - extent.x / 2 : x - extent.x;
+        list.AddText(font, size, ImVec2(left, y - extent.y / 2), marks_colour_of(hf.color), shown.c_str());
+    }
+}
+
+void marks_preview(const MarksDialogState& s, MarksKind kind, double width, double height,
+             const theme::Palette& p) {
+    const ImVec2 origin = ImGui::GetCursorScreenPos();
+    ImGui::Dummy(ImVec2(marks::preview_area, marks::preview_area));
+    const float c = marks::preview_scale(width, height);
+    const float w = static_cast<float>(std::max(width, 1.0)) * c;
+    const float h = static_cast<float>(std::max(height, 1.0)) * c;
+    PagePicture page;
+    page.scale = c;
+    page.min = ImVec2(origin.x + (marks::preview_area - w) / 2, origin.y + (marks::preview_area - h) / 2);
+    page.max = ImVec2(page.min.x + w, page.min.y + h);
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    list.AddRectFilled(page.min, page.max, IM_COL32_WHITE);
+    const ImVec2 centre((page.min.x + page.max.x) / 2, (page.min.y + page.max.y) / 2);
+    const std::uint32_t grey = theme::packed(marks_preview_grey);
+    const bool with_file = s.from_file && s.source_file.has_value();
+    switch (kind) {
+    case MarksKind::HeaderFooter: marks_header_footer_picture(list, s.header_footer, page); break;
+    case MarksKind::Background:
+        if (with_file) {
+            list.AddRect(ImVec2(page.min.x + 6, page.min.y + 6), ImVec2(page.max.x - 6, page.max.y - 6),
+                         grey, 0, 0, 1);
+            marks_turned_text(list, s.source_file->name, 10, centre, grey, 0);
+        } else {
+            list.AddRectFilled(page.min, page.max, marks_colour_of(s.background_color, s.background_opacity));
+        }
+        break;
+    case MarksKind::Watermark: {
+        const ImVec2 at(centre.x + static_cast<float>(s.offset[0]) * c,
+                        centre.y - static_cast<float>(s.offset[1]) * c);
+        if (with_file) {
+            const float side = static_cast<float>(s.file_scale) * std::min(w, h);
+            list.AddRect(ImVec2(at.x - side / 2, at.y - side / 2), ImVec2(at.x + side / 2, at.y + side / 2),
+                         grey, 0, 0, 1);
+            marks_turned_text(list, s.source_file->name, 10, at, grey, 0);
+        } else {
+            const float size = marks::watermark_preview_size(s, w, h, c);
+            marks_turned_text(list, marks::watermark_sample(s), size, at, marks_colour_of(s.color, s.opacity),
+                        s.rotation);
+        }
+        break;
+    }
+    }
+    list.AddRect(page.min, page.max, theme::packed(p.border), 0, 0, 1);
+}
+
+}  // namespace
+
+void marks_body(App& app, DialogOutcome& outcome) {
+    const settings::DocumentTab* tab = app.current_document_tab();
+    const engine::OpenDocument* doc = tab != nullptr ? app.engine.find(tab->document_id) : nullptr;
+    if (doc == nullptr) {
+        outcome.close = true;
+        return;
+    }
+    MarksDialogState& s = app.mark_dialogs.marks;
+    const auto kind = static_cast<MarksKind>(std::min<std::uint8_t>(app.dialog.data, 2));
+    const std::uint64_t page_count = doc->page_count();
+    const std::uint64_t current = tab->current_page;
+    double page_w = 612;
+    double page_h = 792;
+    if (current < doc->pages.size()) {
+        page_w = doc->pages[current].width;
+        page_h = doc->pages[current].height;
+    }
+    const theme::Palette p = theme::palette();
+
+    heading(marks::title_text(kind, s.is_update), 18);
+    gap(8);
+    bool browse = false;
+    switch (kind) {
+    case MarksKind::Background:
+        if (widgets::radio_button(marks_tr_id("From colour", "bg_colour").c_str(), !s.from_file))
+            s.from_file = false;
+        ImGui::SameLine();
+        ImGui::BeginDisabled(s.from_file);
+        widgets::colour_button("##bg_colour_button", "Background colour", s.background_color);
+        ImGui::EndDisabled();
+        ImGui::SameLine(0, 12);
+        if (widgets::radio_button(marks_tr_id("File", "bg_file").c_str(), s.from_file))
+            s.from_file = true;
+        if (s.from_file)
+            browse = marks_source_file_rows(s, s.background_file_scale);
+        marks_opacity_row(s.background_opacity);
+        break;
+    case MarksKind::Watermark:
+        marks_row_label("Source");
+        if (widgets::radio_button(marks_tr_id("Text", "wm_source_text").c_str(), !s.from_file))
+            s.from_file = false;
+        ImGui::SameLine(0, 12);
+        if (widgets::radio_button(marks_tr_id("File", "wm_source_file").c_str(), s.from_file))
+            s.from_file = true;
+        if (s.from_file)
+            browse = marks_source_file_rows(s, s.file_scale);
+        marks_watermark_rows(s);
+        break;
+    case MarksKind::HeaderFooter: marks_header_footer_rows(s, app.settings.units); break;
+    }
+    gap(8);
+    heading(i18n::tr("Page Range Options"), 12.5f);
+    marks_page_range_rows(s.page_range, page_count);
+    gap(8);
+    marks_preview(s, kind, page_w, page_h, p);
+    for (const std::string& note :
+         marks::preview_notes(current, page_count, s.page_range, s.is_update))
+        message(note, theme::rgba(p.text_muted));
+    const std::optional<char32_t> undrawable = marks::undrawable_char(s, kind);
+    if (undrawable) {
+        gap(6);
+        message(marks::undrawable_message(*undrawable), marks_undrawable_red);
+    }
+    gap(10);
+    std::array<RowButton, 2> buttons{RowButton{"OK"}, RowButton{"Cancel"}};
+    buttons[0].enabled = marks::marks_valid(s, kind, page_count);
+    if (const auto clicked = button_row(buttons)) {
+        outcome.apply_marks = *clicked == 0;
+        outcome.close = true;
+    }
+    if (browse)
+        browse_marks_source(app);
+}
+
+void browse_marks_source(App& app) {
+    jobs::DialogRequest request;
+    request.kind = jobs::DialogKind::OpenOne;
+    request.filters = {{std::string(i18n::tr("PDF or image")),
+                        {"pdf", "png", "jpg", "jpeg", "tif", "tiff", "gif", "bmp", "jp2", "j2k", "jpx"}}};
+    // The answer belongs to this opening of the dialog and this kind: a later one drops it.
+    const std::uint64_t generation = app.dialog_generation;
+    start_picker(app, std::move(request), jobs::DocumentKey{},
+                 [generation](App& target, jobs::PickedPaths paths) {
+                     if (paths.empty() || target.dialog_generation != generation)
+                         return;
+                     load_marks_source(target, paths.front());
+                 });
+}
+
+void load_marks_source(App& app, const std::filesystem::path& path) {
+    MarksDialogState& s = app.mark_dialogs.marks;
+    auto bytes = jobs::read_whole_file(path, marks::max_source_bytes);
+    if (!bytes) {
+        s.source_file.reset();
+        app.set_status_with("Couldn't use {name}: {e}",
+                            {{"name", path.filename().string()}, {"e", bytes.error().to_string()}});
+        return;
+    }
+    s.source_file = marks::SourceFile{
+        path.filename().string(),
+        std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes))};
+}
+
+void apply_marks_form(App& app, const OpenDialog& shown) {
+    const engine::OpenDocument* doc = app.current_document();
+    if (doc == nullptr)
+        return;
+    const auto kind = static_cast<MarksKind>(std::min<std::uint8_t>(shown.data, 2));
+    editing::apply_edit(app, marks::marks_edit(app.mark_dialogs.marks, kind, doc->page_count()));
+}
+
+}  // namespace folionix::ui::dialogs

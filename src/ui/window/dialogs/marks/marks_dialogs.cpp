@@ -1,0 +1,149 @@
+#include "ui/window/dialogs/marks/marks_dialogs.hpp"
+
+#include <imgui_internal.h>
+#include <imgui_stdlib.h>
+
+#include "annot/edit/comment_style.hpp"
+#include "i18n/lookup.hpp"
+#include "jobs/whole_file.hpp"
+#include "ui/widgets/widgets.hpp"
+#include "ui/window/commands/comment_defaults.hpp"
+#include "ui/window/commands/edit_path.hpp"
+#include "ui/window/page_view/document_annotations.hpp"
+#include "ui/window/open/file_pickers.hpp"
+
+// What the page marks, link, comment properties and custom stamp dialogs share in the window:
+// the multi-line box, the openers and the confirmations.
+namespace folionix::ui::dialogs {
+
+bool text_box(const char* id, std::string_view name, std::string& text, ImVec2 size,
+              std::string_view hint) {
+    const ImGuiID widget = ImGui::GetID(id);
+    WidgetRegistry& registry = widgets::registry();
+    if (registry.take_action(WidgetAction::Focus, widget) ||
+        registry.take_action(WidgetAction::Click, widget))
+        ImGui::SetKeyboardFocusHere();
+    const bool changed = ImGui::InputTextMultiline(id, &text, size);
+    const bool active = ImGui::IsItemActive();
+    const ImVec2 min = ImGui::GetItemRectMin();
+    const ImVec2 max = ImGui::GetItemRectMax();
+    if (text.empty() && !hint.empty() && !active) {
+        const ImVec2 padding = ImGui::GetStyle().FramePadding;
+        ImGui::GetWindowDrawList()->AddText(ImVec2(min.x + padding.x, min.y + padding.y),
+                                            ImGui::GetColorU32(ImGuiCol_TextDisabled),
+                                            std::string(hint).c_str());
+    }
+    WidgetNode node;
+    node.id = widget;
+    node.role = "TextInput";
+    node.label = std::string(i18n::tr(name));
+    node.value = text;
+    node.clickable = node.focusable = true;
+    node.disabled = (GImGui->CurrentItemFlags & ImGuiItemFlags_Disabled) != 0;
+    node.bounds = WidgetRect{min.x, min.y, max.x, max.y};
+    registry.add(std::move(node));
+    if (active)
+        registry.set_focus(widget);
+    return changed;
+}
+
+void open_new_link(App& app, std::uint64_t page, const std::array<double, 4>& rect) {
+    app.mark_dialogs.link = links::new_link_state(page, rect);
+    app.dialog.open(Dialog::LinkProps);
+}
+
+bool open_link_properties(App& app, std::uint64_t page, std::uint64_t link_index) {
+    const engine::OpenDocument* doc = app.current_document();
+    if (doc == nullptr || !doc->document)
+        return false;
+    for (const annot::LinkInfo& link : links_on_page(*doc, page)) {
+        if (link.index == link_index) {
+            app.mark_dialogs.link = links::existing_link_state(link);
+            app.dialog.open(Dialog::LinkProps);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool open_comment_properties(App& app, std::uint64_t page, std::uint64_t index) {
+    const engine::OpenDocument* doc = app.current_document();
+    if (doc == nullptr || !doc->document)
+        return false;
+    const auto style = annot::comment_style(*doc->document, page, index);
+    if (!style)
+        return false;
+    app.mark_dialogs.comment_props = comment_props::form_for(*style, engine::CommentRef{page, index});
+    app.dialog.open(Dialog::CommentProps);
+    return true;
+}
+
+void open_create_stamp(App& app, const std::filesystem::path& path) {
+    const std::string file = path.filename().string();
+    // Read with the cap, so a huge file or a device is refused before anything is held.
+    auto bytes = jobs::read_whole_file(path, stamps::max_stamp_file_bytes);
+    if (!bytes) {
+        std::error_code error;
+        const auto size = std::filesystem::file_size(path, error);
+        if (!error) {
+            if (auto refusal = stamps::size_refusal(file, size)) {
+                app.set_status(*refusal);
+                return;
+            }
+        }
+        app.set_status_with("Couldn't use {name}: {e}", {{"name", file}, {"e", bytes.error().to_string()}});
+        return;
+    }
+    app.mark_dialogs.new_stamp = stamps::form_for_file(
+        file, std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes)),
+        app.settings.custom_stamps);
+    app.dialog.open(Dialog::CreateStamp);
+}
+
+void pick_custom_stamp_file(App& app) {
+    jobs::DialogRequest request;
+    request.kind = jobs::DialogKind::OpenOne;
+    request.title = std::string(i18n::tr("Select a file for the stamp"));
+    request.filters = {{std::string(i18n::tr("PDF or image")),
+                        {"pdf", "png", "jpg", "jpeg", "tif", "tiff", "gif", "bmp", "jp2", "j2k", "jpx"}}};
+    start_picker(app, std::move(request), jobs::DocumentKey{}, [](App& target, jobs::PickedPaths paths) {
+        if (!paths.empty())
+            open_create_stamp(target, paths.front());
+    });
+}
+
+namespace {
+
+void confirm_comment_props(App& app) {
+    std::optional<comment_props::CommentPropsForm> form =
+        std::exchange(app.mark_dialogs.comment_props, std::nullopt);
+    if (!form)
+        return;
+    if (auto edit = comment_props::confirmed_edit(*form))
+        editing::apply_edit(app, std::move(*edit));
+    if (!form->make_default || !form->appearance_editable)
+        return;
+    comments::set_tool_style_from(app, form->comment.page, form->comment.index, form->appearance);
+}
+
+void confirm_stamp(App& app) {
+    const std::size_t index = stamps::add_custom_stamp(app.mark_dialogs.new_stamp, app.settings.custom_stamps);
+    app.quick_tool = settings::QuickTool{settings::QuickTool::Kind::CustomStamp, 0, index};
+}
+
+}  // namespace
+
+void act_on_marks_outcome(App& app, DialogOutcome& outcome, const OpenDialog& shown, bool closing) {
+    const auto dialog = static_cast<Dialog>(shown.id);
+    if (outcome.apply_marks && dialog == Dialog::Marks)
+        apply_marks_form(app, shown);
+    if (outcome.apply_comment_properties && dialog == Dialog::CommentProps)
+        confirm_comment_props(app);
+    if (outcome.create_stamp && dialog == Dialog::CreateStamp)
+        confirm_stamp(app);
+    // The link record lives while its dialog is open; its edit, if any, is in `second_edit`.
+    if (dialog == Dialog::LinkProps && closing)
+        app.mark_dialogs.link.reset();
+}
+
+}  // namespace folionix::ui::dialogs

@@ -1,0 +1,99 @@
+#include <array>
+#include <string>
+
+#include <imgui.h>
+
+#include "i18n/lookup.hpp"
+#include "i18n/placeholders.hpp"
+#include "ui/dialogs/stamp_dialog.hpp"
+#include "ui/widgets/form_controls.hpp"
+#include "ui/widgets/widgets.hpp"
+#include "ui/window/dialogs/dialog_host.hpp"
+#include "ui/window/dialogs/marks/marks_dialogs.hpp"
+#include "ui/window/dialogs/prompt_layout.hpp"
+
+// Create Custom Stamp: a category and a name for the picture or PDF the user chose.
+namespace folionix::ui::dialogs {
+
+namespace {
+
+constexpr std::size_t stamp_max_stamp_text_chars = 200;
+
+void stamp_label(std::string_view english) {
+    ImGui::TableNextRow();
+    ImGui::TableNextColumn();
+    ImGui::AlignTextToFramePadding();
+    widgets::label(i18n::tr(english));
+    ImGui::TableNextColumn();
+}
+
+void stamp_category_choices(const std::vector<std::string>& categories, std::string& category) {
+    ImGui::SetNextItemWidth(24);
+    if (!widgets::begin_combo("##stamp_categories", "Categories", "", 24))
+        return;
+    for (const std::string& entry : categories) {
+        // The category's own text, never translated.
+        if (widgets::selectable((entry + "##stamp_category").c_str(), entry == category))
+            category = entry;
+    }
+    widgets::end_combo();
+}
+
+}  // namespace
+
+void create_stamp_body(App& app, DialogOutcome& outcome) {
+    stamps::CreateStampForm& form = app.mark_dialogs.new_stamp;
+    const std::vector<std::string> categories = stamps::category_list(app.settings.custom_stamps);
+    const theme::Palette p = theme::palette();
+
+    dialog_title("Create Custom Stamp");
+    message(i18n::fill_placeholders(i18n::tr("From {file}"), {{"file", form.file}}),
+            theme::rgba(p.text_secondary));
+    gap(8);
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(10, 8));
+    if (ImGui::BeginTable("stamp-create", 2, ImGuiTableFlags_None)) {
+        ImGui::TableSetupColumn("labels", ImGuiTableColumnFlags_WidthFixed, 80);
+        ImGui::TableSetupColumn("controls", ImGuiTableColumnFlags_WidthStretch);
+        stamp_label("Category:");
+        widgets::limited_text_field("##stamp_category_field", "Category:", form.category,
+                                    stamp_max_stamp_text_chars, 200);
+        if (form.category.empty()) {
+            const ImVec2 min = ImGui::GetItemRectMin();
+            const ImVec2 padding = ImGui::GetStyle().FramePadding;
+            ImGui::GetWindowDrawList()->AddText(ImVec2(min.x + padding.x, min.y + padding.y),
+                                                ImGui::GetColorU32(ImGuiCol_TextDisabled),
+                                                std::string(i18n::tr("e.g. My stamps")).c_str());
+        }
+        if (!categories.empty()) {
+            ImGui::SameLine(0, 4);
+            stamp_category_choices(categories, form.category);
+        }
+        stamp_label("Name:");
+        widgets::limited_text_field("##stamp_name_field", "Name:", form.name, stamp_max_stamp_text_chars, 200);
+        ImGui::EndTable();
+    }
+    ImGui::PopStyleVar();
+    gap(12);
+    std::array<RowButton, 2> buttons{RowButton{"OK"}, RowButton{"Cancel"}};
+    buttons[0].enabled = stamps::stamp_ok(form);
+    if (const auto clicked = button_row(buttons)) {
+        outcome.create_stamp = *clicked == 0;
+        outcome.close = true;
+    }
+}
+
+void delete_stamp_item(std::size_t index, std::optional<std::size_t>& request) {
+    if (widgets::menu_item((std::string(i18n::tr("Delete stamp")) + "##stamp_delete").c_str())) {
+        request = index;
+        ImGui::CloseCurrentPopup();
+    }
+}
+
+void apply_stamp_deletion(App& app, std::optional<std::size_t> request) {
+    if (!request || *request >= app.settings.custom_stamps.size())
+        return;
+    stamps::delete_stamp(app.settings.custom_stamps, *request);
+    app.quick_tool = settings::QuickTool{};
+}
+
+}  // namespace folionix::ui::dialogs

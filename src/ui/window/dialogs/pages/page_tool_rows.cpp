@@ -1,0 +1,67 @@
+#include "ui/window/dialogs/pages/page_tool_rows.hpp"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include <imgui.h>
+
+#include "i18n/lookup.hpp"
+#include "i18n/placeholders.hpp"
+#include "ui/theme/theme.hpp"
+#include "ui/widgets/form_controls.hpp"
+#include "ui/widgets/widgets.hpp"
+
+namespace folionix::ui::dialogs {
+
+void tool_label_cell(std::string_view english) {
+    ImGui::TableNextRow();
+    ImGui::TableNextColumn();
+    ImGui::AlignTextToFramePadding();
+    widgets::label(i18n::tr(english));
+    ImGui::TableNextColumn();
+}
+
+bool tool_number_field(const char* id, std::string_view name, std::uint64_t& value,
+                       std::uint64_t low, std::uint64_t high, float width) {
+    ImGui::SetNextItemWidth(width);
+    const std::uint64_t before = value;
+    widgets::drag_u64(id, name, value, low, high);
+    value = std::clamp(value, low, high);
+    return value != before;
+}
+
+void tool_of_count(std::uint64_t count) {
+    ImGui::SameLine();
+    ImGui::AlignTextToFramePadding();
+    ImGui::PushStyleColor(ImGuiCol_Text,
+                          ImGui::ColorConvertU32ToFloat4(
+                              theme::packed(theme::rgba(theme::palette().text_muted))));
+    widgets::label(
+        i18n::fill_placeholders(i18n::tr("of {name}"), {{"name", std::to_string(count)}}));
+    ImGui::PopStyleColor();
+}
+
+std::string tool_labelled(std::string_view english) {
+    return std::string(i18n::tr(english)) + "##" + std::string(english);
+}
+
+bool page_subset_combo(const char* id, marks::PageRange::Subset& subset, float width) {
+    static constexpr std::array<std::string_view, 3> kSubsetLabels{
+        "All pages in range", "Even pages only", "Odd pages only"};
+    const auto chosen = static_cast<std::size_t>(subset);
+    bool changed = false;
+    if (widgets::begin_combo(id, "Subset", i18n::tr(kSubsetLabels[chosen]), width)) {
+        for (std::size_t i = 0; i < kSubsetLabels.size(); ++i) {
+            if (widgets::selectable(tool_labelled(kSubsetLabels[i]).c_str(), i == chosen) &&
+                i != chosen) {
+                subset = static_cast<marks::PageRange::Subset>(i);
+                changed = true;
+            }
+        }
+        widgets::end_combo();
+    }
+    return changed;
+}
+
+}  // namespace folionix::ui::dialogs

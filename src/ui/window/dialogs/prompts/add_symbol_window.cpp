@@ -1,0 +1,168 @@
+#include "ui/window/dialogs/prompts/add_symbol_window.hpp"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "codec/encode.hpp"
+#include "ui/dialogs/symbol_picker.hpp"
+#include "ui/widgets/form_controls.hpp"
+#include "ui/widgets/item_record.hpp"
+#include "ui/widgets/widgets.hpp"
+#include "ui/window/app.hpp"
+#include "ui/window/commands/edit_path.hpp"
+#include "ui/window/frame/icon_button.hpp"
+#include "ui/window/frame/icon_textures.hpp"
+
+namespace folionix::ui::dialogs {
+
+namespace {
+
+constexpr float symbol_window_width = 540;
+constexpr float symbol_window_height = 420;
+constexpr float symbol_grid_most_height = 420;
+constexpr std::size_t symbol_search_most_chars = 100;
+
+// The interface scale as the body text shows it (13 pixels at 100 %): the toolkit scales only
+// its fonts, so the window scales its tiles and size to match.
+constexpr float symbol_body_text_pixels = 13;
+float symbol_scale() {
+    const float scale = ImGui::GetFontSize() / symbol_body_text_pixels;
+    return std::isfinite(scale) && scale >= 0.5f ? std::min(scale, 3.0f) : 1.0f;
+}
+
+void symbol_failure(App& app, std::string_view message) {
+    app.set_status_with("{e}", {{"e", std::string(message)}});
+}
+
+// The colour button of the search row: the toolkit's picker, alpha included.
+void symbol_colour_button(SymbolColour& colour) {
+    // The picker ends in a group whose own id is 0, so the id is taken from the name.
+    const ImGuiID id = ImGui::GetID("##symbol_colour");
+    float parts[4];
+    for (std::size_t i = 0; i < 4; ++i) parts[i] = colour[i] / 255.0f;
+    const bool changed = ImGui::ColorEdit4(
+        "##symbol_colour", parts,
+        ImGuiColorEditFlags_NoInputs | ImGuiColorEditFlags_NoLabel |
+            ImGuiColorEditFlags_AlphaBar | ImGuiColorEditFlags_AlphaPreviewHalf);
+    WidgetNode node;
+    node.id = id;
+    node.role = "ColorButton";
+    node.label = "Renk:";
+    node.value = fmt::format("{}{:02x}", symbol_colour_text(colour), colour[3]);
+    node.clickable = node.focusable = true;
+    widgets::record_last_item(std::move(node), ImGui::IsItemFocused());
+    if (!changed) return;
+    for (std::size_t i = 0; i < 4; ++i) {
+        colour[i] = static_cast<std::uint8_t>(std::lround(std::clamp(parts[i], 0.0f, 1.0f) * 255));
+    }
+}
+
+// "Ara:" with the search field, "Renk:" with the colour button, on one line. The window's
+// texts are fixed and never translated.
+void symbol_search_row(std::string& search, SymbolColour& colour) {
+    ImGui::AlignTextToFramePadding();
+    widgets::label("Ara:");
+    ImGui::SameLine();
+    // Outlined as the dialogs' fields are: the field's fill matches the window's.
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0f);
+    widgets::limited_text_field("##symbol_search", "Ara:", search, symbol_search_most_chars,
+                                ImGui::GetFontSize() * 14);
+    ImGui::PopStyleVar();
+    ImGui::SameLine(0, ImGui::GetStyle().ItemSpacing.x * 3);
+    widgets::label("Renk:");
+    ImGui::SameLine();
+    symbol_colour_button(colour);
+}
+
+// One icon button per matching icon, wrapping into rows; the clicked one's name, if any.
+std::optional<std::string_view> symbol_grid(std::string_view search) {
+    std::optional<std::string_view> chosen;
+    const float spacing = ImGui::GetStyle().ItemSpacing.x;
+    const float room = ImGui::GetContentRegionAvail().x;
+    // Whole pixels, so every tile's icon lands on the pixel grid alike.
+    const float side = std::round(symbol_tile_side * symbol_scale());
+    const auto per_row = static_cast<std::size_t>(
+        std::max(1.0f, std::floor((room + spacing) / (side + spacing))));
+    std::size_t column = 0;
+    for (const icons::IconSource& icon : symbol_matches(icons::ICON_TABLE, search)) {
+        if (column == per_row) column = 0;
+        if (column > 0) ImGui::SameLine();
+        ++column;
+        if (icons::icon_button(icon.name, icon.name, side, icon.name)) chosen = icon.name;
+    }
+    return chosen;
+}
+
+}  // namespace
+
+std::expected<std::vector<std::uint8_t>, std::string> symbol_png(const icons::IconSource& icon,
+                                                                 const SymbolColour& colour) {
+    auto picture = icons::rasterise_icon(symbol_svg(icon.svg, colour), symbol_picture_side);
+    if (!picture) return std::unexpected(std::string("The symbol's drawing can't be read"));
+    // The lines keep the chosen opacity instead of turning a see-through colour darker.
+    for (std::size_t i = 3; i < picture->rgba.size(); i += 4) {
+        picture->rgba[i] = static_cast<std::uint8_t>((picture->rgba[i] * colour[3] + 127) / 255);
+    }
+    return codec::write_png(symbol_picture_side, symbol_picture_side, picture->rgba);
+}
+
+void place_symbol(App& app, std::string_view name) {
+    const std::optional<icons::IconSource> icon = icons::find_icon(name);
+    if (!icon) {
+        symbol_failure(app, "Symbol not found");
+        return;
+    }
+    settings::DocumentTab* tab = app.current_document_tab();
+    if (tab == nullptr || app.current_document() == nullptr) {
+        // A silent pick would look like a lost click.
+        app.set_status_tr("Open a document first");
+        return;
+    }
+    auto png = symbol_png(*icon, app.add_symbol.colour);
+    if (!png) {
+        symbol_failure(app, png.error());
+        return;
+    }
+    engine::EditOp::AddPicture add;
+    add.file_name = fmt::format("{}.png", icon->name);
+    add.bytes = std::make_shared<const std::vector<std::uint8_t>>(std::move(*png));
+    add.page = tab->current_page;
+    if (editing::apply_edit(app, engine::EditOp{std::move(add)})) {
+        app.mode = settings::WorkspaceMode::Edit;
+    }
+}
+
+void add_symbol_window(App& app) {
+    AddSymbolWindow& state = app.add_symbol;
+    if (!state.open) return;
+    const float scale = symbol_scale();
+    // Sized and centred each time it appears, and sized again when the interface scale changes.
+    const ImGuiCond size_when =
+        scale != state.sized_for_scale ? ImGuiCond_Always : ImGuiCond_Appearing;
+    state.sized_for_scale = scale;
+    ImGui::SetNextWindowSize(ImVec2(symbol_window_width * scale, symbol_window_height * scale),
+                             size_when);
+    const ImGuiViewport* viewport = ImGui::GetMainViewport();
+    ImGui::SetNextWindowPos(viewport->GetCenter(), ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
+    bool open = true;
+    std::optional<std::string_view> chosen;
+    if (widgets::begin_window("Simge Ekle###add_symbol", &open, ImGuiWindowFlags_NoCollapse)) {
+        symbol_search_row(state.search, state.colour);
+        ImGui::Separator();
+        const float height = std::min(symbol_grid_most_height * scale, ImGui::GetContentRegionAvail().y);
+        if (widgets::begin_child("##symbol_grid", ImVec2(0, height))) chosen = symbol_grid(state.search);
+        widgets::end_child();
+    }
+    widgets::end_window();
+    state.open = open && !chosen;
+    if (chosen) place_symbol(app, *chosen);
+}
+
+}  // namespace folionix::ui::dialogs

@@ -1,0 +1,155 @@
+#include "ui/window/dialogs/prompts/prompt_contents.hpp"
+
+#include <array>
+
+#include <imgui.h>
+
+#include "engine/links/link_safety.hpp"
+#include "i18n/lookup.hpp"
+#include "i18n/placeholders.hpp"
+#include "i18n/unicode_text.hpp"
+#include "ui/dialogs/prompt_rules.hpp"
+#include "ui/theme/interface_fonts.hpp"
+#include "ui/widgets/widgets.hpp"
+#include "ui/window/dialogs/prompt_layout.hpp"
+
+namespace folionix::ui::dialogs {
+
+namespace {
+
+std::string tr_string(std::string_view english) {
+    return std::string(i18n::tr(english));
+}
+
+// A box that grows with its text up to `max_height` points and scrolls beyond.
+void text_box(const char* id, std::string_view text, float max_height) {
+    const float width = ImGui::GetContentRegionAvail().x;
+    const float wrap = width - 2 * ImGui::GetStyle().WindowPadding.x;
+    const float height = ImGui::CalcTextSize(text.data(), text.data() + text.size(), false, wrap).y +
+                         2 * ImGui::GetStyle().WindowPadding.y;
+    widgets::begin_child(id, ImVec2(width, std::min(height, max_height)), true);
+    ImGui::PushTextWrapPos(0);
+    widgets::label(text);
+    ImGui::PopTextWrapPos();
+    widgets::end_child();
+}
+
+std::uint32_t rgba_of(theme::Color c) {
+    return theme::rgba(c);
+}
+
+}  // namespace
+
+void link_prompt_content(const theme::Palette& p, const LinkPrompt& prompt,
+                         std::uint8_t& answer) {
+    const PromptStyle style(p);
+    const bool mail = is_mail_address(prompt.address);
+    const LinkPromptTexts texts = link_prompt_texts(mail);
+    prompt_header("external-link", rgba_of(p.accent), tr_string(texts.title), 16);
+    gap(6);
+    message(i18n::fill_placeholders(i18n::tr(texts.message),
+                                    {{"who", tr_string(source_text(prompt.source))}}));
+    gap(6);
+    if (const auto host = engine::link_host(prompt.address)) {
+        heading(host->host, 14);
+        if (host->mixed_scripts) {
+            message(i18n::tr("This web address mixes letters from different alphabets, a common "
+                             "way to imitate another site's name."),
+                    warning_red);
+        } else if (host->internationalized) {
+            message(i18n::tr("This web address uses letters from another alphabet, which can "
+                             "look like familiar ones."));
+        }
+    }
+    text_box("##address", prompt.address, 120);
+    gap(8);
+    message(i18n::tr("Only continue if you trust this document. An address can carry "
+                     "information from the document, such as what you typed into its form."),
+            rgba_of(p.text_secondary));
+    gap(14);
+    const std::array<RowButton, 2> buttons{
+        RowButton{"Cancel"}, RowButton{texts.confirm}};
+    if (const auto clicked = button_row(buttons))
+        answer = *clicked == 0 ? 0 : 1;
+}
+
+void unsaved_changes_content(const theme::Palette& p, std::string_view full_name,
+                             std::uint8_t& answer) {
+    const PromptStyle style(p);
+    const std::string shown = shortened_name(full_name);
+    const std::string title = i18n::fill_placeholders(
+        i18n::tr("Save changes to “{name}” before closing?"), {{"name", shown}});
+    if (prompt_header("save", rgba_of(p.accent), title, 16) && shown != full_name)
+        ImGui::SetTooltip("%s", std::string(full_name).c_str());
+    gap(6);
+    message(i18n::tr("Your changes will be lost if you don't save them."),
+            rgba_of(p.text_secondary));
+    gap(14);
+    const std::array<RowButton, 3> buttons{RowButton{"Save"}, RowButton{"Cancel"},
+                                           RowButton{"Don't save", std::nullopt, true, 24}};
+    if (const auto clicked = button_row(buttons)) {
+        constexpr std::array<std::uint8_t, 3> values{1, 2, 0};
+        answer = values[*clicked];
+    }
+}
+
+void password_prompt_content(const theme::Palette& p, std::string_view title,
+                             std::string_view message_text, std::string& password,
+                             const std::optional<std::string>& note, std::string_view confirm,
+                             std::uint8_t& answer) {
+    const PromptStyle style(p);
+    prompt_header("lock", rgba_of(p.accent), title, 17);
+    gap(6);
+    message(message_text);
+    gap(8);
+    // Typing always goes to the field, from the first frame on and after a click elsewhere.
+    ImGui::SetKeyboardFocusHere();
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(10, 6));
+    ImGui::SetNextItemWidth(-1);
+    widgets::input_text("##password", password, ImGuiInputTextFlags_Password);
+    const bool focused = ImGui::IsItemFocused() || ImGui::IsItemDeactivated();
+    ImGui::PopStyleVar();
+    // The toolkit drops a one-line field's focus on Enter, so a field that just lost it counts.
+    if (focused && (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false) ||
+                    ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter), false)))
+        answer = 0;
+    if (note) {
+        gap(4);
+        message(i18n::tr(*note), warning_red);
+    }
+    gap(12);
+    const std::array<RowButton, 2> buttons{RowButton{confirm, std::string(confirm)},
+                                           RowButton{"Cancel"}};
+    if (const auto clicked = button_row(buttons))
+        answer = *clicked == 0 ? 0 : 1;
+}
+
+void full_screen_prompt_content(const theme::Palette& p, std::uint8_t& answer) {
+    const PromptStyle style(p);
+    prompt_header("maximize", rgba_of(p.accent), tr_string("Open in Full Screen mode?"), 16);
+    gap(6);
+    message(i18n::tr("This document asks to open in Full Screen mode: the page fills the screen "
+                     "and nothing else shows. Press Esc at any time to leave it."));
+    gap(14);
+    const std::array<RowButton, 2> buttons{RowButton{"Not now"}, RowButton{"Full Screen"}};
+    if (const auto clicked = button_row(buttons))
+        answer = *clicked == 0 ? 0 : 1;
+}
+
+void linked_pdf_prompt_content(const theme::Palette& p, const std::filesystem::path& path,
+                               std::uint8_t& answer) {
+    const PromptStyle style(p);
+    heading(i18n::tr("Open this local PDF?"), 16);
+    gap(6);
+    message(i18n::tr("This document is trying to open a local file:"));
+    // Linux paths are bytes: anything that is not UTF-8 shows as U+FFFD.
+    text_box("##path", i18n::encode_utf8(i18n::decode_utf8(path.string())), 160);
+    gap(8);
+    message(i18n::tr("Only allow this if you trust the source document."));
+    gap(14);
+    const std::array<RowButton, 2> buttons{RowButton{"Cancel"}, RowButton{"Allow"}};
+    if (const auto clicked = button_row(buttons))
+        answer = *clicked == 0 ? 0 : 1;
+}
+
+}  // namespace folionix::ui::dialogs

@@ -1,0 +1,120 @@
+#include "ui/window/dialogs/prompts/update_dialog.hpp"
+
+#include <imgui.h>
+
+#include <array>
+#include <utility>
+
+#include "i18n/lookup.hpp"
+#include "i18n/placeholders.hpp"
+#include "jobs/worker.hpp"
+#include "ui/dialogs/update_rules.hpp"
+#include "ui/theme/theme.hpp"
+#include "ui/widgets/widgets.hpp"
+#include "ui/window/dialogs/prompt_layout.hpp"
+#include "ui_services/updates.hpp"
+#include "ui_services/web_address.hpp"
+
+namespace folionix::ui::dialogs {
+
+namespace {
+
+UpdateStage stage_of(UpdateCheck::State state) {
+    switch (state) {
+    case UpdateCheck::State::NotStarted: return UpdateStage::NotRun;
+    case UpdateCheck::State::Checking: return UpdateStage::Checking;
+    case UpdateCheck::State::Failed: return UpdateStage::Failed;
+    case UpdateCheck::State::Done: return UpdateStage::Done;
+    }
+    return UpdateStage::NotRun;
+}
+
+void checking_row() {
+    // A small turning arc stands in for a spinner widget.
+    const float radius = 7;
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    const ImVec2 centre(at.x + radius, at.y + ImGui::GetTextLineHeight() / 2);
+    const float start = static_cast<float>(ImGui::GetTime()) * 6.0f;
+    ImDrawList& draw = *ImGui::GetWindowDrawList();
+    draw.PathArcTo(centre, radius, start, start + 4.2f, 16);
+    draw.PathStroke(theme::packed(theme::palette().accent), 0, 2.0f);
+    ImGui::Dummy(ImVec2(radius * 2, ImGui::GetTextLineHeight()));
+    ImGui::SameLine(0, 8);
+    widgets::label(i18n::tr("Checking for a newer version…"));
+}
+
+}  // namespace
+
+void start_update_check(App& app) {
+    app.update_dialog_open = true;
+    if (app.update_check.state == UpdateCheck::State::Checking) return;
+    auto [tx, rx] = jobs::make_channel<std::expected<std::string, std::string>>();
+    auto service = app.update_service;
+    // A service that answers without a version has found nothing newer than this one.
+    auto started = jobs::start_worker("update-check", [service, tx = std::move(tx)]() mutable {
+        if (!service) {
+            tx.send(std::unexpected(std::string("no update service is installed")));
+            return;
+        }
+        auto answer = service();
+        if (answer)
+            tx.send(std::string(running_version));
+        else
+            tx.send(std::unexpected(std::move(answer.error())));
+    });
+    if (!started) {
+        app.update_check = UpdateCheck{UpdateCheck::State::Failed, std::nullopt,
+                                       "the update check could not start"};
+        return;
+    }
+    app.update_check = UpdateCheck{UpdateCheck::State::Checking, std::move(rx), {}};
+}
+
+void update_dialog_content(const App& app, std::optional<std::string>& open_address, bool& close) {
+    const theme::Palette p = theme::palette();
+    const std::uint32_t secondary = theme::rgba(p.text_secondary);
+    ImGui::Dummy(ImVec2(update_dialog_width, 0));
+    prompt_header("cloud", theme::rgba(p.accent), i18n::tr("Check for updates"), 16);
+    gap(8);
+    const UpdateStage stage = stage_of(app.update_check.state);
+    const UpdateView view =
+        update_view(stage, app.update_check.text, running_version, updates::releases_page);
+    if (stage == UpdateStage::Checking) {
+        checking_row();
+    } else if (view.strong) {
+        heading(view.headline, 14);
+    } else {
+        message(view.headline);
+    }
+    if (!view.note.empty()) message(view.note, secondary);
+    gap(10);
+    // This build contacts nothing by itself: saying it asks a server would be untrue.
+    message(i18n::tr("Nothing is contacted, downloaded or installed automatically: the releases "
+                     "page opens in your browser only when you choose it."),
+            secondary);
+    gap(12);
+    // The address is offered afresh each frame; only "Download" keeps it.
+    open_address.reset();
+    if (view.offer) {
+        const std::array<RowButton, 2> buttons{RowButton{"Download"}, RowButton{"Later"}};
+        if (const auto clicked = button_row(buttons)) {
+            close = true;
+            if (*clicked == 0) open_address = view.offer;
+        }
+    } else {
+        const std::array<RowButton, 1> buttons{RowButton{"Close"}};
+        if (button_row(buttons)) close = true;
+    }
+}
+
+void finish_update_dialog(App& app, bool dismissed, bool close,
+                          std::optional<std::string> open_address) {
+    if (!dismissed && !close) return;
+    app.update_dialog_open = false;
+    if (!close || !open_address) return;
+    if (auto opened = open_web_address(*open_address); !opened)
+        app.set_status_with("Couldn't open {name}: {e}",
+                            {{"name", *open_address}, {"e", opened.error().to_string()}});
+}
+
+}  // namespace folionix::ui::dialogs

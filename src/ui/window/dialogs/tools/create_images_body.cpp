@@ -1,0 +1,126 @@
+#include <imgui.h>
+
+#include "engine/output/images_pdf.hpp"
+#include "i18n/lookup.hpp"
+#include "i18n/placeholders.hpp"
+#include "jobs/whole_file.hpp"
+#include "ui/theme/theme.hpp"
+#include "ui/widgets/form_controls.hpp"
+#include "ui/widgets/widgets.hpp"
+#include "ui/window/dialogs/dialog_host.hpp"
+#include "ui/window/dialogs/pages/page_tool_actions.hpp"
+#include "ui/window/dialogs/pages/page_tool_rows.hpp"
+#include "ui/window/dialogs/prompt_layout.hpp"
+#include "ui/window/open/file_pickers.hpp"
+#include "ui/window/files/file_actions.hpp"
+
+// Create PDF from images: the files are chosen and read first; the dialog asks how the pages
+// are sized and the pump makes the document.
+namespace folionix::ui::dialogs {
+
+namespace {
+
+// Image files larger than this are refused before reading: a picture that big would not decode
+// into a page anyway, and reading it would stall the window.
+constexpr std::uint64_t max_image_file_bytes = 256ull << 20;
+
+void image_note(std::string_view english) {
+    ImGui::Indent(24);
+    message(i18n::tr(english), theme::rgba(theme::palette().text_muted));
+    ImGui::Unindent(24);
+}
+
+}  // namespace
+
+void open_create_images(App& app, ImageFileList files) {
+    if (take_images_for_pdf(app.page_tools.create_images, std::move(files)))
+        app.dialog.open(Dialog::CreateImages);
+}
+
+void pick_images_for_pdf(App& app) {
+    jobs::DialogRequest request;
+    request.kind = jobs::DialogKind::OpenMany;
+    request.title = std::string(i18n::tr("Choose images"));
+    request.filters = {{std::string(i18n::tr("Images")),
+                        {"png", "jpg", "jpeg", "tif", "tiff", "gif", "bmp", "jp2", "j2k", "jpx"}}};
+    start_picker(app, std::move(request), jobs::DocumentKey{},
+                 [](App& target, jobs::PickedPaths paths) {
+                     ImageFileList files;
+                     for (const std::filesystem::path& path : paths) {
+                         std::string name = path.filename().string();
+                         if (name.empty())
+                             name = path.string();
+                         auto bytes = jobs::read_whole_file(path, max_image_file_bytes);
+                         if (!bytes) {
+                             // One unreadable file stops the whole creation: a PDF silently
+                             // missing a page is worse than asking again.
+                             target.set_status_with("Couldn't read {name}: {e}",
+                                                    {{"name", path.string()},
+                                                     {"e", bytes.error().to_string()}});
+                             return;
+                         }
+                         files.push_back({std::move(name), engine::share_bytes(std::move(*bytes))});
+                     }
+                     open_create_images(target, std::move(files));
+                 });
+}
+
+void create_images_body(App& app, DialogOutcome& outcome) {
+    dialog_title("Create PDF from images");
+    CreateImagesState& state = app.page_tools.create_images;
+    if (!state.files) {
+        outcome.create_from_images = false;
+        outcome.close = true;
+        return;
+    }
+    CreateImagesOptions& options = state.options;
+    widgets::label(i18n::fill_placeholders(i18n::tr("Selected image files: {count}"),
+                                           {{"count", std::to_string(state.files->size())}}));
+    gap(8);
+    widgets::choice_enum(tool_labelled("Use image resolution").c_str(), options.mode,
+                         ImageResolution::FromImage);
+    image_note("Use each image's embedded DPI; use 72 DPI when it is absent.");
+    widgets::choice_enum(tool_labelled("Use 72 DPI (one point per pixel)").c_str(), options.mode,
+                         ImageResolution::Fixed72);
+    widgets::choice_enum(tool_labelled("Use custom DPI").c_str(), options.mode,
+                         ImageResolution::Custom);
+    ImGui::SameLine();
+    ImGui::BeginDisabled(options.mode != ImageResolution::Custom);
+    auto dpi = static_cast<float>(options.custom_dpi);
+    const std::string format = "%.0f" + std::string(i18n::tr(" DPI"));
+    ImGui::SetNextItemWidth(120);
+    if (widgets::drag_float("##custom_dpi", "Custom DPI", dpi, 1.0f,
+                            static_cast<float>(image_dpi_min), static_cast<float>(image_dpi_max),
+                            format.c_str()))
+        options.custom_dpi = std::clamp<double>(dpi, image_dpi_min, image_dpi_max);
+    ImGui::EndDisabled();
+    gap(4);
+    message(i18n::tr("DPI sets the printed page size without resampling the image."),
+            theme::rgba(theme::palette().text_muted));
+    gap(12);
+    const std::array<RowButton, 2> buttons{RowButton{"Create"}, RowButton{"Cancel"}};
+    if (const auto clicked = button_row(buttons)) {
+        outcome.create_from_images = *clicked == 0;
+        outcome.close = true;
+    }
+}
+
+void create_pdf_from_images(App& app) {
+    std::optional<ImageFileList> files =
+        std::exchange(app.page_tools.create_images.files, std::nullopt);
+    if (!files)
+        return;
+    std::vector<engine::ImageInput> images;
+    for (const ImageFile& file : *files)
+        images.push_back({file.name, file.bytes});
+    auto pdf = engine::pdf_from_images(images, fixed_resolution(app.page_tools.create_images.options),
+                                       app.engine.clock);
+    if (!pdf) {
+        app.set_status_with("Couldn't create a PDF: {e}", {{"e", pdf.error().to_string()}});
+        return;
+    }
+    files::open_result(app, images_document_name(*files), std::move(*pdf),
+                       "Created a PDF from images");
+}
+
+}  // namespace folionix::ui::dialogs

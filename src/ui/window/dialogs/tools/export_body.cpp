@@ -1,0 +1,151 @@
+#include <fmt/format.h>
+#include <imgui.h>
+
+#include <algorithm>
+
+#include "i18n/language.hpp"
+#include "i18n/lookup.hpp"
+#include "i18n/placeholders.hpp"
+#include "ui/theme/theme.hpp"
+#include "ui/widgets/form_controls.hpp"
+#include "ui/widgets/widgets.hpp"
+#include "ui/window/dialogs/dialog_host.hpp"
+#include "ui/window/dialogs/pages/page_tool_rows.hpp"
+#include "ui/window/dialogs/prompt_layout.hpp"
+
+// Export to Image, Export to Text and Export All Images: the choices, kept for the run, and the
+// footer that hands them to the export job.
+namespace folionix::ui::dialogs {
+
+namespace {
+
+std::string export_tagged(std::string_view shown, std::string_view id) {
+    return fmt::format("{}##{}", shown, id);
+}
+
+void export_faint(std::string_view text) { message(text, theme::rgba(theme::palette().text_muted)); }
+
+void export_row_label(std::string_view english) {
+    ImGui::AlignTextToFramePadding();
+    widgets::label(i18n::tr(english));
+    ImGui::SameLine(150);
+}
+
+std::string export_dpi_text(double dpi) {
+    return i18n::fill_placeholders(i18n::tr("{dpi} pixels/inch"),
+                                   {{"dpi", fmt::format("{:g}", dpi)}});
+}
+
+std::string export_min_size_text(std::uint32_t pixels) {
+    if (pixels == 0) return std::string(i18n::tr("No limit"));
+    return i18n::tr_plural(i18n::current_language(), pixels, "{n} pixel", "{n} pixels");
+}
+
+void export_image_rows(ExportOptions& options) {
+    export_row_label("Resolution");
+    if (widgets::begin_combo("##export-resolution", "Resolution", export_dpi_text(options.resolution),
+                             200)) {
+        for (const double dpi : kExportResolutions) {
+            if (widgets::selectable(export_tagged(export_dpi_text(dpi), fmt::format("dpi{}", dpi)).c_str(),
+                                    dpi == options.resolution))
+                options.resolution = dpi;
+        }
+        widgets::end_combo();
+    }
+    export_row_label("Format");
+    if (widgets::begin_combo("##export-format", "Format", format_name(options.format), 120)) {
+        for (const auto format :
+             {engine::ImageFormat::Png, engine::ImageFormat::Jpeg, engine::ImageFormat::Tiff}) {
+            if (widgets::selectable(std::string(format_name(format)).c_str(),
+                                    format == options.format))
+                choose_format(options, format);
+        }
+        widgets::end_combo();
+    }
+    if (options.format == engine::ImageFormat::Jpeg) {
+        ImGui::SameLine();
+        ImGui::AlignTextToFramePadding();
+        widgets::label(i18n::tr("Quality"));
+        ImGui::SameLine();
+        int quality = options.jpeg_quality;
+        ImGui::SetNextItemWidth(140);
+        if (ImGui::SliderInt("##export-quality", &quality, 10, 100, "%d",
+                             ImGuiSliderFlags_AlwaysClamp))
+            options.jpeg_quality = static_cast<std::uint8_t>(std::clamp(quality, 10, 100));
+    }
+    export_faint(i18n::fill_placeholders(i18n::tr("One {f} file per page, named after the document."),
+                                  {{"f", std::string(format_name(options.format))}}));
+}
+
+void export_all_images_rows(ExportOptions& options) {
+    export_row_label("Exclude images smaller than");
+    if (widgets::begin_combo("##export-min-size", "Exclude images smaller than",
+                             export_min_size_text(options.min_image_size), 160)) {
+        for (const std::uint32_t size : kMinImageSizes) {
+            if (widgets::selectable(export_tagged(export_min_size_text(size), fmt::format("px{}", size)).c_str(),
+                                    size == options.min_image_size))
+                options.min_image_size = size;
+        }
+        widgets::end_combo();
+    }
+    export_faint(i18n::tr("Each image once, named after the document and page. JPEG images are saved "
+                   "unchanged; others as PNG."));
+}
+
+void export_page_rows(marks::PageRange& range, std::uint64_t page_count) {
+    const std::uint64_t last = std::max<std::uint64_t>(page_count, 1);
+    if (widgets::radio_button(export_tagged(i18n::tr("All pages"), "export-all").c_str(), range.all_pages))
+        range.all_pages = true;
+    ImGui::SameLine();
+    if (widgets::radio_button(export_tagged(i18n::tr("Pages from"), "export-range").c_str(),
+                              !range.all_pages)) {
+        range.all_pages = false;
+        range.last = std::min(range.last, last);
+    }
+    ImGui::SameLine();
+    ImGui::BeginDisabled(range.all_pages);
+    std::uint64_t shown_last = std::min(range.last, last);
+    ImGui::SetNextItemWidth(70);
+    widgets::drag_u64("##export-first", "From page", range.first, 1, last);
+    ImGui::SameLine();
+    widgets::label(i18n::tr("to"));
+    ImGui::SameLine();
+    ImGui::SetNextItemWidth(70);
+    if (widgets::drag_u64("##export-last", "To page", shown_last, 1, last)) range.last = shown_last;
+    ImGui::EndDisabled();
+    export_row_label("Subset");
+    page_subset_combo("##export-subset", range.subset, 200);
+}
+
+}  // namespace
+
+void export_body(App& app, DialogOutcome& outcome) {
+    ExportOptions& options = app.tool_records.export_options;
+    const engine::OpenDocument* doc = app.current_document();
+    const std::uint64_t page_count = doc != nullptr ? doc->page_count() : 0;
+    const auto kind = static_cast<ExportKind>(app.dialog.data);
+    switch (kind) {
+    case ExportKind::Text: dialog_title("Export to Text"); break;
+    case ExportKind::AllImages: dialog_title("Export All Images"); break;
+    default: dialog_title("Export to Image"); break;
+    }
+    switch (kind) {
+    case ExportKind::Text:
+        export_faint(i18n::tr("Plain text in reading order; pages are separated by form feeds."));
+        break;
+    case ExportKind::AllImages: export_all_images_rows(options); break;
+    default: export_image_rows(options); break;
+    }
+    gap(6);
+    heading(i18n::tr("Pages"), 12.5f);
+    export_page_rows(options.page_range, page_count);
+    gap(12);
+    const bool any = !marks::range_pages(options.page_range, page_count).empty();
+    const RowButton buttons[] = {{"Export", std::nullopt, any}, {"Cancel"}};
+    if (const auto clicked = button_row(buttons)) {
+        outcome.close = true;
+        outcome.export_ = *clicked == 0;
+    }
+}
+
+}  // namespace folionix::ui::dialogs

@@ -1,0 +1,243 @@
+#include <fmt/format.h>
+#include <imgui.h>
+
+#include <array>
+
+#include "i18n/lookup.hpp"
+#include "ui/theme/theme.hpp"
+#include "ui/widgets/form_controls.hpp"
+#include "ui/widgets/widgets.hpp"
+#include "ui/window/dialogs/dialog_host.hpp"
+#include "ui/window/dialogs/prompt_layout.hpp"
+#include "ui/window/dialogs/tools/tool_jobs.hpp"
+
+// The PDF Optimizer: four panels of settings kept in the application state, the preset box
+// that names them, and the hand-over to the Space Audit.
+namespace folionix::ui::dialogs {
+
+namespace {
+
+using optimize::HiddenInfoKind;
+using optimize::ImageCompression;
+using optimize::ImageSettings;
+using optimize::OptimizerForm;
+using optimize::Panel;
+using optimize::Preset;
+
+std::string opt_label(std::string_view english, std::string_view id = {}) {
+    return fmt::format("{}##{}", i18n::tr(english), id.empty() ? english : id);
+}
+
+constexpr std::array<std::string_view, 3> kOptPresetNames{"Standard", "Mobile", "Custom"};
+constexpr std::array<std::string_view, 4> kOptPanelNames{"Images", "Discard Objects",
+                                                      "Discard User Data", "Clean Up"};
+constexpr std::array<std::string_view, 3> kOptCompressionNames{"JPEG", "ZIP", "Retain existing"};
+
+void opt_preset_row(OptimizerForm& form) {
+    const Preset preset = optimize::preset_of(form);
+    ImGui::AlignTextToFramePadding();
+    widgets::label(i18n::tr("Settings"));
+    ImGui::SameLine(120);
+    if (widgets::begin_combo("##optimizer-preset", "Settings",
+                             i18n::tr(kOptPresetNames[static_cast<std::size_t>(preset)]), 200)) {
+        for (const Preset choice : {Preset::Standard, Preset::Mobile}) {
+            const auto name = kOptPresetNames[static_cast<std::size_t>(choice)];
+            if (widgets::selectable(opt_label(name).c_str(), choice == preset))
+                optimize::apply_preset(form, choice);
+        }
+        widgets::end_combo();
+    }
+}
+
+void opt_panel_tabs(OptimizerForm& form) {
+    for (std::size_t i = 0; i < kOptPanelNames.size(); ++i) {
+        if (i > 0) ImGui::SameLine();
+        const bool chosen = static_cast<std::size_t>(form.panel) == i;
+        if (chosen) ImGui::PushStyleColor(ImGuiCol_Button, theme::packed(theme::palette().accent_soft));
+        if (widgets::button(opt_label(kOptPanelNames[i], fmt::format("panel-{}", i)).c_str()))
+            form.panel = static_cast<Panel>(i);
+        if (chosen) ImGui::PopStyleColor();
+    }
+}
+
+void opt_ppi_field(const char* id, std::string_view name, double& value) {
+    float shown = static_cast<float>(value);
+    ImGui::SetNextItemWidth(90);
+    if (widgets::drag_float(id, name, shown, 1.0f, static_cast<float>(optimize::kMinPpi),
+                            static_cast<float>(optimize::kMaxPpi), "%.0f ppi"))
+        value = shown;
+}
+
+void opt_image_section(ImageSettings& images, std::string_view title, std::string_view key) {
+    heading(i18n::tr(title), 13);
+    widgets::checkbox(opt_label("Bicubic downsampling to", fmt::format("{}-down", key)).c_str(),
+                      &images.downsample);
+    ImGui::SameLine();
+    ImGui::BeginDisabled(!images.downsample);
+    opt_ppi_field(fmt::format("##{}-target", key).c_str(), fmt::format("{} target", key),
+              images.target_ppi);
+    ImGui::SameLine();
+    ImGui::AlignTextToFramePadding();
+    widgets::label(i18n::tr("for images above"));
+    ImGui::SameLine();
+    opt_ppi_field(fmt::format("##{}-threshold", key).c_str(), fmt::format("{} threshold", key),
+              images.threshold_ppi);
+    ImGui::EndDisabled();
+    optimize::settle_resolutions(images);
+
+    ImGui::AlignTextToFramePadding();
+    widgets::label(i18n::tr("Compression"));
+    ImGui::SameLine(120);
+    const auto compression = static_cast<std::size_t>(images.compression);
+    if (widgets::begin_combo(fmt::format("##{}-compression", key).c_str(),
+                             fmt::format("{} compression", key),
+                             i18n::tr(kOptCompressionNames[compression]), 150)) {
+        for (std::size_t i = 0; i < kOptCompressionNames.size(); ++i) {
+            if (widgets::selectable(opt_label(kOptCompressionNames[i],
+                                              fmt::format("{}-c{}", key, i)).c_str(),
+                                    i == compression))
+                images.compression = static_cast<ImageCompression>(i);
+        }
+        widgets::end_combo();
+    }
+    if (images.compression == ImageCompression::Jpeg) {
+        ImGui::SameLine();
+        ImGui::AlignTextToFramePadding();
+        widgets::label(i18n::tr("Quality"));
+        ImGui::SameLine();
+        const std::size_t nearest = optimize::nearest_quality_entry(images.quality);
+        if (widgets::begin_combo(fmt::format("##{}-quality", key).c_str(),
+                                 fmt::format("{} quality", key),
+                                 i18n::tr(optimize::kQualityEntries[nearest].label), 130)) {
+            for (std::size_t i = 0; i < optimize::kQualityEntries.size(); ++i) {
+                const auto& entry = optimize::kQualityEntries[i];
+                if (widgets::selectable(opt_label(entry.label, fmt::format("{}-q{}", key, i)).c_str(),
+                                        i == nearest))
+                    images.quality = entry.quality;
+            }
+            widgets::end_combo();
+        }
+    }
+    gap(8);
+}
+
+void opt_kind_box(OptimizerForm& form, std::string_view english, HiddenInfoKind kind) {
+    bool on = optimize::has_kind(form, kind);
+    if (widgets::checkbox(opt_label(english).c_str(), &on)) optimize::set_kind(form, kind, on);
+}
+
+void opt_flag_box(std::string_view english, bool& flag) {
+    widgets::checkbox(opt_label(english).c_str(), &flag);
+}
+
+void opt_panel_body(OptimizerForm& form) {
+    switch (form.panel) {
+    case Panel::Images:
+        opt_flag_box("Merge image fragments", form.flags.merge_image_fragments);
+        opt_image_section(form.color_images, "Color Images", "color");
+        opt_image_section(form.gray_images, "Grayscale Images", "gray");
+        message(i18n::tr("Each image is measured where pages draw it; an image is replaced only "
+                         "if the result is smaller."),
+                theme::rgba(theme::palette().text_muted));
+        break;
+    case Panel::DiscardObjects:
+        opt_kind_box(form, "Discard all links, actions and JavaScript", HiddenInfoKind::LinksActionsScripts);
+        opt_flag_box("Discard alternate images", form.flags.discard_alternate_images);
+        opt_flag_box("Discard embedded page thumbnails", form.flags.discard_thumbnails);
+        opt_flag_box("Discard document tags", form.flags.discard_tags);
+        opt_flag_box("Discard embedded print settings", form.flags.discard_print_settings);
+        opt_kind_box(form, "Discard bookmarks", HiddenInfoKind::Bookmarks);
+        opt_kind_box(form, "Flatten form fields", HiddenInfoKind::FormFields);
+        opt_kind_box(form, "Discard hidden layer content", HiddenInfoKind::HiddenLayers);
+        break;
+    case Panel::DiscardUserData:
+        opt_kind_box(form, "Discard all comments, forms and multimedia", HiddenInfoKind::Comments);
+        opt_kind_box(form, "Discard document information and metadata", HiddenInfoKind::Metadata);
+        opt_kind_box(form, "Discard all object data (file attachments)", HiddenInfoKind::FileAttachments);
+        opt_kind_box(form, "Discard private data of other applications", HiddenInfoKind::PrivateData);
+        opt_kind_box(form, "Discard hidden text", HiddenInfoKind::HiddenText);
+        break;
+    case Panel::CleanUp: {
+        opt_flag_box("Use Flate to encode streams that are not encoded", form.flags.flate_encode);
+        opt_flag_box("Remove invalid links and bookmarks", form.flags.remove_invalid_links);
+        opt_flag_box("Remove unreferenced named destinations",
+                 form.flags.remove_unreferenced_destinations);
+        // These two always run: every optimised copy is a full rewrite.
+        bool always = true;
+        ImGui::BeginDisabled();
+        widgets::checkbox(opt_label("Compress document structure (object streams)").c_str(), &always);
+        widgets::checkbox(opt_label("Remove unused objects and merge identical ones").c_str(), &always);
+        ImGui::EndDisabled();
+        break;
+    }
+    }
+}
+
+}  // namespace
+
+void optimize_body(App& app, DialogOutcome& outcome) {
+    OptimizerForm& form = app.tool_records.optimizer;
+    dialog_title("PDF Optimizer");
+    opt_preset_row(form);
+    gap(6);
+    opt_panel_tabs(form);
+    ImGui::Separator();
+    gap(6);
+    opt_panel_body(form);
+    gap(12);
+    if (widgets::button(opt_label("Audit space usage…", "audit").c_str())) form.audit_requested = true;
+    ImGui::SameLine();
+    const RowButton buttons[] = {{"OK"}, {"Cancel"}};
+    if (const auto clicked = button_row(buttons)) {
+        outcome.close = true;
+        outcome.optimize = *clicked == 0;
+    }
+    if (form.audit_requested) {
+        form.audit_requested = false;
+        tool_jobs::measure_space(app);
+        outcome.next_dialog.open(Dialog::AuditSpace);
+    }
+}
+
+void space_audit_body(App& app, DialogOutcome& outcome) {
+    dialog_title("Space Audit");
+    message(i18n::tr("What takes up the space in this file, by kind of content."),
+            theme::rgba(theme::palette().text_muted));
+    gap(8);
+    const auto& usage = app.tool_records.space_audit;
+    const std::uint32_t muted = theme::packed(theme::palette().text_muted);
+    ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(12, 2));
+    if (ImGui::BeginTable("space-audit", 3, ImGuiTableFlags_SizingFixedFit)) {
+        ImGui::TableSetupColumn("description", ImGuiTableColumnFlags_WidthStretch);
+        ImGui::TableSetupColumn("bytes", ImGuiTableColumnFlags_WidthFixed);
+        ImGui::TableSetupColumn("percent", ImGuiTableColumnFlags_WidthFixed);
+        const auto row = [](std::string_view a, const std::string& b, const std::string& c) {
+            ImGui::TableNextRow();
+            ImGui::TableNextColumn();
+            widgets::label(a);
+            ImGui::TableNextColumn();
+            widgets::label(b);
+            ImGui::TableNextColumn();
+            widgets::label(c);
+        };
+        ImGui::PushStyleColor(ImGuiCol_Text, muted);
+        row(i18n::tr("Description"), std::string(i18n::tr("Bytes")),
+            std::string(i18n::tr("Percentage")));
+        ImGui::PopStyleColor();
+        std::uint64_t total = 0;
+        for (const optimize::SpaceUsage& entry : usage) {
+            total += entry.bytes;
+            if (entry.bytes == 0) continue;
+            row(i18n::tr(optimize::category_label(entry.category)), optimize::bytes_cell(entry.bytes),
+                optimize::percent_cell(entry.percent));
+        }
+        row(i18n::tr("Total"), optimize::bytes_cell(total), "100.00%");
+        ImGui::EndTable();
+    }
+    ImGui::PopStyleVar();
+    gap(12);
+    const RowButton ok{"OK"};
+    if (button_row(std::span(&ok, 1))) outcome.next_dialog.open(Dialog::Optimize);
+}
+
+}  // namespace folionix::ui::dialogs

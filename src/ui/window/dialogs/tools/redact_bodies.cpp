@@ -1,0 +1,403 @@
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include <imgui.h>
+#include <imgui_stdlib.h>
+
+#include "i18n/lookup.hpp"
+#include "engine/document/document_facts.hpp"
+#include "i18n/placeholders.hpp"
+#include "ui/theme/interface_fonts.hpp"
+#include "ui/widgets/form_controls.hpp"
+#include "ui/widgets/gated.hpp"
+#include "ui/widgets/item_record.hpp"
+#include "ui/widgets/option_row_controls.hpp"
+#include "ui/widgets/widgets.hpp"
+#include "ui/window/dialogs/dialog_host.hpp"
+#include "ui/window/dialogs/prompt_layout.hpp"
+#include "ui/window/dialogs/tools/scripts_dialogs.hpp"
+
+// The four redaction dialogs: Mark Page Range, Find text and redact, Redaction Tool Properties
+// and Apply redactions. They only fill their records and the frame's outcome; the marking and
+// applying run after the pass.
+namespace folionix::ui::dialogs {
+
+namespace {
+
+// A row button showing its English label translated.
+RowButton redact_button(std::string_view label) {
+    RowButton button;
+    button.label = label;
+    return button;
+}
+
+std::uint32_t redact_muted() {
+    return theme::rgba(theme::palette().text_muted);
+}
+std::uint32_t redact_faint() {
+    return theme::rgba(theme::palette().text_secondary);
+}
+
+std::string redact_label(std::string_view english) {
+    return std::string(i18n::tr(english)) + "##" + std::string(english);
+}
+
+std::uint64_t redact_page_count(const App& app) {
+    const engine::OpenDocument* doc = app.current_document();
+    return doc != nullptr ? doc->page_count() : 0;
+}
+
+void redact_grid_label(std::string_view english) {
+    ImGui::TableNextRow();
+    ImGui::TableNextColumn();
+    ImGui::AlignTextToFramePadding();
+    if (!english.empty())
+        widgets::label(i18n::tr(english));
+    ImGui::TableNextColumn();
+}
+
+const std::array<const settings::RedactCodeSet*, 2>& code_sets() {
+    static const std::array<const settings::RedactCodeSet*, 2> sets{&settings::foia_codes(),
+                                                                     &settings::privacy_act_codes()};
+    return sets;
+}
+
+void redact_code_set_choices(settings::RedactPrefs& prefs, bool enabled) {
+    widgets::gated(enabled, [&] {
+        const settings::RedactCodeSet& current =
+            prefs.code_set != nullptr ? *prefs.code_set : settings::foia_codes();
+        if (widgets::begin_combo("##redact-code-set", "Code set", current.display_name, 220)) {
+            for (const settings::RedactCodeSet* set : code_sets()) {
+                const std::string entry(set->display_name);
+                if (widgets::selectable(entry.c_str(), set->id == current.id))
+                    choose_code_set(prefs, *set);
+            }
+            widgets::end_combo();
+        }
+    });
+}
+
+void redact_code_checkboxes(settings::RedactPrefs& prefs, bool enabled) {
+    const settings::RedactCodeSet& set =
+        prefs.code_set != nullptr ? *prefs.code_set : settings::foia_codes();
+    constexpr std::size_t per_row = 4;
+    for (std::size_t row = 0; row * per_row < set.codes.size(); ++row) {
+        redact_grid_label("");
+        // Four compact cells a row: the codes are longer than their boxes are wide.
+        const float x0 = ImGui::GetCursorPosX();
+        const float cell = ImGui::GetContentRegionAvail().x / per_row;
+        ImGui::PushFont(theme::font(theme::FontFamily::Proportional, 12));
+        ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(1, 1));
+        ImGui::PushStyleVar(ImGuiStyleVar_ItemInnerSpacing, ImVec2(3, 2));
+        widgets::gated(enabled, [&] {
+            for (std::size_t i = row * per_row; i < std::min(set.codes.size(), (row + 1) * per_row);
+                 ++i) {
+                if (i != row * per_row) {
+                    ImGui::SameLine();
+                    ImGui::SetCursorPosX(x0 + static_cast<float>(i - row * per_row) * cell);
+                }
+                const std::string_view code = set.codes[i];
+                bool ticked = std::ranges::find(prefs.codes, code) != prefs.codes.end();
+                const std::string label = std::string(code) + "##code";
+                if (widgets::checkbox(label.c_str(), &ticked))
+                    toggle_redaction_code(prefs.codes, code, ticked);
+            }
+        });
+        ImGui::PopStyleVar(2);
+        ImGui::PopFont();
+    }
+}
+
+void redact_font_size_row(settings::RedactPrefs& prefs, bool enabled) {
+    widgets::gated(enabled, [&] {
+        bool automatic = !(prefs.size > 0);
+        if (widgets::checkbox(redact_label("Auto-size text to fit redaction region").c_str(),
+                              &automatic))
+            prefs.size = automatic ? 0 : 10;
+        if (prefs.size > 0) {
+            ImGui::SameLine();
+            float size = static_cast<float>(prefs.size);
+            if (widgets::drag_float("##redact-size", "Font size", size, 1.0f, 2, 144, "%.0f pt"))
+                prefs.size = std::clamp(static_cast<double>(size), 2.0, 144.0);
+        }
+    });
+}
+
+void redact_alignment_choices(settings::RedactPrefs& prefs, bool enabled) {
+    widgets::gated(enabled, [&] {
+        constexpr std::array<std::string_view, 3> names{"Left", "Center", "Right"};
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (i != 0)
+                ImGui::SameLine();
+            if (widgets::selectable(redact_label(names[i]).c_str(), prefs.align == i,
+                                    ImGuiSelectableFlags_None,
+                                    ImVec2(ImGui::CalcTextSize(i18n::tr(names[i]).data()).x + 8, 0)))
+                prefs.align = static_cast<std::uint8_t>(i);
+        }
+    });
+}
+
+void redact_overlay_grid(settings::RedactPrefs& prefs) {
+    if (!ImGui::BeginTable("redact-overlay", 2))
+        return;
+    ImGui::TableSetupColumn("labels", ImGuiTableColumnFlags_WidthFixed);
+    ImGui::TableSetupColumn("controls", ImGuiTableColumnFlags_WidthStretch);
+
+    redact_grid_label("Redacted area fill colour:");
+    bool no_colour = !prefs.fill.has_value();
+    if (widgets::checkbox(redact_label("No colour").c_str(), &no_colour)) {
+        if (no_colour)
+            prefs.fill.reset();
+        else
+            prefs.fill = settings::RealColor{0, 0, 0};
+    }
+    redact_grid_label("");
+    settings::RealColor fill = prefs.fill.value_or(settings::RealColor{0, 0, 0});
+    if (widgets::colour_button("##redact-fill", "Redacted area fill colour", fill))
+        prefs.fill = fill;
+    redact_grid_label("");
+    widgets::checkbox(redact_label("Use overlay text").c_str(), &prefs.use_overlay);
+
+    const bool overlay = prefs.use_overlay;
+    redact_grid_label("");
+    ImGui::TableSetColumnIndex(0);
+    widgets::gated(overlay, [&] {
+        if (widgets::radio_button(redact_label("Custom text:").c_str(), !prefs.use_code))
+            prefs.use_code = false;
+    });
+    ImGui::TableSetColumnIndex(1);
+    widgets::gated(overlay && !prefs.use_code, [&] {
+        ImGui::SetNextItemWidth(220);
+        widgets::input_text("##redact-overlay", prefs.overlay);
+    });
+
+    redact_grid_label("");
+    ImGui::TableSetColumnIndex(0);
+    widgets::gated(overlay, [&] {
+        if (widgets::radio_button(redact_label("Redaction code:").c_str(), prefs.use_code))
+            prefs.use_code = true;
+    });
+    ImGui::TableSetColumnIndex(1);
+    const bool codes = overlay && prefs.use_code;
+    redact_code_set_choices(prefs, codes);
+    redact_code_checkboxes(prefs, codes);
+
+    redact_grid_label("Font:");
+    widgets::gated(overlay, [&] {
+        auto font = static_cast<std::uint8_t>(prefs.font);
+        if (widgets::redaction_font_combo(font))
+            prefs.font = static_cast<settings::RedactFont>(font);
+    });
+    redact_grid_label("Font size:");
+    redact_font_size_row(prefs, overlay);
+    redact_grid_label("Font colour:");
+    widgets::gated(overlay, [&] { widgets::colour_button("##redact-colour", "Font colour", prefs.color); });
+    redact_grid_label("");
+    widgets::gated(overlay, [&] {
+        widgets::checkbox(redact_label("Repeat overlay text").c_str(), &prefs.repeat);
+    });
+    redact_grid_label("Text alignment:");
+    redact_alignment_choices(prefs, overlay);
+    ImGui::EndTable();
+}
+
+void redact_hover_fill_row(settings::RedactPrefs& prefs) {
+    widgets::colour_button("##redact-hover", "Fill colour", prefs.hover_fill);
+    ImGui::SameLine();
+    ImGui::PushFont(theme::font(theme::FontFamily::Proportional, 11.5f));
+    message(i18n::tr("Shown while the pointer is over a mark."), redact_muted());
+    ImGui::PopFont();
+}
+
+void redact_appearance_group(settings::RedactPrefs& prefs) {
+    heading(i18n::tr("Redaction mark appearance"), 14);
+    gap(6);
+    if (!ImGui::BeginTable("redact-appearance", 2))
+        return;
+    ImGui::TableSetupColumn("labels", ImGuiTableColumnFlags_WidthFixed);
+    ImGui::TableSetupColumn("controls", ImGuiTableColumnFlags_WidthStretch);
+    redact_grid_label("Outline colour:");
+    widgets::colour_button("##redact-outline", "Outline colour", prefs.outline);
+    redact_grid_label("Fill colour:");
+    redact_hover_fill_row(prefs);
+    redact_grid_label("Opacity:");
+    float percent = static_cast<float>(std::clamp(prefs.opacity, 0.1, 1.0) * 100);
+    ImGui::SetNextItemWidth(-1);
+    if (ImGui::SliderFloat("##redact-opacity", &percent, 10, 100, "%.0f%%",
+                           ImGuiSliderFlags_AlwaysClamp))
+        prefs.opacity = opacity_from_percent(percent);
+    redact_grid_label("");
+    widgets::checkbox(redact_label("Make properties default").c_str(), &prefs.make_default);
+    ImGui::EndTable();
+}
+
+}  // namespace
+
+void redact_props_body(settings::RedactPrefs& prefs) {
+    // Two columns side by side, 28 points apart: the overlay rows and the mark's appearance.
+    ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(14, 0));
+    if (ImGui::BeginTable("redact-props-columns", 2, ImGuiTableFlags_NoPadOuterX)) {
+        ImGui::TableSetupColumn("overlay", ImGuiTableColumnFlags_WidthFixed, 380);
+        ImGui::TableSetupColumn("appearance", ImGuiTableColumnFlags_WidthFixed, 340);
+        ImGui::TableNextRow();
+        ImGui::TableNextColumn();
+        ImGui::PopStyleVar();
+        redact_overlay_grid(prefs);
+        ImGui::TableNextColumn();
+        redact_appearance_group(prefs);
+        ImGui::EndTable();
+    } else {
+        ImGui::PopStyleVar();
+    }
+}
+
+void redact_pages_body(App& app, DialogOutcome& outcome) {
+    RedactPagesForm& form = app.tool_dialogs.redact.pages;
+    const std::uint64_t n = std::max<std::uint64_t>(redact_page_count(app), 1);
+    dialog_title("Mark Page Range");
+    if (widgets::radio_button(redact_label("Current page").c_str(), form.current_page))
+        form.current_page = true;
+    if (widgets::radio_button(redact_label("Pages from").c_str(), !form.current_page))
+        form.current_page = false;
+    ImGui::SameLine();
+    widgets::gated(!form.current_page, [&] {
+        ImGui::SetNextItemWidth(70);
+        widgets::drag_u64("##redact-first", "First page", form.first_page, 1, n);
+        ImGui::SameLine();
+        widgets::label(i18n::tr("to"));
+        ImGui::SameLine();
+        ImGui::SetNextItemWidth(70);
+        widgets::drag_u64("##redact-last", "Last page", form.last_page, 1, n);
+        ImGui::SameLine();
+        widgets::label(i18n::fill_placeholders(i18n::tr("of {name}"), {{"name", std::to_string(n)}}));
+    });
+    clamp_page_range(form, n);
+    gap(12);
+    const std::array<RowButton, 2> buttons{redact_button("OK"), redact_button("Cancel")};
+    if (const auto clicked = button_row(buttons)) {
+        if (*clicked == 0)
+            outcome.confirmed = Dialog::RedactPages;
+        outcome.close = true;
+    }
+}
+
+void redact_search_body(App& app, DialogOutcome& outcome) {
+    RedactSearchForm& form = app.tool_dialogs.redact.search;
+    dialog_title("Find text and redact");
+    auto mode = static_cast<std::uint8_t>(form.mode);
+    bool enter = false;
+
+    widgets::choice_value(redact_label("Single word or phrase").c_str(), mode, 0);
+    widgets::gated(mode == 0, [&] {
+        ImGui::SetNextItemWidth(380);
+        const std::string hint(i18n::tr("Text to find"));
+        const ImGuiID id = ImGui::GetID("##redact-phrase");
+        if (widgets::driver_focus_asked(id))
+            ImGui::SetKeyboardFocusHere();
+        enter = ImGui::InputTextWithHint("##redact-phrase", hint.c_str(), &form.phrase,
+                                         ImGuiInputTextFlags_EnterReturnsTrue);
+        WidgetNode node;
+        node.id = id;
+        node.role = "TextInput";
+        node.label = "Text to find";
+        node.value = form.phrase;
+        node.clickable = node.focusable = true;
+        node.disabled = mode != 0;
+        widgets::record_last_item(std::move(node), ImGui::IsItemActive());
+    });
+    gap(6);
+    widgets::choice_value(redact_label("Multiple words or phrases").c_str(), mode, 1);
+    widgets::gated(mode == 1, [&] {
+        const std::string hint(i18n::tr("One word or phrase per line"));
+        ImGui::InputTextMultiline("##redact-word-list", &form.word_list, ImVec2(-1, 100));
+        if (form.word_list.empty() && !ImGui::IsItemActive()) {
+            const ImVec2 at = ImGui::GetItemRectMin();
+            ImGui::GetWindowDrawList()->AddText(ImVec2(at.x + 6, at.y + 4),
+                                                ImGui::GetColorU32(ImGuiCol_TextDisabled),
+                                                hint.c_str());
+        }
+        if (widgets::button(redact_label("Import list…").c_str()))
+            outcome.import_word_list = true;
+        ImGui::SameLine();
+        widgets::label(word_list_count_text(parse_word_list(form.word_list).size()));
+    });
+    widgets::gated(mode != 2, [&] {
+        widgets::checkbox(redact_label("Whole words only").c_str(), &form.whole_words);
+        ImGui::SameLine();
+        widgets::checkbox(redact_label("Case-sensitive").c_str(), &form.case_sensitive);
+    });
+    gap(6);
+    widgets::choice_value(redact_label("Patterns").c_str(), mode, 2);
+    widgets::gated(mode == 2, [&] {
+        const std::string current(
+            i18n::tr(redact_pattern_names[std::min<std::size_t>(form.pattern, 4)]));
+        if (widgets::begin_combo("##redact-pattern", "Pattern", current, 260)) {
+            for (std::size_t i = 0; i < redact_pattern_names.size(); ++i) {
+                if (widgets::selectable(redact_label(redact_pattern_names[i]).c_str(),
+                                        form.pattern == i))
+                    form.pattern = static_cast<std::uint8_t>(i);
+            }
+            widgets::end_combo();
+        }
+    });
+    form.mode = static_cast<RedactSearchMode>(mode);
+    gap(6);
+    message(i18n::tr("Text in images isn't found; recognise text (OCR) first."), redact_faint());
+    if (form.marked)
+        message(search_result_text(*form.marked), redact_muted());
+    gap(12);
+    const std::array<RowButton, 2> buttons{redact_button("Mark all"), redact_button("Cancel")};
+    const auto clicked = button_row(buttons);
+    if ((clicked && *clicked == 0) || (enter && form.mode == RedactSearchMode::Phrase))
+        outcome.confirmed = Dialog::RedactSearch;  // stays open so the result can be read
+    else if (clicked)
+        outcome.close = true;
+}
+
+void redact_props_dialog_body(App& app, DialogOutcome& outcome) {
+    dialog_title("Redaction Tool Properties");
+    settings::RedactPrefs working = app.redact_working;
+    redact_props_body(working);
+    app.redact_working = working;  // live: marks made meanwhile take the new look
+    gap(12);
+    const std::array<RowButton, 2> buttons{redact_button("OK"), redact_button("Cancel")};
+    const auto clicked = button_row(buttons);
+    if (!clicked)
+        return;
+    if (*clicked == 0) {
+        if (app.redact_working.make_default)
+            app.settings.redact_prefs = app.redact_working;
+        app.tool_dialogs.redact.prefs_before.reset();
+    } else {
+        restore_redaction_backup(app);
+    }
+    outcome.close = true;
+}
+
+void redact_apply_body(App& app, DialogOutcome& outcome) {
+    const engine::OpenDocument* doc = app.current_document();
+    const std::uint64_t n = doc != nullptr ? engine::redaction_mark_count(*doc) : 0;
+    dialog_title("Apply redactions");
+    message(apply_redactions_text(n));
+    gap(4);
+    message(i18n::tr("Save the document afterwards: saving rewrites the whole file so no trace of "
+                     "the removed content stays in it."),
+            redact_muted());
+    gap(12);
+    const std::array<RowButton, 2> buttons{redact_button("Apply"), redact_button("Cancel")};
+    if (const auto clicked = button_row(buttons)) {
+        if (*clicked == 0)
+            outcome.confirmed = Dialog::RedactApply;
+        outcome.close = true;
+    }
+}
+
+void restore_redaction_backup(App& app) {
+    if (auto& before = app.tool_dialogs.redact.prefs_before) {
+        app.redact_working = *before;
+        before.reset();
+    }
+}
+
+}  // namespace folionix::ui::dialogs

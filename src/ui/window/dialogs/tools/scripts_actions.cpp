@@ -1,0 +1,285 @@
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <optional>
+#include <system_error>
+
+#include "engine/document/document_facts.hpp"
+#include "engine/document/info_text_entries.hpp"
+#include "engine/document/layers.hpp"
+#include "engine/document/outline_entries.hpp"
+#include "i18n/lookup.hpp"
+#include "i18n/placeholders.hpp"
+#include "render/mupdf/mupdf_engine.hpp"
+#include "render/page_text.hpp"
+#include "ui/window/commands/edit_path.hpp"
+#include "ui/window/dialogs/tools/scripts_dialogs.hpp"
+#include "ui/window/open/file_pickers.hpp"
+
+// What the pump does after a frame in which a script, redaction or clean-up dialog was
+// confirmed, and how those dialogs' records are readied when they open.
+namespace folionix::ui::dialogs {
+
+namespace {
+
+const settings::DocumentTab* scripts_shown_tab(const App& app) {
+    if (!app.active_tab || *app.active_tab >= app.tabs.size())
+        return nullptr;
+    return &app.tabs[*app.active_tab];
+}
+
+// A character's index for every byte of a flattened line, so matches map back to characters.
+struct RedactFlatLine {
+    std::string text;
+    std::vector<std::size_t> char_of_byte;  // npos for the spaces added between pieces
+};
+
+RedactFlatLine redact_flatten_page_text(const render::PageText& page) {
+    RedactFlatLine flat;
+    constexpr std::size_t added = std::numeric_limits<std::size_t>::max();
+    for (std::size_t i = 0; i < page.chars.size(); ++i) {
+        const bool new_line = i > 0 && i < page.lines.size() && page.lines[i] != page.lines[i - 1];
+        const bool spaced = i < page.space_before.size() && page.space_before[i] != 0;
+        if ((new_line || spaced) && !flat.text.empty() && flat.text.back() != ' ') {
+            flat.text.push_back(' ');
+            flat.char_of_byte.push_back(added);
+        }
+        for (const char c : page.chars[i].text) {
+            const bool blank = c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+            flat.text.push_back(blank ? ' ' : c);
+            flat.char_of_byte.push_back(i);
+        }
+    }
+    return flat;
+}
+
+// Character ranges of the pattern's matches on one page.
+std::vector<render::CharRange> redact_pattern_ranges(const render::PageText& page, std::uint8_t pattern) {
+    const RedactFlatLine flat = redact_flatten_page_text(page);
+    std::vector<render::CharRange> ranges;
+    constexpr std::size_t added = std::numeric_limits<std::size_t>::max();
+    for (const auto& [start, end] : pattern_matches(flat.text, pattern)) {
+        std::optional<std::size_t> first;
+        std::size_t last = 0;
+        for (std::size_t b = start; b < end; ++b) {
+            if (flat.char_of_byte[b] == added)
+                continue;
+            if (!first)
+                first = flat.char_of_byte[b];
+            last = flat.char_of_byte[b];
+        }
+        if (first)
+            ranges.push_back({*first, last + 1});
+    }
+    return ranges;
+}
+
+std::vector<engine::Quad> redact_range_quads(const render::PageText& text, const engine::PageInfo& info,
+                                      render::CharRange range) {
+    const render::PageGeometry geometry{{info.x0, info.y0, info.x1, info.y1},
+                                        info.width,
+                                        info.height,
+                                        info.rotation};
+    std::vector<engine::Quad> quads;
+    for (const render::Box& box : text.range_rects(range.start, range.end)) {
+        const auto corners = render::quad_points_for_rect(geometry, box);
+        quads.push_back({corners[0].x, corners[0].y, corners[1].x, corners[1].y, corners[2].x,
+                         corners[2].y, corners[3].x, corners[3].y});
+    }
+    return quads;
+}
+
+void import_redact_word_list(App& app) {
+    jobs::DialogRequest request;
+    request.kind = jobs::DialogKind::OpenOne;
+    request.title = std::string(i18n::tr("Import list…"));
+    request.filters = {{std::string(i18n::tr("Text")), {"txt", "text", "csv"}}};
+    launch_picker(app, std::move(request), std::nullopt, [](App& target, jobs::PickedPaths paths) {
+        const std::filesystem::path* path = jobs::first_path(paths);
+        if (path == nullptr)
+            return;
+        const std::string name = path->filename().string();
+        std::error_code error;
+        // Only plain files are read, and only up to the cap: a pipe or device would block or
+        // never end.
+        const bool regular = std::filesystem::is_regular_file(*path, error);
+        const std::uintmax_t size = regular ? std::filesystem::file_size(*path, error) : 0;
+        if (regular && !error && size > kMaxWordListFileBytes) {
+            target.set_status_with("{name} is too large for a word list (at most 1 MB).",
+                                   {{"name", name}});
+            return;
+        }
+        std::ifstream in(*path, std::ios::binary);
+        if (!regular || error || !in) {
+            target.set_status_with("Couldn't read {name}", {{"name", name}});
+            return;
+        }
+        std::string text;
+        text.resize(static_cast<std::size_t>(size));
+        in.read(text.data(), static_cast<std::streamsize>(size));
+        text.resize(static_cast<std::size_t>(in.gcount()));
+        if (text.starts_with("\xEF\xBB\xBF"))
+            text.erase(0, 3);
+        std::string joined;
+        for (const std::string& entry : parse_word_list(text)) {
+            if (!joined.empty())
+                joined.push_back('\n');
+            joined += entry;
+        }
+        RedactSearchForm& form = target.tool_dialogs.redact.search;
+        form.word_list = std::move(joined);
+        form.mode = RedactSearchMode::WordList;
+    });
+}
+
+}  // namespace
+
+void prepare_scripts_dialog(App& app, Dialog dialog) {
+    ToolDialogsState& state = app.tool_dialogs;
+    switch (dialog) {
+    case Dialog::RedactPages:
+        if (const settings::DocumentTab* tab = scripts_shown_tab(app)) {
+            if (const engine::OpenDocument* doc = app.engine.find(tab->document_id)) {
+                state.redact.pages.first_page = tab->current_page + 1;
+                state.redact.pages.last_page = doc->page_count();
+                state.redact.pages.current_page = true;
+            }
+        }
+        break;
+    case Dialog::RedactSearch: state.redact.search.marked.reset(); break;
+    case Dialog::RedactProps: state.redact.prefs_before = app.redact_working; break;
+    case Dialog::RemoveHidden: {
+        const auto counts = hidden_information_counts(app);
+        state.remove_hidden_items = hidden_items(counts);
+        break;
+    }
+    case Dialog::DocumentJs: state.document_script = {}; break;
+    case Dialog::ActionWizard: cancel_editing(state.wizard); break;
+    default: break;
+    }
+}
+
+void act_on_scripts_outcome(App& app, const DialogOutcome& outcome, bool close_request) {
+    if (outcome.import_word_list)
+        import_redact_word_list(app);
+    // Closing the properties by Escape or the backdrop is a cancel: the preferences go back.
+    if (close_request && app.dialog.id == static_cast<std::uint8_t>(Dialog::RedactProps))
+        restore_redaction_backup(app);
+    if (!outcome.confirmed)
+        return;
+    switch (*outcome.confirmed) {
+    case Dialog::RedactPages: mark_page_range(app); break;
+    case Dialog::RedactSearch:
+        app.tool_dialogs.redact.search.marked = mark_search_matches(app);
+        break;
+    case Dialog::RedactApply: apply_redactions_confirmed(app); break;
+    case Dialog::RemoveHidden: remove_hidden_confirmed(app); break;
+    case Dialog::Sanitize: sanitize_confirmed(app); break;
+    default: break;
+    }
+}
+
+void mark_page_range(App& app) {
+    const settings::DocumentTab* tab = scripts_shown_tab(app);
+    const engine::OpenDocument* doc = tab != nullptr ? app.engine.find(tab->document_id) : nullptr;
+    if (doc == nullptr)
+        return;
+    const std::vector<std::uint64_t> pages =
+        marked_pages(app.tool_dialogs.redact.pages, tab->current_page, doc->page_count());
+    if (auto edit = mark_pages_edit(app.redact_working, pages, doc->pages, app.settings.author))
+        editing::apply_edit(app, std::move(*edit));
+}
+
+std::uint64_t mark_search_matches(App& app) {
+    const settings::DocumentTab* tab = scripts_shown_tab(app);
+    const engine::OpenDocument* doc = tab != nullptr ? app.engine.find(tab->document_id) : nullptr;
+    if (doc == nullptr)
+        return 0;
+    const RedactSearchForm& form = app.tool_dialogs.redact.search;
+    const std::vector<std::string> queries = search_queries(form);
+    const bool patterns = form.mode == RedactSearchMode::Patterns;
+    if (queries.empty() && !patterns)
+        return 0;
+    auto context = doc->render_context(render::mupdf::mupdf_engine());
+    if (!context)
+        return 0;
+    std::vector<engine::EditOp> marks;
+    for (std::uint64_t page = 0; page < doc->page_count(); ++page) {
+        auto text = context->extract_text(page, {});
+        if (!text || text->chars.empty())
+            continue;
+        std::vector<render::CharRange> ranges;
+        if (patterns) {
+            ranges = redact_pattern_ranges(*text, form.pattern);
+        } else {
+            for (const std::string& query : queries) {
+                for (const render::CharRange& range :
+                     text->find_all(query, form.case_sensitive, form.whole_words,
+                                    std::numeric_limits<std::size_t>::max()))
+                    ranges.push_back(range);
+            }
+        }
+        for (const render::CharRange& range : ranges) {
+            std::vector<engine::Quad> quads = redact_range_quads(*text, doc->pages[page], range);
+            if (!quads.empty())
+                marks.push_back(redaction_mark_edit(app.redact_working, page, std::move(quads),
+                                                    app.settings.author));
+        }
+    }
+    const std::uint64_t made = marks.size();
+    if (auto edit = search_marks_edit(std::move(marks))) {
+        if (!editing::apply_edit(app, std::move(*edit)))
+            return 0;
+    }
+    return made;
+}
+
+void apply_redactions_confirmed(App& app) {
+    const engine::OpenDocument* doc = app.current_document();
+    if (doc == nullptr)
+        return;
+    const std::uint64_t marks = engine::redaction_mark_count(*doc);
+    if (editing::apply_edit(app, engine::EditOp{engine::EditOp::ApplyRedactions{}}))
+        app.set_status(applied_redactions_status(marks));
+}
+
+void remove_hidden_confirmed(App& app) {
+    const std::vector<HiddenItem>& items = app.tool_dialogs.remove_hidden_items;
+    auto edit = remove_hidden_edit(items);
+    if (!edit)
+        return;
+    const std::uint64_t removed = checked_hidden_total(items);
+    if (editing::apply_edit(app, std::move(*edit)))
+        app.set_status(removed_hidden_status(removed));
+}
+
+void sanitize_confirmed(App& app) {
+    if (editing::apply_edit(app, engine::EditOp{engine::EditOp::SanitizeDocument{}}))
+        app.set_status_tr("Document sanitized. Save to finish: saving rewrites the whole file.");
+}
+
+std::array<std::uint64_t, hidden_info_kind_count> hidden_information_counts(const App& app) {
+    std::array<std::uint64_t, hidden_info_kind_count> counts{};
+    const settings::DocumentTab* tab = scripts_shown_tab(app);
+    const engine::OpenDocument* doc = tab != nullptr ? app.engine.find(tab->document_id) : nullptr;
+    if (doc == nullptr || !doc->document)
+        return counts;
+    const cos::Document& document = *doc->document;
+    const auto at = [&counts](HiddenInfoKind kind) -> std::uint64_t& {
+        return counts[static_cast<std::size_t>(kind)];
+    };
+    at(HiddenInfoKind::Metadata) = engine::document_info_entries(document).empty() ? 0 : 1;
+    const engine::ContentFacts facts = engine::content_facts(*doc);
+    at(HiddenInfoKind::Comments) = facts.comments;
+    at(HiddenInfoKind::FormFields) = facts.form_fields;
+    std::uint64_t hidden_layers = 0;
+    for (const engine::Layer& layer : engine::read_layers(document).layers)
+        hidden_layers += layer.visible ? 0 : 1;
+    at(HiddenInfoKind::HiddenLayers) = hidden_layers;
+    at(HiddenInfoKind::Bookmarks) = engine::outline_entries(app.engine, tab->document_id).size();
+    return counts;
+}
+
+}  // namespace folionix::ui::dialogs

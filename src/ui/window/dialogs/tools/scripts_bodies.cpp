@@ -1,0 +1,134 @@
+#include <array>
+
+#include <imgui.h>
+#include <imgui_stdlib.h>
+
+#include "forms/document_scripts.hpp"
+#include "i18n/lookup.hpp"
+#include "ui/dialogs/script_panes.hpp"
+#include "ui/theme/interface_fonts.hpp"
+#include "ui/widgets/item_record.hpp"
+#include "ui/widgets/widgets.hpp"
+#include "ui/window/commands/edit_path.hpp"
+#include "ui/window/commands/script_effects.hpp"
+#include "ui/window/dialogs/dialog_host.hpp"
+#include "ui/window/dialogs/prompt_layout.hpp"
+#include "ui/window/dialogs/tools/scripts_dialogs.hpp"
+
+// The JavaScript Console and Document JavaScripts. The console keeps its transcript for the
+// whole run; the script list is read from the document every frame.
+namespace folionix::ui::dialogs {
+
+namespace {
+
+// A row button showing its English label translated.
+RowButton scripts_button(std::string_view label) {
+    RowButton button;
+    button.label = label;
+    return button;
+}
+
+// A multi-line field that automation can find by `name` and type into. True when the editing
+// ended with Ctrl+Enter.
+bool script_field(const char* id, std::string_view name, std::string& text, float rows,
+                  std::string_view hint) {
+    const ImGuiID item = ImGui::GetID(id);
+    if (widgets::driver_focus_asked(item))
+        ImGui::SetKeyboardFocusHere();
+    ImGui::PushFont(theme::font(theme::FontFamily::Monospace, 13));
+    const float height = ImGui::GetTextLineHeight() * rows + ImGui::GetStyle().FramePadding.y * 2;
+    ImGui::InputTextMultiline(id, &text, ImVec2(-1, height));
+    ImGui::PopFont();
+    const bool active = ImGui::IsItemActive();
+    if (text.empty() && !active && !hint.empty()) {
+        const ImVec2 at = ImGui::GetItemRectMin();
+        const std::string shown(hint);
+        ImGui::GetWindowDrawList()->AddText(
+            ImVec2(at.x + ImGui::GetStyle().FramePadding.x, at.y + ImGui::GetStyle().FramePadding.y),
+            ImGui::GetColorU32(ImGuiCol_TextDisabled), shown.c_str());
+    }
+    WidgetNode node;
+    node.id = item;
+    node.role = "TextInput";
+    node.label = std::string(name);
+    node.value = text;
+    node.clickable = node.focusable = true;
+    widgets::record_last_item(std::move(node), active);
+    return active && ImGui::GetIO().KeyCtrl && ImGui::IsKeyPressed(ImGuiKey_Enter, false);
+}
+
+std::vector<::folionix::forms::DocumentScript> listed_scripts(const App& app, bool& split) {
+    split = false;
+    const engine::OpenDocument* doc = app.current_document();
+    if (doc == nullptr || !doc->document)
+        return {};
+    split = script_tree_is_split(*doc->document);
+    return ::folionix::forms::document_scripts(*doc->document);
+}
+
+}  // namespace
+
+void js_console_body(App& app, DialogOutcome& outcome) {
+    JsConsole& console = app.tool_dialogs.js_console;
+    const theme::Palette palette = theme::palette();
+    heading(i18n::tr("JavaScript Console"), 18);
+    gap(6);
+    if (app.engine.javascript_off)
+        message(i18n::tr("JavaScript is turned off (Preferences ▸ JavaScript)."),
+                theme::rgba(palette.text_muted));
+    js_console_output_pane(console.output, palette);
+    gap(6);
+    const bool ctrl_enter = script_field("##js-console-input", "js-console-input", console.input, 4,
+                                         i18n::tr("JavaScript, e.g. getField(\"total\").value"));
+    gap(8);
+    const std::array<RowButton, 3> buttons{scripts_button("Run"), scripts_button("Close"),
+                                           scripts_button("Clear")};
+    const auto clicked = button_row(buttons);
+    if ((clicked && *clicked == 0) || ctrl_enter)
+        js::run_console_input(app);
+    else if (clicked && *clicked == 1)
+        outcome.close = true;
+    else if (clicked && *clicked == 2)
+        console.output.clear();
+}
+
+void document_js_body(App& app, DialogOutcome& outcome) {
+    DocumentScriptEditor& editor = app.tool_dialogs.document_script;
+    const theme::Palette palette = theme::palette();
+    heading(i18n::tr("Document JavaScripts"), 18);
+    gap(6);
+    bool split = false;
+    const std::vector<::folionix::forms::DocumentScript> listed = listed_scripts(app, split);
+    std::vector<DocumentScript> shown;
+    shown.reserve(listed.size());
+    for (const ::folionix::forms::DocumentScript& script : listed)
+        shown.push_back({script.name, script.script});
+    doc_js_name_row(editor.name);
+    gap(4);
+    doc_js_list_pane(shown, palette, editor);
+    if (split)
+        message(i18n::tr("This document keeps its scripts in a split name tree, which can't be "
+                         "changed here."),
+                theme::rgba(palette.text_muted));
+    gap(6);
+    script_field("##doc-js-script", "doc-js-script", editor.text, 8, {});
+    gap(8);
+    std::array<RowButton, 3> buttons{scripts_button("Save"), scripts_button("Close"), scripts_button("Delete")};
+    // A split tree can be listed but not rewritten: changing it would lose its other scripts.
+    buttons[0].enabled = !split;
+    buttons[2].enabled = !split;
+    const auto clicked = button_row(buttons);
+    if (!clicked)
+        return;
+    if (*clicked == 0) {
+        if (auto edit = save_script_edit(editor))
+            editing::apply_edit(app, std::move(*edit));
+    } else if (*clicked == 1) {
+        outcome.close = true;
+    } else if (auto edit = delete_script_edit(editor, listed)) {
+        if (editing::apply_edit(app, std::move(*edit)))
+            editor = {};
+    }
+}
+
+}  // namespace folionix::ui::dialogs

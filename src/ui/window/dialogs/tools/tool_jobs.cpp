@@ -1,0 +1,347 @@
+#include "ui/window/dialogs/tools/tool_jobs.hpp"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "cos/save_options.hpp"
+#include "engine/document/document_facts.hpp"
+#include "engine/document/signature_fields.hpp"
+#include "engine/output/page_export.hpp"
+#include "i18n/lookup.hpp"
+#include "i18n/placeholders.hpp"
+#include "jobs/folder_output.hpp"
+#include "jobs/path_text.hpp"
+#include "jobs/worker.hpp"
+#include "platform/atomic_writer.hpp"
+#include "render/mupdf/mupdf_engine.hpp"
+#include "ui/commands/optimize_result.hpp"
+#include "ui/window/commands/commit_before_save.hpp"
+#include "ui/window/commands/edit_path.hpp"
+#include "ui/window/open/file_pickers.hpp"
+
+namespace folionix::ui::tool_jobs {
+
+namespace {
+
+using ToolPairs = std::vector<std::pair<std::string, std::string>>;
+using OptimizeMessage = std::expected<OptimizedCopy, std::string>;
+
+// Draws or reads every requested page into output files; the first failure ends the export.
+std::expected<std::vector<jobs::OutputFile>, std::string> tool_export_files(
+    const ExportRequest& request, const engine::PageRenderSource& source,
+    exports::Progress& progress) {
+    std::vector<jobs::OutputFile> files;
+    if (request.kind == ExportKind::Text) {
+        auto text = engine::export_text(source, request.pages);
+        if (!text) return std::unexpected(std::move(text).error());
+        files.push_back({text_file_name(request.stem),
+                         cos::make_buffer(cos::Bytes(text->begin(), text->end()))});
+        return files;
+    }
+    for (std::size_t i = 0; i < request.pages.size(); ++i) {
+        {
+            std::lock_guard lock(progress.mutex);
+            // Nothing is written for a cancelled export: half a set of pages is not what was
+            // asked for.
+            if (progress.cancel_requested) return std::unexpected(std::string("cancelled"));
+        }
+        const std::uint64_t page = request.pages[i];
+        auto picture = engine::export_page_image(source, page, request.resolution, request.format,
+                                                 request.jpeg_quality);
+        const std::string name = page_image_name(request.stem, page, request.format);
+        if (!picture) return std::unexpected(fmt::format("{}: {}", name, picture.error()));
+        files.push_back({name, cos::make_buffer(std::move(*picture))});
+        std::lock_guard lock(progress.mutex);
+        progress.done = i + 1;
+    }
+    return files;
+}
+
+// What the export did, always naming the folder: "Exported {n} images to {dir}", "Exported
+// the text of {n} pages to {dir}", or "Export stopped: {e} to {dir}" at the first failure
+// (files written before it stay).
+std::string export_message(const ExportRequest& request,
+                           const std::expected<std::vector<jobs::OutputFile>, std::string>& files,
+                           const std::filesystem::path& folder) {
+    std::optional<std::string> failure;
+    if (!files) {
+        failure = files.error();
+    } else {
+        std::string write_error;
+        const jobs::FolderWriteResult written = jobs::write_files_to_folder(
+            *files, folder,
+            [&write_error](const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+                auto result = platform::write_file_atomic(path, bytes);
+                if (!result) write_error = result.error().to_string();
+                return result;
+            });
+        if (!written.all_written) {
+            const std::size_t at = written.written.size();
+            failure = at < files->size() && !write_error.empty()
+                          ? fmt::format("{}: {}", (*files)[at].name, write_error)
+                          : written.message;
+        }
+    }
+    std::string done;
+    if (failure) {
+        done = i18n::fill_placeholders(i18n::tr("Export stopped: {e}"), {{"e", *failure}});
+    } else {
+        const std::uint64_t n = request.pages.size();
+        const std::string count = std::to_string(n);
+        if (request.kind == ExportKind::Text) {
+            done = n == 1 ? std::string(i18n::tr("Exported the text of 1 page"))
+                          : i18n::fill_placeholders(i18n::tr("Exported the text of {n} pages"),
+                                                    {{"n", count}});
+        } else {
+            done = n == 1 ? std::string(i18n::tr("Exported 1 image"))
+                          : i18n::fill_placeholders(i18n::tr("Exported {n} images"),
+                                                    {{"n", count}});
+        }
+    }
+    return i18n::fill_placeholders(i18n::tr("{msg} to {dir}"),
+                                   {{"msg", done}, {"dir", jobs::path_text(folder)}});
+}
+
+void start_export_job(App& app, ExportRequest request, engine::DocumentSnapshot snapshot,
+                      render::RenderSettings settings, std::filesystem::path folder) {
+    auto progress = std::make_shared<exports::Progress>();
+    progress->total = request.pages.size();
+    progress->running = true;
+    app.export_job = progress;
+    auto started = jobs::start_worker(
+        "export", [request = std::move(request), snapshot = std::move(snapshot),
+                   settings = std::move(settings), folder = std::move(folder), progress,
+                   wake = app.wake]() mutable {
+            engine::PageRenderSource source;
+            source.page_sizes = snapshot.page_sizes;
+            source.page_count = snapshot.page_count;
+            source.context = std::make_shared<render::PdfContext>(
+                render::mupdf::mupdf_engine(), snapshot.bytes,
+                std::move(settings));
+            auto files = tool_export_files(request, source, *progress);
+            bool cancelled = false;
+            {
+                std::lock_guard lock(progress->mutex);
+                cancelled = progress->cancel_requested;
+            }
+            std::string message =
+                cancelled ? std::string(i18n::tr("Export cancelled."))
+                          : export_message(request, files, folder);
+            {
+                std::lock_guard lock(progress->mutex);
+                progress->result = std::move(message);
+            }
+            if (wake) wake();
+        });
+    if (!started) {
+        app.export_job.reset();
+        app.set_status_with("Couldn't export: {e}", ToolPairs{{"e", started.error().to_string()}});
+    }
+}
+
+void poll_optimize(App& app) {
+    auto& job = app.tool_records.optimize_job;
+    if (!job) return;
+    auto received = job->try_recv();
+    if (!received && received.error() == jobs::RecvError::Empty) return;
+    job.reset();
+    if (!received) {
+        app.set_status_with("Couldn't optimize the file: {e}",
+                            ToolPairs{{"e", "the optimizer stopped unexpectedly"}});
+        return;
+    }
+    if (!received->has_value()) {
+        app.set_status_with("Couldn't optimize the file: {e}", ToolPairs{{"e", received->error()}});
+        return;
+    }
+    OptimizedCopy copy = std::move(**received);
+    // The copy belongs to its document: closed meanwhile, there is nothing left to offer.
+    if (app.engine.find(copy.document_id) == nullptr) return;
+    if (!copy.advanced && copy.bytes.size() >= copy.original_size) {
+        app.set_status_with(
+            "This file is already as small as it can be made ({size}). No copy was saved.",
+            ToolPairs{{"size", optimize::size_text(copy.original_size)}});
+        return;
+    }
+    jobs::DialogRequest request;
+    request.kind = jobs::DialogKind::Save;
+    // "PDF" is the format's name in every language.
+    request.filters.push_back({"PDF", {"pdf"}});
+    request.file_name = copy.name;
+    const std::uint64_t before = copy.original_size;
+    auto bytes = std::make_shared<std::vector<std::uint8_t>>(std::move(copy.bytes));
+    start_picker(app, std::move(request), jobs::DocumentKey{},
+                 [bytes, before](App& target, jobs::PickedPaths paths) {
+                     const std::filesystem::path* path = jobs::first_path(paths);
+                     if (path == nullptr) return;
+                     auto written = platform::write_file_atomic(*path, *bytes);
+                     const std::string place = path->string();
+                     if (!written) {
+                         target.set_status_with("Couldn't write {path}: {e}",
+                                                ToolPairs{{"path", place},
+                                                          {"e", written.error().to_string()}});
+                         return;
+                     }
+                     const std::uint64_t after = bytes->size();
+                     ToolPairs values{{"place", place},
+                                      {"before", optimize::size_text(before)},
+                                      {"after", optimize::size_text(after)},
+                                      {"pct", optimize::percent_smaller(before, after)},
+                                      {"detail", ""}};
+                     if (after < before) {
+                         target.set_status_with(
+                             "Saved {place}: {before} → {after} ({pct}% smaller){detail}", values);
+                     } else {
+                         target.set_status_with(
+                             "Saved {place}: {before} → {after} (not smaller){detail}", values);
+                     }
+                 });
+}
+
+void install_polls(App& app) {
+    if (app.tool_records.polls_installed) return;
+    app.tool_records.polls_installed = true;
+    app.job_polls.push_back([](App& target) { poll_optimize(target); });
+}
+
+}  // namespace
+
+void export_from_dialog(App& app) {
+    const settings::DocumentTab* tab = app.current_document_tab();
+    if (tab == nullptr) return;
+    const engine::OpenDocument* doc = app.engine.find(tab->document_id);
+    if (doc == nullptr) return;
+    if (!engine::can_copy(*doc)) {
+        app.set_status_tr("The document's security settings don't allow copying text and images");
+        return;
+    }
+    const auto kind = static_cast<ExportKind>(app.dialog.data);
+    auto request =
+        export_request(kind, app.tool_records.export_options, doc->name, doc->page_count());
+    if (!request) return;
+    if (kind == ExportKind::AllImages) {
+        app.set_status_tr("Exporting embedded images is not available yet");
+        return;
+    }
+    if (app.export_job) {
+        app.set_status_tr("An export is already running");
+        return;
+    }
+    jobs::DialogRequest dialog;
+    dialog.kind = jobs::DialogKind::Folder;
+    dialog.title = std::string(i18n::tr("Choose a folder for the exported files"));
+    engine::DocumentSnapshot snapshot = doc->snapshot();
+    render::RenderSettings settings = doc->render_settings();
+    start_picker(app, std::move(dialog), jobs::DocumentKey{},
+                 [request = std::move(*request), snapshot = std::move(snapshot),
+                  settings = std::move(settings)](App& target, jobs::PickedPaths paths) mutable {
+                     const std::filesystem::path* folder = jobs::first_path(paths);
+                     if (folder == nullptr) return;
+                     start_export_job(target, std::move(request), std::move(snapshot),
+                                      std::move(settings), *folder);
+                 });
+}
+
+void start_optimize(App& app, bool advanced) {
+    if (app.current_document() == nullptr || !app.current_document()->document) return;
+    if (app.tool_records.optimize_job) {
+        app.set_status_tr("Optimization is already running");
+        return;
+    }
+    // The copy is made of what the user sees: typed text and queued gestures go in first.
+    if (app.active_tab && !commands::commit_edits_before_save(app, *app.active_tab)) return;
+    const engine::OpenDocument* doc = app.current_document();
+    if (doc == nullptr || !doc->document) return;
+    const optimize::OptimizerForm& chosen =
+        advanced ? app.tool_records.optimizer : optimize::quick_reduction_preset();
+    // Of the settings, this build's rewrite can honour the stream packing; images are kept.
+    const bool pack_streams = chosen.flags.flate_encode;
+    // Rewriting a signed document would break every signature in the copy.
+    const auto signatures = engine::signature_fields(*doc->document);
+    if (std::any_of(signatures.begin(), signatures.end(),
+                    [](const engine::SignatureRecord& s) { return s.is_signed; })) {
+        app.set_status_with(
+            "Couldn't optimize the file: {e}",
+            ToolPairs{{"e", std::string(i18n::tr(
+                                "the document is signed, and an optimized copy would break its "
+                                "signatures"))}});
+        return;
+    }
+    install_polls(app);
+    engine::DocumentSnapshot snapshot = doc->snapshot();
+    if (!snapshot.document) return;
+    auto [sender, receiver] = jobs::make_channel<OptimizeMessage>();
+    app.tool_records.optimize_job =
+        std::make_shared<jobs::Receiver<OptimizeMessage>>(std::move(receiver));
+    const std::uint64_t original = doc->file_bytes ? doc->file_bytes->size() : 0;
+    const std::string name = optimize::optimized_copy_name(doc->name, advanced);
+    auto started = jobs::start_worker(
+        "folionix-optimize", [document = std::move(*snapshot.document), sender = std::move(sender),
+                              original, name, document_id = doc->id, advanced, pack_streams,
+                              wake = app.wake]() mutable {
+            // Rewriting keeps only what the document reaches and packs ordinary objects into
+            // compressed object streams; the open document is never touched.
+            cos::SaveOptions options;
+            options.object_streams = pack_streams;
+            auto written = document.write_full(options);
+            if (written) {
+                sender.send(OptimizedCopy{std::move(*written), original, name, document_id,
+                                          advanced});
+            } else {
+                sender.send(std::unexpected(written.error().to_string()));
+            }
+            if (wake) wake();
+        });
+    if (!started) {
+        app.tool_records.optimize_job.reset();
+        app.set_status_with("Couldn't optimize the file: {e}",
+                            ToolPairs{{"e", started.error().to_string()}});
+        return;
+    }
+    app.set_status_tr("Optimizing…");
+}
+
+void run_checker(App& app) {
+    if (app.current_document() == nullptr) return;
+    app.set_status_tr("The accessibility checker is not available yet");
+}
+
+void start_recognition(App& app) {
+    if (app.current_document() == nullptr) return;
+    app.set_status_tr("Text recognition is not available yet");
+}
+
+void save_alt_text(App& app) {
+    alt::AltTextState state = std::exchange(app.tool_records.alt_text, {});
+    app.tool_records.alt_text_loaded = false;
+    const auto edit = alt::alt_text_edit(state);
+    if (!edit) return;
+    const settings::DocumentTab* tab = app.current_document_tab();
+    // The figures were read from one document; they must not be written into another.
+    if (tab == nullptr || !state.document || tab->document_id != *state.document) return;
+    editing::apply_edit(app, *edit);
+}
+
+void load_alt_text(App& app) {
+    const settings::DocumentTab* tab = app.current_document_tab();
+    const engine::OpenDocument* doc = tab != nullptr ? app.engine.find(tab->document_id) : nullptr;
+    std::vector<alt::Figure> found;
+    if (doc != nullptr && doc->document) found = alt::figures(*doc->document);
+    app.tool_records.alt_text =
+        alt::open_state(tab != nullptr ? tab->document_id : 0, std::move(found));
+    if (tab == nullptr) app.tool_records.alt_text.document.reset();
+    app.tool_records.alt_text_loaded = true;
+}
+
+void measure_space(App& app) {
+    const engine::OpenDocument* doc = app.current_document();
+    if (doc == nullptr || !doc->document) {
+        app.tool_records.space_audit.clear();
+        return;
+    }
+    const std::uint64_t size = doc->file_bytes ? doc->file_bytes->size() : 0;
+    app.tool_records.space_audit = optimize::space_audit(*doc->document, size);
+}
+
+}  // namespace folionix::ui::tool_jobs

@@ -1,0 +1,236 @@
+#include <array>
+
+#include <imgui.h>
+
+#include <fmt/format.h>
+
+#include "base/white_space.hpp"
+#include "i18n/lookup.hpp"
+#include "i18n/placeholders.hpp"
+#include "ui/theme/interface_fonts.hpp"
+#include "ui/widgets/form_controls.hpp"
+#include "ui/widgets/gated.hpp"
+#include "ui/widgets/pill_button.hpp"
+#include "ui/widgets/widgets.hpp"
+#include "ui/window/dialogs/dialog_host.hpp"
+#include "ui/window/dialogs/prompt_layout.hpp"
+#include "ui/window/dialogs/tools/scripts_dialogs.hpp"
+#include "ui/window/open/file_pickers.hpp"
+
+// The Action Wizard: the list of actions with the selected one's steps, and the editor of a
+// saved action. Running an action starts from "Start", which asks for the files first.
+namespace folionix::ui::dialogs {
+
+namespace {
+
+// A row button showing its English label translated.
+RowButton wizard_button(std::string_view label) {
+    RowButton button;
+    button.label = label;
+    return button;
+}
+
+ImVec4 wizard_colour(theme::Color c) {
+    return ImGui::ColorConvertU32ToFloat4(theme::packed(c));
+}
+
+// A framed box in the subtle fill, as the lists of the dialogs are drawn.
+template <typename Content>
+void wizard_frame(const char* id, ImVec2 size, Content&& content) {
+    const theme::Palette p = theme::palette();
+    ImGui::PushStyleColor(ImGuiCol_ChildBg, wizard_colour(p.panel_bg));
+    ImGui::PushStyleVar(ImGuiStyleVar_ChildRounding, 6);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(6, 6));
+    if (widgets::begin_child(id, size, false, ImGuiWindowFlags_AlwaysUseWindowPadding))
+        content();
+    widgets::end_child();
+    ImGui::PopStyleVar(2);
+    ImGui::PopStyleColor();
+}
+
+void wizard_muted_line(std::string_view text) {
+    ImGui::PushStyleColor(ImGuiCol_Text, wizard_colour(theme::palette().text_muted));
+    ImGui::PushTextWrapPos(0);
+    widgets::label(text);
+    ImGui::PopTextWrapPos();
+    ImGui::PopStyleColor();
+}
+
+void wizard_action_list(const std::vector<CustomAction>& actions, ActionWizardState& state) {
+    for (std::size_t i = 0; i < actions.size(); ++i) {
+        ImGui::PushID(static_cast<int>(i));
+        const std::string name = shown_action_name(actions[i]);
+        if (widgets::selectable(name.c_str(), state.selected == actions[i].name))
+            state.selected = actions[i].name;
+        ImGui::PopID();
+    }
+}
+
+void wizard_action_details(const std::vector<CustomAction>& actions, const ActionWizardState& state) {
+    const CustomAction* action = selected_action(state, actions);
+    if (action == nullptr)
+        return;
+    heading(shown_action_name(*action), 15);
+    if (const std::string description = shown_action_description(*action); !description.empty())
+        wizard_muted_line(description);
+    gap(6);
+    heading(i18n::tr("Steps"), 13);
+    for (std::size_t i = 0; i < action->steps.size(); ++i) {
+        ImGui::PushID(static_cast<int>(i));
+        ImGui::PushTextWrapPos(0);
+        widgets::label(step_line(i, action->steps[i]));
+        ImGui::PopTextWrapPos();
+        ImGui::PopID();
+    }
+}
+
+// "Start": closes the wizard and asks for the files to run the selected action on.
+void start_selected_action(App& app, const std::vector<CustomAction>& actions) {
+    const CustomAction* action = selected_action(app.tool_dialogs.wizard, actions);
+    if (action == nullptr)
+        return;
+    jobs::DialogRequest request;
+    request.kind = jobs::DialogKind::OpenMany;
+    request.title = i18n::fill_placeholders(i18n::tr("Files for {name}"), {{"name", action->name}});
+    request.filters = {{"PDF", {"pdf"}}};
+    // The run takes the action as it was at the click, whatever is edited meanwhile.
+    launch_picker(app, std::move(request), std::nullopt,
+                  [copy = *action](App& target, jobs::PickedPaths paths) {
+                      if (paths.empty())
+                          return;
+                      target.set_status_with("Running “{name}” is not available yet",
+                                             {{"name", copy.name}});
+                  });
+}
+
+void wizard_list_mode(App& app, DialogOutcome& outcome) {
+    ActionWizardState& state = app.tool_dialogs.wizard;
+    std::vector<CustomAction>& saved = app.settings.actions;
+    dialog_title("Action Wizard");
+    const std::vector<CustomAction> actions = all_actions(saved);
+    keep_selection_valid(state, actions);
+
+    wizard_frame("##action-list-pane", ImVec2(220, 272), [&] { wizard_action_list(actions, state); });
+    ImGui::SameLine(0, 14);
+    ImGui::BeginGroup();
+    wizard_action_details(actions, state);
+    ImGui::EndGroup();
+    gap(10);
+
+    const CustomAction* selected = selected_action(state, actions);
+    const bool custom = selected != nullptr && !selected->built_in;
+    if (widgets::pill_button("New Action…", i18n::tr("New Action…"), false))
+        start_new_action(state);
+    if (custom) {
+        ImGui::SameLine();
+        if (widgets::pill_button("Edit…", i18n::tr("Edit…"), false))
+            start_editing_selected(state, saved);
+        ImGui::SameLine();
+        if (widgets::pill_button("Delete", i18n::tr("Delete"), false))
+            delete_selected_action(state, saved);
+    }
+    ImGui::SameLine();
+    const std::array<RowButton, 2> buttons{wizard_button("Start"), wizard_button("Close")};
+    if (const auto clicked = button_row(buttons)) {
+        outcome.close = true;
+        if (*clicked == 0)
+            start_selected_action(app, actions);
+    }
+}
+
+void wizard_editor_mode(App& app) {
+    ActionWizardState& state = app.tool_dialogs.wizard;
+    std::vector<CustomAction>& saved = app.settings.actions;
+    CustomAction& working = *state.working;
+    dialog_title(state.edited_name ? "Edit Action" : "New Action");
+    ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(6, 4));
+    if (ImGui::BeginTable("action-edit", 2)) {
+        ImGui::TableSetupColumn("labels", ImGuiTableColumnFlags_WidthFixed);
+        ImGui::TableSetupColumn("fields", ImGuiTableColumnFlags_WidthStretch);
+        ImGui::TableNextRow();
+        ImGui::TableNextColumn();
+        ImGui::AlignTextToFramePadding();
+        widgets::label(i18n::tr("Action name:"));
+        ImGui::TableNextColumn();
+        ImGui::SetNextItemWidth(-1);
+        widgets::input_text("##action-name", working.name);
+        ImGui::TableNextRow();
+        ImGui::TableNextColumn();
+        ImGui::AlignTextToFramePadding();
+        widgets::label(i18n::tr("Description:"));
+        ImGui::TableNextColumn();
+        ImGui::SetNextItemWidth(-1);
+        widgets::input_text("##action-description", working.description);
+        ImGui::EndTable();
+    }
+    ImGui::PopStyleVar();
+    gap(6);
+    heading(i18n::tr("Steps"), 13);
+    std::optional<std::size_t> removal;
+    wizard_frame("##action-steps", ImVec2(-1, 170), [&] {
+        if (working.steps.empty())
+            wizard_muted_line(i18n::tr("Add the steps this action runs, in order."));
+        for (std::size_t i = 0; i < working.steps.size(); ++i) {
+            ImGui::PushID(static_cast<int>(i));
+            ActionStep& step = working.steps[i];
+            ImGui::AlignTextToFramePadding();
+            widgets::label(fmt::format("{}. {}", i + 1, i18n::tr(step_label(step.kind))));
+            if (settings::actions::step_uses_text(step.kind)) {
+                ImGui::SameLine(200);
+                ImGui::SetNextItemWidth(220);
+                widgets::input_text("##step-text", step.text);
+            }
+            const std::string remove = std::string(i18n::tr("Remove")) + "##remove-step";
+            ImGui::SameLine(std::max(ImGui::GetContentRegionMax().x -
+                                         ImGui::CalcTextSize(remove.c_str(), nullptr, true).x -
+                                         ImGui::GetStyle().FramePadding.x * 2,
+                                     0.0f));
+            if (widgets::small_button(remove.c_str()))
+                removal = i;
+            ImGui::PopID();
+        }
+    });
+    // Removed after the rows are drawn, so the rows of this frame keep their indices.
+    if (removal)
+        remove_step(state, *removal);
+
+    const std::vector<ActionStep> templates = step_templates();
+    state.step_choice = std::min(state.step_choice, templates.size() - 1);
+    if (widgets::begin_combo("##step-kind", "Step kind",
+                             i18n::tr(step_label(templates[state.step_choice].kind)), 240)) {
+        for (std::size_t i = 0; i < templates.size(); ++i) {
+            const std::string entry = std::string(i18n::tr(step_label(templates[i].kind))) + "##" +
+                                      std::to_string(i);
+            if (widgets::selectable(entry.c_str(), i == state.step_choice))
+                state.step_choice = i;
+        }
+        widgets::end_combo();
+    }
+    ImGui::SameLine();
+    if (widgets::pill_button("Add Step", i18n::tr("Add Step"), false))
+        add_chosen_step(state);
+    gap(10);
+
+    const std::string_view trimmed = base::trim_white_space(working.name);
+    if (action_name_clashes(saved, trimmed, state.edited_name))
+        wizard_muted_line(i18n::tr("An action with this name already exists."));
+    std::array<RowButton, 2> buttons{wizard_button("Save"), wizard_button("Cancel")};
+    buttons[0].enabled = can_save_action(saved, state);
+    if (const auto clicked = button_row(buttons)) {
+        if (*clicked == 0)
+            save_working_action(state, saved);
+        else
+            cancel_editing(state);
+    }
+}
+
+}  // namespace
+
+void action_wizard_body(App& app, DialogOutcome& outcome) {
+    if (app.tool_dialogs.wizard.working)
+        wizard_editor_mode(app);
+    else
+        wizard_list_mode(app, outcome);
+}
+
+}  // namespace folionix::ui::dialogs

@@ -1,0 +1,99 @@
+#include "ui/window/docking/dock_area.hpp"
+
+#include <string>
+#include <utility>
+
+#include "i18n/lookup.hpp"
+#include "tolvo/ui/docking/layout_rules.hpp"
+#include "ui/docking/dock_view.hpp"
+#include "ui/window/docking/panel_ops.hpp"
+
+namespace folionix::ui::docking {
+
+namespace {
+
+namespace model = tolvo_ui::docking;
+
+// Makes the state agree with the side panels the rest of the window shows.
+model::LayoutResult follow_panel_flags(DockState& state, const PanelsShown& shown) {
+    if (auto r = model::set_panel_visible(state, PanelId::Tools, shown.tools); !r)
+        return r;
+    return model::set_panel_visible(state, PanelId::Inspector, shown.inspector);
+}
+
+// The arrangement the view draws: on the Home screen there is nothing to inspect, so the
+// inspector is left out of the drawing while the stored layout keeps it.
+model::Layout drawn_layout(const App& app, const model::Layout& layout) {
+    model::Layout copy = layout;
+    if (!app.active_tab && copy.holds(PanelId::Inspector))
+        (void)copy.apply_checked(DockAction::of(DockAction::Kind::Close, PanelId::Inspector));
+    return copy;
+}
+
+void send(App& app, const DockAction& action) {
+    nlohmann::json request = nlohmann::json::object();
+    request["action"] = action.to_value();
+    if (auto reply = apply_panel_op(app, false, request); !reply)
+        app.set_status_with("Panel move was not applied: {error}", {{"error", reply.error()}});
+}
+
+}  // namespace
+
+void apply_pending_activations(DockState& state, App& app) {
+    for (PanelId panel : std::exchange(app.panels_to_reveal, {})) {
+        if (state.layout.holds(panel))
+            (void)model::apply_change(state, DockAction::of(DockAction::Kind::Activate, panel));
+    }
+}
+
+void dock_area(App& app, const PanelContent& content) {
+    const theme::Palette palette = theme::palette();
+    // The real state stays in the application throughout the pass, so that a command run from
+    // a panel's content while it is drawn changes the state that is kept.
+    {
+        DockState state = app.settings.docking;
+        model::LayoutResult fit = model::check_layout(state);
+        if (fit)
+            fit = follow_panel_flags(state, panels_wanted(app));
+        if (!fit) {
+            app.set_status_with("Panel layout could not be restored: {error}",
+                                {{"error", std::string(fit.error().to_string())}});
+            state = model::default_layout();
+            (void)follow_panel_flags(state, panels_wanted(app));
+        }
+        apply_pending_activations(state, app);
+        app.settings.docking = std::move(state);
+    }
+
+    const DockStyle style = DockStyle::for_window(palette);
+    const bool reduced = !app.active_tab && app.settings.docking.layout.holds(PanelId::Inspector);
+    const model::Layout drawn = drawn_layout(app, app.settings.docking.layout);
+    DockViewer viewer;
+    viewer.title = panel_title;
+    viewer.caps = model::panel_caps;
+    viewer.limits = panel_limits;
+    viewer.content = content;
+    const std::vector<DockAction> actions = show_dock_area(dock_area_id(), drawn, style, viewer);
+
+    {
+        DockState state = app.settings.docking;
+        (void)follow_panel_flags(state, panels_wanted(app));
+        apply_pending_activations(state, app);
+        sync_tools_panel_flag(app, state);
+        app.settings.docking = std::move(state);
+    }
+
+    for (DockAction action : actions) {
+        if (reduced && action.kind == DockAction::Kind::ResizeSplit) {
+            // The path was found in the drawing without the inspector.
+            auto full = model::full_split_path(app.settings.docking.layout, drawn, action.path,
+                                               PanelId::Inspector);
+            if (!full)
+                continue;
+            action.path = std::move(*full);
+        }
+        send(app, action);
+    }
+}
+
+}  // namespace folionix::ui::docking

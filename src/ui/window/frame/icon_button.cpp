@@ -1,0 +1,152 @@
+#include "ui/window/frame/icon_button.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include <imgui_internal.h>
+
+#include "i18n/lookup.hpp"
+#include "ui/frame/colour_mix.hpp"
+#include "ui/frame/title_row_rules.hpp"
+#include "ui/widgets/gated.hpp"
+#include "ui/widgets/item_record.hpp"
+#include "ui/window/frame/icon_textures.hpp"
+
+namespace folionix::ui::icons {
+
+namespace {
+
+constexpr float hover_seconds = 0.12f;
+constexpr float press_seconds = 0.06f;
+// Salts that keep the two factors of one widget apart in the toolkit's per-id memory.
+constexpr ImGuiID hover_salt = 0x686f7672;
+constexpr ImGuiID press_salt = 0x70726573;
+
+bool animation_pending = false;
+bool animations_on = true;
+
+float step_factor(ImGuiID key, bool on, float seconds) {
+    ImGuiStorage* storage = ImGui::GetStateStorage();
+    const float target = on ? 1.0f : 0.0f;
+    float value = storage->GetFloat(key, 0.0f);
+    const bool animate = animations_on;
+    const float dt = ImGui::GetIO().DeltaTime;
+    if (!animate || !(seconds > 0) || !(dt > 0)) {
+        value = target;
+    } else {
+        const float delta = dt / seconds;
+        value = on ? std::min(1.0f, value + delta) : std::max(0.0f, value - delta);
+    }
+    if (value != target) animation_pending = true;
+    storage->SetFloat(key, value);
+    return value;
+}
+
+ImU32 packed_straight(theme::Color premultiplied) {
+    return theme::packed(frame::straight(premultiplied));
+}
+
+}  // namespace
+
+Feedback interaction(ImGuiID id, bool hovered, bool held) {
+    return {step_factor(id ^ hover_salt, hovered || held, hover_seconds),
+            step_factor(id ^ press_salt, held, press_seconds)};
+}
+
+bool take_animation_pending() { return std::exchange(animation_pending, false); }
+
+void set_interaction_animations(bool on) { animations_on = on; }
+
+void paint_icon(ImDrawList& painter, ImVec2 rect_min, ImVec2 rect_max, std::string_view name,
+                float side, ImU32 tint) {
+    const float scale = std::max(ImGui::GetIO().DisplayFramebufferScale.x, 1.0f);
+    const frame::SnappedSquare q = frame::snap_icon_square(
+        (rect_min.x + rect_max.x) / 2, (rect_min.y + rect_max.y) / 2, side, scale);
+    if (q.pixels_wide == 0) return;
+    draw_icon(painter, name, ImVec2(q.min_x, q.min_y), q.max_x - q.min_x, tint);
+}
+
+bool icon_button(std::string_view id_text, std::string_view icon, float size,
+                 std::string_view tooltip, bool selected) {
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    const ImGuiID id = window->GetID(id_text.data(), id_text.data() + id_text.size());
+    const bool valid = frame::valid_icon_button_side(size);
+    const float side = valid ? size : 0;
+    const ImVec2 pos = window->DC.CursorPos;
+    const ImRect rect(pos, ImVec2(pos.x + side, pos.y + side));
+    if (valid && widgets::driver_focus_asked(id)) ImGui::SetKeyboardFocusHere();
+    ImGui::ItemSize(rect);
+    if (!ImGui::ItemAdd(rect, id)) return false;
+    ImGui::KeepAliveID(id);
+
+    WidgetNode node;
+    node.id = id;
+    node.role = "Button";
+    node.label = std::string(tooltip.empty() ? icon : tooltip);
+    if (selected) node.selected = true;
+    if (!valid) {
+        node.disabled = true;
+        widgets::record_last_item(std::move(node), false);
+        return false;
+    }
+    bool hovered = false;
+    bool held = false;
+    const bool pressed = ImGui::ButtonBehavior(rect, id, &hovered, &held);
+    const Feedback f = interaction(id, hovered, held);
+
+    const theme::Palette colours = theme::palette();
+    ImDrawList* painter = window->DrawList;
+    const float radius = colours.radius;
+    theme::Color fill;
+    if (selected) {
+        const theme::Color tone = frame::mix(colours.selection_bg, colours.accent, 0.16f);
+        fill = frame::mix(frame::mix(colours.selection_bg, tone, f.hover), colours.accent_soft,
+                          f.press);
+    } else {
+        fill = frame::mix(frame::fade(colours.hover_bg, f.hover), colours.pressed_bg, f.press);
+    }
+    if (fill.a > 0) painter->AddRectFilled(rect.Min, rect.Max, packed_straight(fill), radius);
+    if (selected) {
+        painter->AddRect(ImVec2(rect.Min.x + 0.5f, rect.Min.y + 0.5f),
+                         ImVec2(rect.Max.x - 0.5f, rect.Max.y - 0.5f),
+                         packed_straight(frame::scaled(colours.accent, 0.45f)), radius, 0, 1);
+    }
+    const bool focused = ImGui::IsItemFocused() && GImGui->NavDisableHighlight == false;
+    if (focused && side > 4 && colours.accent.a > 0) {
+        const float inset_half = (side - 4) / 2;
+        painter->AddRect(ImVec2(rect.Min.x + 2, rect.Min.y + 2),
+                         ImVec2(rect.Max.x - 2, rect.Max.y - 2), theme::packed(colours.accent),
+                         radius, 0, std::min(1.0f, inset_half));
+    }
+    // Through the style, so a disabled gate greys the picture like the toolkit's own widgets.
+    const theme::Color tint_colour = selected ? colours.accent_text : colours.icon;
+    const ImU32 tint =
+        ImGui::GetColorU32(ImGui::ColorConvertU32ToFloat4(theme::packed(tint_colour)));
+    const float icon_side = frame::icon_side_in_button(side, f.press);
+    paint_icon(*painter, ImVec2(rect.Min.x, rect.Min.y + f.press),
+               ImVec2(rect.Max.x, rect.Max.y + f.press), icon, icon_side, tint);
+    if (hovered) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+    if (hovered && !tooltip.empty() && GImGui->HoveredIdTimer >= theme::tooltip_delay_seconds) {
+        ImGui::SetTooltip("%.*s", static_cast<int>(tooltip.size()), tooltip.data());
+    }
+
+    node.disabled = widgets::item_disabled();
+    node.clickable = node.focusable = true;
+    const bool disabled = node.disabled;
+    widgets::record_last_item(std::move(node), ImGui::IsItemFocused());
+    return !disabled && (widgets::driver_clicked(id) || pressed);
+}
+
+}  // namespace folionix::ui::icons
+
+namespace folionix::ui::widgets {
+
+bool gated_icon_button(bool enabled, std::string_view icon, float size, std::string_view tooltip) {
+    bool clicked = false;
+    gated(enabled, [&] { clicked = icons::icon_button(tooltip, icon, size, i18n::tr(tooltip)); });
+    return clicked;
+}
+
+}  // namespace folionix::ui::widgets

@@ -1,0 +1,138 @@
+#include "ui/window/frame/toasts.hpp"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <mutex>
+
+#include <fmt/format.h>
+
+#include "i18n/lookup.hpp"
+#include "ui/toasts/toast_rules.hpp"
+#include "ui/widgets/widgets.hpp"
+#include "ui/window/app.hpp"
+
+namespace folionix::ui::toasts {
+
+namespace {
+
+ImU32 packed_rgba(std::uint32_t rgba) { return theme::packed(rgba); }
+
+ImVec4 colour_of(std::uint32_t rgba) { return ImGui::ColorConvertU32ToFloat4(packed_rgba(rgba)); }
+
+// The bar's filled part with three light bands sweeping across it, clipped to the fill.
+void bar(float width, float eased, float raw, const ProgressLook& look) {
+    constexpr float height = 6;
+    const ImVec2 min = ImGui::GetCursorScreenPos();
+    const ImVec2 max(min.x + width, min.y + height);
+    ImGui::Dummy(ImVec2(width, height));
+    (void)raw;  // the fraction automation reads is the title row's percentage
+    ImDrawList& draw = *ImGui::GetWindowDrawList();
+    draw.AddRectFilled(min, max, packed_rgba(scaled_colour(look.text_colour, 0.18f)), 3);
+    const float fill = bar_fill_width(width, eased);
+    if (fill <= 0) return;
+    const ImVec2 fill_max(min.x + fill, max.y);
+    draw.AddRectFilled(min, fill_max, packed_rgba(look.accent), 3);
+    if (!look.animations) return;
+    const float x = highlight_offset(look.time, fill);
+    constexpr std::uint32_t bands[3] = {0x1a1a1a1a, 0x38383838, 0x1a1a1a1a};
+    draw.PushClipRect(min, fill_max, true);
+    for (int i = 0; i < 3; ++i) {
+        const float left = min.x + x - 48 + 16.0f * static_cast<float>(i);
+        // Premultiplied white: the toolkit blends straight alpha, so the band is drawn as
+        // white at the band's alpha.
+        const std::uint32_t alpha = bands[i] & 0xff;
+        draw.AddRectFilled(ImVec2(left, min.y), ImVec2(left + 16, max.y),
+                           IM_COL32(255, 255, 255, alpha));
+    }
+    draw.PopClipRect();
+}
+
+}  // namespace
+
+void progress_toast_body(const ToastJob& job, float screen_width, float eased,
+                         const ProgressLook& look, bool& cancel) {
+    const float width = progress_body_width(screen_width);
+    ImGui::Dummy(ImVec2(width, 0));
+    ImGui::PushStyleColor(ImGuiCol_Text, colour_of(look.text_colour));
+    const float top = ImGui::GetCursorPosY();
+    widgets::label(job.title);
+    const std::string percent = fmt::format("{}%", progress_percent(job.fraction));
+    const float percent_width = ImGui::CalcTextSize(percent.c_str()).x;
+    ImGui::SameLine(ImGui::GetCursorStartPos().x + width - percent_width);
+    ImGui::SetCursorPosY(top);
+    widgets::label(percent);
+    ImGui::PopStyleColor();
+    ImGui::Dummy(ImVec2(0, 6 - ImGui::GetStyle().ItemSpacing.y * 2));
+    bar(width, eased, job.fraction, look);
+    if (!job.cancellable) return;
+    ImGui::Dummy(ImVec2(0, 4 - ImGui::GetStyle().ItemSpacing.y * 2));
+    const std::string label = std::string(i18n::tr("Cancel")) + "##toast";
+    const float button_width = ImGui::CalcTextSize(i18n::tr("Cancel").data()).x +
+                               ImGui::GetStyle().FramePadding.x * 2;
+    ImGui::SetCursorPosX(ImGui::GetCursorStartPos().x + width - button_width);
+    // The toast wears the opposite theme: the button's text takes the toast's own colour.
+    ImGui::PushStyleColor(ImGuiCol_Text, colour_of(look.text_colour));
+    if (widgets::button(label.c_str())) cancel = true;
+    ImGui::PopStyleColor();
+}
+
+void notice_message(float screen_width, std::string_view text, const theme::Palette& palette) {
+    const float wrap = notice_wrap_width(screen_width);
+    ImGui::PushStyleColor(ImGuiCol_Text, colour_of(palette.dark ? 0x222226ff : 0xffffffff));
+    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + wrap);
+    widgets::label(text);
+    ImGui::PopTextWrapPos();
+    ImGui::PopStyleColor();
+}
+
+void job_toasts(App& app, double time) {
+    if (!app.export_job) return;
+    // Cancel stops the export between pages, and nothing is written once it was asked for.
+    ToastJob job{std::string(i18n::tr("Exporting")), 0, true};
+    {
+        std::lock_guard lock(app.export_job->mutex);
+        if (!app.export_job->running || app.export_job->result) return;
+        if (app.export_job->cancel_requested) return;
+        if (app.export_job->total > 0)
+            job.fraction = static_cast<float>(app.export_job->done) /
+                           static_cast<float>(app.export_job->total);
+    }
+    // The bar eases towards the reported fraction rather than jumping page by page.
+    static float eased = 0;
+    eased = app.animations_on ? eased + (job.fraction - eased) * 0.25f : job.fraction;
+    if (job.fraction < eased) eased = job.fraction;
+
+    const theme::Palette shown = theme::palette();
+    const theme::Palette opposite = theme::palette_for(!shown.dark);
+    ProgressLook look;
+    look.text_colour = shown.dark ? 0x222226ff : 0xffffffff;
+    look.accent = theme::rgba(shown.accent);
+    look.animations = app.animations_on;
+    look.time = time;
+
+    const ImGuiViewport& view = *ImGui::GetMainViewport();
+    ImGui::SetNextWindowPos(ImVec2(view.WorkPos.x + view.WorkSize.x / 2,
+                                   view.WorkPos.y + view.WorkSize.y - 48),
+                            ImGuiCond_Always, ImVec2(0.5f, 1));
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, colour_of(theme::rgba(opposite.popup_bg)));
+    ImGui::PushStyleColor(ImGuiCol_Border, colour_of(theme::rgba(opposite.border)));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(14, 10));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 8);
+    constexpr ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration |
+                                       ImGuiWindowFlags_AlwaysAutoResize |
+                                       ImGuiWindowFlags_NoSavedSettings |
+                                       ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav;
+    bool cancel = false;
+    if (widgets::begin_window("##progress_toast", nullptr, flags))
+        progress_toast_body(job, view.WorkSize.x, eased, look, cancel);
+    widgets::end_window();
+    ImGui::PopStyleVar(2);
+    ImGui::PopStyleColor(2);
+    if (cancel) {
+        std::lock_guard lock(app.export_job->mutex);
+        app.export_job->cancel_requested = true;
+    }
+}
+
+}  // namespace folionix::ui::toasts

@@ -1,0 +1,66 @@
+#include "ui/window/native/memory_trim.hpp"
+
+#include <chrono>
+
+#include "base/free_memory.hpp"
+#include "log/log.hpp"
+#include "render/opaque_pixels.hpp"
+#include "ui/window/app.hpp"
+#include "ui/window/frame_input.hpp"
+#include "ui/window/page_view/tab_view.hpp"
+
+namespace folionix::ui {
+
+namespace {
+
+std::uint64_t mix_document_state(std::uint64_t into, std::uint64_t id, std::uint64_t state) {
+    // Only has to change when one of its inputs does; collisions cost one skipped trim.
+    into = (into ^ id) * 0x9E3779B97F4A7C15ull;
+    return (into ^ state) * 0xBF58476D1CE4E5B9ull;
+}
+
+}  // namespace
+
+void trim_memory_when_settled(App& app, double now, WindowCommands& commands) {
+    std::uint64_t states = 0;
+    bool drawing = false;
+    for (const auto& [id, view] : app.tab_views) {
+        const engine::OpenDocument* doc = app.engine.find(id);
+        states = mix_document_state(states, id, doc != nullptr ? doc->state : 0);
+        // A large document's drawn bytes, still being made, free their reading when done.
+        drawing = drawing || !view->tab.sent_requests.empty() ||
+                  (view->renderer && !view->rendered_final);
+    }
+    MemoryTrim& trim = app.memory_trim;
+    if (states != trim.states) {
+        trim.states = states;
+        trim.due = true;
+        trim.quiet_since = now;
+    }
+    if (!trim.due)
+        return;
+    if (drawing) {
+        // The frames that take the pages in come anyway; a view stuck waiting must not keep
+        // waking an idle window.
+        trim.quiet_since = now;
+        return;
+    }
+    const double waited = now - trim.quiet_since;
+    if (waited < kMemoryTrimQuietSeconds) {
+        commands.request_repaint_after(kMemoryTrimQuietSeconds - waited);
+        return;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    // The page images kept for the next pages to be drawn into: the views are drawn, and the next
+    // burst of drawing (a scroll, a zoom) maps fresh ones at the cost of a few page faults.
+    const std::size_t image_bytes = render::release_kept_pixels();
+    base::give_back_free_memory();
+    log::debug("folionix::memory",
+               "freed memory handed back in {:.1f} ms ({:.1f} MiB of kept page images)",
+               std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                   .count(),
+               static_cast<double>(image_bytes) / (1 << 20));
+    trim.due = false;
+}
+
+}  // namespace folionix::ui

@@ -1,0 +1,218 @@
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+
+#include <fmt/format.h>
+
+#include "engine/session/engine.hpp"
+#include "jobs/input_kind.hpp"
+#include "jobs/worker.hpp"
+#include "organize/page_tree.hpp"
+#include "ui/files/insert_as_pages.hpp"
+#include "ui/window/app.hpp"
+#include "ui/window/page_view/document_view.hpp"
+#include "ui/window/files/insert_support.hpp"
+#include "ui/window/frame_steps.hpp"
+#include "ui/window/open/open_submit.hpp"
+#include "ui/window/commands/window_commands.hpp"
+
+namespace folionix::ui {
+
+namespace {
+
+std::string dropped_name(const DroppedItem& item) {
+    if (item.path) {
+        std::string name = std::filesystem::path(*item.path).filename().string();
+        if (!name.empty()) return name;
+    }
+    return "dropped.pdf";
+}
+
+// Whether the document may take inserted pages: loaded, and not protected against changes.
+bool may_change(const engine::OpenDocument* doc) {
+    return doc != nullptr && doc->loaded() && !doc->password.has_value();
+}
+
+// The document session and status line of the window, as the page insertion sees them.
+class SessionInsertionHost final : public files::InsertionHost {
+public:
+    SessionInsertionHost(App& app, std::uint64_t document) : app_(app), document_(document) {}
+
+    std::uint64_t page_count() override {
+        const engine::OpenDocument* doc = app_.engine.find(document_);
+        return doc ? doc->page_count() : 0;
+    }
+
+    engine::Result<engine::SharedBytes> to_pdf(std::string_view name,
+                                               engine::SharedBytes bytes) override {
+        switch (jobs::detect_input_kind(*bytes, name)) {
+            case jobs::InputKind::Pdf:
+                return bytes;
+            case jobs::InputKind::Image:
+            case jobs::InputKind::Text:
+                // Converting pictures and text into pages belongs to the file actions, which
+                // this build does not have yet.
+                return std::unexpected(engine::Error::message(fmt::format(
+                    "{}: converting images and text files to pages is not available yet", name)));
+            case jobs::InputKind::Unknown:
+                break;
+        }
+        return std::unexpected(engine::Error::unsupported_file_type(std::string(name)));
+    }
+
+    engine::Result<std::uint64_t> count_pages(std::string_view name,
+                                              const engine::SharedBytes& pdf) override {
+        auto parsed = engine::open_pdf_bytes_named(name, cos::make_buffer(*pdf), std::nullopt);
+        if (!parsed) return std::unexpected(parsed.error());
+        auto pages = organize::collect_page_ids(*parsed);
+        if (!pages) {
+            return std::unexpected(
+                engine::Error::wrapped(engine::Error::Kind::Organize, pages.error().to_string()));
+        }
+        return pages->size();
+    }
+
+    bool apply(const engine::EditOp& op) override { return apply_edit(app_, op); }
+
+    void set_status_with(
+        std::string_view message,
+        const std::vector<std::pair<std::string, std::string>>& placeholders) override {
+        app_.set_status_with(message, placeholders);
+    }
+    void set_status_error(const engine::Error& error) override { app_.set_status_error(error); }
+
+private:
+    App& app_;
+    std::uint64_t document_;
+};
+
+
+// Reads the dropped files on a worker while the drop waits for its delay, so a slow disk or a
+// large file never stalls the window. Without a window to wake, or without a thread, they are
+// read when they are inserted.
+void read_during_delay(App& app, PendingInsert& insert) {
+    const bool on_disk = std::any_of(insert.files.begin(), insert.files.end(), [](const auto& f) {
+        return std::holds_alternative<std::filesystem::path>(f.source);
+    });
+    if (!on_disk || app.sync_open || !app.wake) return;
+    // Shared with the job, so the files survive a thread that could not start.
+    auto batch = std::make_shared<std::vector<files::FileToInsert>>(std::move(insert.files));
+    insert.files.clear();
+    jobs::SharedSlot<std::vector<files::FileToInsert>> slot;
+    auto started = jobs::start_worker(
+        std::string("drop-reader"), [batch, slot, wake = app.wake]() mutable {
+            files::read_sources(*batch);
+            slot.store(std::move(*batch));
+            wake();
+        });
+    if (started) {
+        insert.reading = std::move(slot);
+    } else {
+        insert.files = std::move(*batch);
+    }
+}
+
+// The files to insert once they are read; none while the reader is still at work.
+std::optional<std::vector<files::FileToInsert>> take_read_files(PendingInsert& insert) {
+    if (!insert.reading) return std::move(insert.files);
+    return insert.reading->take();
+}
+
+}  // namespace
+
+void insert_files_as_pages(App& app, std::vector<files::FileToInsert> files,
+                           std::optional<std::uint64_t> index) {
+    settings::DocumentTab* tab = app.current_document_tab();
+    if (tab == nullptr) return;
+    SessionInsertionHost host(app, tab->document_id);
+    files::insert_files_as_pages(host, tab, index, std::move(files));
+}
+
+void apply_pending_insert(App& app, FrameInput& input, WindowCommands& commands) {
+    if (app.pending_insert) {
+        settings::DocumentTab* tab = app.current_document_tab();
+        const PendingInsert& insert = *app.pending_insert;
+        const bool valid = !app.dialog.is_open() && tab != nullptr &&
+                           tab->document_id == insert.document &&
+                           may_change(app.engine.find(insert.document)) &&
+                           (insert.onto_page || tab->organize);
+        if (!valid) {
+            app.pending_insert.reset();
+            app.set_status_tr(
+                "The document changed while you were choosing a file, so nothing was changed.");
+        } else if (input.time < insert.not_before) {
+            commands.repaint = true;
+        } else if (auto read = take_read_files(*app.pending_insert); !read) {
+            commands.repaint = true;  // the reader has not finished yet
+        } else {
+            PendingInsert taken = std::move(*app.pending_insert);
+            app.pending_insert.reset();
+            insert_files_as_pages(app, std::move(*read), taken.index);
+        }
+    }
+    if (app.view() == ViewKind::Tab) app.combine_workspace = false;
+}
+
+void route_dropped_files(App& app, FrameInput& input, WindowCommands& commands) {
+    if (input.dropped.empty()) return;
+    std::vector<DroppedItem> items = std::move(input.dropped);
+    input.dropped.clear();
+    settings::DocumentTab* tab = app.current_document_tab();
+    const bool onto_document = tab != nullptr && !app.dialog.is_open() &&
+                               may_change(app.engine.find(tab->document_id)) && tab->organize;
+    if (onto_document) {
+        PendingInsert insert;
+        insert.document = tab->document_id;
+        insert.not_before = input.time + drop_insert_delay;
+        insert.onto_page = false;
+        // Before the card the pointer was nearest to in the organise grid.
+        if (const canvas::TabView* view = canvas::find_tab_view(app, tab->document_id)) {
+            insert.index = view->tab.grid_drop_index;
+        }
+        // Nothing is read in this frame: a worker or the insertion reads them, size first.
+        for (DroppedItem& item : items) {
+            files::FileToInsert file{dropped_name(item), {}};
+            if (item.bytes) {
+                file.source = std::move(*item.bytes);
+            } else if (item.path) {
+                file.source = std::filesystem::path(*item.path);
+            } else {
+                continue;
+            }
+            insert.files.push_back(std::move(file));
+        }
+        read_during_delay(app, insert);
+        app.pending_insert = std::move(insert);
+        commands.repaint = true;
+        return;
+    }
+    for (DroppedItem& item : items) {
+        if (item.path && !item.path->empty()) {
+            app.open_path(*item.path);
+            continue;
+        }
+        if (!item.bytes) continue;
+        app.shown_content = true;
+        const std::string name = dropped_name(item);
+        cos::SharedBuffer bytes = cos::make_buffer(std::move(*item.bytes));
+        // Without a window to wake, an answer from the worker would wait for the next input.
+        const bool at_once = app.sync_open || !window_repaint(app);
+        std::expected<void, std::string> opened;
+        if (at_once) {
+            if (auto done = app.finish_open(name, std::move(bytes), true); !done)
+                opened = std::unexpected(std::move(done.error()));
+        } else {
+            OpenRequest request;
+            request.submission.name = name;
+            request.submission.source = jobs::open_worker::FromBytes{std::move(bytes)};
+            request.show_panel = true;
+            if (auto queued = submit_open(app, std::move(request)); !queued)
+                opened = std::unexpected(std::move(queued.error()));
+        }
+        if (!opened) {
+            app.set_status_with("Couldn't open {name}: {e}", {{"name", name}, {"e", opened.error()}});
+        }
+    }
+}
+
+}  // namespace folionix::ui

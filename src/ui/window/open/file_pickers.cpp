@@ -1,0 +1,98 @@
+#include "ui/window/open/file_pickers.hpp"
+
+#include "i18n/lookup.hpp"
+#include "log/log.hpp"
+
+namespace folionix::ui {
+
+namespace {
+
+class WakeRepaint final : public jobs::RepaintTarget {
+  public:
+    explicit WakeRepaint(std::function<void()> wake) : wake_(std::move(wake)) {}
+    void request_repaint() override { wake_(); }
+
+  private:
+    std::function<void()> wake_;
+};
+
+}  // namespace
+
+jobs::RepaintHandle wake_repaint(std::function<void()> wake) {
+    if (!wake)
+        return nullptr;
+    return std::make_shared<WakeRepaint>(std::move(wake));
+}
+
+jobs::DocumentState shown_document_state(const App& app) {
+    jobs::DocumentState state;
+    if (!app.active_tab || *app.active_tab >= app.tabs.size())
+        return state;
+    const std::uint64_t id = app.tabs[*app.active_tab].document_id;
+    state.active_document = id;
+    if (const engine::OpenDocument* doc = app.engine.find(id)) {
+        state.active_change_count = doc->change_counter;
+    }
+    return state;
+}
+
+jobs::DocumentKey document_key_for(const App& app, std::optional<std::uint64_t> document) {
+    if (!document) return {};
+    if (const engine::OpenDocument* doc = app.engine.find(*document)) {
+        return {jobs::DocumentKey::Tag::Counted, doc->change_counter, *document};
+    }
+    return {jobs::DocumentKey::Tag::Uncounted, 0, *document};
+}
+
+bool start_picker(App& app, jobs::DialogRequest request, jobs::DocumentKey key,
+                  PickerContinuation continuation) {
+    if (!app.dialogs.picker) {
+        log::warn("folionix", "no file picker is set up for \"{}\"", request.title);
+        app.set_status_tr(jobs::kPickerStartFailedMessage);
+        return false;
+    }
+    switch (
+        jobs::start_file_dialog(app.dialogs, std::move(request), key, std::move(continuation))) {
+        case jobs::DialogStart::Started:
+            return true;
+        case jobs::DialogStart::Busy:
+            app.set_status_tr(jobs::kPickerBusyMessage);
+            return false;
+        case jobs::DialogStart::StartFailed:
+            app.set_status_tr(jobs::kPickerStartFailedMessage);
+            return false;
+    }
+    return false;
+}
+
+bool launch_picker(App& app, jobs::DialogRequest request, std::optional<std::uint64_t> document,
+                   PickerContinuation continuation) {
+    return start_picker(app, std::move(request), document_key_for(app, document),
+                        std::move(continuation));
+}
+
+void pick_files_to_open(App& app) {
+    jobs::DialogRequest request;
+    request.kind = jobs::DialogKind::OpenMany;
+    // "PDF" is the format's name in every language.
+    request.filters = {
+        {"PDF", {"pdf"}},
+        {std::string(i18n::tr("Images and text (converted to PDF)")),
+         {"png", "jpg", "jpeg", "tif", "tiff", "gif", "bmp", "jp2", "j2k", "jpx", "txt", "text"}},
+    };
+    // The files open whatever is shown by the time the answer comes: no document is bound.
+    start_picker(app, std::move(request), jobs::DocumentKey{},
+                 [](App& target, jobs::PickedPaths paths) {
+                     for (const std::filesystem::path& path : paths)
+                         target.open_path(path.string());
+                 });
+}
+
+void drain_picker_results(App& app) {
+    jobs::drain_results(*app.dialogs.queue, app, app.dialogs.busy, shown_document_state(app),
+                        app.dialogs.repaint, [&app](std::string_view message, std::string_view m) {
+                            app.set_status_with(message, {{"m", std::string(m)}});
+                        });
+}
+
+}  // namespace folionix::ui

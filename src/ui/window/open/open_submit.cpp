@@ -1,0 +1,49 @@
+#include "ui/window/open/open_submit.hpp"
+
+#include "render/mupdf/mupdf_engine.hpp"
+#include "ui/window/app.hpp"
+#include "ui/window/open/file_pickers.hpp"
+
+namespace folionix::ui {
+
+jobs::RepaintHandle window_repaint(App& app) {
+    // The window installs its wake-up after the state is built, so the handle is made on first
+    // need and shared with the file dialogs.
+    if (!app.dialogs.repaint && app.wake)
+        app.dialogs.repaint = wake_repaint(app.wake);
+    return app.dialogs.repaint;
+}
+
+std::expected<std::uint64_t, std::string> submit_open(App& app, OpenRequest request) {
+    if (!app.open_worker)
+        return std::unexpected(std::string(jobs::open_worker::kStoppedMessage));
+    std::string name = request.submission.name;
+    std::optional<std::string> path = request.submission.path_text;
+    // PDFs are parsed for their renderer while the session opens them.
+    app.open_worker->set_early_engine(render::mupdf::mupdf_engine());
+    auto queued = app.open_worker->submit(std::move(request.submission), app.engine.open_options(),
+                                          window_repaint(app));
+    if (!queued)
+        return std::unexpected(std::move(queued.error()));
+
+    PendingOpen pending(std::move(queued->reply));
+    pending.name = std::move(name);
+    pending.path = std::move(path);
+    pending.recovery = std::move(request.recovery);
+    pending.file_record = request.file_record;
+    pending.destination = std::move(request.destination);
+    pending.request = queued->id;
+    pending.then_command = std::move(request.then_command);
+    pending.show_panel = request.show_panel;
+    app.next_request = queued->id;
+    app.pending_opens.push_back(std::move(pending));
+    return queued->id;
+}
+
+void refresh_open_notifier(App& app) {
+    if (app.open_worker && app.open_worker->exists()) {
+        app.open_worker->set_notifier(window_repaint(app));
+    }
+}
+
+}  // namespace folionix::ui

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+
+#include "jobs/open_worker.hpp"
+#include "jobs/repaint.hpp"
+#include "settings/recovery_meta.hpp"
+#include "ui/window/open/pending_open.hpp"
+
+namespace folionix::ui {
+
+struct App;
+
+// One document handed to the open worker, with what the frame needs once its answer arrives.
+struct OpenRequest {
+    jobs::open_worker::Submission submission;
+    std::optional<settings::recovery::RecoveryMeta> recovery;
+    FileRecord file_record;
+    std::optional<LinkDestination> destination;
+    std::optional<std::string> then_command;
+    bool show_panel = false;
+};
+
+// Queues the request on the application's open worker (starting it on first use) and records
+// the pending open behind the ones already waiting. Returns the request number, or the refusal
+// the caller shows as "Couldn't open {name}: {e}".
+std::expected<std::uint64_t, std::string> submit_open(App& app, OpenRequest request);
+
+// The handle through which workers wake the window; none before the window exists.
+jobs::RepaintHandle window_repaint(App& app);
+
+// Once per frame: a running worker wakes the window that is drawing now.
+void refresh_open_notifier(App& app);
+
+}  // namespace folionix::ui

@@ -1,0 +1,36 @@
+#include "ui/window/page_grid/page_grid_check.hpp"
+
+#include <imgui.h>
+
+#include "ui/widgets/widgets.hpp"
+
+namespace folionix::ui::canvas {
+
+ScreenRect page_check_box_rect(const ScreenRect& card) {
+    return {{card.min.x + 8, card.min.y + 8}, {card.min.x + 28, card.min.y + 28}};
+}
+
+bool page_check_box(const ScreenRect& rect, bool page_selected) {
+    ImGui::SetCursorScreenPos(ImVec2(rect.min.x, rect.min.y));
+    bool clicked = false;
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+    const bool open = widgets::begin_child("##page-check", ImVec2(rect.width(), rect.height()), false,
+                                           ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoBackground |
+                                               ImGuiWindowFlags_NoScrollWithMouse);
+    ImGui::PopStyleVar();
+    if (open) {
+        ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(2, 2));
+        bool checked = page_selected;
+        clicked = widgets::checkbox("##page-selected", &checked);
+        ImGui::PopStyleVar();
+    }
+    widgets::end_child();
+    return clicked;
+}
+
+void toggle_page_selection(DocumentTab& tab, std::uint64_t page) {
+    if (tab.page_selection.erase(page) == 0) tab.page_selection.insert(page);
+    tab.selection_anchor = page;
+}
+
+}  // namespace folionix::ui::canvas

@@ -1,0 +1,246 @@
+#include "ui/window/page_grid/page_grid_view.hpp"
+#include "ui/window/page_grid/page_grid_check.hpp"
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <GLFW/glfw3.h>
+
+#include <algorithm>
+#include <string>
+
+#include "ui/canvas/page_coordinates.hpp"
+#include "i18n/lookup.hpp"
+#include "ui/canvas/canvas_colour.hpp"
+#include "ui/canvas/page_tools.hpp"
+#include "ui/canvas/tools/page_grid_drop.hpp"
+#include "ui/canvas/tools/page_grid_layout.hpp"
+#include "ui/window/menus/page_card_menu.hpp"
+#include "ui/window/page_grid/page_grid_buttons.hpp"
+#include "ui/window/page_grid/page_grid_gap.hpp"
+#include "ui/window/page_grid/page_grid_header.hpp"
+#include "ui/theme/interface_fonts.hpp"
+#include "ui/theme/theme.hpp"
+
+namespace folionix::ui::canvas {
+
+namespace {
+
+constexpr float toolbar_width = 84;
+constexpr float toolbar_height = 26;
+
+// The drop line between cards and the count of the pages that travel, beside the pointer.
+void draw_drag_feedback(ImDrawList* draw, std::span<const GridCell> cells, std::size_t dragged,
+                        ImVec2 pointer) {
+    if (const auto index = grid_insert_index(cells, {pointer.x, pointer.y})) {
+        if (const auto line = grid_drop_line(cells, *index)) {
+            draw->AddLine(ImVec2(line->x, line->top), ImVec2(line->x, line->bottom),
+                          im_colour(selection_blue), 3);
+        }
+    }
+    const std::string label = dragged_pages_label(dragged);
+    const ImVec2 size = ImGui::CalcTextSize(label.c_str());
+    const ImVec2 at(pointer.x + 14, pointer.y + 10);
+    draw->AddRectFilled(at, ImVec2(at.x + size.x + 12, at.y + size.y + 6), im_colour(selection_blue), 4);
+    draw->AddText(ImVec2(at.x + 6, at.y + 3), IM_COL32_WHITE, label.c_str());
+}
+
+// Clipboard, Delete and Escape keys of the grid, unless a text field has the keyboard.
+void grid_frame_keys(DocumentTab& tab, FrameInput& input, bool may_change, std::uint64_t page_count,
+                     GridFrameOutput& result) {
+    if (input.text_input_focused) return;
+    GridKeys keys;
+    if (may_change) {
+        keys.copy = input.consume_key(GLFW_KEY_C, ModCtrl) || input.consume_key(GLFW_KEY_INSERT, ModCtrl);
+        keys.cut = input.consume_key(GLFW_KEY_X, ModCtrl) || input.consume_key(GLFW_KEY_DELETE, ModShift);
+        keys.paste = input.consume_key(GLFW_KEY_V, ModCtrl) || input.consume_key(GLFW_KEY_INSERT, ModShift);
+        keys.erase = input.consume_key(GLFW_KEY_DELETE, 0) || input.consume_key(GLFW_KEY_BACKSPACE, 0);
+    }
+    keys.escape = input.consume_key(GLFW_KEY_ESCAPE, 0);
+    const GridKeyOutcome out =
+        grid_keys(keys, grid_selection_list(tab.page_selection, tab.current_page), page_count);
+    result.clipboard = out.clipboard;
+    if (out.deletion) tab.pending_operation = *out.deletion;
+    if (out.clear_selection) tab.page_selection.clear();
+}
+
+}  // namespace
+
+engine::EditOp grid_action_edit(const PageGridAction& action) {
+    return std::visit(
+        [](const auto& a) -> engine::EditOp {
+            using T = std::decay_t<decltype(a)>;
+            engine::PageList pages(a.pages.begin(), a.pages.end());
+            if constexpr (std::is_same_v<T, RotatePages>) {
+                return engine::EditOp::RotatePages{std::move(pages), a.degrees};
+            } else if constexpr (std::is_same_v<T, DeletePages>) {
+                return engine::EditOp::DeletePages{std::move(pages)};
+            } else {
+                return engine::EditOp::MovePages{std::move(pages), a.to};
+            }
+        },
+        action);
+}
+
+GridFrameOutput page_grid_view(DocumentTab& tab, std::span<const engine::PageInfo> pages,
+                               const ScreenRect& whole_area, FrameInput& input, bool interactive,
+                               bool may_organize, float zoom_factor, bool has_changes) {
+    const theme::Palette p = theme::palette();
+    GridFrameOutput result;
+    tab.grid_zoom = std::clamp(tab.grid_zoom, grid_zoom_min, grid_zoom_max);
+    std::optional<PageGridAction> header_action;
+    const float header = page_grid_header(tab, pages, whole_area, interactive, may_organize,
+                                          has_changes, header_action);
+    ImGui::SetCursorScreenPos(ImVec2(whole_area.min.x, whole_area.min.y + header));
+    const ScreenRect area{{whole_area.min.x, whole_area.min.y + header}, whole_area.max};
+    tab.view_rect = area;
+
+    const ScreenPoint cell = grid_cell_size(tab.grid_zoom);
+    const GridLayout layout = grid_layout(area.width(), pages.size(), cell);
+    ImGui::SetNextWindowContentSize(ImVec2(area.width(), layout.height() + 2 * grid_top_space));
+    const auto anchor = std::exchange(tab.grid_scroll_anchor, std::nullopt);
+    if (const auto page = std::exchange(tab.organize_scroll_to, std::nullopt); page && layout.columns > 0) {
+        const float row_top = static_cast<float>(*page / layout.columns) * cell.y;
+        ImGui::SetNextWindowScroll(ImVec2(-1, std::max(row_top - grid_top_space, 0.0f)));
+    } else if (anchor && anchor->first < pages.size()) {
+        // The anchored cell's top goes back to where it was before the zoom changed.
+        const float cell_top = layout.card({0, grid_top_space}, anchor->first).min.y;
+        ImGui::SetNextWindowScroll(ImVec2(-1, std::max(cell_top - anchor->second, 0.0f)));
+    }
+    const std::string id = "page-grid-" + std::to_string(tab.document_id);
+    ImGui::BeginChild(id.c_str(), ImVec2(area.width(), area.height()), false, ImGuiWindowFlags_NoBackground);
+    ImDrawList* draw = ImGui::GetWindowDrawList();
+    const ImVec2 pos = ImGui::GetWindowPos();
+    const ScreenPoint origin{pos.x, pos.y - ImGui::GetScrollY() + grid_top_space};
+    const float scroll = ImGui::GetScrollY();
+    const RowSpan rows = grid_rows_to_build(layout, scroll - grid_top_space, scroll + area.height());
+    tab.thumbnails_wanted.clear();
+    ImFont* font = theme::font(theme::FontFamily::Proportional, 12);
+    const ImGuiIO& io = ImGui::GetIO();
+    std::vector<GridCell> cells;
+    std::optional<PageGridAction> card_action;
+    for (std::size_t row = rows.first; row < rows.end; ++row) {
+        for (std::size_t column = 0; column < layout.columns; ++column) {
+            const std::size_t page = row * layout.columns + column;
+            if (page >= pages.size()) break;
+            const ScreenRect card = layout.card(origin, page);
+            const bool selected = tab.page_selection.contains(page);
+            ImGui::SetCursorScreenPos(ImVec2(card.min.x, card.min.y));
+            ImGui::PushID(static_cast<int>(page));
+            ImGui::InvisibleButton("##card", ImVec2(card.width(), card.height()));
+            ImGui::SetItemAllowOverlap();  // the card's buttons lie on it
+            const bool hovered = ImGui::IsItemHovered();
+            cells.push_back({page, card});
+            if (interactive && ImGui::IsItemClicked(ImGuiMouseButton_Left)) {
+                tab.select_page_click(page, io.KeyShift, io.KeyCtrl, false);
+                tab.current_page = page;
+            }
+            // Dragging a card carries the selection (or the card alone) to a new place.
+            if (interactive && may_organize && !tab.tools.grid_drag && ImGui::IsItemActive() &&
+                ImGui::IsMouseDragging(ImGuiMouseButton_Left)) {
+                tab.tools.grid_drag = start_page_drag(page, tab.page_selection, tab.selection_anchor);
+            }
+            if (interactive && hovered && ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)) {
+                tab.organize_view = false;
+                tab.go_to_page(page);
+            }
+            if (interactive) menus::page_card_menu(tab, page, may_organize);
+            ImGui::PopID();
+            if (selected || hovered) {
+                draw->AddRectFilled(ImVec2(card.min.x + 4, card.min.y + 4), ImVec2(card.max.x - 4, card.max.y - 4),
+                                    theme::packed(selected ? p.selection_bg : p.hover_bg), 8);
+            }
+            const float w = std::max(pages[page].width, 1.0f);
+            const float h = std::max(pages[page].height, 1.0f);
+            const ScreenRect thumb = grid_thumbnail_rect(card, w, h);
+            draw->AddRectFilled(ImVec2(thumb.min.x + 1, thumb.min.y + 2), ImVec2(thumb.max.x + 1, thumb.max.y + 2),
+                                theme::packed(p.shadow));
+            draw->AddRectFilled(ImVec2(thumb.min.x, thumb.min.y), ImVec2(thumb.max.x, thumb.max.y), IM_COL32_WHITE);
+            const auto image = tab.thumbnail_renders.find(page);
+            if (image != tab.thumbnail_renders.end() && image->second.texture) {
+                draw->AddImage(reinterpret_cast<ImTextureID>(image->second.texture->id),
+                               ImVec2(thumb.min.x, thumb.min.y), ImVec2(thumb.max.x, thumb.max.y));
+            }
+            draw->AddRect(ImVec2(thumb.min.x, thumb.min.y), ImVec2(thumb.max.x, thumb.max.y),
+                          theme::packed(selected ? p.accent : p.border), 0, 0, selected ? 2.0f : 1.0f);
+            tab.want_thumbnail(page, true);
+            const std::string label =
+                pages[page].label.empty() ? std::to_string(page + 1) : pages[page].label;
+            const std::string shown = elide_grid_label(label, card.width() - 16, [&](std::string_view t) {
+                return font->CalcTextSizeA(12, FLT_MAX, 0, t.data(), t.data() + t.size()).x;
+            });
+            const float text_width = font->CalcTextSizeA(12, FLT_MAX, 0, shown.c_str()).x;
+            draw->AddText(font, 12, ImVec2(card.centre().x - text_width / 2, thumb.max.y + 8),
+                          theme::packed(p.text_secondary), shown.c_str());
+            // Rotate and delete buttons under the thumbnail, shown on the hovered or selected card.
+            if (hovered || selected) {
+                ImGui::SetCursorScreenPos(ImVec2(card.centre().x - toolbar_width / 2,
+                                                 card.max.y - toolbar_height - 26));
+                ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(3, 0));
+                page_tile_buttons(interactive && may_organize, label, page, pages.size(), card_action);
+                ImGui::PopStyleVar();
+            }
+            if (interactive && (hovered || selected)) {
+                ImGui::PushID(static_cast<int>(page));
+                if (page_check_box(page_check_box_rect(card), selected)) toggle_page_selection(tab, page);
+                ImGui::PopID();
+            }
+        }
+    }
+    if (!card_action && header_action) card_action = std::move(header_action);
+    if (card_action) {
+        // A card button's click replaces whatever waits in the slot, as a new choice should.
+        tab.pending_operation = grid_action_edit(*card_action);
+        tab.tools.last_queued = tab.pending_operation->action_name().render(
+            tab.pending_operation->action_name().template_text);
+    }
+    if (tab.tools.grid_drag) {
+        const ImVec2 pointer = io.MousePos;
+        if (ImGui::IsMouseDown(ImGuiMouseButton_Left)) {
+            draw_drag_feedback(draw, cells, tab.tools.grid_drag->size(), pointer);
+        } else {
+            const std::vector<std::uint64_t> dragged = *std::exchange(tab.tools.grid_drag, std::nullopt);
+            const auto index = grid_insert_index(cells, {pointer.x, pointer.y});
+            if (interactive && index) {
+                // Ctrl copies the pages instead of moving them.
+                PageDrop drop = drop_pages(dragged, *index, io.KeyCtrl);
+                if (drop.operation) queue_edit(tab, std::move(*drop.operation));
+                if (drop.selection) tab.page_selection = std::move(*drop.selection);
+            }
+        }
+    }
+    const ScreenPoint pointer{io.MousePos.x, io.MousePos.y};
+    const bool pointer_inside = std::isfinite(pointer.x) && std::isfinite(pointer.y) &&
+                                area.contains(pointer);
+    // Insertion gaps before every page and after the last, while nothing is dragged.
+    if (interactive && may_organize && !tab.tools.grid_drag) {
+        const auto label_of = [&](std::uint64_t page) {
+            return pages[page].label.empty() ? std::to_string(page + 1) : pages[page].label;
+        };
+        for (const GridInsertPoint& gap :
+             grid_insert_points(cells, pages.size(), cell.y, true, label_of)) {
+            if (insertion_gap(gap.index, gap.centre, gap.line_height, gap.tooltip, p)) {
+                result.insert_before = gap.index;
+            }
+        }
+    }
+    ImGui::EndChild();
+    if (interactive) grid_frame_keys(tab, input, may_organize, pages.size(), result);
+    // Files dropped on the grid go before the page the pointer is nearest to.
+    tab.grid_drop_index.reset();
+    if (pointer_inside && may_organize && !tab.tools.grid_drag) {
+        tab.grid_drop_index = grid_insert_index(cells, pointer);
+    }
+    // Zoom by Ctrl+wheel over the grid or by a shortcut, keeping the cell in view in place.
+    if (const auto zoom = next_grid_zoom(tab.grid_zoom, interactive ? zoom_factor : 1, pointer_inside,
+                                         ImGui::IsMouseDown(ImGuiMouseButton_Middle),
+                                         std::exchange(tab.grid_zoom_request, std::nullopt))) {
+        tab.grid_zoom = *zoom;
+        if (const auto kept = grid_zoom_anchor(cells, area, pointer_inside ? std::optional(pointer) : std::nullopt)) {
+            tab.grid_scroll_anchor = std::pair{kept->page, kept->offset};
+        }
+    }
+    return result;
+}
+
+}  // namespace folionix::ui::canvas

@@ -1,0 +1,171 @@
+#include "ui/window/page_view/canvas_editing.hpp"
+
+#include <imgui.h>
+#include <imgui_internal.h>
+#include <imgui_stdlib.h>
+
+#include <algorithm>
+#include <variant>
+
+#include <fmt/format.h>
+
+#include "engine/document/document_facts.hpp"
+#include "engine/session/page_objects.hpp"
+#include "engine/text/date_today.hpp"
+#include "forms/field_list.hpp"
+#include "i18n/lookup.hpp"
+#include "ui/canvas/overlays/link_actions.hpp"
+#include "ui/canvas/page_tools_editing.hpp"
+#include "ui/window/app.hpp"
+#include "ui/window/dialogs/fields/field_dialogs.hpp"
+#include "ui/window/frame/icon_button.hpp"
+#include "ui/window/overlays/field_overlay.hpp"
+#include "ui/window/overlays/page_overlays.hpp"
+#include "ui/window/overlays/text_box_overlay.hpp"
+#include "ui/window/page_view/tab_view.hpp"
+
+namespace folionix::ui::canvas {
+
+namespace {
+
+using Kind = settings::QuickTool::Kind;
+
+ObjectKind canvas_kind(edit::ObjectKind kind) {
+    switch (kind) {
+    case edit::ObjectKind::TextBlock: return ObjectKind::Paragraph;
+    case edit::ObjectKind::Drawing: return ObjectKind::ContentObject;
+    default: return ObjectKind::AddedItem;
+    }
+}
+
+// Every selectable object of a page: added items, paragraphs and drawings, in PDF units.
+PageObjectList every_page_object(const engine::OpenDocument& doc, std::uint64_t page) {
+    auto listed = engine::select_objects(doc, page);
+    if (!listed) return std::unexpected(std::move(listed.error()));
+    std::vector<SelectedObject> objects;
+    for (const edit::PageObject& o : *listed) {
+        // Images and form drawings are picked by the image overlay, never by this selection.
+        if (o.kind == edit::ObjectKind::Drawing) continue;
+        objects.push_back({o.text, o.index, canvas_kind(o.kind), o.label,
+                           geom::Rect{o.rect[0], o.rect[1], o.rect[2], o.rect[3]}});
+    }
+    return objects;
+}
+
+std::vector<PageAddedItem> added_items_of(const engine::OpenDocument& doc, std::uint64_t page) {
+    std::vector<PageAddedItem> items;
+    std::uint64_t index = 0;
+    for (edit::AddedItemEntry& entry : engine::added_items_on_page(doc, page))
+        items.push_back({index++, std::move(entry.item)});
+    return items;
+}
+
+// The page's drawings for the image overlay; a page that can't be listed shows none.
+PageImages page_images_on(const engine::OpenDocument& doc, std::uint64_t page) {
+    auto listed = engine::page_images(doc, page);
+    if (!listed) return {};
+    return page_images_of(std::move(*listed));
+}
+
+// A text box left open when the user turns to another tool is committed, as a click elsewhere
+// would.
+void commit_left_text_box(TabView& view, const App& app, const engine::OpenDocument& doc) {
+    std::optional<TextBoxEdit>& box = view.tab.tools.text_boxes.box;
+    if (!box || app.quick_tool.kind == Kind::AddText) return;
+    const TextBoxEdit left = *std::exchange(box, std::nullopt);
+    const std::vector<PageAddedItem> items = added_items_of(doc, left.page);
+    if (auto edit = text_box_edit(view.tab.tools.text_boxes, left, items)) {
+        queue_edit(view.tab, std::move(*edit));
+    }
+}
+
+}  // namespace
+
+void add_editing_context(PageToolContext& c, const App& app, TabView& view,
+                         const engine::OpenDocument& doc) {
+    DocumentTab& tab = view.tab;
+    // Object lists are read again whenever the document changed, by any path.
+    if (tab.tools.items_revision != doc.revision()) tab.tools.objects.cache.clear();
+    c.fields = &form_fields_of(view, doc);
+    c.may_fill = engine::can_fill_forms(doc);
+    c.revision = doc.revision();
+    const engine::OpenDocument* d = &doc;
+    c.list_objects = [d](std::uint64_t page) { return every_page_object(*d, page); };
+    c.list_added_items = [d](std::uint64_t page) { return added_items_of(*d, page); };
+    c.list_images = [d](std::uint64_t page) { return page_images_on(*d, page); };
+    c.text_style = tab.tools.text_boxes.style;
+    c.fill_text_size = app.settings.fill_text_size;
+    c.signature = &app.settings.signature;
+    c.initials = &app.settings.initials;
+    if (app.quick_tool.kind == Kind::FillSign && app.quick_tool.sub == 5) {
+        auto date = engine::fill_sign_date(app.engine, app.settings.date_pattern,
+                                           app.settings.date_language);
+        if (date) c.date_text = std::move(*date);
+    }
+    c.highlight_fields = tab.highlight_fields;
+    if (doc.has_signed_signatures()) c.signatures = placed_signatures(*c.fields, doc.signatures);
+    c.paint_icon = [](ImDrawList* draw, const ScreenRect& square, std::string_view name, Rgba tint) {
+        icons::paint_icon(*draw, ImVec2(square.min.x, square.min.y), ImVec2(square.max.x, square.max.y),
+                          name, square.width(), im_colour(tint));
+    };
+    if (view.field_editor.editor) {
+        c.editing_field = std::pair{view.field_editor.editor->full_name, view.field_editor.editor->widget};
+    }
+    // Preparing a form lasts while the field tools or the select tool are in use.
+    FormEditState& form = tab.tools.form;
+    if (app.quick_tool.kind == Kind::AddField) form.preparing = true;
+    else if (app.quick_tool.kind != Kind::Select || app.tool != 0) form.preparing = false;
+    if (!form.preparing) form.drag = FormDrag::None;
+    form.selection = app.field_dialogs.selections.contains(doc.id)
+                         ? app.field_dialogs.selections.at(doc.id)
+                         : ui::forms::FieldSelection{};
+}
+
+void editing_tools_step(App& app, TabView& view, const engine::OpenDocument& doc) {
+    CanvasTools& tools = view.tab.tools;
+    app.field_dialogs.selections[doc.id] = tools.form.selection;
+    if (auto notice = std::exchange(tools.field_notice, std::nullopt)) {
+        app.set_status(field_notice_status(static_cast<FieldNotice>(notice->kind), notice->field));
+    }
+    if (std::exchange(tools.signature_field_request, std::nullopt)) {
+        app.set_status_tr("Signing a field is not available yet.");
+    }
+    if (std::exchange(tools.create_signature, false) || std::exchange(tools.create_initials, false)) {
+        app.dialog.open(settings::Dialog::Signature);
+    }
+    // After a field is placed the pointer picks and moves fields again.
+    if (std::exchange(tools.field_added, false)) {
+        app.quick_tool = settings::QuickTool{};
+        tools.tool_seen.reset();
+    }
+    if (std::exchange(tools.open_field_properties, false)) dialogs::open_field_properties(app);
+    commit_left_text_box(view, app, doc);
+    // Another tool ends the gestures and single selections of these tools.
+    const Kind kind = app.quick_tool.kind;
+    if (kind != Kind::EditText) {
+        tools.paragraphs = {};
+        tools.images.selection = {};
+    }
+    if (kind != Kind::AddText && kind != Kind::Select && kind != Kind::EditText) {
+        tools.text_boxes.drag.reset();
+        tools.text_boxes.selected.reset();
+    }
+    if (kind != Kind::EnhanceCamera) {
+        tools.camera = {};
+        tools.camera_tool.reset();
+        tools.camera_job.reset();
+    }
+    text_box_overlay_step(view, doc);
+}
+
+void begin_form_preparation(App& app) {
+    const settings::DocumentTab* stored = app.current_document_tab();
+    if (stored == nullptr) return;
+    const auto found = app.tab_views.find(stored->document_id);
+    if (found == app.tab_views.end() || !found->second) return;
+    found->second->tab.tools.form.preparing = true;
+    app.quick_tool = settings::QuickTool{};
+    app.tool = 0;
+}
+
+}  // namespace folionix::ui::canvas

@@ -1,0 +1,29 @@
+#include "ui/window/page_view/copy_text.hpp"
+
+#include <imgui.h>
+
+#include "engine/document/document_facts.hpp"
+#include "ui/canvas/selected_text.hpp"
+#include "ui/window/app.hpp"
+#include "ui/window/page_view/document_view.hpp"
+
+namespace folionix::ui {
+
+bool copy_allowed(App& app, std::uint64_t document_id) {
+    const engine::OpenDocument* document = app.engine.find(document_id);
+    if (document == nullptr || engine::can_copy(*document)) return true;
+    app.set_status_tr("The document's security settings don't allow copying text and images");
+    return false;
+}
+
+bool copy_selected_text(App& app, std::size_t tab) {
+    if (tab >= app.tabs.size()) return false;
+    const canvas::TabView* view = canvas::find_tab_view(app, app.tabs[tab].document_id);
+    if (view == nullptr) return false;
+    const std::optional<std::string> text = canvas::selected_text(view->tab);
+    if (!text || !copy_allowed(app, app.tabs[tab].document_id)) return false;
+    ImGui::SetClipboardText(text->c_str());
+    return true;
+}
+
+}  // namespace folionix::ui

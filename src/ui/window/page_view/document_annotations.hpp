@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "annot/links/link_info.hpp"
+#include "engine/session/open_document.hpp"
+#include "ui/canvas/page_store.hpp"
+#include "ui/canvas/page_tools.hpp"
+#include "ui/window/page_view/tab_view.hpp"
+
+namespace folionix::ui {
+
+// The links of one page of the document as it stands; none without a parsed document.
+std::vector<annot::LinkInfo> links_on_page(const engine::OpenDocument& doc, std::uint64_t page);
+
+// The page view's store of the document's links at its current revision: it reads a copy of
+// that revision, so a page asked for after later edits still shows the revision it was made for.
+canvas::PageLinks page_links_of(const engine::OpenDocument& doc);
+
+// What the page view's tools read of the document at its current revision: comments and links
+// of a page when it is first drawn, from a copy of that revision, and the page labels. Making it
+// reads no annotation, so a new revision of a large document costs no more than its page count.
+std::shared_ptr<const canvas::PageAnnotations> page_annotations_of(const engine::OpenDocument& doc);
+
+// Every comment of the document as it stands. The page view's record of the current revision
+// keeps its list, so what is drawn every frame or asked on each click reads the document once
+// per revision; without such a record the session's watch answers, reading again only the pages
+// changed since it was last asked.
+std::shared_ptr<const std::vector<annot::Comment>> comments_now(const canvas::TabView* view,
+                                                                const engine::OpenDocument& doc);
+
+}  // namespace folionix::ui

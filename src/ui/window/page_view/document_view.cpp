@@ -1,0 +1,618 @@
+#include "ui/window/page_view/document_view.hpp"
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <GLFW/glfw3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "i18n/lookup.hpp"
+#include "ui/frame/zoom_factor.hpp"
+#include "ui/window/bars/camera_bar.hpp"
+#include "ui/window/commands/tab_actions.hpp"
+#include "ui/window/dialogs/marks/marks_dialogs.hpp"
+#include "annot/measure/snap_geometry.hpp"
+#include "annot/measure/viewports.hpp"
+#include "engine/commands/measure_scale_record.hpp"
+#include "engine/document/document_facts.hpp"
+#include "ui/canvas/canvas_cursor.hpp"
+#include "ui/canvas/comment_composer.hpp"
+#include "ui/canvas/frame_requests.hpp"
+#include "ui/canvas/page_canvas.hpp"
+#include "ui/canvas/page_layout.hpp"
+#include "ui/canvas/page_view_helpers.hpp"
+#include "ui/canvas/scroll_input.hpp"
+#include "ui/canvas/scroll_motion.hpp"
+#include "ui/canvas/view_shortcuts.hpp"
+#include "ui/theme/theme.hpp"
+#include "ui/window/page_view/document_annotations.hpp"
+#include "ui/window/files/file_actions.hpp"
+#include "ui/window/page_view/find_bar.hpp"
+#include "ui/window/page_view/page_view_floats.hpp"
+#include "ui/window/widgets/comment_style_menus.hpp"
+#include "ui/window/page_view/info_bars_view.hpp"
+#include "ui/window/page_grid/page_grid_view.hpp"
+#include "ui/window/page_view/page_view_bodies.hpp"
+#include "ui/window/page_view/page_view_steps.hpp"
+#include "ui/window/page_view/editor_backgrounds_view.hpp"
+#include "ui/window/page_view/signature_preview_view.hpp"
+#include "ui/window/app.hpp"
+#include "ui/window/page_view/canvas_editing.hpp"
+#include "ui/window/native/texture_sink.hpp"
+#include "ui/window/menus/canvas_context_menu.hpp"
+#include "ui/window/menus/page_card_menu.hpp"
+#include "ui/window/overlays/field_overlay.hpp"
+#include "ui/window/overlays/fill_text_overlay.hpp"
+#include "ui/window/overlays/page_overlays.hpp"
+#include "ui/window/overlays/image_overlay_view.hpp"
+#include "ui/window/overlays/paragraph_overlay.hpp"
+#include "ui/window/commands/window_commands.hpp"
+#include "ui/window/menus/tool_strip_view.hpp"
+
+namespace folionix::ui::canvas {
+
+namespace {
+
+// The pixels per point of the window: the toolkit draws in pixels at the window's scale.
+constexpr float pixels_per_point = 1;
+
+DefaultView defaults_of(const App& app) {
+    DefaultView view;
+    switch (app.settings.default_zoom.kind) {
+    case settings::ZoomSetting::Kind::FitWidth: view.fit_mode = FitMode::FitWidth; break;
+    case settings::ZoomSetting::Kind::FitPage: view.fit_mode = FitMode::FitPage; break;
+    case settings::ZoomSetting::Kind::Fixed:
+        view.fit_mode = FitMode::Manual;
+        view.zoom = std::clamp(app.settings.default_zoom.factor, min_zoom, max_zoom);
+        break;
+    }
+    view.two_page = app.settings.default_two_page;
+    view.continuous = app.settings.default_continuous;
+    view.highlight_fields = app.settings.highlight_fields;
+    return view;
+}
+
+// The frame's unconsumed key presses as the view's shortcuts read them; what they consume is
+// consumed in the frame's input too.
+void run_view_shortcuts(App& app, FrameInput& input, DocumentTab& tab) {
+    ViewKeyInput keys;
+    std::vector<std::size_t> source;
+    for (std::size_t i = 0; i < input.keys.size(); ++i) {
+        const KeyEvent& e = input.keys[i];
+        if (!e.pressed || e.consumed) continue;
+        KeyPress press;
+        press.key = view_key_of(e.key);
+        press.ctrl = (e.mods & ModCtrl) != 0;
+        press.shift = (e.mods & ModShift) != 0;
+        press.alt = (e.mods & ModAlt) != 0;
+        keys.presses.push_back(press);
+        source.push_back(i);
+    }
+    keys.ctrl_held = (input.held_mods & ModCtrl) != 0;
+    keys.widget_focused = input.text_input_focused;
+    handle_view_shortcuts(tab, keys, app.settings.scroll_speed);
+    for (std::size_t i = 0; i < keys.presses.size(); ++i) {
+        if (keys.presses[i].consumed) input.keys[source[i]].consumed = true;
+    }
+}
+
+std::vector<WheelInput> wheel_of(const FrameInput& input) {
+    std::vector<WheelInput> events;
+    for (const WheelEvent& w : input.wheel) {
+        // The window system's wheel points down for a positive movement of the content.
+        events.push_back({static_cast<float>(-w.x), static_cast<float>(-w.y),
+                          (input.held_mods & ModCtrl) != 0, (input.held_mods & ModShift) != 0});
+    }
+    return events;
+}
+
+bool interactive(const App& app) {
+    return !app.dialog.is_open() && !app.save_prompt && !app.unlock_prompt &&
+           !app.link_prompt &&
+           !app.linked_pdf_prompt && !app.palette_open;
+}
+
+// In a view of one page or spread at a time the wheel turns pages: at once when the spread fits,
+// else once the page is scrolled to its edge.
+bool flip_by_wheel(DocumentTab& tab, const PageLayout& layout, float wheel_y) {
+    if (tab.continuous || wheel_y == 0) return false;
+    const bool forward = wheel_y > 0;
+    if (!layout.spread_fits) {
+        const bool at_edge = !tab.pending_scroll && !tab.pending_destination && tab.page_edge &&
+                             tab.page_edge->page == tab.current_page &&
+                             (forward ? tab.page_edge->at_bottom : tab.page_edge->at_top);
+        if (!at_edge) return false;
+    }
+    const std::uint64_t before = tab.current_page;
+    tab.step_page(forward);
+    if (tab.current_page != before && !forward && !layout.spread_fits) {
+        // Turning back shows the end of the previous page.
+        tab.pending_scroll = PendingScroll{tab.current_page, 1};
+    }
+    tab.page_edge.reset();
+    return true;
+}
+
+// This frame's extra movement: a running fling (the window system gives no gesture phases, so
+// none starts on X11) and the automatic scroll while a selection drag nears the view's edge.
+ScreenPoint momentum_and_edge_scroll(const App& app, TabView& view, const FrameInput& input,
+                                     ScreenPoint pointer, bool active, float key_scroll) {
+    DocumentTab& tab = view.tab;
+    const bool pressed = ImGui::IsMouseDown(ImGuiMouseButton_Left) ||
+                         ImGui::IsMouseDown(ImGuiMouseButton_Middle);
+    if (key_scroll != 0 || pressed || view.drag.x != 0 || view.drag.y != 0) tab.fling.stop();
+    ScreenPoint glide = fling_step(tab.fling, input.time);
+    if (tab.fling.moving()) view.repaint_after = 0;
+    if (active && view.pointer_dragging && app.tool == 0) {
+        const ScreenPoint edge = edge_auto_scroll(tab.view_rect, pointer, ImGui::GetIO().DeltaTime);
+        if (edge.x != 0 || edge.y != 0) {
+            glide = {glide.x + edge.x, glide.y + edge.y};
+            view.repaint_after = 0;
+        }
+    }
+    return glide;
+}
+
+// After the scroll area: the page-edge record the wheel's page flip reads, and the settle window
+// that keeps renders waiting while the view moves.
+void scroll_outcome(TabView& view, std::span<const std::uint64_t> visible, float max_y,
+                    float viewport_height, double now) {
+    DocumentTab& tab = view.tab;
+    // In a spread the current page stands for it, so the flip reads its own edge.
+    std::optional<std::uint64_t> first;
+    if (!visible.empty()) {
+        first = std::ranges::find(visible, tab.current_page) != visible.end() ? tab.current_page
+                                                                              : visible.front();
+    }
+    const auto edge = page_edge_after_scroll(tab.continuous, first, view.scroll.y,
+                                             max_y + viewport_height, viewport_height);
+    tab.page_edge.reset();
+    if (edge) tab.page_edge = PageEdge{edge->page, edge->at_top, edge->at_bottom};
+    const MotionOutcome motion =
+        track_motion(tab.scroll_settle_until, tab.fling, view.scroll, tab.last_scroll_offset,
+                     tab.fling.velocity, now);
+    if (motion.repaint_after && (!view.repaint_after || *motion.repaint_after < *view.repaint_after)) {
+        view.repaint_after = motion.repaint_after;
+    }
+    tab.last_scroll_offset = view.scroll;
+}
+
+
+// The comments, links and page labels the tools read, taken again after each change.
+void refresh_annotations(TabView& view, const engine::OpenDocument& doc) {
+    if (view.annotations && view.annotations->revision == doc.revision()) return;
+    view.annotations = page_annotations_of(doc);
+}
+
+PageToolContext tool_context(const App& app, const TabView& view,
+                             const settings::DocumentTab& stored, const engine::OpenDocument& doc,
+                             const FrameInput& input) {
+    PageToolContext c;
+    c.tool = app.quick_tool;
+    c.hand = app.tool == 1 || app.quick_tool.kind == settings::QuickTool::Kind::Hand;
+    c.may_comment = engine::can_comment(doc);
+    c.may_modify = engine::can_modify(doc);
+    c.may_crop = engine::can_assemble(doc);
+    c.author = app.settings.author;
+    c.comment_styles = &app.settings.comment_styles;
+    c.redact_prefs = &app.settings.redact_prefs;
+    c.byline = app.settings.author;
+    if (app.quick_tool.kind == settings::QuickTool::Kind::CustomStamp &&
+        app.quick_tool.index < app.settings.custom_stamps.size()) {
+        c.custom_stamp = &app.settings.custom_stamps[app.quick_tool.index];
+    }
+    c.units = static_cast<std::uint8_t>(app.settings.units);
+    c.annotations = view.annotations.get();
+    c.selected_comment = stored.selected_comment;
+    c.comments_hidden = doc.comments_hidden;
+    c.hide_empty_highlight_hover = app.settings.hide_empty_highlight_hover;
+    const engine::OpenDocument* d = &doc;
+    c.measure.revision = doc.revision();
+    c.measure.page_count = doc.pages.size();
+    c.measure.may_annotate = c.may_comment;
+    c.measure.author = app.settings.author;
+    c.measure.snap_geometry = [d](std::uint64_t page)
+        -> std::expected<annot::measure::SnapGeometry, std::string> {
+        if (!d->document) return std::unexpected(std::string("no document"));
+        auto g = annot::measure::page_snap_geometry(*d->document, page);
+        if (!g) return std::unexpected(fmt::format("{}", g.error()));
+        return std::move(*g);
+    };
+    c.measure.display_to_user = [d](std::uint64_t page, ScreenPoint at)
+        -> std::expected<geom::Point, std::string> {
+        if (!d->document) return std::unexpected(std::string("no document"));
+        auto p = annot::measure::display_to_page(*d->document, page, {at.x, at.y});
+        if (!p) return std::unexpected(fmt::format("{}", p.error()));
+        return *p;
+    };
+    c.measure.scale_at = [d](std::uint64_t page, geom::Point at, double factor,
+                             std::string_view unit) -> std::expected<FoundScale, std::string> {
+        if (!d->document) return std::unexpected(std::string("no document"));
+        auto scale = annot::measure::scale_at_point(*d->document, page, at, factor, unit);
+        if (!scale) return std::unexpected(fmt::format("{}", scale.error()));
+        return FoundScale{*scale, engine::scale_record(*scale)};
+    };
+    c.view_delta = [d](std::uint64_t page, ScreenPoint delta)
+        -> std::expected<std::pair<double, double>, std::string> {
+        if (page >= d->pages.size() || !std::isfinite(delta.x) || !std::isfinite(delta.y)) {
+            return std::unexpected(std::string("no such page"));
+        }
+        // A movement of the upright page turned back by the page's own rotation, y upwards.
+        const double dx = delta.x, dy = delta.y;
+        switch (d->pages[page].rotation) {
+        case 90: return std::pair{dy, dx};
+        case 180: return std::pair{-dx, dy};
+        case 270: return std::pair{-dy, -dx};
+        default: return std::pair{dx, -dy};
+        }
+    };
+    const bool typing = input.text_input_focused;
+    c.comment_keys = {input.has_press(GLFW_KEY_ESCAPE, 0), input.has_press(GLFW_KEY_ENTER, 0),
+                      input.has_press(GLFW_KEY_BACKSPACE, 0), input.has_press(GLFW_KEY_DELETE, 0),
+                      typing};
+    c.measure_keys = {c.comment_keys.escape, c.comment_keys.enter, c.comment_keys.backspace, typing};
+    c.image_keys = {c.comment_keys.del || c.comment_keys.backspace, c.comment_keys.enter,
+                    c.comment_keys.escape, typing || ImGui::GetIO().WantTextInput};
+    return c;
+}
+
+// A change of tool ends the gestures of the one before.
+void forget_other_tool(DocumentTab& tab, const PageToolContext& tools) {
+    const std::uint16_t seen = static_cast<std::uint16_t>(
+        static_cast<unsigned>(tools.tool.kind) << 8 | tools.tool.sub);
+    if (tab.tools.tool_seen == seen) return;
+    tab.tools.tool_seen = seen;
+    tab.tools.objects.clear();
+    tab.tools.comments.drawing.reset();
+    tab.tools.comments.composer.reset();
+    tab.tools.rectangle_drag.reset();
+    tab.tools.measure.reset();
+    tab.tools.links.drag_start.reset();
+}
+
+// Requests the tools left: following a link, picking a comment, zooming to a rectangle.
+void act_on_canvas_output(App& app, settings::DocumentTab& stored, DocumentTab& tab,
+                          const PageToolsOutput& out) {
+    if (out.comment_selection) stored.selected_comment = *out.comment_selection;
+    if (out.link_action) follow_link(app, tab, *out.link_action);
+    const RectangleRequest request = std::exchange(tab.tools.rectangle_request, {});
+    if (const auto* marquee = std::get_if<MarqueeRequest>(&request)) {
+        if (const engine::OpenDocument* doc = app.engine.find(tab.document_id)) {
+            area_request_step(app, tab, *doc, *marquee);
+        }
+    } else if (const auto* crop = std::get_if<CropDialogRequest>(&request)) {
+        // A double click with the crop tool opens the page boxes for that page, as the command does.
+        tab.go_to_page(crop->page);
+        run_window_command(app, "page.boxes");
+    } else if (std::holds_alternative<SignatureRectRequest>(request)) {
+        // The signing tool is left once its box is drawn: the next click selects again.
+        if (app.quick_tool.kind == settings::QuickTool::Kind::Sign) {
+            app.quick_tool = settings::QuickTool{settings::QuickTool::Kind::Select, app.quick_tool.sub};
+        }
+        app.set_status_tr("This tool isn't available yet.");
+    }
+    if (auto message = std::exchange(tab.tools.objects.message, std::nullopt)) {
+        app.set_status(std::move(*message));
+    }
+    if (tab.tools.measure.notice) app.set_status(*tab.tools.measure.notice);
+    // A rectangle drawn with the link tool, or two quick clicks on a link, open the link dialog.
+    if (auto drawn = std::exchange(tab.tools.links.new_link, std::nullopt)) {
+        dialogs::open_new_link(app, drawn->page, {drawn->min.x, drawn->min.y, drawn->max.x, drawn->max.y});
+    }
+    if (auto link = std::exchange(tab.tools.links.properties_request, std::nullopt)) {
+        dialogs::open_link_properties(app, link->page, link->link);
+    }
+    // A click with the attach tool asks for the file that goes at that point.
+    if (auto attach = std::exchange(tab.tools.comments.attach, std::nullopt)) {
+        files::pick_file_to_attach(app, attach->page, attach->at.x, attach->at.y);
+    }
+}
+
+// After an edit in this frame: a document that lost pages never leaves the current page past
+// its end, not even for the rest of the frame.
+void keep_within_document(const App& app, DocumentTab& tab) {
+    const engine::OpenDocument* doc = app.engine.find(tab.document_id);
+    if (doc != nullptr && tab.page_count != doc->pages.size()) tab.sync_pages(doc->pages);
+}
+
+// The grid's clipboard keys run the page clipboard commands; a clicked gap asks for files.
+void grid_requests(App& app, const GridFrameOutput& grid) {
+    switch (grid.clipboard) {
+    case GridClipboard::Copy: run_window_command(app, "page.copy"); break;
+    case GridClipboard::Cut: run_window_command(app, "page.cut"); break;
+    case GridClipboard::Paste: run_window_command(app, "page.paste"); break;
+    case GridClipboard::None: break;
+    }
+    if (grid.insert_before) files::pick_pages_to_insert(app, *grid.insert_before);
+}
+
+CanvasColours canvas_colours() {
+    const theme::Palette p = theme::palette();
+    return {theme::packed(p.border), theme::packed(p.text_secondary), theme::packed(p.shadow)};
+}
+
+}  // namespace
+
+TabView& tab_view_for(App& app, std::size_t index) {
+    const settings::DocumentTab& stored = app.tabs[index];
+    auto& slot = app.tab_views[stored.document_id];
+    if (!slot) {
+        slot = std::make_unique<TabView>();
+        const engine::OpenDocument* doc = app.engine.find(stored.document_id);
+        const std::span<const engine::PageInfo> pages =
+            doc != nullptr ? std::span<const engine::PageInfo>(doc->pages) : std::span<const engine::PageInfo>();
+        slot->tab = DocumentTab(stored.document_id, pages, defaults_of(app));
+        // Whatever options or commands set on the stored record before the view existed differs
+        // from a fresh record, and is taken over at the first frame.
+        slot->stored = {};
+    }
+    return *slot;
+}
+
+const TabView* find_tab_view(const App& app, std::uint64_t document_id) {
+    const auto found = app.tab_views.find(document_id);
+    return found == app.tab_views.end() ? nullptr : found->second.get();
+}
+
+void document_view(App& app, FrameInput& input, std::size_t index, float width, float height) {
+    if (index >= app.tabs.size()) return;
+    settings::DocumentTab& stored = app.tabs[index];
+    const engine::OpenDocument* doc = app.engine.find(stored.document_id);
+    if (doc == nullptr) return;
+    TabView& view = tab_view_for(app, index);
+    DocumentTab& tab = view.tab;
+    view.drawn = true;
+    view.released = false;
+    refresh_renderer(view, *doc, document_renderer);
+    if (tab.page_count != doc->pages.size()) tab.sync_pages(doc->pages);
+    pull_stored_view(stored, view);
+    // A close asked for in the last frame: the tab may be gone now, so nothing else runs.
+    if (run_close_request(app, index, tab)) return;
+
+    ImVec2 origin = ImGui::GetCursorScreenPos();
+    if (doc->pages.empty()) {
+        const std::string_view text = i18n::tr("This document has no pages.");
+        const ImVec2 size = ImGui::CalcTextSize(text.data(), text.data() + text.size());
+        ImGui::SetCursorScreenPos(ImVec2(origin.x + (width - size.x) / 2, origin.y + (height - size.y) / 2));
+        no_pages_message();
+        push_stored_view(view, stored);
+        return;
+    }
+    // The bars take the top of the area; a button's action runs before the pages are laid out.
+    if (const auto action = info_bars(app, index, view, *doc, width)) {
+        const std::uint64_t document_id = stored.document_id;
+        apply_bar_action(app, index, *action);
+        // The action may have closed the tab or replaced its document: draw from the next frame.
+        if (index >= app.tabs.size() || app.tabs[index].document_id != document_id ||
+            app.engine.find(document_id) != doc) {
+            return;
+        }
+    }
+    const float bars = ImGui::GetCursorScreenPos().y - origin.y;
+    origin.y += bars;
+    height = std::max(height - bars, 1.0f);
+
+    const std::span<const engine::PageInfo> pages(doc->pages);
+    const bool active = interactive(app);
+    const ScreenRect area{{origin.x, origin.y}, {origin.x + width, origin.y + height}};
+    if (tab.organize_view) {
+        // The grid replaces the page view for this frame; no page images are wanted meanwhile.
+        const GridFrameOutput grid = grid_body(tab, pages, area, input, active,
+                                                    engine::can_assemble(*doc),
+                                                    input.focused ? app.input_zoom : 1,
+                                                    doc->modified);
+        FrameRenderInput render;
+        render.now = input.time;
+        render.max_texture_side = max_texture_side();
+        settle_render_requests(tab, pages, std::move(render));
+        push_stored_view(view, stored);
+        if (auto op = std::exchange(tab.pending_operation, std::nullopt)) {
+            apply_edit(app, *op);
+            keep_within_document(app, tab);
+        }
+        commands::run_pending_tab_action(app);
+        grid_requests(app, grid);
+        return;
+    }
+    const ScreenPoint pointer{input.pointer_x, input.pointer_y};
+    const bool pointer_in_view = area.contains(pointer);
+
+    if (active) run_view_shortcuts(app, input, tab);
+    // Ctrl+wheel zooms about the pointer.
+    if (active && input.focused && pointer_in_view && std::isfinite(app.input_zoom) &&
+        app.input_zoom > 0 && folionix::ui::frame::is_zoom_step(app.input_zoom)) {
+        tab.set_zoom(tab.zoom * app.input_zoom, pointer.x, pointer.y);
+    }
+    const PageLayout layout = layout_pages(tab, pages, area);
+    tab.view_rect = area;
+
+    const std::vector<WheelInput> wheel = wheel_of(input);
+    WheelAmounts amounts = wheel_amounts(tab, wheel, app.scroll_line_points, input.time);
+    if (active && pointer_in_view && flip_by_wheel(tab, layout, amounts.total_y())) {
+        amounts.y = amounts.extra_y = 0;
+    }
+    if (!pointer_in_view || !active) amounts = {};
+
+    const ScreenPoint view_size{width, height};
+    const ScrollOffset target = scroll_target(tab, layout, view.scroll, view_size);
+    const float room_x = std::max(layout.content_width - width, 0.0f);
+    const float room_y = std::max(layout.shown_height - height, 0.0f);
+    const float key_scroll = std::exchange(tab.key_scroll, 0.0f);
+    ScreenPoint offset = view.scroll;
+    const ScreenPoint glide = momentum_and_edge_scroll(app, view, input, pointer, active, key_scroll);
+    offset.x = target.x.value_or(view.scroll.x + amounts.total_x() - view.drag.x + glide.x);
+    offset.y = target.y.value_or(view.scroll.y + amounts.total_y() + key_scroll - view.drag.y + glide.y);
+    offset = {std::clamp(offset.x, 0.0f, room_x), std::clamp(offset.y, 0.0f, room_y)};
+    view.drag = {};
+    if (update_render_scale(tab, pixels_per_point, input.time)) {
+        view.repaint_after = zoom_settle_repaint_seconds;
+    }
+
+    ImGui::SetNextWindowContentSize(ImVec2(layout.content_width, layout.shown_height));
+    ImGui::SetNextWindowScroll(ImVec2(offset.x, offset.y));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+    const std::string id = "page-view-" + std::to_string(stored.document_id);
+    ImGui::BeginChild(id.c_str(), ImVec2(width, height), false,
+                      ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_HorizontalScrollbar |
+                          ImGuiWindowFlags_NoBackground);
+    ImGui::PopStyleVar();
+    const ImVec2 window_pos = ImGui::GetWindowPos();
+    CanvasFrame frame;
+    frame.pages = pages;
+    frame.layout = &layout;
+    frame.content_origin = ImVec2(window_pos.x - ImGui::GetScrollX(), window_pos.y - ImGui::GetScrollY());
+    // The part of the scroll area inside its scroll bars, on screen.
+    const ImRect inner = ImGui::GetCurrentWindow()->InnerRect;
+    frame.visible = {{inner.Min.x, inner.Min.y}, {inner.Max.x, inner.Max.y}};
+    frame.pixels_per_point = pixels_per_point;
+    frame.display_scale = render_scale_of(tab, pixels_per_point);
+    frame.max_texture_side = max_texture_side();
+    frame.now = input.time;
+    frame.colours = canvas_colours();
+    // One interaction area over the whole content: presses, clicks and drags of the tools.
+    ImGui::SetCursorPos(ImVec2(0, 0));
+    ImGui::InvisibleButton("##canvas", ImVec2(std::max(layout.content_width, 1.0f),
+                                              std::max(layout.shown_height, 1.0f)),
+                           ImGuiButtonFlags_MouseButtonLeft | ImGuiButtonFlags_MouseButtonRight);
+    if (active) menus::canvas_context_menu(app, index, tab);
+    const CanvasInput canvas_in = read_canvas_response(view.response, input.time, active);
+    view.pointer_dragging = view.response.dragging;
+    frame.input = active ? &canvas_in : nullptr;
+    frame.select_tool = app.tool == 0;
+    refresh_annotations(view, *doc);
+    PageToolContext tools = tool_context(app, view, stored, *doc, input);
+    add_editing_context(tools, app, view, *doc);
+    add_signature_preview(tools, view, *doc, frame.display_scale);
+    step_editor_backgrounds(view, *doc, frame.display_scale);
+    forget_other_tool(tab, tools);
+    frame.tools = &tools;
+    const bool hovered = ImGui::IsWindowHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem);
+    if (active && hovered && ImGui::IsMouseClicked(ImGuiMouseButton_Left)) {
+        frame.press = ImGui::GetMousePos();
+    }
+    // The hand tool and the middle button drag the pages along.
+    const bool hand = app.tool == 1;
+    if (active && hovered &&
+        ((hand && ImGui::IsItemActive() && ImGui::IsMouseDragging(ImGuiMouseButton_Left)) ||
+         ImGui::IsMouseDragging(ImGuiMouseButton_Middle))) {
+        const ImVec2 d = ImGui::GetIO().MouseDelta;
+        view.drag = {d.x, d.y};
+        view.repaint_after = 0;
+    }
+    const CanvasOutput output = canvas_body(tab, frame);
+    view.scroll = {ImGui::GetScrollX(), ImGui::GetScrollY()};
+    const float max_y = ImGui::GetScrollMaxY();
+    const bool canvas_hovered = canvas_in.hovered;
+    ImGui::EndChild();
+    apply_canvas_cursor(active && canvas_hovered ? tab.tools.cursor : std::nullopt);
+    // An open composer covers the page: the tips of what lies under it would cover the composer.
+    const bool tip_shown = active && canvas_hovered && !tab.tools.comments.composer;
+    const ImVec2 mouse = ImGui::GetMousePos();
+    const ScreenPoint hover{mouse.x, mouse.y};
+    page_view_tips(app, tab, pages, active && !tab.tools.comments.composer,
+                   area.contains(hover) ? std::optional(hover) : std::nullopt,
+                   tip_shown ? output.tools.hover_text : std::nullopt);
+    act_on_canvas_output(app, stored, tab, output.tools);
+    if (output.tools.repaint) view.repaint_after = 0;
+    const bool copy_requested = text_selection_actions(app, view, *doc, active);
+    if (active) comment_composer_step(app, view, *doc);
+    if (active && frame.press && app.tool == 0 && !tab.tools.form.preparing &&
+        app.quick_tool.kind == settings::QuickTool::Kind::Select) {
+        open_field_editor_at(app, view, *doc, {frame.press->x, frame.press->y});
+    }
+    if (active) paragraph_edit_step(app, view, *doc);
+    if (active) field_editor_step(app, view, *doc);
+    if (active) editing_tools_step(app, view, *doc);
+    if (active) image_overlay_window_step(app, view, *doc);
+    if (active && app.quick_tool.kind == settings::QuickTool::Kind::EnhanceCamera)
+        cleanup_panel_step(tab, engine::can_modify(*doc) && tab.snapshot == std::nullopt, area);
+    if (active) {
+        fill_text_step(app, view, *doc,
+                       frame.press ? std::optional<ScreenPoint>({frame.press->x, frame.press->y})
+                                   : std::nullopt);
+    }
+    if (active) page_view_keys(app, index, view, *doc, input);
+
+    scroll_outcome(view, output.visible, max_y, frame.visible.height(), input.time);
+    FrameRenderInput render;
+    render.render_scale = frame.display_scale;
+    render.render_key = tab.current_render_key;
+    render.wishes = output.wishes;
+    render.visible = output.visible;
+    render.now = input.time;
+    render.max_texture_side = frame.max_texture_side;
+    render.hand_tool = hand;
+    settle_render_requests(tab, pages, std::move(render));
+    // The bar comes back once the search side panel is no longer the one shown.
+    const bool search_panel_shown = !app.settings.right_panel_closed &&
+                                    app.settings.docking_right == settings::SidePanel::Search;
+    if (tab.find && tab.find->in_panel && !search_panel_shown) tab.find->in_panel = false;
+    if (tab.find && !tab.find->in_panel) {
+        const std::uint64_t searched = tab.page_texts.size() + tab.text_errors.size();
+        const FindBarRequests find = find_bar(*tab.find, tab.view_rect, searched, tab.page_count);
+        if (find.close) {
+            tab.find.reset();
+        } else {
+            if (tab.find->query != tab.find->searched) tab.restart_find();
+            if (find.step != 0) tab.step_hit(find.step > 0);
+        }
+    }
+    if (active) {
+        const float strip_right = tool_palette_step(app, area);
+        comments::comment_tool_bar(app, strip_right, area.min.y);
+    }
+    push_stored_view(view, stored);
+    if (copy_requested) run_window_command(app, "edit.copy");
+    // A command a side panel or menu asked for, run once the pages are drawn.
+    commands::run_pending_tab_action(app);
+    linked_pdf_step(app, tab);
+    // The gesture's edit becomes one undoable change after the frame.
+    if (auto op = std::exchange(tab.pending_operation, std::nullopt)) {
+        if (apply_edit(app, *op)) {
+            keep_within_document(app, tab);
+            ObjectSelection& objects = tab.tools.objects;
+            objects.cache.clear();
+            // Objects moved together stay selected, so the next move (an arrow key) takes them.
+            const bool moved_together =
+                objects.moved && objects.page &&
+                std::holds_alternative<engine::EditOp::MoveObjects>(op->data);
+            if (moved_together && app.engine.find(tab.document_id) == doc && tools.list_objects) {
+                objects.reselect_moved(tools.list_objects(*objects.page));
+            } else {
+                objects.clear();
+            }
+        }
+    }
+}
+
+void schedule_renders(App& app, double now, WindowCommands& commands) {
+    WindowTextureSink sink(now);
+    for (auto& [document, view] : app.tab_views) {
+        if (!view->renderer) continue;
+        if (const auto after = std::exchange(view->repaint_after, std::nullopt)) {
+            commands.request_repaint_after(*after);
+        }
+        if (!view->drawn) {
+            if (!view->released) {
+                release_offscreen_tab(view->tab, *view->renderer);
+                view->released = true;
+            }
+            continue;
+        }
+        view->drawn = false;
+        const engine::OpenDocument* doc = app.engine.find(document);
+        if (doc == nullptr) continue;
+        view->renderer->set_pages(doc->pages, max_texture_side());
+        switch (schedule_visible_tab(view->tab, *view->renderer, doc->pages, pixels_per_point, sink)) {
+        case RepaintWish::Now: commands.repaint = true; break;
+        case RepaintWish::Soon: commands.request_repaint_after(outstanding_repaint_seconds); break;
+        case RepaintWish::None: break;
+        }
+    }
+    if (sink.repaint_requested()) commands.repaint = true;
+}
+
+}  // namespace folionix::ui::canvas

@@ -1,0 +1,149 @@
+#include "ui/window/page_view/find_bar.hpp"
+
+#include <imgui.h>
+
+#include "base/white_space.hpp"
+#include "i18n/lookup.hpp"
+#include "i18n/placeholders.hpp"
+#include "ui/shortcuts/shortcut_label.hpp"
+#include "ui/theme/interface_fonts.hpp"
+#include "ui/theme/theme.hpp"
+#include "ui/widgets/widgets.hpp"
+#include "ui/window/frame/icon_button.hpp"
+
+namespace folionix::ui::canvas {
+
+namespace {
+
+constexpr float field_width = 220;
+constexpr float button_size = 26;
+constexpr float edge_right = 18;
+constexpr float edge_top = 12;
+constexpr std::uint8_t option_radius = 3;
+
+// The bar's frame: a raised surface with a thin outline and a soft shadow below.
+void bar_frame(ImDrawList* draw, ImVec2 min, ImVec2 max, const theme::Palette& p) {
+    const ImU32 shadow = IM_COL32(0, 0, 0, p.dark ? 90 : 30);
+    for (int i = 3; i >= 1; --i) {
+        const float spread = 16.0f * static_cast<float>(i) / 6;
+        draw->AddRectFilled(ImVec2(min.x - spread / 2, min.y + 4 - spread / 2),
+                            ImVec2(max.x + spread / 2, max.y + 4 + spread),
+                            (shadow & ~IM_COL32_A_MASK) | (((shadow >> IM_COL32_A_SHIFT) / 4) << IM_COL32_A_SHIFT),
+                            10 + spread);
+    }
+    draw->AddRectFilled(min, max, theme::packed(p.popup_bg), 10);
+    draw->AddRect(min, max, theme::packed(p.border), 10, 0, 1);
+}
+
+}  // namespace
+
+std::string find_count_label(const FindState& find, std::uint64_t searched, std::uint64_t pages) {
+    if (base::trim_white_space(find.query).empty()) return {};
+    if (!find.hits.empty()) {
+        const std::uint64_t current = find.current ? *find.current + 1 : 0;
+        return i18n::fill_placeholders(i18n::tr("{c} of {n}{more}"),
+                                       {{"c", std::to_string(current)},
+                                        {"n", std::to_string(find.hits.size())},
+                                        {"more", searched < pages ? "+" : ""}});
+    }
+    if (searched < pages) {
+        return i18n::fill_placeholders(i18n::tr("Searching… {s}/{p}"),
+                                       {{"s", std::to_string(searched)}, {"p", std::to_string(pages)}});
+    }
+    return std::string(i18n::tr("No matches"));
+}
+
+FindBarRequests find_bar(FindState& find, const ScreenRect& view, std::uint64_t searched,
+                         std::uint64_t pages) {
+    FindBarRequests requests;
+    const theme::Palette p = theme::palette();
+    ImGui::SetNextWindowPos(ImVec2(view.max.x - edge_right, view.min.y + edge_top), ImGuiCond_Always,
+                            ImVec2(1, 0));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(10, 6));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, IM_COL32(0, 0, 0, 0));
+    widgets::begin_window("##find_bar", nullptr,
+                          ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
+                              ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
+                              ImGuiWindowFlags_NoMove);
+    ImDrawList* draw = ImGui::GetWindowDrawList();
+    const ImVec2 pos = ImGui::GetWindowPos();
+    const ImVec2 size = ImGui::GetWindowSize();
+    draw->ChannelsSplit(2);
+    draw->ChannelsSetCurrent(1);
+
+    const ImU32 secondary = theme::packed(p.text_secondary);
+    // The search icon is a picture, not a button: nothing happens when it is clicked.
+    const float frame_height = ImGui::GetFrameHeight();
+    const ImVec2 icon_at = ImGui::GetCursorScreenPos();
+    ImGui::Dummy(ImVec2(16, frame_height));
+    icons::paint_icon(*draw, icon_at, ImVec2(icon_at.x + 16, icon_at.y + frame_height), "search", 16,
+                      secondary);
+    ImGui::SameLine();
+
+    // The field: Enter steps to the next hit (Shift: previous) and keeps the keyboard; Escape
+    // closes the bar.
+    ImGui::SetNextItemWidth(field_width);
+    if (std::exchange(find.focus_request, false)) ImGui::SetKeyboardFocusHere();
+    widgets::input_text("##find_query", find.query);
+    const bool focused = ImGui::IsItemActive();
+    if (find.query.empty() && !focused) {
+        const std::string hint(i18n::tr("Find text"));
+        const ImVec2 at = ImGui::GetItemRectMin();
+        draw->AddText(ImVec2(at.x + ImGui::GetStyle().FramePadding.x, at.y + ImGui::GetStyle().FramePadding.y),
+                      secondary, hint.c_str());
+    }
+    if (ImGui::IsItemDeactivated() && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter))) {
+        requests.step = ImGui::GetIO().KeyShift ? -1 : 1;
+        ImGui::SetKeyboardFocusHere(-1);
+    }
+    // The toolkit drops the field's focus on Escape in the same frame, so both count.
+    if ((focused || ImGui::IsItemDeactivated()) && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape))) {
+        requests.close = true;
+    }
+
+    ImGui::SameLine();
+    const std::string count = find_count_label(find, searched, pages);
+    ImGui::PushFont(theme::font(theme::FontFamily::Proportional, 12));
+    ImGui::AlignTextToFramePadding();
+    ImGui::PushStyleColor(ImGuiCol_Text, secondary);
+    widgets::label(count);
+    ImGui::PopStyleColor();
+    ImGui::PopFont();
+
+    const std::string previous = i18n::fill_placeholders(
+        i18n::tr("Previous ({key})"), {{"key", shortcut_label(engine::Shortcut{"G", true, true, false})}});
+    const std::string next = i18n::fill_placeholders(
+        i18n::tr("Next ({key})"), {{"key", shortcut_label(engine::Shortcut{"G", true, false, false})}});
+    ImGui::SameLine();
+    if (icons::icon_button("find_previous", "chevron-up", button_size, previous)) requests.step = -1;
+    ImGui::SameLine();
+    if (icons::icon_button("find_next", "chevron-down", button_size, next)) requests.step = 1;
+    ImGui::SameLine();
+    const bool options_on = find.match_case || find.whole_words;
+    if (icons::icon_button("find_options", "settings-2", button_size, i18n::tr("Find options"),
+                           options_on)) {
+        ImGui::OpenPopup("##find_options");
+    }
+    if (ImGui::BeginPopup("##find_options")) {
+        bool changed = widgets::checkbox(std::string(i18n::tr("Whole words only")).c_str(),
+                                         &find.whole_words, option_radius);
+        changed |= widgets::checkbox(std::string(i18n::tr("Case-sensitive")).c_str(), &find.match_case,
+                                     option_radius);
+        // A new search with the same words and the new options.
+        if (changed) find.searched.clear();
+        ImGui::EndPopup();
+    }
+    ImGui::SameLine();
+    if (icons::icon_button("find_close", "x", button_size, i18n::tr("Close (Esc)"))) requests.close = true;
+
+    draw->ChannelsSetCurrent(0);
+    bar_frame(draw, pos, ImVec2(pos.x + size.x, pos.y + size.y), p);
+    draw->ChannelsMerge();
+    widgets::end_window();
+    ImGui::PopStyleColor();
+    ImGui::PopStyleVar(2);
+    return requests;
+}
+
+}  // namespace folionix::ui::canvas

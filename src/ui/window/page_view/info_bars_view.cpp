@@ -1,0 +1,293 @@
+#include "ui/window/page_view/info_bars_view.hpp"
+
+#include <imgui.h>
+
+#include "engine/document/document_facts.hpp"
+#include "i18n/lookup.hpp"
+#include "ui/canvas/page_view_helpers.hpp"
+#include "ui/theme/theme.hpp"
+#include "ui/widgets/elided_label.hpp"
+#include "ui/widgets/pill_button.hpp"
+#include "ui/widgets/side_panel_choice.hpp"
+#include "ui/widgets/widgets.hpp"
+#include "ui/window/app.hpp"
+#include "ui/window/page_view/document_view.hpp"
+#include "ui/window/files/file_actions.hpp"
+#include "ui/window/files/save_support.hpp"
+#include "ui/window/frame/icon_button.hpp"
+#include "ui_services/icon_set.hpp"
+
+namespace folionix::ui::canvas {
+
+namespace {
+
+constexpr float margin_x = 14;
+constexpr float margin_y = 7;
+constexpr float icon_size = 16;
+constexpr float dismiss_size = 22;
+constexpr float bar_row_height = 28;
+constexpr float gap = 8;
+// Below this the message would wrap a word or two per line: it stays on one line, shortened.
+constexpr float wrap_threshold = 120;
+
+struct Button {
+    std::string_view id;
+    std::string text;  // translated; empty for the dismiss icon
+    bool primary = false;
+};
+
+ImU32 rgb_colour(std::uint32_t rgb) {
+    return IM_COL32((rgb >> 16) & 0xff, (rgb >> 8) & 0xff, rgb & 0xff, 255);
+}
+
+float button_width(const Button& b) {
+    return b.text.empty() ? dismiss_size : widgets::pill_width(ImGui::CalcTextSize(b.text.c_str()).x);
+}
+
+// One bar filled with `fill`: the icon and the message on the left, the buttons placed from the
+// right edge leftwards. Returns the index of a clicked button.
+std::optional<std::size_t> bar(std::string_view id, const BarMessage& message,
+                               const std::vector<Button>& buttons, float width, ImU32 fill) {
+    const theme::Palette p = theme::palette();
+    ImGui::PushID(id.data(), id.data() + id.size());
+    float buttons_width = 0;
+    for (const Button& b : buttons) buttons_width += button_width(b) + gap;
+    const float text_width = std::max(width - 2 * margin_x - icon_size - gap - buttons_width, 0.0f);
+    const bool wraps = text_width >= wrap_threshold;
+    const std::string shown =
+        wraps ? message.text
+              : widgets::elide_to_width(message.text, text_width, [](std::string_view t) {
+                    return ImGui::CalcTextSize(t.data(), t.data() + t.size()).x;
+                });
+    const float line_height = std::max(ImGui::GetTextLineHeight(), icon_size);
+    const float text_height =
+        wraps ? ImGui::CalcTextSize(shown.c_str(), nullptr, false, text_width).y : line_height;
+    const float row_height = std::max(text_height, bar_row_height);
+    const float height = row_height + 2 * margin_y;
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    ImDrawList* draw = ImGui::GetWindowDrawList();
+    draw->AddRectFilled(at, ImVec2(at.x + width, at.y + height), fill);
+
+    // The icon stands beside the first line of the message.
+    const float text_top = at.y + margin_y + std::max((row_height - text_height) / 2, 0.0f);
+    const float first_line_middle = text_top + ImGui::GetTextLineHeight() / 2;
+    const ImU32 icon_colour =
+        message.colour != 0 ? rgb_colour(message.colour) : theme::packed(p.accent_text);
+    const ImVec2 icon_min(at.x + margin_x, first_line_middle - icon_size / 2);
+    icons::paint_icon(*draw, icon_min, ImVec2(icon_min.x + icon_size, icon_min.y + icon_size),
+                      message.icon, icon_size, icon_colour);
+    ImGui::SetCursorScreenPos(ImVec2(at.x + margin_x + icon_size + gap, text_top));
+    ImGui::PushStyleColor(ImGuiCol_Text, theme::packed(p.text));
+    ImGui::PushTextWrapPos(wraps ? ImGui::GetCursorPosX() + text_width : -1.0f);
+    widgets::label(shown);
+    ImGui::PopTextWrapPos();
+    ImGui::PopStyleColor();
+
+    std::optional<std::size_t> clicked;
+    float x = at.x + width - margin_x;
+    const float middle = at.y + margin_y + row_height / 2;
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        const Button& b = buttons[i];
+        const bool icon = b.text.empty();
+        const float h = icon ? dismiss_size : widgets::pill_height;
+        x -= button_width(b);
+        ImGui::SetCursorScreenPos(ImVec2(x, middle - h / 2));
+        const bool pressed = icon ? icons::icon_button(b.id, "x", dismiss_size, i18n::tr("Dismiss"))
+                                  : widgets::pill_button(b.id, b.text, b.primary);
+        if (pressed) clicked = i;
+        x -= gap;
+    }
+    ImGui::SetCursorScreenPos(ImVec2(at.x, at.y + height));
+    ImGui::Dummy(ImVec2(width, 0));
+    ImGui::PopID();
+    return clicked;
+}
+
+// The bar shown while the file changed on disk under unsaved changes, its contents laid out as
+// one bar row: the icon, the message (wrapped before the buttons when it doesn't fit), then
+// Reload and Dismiss from the right edge leftwards, all on the row's centre line. Returns 0 for
+// Dismiss, 1 for Reload.
+std::optional<std::size_t> file_changed_bar(float width) {
+    const theme::Palette p = theme::palette();
+    ImGui::PushID("changed");
+    const std::string reload(i18n::tr("Reload"));
+    const std::string text(
+        i18n::tr("This file changed on disk. Reload shows the new version and drops your unsaved "
+                 "changes; Save replaces it with this version."));
+    const float reload_width = widgets::pill_width(ImGui::CalcTextSize(reload.c_str()).x);
+    const float buttons_width = reload_width + gap + dismiss_size;
+    const float text_width =
+        std::max(width - 2 * margin_x - icon_size - 2 * gap - buttons_width, 0.0f);
+    const bool wraps = text_width >= wrap_threshold;
+    const std::string shown =
+        wraps ? text : widgets::elide_to_width(text, text_width, [](std::string_view t) {
+            return ImGui::CalcTextSize(t.data(), t.data() + t.size()).x;
+        });
+    const float text_height =
+        wraps ? ImGui::CalcTextSize(shown.c_str(), nullptr, false, text_width).y
+              : ImGui::GetTextLineHeight();
+    const float row_height = std::max({text_height, bar_row_height, ImGui::GetFrameHeight()});
+
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    ImDrawList* draw = ImGui::GetWindowDrawList();
+    // The fill goes under the row, whose height is known once it is laid out.
+    draw->ChannelsSplit(2);
+    draw->ChannelsSetCurrent(1);
+    const float top = at.y + margin_y;
+    const auto centred = [&](float x, float height) {
+        ImGui::SetCursorScreenPos(ImVec2(x, top + (row_height - height) / 2));
+    };
+    std::optional<std::size_t> clicked;
+    ImGui::SetCursorScreenPos(ImVec2(at.x + margin_x, top));
+    const canvas::AreaResponse row = canvas::bar_row([&] {
+        const float icon_x = at.x + margin_x;
+        centred(icon_x, icon_size);
+        ImGui::Dummy(ImVec2(icon_size, icon_size));
+        const ImVec2 icon_min = ImGui::GetItemRectMin();
+        const std::string_view icon = icons::icon_set().icons.contains("rotate-cw") ? "rotate-cw" : "square";
+        icons::paint_icon(*draw, icon_min, ImVec2(icon_min.x + icon_size, icon_min.y + icon_size),
+                          icon, icon_size, theme::packed(p.accent_text));
+        const float text_x = icon_x + icon_size + gap;
+        centred(text_x, text_height);
+        ImGui::PushStyleColor(ImGuiCol_Text, theme::packed(p.text));
+        ImGui::PushTextWrapPos(wraps ? ImGui::GetCursorPosX() + text_width : -1.0f);
+        widgets::label(shown);
+        ImGui::PopTextWrapPos();
+        ImGui::PopStyleColor();
+        float x = at.x + width - margin_x - dismiss_size;
+        centred(x, dismiss_size);
+        if (icons::icon_button("dismiss", "x", dismiss_size, i18n::tr("Dismiss"))) clicked = 0;
+        x -= gap + reload_width;
+        centred(x, widgets::pill_height);
+        if (widgets::pill_button("reload", reload, false)) clicked = 1;
+    });
+    const float height = std::max(row.max.y - top, row_height) + 2 * margin_y;
+    draw->ChannelsSetCurrent(0);
+    draw->AddRectFilled(at, ImVec2(at.x + width, at.y + height), theme::packed(p.selection_bg));
+    draw->ChannelsMerge();
+    ImGui::SetCursorScreenPos(ImVec2(at.x, at.y + height));
+    ImGui::Dummy(ImVec2(width, 0));
+    ImGui::PopID();
+    return clicked;
+}
+
+bool can_unlock(const engine::OpenDocument& document) {
+    const crypt::SecurityHandler* handler = document.security_handler();
+    if (!document.loaded() || handler == nullptr) return false;
+    const auto permissions = handler->permissions();
+    return unlock_may_help(permissions.owner, static_cast<std::uint32_t>(permissions.bits));
+}
+
+Button notice_button(NoticeButton which, bool highlighting) {
+    switch (which) {
+    case NoticeButton::Dismiss: return {"dismiss", ""};
+    case NoticeButton::HighlightToggle:
+        return {"highlight",
+                std::string(i18n::tr(highlighting ? "Hide field highlights" : "Highlight fields")),
+                highlighting};
+    case NoticeButton::JavaScriptConsole: return {"console", std::string(i18n::tr("JavaScript Console"))};
+    case NoticeButton::SecuritySettings: return {"security", std::string(i18n::tr("Security settings"))};
+    case NoticeButton::Unlock: return {"unlock", std::string(i18n::tr("Unlock…")), true};
+    case NoticeButton::Details: return {"details", std::string(i18n::tr("Details"))};
+    }
+    return {"dismiss", ""};
+}
+
+}  // namespace
+
+DocumentNotes document_notes(const engine::OpenDocument& document) {
+    DocumentNotes notes;
+    if (const auto encryption = engine::encryption_label(document)) {
+        notes.encrypted = true;
+        notes.modify_granted = (encryption->permissions & engine::kPermitModify) != 0;
+        notes.owner_access = encryption->owner_unlocked;
+        notes.full_access = engine::has_full_permissions(document);
+    }
+    notes.repaired = !document.repair_notes().empty();
+    notes.scripts_off = document.scripts_off;
+    // Until the form's own field list is read here, every field counts as interactive.
+    // Asked every frame: a large document's counts are read on a thread, meanwhile no fields.
+    const auto facts = engine::content_facts_now(document);
+    notes.field_kinds.assign(facts ? facts->form_fields : 0, 0);
+    return notes;
+}
+
+std::optional<BarAction> info_bars(App& app, std::size_t tab_index, TabView& view,
+                                   const engine::OpenDocument& document, float width) {
+    DocumentTab& tab = view.tab;
+    (void)tab_index;
+    const theme::Palette p = theme::palette();
+    if (tab.file_changed_on_disk) {
+        const auto clicked = file_changed_bar(width);
+        // Dismiss keeps the unsaved changes; a later Save writes them over the file.
+        if (clicked == 0u) files::mark_changed_on_disk(app, tab.document_id, false);
+        if (clicked == 1u) return BarAction::ReloadDocument;
+        return std::nullopt;
+    }
+    const ImU32 fill = theme::packed(p.accent_soft);
+    if (tab.snapshot) {
+        const BarMessage message{snapshot_message(tab.snapshot->source_name, tab.snapshot->revision,
+                                                  tab.snapshot->plain_revision),
+                                 "clock", 0, false};
+        if (bar("snapshot", message, {{"close", std::string(i18n::tr("Close")), true}}, width, fill)) {
+            return BarAction::CloseTab;
+        }
+    }
+    if (tab.notes_dismissed) return std::nullopt;
+    const DocumentNotes notes = document_notes(document);
+    const std::optional<BarMessage> message = notes_message(notes);
+    if (!message) return std::nullopt;
+    const std::vector<NoticeButton> offered = notice_buttons(notes, *message, can_unlock(document));
+    std::vector<Button> buttons;
+    for (const NoticeButton b : offered) buttons.push_back(notice_button(b, tab.highlight_fields));
+    const auto clicked = bar("notes", *message, buttons, width, fill);
+    if (!clicked) return std::nullopt;
+    switch (offered[*clicked]) {
+    case NoticeButton::Dismiss: tab.notes_dismissed = true; return std::nullopt;
+    case NoticeButton::HighlightToggle:
+        tab.highlight_fields = !tab.highlight_fields;
+        return BarAction::SetHighlightFields;
+    case NoticeButton::JavaScriptConsole: return BarAction::OpenJavaScriptConsole;
+    case NoticeButton::SecuritySettings: return BarAction::OpenSecurityProperties;
+    case NoticeButton::Unlock: return BarAction::AskPermissionsPassword;
+    case NoticeButton::Details: return BarAction::OpenAdvancedProperties;
+    }
+    return std::nullopt;
+}
+
+void apply_bar_action(App& app, std::size_t tab_index, BarAction action) {
+    if (tab_index >= app.tabs.size()) return;
+    settings::DocumentTab& stored = app.tabs[tab_index];
+    const engine::OpenDocument* document = app.engine.find(stored.document_id);
+    switch (action) {
+    case BarAction::ReloadDocument: {
+        // The file actions read the file (regular files only, size-capped) and record its
+        // stamp, so the watcher does not report the same change again.
+        if (document == nullptr || !document->path) return;
+        app.file_state.reload_request = stored.document_id;
+        return;
+    }
+    case BarAction::OpenSecurityProperties: app.dialog.open(settings::PropertiesTab::Security); return;
+    case BarAction::OpenAdvancedProperties: app.dialog.open(settings::PropertiesTab::Advanced); return;
+    case BarAction::OpenJavaScriptConsole: app.dialog.open(settings::Dialog::JsConsole); return;
+    case BarAction::SetHighlightFields:
+        if (const TabView* view = find_tab_view(app, stored.document_id)) {
+            stored.highlight_fields = view->tab.highlight_fields;
+            app.settings.highlight_fields = view->tab.highlight_fields;
+        }
+        return;
+    case BarAction::AskPermissionsPassword:
+        files::ask_permissions_password(app, std::nullopt);
+        return;
+    case BarAction::CloseTab:
+        // The close, with its unsaved-changes prompt, runs at the start of the next frame of
+        // this tab: the tab that was clicked closes even when another one is active.
+        tab_view_for(app, tab_index).tab.close_requested = true;
+        return;
+    case BarAction::OpenSignaturesPanel:
+        widgets::choose_side_panel(app, settings::SidePanel::Signatures);
+        return;
+    }
+}
+
+}  // namespace folionix::ui::canvas

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "engine/document/page_info.hpp"
+#include "engine/session/open_document.hpp"
+#include "ui/canvas/screen_geometry.hpp"
+#include "ui/canvas/tools/rectangle_tools.hpp"
+#include "ui/window/page_view/tab_view.hpp"
+
+// Steps of the page view's frame that run around the page area: the close request at the start,
+// the tips over the pages, the finished drag of the snapshot and marquee tools and the links into
+// other PDF files at the end.
+namespace folionix::ui {
+struct App;
+}
+
+namespace folionix::ui::canvas {
+
+// The close request the tab's bar left in the last frame: the requesting tab closes, or the
+// unsaved-changes prompt asks first. True when the request was taken (the frame ends).
+bool run_close_request(App& app, std::size_t index, DocumentTab& tab);
+
+// The hover tip the canvas chose, and the current page's size in the lower-left quarter.
+void page_view_tips(App& app, const DocumentTab& tab, std::span<const engine::PageInfo> pages,
+                    bool interactive, std::optional<ScreenPoint> pointer,
+                    const std::optional<std::string>& hover_text);
+
+// The finished drag of the snapshot or marquee-zoom tool, by the current tool.
+void area_request_step(App& app, DocumentTab& tab, const engine::OpenDocument& doc,
+                       const MarqueeRequest& request);
+
+// The rectangle of a screen drag on a drawn page in points of the rendered page image (its
+// top-left corner the origin, the page's own rotation applied, the view's undone); none when
+// the page is not drawn.
+std::optional<ScreenRect> page_image_rect(const DocumentTab& tab,
+                                          std::span<const engine::PageInfo> pages,
+                                          std::uint64_t page, const ScreenRect& screen);
+
+// A link into another PDF file that the canvas left this frame.
+void linked_pdf_step(App& app, DocumentTab& tab);
+
+}  // namespace folionix::ui::canvas

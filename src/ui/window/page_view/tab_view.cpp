@@ -1,0 +1,197 @@
+#include "ui/window/page_view/tab_view.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "render/mupdf/mupdf_engine.hpp"
+#include "ui/canvas/page_images.hpp"
+
+namespace folionix::ui::canvas {
+
+render::PageJob job_for(const RenderRequest& request, std::span<const engine::PageInfo> pages,
+                        std::uint32_t max_texture_side) {
+    render::PageJob job;
+    job.page = request.page;
+    job.tag = request.key;
+    job.scale = request.scale;
+    job.text = request.text;
+    job.extra.b = request.option;
+    if (request.text) {
+        job.scale = 1;
+        return job;
+    }
+    if (request.tile && request.page < pages.size()) {
+        const engine::PageInfo& page = pages[request.page];
+        const TileOrigin origin =
+            tile_origin(*request.tile, std::max(page.width, 1.0f), std::max(page.height, 1.0f),
+                        request.scale, max_texture_side);
+        job.area = render::Tile{origin.x, origin.y, request.tile->width, request.tile->height};
+    }
+    return job;
+}
+
+RendererAdapter::RendererAdapter(std::unique_ptr<render::Renderer> renderer)
+    : renderer_(std::move(renderer)) {}
+
+void RendererAdapter::set_pages(std::span<const engine::PageInfo> pages,
+                                std::uint32_t max_texture_side) {
+    pages_ = pages;
+    max_texture_side_ = max_texture_side;
+}
+
+void RendererAdapter::sync_requests(std::vector<RenderRequest> wanted) {
+    std::vector<render::PageJob> jobs;
+    jobs.reserve(wanted.size());
+    // Requests no longer wanted are cancelled; a result of one still arriving finds no request
+    // and is dropped, as the view no longer asks for it. While a search is open the list holds a
+    // text request per page, so the old map is replaced rather than searched per entry.
+    std::unordered_map<render::PageJob, RenderRequest, render::PageJobHash> sent;
+    sent.reserve(wanted.size());
+    for (RenderRequest& request : wanted) {
+        render::PageJob job = job_for(request, pages_, max_texture_side_);
+        sent.insert_or_assign(job, std::move(request));
+        jobs.push_back(std::move(job));
+    }
+    sent_ = std::move(sent);
+    if (renderer_) renderer_->sync_requests(std::move(jobs));
+}
+
+std::optional<RenderResult> RendererAdapter::next_result() {
+    while (renderer_) {
+        std::optional<render::RenderResult> result = renderer_->request();
+        if (!result) return std::nullopt;
+        const auto found = sent_.find(result->job);
+        if (found == sent_.end()) continue;
+        RenderResult out;
+        out.request = found->second;
+        sent_.erase(found);
+        out.pixels = std::move(result->pixels);
+        out.error = std::move(result->error);
+        out.page_text = std::move(result->text);
+        out.width = result->width;
+        out.height = result->height;
+        out.render_ms = result->elapsed_ms;
+        return out;
+    }
+    return std::nullopt;
+}
+
+std::vector<render::WorkerHandle> RendererAdapter::retire() {
+    if (!renderer_) return {};
+    std::vector<render::WorkerHandle> workers = render::Renderer::retire(std::move(*renderer_));
+    renderer_.reset();
+    return workers;
+}
+
+bool RendererAdapter::is_inline() const {
+    return renderer_ && renderer_->is_inline();
+}
+
+void pull_stored_view(settings::DocumentTab& stored, TabView& view) {
+    DocumentTab& tab = view.tab;
+    if (stored.pending_scroll) {
+        tab.go_to_page(std::min(*stored.pending_scroll, tab.last_page()));
+        stored.pending_scroll.reset();
+    } else if (stored.current_page != view.stored.current_page) {
+        tab.go_to_page(std::min(stored.current_page, tab.last_page()));
+    }
+    if (stored.zoom != view.stored.zoom && std::isfinite(stored.zoom)) {
+        tab.zoom_about_centre(stored.zoom);
+    }
+    if (stored.two_page != view.stored.two_page || stored.continuous != view.stored.continuous) {
+        tab.set_two_page(stored.two_page, stored.continuous);
+    }
+    if (stored.cover_page != view.stored.cover_page) {
+        tab.cover_page = stored.cover_page;
+        tab.pending_scroll = PendingScroll{tab.current_page, 0};
+    }
+    if (stored.organize != view.stored.organize) {
+        tab.organize_view = stored.organize;
+        if (tab.organize_view) tab.organize_scroll_to = tab.current_page;
+    }
+    if (stored.selection != view.stored.selection) {
+        tab.page_selection.clear();
+        for (const std::uint64_t page : stored.selection) {
+            if (page < tab.page_count) tab.page_selection.insert(page);
+        }
+    }
+    // A search asked for by an option.
+    if (stored.find && stored.find->open && (!tab.find || tab.find->query != stored.find->query)) {
+        if (!tab.find) tab.find.emplace();
+        tab.find->query = stored.find->query;
+        tab.restart_find();
+    }
+    if (stored.rotation != view.stored.rotation) {
+        tab.view_rotation = stored.rotation;
+        tab.invalidate_renders();
+    }
+}
+
+void push_stored_view(TabView& view, settings::DocumentTab& stored) {
+    const DocumentTab& tab = view.tab;
+    stored.current_page = tab.current_page;
+    stored.page_count = tab.page_count;
+    stored.zoom = tab.zoom;
+    stored.two_page = tab.two_page;
+    stored.continuous = tab.continuous;
+    stored.cover_page = tab.cover_page;
+    stored.rotation = tab.view_rotation;
+    if (tab.find) {
+        stored.find = settings::FindState{true, tab.find->query, tab.find->searched};
+    } else {
+        stored.find.reset();
+    }
+    stored.organize = tab.organize_view;
+    stored.selection = tab.page_selection;
+    view.stored = {tab.current_page, tab.zoom,       tab.two_page,      tab.continuous,
+                   tab.cover_page,   tab.view_rotation, tab.organize_view, tab.page_selection};
+}
+
+namespace {
+
+// How soon a view looks again for its document's drawn bytes while they are being made.
+constexpr double drawn_bytes_poll_seconds = 0.05;
+
+}  // namespace
+
+bool refresh_renderer(TabView& view, const engine::OpenDocument& document,
+                      const RendererFactory& make) {
+    const bool same_state = view.renderer && view.rendered_revision == document.revision();
+    if (same_state && view.rendered_final) return true;
+    auto bytes = document.render_bytes_now();
+    if (!bytes) return same_state;
+    if (!bytes->final) {
+        view.repaint_after = std::min(view.repaint_after.value_or(drawn_bytes_poll_seconds),
+                                      drawn_bytes_poll_seconds);
+    }
+    if (same_state) {
+        if (!bytes->final) return true;
+        view.rendered_final = true;
+        // Most documents have no comment without an appearance: the bytes shown are final.
+        if (view.rendered_bytes.lock() == bytes->bytes) return true;
+    }
+    std::unique_ptr<render::Renderer> renderer = make(document, bytes->bytes);
+    if (!renderer) return false;
+    const bool replaced = view.renderer != nullptr;
+    // After an edit the old state's parse is let go before the new one is made.
+    if (replaced) renderer->start_after(view.renderer->retire());
+    // A parse of other bytes than these (a state already edited) is simply dropped.
+    if (!replaced && view.early_parse) renderer->take_early_parse(std::move(view.early_parse));
+    view.early_parse.reset();
+    view.renderer = std::make_unique<RendererAdapter>(std::move(renderer));
+    view.rendered_revision = document.revision();
+    view.rendered_bytes = bytes->bytes;
+    view.rendered_final = bytes->final;
+    // Images of the old state stay on screen until the new ones arrive.
+    if (replaced) view.tab.sync_pages(document.pages);
+    return true;
+}
+
+std::unique_ptr<render::Renderer> document_renderer(const engine::OpenDocument& document,
+                                                    const cos::SharedBuffer& bytes) {
+    return std::make_unique<render::Renderer>(render::mupdf::mupdf_engine(), bytes,
+                                              render::document_worker_count(),
+                                              document.render_settings(), false);
+}
+
+}  // namespace folionix::ui::canvas
