@@ -97,6 +97,20 @@ bool font_program_covers_text(const cos::Document& document, const cos::Dictiona
     return program && fonts::font_maps_text(*program, uncovered);
 }
 
+bool source_font_draws_text(const cos::Document& document, const cos::Dictionary& fonts,
+                            const TextRun& first, std::string_view text) {
+    const cos::Object* value = fonts.get(first.font_resource);
+    if (!value)
+        return false;
+    const auto dict = dictionary_of(document, *value);
+    if (!dict)
+        return false;
+    const auto font = load_font_from_dictionary(document, *dict);
+    std::string check = normalise_paragraph_text(text);
+    std::replace(check.begin(), check.end(), '\n', ' ');
+    return font && font_draws_words(document, *dict, *font, check);
+}
+
 bool runs_differ(const std::vector<const TextRun*>& runs, const TextRun& first) {
     for (const TextRun* run : runs) {
         if (run->font_resource != first.font_resource || !(run->font_size == first.font_size))
@@ -173,6 +187,8 @@ Result<void> write_text_block(cos::Document& document, std::size_t page_index,
         if (new_text && (full_font_mark || needs_styled_rewrite(text, block.font_name)))
             plain = false;
         else if (new_text && font_program_covers_text(document, fonts, first, text))
+            plain = false;
+        else if (new_text && !source_font_draws_text(document, fonts, first, text))
             plain = false;
         else if (!new_text && full_font_mark)
             plain = false;

@@ -193,15 +193,18 @@ Result<void> rewrite_paragraph_in_place(cos::Document& document, std::size_t pag
     const std::string& resource = *first.state.font_resource;
 
     ChosenFont font;
+    std::optional<cos::Dictionary> source_dict;
     if (const cos::Object* value = fonts.get(resource)) {
-        if (auto dict = dictionary_of(document, *value))
-            font.source = load_font_from_dictionary(document, std::move(*dict));
+        source_dict = dictionary_of(document, *value);
+        if (source_dict)
+            font.source = load_font_from_dictionary(document, *source_dict);
     }
     font.source_indic = (font.source && font.source->indic) || first.indic;
     const std::string visual_check =
         font.source_indic ? reorder_indic_matras(check_text) : check_text;
+    // An embedded subset names codes in its encoding that its program has no glyph for.
     font.use_source = !request.standard_font && !request.bold && font.source &&
-                      font_can_encode_words(*font.source, visual_check);
+                      font_draws_words(document, *source_dict, *font.source, visual_check);
     if (font.source)
         font.space_advance = space_advance(document, fonts, *font.source);
     const TextBlock& block = paragraph.block;
@@ -323,7 +326,8 @@ Result<void> rewrite_paragraph_in_place(cos::Document& document, std::size_t pag
         font.encoder = TextEncoder::source_font(*font.source, resource);
         font.initial_resource = resource;
         const auto space = font.source->encode_text(" ");
-        font.word_spacing_applies = space && plain_space_code(*font.source, *space);
+        font.word_spacing_applies = font_has_drawn_space(*font.source) && space &&
+                                    plain_space_code(*font.source, *space);
     } else if (!font.fallback) {
         const std::string_view standard = standard_font_name(font.family, font.bold, font.italic);
         FOLIONIX_TRY_VOID(

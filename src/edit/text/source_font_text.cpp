@@ -41,7 +41,22 @@ double codes_advance(const fonts::PdfFont& font, std::string_view bytes, double 
     return total;
 }
 
+// The text's codes, unless it has spaces and the font's space code draws nothing: a subset often
+// keeps no space glyph (its words were separated by position), and a space code outside its
+// widths would put the words together.
+std::optional<std::string> encode_with_spaces(const fonts::PdfFont& font, std::string_view text) {
+    if (text.find(' ') != std::string_view::npos && !font_has_drawn_space(font))
+        return std::nullopt;
+    auto bytes = font.encode_text(text);
+    return bytes ? std::optional<std::string>(std::move(*bytes)) : std::nullopt;
+}
+
 }  // namespace
+
+bool font_has_drawn_space(const fonts::PdfFont& font) {
+    const auto bytes = font.encode_text(" ");
+    return bytes && encoded_advance(font, *bytes) > 0;
+}
 
 cos::Object content_number(double value) {
     if (std::isnan(value))
@@ -96,8 +111,8 @@ double encoded_advance(const fonts::PdfFont& font, std::string_view bytes) {
 
 double space_advance(const cos::Document& document, const cos::Dictionary& font_entries,
                      const fonts::PdfFont& font) {
-    if (auto bytes = font.encode_text(" "))
-        return encoded_advance(font, *bytes);
+    if (font_has_drawn_space(font))
+        return encoded_advance(font, *font.encode_text(" "));
     const std::string_view name = base_name(font.name);
     for (const cos::DictEntry& entry : font_entries) {
         const cos::SharedObject value = document.resolve(entry.value);
@@ -108,15 +123,15 @@ double space_advance(const cos::Document& document, const cos::Dictionary& font_
         const fonts::PdfFont sibling = fonts::PdfFont::from_dictionary(document, dict);
         if (base_name(sibling.name) != name)
             continue;
-        if (auto bytes = sibling.encode_text(" "))
-            return encoded_advance(sibling, *bytes);
+        if (font_has_drawn_space(sibling))
+            return encoded_advance(sibling, *sibling.encode_text(" "));
     }
     return kDefaultSpaceAdvance;
 }
 
 double text_advance(const fonts::PdfFont& font, std::string_view text, double size,
                     double space_advance, double char_spacing, double word_spacing) {
-    if (auto bytes = font.encode_text(text))
+    if (auto bytes = encode_with_spaces(font, text))
         return codes_advance(font, *bytes, size, char_spacing, word_spacing);
     double total = 0;
     for (const std::string_view piece : space_pieces(text)) {
@@ -133,7 +148,7 @@ Result<std::vector<content::Operation>> source_font_text_ops(const fonts::PdfFon
                                                              double char_spacing,
                                                              double word_spacing) {
     std::vector<content::Operation> ops;
-    if (auto bytes = font.encode_text(text)) {
+    if (auto bytes = encode_with_spaces(font, text)) {
         ops.push_back(content::Operation::make("Tj", {cos::Object::string(*bytes)}));
         return ops;
     }

@@ -36,6 +36,9 @@ bool font_can_encode_words(const fonts::PdfFont& font, std::string_view text);
 bool font_draws_words(const cos::Document& document, const cos::Dictionary& dictionary,
                       const fonts::PdfFont& font, std::string_view text);
 
+// The font encodes a space whose code advances the text.
+bool font_has_drawn_space(const fonts::PdfFont& font);
+
 // Some character other than a tab has no WinAnsiEncoding byte.
 bool has_non_winansi_char(std::string_view text);
 

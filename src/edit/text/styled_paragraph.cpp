@@ -166,9 +166,11 @@ class StyledLayout {
         g.ratio = !(range && range->horizontal_scale) && request_.horizontal_scaling
                       ? std::clamp(*request_.horizontal_scaling / 100, 0.1, 10.0)
                       : s.run.state.horizontal_scale;
-        if (plain)
-            g.ratio *= s.fit;
         g.word_spacing = s.run.state.word_spacing;
+        if (plain) {
+            g.ratio *= s.fit;
+            g.word_spacing += s.space_extra;
+        }
         return g;
     }
 
@@ -326,8 +328,24 @@ std::optional<Box> extent_of(const std::vector<const TextRun*>& runs) {
 }
 
 // A paragraph set centred: its lines' left edges spread, and every line's middle lies near the
-// paragraph's middle.
+// paragraph's. A single line counts as centred when its middle is the middle of the column the
+// page's other text spans, and it starts clear of that column's left edge.
 bool detected_centred(const TextBlock& block, const std::vector<TextRun>& runs, double size) {
+    if (block.lines.size() == 1) {
+        std::optional<Box> column;
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            if (std::ranges::find(block.runs, i) != block.runs.end() || runs[i].state.render_mode == 3)
+                continue;
+            const Box& b = runs[i].bounds;
+            if (!column)
+                column = b;
+            (*column)[0] = std::min((*column)[0], b[0]);
+            (*column)[2] = std::max((*column)[2], b[2]);
+        }
+        const Box& own = block.bounds;
+        return column && own[0] - (*column)[0] > size && (*column)[2] - own[2] > size &&
+               std::abs((own[0] + own[2]) / 2 - ((*column)[0] + (*column)[2]) / 2) < 1;
+    }
     if (block.lines.size() < 2)
         return false;
     std::vector<double> lefts;
@@ -376,8 +394,18 @@ void fit_widths(std::vector<StyledRun>& styled, const StyledFonts& fonts,
         const double width = text_advance(font->second.font, s.run.text, size, font->second.space,
                                           s.run.state.char_spacing, s.run.state.word_spacing) *
                              s.run.state.horizontal_scale * std::max(1e-6, s.run.unit_height);
-        if (width > 0 && std::isfinite(width))
-            s.fit = std::clamp((s.run.bounds[2] - s.run.bounds[0]) / width, 0.5, 2.0);
+        if (!(width > 0) || !std::isfinite(width))
+            continue;
+        // Words set apart by positioning rather than by a space glyph: the gap goes back
+        // between the words, where the source had it, and the glyphs keep their shape.
+        const double page_scale = s.run.state.horizontal_scale * std::max(1e-6, s.run.unit_height);
+        const auto spaces = static_cast<double>(std::ranges::count(s.run.text, ' '));
+        const double extra = (s.run.bounds[2] - s.run.bounds[0] - width) / page_scale / spaces;
+        if (spaces > 0 && std::isfinite(extra) && std::abs(extra) < size) {
+            s.space_extra = extra;
+            continue;
+        }
+        s.fit = std::clamp((s.run.bounds[2] - s.run.bounds[0]) / width, 0.5, 2.0);
     }
 }
 
@@ -411,6 +439,7 @@ struct Emitter {
         state.font_resource = font;
         state.font_size = g.size;
         state.char_spacing = g.char_spacing;
+        state.word_spacing = g.word_spacing;
         state.horizontal_scale = g.ratio;
         const std::optional<Rgb>& colour =
             s.range && s.range->color ? s.range->color : request.color;
@@ -542,7 +571,12 @@ Result<void> rewrite_styled_paragraph(cos::Document& document, std::size_t page_
         width = *request.width;
     } else if (block.invisible || block.lines.size() == 1) {
         const geom::Rect crop = pages::crop_box(page.page.dict, document);
-        width = std::max(crop.x1 - 36 - (block.bounds[0] + dx), width);
+        const double middle = (block.bounds[0] + block.bounds[2]) / 2 + dx;
+        const double room = request.alignment == ParagraphAlign::Auto &&
+                                    detected_centred(block, runs, first.font_size)
+                                ? 2 * std::min(middle - (crop.x0 + 36), crop.x1 - 36 - middle)
+                                : crop.x1 - 36 - (block.bounds[0] + dx);
+        width = std::max(room, width);
     }
     width = std::min(14400.0, std::max(1.0, width));
 

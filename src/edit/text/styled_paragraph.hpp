@@ -27,7 +27,8 @@ inline constexpr std::size_t kMaxEagerFontEntries = 256;
 struct StyledRun {
     TextRun run;
     const TextStyleRange* range = nullptr;
-    double fit = 1;  // width-fit factor of a re-encoded run
+    double fit = 1;          // width-fit factor of a re-encoded run
+    double space_extra = 0;  // word spacing, in text space, that gives the source's word gaps
 };
 
 // One character of the text to write and the font resource that draws it.

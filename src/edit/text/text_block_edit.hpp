@@ -87,6 +87,11 @@ bool needs_styled_rewrite(std::string_view text, std::string_view family_name);
 bool font_program_covers_text(const cos::Document& document, const cos::Dictionary& fonts,
                               const TextRun& first, std::string_view text);
 
+// Whether the first run's own font, as the page embeds it, draws every character of the text;
+// a subset program lacks most glyphs that were not in the original text.
+bool source_font_draws_text(const cos::Document& document, const cos::Dictionary& fonts,
+                            const TextRun& first, std::string_view text);
+
 // Whether some run differs from the first in font resource, size or fill colour.
 bool runs_differ(const std::vector<const TextRun*>& runs, const TextRun& first);
 
