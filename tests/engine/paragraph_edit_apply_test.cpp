@@ -137,6 +137,40 @@ TEST(ParagraphEdits, StandardFaceFromTheFormatBar) {
     std::filesystem::remove(path);
 }
 
+// The plain text replacement of a paragraph, here in a font embedded as a three-glyph subset.
+TEST(ParagraphEdits, ReplaceParagraphTextApplyAndUndo) {
+    FOLIONIX_REQUIRE_CORPUS();
+    if (std::system("pdftotext -v >/dev/null 2>&1 && qpdf --version >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "pdftotext or qpdf is missing";
+    Engine engine = testing::fixed_clock_engine();
+    const auto id = engine.open_bytes(
+        "inkscape.pdf", std::nullopt,
+        testing::read_file(testing::kCorpus / "fonts/truetype-inkscape.pdf"));
+    ASSERT_TRUE(id) << id.error().to_string();
+    const auto original = engine.save_rewritten(*id);
+    ASSERT_TRUE(original);
+
+    EditOp::ReplaceParagraphText op;
+    op.text = "Zanzibar";
+    const auto applied = engine.apply_change(*id, EditOp{op});
+    ASSERT_TRUE(applied) << applied.error().to_string();
+    const auto path = folionix::testing::unique_temp_path("folionix-replace-paragraph.pdf");
+    {
+        const auto changed = engine.save_rewritten(*id);
+        ASSERT_TRUE(changed);
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>((*changed)->bytes().data()),
+                  static_cast<std::streamsize>((*changed)->bytes().size()));
+    }
+    const std::string text =
+        folionix::testing::command_output("pdftotext -q '" + path.string() + "' -");
+    EXPECT_NE(text.find("Zanzibar"), std::string::npos) << text;
+    EXPECT_EQ(std::system(("qpdf --check '" + path.string() + "' >/dev/null 2>&1").c_str()), 0);
+    std::filesystem::remove(path);
+    ASSERT_TRUE(engine.undo(*id));
+    EXPECT_EQ(bytes_of(*engine.save_rewritten(*id)), bytes_of(*original));
+}
+
 TEST(ParagraphEdits, LoadDocumentFont) {
     FOLIONIX_REQUIRE_CORPUS();
     const auto dejavu =

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "edit/text/document_fonts.hpp"
+#include "edit/text/replace_paragraph_text.hpp"
 #include "edit/text/text_block_edit.hpp"
 #include "engine/commands/apply_kinds.hpp"
 
@@ -61,6 +62,11 @@ edit::TextBlockEdit text_block_edit(const ParagraphEdit& edit) {
 Result<void> apply_kind(cos::Document& document, const EditOp::EditParagraph& op, ChangeContext&) {
     return paragraph_result(
         edit::edit_text_block(document, op.page, op.block, op.text, text_block_edit(op.edit)));
+}
+
+Result<void> apply_kind(cos::Document& document, const EditOp::ReplaceParagraphText& op,
+                        ChangeContext&) {
+    return paragraph_result(edit::replace_paragraph_text(document, op.page, op.block, op.text));
 }
 
 Result<void> apply_kind(cos::Document& document, const EditOp::LoadDocumentFont& op,
