@@ -10,7 +10,7 @@ namespace folionix::edit::flatten {
 namespace {
 
 // Comments and widgets that are still on the pages although flattening should have drawn them:
-// visible ones with a normal appearance.
+// visible comments (those without appearance get one drawn) and visible widgets with one.
 std::size_t items_left_undrawn(const cos::Document& doc) {
     std::size_t count = 0;
     for (const pages::Page& page : pages::catalog_pages(doc)) {
@@ -24,9 +24,13 @@ std::size_t items_left_undrawn(const cos::Document& doc) {
         for (const cos::Object& element : *list->as_array()) {
             const auto annotation = doc.resolve_dict(element);
             if (!annotation || !is_selected(doc, *annotation, CommentScope::Comments, true) ||
-                is_hidden(doc, *annotation) || !normal_appearance_id(doc, *annotation)) {
+                is_hidden(doc, *annotation)) {
                 continue;
             }
+            const bool widget =
+                annotation->get_name("Subtype") == std::optional<std::string_view>("Widget");
+            if (widget && !normal_appearance_id(doc, *annotation))
+                continue;
             ++count;
         }
     }
@@ -107,6 +111,7 @@ TEST(CorpusFlattening, PagesLookTheSameWithoutTheirAnnotations) {
         "annots/annotations-rotated-90.pdf",
         "annots/annots-mixed.pdf",
         "annots/stamp-with-ap.pdf",
+        "annots/markup-no-ap.pdf",
     };
     for (const std::string& file : files) {
         auto doc = testing::open_corpus(file);

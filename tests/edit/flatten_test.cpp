@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "corpus_tools.hpp"
 #include "edit/flatten/flatten.hpp"
 #include "mark_fixtures.hpp"
 
@@ -120,9 +121,15 @@ TEST(Flattening, WhatStaysOnThePage) {
              return annotation("Link", {0, 0, 1, 1}, appearance(b, {0, 0, 1, 1}));
          },
          false, true},
-        {"no appearance",
+        {"no appearance, and none can be drawn for its kind",
          [](Builder&) {
-             return cos::Dictionary{{"Subtype", name("Text")}, {"Rect", cos::Array{0, 0, 9, 9}}};
+             return cos::Dictionary{{"Subtype", name("Sound")}, {"Rect", cos::Array{0, 0, 9, 9}}};
+         },
+         false, true},
+        {"hidden, without appearance",
+         [](Builder&) {
+             return cos::Dictionary{
+                 {"Subtype", name("Text")}, {"Rect", cos::Array{0, 0, 9, 9}}, {"F", 2}};
          },
          false, true},
         {"comment with an empty box",
@@ -246,6 +253,57 @@ TEST(Flattening, RefusesTextItsFontCouldNotDrawBeforeChangingAnything) {
     EXPECT_EQ(annots_left(b.doc, page), 1u);
     EXPECT_EQ(flatten(b.doc, {3}, CommentScope::Comments, false).error().to_string(),
               "page 4 does not exist");
+}
+
+// The appearance a comment without one would get is drawn with the standard fonts, so a label
+// they can't hold is refused before anything is drawn.
+TEST(Flattening, RefusesACommentWithoutAppearanceWhoseLabelTheStandardFontsLack) {
+    Builder b;
+    const cos::ObjectId note =
+        b.add(cos::Dictionary{{"Subtype", name("FreeText")},
+                              {"Rect", cos::Array{0, 0, 50, 20}},
+                              {"DA", cos::Object::string("/Helv 10 Tf")},
+                              {"Contents", cos::Object::string("\xFE\xFF\x4E\x2D")}});
+    const cos::ObjectId page = b.add_page({{"Annots", cos::Array{note}}});
+    auto drawn = flatten(b.doc, {0}, CommentScope::Comments, false);
+    ASSERT_FALSE(drawn);
+    EXPECT_EQ(drawn.error().to_string(),
+              "can't flatten a comment on page 1: it shows ? in place of \"中\" (U+4E2D), "
+              "which its font can't draw, and flattening would make that permanent (nothing was "
+              "flattened); change or remove that text first");
+    EXPECT_EQ(annots_left(b.doc, page), 1u);
+    EXPECT_FALSE(testing::dict_of(b.doc, note).contains_key("AP"));
+}
+
+// A square comment stored without appearance: flattening draws one, puts it into the page
+// content and takes the comment off the page; readers then show its red fill where it was.
+TEST(Flattening, ACommentWithoutAppearanceIsDrawnIntoThePage) {
+    Builder b;
+    const cos::ObjectId square = b.add(cos::Dictionary{{"Type", name("Annot")},
+                                                       {"Subtype", name("Square")},
+                                                       {"Rect", cos::Array{40, 20, 120, 80}},
+                                                       {"C", cos::Array{1, 0, 0}},
+                                                       {"IC", cos::Array{1, 0, 0}}});
+    const cos::ObjectId page = b.add_page({{"Annots", cos::Array{square}}});
+    ASSERT_EQ(flatten(b.doc, {0}, CommentScope::Comments, false).value_or(0), 1u);
+    EXPECT_EQ(annots_left(b.doc, page), 0u);
+    EXPECT_NE(flattened_content(b.doc, page).find("/FXFl0 Do Q"), std::string::npos);
+    if (!testing::have_tools())
+        GTEST_SKIP() << "mutool, qpdf or pdftotext missing";
+    const testing::TempPdf saved(testing::saved(b.doc));
+    EXPECT_TRUE(testing::qpdf_accepts(saved));
+    const auto pictures = testing::render_pages(saved, 1, 72);
+    ASSERT_EQ(pictures.size(), 1u);
+    const testing::Picture& picture = pictures[0];
+    ASSERT_EQ(picture.width, 200);
+    const auto red = [&](int x, int y) {
+        const std::uint8_t* p = picture.at(x, y);
+        return p[0] > 200 && p[1] < 80 && p[2] < 80;
+    };
+    // Page y runs up from the bottom of the 100-point page; picture rows run down.
+    EXPECT_TRUE(red(80, 50));
+    EXPECT_FALSE(red(20, 50));
+    EXPECT_FALSE(red(160, 50));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "annot/annotation_kinds.hpp"
+#include "annot/edit/appearance_refresh.hpp"
 #include "base/utf8.hpp"
 #include "edit/flatten/removal.hpp"
 #include "edit/number_text.hpp"
@@ -204,6 +205,27 @@ void mark_as_form(cos::Document& document, cos::ObjectId appearance) {
     document.replace_object(appearance.number, appearance.generation, std::move(object));
 }
 
+// Draws an appearance for each chosen, visible comment of the page that has none, so it can be
+// flattened like the others. One that can't be drawn keeps having none and stays on the page.
+// Only comments stored as objects of their own are drawn: the builder stores by object id.
+void draw_absent_appearances(cos::Document& document, const cos::Array& annots, CommentScope scope,
+                             bool fields, SignedFields signed_fields) {
+    for (const cos::Object& element : annots) {
+        const auto id = element.as_reference();
+        if (!id)
+            continue;
+        const cos::SharedObject object = document.get_object(id->number);
+        const cos::Dictionary* found = dictionary_of(*object);
+        const cos::Dictionary annotation = found ? *found : cos::Dictionary{};
+        if (subtype_of(annotation) == "Widget" ||
+            !is_selected(document, annotation, scope, fields, signed_fields) ||
+            is_hidden(document, annotation) || normal_appearance_id(document, annotation)) {
+            continue;
+        }
+        (void)annot::refresh_appearance(document, *id);
+    }
+}
+
 void draw_one(cos::Document& document, const cos::Object& element, std::size_t position,
               CommentScope scope, bool fields, SignedFields signed_fields, PageDrawing& page,
               RunState& run) {
@@ -281,8 +303,12 @@ Result<void> validate(const cos::Document& document, const std::vector<pages::Pa
             if (const auto c = fonts::undrawn_marker(*annotation)) {
                 return std::unexpected(refusal(widget, index, *c));
             }
-            // A comment without an appearance is not redrawn here (it stays on the page as it
-            // is), so the characters of its label can't turn into "?" and need no check.
+            // A comment without an appearance gets one drawn with the standard fonts before it
+            // is flattened, so a label character they lack would become a permanent "?".
+            if (!widget && !normal_appearance_id(document, *annotation)) {
+                if (const auto label = annot::label_key(*annotation))
+                    return std::unexpected(refusal(false, index, label->second));
+            }
         }
     }
     return {};
@@ -438,9 +464,7 @@ Result<std::uint64_t> flatten(cos::Document& document,
         drawing.existing_layers =
             keys_of(dictionary_or_empty(document, resources.get("Properties")));
 
-        // Comments without an appearance would need one drawn with the standard fonts first;
-        // until appearances can be regenerated here they stay on the page, as a failed
-        // regeneration leaves them.
+        draw_absent_appearances(document, annots, scope, fields, signed_fields);
         for (std::size_t i = 0; i < annots.size(); ++i) {
             draw_one(document, annots[i], i, scope, fields, signed_fields, drawing, run);
         }
