@@ -19,7 +19,7 @@ LAYERS = [
     ["content", "pages", "fonts"],
     ["annot"],
     ["forms"],
-    ["organize", "render", "edit"],
+    ["organize", "render", "edit", "sign"],
     ["engine"],
     ["engine_mupdf", "jobs", "settings"],
     ["ui_services"],
