@@ -2,46 +2,66 @@
 
 #include <openssl/evp.h>
 
+#include <array>
 #include <cstdlib>
 #include <memory>
 
 namespace folionix::crypt {
 namespace {
 
+struct DigestRow {
+    const char* openssl_name;
+    std::size_t size;
+};
+
+// In the order of DigestKind.
+constexpr std::array<DigestRow, 13> kRows = {{
+    {"MD5", 16},
+    {"SHA2-256", 32},
+    {"SHA2-384", 48},
+    {"SHA2-512", 64},
+    {"SHA1", 20},
+    {"SHA2-224", 28},
+    {"SHA2-512/224", 28},
+    {"SHA2-512/256", 32},
+    {"SHA3-224", 28},
+    {"SHA3-256", 32},
+    {"SHA3-384", 48},
+    {"SHA3-512", 64},
+    {"RIPEMD-160", 20},
+}};
+
+std::size_t index(DigestKind kind) {
+    const auto i = static_cast<std::size_t>(kind);
+    if (i >= kRows.size()) {
+        std::abort();
+    }
+    return i;
+}
+
 // The algorithms are fetched once per process: fetching looks them up in the provider tables,
 // which costs far more than hashing the few bytes of a key.
 struct Digests {
-    EVP_MD* md5 = EVP_MD_fetch(nullptr, "MD5", nullptr);
-    EVP_MD* sha256 = EVP_MD_fetch(nullptr, "SHA2-256", nullptr);
-    EVP_MD* sha384 = EVP_MD_fetch(nullptr, "SHA2-384", nullptr);
-    EVP_MD* sha512 = EVP_MD_fetch(nullptr, "SHA2-512", nullptr);
+    std::array<EVP_MD*, kRows.size()> algorithms{};
 
     Digests() {
-        if (!md5 || !sha256 || !sha384 || !sha512) {
-            std::abort();  // the platform lacks a digest it must have
+        for (std::size_t i = 0; i < kRows.size(); ++i) {
+            algorithms[i] = EVP_MD_fetch(nullptr, kRows[i].openssl_name, nullptr);
+            if (algorithms[i] == nullptr) {
+                std::abort();  // the platform lacks a digest it must have
+            }
         }
     }
     ~Digests() {
-        EVP_MD_free(md5);
-        EVP_MD_free(sha256);
-        EVP_MD_free(sha384);
-        EVP_MD_free(sha512);
+        for (EVP_MD* md : algorithms) {
+            EVP_MD_free(md);
+        }
     }
 };
 
 const EVP_MD* algorithm(DigestKind kind) {
     static const Digests digests;
-    switch (kind) {
-        case DigestKind::Md5:
-            return digests.md5;
-        case DigestKind::Sha256:
-            return digests.sha256;
-        case DigestKind::Sha384:
-            return digests.sha384;
-        case DigestKind::Sha512:
-            return digests.sha512;
-    }
-    std::abort();
+    return digests.algorithms[index(kind)];
 }
 
 struct ContextFree {
@@ -59,21 +79,9 @@ EVP_MD_CTX* thread_context() {
 
 }  // namespace
 
-std::size_t digest_size(DigestKind kind) {
-    switch (kind) {
-        case DigestKind::Md5:
-            return 16;
-        case DigestKind::Sha256:
-            return 32;
-        case DigestKind::Sha384:
-            return 48;
-        case DigestKind::Sha512:
-            return 64;
-    }
-    std::abort();
-}
+std::size_t digest_size(DigestKind kind) { return kRows[index(kind)].size; }
 
-void digest(DigestKind kind, std::initializer_list<ByteView> parts, std::span<std::uint8_t> out) {
+void digest(DigestKind kind, std::span<const ByteView> parts, std::span<std::uint8_t> out) {
     if (out.size() < digest_size(kind)) {
         std::abort();
     }

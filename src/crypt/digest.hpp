@@ -10,16 +10,35 @@
 
 namespace folionix::crypt {
 
-enum class DigestKind : std::uint8_t { Md5, Sha256, Sha384, Sha512 };
+enum class DigestKind : std::uint8_t {
+    Md5,
+    Sha256,
+    Sha384,
+    Sha512,
+    Sha1,
+    Sha224,
+    Sha512_224,
+    Sha512_256,
+    Sha3_224,
+    Sha3_256,
+    Sha3_384,
+    Sha3_512,
+    Ripemd160,
+};
 
 inline constexpr std::size_t kMaxDigestSize = 64;
 
-// 16, 32, 48 or 64 bytes.
+// From 16 (MD5) to 64 (SHA-512, SHA3-512) bytes.
 std::size_t digest_size(DigestKind kind);
 
-// The digest of the concatenated parts, written to the first digest_size(kind) bytes of out
-// (which must hold that many).
-void digest(DigestKind kind, std::initializer_list<ByteView> parts, std::span<std::uint8_t> out);
+// The digest of the concatenated parts, each streamed where it lies, written to the first
+// digest_size(kind) bytes of out (which must hold that many).
+void digest(DigestKind kind, std::span<const ByteView> parts, std::span<std::uint8_t> out);
+
+inline void digest(DigestKind kind, std::initializer_list<ByteView> parts,
+                   std::span<std::uint8_t> out) {
+    digest(kind, std::span<const ByteView>(parts.begin(), parts.size()), out);
+}
 
 inline std::array<std::uint8_t, 16> md5(std::initializer_list<ByteView> parts) {
     std::array<std::uint8_t, 16> out{};

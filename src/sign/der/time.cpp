@@ -45,6 +45,45 @@ std::optional<std::uint32_t> number(const std::vector<char32_t>& chars, std::siz
 
 }  // namespace
 
+// H. Hinnant's days-from-civil and its inverse, on eras of 400 years.
+std::int64_t days_from_civil(std::int64_t year, unsigned month, unsigned day) {
+    year -= month <= 2 ? 1 : 0;
+    const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
+    const std::int64_t year_of_era = year - era * 400;
+    const std::int64_t day_of_year = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
+    const std::int64_t day_of_era =
+        year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
+    return era * 146097 + day_of_era - 719468;
+}
+
+Time Time::from_unix_seconds(std::int64_t seconds) {
+    std::int64_t days = seconds / 86400;
+    std::int64_t second_of_day = seconds % 86400;
+    if (second_of_day < 0) {
+        second_of_day += 86400;
+        days -= 1;
+    }
+    days += 719468;
+    const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+    const std::int64_t day_of_era = days - era * 146097;
+    const std::int64_t year_of_era =
+        (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
+    const std::int64_t day_of_year =
+        day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
+    const std::int64_t mp = (5 * day_of_year + 2) / 153;
+    const std::int64_t day = day_of_year - (153 * mp + 2) / 5 + 1;
+    const std::int64_t month = mp < 10 ? mp + 3 : mp - 9;
+    const std::int64_t year = year_of_era + era * 400 + (month <= 2 ? 1 : 0);
+    Time time;
+    time.year = static_cast<std::uint32_t>(year);
+    time.month = static_cast<std::uint32_t>(month);
+    time.day = static_cast<std::uint32_t>(day);
+    time.hour = static_cast<std::uint32_t>(second_of_day / 3600);
+    time.minute = static_cast<std::uint32_t>(second_of_day / 60 % 60);
+    time.second = static_cast<std::uint32_t>(second_of_day % 60);
+    return time;
+}
+
 std::string Time::to_string() const {
     return fmt::format("{:04}.{:02}.{:02} {:02}:{:02}:{:02} UTC", year, month, day, hour, minute,
                        second);
