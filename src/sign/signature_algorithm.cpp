@@ -8,38 +8,38 @@
 
 namespace folionix::sign {
 
-using Kind = SignatureScheme::Kind;
-using D = DigestAlgorithm;
+using SchemeKind = SignatureScheme::Kind;
+
 
 const std::array<SignatureAlgorithmRow, 27> kSignatureAlgorithms = {{
-    {Kind::RsaPkcs1v15, D::Sha1, "1.2.840.113549.1.1.5"},
-    {Kind::RsaPkcs1v15, D::Sha224, "1.2.840.113549.1.1.14"},
-    {Kind::RsaPkcs1v15, D::Sha256, "1.2.840.113549.1.1.11"},
-    {Kind::RsaPkcs1v15, D::Sha384, "1.2.840.113549.1.1.12"},
-    {Kind::RsaPkcs1v15, D::Sha512, "1.2.840.113549.1.1.13"},
-    {Kind::RsaPkcs1v15, D::Sha512_224, "1.2.840.113549.1.1.15"},
-    {Kind::RsaPkcs1v15, D::Sha512_256, "1.2.840.113549.1.1.16"},
-    {Kind::RsaPkcs1v15, D::Sha3_224, "2.16.840.1.101.3.4.3.13"},
-    {Kind::RsaPkcs1v15, D::Sha3_256, "2.16.840.1.101.3.4.3.14"},
-    {Kind::RsaPkcs1v15, D::Sha3_384, "2.16.840.1.101.3.4.3.15"},
-    {Kind::RsaPkcs1v15, D::Sha3_512, "2.16.840.1.101.3.4.3.16"},
-    {Kind::RsaPkcs1v15, D::Ripemd160, "1.3.36.3.3.1.2"},
-    {Kind::Ecdsa, D::Sha1, "1.2.840.10045.4.1"},
-    {Kind::Ecdsa, D::Sha224, "1.2.840.10045.4.3.1"},
-    {Kind::Ecdsa, D::Sha256, "1.2.840.10045.4.3.2"},
-    {Kind::Ecdsa, D::Sha384, "1.2.840.10045.4.3.3"},
-    {Kind::Ecdsa, D::Sha512, "1.2.840.10045.4.3.4"},
-    {Kind::Ecdsa, D::Sha3_224, "2.16.840.1.101.3.4.3.9"},
-    {Kind::Ecdsa, D::Sha3_256, "2.16.840.1.101.3.4.3.10"},
-    {Kind::Ecdsa, D::Sha3_384, "2.16.840.1.101.3.4.3.11"},
-    {Kind::Ecdsa, D::Sha3_512, "2.16.840.1.101.3.4.3.12"},
+    {SchemeKind::RsaPkcs1v15, DigestAlgorithm::Sha1, "1.2.840.113549.1.1.5"},
+    {SchemeKind::RsaPkcs1v15, DigestAlgorithm::Sha224, "1.2.840.113549.1.1.14"},
+    {SchemeKind::RsaPkcs1v15, DigestAlgorithm::Sha256, "1.2.840.113549.1.1.11"},
+    {SchemeKind::RsaPkcs1v15, DigestAlgorithm::Sha384, "1.2.840.113549.1.1.12"},
+    {SchemeKind::RsaPkcs1v15, DigestAlgorithm::Sha512, "1.2.840.113549.1.1.13"},
+    {SchemeKind::RsaPkcs1v15, DigestAlgorithm::Sha512_224, "1.2.840.113549.1.1.15"},
+    {SchemeKind::RsaPkcs1v15, DigestAlgorithm::Sha512_256, "1.2.840.113549.1.1.16"},
+    {SchemeKind::RsaPkcs1v15, DigestAlgorithm::Sha3_224, "2.16.840.1.101.3.4.3.13"},
+    {SchemeKind::RsaPkcs1v15, DigestAlgorithm::Sha3_256, "2.16.840.1.101.3.4.3.14"},
+    {SchemeKind::RsaPkcs1v15, DigestAlgorithm::Sha3_384, "2.16.840.1.101.3.4.3.15"},
+    {SchemeKind::RsaPkcs1v15, DigestAlgorithm::Sha3_512, "2.16.840.1.101.3.4.3.16"},
+    {SchemeKind::RsaPkcs1v15, DigestAlgorithm::Ripemd160, "1.3.36.3.3.1.2"},
+    {SchemeKind::Ecdsa, DigestAlgorithm::Sha1, "1.2.840.10045.4.1"},
+    {SchemeKind::Ecdsa, DigestAlgorithm::Sha224, "1.2.840.10045.4.3.1"},
+    {SchemeKind::Ecdsa, DigestAlgorithm::Sha256, "1.2.840.10045.4.3.2"},
+    {SchemeKind::Ecdsa, DigestAlgorithm::Sha384, "1.2.840.10045.4.3.3"},
+    {SchemeKind::Ecdsa, DigestAlgorithm::Sha512, "1.2.840.10045.4.3.4"},
+    {SchemeKind::Ecdsa, DigestAlgorithm::Sha3_224, "2.16.840.1.101.3.4.3.9"},
+    {SchemeKind::Ecdsa, DigestAlgorithm::Sha3_256, "2.16.840.1.101.3.4.3.10"},
+    {SchemeKind::Ecdsa, DigestAlgorithm::Sha3_384, "2.16.840.1.101.3.4.3.11"},
+    {SchemeKind::Ecdsa, DigestAlgorithm::Sha3_512, "2.16.840.1.101.3.4.3.12"},
     // BSI TR-03111: plain r and s, which the verifier takes through its raw-value leniency.
-    {Kind::Ecdsa, D::Sha1, "0.4.0.127.0.7.1.1.4.1.1"},
-    {Kind::Ecdsa, D::Sha224, "0.4.0.127.0.7.1.1.4.1.2"},
-    {Kind::Ecdsa, D::Sha256, "0.4.0.127.0.7.1.1.4.1.3"},
-    {Kind::Ecdsa, D::Sha384, "0.4.0.127.0.7.1.1.4.1.4"},
-    {Kind::Ecdsa, D::Sha512, "0.4.0.127.0.7.1.1.4.1.5"},
-    {Kind::Ecdsa, D::Ripemd160, "0.4.0.127.0.7.1.1.4.1.6"},
+    {SchemeKind::Ecdsa, DigestAlgorithm::Sha1, "0.4.0.127.0.7.1.1.4.1.1"},
+    {SchemeKind::Ecdsa, DigestAlgorithm::Sha224, "0.4.0.127.0.7.1.1.4.1.2"},
+    {SchemeKind::Ecdsa, DigestAlgorithm::Sha256, "0.4.0.127.0.7.1.1.4.1.3"},
+    {SchemeKind::Ecdsa, DigestAlgorithm::Sha384, "0.4.0.127.0.7.1.1.4.1.4"},
+    {SchemeKind::Ecdsa, DigestAlgorithm::Sha512, "0.4.0.127.0.7.1.1.4.1.5"},
+    {SchemeKind::Ecdsa, DigestAlgorithm::Ripemd160, "0.4.0.127.0.7.1.1.4.1.6"},
 }};
 
 namespace {
@@ -67,13 +67,13 @@ Result<SignatureAlgorithm> parse_signature_algorithm(const der::Element& identif
         }
     }
     if (oid == kRsaEncryptionOid) {
-        return SignatureAlgorithm{SignatureScheme{Kind::RsaPkcs1v15}, std::nullopt};
+        return SignatureAlgorithm{SignatureScheme{SchemeKind::RsaPkcs1v15}, std::nullopt};
     }
     if (oid == kEcPublicKeyOid) {
-        return SignatureAlgorithm{SignatureScheme{Kind::Ecdsa}, std::nullopt};
+        return SignatureAlgorithm{SignatureScheme{SchemeKind::Ecdsa}, std::nullopt};
     }
     if (oid == kEd25519Oid) {
-        return SignatureAlgorithm{SignatureScheme{Kind::Ed25519}, std::nullopt};
+        return SignatureAlgorithm{SignatureScheme{SchemeKind::Ed25519}, std::nullopt};
     }
     if (oid == kRsaPssOid) {
         const PssParameters pss =
@@ -85,9 +85,9 @@ Result<SignatureAlgorithm> parse_signature_algorithm(const der::Element& identif
 
 Result<PssParameters> parse_pss_parameters(const der::Element* parameters) {
     PssParameters result;
-    result.scheme.kind = Kind::RsaPss;
+    result.scheme.kind = SchemeKind::RsaPss;
     result.scheme.salt_length = 20;
-    result.scheme.mask_digest = D::Sha1;
+    result.scheme.mask_digest = DigestAlgorithm::Sha1;
     if (parameters == nullptr || parameters->tag != 0x30) {
         return result;
     }

@@ -1,0 +1,46 @@
+#pragma once
+
+// Shared by the signature library's tests: files of the corpus PKI, and the openssl command line
+// as the outside reader that makes keys and signatures and answers for certificates.
+
+#include <filesystem>
+#include <string>
+
+#include "sign/bytes.hpp"
+#include "support/command_output.hpp"
+#include "support/corpus.hpp"
+
+namespace folionix::sign::test {
+
+inline const std::filesystem::path kPki = testing::kCorpus / "signatures" / "pki";
+
+inline Bytes read_bytes(const std::filesystem::path& path) { return testing::read_file_bytes(path); }
+
+inline void write_bytes(const std::filesystem::path& path, ByteView bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Runs a shell command with its error output dropped; true when it succeeded.
+inline bool run(const std::string& command) {
+    return std::system((command + " 2>/dev/null >/dev/null").c_str()) == 0;
+}
+
+// A fresh folder for one test's files, removed with the object.
+class TempFolder {
+public:
+    explicit TempFolder(std::string_view name)
+        : path_(std::filesystem::temp_directory_path() /
+                (std::string(name) + "-" + std::to_string(::getpid()))) {
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+    }
+    ~TempFolder() { std::filesystem::remove_all(path_); }
+    const std::filesystem::path& path() const { return path_; }
+    std::string file(std::string_view name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+}  // namespace folionix::sign::test
