@@ -19,7 +19,7 @@ LAYERS = [
     ["content", "pages", "fonts"],
     ["annot"],
     ["forms"],
-    ["organize", "render", "edit", "sign"],
+    ["organize", "render", "edit", "sign", "js"],
     ["engine"],
     ["engine_mupdf", "jobs", "settings"],
     ["ui_services"],

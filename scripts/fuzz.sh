@@ -13,8 +13,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 targets=(open_document content_parse decode_flate decode_lzw decode_ascii_hex decode_ascii85
-         decode_run_length cmap font_program settings automation_request open_request der
-         certificate)
+         decode_run_length cmap font_program formcalc_parse settings automation_request
+         open_request der certificate)
 
 what="${1:-}"
 if [ "$what" = list ]; then
