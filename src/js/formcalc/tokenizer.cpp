@@ -12,7 +12,7 @@
 namespace folionix::js::formcalc {
 namespace {
 
-bool is_digit(char32_t c) { return c >= '0' && c <= '9'; }
+bool is_ascii_digit(char32_t c) { return c >= '0' && c <= '9'; }
 
 bool is_ascii_letter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
@@ -21,7 +21,7 @@ bool starts_name(char32_t c) {
 }
 
 bool continues_name(char32_t c) {
-    if (starts_name(c) || is_digit(c)) {
+    if (starts_name(c) || is_ascii_digit(c)) {
         return true;
     }
     const auto type = u_charType(c);
@@ -79,7 +79,7 @@ class Tokenizer {
                 if (auto failed = read_string(); !failed) {
                     return std::unexpected(failed.error());
                 }
-            } else if (is_digit(c) || (c == '.' && is_digit(at(pos_ + 1)))) {
+            } else if (is_ascii_digit(c) || (c == '.' && is_ascii_digit(at(pos_ + 1)))) {
                 if (auto failed = read_number(); !failed) {
                     return std::unexpected(failed.error());
                 }
@@ -142,7 +142,7 @@ class Tokenizer {
             if (c == '.' && at(pos_ + 1) == '.') {
                 break;
             }
-            if (!is_digit(c) && c != '.') {
+            if (!is_ascii_digit(c) && c != '.') {
                 break;
             }
             text.push_back(static_cast<char>(c));
@@ -153,11 +153,11 @@ class Tokenizer {
             if (at(digits) == '+' || at(digits) == '-') {
                 ++digits;
             }
-            if (is_digit(at(digits))) {
+            if (is_ascii_digit(at(digits))) {
                 while (pos_ < digits) {
                     text.push_back(static_cast<char>(chars_[pos_++]));
                 }
-                while (is_digit(at(pos_))) {
+                while (is_ascii_digit(at(pos_))) {
                     text.push_back(static_cast<char>(chars_[pos_++]));
                 }
             }
