@@ -8,6 +8,7 @@
 #include <string>
 
 #include "js/formcalc/convert.hpp"
+#include "js/formcalc/eval.hpp"
 #include "js/formcalc/interp.hpp"
 #include "js/formcalc/parser.hpp"
 #include "js/formcalc/unicode.hpp"
@@ -47,6 +48,29 @@ inline std::string run(FormAccess& form, const std::string& source, Interp* use 
     Interp local(form);
     Interp& interp = use != nullptr ? *use : local;
     const auto value = run_script(interp, *block);
+    return value ? show(*value) : "error: " + value.error().to_string();
+}
+
+// The same, but a final expression statement is evaluated on its own and not dereferenced, so
+// that node references show as nodes.
+inline std::string run_raw(const std::string& source, Interp& interp) {
+    auto block = parse_script(source);
+    if (!block) {
+        return "error: " + block.error().to_string();
+    }
+    ExprPtr last;
+    if (!block->empty() && block->back().kind == Stmt::Kind::Expr) {
+        last = std::move(block->back().value);
+        block->pop_back();
+    }
+    const auto outcome = exec_block(interp, *block);
+    if (!outcome) {
+        return "error: " + outcome.error().to_string();
+    }
+    if (!last) {
+        return show(outcome->last);
+    }
+    const auto value = eval_expr(interp, *last);
     return value ? show(*value) : "error: " + value.error().to_string();
 }
 
