@@ -42,7 +42,7 @@ TEST(FormCalcBuiltins, Arithmetic) {
         {"Round(-2.5)", "-3"},
         {"Round(1.005, 2)", "1"},
         {"Round(3.14159, 99)", "3.14159"},
-        {"Round(FV(400, 0.10/12, 30*12), 2) == 904195.17", "1"},
+        {"Round(FV(400, 0.10/12, 30*12), 2)", "904195.17"},
         {"Sum(2, 4, 6, 8)", "20"},
         {"Sum(-2, 4, -6, 8)", "4"},
         {"Sum()", "0"},
@@ -164,7 +164,7 @@ TEST(FormCalcBuiltins, Financial) {
         {"Round(NPV(0.1, 110, 121), 4)", "200"},
         {"NPV(0.1)", "0"},
         {"Round(NPV(0.1, null, 110), 4)", "100"},
-        {"Round(NPV(0.15, 100000, 120000, 130000, 140000, 50000), 2) == 368075.16", "1"},
+        {"Round(NPV(0.15, 100000, 120000, 130000, 140000, 50000), 2)", "368075.16"},
     });
     // The schedule stops at 10,000 months: one step each.
     testing::FormDouble form;

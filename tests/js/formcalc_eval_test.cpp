@@ -165,6 +165,9 @@ TEST(FormCalcEval, Conversions) {
     testing::FormDouble form;
     const auto to_text_of = [&](Value v) { return to_text(form, v); };
     EXPECT_EQ(to_text_of(Value::of_number(3.5)), "3.5");
+    // No digits below a large number's precision; twelve decimals at most.
+    EXPECT_EQ(to_text_of(Value::of_number(904195.17)), "904195.17");
+    EXPECT_EQ(to_text_of(Value::of_number(-2.0 / 3)), "-0.666666666667");
     EXPECT_EQ(to_text_of(Value::of_number(-0.0)), "0");
     EXPECT_EQ(to_text_of(Value::of_number(1.0 / 0.0)), "Infinity");
     EXPECT_EQ(to_text_of(Value::of_list({Value::of_text("a"), Value::of_number(4)})), "a");

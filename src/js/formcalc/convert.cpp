@@ -145,11 +145,21 @@ std::string number_to_text(double x) {
         }
         return std::to_string(static_cast<std::int64_t>(x));
     }
+    // The shortest decimal that reads back as x, unless it needs more than 12 decimals: then
+    // x rounded to 12. Writing 12 decimals always would show digits below the precision of a
+    // large number (904195.17 as 904195.170000000042).
     std::array<char, 400> buffer{};
-    const auto end =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), x, std::chars_format::fixed, 12)
+    auto end =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), x, std::chars_format::fixed)
             .ptr;
     std::string text(buffer.data(), end);
+    if (const std::size_t point = text.find('.');
+        point != std::string::npos && text.size() - point - 1 > 12) {
+        end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), x,
+                            std::chars_format::fixed, 12)
+                  .ptr;
+        text.assign(buffer.data(), end);
+    }
     if (text.find('.') != std::string::npos) {
         while (text.back() == '0') {
             text.pop_back();

@@ -22,7 +22,8 @@ bool is_true(const FormAccess& form, const Value& value);
 // Null, an empty list, or a node that is missing, removed or has an empty value.
 bool is_empty_value(const FormAccess& form, const Value& value);
 
-// Whole numbers below 10^15 without a point, others with at most 12 decimals.
+// Whole numbers below 10^15 without a point, others with at most 12 decimals and no digits
+// below the number's precision.
 std::string number_to_text(double x);
 // The longest numeric prefix of the trimmed text, when finite ("12.5kg" reads 12.5).
 std::optional<double> number_prefix(std::string_view text);
