@@ -5,6 +5,8 @@
 #include <limits>
 #include <map>
 
+#include <fmt/format.h>
+
 #include "corpus_tools.hpp"
 #include "edit/text/collect_text_runs.hpp"
 #include "edit/text/export_text_blocks.hpp"
@@ -214,6 +216,29 @@ TEST(EditTextBlock, JustifiedStandardFontStretchesWithWordSpacing) {
     });
     EXPECT_GE(stretched, 1);
     EXPECT_TRUE(well_nested(ops));
+}
+
+TEST(EditTextBlock, FlushRightLinesStayFlushRight) {
+    // Three lines ending at x = 400: each starts at 400 less its own width.
+    const std::vector<std::string> lines = {"Accounts department", "Main street 12", "Springfield"};
+    std::string content;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        TextPage probe({"BT /F1 10 Tf 0 700 Td (" + lines[i] + ") Tj ET"});
+        const double width = page_text_blocks(probe.doc(), 0).value().at(0).bounds[2];
+        content += fmt::format("BT /F1 10 Tf {} {} Td ({}) Tj ET ", 400 - width, 700 - 12.0 * i,
+                               lines[i]);
+    }
+    TextPage page({content});
+    ASSERT_EQ(page_text_blocks(page.doc(), 0).value().size(), 1u);
+    ASSERT_TRUE(edit_text_block(page.doc(), 0, 0,
+                                "Accounts department Main street 12 Springfield Illinois", {}));
+    const std::vector<TextBlock> after = page_text_blocks(page.doc(), 0).value();
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_NEAR(after[0].bounds[2], 400, 1) << after[0].text;
+    std::vector<TextRun> runs = collect_text_runs(page.doc(), 0).value();
+    ASSERT_GE(runs.size(), 2u);
+    for (const TextRun& run : runs)
+        EXPECT_NEAR(run.bounds[2], 400, 1) << run.text;
 }
 
 TEST(MeasureTextBlockEdit, ReportsWhereTheEditLandsWithoutChangingTheDocument) {

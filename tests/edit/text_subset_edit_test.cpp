@@ -108,6 +108,10 @@ TEST(SubsetFontEdit, NewWordsAreDrawnSpacedAndInPlace) {
         // Type 1 subsets without a space glyph: words are set apart by TJ offsets.
         {"fonts/type1-embedded-latex.pdf", "Lorem", "Quokka", false},
         {"big/side-by-side-subfig.pdf", "Bears", "Quokkas at Zanzibar", true},
+        // Fonts that draw every new character: the paragraph's own font writes the text, centred
+        // as it was, a single line as well as several.
+        {"tagged/geobase-hybrid-tagged.pdf", "Hydro", "Hydrographic and Water", true},
+        {"forms/click-form.pdf", "checkboxes", "switches", true},
         // A standard font that is not embedded draws anything WinAnsi holds.
         {"fonts/std14-helvetica-not-embedded.pdf", "Hello", "GLYPH:", false},
     };

@@ -11,6 +11,7 @@
 #include "base/white_space.hpp"
 #include "edit/page_object.hpp"
 #include "edit/text/content_rewrite.hpp"
+#include "edit/text/detected_alignment.hpp"
 #include "edit/text/duplicate_runs.hpp"
 #include "edit/text/fallback_fonts.hpp"
 #include "edit/text/indic_order.hpp"
@@ -235,18 +236,36 @@ Result<void> rewrite_paragraph_in_place(cos::Document& document, std::size_t pag
     align.mostly_rtl = rtl_majority(check_text);
     align.single_rtl_run =
         align.mostly_rtl && horizontal && !request.width && paragraph.runs.size() == 1;
+    // Left-to-right text set centred or flush right stays so when the edit leaves it to us.
+    const ParagraphAlign kept =
+        request.alignment == ParagraphAlign::Auto && horizontal && !align.mostly_rtl
+            ? detected_alignment(block, paragraph.page_runs, first.font_size)
+            : ParagraphAlign::Left;
     align.alignment = request.alignment != ParagraphAlign::Auto ? request.alignment
                       : align.mostly_rtl                        ? ParagraphAlign::Right
-                                                                : ParagraphAlign::Left;
+                                                                : kept;
 
     const Box& bounds = block.bounds;
     const double own_width = larger_number(bounds[2] - bounds[0], size_in_page);
     const geom::Rect crop = pages::crop_box(page.page.dict, document);
+    // Where the lines' box starts, page units before any move: lines set by alignment are
+    // placed in the paragraph's box rather than from the first line's start.
+    double box_left = first.origin[0];
     double width = 0;
     if (request.width) {
         width = FOLIONIX_TRY(clamp_width(*request.width, size_in_page));
     } else if (horizontal && align.single_rtl_run) {
         width = larger_number(own_width, (bounds[2] + offset.first) - (crop.x0 + kPageMargin));
+    } else if (kept == ParagraphAlign::Center && block.lines.size() == 1) {
+        // A centred line may grow to either side as far as the nearer margin allows.
+        const double middle = (bounds[0] + bounds[2]) / 2;
+        const double room = 2 * std::min(middle + offset.first - (crop.x0 + kPageMargin),
+                                          (crop.x1 - kPageMargin) - (middle + offset.first));
+        width = larger_number(own_width, room);
+        box_left = middle - width / 2;
+    } else if (kept != ParagraphAlign::Left) {
+        width = own_width;
+        box_left = bounds[0];
     } else if (horizontal && paragraph.runs.size() == 1) {
         width = larger_number(own_width, (crop.x1 - kPageMargin) - (bounds[0] + offset.first));
     } else if (horizontal) {
@@ -319,6 +338,7 @@ Result<void> rewrite_paragraph_in_place(cos::Document& document, std::size_t pag
     }
     align.width = width;
     align.alignment_width = align.single_rtl_run ? std::max(bounds[2] - bounds[0], 0.0) : width;
+    const double box_offset = (box_left - first.origin[0]) / layout.scale;
 
     const std::vector<std::string> lines = wrap_text_lines(layout_text, width + 0.5, measure);
 
@@ -385,14 +405,14 @@ Result<void> rewrite_paragraph_in_place(cos::Document& document, std::size_t pag
         const double line_width = measure(line);
         const std::size_t spaces = count_spaces(line);
         double extra = 0;
-        double start = line_start_offset(line_width, align);
+        double start = box_offset + line_start_offset(line_width, align);
         if (align.alignment == ParagraphAlign::Justify && i + 1 < lines.size() && spaces > 0) {
             extra = std::max(width - line_width, 0.0) / layout.scale / hscale /
                     static_cast<double>(spaces);
             if (std::isnan(extra))
                 extra = 0;
             if (extra > 0)
-                start = 0;
+                start = box_offset;
         }
         if (i > 0 || start != 0) {
             ops.push_back(op_of("Td", {content_number(start - previous_start),

@@ -13,6 +13,7 @@
 #include "cos/text_string.hpp"
 #include "edit/page_object.hpp"
 #include "edit/text/content_rewrite.hpp"
+#include "edit/text/detected_alignment.hpp"
 #include "edit/text/duplicate_runs.hpp"
 #include "edit/text/invisible_cover.hpp"
 #include "edit/text/page_content.hpp"
@@ -327,43 +328,6 @@ std::optional<Box> extent_of(const std::vector<const TextRun*>& runs) {
     return box;
 }
 
-// A paragraph set centred: its lines' left edges spread, and every line's middle lies near the
-// paragraph's. A single line counts as centred when its middle is the middle of the column the
-// page's other text spans, and it starts clear of that column's left edge.
-bool detected_centred(const TextBlock& block, const std::vector<TextRun>& runs, double size) {
-    if (block.lines.size() == 1) {
-        std::optional<Box> column;
-        for (std::size_t i = 0; i < runs.size(); ++i) {
-            if (std::ranges::find(block.runs, i) != block.runs.end() || runs[i].state.render_mode == 3)
-                continue;
-            const Box& b = runs[i].bounds;
-            if (!column)
-                column = b;
-            (*column)[0] = std::min((*column)[0], b[0]);
-            (*column)[2] = std::max((*column)[2], b[2]);
-        }
-        const Box& own = block.bounds;
-        return column && own[0] - (*column)[0] > size && (*column)[2] - own[2] > size &&
-               std::abs((own[0] + own[2]) / 2 - ((*column)[0] + (*column)[2]) / 2) < 1;
-    }
-    if (block.lines.size() < 2)
-        return false;
-    std::vector<double> lefts;
-    const double middle = (block.bounds[0] + block.bounds[2]) / 2;
-    for (const auto& line : block.lines) {
-        const auto extent = extent_of(existing_runs(line, runs));
-        if (!extent)
-            continue;
-        lefts.push_back((*extent)[0]);
-        if (!(std::abs(((*extent)[0] + (*extent)[2]) / 2 - middle) < size))
-            return false;
-    }
-    if (lefts.empty())
-        return false;
-    const auto [low, high] = std::ranges::minmax(lefts);
-    return high - low > 0.5 * size;
-}
-
 // The distance between the last two neighbouring lines whose baselines differ.
 double line_pitch(const TextBlock& block, const std::vector<TextRun>& runs, double size) {
     for (std::size_t i = block.lines.size(); i >= 2; --i) {
@@ -573,7 +537,8 @@ Result<void> rewrite_styled_paragraph(cos::Document& document, std::size_t page_
         const geom::Rect crop = pages::crop_box(page.page.dict, document);
         const double middle = (block.bounds[0] + block.bounds[2]) / 2 + dx;
         const double room = request.alignment == ParagraphAlign::Auto &&
-                                    detected_centred(block, runs, first.font_size)
+                                    detected_alignment(block, runs, first.font_size) ==
+                                        ParagraphAlign::Center
                                 ? 2 * std::min(middle - (crop.x0 + 36), crop.x1 - 36 - middle)
                                 : crop.x1 - 36 - (block.bounds[0] + dx);
         width = std::max(room, width);
@@ -616,11 +581,9 @@ Result<void> rewrite_styled_paragraph(cos::Document& document, std::size_t page_
     // Where each line goes.
     const std::vector<const TextRun*> replaced = existing_runs(block.runs, runs);
     const TextRun& reference = replaced.empty() ? first : *replaced.back();
-    const ParagraphAlign detected = detected_centred(block, runs, first.font_size)
-                                        ? ParagraphAlign::Center
-                                        : ParagraphAlign::Left;
-    const ParagraphAlign align =
-        request.alignment == ParagraphAlign::Auto ? detected : request.alignment;
+    const ParagraphAlign align = request.alignment == ParagraphAlign::Auto
+                                     ? detected_alignment(block, runs, first.font_size)
+                                     : request.alignment;
     const double pitch = line_pitch(block, runs, first.font_size);
     const double factor = std::clamp(request.line_spacing.value_or(1.5), 0.5, 5.0);
     const bool keep_placement = !request.width && request.alignment == ParagraphAlign::Auto;

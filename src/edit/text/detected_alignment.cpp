@@ -1,0 +1,71 @@
+#include "edit/text/detected_alignment.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace folionix::edit {
+namespace {
+
+void widen(std::optional<Box>& box, const Box& other) {
+    if (!box) {
+        box = other;
+        return;
+    }
+    (*box)[0] = std::min((*box)[0], other[0]);
+    (*box)[1] = std::min((*box)[1], other[1]);
+    (*box)[2] = std::max((*box)[2], other[2]);
+    (*box)[3] = std::max((*box)[3], other[3]);
+}
+
+std::optional<Box> line_extent(const std::vector<std::size_t>& line,
+                               const std::vector<TextRun>& runs) {
+    std::optional<Box> box;
+    for (const std::size_t i : line) {
+        if (i < runs.size())
+            widen(box, runs[i].bounds);
+    }
+    return box;
+}
+
+bool single_line_centred(const TextBlock& block, const std::vector<TextRun>& runs, double size) {
+    std::optional<Box> column;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        if (std::ranges::find(block.runs, i) == block.runs.end() && runs[i].state.render_mode != 3)
+            widen(column, runs[i].bounds);
+    }
+    const Box& own = block.bounds;
+    return column && own[0] - (*column)[0] > size && (*column)[2] - own[2] > size &&
+           std::abs((own[0] + own[2]) / 2 - ((*column)[0] + (*column)[2]) / 2) < 1;
+}
+
+}  // namespace
+
+ParagraphAlign detected_alignment(const TextBlock& block, const std::vector<TextRun>& runs,
+                                  double size) {
+    if (block.lines.size() == 1)
+        return single_line_centred(block, runs, size) ? ParagraphAlign::Center
+                                                      : ParagraphAlign::Left;
+    std::vector<Box> extents;
+    for (const auto& line : block.lines) {
+        if (const auto extent = line_extent(line, runs))
+            extents.push_back(*extent);
+    }
+    if (extents.size() < 2)
+        return ParagraphAlign::Left;
+    const auto [low, high] = std::ranges::minmax(extents, {}, [](const Box& b) { return b[0]; });
+    // Lines that all start at one place are left-aligned, whatever their ends do.
+    if (!(high[0] - low[0] > 0.5 * size))
+        return ParagraphAlign::Left;
+    const double middle = (block.bounds[0] + block.bounds[2]) / 2;
+    const auto near = [size](double a, double b) { return std::abs(a - b) < size; };
+    if (std::ranges::all_of(extents, [&](const Box& b) { return near((b[0] + b[2]) / 2, middle); }))
+        return ParagraphAlign::Center;
+    // Right edges set by the producer meet closely; ragged ones rarely come this near.
+    if (std::ranges::all_of(
+            extents, [&](const Box& b) { return std::abs(b[2] - block.bounds[2]) < 0.25 * size; }))
+        return ParagraphAlign::Right;
+    return ParagraphAlign::Left;
+}
+
+}  // namespace folionix::edit

@@ -1,0 +1,21 @@
+// How a paragraph's lines sit, read from where the page draws them.
+#pragma once
+
+#include <vector>
+
+#include "edit/text/text_block_edit.hpp"
+#include "edit/text/text_run.hpp"
+
+namespace folionix::edit {
+
+// Center, Right or Left for the lines of `block` among the page's `runs`; `size` is the
+// paragraph's font size, the tolerance of every comparison.
+//
+// Lines of several widths whose middles meet are centred, and those whose right edges meet are
+// right-aligned. A single line is centred when its middle is the middle of the column the page's
+// other text spans and it starts clear of that column's left edge; a single line is never taken
+// as right-aligned, as the last line of a column's justified paragraph looks just the same.
+ParagraphAlign detected_alignment(const TextBlock& block, const std::vector<TextRun>& runs,
+                                  double size);
+
+}  // namespace folionix::edit
