@@ -84,6 +84,8 @@ void read_descriptor(const cos::Document& doc, const cos::Dictionary& descriptor
     if (auto a = number_entry(doc, descriptor, "Ascent"); a && *a != 0) font.ascent = *a / 1000.0;
     if (auto d = number_entry(doc, descriptor, "Descent"); d && *d != 0) font.descent = *d / 1000.0;
     if (auto m = number_entry(doc, descriptor, "MissingWidth")) font.missing_width = *m;
+    if (auto f = number_entry(doc, descriptor, "Flags"); f && *f >= 0 && *f <= 0xFFFFFFFF)
+        font.descriptor_flags = static_cast<std::uint32_t>(*f);
 }
 
 // Glyph names of a simple font's codes: the base encoding, then Differences.

@@ -42,6 +42,7 @@ struct PdfFont {
     bool bold = false;
     bool italic = false;
     bool indic = false;  // some mapped text lies in U+0900..U+0D7F
+    std::uint32_t descriptor_flags = 0;  // the FontDescriptor's Flags; 0 without one
     bool vertical = false;
     double ascent = 0.9;    // per unit of font size
     double descent = -0.25;

@@ -314,7 +314,7 @@ TEST(ReplaceRunText, CorpusWordsThroughEachRoute) {
          "DejaVu Sans Type3"},
         // The encoding names every letter, but the title's subset program lacks most of their
         // glyphs; the body's program has all of these.
-        {"fonts/type1c-crazyones.pdf", "SFTI1440", "Quixotic jazz", "Helvetica"},
+        {"fonts/type1c-crazyones.pdf", "SFTI1440", "Quixotic jazz", "Times-Italic"},
         {"fonts/type1c-crazyones.pdf", "SFRM0900", "treason", std::nullopt},
     };
     constexpr int kDpi = 72;

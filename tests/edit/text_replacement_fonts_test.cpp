@@ -7,6 +7,7 @@
 #include "edit/text/replacement_width.hpp"
 #include "edit/text/source_font_text.hpp"
 #include "edit/text/standard_font_choice.hpp"
+#include "edit/text/substitute_face.hpp"
 #include "edit/text/text_encoder.hpp"
 #include "text_fixtures.hpp"
 
@@ -105,6 +106,37 @@ TEST(SourceFontText, AdvancesAndNumbers) {
     EXPECT_TRUE(has_non_winansi_char("line\nfeed"));
     EXPECT_FALSE(has_non_winansi_char("\u20AC"));
     EXPECT_TRUE(has_non_winansi_char("\u0141"));
+}
+
+TEST(StandardFontChoice, SubstituteFaceByTheFontsKind) {
+    struct Case {
+        const char* name;
+        std::uint32_t flags;
+        bool bold;  // as the name's words say
+        const char* face;
+    };
+    const Case cases[] = {
+        // The name's words decide before the flags.
+        {"Courier New", kSerifFlag, false, "Courier"},
+        {"Arial", kSerifFlag, true, "Helvetica-Bold"},
+        // A name without a hint: the descriptor's kind.
+        {"ABCDEF+Frutiger", kFixedPitchFlag | kSerifFlag, false, "Courier"},
+        {"ABCDEF+Minion", kSerifFlag | kForceBoldFlag, false, "Times-Bold"},
+        {"ABCDEF+Minion", kSerifFlag | kItalicFlag, false, "Times-Italic"},
+        {"ABCDEF+Zapfino", kScriptFlag, false, "Times-Italic"},
+        {"ABCDEF+Frutiger", 32, false, "Helvetica"},
+        // TeX faces come with symbolic flags only: their names tell the kind.
+        {"KNEUFH+CMR10", 4, false, "Times-Roman"},
+        {"ABCDEF+CMBX12", 4, false, "Times-Bold"},
+        {"HHXGQB+SFTI1440", 4, false, "Times-Italic"},
+        {"XXLAWB+CMSSBX10", 4, false, "Helvetica-Bold"},
+        {"ABCDEF+CMTT10", 4, false, "Courier"},
+        {"ABCDEF+SFProText", 4, false, "Helvetica"},
+    };
+    for (const Case& c : cases) {
+        const StandardFontChoice face = substitute_face(c.name, c.flags, c.bold, false);
+        EXPECT_EQ(standard_font_name(face.family, face.bold, face.italic), c.face) << c.name;
+    }
 }
 
 TEST(StandardFontChoice, FamiliesNamesAndResources) {

@@ -114,6 +114,7 @@ TextRun start_run(ShownText& r, std::size_t stream_index) {
     run.stream_index = stream_index;
     run.bold = r.bold;
     run.italic = r.italic;
+    run.font_flags = r.font_flags;
     run.all_mapped = r.all_mapped;
     run.indic = r.indic;
     run.rtl_actual_text = r.rtl_actual_text;

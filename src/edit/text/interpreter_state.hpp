@@ -87,6 +87,7 @@ struct ShownText {
     double page_font_size = 0;
     bool bold = false;
     bool italic = false;
+    std::uint32_t font_flags = 0;  // the font descriptor's Flags
     bool indic = false;
     bool all_mapped = true;
     bool rtl_actual_text = false;

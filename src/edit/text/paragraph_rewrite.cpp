@@ -22,6 +22,7 @@
 #include "edit/text/run_geometry.hpp"
 #include "edit/text/source_font_text.hpp"
 #include "edit/text/standard_font_choice.hpp"
+#include "edit/text/substitute_face.hpp"
 #include "edit/text/text_encoder.hpp"
 #include "edit/text/text_state_restatement.hpp"
 #include "edit/text/wrap_lines.hpp"
@@ -209,12 +210,13 @@ Result<void> rewrite_paragraph_in_place(cos::Document& document, std::size_t pag
     if (font.source)
         font.space_advance = space_advance(document, fonts, *font.source);
     const TextBlock& block = paragraph.block;
-    font.family = request.standard_font ? request.standard_font->family
-                                        : guess_standard_family(block.font_name);
-    font.bold = request.bold            ? *request.bold
-                : request.standard_font ? request.standard_font->bold
-                                        : block.bold;
-    font.italic = request.standard_font ? request.standard_font->italic : block.italic;
+    const StandardFontChoice face =
+        request.standard_font ? *request.standard_font
+                              : substitute_face(block.font_name, first.font_flags, block.bold,
+                                                block.italic);
+    font.family = face.family;
+    font.bold = request.bold ? *request.bold : face.bold;
+    font.italic = face.italic;
 
     const auto offset = request.offset.value_or(std::pair{0.0, 0.0});
     if (!std::isfinite(offset.first) || !std::isfinite(offset.second))

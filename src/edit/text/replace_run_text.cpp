@@ -13,6 +13,7 @@
 #include "edit/text/rtl_order.hpp"
 #include "edit/text/source_font_text.hpp"
 #include "edit/text/standard_font_choice.hpp"
+#include "edit/text/substitute_face.hpp"
 #include "edit/text/text_encoder.hpp"
 #include "fonts/winansi.hpp"
 
@@ -126,8 +127,10 @@ Result<std::optional<std::string>> replace_run_text(cos::Document& document, std
     } else {
         const std::string plain = logical_to_visual(new_text);
         if (!has_non_winansi_char(new_text)) {
-            const StandardFamily family = guess_standard_family(run.font_name);
-            const std::string_view standard = standard_font_name(family, run.bold, run.italic);
+            const StandardFontChoice face =
+                substitute_face(run.font_name, run.font_flags, run.bold, run.italic);
+            const std::string_view standard =
+                standard_font_name(face.family, face.bold, face.italic);
             FOLIONIX_TRY_VOID(check_winansi_round_trip(new_text, plain, run.font_name, standard));
             const std::string resource = add_standard_font(fonts, standard);
             ops.push_back(set_font(resource, size));

@@ -30,7 +30,7 @@ std::u32string characters(std::string_view text) {
 
 }  // namespace
 
-StandardFamily guess_standard_family(std::string_view family_name) {
+std::optional<StandardFamily> family_named_by(std::string_view family_name) {
     std::string lower(family_name);
     for (char& c : lower) {
         if (c >= 'A' && c <= 'Z')
@@ -43,7 +43,11 @@ StandardFamily guess_standard_family(std::string_view family_name) {
     if (contains_any(lower, {"times", "serif", "roman", "mincho", "cambria", "georgia", "palatino",
                              "garamond"}))
         return StandardFamily::Times;
-    return StandardFamily::Helvetica;
+    return std::nullopt;
+}
+
+StandardFamily guess_standard_family(std::string_view family_name) {
+    return family_named_by(family_name).value_or(StandardFamily::Helvetica);
 }
 
 std::string_view standard_font_name(StandardFamily family, bool bold, bool italic) {

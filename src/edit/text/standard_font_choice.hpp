@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,7 +11,11 @@ namespace folionix::edit {
 
 enum class StandardFamily : std::uint8_t { Helvetica, Times, Courier };
 
-// The standard family that looks most like a font family name.
+// The standard family a font family name's words point to, none when they point to none.
+std::optional<StandardFamily> family_named_by(std::string_view family_name);
+
+// The standard family that looks most like a font family name: Helvetica when its words don't
+// say.
 StandardFamily guess_standard_family(std::string_view family_name);
 
 // The BaseFont of the standard font of a family, weight and slant ("Times-BoldItalic").

@@ -9,6 +9,7 @@
 #include "edit/text/named_resources.hpp"
 #include "edit/text/source_font_text.hpp"
 #include "edit/text/standard_font_choice.hpp"
+#include "edit/text/substitute_face.hpp"
 #include "edit/text/styled_paragraph.hpp"
 #include "edit/text/text_diff.hpp"
 #include "fonts/builtin_fonts.hpp"
@@ -36,14 +37,15 @@ std::optional<StandardFontChoice> piece_standard_font(const TextRun& run,
                                                       const TextBlockEdit& request) {
     if (range && range->standard_font)
         return range->standard_font;
+    const StandardFontChoice face =
+        substitute_face(run.font_name, run.font_flags, run.bold, run.italic);
     if (range && (range->bold || range->italic))
-        return StandardFontChoice{guess_standard_family(run.font_name),
-                                  range->bold.value_or(run.bold),
-                                  range->italic.value_or(run.italic)};
+        return StandardFontChoice{face.family, range->bold.value_or(face.bold),
+                                  range->italic.value_or(face.italic)};
     if (request.standard_font)
         return request.standard_font;
     if (request.bold)
-        return StandardFontChoice{guess_standard_family(run.font_name), *request.bold, run.italic};
+        return StandardFontChoice{face.family, *request.bold, face.italic};
     return std::nullopt;
 }
 
@@ -298,8 +300,10 @@ Result<std::vector<Placement>> place_characters(
                 fallback_pairs.insert(pair);
                 needing_fallback.push_back(placements.size());
             } else {
+                const StandardFontChoice face =
+                    substitute_face(run.font_name, run.font_flags, run.bold, run.italic);
                 const std::string_view standard =
-                    standard_font_name(guess_standard_family(run.font_name), run.bold, run.italic);
+                    standard_font_name(face.family, face.bold, face.italic);
                 placement.font = add_standard_font(fonts.dict, standard);
                 load_entry(document, fonts, placement.font);
                 fonts.last_fallback_face = std::string(standard);

@@ -54,6 +54,7 @@ struct TextRun {
     std::size_t stream_index = 0;
     bool bold = false;
     bool italic = false;
+    std::uint32_t font_flags = 0;  // the font descriptor's Flags: the font's kind
     bool all_mapped = true;
     bool indic = false;
     bool rtl_actual_text = false;

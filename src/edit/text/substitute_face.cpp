@@ -1,0 +1,78 @@
+#include "edit/text/substitute_face.hpp"
+
+#include <optional>
+#include <string>
+
+#include "fonts/font_name.hpp"
+
+namespace folionix::edit {
+namespace {
+
+struct TexFace {
+    StandardFamily family = StandardFamily::Times;
+    bool bold = false;
+    bool italic = false;
+};
+
+// A TeX font name: a two-letter family prefix ("cm" Computer Modern, "sf" its EC form), the
+// shape letters, then the design size ("cmbx12", "sfrm1000").
+std::optional<TexFace> tex_face(std::string_view font_name) {
+    const std::string key = fonts::font_name_key(font_name);
+    if (key.size() < 4 || !(key.starts_with("cm") || key.starts_with("sf")))
+        return std::nullopt;
+    std::size_t digits = 2;
+    while (digits < key.size() && key[digits] >= 'a' && key[digits] <= 'z')
+        ++digits;
+    if (digits == 2 || digits == key.size())
+        return std::nullopt;
+    for (std::size_t i = digits; i < key.size(); ++i) {
+        if (key[i] < '0' || key[i] > '9')
+            return std::nullopt;
+    }
+    const std::string_view shape = std::string_view(key).substr(2, digits - 2);
+    const auto has = [shape](std::string_view part) {
+        return shape.find(part) != std::string_view::npos;
+    };
+    TexFace face;
+    if (shape.starts_with("ss"))
+        face.family = StandardFamily::Helvetica;
+    else if (has("tt"))
+        face.family = StandardFamily::Courier;
+    face.bold = has("bx") || shape == "b" || has("sx") || shape == "ssdc";
+    face.italic = has("ti") || has("it") || has("sl") || has("mi") ||
+                  (shape.size() > 2 && shape.ends_with("i"));
+    return face;
+}
+
+// The family of a standard-14 class the name stands for (Arial is Helvetica's), if any.
+std::optional<StandardFamily> standard_class_family(std::string_view font_name) {
+    const auto standard = fonts::standard14_by_name(font_name);
+    if (!standard || standard->index >= 12)
+        return std::nullopt;
+    return static_cast<StandardFamily>(standard->index / 4);
+}
+
+}  // namespace
+
+StandardFontChoice substitute_face(std::string_view font_name, std::uint32_t descriptor_flags,
+                                   bool bold, bool italic) {
+    StandardFontChoice choice{StandardFamily::Helvetica, bold, italic};
+    const std::optional<TexFace> tex = tex_face(font_name);
+    if (const auto named = family_named_by(font_name)) {
+        choice.family = *named;
+    } else if (const auto standard = standard_class_family(font_name)) {
+        choice.family = *standard;
+    } else if (descriptor_flags & kFixedPitchFlag) {
+        choice.family = StandardFamily::Courier;
+    } else if (descriptor_flags & (kSerifFlag | kScriptFlag)) {
+        choice.family = StandardFamily::Times;
+    } else if (tex) {
+        choice.family = tex->family;
+    }
+    choice.bold = choice.bold || (descriptor_flags & kForceBoldFlag) || (tex && tex->bold);
+    choice.italic =
+        choice.italic || (descriptor_flags & (kItalicFlag | kScriptFlag)) || (tex && tex->italic);
+    return choice;
+}
+
+}  // namespace folionix::edit

@@ -1,0 +1,27 @@
+// The standard face that stands in for a paragraph's font where that font can't draw new text.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "edit/text/text_block_edit.hpp"
+
+namespace folionix::edit {
+
+// Font descriptor flags that tell a font's kind.
+inline constexpr std::uint32_t kFixedPitchFlag = 1;
+inline constexpr std::uint32_t kSerifFlag = 2;
+inline constexpr std::uint32_t kScriptFlag = 8;
+inline constexpr std::uint32_t kItalicFlag = 64;
+inline constexpr std::uint32_t kForceBoldFlag = 262144;
+
+// The family comes from the words of the font's name when they name one (a standard font's
+// name included); else from the
+// descriptor's flags (fixed pitch, serif, script); else from the names of the TeX families
+// (cmr10 is a serif, cmss10 a sans, cmtt10 a typewriter face); else Helvetica. Weight and slant
+// come from the name's words (`bold`, `italic`), the descriptor's force-bold and italic flags, a
+// script face's slant and the TeX names (cmbx10 bold, cmti10 italic).
+StandardFontChoice substitute_face(std::string_view font_name, std::uint32_t descriptor_flags,
+                                   bool bold, bool italic);
+
+}  // namespace folionix::edit
