@@ -9,10 +9,7 @@
 #include "fonts/glyph_names.hpp"
 
 namespace folionix::fonts {
-namespace {
 
-// The decoded FontFile, FontFile2 or FontFile3 stream of the font's descriptor (for a Type0
-// font, of its first descendant's).
 std::optional<cos::Bytes> any_embedded_program(const cos::Document& doc,
                                                const cos::Dictionary& font) {
     std::optional<cos::Dictionary> holder = font;
@@ -45,6 +42,8 @@ std::optional<cos::Bytes> any_embedded_program(const cos::Document& doc,
     }
     return std::nullopt;
 }
+
+namespace {
 
 class Face {
   public:

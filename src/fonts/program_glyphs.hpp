@@ -8,6 +8,10 @@
 
 namespace folionix::fonts {
 
+// The decoded FontFile, FontFile2 or FontFile3 stream of the font's descriptor (for a Type0
+// font, of its first descendant's), whatever kind of program it holds; none without one.
+std::optional<cos::Bytes> any_embedded_program(const cos::Document& doc, const cos::Dictionary& font);
+
 // Whether the font's embedded program (Type 1, CFF, TrueType or OpenType; simple or composite)
 // has a glyph for every character of the text, through the code PdfFont::encode_text picks and
 // found as a viewer finds it: a Type 1 or CFF program by the code's glyph name, a TrueType

@@ -13,6 +13,7 @@
 #include "fonts/font_program.hpp"
 #include "fonts/name_table.hpp"
 #include "fonts/pdf_font.hpp"
+#include "fonts/program_glyphs.hpp"
 
 namespace folionix::edit {
 namespace {
@@ -27,10 +28,12 @@ std::unexpected<Error> font_refusal(const fonts::Error& error) {
     return std::unexpected(Error::message(error.to_string()));
 }
 
-}  // namespace
+using ProgramOf = std::optional<cos::Bytes> (*)(const cos::Document&, const cos::Dictionary&);
 
-Result<std::vector<DocumentFont>> document_fonts(const cos::Document& document,
-                                                 std::size_t page_index) {
+// The page's font resources with the program `program_of` finds, within `budget` bytes.
+Result<std::vector<DocumentFont>> page_fonts_with(const cos::Document& document,
+                                                  std::size_t page_index, ProgramOf program_of,
+                                                  std::size_t& budget) {
     const PageRef page = FOLIONIX_TRY(page_at(document, page_index));
     std::vector<DocumentFont> out;
     const cos::Object* resources_value = page.dict.get("Resources");
@@ -39,7 +42,6 @@ Result<std::vector<DocumentFont>> document_fonts(const cos::Document& document,
     const auto fonts = fonts_value ? document.resolve_dict(*fonts_value) : std::nullopt;
     if (!fonts)
         return out;
-    std::size_t budget = kDocumentFontBudget;
     std::size_t looked_at = 0;
     for (const auto& [key, value] : *fonts) {
         if (looked_at++ == kMaxListedFontResources)
@@ -47,13 +49,29 @@ Result<std::vector<DocumentFont>> document_fonts(const cos::Document& document,
         const auto font = document.resolve_dict(value);
         if (!font)
             continue;
-        auto program = fonts::embedded_font_program(document, *font);
+        auto program = program_of(document, *font);
         if (!program || program->size() > budget)
             continue;
         budget -= program->size();
         const fonts::PdfFont reader = fonts::PdfFont::from_dictionary(document, *font);
         out.push_back({lossy_utf8(key), without_subset_tag(reader.name), std::move(*program)});
     }
+    return out;
+}
+
+}  // namespace
+
+Result<std::vector<DocumentFont>> page_font_programs(const cos::Document& document,
+                                                     std::size_t page_index) {
+    std::size_t budget = kDocumentFontBudget;
+    return page_fonts_with(document, page_index, fonts::any_embedded_program, budget);
+}
+
+Result<std::vector<DocumentFont>> document_fonts(const cos::Document& document,
+                                                 std::size_t page_index) {
+    std::size_t budget = kDocumentFontBudget;
+    std::vector<DocumentFont> out = FOLIONIX_TRY(
+        page_fonts_with(document, page_index, fonts::embedded_font_program, budget));
     const std::size_t page_fonts = out.size();
     for (std::size_t i = 0; i < page_fonts; ++i) {
         const std::string name = out[i].name;

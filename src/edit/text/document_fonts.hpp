@@ -24,6 +24,12 @@ struct DocumentFont {
     cos::Bytes program;
 };
 
+// Every font of the page that embeds a program, of whatever kind (Type 1, CFF, TrueType,
+// OpenType), to draw the page's own text with elsewhere: unlike document_fonts, the programs
+// need not be fit for writing new text into the page.
+Result<std::vector<DocumentFont>> page_font_programs(const cos::Document& document,
+                                                     std::size_t page_index);
+
 // Fonts of the page whose embedded program can be reused, then built-in faces matching them.
 Result<std::vector<DocumentFont>> document_fonts(const cos::Document& document,
                                                  std::size_t page_index);

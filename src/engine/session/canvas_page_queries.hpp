@@ -1,6 +1,6 @@
 // What the canvas and the content editor ask of a page: its text runs and paragraphs (the
 // paragraphs cached, as the editor asks for them every frame) and the image under a point. The
-// fonts the editor may reuse are `page_document_fonts`.
+// fonts a preview draws with are `page_font_programs`.
 #pragma once
 
 #include <cstdint>

@@ -23,9 +23,9 @@ std::expected<ParagraphSource, std::string> paragraph_source(const OpenDocument&
     return ParagraphSource{std::move(blocks[block]), std::move(*runs)};
 }
 
-std::vector<edit::DocumentFont> page_document_fonts(const OpenDocument& doc, std::uint64_t page) {
+std::vector<edit::DocumentFont> page_font_programs(const OpenDocument& doc, std::uint64_t page) {
     if (!doc.document) return {};
-    auto fonts = edit::document_fonts(*doc.document, page);
+    auto fonts = edit::page_font_programs(*doc.document, page);
     if (!fonts) return {};
     return std::move(*fonts);
 }

@@ -1,5 +1,5 @@
 // A paragraph of a page as the content editor previews it: the paragraph, the page's runs it
-// refers to and the page's reusable font programs, read together so the run numbers agree.
+// refers to and the page's embedded font programs, read together so the run numbers agree.
 #pragma once
 
 #include <cstdint>
@@ -24,8 +24,8 @@ std::expected<ParagraphSource, std::string> paragraph_source(const OpenDocument&
                                                              std::uint64_t page,
                                                              std::uint64_t block);
 
-// The page's embedded font programs that text may be drawn with again; empty when there are
-// none or the page can't be read.
-std::vector<edit::DocumentFont> page_document_fonts(const OpenDocument& doc, std::uint64_t page);
+// The page's embedded font programs, of every kind, that a preview draws the page's text with;
+// empty when there are none or the page can't be read.
+std::vector<edit::DocumentFont> page_font_programs(const OpenDocument& doc, std::uint64_t page);
 
 }  // namespace folionix::engine

@@ -181,7 +181,7 @@ void EditorFonts::rebuild(const engine::OpenDocument* doc, std::uint64_t page) {
         std::size_t budget = editor_font_budget;
         std::size_t number = 0;
         programs_.reserve(editor_max_page_fonts);
-        for (edit::DocumentFont& font : engine::page_document_fonts(*doc, page)) {
+        for (edit::DocumentFont& font : engine::page_font_programs(*doc, page)) {
             if (number >= editor_max_page_fonts || font.program.size() > budget) continue;
             auto glyphs = page_font_glyphs(font.program);
             if (glyphs.empty()) continue;

@@ -1,0 +1,101 @@
+#!/usr/bin/env python3
+"""A paragraph opened for retyping is previewed in the page's own face, under Xvfb.
+
+Skips (exit 77) when Xvfb or the corpus is missing. The first paragraph of
+fonts/type1-embedded-latex.pdf is set in a Type 1 subset of a TeX serif face: its area is taken
+from the screen before and after the paragraph opens with Edit text & images, and the two must
+agree, which they only do when the preview draws the same glyphs where the page drew them (a
+sans face of other widths puts ink elsewhere). Screenshots are saved in the build folder as
+e2e_textedit_face_*.png.
+"""
+
+import base64
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from automation_e2e import (TEXT_PAGE, page_to_screen as screen, choose_tool, active, wait_for,  # noqa: E402
+                            run_on_xvfb, check, poll, running_program, save_screenshot,
+                            settled_page, decode_png_rgba)
+
+PAGE_SIZE = (595.276, 841.89)
+# The first paragraph's first line, in page points (y up), around its ink.
+LINE = (96, 741, 500, 756)
+
+
+NEAR = (-2, -1, 0, 1, 2)
+
+
+def region_grey(driver, region):
+    shot = driver.ok("ui.screenshot", {"region": region})
+    width, height, rows = decode_png_rgba(base64.b64decode(shot["png_base64"]))
+    # Only neutral pixels count as ink: the paragraph's blue outline and caret are no text.
+    return width, height, [[(row[4 * x] + row[4 * x + 1] + row[4 * x + 2]) // 3
+                            if max(row[4 * x:4 * x + 3]) - min(row[4 * x:4 * x + 3]) < 40 else 255
+                            for x in range(width)] for row in rows]
+
+
+def ink_agreement(before, after):
+    """How well the two pictures' ink meets: of each picture's dark pixels, the share with a
+    dark pixel of the other picture at most two pixels away; the smaller share."""
+    width, height, a = before
+    _, _, b = after
+
+    def dark(rows):
+        return {(x, y) for y in range(height) for x in range(width) if rows[y][x] < 128}
+
+    def met(one, other):
+        near = sum(1 for (x, y) in one
+                   if any((x + dx, y + dy) in other for dx in NEAR for dy in NEAR))
+        return near / max(len(one), 1)
+
+    ink_a, ink_b = dark(a), dark(b)
+    return min(met(ink_a, ink_b), met(ink_b, ink_a))
+
+
+def run(program, temp, display):
+    with running_program(program, temp, display) as (app, driver):
+        driver.ok("ui.open", {"path": os.path.abspath(TEXT_PAGE)})
+        wait_for(driver, "the first page", lambda a: a["pages_on_screen"])
+        poll("the settled page", lambda: settled_page(driver))
+        # Large enough that a glyph's strokes are wider than the rounding of their places, in a
+        # window wide enough for the whole line.
+        driver.ok("ui.resize", {"width": 2400, "height": 1000})
+        poll("the wide window", lambda: driver.state()["active"]["viewport"][2] > 2000)
+        driver.ok("ui.set", {"key": "zoom", "value": "200%"})
+        poll("the zoom of 200 %", lambda: driver.state()["active"]["zoom_percent"] == 200)
+        driver.ok("ui.key", {"key": "Home"})
+        poll("the top of the page", lambda: active(driver)["pages_on_screen"][0]["rect"][1] > 0)
+        poll("the settled page", lambda: settled_page(driver))
+        page = active(driver)["pages_on_screen"][0]["rect"]
+        top_left = screen(page, LINE[0], LINE[3], PAGE_SIZE)
+        bottom_right = screen(page, LINE[2], LINE[1], PAGE_SIZE)
+        view = active(driver)["viewport"]
+        # Inside the view, right of the tool strip that floats over its left edge.
+        region = [max(top_left[0], view[0] + 70), top_left[1], min(bottom_right[0], view[2] - 4),
+                  bottom_right[1]]
+        check(region[2] - region[0] > 200, f"too little of the line in view: {region}")
+
+        choose_tool(driver, "edit.edit_text", "edit-text")
+        poll("the settled page", lambda: settled_page(driver))
+        before = region_grey(driver, region)
+        save_screenshot(driver, program, "e2e_textedit_face_page.png")
+        driver.ok("ui.click", {"x": (region[0] + region[2]) / 2, "y": (region[1] + region[3]) / 2})
+        wait_for(driver, "the open paragraph", lambda a: a["canvas"]["open_paragraph"])
+        # The page's faces are baked in the frame after the paragraph opens. The page's own face
+        # meets the page's ink in about nine pixels of ten, a sans face in about seven.
+        seen = []
+        try:
+            poll("the preview in the page's face", lambda: seen.append(
+                ink_agreement(before, region_grey(driver, region))) or seen[-1] > 0.85, limit=10)
+        finally:
+            save_screenshot(driver, program, "e2e_textedit_face_open.png")
+            print(f"the preview's ink meets the page's in {seen[-1]:.0%}" if seen else "no preview")
+
+
+def main():
+    return run_on_xvfb("textedit_face", ("Xvfb",), True, run)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
