@@ -21,8 +21,8 @@ using testing::kCorpus;
 
 // qpdf's page count, or none when it cannot read the file.
 std::optional<int> qpdf_pages(const fs::path& file) {
-    const std::string out = folionix::testing::command_output(
-        "qpdf --show-npages '" + file.string() + "' 2>/dev/null");
+    const std::string out =
+        folionix::testing::command_output("qpdf --show-npages '" + file.string() + "' 2>/dev/null");
     if (out.empty() || !std::isdigit(static_cast<unsigned char>(out[0]))) {
         return std::nullopt;
     }
@@ -31,7 +31,8 @@ std::optional<int> qpdf_pages(const fs::path& file) {
 
 // qpdf --check's exit status: 0 clean, 3 warnings, 2 errors.
 int qpdf_check(const fs::path& file) {
-    const int status = std::system(("qpdf --check '" + file.string() + "' >/dev/null 2>&1").c_str());
+    const int status =
+        std::system(("qpdf --check '" + file.string() + "' >/dev/null 2>&1").c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -40,7 +41,8 @@ TEST(DamagedRewrite, QpdfReadsEveryRewriteWithTheOriginalsPages) {
     if (std::system("qpdf --version >/dev/null 2>&1") != 0) {
         GTEST_SKIP() << "qpdf not found";
     }
-    const fs::path dir = fs::temp_directory_path() / ("folionix-damaged-" + std::to_string(getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("folionix-damaged-" + std::to_string(getpid()));
     fs::create_directories(dir);
     int checked = 0;
     for (const CorpusFile& row : corpus_files()) {
