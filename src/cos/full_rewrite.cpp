@@ -40,6 +40,32 @@ std::string header_version(const std::string& version, bool object_streams) {
     return v;
 }
 
+// A catalog whose /Pages leads to no dictionary (a missing or unreadable object) would be written
+// with /Pages null, which readers take for a broken file; an empty page tree says the same, that
+// there are no pages, in a form every reader accepts.
+void give_catalog_a_page_tree(Document& doc) {
+    const auto root = doc.trailer.get_reference("Root");
+    if (!root) {
+        return;
+    }
+    const SharedObject catalog = doc.get_object(root->number);
+    const Dictionary* dict = catalog->as_dict();
+    if (!dict) {
+        return;
+    }
+    if (const Object* pages = dict->get("Pages")) {
+        const auto id = pages->as_reference();
+        if (pages->as_dict() || (id && doc.get_object(id->number)->as_dict())) {
+            return;
+        }
+    }
+    Object copy = catalog->clone();
+    copy.as_dict()->set("Pages", doc.add_object(Dictionary{{"Type", Name{"Pages"}},
+                                                           {"Kids", Array{}},
+                                                           {"Count", std::int64_t{0}}}));
+    doc.replace_object(root->number, root->generation, std::move(copy));
+}
+
 // A write_full in progress: the fork it reads, what the walk numbered and what is written.
 struct Rewrite {
     Rewrite(ForkedDocument forked, const SaveOptions& save_options)
@@ -176,6 +202,7 @@ Result<Bytes> Document::write_full(const SaveOptions& options) const {
     Rewrite rewrite(fork(), options);
     Document& doc = rewrite.fork.document;
     doc.stamp_modification_date(options);
+    give_catalog_a_page_tree(doc);
     rewrite.writing = writing_encryption(doc);
     rewrite.trailer = doc.trailer;
 

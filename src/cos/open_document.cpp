@@ -197,6 +197,23 @@ Result<void> repair(Document& doc, const Credentials& credentials) {
     return {};
 }
 
+// A chain that loops names a catalog from its newest section, but the sections the loop cut off
+// may hold most of the objects: the object headers tell what the file really holds. When they
+// cannot be read into a document, the chain stays as it was read.
+Result<void> repair_looped_chain(Document& doc, const Credentials& credentials) {
+    doc.add_warning("cross-reference chain loops; rebuilding from object headers");
+    const std::shared_ptr<const XrefIndex> xref = doc.xref;
+    const Dictionary trailer = doc.trailer;
+    const SharedRevisions revisions = doc.revisions;
+    if (repair(doc, credentials)) {
+        return {};
+    }
+    doc.xref = xref;
+    doc.trailer = trailer;
+    doc.revisions = revisions;
+    return doc.object_cache->clear();
+}
+
 void drop_exhausted_number(Document& doc) {
     const XrefMap* map = doc.xref->map();
     if (!map || !map->find(kExhaustedNumber)) {
@@ -242,6 +259,7 @@ Result<Document> Document::open(SharedBuffer file_bytes, Credentials credentials
     auto chain = read_xref_chain(doc.file_bytes, doc.decode_limit, doc.header_offset, warnings);
     doc.warnings = std::make_shared<const std::vector<std::string>>(std::move(warnings));
     bool needs_repair = true;
+    bool looped = false;
     if (!chain) {
         doc.add_warning(fmt::format(
             "cross-reference data unreadable ({}); rebuilding from object headers",
@@ -257,6 +275,7 @@ Result<Document> Document::open(SharedBuffer file_bytes, Credentials credentials
         }
         if (trailer_accepted(doc)) {
             needs_repair = false;
+            looped = chain->looped;
         } else if (!index_is_empty(*doc.xref)) {
             doc.add_warning(
                 "cross-reference data does not lead to a valid catalog; rebuilding from object "
@@ -265,6 +284,8 @@ Result<Document> Document::open(SharedBuffer file_bytes, Credentials credentials
     }
     if (needs_repair) {
         FOLIONIX_TRY_VOID(repair(doc, credentials));
+    } else if (looped) {
+        FOLIONIX_TRY_VOID(repair_looped_chain(doc, credentials));
     }
     drop_exhausted_number(doc);
     doc.next_number = next_number_hint(doc);

@@ -7,6 +7,7 @@
 
 #include "base/try.hpp"
 #include "cos/parallel_reading.hpp"
+#include "cos/parser.hpp"
 
 namespace folionix::cos {
 
@@ -66,29 +67,52 @@ bool is_regenerated_trailer_key(std::string_view key) {
     return false;
 }
 
-void collect_references(const Object& object, std::vector<ObjectId>& out) {
+namespace {
+
+// As collect_references; false, with the references found so far, when a container lies at the
+// parser's depth limit, where reading the file may have dropped what it held.
+bool collect_within_depth(const Object& object, std::vector<ObjectId>& out, std::uint32_t depth) {
+    const bool container = object.kind() == Kind::Array || object.kind() == Kind::Dictionary ||
+                           object.kind() == Kind::Stream;
+    if (container && depth >= parser::kMaxNestingDepth) {
+        return false;
+    }
     switch (object.kind()) {
         case Kind::Reference:
             out.push_back(*object.as_reference());
-            return;
+            return true;
         case Kind::Array:
             for (const Object& item : *object.as_array()) {
-                collect_references(item, out);
+                if (!collect_within_depth(item, out, depth + 1)) return false;
             }
-            return;
+            return true;
         case Kind::Dictionary:
             for (const DictEntry& entry : *object.as_dict()) {
-                collect_references(entry.value, out);
+                if (!collect_within_depth(entry.value, out, depth + 1)) return false;
             }
-            return;
+            return true;
         case Kind::Stream:
             for (const DictEntry& entry : object.as_stream()->dict) {
-                collect_references(entry.value, out);
+                if (!collect_within_depth(entry.value, out, depth + 1)) return false;
             }
-            return;
+            return true;
         default:
-            return;
+            return true;
     }
+}
+
+Error nested_too_deep(std::uint32_t number) {
+    return Error::syntax(
+        fmt::format("object {} is nested more than {} levels deep and would be saved cut short; "
+                    "nothing was written",
+                    number, parser::kMaxNestingDepth),
+        0);
+}
+
+}  // namespace
+
+void collect_references(const Object& object, std::vector<ObjectId>& out) {
+    (void)collect_within_depth(object, out, 0);
 }
 
 Result<SharedObject> load_rewrite_object(ForkedDocument& fork, std::uint32_t number) {
@@ -172,7 +196,9 @@ Result<RewriteWalk> walk_for_rewrite(ForkedDocument& fork, const Dictionary& tra
             }
         }
         found.clear();
-        collect_references(*object, found);
+        if (!collect_within_depth(*object, found, 0)) {
+            return std::unexpected(nested_too_deep(walk.order[next].id.number));
+        }
         for (const ObjectId& id : found) {
             FOLIONIX_TRY_VOID(meet(id));
         }

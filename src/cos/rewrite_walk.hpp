@@ -16,7 +16,7 @@ namespace folionix::cos {
 bool is_regenerated_trailer_key(std::string_view key);
 
 // Appends every reference inside the value, depth-first in document order; stream data is never
-// looked at.
+// looked at, nor anything below the parser's depth limit.
 void collect_references(const Object& object, std::vector<ObjectId>& out);
 
 // The object of the number through the rewrite's fork. Unlike the bulk readers' trimmed loading,
@@ -49,7 +49,9 @@ using WalkVisitor = std::function<Result<void>(const RewriteWalk& so_far, std::u
 
 // Numbers every object that the trailer reaches, breadth-first by object: /Root, /Info and
 // /Encrypt first, then the references of the other kept trailer entries. Objects that fail to
-// load count as Null and get no number. A visitor's failure ends the walk with that failure.
+// load count as Null and get no number. An object holding a container at the parser's depth
+// limit, where reading it may have dropped what lay deeper, ends the walk with an error: it is
+// never written cut short. A visitor's failure ends the walk with that failure.
 Result<RewriteWalk> walk_for_rewrite(ForkedDocument& fork, const Dictionary& trailer,
                                      const WalkVisitor& visit = {});
 

@@ -74,13 +74,16 @@ public:
         if (!fresh || visited_.size() > kMaxXrefSections) {
             warnings.push_back(
                 fmt::format("cross-reference chain loops at offset {}; stopped", offset));
+            stopped_ = true;
             return false;
         }
         return true;
     }
+    bool stopped() const { return stopped_; }
 
 private:
     std::set<std::uint64_t> visited_;
+    bool stopped_ = false;
 };
 
 bool same_entry(const XrefEntry& a, const XrefEntry& b) {
@@ -193,7 +196,8 @@ std::optional<XrefChain> fast_pass(const SharedBuffer& file_buffer, std::uint64_
         return std::nullopt;
     }
     warnings.insert(warnings.end(), local.begin(), local.end());
-    return XrefChain{std::move(*trailer), std::move(revisions), std::move(index), {}};
+    return XrefChain{std::move(*trailer), std::move(revisions), std::move(index), {},
+                     guard.stopped()};
 }
 
 // Merges a hybrid section's entries into its table's: free and unlisted numbers take them,
@@ -282,7 +286,8 @@ Result<XrefChain> full_pass(const SharedBuffer& file_buffer, std::uint64_t decod
     }
     strip_section_keys(*trailer);
     return XrefChain{std::move(*trailer), std::move(revisions),
-                     XrefIndex::from_map(std::move(chain).finish()), std::move(anomalies)};
+                     XrefIndex::from_map(std::move(chain).finish()), std::move(anomalies),
+                     guard.stopped()};
 }
 
 }  // namespace

@@ -34,6 +34,9 @@ struct XrefChain {
     std::vector<Revision> revisions;  // oldest first
     XrefIndex index;
     std::vector<XrefAnomaly> anomalies;  // in the order found; empty for the Links form
+    // The walk came back to a section it had read (or passed the section limit) and stopped
+    // there: the sections before the loop may be missing.
+    bool looped = false;
 };
 
 using SharedRevisions = std::shared_ptr<const std::vector<Revision>>;

@@ -22,6 +22,7 @@ PdfContext::PdfContext(std::shared_ptr<PageEngine> engine, cos::SharedBuffer byt
       interpreter_settings_(
           interpreter_settings(render_settings_.layers, render_settings_.hide_comments)),
       bytes_(std::move(bytes)) {
+    interpreter_settings_.memory_limit = render_settings_.page_memory_limit;
     document_ = parse_document(*engine_, bytes_, render_settings_.password);
 }
 

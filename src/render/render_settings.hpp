@@ -49,8 +49,13 @@ struct ReadingColors {
 std::optional<ReadingColors> parse_reading_colors(std::string_view mode);
 
 // What a document's owner decides for rendering.
+// What the page interpreter may allocate for one page job: far more than any sound page needs,
+// and a bound on what a damaged or hostile one can take from the machine.
+inline constexpr std::uint64_t page_memory_limit = 1ull << 30;
+
 struct RenderSettings {
     std::shared_ptr<const std::string> password;  // absent: the empty password
+    std::uint64_t page_memory_limit = render::page_memory_limit;
     std::shared_ptr<const std::vector<LayerOverride>> layers;
     std::optional<ReadingColors> reading_colors;
     bool hide_comments = false;
@@ -81,6 +86,7 @@ struct InterpreterSettings {
     // Jobs of the same renderer queued behind this one when it started: a long queue is worth
     // another reading of the document, a short one is not.
     std::size_t backlog = 0;
+    std::uint64_t memory_limit = page_memory_limit;  // bytes the interpreter may take for a job
 
     void warning(WarningKind kind) const {
         if (warn && *warn) (*warn)(kind);

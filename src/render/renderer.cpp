@@ -295,11 +295,7 @@ std::optional<RenderResult> Renderer::request() {
     if (c.inline_context) return request_inline();
 
     // Time limit: only jobs whose worker already holds a parsed document are timed.
-    struct Abandoned {
-        PageJob job;
-        std::uint8_t timing;
-    };
-    std::vector<Abandoned> abandoned;
+    std::vector<PageJob> abandoned;
     {
         const auto now = std::chrono::steady_clock::now();
         std::lock_guard lock(c.shared->slots_mutex);
@@ -308,7 +304,7 @@ std::optional<RenderResult> Renderer::request() {
             if (!s.job || s.timing == 0) continue;
             const auto elapsed = now > s.started ? now - s.started : std::chrono::nanoseconds(0);
             if (!(elapsed > c.time_limit)) continue;
-            abandoned.push_back({*s.job, s.timing});
+            abandoned.push_back(*s.job);
             s.job.reset();
             s.cancel->store(true);
             s.valid->store(false);
@@ -320,33 +316,32 @@ std::optional<RenderResult> Renderer::request() {
         std::lock_guard lock(c.timed_out_mutex);
         c.timed_out = saturating_add(c.timed_out, abandoned.size());
     }
-    for (const Abandoned& a : abandoned) {
+    for (const PageJob& job : abandoned) {
+        // The shared document is given up, since the abandoned worker may still hold it; the
+        // page is not tried again on another reading, which would let it run past the limit
+        // once more before the user hears of it.
         c.shared->parser.retire();
-        if (a.timing == 1) {
-            c.state->requeue(a.job);
-        } else {
-            c.shared->skip(a.job);
-            {
-                std::lock_guard lock(c.state->mutex);
-                RenderState& st = *c.state;
-                st.in_progress.erase(a.job);
-                if (!st.shut_down && st.wanted.contains(a.job)) {
-                    RenderResult r = RenderResult::failed(a.job, overrun_message(a.job, c.time_limit));
-                    const std::uint64_t size = r.accounted_size();
-                    while (!st.results.empty() &&
-                           (st.results.size() >= st.entry_budget ||
-                            saturating_add(st.bytes, size) > st.byte_budget)) {
-                        ResultEntry& back = st.results.back();
-                        st.bytes -= std::min(st.bytes, back.size);
-                        st.jobs.push_back(back.result.job);
-                        st.results.pop_back();
-                    }
-                    st.bytes = saturating_add(st.bytes, size);
-                    st.results.push_front(ResultEntry{std::move(r), {}, size});
+        c.shared->skip(job);
+        {
+            std::lock_guard lock(c.state->mutex);
+            RenderState& st = *c.state;
+            st.in_progress.erase(job);
+            if (!st.shut_down && st.wanted.contains(job)) {
+                RenderResult r = RenderResult::failed(job, overrun_message(job, c.time_limit));
+                const std::uint64_t size = r.accounted_size();
+                while (!st.results.empty() &&
+                       (st.results.size() >= st.entry_budget ||
+                        saturating_add(st.bytes, size) > st.byte_budget)) {
+                    ResultEntry& back = st.results.back();
+                    st.bytes -= std::min(st.bytes, back.size);
+                    st.jobs.push_back(back.result.job);
+                    st.results.pop_back();
                 }
+                st.bytes = saturating_add(st.bytes, size);
+                st.results.push_front(ResultEntry{std::move(r), {}, size});
             }
-            c.state->changed.notify_all();
         }
+        c.state->changed.notify_all();
         std::lock_guard lock(c.respawns_mutex);
         if (c.respawns_left > 0 && spawn_worker()) --c.respawns_left;
     }

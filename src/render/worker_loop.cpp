@@ -33,7 +33,9 @@ public:
           wake_(std::move(wake)),
           state_(std::move(state)),
           stop_(std::move(stop)),
-          base_settings_(interpreter_settings(settings_.layers, settings_.hide_comments)) {}
+          base_settings_(interpreter_settings(settings_.layers, settings_.hide_comments)) {
+        base_settings_.memory_limit = settings_.page_memory_limit;
+    }
 
     void run();
 

@@ -21,12 +21,11 @@ namespace fs = std::filesystem;
 using folionix::testing::kCorpus;
 using Row = folionix::testing::ManifestRow;
 
-// Files whose page tree names objects that do not exist. A new file writes those references as
-// null, which qpdf counts as an error where it counted the dangling reference as a warning.
-const std::set<std::string> kNullPageTreeEntries = {
+// Files whose catalog names a page tree that does not load: a new file gets an empty page tree
+// in its place, so its catalog differs from the original's.
+const std::set<std::string> kNewPageTree = {
     "damaged/broken-objstream1.pdf",
     "damaged/broken-objstream6.pdf",
-    "damaged/append-xref-loop.pdf",
 };
 
 void write_file(const fs::path& path, const Bytes& bytes) {
@@ -114,7 +113,7 @@ TEST(CorpusSave, EveryOpeningFileRoundTrips) {
         // Files that qpdf already finds errors in (page-tree loops and the like) keep them.
         const bool qpdf_judges = row.qpdf_check != "error";
         const auto save_as = [&](const std::string& kind, const Bytes& out) {
-            if (!qpdf_judges || (kind != "update" && kNullPageTreeEntries.contains(row.file))) {
+            if (!qpdf_judges) {
                 return;
             }
             const std::string name = std::to_string(files) + "-" + kind + ".pdf";
@@ -130,11 +129,16 @@ TEST(CorpusSave, EveryOpeningFileRoundTrips) {
             ASSERT_TRUE(out) << out.error().to_string();
             auto reopened = Document::open(make_buffer(*out), PasswordCredentials{password});
             ASSERT_TRUE(reopened) << reopened.error().to_string();
-            EXPECT_EQ(page_count(*reopened), page_count(doc));
             EXPECT_EQ(static_cast<bool>(reopened->read_handler),
                       static_cast<bool>(doc.read_handler));
-            testing::expect_same_objects(doc, *reopened,
-                                         object_streams ? "object streams" : "plain");
+            if (kNewPageTree.contains(row.file)) {
+                EXPECT_FALSE(page_count(doc));
+                EXPECT_EQ(page_count(*reopened), 0);
+            } else {
+                EXPECT_EQ(page_count(*reopened), page_count(doc));
+                testing::expect_same_objects(doc, *reopened,
+                                             object_streams ? "object streams" : "plain");
+            }
             save_as(object_streams ? "packed" : "plain", *out);
         }
 

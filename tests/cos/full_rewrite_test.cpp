@@ -217,5 +217,36 @@ TEST(FullRewrite, LoadingForTheRewriteChecksWhatTheWalkSaw) {
     EXPECT_FALSE(is_regenerated_trailer_key("size"));
 }
 
+// An object that reached the parser's depth limit may have lost what lay deeper: the rewrite
+// refuses it rather than write it cut short, and writes a deep but whole one as it is.
+TEST(FullRewrite, RefusesObjectsCutAtTheDepthLimit) {
+    struct Case {
+        std::size_t levels;
+        bool saved;
+    };
+    // Levels of arrays under the catalog, which is itself the first level.
+    for (const Case c : {Case{100, true}, Case{127, true}, Case{128, false}, Case{100'000, false}}) {
+        SCOPED_TRACE(c.levels);
+        testing::FileBuilder file;
+        const std::string deep = std::string(c.levels, '[') + std::string(c.levels, ']');
+        file.in_use(1, file.add(1, "<< /Type /Catalog /Pages 2 0 R /Deep " + deep + " >>"));
+        file.in_use(2, file.add(2, "<< /Type /Pages /Kids [] /Count 0 >>"));
+        Document doc = file.document();
+        doc.trailer.set("Root", ObjectId{1, 0});
+        auto written = doc.write_full(SaveOptions{});
+        if (c.saved) {
+            ASSERT_TRUE(written) << written.error().to_string();
+            const Document saved = open_bytes(*written);
+            EXPECT_EQ(*saved.get_object(1)->as_dict()->get("Deep"),
+                      *doc.get_object(1)->as_dict()->get("Deep"));
+        } else {
+            ASSERT_FALSE(written);
+            EXPECT_EQ(written.error().to_string(),
+                      "syntax error at byte 0: object 1 is nested more than 128 levels deep and "
+                      "would be saved cut short; nothing was written");
+        }
+    }
+}
+
 }  // namespace
 }  // namespace folionix::cos

@@ -196,17 +196,21 @@ TEST(XrefChain, StartxrefProblems) {
     }
 }
 
-TEST(XrefChain, SelfLoopIsReadOnce) {
+// The sections a loop cuts off may hold the objects the newest one does not list, so the file
+// is read again from its object headers.
+TEST(XrefChain, SelfLoopIsReadOnceThenRepaired) {
     PdfWriter w;
     w.basic_objects();
     const std::size_t at = w.out.size();
     w.table("<< /Size 3 /Root 1 0 R /Prev " + std::to_string(at) + " >>");
     auto doc = open(w);
     ASSERT_TRUE(doc);
-    EXPECT_EQ(doc->revisions->size(), 1u);
-    ASSERT_EQ(doc->warnings->size(), 1u);
-    EXPECT_EQ(doc->warnings->front(),
-              "cross-reference chain loops at offset " + std::to_string(at) + "; stopped");
+    EXPECT_TRUE(doc->revisions->empty());
+    EXPECT_EQ(*doc->warnings,
+              (std::vector<std::string>{
+                  "cross-reference chain loops at offset " + std::to_string(at) + "; stopped",
+                  "cross-reference chain loops; rebuilding from object headers",
+                  "rebuilt cross-reference index from 2 object headers"}));
 }
 
 TEST(XrefChain, SizeTooSmallUsesTheMapForm) {

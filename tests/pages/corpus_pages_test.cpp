@@ -33,9 +33,6 @@ const std::map<std::string, std::size_t> kOwnPageCount = {
     {"damaged/deep-pages.pdf", 0},
     // The second kid's subtree lists only itself; the first kid is the one page.
     {"damaged/circular-page-tree.pdf", 1},
-    // The cross-reference chain stops at its loop after the last update, whose section does not
-    // list the page objects, so they load as null.
-    {"damaged/append-xref-loop.pdf", 0},
     // The manifest took /Count (missing or 0) for the count; the walk meets the page objects.
     {"pages/page-tree-empty-node.pdf", 2},
     {"filters/runlength-images.pdf", 1},

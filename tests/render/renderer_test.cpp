@@ -127,37 +127,45 @@ TEST(Renderer, ACrashSkipsThatPageAndKindAndRetiresTheSharedParse) {
     EXPECT_EQ(engine->parses, 2);  // the worker moved to a private parse
 }
 
-TEST(Renderer, TimeLimitRetriesOnAPrivateParseThenSkipsAndGivesUp) {
+// A page past the limit is given up at the limit, not tried again for another full limit on
+// another reading; once every worker ever started was abandoned, queued jobs get the final word.
+TEST(Renderer, TimeLimitSkipsThePageAtTheLimitThenGivesUp) {
     auto engine = std::make_shared<FakeEngine>();
     engine->runner = [](const PageJob& job, const InterpreterSettings&) {
-        if (job.page == 2) std::this_thread::sleep_for(400ms);
+        if (job.page == 2 || job.page == 3) std::this_thread::sleep_for(1500ms);
         return image_of(job);
     };
-    Renderer r(engine, some_bytes(), 1, {}, false, RendererOptions{.time_limit = 100ms});
-    r.sync_requests({image(2), image(3)});
+    constexpr auto limit = 300ms;
+    Renderer r(engine, some_bytes(), 1, {}, false, RendererOptions{.time_limit = limit});
+    const auto asked = std::chrono::steady_clock::now();
+    r.sync_requests({image(2), image(3), image(4)});
 
-    // First overrun on the shared parse: the job is retried by a replacement worker.
-    ASSERT_TRUE(eventually([&] { r.request(); return r.timed_out() == 1; }));
-    EXPECT_EQ(r.respawns_left(), 0u);
-    EXPECT_EQ(r.threads_started(), 2u);
-
-    // Second overrun on the private parse: the page is skipped with the time-limit message.
     std::optional<RenderResult> overrun;
     ASSERT_TRUE(eventually([&] {
         auto result = r.request();
         if (result && result->job.page == 2) overrun = result;
         return overrun.has_value();
     }));
+    const auto waited = std::chrono::steady_clock::now() - asked;
+    EXPECT_GE(waited, limit);
+    // The limit and what starting the worker took; a second try would need twice the limit.
+    EXPECT_LT(waited, limit * 3 / 2);
     EXPECT_EQ(overrun->error,
               "page 3 took longer than 1 s and was skipped; the page may be damaged or extremely "
               "complex");
     EXPECT_EQ(overrun->elapsed_ms, 0u);
-    EXPECT_EQ(r.timed_out(), 2u);
+    EXPECT_EQ(r.timed_out(), 1u);
+    EXPECT_EQ(r.respawns_left(), 0u);
+    EXPECT_EQ(r.threads_started(), 2u);
 
-    // Every thread ever started was abandoned: queued jobs get the final message.
-    auto exhausted = next_result(r);
-    ASSERT_TRUE(exhausted.has_value());
-    EXPECT_EQ(exhausted->job.page, 3u);
+    // The replacement meets the next slow page and is abandoned too: nothing renders any more.
+    std::optional<RenderResult> exhausted;
+    ASSERT_TRUE(eventually([&] {
+        auto result = r.request();
+        if (result && result->job.page == 4) exhausted = result;
+        return exhausted.has_value();
+    }));
+    EXPECT_EQ(r.timed_out(), 2u);
     EXPECT_EQ(exhausted->error,
               "all render workers exceeded their time limits; close and reopen the document to "
               "try again");

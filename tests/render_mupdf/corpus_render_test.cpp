@@ -22,7 +22,7 @@ using namespace testing;
 // The texts a page job may end with instead of an image.
 bool is_known_failure(const std::string& e) {
     static const std::regex known(
-        "the document could not be parsed|page \\d+ does not exist|"
+        "the document could not be parsed|the page could not be read|"
         "page \\d+ has an empty or invalid page box .*|renderer crashed on page \\d+: .*|"
         "page \\d+ was skipped earlier because rendering failed or took too long|"
         "page \\d+ took longer than 20 s and was skipped; .*");

@@ -193,7 +193,12 @@ bool OpenDocument::has_signed_signatures() const {
 
 Result<cos::SharedBuffer> OpenDocument::current_bytes() const {
     if (!document) return file_bytes;
-    if (state == saved_state && document->file_bytes == file_bytes) {
+    const bool unchanged = state == saved_state && document->file_bytes == file_bytes;
+    // A file that opened by repair (no cross-reference section of it was kept) is read from its
+    // rewrite: other readers of the file's own bytes, the page interpreter among them, meet the
+    // broken cross-reference data that repair passed over and miss pages the page list shows.
+    const bool repaired = document->revisions->empty();
+    if (unchanged && !repaired) {
         // A copy made before a save would otherwise stay beside the saved file's bytes.
         bytes_cache_.reset();
         return file_bytes;
@@ -203,6 +208,7 @@ Result<cos::SharedBuffer> OpenDocument::current_bytes() const {
         // The file and its update stay two pieces: an edit of a large file costs its update,
         // and only a reader that needs one run of bytes joins them.
         auto saved = cos::save_shared(*document, cos::SaveOptions{});
+        if (!saved && unchanged) return file_bytes;
         if (!saved) return std::unexpected(Error::write_failed(saved.error().to_string()));
         bytes_cache_ = std::move(*saved);
     } catch (const std::exception& e) {

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "render/mupdf/fontconfig_fonts.hpp"
+#include "render/mupdf/job_memory.hpp"
 
 namespace folionix::render::mupdf {
 
@@ -42,7 +43,7 @@ struct ThreadContext {
 ContextLocks::ContextLocks() : callbacks{this, lock_fn, unlock_fn} {}
 
 fz_context* new_root_context(ContextLocks& locks, std::size_t store_bytes) {
-    fz_context* ctx = fz_new_context(nullptr, &locks.callbacks, store_bytes);
+    fz_context* ctx = fz_new_context(budget_allocator(), &locks.callbacks, store_bytes);
     if (ctx == nullptr) return nullptr;
     fz_set_warning_callback(ctx, quiet, nullptr);
     fz_set_error_callback(ctx, quiet, nullptr);

@@ -5,6 +5,9 @@
 #include <cstring>
 #include <new>
 #include <thread>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "base/free_memory.hpp"
 #include "render/mupdf/piece_stream.hpp"
@@ -74,6 +77,84 @@ constexpr auto patience_step = std::chrono::milliseconds(5);
 // load them into each. Only compared, never followed: it may name a reading since dropped.
 thread_local const MupdfReading* last_leased = nullptr;
 
+// The walk of a page tree whose counts MuPDF could not use; kept apart from the function that
+// runs MuPDF's calls, so that a jump out of MuPDF skips no destructor.
+struct TreeWalk {
+    std::vector<std::pair<pdf_obj*, int>> stack;  // kid lists and the next kid of each
+    std::unordered_set<int> visited;
+};
+
+// Adds the page objects under `root` to `pages`, in document order, by the rules of the page
+// list that the interface shows: only references are followed, each object once; a node is a
+// page unless it is /Type /Pages, or has /Kids without being /Type /Page.
+void collect_tree_pages(fz_context* ctx, pdf_obj* root, pdf_obj* pages, TreeWalk& walk) {
+    walk.stack.emplace_back(root, 0);
+    while (!walk.stack.empty()) {
+        auto& [kids, next] = walk.stack.back();
+        if (next >= pdf_array_len(ctx, kids)) {
+            walk.stack.pop_back();
+            continue;
+        }
+        if (walk.visited.size() >= 1'000'000) break;
+        pdf_obj* kid = pdf_array_get(ctx, kids, next++);
+        if (!pdf_is_indirect(ctx, kid) || !walk.visited.insert(pdf_to_num(ctx, kid)).second ||
+            !pdf_is_dict(ctx, kid)) {
+            continue;
+        }
+        pdf_obj* type = pdf_dict_get(ctx, kid, PDF_NAME(Type));
+        pdf_obj* below = pdf_dict_get(ctx, kid, PDF_NAME(Kids));
+        const bool node = pdf_name_eq(ctx, type, PDF_NAME(Pages)) ||
+                          (below != nullptr && !pdf_name_eq(ctx, type, PDF_NAME(Page)));
+        if (!node) {
+            pdf_array_push(ctx, pages, kid);
+        } else if (pdf_is_array(ctx, below)) {
+            walk.stack.emplace_back(pdf_resolve_indirect(ctx, below), 0);
+        }
+    }
+}
+
+// MuPDF counts pages by the tree's /Count entries, and finds none in a tree whose counts are
+// missing or wrong, though its /Kids lead to pages. Such a document gets, in memory only, a
+// tree root of its own that lists those pages, so that every page of the page list can be
+// drawn. Returns the pages MuPDF then counts; a failure leaves the document as it was.
+int list_uncounted_pages(fz_context* ctx, pdf_document* doc, TreeWalk& walk) {
+    int count = 0;
+    pdf_obj* start = nullptr;
+    pdf_obj* pages = nullptr;
+    pdf_obj* tree = nullptr;
+    fz_var(start);
+    fz_var(pages);
+    fz_var(tree);
+    fz_var(count);
+    fz_try(ctx) {
+        pdf_obj* catalog = pdf_dict_get(ctx, pdf_trailer(ctx, doc), PDF_NAME(Root));
+        pdf_obj* root = pdf_dict_get(ctx, catalog, PDF_NAME(Pages));
+        if (pdf_is_dict(ctx, catalog) && root != nullptr) {
+            start = pdf_new_array(ctx, doc, 1);
+            pdf_array_push(ctx, start, root);
+            pages = pdf_new_array(ctx, doc, 16);
+            collect_tree_pages(ctx, start, pages, walk);
+            if (pdf_array_len(ctx, pages) > 0) {
+                tree = pdf_new_dict(ctx, doc, 3);
+                pdf_dict_put(ctx, tree, PDF_NAME(Type), PDF_NAME(Pages));
+                pdf_dict_put(ctx, tree, PDF_NAME(Kids), pages);
+                pdf_dict_put_int(ctx, tree, PDF_NAME(Count), pdf_array_len(ctx, pages));
+                pdf_dict_put_drop(ctx, catalog, PDF_NAME(Pages), pdf_add_object(ctx, doc, tree));
+                count = pdf_count_pages(ctx, doc);
+            }
+        }
+    }
+    fz_always(ctx) {
+        pdf_drop_obj(ctx, tree);
+        pdf_drop_obj(ctx, pages);
+        pdf_drop_obj(ctx, start);
+    }
+    fz_catch(ctx) {
+        count = 0;
+    }
+    return count;
+}
+
 struct OpenOutcome {
     int pages = 0;
     int objects = 0;
@@ -83,7 +164,7 @@ struct OpenOutcome {
 
 // Parses the bytes in the reading's context. Plain C state only: MuPDF unwinds with longjmp.
 void parse_reading(MupdfReading& reading, std::span<const cos::ByteView> pieces,
-                   const char* password, OpenOutcome* out) {
+                   const char* password, OpenOutcome* out, TreeWalk* walk) {
     fz_context* ctx = reading.root;
     fz_stream* stream = nullptr;
     fz_var(stream);
@@ -101,6 +182,7 @@ void parse_reading(MupdfReading& reading, std::span<const cos::ByteView> pieces,
             out->status = 1;
         } else {
             out->pages = pdf_count_pages(ctx, reading.doc);
+            if (out->pages == 0) out->pages = list_uncounted_pages(ctx, reading.doc, *walk);
             out->objects = pdf_xref_len(ctx, reading.doc);
         }
     }
@@ -126,7 +208,8 @@ std::expected<std::unique_ptr<MupdfReading>, LoadError> open_reading(const cos::
     const std::vector<cos::ByteView> pieces =
         bytes ? bytes->pieces() : std::vector<cos::ByteView>{cos::ByteView{}};
     OpenOutcome outcome;
-    parse_reading(*reading, pieces, password.c_str(), &outcome);
+    TreeWalk walk;
+    parse_reading(*reading, pieces, password.c_str(), &outcome, &walk);
     if (outcome.status == 1) return std::unexpected(LoadError{LoadErrorKind::Password, {}});
     if (outcome.status == 2) {
         const std::string text(outcome.message);

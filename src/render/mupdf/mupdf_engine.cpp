@@ -1,5 +1,6 @@
 #include "render/mupdf/mupdf_engine.hpp"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <bit>
@@ -8,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "render/mupdf/job_memory.hpp"
 #include "render/mupdf/mupdf_document.hpp"
 #include "render/mupdf/recolor_device.hpp"
 #include "render/mupdf/text_capture.hpp"
@@ -176,6 +178,17 @@ PageOutput crashed_output(const PageJob& job, const char* message) {
         true);
 }
 
+// What the page view shows for a page of the page list that the interpreter cannot find.
+constexpr const char* unreadable_page_message = "the page could not be read";
+
+PageOutput over_memory_output(const PageJob& job, std::uint64_t limit) {
+    return PageOutput::failure(
+        fmt::format("{} {} needs more than {} MiB of memory and was given up; the page may be "
+                    "damaged or extremely complex",
+                    job.text ? "text extraction for page" : "page", job.page + 1,
+                    std::max<std::uint64_t>(1, limit >> 20)));
+}
+
 PageOutput cancelled_output() {
     return PageOutput::failure(cancelled_message);
 }
@@ -317,7 +330,7 @@ PageOutput raster_job(MupdfDocument& document, const InterpreterSettings& settin
                       bool exact_scale, const std::optional<ReadingColors>& colors,
                       const PageJob& job) {
     if (job.page >= document.page_count()) {
-        return PageOutput::failure(fmt::format("page {} does not exist", job.page + 1));
+        return PageOutput::failure(unreadable_page_message);
     }
     // One cookie for interpreting and drawing: MuPDF polls its abort word between operators
     // and display-list entries, and the job's cancel flag sets it from any thread.
@@ -338,7 +351,7 @@ PageOutput text_job(MupdfDocument& document, const InterpreterSettings& settings
     std::expected<PageText, std::string> text =
         extract_page_text(document, job.page, settings, TextExclusions{});
     if (settings.cancelled()) return cancelled_output();
-    if (!text) return PageOutput::failure(fmt::format("page {} does not exist", job.page + 1));
+    if (!text) return PageOutput::failure(unreadable_page_message);
     PageOutput out;
     out.text = std::make_shared<const PageText>(std::move(*text));
     return out;
@@ -359,8 +372,11 @@ PageOutput MupdfEngine::run_page_job(ParsedDocument& document, const Interpreter
                                      const PageJob& job) {
     auto& doc = static_cast<MupdfDocument&>(document);
     try {
-        return job.text ? text_job(doc, settings, job)
-                        : raster_job(doc, settings, exact_scale, reading_colors, job);
+        const JobMemory memory(settings.memory_limit);
+        PageOutput out = job.text ? text_job(doc, settings, job)
+                                  : raster_job(doc, settings, exact_scale, reading_colors, job);
+        if (memory.exceeded() && out.error) return over_memory_output(job, settings.memory_limit);
+        return out;
     } catch (...) {
         return PageOutput::failure(
             fmt::format("{} crashed on page {}: {}", job.text ? "text extraction" : "renderer",
@@ -374,6 +390,7 @@ void MupdfEngine::prepare_page(ParsedDocument& document, const InterpreterSettin
     auto& doc = static_cast<MupdfDocument&>(document);
     try {
         if (job.text || job.page >= doc.page_count()) return;
+        const JobMemory memory(settings.memory_limit);
         const MupdfDocument::ListKey key = list_key(settings, job);
         if (doc.find_list(key)) return;
         fz_cookie cookie;
