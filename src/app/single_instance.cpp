@@ -7,6 +7,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -191,15 +192,37 @@ std::expected<void, std::string> handle(int fd, SharedQueue& queue) {
     return send_all(fd, "ok\n");
 }
 
-[[noreturn]] void serve(int listener, QueueHandle queue) {
-    while (true) {
-        const int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+// The queue and the thread that listens for it. The last queue handle's release stops the thread
+// and waits for it, so the program never ends with the listener still running: a thread alive
+// while the process exits races the exit handlers (the leak checker's among them).
+struct Listening {
+    SharedQueue queue;
+    int listener = -1;
+    std::atomic<bool> stopping = false;
+    std::thread thread;
+
+    ~Listening() {
+        stopping = true;
+        // Wakes the thread from accept; it sees `stopping` and returns.
+        ::shutdown(listener, SHUT_RDWR);
+        if (thread.joinable()) thread.join();
+        ::close(listener);
+    }
+};
+
+void serve(Listening& listening) {
+    while (!listening.stopping) {
+        const int fd = ::accept4(listening.listener, nullptr, nullptr, SOCK_CLOEXEC);
+        if (listening.stopping) {
+            if (fd >= 0) ::close(fd);
+            return;
+        }
         std::expected<void, std::string> outcome;
         if (fd < 0) {
             if (errno == EINTR) continue;
             outcome = std::unexpected(os_text(errno));
         } else {
-            outcome = handle(fd, *queue);
+            outcome = handle(fd, listening.queue);
             ::close(fd);
         }
         if (!outcome) {
@@ -312,18 +335,19 @@ QueueHandle elect_at(const Location& location) {
                       location.socket.string(), os_text(error));
             return nullptr;
         }
-        auto queue = std::make_shared<SharedQueue>();
+        auto listening = std::make_shared<Listening>();
+        listening->listener = listener;
         try {
-            std::thread([listener, queue] {
+            listening->thread = std::thread([raw = listening.get()] {
                 platform::set_current_thread_name("single-instance");
-                run_reporting([&] { serve(listener, queue); });
-            }).detach();
+                run_reporting([&] { serve(*raw); });
+            });
         } catch (const std::system_error& e) {
             log::warn(log_target, "single instance off: no listener thread ({})", e.what());
-            ::close(listener);
-            return nullptr;
+            return nullptr;  // the listener closes with `listening`
         }
-        return queue;
+        // The handles share ownership of the whole: the thread lives as long as the queue does.
+        return QueueHandle(listening, &listening->queue);
     }
     return nullptr;
 }

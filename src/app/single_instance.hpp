@@ -52,6 +52,7 @@ private:
     std::optional<Wake> consumer_;
 };
 
+// Releasing the last handle of an elected queue stops its listener thread and waits for it.
 using QueueHandle = std::shared_ptr<SharedQueue>;
 
 struct Location {

@@ -178,6 +178,17 @@ TEST_F(SingleInstanceTest, StaleSocketIsClearedAndNoOkWithoutConsumer) {
     EXPECT_EQ(queue->take(), std::vector<std::string>{"now.pdf"});
 }
 
+TEST_F(SingleInstanceTest, ReleasingTheQueueStopsTheListener) {
+    auto queue = elect_at(location_);
+    ASSERT_NE(queue, nullptr);
+    queue->attach_consumer([] {});
+    EXPECT_EQ(send_request(location_.socket, R"({"open":["a.pdf"]})" "\n"), "ok\n");
+    queue.reset();
+    // Nobody listens any more, and a new election takes the place over.
+    EXPECT_EQ(send_request(location_.socket, R"({"open":["b.pdf"]})" "\n"), "(no connection)");
+    EXPECT_NE(elect_at(location_), nullptr);
+}
+
 TEST_F(SingleInstanceTest, OverlongSocketPathTurnsSingleInstanceOff) {
     const fs::path folder = dir_ / std::string(120, 'd');
     EXPECT_EQ(elect_at({folder, folder / "instance.sock", folder / "instance.lock"}), nullptr);
