@@ -11,7 +11,7 @@
 #include "ui/window/automation/automation_hooks.hpp"
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/native/texture_sink.hpp"
-#include "ui/window/frame/icon_textures.hpp"
+#include "ui/window/widgets/icon_textures.hpp"
 #include "ui/window/native/native_frame.hpp"
 #include "ui/window/native/software_adapter.hpp"
 #include "ui_services/interface_font_set.hpp"

@@ -11,7 +11,7 @@
 #include "ui/window/frame_steps.hpp"
 #include "ui/forms/field_arrange.hpp"
 #include "ui/window/menus/field_menu.hpp"
-#include "ui/window/menus/small_rows.hpp"
+#include "ui/window/widgets/small_rows.hpp"
 #include "ui/window/frame/toasts.hpp"
 
 namespace folionix::ui {

@@ -10,7 +10,7 @@
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/widgets/pill_button.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/window/frame/icon_textures.hpp"
+#include "ui/window/widgets/icon_textures.hpp"
 
 namespace folionix::ui::dialogs {
 

@@ -22,8 +22,8 @@
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/commands/close_prompt.hpp"
 #include "ui/window/files/file_actions.hpp"
-#include "ui/window/frame/icon_button.hpp"
-#include "ui/window/menus/menu_rows.hpp"
+#include "ui/window/widgets/icon_button.hpp"
+#include "ui/window/widgets/menu_rows.hpp"
 #include "ui/window/frame/title_area.hpp"
 #include "ui/window/frame/window_chrome.hpp"
 
