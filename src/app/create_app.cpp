@@ -64,14 +64,16 @@ std::unique_ptr<ui::App> build_app(const LaunchArgs& args,
     if (settings_text) settings::apply_settings_json(*app, *settings_text);
     app->window_size_fix.text = window_text;
     app->window_size_fix.done = false;
-    app->auto_scale = 1.0f;
+    app->theme.auto_scale = 1.0f;
 
-    app->motion_probe = [state = std::uint8_t{2}]() mutable { return motion::probe_animations(state); };
+    app->theme.motion_probe = [state = std::uint8_t{2}]() mutable {
+        return motion::probe_animations(state);
+    };
     app->update_service = update_service_stub;
     app->control_path = args.control;
     app->dialogs.picker = jobs::file_picker_from_environment();
     app->dialogs.repaint = ui::wake_repaint(wake);
-    app->open_worker = std::make_unique<jobs::open_worker::Worker>(read_recovery_snapshot);
+    app->opening.open_worker = std::make_unique<jobs::open_worker::Worker>(read_recovery_snapshot);
 
     if (adapter == ui::AdapterType::Cpu) app->set_status_tr(software_drawing_notice);
 
@@ -84,7 +86,7 @@ std::unique_ptr<ui::App> build_app(const LaunchArgs& args,
 
     if (queue) {
         auto consumer = std::make_shared<QueueConsumer>(queue, wake);
-        app->external_requests = [consumer] {
+        app->opening.external_requests = [consumer] {
             std::vector<ui::ExternalRequest> requests;
             std::vector<std::string> paths = consumer->queue->take();
             if (!paths.empty()) {

@@ -1,3 +1,4 @@
+// FOLIONIX_ALONE: its file-local helpers share their names with another test's.
 // Resizing, erasing and restyling existing comments in small documents held in memory.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// FOLIONIX_ALONE: its file-local helpers share their names with another test's.
 // Picture stamps, style samples, Fill & Sign detection and appearances drawn for comments that
 // came without one.
 #include <gtest/gtest.h>

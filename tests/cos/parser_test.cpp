@@ -1,3 +1,4 @@
+// FOLIONIX_ALONE: its file-local helpers share their names with another test's.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// FOLIONIX_ALONE: its file-local helpers share their names with another test's.
 // Comment edits through the session on a real file: every kind of new comment is written so
 // that qpdf accepts the file and mutool draws it, and undo gives back the same bytes; edits of
 // existing comments keep what the user did not touch.

@@ -1,3 +1,4 @@
+// FOLIONIX_ALONE: its file-local helpers share their names with another test's.
 // The page list kept across document states: whatever changed, the list a state gets is the
 // list a fresh reading of that state gives.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// FOLIONIX_ALONE: its file-local helpers share their names with another test's.
 // Page marks and flattening through the session: each edit applies to a real file that qpdf
 // still accepts, shows in the page content, and undoing gives back the same bytes.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// FOLIONIX_ALONE: its file-local helpers share their names with another test's.
 // A paragraph edit through the session: the new text reaches text extraction, a refusal changes
 // nothing, and undo gives back the same bytes.
 #include <gtest/gtest.h>

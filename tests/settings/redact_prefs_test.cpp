@@ -1,3 +1,4 @@
+// FOLIONIX_ALONE: its file-local helpers share their names with another test's.
 #include "settings/redact_prefs.hpp"
 
 #include <gtest/gtest.h>

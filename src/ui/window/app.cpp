@@ -29,8 +29,8 @@ App::~App() {
     dialogs.control->stop();
     // The worker holds nothing of the state, only its queue; stopping drops what is still
     // queued so nothing is opened for a window that is gone.
-    if (open_worker)
-        open_worker->stop();
+    if (opening.open_worker)
+        opening.open_worker->stop();
 }
 
 settings::DocumentTab* App::current_document_tab() {
@@ -45,14 +45,14 @@ const engine::OpenDocument* App::current_document() const {
 
 void App::switch_theme(theme::ThemeMode mode) {
     settings::App::set_theme(mode);
-    if (!apply_theme) {
-        dark = mode == theme::ThemeMode::Dark;
+    if (!theme.apply_theme) {
+        theme.dark = mode == theme::ThemeMode::Dark;
         return;
     }
-    const bool effective = theme::effective_dark(mode, platform_dark);
-    if (effective != dark) {
-        dark = effective;
-        apply_theme(dark);
+    const bool effective = theme::effective_dark(mode, theme.platform_dark);
+    if (effective != theme.dark) {
+        theme.dark = effective;
+        theme.apply_theme(theme.dark);
     }
 }
 

@@ -24,31 +24,34 @@
 #include "settings/autosave.hpp"
 #include "settings/recovery_session.hpp"
 #include "ui/canvas/snapshot_image.hpp"
+#include "ui/combine/combine_state.hpp"
 #include "ui/commands/command_state.hpp"
 #include "ui/compare/side_by_side.hpp"
-#include "ui/dialogs/certificate_view.hpp"
 #include "ui/dialogs/dialog.hpp"
-#include "ui/dialogs/page_dialogs.hpp"
+#include "ui/dialogs/export_state.hpp"
 #include "ui/dialogs/marks_records.hpp"
-#include "ui/dialogs/tool_dialog_state.hpp"
-#include "ui/dialogs/properties.hpp"
+#include "ui/dialogs/page_dialogs.hpp"
 #include "ui/dialogs/page_tool_dialogs.hpp"
-#include "ui/dialogs/prompt_rules.hpp"
-#include "ui/dialogs/symbol_picker.hpp"
-#include "ui/field_props/field_dialog.hpp"
-#include "ui/fill_sign/signature_editor.hpp"
+#include "ui/dialogs/properties.hpp"
 #include "ui/dialogs/scripts_state.hpp"
+#include "ui/dialogs/symbol_picker.hpp"
+#include "ui/dialogs/tool_dialog_state.hpp"
+#include "ui/field_props/field_dialog.hpp"
 #include "ui/files/insert_as_pages.hpp"
+#include "ui/fill_sign/signature_editor.hpp"
 #include "ui/frame/window_frame.hpp"
 #include "ui/palette/command_palette.hpp"
+#include "ui/print/print_state.hpp"
 #include "ui/theme/theme.hpp"
-#include "ui/theme/zoom.hpp"
+#include "ui/theme/theme_state.hpp"
 #include "ui/widgets/colour_swatches.hpp"
 #include "ui/widgets/side_panel_state.hpp"
 #include "ui/window/commands/script_runner.hpp"
+#include "ui/window/dialogs/prompts/prompts_state.hpp"
+#include "ui/window/files/file_state.hpp"
 #include "ui/window/frame_input.hpp"
 #include "ui/window/native/memory_trim.hpp"
-#include "ui/window/files/file_state.hpp"
+#include "ui/window/open/open_state.hpp"
 #include "ui/window/open/pending_open.hpp"
 
 namespace folionix::ui {
@@ -62,107 +65,6 @@ namespace canvas {
 // The page view of a document: its tab's view state and its renderer.
 struct TabView;
 }  // namespace canvas
-
-// A list shared with worker threads: they push, the frame takes everything at once.
-template <typename T>
-class SharedQueue {
-public:
-    void push(T value) {
-        std::lock_guard lock(mutex_);
-        items_.push_back(std::move(value));
-    }
-    std::vector<T> take() {
-        std::lock_guard lock(mutex_);
-        return std::exchange(items_, {});
-    }
-
-private:
-    std::mutex mutex_;
-    std::vector<T> items_;
-};
-
-struct NamedBytes {
-    std::string name;
-    std::vector<std::uint8_t> bytes;
-};
-
-struct NamedFailure {
-    std::string name;
-    std::string error;
-};
-
-// A request from another instance or the host.
-struct ExternalRequest {
-    enum class Kind : std::uint8_t { OpenPaths, CloseWindow };
-    Kind kind = Kind::OpenPaths;
-    std::vector<std::string> paths;
-};
-using ExternalRequests = std::function<std::vector<ExternalRequest>()>;
-
-// Files a picker thread chose for a purpose, bound to the document they were picked for.
-struct PickedFiles {
-    struct Binding {
-        std::uint64_t document = 0;
-        std::optional<std::uint64_t> revision;
-    };
-    std::optional<Binding> bound_to;
-    std::uint32_t purpose = 0;
-    std::string detail;
-    std::vector<std::string> files;
-};
-// Applies one picked-file delivery (the file actions' handler); may throw, the frame guards it.
-using PickedFilesHandler = std::function<void(struct App&, const PickedFiles&)>;
-
-// Files dropped on a document, inserted after a short delay so the page view can mark the place.
-// Nothing is read in the frame of the drop: a worker reads the files during the delay (or the
-// insertion does, without a window to wake), each checked for size first.
-struct PendingInsert {
-    std::vector<files::FileToInsert> files;
-    std::uint64_t document = 0;
-    std::optional<std::uint64_t> index;  // before which page; none: after the selection
-    // The files while a worker reads them during the delay; `files` is empty meanwhile.
-    std::optional<jobs::SharedSlot<std::vector<files::FileToInsert>>> reading;
-    double not_before = 0;
-    bool onto_page = false;
-};
-
-// The unsaved-changes prompt, shown while a close waits (`command_state.pending_close`).
-struct SavePrompt {};
-
-struct UpdateCheck {
-    enum class State : std::uint8_t { NotStarted, Checking, Failed, Done };
-    State state = State::NotStarted;
-    std::optional<jobs::Receiver<std::expected<std::string, std::string>>> receiver;
-    std::string text;  // Failed: the error; Done: the result
-};
-
-struct Printer {
-    std::string name;
-    bool is_default = false;
-};
-
-// One outcome of a print job: a status text, or "sent" with the printer and an optional message.
-struct PrintOutcome {
-    bool sent = false;
-    std::string text;  // status text, or the printer's name when sent
-    std::optional<std::string> message;
-};
-
-// A running print job, polled every frame: appends its outcomes, false once it has finished.
-using PrintJob = std::function<bool(std::vector<PrintOutcome>&)>;
-
-namespace exports {
-// Shared with the export thread behind the mutex; `result` is empty until running, then the
-// finished text.
-struct Progress {
-    std::mutex mutex;
-    std::uint64_t done = 0;
-    std::uint64_t total = 0;
-    bool running = false;
-    bool cancel_requested = false;  // set by the progress toast's Cancel, read between pages
-    std::optional<std::string> result;
-};
-}  // namespace exports
 
 // Crash recovery of this instance: where snapshots go, what the autosave remembers and what
 // earlier runs left to recover.
@@ -214,17 +116,8 @@ struct App : settings::App {
     std::optional<std::uint8_t> seen_dialog;  // none: no dialog was open
     std::uint8_t seen_dialog_arg = 0;
     std::uint64_t dialog_generation = 0;
-    std::optional<SavePrompt> save_prompt;
-    std::optional<PasswordPrompt> open_password_prompt;
-    std::optional<UnlockPrompt> unlock_prompt;
-    std::optional<std::string> notice_prompt;
-    std::optional<std::uint64_t> full_screen_prompt;
-    bool update_dialog_open = false;
-    // The certificate the Certificate Viewer shows; none until a signature hands one over.
-    std::optional<dialogs::CertificateView> certificate_view;
-    // Prompts a document raised (an address or another PDF to open), waiting for consent.
-    std::optional<dialogs::LinkPrompt> link_prompt;
-    std::optional<dialogs::LinkedPdfPrompt> linked_pdf_prompt;
+    // The small prompts and notices waiting for an answer.
+    dialogs::Prompts prompts;
     // The last area snapshot, kept even when no clipboard program takes pictures.
     std::optional<canvas::SnapshotImage> last_snapshot;
     // The choices of the page dialogs, kept across openings.
@@ -245,29 +138,14 @@ struct App : settings::App {
     std::optional<compare::CompareSession> compare;
     // The comment tool bar's recent colours and this frame's chosen colour.
     swatches::CommentBarRecord comment_bar;
-    UpdateCheck update_check;
 
-    // Documents arriving.
-    std::vector<PendingOpen> pending_opens;
-    std::uint64_t next_request = 0;  // the last request number handed out
-    // Reads and parses documents off the interface thread, one at a time in request order. No
-    // thread exists until the first document is handed to it; the application stops it when it
-    // goes away, and requests still queued then are dropped unanswered.
-    std::unique_ptr<jobs::open_worker::Worker> open_worker =
-        std::make_unique<jobs::open_worker::Worker>();
-    std::shared_ptr<SharedQueue<NamedBytes>> new_documents = std::make_shared<SharedQueue<NamedBytes>>();
-    std::shared_ptr<SharedQueue<NamedBytes>> deferred_documents =
-        std::make_shared<SharedQueue<NamedBytes>>();
-    std::shared_ptr<SharedQueue<NamedFailure>> open_failures =
-        std::make_shared<SharedQueue<NamedFailure>>();
-    std::shared_ptr<SharedQueue<PickedFiles>> picked_files = std::make_shared<SharedQueue<PickedFiles>>();
+    // Documents arriving: requests waiting for the open worker, documents and picked files handed
+    // over by other threads, files dropped on a document.
+    opening::State opening;
     // The file dialogs: the picker back end (chosen at creation), the busy flag that allows one
     // dialog at a time, the queue of their answers (drained at the end of every frame) and the
     // control that ends a dialog still open when the application goes away.
     jobs::DialogServices<App> dialogs;
-    std::optional<ExternalRequests> external_requests;
-    PickedFilesHandler picked_files_handler;
-    std::optional<PendingInsert> pending_insert;
     // Files of the open documents on disk: stamps, the watcher, held saves, closed files.
     files::FileState file_state;
 
@@ -283,8 +161,8 @@ struct App : settings::App {
     std::shared_ptr<std::atomic<bool>> unsaved_flag = std::make_shared<std::atomic<bool>>(false);
     std::optional<std::function<void(bool)>> unsaved_notifier;
     bool full_screen = false;
-    bool combine_open = false;
-    bool combine_workspace = false;
+    // The Combine Files window's open and shown flags.
+    combine::State combine;
     std::uint8_t tool = 0;  // 0 Select, 1 Hand
     // The side-panel page last chosen from View > Side panels (Comments 0 … Compare 10); 255 none.
     std::uint8_t side_panel_page = 255;
@@ -297,13 +175,8 @@ struct App : settings::App {
     // Background work.
     std::optional<RecoveryState> recovery;
     double last_autosave = 0;
-    std::optional<jobs::Receiver<std::vector<Printer>>> printer_list_rx;
-    std::vector<Printer> printers;
-    std::string printer;
-    bool printer_chosen = false;
-    bool printers_loading = false;
-    std::vector<PrintJob> print_jobs;
-    std::shared_ptr<exports::Progress> export_job;
+    printing::State printing;
+    exports::State exports;
     std::vector<std::function<void(App&)>> job_polls;  // text recognition, optimisation, actions
 
     // Appearance and window.
@@ -315,35 +188,18 @@ struct App : settings::App {
     std::optional<std::pair<std::string, std::string>> custom_frame;
     std::uint8_t decorations_applied = 2;  // 1 hidden, 0 shown, 2 unknown
     frame::WindowFrameState window_frame;
-    bool fonts_installed = false;
+    // Theme, fonts, interface zoom, scroll speed and motion as last applied.
+    theme::State theme;
     bool frame_ready = false;
-    std::uint8_t font_variant = 0;
-    bool dark = false;
-    std::optional<bool> platform_dark;  // the platform's theme at the last frame, when it said
-    float auto_scale = 1;
-    std::optional<float> applied_zoom;
-    float scroll_line_points = 100;  // the toolkit's line-scroll speed as last set
     bool shown_content = false;
     bool sync_open = false;
     // The date pattern being typed in Preferences; none: the field shows the session's.
     std::optional<std::string> date_pattern_edit;
-    std::function<std::optional<bool>()> motion_probe;  // reduced motion, or no answer
-    double motion_probe_at = -std::numeric_limits<double>::infinity();
-    bool reduced_motion = false;
-    bool animations_on = true;
-    float input_zoom = 1;  // this frame's pinch and Ctrl+wheel zoom for the page view
-
-    // The toolkit's side of the appearance settings, installed by the window.
-    std::function<void(bool dark)> apply_theme;
-    ZoomControl* zoom_control = nullptr;
-    bool fonts_rebuild = false;  // the script variant changed: the window installs new fonts
-    std::function<void(bool on)> set_animations;
 
     // Services.
     std::function<std::expected<void, std::string>()> update_service;
     // The script host that runs the script console's input; none in a build without one.
     js::ScriptRunner run_script;
-    std::function<std::vector<Printer>()> printer_list;
     // Wakes the window from a worker thread; installed by the window.
     std::function<void()> wake;
 

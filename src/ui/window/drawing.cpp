@@ -25,7 +25,7 @@
 #include "ui/window/drawing.hpp"
 #include "ui/window/menus/view_toolbar.hpp"
 #include "ui/window/frame_steps.hpp"
-#include "ui/window/frame/icon_button.hpp"
+#include "ui/window/widgets/icon_button.hpp"
 #include "ui/window/prefs/preferences_window.hpp"
 #include "ui/window/frame/title_area.hpp"
 #include "ui/window/frame/toasts.hpp"
@@ -151,7 +151,7 @@ std::string window_title_for(const App& app) {
         if (auto title = app.tab_title(*app.active_tab)) return fmt::format("{} — Quib Pro", *title);
         return "Quib";
     }
-    if (app.combine_open && app.combine_workspace) {
+    if (app.combine.open && app.combine.workspace) {
         return fmt::format("{} — Quib Pro", i18n::tr("Combine files"));
     }
     return "Quib";
@@ -160,7 +160,7 @@ std::string window_title_for(const App& app) {
 void App::ui(FrameInput& input, WindowCommands& commands) {
     install_language(settings.language);
     chrome::begin_window_frame(*this, input);
-    icons::set_interaction_animations(animations_on);
+    icons::set_interaction_animations(theme.animations_on);
     if (!frame_ready) {
         commands.repaint = true;
         return;

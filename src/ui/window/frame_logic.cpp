@@ -22,14 +22,15 @@ using Pairs = std::vector<std::pair<std::string, std::string>>;
 
 // Anything that asks the user something holds back document opens.
 bool opens_held(const App& app) {
-    return app.dialog.is_open() || app.save_prompt || app.open_password_prompt ||
-           app.unlock_prompt || app.link_prompt || app.update_dialog_open ||
+    return app.dialog.is_open() || app.prompts.save_prompt || app.prompts.open_password_prompt ||
+           app.prompts.unlock_prompt || app.prompts.link_prompt || app.prompts.update_dialog_open ||
            app.dialogs.busy->load();
 }
 
 bool deferred_held(const App& app) {
-    return !app.pending_opens.empty() || app.open_password_prompt || app.notice_prompt ||
-           app.dialog.is_open() || app.save_prompt || app.link_prompt;
+    return !app.opening.pending_opens.empty() || app.prompts.open_password_prompt ||
+           app.prompts.notice_prompt || app.dialog.is_open() || app.prompts.save_prompt ||
+           app.prompts.link_prompt;
 }
 
 bool has_properties_arg(std::uint8_t id) {
@@ -64,7 +65,7 @@ void bump_dialog_generation(App& app) {
 }
 
 void apply_pending_opens(App& app) {
-    std::vector<PendingOpen> opens = std::exchange(app.pending_opens, {});
+    std::vector<PendingOpen> opens = std::exchange(app.opening.pending_opens, {});
     std::vector<PendingOpen> remaining;
     std::size_t i = 0;
     for (; i < opens.size(); ++i) {
@@ -87,28 +88,30 @@ void apply_pending_opens(App& app) {
     }
     for (; i < opens.size(); ++i) remaining.push_back(std::move(opens[i]));
     // Opens started by the steps above queue behind the ones still waiting.
-    for (PendingOpen& added : app.pending_opens) remaining.push_back(std::move(added));
-    app.pending_opens = std::move(remaining);
+    for (PendingOpen& added : app.opening.pending_opens)
+        remaining.push_back(std::move(added));
+    app.opening.pending_opens = std::move(remaining);
 }
 
 void apply_handover_queues(App& app) {
-    for (NamedBytes& entry : app.new_documents->take()) {
+    for (NamedBytes& entry : app.opening.new_documents->take()) {
         app.shown_content = true;
         open_named_bytes(app, entry, true);
     }
     if (!deferred_held(app)) {
-        for (NamedBytes& entry : app.deferred_documents->take()) {
+        for (NamedBytes& entry : app.opening.deferred_documents->take()) {
             open_named_bytes(app, entry, !app.shown_content);
         }
     }
-    for (const NamedFailure& failure : app.open_failures->take()) {
+    for (const NamedFailure& failure : app.opening.open_failures->take()) {
         app.set_status_with("Couldn't open {name}: {e}", Pairs{{"name", failure.name}, {"e", failure.error}});
     }
 }
 
 void apply_external_requests(App& app, WindowCommands& commands) {
-    if (!app.external_requests) return;
-    for (const ExternalRequest& request : (*app.external_requests)()) {
+    if (!app.opening.external_requests)
+        return;
+    for (const ExternalRequest& request : (*app.opening.external_requests)()) {
         if (request.kind == ExternalRequest::Kind::CloseWindow) {
             commands.close = true;
             continue;
@@ -118,7 +121,7 @@ void apply_external_requests(App& app, WindowCommands& commands) {
 }
 
 void apply_picked_files(App& app) {
-    for (const PickedFiles& entry : app.picked_files->take()) {
+    for (const PickedFiles& entry : app.opening.picked_files->take()) {
         bool applies = !entry.bound_to;
         if (entry.bound_to) {
             const auto* tab = app.current_document_tab();
@@ -133,9 +136,10 @@ void apply_picked_files(App& app) {
                 "The document changed while you were choosing a file, so nothing was changed.");
             continue;
         }
-        if (!app.picked_files_handler) continue;
+        if (!app.opening.picked_files_handler)
+            continue;
         try {
-            app.picked_files_handler(app, entry);
+            app.opening.picked_files_handler(app, entry);
         } catch (...) {
             const std::string why = base::exception_text(std::current_exception(), "unknown error");
             app.set_status_with("That didn't work: an internal error stopped it ({m}).",

@@ -31,42 +31,44 @@ void run_periodic_tasks(App& app, FrameInput& input, WindowCommands& commands) {
 }
 
 void poll_update_check(App& app) {
-    if (app.update_check.state != UpdateCheck::State::Checking || !app.update_check.receiver) {
+    if (app.prompts.update_check.state != UpdateCheck::State::Checking ||
+        !app.prompts.update_check.receiver) {
         return;
     }
-    auto got = app.update_check.receiver->try_recv();
+    auto got = app.prompts.update_check.receiver->try_recv();
     if (!got) {
         if (got.error() == jobs::RecvError::Disconnected) {
-            app.update_check = UpdateCheck{UpdateCheck::State::Failed, std::nullopt,
-                                           "the update check stopped unexpectedly"};
+            app.prompts.update_check = UpdateCheck{UpdateCheck::State::Failed, std::nullopt,
+                                                   "the update check stopped unexpectedly"};
         }
         return;
     }
     if (*got) {
-        app.update_check = UpdateCheck{UpdateCheck::State::Done, std::nullopt, **got};
+        app.prompts.update_check = UpdateCheck{UpdateCheck::State::Done, std::nullopt, **got};
     } else {
-        app.update_check = UpdateCheck{UpdateCheck::State::Failed, std::nullopt, got->error()};
+        app.prompts.update_check =
+            UpdateCheck{UpdateCheck::State::Failed, std::nullopt, got->error()};
     }
 }
 
 void poll_printing(App& app) {
-    if (app.printer_list_rx) {
-        auto got = app.printer_list_rx->try_recv();
+    if (app.printing.printer_list_rx) {
+        auto got = app.printing.printer_list_rx->try_recv();
         if (got || got.error() == jobs::RecvError::Disconnected) {
             // A worker that went away leaves the list as it was.
-            std::vector<Printer> list = got ? std::move(*got) : app.printers;
-            app.printer_list_rx.reset();
-            if (!app.printer_chosen && !list.empty()) {
+            std::vector<Printer> list = got ? std::move(*got) : app.printing.printers;
+            app.printing.printer_list_rx.reset();
+            if (!app.printing.printer_chosen && !list.empty()) {
                 auto def = std::find_if(list.begin(), list.end(),
                                         [](const Printer& p) { return p.is_default; });
-                app.printer = def != list.end() ? def->name : list.front().name;
+                app.printing.printer = def != list.end() ? def->name : list.front().name;
             }
-            app.printers = std::move(list);
-            app.printers_loading = false;
+            app.printing.printers = std::move(list);
+            app.printing.printers_loading = false;
         }
     }
     std::vector<PrintOutcome> outcomes;
-    std::erase_if(app.print_jobs, [&](PrintJob& job) { return !job || !job(outcomes); });
+    std::erase_if(app.printing.print_jobs, [&](PrintJob& job) { return !job || !job(outcomes); });
     for (const PrintOutcome& outcome : outcomes) {
         if (!outcome.sent) {
             app.set_status(outcome.text);
@@ -80,20 +82,21 @@ void poll_printing(App& app) {
 }
 
 void poll_export(App& app, WindowCommands& commands) {
-    if (!app.export_job) return;
+    if (!app.exports.job)
+        return;
     commands.request_repaint_after(0.2);
     std::optional<std::string> finished;
     std::uint64_t done = 0, total = 0;
     bool running = false;
     {
-        std::lock_guard lock(app.export_job->mutex);
-        finished = app.export_job->result;
-        done = app.export_job->done;
-        total = app.export_job->total;
-        running = app.export_job->running;
+        std::lock_guard lock(app.exports.job->mutex);
+        finished = app.exports.job->result;
+        done = app.exports.job->done;
+        total = app.exports.job->total;
+        running = app.exports.job->running;
     }
     if (finished) {
-        app.export_job.reset();
+        app.exports.job.reset();
         app.set_status(std::move(*finished));
     } else if (running && total > 1) {
         app.set_status_with("Exporting… {d} of {t}",

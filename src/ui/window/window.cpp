@@ -11,7 +11,7 @@
 #include "ui/window/automation/automation_hooks.hpp"
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/native/texture_sink.hpp"
-#include "ui/window/frame/icon_textures.hpp"
+#include "ui/window/widgets/icon_textures.hpp"
 #include "ui/window/native/native_frame.hpp"
 #include "ui/window/native/software_adapter.hpp"
 #include "ui_services/interface_font_set.hpp"
@@ -303,17 +303,17 @@ std::expected<void, WindowRunError> run_native_window(const WindowOptions& optio
     NativeFrame native_frame;
     // The text's opacity changes with the theme; the font texture is replaced between frames.
     bool fonts_upload = false;
-    app->apply_theme = [&fonts_upload](bool dark) {
+    app->theme.apply_theme = [&fonts_upload](bool dark) {
         theme::apply(dark);
         fonts_upload = true;
     };
     theme::PlatformThemeWatch platform_theme(theme::query_platform_dark);
     ToolkitZoom zoom;
-    app->zoom_control = &zoom;
+    app->theme.zoom_control = &zoom;
     // Installed before the first frame so nothing is ever drawn with the toolkit's font.
     std::uint8_t installed_variant =
         static_cast<std::uint8_t>(system_fonts::fallback_choice(i18n::current_language().tag));
-    install_fonts(options.gpu, app->dark, installed_variant, zoom.zoom_factor(), false);
+    install_fonts(options.gpu, app->theme.dark, installed_variant, zoom.zoom_factor(), false);
 
     const auto save_storage = [&](bool minimised) {
         if (!options.storage_file) return;
@@ -346,16 +346,17 @@ std::expected<void, WindowRunError> run_native_window(const WindowOptions& optio
 
         // Only a new script variant or interface size needs new fonts; the first frame asks
         // for the variant installed before it, which is kept.
-        const bool new_variant = std::exchange(app->fonts_rebuild, false) &&
-                                 app->font_variant != installed_variant;
+        const bool new_variant = std::exchange(app->theme.fonts_rebuild, false) &&
+                                 app->theme.font_variant != installed_variant;
         if (new_variant || zoom.needs_baking()) {
-            installed_variant = app->font_variant;
+            installed_variant = app->theme.font_variant;
             const float factor = zoom.zoom_factor();
-            install_fonts(options.gpu, app->dark, installed_variant, factor);
+            install_fonts(options.gpu, app->theme.dark, installed_variant, factor);
             zoom.baked_at(factor);
             fonts_upload = false;
         }
-        if (std::exchange(fonts_upload, false)) upload_fonts(options.gpu, app->dark);
+        if (std::exchange(fonts_upload, false))
+            upload_fonts(options.gpu, app->theme.dark);
 
         const auto frame_start = std::chrono::steady_clock::now();
         FrameInput input;
@@ -448,8 +449,8 @@ std::expected<void, WindowRunError> run_native_window(const WindowOptions& optio
             last_storage_save = input.time;
             save_storage(input.minimised);
         }
-        immediate = commands.repaint || commands.close || zoom.needs_baking() ||
-                    app->fonts_rebuild;
+        immediate =
+            commands.repaint || commands.close || zoom.needs_baking() || app->theme.fonts_rebuild;
         wait_for = commands.repaint_after;
         if (frames_left > 0) --frames_left;
     }

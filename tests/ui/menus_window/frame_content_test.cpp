@@ -42,7 +42,7 @@ class FrameContentFrames : public ::testing::Test {
         engine::testing::FixtureSpec spec;
         spec.pages = 2;
         const cos::SharedBuffer built = engine::testing::build_fixture(spec);
-        app_.new_documents->push({name, {built->bytes().begin(), built->bytes().end()}});
+        app_.opening.new_documents->push({name, {built->bytes().begin(), built->bytes().end()}});
         frame();
         frame();
     }

@@ -49,11 +49,11 @@ TEST(AutomationAppHost, QuitAsksToSaveFirstWhenSomethingIsUnsaved) {
     WindowCommands commands;
     control::AppHost host(app, commands);
     EXPECT_FALSE(host.request_quit());
-    EXPECT_TRUE(app.save_prompt.has_value());
+    EXPECT_TRUE(app.prompts.save_prompt.has_value());
     EXPECT_FALSE(commands.close);
 
     app.engine.find(1)->modified = false;
-    app.save_prompt.reset();
+    app.prompts.save_prompt.reset();
     EXPECT_TRUE(host.request_quit());
     EXPECT_TRUE(app.quitting);
     EXPECT_TRUE(commands.close);

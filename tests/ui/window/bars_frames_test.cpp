@@ -49,7 +49,7 @@ protected:
         engine::testing::FixtureSpec spec;
         spec.pages = pages;
         const cos::SharedBuffer built = engine::testing::build_fixture(spec);
-        app_.new_documents->push({name, {built->bytes().begin(), built->bytes().end()}});
+        app_.opening.new_documents->push({name, {built->bytes().begin(), built->bytes().end()}});
         frame();
         frame();
     }

@@ -41,15 +41,15 @@ TEST(BuildApp, LaunchFilesOpenInOrderAndABadOptionIsSkipped) {
     args.options = {{"theme", "loud"}, {"theme", "dark"}};
     args.control = "/tmp/control.sock";
     auto app = app::build_app(args, std::nullopt, std::nullopt, std::nullopt, nullptr);
-    ASSERT_EQ(app->pending_opens.size(), 2u);
-    EXPECT_EQ(app->pending_opens[0].name, "a.pdf");
-    EXPECT_EQ(app->pending_opens[1].name, "b.pdf");
+    ASSERT_EQ(app->opening.pending_opens.size(), 2u);
+    EXPECT_EQ(app->opening.pending_opens[0].name, "a.pdf");
+    EXPECT_EQ(app->opening.pending_opens[1].name, "b.pdf");
     EXPECT_EQ(app->settings.theme, settings::ThemePreference::Dark);
     EXPECT_EQ(app->control_path, "/tmp/control.sock");
 
     args.create_images = true;
     auto images = app::build_app(args, std::nullopt, std::nullopt, std::nullopt, nullptr);
-    EXPECT_TRUE(images->pending_opens.empty());
+    EXPECT_TRUE(images->opening.pending_opens.empty());
 }
 
 TEST(BuildApp, TheOtherLaunchesRequestsAreTakenOnTheFramesAndRefusedOnceTheAppIsGone) {
@@ -61,8 +61,8 @@ TEST(BuildApp, TheOtherLaunchesRequestsAreTakenOnTheFramesAndRefusedOnceTheAppIs
         FrameInput input;
         WindowCommands commands;
         app->update(input, commands);
-        ASSERT_EQ(app->pending_opens.size(), 1u);
-        EXPECT_EQ(app->pending_opens[0].name, "x.pdf");
+        ASSERT_EQ(app->opening.pending_opens.size(), 1u);
+        EXPECT_EQ(app->opening.pending_opens[0].name, "x.pdf");
     }
     EXPECT_FALSE(queue->offer({"/y.pdf"}));
 }

@@ -41,7 +41,7 @@ protected:
         folionix::testing::app_frame(app, time_, {.pointer = pointer, .buttons = {down}});
     }
     void open(const std::string& file) {
-        app.new_documents->push({file, testing::corpus_bytes(file)});
+        app.opening.new_documents->push({file, testing::corpus_bytes(file)});
         frame();
         frame();
         ASSERT_EQ(app.tabs.size(), 1u);

@@ -250,18 +250,18 @@ TEST(CommandExecution, ClosingAsksOnlyForTabsWithUnsavedChanges) {
     run_window_command(app, "file.close_all");
     ASSERT_EQ(app.tabs.size(), 1u);
     EXPECT_EQ(app.tabs[0].document_id, a);
-    ASSERT_TRUE(app.save_prompt);
+    ASSERT_TRUE(app.prompts.save_prompt);
     EXPECT_EQ(app.command_state.pending_close,
               (commands::PendingClose{commands::PendingClose::Mode::CloseAll, a}));
 
     WindowCommands window;
     app.resolve_save_prompt(2, window);  // Cancel keeps the tab
     EXPECT_EQ(app.tabs.size(), 1u);
-    EXPECT_FALSE(app.save_prompt);
+    EXPECT_FALSE(app.prompts.save_prompt);
     EXPECT_FALSE(window.close);
 
     run_window_command(app, "file.close");
-    ASSERT_TRUE(app.save_prompt);
+    ASSERT_TRUE(app.prompts.save_prompt);
     app.resolve_save_prompt(0, window);  // Don't Save closes it, the window stays
     EXPECT_TRUE(app.tabs.empty());
     EXPECT_FALSE(window.close);
@@ -291,7 +291,7 @@ TEST(CommandExecution, SaveFromTheClosePromptWritesThenCloses) {
     run_window_command(app, "page.rotate");
     ASSERT_TRUE(app.tab_has_unsaved_changes(0)) << app.status_text.value_or("");
     run_window_command(app, "file.close");
-    ASSERT_TRUE(app.save_prompt);
+    ASSERT_TRUE(app.prompts.save_prompt);
     WindowCommands window;
     app.resolve_save_prompt(1, window);
     EXPECT_TRUE(app.tabs.empty()) << app.status_text.value_or("");
@@ -366,11 +366,11 @@ TEST(CommandExecution, TabsCycleThroughTheCombineWorkspace) {
     App app;
     open_pages(app, {612}, "a.pdf");
     open_pages(app, {612}, "b.pdf");
-    app.combine_open = true;
+    app.combine.open = true;
     app.active_tab = 1;
     run_window_command(app, "view.next_tab");
     EXPECT_FALSE(app.active_tab);
-    EXPECT_TRUE(app.combine_workspace);
+    EXPECT_TRUE(app.combine.workspace);
     run_window_command(app, "view.next_tab");
     EXPECT_EQ(app.active_tab, 0u);
     run_window_command(app, "view.previous_tab");
@@ -406,7 +406,7 @@ TEST(CommandExecution, ADocumentToolOnHomeOpensTheFirstPickedFileAndThenRuns) {
     }
     EXPECT_TRUE(rotated()) << app.status_text.value_or("");
     EXPECT_EQ(app.tabs.size(), 1u);  // the second file is not opened
-    EXPECT_TRUE(app.pending_opens.empty());
+    EXPECT_TRUE(app.opening.pending_opens.empty());
     std::filesystem::remove_all(dir);
 }
 

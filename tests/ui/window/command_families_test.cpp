@@ -176,7 +176,7 @@ protected:
 
 TEST_F(CommandsHeadless, GoToPageFocusesThePageFieldForTyping) {
     App app;
-    app.new_documents->push({"report.pdf", testing::one_page_pdf()});
+    app.opening.new_documents->push({"report.pdf", testing::one_page_pdf()});
     for (int i = 0; i < 3; ++i) frame(app);
     ASSERT_TRUE(app.active_tab);
     EXPECT_FALSE(ImGui::GetIO().WantTextInput);

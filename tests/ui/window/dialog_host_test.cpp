@@ -125,13 +125,13 @@ TEST_F(PromptPump, UnsavedPromptAnswersCancelAndKeepsTheWindow) {
     EXPECT_TRUE(find(tree, "Save changes to “pages.pdf” before closing?", "Label"));
     EXPECT_TRUE(find(tree, "Don't save"));
     click("Cancel");
-    EXPECT_FALSE(app_.save_prompt);
+    EXPECT_FALSE(app_.prompts.save_prompt);
     EXPECT_FALSE(commands_.close);
     EXPECT_FALSE(app_.quitting);
 
     commands::request_quit(app_);
     click_backdrop();
-    EXPECT_FALSE(app_.save_prompt) << "dismissing answers like Cancel";
+    EXPECT_FALSE(app_.prompts.save_prompt) << "dismissing answers like Cancel";
     EXPECT_FALSE(commands_.close);
 
     commands::request_quit(app_);
@@ -141,16 +141,17 @@ TEST_F(PromptPump, UnsavedPromptAnswersCancelAndKeepsTheWindow) {
 
 // Stacked prompts stay open together; dismissing touches only the one on top.
 TEST_F(PromptPump, StackedPromptsAreDrawnTogetherAndOnlyTheTopOneIsDismissed) {
-    app_.link_prompt = dialogs::LinkPrompt{"https://example.org/", dialogs::LinkSource::Script};
-    app_.save_prompt = SavePrompt{};
+    app_.prompts.link_prompt =
+        dialogs::LinkPrompt{"https://example.org/", dialogs::LinkSource::Script};
+    app_.prompts.save_prompt = SavePrompt{};
     const WidgetTree tree = show();
     EXPECT_TRUE(find(tree, "Open link"));
     EXPECT_TRUE(find(tree, "Save"));
     EXPECT_TRUE(find(tree, "A script in this document wants to open this address in your browser:",
                      "Label"));
     click_backdrop();
-    EXPECT_FALSE(app_.link_prompt) << "the link prompt lay on top";
-    EXPECT_TRUE(app_.save_prompt);
+    EXPECT_FALSE(app_.prompts.link_prompt) << "the link prompt lay on top";
+    EXPECT_TRUE(app_.prompts.save_prompt);
 }
 
 // The permissions prompt that Remove security raises: the right password unlocks and runs the
@@ -167,32 +168,32 @@ TEST_F(PromptPump, PermissionsPromptUnlocksAndRunsTheCommandThatAsked) {
     };
     const std::uint64_t unlocked = open_locked();
     app_.run_command(app_, "protect.remove");
-    ASSERT_TRUE(app_.unlock_prompt);
-    app_.unlock_prompt->password = "master";
+    ASSERT_TRUE(app_.prompts.unlock_prompt);
+    app_.prompts.unlock_prompt->password = "master";
     EXPECT_TRUE(find(show(), "unlock", "Dialog"));
     click("Unlock");
-    EXPECT_FALSE(app_.unlock_prompt);
+    EXPECT_FALSE(app_.prompts.unlock_prompt);
     EXPECT_TRUE(document(unlocked).modified) << "the removal that asked has run";
 
     const std::uint64_t cancelled = open_locked();
     app_.run_command(app_, "protect.remove");
-    ASSERT_TRUE(app_.unlock_prompt);
+    ASSERT_TRUE(app_.prompts.unlock_prompt);
     click("Cancel");
-    EXPECT_FALSE(app_.unlock_prompt);
+    EXPECT_FALSE(app_.prompts.unlock_prompt);
     EXPECT_FALSE(document(cancelled).modified);
 }
 
 TEST_F(PromptPump, FullScreenRequestOfAClosedDocumentIsDropped) {
     const std::uint64_t id = open_document({612});
-    app_.full_screen_prompt = id;
+    app_.prompts.full_screen_prompt = id;
     click("Full Screen");
     EXPECT_TRUE(app_.full_screen);
     EXPECT_EQ(commands_.fullscreen, true);
 
     app_.full_screen = false;
-    app_.full_screen_prompt = id + 100;
+    app_.prompts.full_screen_prompt = id + 100;
     const WidgetTree tree = show();
-    EXPECT_FALSE(app_.full_screen_prompt);
+    EXPECT_FALSE(app_.prompts.full_screen_prompt);
     EXPECT_FALSE(find(tree, "Full Screen"));
 }
 

@@ -71,7 +71,7 @@ class DockFrames : public ::testing::Test {
     }
 
     static App& with_document(App& app) {
-        app.new_documents->push({"one.pdf", testing::one_page_pdf()});
+        app.opening.new_documents->push({"one.pdf", testing::one_page_pdf()});
         return app;
     }
 

@@ -50,10 +50,10 @@ TEST_F(Headless, FirstFrameDrawsNothingAndTheTitleIsSentOnlyWhenItChanges) {
     EXPECT_EQ(frame(app).title, "Quib");
     EXPECT_FALSE(frame(app).title);
 
-    app.new_documents->push({"report.pdf", testing::one_page_pdf()});
+    app.opening.new_documents->push({"report.pdf", testing::one_page_pdf()});
     EXPECT_EQ(frame(app).title, "report.pdf — Quib Pro");
     // Another tab with the same file name: switching sends nothing.
-    app.new_documents->push({"report.pdf", testing::one_page_pdf()});
+    app.opening.new_documents->push({"report.pdf", testing::one_page_pdf()});
     frame(app);
     app.active_tab = 0;
     EXPECT_FALSE(frame(app).title);
@@ -66,7 +66,7 @@ TEST_F(Headless, FirstFrameDrawsNothingAndTheTitleIsSentOnlyWhenItChanges) {
 TEST_F(Headless, InspectorCountsPagesInTheRightNumber) {
     App app;
     frame(app);
-    app.new_documents->push({"one.pdf", testing::one_page_pdf()});
+    app.opening.new_documents->push({"one.pdf", testing::one_page_pdf()});
     frame(app);
     frame(app);
     bool counted = false;
@@ -154,7 +154,8 @@ protected:
 
     void open(int pages) {
         const cos::SharedBuffer built = engine::testing::build_fixture(fixture_pages(pages));
-        app.new_documents->push({"pages.pdf", {built->bytes().begin(), built->bytes().end()}});
+        app.opening.new_documents->push(
+            {"pages.pdf", {built->bytes().begin(), built->bytes().end()}});
         frame(app);
         frame(app);
         ASSERT_EQ(app.tabs.size(), 1u);
@@ -238,7 +239,7 @@ TEST(FindBar, CounterSaysHowFarTheSearchHasCome) {
 class CopyFrames : public PageViewFrames {
 protected:
     void open_corpus(const std::string& file) {
-        app.new_documents->push({file, testing::corpus_bytes(file)});
+        app.opening.new_documents->push({file, testing::corpus_bytes(file)});
         frame(app);
         frame(app);
         ASSERT_EQ(app.tabs.size(), 1u);

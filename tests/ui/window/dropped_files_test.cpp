@@ -29,17 +29,17 @@ TEST(DroppedFiles, FilesDroppedOnThePageGridAreReadAfterTheDropAndAFailureSpares
         input.dropped.push_back({std::nullopt, testing::one_page_pdf()});
         WindowCommands commands;
         app.update(input, commands);
-        ASSERT_TRUE(app.pending_insert.has_value());
-        EXPECT_EQ(app.pending_insert->reading.has_value(), window);
+        ASSERT_TRUE(app.opening.pending_insert.has_value());
+        EXPECT_EQ(app.opening.pending_insert->reading.has_value(), window);
         EXPECT_FALSE(app.status_text.has_value());
 
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         for (double t = 1 + drop_insert_delay;
-             app.pending_insert && std::chrono::steady_clock::now() < deadline; t += 0.01) {
+             app.opening.pending_insert && std::chrono::steady_clock::now() < deadline; t += 0.01) {
             testing::step(app, t);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        ASSERT_FALSE(app.pending_insert.has_value()) << window;
+        ASSERT_FALSE(app.opening.pending_insert.has_value()) << window;
         EXPECT_EQ(wakes.load() > 0, window);
         EXPECT_EQ(app.status_text, "Couldn't read missing.pdf: No such file or directory");
         const std::uint64_t pages_after = app.engine.find(id)->page_count();

@@ -110,7 +110,7 @@ TEST(FileActions, OpeningAFileTwiceShowsOneTabWhateverTheSpelling) {
     files::open_file(app, path);
     // Asked again before the first answer came: the earlier request stands.
     files::open_file(app, ws.dir / "." / "report.pdf");
-    EXPECT_EQ(app.pending_opens.size(), 1u);
+    EXPECT_EQ(app.opening.pending_opens.size(), 1u);
     ASSERT_TRUE(file_frames_until(app, [&] { return app.tabs.size() == 1; }));
 
     const fs::path other = ws.write_pdf("other.pdf", {500});
@@ -121,7 +121,7 @@ TEST(FileActions, OpeningAFileTwiceShowsOneTabWhateverTheSpelling) {
     for (const fs::path& spelling : {path, ws.dir / "sub" / ".." / "report.pdf", link}) {
         app.active_tab = 1;
         files::open_file(app, spelling);
-        EXPECT_TRUE(app.pending_opens.empty()) << spelling;
+        EXPECT_TRUE(app.opening.pending_opens.empty()) << spelling;
         EXPECT_EQ(app.active_tab, 0u) << spelling;
     }
     EXPECT_EQ(app.tabs.size(), 2u);

@@ -102,16 +102,17 @@ TEST(FileArrivals, OpenPasswordPromptRetriesKeepsTheCommandAndCancelsQuietly) {
     app.run_command = [&](App&, std::string_view id) { ran.emplace_back(id); };
     const fs::path file = folionix::testing::kCorpus / "encrypted/R2-user-view-owner-master.pdf";
     files::open_file(app, file, "view.next_page");
-    ASSERT_TRUE(arrival_frames_until(app, [&] { return app.open_password_prompt.has_value(); }));
-    EXPECT_FALSE(app.open_password_prompt->message);
+    ASSERT_TRUE(
+        arrival_frames_until(app, [&] { return app.prompts.open_password_prompt.has_value(); }));
+    EXPECT_FALSE(app.prompts.open_password_prompt->message);
 
     files::answer_open_password(app, std::string("wrong"));
-    ASSERT_TRUE(app.open_password_prompt);
-    EXPECT_EQ(app.open_password_prompt->message, std::string(wrong_password_message));
+    ASSERT_TRUE(app.prompts.open_password_prompt);
+    EXPECT_EQ(app.prompts.open_password_prompt->message, std::string(wrong_password_message));
     EXPECT_TRUE(ran.empty());
 
     files::answer_open_password(app, std::string("view"));
-    EXPECT_FALSE(app.open_password_prompt);
+    EXPECT_FALSE(app.prompts.open_password_prompt);
     ASSERT_EQ(app.tabs.size(), 1u);
     EXPECT_EQ(ran, std::vector<std::string>{"view.next_page"});  // once, after the password
     ASSERT_FALSE(app.settings.recent.empty());
@@ -237,20 +238,20 @@ TEST(FileArrivals, LinkedPdfOutsideTheFolderAsksFirstAndBesideItOpensAtOnce) {
 
     // "../" reaches as far as an absolute path: the decision is made on where the link leads.
     files::follow_file_link(app, id, "../outside.pdf", {9, 1, ""});
-    ASSERT_TRUE(app.linked_pdf_prompt);
-    EXPECT_EQ(app.linked_pdf_prompt->path, outside);
-    EXPECT_TRUE(app.pending_opens.empty());
+    ASSERT_TRUE(app.prompts.linked_pdf_prompt);
+    EXPECT_EQ(app.prompts.linked_pdf_prompt->path, outside);
+    EXPECT_TRUE(app.opening.pending_opens.empty());
     files::answer_linked_pdf_prompt(app, false);
-    EXPECT_FALSE(app.linked_pdf_prompt);
-    EXPECT_TRUE(app.pending_opens.empty());
+    EXPECT_FALSE(app.prompts.linked_pdf_prompt);
+    EXPECT_TRUE(app.opening.pending_opens.empty());
 
     files::follow_file_link(app, id, "beside.pdf", {9, 2, ""});
-    EXPECT_FALSE(app.linked_pdf_prompt);
+    EXPECT_FALSE(app.prompts.linked_pdf_prompt);
     ASSERT_TRUE(arrival_frames_until(app, [&] { return app.tabs.size() == 2; }));
     EXPECT_EQ(app.tabs.back().current_page, 2u);  // the link's destination
 
     files::follow_file_link(app, id, (folder.dir / "outside.pdf").string(), {9, 7, ""});
-    ASSERT_TRUE(app.linked_pdf_prompt);
+    ASSERT_TRUE(app.prompts.linked_pdf_prompt);
     files::answer_linked_pdf_prompt(app, true);
     ASSERT_TRUE(arrival_frames_until(app, [&] { return app.tabs.size() == 3; }));
     EXPECT_EQ(app.status_text, "The linked PDF opened, but its page destination was out of range.");

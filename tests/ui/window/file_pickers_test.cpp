@@ -50,9 +50,9 @@ TEST(FilePickers, FileOpenOpensEveryChosenFileInTheDialogsOrder) {
     App app;
     dialogs.install(app);
     app.run_command(app, "file.open");
-    ASSERT_TRUE(frames_until(app, [&] { return app.pending_opens.size() == 2; }));
-    EXPECT_EQ(app.pending_opens[0].name, "b.pdf");
-    EXPECT_EQ(app.pending_opens[1].name, "a.pdf");
+    ASSERT_TRUE(frames_until(app, [&] { return app.opening.pending_opens.size() == 2; }));
+    EXPECT_EQ(app.opening.pending_opens[0].name, "b.pdf");
+    EXPECT_EQ(app.opening.pending_opens[1].name, "a.pdf");
     EXPECT_FALSE(app.dialogs.busy->load()) << "the drained answer frees the dialog slot";
 }
 

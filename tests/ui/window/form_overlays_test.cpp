@@ -72,7 +72,7 @@ protected:
     void open() {
         const std::vector<std::uint8_t> bytes = push_button_form();
         ASSERT_FALSE(bytes.empty());
-        app.new_documents->push({"push-buttons.pdf", bytes});
+        app.opening.new_documents->push({"push-buttons.pdf", bytes});
         frame();
         frame();
         ASSERT_EQ(app.tabs.size(), 1u);

@@ -37,9 +37,9 @@ inline FakeOpen add_pending_open(App& app, const std::string& name) {
     PendingOpen open(std::move(receiver));
     open.name = name;
     open.path = "/tmp/" + name;
-    open.request = ++app.next_request;
-    app.pending_opens.push_back(std::move(open));
-    return {std::move(sender), app.next_request};
+    open.request = ++app.opening.next_request;
+    app.opening.pending_opens.push_back(std::move(open));
+    return {std::move(sender), app.opening.next_request};
 }
 
 inline OpenReply opened_reply(App& app, std::uint64_t request, const std::string& name,

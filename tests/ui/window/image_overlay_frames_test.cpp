@@ -56,7 +56,7 @@ protected:
             app, time_, {.pointer = pointer, .buttons = {down}, .keys = std::move(keys)});
     }
     void open(const std::string& file) {
-        app.new_documents->push({file, testing::corpus_bytes(file)});
+        app.opening.new_documents->push({file, testing::corpus_bytes(file)});
         frame();
         frame();
         ASSERT_EQ(app.tabs.size(), 1u);

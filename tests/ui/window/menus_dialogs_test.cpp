@@ -11,7 +11,7 @@
 #include "ui/window/frame_steps.hpp"
 #include "ui/forms/field_arrange.hpp"
 #include "ui/window/menus/field_menu.hpp"
-#include "ui/window/menus/small_rows.hpp"
+#include "ui/window/widgets/small_rows.hpp"
 #include "ui/window/frame/toasts.hpp"
 
 namespace folionix::ui {
@@ -27,31 +27,32 @@ class MenusDialogFrames : public folionix::testing::DialogFrames {
 TEST_F(MenusDialogFrames, FailedUpdateCheckShowsTheReasonAndOneCloseButton) {
     app_.update_service = [] { return std::expected<void, std::string>(std::unexpect, "service off"); };
     dialogs::start_update_check(app_);
-    EXPECT_TRUE(app_.update_dialog_open);
+    EXPECT_TRUE(app_.prompts.update_dialog_open);
     // The check answers on a worker; the window takes its answer on a later frame.
-    for (int i = 0; i < 200 && app_.update_check.state == UpdateCheck::State::Checking; ++i) {
+    for (int i = 0; i < 200 && app_.prompts.update_check.state == UpdateCheck::State::Checking;
+         ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         poll_update_check(app_);
     }
-    ASSERT_EQ(app_.update_check.state, UpdateCheck::State::Failed);
+    ASSERT_EQ(app_.prompts.update_check.state, UpdateCheck::State::Failed);
     EXPECT_TRUE(shows("Couldn't check for updates: service off"));
     EXPECT_FALSE(shows("Download", "Button"));
     click("Close");
-    EXPECT_FALSE(app_.update_dialog_open);
+    EXPECT_FALSE(app_.prompts.update_dialog_open);
 }
 
 TEST_F(MenusDialogFrames, NewerReleaseIsOfferedAndLaterOpensNothing) {
-    app_.update_dialog_open = true;
-    app_.update_check = UpdateCheck{UpdateCheck::State::Done, std::nullopt, "v1.2.3"};
+    app_.prompts.update_dialog_open = true;
+    app_.prompts.update_check = UpdateCheck{UpdateCheck::State::Done, std::nullopt, "v1.2.3"};
     EXPECT_TRUE(shows("Quib Pro 1.2.3 is available."));
     EXPECT_TRUE(shows("Download", "Button"));
     EXPECT_FALSE(shows("Close", "Button"));
     click("Later");
-    EXPECT_FALSE(app_.update_dialog_open);
+    EXPECT_FALSE(app_.prompts.update_dialog_open);
     EXPECT_FALSE(app_.status_text.has_value());  // nothing was opened, nothing failed
 
-    app_.update_dialog_open = true;
-    app_.update_check.text = "0.10.4";
+    app_.prompts.update_dialog_open = true;
+    app_.prompts.update_check.text = "0.10.4";
     EXPECT_TRUE(shows("Quib Pro 0.10.4 is up to date."));
     EXPECT_TRUE(shows("Close", "Button"));
 }
@@ -64,9 +65,10 @@ TEST_F(MenusDialogFrames, CertificateViewerWithoutCertificateSaysSoAndCloses) {
 }
 
 TEST_F(MenusDialogFrames, CertificateViewerListsTheSummaryRows) {
-    app_.certificate_view = dialogs::certificate_view_of("Ann Example", [](std::string_view label) {
-        return label == "Issued to" ? std::string("Ann Example") : std::string("—");
-    });
+    app_.prompts.certificate_view =
+        dialogs::certificate_view_of("Ann Example", [](std::string_view label) {
+            return label == "Issued to" ? std::string("Ann Example") : std::string("—");
+        });
     app_.dialog.open(settings::Dialog::CertificateViewer);
     const WidgetTree tree = show();
     for (const std::string_view label : dialogs::certificate_summary_labels())

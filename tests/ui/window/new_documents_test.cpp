@@ -138,7 +138,7 @@ TEST(NewDocuments, CreateImagesOnTheCommandLineFillsTheDialog) {
     args.create_images = true;
     args.files = {(dir / "wide.png").string(), (dir / "tall.png").string(), (dir / "photo.png").string()};
     auto app = app::build_app(args, std::nullopt, std::nullopt, std::nullopt, nullptr);
-    EXPECT_TRUE(app->pending_opens.empty());
+    EXPECT_TRUE(app->opening.pending_opens.empty());
     ASSERT_EQ(app->dialog.id, static_cast<std::uint8_t>(Dialog::CreateImages));
     ASSERT_TRUE(app->page_tools.create_images.files);
     EXPECT_EQ(app->page_tools.create_images.files->size(), 3u);
@@ -259,7 +259,8 @@ TEST(PageExport, ExportImageWritesAPngPerPageIntoThePickedFolder) {
         written = 0;
         for (const auto& entry : std::filesystem::directory_iterator(dir / "out"))
             written += entry.path().extension() == ".png";
-        if (!app.export_job && written > 0) break;
+        if (!app.exports.job && written > 0)
+            break;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_EQ(written, pages) << app.status_text.value_or("");

@@ -24,7 +24,7 @@ TEST(OpenResults, AnswersWaitForADialogThenOpenInSubmissionOrder) {
     app.dialog.open(Dialog::About);
     step(app, 1);
     EXPECT_TRUE(app.tabs.empty());
-    ASSERT_EQ(app.pending_opens.size(), 2u);
+    ASSERT_EQ(app.opening.pending_opens.size(), 2u);
     // An open started while the old ones wait queues behind them.
     auto third = add_pending_open(app, "third.pdf");
     app.dialog.close();
@@ -33,8 +33,8 @@ TEST(OpenResults, AnswersWaitForADialogThenOpenInSubmissionOrder) {
     EXPECT_EQ(app.tab_title(0), "first.pdf");
     EXPECT_EQ(app.tab_title(1), "second.pdf");
     EXPECT_EQ(app.active_tab, 1u);
-    ASSERT_EQ(app.pending_opens.size(), 1u);
-    EXPECT_EQ(app.pending_opens[0].name, "third.pdf");
+    ASSERT_EQ(app.opening.pending_opens.size(), 1u);
+    EXPECT_EQ(app.opening.pending_opens[0].name, "third.pdf");
     EXPECT_EQ(app.engine.find(app.tabs[0].document_id)->path, "/tmp/first.pdf");
 }
 
@@ -44,18 +44,18 @@ TEST(OpenResults, AnswerForAnotherRequestIsDiscardedAndTheOpenKeepsWaiting) {
     open.sender.send(opened_reply(app, open.request + 7, "a.pdf", minimal()));
     step(app, 1);
     EXPECT_TRUE(app.tabs.empty());
-    ASSERT_EQ(app.pending_opens.size(), 1u);
+    ASSERT_EQ(app.opening.pending_opens.size(), 1u);
     open.sender.send(opened_reply(app, open.request, "a.pdf", minimal()));
     step(app, 2);
     EXPECT_EQ(app.tabs.size(), 1u);
-    EXPECT_TRUE(app.pending_opens.empty());
+    EXPECT_TRUE(app.opening.pending_opens.empty());
 }
 
 TEST(OpenResults, WorkerGoneEndsTheOpenWithAStatus) {
     App app;
     { auto open = add_pending_open(app, "gone.pdf"); }
     step(app, 1);
-    EXPECT_TRUE(app.pending_opens.empty());
+    EXPECT_TRUE(app.opening.pending_opens.empty());
     EXPECT_EQ(app.status_text, "Couldn't open gone.pdf: the background worker stopped");
 }
 
@@ -80,7 +80,7 @@ TEST(OpenResults, FailureKindsGiveTheirStatusTexts) {
         open.sender.send(std::move(reply));
         step(app, 1);
         EXPECT_EQ(app.status_text, c.expected);
-        EXPECT_TRUE(app.pending_opens.empty());
+        EXPECT_TRUE(app.opening.pending_opens.empty());
     }
 }
 
@@ -93,18 +93,18 @@ TEST(OpenResults, ProtectedDocumentAsksForThePasswordWithoutAStatusAndHoldsLater
     open.sender.send(opened_reply(app, open.request, "locked.pdf", locked));
     later.sender.send(opened_reply(app, later.request, "later.pdf", minimal()));
     step(app, 1);
-    ASSERT_TRUE(app.open_password_prompt);
-    EXPECT_EQ(app.open_password_prompt->name, "locked.pdf");
-    EXPECT_FALSE(app.open_password_prompt->message);
-    ASSERT_TRUE(app.open_password_prompt->source);
-    EXPECT_EQ(app.open_password_prompt->source->size(), locked.size());
+    ASSERT_TRUE(app.prompts.open_password_prompt);
+    EXPECT_EQ(app.prompts.open_password_prompt->name, "locked.pdf");
+    EXPECT_FALSE(app.prompts.open_password_prompt->message);
+    ASSERT_TRUE(app.prompts.open_password_prompt->source);
+    EXPECT_EQ(app.prompts.open_password_prompt->source->size(), locked.size());
     EXPECT_FALSE(app.status_text);
     // The second document waits behind the prompt.
     EXPECT_TRUE(app.tabs.empty());
-    EXPECT_EQ(app.pending_opens.size(), 1u);
+    EXPECT_EQ(app.opening.pending_opens.size(), 1u);
 
     // A wrong password comes back with the retry message.
-    app.open_password_prompt.reset();
+    app.prompts.open_password_prompt.reset();
     auto retry = add_pending_open(app, "locked.pdf");
     OpenReply wrong;
     wrong.kind = OpenReplyKind::Opened;
@@ -113,19 +113,19 @@ TEST(OpenResults, ProtectedDocumentAsksForThePasswordWithoutAStatusAndHoldsLater
     wrong.opened = std::unexpected(engine::OpenError::wrong_password());
     retry.sender.send(std::move(wrong));
     step(app, 2);  // later.pdf opens first, then the retry's answer raises the prompt again
-    ASSERT_TRUE(app.open_password_prompt);
-    EXPECT_EQ(app.open_password_prompt->message, "Incorrect password. Try again.");
+    ASSERT_TRUE(app.prompts.open_password_prompt);
+    EXPECT_EQ(app.prompts.open_password_prompt->message, "Incorrect password. Try again.");
     EXPECT_EQ(app.tabs.size(), 1u);
 }
 
 TEST(HandOverQueues, BytesOpenInOneFrameAndDeferredOnesWaitForPendingOpens) {
     App app;
-    app.new_documents->push({"one.pdf", minimal()});
-    app.new_documents->push({"broken.pdf", {'n', 'o', 'p', 'e'}});
-    app.new_documents->push({"two.pdf", minimal()});
-    app.open_failures->push({"far.pdf", "no such file"});
+    app.opening.new_documents->push({"one.pdf", minimal()});
+    app.opening.new_documents->push({"broken.pdf", {'n', 'o', 'p', 'e'}});
+    app.opening.new_documents->push({"two.pdf", minimal()});
+    app.opening.open_failures->push({"far.pdf", "no such file"});
     auto open = add_pending_open(app, "slow.pdf");
-    app.deferred_documents->push({"deferred.pdf", minimal()});
+    app.opening.deferred_documents->push({"deferred.pdf", minimal()});
     step(app, 1);
     EXPECT_EQ(app.tabs.size(), 2u);
     EXPECT_TRUE(app.shown_content);
@@ -142,7 +142,7 @@ TEST(HandOverQueues, BytesOpenInOneFrameAndDeferredOnesWaitForPendingOpens) {
 TEST(HandOverQueues, ExternalRequestsOpenPathsAndCloseTheWindow) {
     App app;
     int calls = 0;
-    app.external_requests = [&calls] {
+    app.opening.external_requests = [&calls] {
         ++calls;
         return std::vector<ExternalRequest>{
             {ExternalRequest::Kind::OpenPaths, {"/nowhere/a.pdf", "/nowhere/b.pdf"}},
@@ -151,9 +151,9 @@ TEST(HandOverQueues, ExternalRequestsOpenPathsAndCloseTheWindow) {
     const WindowCommands commands = step(app, 1);
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(commands.close);
-    ASSERT_EQ(app.pending_opens.size(), 2u);
-    EXPECT_EQ(app.pending_opens[0].name, "a.pdf");
-    EXPECT_EQ(app.pending_opens[1].name, "b.pdf");
+    ASSERT_EQ(app.opening.pending_opens.size(), 2u);
+    EXPECT_EQ(app.opening.pending_opens[0].name, "a.pdf");
+    EXPECT_EQ(app.opening.pending_opens[1].name, "b.pdf");
 }
 
 TEST(PickedFiles, DeliveriesApplyOnlyToTheUnchangedDocumentAndAFailureSparesTheRest) {
@@ -161,13 +161,14 @@ TEST(PickedFiles, DeliveriesApplyOnlyToTheUnchangedDocumentAndAFailureSparesTheR
     const std::uint64_t doc = testing::add_modified_document(app);
     const std::uint64_t revision = app.engine.find(doc)->revision();
     std::vector<std::string> applied;
-    app.picked_files_handler = [&](App&, const PickedFiles& p) {
-        if (p.detail == "throws") throw 42;
+    app.opening.picked_files_handler = [&](App&, const PickedFiles& p) {
+        if (p.detail == "throws")
+            throw 42;
         applied.push_back(p.detail);
     };
-    app.picked_files->push({PickedFiles::Binding{doc, revision}, 1, "same", {}});
-    app.picked_files->push({std::nullopt, 1, "throws", {}});
-    app.picked_files->push({std::nullopt, 1, "unbound", {}});
+    app.opening.picked_files->push({PickedFiles::Binding{doc, revision}, 1, "same", {}});
+    app.opening.picked_files->push({std::nullopt, 1, "throws", {}});
+    app.opening.picked_files->push({std::nullopt, 1, "unbound", {}});
     step(app, 1);
     EXPECT_EQ(applied, (std::vector<std::string>{"same", "unbound"}));
     EXPECT_EQ(app.status_text, "That didn't work: an internal error stopped it (unknown error).");
@@ -185,7 +186,7 @@ TEST(PickedFiles, DeliveriesApplyOnlyToTheUnchangedDocumentAndAFailureSparesTheR
     for (const Case& c : refused) {
         applied.clear();
         app.active_tab = c.home ? std::nullopt : std::optional<std::size_t>(0);
-        app.picked_files->push({c.binding, 1, "refused", {}});
+        app.opening.picked_files->push({c.binding, 1, "refused", {}});
         step(app, 2);
         EXPECT_TRUE(applied.empty());
         EXPECT_EQ(app.status_text, changed);
@@ -195,9 +196,9 @@ TEST(PickedFiles, DeliveriesApplyOnlyToTheUnchangedDocumentAndAFailureSparesTheR
 TEST(PickerResults, RunAfterEveryOtherStep) {
     App app;
     std::vector<std::string> order;
-    app.picked_files_handler = [&](App&, const PickedFiles&) { order.push_back("picked"); };
+    app.opening.picked_files_handler = [&](App&, const PickedFiles&) { order.push_back("picked"); };
     app.dialogs.queue->push({{}, {"/tmp/a.pdf"}, [&](App&, jobs::PickedPaths) { order.push_back("picker"); }});
-    app.picked_files->push({std::nullopt, 0, "", {}});
+    app.opening.picked_files->push({std::nullopt, 0, "", {}});
     step(app, 1);
     EXPECT_EQ(order, (std::vector<std::string>{"picked", "picker"}));
 }

@@ -69,7 +69,7 @@ bool frames_until_settled(App& app) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     for (double t = 1; std::chrono::steady_clock::now() < deadline; t += 0.01) {
         step(app, t);
-        if (app.pending_opens.empty())
+        if (app.opening.pending_opens.empty())
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
@@ -87,28 +87,28 @@ TEST(OpenWorkerInApp, AnswersAreAppliedInRequestOrderWhateverTheirSize) {
     app.open_path((kCorpus / "structure/no-such-file.pdf").string());
     app.open_path((kCorpus / "encrypted/R3-user-view-owner-master.pdf").string());
     app.open_path((kCorpus / "structure/object-stream.pdf").string());
-    ASSERT_EQ(app.pending_opens.size(), 5u);
-    EXPECT_EQ(app.pending_opens[0].request, 1u);
-    EXPECT_EQ(app.pending_opens[4].request, 5u);
+    ASSERT_EQ(app.opening.pending_opens.size(), 5u);
+    EXPECT_EQ(app.opening.pending_opens[0].request, 1u);
+    EXPECT_EQ(app.opening.pending_opens[4].request, 5u);
 
     // The password prompt holds everything behind it, so answer it by dropping it.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     double t = 1;
-    while (!app.pending_opens.empty() && std::chrono::steady_clock::now() < deadline) {
+    while (!app.opening.pending_opens.empty() && std::chrono::steady_clock::now() < deadline) {
         step(app, t += 0.01);
-        if (app.open_password_prompt) {
+        if (app.prompts.open_password_prompt) {
             EXPECT_EQ(app.tabs.size(), 2u);
             EXPECT_EQ(app.status_text, "Couldn't read no-such-file.pdf: No such file or directory");
-            EXPECT_EQ(app.open_password_prompt->name, "R3-user-view-owner-master.pdf");
+            EXPECT_EQ(app.prompts.open_password_prompt->name, "R3-user-view-owner-master.pdf");
             // The bytes came back with the answer, so a retry needs no second read.
-            ASSERT_TRUE(app.open_password_prompt->source);
-            EXPECT_EQ(app.open_password_prompt->source->size(),
+            ASSERT_TRUE(app.prompts.open_password_prompt->source);
+            EXPECT_EQ(app.prompts.open_password_prompt->source->size(),
                       fs::file_size(kCorpus / "encrypted/R3-user-view-owner-master.pdf"));
-            app.open_password_prompt.reset();
+            app.prompts.open_password_prompt.reset();
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    ASSERT_TRUE(app.pending_opens.empty());
+    ASSERT_TRUE(app.opening.pending_opens.empty());
     ASSERT_EQ(app.tabs.size(), 3u);
     EXPECT_EQ(app.tab_title(0), "geotopo-117-pages.pdf");
     EXPECT_EQ(app.tab_title(1), "minimal.pdf");
@@ -124,7 +124,7 @@ TEST(OpenWorkerInApp, SeventeenthWaitingOpenIsRefusedAndTheFirstSixteenStillOpen
     App app;
     auto watch = std::make_shared<ThreadWatch>();
     watch->held = true;
-    app.open_worker = watched_worker(watch);
+    app.opening.open_worker = watched_worker(watch);
     // Seventeen different files, so that each is a request of its own.
     const fs::path folder =
         fs::temp_directory_path() / ("folionix-open-queue-" + std::to_string(::getpid()));
@@ -135,11 +135,11 @@ TEST(OpenWorkerInApp, SeventeenthWaitingOpenIsRefusedAndTheFirstSixteenStillOpen
     }
     for (int i = 0; i < 16; ++i)
         app.open_path((folder / fmt::format("q{}.pdf", i)).string());
-    ASSERT_EQ(app.pending_opens.size(), 16u);
+    ASSERT_EQ(app.opening.pending_opens.size(), 16u);
     EXPECT_FALSE(app.status_text);
     app.open_path((folder / "q16.pdf").string());
     EXPECT_EQ(app.status_text, "Couldn't open q16.pdf: too many documents are waiting to open");
-    EXPECT_EQ(app.pending_opens.size(), 16u);
+    EXPECT_EQ(app.opening.pending_opens.size(), 16u);
 
     watch->release();
     ASSERT_TRUE(frames_until_settled(app));
@@ -155,11 +155,11 @@ TEST(OpenWorkerInApp, ClosingTheAppDropsQueuedOpensAndTheWorkerEndsWithoutWaking
     {
         App app;
         app.wake = [wakes] { ++*wakes; };
-        app.open_worker = watched_worker(watch);
+        app.opening.open_worker = watched_worker(watch);
         for (const char* name : {"minimal.pdf", "object-stream.pdf", "gen1.pdf"}) {
             app.open_path((kCorpus / "structure" / name).string());
         }
-        ASSERT_EQ(app.pending_opens.size(), 3u);
+        ASSERT_EQ(app.opening.pending_opens.size(), 3u);
     }
     watch->release();
     ASSERT_TRUE(watch->wait_ended());
@@ -171,7 +171,7 @@ TEST(OpenWorkerInApp, ClosingTheAppWhileAnOpenIsInHandLetsTheWorkerFinishAlone) 
     auto watch = std::make_shared<ThreadWatch>();
     {
         App app;
-        app.open_worker = watched_worker(watch);
+        app.opening.open_worker = watched_worker(watch);
         app.open_path((kCorpus / "big/geotopo-117-pages.pdf").string());
         app.open_path((kCorpus / "structure/minimal.pdf").string());
         // Give the worker time to take the first request before the application goes.
@@ -190,8 +190,8 @@ TEST(OpenWorkerInApp, DroppedBytesGoToTheWorkerOnlyWhenAWindowCanBeWoken) {
         input.dropped.push_back({std::nullopt, testing::one_page_pdf()});
         WindowCommands commands;
         app.update(input, commands);
-        EXPECT_EQ(app.pending_opens.size(), window ? 1u : 0u) << window;
-        EXPECT_EQ(app.open_worker->exists(), window);
+        EXPECT_EQ(app.opening.pending_opens.size(), window ? 1u : 0u) << window;
+        EXPECT_EQ(app.opening.open_worker->exists(), window);
         ASSERT_TRUE(frames_until_settled(app));
         ASSERT_EQ(app.tabs.size(), 1u) << window;
         EXPECT_EQ(app.tab_title(0), "dropped.pdf");
@@ -227,7 +227,7 @@ TEST(OpenWorkerInApp, TheParseBegunBesideTheOpenWaitsInTheTabForItsFirstRenderer
 TEST(OpenWorkerInApp, AnAppThatNeverOpenedInTheBackgroundStartsNoWorker) {
     App app;
     step(app, 1);
-    EXPECT_FALSE(app.open_worker->exists());
+    EXPECT_FALSE(app.opening.open_worker->exists());
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "../toolkit_frames.hpp"
-#include "ui/window/frame/icon_button.hpp"
+#include "ui/window/widgets/icon_button.hpp"
 
 namespace folionix::ui::canvas {
 namespace {

@@ -41,7 +41,7 @@ protected:
         return folionix::testing::app_frame(app, time_, {.actions = std::move(actions)});
     }
     void open(const std::string& file) {
-        app.new_documents->push({file, testing::corpus_bytes(file)});
+        app.opening.new_documents->push({file, testing::corpus_bytes(file)});
         frame();
         frame();
         ASSERT_EQ(app.tabs.size(), 1u);
@@ -149,16 +149,16 @@ TEST_F(PageOverlays, WebLinksAskFirstAndUnsafeOnesAreRefused) {
     open("fonts/type1-embedded-latex.pdf");
     DocumentTab& tab = view().tab;
     canvas::follow_link(app, tab, {annot::UriTarget{"javascript:alert(1)"}});
-    EXPECT_FALSE(app.link_prompt);
+    EXPECT_FALSE(app.prompts.link_prompt);
     ASSERT_TRUE(app.status_text);
     EXPECT_NE(app.status_text->find("A link in this document tried to open an address Quib"),
               std::string::npos);
     canvas::follow_link(app, tab, {annot::UriTarget{"https://example.org/a"}});
-    ASSERT_TRUE(app.link_prompt);
-    EXPECT_EQ(app.link_prompt->address, "https://example.org/a");
+    ASSERT_TRUE(app.prompts.link_prompt);
+    EXPECT_EQ(app.prompts.link_prompt->address, "https://example.org/a");
     // One prompt at a time: a second address is dropped.
     canvas::follow_link(app, tab, {annot::UriTarget{"mailto:x@example.org"}});
-    EXPECT_EQ(app.link_prompt->address, "https://example.org/a");
+    EXPECT_EQ(app.prompts.link_prompt->address, "https://example.org/a");
 }
 
 }  // namespace

@@ -44,7 +44,8 @@ protected:
         engine::testing::FixtureSpec spec;
         spec.pages = pages;
         const cos::SharedBuffer built = engine::testing::build_fixture(spec);
-        app_.new_documents->push({"pages.pdf", {built->bytes().begin(), built->bytes().end()}});
+        app_.opening.new_documents->push(
+            {"pages.pdf", {built->bytes().begin(), built->bytes().end()}});
         frame();
         frame();
     }
@@ -93,7 +94,7 @@ TEST_F(PageViewSteps, SnapshotBarCloseAsksFirstWhenChangesWouldBeLost) {
     EXPECT_FALSE(tab().close_requested);
 
     app_.command_state.pending_close.reset();
-    app_.save_prompt.reset();
+    app_.prompts.save_prompt.reset();
     app_.engine.find(tab().document_id)->modified = false;
     frame();
     close = node("Close");
@@ -153,9 +154,9 @@ TEST_F(PageViewSteps, LinksIntoOtherPdfFilesAskOrSayWhyNot) {
     // An absolute path always goes to the confirmation prompt first.
     tab().linked_pdf = canvas::LinkedPdfRequest{"/tmp/elsewhere.pdf", 2, std::nullopt, id};
     frame();
-    ASSERT_TRUE(app_.linked_pdf_prompt);
-    EXPECT_EQ(app_.linked_pdf_prompt->path, std::filesystem::path("/tmp/elsewhere.pdf"));
-    EXPECT_EQ(app_.linked_pdf_prompt->page, 2u);
+    ASSERT_TRUE(app_.prompts.linked_pdf_prompt);
+    EXPECT_EQ(app_.prompts.linked_pdf_prompt->path, std::filesystem::path("/tmp/elsewhere.pdf"));
+    EXPECT_EQ(app_.prompts.linked_pdf_prompt->page, 2u);
     EXPECT_EQ(app_.tabs.size(), 1u);
 }
 

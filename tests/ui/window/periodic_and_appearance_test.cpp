@@ -67,20 +67,20 @@ TEST(Autosave, QuittingWithEverythingSavedDeletesThisInstancesSnapshots) {
 
 TEST(JobProgress, ExportShowsProgressOnlyForSeveralFilesThenItsResult) {
     App app;
-    app.export_job = std::make_shared<exports::Progress>();
-    app.export_job->running = true;
-    app.export_job->total = 1;
+    app.exports.job = std::make_shared<exports::Progress>();
+    app.exports.job->running = true;
+    app.exports.job->total = 1;
     WindowCommands commands = step(app, 1);
     EXPECT_FALSE(app.status_text);
     EXPECT_EQ(commands.repaint_after, 0.2);
-    app.export_job->total = 3;
-    app.export_job->done = 1;
+    app.exports.job->total = 3;
+    app.exports.job->done = 1;
     step(app, 2);
     EXPECT_EQ(app.status_text, "Exporting… 1 of 3");
-    app.export_job->result = "Exported 3 files";
+    app.exports.job->result = "Exported 3 files";
     step(app, 3);
     EXPECT_EQ(app.status_text, "Exported 3 files");
-    EXPECT_FALSE(app.export_job);
+    EXPECT_FALSE(app.exports.job);
     commands = step(app, 4);
     EXPECT_FALSE(commands.repaint_after);
 }
@@ -88,45 +88,45 @@ TEST(JobProgress, ExportShowsProgressOnlyForSeveralFilesThenItsResult) {
 TEST(JobProgress, PrinterListPicksTheDefaultUnlessTheUserChose) {
     for (bool chosen : {false, true}) {
         App app;
-        app.printer = "mine";
-        app.printer_chosen = chosen;
-        app.printers_loading = true;
+        app.printing.printer = "mine";
+        app.printing.printer_chosen = chosen;
+        app.printing.printers_loading = true;
         auto [tx, rx] = jobs::make_channel<std::vector<Printer>>();
-        app.printer_list_rx = std::move(rx);
+        app.printing.printer_list_rx = std::move(rx);
         tx.send({{"first", false}, {"second", true}});
         step(app, 1);
-        EXPECT_EQ(app.printer, chosen ? "mine" : "second");
-        EXPECT_EQ(app.printers.size(), 2u);
-        EXPECT_FALSE(app.printers_loading);
-        EXPECT_FALSE(app.printer_list_rx);
+        EXPECT_EQ(app.printing.printer, chosen ? "mine" : "second");
+        EXPECT_EQ(app.printing.printers.size(), 2u);
+        EXPECT_FALSE(app.printing.printers_loading);
+        EXPECT_FALSE(app.printing.printer_list_rx);
     }
 }
 
 TEST(JobProgress, TwoPrintJobsFinishingTogetherShowTheLaterOutcome) {
     App app;
-    app.print_jobs.push_back([](std::vector<PrintOutcome>& out) {
+    app.printing.print_jobs.push_back([](std::vector<PrintOutcome>& out) {
         out.push_back({true, "Office", std::nullopt});
         return false;
     });
-    app.print_jobs.push_back([](std::vector<PrintOutcome>& out) {
+    app.printing.print_jobs.push_back([](std::vector<PrintOutcome>& out) {
         out.push_back({true, "Lab", std::string("2 copies")});
         return false;
     });
     step(app, 1);
     EXPECT_EQ(app.status_text, "Sent to Lab: 2 copies");
-    EXPECT_TRUE(app.print_jobs.empty());
+    EXPECT_TRUE(app.printing.print_jobs.empty());
 }
 
 TEST(UpdateCheck, WorkerGoneFailsTheCheck) {
     App app;
     {
         auto [tx, rx] = jobs::make_channel<std::expected<std::string, std::string>>();
-        app.update_check.state = UpdateCheck::State::Checking;
-        app.update_check.receiver = std::move(rx);
+        app.prompts.update_check.state = UpdateCheck::State::Checking;
+        app.prompts.update_check.receiver = std::move(rx);
     }
     step(app, 1);
-    EXPECT_EQ(app.update_check.state, UpdateCheck::State::Failed);
-    EXPECT_EQ(app.update_check.text, "the update check stopped unexpectedly");
+    EXPECT_EQ(app.prompts.update_check.state, UpdateCheck::State::Failed);
+    EXPECT_EQ(app.prompts.update_check.text, "the update check stopped unexpectedly");
 }
 
 TEST(Appearance, InterfaceZoomFromTheScaleSettingOrTheAutomaticScale) {
@@ -136,58 +136,58 @@ TEST(Appearance, InterfaceZoomFromTheScaleSettingOrTheAutomaticScale) {
     EXPECT_FLOAT_EQ(interface_zoom(app, 0.0f), 1.5f);
     EXPECT_FLOAT_EQ(interface_zoom(app, std::nullopt), 1.5f);
     app.settings.ui_scale.reset();
-    app.auto_scale = 3.5f;
+    app.theme.auto_scale = 3.5f;
     EXPECT_FLOAT_EQ(interface_zoom(app, 2.0f), 1.0f);
-    app.auto_scale = 2.0f;
+    app.theme.auto_scale = 2.0f;
     EXPECT_FLOAT_EQ(interface_zoom(app, 2.0f), 2.0f);
 }
 
 TEST(Appearance, ThemeFontsAndFrameReadiness) {
     App app;
     std::vector<bool> applied;
-    app.apply_theme = [&](bool dark) { applied.push_back(dark); };
+    app.theme.apply_theme = [&](bool dark) { applied.push_back(dark); };
     app.settings.theme = settings::ThemePreference::System;
     step(app, 1);  // no platform theme: light
-    EXPECT_FALSE(app.dark);
-    EXPECT_TRUE(app.fonts_installed);
+    EXPECT_FALSE(app.theme.dark);
+    EXPECT_TRUE(app.theme.fonts_installed);
     EXPECT_FALSE(app.frame_ready);
-    EXPECT_TRUE(app.fonts_rebuild);
-    app.fonts_rebuild = false;
+    EXPECT_TRUE(app.theme.fonts_rebuild);
+    app.theme.fonts_rebuild = false;
 
     FrameInput input;
     input.time = 2;
     input.platform_dark = true;
     WindowCommands commands;
     app.update(input, commands);
-    EXPECT_TRUE(app.dark);
+    EXPECT_TRUE(app.theme.dark);
     EXPECT_TRUE(app.frame_ready);
     EXPECT_EQ(applied, (std::vector<bool>{false, true}));
 
     // Between two Latin languages the fonts stay; Chinese needs other fonts.
     app.settings.language = "de";
     step(app, 3);
-    EXPECT_FALSE(app.fonts_rebuild);
+    EXPECT_FALSE(app.theme.fonts_rebuild);
     app.settings.language = "zh-Hant";
     step(app, 4);
-    EXPECT_TRUE(app.fonts_rebuild);
-    EXPECT_EQ(app.font_variant, 2);
+    EXPECT_TRUE(app.theme.fonts_rebuild);
+    EXPECT_EQ(app.theme.font_variant, 2);
 }
 
 TEST(Appearance, ReducedMotionProbeIsAskedEveryTwoSecondsAndUnknownKeepsTheLastAnswer) {
     App app;
     std::vector<std::optional<bool>> answers = {true, std::nullopt, false};
     std::size_t asked = 0;
-    app.motion_probe = [&]() { return answers[std::min(asked++, answers.size() - 1)]; };
+    app.theme.motion_probe = [&]() { return answers[std::min(asked++, answers.size() - 1)]; };
     std::vector<bool> switched;
-    app.set_animations = [&](bool on) { switched.push_back(on); };
+    app.theme.set_animations = [&](bool on) { switched.push_back(on); };
     step(app, 0);
-    EXPECT_TRUE(app.reduced_motion);
+    EXPECT_TRUE(app.theme.reduced_motion);
     step(app, 1.5);
     EXPECT_EQ(asked, 1u);
     step(app, 2.0);  // unknown: keeps reduced motion
-    EXPECT_TRUE(app.reduced_motion);
+    EXPECT_TRUE(app.theme.reduced_motion);
     step(app, 4.0);
-    EXPECT_FALSE(app.reduced_motion);
+    EXPECT_FALSE(app.theme.reduced_motion);
     EXPECT_EQ(switched, (std::vector<bool>{false, true}));
 }
 
@@ -201,12 +201,12 @@ TEST(Appearance, WheelScrollsByTheLineSpeedOrZoomsWithCtrl) {
     // The page view scrolls by the wheel at the line speed the setting gives.
     DocumentTab tab;
     const canvas::WheelInput lines[] = {{0, 1, false, false}, {0, 0.5f, false, false}};
-    EXPECT_FLOAT_EQ(canvas::wheel_amounts(tab, lines, app.scroll_line_points, 1).y, 300);
-    EXPECT_FLOAT_EQ(app.input_zoom, 1);
+    EXPECT_FLOAT_EQ(canvas::wheel_amounts(tab, lines, app.theme.scroll_line_points, 1).y, 300);
+    EXPECT_FLOAT_EQ(app.theme.input_zoom, 1);
     input.held_mods = ModCtrl;
     input.wheel = {{0, 1}};
     app.update(input, commands);
-    EXPECT_GT(app.input_zoom, 1);
+    EXPECT_GT(app.theme.input_zoom, 1);
 }
 
 }  // namespace

@@ -32,14 +32,14 @@ TEST(Quit, CtrlQClosesAtOnceOnlyWithoutUnsavedChanges) {
         const WindowCommands commands = step(app, 1, {press(GLFW_KEY_Q, c.mods)});
         EXPECT_EQ(commands.close, c.quits) << int(c.mods);
         EXPECT_EQ(app.quitting, c.quits);
-        EXPECT_FALSE(app.save_prompt);
+        EXPECT_FALSE(app.prompts.save_prompt);
     }
     App unsaved;
     add_modified_document(unsaved);
     const WindowCommands commands = step(unsaved, 1, {press(GLFW_KEY_Q, ModCtrl)});
     EXPECT_FALSE(commands.close);
     EXPECT_FALSE(unsaved.quitting);
-    ASSERT_TRUE(unsaved.save_prompt);
+    ASSERT_TRUE(unsaved.prompts.save_prompt);
     ASSERT_TRUE(unsaved.command_state.pending_close);
     EXPECT_EQ(unsaved.command_state.pending_close->mode, commands::PendingClose::Mode::Quit);
     EXPECT_TRUE(unsaved.unsaved_flag->load());
@@ -50,12 +50,12 @@ TEST(Quit, CloseButtonWithUnsavedChangesAsksOnceThenClosesWithoutSaving) {
     add_modified_document(app);
     WindowCommands commands = step(app, 1, {}, /*close_requested=*/true);
     EXPECT_TRUE(commands.cancel_close);
-    ASSERT_TRUE(app.save_prompt);
+    ASSERT_TRUE(app.prompts.save_prompt);
     // Ctrl+D answers "don't save": the window closes and the close is not questioned again.
     commands = step(app, 2, {press(GLFW_KEY_D, ModCtrl)});
     EXPECT_TRUE(commands.close);
     EXPECT_TRUE(app.quitting);
-    EXPECT_FALSE(app.save_prompt);
+    EXPECT_FALSE(app.prompts.save_prompt);
     commands = step(app, 3, {}, true);
     EXPECT_FALSE(commands.cancel_close);
 }
@@ -78,7 +78,8 @@ TEST(Quit, PromptKeysFollowTheLogicalModifierRules) {
         add_modified_document(app);
         commands::request_quit(app);
         const WindowCommands commands = step(app, 1, {c.key});
-        EXPECT_EQ(app.save_prompt.has_value(), c.prompt_left) << c.key.key << "/" << int(c.key.mods);
+        EXPECT_EQ(app.prompts.save_prompt.has_value(), c.prompt_left)
+            << c.key.key << "/" << int(c.key.mods);
         EXPECT_EQ(commands.close, c.closes) << c.key.key << "/" << int(c.key.mods);
     }
 }
@@ -210,8 +211,8 @@ TEST(RegistryShortcuts, RegistryKeysReachTheWindowsOwnCommands) {
     // Closing a tab with unsaved changes asks first.
     step(app, 3, {press(GLFW_KEY_W, ModCtrl)});
     EXPECT_EQ(app.tabs.size(), 2u);
-    EXPECT_TRUE(app.save_prompt);
-    app.save_prompt.reset();
+    EXPECT_TRUE(app.prompts.save_prompt);
+    app.prompts.save_prompt.reset();
     app.command_state.pending_close.reset();
     app.active_tab = 0;
     step(app, 4, {press(GLFW_KEY_W, ModCtrl)});
@@ -435,7 +436,7 @@ TEST(RegistryShortcuts, CloseKeyWithoutADocumentClosesTheWindowOnlyOnMac) {
     ASSERT_TRUE(commands.close);
     commands = testing::step(app, 2, {}, /*close_requested=*/true);
     EXPECT_TRUE(commands.cancel_close);
-    EXPECT_TRUE(app.save_prompt);
+    EXPECT_TRUE(app.prompts.save_prompt);
 }
 
 }  // namespace

@@ -54,7 +54,8 @@ protected:
         engine::testing::FixtureSpec spec;
         spec.pages = pages;
         const cos::SharedBuffer built = engine::testing::build_fixture(spec);
-        app_.new_documents->push({"pages.pdf", {built->bytes().begin(), built->bytes().end()}});
+        app_.opening.new_documents->push(
+            {"pages.pdf", {built->bytes().begin(), built->bytes().end()}});
         frame();
         frame();
     }

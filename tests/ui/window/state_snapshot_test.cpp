@@ -97,7 +97,7 @@ TEST(StateSnapshot, HomeAndClosedPanelsGiveNulls) {
     app.tool_group = "organize";
     app.settings.docking_left_open = false;
     app.settings.docking_right = settings::SidePanel::Bookmarks;
-    app.dark = true;
+    app.theme.dark = true;
     app.settings.theme = settings::ThemePreference::Dark;
     app.palette_open = true;
     const Json home = control::state_snapshot(app);

@@ -57,7 +57,7 @@ protected:
         std::ifstream in("tests/data/forms/push-buttons.pdf", std::ios::binary);
         std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         ASSERT_FALSE(bytes.empty());
-        app.new_documents->push({"push-buttons.pdf", bytes});
+        app.opening.new_documents->push({"push-buttons.pdf", bytes});
         frame();
         frame();
         ASSERT_EQ(app.tabs.size(), 1u);

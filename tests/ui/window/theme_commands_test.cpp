@@ -45,12 +45,12 @@ TEST(ThemeCommands, ModeEffectAndStoredName) {
         App app;
         std::vector<bool> applied;
         app.settings.theme = c.before;
-        app.platform_dark = c.platform_dark;
-        app.dark = theme::effective_dark(c.before, c.platform_dark);
-        app.apply_theme = [&](bool dark) { applied.push_back(dark); };
+        app.theme.platform_dark = c.platform_dark;
+        app.theme.dark = theme::effective_dark(c.before, c.platform_dark);
+        app.theme.apply_theme = [&](bool dark) { applied.push_back(dark); };
         run_window_command(app, c.command);
         EXPECT_EQ(app.settings.theme, c.after);
-        EXPECT_EQ(app.dark, c.dark);
+        EXPECT_EQ(app.theme.dark, c.dark);
         EXPECT_EQ(stored_theme(app), c.stored);
         EXPECT_EQ(applied, c.applied);
         EXPECT_TRUE(app.commands_run.empty());  // nothing handed on to the executor
@@ -60,19 +60,19 @@ TEST(ThemeCommands, ModeEffectAndStoredName) {
 // Before the window exists only the mode is stored, and the flag follows the mode alone.
 TEST(ThemeCommands, WithoutTheToolkit) {
     App app;
-    app.platform_dark = true;
+    app.theme.platform_dark = true;
     run_window_command(app, "view.theme.system");
     EXPECT_EQ(app.settings.theme, settings::ThemePreference::System);
-    EXPECT_FALSE(app.dark);
+    EXPECT_FALSE(app.theme.dark);
     run_window_command(app, "view.theme.dark");
-    EXPECT_TRUE(app.dark);
+    EXPECT_TRUE(app.theme.dark);
 }
 
 // With the real toolkit side, the command changes the palette that every widget reads.
 TEST(ThemeCommands, ChangeThePaletteInUse) {
     ImGui::CreateContext();
     App app;
-    app.apply_theme = [](bool dark) { theme::apply(dark); };
+    app.theme.apply_theme = [](bool dark) { theme::apply(dark); };
     run_window_command(app, "view.theme.dark");
     EXPECT_EQ(theme::palette(), theme::palette_for(true));
     run_window_command(app, "view.theme");

@@ -47,7 +47,7 @@ class TitleRows : public ::testing::Test {
     void open_three() {
         frame();
         for (const char* name : {"one.pdf", "two.pdf", "three.pdf"}) {
-            app.new_documents->push({name, testing::one_page_pdf()});
+            app.opening.new_documents->push({name, testing::one_page_pdf()});
             frame();
         }
         ASSERT_EQ(app.tabs.size(), 3u);

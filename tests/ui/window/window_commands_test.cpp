@@ -46,10 +46,10 @@ TEST(WindowCommands, RemoveSecurity) {
         EXPECT_EQ(app.engine.find(id)->modified, c.changed) << c.file;
         EXPECT_EQ(app.any_unsaved_changes(), c.changed) << c.file;
         EXPECT_EQ(app.status_text, c.status) << c.file;
-        EXPECT_EQ(app.unlock_prompt.has_value(), c.asks_password) << c.file;
-        if (app.unlock_prompt) {
-            EXPECT_EQ(app.unlock_prompt->then_command, "protect.remove") << c.file;
-            EXPECT_EQ(app.unlock_prompt->document_id, id) << c.file;
+        EXPECT_EQ(app.prompts.unlock_prompt.has_value(), c.asks_password) << c.file;
+        if (app.prompts.unlock_prompt) {
+            EXPECT_EQ(app.prompts.unlock_prompt->then_command, "protect.remove") << c.file;
+            EXPECT_EQ(app.prompts.unlock_prompt->document_id, id) << c.file;
         }
     }
 }
@@ -66,17 +66,17 @@ TEST(WindowCommands, RemoveSecurityRunsOnceThePermissionsPasswordIsRight) {
     ASSERT_TRUE(doc);
     const std::uint64_t id = app.install_document(std::move(*doc));
     app.run_command(app, "protect.remove");
-    ASSERT_TRUE(app.unlock_prompt);
+    ASSERT_TRUE(app.prompts.unlock_prompt);
 
     files::answer_permissions_password(app, "wrong");
-    ASSERT_TRUE(app.unlock_prompt);
-    EXPECT_EQ(app.unlock_prompt->error, "Incorrect password. Try again.");
-    EXPECT_EQ(app.unlock_prompt->password, "");
-    EXPECT_EQ(app.unlock_prompt->then_command, "protect.remove");
+    ASSERT_TRUE(app.prompts.unlock_prompt);
+    EXPECT_EQ(app.prompts.unlock_prompt->error, "Incorrect password. Try again.");
+    EXPECT_EQ(app.prompts.unlock_prompt->password, "");
+    EXPECT_EQ(app.prompts.unlock_prompt->then_command, "protect.remove");
     EXPECT_FALSE(app.engine.find(id)->modified);
 
     files::answer_permissions_password(app, "master");
-    EXPECT_FALSE(app.unlock_prompt);
+    EXPECT_FALSE(app.prompts.unlock_prompt);
     EXPECT_TRUE(app.engine.find(id)->modified);
     EXPECT_EQ(app.status_text, "Security will be removed when you save");
 }
@@ -97,25 +97,25 @@ TEST(WindowCommands, PermissionsAnswerActsOnThePromptsDocument) {
     };
     const std::uint64_t first = open_locked();
     app.run_command(app, "protect.remove");
-    ASSERT_TRUE(app.unlock_prompt);
+    ASSERT_TRUE(app.prompts.unlock_prompt);
     const std::uint64_t second = open_locked();  // becomes the active tab
     files::answer_permissions_password(app, "master");
-    EXPECT_FALSE(app.unlock_prompt);
+    EXPECT_FALSE(app.prompts.unlock_prompt);
     EXPECT_FALSE(app.engine.find(first)->modified) << "the removal was for a tab no longer shown";
     EXPECT_FALSE(app.engine.find(first)->has_restrictions());
     EXPECT_EQ(app.status_text, "Restrictions lifted");
 
     app.run_command(app, "protect.remove");  // the second document asks in turn
-    ASSERT_TRUE(app.unlock_prompt);
+    ASSERT_TRUE(app.prompts.unlock_prompt);
     files::answer_permissions_password(app, std::nullopt);
-    EXPECT_FALSE(app.unlock_prompt);
+    EXPECT_FALSE(app.prompts.unlock_prompt);
     EXPECT_TRUE(app.engine.find(second)->has_restrictions());
 
     app.run_command(app, "protect.remove");
-    ASSERT_TRUE(app.unlock_prompt);
-    app.engine.close(app.unlock_prompt->document_id);
+    ASSERT_TRUE(app.prompts.unlock_prompt);
+    app.engine.close(app.prompts.unlock_prompt->document_id);
     files::answer_permissions_password(app, "master");
-    EXPECT_FALSE(app.unlock_prompt);
+    EXPECT_FALSE(app.prompts.unlock_prompt);
     ASSERT_TRUE(app.status_text);
     EXPECT_TRUE(app.status_text->starts_with("Couldn't unlock locked.pdf: ")) << *app.status_text;
 }

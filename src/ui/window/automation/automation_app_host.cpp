@@ -134,7 +134,7 @@ Json combine_record(const App& app) {
     combine["files"] = Json::array();
     combine["preview"] = nullptr;
     combine["selected"] = Json::array();
-    combine["showing"] = !app.active_tab && app.combine_open && app.combine_workspace;
+    combine["showing"] = !app.active_tab && app.combine.open && app.combine.workspace;
     combine["thumbnails"] = Json::array();
     combine["view"] = app.settings.combine_list_view ? "list" : "grid";
     combine["zoom"] = float_json(app.settings.combine_zoom);
@@ -182,10 +182,10 @@ std::string page_state_text(const App& app, std::uint64_t document, std::uint64_
 }
 
 Reply open_reply(const App& app, std::size_t tabs_before, const std::string& path) {
-    if (app.tabs.size() > tabs_before || app.open_password_prompt) {
+    if (app.tabs.size() > tabs_before || app.prompts.open_password_prompt) {
         Json reply = Json::object();
         reply["open"] = path;
-        reply["password_prompt"] = app.open_password_prompt.has_value();
+        reply["password_prompt"] = app.prompts.open_password_prompt.has_value();
         return reply;
     }
     // A file already open: its tab was brought to the front.
@@ -196,7 +196,7 @@ Reply open_reply(const App& app, std::size_t tabs_before, const std::string& pat
         reply["existing"] = true;
         return reply;
     }
-    for (const PendingOpen& pending : app.pending_opens) {
+    for (const PendingOpen& pending : app.opening.pending_opens) {
         if (pending.path && files::same_path(*pending.path, path)) {
             Json reply = Json::object();
             reply["accepted"] = path;
@@ -215,7 +215,7 @@ Json state_snapshot(const App& app) {
     Json state = Json::object();
     const bool has_tab = app.active_tab && *app.active_tab < app.tabs.size();
     state["active"] = has_tab ? active_record(app, app.tabs[*app.active_tab]) : Json(nullptr);
-    state["close_prompt"] = app.save_prompt.has_value();
+    state["close_prompt"] = app.prompts.save_prompt.has_value();
     state["combine"] = combine_record(app);
     state["default_mode"] = settings::spelling(app.settings.default_mode);
     state["dialog"] =
@@ -231,9 +231,9 @@ Json state_snapshot(const App& app) {
     state["mode"] = workspace_mode_name(static_cast<std::uint8_t>(app.mode));
     state["notice"] = optional_text(app.status_text);
     state["palette_open"] = app.palette_open;
-    state["password_prompt"] = app.open_password_prompt.has_value();
+    state["password_prompt"] = app.prompts.open_password_prompt.has_value();
     Json pending = Json::array();
-    for (const PendingOpen& open : app.pending_opens) {
+    for (const PendingOpen& open : app.opening.pending_opens) {
         Json entry = Json::object();
         entry["name"] = open.name;
         entry["path"] = optional_text(open.path);
@@ -248,7 +248,7 @@ Json state_snapshot(const App& app) {
         app.settings.docking_right
             ? Json(side_panel_name(static_cast<std::uint8_t>(*app.settings.docking_right)))
             : Json(nullptr);
-    state["theme"] = printed_name(app.dark ? EffectiveTheme::Dark : EffectiveTheme::Light);
+    state["theme"] = printed_name(app.theme.dark ? EffectiveTheme::Dark : EffectiveTheme::Light);
     Json frame_record = Json::object();
     frame_record["own_frame"] = app.custom_frame.has_value() && !app.settings.system_title_bar;
     frame_record["maximised"] = app.window_frame.maximised;

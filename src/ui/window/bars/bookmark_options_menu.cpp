@@ -8,9 +8,9 @@
 
 #include "i18n/lookup.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/window/frame/icon_button.hpp"
-#include "ui/window/menus/menu_rows.hpp"
-#include "ui/window/menus/small_rows.hpp"
+#include "ui/window/widgets/icon_button.hpp"
+#include "ui/window/widgets/menu_rows.hpp"
+#include "ui/window/widgets/small_rows.hpp"
 
 namespace folionix::ui::panels {
 

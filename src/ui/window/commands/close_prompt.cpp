@@ -34,7 +34,7 @@ std::optional<std::size_t> first_unsaved_tab(const App& app) {
 void ask_about(App& app, std::size_t tab, Mode mode) {
     app.active_tab = tab;
     app.command_state.pending_close = PendingClose{mode, app.tabs[tab].document_id};
-    app.save_prompt = SavePrompt{};
+    app.prompts.save_prompt = SavePrompt{};
 }
 
 // The files open now are what a later start reopens; taken once, before the first tab of the
@@ -99,7 +99,7 @@ void close_all_tabs(App& app) {
 void request_quit(App& app) {
     // Quitting takes over a close that was still waiting for its answer.
     app.command_state.pending_close.reset();
-    app.save_prompt.reset();
+    app.prompts.save_prompt.reset();
     if (const std::optional<std::size_t> unsaved = first_unsaved_tab(app)) {
         ask_about(app, *unsaved, Mode::Quit);
     } else {
@@ -111,7 +111,7 @@ bool resolve_close_prompt(App& app, int choice) {
     const std::optional<PendingClose> pending =
         std::exchange(app.command_state.pending_close, std::nullopt);
     if (!pending) return false;
-    app.save_prompt.reset();
+    app.prompts.save_prompt.reset();
     const std::optional<std::size_t> tab = pending->mode == Mode::CloseTab
                                                ? tab_of(app, pending->document)
                                                : first_unsaved_tab(app);

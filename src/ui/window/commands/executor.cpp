@@ -86,7 +86,7 @@ bool is_registered(std::string_view id) { return engine::find_command(id) != nul
 bool is_enabled(const App& app, const engine::CommandSpec& spec) {
     using K = engine::CommandCondition::Kind;
     const settings::DocumentTab* tab = active_tab_record(app);
-    if (tab == nullptr && app.combine_open && app.combine_workspace &&
+    if (tab == nullptr && app.combine.open && app.combine.workspace &&
         (spec.condition.kind == K::CanUndo || spec.condition.kind == K::CanRedo)) {
         return false;  // the combine workspace keeps no history yet
     }

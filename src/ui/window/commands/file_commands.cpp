@@ -67,8 +67,8 @@ void new_blank_pdf(App& app) {
 }
 
 void show_combine(App& app) {
-    app.combine_open = true;
-    app.combine_workspace = true;
+    app.combine.open = true;
+    app.combine.workspace = true;
     app.active_tab.reset();
 }
 

@@ -35,17 +35,17 @@ std::optional<settings::SidePanel> panel_of(std::string_view id) {
 }
 
 void cycle_tab(App& app, bool forward) {
-    const bool combine_shown = !app.active_tab && app.combine_open && app.combine_workspace;
+    const bool combine_shown = !app.active_tab && app.combine.open && app.combine.workspace;
     std::optional<std::size_t> current = app.active_tab;
     if (combine_shown) current = app.tabs.size();
-    const auto next = cycle_position(current, app.tabs.size(), app.combine_open, forward);
+    const auto next = cycle_position(current, app.tabs.size(), app.combine.open, forward);
     if (!next) return;
     if (*next < app.tabs.size()) {
         app.active_tab = *next;
     } else {
         app.active_tab.reset();
-        app.combine_open = true;
-        app.combine_workspace = true;
+        app.combine.open = true;
+        app.combine.workspace = true;
     }
 }
 
@@ -80,7 +80,7 @@ bool run_view_panel_command(App& app, std::string_view id, bool& outcome) {
     if (id == "view.palette") {
         app.palette_open = !app.palette_open;
     } else if (id == "view.theme") {
-        app.switch_theme(theme::toggled_mode(app.dark));
+        app.switch_theme(theme::toggled_mode(app.theme.dark));
     } else if (const std::optional<theme::ThemeMode> mode = theme::mode_for_command(id)) {
         app.switch_theme(*mode);
     } else if (id == "ui.dock.reset") {

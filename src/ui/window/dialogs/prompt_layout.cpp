@@ -11,7 +11,7 @@
 #include "ui/widgets/item_record.hpp"
 #include "ui/widgets/pill_button.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/window/frame/icon_textures.hpp"
+#include "ui/window/widgets/icon_textures.hpp"
 
 namespace folionix::ui::dialogs {
 

@@ -46,10 +46,11 @@ void draw_prompts(App& app, WindowCommands& commands) {
         app.add_symbol.open = true;
     }
     dialogs::add_symbol_window(app);
-    if (app.full_screen_prompt && !document_open(app, *app.full_screen_prompt))
-        app.full_screen_prompt.reset();
-    if (app.linked_pdf_prompt && !document_open(app, app.linked_pdf_prompt->document))
-        app.linked_pdf_prompt.reset();
+    if (app.prompts.full_screen_prompt && !document_open(app, *app.prompts.full_screen_prompt))
+        app.prompts.full_screen_prompt.reset();
+    if (app.prompts.linked_pdf_prompt &&
+        !document_open(app, app.prompts.linked_pdf_prompt->document))
+        app.prompts.linked_pdf_prompt.reset();
 
     const theme::Palette palette = theme::palette();
     std::uint8_t password_answer = dialogs::no_answer;
@@ -66,10 +67,10 @@ void draw_prompts(App& app, WindowCommands& commands) {
     enum class Layer : std::uint8_t { Password, Unlock, Save, Link, LinkedPdf, FullScreen, Update, Dialog };
     std::vector<Layer> kinds;
     std::vector<dialogs::ModalLayer> layers;
-    if (app.open_password_prompt) {
+    if (app.prompts.open_password_prompt) {
         kinds.push_back(Layer::Password);
         layers.push_back({"password", dialogs::password_prompt_width, [&] {
-                              PasswordPrompt& prompt = *app.open_password_prompt;
+                              PasswordPrompt& prompt = *app.prompts.open_password_prompt;
                               const std::string message = i18n::fill_placeholders(
                                   i18n::tr("“{name}” is protected. Enter a password to open it."),
                                   {{"name", prompt.name}});
@@ -79,40 +80,42 @@ void draw_prompts(App& app, WindowCommands& commands) {
                                   password_answer);
                           }});
     }
-    if (app.unlock_prompt) {
+    if (app.prompts.unlock_prompt) {
         kinds.push_back(Layer::Unlock);
         layers.push_back({"unlock", dialogs::password_prompt_width, [&] {
                               const std::string message = i18n::fill_placeholders(
                                   i18n::tr("“{name}” has security restrictions. Enter its "
                                            "permissions password to lift them."),
-                                  {{"name", app.unlock_prompt->name}});
+                                  {{"name", app.prompts.unlock_prompt->name}});
                               dialogs::password_prompt_content(
                                   palette, i18n::tr("Permissions password"), message,
-                                  app.unlock_prompt->password, app.unlock_prompt->error,
-                                  i18n::tr("Unlock"), unlock_answer);
+                                  app.prompts.unlock_prompt->password,
+                                  app.prompts.unlock_prompt->error, i18n::tr("Unlock"),
+                                  unlock_answer);
                           }});
     }
-    if (app.save_prompt) {
+    if (app.prompts.save_prompt) {
         kinds.push_back(Layer::Save);
         const std::string name = unsaved_document_name(app);
         layers.push_back({"save_prompt", dialogs::unsaved_prompt_width, [&, name] {
                               dialogs::unsaved_changes_content(palette, name, save_answer);
                           }});
     }
-    if (app.link_prompt) {
+    if (app.prompts.link_prompt) {
         kinds.push_back(Layer::Link);
         layers.push_back({"link_prompt", dialogs::link_prompt_width, [&] {
-                              dialogs::link_prompt_content(palette, *app.link_prompt, link_answer);
+                              dialogs::link_prompt_content(palette, *app.prompts.link_prompt,
+                                                           link_answer);
                           }});
     }
-    if (app.linked_pdf_prompt) {
+    if (app.prompts.linked_pdf_prompt) {
         kinds.push_back(Layer::LinkedPdf);
         layers.push_back({"remote_link_prompt", dialogs::linked_pdf_prompt_width, [&] {
                               dialogs::linked_pdf_prompt_content(
-                                  palette, app.linked_pdf_prompt->path, linked_pdf_answer);
+                                  palette, app.prompts.linked_pdf_prompt->path, linked_pdf_answer);
                           }});
     }
-    if (app.full_screen_prompt) {
+    if (app.prompts.full_screen_prompt) {
         kinds.push_back(Layer::FullScreen);
         layers.push_back({"full_screen_prompt", dialogs::full_screen_prompt_width, [&] {
                               dialogs::full_screen_prompt_content(palette, full_screen_answer);
@@ -120,7 +123,7 @@ void draw_prompts(App& app, WindowCommands& commands) {
     }
     std::optional<std::string> update_address;
     bool update_close = false;
-    if (app.update_dialog_open) {
+    if (app.prompts.update_dialog_open) {
         kinds.push_back(Layer::Update);
         layers.push_back({"updates", dialogs::update_dialog_width, [&] {
                               const dialogs::PromptStyle style(palette);
@@ -145,17 +148,18 @@ void draw_prompts(App& app, WindowCommands& commands) {
         case Layer::Password:
             if (dismissed && password_answer == dialogs::no_answer)
                 password_answer = 1;
-            if (password_answer != dialogs::no_answer && app.open_password_prompt)
+            if (password_answer != dialogs::no_answer && app.prompts.open_password_prompt)
                 files::answer_open_password(
-                    app, password_answer == 0 ? std::optional(app.open_password_prompt->password)
-                                              : std::nullopt);
+                    app, password_answer == 0
+                             ? std::optional(app.prompts.open_password_prompt->password)
+                             : std::nullopt);
             break;
         case Layer::Unlock:
             if (dismissed && unlock_answer == dialogs::no_answer)
                 unlock_answer = 1;
-            if (unlock_answer != dialogs::no_answer && app.unlock_prompt)
+            if (unlock_answer != dialogs::no_answer && app.prompts.unlock_prompt)
                 files::answer_permissions_password(
-                    app, unlock_answer == 0 ? std::optional(app.unlock_prompt->password)
+                    app, unlock_answer == 0 ? std::optional(app.prompts.unlock_prompt->password)
                                             : std::nullopt);
             break;
         case Layer::Save:
@@ -168,7 +172,8 @@ void draw_prompts(App& app, WindowCommands& commands) {
             if (dismissed && link_answer == dialogs::no_answer)
                 link_answer = 0;
             if (link_answer != dialogs::no_answer) {
-                const dialogs::LinkPrompt prompt = *std::exchange(app.link_prompt, std::nullopt);
+                const dialogs::LinkPrompt prompt =
+                    *std::exchange(app.prompts.link_prompt, std::nullopt);
                 // Checked again at the moment of opening: the browser gets only an address the
                 // safety check accepts, whoever stored the prompt.
                 if (link_answer == 1 && engine::check_link_uri(prompt.address)) {
@@ -188,9 +193,10 @@ void draw_prompts(App& app, WindowCommands& commands) {
             break;
         case Layer::FullScreen:
             if (dismissed) {
-                app.full_screen_prompt.reset();
+                app.prompts.full_screen_prompt.reset();
             } else if (full_screen_answer != dialogs::no_answer) {
-                const std::uint64_t id = *std::exchange(app.full_screen_prompt, std::nullopt);
+                const std::uint64_t id =
+                    *std::exchange(app.prompts.full_screen_prompt, std::nullopt);
                 if (full_screen_answer == 1 && document_open(app, id)) {
                     app.full_screen = true;
                     commands.fullscreen = true;

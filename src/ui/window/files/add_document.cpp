@@ -73,13 +73,14 @@ std::uint64_t add_opened_document(App& app, const std::string& name,
                                             ? organize::read_view_settings(*document.document)
                                             : organize::ViewSettings{};
     // A document that arrived ends any password question still open.
-    app.open_password_prompt.reset();
+    app.prompts.open_password_prompt.reset();
     const std::optional<std::size_t> shown = app.active_tab;
     const std::uint64_t id = app.install_document(std::move(document));
     settings::DocumentTab& tab = app.tabs.back();
     apply_initial_view(tab, view);
     if (!activate && shown && *shown < app.tabs.size()) app.active_tab = shown;
-    if (activate && view.full_screen) app.full_screen_prompt = id;
+    if (activate && view.full_screen)
+        app.prompts.full_screen_prompt = id;
     if (path) remember_recent_file(app, name, *path, pages, size);
     return id;
 }

@@ -35,7 +35,7 @@ std::expected<void, std::string> open_bytes_in_tab(App& app, const std::string& 
             prompt.name = name;
             prompt.source = std::move(bytes);
             prompt.show_panel = true;
-            app.open_password_prompt = std::move(prompt);
+            app.prompts.open_password_prompt = std::move(prompt);
             return {};
         }
         return std::unexpected(opened.error().to_string());

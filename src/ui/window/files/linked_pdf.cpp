@@ -62,7 +62,8 @@ LinkDestination remote_destination(const annot::RemoteFile& file) {
 void follow_file_link(App& app, std::uint64_t document, std::string_view spec,
                       LinkDestination destination) {
     // One document prompt at a time: a link clicked while one waits is not followed.
-    if (app.link_prompt || app.linked_pdf_prompt) return;
+    if (app.prompts.link_prompt || app.prompts.linked_pdf_prompt)
+        return;
     const engine::OpenDocument* doc = app.engine.find(document);
     if (doc == nullptr) return;
     const std::optional<fs::path> holder =
@@ -79,7 +80,7 @@ void follow_file_link(App& app, std::uint64_t document, std::string_view spec,
         open_linked_pdf(app, *resolved, std::move(destination));
         return;
     }
-    app.linked_pdf_prompt = prompt_for(*resolved, destination, document);
+    app.prompts.linked_pdf_prompt = prompt_for(*resolved, destination, document);
 }
 
 void open_linked_pdf(App& app, const fs::path& path, LinkDestination destination) {
@@ -100,9 +101,10 @@ void open_linked_pdf(App& app, const fs::path& path, LinkDestination destination
 }
 
 void answer_linked_pdf_prompt(App& app, bool accepted) {
-    if (!app.linked_pdf_prompt) return;
-    const dialogs::LinkedPdfPrompt prompt = std::move(*app.linked_pdf_prompt);
-    app.linked_pdf_prompt.reset();
+    if (!app.prompts.linked_pdf_prompt)
+        return;
+    const dialogs::LinkedPdfPrompt prompt = std::move(*app.prompts.linked_pdf_prompt);
+    app.prompts.linked_pdf_prompt.reset();
     // The linking document was closed meanwhile: the question no longer stands.
     if (!accepted || app.engine.find(prompt.document) == nullptr) return;
     open_linked_pdf(app, prompt.path,

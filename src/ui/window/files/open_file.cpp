@@ -35,7 +35,7 @@ void open_file(App& app, const std::filesystem::path& path,
         return;
     }
     // The earlier request stands; opening it twice would only give a second tab.
-    for (const PendingOpen& pending : app.pending_opens) {
+    for (const PendingOpen& pending : app.opening.pending_opens) {
         if (pending.path && same_path(*pending.path, path)) return;
     }
 

@@ -88,7 +88,7 @@ void apply_open_reply(App& app, PendingOpen& open, OpenReply& reply) {
             prompt.source = reply.bytes;
             prompt.then_command = open.then_command;
             prompt.show_panel = open.show_panel;
-            app.open_password_prompt = std::move(prompt);
+            app.prompts.open_password_prompt = std::move(prompt);
             return;
         }
         app.set_status_with("Couldn't open {name}: {e}",
@@ -114,9 +114,10 @@ void apply_open_reply(App& app, PendingOpen& open, OpenReply& reply) {
 }
 
 void answer_open_password(App& app, std::optional<std::string> password) {
-    if (!app.open_password_prompt) return;
-    PasswordPrompt prompt = std::move(*app.open_password_prompt);
-    app.open_password_prompt.reset();
+    if (!app.prompts.open_password_prompt)
+        return;
+    PasswordPrompt prompt = std::move(*app.prompts.open_password_prompt);
+    app.prompts.open_password_prompt.reset();
     if (!password) {
         // A recovered snapshot left locked goes back on offer rather than out of sight.
         if (prompt.recovery && app.recovery) {
@@ -133,7 +134,7 @@ void answer_open_password(App& app, std::optional<std::string> password) {
             // Everything the prompt carried waits for the next attempt.
             prompt.password.clear();
             prompt.message = wrong_password_message;
-            app.open_password_prompt = std::move(prompt);
+            app.prompts.open_password_prompt = std::move(prompt);
             return;
         }
         app.set_status_with("Couldn't open {name}: {e}",

@@ -12,22 +12,22 @@ void ask_permissions_password(App& app, std::optional<std::string> then) {
     const settings::DocumentTab* tab = commands::active_tab_record(app);
     const engine::OpenDocument* doc = commands::shown_document(app);
     if (tab == nullptr || doc == nullptr) return;
-    app.unlock_prompt = UnlockPrompt{.name = doc->name,
-                                     .password = {},
-                                     .error = std::nullopt,
-                                     .document_id = tab->document_id,
-                                     .then_command = std::move(then)};
+    app.prompts.unlock_prompt = UnlockPrompt{.name = doc->name,
+                                             .password = {},
+                                             .error = std::nullopt,
+                                             .document_id = tab->document_id,
+                                             .then_command = std::move(then)};
 }
 
 void answer_permissions_password(App& app, std::optional<std::string> password) {
-    std::optional<UnlockPrompt> prompt = std::exchange(app.unlock_prompt, std::nullopt);
+    std::optional<UnlockPrompt> prompt = std::exchange(app.prompts.unlock_prompt, std::nullopt);
     if (!prompt || !password) return;
     auto unlocked = app.engine.unlock(prompt->document_id, *password);
     if (!unlocked) {
         if (unlocked.error().kind() == engine::Error::Kind::WrongPassword) {
             prompt->password.clear();
             prompt->error = i18n::tr("Incorrect password. Try again.");
-            app.unlock_prompt = std::move(prompt);
+            app.prompts.unlock_prompt = std::move(prompt);
             return;
         }
         app.set_status_with("Couldn't unlock {name}: {e}",

@@ -59,12 +59,12 @@ void stamp_new_documents(App& app) {
     // Stamps of opens that ended without a document (refused, failed, still asking for a
     // password) are not kept once nothing waits for them.
     std::erase_if(state.requested, [&](const auto& entry) {
-        const bool waiting = std::any_of(app.pending_opens.begin(), app.pending_opens.end(),
-                                         [&](const PendingOpen& open) {
-                                             return open.path && *open.path == entry.first;
-                                         });
-        const bool asking = app.open_password_prompt && app.open_password_prompt->path &&
-                            *app.open_password_prompt->path == entry.first;
+        const bool waiting = std::any_of(
+            app.opening.pending_opens.begin(), app.opening.pending_opens.end(),
+            [&](const PendingOpen& open) { return open.path && *open.path == entry.first; });
+        const bool asking = app.prompts.open_password_prompt &&
+                            app.prompts.open_password_prompt->path &&
+                            *app.prompts.open_password_prompt->path == entry.first;
         return !waiting && !asking;
     });
 }

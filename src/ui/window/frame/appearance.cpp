@@ -28,59 +28,65 @@ float interface_zoom(const App& app, std::optional<float> native_pixels_per_poin
                                  : 1.0f;
         return *app.settings.ui_scale / native;
     }
-    const float a = app.auto_scale;
+    const float a = app.theme.auto_scale;
     return std::isfinite(a) && a >= 0.5f && a <= 3.0f ? a : 1.0f;
 }
 
 void apply_appearance(App& app, FrameInput& input, WindowCommands& commands) {
     // Fonts: installed on the first frame, again only when the script variant changes.
     const std::uint8_t variant = script_variant();
-    if (!app.fonts_installed) {
-        app.font_variant = variant;
-        app.fonts_installed = true;
-        app.fonts_rebuild = true;
-        if (app.apply_theme) app.apply_theme(app.dark);
+    if (!app.theme.fonts_installed) {
+        app.theme.font_variant = variant;
+        app.theme.fonts_installed = true;
+        app.theme.fonts_rebuild = true;
+        if (app.theme.apply_theme)
+            app.theme.apply_theme(app.theme.dark);
     } else {
         app.frame_ready = true;
-        if (variant != app.font_variant) {
-            app.font_variant = variant;
-            app.fonts_rebuild = true;
+        if (variant != app.theme.font_variant) {
+            app.theme.font_variant = variant;
+            app.theme.fonts_rebuild = true;
         }
     }
 
-    app.platform_dark = input.platform_dark;
+    app.theme.platform_dark = input.platform_dark;
     const bool dark = theme::effective_dark(app.settings.theme, input.platform_dark);
-    if (dark != app.dark) {
-        app.dark = dark;
-        if (app.apply_theme) app.apply_theme(dark);
+    if (dark != app.theme.dark) {
+        app.theme.dark = dark;
+        if (app.theme.apply_theme)
+            app.theme.apply_theme(dark);
     }
 
-    if (app.zoom_control != nullptr) {
-        apply_zoom(*app.zoom_control, interface_zoom(app, input.native_pixels_per_point),
-                   app.applied_zoom);
+    if (app.theme.zoom_control != nullptr) {
+        apply_zoom(*app.theme.zoom_control, interface_zoom(app, input.native_pixels_per_point),
+                   app.theme.applied_zoom);
     }
 
-    if (app.view() == ViewKind::Tab || (app.combine_open && app.combine_workspace) ||
-        app.dialog.is_open() || app.open_password_prompt) {
+    if (app.view() == ViewKind::Tab || (app.combine.open && app.combine.workspace) ||
+        app.dialog.is_open() || app.prompts.open_password_prompt) {
         app.shown_content = true;
     }
 
     static constexpr float line_points[] = {50, 100, 200};
-    app.scroll_line_points = line_points[static_cast<int>(app.settings.scroll_speed) % 3];
+    app.theme.scroll_line_points = line_points[static_cast<int>(app.settings.scroll_speed) % 3];
 
-    if (app.motion_probe && input.time - app.motion_probe_at >= motion_probe_interval) {
-        app.motion_probe_at = input.time;
-        if (const std::optional<bool> reduced = app.motion_probe()) app.reduced_motion = *reduced;
+    if (app.theme.motion_probe && input.time - app.theme.motion_probe_at >= motion_probe_interval) {
+        app.theme.motion_probe_at = input.time;
+        if (const std::optional<bool> reduced = app.theme.motion_probe())
+            app.theme.reduced_motion = *reduced;
     }
     bool animations = true;
     switch (app.settings.animation_effects) {
     case settings::AnimationEffects::On: animations = true; break;
     case settings::AnimationEffects::Off: animations = false; break;
-    case settings::AnimationEffects::System: animations = !app.reduced_motion; break;
+    case settings::AnimationEffects::System:
+        animations = !app.theme.reduced_motion;
+        break;
     }
-    if (animations != app.animations_on) {
-        app.animations_on = animations;
-        if (app.set_animations) app.set_animations(animations);
+    if (animations != app.theme.animations_on) {
+        app.theme.animations_on = animations;
+        if (app.theme.set_animations)
+            app.theme.set_animations(animations);
     }
 
     // With Ctrl held the wheel zooms the page view (which scrolls by the wheel itself otherwise):
@@ -89,12 +95,12 @@ void apply_appearance(App& app, FrameInput& input, WindowCommands& commands) {
     if (input.held_mods & ModCtrl) {
         double lines = 0;
         for (const WheelEvent& w : input.wheel) {
-            const double step = (w.x + w.y) * app.scroll_line_points;
+            const double step = (w.x + w.y) * app.theme.scroll_line_points;
             if (std::isfinite(step)) lines += step;
         }
         zoom = static_cast<float>(std::exp(0.001 * lines));
     }
-    app.input_zoom = positive_normal(zoom) ? zoom : 1.0f;
+    app.theme.input_zoom = positive_normal(zoom) ? zoom : 1.0f;
     (void)commands;
 }
 

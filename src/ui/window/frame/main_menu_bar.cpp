@@ -16,9 +16,9 @@
 #include "ui/window/widgets/quick_actions.hpp"
 #include "ui/widgets/item_record.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/window/frame/icon_button.hpp"
+#include "ui/window/widgets/icon_button.hpp"
 #include "ui/window/menus/main_menus.hpp"
-#include "ui/window/menus/menu_rows.hpp"
+#include "ui/window/widgets/menu_rows.hpp"
 #include "ui/window/frame/title_area.hpp"
 
 namespace folionix::ui::chrome {

@@ -13,7 +13,7 @@
 #include "ui/widgets/item_record.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/commands/executor.hpp"
-#include "ui/window/frame/icon_button.hpp"
+#include "ui/window/widgets/icon_button.hpp"
 #include "ui/window/drawing.hpp"
 
 // The command palette's box: a query field over at most twelve rows, drawn from the palette's

@@ -28,8 +28,8 @@ bool logical_match(std::uint8_t held, std::uint8_t asked) {
 }
 
 bool shortcut_modal(const App& app) {
-    return app.save_prompt || app.dialog.is_open() || app.open_password_prompt ||
-           app.unlock_prompt || app.link_prompt || app.update_dialog_open;
+    return app.prompts.save_prompt || app.dialog.is_open() || app.prompts.open_password_prompt ||
+           app.prompts.unlock_prompt || app.prompts.link_prompt || app.prompts.update_dialog_open;
 }
 
 constexpr std::uint8_t tool_select = 0;
@@ -100,9 +100,11 @@ void close_if_allowed(App& app, WindowCommands& commands) {
 }
 
 void App::resolve_save_prompt(int choice, WindowCommands& commands) {
-    if (!save_prompt) return;
+    if (!prompts.save_prompt)
+        return;
     // A prompt whose close request went away has nothing left to ask.
-    if (!ui::commands::resolve_close_prompt(*this, choice)) save_prompt.reset();
+    if (!ui::commands::resolve_close_prompt(*this, choice))
+        prompts.save_prompt.reset();
     close_if_allowed(*this, commands);
 }
 
@@ -124,9 +126,8 @@ void apply_quit_and_close(App& app, FrameInput& input, WindowCommands& commands)
 }
 
 void apply_keyboard(App& app, FrameInput& input, WindowCommands& commands) {
-    if (app.save_prompt && !app.link_prompt &&
-        !app.full_screen_prompt && !app.update_dialog_open && !app.dialog.is_open() &&
-        !app.unlock_prompt) {
+    if (app.prompts.save_prompt && !app.prompts.link_prompt && !app.prompts.full_screen_prompt &&
+        !app.prompts.update_dialog_open && !app.dialog.is_open() && !app.prompts.unlock_prompt) {
         int choice = -1;
         if (input.consume_key(GLFW_KEY_ENTER, 0) || input.consume_key(GLFW_KEY_KP_ENTER, 0)) {
             choice = 1;
@@ -203,7 +204,8 @@ void apply_keyboard(App& app, FrameInput& input, WindowCommands& commands) {
 }
 
 void run_queued_commands(App& app, std::vector<QueuedCommand> queued) {
-    if (app.save_prompt || !app.run_command) return;
+    if (app.prompts.save_prompt || !app.run_command)
+        return;
     for (const QueuedCommand& command : queued) {
         if (command.bound) {
             const settings::DocumentTab* tab = app.current_document_tab();

@@ -22,8 +22,8 @@
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/commands/close_prompt.hpp"
 #include "ui/window/files/file_actions.hpp"
-#include "ui/window/frame/icon_button.hpp"
-#include "ui/window/menus/menu_rows.hpp"
+#include "ui/window/widgets/icon_button.hpp"
+#include "ui/window/widgets/menu_rows.hpp"
 #include "ui/window/frame/title_area.hpp"
 #include "ui/window/frame/window_chrome.hpp"
 
@@ -363,7 +363,7 @@ void tab_bar(App& app, StripFrame& strip) {
         ImGui::PopID();
         if (tab.clicked) {
             app.active_tab = k;
-            app.combine_workspace = false;
+            app.combine.workspace = false;
         }
         if (tab.middle_clicked || tab.close_clicked) strip.close_request = k;
         ImGui::SameLine();
@@ -398,23 +398,23 @@ void tab_bar(App& app, StripFrame& strip) {
     }
     if (strip.action) carry_out(app, *strip.action);
 
-    if (app.combine_open) {
+    if (app.combine.open) {
         const ImGuiID id = ImHashData(&combine_salt, sizeof combine_salt, region);
         DocumentTabLook look;
         look.icon = "files";
         look.title = std::string(i18n::tr("Combine files"));
-        look.active = !app.active_tab && app.combine_workspace;
+        look.active = !app.active_tab && app.combine.workspace;
         StripFrame own = strip;
         const TabResult tab = document_tab(id, look, own);
         if (strip.scroll_to_active && look.active) ImGui::SetScrollHereX(0.5f);
         if (tab.clicked) {
-            app.combine_open = true;
-            app.combine_workspace = true;
+            app.combine.open = true;
+            app.combine.workspace = true;
             app.active_tab.reset();
         }
         if (tab.close_clicked || tab.middle_clicked) {
-            app.combine_open = false;
-            app.combine_workspace = false;
+            app.combine.open = false;
+            app.combine.workspace = false;
         }
     }
 }
@@ -544,10 +544,10 @@ void title_bar_tabs(App& app, float icon_side, float tab_height) {
         ImGui::SameLine(0, 6);
     }
     centred(icon_side);
-    const bool home_selected = !app.active_tab && !(app.combine_open && app.combine_workspace);
+    const bool home_selected = !app.active_tab && !(app.combine.open && app.combine.workspace);
     if (icons::icon_button("##home_tab", "house", icon_side, i18n::tr("Home"), home_selected)) {
         app.active_tab.reset();
-        app.combine_workspace = false;
+        app.combine.workspace = false;
     }
     ImGui::SameLine();
 
@@ -560,7 +560,8 @@ void title_bar_tabs(App& app, float icon_side, float tab_height) {
     for (std::size_t k = 0; k < app.tabs.size(); ++k) {
         if (auto title = app.tab_title(k)) widths.push_back(natural_tab_width(*title));
     }
-    if (app.combine_open) widths.push_back(natural_tab_width(i18n::tr("Combine files")));
+    if (app.combine.open)
+        widths.push_back(natural_tab_width(i18n::tr("Combine files")));
     const frame::StripLayout layout = frame::lay_out_strip(widths, available, spacing);
 
     StripFrame strip;
@@ -573,7 +574,7 @@ void title_bar_tabs(App& app, float icon_side, float tab_height) {
     active.has_document_tab = app.active_tab && *app.active_tab < app.tabs.size();
     if (active.has_document_tab) active.document = app.tabs[*app.active_tab].document_id;
     active.tab_count = app.tabs.size();
-    active.combine_active = app.combine_open && app.combine_workspace && !app.active_tab;
+    active.combine_active = app.combine.open && app.combine.workspace && !app.active_tab;
     ImGuiStorage* storage = ImGui::GetStateStorage();
     const ImGuiID active_key = key ^ active_salt;
     const frame::ActiveTabKey stored{storage->GetBool(active_key + 1, false),

@@ -87,20 +87,23 @@ void notice_message(float screen_width, std::string_view text, const theme::Pale
 }
 
 void job_toasts(App& app, double time) {
-    if (!app.export_job) return;
+    if (!app.exports.job)
+        return;
     // Cancel stops the export between pages, and nothing is written once it was asked for.
     ToastJob job{std::string(i18n::tr("Exporting")), 0, true};
     {
-        std::lock_guard lock(app.export_job->mutex);
-        if (!app.export_job->running || app.export_job->result) return;
-        if (app.export_job->cancel_requested) return;
-        if (app.export_job->total > 0)
-            job.fraction = static_cast<float>(app.export_job->done) /
-                           static_cast<float>(app.export_job->total);
+        std::lock_guard lock(app.exports.job->mutex);
+        if (!app.exports.job->running || app.exports.job->result)
+            return;
+        if (app.exports.job->cancel_requested)
+            return;
+        if (app.exports.job->total > 0)
+            job.fraction = static_cast<float>(app.exports.job->done) /
+                           static_cast<float>(app.exports.job->total);
     }
     // The bar eases towards the reported fraction rather than jumping page by page.
     static float eased = 0;
-    eased = app.animations_on ? eased + (job.fraction - eased) * 0.25f : job.fraction;
+    eased = app.theme.animations_on ? eased + (job.fraction - eased) * 0.25f : job.fraction;
     if (job.fraction < eased) eased = job.fraction;
 
     const theme::Palette shown = theme::palette();
@@ -108,7 +111,7 @@ void job_toasts(App& app, double time) {
     ProgressLook look;
     look.text_colour = shown.dark ? 0x222226ff : 0xffffffff;
     look.accent = theme::rgba(shown.accent);
-    look.animations = app.animations_on;
+    look.animations = app.theme.animations_on;
     look.time = time;
 
     const ImGuiViewport& view = *ImGui::GetMainViewport();
@@ -130,8 +133,8 @@ void job_toasts(App& app, double time) {
     ImGui::PopStyleVar(2);
     ImGui::PopStyleColor(2);
     if (cancel) {
-        std::lock_guard lock(app.export_job->mutex);
-        app.export_job->cancel_requested = true;
+        std::lock_guard lock(app.exports.job->mutex);
+        app.exports.job->cancel_requested = true;
     }
 }
 

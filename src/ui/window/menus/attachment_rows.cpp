@@ -13,7 +13,7 @@
 #include "ui/widgets/elided_label.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/files/file_actions.hpp"
-#include "ui/window/frame/icon_button.hpp"
+#include "ui/window/widgets/icon_button.hpp"
 
 namespace folionix::ui::attachments {
 

@@ -28,7 +28,7 @@
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/menus/field_menu.hpp"
-#include "ui/window/menus/menu_rows.hpp"
+#include "ui/window/widgets/menu_rows.hpp"
 #include "ui/window/commands/window_commands.hpp"
 
 namespace folionix::ui::menus {

@@ -13,7 +13,7 @@
 #include "ui/widgets/item_record.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/commands/executor.hpp"
-#include "ui/window/frame/icon_button.hpp"
+#include "ui/window/widgets/icon_button.hpp"
 
 namespace folionix::ui::canvas {
 

@@ -12,8 +12,8 @@
 #include "ui/menus/tool_list.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/dialogs/marks/marks_dialogs.hpp"
-#include "ui/window/frame/icon_button.hpp"
-#include "ui/window/menus/menu_rows.hpp"
+#include "ui/window/widgets/icon_button.hpp"
+#include "ui/window/widgets/menu_rows.hpp"
 
 namespace folionix::ui::menus {
 

@@ -13,7 +13,7 @@
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/commands/executor.hpp"
 #include "ui/window/page_view/document_view.hpp"
-#include "ui/window/menus/menu_rows.hpp"
+#include "ui/window/widgets/menu_rows.hpp"
 #include "ui/window/widgets/side_panel_list.hpp"
 #include "ui/window/commands/window_commands.hpp"
 

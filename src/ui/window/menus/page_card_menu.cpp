@@ -3,7 +3,7 @@
 #include <imgui.h>
 
 #include "ui/menus/context_menus.hpp"
-#include "ui/window/menus/menu_rows.hpp"
+#include "ui/window/widgets/menu_rows.hpp"
 
 namespace folionix::ui::menus {
 

@@ -19,7 +19,7 @@
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/commands/executor.hpp"
 #include "ui/window/dialogs/fields/field_rows.hpp"
-#include "ui/window/frame/icon_button.hpp"
+#include "ui/window/widgets/icon_button.hpp"
 #include "ui/window/menus/custom_stamp_rows.hpp"
 #include "ui/window/menus/popup_toggle.hpp"
 

@@ -13,7 +13,7 @@
 #include "ui/widgets/form_controls.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/commands/executor.hpp"
-#include "ui/window/frame/icon_button.hpp"
+#include "ui/window/widgets/icon_button.hpp"
 #include "ui/window/menus/comment_tool_menus.hpp"
 #include "ui/window/menus/popup_toggle.hpp"
 

@@ -18,8 +18,8 @@
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/page_view/document_view.hpp"
-#include "ui/window/frame/icon_button.hpp"
-#include "ui/window/menus/menu_rows.hpp"
+#include "ui/window/widgets/icon_button.hpp"
+#include "ui/window/widgets/menu_rows.hpp"
 #include "ui/window/commands/window_commands.hpp"
 #include "ui_services/icon_set.hpp"
 

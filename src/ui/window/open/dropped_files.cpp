@@ -129,28 +129,29 @@ void insert_files_as_pages(App& app, std::vector<files::FileToInsert> files,
 }
 
 void apply_pending_insert(App& app, FrameInput& input, WindowCommands& commands) {
-    if (app.pending_insert) {
+    if (app.opening.pending_insert) {
         settings::DocumentTab* tab = app.current_document_tab();
-        const PendingInsert& insert = *app.pending_insert;
+        const PendingInsert& insert = *app.opening.pending_insert;
         const bool valid = !app.dialog.is_open() && tab != nullptr &&
                            tab->document_id == insert.document &&
                            may_change(app.engine.find(insert.document)) &&
                            (insert.onto_page || tab->organize);
         if (!valid) {
-            app.pending_insert.reset();
+            app.opening.pending_insert.reset();
             app.set_status_tr(
                 "The document changed while you were choosing a file, so nothing was changed.");
         } else if (input.time < insert.not_before) {
             commands.repaint = true;
-        } else if (auto read = take_read_files(*app.pending_insert); !read) {
+        } else if (auto read = take_read_files(*app.opening.pending_insert); !read) {
             commands.repaint = true;  // the reader has not finished yet
         } else {
-            PendingInsert taken = std::move(*app.pending_insert);
-            app.pending_insert.reset();
+            PendingInsert taken = std::move(*app.opening.pending_insert);
+            app.opening.pending_insert.reset();
             insert_files_as_pages(app, std::move(*read), taken.index);
         }
     }
-    if (app.view() == ViewKind::Tab) app.combine_workspace = false;
+    if (app.view() == ViewKind::Tab)
+        app.combine.workspace = false;
 }
 
 void route_dropped_files(App& app, FrameInput& input, WindowCommands& commands) {
@@ -182,7 +183,7 @@ void route_dropped_files(App& app, FrameInput& input, WindowCommands& commands) 
             insert.files.push_back(std::move(file));
         }
         read_during_delay(app, insert);
-        app.pending_insert = std::move(insert);
+        app.opening.pending_insert = std::move(insert);
         commands.repaint = true;
         return;
     }

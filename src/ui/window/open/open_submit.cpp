@@ -15,14 +15,14 @@ jobs::RepaintHandle window_repaint(App& app) {
 }
 
 std::expected<std::uint64_t, std::string> submit_open(App& app, OpenRequest request) {
-    if (!app.open_worker)
+    if (!app.opening.open_worker)
         return std::unexpected(std::string(jobs::open_worker::kStoppedMessage));
     std::string name = request.submission.name;
     std::optional<std::string> path = request.submission.path_text;
     // PDFs are parsed for their renderer while the session opens them.
-    app.open_worker->set_early_engine(render::mupdf::mupdf_engine());
-    auto queued = app.open_worker->submit(std::move(request.submission), app.engine.open_options(),
-                                          window_repaint(app));
+    app.opening.open_worker->set_early_engine(render::mupdf::mupdf_engine());
+    auto queued = app.opening.open_worker->submit(std::move(request.submission),
+                                                  app.engine.open_options(), window_repaint(app));
     if (!queued)
         return std::unexpected(std::move(queued.error()));
 
@@ -35,14 +35,14 @@ std::expected<std::uint64_t, std::string> submit_open(App& app, OpenRequest requ
     pending.request = queued->id;
     pending.then_command = std::move(request.then_command);
     pending.show_panel = request.show_panel;
-    app.next_request = queued->id;
-    app.pending_opens.push_back(std::move(pending));
+    app.opening.next_request = queued->id;
+    app.opening.pending_opens.push_back(std::move(pending));
     return queued->id;
 }
 
 void refresh_open_notifier(App& app) {
-    if (app.open_worker && app.open_worker->exists()) {
-        app.open_worker->set_notifier(window_repaint(app));
+    if (app.opening.open_worker && app.opening.open_worker->exists()) {
+        app.opening.open_worker->set_notifier(window_repaint(app));
     }
 }
 

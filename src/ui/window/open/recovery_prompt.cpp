@@ -28,7 +28,7 @@ void recover_offered(App& app) {
                 prompt.path = outcome.entry.path;
                 prompt.source = outcome.needs_password;
                 prompt.recovery = std::move(outcome.entry);
-                app.open_password_prompt = std::move(prompt);
+                app.prompts.open_password_prompt = std::move(prompt);
                 return;
             }
             if (!outcome.document) {

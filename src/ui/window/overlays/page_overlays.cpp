@@ -80,7 +80,8 @@ void check_and_open_uri(App& app, std::string_view address, dialogs::LinkSource 
         return;
     }
     // One document prompt at a time: the first request wins, later ones are dropped.
-    dialogs::offer_link(app.link_prompt, app.linked_pdf_prompt.has_value(), address, who);
+    dialogs::offer_link(app.prompts.link_prompt, app.prompts.linked_pdf_prompt.has_value(), address,
+                        who);
 }
 
 void follow_link(App& app, DocumentTab& tab, const LinkAction& link) {

@@ -7,7 +7,7 @@
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
 #include "ui/widgets/gated.hpp"
-#include "ui/window/frame/icon_button.hpp"
+#include "ui/window/widgets/icon_button.hpp"
 
 namespace folionix::ui::canvas {
 

@@ -18,7 +18,7 @@
 #include "ui/canvas/page_tools_editing.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/dialogs/fields/field_dialogs.hpp"
-#include "ui/window/frame/icon_button.hpp"
+#include "ui/window/widgets/icon_button.hpp"
 #include "ui/window/overlays/field_overlay.hpp"
 #include "ui/window/overlays/page_overlays.hpp"
 #include "ui/window/overlays/text_box_overlay.hpp"

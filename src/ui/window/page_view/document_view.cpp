@@ -110,9 +110,8 @@ std::vector<WheelInput> wheel_of(const FrameInput& input) {
 }
 
 bool interactive(const App& app) {
-    return !app.dialog.is_open() && !app.save_prompt && !app.unlock_prompt &&
-           !app.link_prompt &&
-           !app.linked_pdf_prompt && !app.palette_open;
+    return !app.dialog.is_open() && !app.prompts.save_prompt && !app.prompts.unlock_prompt &&
+           !app.prompts.link_prompt && !app.prompts.linked_pdf_prompt && !app.palette_open;
 }
 
 // In a view of one page or spread at a time the wheel turns pages: at once when the spread fits,
@@ -400,10 +399,9 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
     const ScreenRect area{{origin.x, origin.y}, {origin.x + width, origin.y + height}};
     if (tab.organize_view) {
         // The grid replaces the page view for this frame; no page images are wanted meanwhile.
-        const GridFrameOutput grid = grid_body(tab, pages, area, input, active,
-                                                    engine::can_assemble(*doc),
-                                                    input.focused ? app.input_zoom : 1,
-                                                    doc->modified);
+        const GridFrameOutput grid =
+            grid_body(tab, pages, area, input, active, engine::can_assemble(*doc),
+                      input.focused ? app.theme.input_zoom : 1, doc->modified);
         FrameRenderInput render;
         render.now = input.time;
         render.max_texture_side = max_texture_side();
@@ -422,15 +420,15 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
 
     if (active) run_view_shortcuts(app, input, tab);
     // Ctrl+wheel zooms about the pointer.
-    if (active && input.focused && pointer_in_view && std::isfinite(app.input_zoom) &&
-        app.input_zoom > 0 && folionix::ui::frame::is_zoom_step(app.input_zoom)) {
-        tab.set_zoom(tab.zoom * app.input_zoom, pointer.x, pointer.y);
+    if (active && input.focused && pointer_in_view && std::isfinite(app.theme.input_zoom) &&
+        app.theme.input_zoom > 0 && folionix::ui::frame::is_zoom_step(app.theme.input_zoom)) {
+        tab.set_zoom(tab.zoom * app.theme.input_zoom, pointer.x, pointer.y);
     }
     const PageLayout layout = layout_pages(tab, pages, area);
     tab.view_rect = area;
 
     const std::vector<WheelInput> wheel = wheel_of(input);
-    WheelAmounts amounts = wheel_amounts(tab, wheel, app.scroll_line_points, input.time);
+    WheelAmounts amounts = wheel_amounts(tab, wheel, app.theme.scroll_line_points, input.time);
     if (active && pointer_in_view && flip_by_wheel(tab, layout, amounts.total_y())) {
         amounts.y = amounts.extra_y = 0;
     }

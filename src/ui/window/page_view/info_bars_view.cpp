@@ -14,7 +14,7 @@
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/files/save_support.hpp"
-#include "ui/window/frame/icon_button.hpp"
+#include "ui/window/widgets/icon_button.hpp"
 #include "ui_services/icon_set.hpp"
 
 namespace folionix::ui::canvas {

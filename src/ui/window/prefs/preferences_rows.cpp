@@ -96,7 +96,7 @@ void interface_language_row(App& app) {
 void interface_size_row(App& app, const FrameInput& input) {
     row_label("Interface size");
     std::optional<float>& scale = app.settings.ui_scale;
-    const int automatic = automatic_percent(input.native_pixels_per_point, app.auto_scale);
+    const int automatic = automatic_percent(input.native_pixels_per_point, app.theme.auto_scale);
     if (widgets::begin_combo("##interface_size", "Interface size", size_text(scale, automatic),
                              240)) {
         const std::string auto_id = keyed(automatic_size_text(automatic), "size_auto");

@@ -8,7 +8,7 @@
 
 #include "i18n/lookup.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/window/frame/icon_button.hpp"
+#include "ui/window/widgets/icon_button.hpp"
 #include "ui_services/icon_set.hpp"
 
 namespace folionix::ui::content {

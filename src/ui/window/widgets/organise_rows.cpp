@@ -7,8 +7,8 @@
 #include "i18n/lookup.hpp"
 #include "ui/widgets/gated.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/window/frame/icon_button.hpp"
-#include "ui/window/menus/menu_rows.hpp"
+#include "ui/window/widgets/icon_button.hpp"
+#include "ui/window/widgets/menu_rows.hpp"
 
 namespace folionix::ui::page_ops {
 

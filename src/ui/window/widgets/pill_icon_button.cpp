@@ -5,7 +5,7 @@
 #include "i18n/lookup.hpp"
 #include "ui/widgets/gated.hpp"
 #include "ui/widgets/pill_button.hpp"
-#include "ui/window/frame/icon_button.hpp"
+#include "ui/window/widgets/icon_button.hpp"
 
 namespace folionix::ui::widgets {
 

@@ -9,7 +9,7 @@
 #include "i18n/placeholders.hpp"
 #include "ui/shortcuts/shortcut_label.hpp"
 #include "ui/window/app.hpp"
-#include "ui/window/frame/icon_button.hpp"
+#include "ui/window/widgets/icon_button.hpp"
 #include "ui/window/commands/window_commands.hpp"
 
 namespace folionix::ui::commands {

@@ -20,7 +20,7 @@
 #include "ui/widgets/widgets.hpp"
 #include "ui_services/icon_set.hpp"
 #include "ui/window/page_view/document_view.hpp"
-#include "ui/window/frame/icon_button.hpp"
+#include "ui/window/widgets/icon_button.hpp"
 #include "ui/window/bars/bookmark_options_menu.hpp"
 #include "ui/window/widgets/bookmark_rows.hpp"
 #include "ui/window/menus/attachment_rows.hpp"

@@ -31,13 +31,13 @@ void certificate_rows_area(std::uint8_t key, std::span<const CertificateField> r
 
 void certificate_viewer_body(App& app, DialogOutcome& outcome) {
     dialog_title("Certificate Viewer");
-    if (!app.certificate_view) {
+    if (!app.prompts.certificate_view) {
         message(i18n::tr("No certificate to show."));
         message(i18n::tr("This build does not read the certificates of signatures yet, so none "
                          "can be shown here."),
                 theme::rgba(theme::palette().text_secondary));
     } else {
-        const CertificateView& view = *app.certificate_view;
+        const CertificateView& view = *app.prompts.certificate_view;
         if (!view.subject.empty()) heading(view.subject, 15);
         gap(6);
         if (widgets::begin_tab_bar("##certificate-tabs")) {

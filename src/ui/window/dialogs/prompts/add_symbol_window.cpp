@@ -17,8 +17,8 @@
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/commands/edit_path.hpp"
-#include "ui/window/frame/icon_button.hpp"
-#include "ui/window/frame/icon_textures.hpp"
+#include "ui/window/widgets/icon_button.hpp"
+#include "ui/window/widgets/icon_textures.hpp"
 
 namespace folionix::ui::dialogs {
 

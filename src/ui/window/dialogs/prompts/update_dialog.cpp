@@ -46,8 +46,9 @@ void checking_row() {
 }  // namespace
 
 void start_update_check(App& app) {
-    app.update_dialog_open = true;
-    if (app.update_check.state == UpdateCheck::State::Checking) return;
+    app.prompts.update_dialog_open = true;
+    if (app.prompts.update_check.state == UpdateCheck::State::Checking)
+        return;
     auto [tx, rx] = jobs::make_channel<std::expected<std::string, std::string>>();
     auto service = app.update_service;
     // A service that answers without a version has found nothing newer than this one.
@@ -63,11 +64,11 @@ void start_update_check(App& app) {
             tx.send(std::unexpected(std::move(answer.error())));
     });
     if (!started) {
-        app.update_check = UpdateCheck{UpdateCheck::State::Failed, std::nullopt,
-                                       "the update check could not start"};
+        app.prompts.update_check = UpdateCheck{UpdateCheck::State::Failed, std::nullopt,
+                                               "the update check could not start"};
         return;
     }
-    app.update_check = UpdateCheck{UpdateCheck::State::Checking, std::move(rx), {}};
+    app.prompts.update_check = UpdateCheck{UpdateCheck::State::Checking, std::move(rx), {}};
 }
 
 void update_dialog_content(const App& app, std::optional<std::string>& open_address, bool& close) {
@@ -76,9 +77,9 @@ void update_dialog_content(const App& app, std::optional<std::string>& open_addr
     ImGui::Dummy(ImVec2(update_dialog_width, 0));
     prompt_header("cloud", theme::rgba(p.accent), i18n::tr("Check for updates"), 16);
     gap(8);
-    const UpdateStage stage = stage_of(app.update_check.state);
+    const UpdateStage stage = stage_of(app.prompts.update_check.state);
     const UpdateView view =
-        update_view(stage, app.update_check.text, running_version, updates::releases_page);
+        update_view(stage, app.prompts.update_check.text, running_version, updates::releases_page);
     if (stage == UpdateStage::Checking) {
         checking_row();
     } else if (view.strong) {
@@ -110,7 +111,7 @@ void update_dialog_content(const App& app, std::optional<std::string>& open_addr
 void finish_update_dialog(App& app, bool dismissed, bool close,
                           std::optional<std::string> open_address) {
     if (!dismissed && !close) return;
-    app.update_dialog_open = false;
+    app.prompts.update_dialog_open = false;
     if (!close || !open_address) return;
     if (auto opened = open_web_address(*open_address); !opened)
         app.set_status_with("Couldn't open {name}: {e}",

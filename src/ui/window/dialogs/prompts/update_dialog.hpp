@@ -14,7 +14,7 @@ inline constexpr float update_dialog_width = 420;
 inline constexpr std::string_view running_version = "0.10.4";
 
 // Opens the dialog and starts one check on a worker unless one is running; the result arrives
-// in `app.update_check` on a later frame.
+// in `app.prompts.update_check` on a later frame.
 void start_update_check(App& app);
 
 // The dialog's content for one frame. `open_address` is the address to open when the dialog

@@ -108,7 +108,7 @@ void start_export_job(App& app, ExportRequest request, engine::DocumentSnapshot 
     auto progress = std::make_shared<exports::Progress>();
     progress->total = request.pages.size();
     progress->running = true;
-    app.export_job = progress;
+    app.exports.job = progress;
     auto started = jobs::start_worker(
         "export", [request = std::move(request), snapshot = std::move(snapshot),
                    settings = std::move(settings), folder = std::move(folder), progress,
@@ -135,7 +135,7 @@ void start_export_job(App& app, ExportRequest request, engine::DocumentSnapshot 
             if (wake) wake();
         });
     if (!started) {
-        app.export_job.reset();
+        app.exports.job.reset();
         app.set_status_with("Couldn't export: {e}", ToolPairs{{"e", started.error().to_string()}});
     }
 }
@@ -224,7 +224,7 @@ void export_from_dialog(App& app) {
         app.set_status_tr("Exporting embedded images is not available yet");
         return;
     }
-    if (app.export_job) {
+    if (app.exports.job) {
         app.set_status_tr("An export is already running");
         return;
     }

@@ -1,4 +1,4 @@
-#include "ui/window/frame/icon_textures.hpp"
+#include "ui/window/widgets/icon_textures.hpp"
 
 #include <imgui.h>
 

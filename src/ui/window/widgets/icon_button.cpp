@@ -1,4 +1,4 @@
-#include "ui/window/frame/icon_button.hpp"
+#include "ui/window/widgets/icon_button.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +12,7 @@
 #include "ui/frame/title_row_rules.hpp"
 #include "ui/widgets/gated.hpp"
 #include "ui/widgets/item_record.hpp"
-#include "ui/window/frame/icon_textures.hpp"
+#include "ui/window/widgets/icon_textures.hpp"
 
 namespace folionix::ui::icons {
 

@@ -1,4 +1,4 @@
-#include "ui/window/menus/menu_rows.hpp"
+#include "ui/window/widgets/menu_rows.hpp"
 
 #include <imgui.h>
 

@@ -1,4 +1,4 @@
-#include "ui/window/menus/small_rows.hpp"
+#include "ui/window/widgets/small_rows.hpp"
 
 #include "ui/menus/small_pieces.hpp"
 #include "ui/theme/interface_fonts.hpp"

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <optional>
+
+#include "ui/theme/zoom.hpp"
+
+namespace folionix::ui::theme {
+
+// What the window shows of the appearance settings between frames — theme, fonts, interface
+// zoom, scroll speed, motion — and the toolkit's side of them, installed by the window.
+struct State {
+    bool fonts_installed = false;
+    std::uint8_t font_variant = 0;
+    bool fonts_rebuild = false;  // the script variant changed: the window installs new fonts
+    bool dark = false;
+    std::optional<bool> platform_dark;  // the platform's theme at the last frame, when it said
+    float auto_scale = 1;
+    std::optional<float> applied_zoom;
+    float scroll_line_points = 100;  // the toolkit's line-scroll speed as last set
+    std::function<std::optional<bool>()> motion_probe;  // reduced motion, or no answer
+    double motion_probe_at = -std::numeric_limits<double>::infinity();
+    bool reduced_motion = false;
+    bool animations_on = true;
+    float input_zoom = 1;  // this frame's pinch and Ctrl+wheel zoom for the page view
+
+    std::function<void(bool dark)> apply_theme;
+    ZoomControl* zoom_control = nullptr;
+    std::function<void(bool on)> set_animations;
+};
+
+}  // namespace folionix::ui::theme

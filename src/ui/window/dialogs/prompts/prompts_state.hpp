@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+
+#include "jobs/channel.hpp"
+#include "ui/dialogs/certificate_view.hpp"
+#include "ui/dialogs/prompt_rules.hpp"
+#include "ui/window/open/pending_open.hpp"
+
+namespace folionix::ui {
+
+// The unsaved-changes prompt, shown while a close waits (`command_state.pending_close`).
+struct SavePrompt {};
+
+struct UpdateCheck {
+    enum class State : std::uint8_t { NotStarted, Checking, Failed, Done };
+    State state = State::NotStarted;
+    std::optional<jobs::Receiver<std::expected<std::string, std::string>>> receiver;
+    std::string text;  // Failed: the error; Done: the result
+};
+
+namespace dialogs {
+
+// The small prompts and notices the window shows over everything else, each waiting for an
+// answer, and the update check the About dialog runs.
+struct Prompts {
+    std::optional<SavePrompt> save_prompt;
+    std::optional<PasswordPrompt> open_password_prompt;
+    std::optional<UnlockPrompt> unlock_prompt;
+    std::optional<std::string> notice_prompt;
+    std::optional<std::uint64_t> full_screen_prompt;
+    bool update_dialog_open = false;
+    // The certificate the Certificate Viewer shows; none until a signature hands one over.
+    std::optional<dialogs::CertificateView> certificate_view;
+    // Prompts a document raised (an address or another PDF to open), waiting for consent.
+    std::optional<dialogs::LinkPrompt> link_prompt;
+    std::optional<dialogs::LinkedPdfPrompt> linked_pdf_prompt;
+    UpdateCheck update_check;
+};
+
+}  // namespace dialogs
+}  // namespace folionix::ui
