@@ -218,6 +218,25 @@ void open_reply_composer(DocumentTab& tab, std::uint64_t page, std::uint64_t ind
     tab.tools.comments.composer = std::move(composer);
 }
 
+void open_note_composer(DocumentTab& tab, std::uint64_t page, geom::Point at) {
+    CommentComposer composer;
+    composer.kind = CommentComposer::Note;
+    composer.page = page;
+    composer.position = at;
+    tab.tools.comments.composer = std::move(composer);
+}
+
+void open_edit_composer(DocumentTab& tab, std::uint64_t page, std::uint64_t index,
+                        std::string text, geom::Point top_left) {
+    CommentComposer composer;
+    composer.kind = CommentComposer::EditComment;
+    composer.text = std::move(text);
+    composer.page = page;
+    composer.position = top_left;
+    composer.edited = engine::CommentRef{page, index};
+    tab.tools.comments.composer = std::move(composer);
+}
+
 void composer_buttons_row(float width, bool can_post, ComposerAnswer& answer) {
     const std::string post_label(i18n::tr("Post"));
     const std::string cancel_label(i18n::tr("Cancel"));

@@ -70,6 +70,14 @@ ComposerAnswer comment_composer_window(CommentComposer& composer, ScreenPoint at
 void open_reply_composer(DocumentTab& tab, std::uint64_t page, std::uint64_t index,
                          geom::Point top_left);
 
+// Opens the composer for a new sticky note at a page point, with empty text.
+void open_note_composer(DocumentTab& tab, std::uint64_t page, geom::Point at);
+
+// Opens the composer on the text of comment `index` of `page` (empty when it has none), beside
+// the comment's top-left corner; posting replaces the comment's contents.
+void open_edit_composer(DocumentTab& tab, std::uint64_t page, std::uint64_t index,
+                        std::string text, geom::Point top_left);
+
 // The composer's "Post" and "Cancel", laid out from the right edge of a row `width` wide:
 // "Post" at the edge (greyed while nothing can be posted), "Cancel" before it.
 void composer_buttons_row(float width, bool can_post, ComposerAnswer& answer);

@@ -388,6 +388,26 @@ std::optional<ImTextureID> page_texture(const DocumentTab& tab, std::uint64_t pa
     return reinterpret_cast<ImTextureID>(held->second.texture->id);
 }
 
+// Keeps the box the selected drawing had when it was picked, and takes the new box once the
+// overlay's own edit of it has reached the document (the first revision after the edit).
+void remember_selected_box(ImageSelection& selection, const PageImages& images,
+                           std::uint64_t page, std::uint64_t revision, bool newly_selected,
+                           bool edited) {
+    if (selection.mode == ImageMode::None || selection.page != page) return;
+    const bool listed = selection.image < images.placements.size();
+    if (newly_selected) {
+        selection.bounds = listed ? std::optional(images.placements[selection.image].bounds)
+                                  : std::nullopt;
+        selection.follows_edit_after.reset();
+    }
+    if (edited) {
+        selection.follows_edit_after = revision;
+    } else if (selection.follows_edit_after && *selection.follows_edit_after != revision) {
+        if (listed) selection.bounds = images.placements[selection.image].bounds;
+        selection.follows_edit_after.reset();
+    }
+}
+
 // One frame of the image overlay on this page: its finished gesture becomes the pending edit, a
 // secondary click on an image asks the window for the context menu, a click that lands on no
 // image ends the image selection.
@@ -398,13 +418,15 @@ ImageOverlayFrame run_image_overlay(DocumentTab& tab, const PageToolContext& ctx
     const ImageSelection before = state.selection;
     ImageOverlayFrame frame = image_overlay_on_page(state, images, drawn, in, ctx.image_keys, true,
                                                     crop_button_label_widths());
+    const bool edited = frame.edit.has_value();
     if (frame.edit) queue_edit(tab, std::move(*frame.edit));
     frame.edit.reset();
     if (frame.open_menu) state.open_menu = true;
-    const ImageSelection& after = state.selection;
+    ImageSelection& after = state.selection;
     const bool newly_selected = after.mode != ImageMode::None &&
                                 (before.mode == ImageMode::None || before.page != after.page ||
                                  before.image != after.image);
+    remember_selected_box(after, images, drawn.page, ctx.revision, newly_selected, edited);
     // One selection at a time: an image picked ends the multi-object selection.
     if (newly_selected) tab.tools.objects.clear();
     const bool over_page = in.pointer && drawn.placement.screen.contains(*in.pointer);

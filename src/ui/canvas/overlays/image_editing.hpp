@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "engine/commands/edit_op.hpp"
+#include "geom/rect.hpp"
 #include "ui/canvas/screen_geometry.hpp"
 #include "ui/canvas/tools/canvas_input.hpp"
 
@@ -40,6 +41,12 @@ struct ImageSelection {
     std::size_t handle = 0;
     ScreenPoint handle_start;
     engine::Rect crop_at_start;
+    // The drawing's box on its page when it was selected: a copy goes ahead only while the page
+    // still has this box at the selected index, so a page changed underneath (an undo, a script)
+    // never hands out another picture. The overlay's own edits of the selection move it along:
+    // `follows_edit_after` holds the document revision at which such an edit was queued.
+    std::optional<geom::Rect> bounds;
+    std::optional<std::uint64_t> follows_edit_after;
 
     bool shows(std::uint64_t page_index, std::size_t image_count) const {
         return mode != ImageMode::None && page == page_index && image < image_count;

@@ -3,6 +3,7 @@
 #include "engine/session/engine.hpp"
 #include "i18n/lookup.hpp"
 #include "ui/commands/command_rules.hpp"
+#include "ui/commands/page_lookups.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/commands/command_support.hpp"
@@ -56,6 +57,15 @@ void toggle_hidden_comments(App& app) {
     if (app.engine.set_comments_hidden(tab.document_id, !doc->comments_hidden)) {
         tab.invalidate_renders();
     }
+}
+
+// The selected picture is still the one picked: its page keeps the box it had then at the
+// selected index.
+bool selected_image_unchanged(App& app, const canvas::ImageSelection& image) {
+    const settings::DocumentTab* tab = app.current_document_tab();
+    const engine::OpenDocument* doc = tab != nullptr ? app.engine.find(tab->document_id) : nullptr;
+    if (doc == nullptr || !image.bounds) return false;
+    return object_bounds(*doc, image.page, image.image) == image.bounds;
 }
 
 void set_read_mode(App& app) {
@@ -114,11 +124,16 @@ bool run_view_panel_command(App& app, std::string_view id, bool& outcome) {
         outcome = true;
         // A picture selected on the page is copied as its own file, as its menu's "Copy Image in
         // Original Format" does; otherwise the selected text.
-        const canvas::ImageSelection image =
+        canvas::ImageSelection& image =
             canvas::tab_view_for(app, *app.active_tab).tab.tools.images.selection;
-        if (image.mode != canvas::ImageMode::None)
-            clipboard::copy_image_as_file(app, image.page, image.image);
-        else
+        if (image.mode != canvas::ImageMode::None) {
+            if (selected_image_unchanged(app, image)) {
+                clipboard::copy_image_as_file(app, image.page, image.image);
+            } else {
+                image = {};
+                app.set_status_tr("The page has changed; select the image again");
+            }
+        } else
             outcome = copy_selected_text(app, *app.active_tab);
     } else {
         return run_view_command(app, id);

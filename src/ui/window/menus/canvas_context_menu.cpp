@@ -19,7 +19,9 @@
 #include "ui/menus/context_menus.hpp"
 #include "ui/menus/fill_choice.hpp"
 #include "ui/widgets/widgets.hpp"
+#include "engine/session/canvas_page_queries.hpp"
 #include "ui/window/commands/comment_defaults.hpp"
+#include "ui/window/commands/image_copy_file.hpp"
 #include "ui/window/dialogs/fields/field_dialogs.hpp"
 #include "ui/window/dialogs/marks/marks_dialogs.hpp"
 #include "ui/window/page_view/document_annotations.hpp"
@@ -135,9 +137,6 @@ ContextTarget target_at(App& app, const DocumentTab& tab, const engine::OpenDocu
     return target;
 }
 
-void not_available(App& app, std::string_view label) {
-    app.set_status_with("{entry} is not available yet", {{"entry", std::string(i18n::tr(label))}});
-}
 
 engine::CommentRef ref_of(const annot::Comment& c) { return engine::CommentRef{c.page, c.index}; }
 
@@ -188,25 +187,49 @@ void comment_submenu(App& app, const ContextTarget& target, std::string_view act
     }
 }
 
-void run_page_action(App& app, const ContextTarget& target, std::string_view action) {
+// The picture under the page menu's point, asked of the document only when the point moves:
+// a menu that stays open over one point asks once.
+struct ImageHitCache {
+    double x = 0, y = 0;
+    std::uint64_t page = 0;
+    std::optional<std::size_t> image;
+};
+
+std::optional<std::size_t> image_under(const engine::OpenDocument& doc, const PagePoint& at) {
+    static std::optional<ImageHitCache> cache;
+    if (!cache || cache->page != at.page || cache->x != at.x || cache->y != at.y) {
+        cache = ImageHitCache{at.x, at.y, at.page,
+                              engine::object_at(doc, at.page, geom::Point{at.x, at.y})};
+    }
+    return cache->image;
+}
+
+void run_page_action(App& app, DocumentTab& tab, const engine::OpenDocument& doc,
+                     const ContextTarget& target, std::string_view action) {
     if (action == act::copy) {
         run_window_command(app, "edit.copy");
     } else if (action == act::comments_panel) {
         run_window_command(app, "comment.list");
     } else if (action == act::sticky_note && target.point) {
-        // Until notes get their typing box the note is placed empty, ready for its text.
-        engine::NewComment note;
-        note.page = target.point->page;
-        note.author = app.settings.author;
-        note.geometry = engine::comment_tool::StickyNote{engine::Point{target.point->x, target.point->y}};
-        apply_edit(app, engine::EditOp{engine::EditOp::AddComment{std::move(note)}});
+        // The note's text is typed into the composer, which adds the note when posted.
+        canvas::open_note_composer(tab, target.point->page, {target.point->x, target.point->y});
+    } else if ((action == act::copy_image || action == act::copy_image_original) && target.point) {
+        const std::optional<std::size_t> image = image_under(doc, *target.point);
+        if (!image) return;
+        if (action == act::copy_image)
+            clipboard::copy_image(app, target.point->page, *image);
+        else
+            clipboard::copy_image_as_file(app, target.point->page, *image);
     }
 }
 
-void run_comment_action(App& app, const ContextTarget& target, std::string_view action,
-                        const MenuEntries& rows) {
+void run_comment_action(App& app, DocumentTab& tab, const ContextTarget& target,
+                        std::string_view action) {
     const annot::Comment& comment = *target.comment;
-    if (action == act::checkmark) {
+    if (action == act::edit_text) {
+        canvas::open_edit_composer(tab, comment.page, comment.index, comment.contents.value_or(""),
+                                   {comment.rect[0], comment.rect[3]});
+    } else if (action == act::checkmark) {
         apply_edit(app, checkmark_edit(comment, app.settings.author, !target.marked));
     } else if (action == act::copy_text) {
         // A comment without text empties the clipboard rather than leaving older text there.
@@ -224,8 +247,6 @@ void run_comment_action(App& app, const ContextTarget& target, std::string_view 
                                        action == act::open_attachment);
     } else if (action == act::make_default) {
         comments::make_style_default(app, comment.page, comment.index);
-    } else if (const MenuEntry* row = find_action(rows, action)) {
-        not_available(app, row->label);
     }
 }
 
@@ -237,8 +258,6 @@ void run_link_action(App& app, const ContextTarget& target, std::string_view act
         apply_edit(app, engine::EditOp{engine::EditOp::RemoveAllLinks{}});
     } else if (action == act::link_properties) {
         dialogs::open_link_properties(app, page, index);
-    } else {
-        not_available(app, "Properties…");
     }
 }
 
@@ -331,6 +350,7 @@ void canvas_context_menu(App& app, std::size_t tab_index, DocumentTab& tab) {
         const std::optional<std::string> text = canvas::selected_text(tab);
         facts.has_selected_text = text && !text->empty();
         facts.has_point = hit.point.has_value();
+        facts.image_found = hit.point && image_under(*doc, *hit.point).has_value();
         facts.reduced = kind == ContextMenuKind::CommentNotListed;
         rows = page_menu_entries(facts, permissions);
     }
@@ -354,9 +374,9 @@ void canvas_context_menu(App& app, std::size_t tab_index, DocumentTab& tab) {
             const annot::Comment& c = *hit.comment;
             canvas::open_reply_composer(tab, c.page, c.index, {c.rect[0], c.rect[3]});
         } else if (kind == ContextMenuKind::Comment) {
-            run_comment_action(app, hit, *chosen, rows);
+            run_comment_action(app, tab, hit, *chosen);
         } else {
-            run_page_action(app, hit, *chosen);
+            run_page_action(app, tab, *doc, hit, *chosen);
         }
     }
     ImGui::EndPopup();

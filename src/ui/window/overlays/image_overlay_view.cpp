@@ -15,6 +15,7 @@
 #include "ui/canvas/page_tools.hpp"
 #include "ui/canvas/tools/comment_drawing.hpp"
 #include "ui/commands/image_redaction.hpp"
+#include "ui/commands/page_lookups.hpp"
 #include "ui/dialogs/redact_rules.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
@@ -59,10 +60,17 @@ engine::Rect shown_box(const edit::ImagePlacement& placement) {
     return {r.x0, r.y0, r.x1, r.y1};
 }
 
-void carry_out(App& app, TabView& view, const engine::OpenDocument&,
+void carry_out(App& app, TabView& view, const engine::OpenDocument& doc,
                const ImageRequest& request) {
     const edit::ImagePlacement* placement = requested_placement(view, request);
     if (placement == nullptr) return;
+    // The menu was drawn from the page as read before; a page changed since then may hold
+    // another drawing at this index.
+    if (commands::object_bounds(doc, request.page, request.image) != placement->bounds) {
+        view.tab.tools.images.selection = {};
+        app.set_status_tr("The page has changed; select the image again");
+        return;
+    }
     const engine::Rect box = shown_box(*placement);
     switch (request.kind) {
     case ImageRequestKind::Replace:
@@ -178,7 +186,11 @@ void image_overlay_window_step(App& app, TabView& view, const engine::OpenDocume
             const ImageSelection selected = state.selection;
             ImageMenuOutcome outcome = image_context_menu(
                 selected.page, selected.image, found->second.records, state.selection);
-            if (outcome.edit) queue_edit(view.tab, std::move(*outcome.edit));
+            if (outcome.edit) {
+                queue_edit(view.tab, std::move(*outcome.edit));
+                if (state.selection.mode != ImageMode::None)
+                    state.selection.follows_edit_after = doc.revision();
+            }
             if (outcome.request) state.request = outcome.request;
         }
         ImGui::EndPopup();
