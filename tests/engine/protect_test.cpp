@@ -330,12 +330,15 @@ TEST(ApplyChange, UnknownDocumentAndUnavailableKinds) {
     Engine engine;
     EXPECT_EQ(engine.apply_change(7, EditOp{EditOp::RemoveSecurity{}}).error(),
               Error::no_such_document());
-    // Every kind without its editing code fails with its own name, not silently.
+    // Every kind without its editing code fails, not silently, under the name the user knows.
     cos::Document document = cos::Document::new_document();
     ChangeContext context;
     auto result = EditOp{EditOp::AutoTagText{}}.apply(document, context);
     ASSERT_FALSE(result);
-    EXPECT_EQ(result.error().to_string(), "the operation AutoTagText is not available yet");
+    EXPECT_EQ(result.error().to_string(), "Automatically tag text is not available yet");
+    result = EditOp{EditOp::ConvertToPdfA{}}.apply(document, context);
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().to_string(), "Save as PDF/A-2b is not available yet");
 }
 
 }  // namespace

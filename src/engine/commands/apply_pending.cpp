@@ -1,5 +1,6 @@
 // Kinds whose editing code is not part of this build yet: each fails cleanly, naming the
-// operation, and leaves the document for the commit to discard.
+// operation by its undo name (the words the user knows it by), and leaves the document for the
+// commit to discard.
 #include <fmt/format.h>
 
 #include "engine/commands/apply_kinds.hpp"
@@ -8,9 +9,9 @@ namespace folionix::engine {
 namespace {
 
 template <typename Op>
-Result<void> not_available(const Op&) {
+Result<void> not_available(const Op& op) {
     return std::unexpected(Error::message(
-        fmt::format("the operation {} is not available yet", kind_name(Op::number))));
+        fmt::format("{} is not available yet", EditOp{op}.action_name().text)));
 }
 
 }  // namespace

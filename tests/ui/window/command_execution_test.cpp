@@ -345,7 +345,7 @@ TEST(CommandExecution, CommandsWithoutTheirSubsystemSaySoAndAreRecorded) {
     App app;
     open_pages(app, {612}, "a.pdf");
     run_window_command(app, "sign.fill.signature.remove");
-    EXPECT_EQ(app.status_text, "`sign.fill.signature.remove` is not available yet");
+    EXPECT_EQ(app.status_text, "Fill & Sign: remove saved signature is not available yet");
     EXPECT_EQ(app.commands_run, (std::vector<std::string>{"sign.fill.signature.remove"}));
 }
 

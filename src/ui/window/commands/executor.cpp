@@ -111,9 +111,16 @@ bool is_enabled(const App& app, const engine::CommandSpec& spec) {
 }
 
 void not_available_yet(App& app, std::string_view id) {
-    app.set_status_with("`{command}` {when}",
-                        {{"command", std::string(id)},
-                         {"when", std::string(i18n::tr("is not available yet"))}});
+    // A registered command is named by its label, as its menu row and palette entry show it.
+    const engine::CommandSpec* spec = engine::find_command(id);
+    if (spec != nullptr && !spec->label.empty()) {
+        app.set_status_with("{entry} is not available yet",
+                            {{"entry", std::string(i18n::tr(spec->label))}});
+    } else {
+        app.set_status_with("`{command}` {when}",
+                            {{"command", std::string(id)},
+                             {"when", std::string(i18n::tr("is not available yet"))}});
+    }
     app.commands_run.emplace_back(id);
 }
 
