@@ -11,11 +11,26 @@
 #include "ui/commands/field_tools.hpp"
 #include "ui/commands/page_lookups.hpp"
 #include "ui/commands/page_size_label.hpp"
+#include "ui/commands/selected_field.hpp"
 #include "ui/commands/shape_in_progress.hpp"
 #include "ui/fill_sign/signature_graphic.hpp"
 
 namespace folionix::ui {
 namespace {
+
+TEST(SelectedField, IsTheReferenceWidgetOfTheTabsOwnDocument) {
+    std::vector<settings::DocumentTab> tabs(2);
+    tabs[0].document_id = 7;
+    tabs[1].document_id = 9;
+    std::map<std::uint64_t, forms::FieldSelection> selections;
+    selections[7] = forms::FieldSelection{forms::SelectedWidget{"Name", 2}, {{"Other", 0}}};
+    selections[9] = forms::FieldSelection{};
+    EXPECT_EQ(commands::selected_field(tabs, 0, selections), (forms::SelectedWidget{"Name", 2}));
+    // A document with an empty selection, and one never selected in, have no field.
+    EXPECT_FALSE(commands::selected_field(tabs, 1, selections));
+    tabs[1].document_id = 11;
+    EXPECT_FALSE(commands::selected_field(tabs, 1, selections));
+}
 
 TEST(RemoveLastVertex, TakesBackVerticesThenEndsTheShape) {
     ShapeInProgress shape{

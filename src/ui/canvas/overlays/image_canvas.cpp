@@ -70,6 +70,12 @@ CanvasInput without_pointer_actions(const CanvasInput& in) {
     return out;
 }
 
+bool hit_object_at(ScreenPoint point, const DrawnPage& drawn,
+                   std::span<const edit::ImagePlacement> objects, std::size_t index) {
+    if (drawn.page >= drawn.document.pages.size() || index >= objects.size()) return false;
+    return objects[index].contains(drawn.screen_to_page(point));
+}
+
 ImageOverlayFrame image_overlay_on_page(ImageCanvasState& state, const PageImages& images,
                                         const DrawnPage& drawn, const CanvasInput& in,
                                         const ImageOverlayKeys& keys, bool interactive,
@@ -81,8 +87,7 @@ ImageOverlayFrame image_overlay_on_page(ImageCanvasState& state, const PageImage
         [&drawn](const engine::Rect& r) { return image_rect_on_screen(drawn, r); },
         [&drawn](const ScreenRect& r) { return image_engine_rect(drawn.screen_rect_to_page(r)); },
         [&images, &drawn](std::size_t i, ScreenPoint p) {
-            return i < images.placements.size() &&
-                   images.placements[i].contains(drawn.screen_to_page(p));
+            return hit_object_at(p, drawn, images.placements, i);
         },
     };
     return image_overlay_step(state.selection, page, in, keys, interactive,

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,13 @@ PageImages page_images_of(std::vector<edit::ImagePlacement> placements);
 // An input with the pointer's presses, clicks and drags taken away: what the other tools of the
 // page see while the image overlay holds the pointer.
 CanvasInput without_pointer_actions(const CanvasInput& in);
+
+// Whether drawing `index` of the drawn page holds a point of the view: the point is taken into
+// the page's own space through the view's placement and both rotations, then tested against
+// the drawing's box, its placed unit square and its clipping outlines. False for a page past
+// the document's pages or an index past the drawings.
+bool hit_object_at(ScreenPoint point, const DrawnPage& drawn,
+                   std::span<const edit::ImagePlacement> objects, std::size_t index);
 
 // One page's frame of the overlay with the canvas's mappings; the painting is the caller's.
 ImageOverlayFrame image_overlay_on_page(ImageCanvasState& state, const PageImages& images,

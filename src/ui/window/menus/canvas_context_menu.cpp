@@ -275,7 +275,11 @@ void run_field_action(App& app, DocumentTab& tab, std::uint64_t document, std::s
         dialogs::open_field_properties(app);
     } else if (action == act::duplicate_field && selection.primary) {
         app.field_dialogs.duplicate.reset();
-        app.field_dialogs.duplicate = field_props::DuplicateFieldRequest{selection.primary->field};
+        // The copies go onto every page unless the user narrows the range.
+        const engine::OpenDocument* doc = app.engine.find(document);
+        const std::uint64_t pages = doc != nullptr ? std::max<std::uint64_t>(doc->page_count(), 1) : 1;
+        app.field_dialogs.duplicate =
+            field_props::DuplicateFieldRequest{selection.primary->field, 1, pages, true};
         app.dialog.open(settings::Dialog::DuplicateField);
     } else if (action == act::delete_fields) {
         // Whatever was queued earlier in the frame gives way to the delete.

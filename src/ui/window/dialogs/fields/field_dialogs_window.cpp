@@ -8,6 +8,7 @@
 #include "forms/field_list.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
+#include "ui/commands/selected_field.hpp"
 #include "ui/field_props/field_changes.hpp"
 #include "ui/field_props/field_rules.hpp"
 #include "ui/theme/theme.hpp"
@@ -46,9 +47,9 @@ std::optional<forms::SelectedWidget> chosen_widget(App& app,
     const settings::DocumentTab* tab = app.current_document_tab();
     if (tab == nullptr)
         return std::nullopt;
+    if (auto selected = commands::selected_field(app.tabs, *app.active_tab, app.field_dialogs.selections))
+        return selected;
     forms::FieldSelection& selection = app.field_dialogs.selections[tab->document_id];
-    if (selection.primary)
-        return selection.primary;
     forms::FieldSelection on_page;
     forms::select_all_on_page(on_page, fields, tab->current_page);
     if (!on_page.primary)
