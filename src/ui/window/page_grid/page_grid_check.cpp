@@ -2,6 +2,7 @@
 
 #include <imgui.h>
 
+#include "ui/widgets/item_record.hpp"
 #include "ui/widgets/widgets.hpp"
 
 namespace folionix::ui::canvas {
@@ -10,7 +11,7 @@ ScreenRect page_check_box_rect(const ScreenRect& card) {
     return {{card.min.x + 8, card.min.y + 8}, {card.min.x + 28, card.min.y + 28}};
 }
 
-bool page_check_box(const ScreenRect& rect, bool page_selected) {
+bool page_check_box(const ScreenRect& rect, bool page_selected, const std::string& name) {
     ImGui::SetCursorScreenPos(ImVec2(rect.min.x, rect.min.y));
     bool clicked = false;
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
@@ -20,9 +21,19 @@ bool page_check_box(const ScreenRect& rect, bool page_selected) {
     ImGui::PopStyleVar();
     if (open) {
         ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(2, 2));
+        const ImGuiID id = ImGui::GetID("##page-selected");
         bool checked = page_selected;
-        clicked = widgets::checkbox("##page-selected", &checked);
+        clicked = ImGui::Checkbox("##page-selected", &checked);
         ImGui::PopStyleVar();
+        if (!clicked && widgets::driver_clicked(id)) clicked = true;
+        if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", name.c_str());
+        WidgetNode node;
+        node.id = id;
+        node.role = "CheckBox";
+        node.clickable = node.focusable = true;
+        node.label = name;
+        node.toggled = page_selected ? Toggled::True : Toggled::False;
+        widgets::record_last_item(std::move(node), ImGui::IsItemFocused());
     }
     widgets::end_child();
     return clicked;

@@ -11,6 +11,7 @@
 
 #include "ui/canvas/page_coordinates.hpp"
 #include "i18n/lookup.hpp"
+#include "i18n/placeholders.hpp"
 #include "ui/canvas/canvas_colour.hpp"
 #include "ui/canvas/page_tools.hpp"
 #include "ui/canvas/tools/page_grid_drop.hpp"
@@ -133,7 +134,7 @@ GridFrameOutput page_grid_view(DocumentTab& tab, std::span<const engine::PageInf
             cells.push_back({page, card});
             if (interactive && ImGui::IsItemClicked(ImGuiMouseButton_Left)) {
                 tab.select_page_click(page, io.KeyShift, io.KeyCtrl, false);
-                tab.current_page = page;
+                tab.go_to_page(page);
             }
             // Dragging a card carries the selection (or the card alone) to a new place.
             if (interactive && may_organize && !tab.tools.grid_drag && ImGui::IsItemActive() &&
@@ -172,17 +173,25 @@ GridFrameOutput page_grid_view(DocumentTab& tab, std::span<const engine::PageInf
             const float text_width = font->CalcTextSizeA(12, FLT_MAX, 0, shown.c_str()).x;
             draw->AddText(font, 12, ImVec2(card.centre().x - text_width / 2, thumb.max.y + 8),
                           theme::packed(p.text_secondary), shown.c_str());
-            // Rotate and delete buttons under the thumbnail, shown on the hovered or selected card.
-            if (hovered || selected) {
+            // Rotate and delete buttons under the thumbnail, shown on the highlighted card (the
+            // selected ones, or the current page while nothing is selected) and the hovered one.
+            const bool highlighted =
+                selected || (tab.page_selection.empty() && page == tab.current_page);
+            if (hovered || highlighted) {
                 ImGui::SetCursorScreenPos(ImVec2(card.centre().x - toolbar_width / 2,
                                                  card.max.y - toolbar_height - 26));
                 ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(3, 0));
                 page_tile_buttons(interactive && may_organize, label, page, pages.size(), card_action);
                 ImGui::PopStyleVar();
             }
-            if (interactive && (hovered || selected)) {
+            if (interactive) {
                 ImGui::PushID(static_cast<int>(page));
-                if (page_check_box(page_check_box_rect(card), selected)) toggle_page_selection(tab, page);
+                const std::string name =
+                    i18n::fill_placeholders(i18n::tr("Select page {label}"), {{"label", label}});
+                if (page_check_box(page_check_box_rect(card), selected, name)) {
+                    toggle_page_selection(tab, page);
+                    tab.go_to_page(page);
+                }
                 ImGui::PopID();
             }
         }

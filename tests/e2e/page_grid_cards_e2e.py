@@ -1,0 +1,87 @@
+#!/usr/bin/env python3
+"""Selecting and opening pages from the cards of the organise grid, under a private X server.
+
+Run by CTest from the repository root: page_grid_cards_e2e.py PROGRAM. Exits 77 (skipped) when
+Xvfb or the shared corpus is missing. On an 11-page document in the organise view: a click on a
+card selects that page alone and makes it current; a click on another card's check badge (labelled
+"Select page {label}") adds that page and makes it current; Shift-clicks measure from the badge's
+page both times. (The automation channel has no double click, so opening a card is not driven
+here.) Screenshots are saved in the
+build folder as e2e_page_grid_cards_*.png.
+"""
+
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from automation_e2e import (active, run_on_xvfb, check, poll, running_program, save_screenshot,
+                            settled_page)  # noqa: E402
+from canvas3_e2e import PAGES, card_rect  # noqa: E402
+
+
+def card_point(state, page):
+    """A point of the card's thumbnail area, clear of its badge and its buttons."""
+    rect = card_rect(state, page)
+    return (rect[0] + rect[2]) / 2, rect[1] + 60
+
+
+def click(driver, point, modifiers=None):
+    if modifiers:
+        # A press and release in place with the keys held: a click with modifiers.
+        driver.ok("ui.drag", {"from": point, "to": point, "steps": 1, "modifiers": modifiers})
+    else:
+        driver.ok("ui.click", {"x": point[0], "y": point[1]})
+
+
+def selected(driver):
+    return active(driver)["selected_pages"]
+
+
+def run(program, temp, display):
+    with running_program(program, temp, display) as (app, driver):
+        driver.ok("ui.open", {"path": os.path.abspath(PAGES)})
+        poll("the first page", lambda: settled_page(driver))
+        driver.ok("ui.set", {"key": "organize", "value": "on"})
+        poll("the grid's thumbnails", lambda: active(driver)["organize"]
+             and active(driver)["raster_memory"]["thumbnail_count"] >= 3)
+        state = active(driver)
+
+        # A card's click: that page alone, and current.
+        click(driver, card_point(state, 1))
+        poll("page 2 selected alone", lambda: selected(driver) == [2])
+        check(active(driver)["page"] == 2, f"current page: {active(driver)['page']}")
+
+        # Every card has its badge, named after the page's label, also where nothing hovers.
+        boxes = driver.ok("ui.inspect", {"role": "checkbox", "query": "Select page"})["widgets"]
+        check(len(boxes) >= 3 and all(b.get("label", "").startswith("Select page ") for b in boxes),
+              f"badges: {boxes}")
+        card = card_rect(state, 2)
+        box = next((b for b in boxes if card[0] <= b["rect"][0] <= card[2]
+                    and card[1] <= b["rect"][1] <= card[3]), None)
+        check(box is not None and box.get("toggled") == "false", f"the third card's badge: {box}")
+        rect = box["rect"]
+        click(driver, ((rect[0] + rect[2]) / 2, (rect[1] + rect[3]) / 2))
+        poll("pages 2 and 3 selected", lambda: selected(driver) == [2, 3])
+        check(active(driver)["page"] == 3, "the badge's page becomes current")
+        save_screenshot(driver, program, "e2e_page_grid_cards_badge.png")
+
+        # Shift-clicks measure from the badge's page (the anchor), and leave it there.
+        click(driver, card_point(active(driver), 4), ["shift"])
+        poll("pages 3 to 5", lambda: selected(driver) == [3, 4, 5])
+        click(driver, card_point(active(driver), 0), ["shift"])
+        poll("pages 1 to 3", lambda: selected(driver) == [1, 2, 3])
+
+        # Back in the page view, the last clicked page is the current one.
+        driver.ok("ui.set", {"key": "organize", "value": "off"})
+        poll("the page view on page 1",
+             lambda: not active(driver)["organize"] and active(driver)["page"] == 1)
+        driver.ok("ui.quit")
+        app.wait(timeout=30)
+
+
+def main():
+    return run_on_xvfb("page_grid_cards", ("Xvfb",), True, run)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
