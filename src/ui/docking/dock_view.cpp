@@ -30,6 +30,7 @@ constexpr float kTabPadding = 14;
 constexpr float kCloseButton = 16;
 constexpr float kMinTabWidth = 40;
 constexpr float kOverflowButton = 22;
+constexpr float kOverflowMenuHeight = 360;
 constexpr float kAccentBar = 2;
 // A floating group's grip at the left end of its header.
 constexpr float kGripWidth = 12;
@@ -447,6 +448,8 @@ void overflow_button(DockView& view, const TabContext& group,
     const ImGuiID menu_id = view.sub_id("overflow-menu", group.panels);
     if (pressed || widgets::driver_clicked(id))
         ImGui::OpenPopupEx(menu_id);
+    // A group of many hidden tabs scrolls its list rather than running off the window.
+    ImGui::SetNextWindowSizeConstraints(ImVec2(0, 0), ImVec2(FLT_MAX, kOverflowMenuHeight));
     if (!begin_dock_menu(menu_id))
         return;
     WidgetNode menu;

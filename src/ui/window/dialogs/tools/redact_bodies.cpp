@@ -310,7 +310,7 @@ void redact_search_body(App& app, DialogOutcome& outcome) {
     widgets::choice_value(redact_label("Multiple words or phrases").c_str(), mode, 1);
     widgets::gated(mode == 1, [&] {
         const std::string hint(i18n::tr("One word or phrase per line"));
-        ImGui::InputTextMultiline("##redact-word-list", &form.word_list, ImVec2(-1, 100));
+        ImGui::InputTextMultiline("##redact-word-list", &form.word_list, ImVec2(-1, 120));
         if (form.word_list.empty() && !ImGui::IsItemActive()) {
             const ImVec2 at = ImGui::GetItemRectMin();
             ImGui::GetWindowDrawList()->AddText(ImVec2(at.x + 6, at.y + 4),
@@ -332,7 +332,7 @@ void redact_search_body(App& app, DialogOutcome& outcome) {
     widgets::gated(mode == 2, [&] {
         const std::string current(
             i18n::tr(redact_pattern_names[std::min<std::size_t>(form.pattern, 4)]));
-        if (widgets::begin_combo("##redact-pattern", "Pattern", current, 260)) {
+        if (widgets::begin_combo("##redact-pattern", "Pattern", current, 240)) {
             for (std::size_t i = 0; i < redact_pattern_names.size(); ++i) {
                 if (widgets::selectable(redact_label(redact_pattern_names[i]).c_str(),
                                         form.pattern == i))
