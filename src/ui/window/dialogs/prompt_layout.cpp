@@ -8,6 +8,7 @@
 #include "i18n/lookup.hpp"
 #include "ui/dialogs/modal.hpp"
 #include "ui/theme/interface_fonts.hpp"
+#include "ui/widgets/item_record.hpp"
 #include "ui/widgets/pill_button.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/frame/icon_textures.hpp"
@@ -88,14 +89,45 @@ void heading(std::string_view shown, float points) {
     ImGui::PopFont();
 }
 
+std::shared_ptr<const LaidOutText> layout_text_line(std::string_view text, std::uint32_t colour) {
+    auto laid = std::make_shared<LaidOutText>();
+    laid->text = std::string(text);
+    // The style's alpha (a disabled scope dims its texts) applies as it does to any label.
+    laid->colour = colour != 0 ? ImGui::GetColorU32(ImGui::ColorConvertU32ToFloat4(theme::packed(colour)))
+                               : ImGui::GetColorU32(ImGuiCol_Text);
+    const ImGuiWindow* window = ImGui::GetCurrentWindow();
+    const float wrap_pos = window->DC.TextWrapPos;
+    if (wrap_pos >= 0) laid->wrap_width = ImGui::CalcWrapWidthForPos(window->DC.CursorPos, wrap_pos);
+    const char* begin = laid->text.c_str();
+    const ImVec2 size =
+        ImGui::CalcTextSize(begin, begin + laid->text.size(), false, laid->wrap_width);
+    laid->width = size.x;
+    laid->height = size.y;
+    return laid;
+}
+
+void draw_text_line(const LaidOutText& laid) {
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    const char* begin = laid.text.c_str();
+    const char* end = begin + laid.text.size();
+    const ImVec2 at = window->DC.CursorPos;
+    const ImRect box(at, ImVec2(at.x + laid.width, at.y + laid.height));
+    ImGui::ItemSize(box.GetSize(), 0);
+    if (!ImGui::ItemAdd(box, 0)) return;
+    window->DrawList->AddText(ImGui::GetFont(), ImGui::GetFontSize(), at, laid.colour, begin, end,
+                              std::max(laid.wrap_width, 0.0f));
+    WidgetNode node;
+    node.id = ImGui::GetID(begin, end);
+    node.role = "Label";
+    node.disabled = widgets::item_disabled();
+    if (!laid.text.empty()) node.label = laid.text;
+    widgets::record_last_item(std::move(node), false);
+}
+
 void message(std::string_view shown, std::uint32_t colour) {
-    if (colour != 0)
-        ImGui::PushStyleColor(ImGuiCol_Text, ImGui::ColorConvertU32ToFloat4(theme::packed(colour)));
     ImGui::PushTextWrapPos(0);
-    widgets::label(shown);
+    draw_text_line(*layout_text_line(shown, colour));
     ImGui::PopTextWrapPos();
-    if (colour != 0)
-        ImGui::PopStyleColor();
 }
 
 bool prompt_header(std::string_view icon, std::uint32_t tint, std::string_view title,

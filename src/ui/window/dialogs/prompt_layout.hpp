@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -45,6 +46,18 @@ class PromptStyle {
 void gap(float points);
 // A semibold label of `points` size.
 void heading(std::string_view shown, float points);
+// A text laid out once with the current font and wrapping setting, in its colour: its size is
+// known before it is drawn, so a dialog can measure a line and then place it.
+struct LaidOutText {
+    std::string text;
+    std::uint32_t colour = 0;  // packed, as the toolkit draws it
+    float wrap_width = -1;     // points; negative when the text does not wrap
+    float width = 0, height = 0;
+};
+std::shared_ptr<const LaidOutText> layout_text_line(std::string_view text, std::uint32_t colour);
+// Draws a laid-out text at the cursor as one label item of its size.
+void draw_text_line(const LaidOutText& laid);
+
 // A label that wraps within the content; `colour` 0 keeps the text colour.
 void message(std::string_view shown, std::uint32_t colour = 0);
 
