@@ -14,7 +14,7 @@ cd "$(dirname "$0")/.."
 
 targets=(open_document content_parse decode_flate decode_lzw decode_ascii_hex decode_ascii85
          decode_run_length cmap font_program formcalc_parse settings automation_request
-         open_request der certificate)
+         open_request der certificate cms)
 
 what="${1:-}"
 if [ "$what" = list ]; then
@@ -86,6 +86,21 @@ seed_folders() {
       # Certificates, keys and digital-ID files of the signature test PKI.
       if [ -d "$corpus_dir/signatures/pki" ]; then
         find "$corpus_dir/signatures/pki" -type d
+      fi
+      ;;
+    cms)
+      # The signatures of the corpus's signed files, as pdfsig dumps them.
+      if [ -d "$corpus_dir/signatures" ] && command -v pdfsig >/dev/null; then
+        local dumps="$build_dir/seeds-cms"
+        if [ ! -d "$dumps" ]; then
+          mkdir -p "$dumps"
+          for pdf in "$corpus_dir"/signatures/*.pdf; do
+            local pdf_path
+            pdf_path="$(realpath "$pdf")"
+            (cd "$dumps" && pdfsig -dump "$pdf_path" >/dev/null 2>&1 || true)
+          done
+        fi
+        echo "$dumps"
       fi
       ;;
   esac
