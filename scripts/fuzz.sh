@@ -14,7 +14,7 @@ cd "$(dirname "$0")/.."
 
 targets=(open_document content_parse decode_flate decode_lzw decode_ascii_hex decode_ascii85
          decode_run_length cmap font_program formcalc_parse settings automation_request
-         open_request der certificate cms)
+         open_request der certificate cms private_key)
 
 what="${1:-}"
 if [ "$what" = list ]; then
@@ -82,7 +82,7 @@ seed_folders() {
       fi
       ;;
     font_program) echo tests/data/fonts ;;
-    der|certificate)
+    der|certificate|private_key)
       # Certificates, keys and digital-ID files of the signature test PKI.
       if [ -d "$corpus_dir/signatures/pki" ]; then
         find "$corpus_dir/signatures/pki" -type d

@@ -3,14 +3,13 @@
 #include <fmt/format.h>
 
 #include "base/try.hpp"
+#include "sign/cms/cms_error.hpp"
 #include "sign/der/oid.hpp"
 #include "sign/der/values.hpp"
 #include "sign/der/writer.hpp"
 
 namespace folionix::sign::cms {
 namespace {
-
-Error cms_error(std::string_view name) { return Error::malformed(fmt::format("CMS: {}", name)); }
 
 Bytes copy(ByteView bytes) { return Bytes(bytes.begin(), bytes.end()); }
 
