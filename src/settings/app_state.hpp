@@ -58,6 +58,10 @@ struct DocumentTab {
     bool layout_cached = true;
     std::uint64_t renders_invalidated = 0;
     std::vector<std::uint64_t> back_history;
+    // The tool this tab works with while another tab is in front; the application's tool fields
+    // hold the front tab's.
+    QuickTool parked_tool;
+    std::uint8_t parked_base_tool = 0;  // 0 Select, 1 Hand
 
     void go_to_page(std::uint64_t page);
     void zoom_about_centre(float factor);
@@ -92,6 +96,8 @@ struct App {
     bool tools_expanded = true;
     std::optional<std::string> tool_group;
     QuickTool quick_tool;
+    // The document whose tab the tool fields belong to; none before a tab was in front.
+    std::optional<std::uint64_t> tool_document;
     std::array<CommentToolKind, 3> last_comment_tool = {
         CommentToolKind::Note, CommentToolKind::Highlight, CommentToolKind::Ink};
     bool palette_open = false;

@@ -30,6 +30,7 @@
 #include "ui/window/frame/title_area.hpp"
 #include "ui/window/frame/toasts.hpp"
 #include "ui/window/frame/window_chrome.hpp"
+#include "ui/window/page_view/tab_tool.hpp"
 #include "ui/window/widgets/panel_frame.hpp"
 #include "ui/window/widgets/side_panel_contents.hpp"
 
@@ -165,6 +166,8 @@ void App::ui(FrameInput& input, WindowCommands& commands) {
         commands.repaint = true;
         return;
     }
+    // A tab chosen during the logic step brings its own tool before its page is drawn.
+    follow_front_tab_tool(*this);
     const std::string title = window_title_for(*this);
     if (title != window_title) {
         commands.title = title;

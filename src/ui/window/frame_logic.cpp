@@ -10,6 +10,7 @@
 #include "ui/window/automation/automation_hooks.hpp"
 #include "ui/window/commands/tab_actions.hpp"
 #include "ui/window/page_view/copy_text.hpp"
+#include "ui/window/page_view/tab_tool.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/frame_steps.hpp"
 #include "ui/window/open/open_submit.hpp"
@@ -154,6 +155,7 @@ void App::update(FrameInput& input, WindowCommands& commands) {
     install_language(settings.language);
     refresh_open_notifier(*this);
     apply_pending_opens(*this);
+    follow_front_tab_tool(*this);
     apply_appearance(*this, input, commands);
     apply_pending_insert(*this, input, commands);
     route_dropped_files(*this, input, commands);
