@@ -58,6 +58,24 @@ TEST(CommandPalette, EmptyQueryListsEnabledCommandsInRegistryOrder) {
     EXPECT_EQ(entries[1].detail, "File");
 }
 
+TEST(CommandPalette, DisabledRowsCarryTheirReason) {
+    Sources sources = english({"page.rotate"});
+    sources.refusal = [](const engine::CommandSpec& spec) {
+        return std::string("Refused: ") + std::string(spec.id);
+    };
+    const auto entries = build_entries(fold_query("rotate", ascii_fold), sources);
+    ASSERT_GE(entries.size(), 2u);
+    // Enabled rows first: page.rotate_ccw, then the refused page.rotate with its reason.
+    const auto refused = std::find_if(entries.begin(), entries.end(),
+                                      [](const Entry& e) { return e.id == "page.rotate"; });
+    ASSERT_NE(refused, entries.end());
+    EXPECT_FALSE(refused->enabled);
+    EXPECT_EQ(refused->reason, "Refused: page.rotate");
+    for (const Entry& e : entries) {
+        if (e.enabled) EXPECT_EQ(e.reason, "") << e.label;
+    }
+}
+
 TEST(CommandPalette, RanksOffsetsThenIdMatchesThenScatteredLetters) {
     struct Case {
         std::string query;
@@ -88,7 +106,7 @@ TEST(CommandPalette, RanksOffsetsThenIdMatchesThenScatteredLetters) {
 
     const auto tool = build_entries("xlsx", english());
     EXPECT_EQ(tool[0], (Entry{15, "Spreadsheet (.xlsx)", "Export a PDF", "grid-3x3", "export",
-                              "export.xlsx", false}));
+                              "export.xlsx", false, "This tool isn't available yet."}));
     // A matching group follows the commands of its score.
     const auto group = build_entries("export a", english());
     const auto at = std::find_if(group.begin(), group.end(), [](const Entry& e) { return !e.id; });

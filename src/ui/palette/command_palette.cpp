@@ -100,8 +100,14 @@ void append_commands(std::string_view folded_query, const Sources& sources,
         entry.icon = spec.icon;
         entry.id = spec.id;
         entry.enabled = sources.enabled ? sources.enabled(spec) : true;
+        if (!entry.enabled && sources.refusal)
+            entry.reason = sources.refusal(spec);
         entries.push_back(std::move(entry));
     }
+}
+
+std::string unavailable_reason(const Sources& sources, const engine::ToolStatus& status) {
+    return status.is_available() ? std::string() : tr(sources, "This tool isn't available yet.");
 }
 
 void append_tools(std::string_view folded_query, const Sources& sources,
@@ -116,7 +122,8 @@ void append_tools(std::string_view folded_query, const Sources& sources,
         }
         if (group_score) {
             entries.push_back(Entry{*group_score, title, tr(sources, "Tool"), group.icon, group.id,
-                                    std::nullopt, group.status.is_available()});
+                                    std::nullopt, group.status.is_available(),
+                                    unavailable_reason(sources, group.status)});
         }
         for (const engine::ToolSection& section : group.sections) {
             for (const engine::ToolEntry& tool : section.tools) {
@@ -129,7 +136,8 @@ void append_tools(std::string_view folded_query, const Sources& sources,
                 if (!score)
                     continue;
                 entries.push_back(Entry{*score + 1, label, title, tool.icon, group.id, tool.command,
-                                        tool.status.is_available()});
+                                        tool.status.is_available(),
+                                        unavailable_reason(sources, tool.status)});
             }
         }
     }

@@ -30,6 +30,7 @@ struct Entry {
     std::optional<std::string_view> group;  // tool group id (tool groups and tools)
     std::optional<std::string_view> id;     // command id; none for a tool group
     bool enabled = true;
+    std::string reason;  // why a disabled row cannot run now, translated; empty when enabled
 
     bool operator==(const Entry&) const = default;
 };
@@ -43,6 +44,8 @@ struct Sources {
     std::function<std::string(const engine::CommandSpec&)> english_label;
     // Whether the command may run now.
     std::function<bool(const engine::CommandSpec&)> enabled;
+    // Why the command cannot run now, in the interface language; asked only of disabled ones.
+    std::function<std::string(const engine::CommandSpec&)> refusal;
     Translate translate;         // label translation; none keeps English
     Fold fold;                   // the search folding of texts (case-insensitive matching)
     bool right_to_left = false;  // the interface language is written right to left
@@ -97,7 +100,8 @@ struct Frame {
     std::size_t selected = 0;
 };
 
-// `view.palette`: opens the palette, or closes it keeping the query.
+// `view.palette`: opens the palette, or closes it keeping the query (the window selects the kept
+// query on opening, so what is typed next replaces it).
 void toggle(State& state);
 
 // One frame while the palette is open: Escape closes it (query kept), a press outside last

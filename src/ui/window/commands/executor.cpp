@@ -6,6 +6,7 @@
 #include "engine/commands/command_registry.hpp"
 #include "engine/commands/tools_catalogue.hpp"
 #include "i18n/lookup.hpp"
+#include "i18n/placeholders.hpp"
 #include "log/log.hpp"
 #include "ui/commands/command_rules.hpp"
 #include "ui/window/app.hpp"
@@ -24,27 +25,7 @@ std::optional<std::uint64_t> active_document(const App& app) {
 }
 
 void show_refusal(App& app, const engine::CommandSpec& spec) {
-    RefusalContext context;
-    const settings::DocumentTab* tab = active_tab_record(app);
-    context.has_tab = tab != nullptr;
-    if (tab != nullptr) {
-        const engine::OpenDocument* doc = app.engine.find(tab->document_id);
-        if (doc != nullptr && doc->has_restrictions()) context.read_only_name = doc->name;
-    }
-    // With a document open, an empty history is the reason, not a missing document.
-    if (tab != nullptr && (spec.id == "view.previous_view" || spec.id == "view.next_view")) {
-        app.set_status_tr(spec.id == "view.previous_view" ? "There is no earlier view to go back to"
-                                                           : "There is no later view to go forward to");
-        return;
-    }
-    const Refusal refusal = refusal_for(spec.condition, context);
-    if (refusal.placeholder.empty()) {
-        app.set_status_tr(refusal.message);
-        return;
-    }
-    const std::string value =
-        refusal.translate_value ? std::string(i18n::tr(refusal.value)) : refusal.value;
-    app.set_status_with(refusal.message, {{std::string(refusal.placeholder), value}});
+    app.set_status(refusal_text(app, spec));
 }
 
 // A document tool clicked on Home: asks for a document, opens the first one picked and runs
@@ -82,6 +63,28 @@ bool execute_family(App& app, std::string_view id, const std::vector<std::uint64
 }  // namespace
 
 bool is_registered(std::string_view id) { return engine::find_command(id) != nullptr; }
+
+std::string refusal_text(const App& app, const engine::CommandSpec& spec) {
+    RefusalContext context;
+    const settings::DocumentTab* tab = active_tab_record(app);
+    context.has_tab = tab != nullptr;
+    if (tab != nullptr) {
+        const engine::OpenDocument* doc = app.engine.find(tab->document_id);
+        if (doc != nullptr && doc->has_restrictions()) context.read_only_name = doc->name;
+    }
+    // With a document open, an empty history is the reason, not a missing document.
+    if (tab != nullptr && (spec.id == "view.previous_view" || spec.id == "view.next_view")) {
+        return std::string(i18n::tr(spec.id == "view.previous_view"
+                                        ? "There is no earlier view to go back to"
+                                        : "There is no later view to go forward to"));
+    }
+    const Refusal refusal = refusal_for(spec.condition, context);
+    if (refusal.placeholder.empty()) return std::string(i18n::tr(refusal.message));
+    const std::string value =
+        refusal.translate_value ? std::string(i18n::tr(refusal.value)) : refusal.value;
+    return i18n::fill_placeholders(i18n::tr(refusal.message),
+                                   {i18n::Placeholder(refusal.placeholder, value)});
+}
 
 bool is_enabled(const App& app, const engine::CommandSpec& spec) {
     using K = engine::CommandCondition::Kind;

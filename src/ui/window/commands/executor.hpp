@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -21,6 +22,10 @@ bool is_registered(std::string_view id);
 
 // Whether a registered command may run now; menus grey out what this refuses.
 bool is_enabled(const App& app, const engine::CommandSpec& spec);
+
+// Why a registered command cannot run now, in the interface language (the status message a
+// refused run shows).
+std::string refusal_text(const App& app, const engine::CommandSpec& spec);
 
 // Runs a registered command: false for an unknown id (nothing shown) or a refused one (its
 // reason shown); else true, or the outcome of `edit.copy` and the view history steps.

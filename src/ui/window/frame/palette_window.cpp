@@ -17,8 +17,9 @@
 #include "ui/window/drawing.hpp"
 
 // The command palette's box: a query field over at most twelve rows, drawn from the palette's
-// own matching and ranking. Rows of commands that cannot run now are shown greyed and are not
-// chosen: the palette never hands the runner a command that is unavailable.
+// own matching and ranking. Rows of commands that cannot run now are shown greyed with their
+// reason as the hover text; choosing one anyway hands it to the runner, which refuses it with
+// the same reason on the status line.
 namespace folionix::ui {
 
 namespace {
@@ -31,6 +32,9 @@ palette::Sources palette_sources(const App& app) {
     sources.english_label = [](const engine::CommandSpec& spec) { return std::string(spec.label); };
     sources.enabled = [&app](const engine::CommandSpec& spec) {
         return commands::is_enabled(app, spec);
+    };
+    sources.refusal = [&app](const engine::CommandSpec& spec) {
+        return commands::refusal_text(app, spec);
     };
     sources.translate = [](std::string_view english) { return std::string(i18n::tr(english)); };
     sources.fold = [](std::string_view text) { return render::fold_for_search(text); };
@@ -66,8 +70,7 @@ bool palette_row(const palette::Entry& e, std::size_t index, bool selected) {
     ImGui::KeepAliveID(id);
     bool hovered = false;
     bool held = false;
-    const bool pressed = e.enabled && ImGui::ButtonBehavior(rect, id, &hovered, &held);
-    if (!e.enabled) hovered = ImGui::IsItemHovered();
+    const bool pressed = ImGui::ButtonBehavior(rect, id, &hovered, &held);
     const icons::Feedback f = icons::interaction(id, hovered, held);
     const theme::Palette p = theme::palette();
     theme::Color fill;
@@ -104,6 +107,7 @@ bool palette_row(const palette::Entry& e, std::size_t index, bool selected) {
     painter->AddText(ImVec2(rect.Min.x + 36, text_y),
                      theme::packed(e.enabled ? p.text : p.text_muted), label.c_str());
     if (hovered) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+    if (hovered && !e.reason.empty()) ImGui::SetTooltip("%s", e.reason.c_str());
 
     WidgetNode node;
     node.id = id;
@@ -111,10 +115,14 @@ bool palette_row(const palette::Entry& e, std::size_t index, bool selected) {
     node.clickable = node.focusable = true;
     node.disabled = !e.enabled;
     node.label = e.label;
-    if (!e.detail.empty()) node.description = e.detail;
+    if (!e.reason.empty()) {
+        node.description = e.reason;
+    } else if (!e.detail.empty()) {
+        node.description = e.detail;
+    }
     if (selected) node.selected = true;
     widgets::record_last_item(std::move(node), ImGui::IsItemFocused());
-    return e.enabled && (pressed || widgets::driver_clicked(id));
+    return pressed || widgets::driver_clicked(id);
 }
 
 }  // namespace
@@ -142,12 +150,18 @@ void draw_palette(App& app) {
         ImGui::SetNextItemWidth(palette_width - 30);
         ImGui::PushStyleColor(ImGuiCol_FrameBg, IM_COL32(0, 0, 0, 0));
         ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(4, 9));
-        const bool entered = widgets::input_text("##palette_query", app.palette.query,
-                                                 ImGuiInputTextFlags_EnterReturnsTrue);
+        // A query kept from the last opening comes back selected: typing starts a new one.
+        const bool entered = widgets::input_text(
+            "##palette_query", app.palette.query,
+            ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_AutoSelectAll);
         ImGui::PopStyleVar();
         ImGui::PopStyleColor();
-        // Typing keeps the focus in the field, so arrows and Enter reach the list.
-        if (!ImGui::IsItemActive() && !ImGui::IsAnyItemActive()) ImGui::SetKeyboardFocusHere(-1);
+        // Typing keeps the focus in the field, so arrows and Enter reach the list; not while a
+        // button is held, which would take a row's press away before its release chooses it.
+        if (!ImGui::IsItemActive() && !ImGui::IsAnyItemActive() &&
+            !ImGui::IsMouseDown(ImGuiMouseButton_Left)) {
+            ImGui::SetKeyboardFocusHere(-1);
+        }
         ImDrawList* painter = ImGui::GetWindowDrawList();
         const float field_h = ImGui::GetItemRectSize().y;
         icons::paint_icon(*painter, ImVec2(field.x + 6, field.y + field_h / 2 - 8),
@@ -171,7 +185,7 @@ void draw_palette(App& app) {
             if (palette_row(frame.entries[i], i, i == frame.selected)) chosen = frame.entries[i];
         }
         ImGui::Dummy(ImVec2(0, 2));
-        if (entered && frame.selected < frame.entries.size() && frame.entries[frame.selected].enabled) {
+        if (entered && frame.selected < frame.entries.size()) {
             chosen = frame.entries[frame.selected];
         }
         const ImVec2 pos = ImGui::GetWindowPos();
