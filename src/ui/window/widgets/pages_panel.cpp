@@ -103,6 +103,12 @@ void pages_panel(App& app, FrameInput& input, DocumentTab& tab, const engine::Op
     hand_on_page_request(tab, request);
     ImGui::Separator();
 
+    // The pages scroll on their own below the operations, which stay where they are.
+    widgets::begin_child("##page_rows");
+    const ImVec2 list_min = ImGui::GetWindowPos();
+    const ImVec2 list_max(list_min.x + ImGui::GetWindowSize().x,
+                          list_min.y + ImGui::GetWindowSize().y);
+    const float left = ImGui::GetCursorScreenPos().x;
     const bool scroll_to_current = state.seen_page != tab.current_page && !state.drag;
     state.seen_page = tab.current_page;
     const float width = widgets::thumbnail_width(ImGui::GetContentRegionAvail().x);
@@ -166,7 +172,6 @@ void pages_panel(App& app, FrameInput& input, DocumentTab& tab, const engine::Op
         }
         ImGui::Dummy(ImVec2(0, pages_row_gap));
     }
-    const float left = rows.empty() ? 0 : window_min.x + ImGui::GetStyle().WindowPadding.x;
     const float right = left + row_width;
 
     if (state.drag) {
@@ -183,7 +188,7 @@ void pages_panel(App& app, FrameInput& input, DocumentTab& tab, const engine::Op
             ImGui::GetForegroundDrawList()->AddText(
                 theme::font(theme::FontFamily::Medium, 12), 12, ImVec2(mouse.x + 14, mouse.y + 14),
                 theme::packed(p.accent_fill), label.c_str());
-            if (const float step = widgets::edge_scroll(mouse.y, window_min.y, window_max.y); step != 0)
+            if (const float step = widgets::edge_scroll(mouse.y, list_min.y, list_max.y); step != 0)
                 ImGui::SetScrollY(ImGui::GetScrollY() + step);
             if (released) {
                 std::vector<std::uint64_t> dragged = std::move(*state.drag);
@@ -200,6 +205,8 @@ void pages_panel(App& app, FrameInput& input, DocumentTab& tab, const engine::Op
             }
         }
     }
+
+    widgets::end_child();
 
     // Where files dropped on the panel would be inserted, for the window's drop handling.
     if (editable) {
