@@ -4,20 +4,46 @@
 
 namespace folionix::ui {
 
-void follow_front_tab_tool(App& app) {
-    const settings::DocumentTab* front = app.current_document_tab();
-    // Home keeps the tool of the tab last in front; it comes back with that tab.
-    if (!front || app.tool_document == front->document_id) return;
+namespace {
+
+// Leaves the tool on the tab it belongs to, when that tab is still open.
+void park_tool(App& app) {
+    if (!app.tool_document) return;
     auto owner = std::find_if(app.tabs.begin(), app.tabs.end(), [&](const auto& tab) {
-        return app.tool_document && tab.document_id == *app.tool_document;
+        return tab.document_id == *app.tool_document;
     });
     if (owner != app.tabs.end()) {
         owner->parked_tool = app.quick_tool;
         owner->parked_base_tool = app.tool;
     }
-    app.quick_tool = front->parked_tool;
-    app.tool = front->parked_base_tool;
-    app.tool_before_space.reset();
+    app.tool_document.reset();
+}
+
+bool plain_tool(const App& app) {
+    return app.quick_tool == settings::QuickTool{} && app.tool == 0;
+}
+
+}  // namespace
+
+void follow_front_tab_tool(App& app) {
+    const settings::DocumentTab* front = app.current_document_tab();
+    if (front != nullptr && app.tool_document == front->document_id) return;
+    if (front == nullptr) {
+        // Home has the plain tool; a tool chosen there goes to the tab shown next.
+        if (app.tool_document) {
+            park_tool(app);
+            app.quick_tool = {};
+            app.tool = 0;
+            app.tool_before_space.reset();
+        }
+        return;
+    }
+    if (app.tool_document || plain_tool(app)) {
+        park_tool(app);
+        app.quick_tool = front->parked_tool;
+        app.tool = front->parked_base_tool;
+        app.tool_before_space.reset();
+    }
     app.tool_document = front->document_id;
 }
 
