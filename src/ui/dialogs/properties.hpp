@@ -40,7 +40,6 @@ struct PropertyDialogs {
     // What the Fonts and Advanced tabs show, read once per document state.
     std::optional<DocumentFacts> facts;
     ProtectForm protect;
-    float body_height = 0;  // of the tab's rows in the last frame
 };
 
 inline constexpr std::array<std::string_view, 5> properties_tab_labels = {

@@ -30,7 +30,9 @@ bool is_topmost_popup() {
     return g.OpenPopupStack.Size > 0 && g.OpenPopupStack.back().Window == ImGui::GetCurrentWindow();
 }
 
-bool dismissed_here() {
+}  // namespace
+
+bool modal_dismissed() {
     if (!is_topmost_popup())
         return false;
     if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false))
@@ -41,6 +43,8 @@ bool dismissed_here() {
     }
     return false;
 }
+
+namespace {
 
 void draw_layers(std::span<ModalLayer> layers) {
     if (layers.empty())
@@ -53,7 +57,7 @@ void draw_layers(std::span<ModalLayer> layers) {
     if (layers.size() > 1) {
         draw_layers(layers.subspan(1));
     } else {
-        layer.close_request = dismissed_here();
+        layer.close_request = modal_dismissed();
     }
     end_modal();
 }

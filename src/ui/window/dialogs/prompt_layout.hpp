@@ -28,6 +28,10 @@ struct ModalLayer {
     bool close_request = false;
 };
 
+// Whether the user dismissed the modal being drawn (Escape, or a press outside it) while it is
+// the topmost one: no modal or other pop-up lies above it.
+bool modal_dismissed();
+
 // Draws the layers, each one inside the one before it: the toolkit keeps only one modal at the
 // root, so stacked prompts must nest to stay open together. The last layer lies on top.
 void draw_modal_stack(std::span<ModalLayer> layers);

@@ -212,6 +212,8 @@ void main_menu_row(App& app, ImU32 divider) {
     }
     if (menu_open) {
         menus::classic_menus(app);
+        // Escape closes the menu with any submenu open in it, as a click outside does.
+        if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) ImGui::CloseCurrentPopup();
         ImGui::EndPopup();
     }
 

@@ -15,6 +15,7 @@
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/widgets/dialog_buttons.hpp"
 #include "ui/widgets/widgets.hpp"
+#include "ui/window/dialogs/prompt_layout.hpp"
 #include "ui/window/prefs/preferences_rows.hpp"
 
 namespace folionix::ui::prefs {
@@ -213,6 +214,8 @@ void draw_preferences(App& app, const FrameInput& input) {
         ok = preferences_window(app, input, p);
         ImGui::PopStyleColor();
         ImGui::PopStyleVar();
+        // Its changes apply as they are made, so dismissing it is the same as OK.
+        ok = dialogs::modal_dismissed() || ok;
         if (ok)
             ImGui::CloseCurrentPopup();
         dialogs::end_modal();

@@ -7,6 +7,7 @@
 #include "base/white_space.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
+#include "ui/dialogs/modal.hpp"
 #include "ui/widgets/form_controls.hpp"
 #include "ui/widgets/option_row_controls.hpp"
 #include "ui/widgets/option_rows.hpp"
@@ -24,6 +25,9 @@ namespace folionix::ui::dialogs {
 namespace {
 
 constexpr float props_body_max_height = 460;
+constexpr float props_body_min_height = 120;
+// The title, tab row, separators and button row around the tab's area.
+constexpr float props_frame_height = 150;
 constexpr float props_label_column = 140;
 constexpr float props_info_field_width = 420;
 constexpr float props_language_width = 160;
@@ -391,9 +395,10 @@ void properties_body(App& app, DialogOutcome& outcome) {
     PropertyDialogs& state = app.property_dialogs;
     keep_property_drafts(state, *doc);
 
-    // The area is as tall as its rows were in the last frame, up to the limit.
-    const float height = std::min(props_body_max_height,
-                                  state.body_height > 0 ? state.body_height : props_body_max_height);
+    // Every tab gets the same area, so the dialog keeps its size and place, and its tab row stays
+    // under the pointer, from one tab to the next; a small window shortens it for all tabs alike.
+    const float room = body_max_height(ImGui::GetIO().DisplaySize.y) - props_frame_height;
+    const float height = std::clamp(room, props_body_min_height, props_body_max_height);
     if (widgets::begin_child("props-body", ImVec2(0, height))) {
         ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(9, 4));
         if (ImGui::BeginTable("props-grid", 2)) {
@@ -409,7 +414,6 @@ void properties_body(App& app, DialogOutcome& outcome) {
             ImGui::EndTable();
         }
         ImGui::PopStyleVar();
-        state.body_height = ImGui::GetCursorPosY() + ImGui::GetStyle().WindowPadding.y;
     }
     widgets::end_child();
 
