@@ -21,12 +21,14 @@ void push_unit(std::string& out, std::uint16_t unit) {
     out.push_back(static_cast<char>(unit & 0xFF));
 }
 
-std::string decode_utf16be(std::string_view bytes) {
+// UTF-16 in either byte order (the mark already removed).
+std::string decode_utf16(std::string_view bytes, bool big_endian) {
     std::string out;
     const std::size_t count = bytes.size() / 2;  // an odd final byte is ignored
     const auto unit = [&](std::size_t i) {
-        return static_cast<std::uint16_t>((static_cast<std::uint8_t>(bytes[2 * i]) << 8) |
-                                          static_cast<std::uint8_t>(bytes[2 * i + 1]));
+        const auto high = static_cast<std::uint8_t>(bytes[2 * i + (big_endian ? 0 : 1)]);
+        const auto low = static_cast<std::uint8_t>(bytes[2 * i + (big_endian ? 1 : 0)]);
+        return static_cast<std::uint16_t>((high << 8) | low);
     };
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint16_t u = unit(i);
@@ -66,7 +68,12 @@ bool has_high_byte(std::string_view bytes) {
 
 std::string decode_any(std::string_view bytes) {
     if (bytes.starts_with("\xFE\xFF")) {
-        return decode_utf16be(bytes.substr(2));
+        return decode_utf16(bytes.substr(2), true);
+    }
+    // Not allowed by the format, but written by some producers: the little-endian mark is
+    // unambiguous, as no PDFDocEncoding text starts with y-diaeresis and thorn.
+    if (bytes.starts_with("\xFF\xFE")) {
+        return decode_utf16(bytes.substr(2), false);
     }
     if (bytes.starts_with("\xEF\xBB\xBF")) {
         return utf8::decode_lossy(bytes.substr(3));

@@ -48,6 +48,10 @@ TEST(TextString, DecodesEachEncodingAndRepairsDamage) {
         {"\xFE\xFF\x00\x41\x00"s, "A"},
         {"\xFE\xFF", ""},
         {"\xFE\xFF\xD8\x3D\xDE\x00"s, "\xF0\x9F\x98\x80"},
+        // Little-endian behind its own mark, pairs and an odd final byte as above.
+        {"\xFF\xFE\x30\x22\x50\x32"s, "\xE2\x88\xB0\xE3\x89\x90"},
+        {"\xFF\xFE\x3D\xD8\x00\xDE\x41"s, "\xF0\x9F\x98\x80"},
+        {"\xFF\xFE\x00\xD8\x41\x00"s, kReplacement + "A"},
         // UTF-8 behind its mark; a doubled mark disappears too, a later one stays.
         {"\xEF\xBB\xBF\xFF", "\xEF\xBF\xBD"},
         {"\xEF\xBB\xBF\xEF\xBB\xBF\x41", "A"},

@@ -100,7 +100,10 @@ void layers_panel(App& app, const engine::OpenDocument& doc) {
         ImGui::PushID(static_cast<int>(i));
         const std::string hover(i18n::tr(layer.visible ? "Hide layer" : "Show layer"));
         // The row's label is its name for automation; the drawn name is elided below.
-        if (side_panel_row("##layer", 32)) app.side_panels.layer_toggle = {i, !layer.visible};
+        ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(0, 0, 0, 0));
+        const bool toggled = side_panel_row(layer.name + "##layer", 32);
+        ImGui::PopStyleColor();
+        if (toggled) app.side_panels.layer_toggle = {i, !layer.visible};
         if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", hover.c_str());
         ImGui::PopID();
         const ImU32 colour = theme::packed(layer.visible ? p.text : p.text_muted);
