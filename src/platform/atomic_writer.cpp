@@ -184,7 +184,14 @@ Result<void> write_file_atomic(const fs::path& requested,
     const fs::path target = FOLIONIX_TRY(resolve_links(requested));
 
     struct stat old;
-    const bool old_is_file = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    const bool exists = ::stat(target.c_str(), &old) == 0;
+    // A folder picked where a file name was meant, or a folder that is not there, would only
+    // get the system's terse words for it.
+    if (exists && S_ISDIR(old.st_mode)) return std::unexpected(Error::is_folder());
+    if (struct stat folder; ::stat(folder_of(target).c_str(), &folder) != 0 && errno == ENOENT) {
+        return std::unexpected(Error::no_folder(folder_of(target).string()));
+    }
+    const bool old_is_file = exists && S_ISREG(old.st_mode);
     if (old_is_file && is_read_only(old, target)) {
         return std::unexpected(Error::read_only());
     }

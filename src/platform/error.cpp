@@ -31,6 +31,14 @@ Error Error::read_only() {
     return fixed(Kind::PermissionDenied, "the file is read-only; save a copy with Save As");
 }
 
+Error Error::is_folder() {
+    return fixed(Kind::Other, "that is a folder; choose a file name");
+}
+
+Error Error::no_folder(std::string_view folder) {
+    return fixed(Kind::NotFound, "the folder " + std::string(folder) + " doesn't exist");
+}
+
 Error Error::names_taken() {
     return fixed(Kind::AlreadyExists, "every temporary file name tried is taken");
 }

@@ -28,6 +28,10 @@ public:
 
     // The target is read-only: the caller's message tells the user to save a copy instead.
     static Error read_only();
+    // The path chosen for a file names a folder.
+    static Error is_folder();
+    // The folder the file would go into does not exist.
+    static Error no_folder(std::string_view folder);
     // Every temporary name tried already existed.
     static Error names_taken();
     // A write accepted no bytes.

@@ -118,13 +118,21 @@ TEST_F(AtomicWriterTest, WritesThroughSymbolicLinkToItsFile) {
     EXPECT_EQ(mode_of(real), 0600u);
 }
 
-TEST_F(AtomicWriterTest, FolderAsTargetFailsAndRemovesTemporary) {
+TEST_F(AtomicWriterTest, FolderAsTargetOrMissingFolderFailsInPlainWords) {
     fs::create_directory(dir_ / "folder");
     auto result = write_file_atomic(dir_ / "folder", "x");
     ASSERT_FALSE(result);
-    EXPECT_NE(result.error().os_code(), 0);
+    EXPECT_EQ(result.error().to_string(), "that is a folder; choose a file name");
     EXPECT_TRUE(leftovers().empty());
     EXPECT_TRUE(fs::is_directory(dir_ / "folder"));
+
+    const fs::path missing = dir_ / "gone" / "doc.pdf";
+    result = write_file_atomic(missing, "x");
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().kind(), Error::Kind::NotFound);
+    EXPECT_EQ(result.error().to_string(),
+              "the folder " + (dir_ / "gone").string() + " doesn't exist");
+    EXPECT_FALSE(fs::exists(dir_ / "gone"));
 }
 
 TEST_F(AtomicWriterTest, BareFileNameIsWrittenInCurrentFolder) {

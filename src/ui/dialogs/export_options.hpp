@@ -47,6 +47,8 @@ struct ExportRequest {
     engine::ImageFormat format = engine::ImageFormat::Png;
     std::uint8_t jpeg_quality = kDefaultJpegQuality;
     std::uint32_t min_image_size = 0;
+    // The text export's one file, by the name picked for it; none until picked.
+    std::optional<std::string> text_name;
 };
 
 // None when the range selects no page, which keeps "Export" disabled.

@@ -35,7 +35,7 @@ std::expected<std::vector<jobs::OutputFile>, std::string> tool_export_files(
     if (request.kind == ExportKind::Text) {
         auto text = engine::export_text(source, request.pages);
         if (!text) return std::unexpected(std::move(text).error());
-        files.push_back({text_file_name(request.stem),
+        files.push_back({request.text_name.value_or(text_file_name(request.stem)),
                          cos::make_buffer(cos::Bytes(text->begin(), text->end()))});
         return files;
     }
@@ -78,6 +78,8 @@ std::string export_message(const ExportRequest& request,
             });
         if (!written.all_written) {
             const std::size_t at = written.written.size();
+            // The one text file failed as any picked file does.
+            if (request.text_name) return written.message;
             failure = at < files->size() && !write_error.empty()
                           ? fmt::format("{}: {}", (*files)[at].name, write_error)
                           : written.message;
@@ -99,8 +101,9 @@ std::string export_message(const ExportRequest& request,
                                                     {{"n", count}});
         }
     }
+    const std::filesystem::path target = request.text_name ? folder / *request.text_name : folder;
     return i18n::fill_placeholders(i18n::tr("{msg} to {dir}"),
-                                   {{"msg", done}, {"dir", jobs::path_text(folder)}});
+                                   {{"msg", done}, {"dir", jobs::path_text(target)}});
 }
 
 void start_export_job(App& app, ExportRequest request, engine::DocumentSnapshot snapshot,
@@ -228,18 +231,42 @@ void export_from_dialog(App& app) {
         app.set_status_tr("An export is already running");
         return;
     }
+    // One rule for every export: a single file is saved under a name picked for it (as the
+    // office exports are), several files go into a picked folder.
+    const bool one_file = kind == ExportKind::Text;
     jobs::DialogRequest dialog;
-    dialog.kind = jobs::DialogKind::Folder;
-    dialog.title = std::string(i18n::tr("Choose a folder for the exported files"));
+    if (one_file) {
+        dialog.kind = jobs::DialogKind::Save;
+        dialog.title = std::string(i18n::tr("Export"));
+        dialog.filters = {{std::string(i18n::tr("Text")), {"txt"}}};
+        dialog.file_name = text_file_name(request->stem);
+    } else {
+        dialog.kind = jobs::DialogKind::Folder;
+        dialog.title = std::string(i18n::tr("Choose a folder for the exported files"));
+    }
     engine::DocumentSnapshot snapshot = doc->snapshot();
     render::RenderSettings settings = doc->render_settings();
     start_picker(app, std::move(dialog), jobs::DocumentKey{},
                  [request = std::move(*request), snapshot = std::move(snapshot),
-                  settings = std::move(settings)](App& target, jobs::PickedPaths paths) mutable {
-                     const std::filesystem::path* folder = jobs::first_path(paths);
-                     if (folder == nullptr) return;
+                  settings = std::move(settings), one_file](App& target,
+                                                            jobs::PickedPaths paths) mutable {
+                     const std::filesystem::path* picked = jobs::first_path(paths);
+                     if (picked == nullptr) return;
+                     std::filesystem::path folder = *picked;
+                     if (one_file) {
+                         request.text_name = picked->filename().string();
+                         folder = picked->has_parent_path() ? picked->parent_path() : ".";
+                     }
+                     std::error_code ec;
+                     if (!std::filesystem::is_directory(folder, ec)) {
+                         target.set_status_with(
+                             "Couldn't export: {e}",
+                             ToolPairs{{"e", platform::Error::no_folder(jobs::path_text(folder))
+                                                 .to_string()}});
+                         return;
+                     }
                      start_export_job(target, std::move(request), std::move(snapshot),
-                                      std::move(settings), *folder);
+                                      std::move(settings), folder);
                  });
 }
 

@@ -1,0 +1,81 @@
+#!/usr/bin/env python3
+"""Where exports go: one exported file is saved under a picked name, and a wrong place is named
+in plain words, driven through the automation socket under a private X server.
+
+Run by CTest from the repository root: export_targets_e2e.py PROGRAM. Exits 77 (skipped) when
+Xvfb, pdftotext or the shared corpus is missing. Through the scripted file picker: Export to Word
+into a path that is a folder, Export to Text under a picked file name (its text checked against
+pdftotext's), and Export to Text into a folder that does not exist. Saves a screenshot of the
+Export to Text dialog and of each message.
+"""
+
+import os
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from automation_e2e import (run_on_xvfb, CORPUS, check, poll, running_program,  # noqa: E402
+                            save_screenshot)
+
+DOCUMENT = os.path.join(CORPUS, "fonts", "type1-embedded-latex.pdf")
+
+
+def notice(driver):
+    return driver.state()["notice"] or ""
+
+
+def export_text(driver):
+    driver.ok("ui.set", {"key": "dialog", "value": "export-text"})
+    poll("the Export to Text dialog", lambda: (driver.state()["dialog"] or "").startswith("Export"))
+    driver.ok("ui.click", {"label": "Export"})
+    poll("the dialog to close", lambda: driver.state()["dialog"] is None)
+
+
+def run(program, temp, display):
+    work = os.path.join(temp, "work")
+    folder = os.path.join(work, "exports")
+    os.makedirs(folder)
+    text_file = os.path.join(work, "words.txt")
+    missing = os.path.join(work, "missing", "words.txt")
+    picker = os.path.join(temp, "picker.txt")
+    with open(picker, "w") as f:
+        f.write("\n".join([folder, text_file, missing]) + "\n")
+
+    with running_program(program, temp, display, FOLIONIX_PICKER="script:" + picker) as (app, driver):
+        driver.ok("ui.open", {"path": DOCUMENT})
+        poll("the document", lambda: driver.state()["documents"])
+
+        driver.ok("ui.command", {"id": "export.docx"})
+        poll("the folder refused", lambda: notice(driver).startswith("Couldn't write exports"))
+        save_screenshot(driver, program, "e2e_export_targets_folder.png")
+        check(notice(driver) == "Couldn't write exports: that is a folder; choose a file name",
+              f"the message: {notice(driver)!r}")
+
+        export_text(driver)
+        poll("the text export", lambda: "Exported the text" in notice(driver))
+        check(notice(driver) == f"Exported the text of 1 page to {text_file}",
+              f"the message: {notice(driver)!r}")
+        save_screenshot(driver, program, "e2e_export_targets_text.png")
+        with open(text_file, encoding="utf-8") as f:
+            exported = " ".join(f.read().split())
+        reference = " ".join(subprocess.run(["pdftotext", DOCUMENT, "-"], capture_output=True,
+                                            text=True, check=True).stdout.split())
+        check(exported[:60] == reference[:60], f"exported {exported[:60]!r}, pdftotext "
+              f"{reference[:60]!r}")
+
+        export_text(driver)
+        expected = f"Couldn't export: the folder {os.path.dirname(missing)} doesn't exist"
+        poll("the missing folder named", lambda: notice(driver) == expected)
+        save_screenshot(driver, program, "e2e_export_targets_missing.png")
+        check(not os.path.exists(os.path.dirname(missing)), "no folder was made")
+
+        driver.ok("ui.quit")
+        check(app.wait(timeout=30) == 0, "the program ended cleanly")
+
+
+def main():
+    return run_on_xvfb("export_targets", ("Xvfb", "pdftotext"), True, run)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
