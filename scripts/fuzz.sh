@@ -14,7 +14,7 @@ cd "$(dirname "$0")/.."
 
 targets=(open_document content_parse decode_flate decode_lzw decode_ascii_hex decode_ascii85
          decode_run_length cmap font_program formcalc_parse settings automation_request
-         open_request der certificate cms private_key)
+         open_request der certificate cms private_key timestamp)
 
 what="${1:-}"
 if [ "$what" = list ]; then
@@ -88,8 +88,9 @@ seed_folders() {
         find "$corpus_dir/signatures/pki" -type d
       fi
       ;;
-    cms)
-      # The signatures of the corpus's signed files, as pdfsig dumps them.
+    cms|timestamp)
+      # The signatures of the corpus's signed files, as pdfsig dumps them: the document time
+      # stamps among them are tokens.
       if [ -d "$corpus_dir/signatures" ] && command -v pdfsig >/dev/null; then
         local dumps="$build_dir/seeds-cms"
         if [ ! -d "$dumps" ]; then

@@ -4,6 +4,7 @@
 
 #include "base/try.hpp"
 #include "sign/cms/cms_error.hpp"
+#include "sign/cms/content_info.hpp"
 #include "sign/cms/signed_data.hpp"
 #include "sign/der/oid.hpp"
 #include "sign/der/writer.hpp"
@@ -47,28 +48,8 @@ Result<Bytes> build_signed_data(const PrivateKey& key, const x509::Certificate& 
 }
 
 Result<Bytes> add_timestamp_token(ByteView signature, ByteView token) {
-    const der::ReadResult read = FOLIONIX_TRY(der::read_element(signature, false));
-    const der::Element info = FOLIONIX_TRY(der::expect_tag(read.element, 0x30, "ContentInfo"));
-    const std::vector<der::Element> parts = FOLIONIX_TRY(der::children(info));
-    if (parts.size() != 2) {
-        return std::unexpected(cms_error("ContentInfo"));
-    }
-    if (FOLIONIX_TRY(der::oid_to_string(parts[0])) != kSignedDataOid) {
-        return std::unexpected(cms_error("not SignedData"));
-    }
-    const der::Element content = FOLIONIX_TRY(der::expect_tag(parts[1], 0xA0, "content"));
-    const der::Element signed_data = FOLIONIX_TRY(der::read_single_element(content.content, false));
-    const std::vector<der::Element> members = FOLIONIX_TRY(der::children(signed_data));
-    std::size_t set_index = members.size();
-    for (std::size_t i = members.size(); i-- > 0;) {
-        if (members[i].tag == 0x31) {
-            set_index = i;
-            break;
-        }
-    }
-    if (set_index == members.size()) {
-        return std::unexpected(cms_error("no signerInfos"));
-    }
+    const std::vector<der::Element> members = FOLIONIX_TRY(signed_data_members(signature, false));
+    const std::size_t set_index = FOLIONIX_TRY(signer_infos_index(members));
     const std::vector<der::Element> signers = FOLIONIX_TRY(der::children(members[set_index]));
     if (signers.empty()) {
         return std::unexpected(cms_error("no signer"));

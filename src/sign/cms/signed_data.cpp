@@ -4,9 +4,11 @@
 
 #include "base/try.hpp"
 #include "sign/cms/cms_error.hpp"
+#include "sign/cms/content_info.hpp"
 #include "sign/der/oid.hpp"
 #include "sign/der/values.hpp"
 #include "sign/der/writer.hpp"
+#include "sign/serial.hpp"
 
 namespace folionix::sign::cms {
 namespace {
@@ -88,15 +90,6 @@ Result<void> read_unsigned_attributes(SignerInfo& info, const der::Element& elem
     return {};
 }
 
-bool same_serial(ByteView a, ByteView b) {
-    const auto strip = [](ByteView s) {
-        return s.size() >= 2 && s[0] == 0 ? s.subspan(1) : s;
-    };
-    a = strip(a);
-    b = strip(b);
-    return std::equal(a.begin(), a.end(), b.begin(), b.end());
-}
-
 }  // namespace
 
 Result<SignerInfo> parse_signer_info(const der::Element& element) {
@@ -151,23 +144,11 @@ Result<SignerInfo> parse_signer_info(const der::Element& element) {
 }
 
 Result<SignedData> parse_signed_data(ByteView bytes) {
-    const der::ReadResult read = FOLIONIX_TRY(der::read_element(bytes, true));
     SignedData result;
-    const ByteView encoding = read.element.encoding;
-    if (encoding.size() > 1 && encoding[1] == 0x80) {
+    const std::vector<der::Element> members = FOLIONIX_TRY(signed_data_members(bytes, true));
+    if (bytes.size() > 1 && bytes[1] == 0x80) {
         result.notes.push_back(kBerNote);
     }
-    const der::Element info = FOLIONIX_TRY(der::expect_tag(read.element, 0x30, "ContentInfo"));
-    const std::vector<der::Element> parts = FOLIONIX_TRY(der::children(info));
-    if (parts.size() != 2) {
-        return std::unexpected(cms_error("ContentInfo"));
-    }
-    if (FOLIONIX_TRY(der::oid_to_string(parts[0])) != kSignedDataOid) {
-        return std::unexpected(cms_error("not SignedData"));
-    }
-    const der::Element content = FOLIONIX_TRY(der::expect_tag(parts[1], 0xA0, "content"));
-    const der::Element signed_data = FOLIONIX_TRY(der::read_single_element(content.content, true));
-    const std::vector<der::Element> members = FOLIONIX_TRY(der::children(signed_data));
     if (members.size() < 3) {
         return std::unexpected(cms_error("encapContentInfo"));
     }
@@ -180,26 +161,21 @@ Result<SignedData> parse_signed_data(ByteView bytes) {
         }
         result.content = FOLIONIX_TRY(der::octet_string_bytes(econtent, "eContent")).to_bytes();
     }
-    std::optional<der::Element> signer_infos;
     for (std::size_t i = 3; i < members.size(); ++i) {
-        const der::Element& member = members[i];
-        if (member.tag == 0xA0) {
-            for (const der::Element& candidate : FOLIONIX_TRY(der::children(member))) {
-                if (candidate.tag != 0x30) {
-                    continue;
-                }
-                if (auto certificate = x509::parse_certificate(candidate.encoding)) {
-                    result.certificates.push_back(std::move(*certificate));
-                }
+        if (members[i].tag != 0xA0) {
+            continue;
+        }
+        for (const der::Element& candidate : FOLIONIX_TRY(der::children(members[i]))) {
+            if (candidate.tag != 0x30) {
+                continue;
             }
-        } else if (member.tag == 0x31) {
-            signer_infos = member;
+            if (auto certificate = x509::parse_certificate(candidate.encoding)) {
+                result.certificates.push_back(std::move(*certificate));
+            }
         }
     }
-    if (!signer_infos) {
-        return std::unexpected(cms_error("no signerInfos"));
-    }
-    const std::vector<der::Element> signers = FOLIONIX_TRY(der::children(*signer_infos));
+    const std::size_t signer_infos = FOLIONIX_TRY(signer_infos_index(members));
+    const std::vector<der::Element> signers = FOLIONIX_TRY(der::children(members[signer_infos]));
     if (signers.empty()) {
         return std::unexpected(cms_error("no signer"));
     }

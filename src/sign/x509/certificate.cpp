@@ -7,6 +7,7 @@
 #include "sign/der/oid.hpp"
 #include "sign/der/values.hpp"
 #include "sign/digest.hpp"
+#include "sign/pdf/hex_text.hpp"
 #include "sign/signature_algorithm.hpp"
 #include "sign/verify.hpp"
 #include "sign/x509/extensions.hpp"
@@ -201,13 +202,7 @@ bool Certificate::is_signed_by(const KeyAlgorithm& key) const {
     return valid && *valid;
 }
 
-std::string Certificate::serial_hex() const {
-    std::string out;
-    for (const std::uint8_t b : serial) {
-        out += fmt::format("{:02X}", b);
-    }
-    return out;
-}
+std::string Certificate::serial_hex() const { return pdf::hex_upper(serial); }
 
 std::string Certificate::to_pem() const {
     const std::string base64 = base::base64_encode(der);
