@@ -21,9 +21,10 @@ inline void write_bytes(const std::filesystem::path& path, ByteView bytes) {
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-// Runs a shell command with its error output dropped; true when it succeeded.
+// Runs a shell command, a list of commands included, with its output dropped; true when it
+// succeeded.
 inline bool run(const std::string& command) {
-    return std::system((command + " 2>/dev/null >/dev/null").c_str()) == 0;
+    return std::system(("{ " + command + "; } 2>/dev/null >/dev/null").c_str()) == 0;
 }
 
 // A fresh folder for one test's files, removed with the object.
