@@ -16,11 +16,12 @@ import sys
 
 LAYERS = [
     ["base"],
-    ["log", "geom", "filters", "crypt", "codec", "tolvo"],
+    ["log", "geom", "filters", "crypt", "codec", "xml", "tolvo"],
     ["platform", "cos", "i18n", "signature_image"],
     ["content", "pages", "fonts"],
     ["annot"],
     ["forms"],
+    ["xfa"],
     ["organize", "render", "edit", "sign", "js"],
     ["engine"],
     ["engine_mupdf", "jobs", "settings"],

@@ -15,7 +15,7 @@ cd "$(dirname "$0")/.."
 targets=(open_document content_parse decode_flate decode_lzw decode_ascii_hex decode_ascii85
          decode_run_length cmap font_program formcalc_parse settings automation_request
          open_request der certificate cms private_key timestamp
-         revocation)
+         revocation xml_tree)
 
 what="${1:-}"
 if [ "$what" = list ]; then

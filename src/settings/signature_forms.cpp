@@ -1,6 +1,6 @@
 #include "settings/signature_forms.hpp"
 
-#include "settings/base64.hpp"
+#include "base/base64.hpp"
 #include "signature_image/load.hpp"
 
 namespace folionix::settings {
@@ -36,14 +36,16 @@ Json picture_to_value(const Picture& p) {
 }  // namespace
 
 Json bytes_to_base64_value(std::span<const std::uint8_t> bytes) {
-    return base64_encode(bytes);
+    return base::base64_encode(bytes);
 }
 
 read::Result<std::vector<std::uint8_t>> bytes_from_base64_value(const Json& v) {
     if (!v.is_string()) {
         return std::unexpected(read::invalid_type(v, "a string"));
     }
-    return base64_decode(v.get_ref<const std::string&>());
+    auto bytes = base::base64_decode(v.get_ref<const std::string&>());
+    if (!bytes) return std::unexpected(Error(std::move(bytes.error())));
+    return std::move(*bytes);
 }
 
 read::Result<Strokes> strokes_from_value(const Json& v) {

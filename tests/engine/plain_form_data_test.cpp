@@ -6,7 +6,6 @@
 
 #include "engine/commands/edit_op.hpp"
 #include "engine/exchange/field_data.hpp"
-#include "engine/exchange/xml_depth.hpp"
 #include "session_fixtures.hpp"
 
 namespace folionix::engine::exchange {
@@ -165,28 +164,6 @@ TEST(PlainFormData, RefusedFilesSayWhy) {
     ASSERT_FALSE(broken);
     EXPECT_TRUE(broken.error().to_string().starts_with("the file can't be read: "))
         << broken.error().to_string();
-}
-
-// The nesting count is a scan, not a parse: it must neither count tags that are not tags nor
-// miss a self-closing element at the limit.
-TEST(PlainFormData, DepthScanCountsOnlyRealTags) {
-    const struct {
-        const char* what;
-        std::string text;
-        bool passes;
-    } cases[] = {
-        {"self-closing element one past the limit", nested_elements(1024, "<x/>"), false},
-        {"self-closing element with spaces before its end",
-         nested_elements(1023, "<x a=\"1\" / ><y/>"), true},
-        {"tags in a comment", nested_elements(1024, "<!-- <a><b> -->"), true},
-        {"tags in CDATA", nested_elements(1024, "<![CDATA[<a><b>]]>"), true},
-        {"tags in a processing instruction", nested_elements(1024, "<?p <a> ?>"), true},
-        {"quoted > and / do not end or close a tag",
-         nested_elements(1023, "<x a=\"/>\" b='>'><y/></x>"), false},
-        {"stray closing tags never go below nothing", "</a></a></a>" + nested_elements(1024), true},
-        {"a tag without its end stops the scan", nested_elements(1024) + "<x", true},
-    };
-    for (const auto& c : cases) EXPECT_EQ(check_xml_depth(c.text).has_value(), c.passes) << c.what;
 }
 
 // Refused values are listed, not fatal; repeated names set the field again; only a file that

@@ -1,4 +1,4 @@
-#include "settings/base64.hpp"
+#include "base/base64.hpp"
 #include "settings/custom_stamp.hpp"
 #include "settings/enums.hpp"
 #include "settings/reading_params.hpp"
@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 using namespace folionix::settings;
+using folionix::base::base64_decode;
+using folionix::base::base64_encode;
 
 namespace {
 
@@ -45,7 +47,7 @@ TEST(JsonText, ParserRefusesDeepNestingAndTrailingText) {
     EXPECT_EQ(J(R"({"a":1,"a":2})")["a"], 2);  // the last of a repeated key wins
 }
 
-TEST(Base64, RoundTripsAndRefusesNonCanonicalText) {
+TEST(Base64, RoundTripsAndRefusesMalformedText) {
     const std::vector<std::uint8_t> bytes = {0, 1, 2, 250, 251};
     for (std::size_t n = 0; n <= bytes.size(); ++n) {
         std::span<const std::uint8_t> part(bytes.data(), n);
@@ -55,9 +57,12 @@ TEST(Base64, RoundTripsAndRefusesNonCanonicalText) {
         EXPECT_EQ(*back, std::vector<std::uint8_t>(part.begin(), part.end()));
     }
     EXPECT_EQ(base64_encode(std::vector<std::uint8_t>{'f', 'o'}), "Zm8=");
-    for (const char* bad : {"Zm8", "Zm9=", "Zm8=\n", "Zm\n8=", "Z===", "Zm=8", "Zm8*", "=m8="}) {
+    for (const char* bad : {"Zm8", "Zm8=\n", "Zm\n8=", "Z===", "Zm=8", "Zm8*", "=m8="}) {
         EXPECT_FALSE(base64_decode(bad)) << bad;
     }
+    // Left-over bits after the last byte are ignored, as other tools write them.
+    EXPECT_EQ(base64_decode("Zm9="), (std::vector<std::uint8_t>{'f', 'o'}));
+    EXPECT_EQ(base64_decode("Zh=="), (std::vector<std::uint8_t>{'f'}));
 }
 
 TEST(Enumerations, ReadStringOrOneMemberObjectExactly) {

@@ -13,6 +13,7 @@
 #include "forms/script_hook.hpp"
 #include "forms/values/calculate.hpp"
 #include "forms/values/set_value.hpp"
+#include "xml/depth.hpp"
 
 namespace folionix::engine::exchange {
 namespace {
@@ -74,6 +75,12 @@ Error not_form_data() {
 
 Error unreadable_data(std::string_view why) {
     return Error::wrapped(Error::Kind::FormData, fmt::format("the file can't be read: {}", why));
+}
+
+Result<void> check_data_depth(std::string_view text) {
+    if (auto depth = xml::check_depth(text); !depth)
+        return std::unexpected(unreadable_data(depth.error().message()));
+    return {};
 }
 
 DataFormat format_for_file_name(std::string_view file_name) {

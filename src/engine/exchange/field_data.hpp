@@ -81,6 +81,8 @@ std::vector<double> parse_numbers(std::string_view text);
 // "the file can't be read: {why}" for XML the reader refuses.
 Error not_form_data();
 Error unreadable_data(std::string_view why);
+// The XML nesting check every data reader runs before parsing, refused as unreadable data.
+Result<void> check_data_depth(std::string_view text);
 
 Result<std::vector<FieldData>> read_fdf(cos::ByteView bytes);
 // The field values under the first <fields> of an <xfdf> root.

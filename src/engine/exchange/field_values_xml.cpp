@@ -9,9 +9,9 @@
 
 #include "base/try.hpp"
 #include "base/utf8.hpp"
-#include "engine/exchange/expat_parser.hpp"
+#include "xml/expat_reader.hpp"
 #include "engine/exchange/field_data.hpp"
-#include "engine/exchange/xml_depth.hpp"
+#include "xml/depth.hpp"
 
 namespace folionix::engine::exchange {
 namespace {
@@ -51,27 +51,27 @@ std::string value_text(const FieldData& field) {
 // Reads plain XML back: each child element of the root is one field, its direct text the value
 // and its name the element's local name, unless an `original` attribute (any prefix) keeps the
 // real one. Elements below a field's carry nothing of ours; their text is not the field's.
-struct FieldValuesXmlReader : ExpatReader {
+struct FieldValuesXmlReader : xml::ExpatReader {
     std::vector<FieldData> out;
     std::size_t depth = 0;
     bool is_xfdf = false;
 
     static bool is_original(std::string_view attribute) {
         // A namespace declaration (xmlns:original) is not an attribute of the element.
-        return xml_local_name(attribute) == "original" && !attribute.starts_with("xmlns:");
+        return xml::local_name(attribute) == "original" && !attribute.starts_with("xmlns:");
     }
 
     void start(const XML_Char* element, const XML_Char** attributes) {
         ++depth;
         if (depth == 1) {
             // The XFDF reader takes a root named xfdf from here.
-            is_xfdf = xml_local_name(element) == "xfdf";
+            is_xfdf = xml::local_name(element) == "xfdf";
             if (is_xfdf) XML_StopParser(parser, XML_FALSE);
             return;
         }
         if (depth != 2) return;
         if (out.size() >= kMaxDataFields) return stop("it names too many fields");
-        FieldData field{std::string(xml_local_name(element)), {std::string()}, false};
+        FieldData field{std::string(xml::local_name(element)), {std::string()}, false};
         for (std::size_t i = 0; attributes[i] != nullptr; i += 2)
             if (is_original(attributes[i])) {
                 field.name = attributes[i + 1];
@@ -90,13 +90,13 @@ struct FieldValuesXmlReader : ExpatReader {
 }  // namespace
 
 Result<std::vector<FieldData>> read_field_values_xml(std::string_view text) {
-    FOLIONIX_TRY_VOID(check_xml_depth(text));
-    const ExpatParser parser = make_expat_parser();
+    FOLIONIX_TRY_VOID(check_data_depth(text));
+    const xml::ExpatParser parser = xml::make_expat_parser();
     if (!parser) return std::unexpected(unreadable_data("out of memory"));
     FieldValuesXmlReader reader;
-    const XML_Status status = parse_with(parser.get(), reader, text);
+    const XML_Status status = xml::parse_with(parser.get(), reader, text);
     if (reader.is_xfdf) return read_xfdf(text);
-    if (const auto why = parse_failure(parser.get(), reader, status))
+    if (const auto why = xml::parse_failure(parser.get(), reader, status))
         return std::unexpected(unreadable_data(*why));
     return std::move(reader.out);
 }

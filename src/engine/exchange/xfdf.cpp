@@ -7,10 +7,10 @@
 #include <string_view>
 
 #include "base/try.hpp"
-#include "engine/exchange/expat_parser.hpp"
+#include "xml/expat_reader.hpp"
 #include "engine/exchange/field_data.hpp"
 #include "engine/exchange/field_tree.hpp"
-#include "engine/exchange/xml_depth.hpp"
+#include "xml/depth.hpp"
 
 namespace folionix::engine::exchange {
 namespace {
@@ -57,7 +57,7 @@ constexpr std::size_t kMaxXfdfFieldDepth = 64;
 // entry before its children's. Only <field> children of <fields> or of a read field count; one
 // without an unprefixed name is skipped with all it holds. A field's values are its <value>
 // children's direct text, untrimmed.
-struct XfdfReader : ExpatReader {
+struct XfdfReader : xml::ExpatReader {
     struct Open {
         std::size_t depth;   // element depth of the <field>
         std::size_t entry;   // its slot in `out`
@@ -77,7 +77,7 @@ struct XfdfReader : ExpatReader {
 
     void start(const XML_Char* element, const XML_Char** attributes) {
         ++depth;
-        const std::string_view name = xml_local_name(element);
+        const std::string_view name = xml::local_name(element);
         if (depth == 1) {
             if (name != "xfdf") return stop("its root element is not <xfdf>");
             saw_root = true;
@@ -156,12 +156,12 @@ cos::Bytes write_xfdf(const std::vector<FieldData>& fields, std::string_view pdf
 }
 
 Result<std::vector<FieldData>> read_xfdf(std::string_view text) {
-    FOLIONIX_TRY_VOID(check_xml_depth(text));
-    const ExpatParser parser = make_expat_parser();
+    FOLIONIX_TRY_VOID(check_data_depth(text));
+    const xml::ExpatParser parser = xml::make_expat_parser();
     if (!parser) return std::unexpected(unreadable_data("out of memory"));
     XfdfReader reader;
-    const XML_Status status = parse_with(parser.get(), reader, text);
-    if (const auto why = parse_failure(parser.get(), reader, status))
+    const XML_Status status = xml::parse_with(parser.get(), reader, text);
+    if (const auto why = xml::parse_failure(parser.get(), reader, status))
         return std::unexpected(unreadable_data(*why));
     if (!reader.saw_root) return std::unexpected(not_form_data());
     return std::move(reader).entries();

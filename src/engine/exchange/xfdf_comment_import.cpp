@@ -18,9 +18,9 @@
 #include "engine/exchange/comment_kinds.hpp"
 #include "engine/exchange/comment_placement.hpp"
 #include "engine/exchange/data_kind.hpp"
-#include "engine/exchange/expat_parser.hpp"
+#include "xml/expat_reader.hpp"
 #include "engine/exchange/field_data.hpp"
-#include "engine/exchange/xml_depth.hpp"
+#include "xml/depth.hpp"
 #include "pages/page.hpp"
 
 namespace folionix::engine::exchange {
@@ -44,7 +44,7 @@ struct XmlElement {
     }
 };
 
-struct TreeBuilder : ExpatReader {
+struct TreeBuilder : xml::ExpatReader {
     XmlElement root;
     std::vector<XmlElement*> open;
     bool text_open = false;
@@ -54,9 +54,9 @@ void XMLCALL tree_start(void* data, const XML_Char* name, const XML_Char** attri
     auto* b = static_cast<TreeBuilder*>(data);
     if (!b->count_node(false)) return;
     // The depth check before parsing has seen to this; the tree must not rely on it alone.
-    if (b->open.size() >= kMaxXmlDepth) return b->stop("it nests XML elements too deep");
+    if (b->open.size() >= xml::kMaxDepth) return b->stop("it nests XML elements too deep");
     XmlElement element;
-    element.local = std::string(xml_local_name(name));
+    element.local = std::string(xml::local_name(name));
     for (std::size_t i = 0; attributes[i] != nullptr; i += 2)
         if (std::string_view(attributes[i]).find(':') == std::string_view::npos)
             element.attributes.emplace_back(attributes[i], attributes[i + 1]);
@@ -99,14 +99,14 @@ void XMLCALL tree_other(void* data, const XML_Char*) {
 }
 
 void XMLCALL tree_doctype(void* data, const XML_Char*, const XML_Char*, const XML_Char*, int) {
-    static_cast<TreeBuilder*>(data)->stop(std::string(kDoctypeRefused));
+    static_cast<TreeBuilder*>(data)->stop(std::string(xml::kDoctypeRefused));
 }
 
 Result<XmlElement> parse_xml(std::string_view text) {
-    FOLIONIX_TRY_VOID(check_xml_depth(text));
+    FOLIONIX_TRY_VOID(check_data_depth(text));
     if (text.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
-        return std::unexpected(unreadable_data("it is too large"));
-    const ExpatParser parser = make_expat_parser();
+        return std::unexpected(unreadable_data(xml::kTooLarge));
+    const xml::ExpatParser parser = xml::make_expat_parser();
     if (!parser) return std::unexpected(unreadable_data("out of memory"));
     TreeBuilder builder;
     builder.parser = parser.get();
@@ -116,7 +116,7 @@ Result<XmlElement> parse_xml(std::string_view text) {
     XML_SetCommentHandler(parser.get(), tree_other);
     XML_SetStartDoctypeDeclHandler(parser.get(), tree_doctype);
     const XML_Status status = XML_Parse(parser.get(), text.data(), static_cast<int>(text.size()), XML_TRUE);
-    if (const auto why = parse_failure(parser.get(), builder, status))
+    if (const auto why = xml::parse_failure(parser.get(), builder, status))
         return std::unexpected(unreadable_data(*why));
     return std::move(builder.root);
 }

@@ -12,17 +12,30 @@
 
 #include <fmt/format.h>
 
-// The one way the data readers set up expat.
-namespace folionix::engine::exchange {
+// The one way the XML readers set up and run expat.
+namespace folionix::xml {
 
 using ExpatParser = std::unique_ptr<std::remove_pointer_t<XML_Parser>, void (*)(XML_Parser)>;
 
-// A UTF-8 parser that never reads anything outside the file: it has no handler for external
-// entities and parses no parameter entities, and expat bounds the expansion of internal ones.
-// Null when out of memory.
-inline ExpatParser make_expat_parser() {
-    ExpatParser parser(XML_ParserCreate("UTF-8"), XML_ParserFree);
+// Configures a parser so it never reads anything outside the text: it has no handler for
+// external entities and parses no parameter entities, and expat bounds the expansion of
+// internal ones.
+inline ExpatParser guarded(XML_Parser created) {
+    ExpatParser parser(created, XML_ParserFree);
     if (parser) XML_SetParamEntityParsing(parser.get(), XML_PARAM_ENTITY_PARSING_NEVER);
+    return parser;
+}
+
+// A UTF-8 parser that sees names as written ("xfdf:original"). Null when out of memory.
+inline ExpatParser make_expat_parser() { return guarded(XML_ParserCreate("UTF-8")); }
+
+// A UTF-8 parser that resolves namespaces: names arrive as "uri|local|prefix" (or bare "local"
+// outside any namespace), and an undeclared prefix fails the parse ("unbound prefix"). The
+// UTF-8 given here overrides any encoding the declaration names, so decoded text parses
+// whatever its declaration says. Null when out of memory.
+inline ExpatParser make_namespace_parser() {
+    ExpatParser parser = guarded(XML_ParserCreateNS("UTF-8", '|'));
+    if (parser) XML_SetReturnNSTriplet(parser.get(), XML_TRUE);
     return parser;
 }
 
@@ -34,7 +47,15 @@ inline std::string expat_failure(XML_Parser parser) {
 
 // A hostile file must end: a document of more nodes (elements, text runs, comments, processing
 // instructions) than this is refused as unreadable.
-inline constexpr std::size_t kMaxXmlNodes = 2'000'000;
+inline constexpr std::size_t kMaxNodes = 2'000'000;
+
+// The refusal texts every reader gives.
+inline std::string too_many_nodes() {
+    return fmt::format("it holds more than {} XML nodes", kMaxNodes);
+}
+// Data files need no document type, and refusing it keeps entity definitions out altogether.
+inline constexpr std::string_view kDoctypeRefused = "it carries a document type declaration";
+inline constexpr std::string_view kTooLarge = "it is too large";
 
 // What every reader keeps for expat: the parser it may stop, the first reason it stopped, and
 // the count of nodes seen so far.
@@ -49,8 +70,7 @@ struct ExpatReader {
         const bool continues = text && in_text;
         in_text = text;
         if (continues) return !failed;
-        if (++nodes > kMaxXmlNodes)
-            stop(fmt::format("it holds more than {} XML nodes", kMaxXmlNodes));
+        if (++nodes > kMaxNodes) stop(too_many_nodes());
         return !failed;
     }
 
@@ -61,13 +81,11 @@ struct ExpatReader {
     }
 };
 
-// Why a document type declaration stops every reader: data files need none, and refusing it
-// keeps entity definitions out altogether.
-inline constexpr std::string_view kDoctypeRefused = "it carries a document type declaration";
-
 // Runs `reader` over `bytes`: its start(name, attributes), end(name) and text(chars, length)
-// members receive the parse, and its `parser` member is set so they can stop it. A document
-// type declaration or more than kMaxXmlNodes nodes stop the parse before the reader sees them.
+// members receive the parse, and its `parser` member is set so they can stop it. A reader that
+// has them also gets comment(text), instruction(target, data), namespace_start(prefix, uri)
+// and cdata(bool starts). A document type declaration or more than kMaxNodes nodes stop the
+// parse before the reader sees them.
 template <typename Reader>
 XML_Status parse_with(XML_Parser parser, Reader& reader, std::string_view bytes) {
     reader.parser = parser;
@@ -87,18 +105,35 @@ XML_Status parse_with(XML_Parser parser, Reader& reader, std::string_view bytes)
         auto* r = static_cast<Reader*>(data);
         if (r->count_node(true)) r->text(text, length);
     });
-    XML_SetCommentHandler(parser, [](void* data, const XML_Char*) {
-        static_cast<Reader*>(data)->count_node(false);
+    XML_SetCommentHandler(parser, [](void* data, const XML_Char* text) {
+        auto* r = static_cast<Reader*>(data);
+        if (!r->count_node(false)) return;
+        if constexpr (requires { r->comment(text); }) r->comment(text);
     });
-    XML_SetProcessingInstructionHandler(parser, [](void* data, const XML_Char*, const XML_Char*) {
-        static_cast<Reader*>(data)->count_node(false);
-    });
+    XML_SetProcessingInstructionHandler(
+        parser, [](void* data, const XML_Char* target, const XML_Char* text) {
+            auto* r = static_cast<Reader*>(data);
+            if (!r->count_node(false)) return;
+            if constexpr (requires { r->instruction(target, text); }) r->instruction(target, text);
+        });
+    if constexpr (requires(const XML_Char* s) { reader.namespace_start(s, s); }) {
+        XML_SetStartNamespaceDeclHandler(
+            parser, [](void* data, const XML_Char* prefix, const XML_Char* uri) {
+                auto* r = static_cast<Reader*>(data);
+                if (!r->failed) r->namespace_start(prefix, uri);
+            });
+    }
+    if constexpr (requires { reader.cdata(true); }) {
+        XML_SetCdataSectionHandler(
+            parser, [](void* data) { static_cast<Reader*>(data)->cdata(true); },
+            [](void* data) { static_cast<Reader*>(data)->cdata(false); });
+    }
     XML_SetStartDoctypeDeclHandler(
         parser, [](void* data, const XML_Char*, const XML_Char*, const XML_Char*, int) {
             static_cast<Reader*>(data)->stop(std::string(kDoctypeRefused));
         });
     if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
-        reader.stop("it is too large");
+        reader.stop(std::string(kTooLarge));
         return XML_STATUS_ERROR;
     }
     return XML_Parse(parser, bytes.data(), static_cast<int>(bytes.size()), XML_TRUE);
@@ -112,10 +147,10 @@ inline std::optional<std::string> parse_failure(XML_Parser parser, const ExpatRe
     return std::nullopt;
 }
 
-// An element's name without its namespace prefix.
-inline std::string_view xml_local_name(std::string_view name) {
+// An element's name without its namespace prefix, for parsers that see names as written.
+inline std::string_view local_name(std::string_view name) {
     const std::size_t colon = name.rfind(':');
     return colon == std::string_view::npos ? name : name.substr(colon + 1);
 }
 
-}  // namespace folionix::engine::exchange
+}  // namespace folionix::xml

@@ -1,10 +1,10 @@
-#include "engine/exchange/xml_depth.hpp"
+#include "xml/depth.hpp"
 
 #include <fmt/format.h>
 
-#include "engine/exchange/field_data.hpp"
+#include <algorithm>
 
-namespace folionix::engine::exchange {
+namespace folionix::xml {
 namespace {
 
 bool is_tag_space(char c) {
@@ -19,7 +19,7 @@ std::size_t after(std::string_view text, std::string_view mark, std::size_t from
 
 }  // namespace
 
-Result<void> check_xml_depth(std::string_view text) {
+std::size_t max_depth(std::string_view text) {
     std::size_t depth = 0;
     std::size_t deepest = 0;
     std::size_t pos = 0;
@@ -38,8 +38,7 @@ Result<void> check_xml_depth(std::string_view text) {
             pos = after(text, ">", pos + 2);
         } else {
             deepest = std::max(deepest, depth + 1);
-            // Quoted attribute values may hold ">" and "/"; only the last other character
-            // before the end of the tag tells a self-closing one.
+            // Only the last other character before the end of the tag tells a self-closing one.
             char quote = 0;
             char last = 0;
             std::size_t i = pos + 1;
@@ -61,11 +60,17 @@ Result<void> check_xml_depth(std::string_view text) {
         }
         if (pos == text.npos) break;
     }
-    if (deepest > kMaxXmlDepth)
-        return std::unexpected(unreadable_data(
+    return deepest;
+}
+
+std::expected<void, Error> check_depth(std::string_view text) {
+    const std::size_t deepest = max_depth(text);
+    if (deepest > kMaxDepth)
+        return std::unexpected(Error(
+            Error::Kind::TooDeep,
             fmt::format("the file nests XML elements {} deep, past the {} the reader accepts",
-                        deepest, kMaxXmlDepth)));
+                        deepest, kMaxDepth)));
     return {};
 }
 
-}  // namespace folionix::engine::exchange
+}  // namespace folionix::xml
