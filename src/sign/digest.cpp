@@ -7,43 +7,36 @@
 namespace folionix::sign {
 namespace {
 
-struct DigestRow {
-    std::string_view name;
-    std::string_view oid;
-    std::size_t output_len;
-    crypt::DigestKind kind;
+// The crypt kind of each algorithm, in the order of DigestAlgorithm; names, OIDs and sizes are
+// crypt's.
+constexpr std::array<crypt::DigestKind, kDigestAlgorithmCount> kKinds = {
+    crypt::DigestKind::Sha1,       crypt::DigestKind::Sha224,     crypt::DigestKind::Sha256,
+    crypt::DigestKind::Sha384,     crypt::DigestKind::Sha512,     crypt::DigestKind::Sha512_224,
+    crypt::DigestKind::Sha512_256, crypt::DigestKind::Sha3_224,   crypt::DigestKind::Sha3_256,
+    crypt::DigestKind::Sha3_384,   crypt::DigestKind::Sha3_512,   crypt::DigestKind::Ripemd160,
 };
-
-constexpr std::array<DigestRow, kDigestAlgorithmCount> kDigests = {{
-    {"SHA-1", "1.3.14.3.2.26", 20, crypt::DigestKind::Sha1},
-    {"SHA-224", "2.16.840.1.101.3.4.2.4", 28, crypt::DigestKind::Sha224},
-    {"SHA-256", "2.16.840.1.101.3.4.2.1", 32, crypt::DigestKind::Sha256},
-    {"SHA-384", "2.16.840.1.101.3.4.2.2", 48, crypt::DigestKind::Sha384},
-    {"SHA-512", "2.16.840.1.101.3.4.2.3", 64, crypt::DigestKind::Sha512},
-    {"SHA-512/224", "2.16.840.1.101.3.4.2.5", 28, crypt::DigestKind::Sha512_224},
-    {"SHA-512/256", "2.16.840.1.101.3.4.2.6", 32, crypt::DigestKind::Sha512_256},
-    {"SHA3-224", "2.16.840.1.101.3.4.2.7", 28, crypt::DigestKind::Sha3_224},
-    {"SHA3-256", "2.16.840.1.101.3.4.2.8", 32, crypt::DigestKind::Sha3_256},
-    {"SHA3-384", "2.16.840.1.101.3.4.2.9", 48, crypt::DigestKind::Sha3_384},
-    {"SHA3-512", "2.16.840.1.101.3.4.2.10", 64, crypt::DigestKind::Sha3_512},
-    {"RIPEMD-160", "1.3.36.3.2.1", 20, crypt::DigestKind::Ripemd160},
-}};
-
-const DigestRow& row(DigestAlgorithm algorithm) {
-    return kDigests[static_cast<std::size_t>(algorithm)];
-}
 
 }  // namespace
 
-std::string_view digest_name(DigestAlgorithm algorithm) { return row(algorithm).name; }
+crypt::DigestKind crypt_kind(DigestAlgorithm algorithm) {
+    return kKinds[static_cast<std::size_t>(algorithm)];
+}
 
-std::string_view digest_oid(DigestAlgorithm algorithm) { return row(algorithm).oid; }
+std::string_view digest_name(DigestAlgorithm algorithm) {
+    return crypt::digest_name(crypt_kind(algorithm));
+}
 
-std::size_t digest_output_len(DigestAlgorithm algorithm) { return row(algorithm).output_len; }
+std::string_view digest_oid(DigestAlgorithm algorithm) {
+    return crypt::digest_oid(crypt_kind(algorithm));
+}
+
+std::size_t digest_output_len(DigestAlgorithm algorithm) {
+    return crypt::digest_size(crypt_kind(algorithm));
+}
 
 std::optional<DigestAlgorithm> digest_from_oid(std::string_view oid) {
-    for (std::size_t i = 0; i < kDigests.size(); ++i) {
-        if (kDigests[i].oid == oid) {
+    for (std::size_t i = 0; i < kKinds.size(); ++i) {
+        if (crypt::digest_oid(kKinds[i]) == oid) {
             return static_cast<DigestAlgorithm>(i);
         }
     }
@@ -52,7 +45,7 @@ std::optional<DigestAlgorithm> digest_from_oid(std::string_view oid) {
 
 Bytes digest(DigestAlgorithm algorithm, std::span<const ByteView> slices) {
     Bytes out(digest_output_len(algorithm));
-    crypt::digest(row(algorithm).kind, slices, out);
+    crypt::digest(crypt_kind(algorithm), slices, out);
     return out;
 }
 

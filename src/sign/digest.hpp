@@ -6,6 +6,7 @@
 #include <span>
 #include <string_view>
 
+#include "crypt/digest.hpp"
 #include "sign/bytes.hpp"
 
 namespace folionix::sign {
@@ -35,6 +36,9 @@ std::string_view digest_oid(DigestAlgorithm algorithm);
 std::size_t digest_output_len(DigestAlgorithm algorithm);
 // Only the twelve OID texts exactly as written; no other spelling of the same arcs.
 std::optional<DigestAlgorithm> digest_from_oid(std::string_view oid);
+
+// The same algorithm in the crypt library's terms.
+crypt::DigestKind crypt_kind(DigestAlgorithm algorithm);
 
 // The digest of the slices' concatenation, each streamed where it lies.
 Bytes digest(DigestAlgorithm algorithm, std::span<const ByteView> slices);

@@ -4,6 +4,7 @@
 
 #include "base/try.hpp"
 #include "base/utf8.hpp"
+#include "crypt/utf8.hpp"
 
 namespace folionix::sign::der {
 namespace {
@@ -12,22 +13,6 @@ constexpr std::uint8_t kInteger = 0x02;
 constexpr std::uint8_t kBitString = 0x03;
 constexpr std::uint8_t kOctetString = 0x04;
 constexpr std::uint8_t kSegmentedOctetString = 0x24;
-
-std::string utf8_lossy(ByteView bytes) {
-    const std::string_view text = as_text(bytes);
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t at = 0; at < text.size();) {
-        const base::Utf8Step step = base::next_utf8(text, at);
-        if (step.valid) {
-            out.append(text.substr(at, step.length));
-        } else {
-            base::append_utf8(out, base::kReplacementCharacter);
-        }
-        at += step.length;
-    }
-    return out;
-}
 
 std::string latin1(ByteView bytes) {
     std::string out;
@@ -134,7 +119,7 @@ std::optional<std::string> decode_string(const Element& element) {
         case 0x0C:  // UTF8String
         case 0x13:  // PrintableString: the character set is not checked
         case 0x16:  // IA5String
-            return utf8_lossy(element.content);
+            return crypt::utf8_lossy(as_text(element.content));
         case 0x14:  // TeletexString, read as ISO 8859-1
             return latin1(element.content);
         case 0x1E:  // BMPString

@@ -6,7 +6,7 @@
 
 #include "base/base64.hpp"
 #include "base/try.hpp"
-#include "base/utf8.hpp"
+#include "crypt/utf8.hpp"
 #include "base/white_space.hpp"
 
 namespace folionix::sign::x509 {
@@ -14,20 +14,6 @@ namespace {
 
 constexpr std::string_view kBegin = "-----BEGIN CERTIFICATE-----";
 constexpr std::string_view kEnd = "-----END CERTIFICATE-----";
-
-std::string utf8_lossy(std::string_view text) {
-    std::string out;
-    for (std::size_t at = 0; at < text.size();) {
-        const base::Utf8Step step = base::next_utf8(text, at);
-        if (step.valid) {
-            out.append(text.substr(at, step.length));
-        } else {
-            base::append_utf8(out, base::kReplacementCharacter);
-        }
-        at += step.length;
-    }
-    return out;
-}
 
 // Standard Base64 with white space and "=" ignored wherever they stand.
 Result<Bytes> decode_block(std::string_view text) {
@@ -73,7 +59,7 @@ Result<std::vector<Certificate>> parse_certificates(ByteView bytes) {
         one.push_back(FOLIONIX_TRY(parse_certificate(bytes)));
         return one;
     }
-    const std::string text = utf8_lossy(as_text(bytes));
+    const std::string text = crypt::utf8_lossy(as_text(bytes));
     std::vector<Certificate> found;
     std::optional<std::string> block;
     std::size_t start = 0;
