@@ -15,7 +15,7 @@ cd "$(dirname "$0")/.."
 targets=(open_document content_parse decode_flate decode_lzw decode_ascii_hex decode_ascii85
          decode_run_length cmap font_program formcalc_parse settings automation_request
          open_request der certificate cms private_key timestamp
-         revocation xml_tree xfa_template)
+         revocation xml_tree xfa_template pkcs12)
 
 what="${1:-}"
 if [ "$what" = list ]; then
@@ -83,7 +83,7 @@ seed_folders() {
       fi
       ;;
     font_program) echo tests/data/fonts ;;
-    der|certificate|private_key)
+    der|certificate|private_key|pkcs12)
       # Certificates, keys and digital-ID files of the signature test PKI.
       if [ -d "$corpus_dir/signatures/pki" ]; then
         find "$corpus_dir/signatures/pki" -type d

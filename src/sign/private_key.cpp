@@ -6,12 +6,12 @@
 #include <fmt/format.h>
 
 #include "base/try.hpp"
-#include "platform/random.hpp"
 #include "sign/der/oid.hpp"
 #include "sign/der/values.hpp"
 #include "sign/der/writer.hpp"
 #include "sign/ec_curves.hpp"
 #include "sign/ecdsa_sign.hpp"
+#include "sign/random.hpp"
 #include "sign/signature_algorithm.hpp"
 
 namespace folionix::sign {
@@ -176,12 +176,7 @@ Result<PrivateKey> PrivateKey::generate_p256() {
     crypt::SecretBytes scalar(32);
     std::optional<Bytes> point;
     while (!point) {
-        const auto filled = platform::fill_random(
-            std::span<std::byte>(reinterpret_cast<std::byte*>(scalar.data()), scalar.size()));
-        if (!filled) {
-            return std::unexpected(
-                Error::crypto(fmt::format("no randomness: {}", filled.error().to_string())));
-        }
+        FOLIONIX_TRY_VOID(fill_random(scalar.span()));
         point = ec_public_point(curve, scalar.view());
     }
     Bytes ec_key = der::encode_sequence(
