@@ -2,6 +2,11 @@
 
 #include <fmt/format.h>
 
+#include "sign/der/oid.hpp"
+#include "sign/der/writer.hpp"
+#include "sign/ec_curves.hpp"
+#include "sign/signature_algorithm.hpp"
+
 namespace folionix::sign {
 
 std::string KeyAlgorithm::name() const {
@@ -26,6 +31,26 @@ std::string KeyAlgorithm::name() const {
             break;
     }
     return fmt::format("unsupported ({})", description);
+}
+
+Bytes KeyAlgorithm::encode_spki() const {
+    Bytes algorithm;
+    Bytes subject_key;
+    if (kind == Kind::Rsa) {
+        algorithm = der::encode_algorithm_identifier(kRsaEncryptionOid, der::encode_null());
+        subject_key = der::encode_sequence(
+            {der::encode_unsigned_integer(modulus), der::encode_unsigned_integer(exponent)});
+    } else if (is_ecdsa()) {
+        algorithm = der::encode_algorithm_identifier(kEcPublicKeyOid,
+                                                     der::encode_oid(curve_of(kind)->oid));
+        subject_key = key;
+    } else if (kind == Kind::Ed25519) {
+        algorithm = der::encode_algorithm_identifier(kEd25519Oid);
+        subject_key = key;
+    } else {
+        return spki;
+    }
+    return der::encode_sequence({algorithm, der::encode_bit_string(subject_key)});
 }
 
 }  // namespace folionix::sign

@@ -36,6 +36,9 @@ struct KeyAlgorithm {
     // "RSA 2048-bit", "ECDSA P-384", "unsupported (...)".
     std::string name() const;
 
+    // The SubjectPublicKeyInfo of the key; an Unsupported key's stored encoding as it is.
+    Bytes encode_spki() const;
+
     bool operator==(const KeyAlgorithm&) const = default;
 };
 

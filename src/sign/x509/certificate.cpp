@@ -7,6 +7,7 @@
 #include "sign/der/oid.hpp"
 #include "sign/der/values.hpp"
 #include "sign/digest.hpp"
+#include "sign/ec_curves.hpp"
 #include "sign/pdf/hex_text.hpp"
 #include "sign/signature_algorithm.hpp"
 #include "sign/verify.hpp"
@@ -25,17 +26,6 @@ Bytes unsigned_magnitude(ByteView content) {
         content = content.subspan(1);
     }
     return copy(content);
-}
-
-std::optional<KeyAlgorithm::Kind> curve_kind(std::string_view oid) {
-    using Kind = KeyAlgorithm::Kind;
-    if (oid == "1.2.840.10045.3.1.7") return Kind::EcdsaP256;
-    if (oid == "1.3.132.0.34") return Kind::EcdsaP384;
-    if (oid == "1.3.132.0.35") return Kind::EcdsaP521;
-    if (oid == "1.3.36.3.3.2.8.1.1.7") return Kind::EcdsaBrainpoolP256r1;
-    if (oid == "1.3.36.3.3.2.8.1.1.11") return Kind::EcdsaBrainpoolP384r1;
-    if (oid == "1.3.36.3.3.2.8.1.1.13") return Kind::EcdsaBrainpoolP512r1;
-    return std::nullopt;
 }
 
 // The extensions of one [3] element.
