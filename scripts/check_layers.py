@@ -23,6 +23,7 @@ LAYERS = [
     ["forms"],
     ["xfa"],
     ["organize", "render", "edit", "sign", "js"],
+    ["redact"],
     ["engine"],
     ["engine_mupdf", "jobs", "settings"],
     ["ui_services"],

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "redact/reason_codes.hpp"
+
 namespace folionix::settings {
 
 namespace {
@@ -37,19 +39,21 @@ std::string first_chars(const std::string& s, std::size_t n) {
 
 }  // namespace
 
+namespace {
+
+RedactCodeSet code_set_of(const redact::CodeSet& set) {
+    return {set.id, set.label, {set.codes.begin(), set.codes.end()}};
+}
+
+}  // namespace
+
 const RedactCodeSet& foia_codes() {
-    static const RedactCodeSet set{
-        "foia", "U.S. FOIA",
-        {"(b)(1)(A)", "(b)(1)(B)", "(b)(2)", "(b)(3)(A)", "(b)(3)(B)", "(b)(4)", "(b)(5)",
-         "(b)(6)", "(b)(7)(A)", "(b)(7)(B)", "(b)(7)(C)", "(b)(7)(D)", "(b)(7)(E)", "(b)(7)(F)",
-         "(b)(8)", "(b)(9)"}};
+    static const RedactCodeSet set = code_set_of(redact::code_sets()[0]);
     return set;
 }
 
 const RedactCodeSet& privacy_act_codes() {
-    static const RedactCodeSet set{"privacy-act", "U.S. Privacy Act",
-                                   {"(d)(5)", "(j)(1)", "(j)(2)", "(k)(1)", "(k)(2)", "(k)(3)",
-                                    "(k)(4)", "(k)(5)", "(k)(6)", "(k)(7)"}};
+    static const RedactCodeSet set = code_set_of(redact::code_sets()[1]);
     return set;
 }
 
@@ -138,18 +142,7 @@ std::optional<RedactPrefs> RedactPrefs::from_value(const Json& v) {
 
 std::optional<std::string> codes_overlay_text(const RedactCodeSet& set,
                                               const std::vector<std::string_view>& chosen) {
-    if (chosen.empty()) return std::string();
-    for (auto c : chosen) {
-        if (std::find(set.codes.begin(), set.codes.end(), c) == set.codes.end()) return std::nullopt;
-    }
-    std::string out;
-    for (auto code : set.codes) {
-        if (std::find(chosen.begin(), chosen.end(), code) != chosen.end()) {
-            if (!out.empty()) out += ", ";
-            out += code;
-        }
-    }
-    return out;
+    return redact::reason_codes_text({set.id, set.display_name, set.codes}, chosen);
 }
 
 std::string RedactPrefs::overlay_text() const {

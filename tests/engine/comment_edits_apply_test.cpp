@@ -228,6 +228,30 @@ TEST(CommentEdits, EveryKindIsWrittenDrawnAndUndone) {
     std::filesystem::remove(original_path);
 }
 
+TEST(CommentEdits, RedactionMarkKeepsItsOverlayLook) {
+    FOLIONIX_REQUIRE_CORPUS();
+    Engine engine = testing::fixed_clock_engine();
+    const auto id =
+        engine.open_bytes("commented.pdf", std::nullopt,
+                          testing::read_file(testing::kCorpus / "annots/commented.pdf"));
+    ASSERT_TRUE(id);
+    comment_tool::RedactionMark mark{{100, 300, 260, 380}, {}, "SECRET"};
+    mark.font_size = 14;
+    mark.text_colour = {1, 0, 0};
+    mark.align = 2;
+    mark.font = 2;
+    mark.repeat = true;
+    const std::size_t position = annots_count(engine, *id);
+    ASSERT_TRUE(engine.apply_change(*id, EditOp{EditOp::AddComment{comment(mark)}}));
+    const cos::Dictionary annotation = annotation_at(engine, *id, position);
+    const cos::String* da = annotation.get("DA") ? annotation.get("DA")->as_string() : nullptr;
+    ASSERT_NE(da, nullptr);
+    EXPECT_EQ(da->bytes, "1 0 0 rg /Cour 14 Tf");
+    EXPECT_EQ(annotation.get_integer("Q"), 2);
+    ASSERT_NE(annotation.get("Repeat"), nullptr);
+    EXPECT_EQ(annotation.get("Repeat")->as_bool(), true);
+}
+
 TEST(CommentEdits, TextBoxTextReachesTextExtraction) {
     FOLIONIX_REQUIRE_CORPUS();
     if (folionix::testing::command_output("command -v mutool").empty())

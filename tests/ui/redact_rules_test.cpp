@@ -1,22 +1,11 @@
 // The redaction dialogs' rules: which pages a range marks, what a search looks for, the mark
-// edits built from the preferences and the pattern finder.
+// edits built from the preferences.
 #include <gtest/gtest.h>
 
 #include "ui/dialogs/redact_rules.hpp"
 
 namespace folionix::ui::dialogs {
 namespace {
-
-TEST(RedactWordList, TrimsDropsBlanksAndRepeatsAndStopsAtTheCap) {
-    EXPECT_EQ(parse_word_list("alpha\nAlpha\n alpha \n\n"),
-              (std::vector<std::string>{"alpha", "Alpha"}));
-    std::string many;
-    for (int i = 0; i < 1005; ++i)
-        many += "w" + std::to_string(i) + "\r\n";
-    const auto entries = parse_word_list(many);
-    ASSERT_EQ(entries.size(), kMaxWordListEntries);
-    EXPECT_EQ(entries.back(), "w999") << "carriage returns are trimmed with the line";
-}
 
 TEST(RedactSearchQueries, FollowTheMode) {
     RedactSearchForm form;
@@ -116,6 +105,23 @@ TEST(RedactMarks, CarryTheOverlayAndLookOfThePreferences) {
     EXPECT_EQ(mark_of(redaction_mark_edit(prefs, 0, {{}}, "")).overlay_text, "");
 }
 
+TEST(RedactMarkEdit, CarriesTheOverlayLook) {
+    settings::RedactPrefs prefs;
+    prefs.use_overlay = true;
+    prefs.overlay = "SECRET";
+    prefs.size = 14;
+    prefs.color = {1, 0, 0};
+    prefs.align = 2;
+    prefs.font = settings::RedactFont::Courier;
+    prefs.repeat = true;
+    const auto& mark = mark_of(redaction_mark_edit(prefs, 0, {{1, 2, 3, 2, 1, 0, 3, 0}}, ""));
+    EXPECT_EQ(mark.font_size, 14);
+    EXPECT_EQ(mark.text_colour, (engine::Colour{1, 0, 0}));
+    EXPECT_EQ(mark.align, 2);
+    EXPECT_EQ(mark.font, 2) << "Courier";
+    EXPECT_TRUE(mark.repeat);
+}
+
 TEST(RedactProperties, CodeSetsTogglesAndOpacity) {
     settings::RedactPrefs prefs;
     const auto& foia = settings::foia_codes();
@@ -129,29 +135,6 @@ TEST(RedactProperties, CodeSetsTogglesAndOpacity) {
     EXPECT_EQ(prefs.code_set, &settings::privacy_act_codes());
     EXPECT_DOUBLE_EQ(opacity_from_percent(0), 0.1);
     EXPECT_DOUBLE_EQ(opacity_from_percent(55), 0.55);
-}
-
-TEST(RedactPatterns, FindStandAloneNumbersAndAddresses) {
-    struct Case {
-        std::uint8_t pattern;
-        std::string line;
-        std::vector<std::string> found;
-    };
-    const std::vector<Case> cases{
-        {0, "Call 555-123-4567 or (555) 987 6543.", {"555-123-4567", "(555) 987 6543"}},
-        {0, "Order 1234555123456789", {}},
-        {1, "Mail ann.lee@example.co.uk, not @nobody", {"ann.lee@example.co.uk"}},
-        {2, "Card 4111 1111 1111 1111 and 4111 1111 1111 1112", {"4111 1111 1111 1111"}},
-        {3, "SSN 123-45-6789 but not 1123-45-67890", {"123-45-6789"}},
-        {4, "Due 2024-01-31 or 12/31/2024", {"2024-01-31", "12/31/2024"}},
-        {9, "2024-01-31", {}},
-    };
-    for (const Case& c : cases) {
-        std::vector<std::string> found;
-        for (const auto& [start, end] : pattern_matches(c.line, c.pattern))
-            found.push_back(c.line.substr(start, end - start));
-        EXPECT_EQ(found, c.found) << c.line;
-    }
 }
 
 TEST(RedactTexts, CountsReadInTheSingularAndPlural) {

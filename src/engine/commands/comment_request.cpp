@@ -88,6 +88,11 @@ struct ToolOf {
         annot::tool::Redaction mark;
         mark.quads = t.quads.empty() ? std::vector<annot::Quad>{quad_of_rect(t.rect)} : t.quads;
         mark.overlay_text = t.overlay_text;
+        mark.font_size = t.font_size;
+        mark.text_colour = {t.text_colour[0], t.text_colour[1], t.text_colour[2]};
+        mark.align = t.align;
+        mark.font = t.font;
+        mark.repeat = t.repeat;
         return mark;
     }
     annot::CommentTool operator()(const comment_tool::Polygon& t) const {

@@ -165,7 +165,18 @@ struct Signature { std::vector<Stroke> strokes; };
 struct Stamp { Rect rect; std::uint8_t stamp = 0; std::optional<std::string> label; };
 struct SignatureBox { Rect rect; std::vector<Stroke> strokes; };
 struct PictureStamp { PictureXObject picture; Point corner_a, corner_b; };
-struct RedactionMark { Rect rect; std::vector<Quad> quads; std::string overlay_text; };
+// The overlay is drawn in place of what the mark removes: size 0 or less is automatic; align
+// left, centre, right; font Helvetica, Times-Roman, Courier.
+struct RedactionMark {
+    Rect rect;
+    std::vector<Quad> quads;
+    std::string overlay_text;
+    double font_size = 0;
+    Colour text_colour{1, 0, 0};
+    std::uint8_t align = 1;
+    std::uint8_t font = 0;
+    bool repeat = false;
+};
 struct Polygon { std::vector<Point> points; bool cloud = false; };
 struct ConnectedLines { std::vector<Point> points; std::uint8_t start_ending = 0, end_ending = 0; };
 struct Callout { Rect rect; Point knee, tip; double font_size = 0; std::uint8_t ending = 0; };

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <limits>
-#include <set>
 
 #include "base/white_space.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
+#include "redact/word_list.hpp"
 
 namespace folionix::ui::dialogs {
 
@@ -32,28 +32,13 @@ engine::Rect bounds_of(const std::vector<engine::Quad>& quads) {
 
 }  // namespace
 
-std::vector<std::string> parse_word_list(std::string_view text) {
-    std::vector<std::string> entries;
-    std::set<std::string, std::less<>> seen;
-    while (!text.empty() && entries.size() < kMaxWordListEntries) {
-        const std::size_t end = text.find('\n');
-        const std::string_view line = base::trim_white_space(text.substr(0, end));
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        if (line.empty() || seen.contains(line))
-            continue;
-        seen.emplace(line);
-        entries.emplace_back(line);
-    }
-    return entries;
-}
-
 std::vector<std::string> search_queries(const RedactSearchForm& form) {
     switch (form.mode) {
     case RedactSearchMode::Phrase:
         if (base::trim_white_space(form.phrase).empty())
             return {};
         return {form.phrase};
-    case RedactSearchMode::WordList: return parse_word_list(form.word_list);
+    case RedactSearchMode::WordList: return redact::parse_word_list(form.word_list);
     case RedactSearchMode::Patterns: return {};
     }
     return {};
@@ -101,7 +86,13 @@ engine::EditOp redaction_mark_edit(const settings::RedactPrefs& prefs, std::uint
     comment.style.opacity = mark.opacity;
     comment.style.width = mark.line_width;
     const engine::Rect box = bounds_of(quads);
-    comment.geometry = engine::comment_tool::RedactionMark{box, std::move(quads), mark.overlay_text};
+    engine::comment_tool::RedactionMark geometry{box, std::move(quads), mark.overlay_text};
+    geometry.font_size = mark.overlay_size;
+    geometry.text_colour = {mark.overlay_color[0], mark.overlay_color[1], mark.overlay_color[2]};
+    geometry.align = mark.align;
+    geometry.font = static_cast<std::uint8_t>(mark.font);
+    geometry.repeat = mark.repeat;
+    comment.geometry = std::move(geometry);
     return engine::EditOp{engine::EditOp::AddComment{std::move(comment)}};
 }
 
@@ -176,69 +167,6 @@ void choose_code_set(settings::RedactPrefs& prefs, const settings::RedactCodeSet
 
 double opacity_from_percent(double percent) {
     return std::clamp(percent / 100.0, 0.1, 1.0);
-}
-
-}  // namespace folionix::ui::dialogs
-
-#include <regex>
-
-namespace folionix::ui::dialogs {
-
-namespace {
-
-const std::regex& pattern_regex(std::uint8_t pattern) {
-    static const std::array<std::regex, 5> patterns{
-        std::regex(R"((\+\d{1,3}[ .-]?)?(\(\d{3}\)|\d{3})[ .-]?\d{3}[ .-]?\d{4})"),
-        std::regex(R"([A-Za-z0-9._%+-]+@[A-Za-z0-9-]+(\.[A-Za-z0-9-]+)*\.[A-Za-z]{2,})"),
-        std::regex(R"(\d{4}[ -]?\d{4}[ -]?\d{4}[ -]?\d{1,7})"),
-        std::regex(R"(\d{3}-\d{2}-\d{4})"),
-        std::regex(R"(\d{4}-\d{2}-\d{2}|\d{1,2}[/.-]\d{1,2}[/.-]\d{2,4})"),
-    };
-    return patterns[pattern];
-}
-
-bool is_digit_at(std::string_view line, std::size_t at) {
-    return at < line.size() && line[at] >= '0' && line[at] <= '9';
-}
-
-// The Luhn checksum every card number carries; rules out most other long numbers.
-bool luhn_valid(std::string_view text) {
-    int sum = 0;
-    int digits = 0;
-    for (auto it = text.rbegin(); it != text.rend(); ++it) {
-        if (*it < '0' || *it > '9')
-            continue;
-        int d = *it - '0';
-        if (digits++ % 2 == 1) {
-            d *= 2;
-            if (d > 9)
-                d -= 9;
-        }
-        sum += d;
-    }
-    return digits >= 13 && digits <= 19 && sum % 10 == 0;
-}
-
-}  // namespace
-
-std::vector<std::pair<std::size_t, std::size_t>> pattern_matches(std::string_view line,
-                                                                 std::uint8_t pattern) {
-    std::vector<std::pair<std::size_t, std::size_t>> found;
-    if (pattern >= redact_pattern_names.size())
-        return found;
-    const std::string text(line);
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), pattern_regex(pattern));
-         it != std::sregex_iterator(); ++it) {
-        const auto start = static_cast<std::size_t>(it->position());
-        const std::size_t end = start + static_cast<std::size_t>(it->length());
-        // Numbers must stand on their own: a match inside a longer run of digits is not one.
-        if (pattern != 1 && ((start > 0 && is_digit_at(line, start - 1)) || is_digit_at(line, end)))
-            continue;
-        if (pattern == 2 && !luhn_valid(line.substr(start, end - start)))
-            continue;
-        found.emplace_back(start, end);
-    }
-    return found;
 }
 
 }  // namespace folionix::ui::dialogs

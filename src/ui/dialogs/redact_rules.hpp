@@ -47,12 +47,8 @@ struct RedactDialogs {
     std::optional<settings::RedactPrefs> prefs_before;
 };
 
-inline constexpr std::size_t kMaxWordListEntries = 1000;
 // A word-list file larger than this is refused before it is read.
 inline constexpr std::uint64_t kMaxWordListFileBytes = 1'048'576;
-
-// Trimmed lines, no empty lines, no repeats (exact comparison), at most 1000 entries.
-std::vector<std::string> parse_word_list(std::string_view text);
 
 // The text queries of the search: the trimmed-non-blank phrase as typed, the word list's entries,
 // or none in Patterns mode.
@@ -97,14 +93,5 @@ void choose_code_set(settings::RedactPrefs& prefs, const settings::RedactCodeSet
 
 // The opacity slider's percentage stored as a fraction, never below 0.1.
 double opacity_from_percent(double percent);
-
-}  // namespace folionix::ui::dialogs
-
-namespace folionix::ui::dialogs {
-
-// Byte ranges [start, end) of the pattern's matches in one line of text, left to right, not
-// overlapping. Unknown kinds match nothing.
-std::vector<std::pair<std::size_t, std::size_t>> pattern_matches(std::string_view line,
-                                                                 std::uint8_t pattern);
 
 }  // namespace folionix::ui::dialogs

@@ -4,6 +4,7 @@
 #include "i18n/placeholders.hpp"
 #include "jobs/input_kind.hpp"
 #include "jobs/whole_file.hpp"
+#include "redact/word_list.hpp"
 #include "ui/dialogs/redact_rules.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/dialogs/pages/page_tool_actions.hpp"
@@ -124,7 +125,7 @@ void apply_word_list(App& app, const ReadFile& file) {
     std::string text(file.bytes.begin(), file.bytes.end());
     if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
     std::string joined;
-    for (const std::string& entry : dialogs::parse_word_list(text)) {
+    for (const std::string& entry : redact::parse_word_list(text)) {
         if (!joined.empty()) joined.push_back('\n');
         joined += entry;
     }

@@ -8,6 +8,7 @@
 #include "i18n/lookup.hpp"
 #include "engine/document/document_facts.hpp"
 #include "i18n/placeholders.hpp"
+#include "redact/word_list.hpp"
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/widgets/form_controls.hpp"
 #include "ui/widgets/gated.hpp"
@@ -320,7 +321,7 @@ void redact_search_body(App& app, DialogOutcome& outcome) {
         if (widgets::button(redact_label("Import list…").c_str()))
             outcome.import_word_list = true;
         ImGui::SameLine();
-        widgets::label(word_list_count_text(parse_word_list(form.word_list).size()));
+        widgets::label(word_list_count_text(redact::parse_word_list(form.word_list).size()));
     });
     widgets::gated(mode != 2, [&] {
         widgets::checkbox(redact_label("Whole words only").c_str(), &form.whole_words);

@@ -12,6 +12,8 @@
 #include "engine/document/outline_entries.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
+#include "redact/patterns.hpp"
+#include "redact/word_list.hpp"
 #include "render/mupdf/mupdf_engine.hpp"
 #include "render/page_text.hpp"
 #include "ui/window/commands/edit_path.hpp"
@@ -60,7 +62,8 @@ std::vector<render::CharRange> redact_pattern_ranges(const render::PageText& pag
     const RedactFlatLine flat = redact_flatten_page_text(page);
     std::vector<render::CharRange> ranges;
     constexpr std::size_t added = std::numeric_limits<std::size_t>::max();
-    for (const auto& [start, end] : pattern_matches(flat.text, pattern)) {
+    for (const auto& [start, end] : redact::patterns::find_matches_utf8(
+             static_cast<redact::patterns::PatternKind>(pattern), flat.text)) {
         std::optional<std::size_t> first;
         std::size_t last = 0;
         for (std::size_t b = start; b < end; ++b) {
@@ -123,7 +126,7 @@ void import_redact_word_list(App& app) {
         if (text.starts_with("\xEF\xBB\xBF"))
             text.erase(0, 3);
         std::string joined;
-        for (const std::string& entry : parse_word_list(text)) {
+        for (const std::string& entry : redact::parse_word_list(text)) {
             if (!joined.empty())
                 joined.push_back('\n');
             joined += entry;
