@@ -119,7 +119,7 @@ TEST_F(ToolDialogs, RedactionPropertiesCancelAndEscapeRestoreWhileOkKeeps) {
     EXPECT_FALSE(app_.settings.redact_prefs.use_overlay) << "not made the default";
 }
 
-TEST_F(ToolDialogs, ApplyRedactionsNamesTheCountAndReportsARefusedEdit) {
+TEST_F(ToolDialogs, ApplyRedactionsNamesTheCountAndApplies) {
     const std::uint64_t id = open_pages(2);
     app_.dialog.open(Dialog::RedactPages);
     click("OK");
@@ -131,10 +131,10 @@ TEST_F(ToolDialogs, ApplyRedactionsNamesTheCountAndReportsARefusedEdit) {
     EXPECT_TRUE(singular);
     click("Apply");
     EXPECT_FALSE(app_.dialog.is_open());
-    // Applying is not part of this build's engine: the marks stay and no success is claimed.
-    EXPECT_EQ(engine::redaction_mark_count(document(id)), 1u);
+    EXPECT_EQ(engine::redaction_mark_count(document(id)), 0u);
     ASSERT_TRUE(app_.status_text);
-    EXPECT_EQ(app_.status_text->find("Applied"), std::string::npos);
+    EXPECT_EQ(*app_.status_text,
+              "Applied 1 redaction mark. Save to remove the content from the file.");
 }
 
 TEST_F(ToolDialogs, RemoveHiddenListsEveryKindAndDisablesRemoveWithNothingChecked) {

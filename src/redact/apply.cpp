@@ -1,0 +1,315 @@
+#include "redact/apply.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <set>
+
+#include "base/try.hpp"
+#include "base/utf8.hpp"
+#include "edit/page_mark.hpp"
+#include "fonts/undrawn.hpp"
+#include "fonts/winansi.hpp"
+#include "forms/error.hpp"
+#include "pages/page.hpp"
+#include "redact/interp/interpret.hpp"
+#include "redact/marks.hpp"
+#include "redact/overlay.hpp"
+#include "redact/page_contents.hpp"
+
+namespace folionix::redact {
+
+namespace {
+
+cos::Dictionary* dictionary_in(cos::Object& object) {
+    if (cos::Dictionary* dict = object.as_dict())
+        return dict;
+    if (cos::Stream* stream = object.as_stream())
+        return &stream->dict;
+    return nullptr;
+}
+
+Result<void> check_overlay_texts(const std::vector<RedactionMark>& marks) {
+    for (const RedactionMark& mark : marks) {
+        const std::string& text = mark.overlay_text;
+        for (std::size_t i = 0; i < text.size();) {
+            const base::Utf8Step step = base::next_utf8(text, i);
+            i += step.length;
+            const char32_t c = step.valid ? step.code_point : base::kReplacementCharacter;
+            if (c == U'\t' || c == U'\n' || c == U'\r' || fonts::winansi_byte(c))
+                continue;
+            const std::string place =
+                fmt::format("the overlay text of a redaction mark on page {}", mark.page + 1);
+            return std::unexpected(RedactError::overlay_text(fmt::format(
+                "{}; change or clear that mark's overlay text, then apply again (nothing was "
+                "redacted)",
+                fonts::undrawable_char_message(place, c))));
+        }
+    }
+    return {};
+}
+
+// What the first slice of redaction cannot clean yet is refused before anything changes.
+Result<void> refuse_what_cannot_be_cleaned(const cos::Document& document) {
+    const auto root = document.root_id();
+    const cos::SharedObject catalog = root ? document.get_object(root->number) : nullptr;
+    const cos::Dictionary* dict = catalog ? catalog->as_dict() : nullptr;
+    if (dict == nullptr)
+        return {};
+    if (dict->contains_key("StructTreeRoot"))
+        return std::unexpected(RedactError::tags_not_cleanable());
+    if (const cos::Object* acroform = dict->get("AcroForm")) {
+        const auto form = document.resolve_dict(*acroform);
+        if (form && form->contains_key("XFA"))
+            return std::unexpected(RedactError(edit::EditError::message(
+                "the document's XFA form can't be removed yet, so redactions can't be applied")));
+    }
+    return {};
+}
+
+cos::Dictionary resources_of(const cos::Document& document, const cos::Dictionary& page) {
+    const cos::Object* value = page.get("Resources");
+    return value != nullptr ? document.resolve_dict(*value).value_or(cos::Dictionary{})
+                            : cos::Dictionary{};
+}
+
+struct Group {
+    std::uint64_t page = 0;
+    std::vector<const RedactionMark*> marks;
+    std::vector<Area> areas;
+};
+
+std::vector<Group> page_groups(const std::vector<RedactionMark>& marks) {
+    std::vector<Group> groups;
+    for (const RedactionMark& mark : marks) {
+        if (groups.empty() || groups.back().page != mark.page)
+            groups.push_back({mark.page, {}, {}});
+        groups.back().marks.push_back(&mark);
+        groups.back().areas.insert(groups.back().areas.end(), mark.areas.begin(), mark.areas.end());
+    }
+    return groups;
+}
+
+// Rewrites the page's content under its marks and stores the new streams as new objects, so a
+// stream another page also draws stays as it was for that page.
+Result<void> redact_page_content(cos::Document& document, const Group& group,
+                                 RedactionReport& report) {
+    const pages::Page page = pages::catalog_pages(document).at(group.page);
+    const PageContents contents = FOLIONIX_TRY(read_page_contents(document, page.dict, group.page));
+    const cos::Dictionary resources = resources_of(document, page.dict);
+    interp::PassContext context;
+    context.marks = group.areas;
+    context.report = &report.content;
+    const interp::ContentOutcome outcome = interp::redact_content(
+        document, context, unmarked_contents(document, contents), resources, geom::Matrix{});
+    if (outcome.skipped > 0)
+        return std::unexpected(RedactError::unreadable_content(group.page + 1));
+    if (outcome.vertical_text)
+        return std::unexpected(RedactError::vertical_text(group.page + 1));
+    if (outcome.xobjects_under_marks > 0)
+        return std::unexpected(RedactError::not_verified(outcome.xobjects_under_marks));
+
+    // Earlier overlays were left out of the interpretation; map its streams back onto the parts.
+    std::vector<cos::Object> parts = contents.parts;
+    std::size_t next = 0;
+    bool replaced = false;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const std::optional<cos::Dictionary> dict = document.resolve_dict(parts[i]);
+        const cos::Object* mark = dict ? dict->get("FXMark") : nullptr;
+        if (mark != nullptr && mark->is_name("Redaction"))
+            continue;
+        const std::optional<cos::Bytes>& bytes = outcome.streams[next++];
+        if (!bytes)
+            continue;
+        cos::Dictionary copy = dict.value_or(cos::Dictionary{});
+        copy.remove("Length");
+        copy.remove("FXAdded");
+        parts[i] = document.add_object(cos::Stream::new_flate(std::move(copy), *bytes));
+        replaced = true;
+    }
+    cos::Object object = document.get_object(page.id.number)->clone();
+    cos::Dictionary* dict = dictionary_in(object);
+    if (dict == nullptr)
+        return std::unexpected(RedactError(cos::Error::not_dictionary(page.id)));
+    if (replaced) {
+        dict->set("Contents", cos::Array(std::move(parts)));
+        dict->set("Resources", resources);
+    }
+    // A thumbnail pictures the page as it was; private data may hold an editable copy of it.
+    dict->remove("Thumb");
+    dict->remove("PieceInfo");
+    document.replace_object(page.id.number, page.id.generation, std::move(object));
+    return {};
+}
+
+bool subtype_is(const cos::Dictionary& annot, std::string_view name) {
+    const cos::Object* subtype = annot.get("Subtype");
+    return subtype != nullptr && subtype->is_name(name);
+}
+
+// Unlinks the group's marks and every annotation they overlap, with the replies to those and
+// the pop-ups of all of them. Annotations written inline in the array are tested alike.
+Result<void> unlink_annotations(cos::Document& document, const Group& group,
+                                const pages::Page& page, std::set<cos::ObjectId>& removed,
+                                RedactionReport& report) {
+    std::set<cos::ObjectId> marks;
+    for (const RedactionMark* mark : group.marks)
+        marks.insert(mark->annotation);
+    const auto under_marks = [&](const cos::Dictionary& annot) {
+        const auto rect = annotation_rect(document, annot.get("Rect"));
+        return rect && std::any_of(group.areas.begin(), group.areas.end(),
+                                   [&](const Area& a) { return overlaps(a, *rect); });
+    };
+    const std::vector<cos::Object> annots = page_annots(document, page.dict);
+    std::vector<bool> drop(annots.size(), false);
+    std::set<cos::ObjectId> page_removed;
+    for (std::size_t i = 0; i < annots.size(); ++i) {
+        const auto id = annots[i].as_reference();
+        const cos::SharedObject object = id ? document.get_object(id->number) : nullptr;
+        const cos::Object& value = id ? *object : annots[i];
+        const std::optional<cos::Dictionary> dict = document.resolve_dict(value);
+        if (!dict)
+            continue;
+        if (subtype_is(*dict, "Redact")) {
+            if (id && marks.contains(*id)) {
+                drop[i] = true;
+                page_removed.insert(*id);
+            }
+            continue;
+        }
+        if (subtype_is(*dict, "Popup") || !under_marks(*dict))
+            continue;
+        if (subtype_is(*dict, "Widget"))
+            return std::unexpected(RedactError(forms::FormError::message(fmt::format(
+                "a form field on page {} lies under a redaction mark, and removing form fields "
+                "under marks is not available yet, so nothing was redacted",
+                group.page + 1))));
+        drop[i] = true;
+        ++report.annotations_removed;
+        if (id)
+            page_removed.insert(*id);
+    }
+    // Replies to what goes, and replies to those, go too.
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (std::size_t i = 0; i < annots.size(); ++i) {
+            const auto id = annots[i].as_reference();
+            if (drop[i] || !id)
+                continue;
+            const std::optional<cos::Dictionary> dict = document.resolve_dict(annots[i]);
+            const auto irt = dict && !subtype_is(*dict, "Widget") ? dict->get_reference("IRT")
+                                                                   : std::nullopt;
+            if (irt && page_removed.contains(*irt)) {
+                drop[i] = true;
+                page_removed.insert(*id);
+                ++report.annotations_removed;
+                grew = true;
+            }
+        }
+    }
+    std::vector<cos::Object> kept;
+    for (std::size_t i = 0; i < annots.size(); ++i) {
+        if (drop[i])
+            continue;
+        const std::optional<cos::Dictionary> dict = document.resolve_dict(annots[i]);
+        const auto parent = dict ? dict->get_reference("Parent") : std::nullopt;
+        if (annots[i].as_reference() && parent && page_removed.contains(*parent))
+            continue;
+        kept.push_back(annots[i]);
+    }
+    cos::Object object = document.get_object(page.id.number)->clone();
+    cos::Dictionary* dict = dictionary_in(object);
+    if (dict == nullptr)
+        return std::unexpected(RedactError(cos::Error::not_dictionary(page.id)));
+    if (kept.empty())
+        dict->remove("Annots");
+    else
+        dict->set("Annots", cos::Array(std::move(kept)));
+    document.replace_object(page.id.number, page.id.generation, std::move(object));
+    removed.insert(page_removed.begin(), page_removed.end());
+    return {};
+}
+
+// A reply elsewhere to an unlinked annotation would keep it reachable through its IRT, and the
+// full rewrite would then save it with its text.
+void drop_replies_to(cos::Document& document, const std::set<cos::ObjectId>& removed) {
+    if (removed.empty())
+        return;
+    for (const pages::Page& page : pages::catalog_pages(document)) {
+        for (const cos::Object& element : page_annots(document, page.dict)) {
+            const auto id = element.as_reference();
+            if (!id)
+                continue;
+            cos::Object object = document.get_object(id->number)->clone();
+            cos::Dictionary* dict = dictionary_in(object);
+            const auto irt = dict ? dict->get_reference("IRT") : std::nullopt;
+            if (!irt || !removed.contains(*irt))
+                continue;
+            dict->remove("IRT");
+            dict->remove("RT");
+            document.replace_object(id->number, id->generation, std::move(object));
+        }
+    }
+}
+
+Result<std::uint64_t> items_left_under_marks(const cos::Document& document, const Group& group) {
+    const pages::Page page = pages::catalog_pages(document).at(group.page);
+    const PageContents contents = FOLIONIX_TRY(read_page_contents(document, page.dict, group.page));
+    interp::ContentCounters scratch;
+    interp::PassContext context;
+    context.marks = group.areas;
+    context.report = &scratch;
+    context.count_only = true;
+    const interp::ContentOutcome outcome =
+        interp::redact_content(document, context, unmarked_contents(document, contents),
+                               resources_of(document, page.dict), geom::Matrix{});
+    return outcome.items_under_marks + outcome.xobjects_under_marks;
+}
+
+}  // namespace
+
+Result<RedactionReport> apply_redactions(cos::Document& document,
+                                         std::optional<std::span<const std::uint64_t>> pages) {
+    std::vector<RedactionMark> marks = collect_marks(document);
+    if (pages) {
+        std::erase_if(marks, [&](const RedactionMark& m) {
+            return std::find(pages->begin(), pages->end(), m.page) == pages->end();
+        });
+    }
+    if (marks.empty())
+        return std::unexpected(RedactError::no_marks());
+    FOLIONIX_TRY_VOID(check_overlay_texts(marks));
+    FOLIONIX_TRY_VOID(refuse_what_cannot_be_cleaned(document));
+    const std::vector<Group> groups = page_groups(marks);
+    RedactionReport report;
+    report.marks_applied = marks.size();
+    report.pages = groups.size();
+    std::vector<PageMarks> overlay_pages;
+    for (const Group& group : groups)
+        overlay_pages.push_back({group.page, group.marks});
+    const std::vector<PageOverlay> overlays = FOLIONIX_TRY(write_overlays(overlay_pages));
+
+    std::set<cos::ObjectId> removed;
+    for (const Group& group : groups) {
+        FOLIONIX_TRY_VOID(redact_page_content(document, group, report));
+        const pages::Page page = pages::catalog_pages(document).at(group.page);
+        FOLIONIX_TRY_VOID(unlink_annotations(document, group, page, removed, report));
+    }
+    drop_replies_to(document, removed);
+    for (const PageOverlay& overlay : overlays) {
+        if (overlay.content.empty())
+            continue;
+        auto added = edit::add_page_mark_content(document, overlay.page, "Redaction", overlay.content);
+        if (!added)
+            return std::unexpected(RedactError(added.error()));
+    }
+    std::uint64_t left = 0;
+    for (const Group& group : groups)
+        left += FOLIONIX_TRY(items_left_under_marks(document, group));
+    if (left > 0)
+        return std::unexpected(RedactError::not_verified(left));
+    document.rewrite_required = true;
+    return report;
+}
+
+}  // namespace folionix::redact

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "cos/document.hpp"
+#include "redact/error.hpp"
+#include "redact/interp/context.hpp"
+
+namespace folionix::redact {
+
+struct RedactionReport {
+    std::uint64_t marks_applied = 0;
+    std::uint64_t pages = 0;
+    interp::ContentCounters content;
+    std::uint64_t annotations_removed = 0;
+    std::uint64_t fields_removed = 0;
+    std::uint64_t structure_elements_cleaned = 0;
+};
+
+// Applies the marks of the listed pages (all pages without a list): removes the text, paths and
+// inline images under them and the annotations they overlap, unlinks the marks, paints each
+// mark's overlay, verifies that nothing is left under a mark and makes the next save a full
+// rewrite, so that nothing removed survives in an earlier revision of the file. The document is
+// the session's working copy, which is dropped on failure.
+//
+// Not handled yet, and so refused rather than left in place: what image and form XObjects draw
+// under a mark, tagged documents, form fields under a mark and XFA forms.
+Result<RedactionReport> apply_redactions(cos::Document& document,
+                                         std::optional<std::span<const std::uint64_t>> pages);
+
+}  // namespace folionix::redact

@@ -1,0 +1,419 @@
+#include "redact/interp/interpret.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "content/joined_content.hpp"
+#include "content/operands_matrix.hpp"
+#include "content/parse.hpp"
+#include "redact/interp/clip.hpp"
+#include "redact/interp/text.hpp"
+
+namespace folionix::redact::interp {
+
+namespace {
+
+struct SavedState {
+    geom::Matrix ctm;
+    TextState text;
+};
+
+// Path construction since the last painting operator, with its page-space box.
+struct PendingPath {
+    std::vector<content::Operation> operations;
+    std::vector<std::size_t> origins;  // the stream each operation came from
+    Area box{std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
+             -std::numeric_limits<double>::max(), -std::numeric_limits<double>::max()};
+    bool has_box = false;
+    bool clip = false;
+
+    bool empty() const { return operations.empty(); }
+    void add_point(const geom::Matrix& ctm, double x, double y) {
+        const geom::Point p = ctm.transform_point({x, y});
+        if (!std::isnan(p.x)) {
+            box.x0 = std::min(box.x0, p.x);
+            box.x1 = std::max(box.x1, p.x);
+            has_box = true;
+        }
+        if (!std::isnan(p.y)) {
+            box.y0 = std::min(box.y0, p.y);
+            box.y1 = std::max(box.y1, p.y);
+            has_box = true;
+        }
+    }
+};
+
+bool is_construction(std::string_view op) {
+    return op == "m" || op == "l" || op == "c" || op == "v" || op == "y" || op == "re" ||
+           op == "h" || op == "W" || op == "W*";
+}
+
+bool is_painting(std::string_view op) {
+    return op == "B" || op == "F" || op == "S" || op == "b" || op == "f" || op == "n" ||
+           op == "s" || op == "B*" || op == "b*" || op == "f*";
+}
+
+bool is_text_state(std::string_view op) {
+    return op == "BT" || op == "ET" || op == "Tc" || op == "Tw" || op == "Tz" || op == "TL" ||
+           op == "Tf" || op == "Tr" || op == "Ts" || op == "Td" || op == "TD" || op == "Tm" ||
+           op == "T*";
+}
+
+bool is_show(std::string_view op) { return op == "Tj" || op == "TJ" || op == "'" || op == "\""; }
+
+std::vector<double> numbers_of(const std::vector<cos::Object>& operands) {
+    std::vector<double> n;
+    for (const cos::Object& o : operands) {
+        if (o.kind() == cos::Kind::Integer || o.kind() == cos::Kind::Real)
+            n.push_back(*o.as_number());
+    }
+    return n;
+}
+
+cos::Dictionary subdictionary(const cos::Document& document, const cos::Dictionary& resources,
+                              std::string_view key) {
+    const cos::Object* value = resources.get(key);
+    if (value == nullptr)
+        return {};
+    return document.resolve_dict(*value).value_or(cos::Dictionary{});
+}
+
+Area mapped_box(const geom::Matrix& m, const Area& r) {
+    const geom::Point corners[4] = {{r.x0, r.y0}, {r.x1, r.y0}, {r.x0, r.y1}, {r.x1, r.y1}};
+    Area box{std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
+             -std::numeric_limits<double>::max(), -std::numeric_limits<double>::max()};
+    for (const geom::Point& c : corners) {
+        const geom::Point p = m.transform_point(c);
+        if (!std::isnan(p.x)) {
+            box.x0 = std::min(box.x0, p.x);
+            box.x1 = std::max(box.x1, p.x);
+        }
+        if (!std::isnan(p.y)) {
+            box.y0 = std::min(box.y0, p.y);
+            box.y1 = std::max(box.y1, p.y);
+        }
+    }
+    return box;
+}
+
+bool meets_a_mark(std::span<const Area> marks, const Area& box) {
+    return std::any_of(marks.begin(), marks.end(), [&](const Area& m) { return overlaps(m, box); });
+}
+
+class Interpreter {
+  public:
+    Interpreter(const cos::Document& document, PassContext& context, const cos::Dictionary& resources,
+                const geom::Matrix& initial)
+        : document_(document),
+          context_(context),
+          fonts_(subdictionary(document, resources, "Font")),
+          xobjects_(subdictionary(document, resources, "XObject")),
+          ctm_(initial) {}
+
+    ContentOutcome run(std::span<const cos::Bytes> streams) {
+        ContentOutcome outcome;
+        outcome.streams.resize(streams.size());
+        if (streams.empty())
+            return outcome;
+        const content::JoinedContent joined = content::JoinedContent::make(streams);
+        content::ParsedContent parsed = content::parse(joined.bytes, joined.ends);
+        const std::vector<content::CommentFlags> flags = content::pad_u16(joined, parsed);
+        outcome.skipped = parsed.skipped;
+        outputs_.assign(streams.size(), {});
+        changed_.assign(streams.size(), false);
+
+        // Each operation goes to the stream holding its last byte; one that straddles streams
+        // makes all of them rewritten, written in full into the last.
+        std::vector<std::vector<content::Operation>> inputs(streams.size());
+        for (content::Operation& op : parsed.operations) {
+            const std::size_t first = content::stream_index_of(joined, op.span.start);
+            const std::size_t last =
+                content::stream_index_of(joined, op.span.end > 0 ? op.span.end - 1 : 0);
+            for (std::size_t s = first; s < last; ++s)
+                changed_[s] = true;
+            if (first < last)
+                changed_[last] = true;
+            inputs[last].push_back(std::move(op));
+        }
+        for (current_ = 0; current_ < streams.size(); ++current_) {
+            for (content::Operation& op : inputs[current_])
+                dispatch(std::move(op), outcome);
+        }
+        // A path never painted keeps its operations where they were.
+        if (!pending_.empty()) {
+            current_ = streams.size() - 1;
+            flush_pending();
+        }
+        if (context_.count_only)
+            return outcome;
+        for (std::size_t s = 0; s < streams.size(); ++s) {
+            if (!changed_[s])
+                continue;
+            cos::Bytes bytes;
+            if (flags[s][0] != 0)
+                bytes.push_back('\n');
+            for (const content::Operation& op : outputs_[s])
+                op.write_to(bytes);
+            if (flags[s][1] != 0)
+                bytes.push_back('%');
+            outcome.streams[s] = std::move(bytes);
+        }
+        return outcome;
+    }
+
+  private:
+    void emit(content::Operation op) { outputs_[current_].push_back(std::move(op)); }
+    void changed() { changed_[current_] = true; }
+
+    // Operations of a path that stays as it was go back to the streams they came from, so a
+    // stream left unchanged still matches its output.
+    void emit_unchanged(PendingPath& path) {
+        for (std::size_t i = 0; i < path.operations.size(); ++i)
+            outputs_[path.origins[i]].push_back(std::move(path.operations[i]));
+    }
+
+    void flush_pending() {
+        emit_unchanged(pending_);
+        pending_ = PendingPath{};
+    }
+
+    // A path begun in an earlier stream and changed here: its operations move into this stream,
+    // and every stream it came from is written anew without them.
+    void take_over(const PendingPath& path) {
+        for (const std::size_t origin : path.origins)
+            changed_[origin] = true;
+        changed();
+    }
+
+    void dispatch(content::Operation op, ContentOutcome& outcome) {
+        if (is_construction(op.op)) {
+            construct(std::move(op));
+            return;
+        }
+        if (is_painting(op.op)) {
+            paint(std::move(op));
+            return;
+        }
+        if (!pending_.empty())
+            flush_pending();
+        if (op.op == "q") {
+            stack_.push_back({ctm_, text_});
+        } else if (op.op == "Q") {
+            if (!stack_.empty()) {
+                ctm_ = stack_.back().ctm;
+                text_ = stack_.back().text;
+                stack_.pop_back();
+            }
+        } else if (op.op == "cm") {
+            if (op.operands.size() >= 6) {
+                const std::span<const cos::Object> last(op.operands.end() - 6, op.operands.end());
+                if (const auto m = content::operands_matrix(last))
+                    ctm_ = geom::Matrix::concat(*m, ctm_);
+            }
+        } else if (is_text_state(op.op)) {
+            apply_text_state(op, text_, matrices_, document_, fonts_, context_);
+        } else if (is_show(op.op)) {
+            show(std::move(op), outcome);
+            return;
+        } else if (op.op == "sh") {
+            shading(std::move(op));
+            return;
+        } else if (op.op == "BI") {
+            inline_image(std::move(op), outcome);
+            return;
+        } else if (op.op == "Do") {
+            invocation(op, outcome);
+        }
+        emit(std::move(op));
+    }
+
+    void construct(content::Operation op) {
+        pending_.origins.push_back(current_);
+        if (op.op == "re") {
+            const std::vector<double> n = numbers_of(op.operands);
+            if (op.operands.size() >= 4 && n.size() >= 4 &&
+                std::all_of(op.operands.end() - 4, op.operands.end(), [](const cos::Object& o) {
+                    return o.kind() == cos::Kind::Integer || o.kind() == cos::Kind::Real;
+                })) {
+                const double x = n[n.size() - 4], y = n[n.size() - 3], w = n[n.size() - 2],
+                             h = n.back();
+                pending_.add_point(ctm_, x, y);
+                pending_.add_point(ctm_, x + w, y);
+                pending_.add_point(ctm_, x, y + h);
+                pending_.add_point(ctm_, x + w, y + h);
+            }
+        } else if (op.op == "W" || op.op == "W*") {
+            pending_.clip = true;
+        } else if (op.op != "h") {
+            const std::vector<double> n = numbers_of(op.operands);
+            for (std::size_t i = 0; i + 1 < n.size(); i += 2)
+                pending_.add_point(ctm_, n[i], n[i + 1]);
+        }
+        pending_.operations.push_back(std::move(op));
+    }
+
+    void paint(content::Operation op) {
+        PendingPath path = std::move(pending_);
+        pending_ = PendingPath{};
+        const auto pass = [&] {
+            emit_unchanged(path);
+            emit(std::move(op));
+        };
+        if (context_.count_only || !path.has_box || op.op == "n" || context_.marks.empty() ||
+            !meets_a_mark(context_.marks, path.box)) {
+            pass();
+            return;
+        }
+        take_over(path);
+        const auto contains = [&](const Area& m) {
+            return path.box.x0 >= m.x0 - 0.01 && path.box.y0 >= m.y0 - 0.01 &&
+                   path.box.x1 <= m.x1 + 0.01 && path.box.y1 <= m.y1 + 0.01;
+        };
+        if (std::any_of(context_.marks.begin(), context_.marks.end(), contains)) {
+            ++context_.report->paths_removed;
+            if (path.clip) {
+                for (content::Operation& o : path.operations)
+                    emit(std::move(o));
+                emit(content::Operation::make("n", {}));
+            }
+            return;
+        }
+        ++context_.report->paths_clipped;
+        const auto clip = clip_out_areas(context_.marks, ctm_, path.box);
+        if (!path.clip) {
+            if (!clip)
+                return;
+            emit(content::Operation::make("q", {}));
+            for (const content::Operation& o : *clip)
+                emit(o);
+            for (content::Operation& o : path.operations)
+                emit(std::move(o));
+            emit(std::move(op));
+            emit(content::Operation::make("Q", {}));
+            return;
+        }
+        if (clip) {
+            emit(content::Operation::make("q", {}));
+            for (const content::Operation& o : *clip)
+                emit(o);
+            for (const content::Operation& o : path.operations) {
+                if (o.op != "W" && o.op != "W*")
+                    emit(o);
+            }
+            emit(std::move(op));
+            emit(content::Operation::make("Q", {}));
+        }
+        for (content::Operation& o : path.operations)
+            emit(std::move(o));
+        emit(content::Operation::make("n", {}));
+    }
+
+    void show(content::Operation op, ContentOutcome& outcome) {
+        ShowResult shown = show_text(op, text_, matrices_, ctm_, context_);
+        if (text_.vertical && shown.shown_text && !context_.marks.empty() && !context_.count_only)
+            outcome.vertical_text = true;
+        if (shown.covered > 0 && context_.count_only)
+            outcome.items_under_marks += shown.covered;
+        if (!shown.replacement) {
+            emit(std::move(op));
+            return;
+        }
+        context_.report->glyphs_removed += shown.covered;
+        for (content::Operation& o : *shown.replacement)
+            emit(std::move(o));
+        changed();
+    }
+
+    void shading(content::Operation op) {
+        if (context_.count_only) {
+            emit(std::move(op));
+            return;
+        }
+        const auto clip = clip_out_areas(context_.marks, ctm_, Area{-1e6, -1e6, 1e6, 1e6});
+        if (!clip) {
+            emit(std::move(op));
+            return;
+        }
+        emit(content::Operation::make("q", {}));
+        for (const content::Operation& o : *clip)
+            emit(o);
+        emit(std::move(op));
+        emit(content::Operation::make("Q", {}));
+        changed();
+    }
+
+    void inline_image(content::Operation op, ContentOutcome& outcome) {
+        if (context_.marks.empty() || !meets_a_mark(context_.marks, mapped_box(ctm_, {0, 0, 1, 1}))) {
+            emit(std::move(op));
+            return;
+        }
+        if (context_.count_only) {
+            ++outcome.items_under_marks;
+            emit(std::move(op));
+            return;
+        }
+        ++context_.report->images_removed;
+        changed();
+    }
+
+    // What an XObject draws is not inspected yet: an invocation whose box meets a mark is
+    // counted so that the driver refuses the page instead of leaving its drawing in place.
+    void invocation(const content::Operation& op, ContentOutcome& outcome) {
+        if (context_.marks.empty() || op.operands.empty())
+            return;
+        const auto name = op.operands.back().as_name();
+        const cos::Object* value = name ? xobjects_.get(*name) : nullptr;
+        if (value == nullptr)
+            return;
+        const std::optional<cos::Dictionary> dict = document_.resolve_dict(*value);
+        if (!dict)
+            return;
+        const cos::Object* subtype = dict->get("Subtype");
+        Area box{0, 0, 1, 1};
+        geom::Matrix matrix = ctm_;
+        if (subtype != nullptr && subtype->is_name("Form")) {
+            const cos::Object* bbox = dict->get("BBox");
+            const cos::Array* array = bbox ? document_.resolve(*bbox)->as_array() : nullptr;
+            const std::vector<double> n = array ? numbers_of(*array) : std::vector<double>{};
+            // Without a usable box the form could draw anywhere.
+            box = n.size() == 4 ? Area{std::min(n[0], n[2]), std::min(n[1], n[3]),
+                                       std::max(n[0], n[2]), std::max(n[1], n[3])}
+                                : Area{-1e9, -1e9, 1e9, 1e9};
+            if (const cos::Object* m = dict->get("Matrix")) {
+                const cos::SharedObject resolved = document_.resolve(*m);
+                if (const cos::Array* elements = resolved->as_array()) {
+                    if (const auto form = content::operands_matrix(*elements))
+                        matrix = geom::Matrix::concat(*form, ctm_);
+                }
+            }
+        } else if (subtype == nullptr || !subtype->is_name("Image")) {
+            return;
+        }
+        if (meets_a_mark(context_.marks, mapped_box(matrix, box)))
+            ++outcome.xobjects_under_marks;
+    }
+
+    const cos::Document& document_;
+    PassContext& context_;
+    cos::Dictionary fonts_;
+    cos::Dictionary xobjects_;
+    geom::Matrix ctm_;
+    TextState text_;
+    TextMatrices matrices_;
+    std::vector<SavedState> stack_;
+    PendingPath pending_;
+    std::vector<std::vector<content::Operation>> outputs_;
+    std::vector<bool> changed_;
+    std::size_t current_ = 0;
+};
+
+}  // namespace
+
+ContentOutcome redact_content(const cos::Document& document, PassContext& context,
+                              std::span<const cos::Bytes> streams, const cos::Dictionary& resources,
+                              const geom::Matrix& initial) {
+    return Interpreter(document, context, resources, initial).run(streams);
+}
+
+}  // namespace folionix::redact::interp

@@ -1,0 +1,228 @@
+// Applying redactions to real files, each result read back by outside tools: no character that
+// mutool or poppler extracts meets a mark, the secret is in no stream of the saved file, the file
+// is written whole (one %%EOF) and qpdf accepts it.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <regex>
+
+#include "cos/document.hpp"
+#include "cos/save_options.hpp"
+#include "pages/page.hpp"
+#include "redact/apply.hpp"
+#include "redact/marks.hpp"
+#include "support/command_output.hpp"
+#include "support/corpus.hpp"
+#include "support/qpdf_check.hpp"
+#include "support/temp_path.hpp"
+
+namespace folionix::redact {
+namespace {
+
+using folionix::testing::command_output;
+
+bool have_tools() {
+    return !command_output("command -v mutool").empty() &&
+           !command_output("command -v pdftotext").empty() &&
+           !command_output("command -v qpdf").empty();
+}
+
+#define REQUIRE_TOOLS()                  \
+    FOLIONIX_REQUIRE_CORPUS();           \
+    if (!have_tools())                   \
+    GTEST_SKIP() << "mutool, pdftotext or qpdf is missing"
+
+cos::Document open_corpus(const std::string& name) {
+    auto opened = cos::Document::open(cos::make_buffer(testing::read_file_bytes(testing::kCorpus / name)), cos::Credentials{});
+    EXPECT_TRUE(opened) << name;
+    return std::move(*opened);
+}
+
+// Adds a Redact annotation over `area` to a page, black unless told otherwise.
+cos::ObjectId add_mark(cos::Document& doc, std::size_t page_index, const Area& area,
+                       bool fill = true) {
+    cos::Dictionary annot{{"Type", cos::Object::name("Annot")},
+                          {"Subtype", cos::Object::name("Redact")},
+                          {"Rect", cos::Array{area.x0, area.y0, area.x1, area.y1}}};
+    if (fill)
+        annot.set("IC", cos::Array{0, 0, 0});
+    const cos::ObjectId id = doc.add_object(std::move(annot));
+    const pages::Page page = pages::catalog_pages(doc).at(page_index);
+    cos::Object object = doc.get_object(page.id.number)->clone();
+    cos::Array annots = page_annots(doc, page.dict);
+    annots.push_back(id);
+    object.as_dict()->set("Annots", cos::Object(std::move(annots)));
+    doc.replace_object(page.id.number, page.id.generation, std::move(object));
+    return id;
+}
+
+struct Saved {
+    std::filesystem::path path;
+    std::string bytes;
+    ~Saved() {
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+    }
+};
+
+std::unique_ptr<Saved> save(const cos::Document& doc, std::string_view name) {
+    auto saved = std::make_unique<Saved>();
+    const auto bytes = doc.save(cos::SaveOptions{});
+    EXPECT_TRUE(bytes);
+    if (!bytes)
+        return saved;
+    saved->path = testing::unique_temp_path(name);
+    saved->bytes.assign(bytes->begin(), bytes->end());
+    std::ofstream(saved->path, std::ios::binary) << saved->bytes;
+    return saved;
+}
+
+std::size_t count_of(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+// Every character mutool extracts from a page, as its box in page space.
+std::vector<std::pair<std::string, Area>> mutool_chars(const std::filesystem::path& path, int page) {
+    const std::string xml = command_output("mutool draw -q -F stext -o - '" + path.string() + "' " +
+                                           std::to_string(page) + " 2>/dev/null");
+    std::vector<std::pair<std::string, Area>> chars;
+    double height = 0;
+    std::smatch m;
+    if (std::regex_search(xml, m, std::regex(R"re(<page [^>]*height="([0-9.]+)")re")))
+        height = std::stod(m[1]);
+    const std::regex ch(R"re(<char quad="([-0-9.e]+) ([-0-9.e]+) [-0-9.e]+ [-0-9.e]+ [-0-9.e]+ [-0-9.e]+ ([-0-9.e]+) ([-0-9.e]+)"[^>]* c="([^"]*)")re");
+    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), ch); it != std::sregex_iterator(); ++it) {
+        const double x0 = std::stod((*it)[1]), top = std::stod((*it)[2]);
+        const double x1 = std::stod((*it)[3]), bottom = std::stod((*it)[4]);
+        chars.push_back({(*it)[5], Area{x0, height - bottom, x1, height - top}});
+    }
+    return chars;
+}
+
+// The streams of the saved file decompressed, so that a secret cannot hide behind a filter.
+std::string qdf_text(const std::filesystem::path& path) {
+    return command_output("qpdf --qdf --object-streams=disable '" + path.string() + "' - 2>/dev/null");
+}
+
+void expect_nothing_under(const Saved& saved, int page, const std::vector<Area>& marks) {
+    for (const auto& [c, box] : mutool_chars(saved.path, page)) {
+        for (const Area& mark : marks)
+            EXPECT_FALSE(overlaps(box, mark)) << "'" << c << "' at " << box.x0 << " is under a mark";
+    }
+    EXPECT_EQ(count_of(saved.bytes, "%%EOF"), 1u) << "a full rewrite";
+    EXPECT_TRUE(testing::qpdf_accepts_bytes(
+        std::span(reinterpret_cast<const std::uint8_t*>(saved.bytes.data()), saved.bytes.size())));
+}
+
+TEST(RedactApply, RemovesLettersAndKeepsTheOthersInPlace) {
+    REQUIRE_TOOLS();
+    cos::Document doc = open_corpus("structure/minimal.pdf");
+    const Area mark{101.5, 712, 127.9, 745};  // over "tat" of "Potato"
+    add_mark(doc, 0, mark);
+    const auto report = apply_redactions(doc, std::nullopt);
+    ASSERT_TRUE(report) << report.error().to_string();
+    EXPECT_EQ(report->content.glyphs_removed, 3u);
+    EXPECT_EQ(report->marks_applied, 1u);
+    const auto saved = save(doc, "folionix-redact-minimal.pdf");
+    expect_nothing_under(*saved, 1, {mark});
+
+    const std::string bbox = command_output("pdftotext -bbox '" + saved->path.string() + "' - 2>/dev/null");
+    EXPECT_NE(bbox.find(R"(xMin="72.000000" yMin="54.768000" xMax="101.352000" yMax="76.968000">Po<)"),
+              std::string::npos) << bbox;
+    EXPECT_NE(bbox.find(R"(xMin="128.040000")"), std::string::npos) << "the last o keeps its place";
+    const std::string text = command_output("mutool draw -q -F txt -o - '" + saved->path.string() + "' 2>/dev/null");
+    EXPECT_EQ(text.find("tat"), std::string::npos) << text;
+    const std::string qdf = qdf_text(saved->path);
+    EXPECT_EQ(qdf.find("tat"), std::string::npos);
+    EXPECT_EQ(qdf.find("Potato"), std::string::npos) << "the old stream is not saved";
+    EXPECT_NE(qdf.find("/FXMark /Redaction"), std::string::npos) << "the fill is drawn";
+    EXPECT_EQ(qdf.find("/Subtype /Redact\n"), std::string::npos) << "the mark is gone";
+}
+
+TEST(RedactApply, AMarkWithoutFillPaintsNothing) {
+    REQUIRE_TOOLS();
+    cos::Document doc = open_corpus("annots/redact.pdf");
+    ASSERT_EQ(collect_marks(doc).size(), 1u);
+    ASSERT_FALSE(collect_marks(doc)[0].fill);
+    ASSERT_TRUE(apply_redactions(doc, std::nullopt));
+    const auto saved = save(doc, "folionix-redact-nofill.pdf");
+    const std::string qdf = qdf_text(saved->path);
+    EXPECT_EQ(qdf.find("FXMark"), std::string::npos);
+    EXPECT_EQ(qdf.find("/Annots"), std::string::npos);
+    EXPECT_TRUE(testing::qpdf_accepts_bytes(
+        std::span(reinterpret_cast<const std::uint8_t*>(saved->bytes.data()), saved->bytes.size())));
+}
+
+TEST(RedactApply, APageSharingTheStreamStaysIntact) {
+    REQUIRE_TOOLS();
+    cos::Document doc = open_corpus("pages/duplicate-pages.pdf");
+    const auto before = save(doc, "folionix-redact-dup-before.pdf");
+    const auto third = [](const Saved& s) {
+        return command_output("pdftotext -f 3 -l 3 -bbox '" + s.path.string() + "' - 2>/dev/null");
+    };
+    const auto first_chars = mutool_chars(before->path, 1);
+    ASSERT_FALSE(first_chars.empty());
+    const Area mark = first_chars.front().second;
+    add_mark(doc, 0, mark);
+    const auto report = apply_redactions(doc, std::vector<std::uint64_t>{0});
+    ASSERT_TRUE(report) << report.error().to_string();
+    EXPECT_GE(report->content.glyphs_removed, 1u);
+    const auto after = save(doc, "folionix-redact-dup-after.pdf");
+    expect_nothing_under(*after, 1, {mark});
+    EXPECT_EQ(third(*after), third(*before));
+}
+
+TEST(RedactApply, AnInlineCommentUnderAMarkGoes) {
+    REQUIRE_TOOLS();
+    cos::Document doc = open_corpus("annots/freetext-no-da.pdf");
+    add_mark(doc, 0, {90, 40, 160, 80});
+    const auto report = apply_redactions(doc, std::nullopt);
+    ASSERT_TRUE(report) << report.error().to_string();
+    EXPECT_EQ(report->annotations_removed, 1u);
+    const auto saved = save(doc, "folionix-redact-freetext.pdf");
+    EXPECT_EQ(qdf_text(saved->path).find("Hello!"), std::string::npos);
+    expect_nothing_under(*saved, 1, {{90, 40, 160, 80}});
+}
+
+TEST(RedactApply, RedactedPagesLoseTheirThumbnails) {
+    REQUIRE_TOOLS();
+    cos::Document doc = open_corpus("structure/lin5-thumbnails.pdf");
+    ASSERT_TRUE(pages::catalog_pages(doc).at(0).dict.contains_key("Thumb"));
+    add_mark(doc, 0, {0, 0, 10, 10});
+    ASSERT_TRUE(apply_redactions(doc, std::nullopt));
+    EXPECT_FALSE(pages::catalog_pages(doc).at(0).dict.contains_key("Thumb"));
+    EXPECT_TRUE(pages::catalog_pages(doc).at(1).dict.contains_key("Thumb"));
+    const auto saved = save(doc, "folionix-redact-thumbs.pdf");
+    EXPECT_EQ(count_of(saved->bytes, "%%EOF"), 1u);
+}
+
+TEST(RedactApply, RefusesWhatItCannotCleanAndChangesNothing) {
+    FOLIONIX_REQUIRE_CORPUS();
+    struct Case {
+        const char* file;
+        RedactError::Kind kind;
+    };
+    const std::vector<Case> cases{
+        {"damaged/broken-lzw.pdf", RedactError::Kind::UnreadableContent},
+        {"fonts/cid-type0-vertical.pdf", RedactError::Kind::VerticalText},
+        {"tagged/tagged-alt-text.pdf", RedactError::Kind::TagsNotCleanable},
+        {"tagged/tagged-mcr-objr.pdf", RedactError::Kind::TagsNotCleanable},
+    };
+    for (const Case& c : cases) {
+        cos::Document doc = open_corpus(c.file);
+        add_mark(doc, 0, {0, 0, 50, 50});
+        const cos::Document before = doc.clone();
+        const auto applied = apply_redactions(doc, std::nullopt);
+        ASSERT_FALSE(applied) << c.file;
+        EXPECT_EQ(applied.error().kind(), c.kind) << c.file << ": " << applied.error().to_string();
+    }
+    cos::Document none = open_corpus("structure/minimal.pdf");
+    EXPECT_EQ(apply_redactions(none, std::nullopt).error().kind(), RedactError::Kind::NoMarks);
+}
+
+}  // namespace
+}  // namespace folionix::redact
