@@ -18,7 +18,8 @@ using test::TempFolder;
 const der::Time kStart{2026, 3, 15, 10, 20, 30};
 
 Bytes holder_name() {
-    return DistinguishedName::for_new_id("Anna Muster", "", "Example GmbH", "anna@example.org", "DE")
+    return DistinguishedName::for_new_id("Anna Muster", "", "Example GmbH", "anna@example.org",
+                                         "DE")
         .der;
 }
 
@@ -87,14 +88,14 @@ TEST(NewDigitalId, EncodedPieces) {
 
     // A serial with its top bit set gains a zero octet; leading zeros are dropped.
     const PrivateKey key = PrivateKey::generate_p256().value();
-    const auto high = x509::self_signed_certificate(holder_name(), key, kStart, 5,
-                                                    from_hex("8000000000000001"));
+    const auto high =
+        x509::self_signed_certificate(holder_name(), key, kStart, 5, from_hex("8000000000000001"));
     EXPECT_EQ(to_hex(high->serial), "008000000000000001");
-    const auto low = x509::self_signed_certificate(holder_name(), key, kStart, 5,
-                                                   from_hex("0000000000000101"));
+    const auto low =
+        x509::self_signed_certificate(holder_name(), key, kStart, 5, from_hex("0000000000000101"));
     EXPECT_EQ(to_hex(low->serial), "0101");
-    const auto late_start = x509::self_signed_certificate(holder_name(), key,
-                                                          {2047, 6, 1, 0, 0, 0}, 5, Bytes{1});
+    const auto late_start =
+        x509::self_signed_certificate(holder_name(), key, {2047, 6, 1, 0, 0, 0}, 5, Bytes{1});
     EXPECT_EQ(tbs_field(*late_start, 4)[2], 0x17);
     EXPECT_EQ(late_start->not_after.year, 2052u);
 }
@@ -107,30 +108,30 @@ TEST(NewDigitalId, OutsideToolsAcceptIt) {
     const auto certificate =
         x509::self_signed_certificate(holder_name(), key, kStart, 5, from_hex("0102030405060708"));
     ASSERT_TRUE(certificate) << certificate.error().to_string();
-    {
-        std::ofstream(folder.file("id.pem")) << certificate->to_pem();
-    }
+    { std::ofstream(folder.file("id.pem")) << certificate->to_pem(); }
     const std::string verified = testing::command_output(
         "openssl verify -check_ss_sig -partial_chain -attime 1800000000 -CAfile " +
         folder.file("id.pem") + " " + folder.file("id.pem") + " 2>&1");
     EXPECT_EQ(verified, folder.file("id.pem") + ": OK\n");
 
     test::write_bytes(folder.path() / "key.der", key.pkcs8().view());
-    const std::string public_key = testing::command_output(
-        "openssl pkey -inform DER -in " + folder.file("key.der") + " -pubout -outform DER | xxd -p | tr -d '\\n'");
+    const std::string public_key =
+        testing::command_output("openssl pkey -inform DER -in " + folder.file("key.der") +
+                                " -pubout -outform DER | xxd -p | tr -d '\\n'");
     EXPECT_EQ(public_key, to_hex(key.public_key().encode_spki()));
 
-    DigitalId id{PrivateKey::from_pkcs8(key.pkcs8().view()).value(), *certificate, {}, "Anna Muster"};
+    DigitalId id{
+        PrivateKey::from_pkcs8(key.pkcs8().view()).value(), *certificate, {}, "Anna Muster"};
     const Bytes file = pkcs12::write_digital_id(id, "pass phrase").value();
     test::write_bytes(folder.path() / "id.p12", file);
-    const std::string info = testing::command_output("openssl pkcs12 -info -nodes -in " +
-                                                     folder.file("id.p12") +
-                                                     " -passin 'pass:pass phrase' 2>&1");
+    const std::string info =
+        testing::command_output("openssl pkcs12 -info -nodes -in " + folder.file("id.p12") +
+                                " -passin 'pass:pass phrase' 2>&1");
     EXPECT_NE(info.find("friendlyName: Anna Muster"), std::string::npos) << info;
     EXPECT_NE(info.find("subject=C = DE, O = Example GmbH, CN = Anna Muster"), std::string::npos)
         << info;
-    const std::string listed = testing::command_output(
-        "pk12util -l " + folder.file("id.p12") + " -W 'pass phrase' 2>&1");
+    const std::string listed =
+        testing::command_output("pk12util -l " + folder.file("id.p12") + " -W 'pass phrase' 2>&1");
     EXPECT_NE(listed.find("Friendly Name: Anna Muster"), std::string::npos) << listed;
     EXPECT_NE(listed.find("Key(shrouded):"), std::string::npos) << listed;
 }

@@ -26,11 +26,14 @@ using test::TempFolder;
 
 const std::filesystem::path kInterm = kPki / "testing-ca" / "interm";
 
-std::string shell_quote(const std::string& text) { return "'" + text + "'"; }
+std::string shell_quote(const std::string& text) {
+    return "'" + text + "'";
+}
 
 // The certificates openssl finds in a file: the key's own (`-clcerts`) or the others (`-cacerts`).
-std::vector<Bytes> openssl_certificates(const std::filesystem::path& file, std::string_view password,
-                                        std::string_view which, bool legacy) {
+std::vector<Bytes> openssl_certificates(const std::filesystem::path& file,
+                                        std::string_view password, std::string_view which,
+                                        bool legacy) {
     const std::string pem = testing::command_output(
         "openssl pkcs12 " + std::string(legacy ? "-legacy " : "") + "-in " +
         shell_quote(file.string()) + " -passin " + shell_quote("pass:" + std::string(password)) +
@@ -64,8 +67,10 @@ TEST(Pkcs12Loading, CorpusFilesAgreeWithOpenssl) {
         bool legacy;
     };
     const std::vector<Case> cases = {
-        {kInterm / "signer1-long.pfx", "", false}, {kInterm / "signer1.pfx", "", false},
-        {kInterm / "signer2.pfx", "", false},      {kInterm / "interm-ocsp.pfx", "", false},
+        {kInterm / "signer1-long.pfx", "", false},
+        {kInterm / "signer1.pfx", "", false},
+        {kInterm / "signer2.pfx", "", false},
+        {kInterm / "interm-ocsp.pfx", "", false},
         {kPki / "testing-ca" / "root" / "tsa.pfx", "", false},
         {kPki / "selfsigned.pfx", "exportsecret", true},
     };
@@ -99,7 +104,8 @@ TEST(Pkcs12Loading, FileForms) {
         {text("\n\n" + wrapped + "\n"), "loaded"},
         {text("-----BEGIN WHATEVER-----\n" + wrapped + "-----END OTHER-----\n"), "loaded"},
         {text(" \n\t "), "malformed data: PKCS #12: not a PKCS #12 file: truncated DER"},
-        {text("-----BEGINNING of nothing"), "malformed data: PKCS #12: PEM file has no BEGIN marker"},
+        {text("-----BEGINNING of nothing"),
+         "malformed data: PKCS #12: PEM file has no BEGIN marker"},
         {text("-----BEGIN X-----"), "malformed data: PKCS #12: PEM file has no END marker"},
         {text("-----BEGIN X-----\n\n \n-----END X-----"),
          "malformed data: PKCS #12: PEM file has an empty body"},
@@ -154,7 +160,8 @@ TEST(Pkcs12Loading, EncryptionSchemesOfOpenssl) {
 
 TEST(Pkcs12Pieces, KdfBudget) {
     std::uint64_t budget = pkcs12::kKdfBudget;
-    EXPECT_EQ(pkcs12::charge_kdf_budget(budget, DigestAlgorithm::Sha256, 10'000'000, 32), 10'000'000u);
+    EXPECT_EQ(pkcs12::charge_kdf_budget(budget, DigestAlgorithm::Sha256, 10'000'000, 32),
+              10'000'000u);
     EXPECT_EQ(budget, 0u);
     EXPECT_FALSE(pkcs12::charge_kdf_budget(budget, DigestAlgorithm::Sha256, 0, 32));
 
@@ -167,9 +174,10 @@ TEST(Pkcs12Pieces, KdfBudget) {
     EXPECT_EQ(budget, 4'000'000u);  // a refusal costs nothing
 
     budget = ~std::uint64_t{0};
-    EXPECT_EQ(pkcs12::charge_kdf_budget(budget, DigestAlgorithm::Sha1, 1ull << 32, 20).error().text(),
-              "PKCS #12 files that need more than 10000000 rounds of key derivation (4294967296 "
-              "asked for)");
+    EXPECT_EQ(
+        pkcs12::charge_kdf_budget(budget, DigestAlgorithm::Sha1, 1ull << 32, 20).error().text(),
+        "PKCS #12 files that need more than 10000000 rounds of key derivation (4294967296 "
+        "asked for)");
     // SHA-1 for 24 bytes takes two blocks; 0 iterations cost one round per block.
     budget = 100;
     EXPECT_EQ(pkcs12::charge_kdf_budget(budget, DigestAlgorithm::Sha1, 10, 24), 10u);
@@ -208,8 +216,9 @@ TEST(Pkcs12Pieces, KeyDerivationAgreesWithOpenssl) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.password + " " + std::to_string(c.length));
         const crypt::SecretBytes password = pkcs12::kdf_password(c.password);
-        const crypt::SecretBytes ours = pkcs12::derive_key(c.digest, password.view(), c.salt, c.id,
-                                                           static_cast<std::uint32_t>(c.iterations), c.length);
+        const crypt::SecretBytes ours =
+            pkcs12::derive_key(c.digest, password.view(), c.salt, c.id,
+                               static_cast<std::uint32_t>(c.iterations), c.length);
         Bytes theirs(c.length);
         ASSERT_EQ(PKCS12_key_gen_uni(const_cast<unsigned char*>(password.data()),
                                      static_cast<int>(password.size()),
@@ -226,13 +235,15 @@ TEST(Pkcs12Pieces, KeyDerivationAgreesWithOpenssl) {
 
 // RFC 6070 and RFC 7914 section 11.
 TEST(Pkcs12Pieces, Pbkdf2Vectors) {
-    EXPECT_EQ(to_hex(pkcs12::pbkdf2(DigestAlgorithm::Sha1, as_bytes("password"), as_bytes("salt"), 4096, 20)
+    EXPECT_EQ(to_hex(pkcs12::pbkdf2(DigestAlgorithm::Sha1, as_bytes("password"), as_bytes("salt"),
+                                    4096, 20)
                          .view()),
               "4b007901b765489abead49d926f721d065a429c1");
-    EXPECT_EQ(to_hex(pkcs12::pbkdf2(DigestAlgorithm::Sha256, as_bytes("passwd"), as_bytes("salt"), 1, 64)
-                         .view()),
-              "55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc"
-              "49ca9cccf179b645991664b39d77ef317c71b845b1e30bd509112041d3a19783");
+    EXPECT_EQ(
+        to_hex(pkcs12::pbkdf2(DigestAlgorithm::Sha256, as_bytes("passwd"), as_bytes("salt"), 1, 64)
+                   .view()),
+        "55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc"
+        "49ca9cccf179b645991664b39d77ef317c71b845b1e30bd509112041d3a19783");
     EXPECT_EQ(pkcs12::pbkdf2(DigestAlgorithm::Sha1, as_bytes("p"), as_bytes("s"), 0, 25),
               pkcs12::pbkdf2(DigestAlgorithm::Sha1, as_bytes("p"), as_bytes("s"), 1, 25));
 }
@@ -241,8 +252,9 @@ Bytes pbes2_algorithm(const Bytes& kdf_parameters, std::string_view cipher, cons
                       std::string_view kdf = "1.2.840.113549.1.5.12") {
     return der::encode_algorithm_identifier(
         "1.2.840.113549.1.5.13",
-        der::encode_sequence({der::encode_algorithm_identifier(kdf, kdf_parameters),
-                              der::encode_algorithm_identifier(cipher, der::encode_element(0x04, iv))}));
+        der::encode_sequence(
+            {der::encode_algorithm_identifier(kdf, kdf_parameters),
+             der::encode_algorithm_identifier(cipher, der::encode_element(0x04, iv))}));
 }
 
 Result<crypt::SecretBytes> decrypt_with(const Bytes& algorithm, std::string_view password,
@@ -300,15 +312,18 @@ TEST(Pkcs12Pieces, DecryptionRefusals) {
     };
     const std::string aes128 = "2.16.840.1.101.3.4.1.2";
     {
-        const Bytes with_length_and_prf =
-            pbes2_algorithm(der::encode_sequence({salt, iterations, key_length, prf("1.2.840.113549.2.9")}),
-                            aes128, iv16);
-        const auto plain = decrypt_with(with_length_and_prf, "pw", aes_ciphertext(DigestAlgorithm::Sha256));
+        const Bytes with_length_and_prf = pbes2_algorithm(
+            der::encode_sequence({salt, iterations, key_length, prf("1.2.840.113549.2.9")}), aes128,
+            iv16);
+        const auto plain =
+            decrypt_with(with_length_and_prf, "pw", aes_ciphertext(DigestAlgorithm::Sha256));
         ASSERT_TRUE(plain) << plain.error().to_string();
         EXPECT_EQ(as_text(plain->view()), "hello");
-        const Bytes default_prf = pbes2_algorithm(der::encode_sequence({salt, iterations}), aes128, iv16);
-        EXPECT_EQ(as_text(decrypt_with(default_prf, "pw", aes_ciphertext(DigestAlgorithm::Sha1))->view()),
-                  "hello");
+        const Bytes default_prf =
+            pbes2_algorithm(der::encode_sequence({salt, iterations}), aes128, iv16);
+        EXPECT_EQ(
+            as_text(decrypt_with(default_prf, "pw", aes_ciphertext(DigestAlgorithm::Sha1))->view()),
+            "hello");
     }
     const Bytes ciphertext16(16, 1);
     struct Case {
@@ -317,14 +332,17 @@ TEST(Pkcs12Pieces, DecryptionRefusals) {
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {pbes2_algorithm(der::encode_sequence({salt, iterations, prf("1.2.840.113549.2.8")}), aes128, iv16),
+        {pbes2_algorithm(der::encode_sequence({salt, iterations, prf("1.2.840.113549.2.8")}),
+                         aes128, iv16),
          ciphertext16, "not supported: PBKDF2 PRF 1.2.840.113549.2.8"},
-        {der::encode_algorithm_identifier("1.2.840.113549.1.12.1.1", der::encode_sequence({salt, iterations})),
+        {der::encode_algorithm_identifier("1.2.840.113549.1.12.1.1",
+                                          der::encode_sequence({salt, iterations})),
          ciphertext16, "not supported: PKCS #12 encryption 1.2.840.113549.1.12.1.1"},
         {der::encode_algorithm_identifier("1.2.840.113549.1.5.13",
                                           der::encode_sequence({salt, salt, salt})),
          ciphertext16, "malformed data: PKCS #12: PBES2 parameters"},
-        {pbes2_algorithm(der::encode_sequence({salt, iterations}), aes128, iv16, "1.2.840.113549.1.5.14"),
+        {pbes2_algorithm(der::encode_sequence({salt, iterations}), aes128, iv16,
+                         "1.2.840.113549.1.5.14"),
          ciphertext16, "not supported: PBES2 key derivation other than PBKDF2"},
         {pbes2_algorithm(der::encode_sequence({salt, iterations}), "1.2.3.4", iv16), ciphertext16,
          "not supported: PBES2 cipher 1.2.3.4"},
@@ -347,8 +365,9 @@ TEST(Pkcs12Pieces, DecryptionRefusals) {
 TEST(Pkcs12Pieces, CertificateBag) {
     const Bytes certificate = test::read_bytes(kPki / "signing-chain" / "Alice.cert.pem");
     const Bytes der = x509::parse_certificates(certificate).value().front().der;
-    const Bytes attributes = der::encode_set_of({der::encode_sequence({der::encode_oid("1.2.840.113549.1.9.21"),
-                                                                       der::encode_set_of({der::encode_element(0x04, Bytes{9})})})});
+    const Bytes attributes = der::encode_set_of(
+        {der::encode_sequence({der::encode_oid("1.2.840.113549.1.9.21"),
+                               der::encode_set_of({der::encode_element(0x04, Bytes{9})})})});
     for (const bool with : {false, true}) {
         const Bytes bag = pkcs12::cert_bag(attributes, der, with);
         const auto parts = der::children(der::read_single_element(bag, false).value()).value();
@@ -357,7 +376,8 @@ TEST(Pkcs12Pieces, CertificateBag) {
         if (with) {
             EXPECT_EQ(to_bytes(parts[2].encoding), attributes);
         }
-        const auto cert_bag = der::children(der::read_single_element(parts[1].content, false).value()).value();
+        const auto cert_bag =
+            der::children(der::read_single_element(parts[1].content, false).value()).value();
         const auto value = der::read_single_element(cert_bag[1].content, false).value();
         EXPECT_EQ(to_bytes(value.content), der);
     }
@@ -365,11 +385,14 @@ TEST(Pkcs12Pieces, CertificateBag) {
 
 // Files put together here without MAC or encryption, to show how the signer is picked.
 class BagChoice : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
-        signer_ = new DigitalId(pkcs12::load_digital_id(test::read_bytes(kInterm / "signer1.pfx"), "").value());
+        signer_ = new DigitalId(
+            pkcs12::load_digital_id(test::read_bytes(kInterm / "signer1.pfx"), "").value());
         other_ = new x509::Certificate(
-            pkcs12::load_digital_id(test::read_bytes(kInterm / "signer2.pfx"), "").value().certificate);
+            pkcs12::load_digital_id(test::read_bytes(kInterm / "signer2.pfx"), "")
+                .value()
+                .certificate);
     }
     static void TearDownTestSuite() {
         delete signer_;
@@ -379,8 +402,9 @@ protected:
     static Bytes attributes(std::optional<Bytes> key_id, std::optional<std::string> name) {
         std::vector<Bytes> members;
         if (key_id) {
-            members.push_back(der::encode_sequence({der::encode_oid("1.2.840.113549.1.9.21"),
-                                                    der::encode_set_of({der::encode_element(0x04, *key_id)})}));
+            members.push_back(
+                der::encode_sequence({der::encode_oid("1.2.840.113549.1.9.21"),
+                                      der::encode_set_of({der::encode_element(0x04, *key_id)})}));
         }
         if (name) {
             members.push_back(der::encode_sequence(
@@ -390,21 +414,24 @@ protected:
         return der::encode_set_of(members);
     }
     static Bytes key_bag(const Bytes& attrs) {
-        return der::encode_sequence({der::encode_oid("1.2.840.113549.1.12.10.1.1"),
-                                     der::encode_element(0xA0, to_bytes(signer_->key.pkcs8().view())), attrs});
+        return der::encode_sequence(
+            {der::encode_oid("1.2.840.113549.1.12.10.1.1"),
+             der::encode_element(0xA0, to_bytes(signer_->key.pkcs8().view())), attrs});
     }
     static Bytes cert(const x509::Certificate& certificate, const Bytes& attrs) {
         return pkcs12::cert_bag(attrs, certificate.der, true);
     }
     static Bytes pfx(const std::vector<Bytes>& bags) {
         const Bytes safe_contents = der::encode_sequence(bags);
-        const Bytes content_info =
-            der::encode_sequence({der::encode_oid("1.2.840.113549.1.7.1"),
-                                  der::encode_element(0xA0, der::encode_element(0x04, safe_contents))});
+        const Bytes content_info = der::encode_sequence(
+            {der::encode_oid("1.2.840.113549.1.7.1"),
+             der::encode_element(0xA0, der::encode_element(0x04, safe_contents))});
         const Bytes auth_safe = der::encode_sequence({content_info});
-        return der::encode_sequence({der::encode_element(0x02, Bytes{3}),
-                                     der::encode_sequence({der::encode_oid("1.2.840.113549.1.7.1"),
-                                                           der::encode_element(0xA0, der::encode_element(0x04, auth_safe))})});
+        return der::encode_sequence(
+            {der::encode_element(0x02, Bytes{3}),
+             der::encode_sequence(
+                 {der::encode_oid("1.2.840.113549.1.7.1"),
+                  der::encode_element(0xA0, der::encode_element(0x04, auth_safe))})});
     }
 
     static DigitalId* signer_;
@@ -418,10 +445,10 @@ TEST_F(BagChoice, SignerByLocalKeyIdThenByPublicKey) {
     const Bytes none = attributes(std::nullopt, std::nullopt);
     {
         // The local key id points at the second certificate.
-        const auto loaded = pkcs12::load_digital_id(
-            pfx({key_bag(attributes(id, std::nullopt)), cert(*other_, none),
-                 cert(signer_->certificate, attributes(id, "Signer One"))}),
-            "any password");
+        const auto loaded =
+            pkcs12::load_digital_id(pfx({key_bag(attributes(id, std::nullopt)), cert(*other_, none),
+                                         cert(signer_->certificate, attributes(id, "Signer One"))}),
+                                    "any password");
         ASSERT_TRUE(loaded) << loaded.error().to_string();
         EXPECT_EQ(loaded->certificate.der, signer_->certificate.der);
         EXPECT_EQ(ders(loaded->chain), std::vector<Bytes>{other_->der});
@@ -438,8 +465,9 @@ TEST_F(BagChoice, SignerByLocalKeyIdThenByPublicKey) {
         EXPECT_EQ(ders(loaded->chain), (std::vector<Bytes>{other_->der, signer_->chain[0].der}));
         EXPECT_EQ(loaded->friendly_name, std::nullopt);
     }
-    EXPECT_EQ(error_text(pkcs12::load_digital_id(
-                  pfx({key_bag(attributes(id, std::nullopt)), cert(*other_, attributes(id, std::nullopt))}), "")),
+    EXPECT_EQ(error_text(pkcs12::load_digital_id(pfx({key_bag(attributes(id, std::nullopt)),
+                                                      cert(*other_, attributes(id, std::nullopt))}),
+                                                 "")),
               "malformed data: PKCS #12: the certificate does not match the private key");
     EXPECT_EQ(error_text(pkcs12::load_digital_id(pfx({key_bag(none), cert(*other_, none)}), "")),
               "malformed data: PKCS #12: no certificate for the private key");
@@ -463,14 +491,16 @@ TEST(Pkcs12Writing, RoundTripThroughOurReaderAndOpenssl) {
         EXPECT_EQ(pkcs12::load_digital_id(file, "not it").error(), Error::password_incorrect());
 
         test::write_bytes(folder.path() / "id.p12", file);
-        const std::string info = testing::command_output(
-            "openssl pkcs12 -info -nodes -in " + folder.file("id.p12") + " -passin " +
-            shell_quote("pass:" + password) + " 2>&1");
+        const std::string info =
+            testing::command_output("openssl pkcs12 -info -nodes -in " + folder.file("id.p12") +
+                                    " -passin " + shell_quote("pass:" + password) + " 2>&1");
         EXPECT_NE(info.find("MAC: sha256, Iteration 600000"), std::string::npos) << info;
         EXPECT_NE(info.find("PBES2, PBKDF2, AES-256-CBC, Iteration 600000, PRF hmacWithSHA256"),
-                  std::string::npos) << info;
+                  std::string::npos)
+            << info;
         EXPECT_NE(info.find("BEGIN PRIVATE KEY"), std::string::npos) << info;
-        EXPECT_EQ(openssl_certificates(folder.path() / "id.p12", password, "-cacerts", false), ders(id.chain));
+        EXPECT_EQ(openssl_certificates(folder.path() / "id.p12", password, "-cacerts", false),
+                  ders(id.chain));
     }
     const Bytes first = pkcs12::write_digital_id(id, "pw").value();
     EXPECT_NE(first, pkcs12::write_digital_id(id, "pw").value());

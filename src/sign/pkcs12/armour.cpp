@@ -22,7 +22,9 @@ constexpr std::array<int, 256> kSymbolValues = [] {
     return values;
 }();
 
-Error base64_error(std::string_view text) { return part_error(fmt::format("base64: {}", text)); }
+Error base64_error(std::string_view text) {
+    return part_error(fmt::format("base64: {}", text));
+}
 
 bool is_valid_utf8(std::string_view text) {
     for (std::size_t at = 0; at < text.size();) {

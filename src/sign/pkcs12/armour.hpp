@@ -8,8 +8,8 @@ namespace folionix::sign::pkcs12 {
 // SEQUENCE octet on, trailing white space allowed after the element), base64 text, or base64
 // inside PEM armour of any label. The element is not read here.
 struct FileBody {
-    Bytes decoded;     // base64 and PEM forms
-    ByteView binary;   // the binary form, into the caller's bytes
+    Bytes decoded;    // base64 and PEM forms
+    ByteView binary;  // the binary form, into the caller's bytes
     bool is_binary = false;
     ByteView der() const { return is_binary ? binary : ByteView(decoded); }
 };

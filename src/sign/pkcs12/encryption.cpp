@@ -69,10 +69,14 @@ constexpr std::array<Pbes2Cipher, 4> kPbes2Ciphers = {{
 }};
 
 std::optional<DigestAlgorithm> prf_digest(std::string_view oid) {
-    if (oid == "1.2.840.113549.2.7") return DigestAlgorithm::Sha1;
-    if (oid == kHmacSha256Oid) return DigestAlgorithm::Sha256;
-    if (oid == "1.2.840.113549.2.10") return DigestAlgorithm::Sha384;
-    if (oid == "1.2.840.113549.2.11") return DigestAlgorithm::Sha512;
+    if (oid == "1.2.840.113549.2.7")
+        return DigestAlgorithm::Sha1;
+    if (oid == kHmacSha256Oid)
+        return DigestAlgorithm::Sha256;
+    if (oid == "1.2.840.113549.2.10")
+        return DigestAlgorithm::Sha384;
+    if (oid == "1.2.840.113549.2.11")
+        return DigestAlgorithm::Sha512;
     return std::nullopt;
 }
 
@@ -98,9 +102,8 @@ Result<SaltAndIterations> salt_and_iterations(const std::vector<der::Element>& p
     return SaltAndIterations{std::move(salt), iterations};
 }
 
-Result<crypt::SecretBytes> decrypt_pbes2(const der::Element& parameters,
-                                         std::string_view password, ByteView ciphertext,
-                                         std::uint64_t& budget) {
+Result<crypt::SecretBytes> decrypt_pbes2(const der::Element& parameters, std::string_view password,
+                                         ByteView ciphertext, std::uint64_t& budget) {
     const std::vector<der::Element> parts = FOLIONIX_TRY(der::children(parameters));
     if (parts.size() != 2) {
         return std::unexpected(part_error("PBES2 parameters"));
@@ -202,11 +205,11 @@ Result<crypt::SecretBytes> cbc_decrypt(Cipher cipher, ByteView key, ByteView iv,
     crypt::SecretBytes plain(ciphertext.size());
     int written = 0;
     const bool ok =
-        algorithm && ctx && EVP_DecryptInit_ex(ctx.get(), algorithm.get(), nullptr, nullptr, nullptr) == 1 &&
+        algorithm && ctx &&
+        EVP_DecryptInit_ex(ctx.get(), algorithm.get(), nullptr, nullptr, nullptr) == 1 &&
         EVP_CIPHER_CTX_set_key_length(ctx.get(), static_cast<int>(key.size())) == 1 &&
-        (cipher != Cipher::Rc2 ||
-         EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_SET_RC2_KEY_BITS, static_cast<int>(rc2_bits),
-                             nullptr) == 1) &&
+        (cipher != Cipher::Rc2 || EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_SET_RC2_KEY_BITS,
+                                                      static_cast<int>(rc2_bits), nullptr) == 1) &&
         EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr, key.data(), iv.data()) == 1 &&
         EVP_CIPHER_CTX_set_padding(ctx.get(), 0) == 1 &&
         EVP_DecryptUpdate(ctx.get(), plain.data(), &written, ciphertext.data(),
@@ -243,8 +246,7 @@ Result<crypt::SecretBytes> decrypt(const der::Element& algorithm, std::string_vi
     }
     for (const PbeScheme& scheme : kPbeSchemes) {
         if (scheme.oid == oid) {
-            return decrypt_pbe(scheme, parts[1], password, ciphertext, budget,
-                               bare_empty_password);
+            return decrypt_pbe(scheme, parts[1], password, ciphertext, budget, bare_empty_password);
         }
     }
     return std::unexpected(Error::unsupported(fmt::format("PKCS #12 encryption {}", oid)));
@@ -260,10 +262,9 @@ Result<Bytes> encrypt_pbes2(ByteView password, ByteView plaintext) {
     }
     const Bytes ciphertext = crypt::aes_cbc_encrypt(key.view(), iv, plaintext, true);
     const std::uint32_t count = kWriteIterations;
-    const std::uint8_t count_bytes[4] = {static_cast<std::uint8_t>(count >> 24),
-                                         static_cast<std::uint8_t>(count >> 16),
-                                         static_cast<std::uint8_t>(count >> 8),
-                                         static_cast<std::uint8_t>(count)};
+    const std::uint8_t count_bytes[4] = {
+        static_cast<std::uint8_t>(count >> 24), static_cast<std::uint8_t>(count >> 16),
+        static_cast<std::uint8_t>(count >> 8), static_cast<std::uint8_t>(count)};
     const Bytes pbkdf2_parameters = der::encode_sequence(
         {der::encode_element(0x04, salt), der::encode_unsigned_integer(count_bytes),
          der::encode_algorithm_identifier(kHmacSha256Oid, der::encode_null())});

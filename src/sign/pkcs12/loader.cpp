@@ -48,12 +48,12 @@ struct BagRecord {
 // One load: the file's bytes, plaintexts and joined strings that the records point into, and
 // the derivation budget of the file.
 class Loader {
-public:
+  public:
     explicit Loader(std::string_view password) : password_(password) {}
 
     Result<DigitalId> load(ByteView file);
 
-private:
+  private:
     ByteView keep(der::OctetString bytes) {
         kept_strings_.push_back(std::move(bytes));
         return kept_strings_.back().bytes();
@@ -89,8 +89,8 @@ Result<DigitalId> Loader::load(ByteView file) {
     if (!read) {
         return std::unexpected(not_pkcs12(read.error()));
     }
-    const bool rest_allowed = body.is_binary && std::all_of(read->rest.begin(), read->rest.end(),
-                                                            is_file_white_space);
+    const bool rest_allowed =
+        body.is_binary && std::all_of(read->rest.begin(), read->rest.end(), is_file_white_space);
     if (!read->rest.empty() && !rest_allowed) {
         return std::unexpected(not_pkcs12(Error::malformed("trailing bytes after DER element")));
     }
@@ -110,8 +110,7 @@ Result<DigitalId> Loader::load(ByteView file) {
     }
     const der::Element content =
         FOLIONIX_TRY(der::read_single_element((*auth_safe)[1].content, (*auth_safe)[1].ber));
-    const ByteView safe_bytes =
-        keep(FOLIONIX_TRY(der::octet_string_bytes(content, "authSafe")));
+    const ByteView safe_bytes = keep(FOLIONIX_TRY(der::octet_string_bytes(content, "authSafe")));
 
     // The MAC is checked before anything is decrypted: a wrong password costs one derivation.
     if (pfx->size() >= 3) {
@@ -148,7 +147,8 @@ Result<void> Loader::check_mac(const der::Element& mac_data, ByteView auth_safe)
         return std::unexpected(part_error("MAC salt"));
     }
     const der::OctetString salt = FOLIONIX_TRY(der::octet_string_bytes((*parts)[1], "MAC salt"));
-    const std::uint64_t asked = parts->size() >= 3 ? FOLIONIX_TRY(der::read_small_uint((*parts)[2])) : 1;
+    const std::uint64_t asked =
+        parts->size() >= 3 ? FOLIONIX_TRY(der::read_small_uint((*parts)[2])) : 1;
     const std::size_t length = digest_output_len(*digest);
     const auto mac_matches = [&](ByteView password) -> Result<bool> {
         const std::uint32_t iterations =
@@ -183,8 +183,7 @@ Result<void> Loader::read_content_info(const der::Element& content_info) {
         FOLIONIX_TRY(der::read_single_element((*parts)[1].content, (*parts)[1].ber));
     const std::optional<std::string> type = oid_or_none((*parts)[0]);
     if (type == kDataOid) {
-        const ByteView bytes =
-            keep(FOLIONIX_TRY(der::octet_string_bytes(content, "SafeContents")));
+        const ByteView bytes = keep(FOLIONIX_TRY(der::octet_string_bytes(content, "SafeContents")));
         return read_safe_contents(bytes);
     }
     if (type == kEncryptedDataOid) {
@@ -220,7 +219,8 @@ Result<ByteView> Loader::encrypted_content(const der::Element& content) {
     } else {
         return std::unexpected(part_error("encryptedContent"));
     }
-    return keep(FOLIONIX_TRY(decrypt((*info)[1], password_, ciphertext, budget_, bare_empty_password_)));
+    return keep(
+        FOLIONIX_TRY(decrypt((*info)[1], password_, ciphertext, budget_, bare_empty_password_)));
 }
 
 Result<void> Loader::read_safe_contents(ByteView bytes) {
@@ -254,9 +254,8 @@ Result<void> Loader::read_bag(const der::Element& bag) {
         }
         const der::OctetString ciphertext =
             FOLIONIX_TRY(der::octet_string_bytes(shrouded[1], "encrypted private key"));
-        record.value =
-            keep(FOLIONIX_TRY(decrypt(shrouded[0], password_, ciphertext.bytes(), budget_,
-                                 bare_empty_password_)));
+        record.value = keep(FOLIONIX_TRY(
+            decrypt(shrouded[0], password_, ciphertext.bytes(), budget_, bare_empty_password_)));
     } else if (*type == kCertBagOid) {
         const std::vector<der::Element> cert_bag = FOLIONIX_TRY(der::children(*value));
         if (cert_bag.size() < 2 || oid_or_none(cert_bag[0]) != kX509CertificateOid) {

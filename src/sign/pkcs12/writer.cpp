@@ -1,8 +1,8 @@
+#include "sign/der/writer.hpp"
 #include "base/try.hpp"
 #include "sign/cms/builder.hpp"
 #include "sign/der/element.hpp"
 #include "sign/der/oid.hpp"
-#include "sign/der/writer.hpp"
 #include "sign/pkcs12/bags.hpp"
 #include "sign/pkcs12/derivation.hpp"
 #include "sign/pkcs12/digital_id.hpp"
@@ -14,10 +14,9 @@ namespace folionix::sign::pkcs12 {
 namespace {
 
 Bytes integer(std::uint32_t value) {
-    const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(value >> 24),
-                                   static_cast<std::uint8_t>(value >> 16),
-                                   static_cast<std::uint8_t>(value >> 8),
-                                   static_cast<std::uint8_t>(value)};
+    const std::uint8_t bytes[4] = {
+        static_cast<std::uint8_t>(value >> 24), static_cast<std::uint8_t>(value >> 16),
+        static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value)};
     return der::encode_unsigned_integer(bytes);
 }
 
@@ -56,8 +55,8 @@ Result<Bytes> certificates_content(const DigitalId& identity, ByteView password,
 
 Result<Bytes> key_content(const DigitalId& identity, ByteView password, const Bytes& attributes) {
     const Bytes shrouded = FOLIONIX_TRY(encrypt_pbes2(password, identity.key.pkcs8().view()));
-    const Bytes bag = der::encode_sequence({der::encode_oid(kShroudedKeyBagOid),
-                                            der::encode_element(0xA0, shrouded), attributes});
+    const Bytes bag = der::encode_sequence(
+        {der::encode_oid(kShroudedKeyBagOid), der::encode_element(0xA0, shrouded), attributes});
     return content_info(kDataOid, der::encode_element(0x04, der::encode_sequence({bag})));
 }
 
@@ -80,8 +79,9 @@ Result<Bytes> write_digital_id(const DigitalId& identity, std::string_view passw
                    kWriteIterations, 32);
     const Bytes mac = hmac(DigestAlgorithm::Sha256, mac_key.view(), auth_safe);
     const Bytes mac_data = der::encode_sequence(
-        {der::encode_sequence({der::encode_algorithm_identifier(digest_oid(DigestAlgorithm::Sha256)),
-                               der::encode_element(0x04, mac)}),
+        {der::encode_sequence(
+             {der::encode_algorithm_identifier(digest_oid(DigestAlgorithm::Sha256)),
+              der::encode_element(0x04, mac)}),
          der::encode_element(0x04, mac_salt), integer(kWriteIterations)});
     return der::encode_sequence(
         {integer(3), content_info(kDataOid, der::encode_element(0x04, auth_safe)), mac_data});
