@@ -6,6 +6,7 @@
 #include "sign/cms/signer_check.hpp"
 #include "sign/der/oid.hpp"
 #include "sign/der/writer.hpp"
+#include "sign/pkcs12/digital_id.hpp"
 #include "sign/private_key.hpp"
 #include "sign/verify.hpp"
 #include "sign/x509/pem.hpp"
@@ -132,17 +133,14 @@ TEST(PrivateKeys, GeneratedRsaKeyReadsWithTheCommandLine) {
 TEST(CmsBuilding, OpensslVerifiesOurSignature) {
     FOLIONIX_REQUIRE_CORPUS();
     const test::TempFolder folder("sign-cms-build");
-    const auto pfx = test::kPki / "testing-ca/interm/signer1-long.pfx";
-    // The command line takes the key out of the digital-ID file for this test.
-    ASSERT_TRUE(test::run("openssl pkcs12 -in " + pfx.string() + " -nocerts -nodes -passin pass: "
-                          "-out " + folder.file("key.pem")));
-    ASSERT_TRUE(test::run("openssl pkcs8 -topk8 -nocrypt -in " + folder.file("key.pem") + " -outform DER -out " +
-                          folder.file("key.der")));
-    const auto key = PrivateKey::from_pkcs8(test::read_bytes(folder.file("key.der")));
-    ASSERT_TRUE(key) << key.error().to_string();
-    const x509::Certificate signer =
-        x509::parse_certificates(test::read_bytes(test::kPki / "testing-ca/interm/signer1-long.cert.pem"))
-            ->front();
+    const auto id = pkcs12::load_digital_id(
+        test::read_bytes(test::kPki / "testing-ca/interm/signer1-long.pfx"), "");
+    ASSERT_TRUE(id) << id.error().to_string();
+    const PrivateKey* key = &id->key;
+    const x509::Certificate& signer = id->certificate;
+    const auto exported = x509::parse_certificates(
+        test::read_bytes(test::kPki / "testing-ca/interm/signer1-long.cert.pem"));
+    EXPECT_EQ(signer.der, exported->front().der);
     const auto chain = x509::parse_certificates(
         test::read_bytes(test::kPki / "testing-ca/ca-chain.cert.pem"));
     ASSERT_TRUE(chain);
