@@ -143,6 +143,37 @@ TEST(RedactApply, RemovesLettersAndKeepsTheOthersInPlace) {
     EXPECT_EQ(qdf.find("/Subtype /Redact\n"), std::string::npos) << "the mark is gone";
 }
 
+TEST(RedactApply, TheOverlayIsDrawnInTheMarksFontSizeAndPlace) {
+    REQUIRE_TOOLS();
+    if (command_output("command -v pdffonts").empty())
+        GTEST_SKIP() << "pdffonts is missing";
+    cos::Document doc = open_corpus("structure/minimal.pdf");
+    const cos::ObjectId mark = add_mark(doc, 0, {60, 700, 300, 750});
+    cos::Object annot = doc.get_object(mark.number)->clone();
+    annot.as_dict()->set("OverlayText", cos::Object::string("SECRET"));
+    annot.as_dict()->set("DA", cos::Object::string("1 0 0 rg /Cour 14 Tf"));
+    annot.as_dict()->set("Q", 2);
+    annot.as_dict()->set("Repeat", true);
+    doc.replace_object(mark.number, mark.generation, std::move(annot));
+    ASSERT_TRUE(apply_redactions(doc, std::nullopt));
+    const auto saved = save(doc, "folionix-redact-overlay.pdf");
+    EXPECT_NE(command_output("pdffonts '" + saved->path.string() + "'").find("Courier"),
+              std::string::npos);
+    const std::string bbox = command_output("pdftotext -bbox '" + saved->path.string() + "' - 2>/dev/null");
+    // Six Courier glyphs of 0.6 em at 14 are 50.4 wide: with a space, 4 fit in 238 units, and
+    // the repeated line ends one unit inside the right edge, so the last word ends at 299.
+    std::smatch last;
+    const std::regex word(R"re(xMin="([0-9.]+)"[^>]*xMax="([0-9.]+)"[^>]*>SECRET<)re");
+    std::size_t words = 0;
+    for (auto it = std::sregex_iterator(bbox.begin(), bbox.end(), word); it != std::sregex_iterator(); ++it) {
+        last = *it;
+        ++words;
+    }
+    ASSERT_GE(words, 4u) << bbox;
+    EXPECT_NEAR(std::stod(last[2]), 299, 0.01) << bbox;
+    EXPECT_EQ(count_of(saved->bytes, "%%EOF"), 1u);
+}
+
 TEST(RedactApply, AMarkWithoutFillPaintsNothing) {
     REQUIRE_TOOLS();
     cos::Document doc = open_corpus("annots/redact.pdf");
@@ -186,6 +217,40 @@ TEST(RedactApply, AnInlineCommentUnderAMarkGoes) {
     const auto saved = save(doc, "folionix-redact-freetext.pdf");
     EXPECT_EQ(qdf_text(saved->path).find("Hello!"), std::string::npos);
     expect_nothing_under(*saved, 1, {{90, 40, 160, 80}});
+}
+
+// Appends an annotation dictionary to a page and returns its id.
+cos::ObjectId add_annotation(cos::Document& doc, std::size_t page_index, cos::Dictionary annot) {
+    const cos::ObjectId id = doc.add_object(std::move(annot));
+    const pages::Page page = pages::catalog_pages(doc).at(page_index);
+    cos::Object object = doc.get_object(page.id.number)->clone();
+    cos::Array annots = page_annots(doc, page.dict);
+    annots.push_back(id);
+    object.as_dict()->set("Annots", cos::Object(std::move(annots)));
+    doc.replace_object(page.id.number, page.id.generation, std::move(object));
+    return id;
+}
+
+TEST(RedactApply, ACommentUnderAMarkLeavesWithItsRepliesElsewhere) {
+    REQUIRE_TOOLS();
+    cos::Document doc = open_corpus("pages/duplicate-pages.pdf");
+    const cos::ObjectId note = add_annotation(
+        doc, 0,
+        {{"Type", cos::Object::name("Annot")}, {"Subtype", cos::Object::name("Text")},
+         {"Rect", cos::Array{300, 300, 320, 320}}, {"Contents", cos::Object::string("SECRETNOTE")}});
+    add_annotation(doc, 2,
+                   {{"Type", cos::Object::name("Annot")}, {"Subtype", cos::Object::name("Text")},
+                    {"Rect", cos::Array{10, 10, 20, 20}}, {"Contents", cos::Object::string("reply")},
+                    {"IRT", note}});
+    add_mark(doc, 0, {290, 290, 330, 330});
+    const auto report = apply_redactions(doc, std::nullopt);
+    ASSERT_TRUE(report) << report.error().to_string();
+    EXPECT_EQ(report->annotations_removed, 1u);
+    const auto saved = save(doc, "folionix-redact-reply.pdf");
+    const std::string qdf = qdf_text(saved->path);
+    EXPECT_EQ(qdf.find("SECRETNOTE"), std::string::npos) << "not reachable through the reply";
+    EXPECT_NE(qdf.find("(reply)"), std::string::npos) << "the reply on another page stays";
+    EXPECT_EQ(count_of(saved->bytes, "%%EOF"), 1u);
 }
 
 TEST(RedactApply, RedactedPagesLoseTheirThumbnails) {

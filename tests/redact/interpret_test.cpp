@@ -1,0 +1,113 @@
+// The content interpreter on small contents: text cut out with its place kept, paths removed or
+// clipped, streams rewritten only where they changed, and paths that run on from one stream into
+// the next.
+#include <gtest/gtest.h>
+
+#include "redact/interp/interpret.hpp"
+
+namespace folionix::redact::interp {
+namespace {
+
+cos::Bytes bytes_of(std::string_view text) { return {text.begin(), text.end()}; }
+std::string text_of(const std::optional<cos::Bytes>& bytes) {
+    return bytes ? std::string(bytes->begin(), bytes->end()) : "<unchanged>";
+}
+
+struct Interpreted {
+    ContentOutcome outcome;
+    ContentCounters counters;
+};
+
+Interpreted run(std::vector<std::string_view> streams, std::vector<Area> marks, bool count_only = false) {
+    const cos::Document doc = cos::Document::new_document();
+    std::vector<cos::Bytes> data;
+    for (std::string_view s : streams)
+        data.push_back(bytes_of(s));
+    Interpreted r;
+    PassContext context;
+    context.marks = std::move(marks);
+    context.report = &r.counters;
+    context.count_only = count_only;
+    r.outcome = redact_content(doc, context, data, cos::Dictionary{}, geom::Matrix{});
+    return r;
+}
+
+// "ABC" in Helvetica 12 from x 100: A 100-108.004, B 108.004-116.008, C 116.008-124.672.
+constexpr std::string_view kAbc = "BT /F1 12 Tf 100 700 Td (ABC) Tj ET";
+const Area kOverB{110, 695, 114, 715};
+
+TEST(RedactInterpreter, CutsCoveredGlyphsAndKeepsThePlaceOfTheRest) {
+    struct Case {
+        std::string_view content;
+        std::vector<Area> marks;
+        std::string shown;  // the rewritten show operation
+    };
+    const std::vector<Case> cases{
+        {kAbc, {kOverB}, "[(A) -667 (C)] TJ"},
+        {kAbc, {{90, 690, 130, 720}}, "[-2056] TJ"},
+        {"BT /F1 12 Tf 100 700 Td [(AB) -120 (CD)] TJ ET", {{110, 695, 120, 715}}, "[(A) -1509 (D)] TJ"},
+        {"BT /F1 12 Tf 100 700 Td <414243> Tj ET", {kOverB}, "[(A) -667 (C)] TJ"},
+        {"BT /F1 12 Tf 100 700 Td [(A) 0 (B)] TJ ET", {{99, 695, 105, 715}}, "[-667 (B)] TJ"},
+        {"BT /F1 12 Tf 3 Tw 100 700 Td ( A) Tj ET", {{99, 695, 102.5, 715}}, "[-528 (A)] TJ"},
+        {"BT /F1 12 Tf 14 TL 100 714 Td (X) ' ET", {{99, 695, 110, 715}}, "T*\n[-667] TJ"},
+        {"BT /F1 12 Tf 14 TL 100 714 Td 5 2 (X) \" ET", {{99, 695, 110, 715}},
+         "5 Tw\n2 Tc\nT*\n[-833.6667] TJ"},
+    };
+    for (const Case& c : cases) {
+        const Interpreted r = run({c.content}, c.marks);
+        const std::string out = text_of(r.outcome.streams.at(0));
+        EXPECT_NE(out.find(c.shown), std::string::npos) << c.content << " gave " << out;
+        EXPECT_GT(r.counters.glyphs_removed, 0u) << c.content;
+    }
+}
+
+TEST(RedactInterpreter, RewritesOnlyTheStreamsThatChange) {
+    const Interpreted r = run({"BT /F1 12 Tf 100 700 Td ET", "BT /F1 12 Tf 100 700 Td (ABC) Tj ET",
+                       "0 0 m 10 10 l S"},
+                      {kOverB});
+    ASSERT_EQ(r.outcome.streams.size(), 3u);
+    EXPECT_FALSE(r.outcome.streams[0]);
+    EXPECT_TRUE(r.outcome.streams[1]);
+    EXPECT_FALSE(r.outcome.streams[2]);
+
+    const Interpreted counted = run({kAbc}, {{90, 690, 130, 720}}, true);
+    EXPECT_EQ(counted.outcome.items_under_marks, 3u);
+    EXPECT_FALSE(counted.outcome.streams[0]) << "counting changes nothing";
+    EXPECT_EQ(counted.counters.glyphs_removed, 0u);
+
+    const Interpreted none = run({kAbc}, {{300, 300, 400, 400}});
+    EXPECT_FALSE(none.outcome.streams[0]);
+}
+
+TEST(RedactInterpreter, PathsUnderMarksGoOrAreClippedAcrossStreams) {
+    // Begun in one stream and painted in the next: both are rewritten, nothing of it is left.
+    const Interpreted split = run({"0 0 m 100 0 l 100 50 l", "h f"}, {{-5, -5, 105, 55}});
+    EXPECT_EQ(split.counters.paths_removed, 1u);
+    EXPECT_EQ(text_of(split.outcome.streams[0]), "");
+    EXPECT_EQ(text_of(split.outcome.streams[1]), "");
+
+    // The same path beside the mark stays where it was, though the second stream changes.
+    const Interpreted beside = run({"0 0 m 100 0 l 100 50 l", "h f " + std::string(kAbc)}, {kOverB});
+    EXPECT_FALSE(beside.outcome.streams[0]);
+    const std::string second = text_of(beside.outcome.streams[1]);
+    EXPECT_EQ(second.find(" m\n"), std::string::npos) << "not copied twice: " << second;
+    EXPECT_NE(second.find("h\nf\n"), std::string::npos) << second;
+
+    const Interpreted clipped = run({"0 0 m 100 0 l 100 2 l S"}, {{50, -5, 60, 5}});
+    EXPECT_EQ(clipped.counters.paths_clipped, 1u);
+    EXPECT_EQ(text_of(clipped.outcome.streams[0]),
+              "q\n-10 -10 m\n110 -10 l\n110 12 l\n-10 12 l\nh\n50 -5 m\n50 5 l\n60 5 l\n60 -5 l\n"
+              "h\nW*\nn\n0 0 m\n100 0 l\n100 2 l\nS\nQ\n");
+
+    const Interpreted clip_path = run({"10 10 50 50 re W f"}, {{0, 0, 100, 100}});
+    EXPECT_EQ(text_of(clip_path.outcome.streams[0]), "10 10 50 50 re\nW\nn\n")
+        << "the clip stays, its painting goes";
+
+    const Interpreted image = run({"q 10 0 0 10 20 20 cm BI /W 1 /H 1 /CS /G /BPC 8 ID \x80 EI Q"},
+                          {{22, 22, 24, 24}});
+    EXPECT_EQ(image.counters.images_removed, 1u);
+    EXPECT_EQ(text_of(image.outcome.streams[0]), "q\n10 0 0 10 20 20 cm\nQ\n");
+}
+
+}  // namespace
+}  // namespace folionix::redact::interp
