@@ -36,6 +36,8 @@ std::string RedactError::to_string() const {
             return std::get<cos::Error>(wrapped_).to_string();
         case Kind::NoMarksToRemove:
             return "there are no redaction marks to remove";
+        case Kind::NothingHidden:
+            return "nothing of the chosen kinds of hidden information was found";
     }
     return text_;
 }

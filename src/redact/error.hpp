@@ -29,6 +29,7 @@ class RedactError {
         Form,
         Cos,
         NoMarksToRemove,
+        NothingHidden,
     };
 
     RedactError(cos::Error error) : kind_(Kind::Cos), wrapped_(std::move(error)) {}
@@ -53,6 +54,7 @@ class RedactError {
     static RedactError appearance_budget() { return RedactError(Kind::AppearanceBudget); }
     static RedactError tags_not_cleanable() { return RedactError(Kind::TagsNotCleanable); }
     static RedactError no_marks_to_remove() { return RedactError(Kind::NoMarksToRemove); }
+    static RedactError nothing_hidden() { return RedactError(Kind::NothingHidden); }
 
     Kind kind() const { return kind_; }
     std::uint64_t number() const { return number_; }

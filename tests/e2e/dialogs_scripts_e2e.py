@@ -4,12 +4,15 @@ private X server.
 
 Run by CTest from the repository root: dialogs_scripts_e2e.py PROGRAM. Exits 77 (skipped) when
 Xvfb or the shared corpus is missing. Marks a word of a text page for redaction through Find text
-and redact, shows the Redaction Tool Properties, runs 1+1 in the JavaScript console, lists the
-document scripts of a form and opens the Action Wizard. Saves a screenshot of every dialog.
+and redact, applies the mark and saves the page through the scripted picker (outside readers
+find the word nowhere in the saved file), shows the Redaction Tool Properties, counts the hidden
+information of a file with attachments, runs 1+1 in the JavaScript console, lists the document
+scripts of a form and opens the Action Wizard. Saves a screenshot of every dialog.
 """
 
 import os
 import shutil
+import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -18,6 +21,7 @@ from automation_e2e import (run_on_xvfb, CORPUS, check, poll, running_program,
 
 TEXT_PAGE = os.path.join(CORPUS, "structure", "minimal.pdf")  # one page reading "Potato"
 SCRIPTED_FORM = os.path.join(CORPUS, "forms", "xfa-dynamic-designer.pdf")  # three scripts
+ATTACHMENTS = os.path.join(CORPUS, "structure", "attachments.pdf")  # two embedded files
 
 
 def widgets(driver):
@@ -50,6 +54,22 @@ def close(driver, button):
     poll("the dialog to close", lambda: driver.state()["dialog"] is None)
 
 
+def tool_output(*args):
+    return subprocess.run(args, check=False, capture_output=True).stdout
+
+
+def check_redacted(path, secret):
+    """Outside readers find the secret nowhere in the saved file, which was written whole."""
+    data = open(path, "rb").read()
+    check(data.count(b"%%EOF") == 1, "the redacted file is a full rewrite")
+    check(subprocess.run(["qpdf", "--check", path], capture_output=True).returncode in (0, 3),
+          "qpdf rejects the redacted file")
+    text = tool_output("pdftotext", path, "-").decode("utf-8", "replace")
+    check(secret not in text, f"pdftotext still reads {secret}: {text!r}")
+    streams = tool_output("qpdf", "--qdf", "--object-streams=disable", path, "-")
+    check(secret.encode() not in streams, "a stream of the saved file still holds the secret")
+
+
 def run(program, temp, display):
     work = os.path.join(temp, "work")
     os.makedirs(work)
@@ -57,8 +77,15 @@ def run(program, temp, display):
     shutil.copyfile(TEXT_PAGE, text_page)
     form = os.path.join(work, "form.pdf")
     shutil.copyfile(SCRIPTED_FORM, form)
+    attachments = os.path.join(work, "attachments.pdf")
+    shutil.copyfile(ATTACHMENTS, attachments)
+    redacted = os.path.join(work, "redacted.pdf")
+    picker = os.path.join(work, "answers")
+    with open(picker, "w") as f:
+        f.write(redacted + "\n")
 
-    with running_program(program, temp, display) as (app, driver):
+    with running_program(program, temp, display,
+                         FOLIONIX_PICKER="script:" + picker) as (app, driver):
         driver.ok("ui.open", {"path": text_page})
         poll("the document", lambda: len(documents(driver)) == 1)
 
@@ -88,7 +115,13 @@ def run(program, temp, display):
         close(driver, "Cancel")
         command(driver, "redact.apply", "RedactApply", "Apply redactions")
         save_screenshot(driver, program, "e2e_dialog_redact_apply.png")
-        close(driver, "Cancel")
+        close(driver, "Apply")
+        poll("the applied marks", lambda: (driver.state().get("notice") or "") ==
+             "Applied 1 redaction mark. Save to remove the content from the file.")
+        save_screenshot(driver, program, "e2e_redact_applied.png")
+        driver.ok("ui.command", {"id": "file.save_as"})
+        poll("the saved copy", lambda: os.path.exists(redacted) and not documents(driver)[0]["dirty"])
+        check_redacted(redacted, "Potato")
 
         # The JavaScript console: 1+1 is echoed and answered (this build says why no engine ran).
         command(driver, "tools.js_console", "JsConsole", "Output appears here.")
@@ -106,17 +139,24 @@ def run(program, temp, display):
         save_screenshot(driver, program, "e2e_dialog_js_console.png")
         close(driver, "Close")
 
-        # Remove hidden information on the text page: the mark just made is its one comment.
+        # Remove hidden information on the text page, whose one comment was the applied mark.
         command(driver, "protect.remove_hidden", "RemoveHidden", "Hidden layers")
         check("None found" in labels(driver), "kinds without items say so")
+        close(driver, "Cancel")
+
+        # A file with two attachments: the scan counts them, and Remove is offered.
+        driver.ok("ui.open", {"path": attachments})
+        poll("the attachments file", lambda: len(documents(driver)) == 2)
+        command(driver, "protect.remove_hidden", "RemoveHidden", "File attachments")
+        poll("the attachment count", lambda: "2" in labels(driver))
         remove = widget(driver, "Remove", "Button")
-        check(remove is not None and not remove.get("disabled"), f"Remove: {remove}")
+        check(remove is not None and remove.get("enabled"), f"Remove: {remove}")
         save_screenshot(driver, program, "e2e_dialog_remove_hidden.png")
         close(driver, "Cancel")
 
         # Document JavaScripts of a form with three scripts.
         driver.ok("ui.open", {"path": form})
-        poll("the form", lambda: len(documents(driver)) == 2)
+        poll("the form", lambda: len(documents(driver)) == 3)
         command(driver, "tools.document_js", "DocumentJs", "Script Name:")
         poll("the listed scripts",
              lambda: sum(1 for w in widgets(driver) if w.get("role") == "ListItem") >= 3)
@@ -136,7 +176,7 @@ def run(program, temp, display):
 
 
 def main():
-    return run_on_xvfb("dialogs_scripts", ("Xvfb",), True, run)
+    return run_on_xvfb("dialogs_scripts", ("Xvfb", "qpdf", "pdftotext"), True, run)
 
 
 if __name__ == "__main__":

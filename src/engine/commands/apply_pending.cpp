@@ -26,8 +26,6 @@ Result<void> apply_kind(cos::Document&, const EditOp::MarkContentAsArtifact& op,
 Result<void> apply_kind(cos::Document&, const EditOp::ConvertToPdfA& op, ChangeContext&) { return not_available(op); }
 Result<void> apply_kind(cos::Document&, const EditOp::RunFormScript& op, ChangeContext&) { return not_available(op); }
 Result<void> apply_kind(cos::Document&, const EditOp::RecognizeText& op, ChangeContext&) { return not_available(op); }
-Result<void> apply_kind(cos::Document&, const EditOp::RemoveHiddenInformation& op, ChangeContext&) { return not_available(op); }
-Result<void> apply_kind(cos::Document&, const EditOp::SanitizeDocument& op, ChangeContext&) { return not_available(op); }
 Result<void> apply_kind(cos::Document&, const EditOp::ConvertToStaticForm& op, ChangeContext&) { return not_available(op); }
 
 }  // namespace folionix::engine

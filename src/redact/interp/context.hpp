@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,12 @@ struct ContentCounters {
 
 struct PassContext {
     std::vector<Area> marks;  // the page's marked areas
+    // Set for the hidden-text test instead of the marks: glyphs drawn invisibly or wholly
+    // outside this box count as covered.
+    std::optional<Area> page_box;
+    // Hidden layers: sections and XObjects of optional content that is off by default.
+    bool hidden_layers = false;
+    std::set<cos::ObjectId> off_groups;
     ContentCounters* report = nullptr;
     bool count_only = false;
     // Fonts prepared in the current resource scope, by resource name.
@@ -45,6 +52,8 @@ struct ContentOutcome {
     std::uint64_t xobjects_under_marks = 0;
     // Text shown in a vertical-writing font while marks were pending.
     bool vertical_text = false;
+    // Sections and XObject invocations of hidden optional content met.
+    std::uint64_t hidden_content_count = 0;
     // Bytes and operands the parser passed over: text another reader might draw from them
     // would escape the interpreter.
     std::uint64_t skipped = 0;

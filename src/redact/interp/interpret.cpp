@@ -9,6 +9,7 @@
 #include "content/parse.hpp"
 #include "redact/interp/clip.hpp"
 #include "redact/interp/text.hpp"
+#include "redact/interp/visibility.hpp"
 
 namespace folionix::redact::interp {
 
@@ -109,6 +110,7 @@ class Interpreter {
           context_(context),
           fonts_(subdictionary(document, resources, "Font")),
           xobjects_(subdictionary(document, resources, "XObject")),
+          properties_(subdictionary(document, resources, "Properties")),
           ctm_(initial) {}
 
     ContentOutcome run(std::span<const cos::Bytes> streams) {
@@ -186,7 +188,18 @@ class Interpreter {
         changed();
     }
 
+    bool removing_hidden() const { return context_.hidden_layers && !context_.count_only; }
+
     void dispatch(content::Operation op, ContentOutcome& outcome) {
+        // Inside a hidden section everything goes, nested sections and the closing EMC with it.
+        if (removing_hidden() && inside_hidden()) {
+            if (op.op == "EMC")
+                hidden_sections_.pop_back();
+            else if (op.op == "BDC" || op.op == "BMC")
+                hidden_sections_.push_back(false);
+            changed();
+            return;
+        }
         if (is_construction(op.op)) {
             construct(std::move(op));
             return;
@@ -224,6 +237,18 @@ class Interpreter {
             return;
         } else if (op.op == "Do") {
             invocation(op, outcome);
+            if (hidden_invocation(op, outcome) && removing_hidden()) {
+                changed();
+                return;
+            }
+        } else if (op.op == "BDC" || op.op == "BMC") {
+            if (begin_marked(op, outcome) && removing_hidden()) {
+                changed();
+                return;
+            }
+        } else if (op.op == "EMC") {
+            if (!hidden_sections_.empty())
+                hidden_sections_.pop_back();
         }
         emit(std::move(op));
     }
@@ -394,10 +419,50 @@ class Interpreter {
             ++outcome.xobjects_under_marks;
     }
 
+    bool inside_hidden() const {
+        return std::find(hidden_sections_.begin(), hidden_sections_.end(), true) !=
+               hidden_sections_.end();
+    }
+
+    // A section of optional content that is off: counted once, with what it holds.
+    bool begin_marked(const content::Operation& op, ContentOutcome& outcome) {
+        bool hidden = false;
+        if (context_.hidden_layers && op.op == "BDC" && op.operands.size() >= 2 &&
+            op.operands.front().is_name("OC") && !inside_hidden()) {
+            const cos::Object& property = op.operands[1];
+            const cos::Object* named = nullptr;
+            if (const auto name = property.as_name())
+                named = properties_.get(*name);
+            if (named != nullptr || property.as_dict() != nullptr)
+                hidden = optional_content_hidden(document_, named ? *named : property,
+                                                 context_.off_groups);
+            if (hidden)
+                ++outcome.hidden_content_count;
+        }
+        hidden_sections_.push_back(hidden);
+        return hidden;
+    }
+
+    bool hidden_invocation(const content::Operation& op, ContentOutcome& outcome) {
+        if (!context_.hidden_layers || op.operands.empty() || inside_hidden())
+            return false;
+        const auto name = op.operands.back().as_name();
+        const cos::Object* value = name ? xobjects_.get(*name) : nullptr;
+        const std::optional<cos::Dictionary> dict =
+            value ? document_.resolve_dict(*value) : std::nullopt;
+        const cos::Object* oc = dict ? dict->get("OC") : nullptr;
+        if (oc == nullptr || !optional_content_hidden(document_, *oc, context_.off_groups))
+            return false;
+        ++outcome.hidden_content_count;
+        return true;
+    }
+
     const cos::Document& document_;
     PassContext& context_;
     cos::Dictionary fonts_;
     cos::Dictionary xobjects_;
+    cos::Dictionary properties_;
+    std::vector<bool> hidden_sections_;  // one per open marked-content section
     geom::Matrix ctm_;
     TextState text_;
     TextMatrices matrices_;

@@ -97,9 +97,13 @@ bool inside(const Area& m, double x, double y) {
 double lower(double box, double mark) { return std::isnan(mark) ? box : std::min(box, mark); }
 double higher(double box, double mark) { return std::isnan(mark) ? box : std::max(box, mark); }
 
-bool covered_by_marks(std::span<const Area> marks, const geom::Matrix& trm, const fonts::PdfFont& font,
-                      double w0) {
-    if (marks.empty())
+// A glyph under a mark or, with a page box, hidden: drawn invisibly or wholly beside the page.
+bool covered_glyph(const PassContext& context, std::int64_t render_mode, const geom::Matrix& trm,
+                   const fonts::PdfFont& font, double w0) {
+    const std::vector<Area>& marks = context.marks;
+    if (context.page_box && (render_mode | 4) == 7)
+        return true;
+    if (!context.page_box && marks.empty())
         return false;
     const geom::Point corners[4] = {{0, font.descent}, {w0, font.descent}, {0, font.ascent}, {w0, font.ascent}};
     double x0 = std::numeric_limits<double>::max(), y0 = x0;
@@ -116,6 +120,13 @@ bool covered_by_marks(std::span<const Area> marks, const geom::Matrix& trm, cons
         }
     }
     const double w = x1 - x0, h = y1 - y0;
+    if (context.page_box) {
+        const Area& page = *context.page_box;
+        if (w < 0.01 && h < 0.01)
+            return false;
+        return !(std::min(x1, page.x1) > std::max(x0, page.x0) &&
+                 std::min(y1, page.y1) > std::max(y0, page.y0));
+    }
     if (w < 0.01 || h < 0.01) {
         const geom::Point origin = trm.transform_point({0, 0});
         return std::any_of(marks.begin(), marks.end(),
@@ -245,7 +256,7 @@ ShowResult show_text(const content::Operation& op, TextState& state, TextMatrice
                 const double w0 = font.glyph_width(code.code);
                 const geom::Matrix trm = geom::Matrix::concat(
                     geom::Matrix::concat(geom::Matrix{tfs * th, 0, 0, tfs, 0, state.rise}, text.tm), ctm);
-                const bool covered = covered_by_marks(context.marks, trm, font, w0);
+                const bool covered = covered_glyph(context, state.render_mode, trm, font, w0);
                 double advance = w0 * tfs + state.char_spacing;
                 if (code.length == 1 && code.code == 32)
                     advance += state.word_spacing;

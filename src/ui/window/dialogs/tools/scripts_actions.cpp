@@ -7,12 +7,10 @@
 #include <system_error>
 
 #include "engine/document/document_facts.hpp"
-#include "engine/document/info_text_entries.hpp"
-#include "engine/document/layers.hpp"
-#include "engine/document/outline_entries.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
 #include "redact/patterns.hpp"
+#include "redact/sanitize/scan.hpp"
 #include "redact/word_list.hpp"
 #include "render/mupdf/mupdf_engine.hpp"
 #include "render/page_text.hpp"
@@ -269,19 +267,11 @@ std::array<std::uint64_t, hidden_info_kind_count> hidden_information_counts(cons
     const engine::OpenDocument* doc = tab != nullptr ? app.engine.find(tab->document_id) : nullptr;
     if (doc == nullptr || !doc->document)
         return counts;
-    const cos::Document& document = *doc->document;
-    const auto at = [&counts](HiddenInfoKind kind) -> std::uint64_t& {
-        return counts[static_cast<std::size_t>(kind)];
-    };
-    at(HiddenInfoKind::Metadata) = engine::document_info_entries(document).empty() ? 0 : 1;
-    const engine::ContentFacts facts = engine::content_facts(*doc);
-    at(HiddenInfoKind::Comments) = facts.comments;
-    at(HiddenInfoKind::FormFields) = facts.form_fields;
-    std::uint64_t hidden_layers = 0;
-    for (const engine::Layer& layer : engine::read_layers(document).layers)
-        hidden_layers += layer.visible ? 0 : 1;
-    at(HiddenInfoKind::HiddenLayers) = hidden_layers;
-    at(HiddenInfoKind::Bookmarks) = engine::outline_entries(app.engine, tab->document_id).size();
+    // The dialog's rows are the scan's categories, in the same order.
+    static_assert(hidden_info_kind_count == redact::sanitize::kHiddenCategories);
+    for (const redact::sanitize::CategoryCount& line :
+         redact::sanitize::scan_hidden_information(*doc->document))
+        counts[static_cast<std::size_t>(line.category)] = line.count;
     return counts;
 }
 

@@ -1,0 +1,152 @@
+#include "redact/interp/visibility.hpp"
+
+#include <algorithm>
+#include <vector>
+
+namespace folionix::redact::interp {
+
+namespace {
+
+constexpr std::size_t kMaxExpressionDepth = 64;
+constexpr std::size_t kExpressionBudget = 4096;
+
+enum class Visibility : std::uint8_t { Off, On, Undecided };
+
+struct Walk {
+    const cos::Document& document;
+    const std::set<cos::ObjectId>& off;
+    std::set<cos::ObjectId> expanding;
+    std::size_t budget = kExpressionBudget;
+};
+
+const cos::Dictionary* dictionary_of(const cos::Object& object) {
+    if (const cos::Dictionary* dict = object.as_dict())
+        return dict;
+    if (const cos::Stream* stream = object.as_stream())
+        return &stream->dict;
+    return nullptr;
+}
+
+bool type_is(const cos::Dictionary& dict, std::string_view type) {
+    const cos::Object* value = dict.get("Type");
+    return value != nullptr && value->is_name(type);
+}
+
+Visibility evaluate(Walk& walk, const cos::Object& expression, std::size_t depth) {
+    if (depth > kMaxExpressionDepth || walk.budget == 0)
+        return Visibility::Undecided;
+    --walk.budget;
+    const auto id = expression.as_reference();
+    if (id && !walk.expanding.insert(*id).second)
+        return Visibility::Undecided;
+    const cos::SharedObject loaded = id ? walk.document.get_object(id->number) : nullptr;
+    const cos::Object& value = id ? *loaded : expression;
+    Visibility result = Visibility::Undecided;
+    if (const cos::Dictionary* dict = value.as_dict()) {
+        if (id && type_is(*dict, "OCG"))
+            result = walk.off.contains(*id) ? Visibility::Off : Visibility::On;
+    } else if (const cos::Array* array = value.as_array()) {
+        const auto op = array->empty() ? std::nullopt : array->front().as_name();
+        if (op && array->size() >= 2 && array->size() <= kExpressionBudget + 1 &&
+            (*op == "Or" || *op == "And" || (*op == "Not" && array->size() == 2))) {
+            bool any_on = false, all_on = true, undecided = false;
+            for (std::size_t i = 1; i < array->size() && !undecided; ++i) {
+                const Visibility v = evaluate(walk, (*array)[i], depth + 1);
+                undecided = v == Visibility::Undecided;
+                any_on = any_on || v == Visibility::On;
+                all_on = all_on && v == Visibility::On;
+            }
+            if (!undecided) {
+                if (*op == "Or")
+                    result = any_on ? Visibility::On : Visibility::Off;
+                else if (*op == "And")
+                    result = all_on ? Visibility::On : Visibility::Off;
+                else
+                    result = any_on ? Visibility::Off : Visibility::On;
+            }
+        }
+    }
+    if (id)
+        walk.expanding.erase(*id);
+    return result;
+}
+
+bool may_involve_off(Walk& walk, const cos::Object& expression, std::size_t depth) {
+    if (depth > kMaxExpressionDepth || walk.budget == 0)
+        return true;
+    --walk.budget;
+    const auto id = expression.as_reference();
+    if (id && (walk.off.contains(*id) || walk.expanding.contains(*id)))
+        return true;
+    if (id)
+        walk.expanding.insert(*id);
+    const cos::SharedObject loaded = id ? walk.document.get_object(id->number) : nullptr;
+    const cos::Object& value = id ? *loaded : expression;
+    bool result = false;
+    if (const cos::Array* array = value.as_array()) {
+        result = std::any_of(array->begin(), array->end(),
+                             [&](const cos::Object& e) { return may_involve_off(walk, e, depth + 1); });
+    } else if (const cos::Dictionary* dict = value.as_dict()) {
+        result = !(type_is(*dict, "OCG") && id);
+    }
+    if (id)
+        walk.expanding.erase(*id);
+    return result;
+}
+
+}  // namespace
+
+bool optional_content_hidden(const cos::Document& document, const cos::Object& property,
+                             const std::set<cos::ObjectId>& off) {
+    const auto id = property.as_reference();
+    if (id && off.contains(*id))
+        return true;
+    const cos::SharedObject loaded = id ? document.get_object(id->number) : nullptr;
+    const cos::Dictionary* dict = dictionary_of(id ? *loaded : property);
+    if (dict == nullptr || !type_is(*dict, "OCMD"))
+        return false;
+    std::vector<cos::ObjectId> groups;
+    if (const cos::Object* ocgs = dict->get("OCGs")) {
+        const cos::SharedObject resolved = document.resolve(*ocgs);
+        if (const cos::Array* array = resolved->as_array()) {
+            for (const cos::Object& e : *array) {
+                if (const auto g = e.as_reference())
+                    groups.push_back(*g);
+            }
+        } else if (const auto g = ocgs->as_reference()) {
+            groups.push_back(*g);
+        }
+    }
+    const auto is_off = [&](const cos::ObjectId& g) { return off.contains(g); };
+    if (const cos::Object* ve = dict->get("VE")) {
+        Walk walk{document, off, {}};
+        switch (evaluate(walk, *ve, 0)) {
+            case Visibility::Off: return true;
+            case Visibility::On: return false;
+            case Visibility::Undecided: {
+                if (std::any_of(groups.begin(), groups.end(), is_off))
+                    return true;
+                Walk scan{document, off, {}};
+                return may_involve_off(scan, *ve, 0);
+            }
+        }
+    }
+    if (groups.empty())
+        return false;
+    const bool some_off = std::any_of(groups.begin(), groups.end(), is_off);
+    const bool all_off = std::all_of(groups.begin(), groups.end(), is_off);
+    const cos::Object* p = dict->get("P");
+    const cos::SharedObject policy = p != nullptr ? document.resolve(*p) : nullptr;
+    const auto name = policy ? policy->as_name() : std::nullopt;
+    if (!policy || name == "AnyOn")
+        return all_off;
+    if (name == "AllOn")
+        return some_off;
+    if (name == "AnyOff")
+        return !some_off;
+    if (name == "AllOff")
+        return !all_off;
+    return some_off;
+}
+
+}  // namespace folionix::redact::interp

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <set>
+
+#include "cos/document.hpp"
+#include "cos/object.hpp"
+
+namespace folionix::redact::interp {
+
+// Whether content governed by an optional-content property (a group, or a membership dictionary
+// with its groups, policy and visibility expression) is hidden when `off` holds the groups that
+// are off by default. Expressions are followed 64 deep and 4096 nodes far at most; what cannot
+// be decided within that counts as hidden when an off group may be involved.
+bool optional_content_hidden(const cos::Document& document, const cos::Object& property,
+                             const std::set<cos::ObjectId>& off);
+
+}  // namespace folionix::redact::interp

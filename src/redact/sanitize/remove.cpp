@@ -1,0 +1,312 @@
+#include "redact/sanitize/remove.hpp"
+
+#include <algorithm>
+#include <set>
+
+#include "annot/annotation_kinds.hpp"
+#include "base/try.hpp"
+#include "edit/flatten/flatten.hpp"
+#include "forms/appearance/widget_appearance.hpp"
+#include "forms/field_list.hpp"
+#include "pages/page.hpp"
+#include "pages/page_geometry.hpp"
+#include "redact/interp/interpret.hpp"
+#include "redact/marks.hpp"
+#include "redact/page_contents.hpp"
+#include "redact/sanitize/annotation_subtype.hpp"
+
+namespace folionix::redact::sanitize {
+
+namespace {
+
+cos::Dictionary* dictionary_in(cos::Object& object) {
+    if (cos::Dictionary* dict = object.as_dict())
+        return dict;
+    if (cos::Stream* stream = object.as_stream())
+        return &stream->dict;
+    return nullptr;
+}
+
+// Loads an object to change it; one that is no dictionary fails naming it.
+Result<cos::Object> editable(const cos::Document& document, cos::ObjectId id) {
+    cos::Object object = document.get_object(id.number)->clone();
+    if (dictionary_in(object) == nullptr)
+        return std::unexpected(RedactError(cos::Error::not_dictionary(id)));
+    return object;
+}
+
+std::set<cos::ObjectId> annotation_ids(const cos::Document& document) {
+    std::set<cos::ObjectId> ids;
+    for (const pages::Page& page : pages::catalog_pages(document)) {
+        for (const cos::Object& element : page_annots(document, page.dict)) {
+            if (const auto id = element.as_reference())
+                ids.insert(*id);
+        }
+    }
+    return ids;
+}
+
+// Hidden text and hidden layers removed from every page, each rewritten stream stored anew.
+Result<void> remove_hidden_content(cos::Document& document, bool hidden_text, bool layers) {
+    std::set<cos::ObjectId> off;
+    if (layers) {
+        const std::vector<cos::ObjectId> groups = hidden_layers(document);
+        off.insert(groups.begin(), groups.end());
+    }
+    const std::size_t count = pages::catalog_pages(document).size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const pages::Page page = pages::catalog_pages(document).at(i);
+        const PageContents contents = FOLIONIX_TRY(read_page_contents(document, page.dict, i));
+        interp::ContentCounters counters;
+        interp::PassContext context;
+        context.report = &counters;
+        if (hidden_text) {
+            const geom::Rect crop = pages::crop_box(page.dict, document);
+            context.page_box = Area{std::min(crop.x0, crop.x1), std::min(crop.y0, crop.y1),
+                                    std::max(crop.x0, crop.x1), std::max(crop.y0, crop.y1)};
+        }
+        context.hidden_layers = layers;
+        context.off_groups = off;
+        const cos::Object* value = page.dict.get("Resources");
+        const cos::Dictionary resources =
+            value ? document.resolve_dict(*value).value_or(cos::Dictionary{}) : cos::Dictionary{};
+        const interp::ContentOutcome outcome = interp::redact_content(
+            document, context, contents.data, resources, geom::Matrix{});
+        if (outcome.skipped > 0)
+            return std::unexpected(RedactError::unreadable_content(i + 1));
+        std::vector<cos::Object> parts = contents.parts;
+        bool replaced = false;
+        for (std::size_t p = 0; p < parts.size(); ++p) {
+            if (!outcome.streams[p])
+                continue;
+            cos::Dictionary copy = document.resolve_dict(parts[p]).value_or(cos::Dictionary{});
+            copy.remove("Length");
+            parts[p] = document.add_object(cos::Stream::new_flate(std::move(copy), *outcome.streams[p]));
+            replaced = true;
+        }
+        if (!replaced)
+            continue;
+        cos::Object object = FOLIONIX_TRY(editable(document, page.id));
+        cos::Dictionary* dict = dictionary_in(object);
+        dict->set("Contents", cos::Array(std::move(parts)));
+        dict->set("Resources", resources);
+        document.replace_object(page.id.number, page.id.generation, std::move(object));
+    }
+    return {};
+}
+
+Result<void> flatten_form_fields(cos::Document& document, cos::ObjectId catalog) {
+    for (const forms::Field& field : forms::fields(document).fields) {
+        for (const forms::Widget& widget : field.widgets) {
+            const std::optional<cos::Dictionary> dict =
+                document.resolve_dict(cos::Object(widget.id));
+            if (!dict || !dict->contains_key("AP")) {
+                if (auto built = forms::build_widget_appearance(document, field.name, std::nullopt);
+                    !built)
+                    return std::unexpected(RedactError(built.error()));
+                break;
+            }
+        }
+    }
+    std::vector<std::uint64_t> all(pages::catalog_pages(document).size());
+    for (std::size_t i = 0; i < all.size(); ++i)
+        all[i] = i;
+    if (auto flattened =
+            edit::flatten::flatten(document, all, edit::flatten::CommentScope::NoComments, true);
+        !flattened)
+        return std::unexpected(RedactError(flattened.error()));
+    cos::Object object = FOLIONIX_TRY(editable(document, catalog));
+    dictionary_in(object)->remove("AcroForm");
+    document.replace_object(catalog.number, catalog.generation, std::move(object));
+    return {};
+}
+
+bool listed(std::span<const HiddenCategory> categories, HiddenCategory c) {
+    return std::find(categories.begin(), categories.end(), c) != categories.end();
+}
+
+// Drops top-level references to hidden groups that visible content does not need.
+cos::Object without_groups(const cos::Document& document, const cos::Object& value,
+                           const std::set<cos::ObjectId>& hidden) {
+    const cos::SharedObject resolved = document.resolve(value);
+    const cos::Array* array = resolved->as_array();
+    if (array == nullptr)
+        return value.clone();
+    cos::Array kept;
+    for (const cos::Object& e : *array) {
+        const auto id = e.as_reference();
+        if (!id || !hidden.contains(*id))
+            kept.push_back(e);
+    }
+    return kept;
+}
+
+}  // namespace
+
+Result<std::vector<CategoryCount>> remove_hidden_information(cos::Document& document,
+                                                             std::span<const HiddenCategory> categories) {
+    using C = HiddenCategory;
+    const std::array<CategoryCount, kHiddenCategories> scan = scan_hidden_information(document);
+    const auto found = [&](C c) { return scan[static_cast<std::size_t>(c)].count; };
+    const auto chosen = [&](C c) { return listed(categories, c); };
+    const auto root = document.root_id();
+    const bool has_catalog = root && document.resolve_dict(cos::Object(*root)).has_value() &&
+                             document.get_object(root->number)->as_dict() != nullptr;
+    if (!has_catalog)
+        return std::unexpected(RedactError::nothing_hidden());
+    const cos::ObjectId catalog = *root;
+
+    const bool text = chosen(C::HiddenText) && found(C::HiddenText) > 0;
+    const bool layers = chosen(C::HiddenLayers) && found(C::HiddenLayers) > 0;
+    if (text || layers)
+        FOLIONIX_TRY_VOID(remove_hidden_content(document, chosen(C::HiddenText), chosen(C::HiddenLayers)));
+    const std::set<cos::ObjectId> before = annotation_ids(document);
+    if (chosen(C::FormFields) && found(C::FormFields) > 0)
+        FOLIONIX_TRY_VOID(flatten_form_fields(document, catalog));
+
+    const std::vector<pages::Page> pages = pages::catalog_pages(document);
+    std::set<cos::ObjectId> removal;
+    for (const pages::Page& page : pages) {
+        for (const cos::Object& element : page_annots(document, page.dict)) {
+            const auto id = element.as_reference();
+            const std::optional<cos::Dictionary> annot = id ? document.resolve_dict(element) : std::nullopt;
+            if (!annot)
+                continue;
+            const std::string_view subtype = annotation_subtype(*annot);
+            if ((chosen(C::Comments) && subtype != "Redact" && subtype != "FileAttachment" &&
+                 annot::is_comment_subtype(subtype)) ||
+                (chosen(C::FileAttachments) && subtype == "FileAttachment") ||
+                (chosen(C::LinksActionsScripts) && subtype == "Link"))
+                removal.insert(*id);
+        }
+    }
+    for (const pages::Page& page : pages) {
+        std::vector<cos::Object> kept;
+        for (const cos::Object& element : page_annots(document, page.dict)) {
+            const auto id = element.as_reference();
+            if (!id) {
+                kept.push_back(element);
+                continue;
+            }
+            const cos::Dictionary annot = document.resolve_dict(element).value_or(cos::Dictionary{});
+            const auto parent = annot.get_reference("Parent");
+            if (removal.contains(*id) ||
+                (annotation_subtype(annot) == "Popup" && parent && removal.contains(*parent)))
+                continue;
+            kept.push_back(element);
+            const bool actions = annot.contains_key("AA") ||
+                                 (annotation_subtype(annot) == "Widget" && annot.contains_key("A"));
+            if (chosen(C::LinksActionsScripts) && actions) {
+                cos::Object object = FOLIONIX_TRY(editable(document, *id));
+                dictionary_in(object)->remove("AA");
+                dictionary_in(object)->remove("A");
+                document.replace_object(id->number, id->generation, std::move(object));
+            }
+        }
+        cos::Object object = FOLIONIX_TRY(editable(document, page.id));
+        cos::Dictionary* dict = dictionary_in(object);
+        if (kept.empty())
+            dict->remove("Annots");
+        else
+            dict->set("Annots", cos::Array(std::move(kept)));
+        if (chosen(C::PrivateData))
+            dict->remove("PieceInfo");
+        if (chosen(C::Metadata))
+            dict->remove("Metadata");
+        if (chosen(C::LinksActionsScripts))
+            dict->remove("AA");
+        document.replace_object(page.id.number, page.id.generation, std::move(object));
+    }
+    const std::set<cos::ObjectId> after = annotation_ids(document);
+    const bool removed_any = std::any_of(before.begin(), before.end(),
+                                         [&](const cos::ObjectId& id) { return !after.contains(id); });
+
+    cos::Object object = FOLIONIX_TRY(editable(document, catalog));
+    cos::Dictionary& cat = *dictionary_in(object);
+    // Removed annotations named by the structure tree would stay reachable through it; until
+    // the tree can be cleaned, such a removal is refused.
+    if (removed_any && cat.contains_key("StructTreeRoot"))
+        return std::unexpected(RedactError::tags_not_cleanable());
+    const std::vector<cos::ObjectId> groups = hidden_layers(document);
+    const std::set<cos::ObjectId> hidden(groups.begin(), groups.end());
+    const cos::Object* names_value = cat.get("Names");
+    std::optional<cos::Dictionary> names =
+        names_value ? document.resolve_dict(*names_value) : std::nullopt;
+    std::vector<CategoryCount> report;
+    for (const HiddenCategory c : categories) {
+        switch (c) {
+            case C::Metadata:
+                cat.remove("Metadata");
+                document.trailer.remove("Info");
+                break;
+            case C::FileAttachments:
+                if (names)
+                    names->remove("EmbeddedFiles");
+                cat.remove("AF");
+                break;
+            case C::HiddenLayers: {
+                const cos::Object* value = cat.get("OCProperties");
+                std::optional<cos::Dictionary> properties =
+                    value && !hidden.empty() ? document.resolve_dict(*value) : std::nullopt;
+                if (!properties)
+                    break;
+                if (const cos::Object* ocgs = properties->get("OCGs"))
+                    properties->set("OCGs", without_groups(document, *ocgs, hidden));
+                if (const cos::Object* d = properties->get("D")) {
+                    if (std::optional<cos::Dictionary> config = document.resolve_dict(*d)) {
+                        for (const char* key : {"ON", "OFF", "Order", "Locked"}) {
+                            if (const cos::Object* list = config->get(key))
+                                config->set(key, without_groups(document, *list, hidden));
+                        }
+                        properties->set("D", std::move(*config));
+                    }
+                }
+                cat.set("OCProperties", std::move(*properties));
+                break;
+            }
+            case C::Bookmarks:
+                cat.remove("Outlines");
+                if (const cos::Object* mode = cat.get("PageMode"); mode && mode->is_name("UseOutlines"))
+                    cat.remove("PageMode");
+                break;
+            case C::LinksActionsScripts:
+                if (const cos::Object* open = cat.get("OpenAction")) {
+                    if (document.resolve_dict(*open))
+                        cat.remove("OpenAction");
+                }
+                cat.remove("AA");
+                if (names)
+                    names->remove("JavaScript");
+                break;
+            case C::PrivateData:
+                cat.remove("PieceInfo");
+                break;
+            default:
+                break;
+        }
+        if (const std::uint64_t n = found(c); n > 0)
+            report.push_back({c, n});
+    }
+    if (names)
+        cat.set("Names", std::move(*names));
+    document.replace_object(catalog.number, catalog.generation, std::move(object));
+    if (report.empty())
+        return std::unexpected(RedactError::nothing_hidden());
+    document.rewrite_required = true;
+    return report;
+}
+
+Result<std::vector<CategoryCount>> sanitize_document(cos::Document& document) {
+    constexpr std::array<HiddenCategory, kHiddenCategories> all{
+        HiddenCategory::Metadata,     HiddenCategory::FileAttachments, HiddenCategory::Comments,
+        HiddenCategory::FormFields,   HiddenCategory::HiddenText,      HiddenCategory::HiddenLayers,
+        HiddenCategory::Bookmarks,    HiddenCategory::LinksActionsScripts, HiddenCategory::PrivateData};
+    auto report = remove_hidden_information(document, all);
+    if (!report && report.error().kind() == RedactError::Kind::NothingHidden) {
+        document.rewrite_required = true;
+        return std::vector<CategoryCount>{};
+    }
+    return report;
+}
+
+}  // namespace folionix::redact::sanitize
