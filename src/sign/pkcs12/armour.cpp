@@ -130,22 +130,25 @@ Result<FileBody> file_body(ByteView bytes) {
     const auto binary = [&] {
         body.is_binary = true;
         body.binary = bytes.subspan(start);
-        return body;
+        return std::move(body);
+    };
+    const auto decoded = [&](Bytes plain) {
+        body.decoded = crypt::SecretBytes(plain);
+        crypt::cleanse(plain.data(), plain.size());
+        return std::move(body);
     };
     if (!trimmed.empty() && trimmed[0] == 0x30) {
         return binary();
     }
     const std::string_view text = as_text(trimmed);
     if (text.size() >= 10 && text.starts_with("-----BEGIN")) {
-        body.decoded = FOLIONIX_TRY(pem_body(text));
-        return body;
+        return decoded(FOLIONIX_TRY(pem_body(text)));
     }
     const bool base64_text = std::all_of(trimmed.begin(), trimmed.end(), [](std::uint8_t b) {
         return kSymbolValues[b] >= 0 || b == '=' || is_file_white_space(b);
     });
     if (base64_text) {
-        body.decoded = FOLIONIX_TRY(decode_base64(trimmed));
-        return body;
+        return decoded(FOLIONIX_TRY(decode_base64(trimmed)));
     }
     return binary();
 }

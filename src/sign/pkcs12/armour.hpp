@@ -1,5 +1,6 @@
 #pragma once
 
+#include "crypt/secret_bytes.hpp"
 #include "sign/error.hpp"
 
 namespace folionix::sign::pkcs12 {
@@ -8,10 +9,10 @@ namespace folionix::sign::pkcs12 {
 // SEQUENCE octet on, trailing white space allowed after the element), base64 text, or base64
 // inside PEM armour of any label. The element is not read here.
 struct FileBody {
-    Bytes decoded;    // base64 and PEM forms
+    crypt::SecretBytes decoded;  // base64 and PEM forms: plain key bags may be inside
     ByteView binary;  // the binary form, into the caller's bytes
     bool is_binary = false;
-    ByteView der() const { return is_binary ? binary : ByteView(decoded); }
+    ByteView der() const { return is_binary ? binary : decoded.view(); }
 };
 Result<FileBody> file_body(ByteView bytes);
 
