@@ -421,17 +421,24 @@ class BagChoice : public ::testing::Test {
     static Bytes cert(const x509::Certificate& certificate, const Bytes& attrs) {
         return pkcs12::cert_bag(attrs, certificate.der, true);
     }
-    static Bytes pfx(const std::vector<Bytes>& bags) {
+    // The PFX of one plain SafeContents, after any further ContentInfos, with the MacData
+    // given (none when empty).
+    static Bytes pfx(const std::vector<Bytes>& bags, std::vector<Bytes> content_infos = {},
+                     const Bytes& mac_data = {}) {
         const Bytes safe_contents = der::encode_sequence(bags);
-        const Bytes content_info = der::encode_sequence(
+        content_infos.push_back(der::encode_sequence(
             {der::encode_oid("1.2.840.113549.1.7.1"),
-             der::encode_element(0xA0, der::encode_element(0x04, safe_contents))});
-        const Bytes auth_safe = der::encode_sequence({content_info});
-        return der::encode_sequence(
-            {der::encode_element(0x02, Bytes{3}),
-             der::encode_sequence(
-                 {der::encode_oid("1.2.840.113549.1.7.1"),
-                  der::encode_element(0xA0, der::encode_element(0x04, auth_safe))})});
+             der::encode_element(0xA0, der::encode_element(0x04, safe_contents))}));
+        const Bytes auth_safe = der::encode_sequence(content_infos);
+        std::vector<Bytes> members = {
+            der::encode_element(0x02, Bytes{3}),
+            der::encode_sequence(
+                {der::encode_oid("1.2.840.113549.1.7.1"),
+                 der::encode_element(0xA0, der::encode_element(0x04, auth_safe))})};
+        if (!mac_data.empty()) {
+            members.push_back(mac_data);
+        }
+        return der::encode_sequence(members);
     }
 
     static DigitalId* signer_;
@@ -473,6 +480,33 @@ TEST_F(BagChoice, SignerByLocalKeyIdThenByPublicKey) {
               "malformed data: PKCS #12: no certificate for the private key");
     EXPECT_EQ(error_text(pkcs12::load_digital_id(pfx({cert(signer_->certificate, none)}), "")),
               "malformed data: PKCS #12: no private key");
+}
+
+TEST_F(BagChoice, SkippedContentAndMacRefusals) {
+    const Bytes none = attributes(std::nullopt, std::nullopt);
+    // An envelopedData ContentInfo is not opened: its key is not found.
+    const Bytes enveloped = der::encode_sequence(
+        {der::encode_oid("1.2.840.113549.1.7.3"),
+         der::encode_element(0xA0, der::encode_sequence({der::encode_element(0x02, Bytes{0})}))});
+    EXPECT_EQ(error_text(pkcs12::load_digital_id(
+                  pfx({cert(signer_->certificate, none)}, {enveloped}), "")),
+              "malformed data: PKCS #12: no private key");
+    const auto mac_data = [](std::string_view digest_oid) {
+        return der::encode_sequence(
+            {der::encode_sequence({der::encode_algorithm_identifier(digest_oid),
+                                   der::encode_element(0x04, Bytes(32, 0))}),
+             der::encode_element(0x04, Bytes(8, 1))});
+    };
+    const std::vector<Bytes> bags = {key_bag(none), cert(signer_->certificate, none)};
+    EXPECT_EQ(
+        error_text(pkcs12::load_digital_id(pfx(bags, {}, mac_data("2.16.840.1.101.3.4.2.8")), "")),
+        "not supported: MAC digest 2.16.840.1.101.3.4.2.8");
+    // A wrong MAC fails before anything else is read.
+    EXPECT_EQ(
+        error_text(pkcs12::load_digital_id(pfx(bags, {}, mac_data("2.16.840.1.101.3.4.2.1")), "")),
+        "the password is incorrect");
+    EXPECT_EQ(error_text(pkcs12::load_digital_id(pfx(bags, {}, der::encode_sequence({})), "")),
+              "malformed data: PKCS #12: MacData");
 }
 
 TEST(Pkcs12Writing, RoundTripThroughOurReaderAndOpenssl) {
