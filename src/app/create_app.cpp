@@ -9,7 +9,7 @@
 #include "settings/recovery_store.hpp"
 #include "settings/settings_json.hpp"
 #include "ui/window/commands/new_documents.hpp"
-#include "ui/window/open/file_pickers.hpp"
+#include "ui/window/native/file_pickers.hpp"
 #include "ui/window/prefs/preferences_window.hpp"
 
 namespace folionix::app {

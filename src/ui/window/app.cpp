@@ -12,7 +12,7 @@
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/open/open_submit.hpp"
 #include "ui/window/frame/shortcut_keys.hpp"
-#include "ui/window/page_view/tab_view.hpp"
+#include "ui/canvas/tab_view.hpp"
 #include "ui/window/commands/window_commands.hpp"
 
 namespace folionix::ui {

@@ -31,8 +31,8 @@
 #include "ui/window/frame/toasts.hpp"
 #include "ui/window/frame/window_chrome.hpp"
 #include "ui/window/page_view/tab_tool.hpp"
-#include "ui/window/widgets/panel_frame.hpp"
-#include "ui/window/widgets/side_panel_contents.hpp"
+#include "ui/window/docking/panel_frame.hpp"
+#include "ui/window/docking/side_panel_contents.hpp"
 
 namespace folionix::ui {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ui/window/app.hpp"
-#include "ui/window/open/file_pickers.hpp"
+#include "ui/window/native/file_pickers.hpp"
 
 // The groups of steps of the frame's logic, in the order `App::update` runs them.
 namespace folionix::ui {

@@ -9,7 +9,7 @@
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/window/menus/field_popups.hpp"
+#include "ui/window/overlays/field_popups.hpp"
 
 namespace folionix::ui {
 namespace {

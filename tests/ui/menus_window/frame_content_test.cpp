@@ -18,7 +18,7 @@
 #include "ui/window/page_view/compare_view.hpp"
 #include "ui/window/drawing.hpp"
 #include "ui/window/frame_input.hpp"
-#include "ui/window/page_view/tab_view.hpp"
+#include "ui/canvas/tab_view.hpp"
 #include "ui/window/commands/window_commands.hpp"
 
 namespace folionix::ui {

@@ -25,7 +25,7 @@
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/frame_support.hpp"
 #include "ui/window/native/image_clipboard.hpp"
-#include "ui/window/page_view/tab_view.hpp"
+#include "ui/canvas/tab_view.hpp"
 #include "ui/window/commands/window_commands.hpp"
 
 namespace folionix::ui {

@@ -16,7 +16,7 @@
 #include "ui/window/commands/executor.hpp"
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/frame_support.hpp"
-#include "ui/window/page_view/tab_view.hpp"
+#include "ui/canvas/tab_view.hpp"
 #include "ui/window/commands/window_commands.hpp"
 
 namespace folionix::ui {

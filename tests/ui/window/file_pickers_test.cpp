@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "jobs/scripted_picker.hpp"
-#include "ui/window/open/file_pickers.hpp"
+#include "ui/window/native/file_pickers.hpp"
 #include "ui/window/frame_support.hpp"
 
 namespace folionix::ui {

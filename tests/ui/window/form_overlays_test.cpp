@@ -17,7 +17,7 @@
 #include "ui/window/overlays/field_overlay.hpp"
 #include "ui/window/overlays/fill_text_overlay.hpp"
 #include "ui/window/overlays/page_overlays.hpp"
-#include "ui/window/page_view/tab_view.hpp"
+#include "ui/canvas/tab_view.hpp"
 #include "ui/window/native/texture_sink.hpp"
 
 namespace folionix::ui {

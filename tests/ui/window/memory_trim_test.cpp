@@ -3,7 +3,7 @@
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/frame_support.hpp"
 #include "ui/window/native/memory_trim.hpp"
-#include "ui/window/page_view/tab_view.hpp"
+#include "ui/canvas/tab_view.hpp"
 
 namespace folionix::ui {
 namespace {

@@ -18,7 +18,7 @@
 #include "ui/window/commands/view_fit.hpp"
 #include "ui/window/dialogs/pages/page_tool_actions.hpp"
 #include "ui/window/dialogs/tools/tool_jobs.hpp"
-#include "ui/window/page_view/tab_view.hpp"
+#include "ui/canvas/tab_view.hpp"
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/frame_support.hpp"
 

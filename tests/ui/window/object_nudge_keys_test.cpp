@@ -4,7 +4,7 @@
 
 #include "frame_support.hpp"
 #include "ui/window/page_view/document_view.hpp"
-#include "ui/window/page_view/tab_view.hpp"
+#include "ui/canvas/tab_view.hpp"
 
 namespace folionix::ui {
 namespace {

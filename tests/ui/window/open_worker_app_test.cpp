@@ -15,6 +15,7 @@
 
 #include "jobs/worker.hpp"
 #include "render/mupdf/mupdf_engine.hpp"
+#include "ui/window/page_view/preview_renderer.hpp"
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/frame_support.hpp"

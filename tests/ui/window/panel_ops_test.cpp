@@ -3,7 +3,7 @@
 #include "engine/commands/command_table.hpp"
 #include "ui/window/automation/automation_app_host.hpp"
 #include "ui/window/frame_support.hpp"
-#include "ui/window/docking/panel_ops.hpp"
+#include "ui/window/commands/panel_ops.hpp"
 
 namespace folionix::ui {
 namespace {

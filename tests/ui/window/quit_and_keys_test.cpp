@@ -9,7 +9,7 @@
 #include "ui/window/commands/close_prompt.hpp"
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/overlays/field_overlay.hpp"
-#include "ui/window/page_view/tab_view.hpp"
+#include "ui/canvas/tab_view.hpp"
 #include "ui/window/frame/shortcut_keys.hpp"
 #include "support/temp_path.hpp"
 

@@ -11,7 +11,7 @@
 #include "ui/window/app.hpp"
 #include "ui/window/overlays/editor_fonts.hpp"
 #include "ui/window/overlays/page_overlays.hpp"
-#include "ui/window/page_view/tab_view.hpp"
+#include "ui/canvas/tab_view.hpp"
 #include "ui/window/native/texture_sink.hpp"
 #include "ui/window/widgets/pill_icon_button.hpp"
 

@@ -12,7 +12,7 @@
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
-#include "ui/window/widgets/quick_actions.hpp"
+#include "ui/window/frame/quick_actions.hpp"
 
 namespace folionix::ui {
 namespace {

@@ -22,7 +22,7 @@
 #include "ui/window/commands/close_prompt.hpp"
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/frame_steps.hpp"
-#include "ui/window/docking/panel_ops.hpp"
+#include "ui/window/commands/panel_ops.hpp"
 
 namespace folionix::ui::control {
 namespace {

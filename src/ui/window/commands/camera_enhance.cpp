@@ -15,7 +15,7 @@
 #include "ui/window/commands/edit_path.hpp"
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/overlays/image_overlay_view.hpp"
-#include "ui/window/page_view/tab_view.hpp"
+#include "ui/canvas/tab_view.hpp"
 
 namespace folionix::ui::camera {
 

@@ -12,7 +12,7 @@
 #include "ui/window/app.hpp"
 #include "ui/window/commands/command_support.hpp"
 #include "ui/window/page_view/document_view.hpp"
-#include "ui/window/open/file_pickers.hpp"
+#include "ui/window/native/file_pickers.hpp"
 #include "ui/window/files/file_actions.hpp"
 
 namespace folionix::ui::commands {

@@ -23,7 +23,7 @@
 #include "ui/window/app.hpp"
 #include "ui/window/commands/edit_path.hpp"
 #include "ui/window/page_view/copy_text.hpp"
-#include "ui/window/open/file_pickers.hpp"
+#include "ui/window/native/file_pickers.hpp"
 #include "ui/window/native/image_clipboard.hpp"
 #include "ui/window/overlays/image_overlay_view.hpp"
 

@@ -12,8 +12,8 @@
 #include "ui/window/app.hpp"
 #include "ui/window/commands/edit_path.hpp"
 #include "ui/window/page_view/document_view.hpp"
-#include "ui/window/open/file_pickers.hpp"
-#include "ui/window/page_view/tab_view.hpp"
+#include "ui/window/native/file_pickers.hpp"
+#include "ui/canvas/tab_view.hpp"
 
 namespace folionix::ui::pickers {
 

@@ -10,7 +10,7 @@
 #include "ui/window/commands/executor.hpp"
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/overlays/page_overlays.hpp"
-#include "ui/window/page_view/tab_view.hpp"
+#include "ui/canvas/tab_view.hpp"
 
 namespace folionix::ui::js {
 

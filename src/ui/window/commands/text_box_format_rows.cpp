@@ -10,7 +10,7 @@
 #include "ui/theme/theme.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/page_view/document_view.hpp"
-#include "ui/window/page_view/tab_view.hpp"
+#include "ui/canvas/tab_view.hpp"
 #include "ui/window/widgets/format_text_section.hpp"
 
 namespace folionix::ui::pickers {

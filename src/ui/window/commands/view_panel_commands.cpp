@@ -12,8 +12,8 @@
 #include "ui/window/commands/view_fit.hpp"
 #include "ui/window/page_view/copy_text.hpp"
 #include "ui/window/page_view/document_view.hpp"
-#include "ui/window/docking/panel_ops.hpp"
-#include "ui/window/page_view/tab_view.hpp"
+#include "ui/window/commands/panel_ops.hpp"
+#include "ui/canvas/tab_view.hpp"
 #include "ui/window/page_view/view_commands.hpp"
 
 namespace folionix::ui::commands {

@@ -8,7 +8,7 @@
 #include "ui/window/commands/comment_defaults.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/commands/edit_path.hpp"
-#include "ui/window/open/file_pickers.hpp"
+#include "ui/window/native/file_pickers.hpp"
 #include "ui/window/files/file_actions.hpp"
 
 // Files carried inside documents: opened in a tab, saved out, and new ones attached.

@@ -3,7 +3,7 @@
 #include "i18n/lookup.hpp"
 #include "ui/files/same_path.hpp"
 #include "ui/window/app.hpp"
-#include "ui/window/open/file_pickers.hpp"
+#include "ui/window/native/file_pickers.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/open/open_submit.hpp"
 

@@ -2,7 +2,7 @@
 
 #include "i18n/lookup.hpp"
 #include "ui/window/app.hpp"
-#include "ui/window/open/file_pickers.hpp"
+#include "ui/window/native/file_pickers.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/files/insert_support.hpp"
 #include "ui/window/files/save_support.hpp"

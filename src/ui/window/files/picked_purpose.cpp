@@ -8,7 +8,7 @@
 #include "ui/dialogs/redact_rules.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/dialogs/pages/page_tool_actions.hpp"
-#include "ui/window/open/file_pickers.hpp"
+#include "ui/window/native/file_pickers.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/files/insert_support.hpp"
 

@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include "ui/window/app.hpp"
-#include "ui/window/open/file_pickers.hpp"
+#include "ui/window/native/file_pickers.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/open/open_submit.hpp"
 #include "ui_services/pinned_folders.hpp"

@@ -5,7 +5,7 @@
 #include "ui/files/mail_attachment.hpp"
 #include "ui/files/same_path.hpp"
 #include "ui/window/app.hpp"
-#include "ui/window/open/file_pickers.hpp"
+#include "ui/window/native/file_pickers.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/files/save_support.hpp"
 

@@ -8,7 +8,7 @@
 #include "ui/dialogs/comment_summary.hpp"
 #include "ui/files/output_names.hpp"
 #include "ui/window/app.hpp"
-#include "ui/window/open/file_pickers.hpp"
+#include "ui/window/native/file_pickers.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/files/save_support.hpp"
 #include "ui/window/commands/window_commands.hpp"

@@ -1,6 +1,7 @@
 #include <utility>
 
 #include "engine/error.hpp"
+#include "i18n/lookup.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/commands/command_support.hpp"
 #include "ui/window/commands/executor.hpp"

@@ -9,7 +9,7 @@
 #include "ui/window/frame_steps.hpp"
 #include "ui/window/page_view/object_nudge_keys.hpp"
 #include "ui/window/overlays/field_overlay.hpp"
-#include "ui/window/page_view/tab_view.hpp"
+#include "ui/canvas/tab_view.hpp"
 #include "ui/forms/field_selection.hpp"
 
 namespace folionix::ui {

@@ -7,7 +7,7 @@
 #include "render/opaque_pixels.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/frame_input.hpp"
-#include "ui/window/page_view/tab_view.hpp"
+#include "ui/canvas/tab_view.hpp"
 
 namespace folionix::ui {
 

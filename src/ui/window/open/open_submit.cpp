@@ -2,7 +2,7 @@
 
 #include "render/mupdf/mupdf_engine.hpp"
 #include "ui/window/app.hpp"
-#include "ui/window/open/file_pickers.hpp"
+#include "ui/window/native/file_pickers.hpp"
 
 namespace folionix::ui {
 

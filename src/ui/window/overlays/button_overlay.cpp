@@ -11,7 +11,7 @@
 #include "ui/window/commands/image_pickers.hpp"
 #include "ui/window/overlays/field_overlay.hpp"
 #include "ui/window/overlays/page_overlays.hpp"
-#include "ui/window/page_view/tab_view.hpp"
+#include "ui/canvas/tab_view.hpp"
 #include "ui/window/commands/window_commands.hpp"
 
 namespace folionix::ui::canvas {

@@ -15,7 +15,7 @@
 #include "ui/canvas/page_view_helpers.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/choice_options_list.hpp"
-#include "ui/window/menus/field_popups.hpp"
+#include "ui/window/overlays/field_popups.hpp"
 
 namespace folionix::ui::canvas {
 

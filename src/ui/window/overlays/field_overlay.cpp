@@ -14,7 +14,7 @@
 #include "ui/window/overlays/choice_overlay.hpp"
 #include "ui/window/overlays/date_picker.hpp"
 #include "ui/window/overlays/page_overlays.hpp"
-#include "ui/window/page_view/tab_view.hpp"
+#include "ui/canvas/tab_view.hpp"
 
 namespace folionix::ui::canvas {
 

@@ -17,7 +17,7 @@
 #include "ui/menus/canvas_handles.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/overlays/page_overlays.hpp"
-#include "ui/window/page_view/tab_view.hpp"
+#include "ui/canvas/tab_view.hpp"
 
 namespace folionix::ui::canvas {
 

@@ -23,8 +23,8 @@
 #include "ui/window/commands/image_copy_file.hpp"
 #include "ui/window/commands/image_pickers.hpp"
 #include "ui/window/dialogs/marks/marks_dialogs.hpp"
-#include "ui/window/open/file_pickers.hpp"
-#include "ui/window/page_view/tab_view.hpp"
+#include "ui/window/native/file_pickers.hpp"
+#include "ui/canvas/tab_view.hpp"
 
 namespace folionix::ui::canvas {
 namespace {

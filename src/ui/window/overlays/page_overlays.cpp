@@ -24,7 +24,7 @@
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/files/file_actions.hpp"
-#include "ui/window/page_view/tab_view.hpp"
+#include "ui/canvas/tab_view.hpp"
 
 namespace folionix::ui::canvas {
 

@@ -15,7 +15,7 @@
 #include "ui/widgets/pill_button.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/widgets/icon_button.hpp"
-#include "ui/window/menus/page_card_menu.hpp"
+#include "ui/window/widgets/page_card_menu.hpp"
 #include "ui/window/page_grid/page_grid_buttons.hpp"
 #include "ui/window/frame/title_area.hpp"
 

@@ -16,7 +16,7 @@
 #include "ui/canvas/page_tools.hpp"
 #include "ui/canvas/tools/page_grid_drop.hpp"
 #include "ui/canvas/tools/page_grid_layout.hpp"
-#include "ui/window/menus/page_card_menu.hpp"
+#include "ui/window/widgets/page_card_menu.hpp"
 #include "ui/window/page_grid/page_grid_buttons.hpp"
 #include "ui/window/page_grid/page_grid_gap.hpp"
 #include "ui/window/page_grid/page_grid_header.hpp"

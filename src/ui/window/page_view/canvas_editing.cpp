@@ -22,7 +22,7 @@
 #include "ui/window/overlays/field_overlay.hpp"
 #include "ui/window/overlays/page_overlays.hpp"
 #include "ui/window/overlays/text_box_overlay.hpp"
-#include "ui/window/page_view/tab_view.hpp"
+#include "ui/canvas/tab_view.hpp"
 
 namespace folionix::ui::canvas {
 

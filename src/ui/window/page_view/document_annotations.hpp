@@ -8,7 +8,7 @@
 #include "engine/session/open_document.hpp"
 #include "ui/canvas/page_store.hpp"
 #include "ui/canvas/page_tools.hpp"
-#include "ui/window/page_view/tab_view.hpp"
+#include "ui/canvas/tab_view.hpp"
 
 namespace folionix::ui {
 

@@ -11,6 +11,7 @@
 
 #include "i18n/lookup.hpp"
 #include "ui/frame/zoom_factor.hpp"
+#include "ui/window/page_view/preview_renderer.hpp"
 #include "ui/window/bars/camera_bar.hpp"
 #include "ui/window/commands/tab_actions.hpp"
 #include "ui/window/dialogs/marks/marks_dialogs.hpp"
@@ -43,7 +44,7 @@
 #include "ui/window/page_view/canvas_editing.hpp"
 #include "ui/window/native/texture_sink.hpp"
 #include "ui/window/menus/canvas_context_menu.hpp"
-#include "ui/window/menus/page_card_menu.hpp"
+#include "ui/window/widgets/page_card_menu.hpp"
 #include "ui/window/overlays/field_overlay.hpp"
 #include "ui/window/overlays/fill_text_overlay.hpp"
 #include "ui/window/overlays/page_overlays.hpp"

@@ -5,7 +5,7 @@
 
 #include "ui/canvas/render_schedule.hpp"
 #include "ui/window/frame_input.hpp"
-#include "ui/window/page_view/tab_view.hpp"
+#include "ui/canvas/tab_view.hpp"
 
 // The page view of a document tab: lays the pages out at the tab's zoom and layout, turns the
 // frame's keys and wheel into navigation, scrolling and zoom, draws the pages through the page

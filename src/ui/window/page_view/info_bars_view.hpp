@@ -5,7 +5,7 @@
 
 #include "engine/session/open_document.hpp"
 #include "ui/canvas/info_bars.hpp"
-#include "ui/window/page_view/tab_view.hpp"
+#include "ui/canvas/tab_view.hpp"
 
 // The information bars above a document tab's pages, drawn at the cursor across `width`, and
 // what their buttons ask for.

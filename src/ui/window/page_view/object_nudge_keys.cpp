@@ -9,7 +9,7 @@
 #include "ui/canvas/page_layout.hpp"
 #include "ui/canvas/page_tools.hpp"
 #include "ui/canvas/tools/object_nudge.hpp"
-#include "ui/window/page_view/tab_view.hpp"
+#include "ui/canvas/tab_view.hpp"
 
 namespace folionix::ui {
 

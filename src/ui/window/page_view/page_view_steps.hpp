@@ -10,7 +10,7 @@
 #include "engine/session/open_document.hpp"
 #include "ui/canvas/screen_geometry.hpp"
 #include "ui/canvas/tools/rectangle_tools.hpp"
-#include "ui/window/page_view/tab_view.hpp"
+#include "ui/canvas/tab_view.hpp"
 
 // Steps of the page view's frame that run around the page area: the close request at the start,
 // the tips over the pages, the finished drag of the snapshot and marquee tools and the links into

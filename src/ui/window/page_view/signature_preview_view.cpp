@@ -5,7 +5,7 @@
 #include "engine/document/stamp_signature_image.hpp"
 #include "engine/session/edit_previews.hpp"
 #include "ui/window/page_view/preview_renderer.hpp"
-#include "ui/window/page_view/tab_view.hpp"
+#include "ui/canvas/tab_view.hpp"
 #include "ui/window/native/texture_sink.hpp"
 
 namespace folionix::ui::canvas {

@@ -17,7 +17,7 @@
 #include "ui/window/dialogs/marks/marks_dialogs.hpp"
 #include "ui/window/dialogs/pages/page_tool_rows.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
-#include "ui/window/open/file_pickers.hpp"
+#include "ui/window/native/file_pickers.hpp"
 
 // The page marks dialog: headers and footers, watermarks and backgrounds on a page range, with
 // a schematic marks_preview of the current page.

@@ -10,7 +10,7 @@
 #include "ui/window/commands/comment_defaults.hpp"
 #include "ui/window/commands/edit_path.hpp"
 #include "ui/window/page_view/document_annotations.hpp"
-#include "ui/window/open/file_pickers.hpp"
+#include "ui/window/native/file_pickers.hpp"
 
 // What the page marks, link, comment properties and custom stamp dialogs share in the window:
 // the multi-line box, the openers and the confirmations.

@@ -12,7 +12,7 @@
 #include "ui/window/dialogs/pages/page_tool_actions.hpp"
 #include "ui/window/dialogs/pages/page_tool_rows.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
-#include "ui/window/open/file_pickers.hpp"
+#include "ui/window/native/file_pickers.hpp"
 
 // Replace Pages: the replacement file is chosen first; the dialog then picks which pages of
 // the document take which pages of the file.

@@ -11,7 +11,7 @@
 #include "ui/window/dialogs/pages/page_tool_actions.hpp"
 #include "ui/window/dialogs/pages/page_tool_rows.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
-#include "ui/window/open/file_pickers.hpp"
+#include "ui/window/native/file_pickers.hpp"
 #include "ui/window/files/file_actions.hpp"
 
 // Create PDF from images: the files are chosen and read first; the dialog asks how the pages

@@ -16,7 +16,7 @@
 #include "render/page_text.hpp"
 #include "ui/window/commands/edit_path.hpp"
 #include "ui/window/dialogs/tools/scripts_dialogs.hpp"
-#include "ui/window/open/file_pickers.hpp"
+#include "ui/window/native/file_pickers.hpp"
 
 // What the pump does after a frame in which a script, redaction or clean-up dialog was
 // confirmed, and how those dialogs' records are readied when they open.

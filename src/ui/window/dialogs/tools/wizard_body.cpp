@@ -15,7 +15,7 @@
 #include "ui/window/dialogs/dialog_host.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
 #include "ui/window/dialogs/tools/scripts_dialogs.hpp"
-#include "ui/window/open/file_pickers.hpp"
+#include "ui/window/native/file_pickers.hpp"
 
 // The Action Wizard: the list of actions with the selected one's steps, and the editor of a
 // saved action. Running an action starts from "Start", which asks for the files first.

@@ -1,4 +1,4 @@
-#include "ui/window/menus/field_popups.hpp"
+#include "ui/window/overlays/field_popups.hpp"
 
 #include <imgui.h>
 

@@ -109,8 +109,4 @@ using RendererFactory = std::function<std::unique_ptr<render::Renderer>(
 bool refresh_renderer(TabView& view, const engine::OpenDocument& document,
                       const RendererFactory& make);
 
-// The renderer of a document's current state on the rendering workers.
-std::unique_ptr<render::Renderer> document_renderer(const engine::OpenDocument& document,
-                                                    const cos::SharedBuffer& bytes);
-
 }  // namespace folionix::ui::canvas

@@ -1,4 +1,4 @@
-#include "ui/window/open/file_pickers.hpp"
+#include "ui/window/native/file_pickers.hpp"
 
 #include "i18n/lookup.hpp"
 #include "log/log.hpp"

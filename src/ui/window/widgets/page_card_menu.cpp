@@ -1,4 +1,4 @@
-#include "ui/window/menus/page_card_menu.hpp"
+#include "ui/window/widgets/page_card_menu.hpp"
 
 #include <imgui.h>
 

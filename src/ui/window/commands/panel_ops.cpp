@@ -1,4 +1,4 @@
-#include "ui/window/docking/panel_ops.hpp"
+#include "ui/window/commands/panel_ops.hpp"
 
 #include <utility>
 

@@ -8,7 +8,7 @@
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/side_panel_texts.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/window/widgets/side_panel_contents.hpp"
+#include "ui/window/docking/side_panel_contents.hpp"
 
 namespace folionix::ui::panels {
 

@@ -13,9 +13,9 @@
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/pages_panel_rules.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/window/menus/page_card_menu.hpp"
+#include "ui/window/widgets/page_card_menu.hpp"
 #include "ui/window/widgets/organise_rows.hpp"
-#include "ui/window/widgets/side_panel_contents.hpp"
+#include "ui/window/docking/side_panel_contents.hpp"
 
 namespace folionix::ui::panels {
 

@@ -1,9 +1,8 @@
-#include "ui/window/page_view/tab_view.hpp"
+#include "ui/canvas/tab_view.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-#include "render/mupdf/mupdf_engine.hpp"
 #include "ui/canvas/page_images.hpp"
 
 namespace folionix::ui::canvas {
@@ -185,13 +184,6 @@ bool refresh_renderer(TabView& view, const engine::OpenDocument& document,
     // Images of the old state stay on screen until the new ones arrive.
     if (replaced) view.tab.sync_pages(document.pages);
     return true;
-}
-
-std::unique_ptr<render::Renderer> document_renderer(const engine::OpenDocument& document,
-                                                    const cos::SharedBuffer& bytes) {
-    return std::make_unique<render::Renderer>(render::mupdf::mupdf_engine(), bytes,
-                                              render::document_worker_count(),
-                                              document.render_settings(), false);
 }
 
 }  // namespace folionix::ui::canvas

@@ -1,4 +1,4 @@
-#include "ui/window/widgets/panel_frame.hpp"
+#include "ui/window/docking/panel_frame.hpp"
 
 #include <algorithm>
 #include <filesystem>

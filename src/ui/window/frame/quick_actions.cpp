@@ -1,4 +1,4 @@
-#include "ui/window/widgets/quick_actions.hpp"
+#include "ui/window/frame/quick_actions.hpp"
 
 #include <imgui.h>
 

@@ -1,4 +1,4 @@
-#include "ui/window/widgets/side_panel_contents.hpp"
+#include "ui/window/docking/side_panel_contents.hpp"
 
 #include <imgui.h>
 
