@@ -13,13 +13,14 @@
 #include "ui/frame/tab_strip_layout.hpp"
 #include "ui/frame/title_row_rules.hpp"
 #include "ui/shortcuts/shortcut_label.hpp"
-#include "ui/window/widgets/quick_actions.hpp"
+#include "ui/window/frame/quick_actions.hpp"
 #include "ui/widgets/item_record.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/widgets/icon_button.hpp"
 #include "ui/window/menus/main_menus.hpp"
 #include "ui/window/widgets/menu_rows.hpp"
 #include "ui/window/frame/title_area.hpp"
+#include "ui/window/widgets/flat_button.hpp"
 
 namespace folionix::ui::chrome {
 
@@ -39,33 +40,6 @@ constexpr std::array<ModeTab, 5> mode_tabs = {{
     {settings::WorkspaceMode::Convert, "Convert"},
     {settings::WorkspaceMode::Sign, "E-Sign"},
 }};
-
-ImU32 straight_colour(theme::Color premultiplied) {
-    return theme::packed(frame::straight(premultiplied));
-}
-
-
-// A flat button of this size at the cursor, showing the hand while hovered: its rectangle,
-// whether it was clicked and its hover and press feedback; none when it is clipped away.
-struct FlatButton {
-    ImRect rect;
-    bool pressed = false;
-    icons::Feedback feedback;
-};
-
-std::optional<FlatButton> flat_button(ImGuiID id, float width, float height) {
-    ImGuiWindow* window = ImGui::GetCurrentWindow();
-    const ImVec2 pos = window->DC.CursorPos;
-    const ImRect rect(pos, ImVec2(pos.x + width, pos.y + height));
-    ImGui::ItemSize(rect);
-    if (!ImGui::ItemAdd(rect, id)) return std::nullopt;
-    ImGui::KeepAliveID(id);
-    bool hovered = false;
-    bool held = false;
-    const bool pressed = ImGui::ButtonBehavior(rect, id, &hovered, &held);
-    if (hovered) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
-    return FlatButton{rect, pressed, icons::interaction(id, hovered, held)};
-}
 
 // One tab of a row of tabs: semibold-looking accent text and a soft fill when selected.
 bool tab_button(const std::string& label, bool selected, float height) {
@@ -104,32 +78,6 @@ std::string palette_shortcut() {
 }
 
 }  // namespace
-
-bool icon_text_button(const char* id_text, std::string_view icon, const std::string& label,
-                      float height) {
-    ImGuiWindow* window = ImGui::GetCurrentWindow();
-    const ImVec2 text = ImGui::CalcTextSize(label.c_str());
-    const ImGuiID id = window->GetID(id_text);
-    const auto button = flat_button(id, text.x + 38, height);
-    if (!button) return false;
-    const auto& [rect, pressed, f] = *button;
-    const theme::Palette p = theme::palette();
-    const theme::Color fill = frame::mix(frame::fade(p.hover_bg, f.hover), p.pressed_bg, f.press);
-    ImDrawList* painter = window->DrawList;
-    if (fill.a > 0) painter->AddRectFilled(rect.Min, rect.Max, straight_colour(fill), p.radius);
-    const float cy = (rect.Min.y + rect.Max.y) / 2 + f.press;
-    icons::paint_icon(*painter, ImVec2(rect.Min.x + 8, cy - 8), ImVec2(rect.Min.x + 24, cy + 8),
-                      icon, 16, theme::packed(p.icon));
-    painter->AddText(ImVec2(rect.Min.x + 28, cy - text.y / 2), theme::packed(p.text),
-                     label.c_str());
-    WidgetNode node;
-    node.id = id;
-    node.role = "Button";
-    node.clickable = node.focusable = true;
-    node.label = label;
-    widgets::record_last_item(std::move(node), ImGui::IsItemFocused());
-    return pressed || widgets::driver_clicked(id);
-}
 
 void command_search_launcher(App& app) {
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(4, 0));

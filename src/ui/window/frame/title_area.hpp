@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "ui/window/app.hpp"
+#include "ui/window/widgets/flat_button.hpp"
 
 // The two title rows of the main window: the document tab strip with the Home tab, the Open
 // button and the theme and help buttons; then the menu row with the main menu, the workspace
@@ -24,10 +25,5 @@ void main_menu_row(App& app, ImU32 divider);
 // The launcher at the end of the menu row: the quick actions and the search pill that opens
 // the command palette.
 void command_search_launcher(App& app);
-
-// A flat button of an icon and a label, as wide as the label plus 38 points; listed for automation
-// under its label.
-bool icon_text_button(const char* id_text, std::string_view icon, const std::string& label,
-                      float height);
 
 }  // namespace folionix::ui::chrome

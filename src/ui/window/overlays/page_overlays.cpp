@@ -23,7 +23,6 @@
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
-#include "ui/window/files/file_actions.hpp"
 #include "ui/canvas/tab_view.hpp"
 
 namespace folionix::ui::canvas {

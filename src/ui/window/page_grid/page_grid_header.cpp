@@ -17,7 +17,7 @@
 #include "ui/window/widgets/icon_button.hpp"
 #include "ui/window/widgets/page_card_menu.hpp"
 #include "ui/window/page_grid/page_grid_buttons.hpp"
-#include "ui/window/frame/title_area.hpp"
+#include "ui/window/widgets/flat_button.hpp"
 
 namespace folionix::ui::canvas {
 

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include "ui/theme/theme.hpp"
+#include "ui/window/widgets/icon_button.hpp"
+
+// The flat buttons of the title rows and the organise view's header: no frame, a soft fill
+// while hovered or pressed.
+namespace folionix::ui::chrome {
+
+// The packed colour of a premultiplied theme colour.
+ImU32 straight_colour(theme::Color premultiplied);
+
+// A flat button of this size at the cursor, showing the hand while hovered: its rectangle,
+// whether it was clicked and its hover and press feedback; none when it is clipped away.
+struct FlatButton {
+    ImRect rect;
+    bool pressed = false;
+    icons::Feedback feedback;
+};
+std::optional<FlatButton> flat_button(ImGuiID id, float width, float height);
+
+// A flat button of an icon and a label, as wide as the label plus 38 points; listed for automation
+// under its label.
+bool icon_text_button(const char* id_text, std::string_view icon, const std::string& label,
+                      float height);
+
+}  // namespace folionix::ui::chrome
