@@ -16,6 +16,7 @@
 #include "redact/marks.hpp"
 #include "redact/overlay.hpp"
 #include "redact/page_contents.hpp"
+#include "redact/xobject_pruning.hpp"
 
 namespace folionix::redact {
 
@@ -111,6 +112,7 @@ Result<void> redact_page_content(cos::Document& document, const Group& group,
 
     // Earlier overlays were left out of the interpretation; map its streams back onto the parts.
     std::vector<cos::Object> parts = contents.parts;
+    std::vector<cos::Bytes> new_data = contents.data;
     std::size_t next = 0;
     bool replaced = false;
     for (std::size_t i = 0; i < parts.size(); ++i) {
@@ -121,6 +123,7 @@ Result<void> redact_page_content(cos::Document& document, const Group& group,
         const std::optional<cos::Bytes>& bytes = outcome.streams[next++];
         if (!bytes)
             continue;
+        new_data[i] = *bytes;
         cos::Dictionary copy = dict.value_or(cos::Dictionary{});
         copy.remove("Length");
         copy.remove("FXAdded");
@@ -133,7 +136,9 @@ Result<void> redact_page_content(cos::Document& document, const Group& group,
         return std::unexpected(RedactError(cos::Error::not_dictionary(page.id)));
     if (replaced) {
         dict->set("Contents", cos::Array(std::move(parts)));
-        dict->set("Resources", resources);
+        // An image whose invocations went must not stay reachable through the resources.
+        dict->set("Resources", resources_without_unpainted(document, resources,
+                                                           outcome.dropped_xobject_names, new_data));
     }
     // A thumbnail pictures the page as it was; private data may hold an editable copy of it.
     dict->remove("Thumb");

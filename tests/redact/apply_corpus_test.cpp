@@ -174,6 +174,23 @@ TEST(RedactApply, TheOverlayIsDrawnInTheMarksFontSizeAndPlace) {
     EXPECT_EQ(count_of(saved->bytes, "%%EOF"), 1u);
 }
 
+TEST(RedactApply, AnImageUnderAMarkGoesWhole) {
+    REQUIRE_TOOLS();
+    if (command_output("command -v pdfimages").empty())
+        GTEST_SKIP() << "pdfimages is missing";
+    cos::Document doc = open_corpus("filters/lzw-imagemagick.pdf");  // a 16 x 16 image, 3.84 wide
+    add_mark(doc, 0, {0, 0, 2, 2});
+    const auto report = apply_redactions(doc, std::nullopt);
+    ASSERT_TRUE(report) << report.error().to_string();
+    EXPECT_EQ(report->content.images_removed, 1u);
+    const auto saved = save(doc, "folionix-redact-image.pdf");
+    const std::string images = command_output("pdfimages -list '" + saved->path.string() + "'");
+    EXPECT_EQ(images.find(" image "), std::string::npos) << images;
+    EXPECT_EQ(qdf_text(saved->path).find("/Subtype /Image"), std::string::npos)
+        << "the image is no longer reachable, so it is not saved";
+    expect_nothing_under(*saved, 1, {{0, 0, 2, 2}});
+}
+
 TEST(RedactApply, AMarkWithoutFillPaintsNothing) {
     REQUIRE_TOOLS();
     cos::Document doc = open_corpus("annots/redact.pdf");

@@ -50,6 +50,10 @@ struct ContentOutcome {
     // XObject invocations whose box meets a mark. Their content is not inspected yet, so the
     // driver refuses rather than leave what they draw.
     std::uint64_t xobjects_under_marks = 0;
+    // Resource names whose invocations were removed, one per invocation, and the XObjects they
+    // named: the caller drops the names the new content no longer uses.
+    std::vector<std::string> dropped_xobject_names;
+    std::vector<cos::ObjectId> affected_xobjects;
     // Text shown in a vertical-writing font while marks were pending.
     bool vertical_text = false;
     // Sections and XObject invocations of hidden optional content met.

@@ -236,7 +236,10 @@ class Interpreter {
             inline_image(std::move(op), outcome);
             return;
         } else if (op.op == "Do") {
-            invocation(op, outcome);
+            if (invocation(op, outcome)) {
+                changed();
+                return;
+            }
             if (hidden_invocation(op, outcome) && removing_hidden()) {
                 changed();
                 return;
@@ -382,18 +385,23 @@ class Interpreter {
         changed();
     }
 
-    // What an XObject draws is not inspected yet: an invocation whose box meets a mark is
-    // counted so that the driver refuses the page instead of leaving its drawing in place.
-    void invocation(const content::Operation& op, ContentOutcome& outcome) {
+    // An image under a mark goes whole: its covered pixels are not blanked in a copy yet. What a
+    // form draws is not inspected yet: a form whose box meets a mark is counted so that the
+    // driver refuses the page instead of leaving its drawing in place. True when the invocation
+    // was dropped.
+    bool invocation(const content::Operation& op, ContentOutcome& outcome) {
         if (context_.marks.empty() || op.operands.empty())
-            return;
-        const auto name = op.operands.back().as_name();
+            return false;
+        const auto name = op.operands.front().as_name();
         const cos::Object* value = name ? xobjects_.get(*name) : nullptr;
-        if (value == nullptr)
-            return;
-        const std::optional<cos::Dictionary> dict = document_.resolve_dict(*value);
-        if (!dict)
-            return;
+        const auto id = value ? value->as_reference() : std::nullopt;
+        if (!id)
+            return false;
+        const cos::SharedObject object = document_.get_object(id->number);
+        const cos::Stream* stream = object->as_stream();
+        if (stream == nullptr)
+            return false;
+        const cos::Dictionary* dict = &stream->dict;
         const cos::Object* subtype = dict->get("Subtype");
         Area box{0, 0, 1, 1};
         geom::Matrix matrix = ctm_;
@@ -412,11 +420,17 @@ class Interpreter {
                         matrix = geom::Matrix::concat(*form, ctm_);
                 }
             }
-        } else if (subtype == nullptr || !subtype->is_name("Image")) {
-            return;
+            if (meets_a_mark(context_.marks, mapped_box(matrix, box)))
+                ++outcome.xobjects_under_marks;
+            return false;
         }
-        if (meets_a_mark(context_.marks, mapped_box(matrix, box)))
-            ++outcome.xobjects_under_marks;
+        if (subtype == nullptr || !subtype->is_name("Image") || context_.count_only ||
+            !meets_a_mark(context_.marks, mapped_box(matrix, box)))
+            return false;
+        ++context_.report->images_removed;
+        outcome.dropped_xobject_names.emplace_back(*name);
+        outcome.affected_xobjects.push_back(*id);
+        return true;
     }
 
     bool inside_hidden() const {
@@ -454,6 +468,8 @@ class Interpreter {
         if (oc == nullptr || !optional_content_hidden(document_, *oc, context_.off_groups))
             return false;
         ++outcome.hidden_content_count;
+        if (removing_hidden())
+            outcome.dropped_xobject_names.emplace_back(*name);
         return true;
     }
 

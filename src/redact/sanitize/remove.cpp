@@ -13,6 +13,7 @@
 #include "redact/interp/interpret.hpp"
 #include "redact/marks.hpp"
 #include "redact/page_contents.hpp"
+#include "redact/xobject_pruning.hpp"
 #include "redact/sanitize/annotation_subtype.hpp"
 
 namespace folionix::redact::sanitize {
@@ -75,10 +76,12 @@ Result<void> remove_hidden_content(cos::Document& document, bool hidden_text, bo
         if (outcome.skipped > 0)
             return std::unexpected(RedactError::unreadable_content(i + 1));
         std::vector<cos::Object> parts = contents.parts;
+        std::vector<cos::Bytes> new_data = contents.data;
         bool replaced = false;
         for (std::size_t p = 0; p < parts.size(); ++p) {
             if (!outcome.streams[p])
                 continue;
+            new_data[p] = *outcome.streams[p];
             cos::Dictionary copy = document.resolve_dict(parts[p]).value_or(cos::Dictionary{});
             copy.remove("Length");
             parts[p] = document.add_object(cos::Stream::new_flate(std::move(copy), *outcome.streams[p]));
@@ -89,7 +92,8 @@ Result<void> remove_hidden_content(cos::Document& document, bool hidden_text, bo
         cos::Object object = FOLIONIX_TRY(editable(document, page.id));
         cos::Dictionary* dict = dictionary_in(object);
         dict->set("Contents", cos::Array(std::move(parts)));
-        dict->set("Resources", resources);
+        dict->set("Resources", resources_without_unpainted(document, resources,
+                                                           outcome.dropped_xobject_names, new_data));
         document.replace_object(page.id.number, page.id.generation, std::move(object));
     }
     return {};

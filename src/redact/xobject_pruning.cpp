@@ -1,0 +1,42 @@
+#include "redact/xobject_pruning.hpp"
+
+#include <set>
+
+#include "content/joined_content.hpp"
+#include "content/parse.hpp"
+
+namespace folionix::redact {
+
+void drop_unpainted_xobjects(cos::Dictionary& xobjects, std::span<const std::string> names,
+                             std::span<const cos::Bytes> contents) {
+    if (names.empty())
+        return;
+    const content::JoinedContent joined = content::JoinedContent::make(contents);
+    std::set<std::string, std::less<>> painted;
+    for (const content::Operation& op : content::parse(joined.bytes, joined.ends).operations) {
+        if (op.op != "Do" || op.operands.empty())
+            continue;
+        if (const auto name = op.operands.front().as_name())
+            painted.emplace(*name);
+    }
+    for (const std::string& name : names) {
+        if (!painted.contains(name))
+            xobjects.remove(name);
+    }
+}
+
+cos::Dictionary resources_without_unpainted(const cos::Document& document, cos::Dictionary resources,
+                                            std::span<const std::string> names,
+                                            std::span<const cos::Bytes> contents) {
+    if (names.empty())
+        return resources;
+    const cos::Object* value = resources.get("XObject");
+    if (value == nullptr)
+        return resources;
+    cos::Dictionary xobjects = document.resolve_dict(*value).value_or(cos::Dictionary{});
+    drop_unpainted_xobjects(xobjects, names, contents);
+    resources.set("XObject", std::move(xobjects));
+    return resources;
+}
+
+}  // namespace folionix::redact
