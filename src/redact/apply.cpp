@@ -7,6 +7,7 @@
 
 #include "base/try.hpp"
 #include "base/utf8.hpp"
+#include "edit/mark_resources.hpp"
 #include "edit/page_mark.hpp"
 #include "fonts/undrawn.hpp"
 #include "fonts/winansi.hpp"
@@ -93,9 +94,26 @@ std::vector<Group> page_groups(const std::vector<RedactionMark>& marks) {
 
 // Rewrites the page's content under its marks and stores the new streams as new objects, so a
 // stream another page also draws stays as it was for that page.
-Result<void> redact_page_content(cos::Document& document, const Group& group,
+// The page as it stands now: its own entries, and what it inherits from the page tree as the
+// list read before any change gave it. Applying changes pages, never the tree, so the page list
+// is read once rather than for every page of a large file.
+pages::Page page_now(const cos::Document& document, const pages::Page& listed) {
+    std::optional<cos::Dictionary> own = document.resolve_dict(cos::Object(listed.id));
+    if (!own)
+        return listed;
+    for (const std::string_view key : {"Resources", "MediaBox", "CropBox", "Rotate"}) {
+        if (!own->contains_key(key)) {
+            if (const cos::Object* inherited = listed.dict.get(key))
+                own->set(key, inherited->clone());
+        }
+    }
+    return pages::Page{std::move(*own), listed.id};
+}
+
+Result<void> redact_page_content(cos::Document& document, const pages::Page& listed,
+                                 const Group& group,
                                  RedactionReport& report) {
-    const pages::Page page = pages::catalog_pages(document).at(group.page);
+    const pages::Page page = page_now(document, listed);
     const PageContents contents = FOLIONIX_TRY(read_page_contents(document, page.dict, group.page));
     const cos::Dictionary resources = resources_of(document, page.dict);
     interp::PassContext context;
@@ -107,8 +125,6 @@ Result<void> redact_page_content(cos::Document& document, const Group& group,
         return std::unexpected(RedactError::unreadable_content(group.page + 1));
     if (outcome.vertical_text)
         return std::unexpected(RedactError::vertical_text(group.page + 1));
-    if (outcome.xobjects_under_marks > 0)
-        return std::unexpected(RedactError::not_verified(outcome.xobjects_under_marks));
 
     // Earlier overlays were left out of the interpretation; map its streams back onto the parts.
     std::vector<cos::Object> parts = contents.parts;
@@ -137,8 +153,7 @@ Result<void> redact_page_content(cos::Document& document, const Group& group,
     if (replaced) {
         dict->set("Contents", cos::Array(std::move(parts)));
         // An image whose invocations went must not stay reachable through the resources.
-        dict->set("Resources", resources_without_unpainted(document, resources,
-                                                           outcome.dropped_xobject_names, new_data));
+        dict->set("Resources", with_xobject_changes(document, resources, outcome, new_data));
     }
     // A thumbnail pictures the page as it was; private data may hold an editable copy of it.
     dict->remove("Thumb");
@@ -257,8 +272,9 @@ void drop_replies_to(cos::Document& document, const std::set<cos::ObjectId>& rem
     }
 }
 
-Result<std::uint64_t> items_left_under_marks(const cos::Document& document, const Group& group) {
-    const pages::Page page = pages::catalog_pages(document).at(group.page);
+Result<std::uint64_t> items_left_under_marks(cos::Document& document,
+                                             const pages::Page& listed, const Group& group) {
+    const pages::Page page = page_now(document, listed);
     const PageContents contents = FOLIONIX_TRY(read_page_contents(document, page.dict, group.page));
     interp::ContentCounters scratch;
     interp::PassContext context;
@@ -294,23 +310,28 @@ Result<RedactionReport> apply_redactions(cos::Document& document,
         overlay_pages.push_back({group.page, group.marks});
     const std::vector<PageOverlay> overlays = FOLIONIX_TRY(write_overlays(overlay_pages));
 
+    const std::vector<pages::Page> listed = pages::catalog_pages(document);
     std::set<cos::ObjectId> removed;
     for (const Group& group : groups) {
-        FOLIONIX_TRY_VOID(redact_page_content(document, group, report));
-        const pages::Page page = pages::catalog_pages(document).at(group.page);
-        FOLIONIX_TRY_VOID(unlink_annotations(document, group, page, removed, report));
+        FOLIONIX_TRY_VOID(redact_page_content(document, listed.at(group.page), group, report));
+        FOLIONIX_TRY_VOID(unlink_annotations(document, group, page_now(document, listed.at(group.page)),
+                                             removed, report));
     }
     drop_replies_to(document, removed);
     for (const PageOverlay& overlay : overlays) {
         if (overlay.content.empty())
             continue;
-        auto added = edit::add_page_mark_content(document, overlay.page, "Redaction", overlay.content);
+        const pages::Page page = page_now(document, listed.at(overlay.page));
+        auto resources = edit::ensure_mark_resources(document, page, std::nullopt, overlay.content);
+        if (!resources)
+            return std::unexpected(RedactError(resources.error()));
+        auto added = edit::append_page_mark_stream(document, page.id, "Redaction", overlay.content, false);
         if (!added)
             return std::unexpected(RedactError(added.error()));
     }
     std::uint64_t left = 0;
     for (const Group& group : groups)
-        left += FOLIONIX_TRY(items_left_under_marks(document, group));
+        left += FOLIONIX_TRY(items_left_under_marks(document, listed.at(group.page), group));
     if (left > 0)
         return std::unexpected(RedactError::not_verified(left));
     document.rewrite_required = true;

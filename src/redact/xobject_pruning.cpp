@@ -25,16 +25,17 @@ void drop_unpainted_xobjects(cos::Dictionary& xobjects, std::span<const std::str
     }
 }
 
-cos::Dictionary resources_without_unpainted(const cos::Document& document, cos::Dictionary resources,
-                                            std::span<const std::string> names,
-                                            std::span<const cos::Bytes> contents) {
-    if (names.empty())
+cos::Dictionary with_xobject_changes(const cos::Document& document, cos::Dictionary resources,
+                                     const interp::ContentOutcome& outcome,
+                                     std::span<const cos::Bytes> contents) {
+    if (outcome.added_xobjects.empty() && outcome.dropped_xobject_names.empty())
         return resources;
     const cos::Object* value = resources.get("XObject");
-    if (value == nullptr)
-        return resources;
-    cos::Dictionary xobjects = document.resolve_dict(*value).value_or(cos::Dictionary{});
-    drop_unpainted_xobjects(xobjects, names, contents);
+    cos::Dictionary xobjects =
+        value ? document.resolve_dict(*value).value_or(cos::Dictionary{}) : cos::Dictionary{};
+    drop_unpainted_xobjects(xobjects, outcome.dropped_xobject_names, contents);
+    for (const auto& [name, id] : outcome.added_xobjects)
+        xobjects.set(name, id);
     resources.set("XObject", std::move(xobjects));
     return resources;
 }

@@ -6,6 +6,7 @@
 
 #include "cos/document.hpp"
 #include "cos/object.hpp"
+#include "redact/interp/context.hpp"
 
 namespace folionix::redact {
 
@@ -14,10 +15,16 @@ namespace folionix::redact {
 void drop_unpainted_xobjects(cos::Dictionary& xobjects, std::span<const std::string> names,
                              std::span<const cos::Bytes> contents);
 
-// The resources with the listed XObject names dropped where the content no longer paints them;
-// the XObject dictionary becomes a direct one of the resources' own.
-cos::Dictionary resources_without_unpainted(const cos::Document& document, cos::Dictionary resources,
-                                            std::span<const std::string> names,
-                                            std::span<const cos::Bytes> contents);
+// The resources after an interpretation: the XObject names it dropped removed where `contents`
+// no longer paints them, and the redacted copies it added entered. Unchanged without either.
+cos::Dictionary with_xobject_changes(const cos::Document& document, cos::Dictionary resources,
+                                     const interp::ContentOutcome& outcome,
+                                     std::span<const cos::Bytes> contents);
+inline cos::Dictionary with_xobject_changes(const cos::Document& document, cos::Dictionary resources,
+                                            const interp::ContentOutcome& outcome,
+                                            const cos::Bytes& content) {
+    return with_xobject_changes(document, std::move(resources), outcome,
+                                std::span<const cos::Bytes>(&content, 1));
+}
 
 }  // namespace folionix::redact

@@ -11,7 +11,7 @@
 using namespace folionix;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const cos::Document document = cos::Document::new_document();
+    cos::Document document = cos::Document::new_document();
     const std::vector<cos::Bytes> streams{cos::Bytes(data, data + size / 2),
                                           cos::Bytes(data + size / 2, data + size)};
     redact::interp::ContentCounters counters;

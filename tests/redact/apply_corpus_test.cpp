@@ -191,6 +191,24 @@ TEST(RedactApply, AnImageUnderAMarkGoesWhole) {
     expect_nothing_under(*saved, 1, {{0, 0, 2, 2}});
 }
 
+TEST(RedactApply, FormsUnderAMarkAreReplacedByRedactedCopies) {
+    REQUIRE_TOOLS();
+    cos::Document doc = open_corpus("filters/nested-form-xobjects.pdf");  // "FX2" drawn in a form
+    const Area mark{70, 310, 120, 340};
+    add_mark(doc, 0, mark);
+    const auto report = apply_redactions(doc, std::nullopt);
+    ASSERT_TRUE(report) << report.error().to_string();
+    EXPECT_GE(report->content.forms_rewritten, 1u);
+    EXPECT_EQ(report->content.glyphs_removed, 3u);
+    const auto saved = save(doc, "folionix-redact-forms.pdf");
+    expect_nothing_under(*saved, 1, {mark});
+    const std::string text = command_output("pdftotext '" + saved->path.string() + "' - 2>/dev/null");
+    EXPECT_EQ(text.find("FX2"), std::string::npos) << text;
+    EXPECT_NE(text.find("FX1"), std::string::npos) << text;
+    EXPECT_NE(text.find("Page"), std::string::npos) << text;
+    EXPECT_EQ(qdf_text(saved->path).find("(FX2)"), std::string::npos) << "the original form is not saved";
+}
+
 TEST(RedactApply, AMarkWithoutFillPaintsNothing) {
     REQUIRE_TOOLS();
     cos::Document doc = open_corpus("annots/redact.pdf");

@@ -19,7 +19,7 @@ struct Interpreted {
 };
 
 Interpreted run(std::vector<std::string_view> streams, std::vector<Area> marks, bool count_only = false) {
-    const cos::Document doc = cos::Document::new_document();
+    cos::Document doc = cos::Document::new_document();
     std::vector<cos::Bytes> data;
     for (std::string_view s : streams)
         data.push_back(bytes_of(s));

@@ -38,6 +38,10 @@ struct PassContext {
     std::set<cos::ObjectId> off_groups;
     ContentCounters* report = nullptr;
     bool count_only = false;
+    // Forms being interpreted around the content at hand; 0 for page content.
+    std::uint64_t form_depth = 0;
+    // Names handed out to new XObjects during this page's pass.
+    std::vector<std::string> issued_names;
     // Fonts prepared in the current resource scope, by resource name.
     std::map<std::string, std::shared_ptr<const fonts::PdfFont>, std::less<>> font_cache;
 };
@@ -47,13 +51,16 @@ struct ContentOutcome {
     std::vector<std::optional<cos::Bytes>> streams;
     // Count-only passes: glyphs and inline images found under a mark.
     std::uint64_t items_under_marks = 0;
-    // XObject invocations whose box meets a mark. Their content is not inspected yet, so the
-    // driver refuses rather than leave what they draw.
+    // Counting passes: forms under a mark too deep or unreadable to inspect, which applying
+    // removes.
     std::uint64_t xobjects_under_marks = 0;
     // Resource names whose invocations were removed, one per invocation, and the XObjects they
     // named: the caller drops the names the new content no longer uses.
     std::vector<std::string> dropped_xobject_names;
     std::vector<cos::ObjectId> affected_xobjects;
+    // Redacted copies stored during the call: the caller enters each name with a reference to
+    // its object into the XObject resources of the content.
+    std::vector<std::pair<std::string, cos::ObjectId>> added_xobjects;
     // Text shown in a vertical-writing font while marks were pending.
     bool vertical_text = false;
     // Sections and XObject invocations of hidden optional content met.

@@ -10,6 +10,7 @@
 #include "redact/interp/clip.hpp"
 #include "redact/interp/text.hpp"
 #include "redact/interp/visibility.hpp"
+#include "redact/xobject_pruning.hpp"
 
 namespace folionix::redact::interp {
 
@@ -102,13 +103,17 @@ bool meets_a_mark(std::span<const Area> marks, const Area& box) {
     return std::any_of(marks.begin(), marks.end(), [&](const Area& m) { return overlaps(m, box); });
 }
 
+// Forms nested deeper than this under a mark are removed rather than inspected.
+constexpr std::uint64_t kMaxFormDepth = 12;
+
 class Interpreter {
   public:
-    Interpreter(const cos::Document& document, PassContext& context, const cos::Dictionary& resources,
+    Interpreter(cos::Document& document, PassContext& context, const cos::Dictionary& resources,
                 const geom::Matrix& initial)
         : document_(document),
           context_(context),
           fonts_(subdictionary(document, resources, "Font")),
+          resources_(resources),
           xobjects_(subdictionary(document, resources, "XObject")),
           properties_(subdictionary(document, resources, "Properties")),
           ctm_(initial) {}
@@ -385,10 +390,9 @@ class Interpreter {
         changed();
     }
 
-    // An image under a mark goes whole: its covered pixels are not blanked in a copy yet. What a
-    // form draws is not inspected yet: a form whose box meets a mark is counted so that the
-    // driver refuses the page instead of leaving its drawing in place. True when the invocation
-    // was dropped.
+    // An image under a mark goes whole: its covered pixels are not blanked in a copy yet. A form
+    // under a mark, or any form while hidden content is searched, is interpreted in turn. True
+    // when the invocation was replaced or dropped.
     bool invocation(const content::Operation& op, ContentOutcome& outcome) {
         if (context_.marks.empty() || op.operands.empty())
             return false;
@@ -407,7 +411,8 @@ class Interpreter {
         geom::Matrix matrix = ctm_;
         if (subtype != nullptr && subtype->is_name("Form")) {
             const cos::Object* bbox = dict->get("BBox");
-            const cos::Array* array = bbox ? document_.resolve(*bbox)->as_array() : nullptr;
+            const cos::SharedObject resolved_box = bbox ? document_.resolve(*bbox) : nullptr;
+            const cos::Array* array = resolved_box ? resolved_box->as_array() : nullptr;
             const std::vector<double> n = array ? numbers_of(*array) : std::vector<double>{};
             // Without a usable box the form could draw anywhere.
             box = n.size() == 4 ? Area{std::min(n[0], n[2]), std::min(n[1], n[3]),
@@ -420,9 +425,11 @@ class Interpreter {
                         matrix = geom::Matrix::concat(*form, ctm_);
                 }
             }
-            if (meets_a_mark(context_.marks, mapped_box(matrix, box)))
-                ++outcome.xobjects_under_marks;
-            return false;
+            const bool searching = context_.page_box || context_.hidden_layers;
+            if (!searching && (context_.marks.empty() ||
+                               (n.size() == 4 && !meets_a_mark(context_.marks, mapped_box(matrix, box)))))
+                return false;
+            return form(*name, *id, *stream, matrix, outcome);
         }
         if (subtype == nullptr || !subtype->is_name("Image") || context_.count_only ||
             !meets_a_mark(context_.marks, mapped_box(matrix, box)))
@@ -431,6 +438,76 @@ class Interpreter {
         outcome.dropped_xobject_names.emplace_back(*name);
         outcome.affected_xobjects.push_back(*id);
         return true;
+    }
+
+    // Interprets a form under a mark and replaces it by a redacted copy when its content
+    // changes; a form too deep or unreadable to inspect goes. True when the Do was replaced or
+    // dropped (the replacement already emitted).
+    bool form(std::string_view name, cos::ObjectId id, const cos::Stream& stream,
+              const geom::Matrix& matrix, ContentOutcome& outcome) {
+        std::optional<cos::Bytes> data;
+        if (context_.form_depth < kMaxFormDepth) {
+            if (auto decoded = stream.decode_strict())
+                data = std::move(*decoded);
+        }
+        if (!data) {
+            if (context_.count_only) {
+                ++outcome.xobjects_under_marks;
+                return false;
+            }
+            ++context_.report->forms_removed;
+            outcome.dropped_xobject_names.emplace_back(name);
+            outcome.affected_xobjects.push_back(id);
+            return true;
+        }
+        const cos::Object* own = stream.dict.get("Resources");
+        const cos::Dictionary resources =
+            own ? document_.resolve_dict(*own).value_or(resources_) : resources_;
+        auto fonts = std::move(context_.font_cache);
+        context_.font_cache.clear();
+        ++context_.form_depth;
+        ContentOutcome child = Interpreter(document_, context_, resources, matrix)
+                                   .run(std::span<const cos::Bytes>(&*data, 1));
+        --context_.form_depth;
+        context_.font_cache = std::move(fonts);
+        outcome.items_under_marks += child.items_under_marks;
+        outcome.xobjects_under_marks += child.xobjects_under_marks;
+        outcome.hidden_content_count += child.hidden_content_count;
+        outcome.vertical_text = outcome.vertical_text || child.vertical_text;
+        outcome.skipped += child.skipped;
+        outcome.affected_xobjects.insert(outcome.affected_xobjects.end(),
+                                         child.affected_xobjects.begin(),
+                                         child.affected_xobjects.end());
+        const bool changed_form = child.streams.front() || !child.added_xobjects.empty() ||
+                                  !child.dropped_xobject_names.empty();
+        if (context_.count_only || !changed_form)
+            return false;
+        const cos::Bytes& content = child.streams.front() ? *child.streams.front() : *data;
+        cos::Dictionary copy = stream.dict;
+        copy.remove("Length");
+        copy.set("Resources", with_xobject_changes(document_, resources, child, content));
+        const cos::ObjectId stored = document_.add_object(cos::Stream::new_flate(std::move(copy), content));
+        const std::string fresh = fresh_name();
+        xobjects_.set(fresh, stored);
+        outcome.added_xobjects.emplace_back(fresh, stored);
+        outcome.dropped_xobject_names.emplace_back(name);
+        outcome.affected_xobjects.push_back(id);
+        ++context_.report->forms_rewritten;
+        emit(content::Operation::make("Do", {cos::Object::name(fresh)}));
+        return true;
+    }
+
+    // "FXRedacted{n}" with the smallest n that neither the resources nor this pass have used.
+    std::string fresh_name() {
+        for (std::uint64_t n = 1;; ++n) {
+            std::string name = "FXRedacted" + std::to_string(n);
+            const auto& issued = context_.issued_names;
+            if (xobjects_.contains_key(name) ||
+                std::find(issued.begin(), issued.end(), name) != issued.end())
+                continue;
+            context_.issued_names.push_back(name);
+            return name;
+        }
     }
 
     bool inside_hidden() const {
@@ -473,9 +550,10 @@ class Interpreter {
         return true;
     }
 
-    const cos::Document& document_;
+    cos::Document& document_;
     PassContext& context_;
     cos::Dictionary fonts_;
+    cos::Dictionary resources_;
     cos::Dictionary xobjects_;
     cos::Dictionary properties_;
     std::vector<bool> hidden_sections_;  // one per open marked-content section
@@ -491,7 +569,7 @@ class Interpreter {
 
 }  // namespace
 
-ContentOutcome redact_content(const cos::Document& document, PassContext& context,
+ContentOutcome redact_content(cos::Document& document, PassContext& context,
                               std::span<const cos::Bytes> streams, const cos::Dictionary& resources,
                               const geom::Matrix& initial) {
     return Interpreter(document, context, resources, initial).run(streams);

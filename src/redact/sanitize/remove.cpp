@@ -92,8 +92,7 @@ Result<void> remove_hidden_content(cos::Document& document, bool hidden_text, bo
         cos::Object object = FOLIONIX_TRY(editable(document, page.id));
         cos::Dictionary* dict = dictionary_in(object);
         dict->set("Contents", cos::Array(std::move(parts)));
-        dict->set("Resources", resources_without_unpainted(document, resources,
-                                                           outcome.dropped_xobject_names, new_data));
+        dict->set("Resources", with_xobject_changes(document, resources, outcome, new_data));
         document.replace_object(page.id.number, page.id.generation, std::move(object));
     }
     return {};

@@ -156,6 +156,8 @@ std::uint64_t count_hidden_content(const cos::Document& document, bool hidden_te
         off.insert(groups.begin(), groups.end());
     }
     std::uint64_t count = 0;
+    // Counting stores nothing, but the interpreter may; it gets a copy of its own.
+    cos::Document copy = document.clone();
     const std::vector<pages::Page> pages = pages::catalog_pages(document);
     for (std::size_t i = 0; i < pages.size(); ++i) {
         const auto contents = read_page_contents(document, pages[i].dict, i);
@@ -176,7 +178,7 @@ std::uint64_t count_hidden_content(const cos::Document& document, bool hidden_te
         const cos::Dictionary resources =
             value ? document.resolve_dict(*value).value_or(cos::Dictionary{}) : cos::Dictionary{};
         const interp::ContentOutcome outcome = interp::redact_content(
-            document, context, contents->data, resources, geom::Matrix{});
+            copy, context, contents->data, resources, geom::Matrix{});
         count += hidden_text ? outcome.items_under_marks : outcome.hidden_content_count;
     }
     return count;
