@@ -61,6 +61,17 @@ TEST(RedactInterpreter, CutsCoveredGlyphsAndKeepsThePlaceOfTheRest) {
     }
 }
 
+TEST(RedactInterpreter, ASectionThatLostContentLosesTheTextsDescribingIt) {
+    const Interpreted cut = run({"/Span <</ActualText (ABC) /Lang (en)>> BDC " + std::string(kAbc) +
+                                 " EMC /Span <</Alt (kept)>> BDC 0 0 m 1 1 l S EMC"},
+                                {kOverB});
+    const std::string out = text_of(cut.outcome.streams[0]);
+    EXPECT_EQ(out.find("ActualText"), std::string::npos) << out;
+    EXPECT_NE(out.find("/Lang (en)"), std::string::npos) << out;
+    EXPECT_NE(out.find("/Alt (kept)"), std::string::npos) << "a section that lost nothing keeps it";
+    EXPECT_EQ(cut.counters.property_lists_cleaned, 1u);
+}
+
 TEST(RedactInterpreter, RewritesOnlyTheStreamsThatChange) {
     const Interpreted r = run({"BT /F1 12 Tf 100 700 Td ET", "BT /F1 12 Tf 100 700 Td (ABC) Tj ET",
                        "0 0 m 10 10 l S"},

@@ -106,6 +106,14 @@ bool meets_a_mark(std::span<const Area> marks, const Area& box) {
 // Forms nested deeper than this under a mark are removed rather than inspected.
 constexpr std::uint64_t kMaxFormDepth = 12;
 
+// An open marked-content section: where its BDC or BMC went, and whether content inside it was
+// removed.
+struct OpenSection {
+    std::size_t stream = 0;
+    std::size_t index = 0;
+    bool lost = false;
+};
+
 class Interpreter {
   public:
     Interpreter(cos::Document& document, PassContext& context, const cos::Dictionary& resources,
@@ -152,6 +160,8 @@ class Interpreter {
             current_ = streams.size() - 1;
             flush_pending();
         }
+        for (auto it = marked_.rbegin(); it != marked_.rend(); ++it)
+            close_marked(*it);
         if (context_.count_only)
             return outcome;
         for (std::size_t s = 0; s < streams.size(); ++s) {
@@ -242,6 +252,7 @@ class Interpreter {
             return;
         } else if (op.op == "Do") {
             if (invocation(op, outcome)) {
+                lose_content();
                 changed();
                 return;
             }
@@ -258,7 +269,50 @@ class Interpreter {
             if (!hidden_sections_.empty())
                 hidden_sections_.pop_back();
         }
+        const bool opens = op.op == "BDC" || op.op == "BMC";
+        const bool closes = op.op == "EMC";
         emit(std::move(op));
+        if (opens)
+            marked_.push_back({current_, outputs_[current_].size() - 1, false});
+        if (closes && !marked_.empty()) {
+            close_marked(marked_.back());
+            marked_.pop_back();
+        }
+    }
+
+    // Content went from inside every open marked-content section.
+    void lose_content() {
+        for (OpenSection& section : marked_)
+            section.lost = true;
+    }
+
+    // A section that lost content loses the texts that describe it (Alt, ActualText, E), which
+    // would otherwise still tell what was removed; a named property list is written inline
+    // without them, so another holder of it keeps its own.
+    void close_marked(const OpenSection& section) {
+        if (!section.lost || context_.count_only)
+            return;
+        content::Operation& op = outputs_[section.stream][section.index];
+        if (op.op != "BDC" || op.operands.size() < 2 || op.operands.front().is_name("OC"))
+            return;
+        const cos::Object& property = op.operands[1];
+        std::optional<cos::Dictionary> dict;
+        if (const cos::Dictionary* inline_dict = property.as_dict()) {
+            dict = *inline_dict;
+        } else if (const auto name = property.as_name()) {
+            if (const cos::Object* named = properties_.get(*name))
+                dict = document_.resolve_dict(*named);
+        }
+        if (!dict)
+            return;
+        bool cleaned = false;
+        for (const std::string_view key : {"Alt", "ActualText", "E"})
+            cleaned = dict->remove(key).has_value() || cleaned;
+        if (!cleaned)
+            return;
+        op.operands[1] = std::move(*dict);
+        changed_[section.stream] = true;
+        ++context_.report->property_lists_cleaned;
     }
 
     void construct(content::Operation op) {
@@ -303,6 +357,7 @@ class Interpreter {
             return path.box.x0 >= m.x0 - 0.01 && path.box.y0 >= m.y0 - 0.01 &&
                    path.box.x1 <= m.x1 + 0.01 && path.box.y1 <= m.y1 + 0.01;
         };
+        lose_content();
         if (std::any_of(context_.marks.begin(), context_.marks.end(), contains)) {
             ++context_.report->paths_removed;
             if (path.clip) {
@@ -353,6 +408,7 @@ class Interpreter {
             return;
         }
         context_.report->glyphs_removed += shown.covered;
+        lose_content();
         for (content::Operation& o : *shown.replacement)
             emit(std::move(o));
         changed();
@@ -387,6 +443,7 @@ class Interpreter {
             return;
         }
         ++context_.report->images_removed;
+        lose_content();
         changed();
     }
 
@@ -557,6 +614,7 @@ class Interpreter {
     cos::Dictionary xobjects_;
     cos::Dictionary properties_;
     std::vector<bool> hidden_sections_;  // one per open marked-content section
+    std::vector<OpenSection> marked_;
     geom::Matrix ctm_;
     TextState text_;
     TextMatrices matrices_;
