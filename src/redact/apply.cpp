@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "base/try.hpp"
@@ -11,7 +12,9 @@
 #include "edit/page_mark.hpp"
 #include "fonts/undrawn.hpp"
 #include "fonts/winansi.hpp"
+#include "forms/author/remove_fields.hpp"
 #include "forms/error.hpp"
+#include "forms/field_list.hpp"
 #include "pages/page.hpp"
 #include "redact/interp/interpret.hpp"
 #include "redact/marks.hpp"
@@ -169,9 +172,40 @@ bool subtype_is(const cos::Dictionary& annot, std::string_view name) {
 
 // Unlinks the group's marks and every annotation they overlap, with the replies to those and
 // the pop-ups of all of them. Annotations written inline in the array are tested alike.
+// The fields whose widgets lie under a mark, in the order found, each once: they go after all
+// pages are done, so a field with widgets on several pages goes once.
+struct FieldsUnderMarks {
+    std::map<cos::ObjectId, std::string> field_of_widget;  // read before any page changes
+    std::vector<std::string> names;
+};
+
+FieldsUnderMarks widget_fields(const cos::Document& document) {
+    FieldsUnderMarks fields;
+    for (const forms::Field& field : forms::fields(document).fields) {
+        for (const forms::Widget& widget : field.widgets)
+            fields.field_of_widget.emplace(widget.id, field.name);
+    }
+    return fields;
+}
+
+Result<void> remove_fields_under_marks(cos::Document& document, const FieldsUnderMarks& fields,
+                                       RedactionReport& report) {
+    for (const std::string& name : fields.names) {
+        const forms::FieldList present = forms::fields(document);
+        const bool listed = std::any_of(present.fields.begin(), present.fields.end(),
+                                        [&](const forms::Field& f) { return f.name == name; });
+        if (!listed)
+            continue;
+        if (auto removed = forms::remove_fields(document, name); !removed)
+            return std::unexpected(RedactError(removed.error()));
+        ++report.fields_removed;
+    }
+    return {};
+}
+
 Result<void> unlink_annotations(cos::Document& document, const Group& group,
                                 const pages::Page& page, std::set<cos::ObjectId>& removed,
-                                RedactionReport& report) {
+                                FieldsUnderMarks& fields, RedactionReport& report) {
     std::set<cos::ObjectId> marks;
     for (const RedactionMark* mark : group.marks)
         marks.insert(mark->annotation);
@@ -199,13 +233,16 @@ Result<void> unlink_annotations(cos::Document& document, const Group& group,
         }
         if (subtype_is(*dict, "Popup") || !under_marks(*dict))
             continue;
-        if (subtype_is(*dict, "Widget"))
-            return std::unexpected(RedactError(forms::FormError::message(fmt::format(
-                "a form field on page {} lies under a redaction mark, and removing form fields "
-                "under marks is not available yet, so nothing was redacted",
-                group.page + 1))));
         drop[i] = true;
-        ++report.annotations_removed;
+        if (subtype_is(*dict, "Widget")) {
+            // The widget's field goes with all its widgets; the widget is not counted as a comment.
+            const auto field = id ? fields.field_of_widget.find(*id) : fields.field_of_widget.end();
+            if (field != fields.field_of_widget.end() &&
+                std::find(fields.names.begin(), fields.names.end(), field->second) == fields.names.end())
+                fields.names.push_back(field->second);
+        } else {
+            ++report.annotations_removed;
+        }
         if (id)
             page_removed.insert(*id);
     }
@@ -311,12 +348,14 @@ Result<RedactionReport> apply_redactions(cos::Document& document,
     const std::vector<PageOverlay> overlays = FOLIONIX_TRY(write_overlays(overlay_pages));
 
     const std::vector<pages::Page> listed = pages::catalog_pages(document);
+    FieldsUnderMarks fields = widget_fields(document);
     std::set<cos::ObjectId> removed;
     for (const Group& group : groups) {
         FOLIONIX_TRY_VOID(redact_page_content(document, listed.at(group.page), group, report));
         FOLIONIX_TRY_VOID(unlink_annotations(document, group, page_now(document, listed.at(group.page)),
-                                             removed, report));
+                                             removed, fields, report));
     }
+    FOLIONIX_TRY_VOID(remove_fields_under_marks(document, fields, report));
     drop_replies_to(document, removed);
     for (const PageOverlay& overlay : overlays) {
         if (overlay.content.empty())

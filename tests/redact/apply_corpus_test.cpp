@@ -209,6 +209,24 @@ TEST(RedactApply, FormsUnderAMarkAreReplacedByRedactedCopies) {
     EXPECT_EQ(qdf_text(saved->path).find("(FX2)"), std::string::npos) << "the original form is not saved";
 }
 
+TEST(RedactApply, AFieldWithAWidgetUnderAMarkGoes) {
+    REQUIRE_TOOLS();
+    cos::Document doc = open_corpus("forms/pdflatex-forms.pdf");  // "Name" at 182 650 269 668
+    add_mark(doc, 0, {180, 645, 275, 670});
+    const auto report = apply_redactions(doc, std::nullopt);
+    ASSERT_TRUE(report) << report.error().to_string();
+    EXPECT_EQ(report->fields_removed, 1u);
+    EXPECT_EQ(report->annotations_removed, 0u) << "widgets are no comments";
+    const auto saved = save(doc, "folionix-redact-field.pdf");
+    const std::string fields = command_output("qpdf --json=2 --json-key=acroform '" +
+                                              saved->path.string() + "' 2>/dev/null");
+    EXPECT_EQ(fields.find("\"fullname\": \"Name\""), std::string::npos) << fields;
+    EXPECT_NE(fields.find("\"fullname\": \"Check\""), std::string::npos) << fields;
+    EXPECT_EQ(count_of(saved->bytes, "%%EOF"), 1u);
+    EXPECT_TRUE(testing::qpdf_accepts_bytes(
+        std::span(reinterpret_cast<const std::uint8_t*>(saved->bytes.data()), saved->bytes.size())));
+}
+
 TEST(RedactApply, AMarkWithoutFillPaintsNothing) {
     REQUIRE_TOOLS();
     cos::Document doc = open_corpus("annots/redact.pdf");
