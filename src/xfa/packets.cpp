@@ -10,14 +10,6 @@
 namespace folionix::xfa {
 namespace {
 
-// The dictionary of an object or of its stream; none for other kinds and for empty ones.
-std::optional<cos::Dictionary> dictionary_of(const cos::Object& object) {
-    const cos::Dictionary* dict = object.as_dict();
-    if (const cos::Stream* stream = object.as_stream()) dict = &stream->dict;
-    if (dict == nullptr || dict->empty()) return std::nullopt;
-    return *dict;
-}
-
 std::optional<bool> boolean_entry(const cos::Document& document, const cos::Dictionary& dict,
                                   std::string_view key) {
     const cos::Object* value = dict.get(key);
@@ -37,6 +29,13 @@ std::string lenient_text(std::string_view bytes) {
 }
 
 }  // namespace
+
+std::optional<cos::Dictionary> dictionary_of(const cos::Object& object) {
+    const cos::Dictionary* dict = object.as_dict();
+    if (const cos::Stream* stream = object.as_stream()) dict = &stream->dict;
+    if (dict == nullptr || dict->empty()) return std::nullopt;
+    return *dict;
+}
 
 Result<std::optional<std::string>> read_packet_stream(const cos::Document& document,
                                                       std::uint64_t& total,

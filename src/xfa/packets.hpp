@@ -23,6 +23,9 @@ struct XfaPackets {
     bool has_fields = false;
 };
 
+// The dictionary of an object or of its stream; none for other kinds and for empty ones.
+std::optional<cos::Dictionary> dictionary_of(const cos::Object& object);
+
 // The XFA of a document, decoded and joined; nothing when it has none (no catalog, AcroForm
 // or XFA entry). Fails when a packet stream does not decode or the streams together decode
 // past kMaxPacketBytes. A packet that is not valid text is decoded leniently.

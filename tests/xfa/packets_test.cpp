@@ -87,7 +87,9 @@ TEST(XfaPackets, StreamsTogetherStopAt64MiB) {
         set_acroform(doc, {{"XFA", cos::Array{a, b}}});
         const auto packets = read_packets(doc);
         EXPECT_EQ(packets.has_value(), passes);
-        if (!passes) EXPECT_EQ(packets.error().to_string(), "the XFA packets are larger than 64 MB");
+        if (!passes) {
+            EXPECT_EQ(packets.error().to_string(), "the XFA packets are larger than 64 MB");
+        }
     }
 }
 

@@ -1,0 +1,152 @@
+#include "xfa/data_tree.hpp"
+
+#include <fmt/format.h>
+
+#include "base/white_space.hpp"
+#include "xml/depth.hpp"
+
+namespace folionix::xfa {
+namespace {
+
+constexpr unsigned kMaxDataDepth = 64;
+constexpr std::size_t kMaxValues = 1000;
+constexpr std::uint32_t kMaxEnsuredIndex = 9999;
+
+const DataElement* nth_child(const DataElement& element, const SomSegment& step) {
+    std::uint32_t seen = 0;
+    for (const DataElement& child : element.children)
+        if (child.name == step.name && seen++ == step.index) return &child;
+    return nullptr;
+}
+
+}  // namespace
+
+DataElement DataElement::from_node(const xml::Document& doc, std::size_t element, unsigned depth) {
+    DataElement out;
+    const xml::Node& node = doc.node(element);
+    out.name = node.name;
+    if (depth < kMaxDataDepth)
+        for (const std::size_t c : node.children)
+            if (doc.node(c).kind == xml::NodeKind::Element)
+                out.children.push_back(from_node(doc, c, depth + 1));
+    if (!out.children.empty()) return out;
+    for (const std::size_t c : node.children) {
+        const xml::Node& child = doc.node(c);
+        if (child.kind == xml::NodeKind::Text) {
+            out.text += child.text;
+        } else if (child.kind == xml::NodeKind::Element && !child.children.empty()) {
+            const xml::Node& first = doc.node(child.children.front());
+            if (first.kind == xml::NodeKind::Text) out.text += first.text;
+        }
+    }
+    return out;
+}
+
+DataElement* DataElement::ensure_path(DataElement& element, const std::vector<SomSegment>& path) {
+    DataElement* current = &element;
+    for (const SomSegment& step : path) {
+        if (step.index > kMaxEnsuredIndex) return nullptr;
+        std::uint32_t count = 0;
+        for (const DataElement& child : current->children) count += child.name == step.name;
+        for (; count <= step.index; ++count) current->children.push_back(DataElement{step.name, {}, {}});
+        current = const_cast<DataElement*>(nth_child(*current, step));
+    }
+    return current;
+}
+
+std::optional<DataElement> parse_xml(std::string_view text) {
+    if (xml::max_depth(text) > xml::kMaxDepth) return std::nullopt;
+    const auto doc = xml::parse(text);
+    if (!doc) return std::nullopt;
+    for (std::size_t i = 0; i < doc->nodes().size(); ++i) {
+        const xml::Node& node = doc->node(i);
+        if (node.kind != xml::NodeKind::Element || node.name != "datasets") continue;
+        const auto data = doc->first_child(i, "data");
+        if (!data) return std::nullopt;
+        return DataElement::from_node(*doc, *data, 0);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> data_value_at(const DataElement& element,
+                                         const std::vector<SomSegment>& path) {
+    const DataElement* current = &element;
+    for (const SomSegment& step : path) {
+        current = nth_child(*current, step);
+        if (current == nullptr) return std::nullopt;
+    }
+    const bool values = !current->children.empty() &&
+                        std::all_of(current->children.begin(), current->children.end(),
+                                    [](const DataElement& c) { return c.name == "value"; });
+    if (!values) return current->text;
+    std::string out;
+    std::size_t taken = 0;
+    for (const DataElement& child : current->children) {
+        const std::string_view t = base::trim_white_space(child.text);
+        if (t.empty()) continue;
+        if (taken++ == kMaxValues) break;
+        if (!out.empty()) out += '\n';
+        out += t;
+    }
+    return out;
+}
+
+const TemplateItem* find_in_unnamed(const std::vector<TemplateItem>& items, std::string_view name,
+                                    unsigned depth) {
+    if (depth + 1 > kMaxContainerDepth) return nullptr;
+    for (const TemplateItem& item : items) {
+        const std::vector<TemplateItem>* children = nullptr;
+        if (const auto* subform = std::get_if<Box<Subform>>(&item))
+            children = (*subform)->common.name ? nullptr : &(*subform)->items;
+        else if (const auto* area = std::get_if<Box<Area>>(&item))
+            children = (*area)->common.name ? nullptr : &(*area)->items;
+        if (children == nullptr) continue;
+        for (const TemplateItem& child : *children)
+            if (common_of(child).name == name) return &child;
+        if (const TemplateItem* found = find_in_unnamed(*children, name, depth + 1)) return found;
+    }
+    return nullptr;
+}
+
+std::vector<SomSegment> template_ref_to_data_path(const Subform& root, std::string_view som) {
+    std::vector<SomSegment> out;
+    const std::vector<TemplateItem>* current = nullptr;
+    bool first = true;
+    for (SomSegment& step : split_som(som)) {
+        if (current == nullptr) {
+            if (first && root.common.name == step.name) current = &root.items;
+            first = false;
+            out.push_back(std::move(step));
+            continue;
+        }
+        const TemplateItem* found = nullptr;
+        for (const TemplateItem& item : *current)
+            if (common_of(item).name == step.name) {
+                found = &item;
+                break;
+            }
+        if (found == nullptr) found = find_in_unnamed(*current, step.name, 0);
+        current = nullptr;
+        if (found != nullptr) {
+            if (const auto* subform = std::get_if<Box<Subform>>(found)) {
+                current = &(*subform)->items;
+            } else if (const auto* area = std::get_if<Box<Area>>(found)) {
+                current = &(*area)->items;
+                continue;  // an area has no data element
+            }
+        }
+        out.push_back(std::move(step));
+    }
+    return out;
+}
+
+std::string som_text(const std::vector<SomSegment>& path) {
+    std::string out;
+    for (const SomSegment& step : path) {
+        if (!out.empty()) out += '.';
+        out += fmt::format("{}[{}]", step.name, step.index);
+    }
+    return out;
+}
+
+}  // namespace folionix::xfa
