@@ -140,6 +140,28 @@ std::vector<SomSegment> template_ref_to_data_path(const Subform& root, std::stri
     return out;
 }
 
+const Field* template_field_at(const Subform& root, std::string_view som) {
+    const std::vector<SomSegment> steps = split_som(som);
+    if (steps.empty() || root.common.name != steps.front().name) return nullptr;
+    const std::vector<TemplateItem>* current = &root.items;
+    for (std::size_t i = 1; i < steps.size(); ++i) {
+        // Occurrences of one container share its template, so the index does not matter here.
+        const TemplateItem* found = nullptr;
+        for (const TemplateItem& item : *current)
+            if (common_of(item).name == steps[i].name) {
+                found = &item;
+                break;
+            }
+        if (found == nullptr) found = find_in_unnamed(*current, steps[i].name, 0);
+        if (found == nullptr) return nullptr;
+        if (i + 1 == steps.size()) return std::get_if<Field>(found);
+        if (const auto* subform = std::get_if<Box<Subform>>(found)) current = &(*subform)->items;
+        else if (const auto* area = std::get_if<Box<Area>>(found)) current = &(*area)->items;
+        else return nullptr;
+    }
+    return nullptr;
+}
+
 std::string som_text(const std::vector<SomSegment>& path) {
     std::string out;
     for (const SomSegment& step : path) {

@@ -80,11 +80,13 @@ Result<void> Engine::apply_change(std::uint64_t id, const EditOp& op) {
     context.date_parts = clock.now_parts();
     context.id_seed = fresh_id_seed();
     context.page_ids = doc->page_ids();
+    context.xfa_datasets_id = doc->xfa_datasets_id;
     FOLIONIX_TRY_VOID(commit_named(id, [&](cos::Document& working) -> Result<StepRecord> {
         FOLIONIX_TRY_VOID(op.apply(working, context));
         return StepRecord{step_name(op, context), op.change_class()};
     }));
     OpenDocument* changed = find(id);
+    changed->xfa_datasets_id = context.xfa_datasets_id;
     if (changes_security(op)) follow_security(op, changed->save_passwords);
     changed->share_renderer_password();
     return {};

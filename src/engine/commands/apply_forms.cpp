@@ -2,8 +2,10 @@
 // refused value or a failing reset leaves the document as it was.
 #include <fmt/format.h>
 
+#include "base/try.hpp"
 #include "engine/commands/apply_kinds.hpp"
 #include "engine/commands/mark_picture.hpp"
+#include "engine/exchange/xfa_form_data.hpp"
 #include "forms/author/button_image.hpp"
 #include "forms/author/create_field.hpp"
 #include "forms/author/duplicate_field.hpp"
@@ -79,9 +81,13 @@ forms::NewFieldKind new_field_kind(const NewField& field) {
 }  // namespace
 
 // Scripts wait for the script host; until it is part of the session, fields run none.
-Result<void> apply_kind(cos::Document& document, const EditOp::FillField& op, ChangeContext&) {
+Result<void> apply_kind(cos::Document& document, const EditOp::FillField& op,
+                        ChangeContext& context) {
     forms::NoScripts no_scripts;
-    return form_result(forms::set_field_value(document, op.name, form_value(op.value), no_scripts));
+    FOLIONIX_TRY_VOID(
+        form_result(forms::set_field_value(document, op.name, form_value(op.value), no_scripts)));
+    // Other viewers of an XFA form show its data, so the filled value goes there too.
+    return exchange::write_xfa_field_values(document, {op.name}, context);
 }
 
 Result<void> apply_kind(cos::Document& document, const EditOp::ClearForm& op, ChangeContext&) {
@@ -124,7 +130,11 @@ Result<void> apply_kind(cos::Document& document, const EditOp::MoveFieldInTabOrd
 
 // The icon scales the picture by its pixel size, which suits images only; a PDF page as a button
 // picture is refused rather than drawn at the wrong size.
-Result<void> apply_kind(cos::Document& document, const EditOp::SetFieldImage& op, ChangeContext&) {
+Result<void> apply_kind(cos::Document& document, const EditOp::SetFieldImage& op,
+                        ChangeContext& context) {
+    if (op.picture) {
+        FOLIONIX_TRY_VOID(exchange::write_xfa_picture(document, op.name, *op.picture, context));
+    }
     auto picture = store_mark_picture(document, PictureSource{"picture", op.picture, 0});
     if (!picture)
         return std::unexpected(picture.error());

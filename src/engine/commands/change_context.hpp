@@ -39,6 +39,9 @@ struct ChangeContext {
     std::optional<std::string> change_date;  // PDF date text for new comments, replies, states
     DateTimeParts date_parts;                // what header and footer date tokens show
     std::shared_ptr<FormSession> form_session;
+    // The XFA datasets stream the data writer last stored for the document, handed back so that
+    // later writes replace it rather than add one object each.
+    std::optional<cos::ObjectId> xfa_datasets_id;
     ScriptBudget script_budget;
     std::uint64_t id_seed = 0;
     std::uint64_t id_counter = 0;

@@ -4,15 +4,25 @@
 #include "base/try.hpp"
 #include "engine/commands/apply_kinds.hpp"
 #include "engine/exchange/data_kind.hpp"
+#include "engine/commands/placement_rules.hpp"
 #include "engine/exchange/field_data.hpp"
+#include "engine/exchange/xfa_form_data.hpp"
 
 namespace folionix::engine {
 
-Result<void> apply_kind(cos::Document& document, const EditOp::ImportFormData& op, ChangeContext&) {
+Result<void> apply_kind(cos::Document& document, const EditOp::ImportFormData& op,
+                        ChangeContext& context) {
     if (!op.bytes) return std::unexpected(Error::message("the data file is empty"));
-    // Comments first, then field values: a file of comments alone is a good import too.
     exchange::ImportSummary summary;
-    switch (exchange::recognise_data(*op.bytes)) {
+    const exchange::DataKind kind = exchange::recognise_data(*op.bytes);
+    // XFA data (an XDP, a datasets packet or the form's data root) replaces an XFA form's data;
+    // the fields then show it.
+    if (kind == exchange::DataKind::Xml && exchange::has_xfa(document)) {
+        const std::string_view text = exchange::xml_text(*op.bytes);
+        if (is_xfa_data(text)) return exchange::import_xfa_data(document, *op.bytes, summary, context);
+    }
+    // Comments first, then field values: a file of comments alone is a good import too.
+    switch (kind) {
         case exchange::DataKind::Xfdf:
             summary.comments = FOLIONIX_TRY(exchange::import_xfdf_comments(document, *op.bytes));
             break;

@@ -13,6 +13,7 @@
 #include "forms/script_hook.hpp"
 #include "forms/values/calculate.hpp"
 #include "forms/values/set_value.hpp"
+#include "xfa/data_exchange.hpp"
 #include "xml/depth.hpp"
 
 namespace folionix::engine::exchange {
@@ -123,8 +124,9 @@ Result<cos::Bytes> export_field_data(const cos::Document& document, DataFormat f
         return std::unexpected(Error::message(
             "XDP holds XFA form data; this document is not an XFA form (use .xml, .csv or .txt)"));
     }
-    return std::unexpected(Error::message(
-        "The XFA data of this form can't be written yet; choose XFDF, FDF, CSV or text"));
+    auto text = xfa::export_data(document, format == DataFormat::Xdp, pdf_name);
+    if (!text) return std::unexpected(Error::wrapped(Error::Kind::FormData, text.error().to_string()));
+    return cos::Bytes(text->begin(), text->end());
 }
 
 Result<cos::Bytes> export_comment_data(const cos::Document& document, DataFormat format,

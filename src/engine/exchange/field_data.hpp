@@ -37,8 +37,8 @@ inline constexpr std::size_t kMaxFieldDepth = 64;
 std::vector<FieldData> collect_field_data(const cos::Document& document);
 
 // The document's form data in a format; `pdf_name` is the file the data belongs to, which FDF
-// and XFDF record. XML is one flat element per field; XDP is refused for a form without XFA,
-// and the XFA data of an XFA form is not written by this build.
+// and XFDF record. XML is one flat element per field; XDP is refused for a form without XFA.
+// An XFA form's XML and XDP are its XFA data (the record, or the datasets in an XDP).
 Result<cos::Bytes> export_field_data(const cos::Document& document, DataFormat format,
                                      std::string_view pdf_name);
 // The document's comments as XFDF or FDF; the other formats carry no comments and are refused.

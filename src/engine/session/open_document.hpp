@@ -89,6 +89,8 @@ struct OpenDocument {
     OptionalSecret renderer_password;
     SharedSecret shared_renderer_password;
     bool pending_change = false;  // a change to save besides the changed objects
+    // The XFA datasets stream the data writer last stored, so its next write replaces it.
+    std::optional<cos::ObjectId> xfa_datasets_id;
 
     std::vector<PageInfo> pages;
     std::vector<std::string> warnings;  // what opening noticed, repairs included

@@ -1,0 +1,135 @@
+#include "engine/exchange/xfa_form_data.hpp"
+
+#include <fmt/format.h>
+
+#include "base/try.hpp"
+#include "base/utf8.hpp"
+#include "forms/field_list.hpp"
+#include "forms/readers.hpp"
+#include "xfa/data_binding.hpp"
+#include "xfa/data_exchange.hpp"
+#include "xfa/data_tree.hpp"
+#include "xfa/read_template.hpp"
+#include "xfa/text_encoding.hpp"
+
+namespace folionix::engine::exchange {
+namespace {
+
+xfa::EntryValue entry_value(const forms::Field& field) {
+    const std::string first = field.value.empty() ? std::string() : field.value.front();
+    switch (field.kind) {
+        case forms::FieldKind::CheckBox: return !first.empty() && first != "Off";
+        case forms::FieldKind::Radio:
+            return first.empty() || first == "Off" ? std::optional<std::string>() : std::optional(first);
+        case forms::FieldKind::PushButton:
+        case forms::FieldKind::Signature: return xfa::Unsupported{};
+        case forms::FieldKind::Combo:
+        case forms::FieldKind::List: {
+            // A list's selections travel as one text, a line each, as the data's value children.
+            std::string joined;
+            for (const std::string& value : field.value) {
+                if (!joined.empty()) joined += '\n';
+                joined += value;
+            }
+            return joined;
+        }
+        case forms::FieldKind::Text: break;
+    }
+    return first;
+}
+
+std::vector<xfa::FieldEntry> entries_of(const std::vector<forms::Field>& fields) {
+    std::vector<xfa::FieldEntry> out;
+    for (const forms::Field& field : fields)
+        if (!field.name.empty()) out.push_back({field.name, entry_value(field), field.id});
+    return out;
+}
+
+std::string on_state_of(const forms::Field& field) {
+    for (const forms::Widget& widget : field.widgets)
+        if (widget.on_state) return *widget.on_state;
+    return "Yes";
+}
+
+}  // namespace
+
+bool has_xfa(const cos::Document& document) {
+    const std::optional<cos::Dictionary> form = forms::acro_form(document);
+    return form && form->contains_key("XFA");
+}
+
+Result<void> write_xfa_field_values(cos::Document& document, const std::vector<std::string>& names,
+                                    ChangeContext& context) {
+    if (!has_xfa(document)) return {};
+    std::vector<forms::Field> chosen;
+    for (const forms::Field& field : forms::fields(document).fields)
+        if (std::find(names.begin(), names.end(), field.name) != names.end()) chosen.push_back(field);
+    if (chosen.empty()) return {};
+    auto report = xfa::write_field_values(document, nullptr, entries_of(chosen), context.xfa_datasets_id);
+    if (!report) return std::unexpected(Error::wrapped(Error::Kind::Form, report.error().to_string()));
+    if (report->datasets_id) context.xfa_datasets_id = report->datasets_id;
+    for (std::string& note : report->notes) context.form_notes.push_back(std::move(note));
+    return {};
+}
+
+Result<void> write_xfa_picture(cos::Document& document, std::string_view name,
+                               const cos::Bytes& picture, ChangeContext& context) {
+    if (!has_xfa(document)) return {};
+    const auto tmpl = xfa::read_template(document);
+    if (!tmpl) return {};
+    const std::vector<forms::Field> fields = forms::fields(document).fields;
+    const auto field = std::find_if(fields.begin(), fields.end(),
+                                    [&](const forms::Field& f) { return f.name == name; });
+    if (field == fields.end()) return {};
+    const std::string som = xfa::field_som_or_name(document, entries_of({*field}).front());
+    const xfa::Field* in_template = xfa::template_field_at(tmpl->root, som);
+    if (in_template == nullptr || in_template->ui != xfa::UiKind::ImageEdit) return {};
+    const auto starts = [&](std::string_view magic) {
+        return picture.size() >= magic.size() &&
+               std::equal(magic.begin(), magic.end(), picture.begin(),
+                          [](char m, std::uint8_t b) { return static_cast<std::uint8_t>(m) == b; });
+    };
+    const char* type = starts("\x89PNG") ? "image/png"
+                       : starts("\xFF\xD8") ? "image/jpeg"
+                       : starts("GIF8")     ? "image/gif"
+                                            : "application/octet-stream";
+    auto report = xfa::write_picture(document, xfa::template_ref_to_data_path(tmpl->root, som), type,
+                                     picture, context.xfa_datasets_id);
+    if (!report) return std::unexpected(Error::wrapped(Error::Kind::Form, report.error().to_string()));
+    if (report->datasets_id) context.xfa_datasets_id = report->datasets_id;
+    for (std::string& note : report->notes) context.form_notes.push_back(std::move(note));
+    return {};
+}
+
+std::vector<FieldData> xfa_field_data(const cos::Document& document) {
+    const std::vector<forms::Field> fields = forms::fields(document).fields;
+    std::vector<FieldData> out;
+    for (const auto& [name, value] : xfa::data_field_values(document, nullptr, entries_of(fields))) {
+        const auto field = std::find_if(fields.begin(), fields.end(),
+                                        [&](const forms::Field& f) { return f.name == name; });
+        if (const auto* text = std::get_if<std::string>(&value)) {
+            out.push_back({name, {*text}, false});
+        } else if (const auto* checked = std::get_if<bool>(&value)) {
+            out.push_back({name, {*checked ? on_state_of(*field) : std::string("Off")}, true});
+        } else if (const auto* chosen = std::get_if<std::optional<std::string>>(&value)) {
+            out.push_back({name, {chosen->value_or("Off")}, true});
+        }
+    }
+    return out;
+}
+
+Result<void> import_xfa_data(cos::Document& document, cos::ByteView bytes, ImportSummary& summary,
+                             ChangeContext& context) {
+    const std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    const auto decoded = xfa::decode_text(raw);
+    const std::string text = decoded ? decoded->text : base::to_valid_utf8(raw);
+    auto imported = xfa::import_data(document, text, std::nullopt, context.xfa_datasets_id);
+    if (!imported)
+        return std::unexpected(Error::wrapped(Error::Kind::FormData, imported.error().to_string()));
+    if (imported->datasets.datasets_id) context.xfa_datasets_id = imported->datasets.datasets_id;
+    for (std::string& note : imported->datasets.notes) context.form_notes.push_back(std::move(note));
+    context.info.push_back(fmt::format("Imported XFA data: {} node(s)", imported->nodes));
+    return import_field_data(document, xfa_field_data(document), summary);
+}
+
+}  // namespace folionix::engine::exchange

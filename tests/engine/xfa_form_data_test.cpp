@@ -1,0 +1,68 @@
+// An XFA form through the session: a fill reaches the XFA data, the data exports as XDP and
+// plain XML, an export imports into an unfilled copy, and undo gives the bytes back.
+#include <gtest/gtest.h>
+
+#include "engine/exchange/field_data.hpp"
+#include "forms/field_list.hpp"
+#include "session_fixtures.hpp"
+#include "support/qpdf_check.hpp"
+#include "xfa/data_exchange.hpp"
+
+namespace folionix::engine {
+namespace {
+
+const std::filesystem::path kForm = testing::kCorpus / "forms/xfa-static-with-acroform.pdf";
+constexpr std::string_view kListBox = "form1[0].#subform[0].ListBox1[0]";
+
+const forms::Field& field_named(const std::vector<forms::Field>& fields, std::string_view name) {
+    return *std::find_if(fields.begin(), fields.end(),
+                         [&](const forms::Field& f) { return f.name == name; });
+}
+
+TEST(XfaFormData, FillExportImportAndUndo) {
+    FOLIONIX_REQUIRE_CORPUS();
+    Engine engine = testing::fixed_clock_engine();
+    const auto id = engine.open_bytes("form.pdf", std::nullopt, testing::read_file(kForm));
+    ASSERT_TRUE(id);
+    const auto before = engine.find(*id)->current_bytes();
+    ASSERT_TRUE(before);
+    const auto fields = forms::fields(*engine.find(*id)->document).fields;
+    const forms::Field& list = field_named(fields, kListBox);
+    // The list offers no items of its own, so any value is the form's to take.
+    const std::string chosen = list.options.empty() ? "Two" : list.options.front().export_value;
+    ASSERT_TRUE(engine.apply_change(
+        *id, EditOp{EditOp::FillField{std::string(kListBox), {FieldValue::Choice{{chosen}}}}}));
+
+    const cos::Document& filled = *engine.find(*id)->document;
+    const auto xdp = exchange::export_field_data(filled, exchange::DataFormat::Xdp, "form.pdf");
+    ASSERT_TRUE(xdp) << xdp.error().to_string();
+    const std::string text(xdp->begin(), xdp->end());
+    EXPECT_NE(text.find("<ListBox1\n>" + chosen + "</ListBox1>"), std::string::npos) << text;
+    const auto xml = exchange::export_field_data(filled, exchange::DataFormat::Xml, "form.pdf");
+    ASSERT_TRUE(xml);
+    EXPECT_TRUE(std::string(xml->begin(), xml->end()).find("<form1") != std::string::npos);
+    const auto saved = engine.find(*id)->current_bytes();
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(folionix::testing::qpdf_accepts_bytes((*saved)->bytes()));
+
+    // Into an unfilled copy: the data is replaced and the field shows it.
+    const auto copy = engine.open_bytes("copy.pdf", std::nullopt, testing::read_file(kForm));
+    ASSERT_TRUE(copy);
+    ASSERT_TRUE(engine.apply_change(*copy, EditOp{EditOp::ImportFormData{"form.xdp", share_bytes(*xdp)}}));
+    const auto imported = forms::fields(*engine.find(*copy)->document).fields;
+    EXPECT_EQ(field_named(imported, kListBox).value, std::vector<std::string>{chosen});
+    const auto exported_again =
+        exchange::export_field_data(*engine.find(*copy)->document, exchange::DataFormat::Xdp, "form.pdf");
+    ASSERT_TRUE(exported_again);
+    EXPECT_NE(std::string(exported_again->begin(), exported_again->end()).find(">" + chosen + "</ListBox1>"),
+              std::string::npos);
+
+    ASSERT_TRUE(engine.undo(*id));
+    const auto undone = engine.find(*id)->current_bytes();
+    ASSERT_TRUE(undone);
+    EXPECT_TRUE(std::equal((*undone)->bytes().begin(), (*undone)->bytes().end(),
+                           (*before)->bytes().begin(), (*before)->bytes().end()));
+}
+
+}  // namespace
+}  // namespace folionix::engine
