@@ -260,14 +260,15 @@ std::optional<std::string> apply_splices(std::string_view text, std::vector<Spli
 std::optional<std::string> update_datasets_text(std::string_view input, bool whole_xdp,
                                                 const DataUpdate& update,
                                                 std::vector<std::string>& notes) {
-    if (xml::max_depth(input) > xml::kMaxDepth) {
+    std::string wrapped;
+    std::string_view text = input;
+    // The reader measures the nesting before it parses; a packet too deep is not retried.
+    auto doc = xml::parse(text);
+    if (!doc && doc.error().kind() == xml::Error::Kind::TooDeep) {
         notes.emplace_back("The XFA data nests XML elements deeper than the reader accepts; the "
                            "field values were not written to it");
         return std::nullopt;
     }
-    std::string wrapped;
-    std::string_view text = input;
-    auto doc = xml::parse(text);
     if (!doc && !whole_xdp) {
         wrapped = wrapper_start() + std::string(input) + std::string(kWrapperEnd);
         if (auto retry = xml::parse(wrapped)) {

@@ -78,6 +78,13 @@ TEST(XfaDatasetsUpdate, SameNodeTwiceAndCreatedPackets) {
               "<xfa:datasets><xfa:data><f><a>1</a></f></xfa:data></xfa:datasets>");
     EXPECT_TRUE(notes.empty());
     EXPECT_FALSE(update_datasets_text(undeclared, true, batch({{"f[0].a[0]", "1"}}), notes));
+    std::string deep = "<datasets><data>";
+    for (int i = 0; i < 1023; ++i) deep += "<a>";
+    std::vector<std::string> deep_notes;
+    EXPECT_FALSE(update_datasets_text(deep, false, batch({{"a[0]", "1"}}), deep_notes));
+    EXPECT_EQ(deep_notes, (std::vector<std::string>{
+                              "The XFA data nests XML elements deeper than the reader accepts; "
+                              "the field values were not written to it"}));
     ASSERT_EQ(notes.size(), 1u);
     EXPECT_EQ(notes[0], "The XFA data could not be read (unbound prefix); the field values were "
                         "not written to it");
