@@ -63,8 +63,10 @@ struct ContentOutcome {
     std::vector<std::pair<std::string, cos::ObjectId>> added_xobjects;
     // Text shown in a vertical-writing font while marks were pending.
     bool vertical_text = false;
-    // Sections and XObject invocations of hidden optional content met.
+    // Sections and XObject invocations of hidden optional content met, and the off groups that
+    // visible content still depends on, which must stay listed.
     std::uint64_t hidden_content_count = 0;
+    std::set<cos::ObjectId> kept_groups;
     // Bytes and operands the parser passed over: text another reader might draw from them
     // would escape the interpreter.
     std::uint64_t skipped = 0;

@@ -530,6 +530,7 @@ class Interpreter {
         outcome.items_under_marks += child.items_under_marks;
         outcome.xobjects_under_marks += child.xobjects_under_marks;
         outcome.hidden_content_count += child.hidden_content_count;
+        outcome.kept_groups.insert(child.kept_groups.begin(), child.kept_groups.end());
         outcome.vertical_text = outcome.vertical_text || child.vertical_text;
         outcome.skipped += child.skipped;
         outcome.affected_xobjects.insert(outcome.affected_xobjects.end(),
@@ -583,7 +584,7 @@ class Interpreter {
                 named = properties_.get(*name);
             if (named != nullptr || property.as_dict() != nullptr)
                 hidden = optional_content_hidden(document_, named ? *named : property,
-                                                 context_.off_groups);
+                                                 context_.off_groups, outcome.kept_groups);
             if (hidden)
                 ++outcome.hidden_content_count;
         }
@@ -599,7 +600,8 @@ class Interpreter {
         const std::optional<cos::Dictionary> dict =
             value ? document_.resolve_dict(*value) : std::nullopt;
         const cos::Object* oc = dict ? dict->get("OC") : nullptr;
-        if (oc == nullptr || !optional_content_hidden(document_, *oc, context_.off_groups))
+        if (oc == nullptr ||
+            !optional_content_hidden(document_, *oc, context_.off_groups, outcome.kept_groups))
             return false;
         ++outcome.hidden_content_count;
         if (removing_hidden())

@@ -94,10 +94,39 @@ bool may_involve_off(Walk& walk, const cos::Object& expression, std::size_t dept
     return result;
 }
 
+// The off groups an expression names; false when it cannot be followed within the bounds.
+bool collect_off_groups(Walk& walk, const cos::Object& expression, std::size_t depth,
+                        std::set<cos::ObjectId>& out) {
+    if (depth > kMaxExpressionDepth || walk.budget == 0)
+        return false;
+    --walk.budget;
+    const auto id = expression.as_reference();
+    if (id && !walk.expanding.insert(*id).second)
+        return false;
+    const cos::SharedObject loaded = id ? walk.document.get_object(id->number) : nullptr;
+    const cos::Object& value = id ? *loaded : expression;
+    bool ok = false;
+    if (const cos::Dictionary* dict = value.as_dict()) {
+        ok = id && type_is(*dict, "OCG");
+        if (ok && walk.off.contains(*id))
+            out.insert(*id);
+    } else if (const cos::Array* array = value.as_array()) {
+        ok = array->size() >= 2 && array->front().as_name().has_value();
+        for (std::size_t i = 1; ok && i < array->size(); ++i)
+            ok = collect_off_groups(walk, (*array)[i], depth + 1, out);
+    }
+    if (id)
+        walk.expanding.erase(*id);
+    return ok;
+}
+
+bool decide(const cos::Document& document, const cos::Dictionary& dict,
+            const std::vector<cos::ObjectId>& groups, const std::set<cos::ObjectId>& off);
+
 }  // namespace
 
 bool optional_content_hidden(const cos::Document& document, const cos::Object& property,
-                             const std::set<cos::ObjectId>& off) {
+                             const std::set<cos::ObjectId>& off, std::set<cos::ObjectId>& kept) {
     const auto id = property.as_reference();
     if (id && off.contains(*id))
         return true;
@@ -117,6 +146,29 @@ bool optional_content_hidden(const cos::Document& document, const cos::Object& p
             groups.push_back(*g);
         }
     }
+    const bool hidden = decide(document, *dict, groups, off);
+    if (!hidden) {
+        for (const cos::ObjectId& g : groups) {
+            if (off.contains(g))
+                kept.insert(g);
+        }
+        if (const cos::Object* ve = dict->get("VE")) {
+            Walk walk{document, off, {}};
+            std::set<cos::ObjectId> named;
+            if (collect_off_groups(walk, *ve, 0, named))
+                kept.insert(named.begin(), named.end());
+            else
+                kept.insert(off.begin(), off.end());
+        }
+    }
+    return hidden;
+}
+
+namespace {
+
+bool decide(const cos::Document& document, const cos::Dictionary& dict_ref,
+            const std::vector<cos::ObjectId>& groups, const std::set<cos::ObjectId>& off) {
+    const cos::Dictionary* dict = &dict_ref;
     const auto is_off = [&](const cos::ObjectId& g) { return off.contains(g); };
     if (const cos::Object* ve = dict->get("VE")) {
         Walk walk{document, off, {}};
@@ -148,5 +200,7 @@ bool optional_content_hidden(const cos::Document& document, const cos::Object& p
         return !all_off;
     return some_off;
 }
+
+}  // namespace
 
 }  // namespace folionix::redact::interp

@@ -47,8 +47,11 @@ std::set<cos::ObjectId> annotation_ids(const cos::Document& document) {
     return ids;
 }
 
-// Hidden text and hidden layers removed from every page, each rewritten stream stored anew.
-Result<void> remove_hidden_content(cos::Document& document, bool hidden_text, bool layers) {
+// Hidden text and hidden layers removed from every page, each rewritten stream stored anew; the
+// off groups that visible content still depends on come back.
+Result<std::set<cos::ObjectId>> remove_hidden_content(cos::Document& document, bool hidden_text,
+                                                      bool layers) {
+    std::set<cos::ObjectId> kept;
     std::set<cos::ObjectId> off;
     if (layers) {
         const std::vector<cos::ObjectId> groups = hidden_layers(document);
@@ -75,6 +78,7 @@ Result<void> remove_hidden_content(cos::Document& document, bool hidden_text, bo
             document, context, contents.data, resources, geom::Matrix{});
         if (outcome.skipped > 0)
             return std::unexpected(RedactError::unreadable_content(i + 1));
+        kept.insert(outcome.kept_groups.begin(), outcome.kept_groups.end());
         std::vector<cos::Object> parts = contents.parts;
         std::vector<cos::Bytes> new_data = contents.data;
         bool replaced = false;
@@ -95,7 +99,7 @@ Result<void> remove_hidden_content(cos::Document& document, bool hidden_text, bo
         dict->set("Resources", with_xobject_changes(document, resources, outcome, new_data));
         document.replace_object(page.id.number, page.id.generation, std::move(object));
     }
-    return {};
+    return kept;
 }
 
 Result<void> flatten_form_fields(cos::Document& document, cos::ObjectId catalog) {
@@ -161,8 +165,9 @@ Result<std::vector<CategoryCount>> remove_hidden_information(cos::Document& docu
 
     const bool text = chosen(C::HiddenText) && found(C::HiddenText) > 0;
     const bool layers = chosen(C::HiddenLayers) && found(C::HiddenLayers) > 0;
+    std::set<cos::ObjectId> kept;
     if (text || layers)
-        FOLIONIX_TRY_VOID(remove_hidden_content(document, chosen(C::HiddenText), chosen(C::HiddenLayers)));
+        kept = FOLIONIX_TRY(remove_hidden_content(document, chosen(C::HiddenText), chosen(C::HiddenLayers)));
     const std::set<cos::ObjectId> before = annotation_ids(document);
     if (chosen(C::FormFields) && found(C::FormFields) > 0)
         FOLIONIX_TRY_VOID(flatten_form_fields(document, catalog));
@@ -230,8 +235,12 @@ Result<std::vector<CategoryCount>> remove_hidden_information(cos::Document& docu
     // the tree can be cleaned, such a removal is refused.
     if (removed_any && cat.contains_key("StructTreeRoot"))
         return std::unexpected(RedactError::tags_not_cleanable());
-    const std::vector<cos::ObjectId> groups = hidden_layers(document);
-    const std::set<cos::ObjectId> hidden(groups.begin(), groups.end());
+    // Hidden groups go from the lists unless visible content still depends on them.
+    std::set<cos::ObjectId> hidden;
+    for (const cos::ObjectId& group : hidden_layers(document)) {
+        if (!kept.contains(group))
+            hidden.insert(group);
+    }
     const cos::Object* names_value = cat.get("Names");
     std::optional<cos::Dictionary> names =
         names_value ? document.resolve_dict(*names_value) : std::nullopt;

@@ -1,0 +1,50 @@
+// Whether optional content is hidden, and which off groups visible content still needs.
+#include <gtest/gtest.h>
+
+#include "cos/parser.hpp"
+#include "redact/interp/visibility.hpp"
+
+namespace folionix::redact::interp {
+namespace {
+
+cos::Object parsed(const std::string& text) {
+    const cos::ByteView bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    cos::parser::Lexer lexer(bytes);
+    auto object = cos::parser::parse_object(lexer, 0);
+    EXPECT_TRUE(object) << text;
+    return object ? std::move(*object) : cos::Object();
+}
+
+TEST(RedactVisibility, MembershipPoliciesExpressionsAndKeptGroups) {
+    cos::Document doc = cos::Document::new_document();
+    const cos::ObjectId off = doc.add_object(parsed("<< /Type /OCG /Name (off) >>"));
+    const cos::ObjectId on = doc.add_object(parsed("<< /Type /OCG /Name (on) >>"));
+    const std::set<cos::ObjectId> offs{off};
+    const std::string groups = fmt::format("[{} 0 R {} 0 R]", off.number, on.number);
+    struct Case {
+        std::string ocmd;
+        bool hidden;
+        bool keeps_off;
+    };
+    const std::vector<Case> cases{
+        {"<< /Type /OCMD /OCGs " + groups + " >>", false, true},
+        {"<< /Type /OCMD /OCGs " + groups + " /P /AllOn >>", true, false},
+        {"<< /Type /OCMD /OCGs " + groups + " /P /AnyOff >>", false, true},
+        {"<< /Type /OCMD /OCGs " + groups + " /P /AllOff >>", true, false},
+        {fmt::format("<< /Type /OCMD /VE [/Not {} 0 R] >>", off.number), false, true},
+        {fmt::format("<< /Type /OCMD /VE [/And {} 0 R {} 0 R] >>", off.number, on.number), true, false},
+        {"<< /Type /OCMD /VE [/Nand 1] >>", false, true},  // unreadable: every off group stays
+        {"<< /Type /OCMD >>", false, false},
+    };
+    for (const Case& c : cases) {
+        std::set<cos::ObjectId> kept;
+        EXPECT_EQ(optional_content_hidden(doc, parsed(c.ocmd), offs, kept), c.hidden) << c.ocmd;
+        EXPECT_EQ(kept.contains(off), c.keeps_off) << c.ocmd;
+    }
+    std::set<cos::ObjectId> kept;
+    EXPECT_TRUE(optional_content_hidden(doc, cos::Object(off), offs, kept)) << "a group that is off";
+    EXPECT_FALSE(optional_content_hidden(doc, cos::Object(on), offs, kept));
+}
+
+}  // namespace
+}  // namespace folionix::redact::interp
