@@ -23,7 +23,7 @@ LAYERS = [
     ["forms"],
     ["xfa"],
     ["organize", "render", "edit", "sign", "js"],
-    ["redact"],
+    ["redact", "optimize"],
     ["engine"],
     ["engine_mupdf", "jobs", "settings"],
     ["ui_services"],
