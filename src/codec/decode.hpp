@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <expected>
 #include <span>
+#include <vector>
 
 #include "codec/error.hpp"
 #include "codec/rgba.hpp"
@@ -16,6 +17,19 @@ std::expected<Rgba, Error> decode_png(std::span<const std::uint8_t> bytes);
 // CMYK counts as inverted when either the flip or Adobe's marker says so.
 std::expected<Rgba, Error> decode_jpeg(std::span<const std::uint8_t> bytes,
                                        bool flip_samples = false);
+// 8-bit samples, rows top first, unpadded.
+struct Samples {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::uint8_t components = 0;  // 1 grey, 3 RGB
+    std::vector<std::uint8_t> bytes;
+};
+
+// A JPEG as grey (1) or RGB (3) samples, whatever its own colour (CMYK refused). libjpeg may
+// use at most `memory_limit` bytes, and so may the samples handed back.
+std::expected<Samples, Error> decode_jpeg_samples(std::span<const std::uint8_t> bytes,
+                                                  std::uint8_t components,
+                                                  std::uint64_t memory_limit);
 // A JPEG 2000 codestream or JP2 file; gray, RGB, YCC or CMYK components, subsampled ones
 // widened, an alpha component kept as alpha.
 std::expected<Rgba, Error> decode_jpx(std::span<const std::uint8_t> bytes);

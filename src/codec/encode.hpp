@@ -25,6 +25,12 @@ EncodedPicture encode_png(std::uint32_t width, std::uint32_t height,
 EncodedPicture encode_jpeg(std::uint32_t width, std::uint32_t height,
                            std::span<const std::uint8_t> pixels, std::uint8_t quality,
                            double resolution);
+// Image samples (grey or RGB, 8 bits, rows top first, exactly width × height × components
+// bytes) as baseline JFIF with every component at full resolution (1×1 sampling, no chroma
+// subsampling), standard tables scaled by the quality (held to 1..100), no density.
+EncodedPicture encode_jpeg_samples(std::uint32_t width, std::uint32_t height,
+                                   std::uint8_t components, std::span<const std::uint8_t> samples,
+                                   std::uint8_t quality);
 // Little-endian, LZW, RGB on white, resolution in dots per inch to two decimals.
 EncodedPicture encode_tiff(std::uint32_t width, std::uint32_t height,
                            std::span<const std::uint8_t> pixels, double resolution);

@@ -90,4 +90,50 @@ std::expected<Rgba, Error> decode_jpeg(std::span<const std::uint8_t> bytes, bool
     return out;
 }
 
+std::expected<Samples, Error> decode_jpeg_samples(std::span<const std::uint8_t> bytes,
+                                                  std::uint8_t components,
+                                                  std::uint64_t memory_limit) {
+    jpeg_decompress_struct info{};
+    ErrorManager err{};
+    info.err = jpeg_std_error(&err.base);
+    err.base.error_exit = on_error;
+    err.base.emit_message = on_message;
+    Samples out;
+    if (setjmp(err.jump)) {
+        jpeg_destroy_decompress(&info);
+        return std::unexpected(Error(Error::Kind::Decode, err.message));
+    }
+    jpeg_create_decompress(&info);
+    info.mem->max_memory_to_use = static_cast<long>(memory_limit);
+    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&info, TRUE);
+    const std::uint64_t w = info.image_width;
+    const std::uint64_t h = info.image_height;
+    // libjpeg's own limit covers its buffers; the picture we hand back is checked here.
+    const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    if (w == 0 || h == 0 || w * h * components > memory_limit || cmyk ||
+        (components != 1 && components != 3)) {
+        jpeg_destroy_decompress(&info);
+        return std::unexpected(Error(Error::Kind::TooLarge));
+    }
+    info.out_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_start_decompress(&info);
+    if (info.output_components != components) {
+        jpeg_destroy_decompress(&info);
+        return std::unexpected(Error(Error::Kind::Decode, "unexpected component count"));
+    }
+    out.width = info.output_width;
+    out.height = info.output_height;
+    out.components = components;
+    const std::size_t stride = static_cast<std::size_t>(w) * components;
+    out.bytes.resize(stride * h);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW rows[1] = {out.bytes.data() + info.output_scanline * stride};
+        jpeg_read_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return out;
+}
+
 }  // namespace folionix::codec
