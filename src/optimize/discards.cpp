@@ -12,7 +12,8 @@ auto rewrite(cos::Document& document, cos::ObjectId id, Change change)
     -> cos::Result<decltype(change(std::declval<cos::Dictionary&>()))> {
     cos::Object copy = document.get_object(id.number)->clone();
     cos::Dictionary* dict = dictionary_of(copy);
-    if (dict == nullptr) return std::unexpected(cos::Error::not_dictionary(id));
+    if (dict == nullptr)
+        return std::unexpected(cos::Error::not_dictionary(id));
     if constexpr (std::is_void_v<decltype(change(*dict))>) {
         change(*dict);
         set_object(document, id, std::move(copy));
@@ -27,7 +28,8 @@ auto rewrite(cos::Document& document, cos::ObjectId id, Change change)
 std::uint64_t strip_keys(cos::Dictionary& dict) {
     std::uint64_t removed = 0;
     for (const std::string_view key : PRINT_SETTING_KEYS) {
-        if (dict.remove(key)) ++removed;
+        if (dict.remove(key))
+            ++removed;
     }
     return removed;
 }
@@ -61,7 +63,8 @@ cos::Result<std::uint64_t> strip_catalog_print_settings(cos::Document& document,
 
 std::optional<cos::Object> viewer_preferences(const cos::Dictionary& dict) {
     const cos::Object* value = dict.get("ViewerPreferences");
-    if (value == nullptr) return std::nullopt;
+    if (value == nullptr)
+        return std::nullopt;
     return value->clone();
 }
 

@@ -13,7 +13,7 @@
 namespace folionix::optimize {
 
 inline constexpr std::array<std::string_view, 7> PRINT_SETTING_KEYS = {
-    "PrintScaling", "Duplex", "PickTrayByPDFSize", "PrintPageRange",
+    "PrintScaling", "Duplex",    "PickTrayByPDFSize", "PrintPageRange",
     "NumCopies",    "PrintArea", "PrintClip"};
 
 // Removes StructTreeRoot and MarkInfo from the catalog.

@@ -29,8 +29,7 @@ Fragment fragment_of(const Placement& placement, const images::TileImageInfo& in
 }
 
 bool upright(const geom::Matrix& m) {
-    return std::abs(m.b) <= AXIS_TOLERANCE && std::abs(m.c) <= AXIS_TOLERANCE && m.a > 0 &&
-           m.d > 0;
+    return std::abs(m.b) <= AXIS_TOLERANCE && std::abs(m.c) <= AXIS_TOLERANCE && m.a > 0 && m.d > 0;
 }
 
 Run collect_run(const cos::Document& document, const std::vector<content::Operation>& operations,
@@ -40,9 +39,11 @@ Run collect_run(const cos::Document& document, const std::vector<content::Operat
     std::size_t i = start;
     while (true) {
         auto placement = find_placement(operations, i);
-        if (!placement) break;
+        if (!placement)
+            break;
         auto info = images::tile_image_info(document, names, placement->name);
-        if (!info || !upright(placement->matrix)) break;
+        if (!info || !upright(placement->matrix))
+            break;
         if (run.fragments.empty()) {
             run.colour_space = info->colour_space.clone();
             run.components = info->components;
@@ -68,19 +69,23 @@ Run leading_part(const cos::Document& document, const std::vector<content::Opera
     // The part never reaches past the run, whose end already marks a strip of another kind.
     while (part.fragments.size() < run.fragments.size()) {
         auto placement = find_placement(operations, i);
-        if (!placement) break;
+        if (!placement)
+            break;
         auto info = images::tile_image_info(document, names, placement->name);
-        if (!info) break;
+        if (!info)
+            break;
         const Fragment next = fragment_of(*placement, *info);
         if (!part.fragments.empty()) {
             const Fragment& previous = part.fragments.back();
             const double t = std::max(std::abs(placement->matrix.a), 1.0) * 0.001;
-            if (std::abs(next.x0 - previous.x0) > t || std::abs(next.x1 - previous.x1) > t) break;
+            if (std::abs(next.x0 - previous.x0) > t || std::abs(next.x1 - previous.x1) > t)
+                break;
             const double v = std::min(previous.y1 - previous.y0, next.y1 - next.y0) * 0.01;
             const bool below = std::abs(previous.y0 - next.y1) <= v;
             const bool above = std::abs(next.y0 - previous.y1) <= v;
             if (below && (direction != Direction::Up || above)) {
-                if (direction != Direction::Up) direction = Direction::Down;
+                if (direction != Direction::Up)
+                    direction = Direction::Down;
             } else if (above && !below && direction != Direction::Down) {
                 direction = Direction::Up;
             } else {
@@ -94,10 +99,10 @@ Run leading_part(const cos::Document& document, const std::vector<content::Opera
     return part;
 }
 
-
 std::uint32_t row_index(double v) {
     const double r = std::round(v);
-    if (!(r > 0)) return 0;
+    if (!(r > 0))
+        return 0;
     return r >= 4294967295.0 ? UINT32_MAX : static_cast<std::uint32_t>(r);
 }
 
@@ -122,24 +127,30 @@ std::optional<MergedPicture> paint(const cos::Document& document, const Run& run
         return std::nullopt;
     }
     const auto height = static_cast<std::uint32_t>(h);
-    if (std::uint64_t{width} * height > MAX_MERGED_PIXELS) return std::nullopt;
+    if (std::uint64_t{width} * height > MAX_MERGED_PIXELS)
+        return std::nullopt;
     const std::size_t stride = std::size_t{width} * run.components;
     MergedPicture picture{width, height, cos::Bytes(stride * height, 255)};
     for (const Fragment& f : run.fragments) {
         const std::uint32_t r0 = row_index((top - f.y1) * density);
         const std::uint32_t r1 = std::min(row_index((top - f.y0) * density), height);
-        if (r0 >= r1) continue;
+        if (r0 >= r1)
+            continue;
         const std::uint32_t rows = r1 - r0;
         const cos::SharedObject object = document.get_object(f.id.number);
         const cos::Stream* stream = object->as_stream();
-        if (stream == nullptr) return std::nullopt;
+        if (stream == nullptr)
+            return std::nullopt;
         auto samples = images::decode_samples(*stream, run.components);
-        if (!samples) return std::nullopt;
+        if (!samples)
+            return std::nullopt;
         if (f.width != width || f.height != rows) {
             samples = images::resample(*samples, run.components, f.width, f.height, width, rows);
-            if (!samples) return std::nullopt;
+            if (!samples)
+                return std::nullopt;
         }
-        if (samples->size() < stride * rows) return std::nullopt;
+        if (samples->size() < stride * rows)
+            return std::nullopt;
         std::copy_n(samples->begin(), stride * rows, picture.canvas.begin() + stride * r0);
     }
     return picture;
@@ -152,14 +163,16 @@ cos::Result<void> add_to_page_resources(cos::Document& document, cos::ObjectId p
     auto store_in_xobject_object = [&](cos::ObjectId xobjects) -> cos::Result<void> {
         cos::Object copy = document.get_object(xobjects.number)->clone();
         cos::Dictionary* dict = dictionary_of(copy);
-        if (dict == nullptr) return std::unexpected(cos::Error::not_dictionary(xobjects));
+        if (dict == nullptr)
+            return std::unexpected(cos::Error::not_dictionary(xobjects));
         dict->set(name, cos::Object(image));
         set_object(document, xobjects, std::move(copy));
         return {};
     };
     cos::Object page_copy = document.get_object(page.number)->clone();
     cos::Dictionary* page_dict = dictionary_of(page_copy);
-    if (page_dict == nullptr) return std::unexpected(cos::Error::not_dictionary(page));
+    if (page_dict == nullptr)
+        return std::unexpected(cos::Error::not_dictionary(page));
     const cos::Object* resources = page_dict->get("Resources");
     if (resources != nullptr && resources->as_dict() != nullptr) {
         cos::Dictionary own = *resources->as_dict();
@@ -175,7 +188,8 @@ cos::Result<void> add_to_page_resources(cos::Document& document, cos::ObjectId p
         const cos::ObjectId id = *resources->as_reference();
         cos::Object copy = document.get_object(id.number)->clone();
         cos::Dictionary* dict = dictionary_of(copy);
-        if (dict == nullptr) return std::unexpected(cos::Error::not_dictionary(id));
+        if (dict == nullptr)
+            return std::unexpected(cos::Error::not_dictionary(id));
         if (auto xobjects = dict->get_reference("XObject")) {
             return store_in_xobject_object(*xobjects);
         }
@@ -207,31 +221,37 @@ std::string free_name(const cos::Dictionary& names, std::uint64_t& counter) {
 
 std::optional<Placement> find_placement(const std::vector<content::Operation>& operations,
                                         std::size_t index) {
-    if (index >= operations.size() || operations[index].op != "q") return std::nullopt;
+    if (index >= operations.size() || operations[index].op != "q")
+        return std::nullopt;
     geom::Matrix matrix = geom::Matrix::identity();
     std::size_t i = index + 1;
     std::size_t cms = 0;
     while (i < operations.size() && operations[i].op == "cm") {
         auto m = content::operands_matrix(operations[i].operands);
-        if (!m) return std::nullopt;
+        if (!m)
+            return std::nullopt;
         matrix = geom::Matrix::concat(*m, matrix);
         ++cms;
         ++i;
     }
-    if (cms == 0 || i + 1 >= operations.size()) return std::nullopt;
+    if (cms == 0 || i + 1 >= operations.size())
+        return std::nullopt;
     const content::Operation& draw = operations[i];
     if (draw.op != "Do" || draw.operands.empty() || !draw.operands.front().as_name()) {
         return std::nullopt;
     }
-    if (operations[i + 1].op != "Q") return std::nullopt;
+    if (operations[i + 1].op != "Q")
+        return std::nullopt;
     return Placement{matrix, i + 2, std::string(*draw.operands.front().as_name())};
 }
 
 bool sort_stack(std::vector<Fragment>& fragments) {
-    if (fragments.empty()) return false;
+    if (fragments.empty())
+        return false;
     const Fragment first = fragments.front();
     const double w = first.x1 - first.x0;
-    if (!std::isfinite(w) || !(w > 0)) return false;
+    if (!std::isfinite(w) || !(w > 0))
+        return false;
     const double t = std::max(w, 1.0) * 0.001;
     for (const Fragment& f : fragments) {
         if (std::abs(f.x0 - first.x0) > t || std::abs(f.x1 - first.x1) > t || !(f.y1 > f.y0)) {
@@ -245,7 +265,8 @@ bool sort_stack(std::vector<Fragment>& fragments) {
     for (std::size_t k = 1; k < fragments.size(); ++k) {
         const Fragment& u = fragments[k - 1];
         const Fragment& l = fragments[k];
-        if (std::abs(u.y0 - l.y1) > std::min(u.y1 - u.y0, l.y1 - l.y0) * 0.01) return false;
+        if (std::abs(u.y0 - l.y1) > std::min(u.y1 - u.y0, l.y1 - l.y0) * 0.01)
+            return false;
     }
     return true;
 }
@@ -253,7 +274,8 @@ bool sort_stack(std::vector<Fragment>& fragments) {
 void add_xobject_name(cos::Dictionary& resources, std::string_view name, cos::ObjectId image) {
     cos::Dictionary xobjects;
     if (const cos::Object* existing = resources.get("XObject")) {
-        if (const cos::Dictionary* dict = dictionary_of(*existing)) xobjects = *dict;
+        if (const cos::Dictionary* dict = dictionary_of(*existing))
+            xobjects = *dict;
     }
     xobjects.set(name, cos::Object(image));
     resources.set("XObject", cos::Object(std::move(xobjects)));
@@ -263,17 +285,20 @@ Result<std::uint64_t> merge_image_fragments(cos::Document& document, cos::Object
                                             Report& report, const ProgressFn& progress) {
     const cos::SharedObject page_object = document.get_object(page.number);
     const cos::Dictionary* page_dict = dictionary_of(*page_object);
-    if (page_dict == nullptr || page_dict->get("Contents") == nullptr) return 0;
+    if (page_dict == nullptr || page_dict->get("Contents") == nullptr)
+        return 0;
     const cos::Bytes bytes = page_content_bytes(document, *page_dict->get("Contents"));
     const content::ParsedContent parsed = content::parse(bytes);
-    if (parsed.skipped != 0) return 0;
+    if (parsed.skipped != 0)
+        return 0;
     const std::vector<content::Operation>& operations = parsed.operations;
 
     cos::Dictionary names;
     if (auto resources = page_resources(document, page)) {
         if (const cos::Object* xobjects = resources->get("XObject")) {
             const cos::Object resolved = resolve_owned(document, *xobjects);
-            if (const cos::Dictionary* dict = dictionary_of(resolved)) names = *dict;
+            if (const cos::Dictionary* dict = dictionary_of(resolved))
+                names = *dict;
         }
     }
 
@@ -283,7 +308,8 @@ Result<std::uint64_t> merge_image_fragments(cos::Document& document, cos::Object
     std::uint64_t replaced = 0;
     std::size_t s = 0;
     auto copy_through = [&](std::size_t from, std::size_t to) {
-        for (std::size_t k = from; k < to; ++k) output.push_back(operations[k]);
+        for (std::size_t k = from; k < to; ++k)
+            output.push_back(operations[k]);
     };
     while (s < operations.size()) {
         Run run = collect_run(document, operations, s, names);
@@ -312,8 +338,8 @@ Result<std::uint64_t> merge_image_fragments(cos::Document& document, cos::Object
                              {"Height", cos::Object(std::int64_t{picture->height})},
                              {"ColorSpace", run.colour_space.clone()},
                              {"BitsPerComponent", cos::Object(std::int64_t{8})}};
-        const cos::ObjectId image =
-            add_object(document, cos::Object(cos::Stream::new_flate(std::move(dict), picture->canvas)));
+        const cos::ObjectId image = add_object(
+            document, cos::Object(cos::Stream::new_flate(std::move(dict), picture->canvas)));
         const std::string name = free_name(names, counter);
         names.set(name, cos::Object(image));
         if (auto added = add_to_page_resources(document, page, name, image); !added) {
@@ -333,12 +359,15 @@ Result<std::uint64_t> merge_image_fragments(cos::Document& document, cos::Object
         replaced += run.fragments.size();
         s = run.end;
     }
-    if (replaced == 0) return 0;
+    if (replaced == 0)
+        return 0;
     const cos::Bytes written = content::write_operations(output);
-    const cos::ObjectId stream = add_object(document, cos::Object(cos::Stream::new_flate({}, written)));
+    const cos::ObjectId stream =
+        add_object(document, cos::Object(cos::Stream::new_flate({}, written)));
     cos::Object copy = document.get_object(page.number)->clone();
     cos::Dictionary* writable = dictionary_of(copy);
-    if (writable == nullptr) return std::unexpected(Error(cos::Error::not_dictionary(page)));
+    if (writable == nullptr)
+        return std::unexpected(Error(cos::Error::not_dictionary(page)));
     writable->set("Contents", cos::Object(stream));
     set_object(document, page, std::move(copy));
     return replaced;

@@ -19,9 +19,8 @@ inline constexpr std::uint64_t MIN_REENCODED_PIXELS = 4096;
 // number, keeping a replacement only when it is smaller. Images that cannot be handled stay as
 // they are; the only error is a cancel from the progress callback.
 Result<void> recompress_images(cos::Document& document, const Resolutions& resolutions,
-                               const ImageSettings& colour_images,
-                               const ImageSettings& grey_images, const ProgressFn& progress,
-                               Report& report);
+                               const ImageSettings& colour_images, const ImageSettings& grey_images,
+                               const ProgressFn& progress, Report& report);
 
 // What the fragment merge needs of a strip.
 struct TileImageInfo {

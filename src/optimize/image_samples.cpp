@@ -26,9 +26,11 @@ std::optional<cos::Bytes> decode_samples(const cos::Stream& image, std::uint8_t 
     const std::uint64_t expected = h * components * w;
     switch (filter_class(image.dict)) {
         case FilterClass::Lossless: {
-            if (expected > LOSSLESS_DECODE_LIMIT) return std::nullopt;
+            if (expected > LOSSLESS_DECODE_LIMIT)
+                return std::nullopt;
             auto decoded = image.decode(LOSSLESS_DECODE_LIMIT);
-            if (!decoded || decoded->size() < expected) return std::nullopt;
+            if (!decoded || decoded->size() < expected)
+                return std::nullopt;
             decoded->resize(expected);
             return std::move(*decoded);
         }
@@ -52,14 +54,15 @@ std::optional<cos::Bytes> resample(const cos::Bytes& samples, std::uint8_t compo
                                    std::uint32_t new_width, std::uint32_t new_height) {
     const int channels = components == 1 ? 1 : 3;
     const std::uint64_t needed = std::uint64_t{width} * height * channels;
-    if (samples.size() < needed) return std::nullopt;
-    if (width == new_width && height == new_height) return cos::Bytes(samples.begin(),
-                                                                     samples.begin() + needed);
+    if (samples.size() < needed)
+        return std::nullopt;
+    if (width == new_width && height == new_height)
+        return cos::Bytes(samples.begin(), samples.begin() + needed);
     const std::uint64_t out_size = std::uint64_t{new_width} * new_height * channels;
     // The resizer counts in int.
     if (width == 0 || height == 0 || new_width == 0 || new_height == 0 ||
-        std::uint64_t{width} * channels > INT_MAX || std::uint64_t{new_width} * channels > INT_MAX ||
-        height > INT_MAX || new_height > INT_MAX) {
+        std::uint64_t{width} * channels > INT_MAX ||
+        std::uint64_t{new_width} * channels > INT_MAX || height > INT_MAX || new_height > INT_MAX) {
         return std::nullopt;
     }
     cos::Bytes out(out_size);
@@ -68,7 +71,8 @@ std::optional<cos::Bytes> resample(const cos::Bytes& samples, std::uint8_t compo
         static_cast<int>(new_width), static_cast<int>(new_height), 0, channels,
         STBIR_ALPHA_CHANNEL_NONE, 0, STBIR_EDGE_CLAMP, STBIR_FILTER_CATMULLROM,
         STBIR_COLORSPACE_LINEAR, nullptr);
-    if (done == 0) return std::nullopt;
+    if (done == 0)
+        return std::nullopt;
     return out;
 }
 
@@ -77,7 +81,8 @@ std::optional<cos::Stream> encode_image(const cos::Stream& image, const cos::Byt
                                         std::uint32_t height, ImageCompression compression,
                                         std::uint8_t quality, bool was_jpeg) {
     cos::Dictionary dict = image.dict;
-    for (const char* key : {"Filter", "DecodeParms", "Decode", "Length", "DL"}) dict.remove(key);
+    for (const char* key : {"Filter", "DecodeParms", "Decode", "Length", "DL"})
+        dict.remove(key);
     dict.set("Width", cos::Object(std::int64_t{width}));
     dict.set("Height", cos::Object(std::int64_t{height}));
     dict.set("BitsPerComponent", cos::Object(std::int64_t{8}));
@@ -88,9 +93,11 @@ std::optional<cos::Stream> encode_image(const cos::Stream& image, const cos::Byt
     const std::uint8_t q = compression == ImageCompression::RetainExisting
                                ? RETAINED_JPEG_QUALITY
                                : std::clamp<std::uint8_t>(quality, 1, 100);
-    if (width > MAX_JPEG_SIDE || height > MAX_JPEG_SIDE) return std::nullopt;
+    if (width > MAX_JPEG_SIDE || height > MAX_JPEG_SIDE)
+        return std::nullopt;
     auto jpeg = codec::encode_jpeg_samples(width, height, components == 1 ? 1 : 3, samples, q);
-    if (!jpeg) return std::nullopt;
+    if (!jpeg)
+        return std::nullopt;
     dict.set("Filter", cos::Object::name("DCTDecode"));
     return cos::Stream::make(std::move(dict), std::move(*jpeg));
 }

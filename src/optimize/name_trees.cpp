@@ -14,21 +14,25 @@ std::optional<cos::ObjectId> catalog_id(const cos::Document& document) {
 
 std::optional<cos::Dictionary> catalog_dict(const cos::Document& document) {
     auto id = catalog_id(document);
-    if (!id) return std::nullopt;
+    if (!id)
+        return std::nullopt;
     const cos::SharedObject catalog = document.get_object(id->number);
     const cos::Dictionary* dict = dictionary_of(*catalog);
-    if (dict == nullptr) return std::nullopt;
+    if (dict == nullptr)
+        return std::nullopt;
     return *dict;
 }
 
 std::optional<cos::Object> dests_tree_root(const cos::Document& document,
                                            const cos::Dictionary& catalog) {
     const cos::Object* names = catalog.get("Names");
-    if (names == nullptr) return std::nullopt;
+    if (names == nullptr)
+        return std::nullopt;
     const cos::Object resolved = resolve_owned(document, *names);
     const cos::Dictionary* dict = dictionary_of(resolved);
     const cos::Object* dests = dict != nullptr ? dict->get("Dests") : nullptr;
-    if (dests == nullptr) return std::nullopt;
+    if (dests == nullptr)
+        return std::nullopt;
     return dests->clone();
 }
 
@@ -44,7 +48,8 @@ NameTreeWalk name_tree_entries(const cos::Document& document, const cos::Object&
             walk.skipped = true;
             continue;
         }
-        if (auto id = value.as_reference(); id && !visited.insert(*id).second) continue;
+        if (auto id = value.as_reference(); id && !visited.insert(*id).second)
+            continue;
         const cos::Object node = resolve_owned(document, value);
         const cos::Dictionary* dict = dictionary_of(node);
         if (dict == nullptr) {
@@ -67,7 +72,8 @@ NameTreeWalk name_tree_entries(const cos::Document& document, const cos::Object&
         if (const cos::Object* kids = dict->get("Kids")) {
             const cos::Object array_value = resolve_owned(document, *kids);
             if (const cos::Array* array = array_value.as_array()) {
-                for (const cos::Object& kid : *array) queue.emplace_back(kid.clone(), depth + 1);
+                for (const cos::Object& kid : *array)
+                    queue.emplace_back(kid.clone(), depth + 1);
             }
         }
     }
@@ -75,8 +81,10 @@ NameTreeWalk name_tree_entries(const cos::Document& document, const cos::Object&
 }
 
 std::optional<std::string> destination_name(const cos::Object& value) {
-    if (const cos::String* string = value.as_string()) return string->bytes;
-    if (auto name = value.as_name()) return std::string(*name);
+    if (const cos::String* string = value.as_string())
+        return string->bytes;
+    if (auto name = value.as_name())
+        return std::string(*name);
     return std::nullopt;
 }
 

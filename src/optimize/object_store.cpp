@@ -16,10 +16,13 @@ const cos::Dictionary* dictionary_of(const cos::Object& object) {
     return organize::dictionary_of(object);
 }
 
-cos::Dictionary* dictionary_of(cos::Object& object) { return organize::dictionary_of(object); }
+cos::Dictionary* dictionary_of(cos::Object& object) {
+    return organize::dictionary_of(object);
+}
 
 cos::Object resolve_owned(const cos::Document& document, const cos::Object& value) {
-    if (auto id = value.as_reference()) return document.get_object(id->number)->clone();
+    if (auto id = value.as_reference())
+        return document.get_object(id->number)->clone();
     return value.clone();
 }
 

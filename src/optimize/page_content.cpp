@@ -8,9 +8,11 @@ namespace {
 
 std::optional<cos::Bytes> decoded(const cos::Object& value) {
     const cos::Stream* stream = value.as_stream();
-    if (stream == nullptr) return std::nullopt;
+    if (stream == nullptr)
+        return std::nullopt;
     auto bytes = stream->decode(CONTENT_DECODE_LIMIT);
-    if (!bytes) return cos::Bytes{};
+    if (!bytes)
+        return cos::Bytes{};
     return std::move(*bytes);
 }
 
@@ -18,13 +20,16 @@ std::optional<cos::Bytes> decoded(const cos::Object& value) {
 
 cos::Bytes page_content_bytes(const cos::Document& document, const cos::Object& contents) {
     const cos::Object resolved = resolve_owned(document, contents);
-    if (resolved.as_stream() != nullptr) return decoded(resolved).value_or(cos::Bytes{});
+    if (resolved.as_stream() != nullptr)
+        return decoded(resolved).value_or(cos::Bytes{});
     cos::Bytes out;
     const cos::Array* array = resolved.as_array();
-    if (array == nullptr) return out;
+    if (array == nullptr)
+        return out;
     for (const cos::Object& element : *array) {
         auto bytes = decoded(resolve_owned(document, element));
-        if (!bytes) continue;
+        if (!bytes)
+            continue;
         out.insert(out.end(), bytes->begin(), bytes->end());
         out.push_back('\n');
     }
@@ -36,14 +41,17 @@ std::optional<cos::Dictionary> page_resources(const cos::Document& document, cos
     for (int examined = 0; examined < MAX_RESOURCE_LOOKUPS; ++examined) {
         const cos::SharedObject object = document.get_object(current);
         const cos::Dictionary* dict = dictionary_of(*object);
-        if (dict == nullptr) return std::nullopt;
+        if (dict == nullptr)
+            return std::nullopt;
         if (const cos::Object* resources = dict->get("Resources")) {
             const cos::Object value = resolve_owned(document, *resources);
-            if (const cos::Dictionary* found = dictionary_of(value)) return *found;
+            if (const cos::Dictionary* found = dictionary_of(value))
+                return *found;
             return std::nullopt;
         }
         auto parent = dict->get_reference("Parent");
-        if (!parent) return std::nullopt;
+        if (!parent)
+            return std::nullopt;
         current = parent->number;
     }
     return std::nullopt;

@@ -46,12 +46,14 @@ void ResolutionScan::place_image(cos::ObjectId image, const cos::Stream& stream,
     const double height = static_cast<double>(whole_entry(stream.dict, "Height").value_or(0));
     const double sx = std::hypot(ctm.a, ctm.b);
     const double sy = std::hypot(ctm.c, ctm.d);
-    if (!(width > 0 && height > 0 && sx > MIN_SCALE && sy > MIN_SCALE)) return;
+    if (!(width > 0 && height > 0 && sx > MIN_SCALE && sy > MIN_SCALE))
+        return;
     const double horizontal = width / (sx / 72);
     const double vertical = height / (sy / 72);
     const double r = std::isnan(vertical) ? horizontal : std::min(horizontal, vertical);
     auto [entry, created] = result_.try_emplace(image, INF);
-    if (!std::isnan(r)) entry->second = std::min(entry->second, r);
+    if (!std::isnan(r))
+        entry->second = std::min(entry->second, r);
 }
 
 void ResolutionScan::scan_content(cos::ByteView content, const cos::Dictionary& resources,
@@ -59,7 +61,8 @@ void ResolutionScan::scan_content(cos::ByteView content, const cos::Dictionary& 
     cos::Dictionary xobjects;
     if (const cos::Object* entry = resources.get("XObject")) {
         const cos::Object value = resolve_owned(document_, *entry);
-        if (const cos::Dictionary* dict = dictionary_of(value)) xobjects = *dict;
+        if (const cos::Dictionary* dict = dictionary_of(value))
+            xobjects = *dict;
     }
     const content::ParsedContent parsed = content::parse(content);
     std::vector<geom::Matrix> stack{initial};
@@ -67,21 +70,26 @@ void ResolutionScan::scan_content(cos::ByteView content, const cos::Dictionary& 
         if (op.op == "q") {
             stack.push_back(stack.back());
         } else if (op.op == "Q") {
-            if (stack.size() > 1) stack.pop_back();
+            if (stack.size() > 1)
+                stack.pop_back();
         } else if (op.op == "cm") {
             if (auto m = content::operands_matrix(op.operands)) {
                 stack.back() = geom::Matrix::concat(*m, stack.back());
             }
         } else if (op.op == "Do") {
-            if (op.operands.empty()) continue;
+            if (op.operands.empty())
+                continue;
             auto name = op.operands.front().as_name();
-            if (!name) continue;
+            if (!name)
+                continue;
             const cos::Object* value = xobjects.get(*name);
             auto id = value != nullptr ? value->as_reference() : std::nullopt;
-            if (!id) continue;
+            if (!id)
+                continue;
             const cos::SharedObject object = document_.get_object(id->number);
             const cos::Stream* stream = object->as_stream();
-            if (stream == nullptr) continue;
+            if (stream == nullptr)
+                continue;
             auto subtype = stream->dict.get_name("Subtype");
             if (subtype == "Form") {
                 scan_form(*id, *stream, resources, stack.back());
@@ -95,7 +103,8 @@ void ResolutionScan::scan_content(cos::ByteView content, const cos::Dictionary& 
 void ResolutionScan::scan_form(cos::ObjectId form, const cos::Stream& stream,
                                const cos::Dictionary& caller_resources,
                                const geom::Matrix& current) {
-    if (std::find(form_stack_.begin(), form_stack_.end(), form) != form_stack_.end()) return;
+    if (std::find(form_stack_.begin(), form_stack_.end(), form) != form_stack_.end())
+        return;
     if (form_stack_.size() >= MAX_FORM_NESTING) {
         complete_ = false;
         return;
@@ -111,13 +120,15 @@ void ResolutionScan::scan_form(cos::ObjectId form, const cos::Stream& stream,
     std::optional<cos::Dictionary> own;
     if (const cos::Object* entry = stream.dict.get("Resources")) {
         const cos::Object value = resolve_owned(document_, *entry);
-        if (const cos::Dictionary* dict = dictionary_of(value)) own = *dict;
+        if (const cos::Dictionary* dict = dictionary_of(value))
+            own = *dict;
     }
     if (own) {
         // Translation does not change a resolution, so it is left out of the key.
         auto key = std::make_tuple(form, bits(transform.a), bits(transform.b), bits(transform.c),
                                    bits(transform.d));
-        if (!form_memo_.insert(key).second) return;
+        if (!form_memo_.insert(key).second)
+            return;
     }
     if (!seen_forms_.insert(form).second) {
         if (rescans_ >= MAX_FORM_RESCANS) {
@@ -138,16 +149,20 @@ Resolutions effective_resolutions(const cos::Document& document,
     for (const cos::ObjectId& page : pages) {
         const cos::SharedObject object = document.get_object(page.number);
         const cos::Dictionary* dict = dictionary_of(*object);
-        if (dict == nullptr) continue;
+        if (dict == nullptr)
+            continue;
         const cos::Object* contents = dict->get("Contents");
-        if (contents == nullptr) continue;
-        const cos::Dictionary resources = page_resources(document, page).value_or(cos::Dictionary{});
+        if (contents == nullptr)
+            continue;
+        const cos::Dictionary resources =
+            page_resources(document, page).value_or(cos::Dictionary{});
         scan.scan_content(page_content_bytes(document, *contents), resources, page_start(*dict));
     }
     const bool complete = scan.complete();
     Resolutions result = scan.take_result();
     if (!complete) {
-        for (auto& [id, resolution] : result) resolution = INF;
+        for (auto& [id, resolution] : result)
+            resolution = INF;
     }
     return result;
 }

@@ -21,7 +21,9 @@ namespace folionix::optimize::testing {
 
 using namespace folionix::testing;
 
-inline cos::Object name(std::string_view n) { return cos::Object::name(n); }
+inline cos::Object name(std::string_view n) {
+    return cos::Object::name(n);
+}
 
 inline cos::Stream stream_of(cos::Dictionary dict, std::string_view bytes) {
     return cos::Stream::make(std::move(dict), cos::Bytes(bytes.begin(), bytes.end()));
@@ -29,14 +31,12 @@ inline cos::Stream stream_of(cos::Dictionary dict, std::string_view bytes) {
 
 inline cos::Stream grey_image(std::uint32_t width, std::uint32_t height, std::uint8_t value,
                               bool flate = true) {
-    cos::Dictionary dict{{"Type", name("XObject")},
-                         {"Subtype", name("Image")},
-                         {"Width", std::int64_t{width}},
-                         {"Height", std::int64_t{height}},
-                         {"ColorSpace", name("DeviceGray")},
-                         {"BitsPerComponent", std::int64_t{8}}};
+    cos::Dictionary dict{{"Type", name("XObject")},          {"Subtype", name("Image")},
+                         {"Width", std::int64_t{width}},     {"Height", std::int64_t{height}},
+                         {"ColorSpace", name("DeviceGray")}, {"BitsPerComponent", std::int64_t{8}}};
     const cos::Bytes samples(std::size_t{width} * height, value);
-    if (flate) return cos::Stream::new_flate(std::move(dict), samples);
+    if (flate)
+        return cos::Stream::new_flate(std::move(dict), samples);
     return cos::Stream::make(std::move(dict), samples);
 }
 
@@ -56,7 +56,8 @@ struct Builder {
                              {"MediaBox", cos::Array{0, 0, 612, 792}},
                              {"Contents", contents},
                              {"Resources", cos::Dictionary{{"XObject", std::move(xobjects)}}}};
-        for (const auto& entry : extra) page.set(entry.key, entry.value);
+        for (const auto& entry : extra)
+            page.set(entry.key, entry.value);
         const cos::ObjectId id = add(std::move(page));
         kids.push_back(id);
         doc.replace_object(1, 0,
@@ -86,7 +87,9 @@ inline cos::Document open_corpus(const std::string& relative) {
     return open_bytes(read_file_bytes(kCorpus / relative));
 }
 
-inline cos::Bytes written(const cos::Document& doc) { return *doc.write_full(cos::SaveOptions{}); }
+inline cos::Bytes written(const cos::Document& doc) {
+    return *doc.write_full(cos::SaveOptions{});
+}
 
 // A file in the temporary folder removed with this object.
 class TempFile {
@@ -108,6 +111,8 @@ class TempFile {
     std::filesystem::path path_;
 };
 
-inline bool always_go_on(const Progress&) { return true; }
+inline bool always_go_on(const Progress&) {
+    return true;
+}
 
 }  // namespace folionix::optimize::testing

@@ -51,9 +51,9 @@ std::string page_text(const Strips& s) {
 std::string rendered(const cos::Document& doc) {
     testing::TempFile pdf("folionix-optimize-strips.pdf", testing::written(doc));
     const auto out = testing::unique_temp_path("folionix-optimize-strips.pgm");
-    const std::string rendered = testing::command_output(
-        "mutool draw -q -r 20 -c gray -o " + out.string() + " " + pdf.path() + " 1 && cat " +
-        out.string());
+    const std::string rendered =
+        testing::command_output("mutool draw -q -r 20 -c gray -o " + out.string() + " " +
+                                pdf.path() + " 1 && cat " + out.string());
     std::filesystem::remove(out);
     return rendered;
 }
@@ -67,7 +67,8 @@ TEST(FragmentMerge, FourStackedStripsBecomeOneImageThatLooksTheSame) {
         EXPECT_EQ(merge(s, report), 4u);
         EXPECT_EQ(report.merged_images, 1u);
         EXPECT_EQ(page_text(s), "q\n612 0 0 792 0 0 cm\n/FXMerged1 Do\nQ\n");
-        const cos::Dictionary resources = *testing::dict_of(s.b.doc, s.page).get("Resources")->as_dict();
+        const cos::Dictionary resources =
+            *testing::dict_of(s.b.doc, s.page).get("Resources")->as_dict();
         auto merged = resources.get("XObject")->as_dict()->get_reference("FXMerged1");
         ASSERT_TRUE(merged);
         const cos::Stream* image = s.b.doc.get_object(merged->number)->as_stream();
@@ -126,8 +127,8 @@ TEST(FragmentMerge, MergedNamesSkipThoseTakenAndLaterRunsStillMerge) {
 TEST(FragmentMerge, CancellingStopsBeforeTheFirstMerge) {
     Strips s = strips({594, 396, 198, 0});
     Report report;
-    auto result = merge_image_fragments(s.b.doc, s.page, report,
-                                        [](const Progress&) { return false; });
+    auto result =
+        merge_image_fragments(s.b.doc, s.page, report, [](const Progress&) { return false; });
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error(), Error::cancelled());
 }

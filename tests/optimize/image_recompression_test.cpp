@@ -20,7 +20,8 @@ cos::Bytes pattern(std::uint32_t width, std::uint32_t height, std::uint8_t compo
     for (std::uint32_t y = 0; y < height; ++y) {
         for (std::uint32_t x = 0; x < width; ++x) {
             for (std::uint8_t c = 0; c < components; ++c) {
-                out.push_back(static_cast<std::uint8_t>((x * 255 / width + c * 60 + (y / 8) * 20) % 256));
+                out.push_back(
+                    static_cast<std::uint8_t>((x * 255 / width + c * 60 + (y / 8) * 20) % 256));
             }
         }
     }
@@ -35,7 +36,8 @@ cos::Stream image_of(std::uint32_t width, std::uint32_t height, std::uint8_t com
                          {"Height", std::int64_t{height}},
                          {"ColorSpace", name(components == 1 ? "DeviceGray" : "DeviceRGB")},
                          {"BitsPerComponent", std::int64_t{8}}};
-    for (const auto& e : extra) dict.set(e.key, e.value);
+    for (const auto& e : extra)
+        dict.set(e.key, e.value);
     const cos::Bytes samples = pattern(width, height, components);
     return flate ? cos::Stream::new_flate(std::move(dict), samples)
                  : cos::Stream::make(std::move(dict), samples);
@@ -47,7 +49,7 @@ struct StepRun {
 };
 
 StepRun recompress(cos::Document& doc, const Resolutions& resolutions, ImageSettings settings,
-               ProgressFn progress = testing::always_go_on) {
+                   ProgressFn progress = testing::always_go_on) {
     StepRun run;
     run.outcome = recompress_images(doc, resolutions, settings, settings, progress, run.report);
     return run;
@@ -89,18 +91,27 @@ TEST(ImageRecompression, WhichImagesAreTouched) {
     const ImageSettings zip{150, 225, ImageCompression::Zip, 0, true};
     const ImageSettings retain{150, 225, ImageCompression::RetainExisting, 0, true};
     std::vector<Case> cases;
-    cases.push_back({"64 x 64 re-encoded at its size", image_of(64, 64, 1, {}, false), 100, kJpeg60, true});
+    cases.push_back(
+        {"64 x 64 re-encoded at its size", image_of(64, 64, 1, {}, false), 100, kJpeg60, true});
     cases.push_back({"63 x 64 too small", image_of(63, 64, 1, {}, false), 100, kJpeg60, false});
-    cases.push_back({"unmeasured, not downsampled, re-encoded",
-                     image_of(64, 64, 1, {}, false), INFINITY, kJpeg60, true});
+    cases.push_back({"unmeasured, not downsampled, re-encoded", image_of(64, 64, 1, {}, false),
+                     INFINITY, kJpeg60, true});
     cases.push_back({"zip leaves flate alone", image_of(200, 200, 1), 100, zip, false});
-    cases.push_back({"retain without downsampling", image_of(200, 200, 1, {}, false), 100, retain, false});
-    cases.push_back({"retain downsamples flate", image_of(400, 400, 1, {}, false), 600, retain, true});
-    cases.push_back({"image mask", image_of(400, 400, 1, {{"ImageMask", true}}, false), 600, kJpeg60, false});
-    cases.push_back({"colour key mask", image_of(400, 400, 1, {{"Mask", cos::Array{0, 1}}}, false), 600, kJpeg60, false});
-    cases.push_back({"16 bits", image_of(400, 400, 1, {{"BitsPerComponent", 16}}, false), 600, kJpeg60, false});
-    cases.push_back({"CMYK", image_of(400, 400, 1, {{"ColorSpace", name("DeviceCMYK")}}, false), 600, kJpeg60, false});
-    cases.push_back({"inverted decode", image_of(400, 400, 1, {{"Decode", cos::Array{1, 0}}}, false), 600, kJpeg60, false});
+    cases.push_back(
+        {"retain without downsampling", image_of(200, 200, 1, {}, false), 100, retain, false});
+    cases.push_back(
+        {"retain downsamples flate", image_of(400, 400, 1, {}, false), 600, retain, true});
+    cases.push_back(
+        {"image mask", image_of(400, 400, 1, {{"ImageMask", true}}, false), 600, kJpeg60, false});
+    cases.push_back({"colour key mask", image_of(400, 400, 1, {{"Mask", cos::Array{0, 1}}}, false),
+                     600, kJpeg60, false});
+    cases.push_back(
+        {"16 bits", image_of(400, 400, 1, {{"BitsPerComponent", 16}}, false), 600, kJpeg60, false});
+    cases.push_back({"CMYK", image_of(400, 400, 1, {{"ColorSpace", name("DeviceCMYK")}}, false),
+                     600, kJpeg60, false});
+    cases.push_back({"inverted decode",
+                     image_of(400, 400, 1, {{"Decode", cos::Array{1, 0}}}, false), 600, kJpeg60,
+                     false});
     for (Case& c : cases) {
         testing::Builder b;
         const cos::ObjectId id = b.add(cos::Object(c.image));
@@ -108,7 +119,8 @@ TEST(ImageRecompression, WhichImagesAreTouched) {
         ASSERT_TRUE(run.outcome);
         const bool replaced = run.report.images_downsampled + run.report.images_recompressed == 1;
         EXPECT_EQ(replaced, c.replaced) << c.what;
-        if (!c.replaced) EXPECT_EQ(*b.doc.get_object(id.number)->as_stream(), c.image) << c.what;
+        if (!c.replaced)
+            EXPECT_EQ(*b.doc.get_object(id.number)->as_stream(), c.image) << c.what;
     }
 }
 
@@ -116,7 +128,8 @@ TEST(ImageRecompression, SoftMasksFollowTheirImageAndAMatteKeepsBoth) {
     for (const bool matte : {false, true}) {
         testing::Builder b;
         cos::Dictionary mask_extra;
-        if (matte) mask_extra.set("Matte", cos::Array{0});
+        if (matte)
+            mask_extra.set("Matte", cos::Array{0});
         const cos::ObjectId mask = b.add(image_of(300, 300, 1, mask_extra, false));
         const cos::ObjectId id = b.add(image_of(600, 600, 3, {{"SMask", mask}}, false));
         // The mask is drawn on its own too: it is still handled only with its image.
@@ -141,11 +154,11 @@ TEST(ImageRecompression, ProgressComesBeforeEachImageAndOnceAfterAndCanCancel) {
     const cos::ObjectId first = b.add(image_of(600, 600, 1));
     const cos::ObjectId second = b.add(image_of(600, 600, 1));
     std::vector<Progress> seen;
-    const StepRun all = recompress(b.doc, {{second, 600}, {first, 600}}, kJpeg60,
-                               [&](const Progress& p) {
-                                   seen.push_back(p);
-                                   return true;
-                               });
+    const StepRun all =
+        recompress(b.doc, {{second, 600}, {first, 600}}, kJpeg60, [&](const Progress& p) {
+            seen.push_back(p);
+            return true;
+        });
     ASSERT_TRUE(all.outcome);
     const std::vector<Progress> expected = {{Progress::Kind::Images, 0, 2},
                                             {Progress::Kind::Images, 1, 2},
@@ -154,8 +167,8 @@ TEST(ImageRecompression, ProgressComesBeforeEachImageAndOnceAfterAndCanCancel) {
 
     testing::Builder c;
     const cos::ObjectId untouched = c.add(image_of(600, 600, 1));
-    const StepRun cancelled = recompress(c.doc, {{untouched, 600}}, kJpeg60,
-                                     [](const Progress&) { return false; });
+    const StepRun cancelled =
+        recompress(c.doc, {{untouched, 600}}, kJpeg60, [](const Progress&) { return false; });
     ASSERT_FALSE(cancelled.outcome);
     EXPECT_EQ(cancelled.outcome.error(), Error::cancelled());
     EXPECT_EQ(c.doc.get_object(untouched.number)->as_stream()->dict.get_integer("Width"), 600);
@@ -165,7 +178,8 @@ TEST(ImageSamples, ResamplingKeepsAGradientWithinATolerance) {
     const std::uint32_t w = 400, h = 40;
     cos::Bytes gradient;
     for (std::uint32_t y = 0; y < h; ++y)
-        for (std::uint32_t x = 0; x < w; ++x) gradient.push_back(static_cast<std::uint8_t>(x * 255 / (w - 1)));
+        for (std::uint32_t x = 0; x < w; ++x)
+            gradient.push_back(static_cast<std::uint8_t>(x * 255 / (w - 1)));
     auto small = resample(gradient, 1, w, h, 100, 10);
     ASSERT_TRUE(small);
     ASSERT_EQ(small->size(), 1000u);

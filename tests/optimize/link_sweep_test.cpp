@@ -10,13 +10,14 @@ namespace {
 using testing::name;
 
 cos::Dictionary link_to(cos::Object destination) {
-    return cos::Dictionary{{"Type", name("Annot")}, {"Subtype", name("Link")},
-                           {"Dest", std::move(destination)}};
+    return cos::Dictionary{
+        {"Type", name("Annot")}, {"Subtype", name("Link")}, {"Dest", std::move(destination)}};
 }
 
 cos::Dictionary go_to(cos::Object destination, std::string_view kind = "GoTo") {
-    return cos::Dictionary{{"Subtype", name("Link")},
-                           {"A", cos::Dictionary{{"S", name(kind)}, {"D", std::move(destination)}}}};
+    return cos::Dictionary{
+        {"Subtype", name("Link")},
+        {"A", cos::Dictionary{{"S", name(kind)}, {"D", std::move(destination)}}}};
 }
 
 TEST(LinkSweep, LinksThatLeadNowhereInTheDocumentGo) {
@@ -40,17 +41,20 @@ TEST(LinkSweep, LinksThatLeadNowhereInTheDocumentGo) {
         {"defined name", link_to(name("chap1")), true},
         {"undefined name", link_to(cos::Object::string("top")), false},
         {"dictionary", link_to(cos::Dictionary{}), false},
-        {"uri", cos::Dictionary{{"Subtype", name("Link")},
-                                {"A", cos::Dictionary{{"S", name("URI")}}}}, true},
+        {"uri",
+         cos::Dictionary{{"Subtype", name("Link")}, {"A", cos::Dictionary{{"S", name("URI")}}}},
+         true},
         {"no action", cos::Dictionary{{"Subtype", name("Link")}}, true},
-        {"go-to without D", cos::Dictionary{{"Subtype", name("Link")},
-                                            {"A", cos::Dictionary{{"S", name("GoTo")}}}}, true},
+        {"go-to without D",
+         cos::Dictionary{{"Subtype", name("Link")}, {"A", cos::Dictionary{{"S", name("GoTo")}}}},
+         true},
         {"go-to undefined", go_to(name("nowhere")), false},
         {"remote go-to", go_to(name("nowhere"), "GoToR"), true},
         {"not a link", cos::Dictionary{{"Subtype", name("Text")}, {"Dest", name("x")}}, true},
     };
     cos::Array annots;
-    for (const Case& c : cases) annots.push_back(b.add(c.annotation.clone()));
+    for (const Case& c : cases)
+        annots.push_back(b.add(c.annotation.clone()));
     const cos::ObjectId page = b.page("", {}, {{"Annots", b.add(cos::Object(annots))}});
     // The page that holds them is not among the ids passed in: nothing is swept there.
     auto counts = prune_invalid_links(b.doc, {first, other_page});
@@ -104,7 +108,8 @@ Named named(const std::vector<std::string>& first_leaf, const std::vector<std::s
         }
         return n.b.add(cos::Dictionary{{"Names", std::move(pairs)}});
     };
-    const cos::ObjectId root = n.b.add(cos::Dictionary{{"Kids", cos::Array{leaf(first_leaf), leaf(second)}}});
+    const cos::ObjectId root =
+        n.b.add(cos::Dictionary{{"Kids", cos::Array{leaf(first_leaf), leaf(second)}}});
     n.names = n.b.add(cos::Dictionary{{"Dests", root}});
     n.b.set_catalog("Names", n.names);
     return n;
@@ -114,7 +119,8 @@ std::vector<std::string> tree_keys(const cos::Document& doc, cos::ObjectId names
     auto catalog = catalog_dict(doc);
     NameTreeWalk walk = name_tree_entries(doc, *dests_tree_root(doc, *catalog));
     std::vector<std::string> keys;
-    for (const auto& entry : walk.entries) keys.push_back(entry.key);
+    for (const auto& entry : walk.entries)
+        keys.push_back(entry.key);
     return keys;
 }
 
@@ -135,7 +141,8 @@ TEST(DestinationSweep, NamesNothingUsesGoAndTheTreeBecomesOneSortedLeaf) {
 TEST(DestinationSweep, ATreeTheWalkCouldNotReadWholeIsLeftAsItWas) {
     Named n = named({"a"}, {"b"});
     // A key that is not a string: rebuilding would lose it.
-    const cos::ObjectId odd = n.b.add(cos::Dictionary{{"Names", cos::Array{name("c"), cos::Array{0}}}});
+    const cos::ObjectId odd =
+        n.b.add(cos::Dictionary{{"Names", cos::Array{name("c"), cos::Array{0}}}});
     cos::Dictionary names = testing::dict_of(n.b.doc, n.names);
     const cos::ObjectId root = *names.get_reference("Dests");
     cos::Dictionary root_dict = testing::dict_of(n.b.doc, root);

@@ -43,9 +43,8 @@ TEST(OptimizePass, ProgressAndCancelling) {
                                             {Progress::Kind::CleaningUp, 0, 0}};
     EXPECT_EQ(seen, expected);
 
-    auto cancelled = optimize(b.doc, reduce_settings(), [](const Progress& p) {
-        return p.kind != Progress::Kind::Images;
-    });
+    auto cancelled = optimize(b.doc, reduce_settings(),
+                              [](const Progress& p) { return p.kind != Progress::Kind::Images; });
     ASSERT_FALSE(cancelled);
     EXPECT_EQ(cancelled.error().to_string(), "the optimization was cancelled");
 }
@@ -53,8 +52,8 @@ TEST(OptimizePass, ProgressAndCancelling) {
 TEST(OptimizePass, PrintSettingsGoFromWhereTheyAre) {
     testing::Builder b;
     b.page("");
-    const cos::ObjectId preferences =
-        b.add(cos::Dictionary{{"Duplex", name("Simplex")}, {"NumCopies", 2}, {"HideToolbar", true}});
+    const cos::ObjectId preferences = b.add(
+        cos::Dictionary{{"Duplex", name("Simplex")}, {"NumCopies", 2}, {"HideToolbar", true}});
     b.set_catalog("ViewerPreferences", preferences);
     b.set_catalog("MarkInfo", cos::Dictionary{{"Marked", true}});
     Options options = nothing_flagged();
@@ -65,8 +64,7 @@ TEST(OptimizePass, PrintSettingsGoFromWhereTheyAre) {
     ASSERT_TRUE(report);
     EXPECT_EQ(report->print_settings_removed, 2u);
     EXPECT_FALSE(report->structure_removed);
-    EXPECT_EQ(testing::dict_of(b.doc, preferences),
-              (cos::Dictionary{{"HideToolbar", true}}));
+    EXPECT_EQ(testing::dict_of(b.doc, preferences), (cos::Dictionary{{"HideToolbar", true}}));
     // Neither discard had anything to change in the catalog itself.
     EXPECT_EQ(b.doc.get_object(2), catalog_before);
 

@@ -13,14 +13,16 @@ using testing::name;
 
 std::vector<cos::ObjectId> pages_of(const testing::Builder& b) {
     std::vector<cos::ObjectId> pages;
-    for (const cos::Object& kid : b.kids) pages.push_back(*kid.as_reference());
+    for (const cos::Object& kid : b.kids)
+        pages.push_back(*kid.as_reference());
     return pages;
 }
 
 cos::ObjectId form(testing::Builder& b, std::string_view content, cos::Dictionary extra) {
-    cos::Dictionary dict{{"Type", name("XObject")}, {"Subtype", name("Form")},
-                         {"BBox", cos::Array{0, 0, 1, 1}}};
-    for (const auto& e : extra) dict.set(e.key, e.value);
+    cos::Dictionary dict{
+        {"Type", name("XObject")}, {"Subtype", name("Form")}, {"BBox", cos::Array{0, 0, 1, 1}}};
+    for (const auto& e : extra)
+        dict.set(e.key, e.value);
     return b.add(testing::stream_of(std::move(dict), content));
 }
 
@@ -41,10 +43,10 @@ TEST(ResolutionScan, TheLowestResolutionOfAnyPlacementCounts) {
 TEST(ResolutionScan, FormsScaleWhatTheyDrawAndAUserUnitEnlargesThePage) {
     testing::Builder b;
     const cos::ObjectId image = b.add(testing::grey_image(600, 600, 0));
-    const cos::ObjectId scaled = form(b, "/Im Do",
-                                      {{"Matrix", cos::Array{2, 0, 0, 2, 0, 0}},
-                                       {"Resources", cos::Dictionary{{"XObject",
-                                                                      cos::Dictionary{{"Im", image}}}}}});
+    const cos::ObjectId scaled =
+        form(b, "/Im Do",
+             {{"Matrix", cos::Array{2, 0, 0, 2, 0, 0}},
+              {"Resources", cos::Dictionary{{"XObject", cos::Dictionary{{"Im", image}}}}}});
     b.page("q 144 0 0 144 0 0 cm /F Do Q", {{"F", scaled}});
     EXPECT_EQ(effective_resolutions(b.doc, pages_of(b)).at(image), 150);
 
@@ -58,11 +60,13 @@ TEST(ResolutionScan, DeepNestingLeavesEveryImageUnmeasured) {
     for (const std::size_t depth : {std::size_t{12}, std::size_t{13}}) {
         testing::Builder b;
         const cos::ObjectId image = b.add(testing::grey_image(100, 100, 0));
-        cos::ObjectId inner = form(b, "/Im Do", {{"Resources", cos::Dictionary{{"XObject",
-                                                   cos::Dictionary{{"Im", image}}}}}});
+        cos::ObjectId inner =
+            form(b, "/Im Do",
+                 {{"Resources", cos::Dictionary{{"XObject", cos::Dictionary{{"Im", image}}}}}});
         for (std::size_t level = 1; level < depth; ++level) {
-            inner = form(b, "/F Do", {{"Resources", cos::Dictionary{{"XObject",
-                                          cos::Dictionary{{"F", inner}}}}}});
+            inner =
+                form(b, "/F Do",
+                     {{"Resources", cos::Dictionary{{"XObject", cos::Dictionary{{"F", inner}}}}}});
         }
         const cos::ObjectId direct = b.add(testing::grey_image(72, 72, 0));
         b.page("q 72 0 0 72 0 0 cm /F Do /D Do Q", {{"F", inner}, {"D", direct}});
@@ -80,11 +84,13 @@ TEST(ResolutionScan, AFormThatDrawsItselfIsScannedOnce) {
     testing::Builder b;
     const cos::ObjectId image = b.add(testing::grey_image(72, 72, 0));
     const cos::ObjectId self{b.doc.next_free_number(), 0};
-    b.doc.replace_object(self.number, 0,
-                         testing::stream_of({{"Subtype", name("Form")},
-                                             {"Resources", cos::Dictionary{{"XObject",
-                                                 cos::Dictionary{{"Im", image}, {"Me", self}}}}}},
-                                            "/Me Do 0.5 0 0 0.5 0 0 cm /Im Do"));
+    b.doc.replace_object(
+        self.number, 0,
+        testing::stream_of(
+            {{"Subtype", name("Form")},
+             {"Resources",
+              cos::Dictionary{{"XObject", cos::Dictionary{{"Im", image}, {"Me", self}}}}}},
+            "/Me Do 0.5 0 0 0.5 0 0 cm /Im Do"));
     b.page("q 72 0 0 72 0 0 cm /Me Do Q", {{"Me", self}});
     EXPECT_EQ(effective_resolutions(b.doc, pages_of(b)).at(image), 144);
 }
@@ -93,7 +99,8 @@ TEST(PageContent, ArraysOfStreamsEndEachWithANewline) {
     testing::Builder b;
     const cos::ObjectId q = b.add(testing::stream_of({}, "q"));
     const cos::ObjectId big_q = b.add(testing::stream_of({}, "Q"));
-    const cos::ObjectId broken = b.add(testing::stream_of({{"Filter", name("NoSuchFilter")}}, "junk"));
+    const cos::ObjectId broken =
+        b.add(testing::stream_of({{"Filter", name("NoSuchFilter")}}, "junk"));
     const cos::ObjectId bt = b.add(testing::stream_of({}, "BT ET"));
     auto text = [&](cos::Object contents) {
         const cos::Bytes bytes = page_content_bytes(b.doc, contents);

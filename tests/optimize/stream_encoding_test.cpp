@@ -10,7 +10,9 @@ namespace {
 
 using testing::name;
 
-std::string repeated(std::size_t n) { return std::string(n, 'q'); }
+std::string repeated(std::size_t n) {
+    return std::string(n, 'q');
+}
 
 std::string hex_of(const cos::Bytes& bytes) {
     static const char* digits = "0123456789ABCDEF";
@@ -25,11 +27,12 @@ std::string hex_of(const cos::Bytes& bytes) {
 TEST(StreamEncoding, UnfilteredStreamsOfAtLeast64BytesAreFlateEncodedWhenSmaller) {
     testing::Builder b;
     const cos::ObjectId short_one = b.add(testing::stream_of({}, repeated(63)));
-    const cos::ObjectId long_one =
-        b.add(testing::stream_of({{"DecodeParms", cos::Dictionary{{"Predictor", 12}}}}, repeated(64)));
+    const cos::ObjectId long_one = b.add(
+        testing::stream_of({{"DecodeParms", cos::Dictionary{{"Predictor", 12}}}}, repeated(64)));
     std::mt19937 random(7);
     std::string noise;
-    for (int i = 0; i < 64; ++i) noise.push_back(static_cast<char>(random()));
+    for (int i = 0; i < 64; ++i)
+        noise.push_back(static_cast<char>(random()));
     const cos::ObjectId noisy = b.add(testing::stream_of({}, noise));
     const cos::ObjectId metadata =
         b.add(testing::stream_of({{"Type", name("Metadata")}}, repeated(200)));
@@ -50,11 +53,12 @@ TEST(StreamEncoding, TheAsciiLayerInFrontOfOtherFiltersGoes) {
     const std::string hex = hex_of(packed);
     auto with_filter = [&](cos::Object filter, cos::Dictionary extra = {}) {
         cos::Dictionary dict{{"Filter", std::move(filter)}};
-        for (const auto& e : extra) dict.set(e.key, e.value);
+        for (const auto& e : extra)
+            dict.set(e.key, e.value);
         return testing::stream_of(std::move(dict), hex);
     };
-    auto stripped = strip_ascii_filter(
-        with_filter(cos::Array{name("ASCIIHexDecode"), name("FlateDecode")}));
+    auto stripped =
+        strip_ascii_filter(with_filter(cos::Array{name("ASCIIHexDecode"), name("FlateDecode")}));
     ASSERT_TRUE(stripped);
     EXPECT_EQ(*stripped->dict.get("Filter"), cos::Object(cos::Array{name("FlateDecode")}));
     EXPECT_EQ(stripped->decode(1 << 20).value(), cos::Bytes(500, 'x'));

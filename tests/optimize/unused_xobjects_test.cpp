@@ -24,9 +24,11 @@ Sweep sweep(std::string_view content, std::string_view other = "") {
     const cos::ObjectId im1 = s.b.add(testing::grey_image(8, 8, 0));
     const cos::ObjectId im2 = s.b.add(testing::grey_image(8, 8, 0));
     s.page = s.b.page(content, {{"Im1", im1}, {"Im2", im2}});
-    if (!other.empty()) s.b.page(other);
+    if (!other.empty())
+        s.b.page(other);
     std::vector<cos::ObjectId> pages;
-    for (const cos::Object& kid : s.b.kids) pages.push_back(*kid.as_reference());
+    for (const cos::Object& kid : s.b.kids)
+        pages.push_back(*kid.as_reference());
     s.removed = remove_unused_xobjects(s.b.doc, pages, testing::always_go_on).value();
     return s;
 }
@@ -77,8 +79,8 @@ TEST(UnusedXObjects, SharedAndInheritedResourcesAreLeftAlone) {
     };
     const cos::ObjectId one = add_page(shared);
     const cos::ObjectId two = add_page(shared);
-    b.doc.replace_object(1, 0, cos::Dictionary{{"Type", name("Pages")}, {"Kids", cos::Array(b.kids)},
-                                               {"Count", 2}});
+    b.doc.replace_object(
+        1, 0, cos::Dictionary{{"Type", name("Pages")}, {"Kids", cos::Array(b.kids)}, {"Count", 2}});
     EXPECT_EQ(remove_unused_xobjects(b.doc, {one, two}, testing::always_go_on).value(), 0u);
 }
 
