@@ -10,7 +10,8 @@
 using namespace folionix;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size == 0) return 0;
+    if (size == 0)
+        return 0;
     const std::uint8_t components = (data[0] & 1) != 0 ? 3 : 1;
     const std::span<const std::uint8_t> bytes(data + 1, size - 1);
     // A small limit keeps the fuzzer's memory in bounds and exercises the refusals.

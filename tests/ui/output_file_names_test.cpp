@@ -226,6 +226,11 @@ TEST(OptimizedCopy, NamesAndSizes) {
     EXPECT_EQ(optimize::percent_smaller(1000, 250), "75");
     EXPECT_EQ(optimize::percent_smaller(1000, 1000), "0");
     EXPECT_EQ(optimize::percent_smaller(3, 2), "33");
+    // The saved-copy message's sizes: 2,000,000 bytes down to 1,500,000.
+    EXPECT_EQ(optimize::size_text(2000000), "1.9 MB");
+    EXPECT_EQ(optimize::size_text(1500000), "1.4 MB");
+    EXPECT_EQ(optimize::percent_smaller(2000000, 1500000), "25");
+    EXPECT_EQ(optimize::percent_smaller(1000, 999), "0");
 }
 
 }  // namespace

@@ -23,7 +23,8 @@ OptimizeStage stage_of(const optimize::Progress& progress) {
 }
 
 Error pass_error(const optimize::Error& error) {
-    if (error.kind() == optimize::Error::Kind::Cancelled) return Error::cancelled();
+    if (error.kind() == optimize::Error::Kind::Cancelled)
+        return Error::cancelled();
     return Error::message(error.to_string());
 }
 
@@ -33,39 +34,46 @@ Result<OptimizeInput> optimize_input(const Engine& engine, std::uint64_t id,
                                      const optimize::Options& options,
                                      std::vector<std::uint8_t> categories) {
     const OpenDocument* doc = engine.find(id);
-    if (doc == nullptr) return std::unexpected(Error::no_such_document());
-    if (doc->has_signed_signatures()) return std::unexpected(Error::signed_rewrite());
+    if (doc == nullptr)
+        return std::unexpected(Error::no_such_document());
+    if (doc->has_signed_signatures())
+        return std::unexpected(Error::signed_rewrite());
     if (!doc->document) {
         return std::unexpected(Error::not_editable(doc->not_editable_reason.value_or("")));
     }
     // Removing hidden information comes with the sanitising work; until then the choice is
     // refused rather than silently passed over.
     if (!categories.empty()) {
-        return std::unexpected(Error::message(
-            "removing hidden information while optimizing is not available yet"));
+        return std::unexpected(
+            Error::message("removing hidden information while optimizing is not available yet"));
     }
     cos::SaveOptions save_options = document_save_options(engine.clock, id);
     save_options.object_streams = true;
-    return OptimizeInput{doc->document->fork().document, std::move(categories), std::move(save_options),
-                         options};
+    return OptimizeInput{doc->document->fork().document, std::move(categories),
+                         std::move(save_options), options};
 }
 
 Result<OptimizeResult> optimize(OptimizeInput input, const OptimizeProgress& progress) {
-    if (!progress(OptimizeStage{0})) return std::unexpected(Error::cancelled());
+    if (!progress(OptimizeStage{0}))
+        return std::unexpected(Error::cancelled());
     cos::Document& document = input.document;
     auto report = optimize::optimize(document, input.options, [&](const optimize::Progress& p) {
         return progress(stage_of(p));
     });
-    if (!report) return std::unexpected(pass_error(report.error()));
-    if (!progress(OptimizeStage{4})) return std::unexpected(Error::cancelled());
+    if (!report)
+        return std::unexpected(pass_error(report.error()));
+    if (!progress(OptimizeStage{4}))
+        return std::unexpected(Error::cancelled());
     std::vector<cos::ObjectId> ids;
     for (const std::uint32_t number : cos::object_numbers(document)) {
         ids.push_back({number, document.generation_of(number)});
     }
     const std::uint64_t merged = organize::dedupe::merge_duplicate_objects(document, ids, false);
-    if (!progress(OptimizeStage{5})) return std::unexpected(Error::cancelled());
+    if (!progress(OptimizeStage{5}))
+        return std::unexpected(Error::cancelled());
     auto bytes = document.write_full(input.save_options);
-    if (!bytes) return std::unexpected(Error::write_failed(bytes.error().to_string()));
+    if (!bytes)
+        return std::unexpected(Error::write_failed(bytes.error().to_string()));
     return OptimizeResult{cos::make_buffer(std::move(*bytes)), {}, *report, merged};
 }
 

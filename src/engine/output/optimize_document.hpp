@@ -16,9 +16,9 @@ class Engine;
 
 // Everything an optimisation needs, taken on the session's thread; self-contained afterwards.
 struct OptimizeInput {
-    cos::Document document;             // a copy: shares the file bytes, has its own changes
+    cos::Document document;                // a copy: shares the file bytes, has its own changes
     std::vector<std::uint8_t> categories;  // hidden information to remove first; empty: none
-    cos::SaveOptions save_options;      // date and identifier of the new file, object streams
+    cos::SaveOptions save_options;         // date and identifier of the new file, object streams
     optimize::Options options;
 };
 
@@ -36,10 +36,10 @@ struct OptimizeStage {
 using OptimizeProgress = std::function<bool(const OptimizeStage&)>;
 
 struct OptimizeResult {
-    cos::SharedBuffer bytes;            // the optimised file, written anew
-    std::vector<std::string> removed;   // hidden information removed
+    cos::SharedBuffer bytes;           // the optimised file, written anew
+    std::vector<std::string> removed;  // hidden information removed
     optimize::Report report;
-    std::uint64_t merged = 0;           // duplicate objects merged
+    std::uint64_t merged = 0;  // duplicate objects merged
 };
 
 // Copies the document with the settings and today's date. Refuses signed documents (a rewrite

@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/error.hpp"
 #include "jobs/channel.hpp"
+#include "optimize/options.hpp"
+#include "ui/commands/optimize_job.hpp"
 #include "ui/dialogs/accessibility_options.hpp"
 #include "ui/dialogs/alt_text.hpp"
 #include "ui/dialogs/export_options.hpp"
@@ -28,6 +31,14 @@ struct OptimizedCopy {
     std::string name;  // the copy's file name
     std::uint64_t document_id = 0;
     bool advanced = false;  // from the Optimize dialog, which always offers to save the copy
+    folionix::optimize::Report report;
+};
+
+// The optimisation running in the background: its result channel and the record it shares
+// with the interface for progress and Cancel.
+struct OptimizeJob {
+    std::shared_ptr<jobs::Receiver<std::expected<OptimizedCopy, engine::Error>>> receiver;
+    std::shared_ptr<optimize::OptimizeState> state;
 };
 
 struct ToolRecords {
@@ -42,7 +53,7 @@ struct ToolRecords {
     ocr::OcrOptions ocr;
 
     // The optimisation running in the background, if any.
-    std::shared_ptr<jobs::Receiver<std::expected<OptimizedCopy, std::string>>> optimize_job;
+    std::optional<OptimizeJob> optimize_job;
     bool polls_installed = false;
 };
 

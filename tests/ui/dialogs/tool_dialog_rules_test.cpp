@@ -1,5 +1,5 @@
 // The tool dialogs' rules: word-count keys and job results, export choices, optimiser presets
-// and kind lists, space shares, checker options, text recognition pages, alternate-text edits
+// and kind lists, checker options, text recognition pages, alternate-text edits
 // and the PDF/A identification read from real files.
 #include <gtest/gtest.h>
 
@@ -11,7 +11,6 @@
 #include "ui/dialogs/optimize_form.hpp"
 #include "ui/dialogs/pdfa_state.hpp"
 #include "ui/dialogs/recognize_options.hpp"
-#include "ui/dialogs/space_audit.hpp"
 #include "ui/dialogs/word_count.hpp"
 
 namespace folionix::ui {
@@ -180,39 +179,6 @@ TEST(OptimizerPresets, ThresholdRisesToTargetAndKindsKeepClickOrder) {
     optimize::set_kind(form, optimize::HiddenInfoKind::Comments, true);
     EXPECT_EQ(form.remove_kinds, (std::vector{optimize::HiddenInfoKind::FormFields,
                                               optimize::HiddenInfoKind::Comments}));
-}
-
-// --- Space audit ---
-
-TEST(SpaceAudit, SharesAddUpToTheTotal) {
-    using optimize::SpaceCategory;
-    std::array<std::uint64_t, optimize::kSpaceCategoryCount> measured{};
-    measured[static_cast<std::size_t>(SpaceCategory::Images)] = 100;
-    measured[static_cast<std::size_t>(SpaceCategory::ContentStreams)] = 400;
-    auto usage = optimize::space_shares(measured, 1000);
-    ASSERT_EQ(usage.size(), 16u);
-    EXPECT_EQ(usage[0].bytes, 100u);
-    EXPECT_EQ(optimize::percent_cell(usage[0].percent), "10.00%");
-    EXPECT_EQ(usage[15].bytes, 500u);
-    EXPECT_EQ(optimize::percent_cell(usage[15].percent), "50.00%");
-
-    // Measured beyond the file: overhead 0, shares of the measured sum.
-    measured[static_cast<std::size_t>(SpaceCategory::Fonts)] = 1500;
-    usage = optimize::space_shares(measured, 1000);
-    EXPECT_EQ(usage[15].bytes, 0u);
-    EXPECT_EQ(optimize::percent_cell(usage[2].percent), "75.00%");
-    EXPECT_EQ(optimize::space_shares({}, 0)[15].bytes, 1u);
-}
-
-TEST(SpaceAudit, RealFileIsSharedOutWholly) {
-    FOLIONIX_REQUIRE_CORPUS();
-    const cos::Document doc = open_corpus("tagged/tagged-alt-text.pdf");
-    const auto usage = optimize::space_audit(doc, doc.file_bytes->size());
-    std::uint64_t total = 0;
-    for (const auto& entry : usage) total += entry.bytes;
-    EXPECT_EQ(total, doc.file_bytes->size());
-    EXPECT_GT(usage[static_cast<std::size_t>(optimize::SpaceCategory::ContentStreams)].bytes, 0u);
-    EXPECT_GT(usage[static_cast<std::size_t>(optimize::SpaceCategory::StructureInfo)].bytes, 0u);
 }
 
 // --- Checker options and recognition pages ---

@@ -443,8 +443,8 @@ TEST(QuickReduction, SignedDocumentsAreNotRewritten) {
     open_fixture(app, spec, "signed.pdf");
     run_window_command(app, "optimize.reduce");
     EXPECT_EQ(app.status_text.value_or(""),
-              "Couldn't optimize the file: the document is signed, and an optimized copy would "
-              "break its signatures");
+              "Couldn't optimize the file: this document is signed: rewriting it would invalidate "
+              "its signatures (save it incrementally instead)");
     EXPECT_FALSE(app.tool_records.optimize_job);
 }
 

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <mutex>
+#include <optional>
 
 #include <fmt/format.h>
 
 #include "i18n/lookup.hpp"
+#include "ui/commands/optimize_job.hpp"
 #include "ui/toasts/toast_rules.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
@@ -86,21 +88,38 @@ void notice_message(float screen_width, std::string_view text, const theme::Pale
     ImGui::PopStyleColor();
 }
 
-void job_toasts(App& app, double time) {
-    if (!app.exports.job)
-        return;
+namespace {
+
+// The running optimisation's card, from the stage its worker last reported.
+std::optional<ToastJob> optimize_toast(App& app) {
+    if (!app.tool_records.optimize_job) return std::nullopt;
+    optimize::OptimizeState& state = *app.tool_records.optimize_job->state;
+    std::lock_guard lock(state.mutex);
+    const optimize::StageView view = optimize::stage_view(state.stage, state.cancel);
+    return ToastJob{view.text, view.fraction, !state.cancel};
+}
+
+std::optional<ToastJob> export_toast(App& app) {
+    if (!app.exports.job) return std::nullopt;
     // Cancel stops the export between pages, and nothing is written once it was asked for.
     ToastJob job{std::string(i18n::tr("Exporting")), 0, true};
-    {
-        std::lock_guard lock(app.exports.job->mutex);
-        if (!app.exports.job->running || app.exports.job->result)
-            return;
-        if (app.exports.job->cancel_requested)
-            return;
-        if (app.exports.job->total > 0)
-            job.fraction = static_cast<float>(app.exports.job->done) /
-                           static_cast<float>(app.exports.job->total);
-    }
+    std::lock_guard lock(app.exports.job->mutex);
+    if (!app.exports.job->running || app.exports.job->result) return std::nullopt;
+    if (app.exports.job->cancel_requested) return std::nullopt;
+    if (app.exports.job->total > 0)
+        job.fraction = static_cast<float>(app.exports.job->done) /
+                       static_cast<float>(app.exports.job->total);
+    return job;
+}
+
+}  // namespace
+
+void job_toasts(App& app, double time) {
+    std::optional<ToastJob> shown_job = export_toast(app);
+    const bool exporting = shown_job.has_value();
+    if (!shown_job) shown_job = optimize_toast(app);
+    if (!shown_job) return;
+    ToastJob job = std::move(*shown_job);
     // The bar eases towards the reported fraction rather than jumping page by page.
     static float eased = 0;
     eased = app.theme.animations_on ? eased + (job.fraction - eased) * 0.25f : job.fraction;
@@ -132,9 +151,14 @@ void job_toasts(App& app, double time) {
     widgets::end_window();
     ImGui::PopStyleVar(2);
     ImGui::PopStyleColor(2);
-    if (cancel) {
+    if (!cancel) return;
+    if (exporting) {
         std::lock_guard lock(app.exports.job->mutex);
         app.exports.job->cancel_requested = true;
+    } else {
+        // The worker sees the request at its next stage report and stops with nothing saved.
+        std::lock_guard lock(app.tool_records.optimize_job->state->mutex);
+        app.tool_records.optimize_job->state->cancel = true;
     }
 }
 

@@ -15,6 +15,8 @@
 #include "jobs/worker.hpp"
 #include "platform/atomic_writer.hpp"
 #include "render/mupdf/mupdf_engine.hpp"
+#include "engine/output/optimize_document.hpp"
+#include "ui/commands/optimize_job.hpp"
 #include "ui/commands/optimize_result.hpp"
 #include "ui/window/commands/commit_before_save.hpp"
 #include "ui/window/commands/edit_path.hpp"
@@ -25,7 +27,7 @@ namespace folionix::ui::tool_jobs {
 namespace {
 
 using ToolPairs = std::vector<std::pair<std::string, std::string>>;
-using OptimizeMessage = std::expected<OptimizedCopy, std::string>;
+using OptimizeMessage = std::expected<OptimizedCopy, engine::Error>;
 
 // Draws or reads every requested page into output files; the first failure ends the export.
 std::expected<std::vector<jobs::OutputFile>, std::string> tool_export_files(
@@ -146,7 +148,7 @@ void start_export_job(App& app, ExportRequest request, engine::DocumentSnapshot 
 void poll_optimize(App& app) {
     auto& job = app.tool_records.optimize_job;
     if (!job) return;
-    auto received = job->try_recv();
+    auto received = job->receiver->try_recv();
     if (!received && received.error() == jobs::RecvError::Empty) return;
     job.reset();
     if (!received) {
@@ -155,7 +157,12 @@ void poll_optimize(App& app) {
         return;
     }
     if (!received->has_value()) {
-        app.set_status_with("Couldn't optimize the file: {e}", ToolPairs{{"e", received->error()}});
+        if (received->error().kind() == engine::Error::Kind::Cancelled) {
+            app.set_status_tr("Optimization cancelled");
+            return;
+        }
+        app.set_status_with("Couldn't optimize the file: {e}",
+                            ToolPairs{{"e", received->error().to_string()}});
         return;
     }
     OptimizedCopy copy = std::move(**received);
@@ -173,9 +180,11 @@ void poll_optimize(App& app) {
     request.filters.push_back({"PDF", {"pdf"}});
     request.file_name = copy.name;
     const std::uint64_t before = copy.original_size;
+    // Quick reductions report sizes only; the Optimize dialog's copy also names what it did.
+    const std::string detail = copy.advanced ? optimize::optimize_summary(copy.report) : "";
     auto bytes = std::make_shared<std::vector<std::uint8_t>>(std::move(copy.bytes));
     start_picker(app, std::move(request), jobs::DocumentKey{},
-                 [bytes, before](App& target, jobs::PickedPaths paths) {
+                 [bytes, before, detail](App& target, jobs::PickedPaths paths) {
                      const std::filesystem::path* path = jobs::first_path(paths);
                      if (path == nullptr) return;
                      auto written = platform::write_file_atomic(*path, *bytes);
@@ -191,7 +200,7 @@ void poll_optimize(App& app) {
                                       {"before", optimize::size_text(before)},
                                       {"after", optimize::size_text(after)},
                                       {"pct", optimize::percent_smaller(before, after)},
-                                      {"detail", ""}};
+                                      {"detail", detail}};
                      if (after < before) {
                          target.set_status_with(
                              "Saved {place}: {before} → {after} ({pct}% smaller){detail}", values);
@@ -282,41 +291,38 @@ void start_optimize(App& app, bool advanced) {
     if (doc == nullptr || !doc->document) return;
     const optimize::OptimizerForm& chosen =
         advanced ? app.tool_records.optimizer : optimize::quick_reduction_preset();
-    // Of the settings, this build's rewrite can honour the stream packing; images are kept.
-    const bool pack_streams = chosen.flags.flate_encode;
-    // Rewriting a signed document would break every signature in the copy.
-    const auto signatures = engine::signature_fields(*doc->document);
-    if (std::any_of(signatures.begin(), signatures.end(),
-                    [](const engine::SignatureRecord& s) { return s.is_signed; })) {
-        app.set_status_with(
-            "Couldn't optimize the file: {e}",
-            ToolPairs{{"e", std::string(i18n::tr(
-                                "the document is signed, and an optimized copy would break its "
-                                "signatures"))}});
+    // The copy, the settings and the date are taken here; signed documents and removals this
+    // build cannot make are refused before any work starts.
+    auto input = engine::optimize_input(app.engine, doc->id, optimize::optimizer_options(chosen),
+                                        optimize::hidden_categories(chosen));
+    if (!input) {
+        app.set_status_with("Couldn't optimize the file: {e}",
+                            ToolPairs{{"e", input.error().to_string()}});
         return;
     }
     install_polls(app);
-    engine::DocumentSnapshot snapshot = doc->snapshot();
-    if (!snapshot.document) return;
     auto [sender, receiver] = jobs::make_channel<OptimizeMessage>();
-    app.tool_records.optimize_job =
-        std::make_shared<jobs::Receiver<OptimizeMessage>>(std::move(receiver));
+    auto state = std::make_shared<optimize::OptimizeState>();
+    app.tool_records.optimize_job = OptimizeJob{
+        std::make_shared<jobs::Receiver<OptimizeMessage>>(std::move(receiver)), state};
     const std::uint64_t original = doc->file_bytes ? doc->file_bytes->size() : 0;
     const std::string name = optimize::optimized_copy_name(doc->name, advanced);
     auto started = jobs::start_worker(
-        "folionix-optimize", [document = std::move(*snapshot.document), sender = std::move(sender),
-                              original, name, document_id = doc->id, advanced, pack_streams,
+        "folionix-optimize", [input = std::move(*input), state, sender = std::move(sender),
+                              original, name, document_id = doc->id, advanced,
                               wake = app.wake]() mutable {
-            // Rewriting keeps only what the document reaches and packs ordinary objects into
-            // compressed object streams; the open document is never touched.
-            cos::SaveOptions options;
-            options.object_streams = pack_streams;
-            auto written = document.write_full(options);
-            if (written) {
-                sender.send(OptimizedCopy{std::move(*written), original, name, document_id,
-                                          advanced});
+            // The open document is never touched: the pass works on the copy taken above.
+            auto result = optimize::run_optimize_job(
+                std::move(input), [&state](const engine::OptimizeStage& stage) {
+                    return optimize::report_progress(*state, stage);
+                });
+            if (result) {
+                const auto& bytes = result->bytes->bytes();
+                sender.send(OptimizedCopy{std::vector<std::uint8_t>(bytes.begin(), bytes.end()),
+                                          original, name, document_id, advanced,
+                                          result->report});
             } else {
-                sender.send(std::unexpected(written.error().to_string()));
+                sender.send(std::unexpected(std::move(result).error()));
             }
             if (wake) wake();
         });
@@ -368,7 +374,7 @@ void measure_space(App& app) {
         return;
     }
     const std::uint64_t size = doc->file_bytes ? doc->file_bytes->size() : 0;
-    app.tool_records.space_audit = optimize::space_audit(*doc->document, size);
+    app.tool_records.space_audit = folionix::optimize::audit_space(*doc->document, size);
 }
 
 }  // namespace folionix::ui::tool_jobs

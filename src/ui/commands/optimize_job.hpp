@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/error.hpp"
+#include "engine/output/optimize_document.hpp"
+#include "ui/dialogs/optimize_form.hpp"
+
+// The optimiser's job as the interface runs it: the settings taken from the form, the record
+// the worker and the interface share, the worker's body and the texts of its progress.
+namespace folionix::ui::optimize {
+
+// The dialog's form as the optimiser's settings, field by field.
+folionix::optimize::Options optimizer_options(const OptimizerForm& form);
+
+// The hidden-information kinds ticked, as the codes of their removal.
+std::vector<std::uint8_t> hidden_categories(const OptimizerForm& form);
+
+// Shared by the worker (progress) and the interface (display, Cancel); short locks only.
+struct OptimizeState {
+    std::mutex mutex;
+    engine::OptimizeStage stage;
+    bool cancel = false;
+};
+
+// Stores the stage and tells the optimiser whether it may go on.
+bool report_progress(OptimizeState& state, const engine::OptimizeStage& stage);
+
+// Runs the optimisation under a guard: a failure inside it that would end the thread becomes an
+// error with its message ("unknown error" when it has none); it is never taken for a cancel.
+std::expected<engine::OptimizeResult, engine::Error> run_optimize_job(
+    engine::OptimizeInput input, const engine::OptimizeProgress& progress);
+
+// What the progress card shows for a stage: its text and how far the bar is.
+struct StageView {
+    std::string text;
+    float fraction = 0;
+};
+StageView stage_view(const engine::OptimizeStage& stage, bool cancelling);
+
+// "; 3 images optimized" for the saved-copy message of the Optimize dialog; empty when no image
+// changed.
+std::string optimize_summary(const folionix::optimize::Report& report);
+
+}  // namespace folionix::ui::optimize

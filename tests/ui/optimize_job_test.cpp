@@ -1,0 +1,78 @@
+// The optimiser's job as the interface runs it: the form's settings, the worker's guard and
+// the progress texts.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "cos/document.hpp"
+#include "ui/commands/optimize_job.hpp"
+#include "ui/commands/optimize_result.hpp"
+
+namespace folionix::ui::optimize {
+namespace {
+
+engine::OptimizeInput input_for(cos::Document document) {
+    return engine::OptimizeInput{
+        std::move(document), {}, {}, optimizer_options(quick_reduction_preset())};
+}
+
+TEST(OptimizeJob, TheQuickReductionRunsTheFixedSettings) {
+    const folionix::optimize::ImageSettings images{
+        150, 225, folionix::optimize::ImageCompression::Jpeg, 60, true};
+    const folionix::optimize::Options expected{images, images, true, true, true,
+                                               false,  false,  true, true, true};
+    EXPECT_EQ(optimizer_options(quick_reduction_preset()), expected);
+    EXPECT_TRUE(hidden_categories(quick_reduction_preset()).empty());
+}
+
+TEST(OptimizeJob, OnlyTheCallbacksAnswerCancelsAFailureIsAFailure) {
+    auto cancelled =
+        run_optimize_job(input_for(cos::Document::new_document()),
+                         [](const engine::OptimizeStage& stage) { return stage.stage != 2; });
+    ASSERT_FALSE(cancelled);
+    EXPECT_EQ(cancelled.error().kind(), engine::Error::Kind::Cancelled);
+
+    auto thrown = run_optimize_job(input_for(cos::Document::new_document()),
+                                   [](const engine::OptimizeStage& stage) -> bool {
+                                       if (stage.stage == 2)
+                                           throw std::runtime_error("disk gone");
+                                       return true;
+                                   });
+    ASSERT_FALSE(thrown);
+    EXPECT_NE(thrown.error().kind(), engine::Error::Kind::Cancelled);
+    EXPECT_EQ(thrown.error().to_string(), "disk gone");
+
+    cos::Document rootless = cos::Document::new_document();
+    rootless.trailer.remove("Root");
+    auto failed = run_optimize_job(input_for(std::move(rootless)),
+                                   [](const engine::OptimizeStage&) { return true; });
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(failed.error().to_string(), "the document has no page tree");
+}
+
+TEST(OptimizeJob, StagesShowTheirTextAndHowFarTheRunIs) {
+    EXPECT_EQ(stage_view({2, 0, 4}, false).text, "Optimizing… image 1 of 4");
+    EXPECT_FLOAT_EQ(stage_view({2, 2, 4}, false).fraction, 0.05f + 0.75f * 0.5f);
+    EXPECT_EQ(stage_view({2, 0, 0}, false).text, "Optimizing… image 1 of 1");
+    EXPECT_FLOAT_EQ(stage_view({2, 0, 0}, false).fraction, 0.8f);
+    EXPECT_EQ(stage_view({5}, false).text, "Optimizing… writing the copy");
+    EXPECT_EQ(stage_view({3}, true).text, "Cancelling…");
+
+    OptimizeState state;
+    EXPECT_TRUE(report_progress(state, {3}));
+    state.cancel = true;
+    EXPECT_FALSE(report_progress(state, {4}));
+    EXPECT_EQ(state.stage.stage, 4u);
+}
+
+TEST(OptimizeJob, TheSummaryCountsTheImagesChanged) {
+    folionix::optimize::Report report;
+    EXPECT_EQ(optimize_summary(report), "");
+    report.images_downsampled = 1;
+    EXPECT_EQ(optimize_summary(report), "; 1 image optimized");
+    report.images_recompressed = 2;
+    EXPECT_EQ(optimize_summary(report), "; 3 images optimized");
+}
+
+}  // namespace
+}  // namespace folionix::ui::optimize
