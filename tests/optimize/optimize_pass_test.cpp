@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "fixtures.hpp"
+#include "annot/comment_address.hpp"
+#include "optimize/link_sweep.hpp"
+#include "optimize/name_trees.hpp"
+#include "optimize/object_store.hpp"
 #include "optimize/optimize.hpp"
+#include "organize/destinations.hpp"
 
 namespace folionix::optimize {
 namespace {
@@ -163,8 +168,61 @@ TEST_F(OptimizeCorpus, ThumbnailsAndTagsGoWhenAsked) {
     }
 }
 
+// Every link of the document as (page, its destination with the page as a number), named
+// destinations looked up; the links must lead to the same places after the sweep.
+std::vector<std::pair<std::size_t, std::string>> link_targets(const cos::Document& doc) {
+    std::vector<std::pair<std::size_t, std::string>> targets;
+    auto pages = annot::page_refs(doc);
+    if (!pages) return targets;
+    for (std::size_t i = 0; i < pages->size(); ++i) {
+        const cos::Dictionary page = testing::dict_of(doc, (*pages)[i]);
+        const cos::Object* annots = page.get("Annots");
+        if (annots == nullptr) continue;
+        const cos::Object list = resolve_owned(doc, *annots);
+        if (!list.as_array()) continue;
+        for (const cos::Object& element : *list.as_array()) {
+            const cos::Object annotation = resolve_owned(doc, element);
+            const cos::Dictionary* dict = annotation.as_dict();
+            if (dict == nullptr || !dict->get("Subtype") || !dict->get("Subtype")->is_name("Link"))
+                continue;
+            std::optional<cos::Object> target = destination_target(doc, *dict);
+            std::string shown = "none";
+            if (target) {
+                if (auto name = destination_name(*target)) {
+                    target = organize::import::named_destination(doc, *name);
+                }
+                if (target && target->as_dict()) {
+                    const cos::Object* d = target->as_dict()->get("D");
+                    target = d != nullptr ? std::optional<cos::Object>(resolve_owned(doc, *d))
+                                          : std::nullopt;
+                }
+            }
+            if (target && target->as_array() && !target->as_array()->empty()) {
+                cos::Array explicit_dest = *target->as_array();
+                if (auto ref = explicit_dest.front().as_reference()) {
+                    const auto at = std::find(pages->begin(), pages->end(), *ref);
+                    explicit_dest.front() = cos::Object(static_cast<std::int64_t>(at - pages->begin()));
+                }
+                cos::Bytes written;
+                cos::Object(explicit_dest).write_to(written);
+                shown.assign(written.begin(), written.end());
+            }
+            targets.emplace_back(i, shown);
+        }
+    }
+    return targets;
+}
+
 TEST_F(OptimizeCorpus, UnusedNamedDestinationsGoAndEveryLinkStays) {
+    const cos::Document before = testing::open_corpus("big/geotopo-117-pages.pdf");
     const Outcome out = run("big/geotopo-117-pages.pdf");
+    const auto targets = link_targets(before);
+    EXPECT_EQ(targets.size(), 509u);
+    EXPECT_EQ(link_targets(testing::open_bytes(out.bytes)), targets);
+    // All but the links that lead out of the document go to a page.
+    EXPECT_EQ(std::count_if(targets.begin(), targets.end(),
+                            [](const auto& t) { return t.second == "none"; }),
+              29);
     EXPECT_EQ(out.report.destinations_removed, 917u);
     EXPECT_EQ(out.report.links_removed, 0u);
     // Its pictures are JPEGs behind Flate, which the optimiser leaves alone.
