@@ -33,7 +33,7 @@ der::Time shifted(const der::Time& time, std::int64_t seconds) {
 // knows signer2 as valid; decrypter1 is in no list. Its CRLs come from openssl ca -gencrl, its
 // OCSP answers from openssl ocsp, signed by the CA's delegated responder unless told otherwise.
 class RevokingCa : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         for (const auto& [pfx, pem] : {std::pair{kRoot + "/interm.pfx", "ca.pem"},
                                        std::pair{kInterm + "/interm-ocsp.pfx", "ocsp.pem"},
@@ -45,13 +45,12 @@ protected:
             << "R\t300101000000Z\t200101000000Z\t" << revoked.serial_hex() << "\tunknown\t/CN=1\n"
             << "V\t300101000000Z\t\t" << good.serial_hex() << "\tunknown\t/CN=2\n";
         std::ofstream(folder.file("crlnumber")) << "01\n";
-        std::ofstream(folder.file("ca.cnf"))
-            << "[ ca ]\ndefault_ca = own\n[ own ]\n"
-            << "database = " << folder.file("index.txt") << "\n"
-            << "crlnumber = " << folder.file("crlnumber") << "\n"
-            << "certificate = " << folder.file("ca.pem") << "\n"
-            << "private_key = " << folder.file("ca.pem") << "\n"
-            << "default_md = sha256\ndefault_crl_days = 2\n";
+        std::ofstream(folder.file("ca.cnf")) << "[ ca ]\ndefault_ca = own\n[ own ]\n"
+                                             << "database = " << folder.file("index.txt") << "\n"
+                                             << "crlnumber = " << folder.file("crlnumber") << "\n"
+                                             << "certificate = " << folder.file("ca.pem") << "\n"
+                                             << "private_key = " << folder.file("ca.pem") << "\n"
+                                             << "default_md = sha256\ndefault_crl_days = 2\n";
     }
 
     Bytes crl() {
@@ -93,7 +92,8 @@ TEST_F(RevokingCa, CrlAnswersWithinItsUpdates) {
     EXPECT_EQ(parsed->revoked[0].revocation_date, revoked_since);
     const der::Time first = parsed->this_update, last = *parsed->next_update;
     for (const der::Time& at : {first, last}) {
-        EXPECT_EQ(crl_status(*parsed, revoked, issuer, at), RevocationStatus::revoked(revoked_since));
+        EXPECT_EQ(crl_status(*parsed, revoked, issuer, at),
+                  RevocationStatus::revoked(revoked_since));
         EXPECT_EQ(crl_status(*parsed, good, issuer, at), RevocationStatus::good());
         EXPECT_EQ(crl_status(*parsed, unlisted, issuer, at), RevocationStatus::good());
     }
@@ -109,9 +109,10 @@ TEST_F(RevokingCa, CrlAnswersWithinItsUpdates) {
     EXPECT_EQ(crl_status(broken, revoked, issuer, first).kind, Kind::Unknown);
     // The first of two entries for a certificate gives the date.
     Crl twice = *parsed;
-    twice.revoked.insert(twice.revoked.begin(), RevokedEntry{revoked.serial, {2021, 2, 3, 4, 5, 6}});
-    EXPECT_EQ(verify_issuer_signature(twice.tbs_der, twice.signature_algorithm_der,
-                                      twice.signature, issuer),
+    twice.revoked.insert(twice.revoked.begin(),
+                         RevokedEntry{revoked.serial, {2021, 2, 3, 4, 5, 6}});
+    EXPECT_EQ(verify_issuer_signature(twice.tbs_der, twice.signature_algorithm_der, twice.signature,
+                                      issuer),
               true);
     EXPECT_EQ(crl_status(twice, revoked, issuer, first).revocation_time,
               (der::Time{2021, 2, 3, 4, 5, 6}));
@@ -136,10 +137,11 @@ TEST(CrlParsing, StructureAndLimits) {
     };
     const Bytes entries = der::encode_sequence({entry({0x00, 0x80}), entry({0x00})});
 
-    const Crl v1 = parse_crl(crl_of({algorithm, issuer, this_update, next_update, entries})).value();
-    const Crl v2 =
-        parse_crl(crl_of({from_hex("020101"), algorithm, issuer, this_update, next_update, entries}))
-            .value();
+    const Crl v1 =
+        parse_crl(crl_of({algorithm, issuer, this_update, next_update, entries})).value();
+    const Crl v2 = parse_crl(crl_of({from_hex("020101"), algorithm, issuer, this_update,
+                                     next_update, entries}))
+                       .value();
     EXPECT_NE(v1.tbs_der, v2.tbs_der);
     Crl same = v2;
     same.tbs_der = v1.tbs_der;

@@ -23,7 +23,7 @@ x509::Certificate certificate_file(const std::string& path) {
 // A time-stamp authority answering offline with openssl ts -reply and the corpus PKI's
 // authority, and tokens of a certificate without the time-stamping purpose.
 class TimestampAuthority : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(test::run("openssl pkcs12 -in " + kTestingCa + "/root/tsa.pfx -passin pass: " +
                               "-nodes -out " + folder.file("tsa.pem")));
@@ -44,8 +44,8 @@ protected:
     Bytes reply(const std::string& request) {
         const std::string out = folder.file("reply.tsr");
         std::filesystem::remove(out);
-        test::run("openssl ts -reply -config " + folder.file("tsa.cnf") + " -queryfile " +
-                  request + " -out " + out);
+        test::run("openssl ts -reply -config " + folder.file("tsa.cnf") + " -queryfile " + request +
+                  " -out " + out);
         return test::read_bytes(out);
     }
 
@@ -170,8 +170,8 @@ TEST_F(TimestampAuthority, OnlyTimeStampingCertificatesAreTrusted) {
     const TimestampInfo info = verify_token(token).value();
     const auto authority = authority_certificate(token);
     ASSERT_TRUE(authority);
-    EXPECT_TRUE(authority_trusted_at(*authority, info.generation_time,
-                                     cms::certificates_of(token), trusted));
+    EXPECT_TRUE(authority_trusted_at(*authority, info.generation_time, cms::certificates_of(token),
+                                     trusted));
 
     const auto content = cms::parse_signed_data(token).value().content.value();
     test::write_bytes(folder.path() / "tstinfo.der", content);
@@ -187,8 +187,8 @@ TEST_F(TimestampAuthority, OnlyTimeStampingCertificatesAreTrusted) {
     const auto signer = authority_certificate(forged);
     ASSERT_TRUE(signer);
     const std::vector<x509::Certificate> candidates = cms::certificates_of(forged);
-    EXPECT_TRUE(pdf::valid_and_trusted_at(forged_info->generation_time, *signer, candidates,
-                                          trusted));
+    EXPECT_TRUE(
+        pdf::valid_and_trusted_at(forged_info->generation_time, *signer, candidates, trusted));
     EXPECT_FALSE(authority_trusted_at(*signer, forged_info->generation_time, candidates, trusted));
 }
 
@@ -196,8 +196,8 @@ TEST_F(TimestampAuthority, OnlyTimeStampingCertificatesAreTrusted) {
 TEST(TimestampCorpus, TokensOfLongTermFileCheck) {
     FOLIONIX_REQUIRE_CORPUS();
     const test::TempFolder folder("sign-tsa-corpus");
-    const auto pdf = std::filesystem::absolute(testing::kCorpus /
-                                               "signatures/pyhanko-pades-lta-dss.pdf");
+    const auto pdf =
+        std::filesystem::absolute(testing::kCorpus / "signatures/pyhanko-pades-lta-dss.pdf");
     ASSERT_TRUE(test::run("cd " + folder.path().string() + " && pdfsig -dump " + pdf.string()));
     const Bytes signature = test::read_bytes(folder.path() / "pyhanko-pades-lta-dss.pdf.sig0");
     const Bytes document_stamp = test::read_bytes(folder.path() / "pyhanko-pades-lta-dss.pdf.sig1");

@@ -1,22 +1,11 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
-#include "cos/document.hpp"
+#include "sign/pdf/signature_fields.hpp"
 
 namespace folionix::engine {
 
-// A signature field of a document; signed when it holds a signature value.
-struct SignatureRecord {
-    std::string field_name;
-    bool is_signed = false;
-
-    bool operator==(const SignatureRecord&) const = default;
-};
-
-// The signature fields of the interactive form in field-tree order. A damaged field tree gives
-// the fields it reaches.
-std::vector<SignatureRecord> signature_fields(const cos::Document& document);
+// The signature library reads the fields; the session keeps what it found.
+using SignatureRecord = sign::pdf::SignatureField;
+using sign::pdf::signature_fields;
 
 }  // namespace folionix::engine

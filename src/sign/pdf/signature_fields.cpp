@@ -1,25 +1,25 @@
-#include "engine/document/signature_fields.hpp"
+#include "sign/pdf/signature_fields.hpp"
 
 #include <unordered_set>
 
 #include "cos/text_string.hpp"
 
-namespace folionix::engine {
+namespace folionix::sign::pdf {
 namespace {
 
 // A field tree deeper or larger than this is not walked further.
-constexpr std::size_t kMaxDepth = 64;
+constexpr std::size_t kMaxFieldDepth = 64;
 constexpr std::size_t kMaxFields = 200'000;
 
-struct Walk {
+struct FieldWalk {
     const cos::Document& document;
     std::unordered_set<cos::ObjectId> seen;
-    std::vector<SignatureRecord> found;
+    std::vector<SignatureField> found;
 };
 
-void visit(Walk& walk, const cos::Object& node, std::string parent_name, bool parent_is_sig,
-           std::size_t depth) {
-    if (depth > kMaxDepth || walk.seen.size() > kMaxFields) return;
+void visit_field(FieldWalk& walk, const cos::Object& node, std::string parent_name,
+                 bool parent_is_sig, std::size_t depth) {
+    if (depth > kMaxFieldDepth || walk.seen.size() > kMaxFields) return;
     if (auto id = node.as_reference()) {
         if (!walk.seen.insert(*id).second) return;
     }
@@ -43,19 +43,19 @@ void visit(Walk& walk, const cos::Object& node, std::string parent_name, bool pa
         }
     }
     if (has_field_kids) {
-        for (const cos::Object& kid : *kid_list) visit(walk, kid, name, is_sig, depth + 1);
+        for (const cos::Object& kid : *kid_list) visit_field(walk, kid, name, is_sig, depth + 1);
         return;
     }
     if (!is_sig) return;
     const cos::Object* value = dict->get("V");
     const bool is_signed = value && walk.document.resolve_dict(*value).has_value();
-    walk.found.push_back(SignatureRecord{std::move(name), is_signed});
+    walk.found.push_back(SignatureField{std::move(name), is_signed});
 }
 
 }  // namespace
 
-std::vector<SignatureRecord> signature_fields(const cos::Document& document) {
-    Walk walk{document, {}, {}};
+std::vector<SignatureField> signature_fields(const cos::Document& document) {
+    FieldWalk walk{document, {}, {}};
     const auto root = document.root_id();
     if (!root) return {};
     const auto catalog = document.resolve_dict(cos::Object(*root));
@@ -65,8 +65,8 @@ std::vector<SignatureRecord> signature_fields(const cos::Document& document) {
     const cos::Object* fields = form_dict ? form_dict->get("Fields") : nullptr;
     const auto list = fields ? document.resolve(*fields) : nullptr;
     if (!list || !list->as_array()) return {};
-    for (const cos::Object& field : *list->as_array()) visit(walk, field, {}, false, 0);
+    for (const cos::Object& field : *list->as_array()) visit_field(walk, field, {}, false, 0);
     return std::move(walk.found);
 }
 
-}  // namespace folionix::engine
+}  // namespace folionix::sign::pdf

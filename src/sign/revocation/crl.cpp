@@ -99,9 +99,9 @@ bool verify_issuer_signature(ByteView signed_der, ByteView algorithm_der, ByteVi
         return false;
     }
     Notes discarded;
-    const auto valid = verify_signature(signer.public_key, *algorithm, *algorithm->digest,
-                                        digest(*algorithm->digest, signed_der), signature,
-                                        discarded);
+    const auto valid =
+        verify_signature(signer.public_key, *algorithm, *algorithm->digest,
+                         digest(*algorithm->digest, signed_der), signature, discarded);
     return valid && *valid;
 }
 

@@ -199,7 +199,8 @@ Result<OcspResponse> parse_ocsp_response(ByteView bytes) {
     if (FOLIONIX_TRY(der::oid_to_string(typed[0])) != kOcspBasicOid) {
         return std::unexpected(revocation_error("unsupported response type"));
     }
-    const der::Element basic_element = FOLIONIX_TRY(der::read_single_element(typed[1].content, false));
+    const der::Element basic_element =
+        FOLIONIX_TRY(der::read_single_element(typed[1].content, false));
     const der::Element basic =
         FOLIONIX_TRY(der::expect_tag(basic_element, 0x30, "BasicOCSPResponse"));
     const std::vector<der::Element> fields = FOLIONIX_TRY(der::children(basic));
@@ -242,8 +243,8 @@ RevocationStatus ocsp_status(const OcspResponse& response, const x509::Certifica
 Bytes public_key_bits(const x509::Certificate& certificate) {
     const KeyAlgorithm& key = certificate.public_key;
     if (key.kind == KeyAlgorithm::Kind::Rsa) {
-        return der::encode_sequence(
-            {der::encode_unsigned_integer(key.modulus), der::encode_unsigned_integer(key.exponent)});
+        return der::encode_sequence({der::encode_unsigned_integer(key.modulus),
+                                     der::encode_unsigned_integer(key.exponent)});
     }
     if (key.kind != KeyAlgorithm::Kind::Unsupported) {
         return key.key;

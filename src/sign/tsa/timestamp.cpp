@@ -15,7 +15,9 @@
 namespace folionix::sign::tsa {
 namespace {
 
-Error rfc3161(std::string_view text) { return Error::malformed(fmt::format("RFC 3161: {}", text)); }
+Error rfc3161(std::string_view text) {
+    return Error::malformed(fmt::format("RFC 3161: {}", text));
+}
 
 Result<der::Element> read_whole(ByteView bytes) {
     const der::ReadResult read = FOLIONIX_TRY(der::read_element(bytes, false));
@@ -56,7 +58,8 @@ Result<TimestampInfo> read_tstinfo(ByteView encoding) {
     if (algorithm.empty()) {
         return std::unexpected(rfc3161("message imprint has no digest algorithm"));
     }
-    info.algorithm = FOLIONIX_TRY(imprint_algorithm(FOLIONIX_TRY(der::oid_to_string(algorithm[0]))));
+    info.algorithm =
+        FOLIONIX_TRY(imprint_algorithm(FOLIONIX_TRY(der::oid_to_string(algorithm[0]))));
     if (imprint.size() < 2) {
         return std::unexpected(rfc3161("message imprint has no digest"));
     }
@@ -168,8 +171,8 @@ Result<DigestAlgorithm> imprint_algorithm(std::string_view oid) {
     return *algorithm;
 }
 
-Result<bool> check_token_signature(const cms::SignedData& token,
-                                   const x509::Certificate& authority, ByteView tstinfo_digest) {
+Result<bool> check_token_signature(const cms::SignedData& token, const x509::Certificate& authority,
+                                   ByteView tstinfo_digest) {
     Notes discarded;
     return cms::verify_signer_info(token.signer, authority.public_key, tstinfo_digest, discarded);
 }

@@ -61,8 +61,8 @@ Result<TimestampInfo> verify_token(ByteView token);
 Result<DigestAlgorithm> imprint_algorithm(std::string_view oid);
 
 // The SignerInfo check of the token with the authority's certificate over the TSTInfo's digest.
-Result<bool> check_token_signature(const cms::SignedData& token,
-                                   const x509::Certificate& authority, ByteView tstinfo_digest);
+Result<bool> check_token_signature(const cms::SignedData& token, const x509::Certificate& authority,
+                                   ByteView tstinfo_digest);
 
 // The certificate of the token's signer, when the token parses and carries it.
 std::optional<x509::Certificate> authority_certificate(ByteView token);
