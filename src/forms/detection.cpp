@@ -6,16 +6,15 @@ namespace folionix::forms {
 
 namespace {
 
-// Shapes that merely touch, or share a strip this wide, are neighbours, not one field.
 constexpr double kOverlapSlack = 1.0;
 constexpr std::size_t kMinRegularPoints = 4;
 
-bool overlaps(const std::array<double, 4>& c, const std::array<double, 4>& r) {
+}  // namespace
+
+bool candidate_overlaps(const std::array<double, 4>& c, const std::array<double, 4>& r) {
     return c[2] - kOverlapSlack > r[0] && c[0] < r[2] - kOverlapSlack &&
            c[1] < r[3] - kOverlapSlack && c[3] - kOverlapSlack > r[1];
 }
-
-}  // namespace
 
 void finish_subpath(SubpathShape& current, std::vector<SubpathShape>& finished) {
     SubpathShape shape = std::exchange(current, SubpathShape{});
@@ -30,9 +29,9 @@ void push_candidate(const std::vector<std::array<double, 4>>& existing, std::uin
                     std::vector<DetectionCandidate>& candidates) {
     const bool covered =
         std::any_of(existing.begin(), existing.end(),
-                    [&](const std::array<double, 4>& r) { return overlaps(rect, r); }) ||
+                    [&](const std::array<double, 4>& r) { return candidate_overlaps(rect, r); }) ||
         std::any_of(candidates.begin(), candidates.end(),
-                    [&](const DetectionCandidate& c) { return overlaps(rect, c.rect); });
+                    [&](const DetectionCandidate& c) { return candidate_overlaps(rect, c.rect); });
     if (!covered) {
         candidates.push_back(DetectionCandidate{kind, extra, std::move(label), rect});
     }

@@ -29,6 +29,10 @@ struct DetectionCandidate {
 // it has a rule, or it is regular with more than three points.
 void finish_subpath(SubpathShape& current, std::vector<SubpathShape>& finished);
 
+// Whether rectangle a overlaps b by more than one unit both across and down; shapes that merely
+// touch, or share a strip that wide, are neighbours, not one field.
+bool candidate_overlaps(const std::array<double, 4>& a, const std::array<double, 4>& b);
+
 // Appends the candidate unless it overlaps an existing rectangle or an earlier candidate by
 // more than one unit both across and down.
 void push_candidate(const std::vector<std::array<double, 4>>& existing, std::uint64_t kind,
