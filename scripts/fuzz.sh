@@ -12,8 +12,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-targets=(open_document content_parse redact_content decode_flate decode_lzw decode_ascii_hex decode_ascii85
-         decode_run_length cmap font_program formcalc_parse settings automation_request
+targets=(open_document content_parse redact_content field_shapes decode_flate decode_lzw
+         decode_ascii_hex decode_ascii85 decode_run_length cmap font_program formcalc_parse settings automation_request
          open_request der certificate cms private_key timestamp
          revocation xml_tree xfa_template pkcs12)
 

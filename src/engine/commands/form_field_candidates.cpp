@@ -1,0 +1,267 @@
+#include "engine/commands/form_field_candidates.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include "edit/objects/image_placements.hpp"
+#include "engine/document/page_display.hpp"
+#include "engine/session/engine.hpp"
+#include "forms/detect/raster_shapes.hpp"
+#include "forms/field_list.hpp"
+#include "pages/page.hpp"
+
+namespace folionix::engine {
+
+namespace {
+
+using Box4 = std::array<double, 4>;
+
+// A page side this short would blow fractions up to infinity.
+constexpr double kMinSide = 0.001;
+// The rendered page for the pixel analysis: at most this many pixels along its longer side,
+// and at most this many pixels a point.
+constexpr double kRasterLongestSide = 3000;
+constexpr double kRasterMaxScale = 2;
+constexpr std::uint32_t kMinPictureSide = 2;
+
+bool is_white(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+    });
+}
+bool is_underscores(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c == '_'; });
+}
+
+Box4 bounding(const std::array<std::array<double, 2>, 2>& corners) {
+    return {std::min(corners[0][0], corners[1][0]), std::min(corners[0][1], corners[1][1]),
+            std::max(corners[0][0], corners[1][0]), std::max(corners[0][1], corners[1][1])};
+}
+
+bool finite(const Box4& r) {
+    return std::all_of(r.begin(), r.end(), [](double v) { return std::isfinite(v); });
+}
+
+// A clip path that is one axis-aligned rectangle (four corners, closed or not).
+bool plain_rectangle(const edit::Path& path) {
+    std::vector<geom::Point> corners;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        const edit::PathElement& element = path[i];
+        using Kind = edit::PathElement::Kind;
+        if (element.kind == Kind::CurveTo) return false;
+        if (element.kind == Kind::MoveTo && i != 0) return false;
+        if (element.kind == Kind::MoveTo || element.kind == Kind::LineTo)
+            corners.push_back(element.p1);
+    }
+    if (corners.size() == 5 && corners.front() == corners.back()) corners.pop_back();
+    if (corners.size() != 4) return false;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const geom::Point a = corners[i], b = corners[(i + 1) % 4];
+        if ((a.x == b.x) == (a.y == b.y)) return false;
+    }
+    return true;
+}
+
+// The area of the page box that pictures cover, counting pictures of at least 2 x 2 pixels
+// that no shaped clip cuts, each by its rectangular clip or its own box.
+double picture_coverage(const cos::Document& document, std::uint64_t page, const Box4& box) {
+    const auto placements = edit::image_placements(document, page);
+    if (!placements) return 0;
+    double covered = 0;
+    for (const edit::ImagePlacement& placement : *placements) {
+        if (placement.form || placement.pixel_width < kMinPictureSide ||
+            placement.pixel_height < kMinPictureSide)
+            continue;
+        const bool shaped = std::any_of(
+            placement.clip_paths.begin(), placement.clip_paths.end(),
+            [](const edit::ClipPath& clip) { return !clip.path || !plain_rectangle(*clip.path); });
+        if (shaped) continue;
+        const geom::Rect r = placement.clip_paths.empty() ? placement.bounds : placement.clip;
+        const double w = std::min(r.x1, box[2]) - std::max(r.x0, box[0]);
+        const double h = std::min(r.y1, box[3]) - std::max(r.y0, box[1]);
+        const double area = w > 0 && h > 0 ? w * h : 0;
+        if (std::isfinite(area)) covered += area;
+    }
+    return covered;
+}
+
+std::vector<Box4> widgets_on(const forms::FieldList& fields, std::uint64_t page) {
+    std::vector<Box4> rects;
+    for (const forms::Field& field : fields.fields)
+        for (const forms::Widget& widget : field.widgets)
+            if (widget.page == page) rects.push_back(widget.rect);
+    return rects;
+}
+
+// Words with their boxes in user space, through the page's turn.
+std::vector<forms::PageWord> user_space_words(std::vector<forms::PageWord> words,
+                                              const PageInfo& page) {
+    const double w = std::max<double>(page.width, kMinSide);
+    const double h = std::max<double>(page.height, kMinSide);
+    for (forms::PageWord& word : words) {
+        const Box4& b = word.box;
+        word.box = bounding({displayed_fraction_to_user(page, b[0] / w, b[1] / h),
+                             displayed_fraction_to_user(page, b[2] / w, b[3] / h)});
+    }
+    return words;
+}
+
+// Words in the displayed page with y up from its bottom edge, the space of the rendered image.
+std::vector<forms::PageWord> displayed_words(std::vector<forms::PageWord> words, double height) {
+    std::vector<forms::PageWord> out;
+    for (forms::PageWord& word : words) {
+        const Box4& b = word.box;
+        word.box = {std::min(b[0], b[2]), height - std::max(b[1], b[3]), std::max(b[0], b[2]),
+                    height - std::min(b[1], b[3])};
+        if (finite(word.box)) out.push_back(std::move(word));
+    }
+    return out;
+}
+
+struct PageSearch {
+    const cos::Document& document;
+    render::PdfContext& context;
+    std::vector<std::string>& names;
+
+    std::vector<forms::DetectedField> vector_fields(const std::optional<render::PageText>& text,
+                                                    const forms::PageShapes& shapes,
+                                                    const std::vector<Box4>& widgets,
+                                                    const PageInfo& info) {
+        std::vector<forms::PageWord> labels;
+        if (text) labels = user_space_words(page_text_words(*text), info);
+        return forms::shapes_to_fields(labels, shapes, widgets, names);
+    }
+
+    std::vector<forms::DetectedField> raster_fields(std::uint64_t page,
+                                                    const std::optional<render::PageText>& text,
+                                                    const std::vector<Box4>& widgets,
+                                                    const PageInfo& info) {
+        const double w = info.width, h = info.height;
+        const double longest = std::isnan(h) ? w : std::max(w, h);
+        const double scale =
+            std::min(kRasterLongestSide / std::max(longest, 1.0), kRasterMaxScale);
+        const render::RenderResult drawn =
+            context.render_page(render::page_image_job(page, static_cast<float>(scale)));
+        if (drawn.error || drawn.width == 0) return {};
+        const std::span<const std::uint8_t> pixels(
+            reinterpret_cast<const std::uint8_t*>(drawn.pixels.data()), drawn.pixels.size() * 4);
+        const double k = drawn.width / std::max(w, kMinSide);
+        const forms::PageShapes shapes =
+            forms::find_raster_shapes(pixels, drawn.width, drawn.height, k);
+        if (shapes.boxes.empty() && shapes.lines.empty()) return {};
+        // Labels only from the page's own text: recognising a scanned page's words is not
+        // available here, so such a page's fields keep their default names.
+        std::vector<forms::PageWord> labels;
+        if (text) labels = displayed_words(page_text_words(*text), h);
+        std::vector<Box4> shown_widgets;
+        for (const Box4& r : widgets) {
+            const auto shown = page_rect_to_display(
+                info, {UserPoint{r[0], r[1]}, {r[2], r[1]}, {r[2], r[3]}, {r[0], r[3]}});
+            if (shown) shown_widgets.push_back({shown->x0, shown->y0, shown->x1, shown->y1});
+        }
+        std::vector<forms::DetectedField> fields =
+            forms::shapes_to_fields(labels, shapes, shown_widgets, names);
+        const double across = std::max(w, kMinSide), down = std::max(h, kMinSide);
+        for (forms::DetectedField& field : fields) {
+            const Box4& r = field.rect;
+            field.rect = bounding({displayed_fraction_to_user(info, r[0] / across, (h - r[1]) / down),
+                                   displayed_fraction_to_user(info, r[2] / across, (h - r[3]) / down)});
+        }
+        return fields;
+    }
+};
+
+}  // namespace
+
+std::array<double, 2> displayed_fraction_to_user(const PageInfo& page, double across,
+                                                 double down) {
+    const double x0 = page.x0, y1 = page.y1;
+    const double w = static_cast<double>(page.x1) - x0, h = y1 - page.y0;
+    switch (page.rotation) {
+        case 90: return {x0 + down * w, y1 - (1 - across) * h};
+        case 180: return {x0 + (1 - across) * w, y1 - (1 - down) * h};
+        case 270: return {x0 + (1 - down) * w, y1 - across * h};
+        default: return {x0 + across * w, y1 - down * h};
+    }
+}
+
+std::vector<forms::PageWord> page_text_words(const render::PageText& text) {
+    std::vector<forms::PageWord> words;
+    std::optional<std::uint32_t> previous_line;
+    bool after_space = false;
+    for (std::size_t i = 0; i < text.chars.size(); ++i) {
+        const render::PageChar& c = text.chars[i];
+        // The extraction gives spaces as characters of their own: one ends the word.
+        if (is_white(c.text)) {
+            after_space = true;
+            continue;
+        }
+        const std::uint32_t line = i < text.lines.size() ? text.lines[i] : 0;
+        const bool spaced =
+            after_space || (i < text.space_before.size() && text.space_before[i] != 0);
+        after_space = false;
+        const Box4 box{c.rect.x0, c.rect.y0, c.rect.x1, c.rect.y1};
+        const bool joins = !words.empty() && previous_line == line && !spaced &&
+                           is_underscores(c.text) == is_underscores(words.back().text);
+        previous_line = line;
+        if (!joins) {
+            words.push_back({c.text, box});
+            continue;
+        }
+        forms::PageWord& word = words.back();
+        word.text += c.text;
+        // A coordinate that is not a number does not widen the word.
+        word.box = {std::fmin(word.box[0], box[0]), std::fmin(word.box[1], box[1]),
+                    std::fmax(word.box[2], box[2]), std::fmax(word.box[3], box[3])};
+    }
+    return words;
+}
+
+std::vector<FieldCandidate> find_form_field_candidates(
+    const Engine& engine, std::uint64_t document_id, std::span<const std::uint64_t> pages,
+    std::shared_ptr<render::PageEngine> page_engine) {
+    const OpenDocument* doc = engine.find(document_id);
+    if (doc == nullptr || !doc->loaded()) return {};
+    const cos::Document& document = *doc->document;
+    const auto bytes = doc->current_bytes();
+    if (!bytes) return {};
+    render::RenderSettings settings;
+    if (doc->renderer_password)
+        settings.password = std::make_shared<const std::string>(doc->renderer_password->view());
+    render::PdfContext context(std::move(page_engine), *bytes, settings);
+
+    const forms::FieldList fields = forms::fields(document);
+    std::vector<std::string> names;
+    for (const forms::Field& field : fields.fields) names.push_back(field.name);
+    std::vector<std::uint64_t> chosen(pages.begin(), pages.end());
+    if (chosen.empty())
+        for (std::uint64_t p = 0; p < doc->page_count(); ++p) chosen.push_back(p);
+    const std::vector<pages::Page> listed = pages::catalog_pages(document);
+
+    PageSearch search{document, context, names};
+    std::vector<FieldCandidate> candidates;
+    for (const std::uint64_t page : chosen) {
+        if (page >= doc->page_count() || page >= listed.size()) continue;
+        const PageInfo& info = doc->pages[page];
+        std::optional<render::PageText> text;
+        if (auto extracted = context.extract_text(page, {})) text = std::move(*extracted);
+        const forms::PageShapes shapes = forms::find_content_shapes(document, listed[page]);
+        const std::vector<Box4> widgets = widgets_on(fields, page);
+        const Box4 box{info.x0, info.y0, info.x1, info.y1};
+        const double area = (box[2] - box[0]) * (box[3] - box[1]);
+        const bool scanned = shapes.boxes.empty() && shapes.lines.empty() && area > 0 &&
+                             std::isfinite(area) &&
+                             picture_coverage(document, page, box) >= area / 2;
+        const std::vector<forms::DetectedField> found =
+            scanned ? search.raster_fields(page, text, widgets, info)
+                    : search.vector_fields(text, shapes, widgets, info);
+        const std::int64_t rotation = scanned ? info.rotation % 360 : 0;
+        for (const forms::DetectedField& field : found)
+            candidates.push_back({field.kind, field.extra, field.label, field.rect, page, rotation});
+    }
+    return candidates;
+}
+
+}  // namespace folionix::engine

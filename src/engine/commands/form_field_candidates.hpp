@@ -1,0 +1,50 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/document/page_info.hpp"
+#include "forms/detect/shapes_to_fields.hpp"
+#include "render/page_engine.hpp"
+#include "render/page_text.hpp"
+
+namespace folionix::engine {
+
+class Engine;
+
+// One field that detection proposes: its kind (forms::DetectedKind), the cells of a comb, a
+// name unique in the document, the widget rectangle in the page's user space, the page, and the
+// turn the widget needs (the page's rotation for fields found in its rendered image).
+struct FieldCandidate {
+    std::uint64_t kind = forms::kDetectedText;
+    std::uint64_t comb_cells = 0;
+    std::string name;
+    std::array<double, 4> rect{};
+    std::uint64_t page = 0;
+    std::int64_t rotation = 0;
+};
+
+// The fields to propose for the chosen pages (all when empty; indices past the last page are
+// skipped), in page order and reading order within a page. A page with drawn boxes or rules is
+// read from its content; a page at least half covered by pictures and with nothing drawn is
+// rendered and read from its pixels. Labels come from the page's text; a scanned page without
+// text gives fields with default names, since no text is recognised here. Never fails: an
+// unknown or unloaded document gives none.
+std::vector<FieldCandidate> find_form_field_candidates(
+    const Engine& engine, std::uint64_t document_id, std::span<const std::uint64_t> pages,
+    std::shared_ptr<render::PageEngine> page_engine);
+
+// The words of a page's text: characters joined on one line until a space, a line change or a
+// change between underscores and other characters. Boxes stay in page space (top-left, y down).
+std::vector<forms::PageWord> page_text_words(const render::PageText& text);
+
+// A point of the displayed page, as fractions across from the left and down from the top, in
+// the page's user space.
+std::array<double, 2> displayed_fraction_to_user(const PageInfo& page, double across,
+                                                 double down);
+
+}  // namespace folionix::engine

@@ -1,0 +1,156 @@
+// Detecting form fields on a drawn page and on the same form as a picture: the fields found,
+// and the one step that adds them, read back by outside tools and undone to the same bytes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/commands/detect_form_fields.hpp"
+#include "engine/session/engine.hpp"
+#include "render/mupdf/mupdf_engine.hpp"
+#include "render_mupdf/pdf_builder.hpp"
+#include "support/command_output.hpp"
+#include "support/temp_path.hpp"
+
+namespace folionix::engine {
+namespace {
+
+constexpr const char* kDrawnForm = "tests/data/forms/drawn-form.pdf";
+
+struct Expected {
+    std::uint64_t page;
+    std::uint64_t kind;
+    std::uint64_t cells;
+    std::string name;
+    std::array<double, 4> rect;
+};
+
+cos::SharedBuffer file_bytes(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    return cos::make_buffer(cos::Bytes(std::istreambuf_iterator<char>(in), {}));
+}
+
+class FormDetection : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto opened = engine.open_bytes("drawn-form.pdf", std::nullopt, file_bytes(kDrawnForm));
+        ASSERT_TRUE(opened.has_value());
+        id = *opened;
+    }
+
+    Engine engine;
+    std::uint64_t id = 0;
+};
+
+std::filesystem::path write_temp(const cos::SharedBuffer& bytes, std::string_view name) {
+    const std::filesystem::path path = folionix::testing::unique_temp_path(name);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes->data()),
+               static_cast<std::streamsize>(bytes->size()));
+    return path;
+}
+
+std::string shell_quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
+
+TEST_F(FormDetection, DrawnAndPicturedFormsGiveTheirFieldsAndNoneOverAWidget) {
+    using forms::kDetectedCheckBox, forms::kDetectedComb, forms::kDetectedText;
+    // The picture has no text: its fields keep default names, made unique after page 1's.
+    const Expected expected[] = {
+        {0, kDetectedText, 0, "First name", {160, 699, 400, 715}},
+        {0, kDetectedText, 0, "Last name", {160, 659, 400, 675}},
+        {0, kDetectedText, 0, "Address", {161, 591, 459, 629}},
+        {0, kDetectedComb, 6, "Zip code", {160, 540, 250, 560}},
+        {0, kDetectedCheckBox, 0, "Subscribe", {160, 500, 172, 512}},
+        {0, kDetectedText, 0, "Phone", {106.9, 457.8, 192.5, 473.2}},
+        {1, kDetectedText, 0, "Text1", {160, 699.25, 400, 715.25}},
+        {1, kDetectedText, 0, "Text 2", {160, 659.25, 400, 675.25}},
+        {1, kDetectedText, 0, "Text 3", {161, 591, 459, 629}},
+        {1, kDetectedComb, 6, "Text 4", {160, 540, 250, 560}},
+        {1, kDetectedCheckBox, 0, "Check Box1", {160, 500, 172, 512}},
+        {1, kDetectedText, 0, "Text 5", {110, 459.25, 250, 475.25}},
+    };
+    const std::vector<FieldCandidate> found =
+        find_form_field_candidates(engine, id, {}, render::mupdf::mupdf_engine());
+    ASSERT_EQ(found.size(), std::size(expected));
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        const FieldCandidate& c = found[i];
+        const Expected& e = expected[i];
+        EXPECT_EQ(c.name, e.name);
+        EXPECT_EQ(c.page, e.page) << e.name;
+        EXPECT_EQ(c.kind, e.kind) << e.name;
+        EXPECT_EQ(c.comb_cells, e.cells) << e.name;
+        EXPECT_EQ(c.rotation, 0) << e.name;
+        for (std::size_t k = 0; k < 4; ++k) EXPECT_NEAR(c.rect[k], e.rect[k], 0.1) << e.name;
+    }
+    // Only the chosen pages, in the order given.
+    const std::uint64_t second_then_first[] = {1, 0, 7};
+    const auto chosen =
+        find_form_field_candidates(engine, id, second_then_first, render::mupdf::mupdf_engine());
+    ASSERT_EQ(chosen.size(), found.size());
+    EXPECT_EQ(chosen.front().page, 1u);
+    EXPECT_EQ(chosen.front().name, "Text1");
+    EXPECT_TRUE(find_form_field_candidates(engine, 999, {}, render::mupdf::mupdf_engine()).empty());
+}
+
+TEST_F(FormDetection, OneUndoableStepThatOutsideReadersSee) {
+    const cos::SharedBuffer before = *engine.write_document(id);
+    const auto names = detect_form_fields(engine, id, {}, render::mupdf::mupdf_engine());
+    ASSERT_TRUE(names.has_value()) << names.error().to_string();
+    ASSERT_EQ(names->size(), 12u);
+    const OpenDocument* doc = engine.find(id);
+    ASSERT_EQ(doc->undo.size(), 1u);
+    EXPECT_EQ(doc->undo.back().label, "Detect form fields");
+
+    const auto saved = write_temp(*engine.write_document(id), "detected-fields.pdf");
+    EXPECT_EQ(std::system(("qpdf --check " + shell_quoted(saved) + " >/dev/null 2>&1").c_str()), 0);
+    const std::string dump = folionix::testing::command_output(
+        "pdftk " + shell_quoted(saved) + " dump_data_fields_utf8 2>/dev/null");
+    for (const std::string& name : *names)
+        EXPECT_NE(dump.find("FieldName: " + name + "\n"), std::string::npos) << name;
+    EXPECT_NE(dump.find("FieldName: Address\nFieldFlags: 4096\n"), std::string::npos);
+    EXPECT_NE(dump.find("FieldName: Zip code\nFieldFlags: 16777216\nFieldJustification: Left\nFieldMaxLength: 6\n"),
+              std::string::npos);
+    EXPECT_NE(dump.find("FieldType: Button\nFieldName: Subscribe\n"), std::string::npos);
+
+    // Every new widget is listed in the /Annots of the page it names as /P.
+    const auto json = nlohmann::json::parse(folionix::testing::command_output(
+        "qpdf --json=2 --json-key=qpdf " + shell_quoted(saved)));
+    const auto& objects = json["qpdf"][1];
+    std::size_t placed = 0;
+    for (const auto& [key, object] : objects.items()) {
+        const auto& value = object["value"];
+        if (!value.is_object() || !value.contains("/T")) continue;
+        const std::string name = value["/T"].get<std::string>().substr(2);
+        if (std::find(names->begin(), names->end(), name) == names->end()) continue;
+        const auto& annots = objects["obj:" + value["/P"].get<std::string>()]["value"]["/Annots"];
+        const std::string self = key.substr(4);
+        EXPECT_NE(std::find(annots.begin(), annots.end(), self), annots.end()) << name;
+        ++placed;
+    }
+    EXPECT_EQ(placed, names->size());
+
+    ASSERT_TRUE(engine.undo(id).has_value());
+    const auto undone = write_temp(*engine.write_document(id), "detected-fields-undone.pdf");
+    const auto original = write_temp(before, "detected-fields-before.pdf");
+    EXPECT_EQ(std::system(("cmp -s " + shell_quoted(original) + " " + shell_quoted(undone)).c_str()), 0);
+    for (const auto& path : {saved, undone, original}) std::filesystem::remove(path);
+}
+
+TEST(FormDetectionBlank, NothingFoundAddsNoStep) {
+    Engine engine;
+    const std::string blank = render::testing::make_pdf({render::testing::FixturePage("BT /F1 12 Tf 72 700 Td (No form here) Tj ET")});
+    const auto id = engine.open_bytes("blank.pdf", std::nullopt, render::testing::bytes_of(blank));
+    ASSERT_TRUE(id.has_value());
+    const auto names = detect_form_fields(engine, *id, {}, render::mupdf::mupdf_engine());
+    ASSERT_TRUE(names.has_value());
+    EXPECT_TRUE(names->empty());
+    EXPECT_TRUE(engine.find(*id)->undo.empty());
+}
+
+}  // namespace
+}  // namespace folionix::engine
