@@ -22,7 +22,9 @@ TEST(DetectFieldsEdit, OneNamedStepWithTheKindsAndTurnsOfItsCandidates) {
     EXPECT_EQ(batch->name, "Detect form fields");
     ASSERT_EQ(batch->operations.size(), 7u);
 
-    const auto added = [&](std::size_t i) { return std::get<EditOp::AddField>(batch->operations[i].data); };
+    const auto added = [&](std::size_t i) {
+        return std::get<EditOp::AddField>(batch->operations[i].data);
+    };
     const auto multiline = [&](std::size_t i) {
         return std::get<NewField::Text>(added(i).field.kind).multiline;
     };

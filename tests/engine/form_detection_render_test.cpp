@@ -2,8 +2,8 @@
 // and the one step that adds them, read back by outside tools and undone to the same bytes.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -36,7 +36,7 @@ cos::SharedBuffer file_bytes(const char* path) {
 }
 
 class FormDetection : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         auto opened = engine.open_bytes("drawn-form.pdf", std::nullopt, file_bytes(kDrawnForm));
         ASSERT_TRUE(opened.has_value());
@@ -55,7 +55,9 @@ std::filesystem::path write_temp(const cos::SharedBuffer& bytes, std::string_vie
     return path;
 }
 
-std::string shell_quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
+std::string shell_quoted(const std::filesystem::path& path) {
+    return "'" + path.string() + "'";
+}
 
 TEST_F(FormDetection, DrawnAndPicturedFormsGiveTheirFieldsAndNoneOverAWidget) {
     using forms::kDetectedCheckBox, forms::kDetectedComb, forms::kDetectedText;
@@ -85,7 +87,8 @@ TEST_F(FormDetection, DrawnAndPicturedFormsGiveTheirFieldsAndNoneOverAWidget) {
         EXPECT_EQ(c.kind, e.kind) << e.name;
         EXPECT_EQ(c.comb_cells, e.cells) << e.name;
         EXPECT_EQ(c.rotation, 0) << e.name;
-        for (std::size_t k = 0; k < 4; ++k) EXPECT_NEAR(c.rect[k], e.rect[k], 0.1) << e.name;
+        for (std::size_t k = 0; k < 4; ++k)
+            EXPECT_NEAR(c.rect[k], e.rect[k], 0.1) << e.name;
     }
     // Only the chosen pages, in the order given.
     const std::uint64_t second_then_first[] = {1, 0, 7};
@@ -113,20 +116,23 @@ TEST_F(FormDetection, OneUndoableStepThatOutsideReadersSee) {
     for (const std::string& name : *names)
         EXPECT_NE(dump.find("FieldName: " + name + "\n"), std::string::npos) << name;
     EXPECT_NE(dump.find("FieldName: Address\nFieldFlags: 4096\n"), std::string::npos);
-    EXPECT_NE(dump.find("FieldName: Zip code\nFieldFlags: 16777216\nFieldJustification: Left\nFieldMaxLength: 6\n"),
+    EXPECT_NE(dump.find("FieldName: Zip code\nFieldFlags: 16777216\nFieldJustification: "
+                        "Left\nFieldMaxLength: 6\n"),
               std::string::npos);
     EXPECT_NE(dump.find("FieldType: Button\nFieldName: Subscribe\n"), std::string::npos);
 
     // Every new widget is listed in the /Annots of the page it names as /P.
-    const auto json = nlohmann::json::parse(folionix::testing::command_output(
-        "qpdf --json=2 --json-key=qpdf " + shell_quoted(saved)));
+    const auto json = nlohmann::json::parse(
+        folionix::testing::command_output("qpdf --json=2 --json-key=qpdf " + shell_quoted(saved)));
     const auto& objects = json["qpdf"][1];
     std::size_t placed = 0;
     for (const auto& [key, object] : objects.items()) {
         const auto& value = object["value"];
-        if (!value.is_object() || !value.contains("/T")) continue;
+        if (!value.is_object() || !value.contains("/T"))
+            continue;
         const std::string name = value["/T"].get<std::string>().substr(2);
-        if (std::find(names->begin(), names->end(), name) == names->end()) continue;
+        if (std::find(names->begin(), names->end(), name) == names->end())
+            continue;
         const auto& annots = objects["obj:" + value["/P"].get<std::string>()]["value"]["/Annots"];
         const std::string self = key.substr(4);
         EXPECT_NE(std::find(annots.begin(), annots.end(), self), annots.end()) << name;
@@ -137,13 +143,16 @@ TEST_F(FormDetection, OneUndoableStepThatOutsideReadersSee) {
     ASSERT_TRUE(engine.undo(id).has_value());
     const auto undone = write_temp(*engine.write_document(id), "detected-fields-undone.pdf");
     const auto original = write_temp(before, "detected-fields-before.pdf");
-    EXPECT_EQ(std::system(("cmp -s " + shell_quoted(original) + " " + shell_quoted(undone)).c_str()), 0);
-    for (const auto& path : {saved, undone, original}) std::filesystem::remove(path);
+    EXPECT_EQ(
+        std::system(("cmp -s " + shell_quoted(original) + " " + shell_quoted(undone)).c_str()), 0);
+    for (const auto& path : {saved, undone, original})
+        std::filesystem::remove(path);
 }
 
 TEST(FormDetectionBlank, NothingFoundAddsNoStep) {
     Engine engine;
-    const std::string blank = render::testing::make_pdf({render::testing::FixturePage("BT /F1 12 Tf 72 700 Td (No form here) Tj ET")});
+    const std::string blank = render::testing::make_pdf(
+        {render::testing::FixturePage("BT /F1 12 Tf 72 700 Td (No form here) Tj ET")});
     const auto id = engine.open_bytes("blank.pdf", std::nullopt, render::testing::bytes_of(blank));
     ASSERT_TRUE(id.has_value());
     const auto names = detect_form_fields(engine, *id, {}, render::mupdf::mupdf_engine());

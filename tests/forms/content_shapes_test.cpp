@@ -4,9 +4,9 @@
 
 #include "content/parse.hpp"
 #include "cos/document.hpp"
-#include "forms/detect/page_shapes.hpp"
 #include "fmt/format.h"
 #include "form_fixture.hpp"
+#include "forms/detect/page_shapes.hpp"
 
 namespace folionix::forms {
 namespace {
@@ -63,7 +63,8 @@ TEST(ContentShapes, PathsBecomeBoxesAndLines) {
 
 TEST(ContentShapes, PolylineOfMoreThanSeventeenPointsGivesOnlyRules) {
     std::string zigzag = "0 0 m";
-    for (int i = 1; i <= 20; ++i) zigzag += fmt::format(" {} {} l", i * 10, (i % 2) * 5);
+    for (int i = 1; i <= 20; ++i)
+        zigzag += fmt::format(" {} {} l", i * 10, (i % 2) * 5);
     zigzag += " 200 0 l 0 0 l f";
     const PageShapes found = scan(zigzag);
     EXPECT_TRUE(found.boxes.empty());
@@ -76,12 +77,13 @@ TEST(ContentShapes, ReadsThePagesContentStreamsInOnePiece) {
     testing::FormFixture f;
     const auto stream = [&](std::string_view text, bool flate) {
         cos::Dictionary dict;
-        if (flate) dict.set("Filter", testing::name("FlateDecode"));
+        if (flate)
+            dict.set("Filter", testing::name("FlateDecode"));
         return testing::ref(f.add(cos::Stream::make(dict, cos::Bytes(text.begin(), text.end()))));
     };
-    f.add_page({}, {{"Contents", cos::Array{stream("0 0 100 20 re", false),
-                                             stream("f 5 5 not flate", true),
-                                             stream("10 10 re f", false)}}});
+    f.add_page({}, {{"Contents",
+                     cos::Array{stream("0 0 100 20 re", false), stream("f 5 5 not flate", true),
+                                stream("10 10 re f", false)}}});
     f.add_page();
     EXPECT_EQ(find_content_shapes(f.doc, 0), (PageShapes{{{0, 0, 100, 20}}, {}}));
     EXPECT_EQ(find_content_shapes(f.doc, 1), PageShapes{});

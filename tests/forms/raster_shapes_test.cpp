@@ -16,7 +16,8 @@ struct Canvas {
     void fill(std::uint32_t x0, std::uint32_t y0, std::uint32_t x1, std::uint32_t y1) {
         for (std::uint32_t y = y0; y < y1; ++y)
             for (std::uint32_t x = x0; x < x1; ++x)
-                for (int c = 0; c < 3; ++c) rgba[4ull * (y * width + x) + c] = 0;
+                for (int c = 0; c < 3; ++c)
+                    rgba[4ull * (y * width + x) + c] = 0;
     }
     void outline(std::uint32_t x0, std::uint32_t y0, std::uint32_t x1, std::uint32_t y1,
                  std::uint32_t t) {
@@ -62,14 +63,21 @@ TEST(RasterShapes, BoxesThatCannotBeFieldsAreLeftOut) {
     };
     const Case cases[] = {
         {"open to the border", {{0, 40, 100, 42}, {0, 78, 100, 80}, {98, 40, 100, 80}}},
-        {"lower than 4 points", {{40, 40, 140, 42}, {40, 45, 140, 47}, {40, 40, 42, 47}, {138, 40, 140, 47}}},
-        {"taller than 120 points", {{20, 4, 120, 6}, {20, 288, 120, 290}, {20, 4, 22, 290}, {118, 4, 120, 290}}},
+        {"lower than 4 points",
+         {{40, 40, 140, 42}, {40, 45, 140, 47}, {40, 40, 42, 47}, {138, 40, 140, 47}}},
+        {"taller than 120 points",
+         {{20, 4, 120, 6}, {20, 288, 120, 290}, {20, 4, 22, 290}, {118, 4, 120, 290}}},
         {"a small box with a tick in it",
-         {{40, 40, 64, 42}, {40, 62, 64, 64}, {40, 40, 42, 64}, {62, 40, 64, 64}, {48, 48, 56, 56}}},
+         {{40, 40, 64, 42},
+          {40, 62, 64, 64},
+          {40, 40, 42, 64},
+          {62, 40, 64, 64},
+          {48, 48, 56, 56}}},
     };
     for (const Case& c : cases) {
         Canvas page(200, 300);
-        for (const Fill& f : c.fills) page.fill(f[0], f[1], f[2], f[3]);
+        for (const Fill& f : c.fills)
+            page.fill(f[0], f[1], f[2], f[3]);
         EXPECT_TRUE(page.shapes(2).boxes.empty()) << c.what;
     }
 }
@@ -95,17 +103,17 @@ TEST(RasterShapes, UnderlinesAreLinesUnlessBothEndsAreClosed) {
         bool line;
     };
     const Case cases[] = {
-        {"a plain underline", 2, 50, 0, true},
-        {"a stroke at one end", 2, 50, 1, true},
-        {"strokes at both ends", 2, 50, 2, false},
-        {"a bar 5 points thick", 10, 50, 0, false},
+        {"a plain underline", 2, 50, 0, true},     {"a stroke at one end", 2, 50, 1, true},
+        {"strokes at both ends", 2, 50, 2, false}, {"a bar 5 points thick", 10, 50, 0, false},
         {"at the top edge", 2, 1, 0, false},
     };
     for (const Case& c : cases) {
         Canvas page(300, 100);
         page.fill(50, c.row, 250, c.row + c.thickness);
-        if (c.strokes >= 1) page.fill(50, c.row - 20, 52, c.row);
-        if (c.strokes >= 2) page.fill(248, c.row - 20, 250, c.row);
+        if (c.strokes >= 1)
+            page.fill(50, c.row - 20, 52, c.row);
+        if (c.strokes >= 2)
+            page.fill(248, c.row - 20, 250, c.row);
         const PageShapes found = page.shapes(2);
         if (!c.line) {
             EXPECT_TRUE(found.lines.empty()) << c.what;

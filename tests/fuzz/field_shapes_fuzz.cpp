@@ -13,7 +13,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace folionix;
-    if (size < 2) return 0;
+    if (size < 2)
+        return 0;
     const std::span<const std::uint8_t> rest(data + 2, size - 2);
     forms::PageShapes shapes;
     if (data[0] % 2 == 0) {

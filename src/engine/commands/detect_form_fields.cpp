@@ -12,8 +12,10 @@ namespace {
 constexpr double kMultilineHeight = 30;
 
 NewField new_field(const FieldCandidate& candidate) {
-    if (candidate.kind == forms::kDetectedCheckBox) return NewField{NewField::CheckBox{}};
-    if (candidate.kind == forms::kDetectedComb) return NewField{NewField::Text{false}};
+    if (candidate.kind == forms::kDetectedCheckBox)
+        return NewField{NewField::CheckBox{}};
+    if (candidate.kind == forms::kDetectedComb)
+        return NewField{NewField::Text{false}};
     const auto& r = candidate.rect;
     const bool upright = candidate.rotation % 180 == 0;
     const double extent = upright ? r[3] - r[1] : r[2] - r[0];
@@ -28,7 +30,8 @@ EditOp detect_fields_edit(std::span<const FieldCandidate> candidates) {
         const Rect rect{c.rect[0], c.rect[1], c.rect[2], c.rect[3]};
         batch.operations.push_back(EditOp{EditOp::AddField{c.name, new_field(c), c.page, rect}});
         const bool comb = c.kind == forms::kDetectedComb;
-        if (c.rotation == 0 && !comb) continue;
+        if (c.rotation == 0 && !comb)
+            continue;
         FieldPatch patch;
         if (c.rotation != 0) {
             patch.rect = rect;
@@ -51,9 +54,11 @@ Result<std::vector<std::string>> detect_form_fields(
     std::shared_ptr<render::PageEngine> page_engine) {
     const std::vector<FieldCandidate> candidates =
         find_form_field_candidates(engine, document_id, pages, std::move(page_engine));
-    if (candidates.empty()) return std::vector<std::string>{};
+    if (candidates.empty())
+        return std::vector<std::string>{};
     std::vector<std::string> names;
-    for (const FieldCandidate& c : candidates) names.push_back(c.name);
+    for (const FieldCandidate& c : candidates)
+        names.push_back(c.name);
     FOLIONIX_TRY_VOID(engine.apply_change(document_id, detect_fields_edit(candidates)));
     return names;
 }

@@ -25,8 +25,8 @@ EditOp detect_fields_edit(std::span<const FieldCandidate> candidates);
 
 // Finds the candidates on the pages (all when empty) and adds them as one undoable step named
 // "Detect form fields"; gives the added names in order. No candidate: no step and no names.
-Result<std::vector<std::string>> detect_form_fields(Engine& engine, std::uint64_t document_id,
-                                                    std::span<const std::uint64_t> pages,
-                                                    std::shared_ptr<render::PageEngine> page_engine);
+Result<std::vector<std::string>> detect_form_fields(
+    Engine& engine, std::uint64_t document_id, std::span<const std::uint64_t> pages,
+    std::shared_ptr<render::PageEngine> page_engine);
 
 }  // namespace folionix::engine

@@ -50,16 +50,21 @@ bool plain_rectangle(const edit::Path& path) {
     for (std::size_t i = 0; i < path.size(); ++i) {
         const edit::PathElement& element = path[i];
         using Kind = edit::PathElement::Kind;
-        if (element.kind == Kind::CurveTo) return false;
-        if (element.kind == Kind::MoveTo && i != 0) return false;
+        if (element.kind == Kind::CurveTo)
+            return false;
+        if (element.kind == Kind::MoveTo && i != 0)
+            return false;
         if (element.kind == Kind::MoveTo || element.kind == Kind::LineTo)
             corners.push_back(element.p1);
     }
-    if (corners.size() == 5 && corners.front() == corners.back()) corners.pop_back();
-    if (corners.size() != 4) return false;
+    if (corners.size() == 5 && corners.front() == corners.back())
+        corners.pop_back();
+    if (corners.size() != 4)
+        return false;
     for (std::size_t i = 0; i < 4; ++i) {
         const geom::Point a = corners[i], b = corners[(i + 1) % 4];
-        if ((a.x == b.x) == (a.y == b.y)) return false;
+        if ((a.x == b.x) == (a.y == b.y))
+            return false;
     }
     return true;
 }
@@ -68,7 +73,8 @@ bool plain_rectangle(const edit::Path& path) {
 // that no shaped clip cuts, each by its rectangular clip or its own box.
 double picture_coverage(const cos::Document& document, std::uint64_t page, const Box4& box) {
     const auto placements = edit::image_placements(document, page);
-    if (!placements) return 0;
+    if (!placements)
+        return 0;
     double covered = 0;
     for (const edit::ImagePlacement& placement : *placements) {
         if (placement.form || placement.pixel_width < kMinPictureSide ||
@@ -77,12 +83,14 @@ double picture_coverage(const cos::Document& document, std::uint64_t page, const
         const bool shaped = std::any_of(
             placement.clip_paths.begin(), placement.clip_paths.end(),
             [](const edit::ClipPath& clip) { return !clip.path || !plain_rectangle(*clip.path); });
-        if (shaped) continue;
+        if (shaped)
+            continue;
         const geom::Rect r = placement.clip_paths.empty() ? placement.bounds : placement.clip;
         const double w = std::min(r.x1, box[2]) - std::max(r.x0, box[0]);
         const double h = std::min(r.y1, box[3]) - std::max(r.y0, box[1]);
         const double area = w > 0 && h > 0 ? w * h : 0;
-        if (std::isfinite(area)) covered += area;
+        if (std::isfinite(area))
+            covered += area;
     }
     return covered;
 }
@@ -91,7 +99,8 @@ std::vector<Box4> widgets_on(const forms::FieldList& fields, std::uint64_t page)
     std::vector<Box4> rects;
     for (const forms::Field& field : fields.fields)
         for (const forms::Widget& widget : field.widgets)
-            if (widget.page == page) rects.push_back(widget.rect);
+            if (widget.page == page)
+                rects.push_back(widget.rect);
     return rects;
 }
 
@@ -115,7 +124,8 @@ std::vector<forms::PageWord> displayed_words(std::vector<forms::PageWord> words,
         const Box4& b = word.box;
         word.box = {std::min(b[0], b[2]), height - std::max(b[1], b[3]), std::max(b[0], b[2]),
                     height - std::min(b[1], b[3])};
-        if (finite(word.box)) out.push_back(std::move(word));
+        if (finite(word.box))
+            out.push_back(std::move(word));
     }
     return out;
 }
@@ -130,7 +140,8 @@ struct PageSearch {
                                                     const std::vector<Box4>& widgets,
                                                     const PageInfo& info) {
         std::vector<forms::PageWord> labels;
-        if (text) labels = user_space_words(page_text_words(*text), info);
+        if (text)
+            labels = user_space_words(page_text_words(*text), info);
         return forms::shapes_to_fields(labels, shapes, widgets, names);
     }
 
@@ -140,34 +151,38 @@ struct PageSearch {
                                                     const PageInfo& info) {
         const double w = info.width, h = info.height;
         const double longest = std::isnan(h) ? w : std::max(w, h);
-        const double scale =
-            std::min(kRasterLongestSide / std::max(longest, 1.0), kRasterMaxScale);
+        const double scale = std::min(kRasterLongestSide / std::max(longest, 1.0), kRasterMaxScale);
         const render::RenderResult drawn =
             context.render_page(render::page_image_job(page, static_cast<float>(scale)));
-        if (drawn.error || drawn.width == 0) return {};
+        if (drawn.error || drawn.width == 0)
+            return {};
         const std::span<const std::uint8_t> pixels(
             reinterpret_cast<const std::uint8_t*>(drawn.pixels.data()), drawn.pixels.size() * 4);
         const double k = drawn.width / std::max(w, kMinSide);
         const forms::PageShapes shapes =
             forms::find_raster_shapes(pixels, drawn.width, drawn.height, k);
-        if (shapes.boxes.empty() && shapes.lines.empty()) return {};
+        if (shapes.boxes.empty() && shapes.lines.empty())
+            return {};
         // Labels only from the page's own text: recognising a scanned page's words is not
         // available here, so such a page's fields keep their default names.
         std::vector<forms::PageWord> labels;
-        if (text) labels = displayed_words(page_text_words(*text), h);
+        if (text)
+            labels = displayed_words(page_text_words(*text), h);
         std::vector<Box4> shown_widgets;
         for (const Box4& r : widgets) {
             const auto shown = page_rect_to_display(
                 info, {UserPoint{r[0], r[1]}, {r[2], r[1]}, {r[2], r[3]}, {r[0], r[3]}});
-            if (shown) shown_widgets.push_back({shown->x0, shown->y0, shown->x1, shown->y1});
+            if (shown)
+                shown_widgets.push_back({shown->x0, shown->y0, shown->x1, shown->y1});
         }
         std::vector<forms::DetectedField> fields =
             forms::shapes_to_fields(labels, shapes, shown_widgets, names);
         const double across = std::max(w, kMinSide), down = std::max(h, kMinSide);
         for (forms::DetectedField& field : fields) {
             const Box4& r = field.rect;
-            field.rect = bounding({displayed_fraction_to_user(info, r[0] / across, (h - r[1]) / down),
-                                   displayed_fraction_to_user(info, r[2] / across, (h - r[3]) / down)});
+            field.rect =
+                bounding({displayed_fraction_to_user(info, r[0] / across, (h - r[1]) / down),
+                          displayed_fraction_to_user(info, r[2] / across, (h - r[3]) / down)});
         }
         return fields;
     }
@@ -175,15 +190,18 @@ struct PageSearch {
 
 }  // namespace
 
-std::array<double, 2> displayed_fraction_to_user(const PageInfo& page, double across,
-                                                 double down) {
+std::array<double, 2> displayed_fraction_to_user(const PageInfo& page, double across, double down) {
     const double x0 = page.x0, y1 = page.y1;
     const double w = static_cast<double>(page.x1) - x0, h = y1 - page.y0;
     switch (page.rotation) {
-        case 90: return {x0 + down * w, y1 - (1 - across) * h};
-        case 180: return {x0 + (1 - across) * w, y1 - (1 - down) * h};
-        case 270: return {x0 + (1 - down) * w, y1 - across * h};
-        default: return {x0 + across * w, y1 - down * h};
+        case 90:
+            return {x0 + down * w, y1 - (1 - across) * h};
+        case 180:
+            return {x0 + (1 - across) * w, y1 - (1 - down) * h};
+        case 270:
+            return {x0 + (1 - down) * w, y1 - across * h};
+        default:
+            return {x0 + across * w, y1 - down * h};
     }
 }
 
@@ -223,10 +241,12 @@ std::vector<FieldCandidate> find_form_field_candidates(
     const Engine& engine, std::uint64_t document_id, std::span<const std::uint64_t> pages,
     std::shared_ptr<render::PageEngine> page_engine) {
     const OpenDocument* doc = engine.find(document_id);
-    if (doc == nullptr || !doc->loaded()) return {};
+    if (doc == nullptr || !doc->loaded())
+        return {};
     const cos::Document& document = *doc->document;
     const auto bytes = doc->current_bytes();
-    if (!bytes) return {};
+    if (!bytes)
+        return {};
     render::RenderSettings settings;
     if (doc->renderer_password)
         settings.password = std::make_shared<const std::string>(doc->renderer_password->view());
@@ -234,19 +254,23 @@ std::vector<FieldCandidate> find_form_field_candidates(
 
     const forms::FieldList fields = forms::fields(document);
     std::vector<std::string> names;
-    for (const forms::Field& field : fields.fields) names.push_back(field.name);
+    for (const forms::Field& field : fields.fields)
+        names.push_back(field.name);
     std::vector<std::uint64_t> chosen(pages.begin(), pages.end());
     if (chosen.empty())
-        for (std::uint64_t p = 0; p < doc->page_count(); ++p) chosen.push_back(p);
+        for (std::uint64_t p = 0; p < doc->page_count(); ++p)
+            chosen.push_back(p);
     const std::vector<pages::Page> listed = pages::catalog_pages(document);
 
     PageSearch search{document, context, names};
     std::vector<FieldCandidate> candidates;
     for (const std::uint64_t page : chosen) {
-        if (page >= doc->page_count() || page >= listed.size()) continue;
+        if (page >= doc->page_count() || page >= listed.size())
+            continue;
         const PageInfo& info = doc->pages[page];
         std::optional<render::PageText> text;
-        if (auto extracted = context.extract_text(page, {})) text = std::move(*extracted);
+        if (auto extracted = context.extract_text(page, {}))
+            text = std::move(*extracted);
         const forms::PageShapes shapes = forms::find_content_shapes(document, listed[page]);
         const std::vector<Box4> widgets = widgets_on(fields, page);
         const Box4 box{info.x0, info.y0, info.x1, info.y1};
@@ -259,7 +283,8 @@ std::vector<FieldCandidate> find_form_field_candidates(
                     : search.vector_fields(text, shapes, widgets, info);
         const std::int64_t rotation = scanned ? info.rotation % 360 : 0;
         for (const forms::DetectedField& field : found)
-            candidates.push_back({field.kind, field.extra, field.label, field.rect, page, rotation});
+            candidates.push_back(
+                {field.kind, field.extra, field.label, field.rect, page, rotation});
     }
     return candidates;
 }

@@ -44,7 +44,6 @@ std::vector<forms::PageWord> page_text_words(const render::PageText& text);
 
 // A point of the displayed page, as fractions across from the left and down from the top, in
 // the page's user space.
-std::array<double, 2> displayed_fraction_to_user(const PageInfo& page, double across,
-                                                 double down);
+std::array<double, 2> displayed_fraction_to_user(const PageInfo& page, double across, double down);
 
 }  // namespace folionix::engine

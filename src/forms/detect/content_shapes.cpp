@@ -31,11 +31,13 @@ constexpr double kRuleMaxHeight = 1.5;
 // The last `count` operands as numbers, or none when there are fewer or one is not a number.
 template <std::size_t count>
 std::optional<std::array<double, count>> last_numbers(const std::vector<cos::Object>& operands) {
-    if (operands.size() < count) return std::nullopt;
+    if (operands.size() < count)
+        return std::nullopt;
     std::array<double, count> out{};
     for (std::size_t i = 0; i < count; ++i) {
         const std::optional<double> value = operands[operands.size() - count + i].as_number();
-        if (!value) return std::nullopt;
+        if (!value)
+            return std::nullopt;
         out[i] = *value;
     }
     return out;
@@ -82,7 +84,8 @@ void drop_redundant_points(std::vector<std::pair<double, double>>& points) {
 
 // Four corners joined by edges that turn between horizontal and vertical at every corner.
 std::optional<Box> axis_rectangle(const std::vector<std::pair<double, double>>& points) {
-    if (points.size() != 4) return std::nullopt;
+    if (points.size() != 4)
+        return std::nullopt;
     int previous = -1;  // 0 horizontal, 1 vertical
     int first = -1;
     for (std::size_t i = 0; i < 4; ++i) {
@@ -90,13 +93,17 @@ std::optional<Box> axis_rectangle(const std::vector<std::pair<double, double>>& 
         const auto& b = points[(i + 1) % 4];
         const bool flat = std::abs(b.second - a.second) < kSame;
         const bool upright = std::abs(b.first - a.first) < kSame;
-        if (flat == upright) return std::nullopt;
+        if (flat == upright)
+            return std::nullopt;
         const int direction = flat ? 0 : 1;
-        if (direction == previous) return std::nullopt;
-        if (i == 0) first = direction;
+        if (direction == previous)
+            return std::nullopt;
+        if (i == 0)
+            first = direction;
         previous = direction;
     }
-    if (previous == first) return std::nullopt;
+    if (previous == first)
+        return std::nullopt;
     Box box{points[0].first, points[0].second, points[0].first, points[0].second};
     for (const auto& p : points) {
         box[0] = std::min(box[0], p.first);
@@ -108,7 +115,7 @@ std::optional<Box> axis_rectangle(const std::vector<std::pair<double, double>>& 
 }
 
 class ShapeScan {
-public:
+  public:
     void run(const content::Operation& operation) {
         const std::string_view op = operation.op;
         const std::vector<cos::Object>& operands = operation.operands;
@@ -136,10 +143,12 @@ public:
             line_to(operands);
         } else if (op == "c") {
             subpath_.flags[kIrregular] = 1;
-            if (const auto n = last_numbers<6>(operands)) current_ = map(n->at(4), n->at(5));
+            if (const auto n = last_numbers<6>(operands))
+                current_ = map(n->at(4), n->at(5));
         } else if (op == "v" || op == "y") {
             subpath_.flags[kIrregular] = 1;
-            if (const auto n = last_numbers<4>(operands)) current_ = map(n->at(2), n->at(3));
+            if (const auto n = last_numbers<4>(operands))
+                current_ = map(n->at(2), n->at(3));
         } else if (op == "h") {
             close_subpath();
         } else if (op == "re") {
@@ -159,7 +168,7 @@ public:
 
     PageShapes take() { return std::move(shapes_); }
 
-private:
+  private:
     std::pair<double, double> map(double x, double y) const {
         const geom::Point p = matrix_.transform_point({x, y});
         return {p.x, p.y};
@@ -167,19 +176,23 @@ private:
 
     void close_subpath() {
         subpath_.flags[kClosed] = 1;
-        if (!subpath_.points.empty()) current_ = subpath_.points.front();
+        if (!subpath_.points.empty())
+            current_ = subpath_.points.front();
     }
 
     void line_to(const std::vector<cos::Object>& operands) {
         const auto xy = last_numbers<2>(operands);
-        if (!xy || !current_) return;
+        if (!xy || !current_)
+            return;
         const std::pair<double, double> from = *current_;
         const std::pair<double, double> to = map(xy->at(0), xy->at(1));
         // Drawing on after closing makes a shape that is no longer one outline.
-        if (subpath_.flags[kClosed] != 0) subpath_.flags[kIrregular] = 1;
+        if (subpath_.flags[kClosed] != 0)
+            subpath_.flags[kIrregular] = 1;
         if (subpath_.flags[kIrregular] == 0) {
             if (subpath_.points.size() < kMaxSubpathPoints) {
-                if (subpath_.points.empty()) subpath_.points.push_back(from);
+                if (subpath_.points.empty())
+                    subpath_.points.push_back(from);
                 subpath_.points.push_back(to);
             } else {
                 subpath_.flags[kIrregular] = 1;
@@ -196,7 +209,8 @@ private:
     void rectangle(const std::vector<cos::Object>& operands) {
         finish_subpath(subpath_, finished_);
         const auto n = last_numbers<4>(operands);
-        if (!n) return;
+        if (!n)
+            return;
         const auto [x, y, w, h] = *n;
         const geom::Rect mapped = matrix_.transform_rect(
             {std::min(x, x + w), std::min(y, y + h), std::max(x, x + w), std::max(y, y + h)});
@@ -232,15 +246,18 @@ private:
 
     // The subpath's outline as an axis-aligned box, when it is one.
     static std::optional<Box> as_box(SubpathShape& shape, bool filled) {
-        if (shape.flags[kIrregular] != 0) return std::nullopt;
+        if (shape.flags[kIrregular] != 0)
+            return std::nullopt;
         std::vector<std::pair<double, double>>& points = shape.points;
-        if (!std::all_of(points.begin(), points.end(), is_finite)) return std::nullopt;
+        if (!std::all_of(points.begin(), points.end(), is_finite))
+            return std::nullopt;
         bool closed_by_points = false;
         if (points.size() > 1 && same_point(points.front(), points.back())) {
             closed_by_points = true;
             points.pop_back();
         }
-        if (shape.flags[kClosed] == 0 && !filled && !closed_by_points) return std::nullopt;
+        if (shape.flags[kClosed] == 0 && !filled && !closed_by_points)
+            return std::nullopt;
         drop_redundant_points(points);
         return axis_rectangle(points);
     }
@@ -258,7 +275,8 @@ private:
 cos::Bytes page_content(const cos::Document& document, const cos::Dictionary& page) {
     cos::Bytes bytes;
     const cos::Object* contents = page.get("Contents");
-    if (contents == nullptr) return bytes;
+    if (contents == nullptr)
+        return bytes;
     const cos::SharedObject resolved = document.resolve(*contents);
     std::vector<cos::Object> items;
     if (resolved->as_stream() != nullptr) {
@@ -270,7 +288,8 @@ cos::Bytes page_content(const cos::Document& document, const cos::Dictionary& pa
     for (const cos::Object& item : items) {
         const cos::SharedObject object = document.resolve(item);
         const cos::Stream* stream = object->as_stream();
-        if (stream == nullptr) continue;
+        if (stream == nullptr)
+            continue;
         if (budget > 0) {
             if (auto decoded = stream->decode(budget)) {
                 budget -= std::min<std::uint64_t>(budget, decoded->size());
@@ -286,19 +305,22 @@ cos::Bytes page_content(const cos::Document& document, const cos::Dictionary& pa
 
 PageShapes shapes_from_operations(std::span<const content::Operation> operations) {
     ShapeScan scan;
-    for (const content::Operation& operation : operations) scan.run(operation);
+    for (const content::Operation& operation : operations)
+        scan.run(operation);
     return scan.take();
 }
 
 PageShapes find_content_shapes(const cos::Document& document, std::size_t page_index) {
     const std::vector<pages::Page> pages = pages::catalog_pages(document);
-    if (page_index >= pages.size()) return {};
+    if (page_index >= pages.size())
+        return {};
     return find_content_shapes(document, pages[page_index]);
 }
 
 PageShapes find_content_shapes(const cos::Document& document, const pages::Page& page) {
     const cos::Bytes bytes = page_content(document, page.dict);
-    if (bytes.empty()) return {};
+    if (bytes.empty())
+        return {};
     const content::ParsedContent parsed = content::parse(bytes);
     return shapes_from_operations(parsed.operations);
 }

@@ -27,26 +27,37 @@ constexpr double kAboveRowTolerance = 3;
 // Proposals whose centres lie within this of a row's first one are read as one row.
 constexpr double kRowTolerance = 8;
 
-double width(const Rect& r) { return r[2] - r[0]; }
-double height(const Rect& r) { return r[3] - r[1]; }
-double centre_y(const Rect& r) { return (r[1] + r[3]) / 2; }
+double width(const Rect& r) {
+    return r[2] - r[0];
+}
+double height(const Rect& r) {
+    return r[3] - r[1];
+}
+double centre_y(const Rect& r) {
+    return (r[1] + r[3]) / 2;
+}
 
 // IEEE total order of doubles, so that sorting is defined for every value, NaN included.
 std::int64_t total_order_key(double value) {
     const auto bits = std::bit_cast<std::int64_t>(value);
     return bits < 0 ? bits ^ std::numeric_limits<std::int64_t>::max() : bits;
 }
-bool total_less(double a, double b) { return total_order_key(a) < total_order_key(b); }
+bool total_less(double a, double b) {
+    return total_order_key(a) < total_order_key(b);
+}
 
 bool only_underscores(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return c == '_'; });
 }
-bool is_underscore_run(std::string_view text) { return text.size() >= 3 && only_underscores(text); }
+bool is_underscore_run(std::string_view text) {
+    return text.size() >= 3 && only_underscores(text);
+}
 
 std::string join(const std::vector<const PageWord*>& words) {
     std::string out;
     for (const PageWord* word : words) {
-        if (!out.empty()) out.push_back(' ');
+        if (!out.empty())
+            out.push_back(' ');
         out += word->text;
     }
     return out;
@@ -70,7 +81,8 @@ std::string check_box_label(std::span<const PageWord> words, const Rect& rect, d
     std::vector<const PageWord*> taken;
     double right = rect[2];
     for (const PageWord* word : beside) {
-        if (word->box[0] > right + kWordGap) break;
+        if (word->box[0] > right + kWordGap)
+            break;
         taken.push_back(word);
         right = word->box[2];
     }
@@ -90,8 +102,10 @@ std::string label_before(std::span<const PageWord> words, const Rect& rect, doub
     for (auto it = before.rbegin(); it != before.rend(); ++it) {
         const PageWord* word = *it;
         // A blank or a row of underscores is another field's place: the label ends there.
-        if (word->text.empty() || only_underscores(word->text)) break;
-        if (!taken.empty() && taken.back()->box[0] - word->box[2] > kWordGap) break;
+        if (word->text.empty() || only_underscores(word->text))
+            break;
+        if (!taken.empty() && taken.back()->box[0] - word->box[2] > kWordGap)
+            break;
         taken.push_back(word);
     }
     std::reverse(taken.begin(), taken.end());
@@ -105,10 +119,12 @@ std::string label_above(std::span<const PageWord> words, const Rect& rect) {
             word.box[0] < rect[2] && word.box[2] > rect[0] - 4)
             above.push_back(&word);
     }
-    if (above.empty()) return {};
+    if (above.empty())
+        return {};
     double lowest = centre_y(above.front()->box);
     for (const PageWord* word : above) {
-        if (total_less(centre_y(word->box), lowest)) lowest = centre_y(word->box);
+        if (total_less(centre_y(word->box), lowest))
+            lowest = centre_y(word->box);
     }
     std::erase_if(above, [&](const PageWord* word) {
         return !(std::abs(centre_y(word->box) - lowest) < kAboveRowTolerance);
@@ -124,8 +140,9 @@ struct Proposals {
     std::vector<DetectedField> accepted;
 
     bool covers_a_word(const Rect& rect) const {
-        return std::any_of(label_words.begin(), label_words.end(),
-                           [&](const PageWord& word) { return candidate_overlaps(rect, word.box); });
+        return std::any_of(label_words.begin(), label_words.end(), [&](const PageWord& word) {
+            return candidate_overlaps(rect, word.box);
+        });
     }
     void offer(std::uint64_t kind, std::uint64_t cells, const Rect& rect) {
         push_candidate(widgets, kind, cells, rect,
@@ -146,28 +163,33 @@ bool right_neighbour(const Rect& a, const Rect& b) {
 void propose_combs(const PageShapes& shapes, Proposals& proposals) {
     std::vector<Rect> cells;
     for (const Rect& box : shapes.boxes)
-        if (is_cell(box)) cells.push_back(box);
+        if (is_cell(box))
+            cells.push_back(box);
     const auto neighbour_of = [&](const Rect& cell) -> const Rect* {
         for (const Rect& other : cells)
-            if (right_neighbour(cell, other)) return &other;
+            if (right_neighbour(cell, other))
+                return &other;
         return nullptr;
     };
     for (const Rect& start : cells) {
-        const bool continues_a_row = std::any_of(cells.begin(), cells.end(), [&](const Rect& c) {
-            return right_neighbour(c, start);
-        });
-        if (continues_a_row) continue;
+        const bool continues_a_row = std::any_of(
+            cells.begin(), cells.end(), [&](const Rect& c) { return right_neighbour(c, start); });
+        if (continues_a_row)
+            continue;
         const Rect* last = &start;
         std::size_t count = 1;
         while (count < cells.size()) {
             const Rect* next = neighbour_of(*last);
-            if (next == nullptr) break;
+            if (next == nullptr)
+                break;
             last = next;
             ++count;
         }
-        if (count < 2) continue;
+        if (count < 2)
+            continue;
         const Rect comb{start[0], start[1], (*last)[2], start[3]};
-        if (!proposals.covers_a_word(comb)) proposals.offer(kDetectedComb, count, comb);
+        if (!proposals.covers_a_word(comb))
+            proposals.offer(kDetectedComb, count, comb);
     }
 }
 
@@ -189,9 +211,11 @@ void propose_all(std::span<const PageWord> runs, const PageShapes& shapes, Propo
             proposals.offer(kDetectedText, 0, {box[0] + 1, box[1] + 1, box[2] - 1, box[3] - 1});
     }
     for (const Rect& line : shapes.lines) {
-        if (width(line) < 40) continue;
+        if (width(line) < 40)
+            continue;
         const Rect above{line[0], line[1] + 1, line[2], line[1] + 17};
-        if (!proposals.covers_a_word(above)) proposals.offer(kDetectedText, 0, above);
+        if (!proposals.covers_a_word(above))
+            proposals.offer(kDetectedText, 0, above);
     }
 }
 
@@ -205,31 +229,35 @@ void sort_into_reading_order(std::vector<DetectedField>& fields) {
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const double centre = centre_y(fields[i].rect);
         if (centre < reference - kRowTolerance) {
-            if (i > 0) ++row;
+            if (i > 0)
+                ++row;
             reference = centre;
         }
         rows[i] = row;
     }
     std::vector<std::size_t> order(fields.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        if (rows[a] != rows[b]) return rows[a] < rows[b];
+        if (rows[a] != rows[b])
+            return rows[a] < rows[b];
         return total_less(fields[a].rect[0], fields[b].rect[0]);
     });
     std::vector<DetectedField> sorted;
     sorted.reserve(fields.size());
-    for (const std::size_t i : order) sorted.push_back(std::move(fields[i]));
+    for (const std::size_t i : order)
+        sorted.push_back(std::move(fields[i]));
     fields = std::move(sorted);
 }
 
 std::string unique_name(const DetectedField& field, std::vector<std::string>& names_in_use) {
     const bool labelled = !field.label.empty();
-    const std::string base =
-        labelled ? field.label : field.kind == kDetectedCheckBox ? "Check Box" : "Text";
+    const std::string base = labelled                          ? field.label
+                             : field.kind == kDetectedCheckBox ? "Check Box"
+                                                               : "Text";
     std::string name = labelled ? base : fmt::format("{}1", base);
     const auto in_use = [&](const std::string& candidate) {
-        return std::find(names_in_use.begin(), names_in_use.end(), candidate) !=
-               names_in_use.end();
+        return std::find(names_in_use.begin(), names_in_use.end(), candidate) != names_in_use.end();
     };
     for (std::uint64_t counter = 2; in_use(name); ++counter)
         name = fmt::format("{} {}", base, counter);
@@ -266,7 +294,8 @@ std::string label_to_field_name(std::string_view label) {
         if (pending_space) {
             name.push_back(' ');
             pending_space = false;
-            if (++chars == kMaxNameChars) break;
+            if (++chars == kMaxNameChars)
+                break;
         }
         name += bytes;
         ++chars;
@@ -278,9 +307,11 @@ std::string field_label(std::span<const PageWord> words, const std::array<double
                         bool check_box) {
     const double cy = centre_y(rect);
     const double tolerance = 0.7 * std::max(height(rect), 10.0);
-    if (check_box) return check_box_label(words, rect, cy, tolerance);
+    if (check_box)
+        return check_box_label(words, rect, cy, tolerance);
     std::string label = label_before(words, rect, cy, tolerance);
-    if (label.empty()) label = label_above(words, rect);
+    if (label.empty())
+        label = label_above(words, rect);
     return label;
 }
 
@@ -296,7 +327,8 @@ std::vector<DetectedField> shapes_to_fields(std::span<const PageWord> words,
     propose_all(runs, shapes, proposals);
     std::vector<DetectedField> fields = std::move(proposals.accepted);
     sort_into_reading_order(fields);
-    for (DetectedField& field : fields) field.label = unique_name(field, names_in_use);
+    for (DetectedField& field : fields)
+        field.label = unique_name(field, names_in_use);
     return fields;
 }
 

@@ -10,6 +10,7 @@
 #include "ui/commands/command_routes.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/commands/command_support.hpp"
+#include "ui/window/commands/detect_fields.hpp"
 #include "ui/window/commands/edit_path.hpp"
 #include "ui/window/commands/executor.hpp"
 #include "ui/window/commands/image_pickers.hpp"
@@ -150,6 +151,8 @@ bool run_tool_command(App& app, std::string_view id, const std::vector<std::uint
         dialogs::start_update_check(app);
     } else if (id == "form.field.properties") {
         dialogs::open_field_properties(app);
+    } else if (id == "form.detect") {
+        js::detect_form_fields(app);
     } else if (id == "form.prepare") {
         canvas::begin_form_preparation(app);
         show_tool_group(app, "form");
