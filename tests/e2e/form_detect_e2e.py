@@ -2,11 +2,11 @@
 """Detect form fields driven through the automation socket under a private X server.
 
 Run by CTest from the repository root: form_detect_e2e.py PROGRAM. Exits 77 (skipped) when Xvfb
-is missing. Opens a form drawn with rules and boxes (tests/data/forms/drawn-form.pdf, a second
-page showing the same form as a picture), runs "form.detect", reads the count and the step's
-undo name from the state, finds nothing more the second time, and undoes and redoes the step.
-Screenshots of the page before, with the fields and after the undo are saved in the build folder
-as e2e_form_detect_*.png.
+is missing. Opens a form drawn with rules and boxes (tests/data/forms/drawn-form.pdf, whose
+second page shows the same form as a picture and third that picture turned), runs "form.detect",
+reads the count and the step's undo name from the state, finds nothing more the second time, and
+undoes and redoes the step. Screenshots of the page before, with the fields and after the undo
+are saved in the build folder as e2e_form_detect_*.png.
 """
 
 import os
@@ -38,7 +38,7 @@ def run(program, temp, display):
         save_screenshot(driver, program, "e2e_form_detect_before.png")
 
         driver.ok("ui.command", {"id": "form.detect"})
-        poll("the count", lambda: notice(driver) == "Detected 12 form fields")
+        poll("the count", lambda: notice(driver) == "Detected 13 form fields")
         check(dirty(driver), "the detected fields are an unsaved change")
         poll("the redrawn page", lambda: settled_page(driver))
         save_screenshot(driver, program, "e2e_form_detect_fields.png")

@@ -28,6 +28,7 @@ struct Expected {
     std::uint64_t cells;
     std::string name;
     std::array<double, 4> rect;
+    std::int64_t rotation = 0;
 };
 
 cos::SharedBuffer file_bytes(const char* path) {
@@ -75,6 +76,9 @@ TEST_F(FormDetection, DrawnAndPicturedFormsGiveTheirFieldsAndNoneOverAWidget) {
         {1, kDetectedComb, 6, "Text 4", {160, 540, 250, 560}},
         {1, kDetectedCheckBox, 0, "Check Box1", {160, 500, 172, 512}},
         {1, kDetectedText, 0, "Text 5", {110, 459.25, 250, 475.25}},
+        // Turned a quarter, the rules stand upright and the cells lie on their side: only the
+        // check box is left, found in the turned picture and placed back on the page.
+        {2, kDetectedCheckBox, 0, "Check Box 2", {160, 500, 172, 512}, 90},
     };
     const std::vector<FieldCandidate> found =
         find_form_field_candidates(engine, id, {}, render::mupdf::mupdf_engine());
@@ -86,7 +90,7 @@ TEST_F(FormDetection, DrawnAndPicturedFormsGiveTheirFieldsAndNoneOverAWidget) {
         EXPECT_EQ(c.page, e.page) << e.name;
         EXPECT_EQ(c.kind, e.kind) << e.name;
         EXPECT_EQ(c.comb_cells, e.cells) << e.name;
-        EXPECT_EQ(c.rotation, 0) << e.name;
+        EXPECT_EQ(c.rotation, e.rotation) << e.name;
         for (std::size_t k = 0; k < 4; ++k)
             EXPECT_NEAR(c.rect[k], e.rect[k], 0.1) << e.name;
     }
@@ -94,7 +98,7 @@ TEST_F(FormDetection, DrawnAndPicturedFormsGiveTheirFieldsAndNoneOverAWidget) {
     const std::uint64_t second_then_first[] = {1, 0, 7};
     const auto chosen =
         find_form_field_candidates(engine, id, second_then_first, render::mupdf::mupdf_engine());
-    ASSERT_EQ(chosen.size(), found.size());
+    ASSERT_EQ(chosen.size(), found.size() - 1);
     EXPECT_EQ(chosen.front().page, 1u);
     EXPECT_EQ(chosen.front().name, "Text1");
     EXPECT_TRUE(find_form_field_candidates(engine, 999, {}, render::mupdf::mupdf_engine()).empty());
@@ -104,7 +108,7 @@ TEST_F(FormDetection, OneUndoableStepThatOutsideReadersSee) {
     const cos::SharedBuffer before = *engine.write_document(id);
     const auto names = detect_form_fields(engine, id, {}, render::mupdf::mupdf_engine());
     ASSERT_TRUE(names.has_value()) << names.error().to_string();
-    ASSERT_EQ(names->size(), 12u);
+    ASSERT_EQ(names->size(), 13u);
     const OpenDocument* doc = engine.find(id);
     ASSERT_EQ(doc->undo.size(), 1u);
     EXPECT_EQ(doc->undo.back().label, "Detect form fields");

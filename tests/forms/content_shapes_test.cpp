@@ -4,7 +4,7 @@
 
 #include "content/parse.hpp"
 #include "cos/document.hpp"
-#include "fmt/format.h"
+#include <fmt/format.h>
 #include "form_fixture.hpp"
 #include "forms/detect/page_shapes.hpp"
 

@@ -9,7 +9,7 @@
 
 #include "base/utf8.hpp"
 #include "base/white_space.hpp"
-#include "fmt/format.h"
+#include <fmt/format.h>
 
 namespace folionix::forms {
 

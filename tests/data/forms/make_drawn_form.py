@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 # Makes drawn-form.pdf: python3 make_drawn_form.py drawn-form.pdf
 # Page 1 draws a form with paths and labels it with text; page 2 shows the same rules and boxes
-# as a picture (2 pixels a point, no text). Each page already has one text field on its
-# "Email" rule.
+# as a picture (2 pixels a point, no text); page 3 is page 2 turned a quarter. Pages 1 and 2
+# already have one text field on their "Email" rule.
 import sys
 import zlib
 
@@ -43,9 +43,10 @@ def stream(dict_entries, data):
 def widget(n, name, page):
     obj(n, f"<< /Type /Annot /Subtype /Widget /FT /Tx /T ({name}) /Rect [160 420 400 436] /P {page} 0 R /F 4 /DA (/Helv 11 Tf 0 g) >>")
 obj(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [10 0 R 11 0 R] /DA (/Helv 11 Tf 0 g) /DR << /Font << /Helv 20 0 R >> >> >> >>")
-obj(2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>")
+obj(2, "<< /Type /Pages /Kids [3 0 R 4 0 R 8 0 R] /Count 3 >>")
 obj(3, f"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 {W} {H}] /Resources << /Font << /Helv 20 0 R >> >> /Contents 5 0 R /Annots [10 0 R] >>")
 obj(4, f"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 {W} {H}] /Resources << /XObject << /Im1 7 0 R >> >> /Contents 6 0 R /Annots [11 0 R] >>")
+obj(8, f"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 {W} {H}] /Rotate 90 /Resources << /XObject << /Im1 7 0 R >> >> /Contents 6 0 R >>")
 obj(5, stream("", drawn.encode("latin-1")))
 obj(6, stream("", scan.encode("latin-1")))
 obj(7, stream(f"/Type /XObject /Subtype /Image /Width {pw} /Height {ph} /ColorSpace /DeviceGray /BitsPerComponent 8 /Filter /FlateDecode", image))
