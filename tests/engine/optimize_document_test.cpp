@@ -70,16 +70,42 @@ TEST_F(OptimizeDocument, OnlyAFalseAnswerCancels) {
     EXPECT_EQ(failed.error().to_string(), "the document has no page tree");
 }
 
-TEST_F(OptimizeDocument, SignedDocumentsAndHiddenInformationAreRefusedUpFront) {
+TEST_F(OptimizeDocument, HiddenInformationGoesBeforeThePass) {
+    const std::uint64_t id =
+        open({.pages = 1, .annotation_subtypes = {"Text", "Square"}, .title = "Secret"});
+    const std::uint8_t comments =
+        static_cast<std::uint8_t>(redact::sanitize::HiddenCategory::Comments);
+    auto input = optimize_input(engine, id, reduce_settings(), {comments});
+    ASSERT_TRUE(input);
+    auto result = optimize(std::move(*input), [](const OptimizeStage&) { return true; });
+    ASSERT_TRUE(result) << result.error().to_string();
+    ASSERT_EQ(result->removed.size(), 1u);
+    EXPECT_EQ(result->removed[0].count, 2u);
+    auto reread = cos::Document::open(result->bytes, cos::Credentials{});
+    ASSERT_TRUE(reread);
+    const std::string written(result->bytes->bytes().begin(), result->bytes->bytes().end());
+    EXPECT_EQ(written.find("/Square"), std::string::npos);
+
+    // Nothing of the kind in the document: it is optimised all the same.
+    const std::uint64_t plain = open({.pages = 1});
+    auto plain_input = optimize_input(engine, plain, reduce_settings(), {comments});
+    ASSERT_TRUE(plain_input);
+    auto plain_result =
+        optimize(std::move(*plain_input), [](const OptimizeStage&) { return true; });
+    ASSERT_TRUE(plain_result);
+    EXPECT_TRUE(plain_result->removed.empty());
+}
+
+TEST_F(OptimizeDocument, SignedDocumentsAndUnknownRemovalsAreRefusedUpFront) {
     const std::uint64_t signed_id = open({.pages = 1, .signed_field = true});
     auto refused = optimize_input(engine, signed_id, reduce_settings(), {});
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error(), Error::signed_rewrite());
 
     const std::uint64_t id = open({.pages = 1});
-    auto hidden = optimize_input(engine, id, reduce_settings(), {1});
-    ASSERT_FALSE(hidden);
-    EXPECT_NE(hidden.error().to_string().find("not available"), std::string::npos);
+    auto unknown = optimize_input(engine, id, reduce_settings(), {200});
+    ASSERT_FALSE(unknown);
+    EXPECT_EQ(unknown.error().to_string(), "unknown kind of hidden information");
     EXPECT_EQ(optimize_input(engine, 9999, reduce_settings(), {}).error(),
               Error::no_such_document());
 }

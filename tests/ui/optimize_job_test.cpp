@@ -67,11 +67,22 @@ TEST(OptimizeJob, StagesShowTheirTextAndHowFarTheRunIs) {
 
 TEST(OptimizeJob, TheSummaryCountsTheImagesChanged) {
     folionix::optimize::Report report;
-    EXPECT_EQ(optimize_summary(report), "");
+    EXPECT_EQ(optimize_summary(report, 0), "");
+    EXPECT_EQ(optimize_summary(report, 1), "; 1 item discarded");
     report.images_downsampled = 1;
-    EXPECT_EQ(optimize_summary(report), "; 1 image optimized");
+    EXPECT_EQ(optimize_summary(report, 0), "; 1 image optimized");
     report.images_recompressed = 2;
-    EXPECT_EQ(optimize_summary(report), "; 3 images optimized");
+    EXPECT_EQ(optimize_summary(report, 4), "; 3 images optimized, 4 items discarded");
+}
+
+TEST(OptimizeJob, TickedKindsBecomeTheRemovalsCodes) {
+    OptimizerForm form;
+    set_kind(form, HiddenInfoKind::Comments, true);
+    set_kind(form, HiddenInfoKind::Metadata, true);
+    EXPECT_EQ(hidden_categories(form),
+              (std::vector<std::uint8_t>{
+                  static_cast<std::uint8_t>(redact::sanitize::HiddenCategory::Comments),
+                  static_cast<std::uint8_t>(redact::sanitize::HiddenCategory::Metadata)}));
 }
 
 }  // namespace

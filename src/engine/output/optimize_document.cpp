@@ -5,6 +5,7 @@
 #include "engine/session/engine.hpp"
 #include "optimize/optimize.hpp"
 #include "organize/dedupe.hpp"
+#include "redact/sanitize/remove.hpp"
 
 namespace folionix::engine {
 
@@ -41,11 +42,10 @@ Result<OptimizeInput> optimize_input(const Engine& engine, std::uint64_t id,
     if (!doc->document) {
         return std::unexpected(Error::not_editable(doc->not_editable_reason.value_or("")));
     }
-    // Removing hidden information comes with the sanitising work; until then the choice is
-    // refused rather than silently passed over.
-    if (!categories.empty()) {
-        return std::unexpected(
-            Error::message("removing hidden information while optimizing is not available yet"));
+    for (const std::uint8_t code : categories) {
+        if (code >= redact::sanitize::kHiddenCategories) {
+            return std::unexpected(Error::message("unknown kind of hidden information"));
+        }
     }
     cos::SaveOptions save_options = document_save_options(engine.clock, id);
     save_options.object_streams = true;
@@ -57,6 +57,21 @@ Result<OptimizeResult> optimize(OptimizeInput input, const OptimizeProgress& pro
     if (!progress(OptimizeStage{0}))
         return std::unexpected(Error::cancelled());
     cos::Document& document = input.document;
+    std::vector<redact::sanitize::CategoryCount> removed;
+    if (!input.categories.empty()) {
+        std::vector<redact::sanitize::HiddenCategory> categories;
+        for (const std::uint8_t code : input.categories) {
+            categories.push_back(static_cast<redact::sanitize::HiddenCategory>(code));
+        }
+        auto found = redact::sanitize::remove_hidden_information(document, categories);
+        // A document with nothing of those kinds is simply optimised.
+        if (found) {
+            removed = std::move(*found);
+        } else if (found.error().kind() != redact::RedactError::Kind::NothingHidden) {
+            return std::unexpected(
+                Error::wrapped(Error::Kind::Redaction, found.error().to_string()));
+        }
+    }
     auto report = optimize::optimize(document, input.options, [&](const optimize::Progress& p) {
         return progress(stage_of(p));
     });
@@ -74,7 +89,7 @@ Result<OptimizeResult> optimize(OptimizeInput input, const OptimizeProgress& pro
     auto bytes = document.write_full(input.save_options);
     if (!bytes)
         return std::unexpected(Error::write_failed(bytes.error().to_string()));
-    return OptimizeResult{cos::make_buffer(std::move(*bytes)), {}, *report, merged};
+    return OptimizeResult{cos::make_buffer(std::move(*bytes)), std::move(removed), *report, merged};
 }
 
 }  // namespace folionix::engine

@@ -35,9 +35,47 @@ folionix::optimize::Options optimizer_options(const OptimizerForm& form) {
 }
 
 std::vector<std::uint8_t> hidden_categories(const OptimizerForm& form) {
+    using redact::sanitize::HiddenCategory;
     std::vector<std::uint8_t> codes;
-    for (const HiddenInfoKind kind : form.remove_kinds)
-        codes.push_back(static_cast<std::uint8_t>(kind));
+    auto add = [&](HiddenCategory category) {
+        const auto code = static_cast<std::uint8_t>(category);
+        if (std::find(codes.begin(), codes.end(), code) == codes.end())
+            codes.push_back(code);
+    };
+    for (const HiddenInfoKind kind : form.remove_kinds) {
+        switch (kind) {
+            case HiddenInfoKind::Metadata:
+                add(HiddenCategory::Metadata);
+                break;
+            case HiddenInfoKind::FileAttachments:
+                add(HiddenCategory::FileAttachments);
+                break;
+            case HiddenInfoKind::Bookmarks:
+                add(HiddenCategory::Bookmarks);
+                break;
+            case HiddenInfoKind::FormFields:
+                add(HiddenCategory::FormFields);
+                break;
+            case HiddenInfoKind::Comments:
+                add(HiddenCategory::Comments);
+                break;
+            case HiddenInfoKind::LinksActionsScripts:
+                add(HiddenCategory::LinksActionsScripts);
+                break;
+            case HiddenInfoKind::HiddenText:
+                add(HiddenCategory::HiddenText);
+                break;
+            case HiddenInfoKind::HiddenLayers:
+                add(HiddenCategory::HiddenLayers);
+                break;
+            case HiddenInfoKind::PrivateData:
+                add(HiddenCategory::PrivateData);
+                break;
+            // The dialog offers no box for overlapping objects, and nothing removes them.
+            case HiddenInfoKind::OverlappingObjects:
+                break;
+        }
+    }
     return codes;
 }
 
@@ -96,12 +134,22 @@ StageView stage_view(const engine::OptimizeStage& stage, bool cancelling) {
     return view;
 }
 
-std::string optimize_summary(const folionix::optimize::Report& report) {
+std::string optimize_summary(const folionix::optimize::Report& report,
+                             std::uint64_t items_discarded) {
+    std::vector<std::string> parts;
     const std::uint64_t images = report.images_downsampled + report.images_recompressed;
-    if (images == 0)
-        return {};
-    return "; " + i18n::tr_plural(i18n::current_language(), images, "{n} image optimized",
-                                  "{n} images optimized");
+    if (images > 0) {
+        parts.push_back(i18n::tr_plural(i18n::current_language(), images, "{n} image optimized",
+                                        "{n} images optimized"));
+    }
+    if (items_discarded > 0) {
+        parts.push_back(i18n::tr_plural(i18n::current_language(), items_discarded,
+                                        "{n} item discarded", "{n} items discarded"));
+    }
+    std::string summary;
+    for (const std::string& part : parts)
+        summary += (summary.empty() ? "; " : ", ") + part;
+    return summary;
 }
 
 }  // namespace folionix::ui::optimize

@@ -9,6 +9,7 @@
 
 #include "engine/error.hpp"
 #include "engine/output/optimize_document.hpp"
+#include "redact/sanitize/scan.hpp"
 #include "ui/dialogs/optimize_form.hpp"
 
 // The optimiser's job as the interface runs it: the settings taken from the form, the record
@@ -43,8 +44,9 @@ struct StageView {
 };
 StageView stage_view(const engine::OptimizeStage& stage, bool cancelling);
 
-// "; 3 images optimized" for the saved-copy message of the Optimize dialog; empty when no image
-// changed.
-std::string optimize_summary(const folionix::optimize::Report& report);
+// "; 3 images optimized, 2 items discarded" for the saved-copy message of the Optimize dialog;
+// empty when nothing of either was done.
+std::string optimize_summary(const folionix::optimize::Report& report,
+                             std::uint64_t items_discarded);
 
 }  // namespace folionix::ui::optimize

@@ -31,7 +31,8 @@ struct OptimizedCopy {
     std::string name;  // the copy's file name
     std::uint64_t document_id = 0;
     bool advanced = false;  // from the Optimize dialog, which always offers to save the copy
-    folionix::optimize::Report report;
+        folionix::optimize::Report report;
+    std::uint64_t items_discarded = 0;  // hidden information removed before the pass
 };
 
 // The optimisation running in the background: its result channel and the record it shares

@@ -14,8 +14,9 @@
 #include "jobs/path_text.hpp"
 #include "jobs/worker.hpp"
 #include "platform/atomic_writer.hpp"
-#include "render/mupdf/mupdf_engine.hpp"
 #include "engine/output/optimize_document.hpp"
+#include "render/mupdf/mupdf_engine.hpp"
+
 #include "ui/commands/optimize_job.hpp"
 #include "ui/commands/optimize_result.hpp"
 #include "ui/window/commands/commit_before_save.hpp"
@@ -181,7 +182,8 @@ void poll_optimize(App& app) {
     request.file_name = copy.name;
     const std::uint64_t before = copy.original_size;
     // Quick reductions report sizes only; the Optimize dialog's copy also names what it did.
-    const std::string detail = copy.advanced ? optimize::optimize_summary(copy.report) : "";
+        const std::string detail =
+        copy.advanced ? optimize::optimize_summary(copy.report, copy.items_discarded) : "";
     auto bytes = std::make_shared<std::vector<std::uint8_t>>(std::move(copy.bytes));
     start_picker(app, std::move(request), jobs::DocumentKey{},
                  [bytes, before, detail](App& target, jobs::PickedPaths paths) {
@@ -317,10 +319,12 @@ void start_optimize(App& app, bool advanced) {
                     return optimize::report_progress(*state, stage);
                 });
             if (result) {
-                const auto& bytes = result->bytes->bytes();
+                                const auto& bytes = result->bytes->bytes();
+                std::uint64_t discarded = 0;
+                for (const auto& found : result->removed) discarded += found.count;
                 sender.send(OptimizedCopy{std::vector<std::uint8_t>(bytes.begin(), bytes.end()),
-                                          original, name, document_id, advanced,
-                                          result->report});
+                                          original, name, document_id, advanced, result->report,
+                                          discarded});
             } else {
                 sender.send(std::unexpected(std::move(result).error()));
             }
