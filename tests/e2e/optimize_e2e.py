@@ -92,7 +92,8 @@ def run(program, temp, display):
         before = os.path.getsize(source)
 
         driver.ok("ui.command", {"id": "optimize.reduce"})
-        poll("the saved message", lambda: status(driver).startswith("Saved " + reduced))
+        # A loaded machine may take a while over the pictures.
+        poll("the saved message", lambda: status(driver).startswith("Saved " + reduced), 120)
         saved = status(driver)
         save_screenshot(driver, program, "e2e_optimize_saved.png")
         match = re.match(r"Saved .*: (.+) \u2192 (.+) \((\d+)% smaller\)", saved)
@@ -123,7 +124,7 @@ def run(program, temp, display):
         cancel = poll("the progress card", lambda: labelled(driver, "Cancel"))
         save_screenshot(driver, program, "e2e_optimize_progress.png")
         click_widget(driver, cancel[0])
-        poll("the cancel message", lambda: status(driver) == "Optimization cancelled")
+        poll("the cancel message", lambda: status(driver) == "Optimization cancelled", 120)
         save_screenshot(driver, program, "e2e_optimize_cancelled.png")
         check(not os.path.exists(never), "a cancelled reduction saves nothing")
 
