@@ -1,0 +1,86 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "js/host/host_state.hpp"
+#include "js/host/jsapi.hpp"
+
+namespace folionix::js {
+
+// Every native is wrapped so that no C++ exception unwinds through the engine's frames: one
+// that escapes stops the run as an internal failure.
+template <bool (*Body)(JSContext*, JS::CallArgs&)>
+bool native(JSContext* cx, unsigned argc, JS::Value* vp);
+
+RunSlot* run_slot(JSContext* cx);
+// Throws the TypeError of the natives and gives false, to be returned by the native.
+bool native_error(JSContext* cx, std::string_view message);
+// Stops the run uncatchably as an internal failure; gives false.
+bool internal_failure(JSContext* cx);
+
+// The run's host state, borrowed for reading or writing for the length of one native step; none
+// (with the TypeError thrown) when the context holds none. A borrow that conflicts with another
+// stops the run.
+class HostBorrow {
+  public:
+    HostBorrow(JSContext* cx, bool write);
+    ~HostBorrow();
+    HostBorrow(const HostBorrow&) = delete;
+    HostBorrow& operator=(const HostBorrow&) = delete;
+    explicit operator bool() const { return state_ != nullptr; }
+    HostState* operator->() const { return state_; }
+    HostState& operator*() const { return *state_; }
+
+  private:
+    RunSlot* slot_ = nullptr;
+    HostState* state_ = nullptr;
+    bool write_ = false;
+};
+
+// The text of a value: null and undefined give the empty text, anything else the engine's string
+// conversion (which may run script code and throw: false then).
+bool to_text(JSContext* cx, JS::HandleValue value, std::string& out);
+bool string_text(JSContext* cx, JSString* string, std::string& out);
+// The first argument's text, or the named property's text when it is an object that is neither
+// an Array nor callable.
+bool message_arg(JSContext* cx, const JS::CallArgs& args, const char* property, std::string& out);
+// null and undefined: none; an Array: each element's text; anything else: one text.
+bool to_text_list(JSContext* cx, JS::HandleValue value, std::vector<std::string>& out);
+// The engine's number conversion.
+bool to_number(JSContext* cx, JS::HandleValue value, double& out);
+
+JSString* new_string(JSContext* cx, std::string_view text);
+bool set_string(JSContext* cx, JS::MutableHandleValue out, std::string_view text);
+
+// A function whose one reserved slot holds a text (a field object's name).
+JSObject* closure(JSContext* cx, JSNative call, unsigned length, const char* name,
+                  std::string_view captured);
+bool captured_text(JSContext* cx, const JS::CallArgs& args, std::string& out);
+
+bool define_value(JSContext* cx, JS::HandleObject object, const char* name,
+                  JS::HandleValue value, unsigned attributes);
+bool define_string(JSContext* cx, JS::HandleObject object, const char* name,
+                   std::string_view text, unsigned attributes);
+bool define_number(JSContext* cx, JS::HandleObject object, const char* name, double number,
+                   unsigned attributes);
+
+// Attribute sets of the host's properties.
+inline constexpr unsigned kFrozen = JSPROP_READONLY | JSPROP_PERMANENT;  // none of W, E, C
+inline constexpr unsigned kConfigurableOnly = JSPROP_READONLY;         // C
+inline constexpr unsigned kWritableConfigurable = 0;                   // W, C
+inline constexpr unsigned kOpen = JSPROP_ENUMERATE;                     // W, E, C
+
+template <bool (*Body)(JSContext*, JS::CallArgs&)>
+bool native(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    try {
+        return Body(cx, args);
+    } catch (...) {
+        return internal_failure(cx);
+    }
+}
+
+}  // namespace folionix::js

@@ -1,0 +1,265 @@
+// The AcroForm script host end to end: a script runs against field descriptions and hands back
+// what it read, changed and asked for.
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "js/run_script.hpp"
+
+namespace folionix::js {
+namespace {
+
+FieldSnapshot text_field(std::string name, std::string value) {
+    FieldSnapshot field;
+    field.name = std::move(name);
+    if (!value.empty()) field.values = {std::move(value)};
+    return field;
+}
+
+FieldSnapshot choice_field(std::string name, FieldKind kind,
+                           std::vector<std::string> on_states, std::vector<std::string> values) {
+    FieldSnapshot field;
+    field.name = std::move(name);
+    field.kind = kind;
+    for (const std::string& on : on_states) field.options.emplace_back(on, on);
+    field.values = std::move(values);
+    return field;
+}
+
+std::vector<FieldSnapshot> sample_fields() {
+    std::vector<FieldSnapshot> fields = {
+        text_field("a.b", "01234"),   text_field("a.c", " 42 "),
+        text_field("ab", "+5"),       text_field("num", "1e3"),
+        text_field("empty", ""),
+        choice_field("box", FieldKind::CheckBox, {"Yes"}, {}),
+        choice_field("radio", FieldKind::RadioButton, {"a", "b", "c"}, {"a"}),
+        choice_field("list", FieldKind::ListBox, {"x", "y", "z", "w"}, {"y", "w"}),
+    };
+    fields[0].default_values = {"dflt"};
+    return fields;
+}
+
+DocumentData sample_document() {
+    DocumentData document;
+    document.file_name = "form.pdf";
+    document.info = {{"Title", "First"}, {"Author", "Ann"}, {"Title", "Last"}};
+    document.page_count = 3;
+    return document;
+}
+
+ScriptOutcome run(std::string_view script, const Event& event = Event::console()) {
+    return run_script(script, event, sample_document(), sample_fields());
+}
+
+// What a script's last expression gives as text, or its error.
+std::string completion_or_error(std::string_view script) {
+    const ScriptOutcome outcome = run(script);
+    if (outcome.error) return "error: " + *outcome.error;
+    return outcome.completion.value_or("<undefined>");
+}
+
+struct Case {
+    std::string_view script;
+    std::string_view expected;
+};
+
+TEST(ScriptHost, ScriptsSeeTheDocumentAndItsFields) {
+    const Case cases[] = {
+        {"1+1", "2"},
+        {"null", ""},
+        {"undefined", "<undefined>"},
+        {"this.getField === getField && this === globalThis", "true"},
+        {"getField('a').name + '|' + getField('ab').name + '|' + getField('x')", "a.b|ab|null"},
+        {"typeof getField('a.b').value + ':' + getField('a.b').value", "string:01234"},
+        {"getField('a.c').value === 42", "true"},
+        {"getField('ab').value", "+5"},
+        {"getField('num').value === 1000", "true"},
+        {"getField('empty').value === ''", "true"},
+        {"getField('box').value + getField('box').valueAsString + getField('box').isBoxChecked(0)",
+         "OffOfffalse"},
+        {"getField('box').defaultValue === '' && getField('a.b').defaultValue", "dflt"},
+        {"getField('radio').exportValues.join() + getField('radio').numItems", "a,b,c3"},
+        {"JSON.stringify(getField('list').value) + getField('list').valueAsString",
+         "[\"y\",\"w\"]y,w"},
+        {"JSON.stringify(getField('list').currentValueIndices)", "[1,3]"},
+        {"getField('radio').currentValueIndices", "0"},
+        {"getField('radio').getItemAt(-1) + getField('radio').getItemAt()", "ca"},
+        {"try { getField('a.b').getItemAt(0) } catch (e) { e.name + ': ' + e.message }",
+         "TypeError: a.b has no item 0"},
+        {"getField('a.b').type + getField('box').type + getField('list').type",
+         "textcheckboxlistbox"},
+        {"getField('a.b').textColor.join()", "T"},
+        {"numFields + ':' + getNthFieldName(0) + ':' + getNthFieldName(1.9) + ':' + "
+         "getNthFieldName(-1) + ':' + getNthFieldName(numFields)",
+         "8:a.b:a.c:a.b:null"},
+        {"numPages + documentFileName + info.Title + info.Author", "3form.pdfLastAnn"},
+        {"app.viewerType = 'x'; app.viewerType + app.viewerVersion + Object.keys(app).length",
+         "Exchange-Pro240"},
+        {"app = 1; typeof app", "object"},
+        {"display.hidden = 5; display.hidden", "1"},
+        {"event.name + event.type + event.targetName + event.target + event.rc", "ConsoleDocnulltrue"},
+        {"event.selStart + event.selEnd + event.commitKey + '' + event.modifier + event.shift",
+         "0falsefalse"},
+        {"color.red.join() + '|' + color.transparent.length + '|' + color.dkGray[1]",
+         "RGB,1,0,0|1|0.25"},
+        {"typeof app.setTimeOut('x()', 10) + app.response('Name?')", "objectnull"},
+        {"var f = getField('radio'); var p = []; for (var k in f) p.push(k); p.length + p[0] + "
+         "p[14]",
+         "15valuefillColor"},
+        {"AFNumber_Format(2)", "error: ReferenceError: AFNumber_Format is not defined"},
+        {"getField('nothere-but').value", "error: TypeError: getField(...) is null"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(completion_or_error(c.script), c.expected) << c.script;
+    }
+}
+
+TEST(ScriptHost, FieldChangesComeBackOncePerFieldInListOrder) {
+    const ScriptOutcome outcome = run(
+        "getField('list').value = [1, 2, 3];"
+        "getField('box').value = ['Off', 'Yes', 'No'];"
+        "getField('a.b').value = 'first'; getField('a.b').value = [7, 8];"
+        "getField('radio').checkThisBox(2);"
+        "getField('a.c').display = 7; getField('ab').hidden = true;"
+        "getField('num').readonly = 1; getField('num').textColor = ['RGB', 1, 0, 0];"
+        "getField('a.b').value + '|' + getField('num').textColor.join()");
+    ASSERT_FALSE(outcome.error) << *outcome.error;
+    EXPECT_EQ(outcome.completion, "7|RGB,1,0,0");
+    std::vector<std::string> names;
+    for (const FieldSnapshot& field : outcome.changed_fields) names.push_back(field.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"a.b", "a.c", "ab", "num", "box", "radio", "list"}));
+    const auto& changed = outcome.changed_fields;
+    EXPECT_EQ(changed[0].values, std::vector<std::string>{"7"});
+    EXPECT_EQ(changed[1].display, 3);
+    EXPECT_EQ(changed[2].display, 1);
+    EXPECT_TRUE(changed[3].read_only);
+    EXPECT_EQ(changed[3].text_color, (std::vector<std::string>{"RGB", "1", "0", "0"}));
+    EXPECT_EQ(changed[4].values, std::vector<std::string>{"Yes"});
+    EXPECT_EQ(changed[5].values, std::vector<std::string>{"c"});
+    EXPECT_EQ(changed[6].values, (std::vector<std::string>{"1", "2", "3"}));
+}
+
+TEST(ScriptHost, RequestsAreRecordedInCallOrder) {
+    const ScriptOutcome outcome = run(
+        "app.alert('a'); app.alert({cMsg: 'b'}); app.alert({}); app.alert([1, 2]);"
+        "console.println('x'); console.clear(); console.println('y');"
+        "resetForm(['a', null, 3]); resetForm(); print(); pageNum = 1e9; pageNum = '1';"
+        "submitForm({cURL: 'target'}); app.launchURL('http://e x', true); app.beep();"
+        "getField('a.b').setFocus(); pageNum");
+    ASSERT_FALSE(outcome.error) << *outcome.error;
+    EXPECT_EQ(outcome.completion, "1");
+    EXPECT_EQ(outcome.alerts, (std::vector<std::string>{"a", "b", "", "1,2"}));
+    EXPECT_EQ(outcome.console, std::vector<std::string>{"y"});
+    const std::vector<Effect> expected = {
+        {Effect::ResetFields{{"a", "", "3"}}}, {Effect::ResetFields{}}, {Effect::Print{}},
+        {Effect::GoToPage{2}}, {Effect::GoToPage{1}}, {Effect::SubmitForm{"target"}},
+        {Effect::OpenUrl{"http://e x"}}, {Effect::Beep{}}, {Effect::SetFocus{"a.b"}},
+    };
+    EXPECT_EQ(outcome.effects, expected);
+}
+
+TEST(ScriptHost, TheEventIsReadBackFromItsOwnObject) {
+    struct EventCase {
+        std::string_view script;
+        std::string_view value;
+        bool rc;
+    };
+    const EventCase cases[] = {
+        {"event.value = getField('a.c').value * 2", "84", true},
+        {"event.value = null", "", true},
+        {"event.rc = 0", "typed", false},
+        {"event.rc = 'x'", "typed", true},
+        {"delete event.rc", "typed", false},
+        {"event = {value: 'other', rc: false}", "typed", true},
+        {"event.value = 'set'; throw new Error('late')", "typed", true},
+    };
+    for (const EventCase& c : cases) {
+        const ScriptOutcome outcome = run(c.script, Event::field("Validate", "a.c", "typed"));
+        EXPECT_EQ(outcome.value, c.value) << c.script;
+        EXPECT_EQ(outcome.rc, c.rc) << c.script;
+    }
+    const ScriptOutcome target =
+        run("event.target.name + event.targetName + event.name + event.type + event.willCommit",
+            Event::field("Keystroke", "a.c", "v"));
+    EXPECT_EQ(target.completion, "a.ca.cKeystrokeFieldtrue");
+}
+
+TEST(ScriptHost, FailuresKeepWhatWasRecordedBefore) {
+    const ScriptOutcome thrown = run("app.alert('before'); getField('a.b').getItemAt(0)");
+    EXPECT_EQ(thrown.error, "TypeError: a.b has no item 0");
+    EXPECT_EQ(thrown.alerts, std::vector<std::string>{"before"});
+    EXPECT_TRUE(thrown.rc);
+    EXPECT_FALSE(thrown.completion);
+
+    EXPECT_EQ(run("getField('x.y') || event.target.value", Event::field("Calculate", "zz", ""))
+                  .error,
+              "TypeError: no field named zz");
+    EXPECT_EQ(run("x = ;").error->substr(0, 12), "SyntaxError:");
+
+    // A document script that throws stops the event's script.
+    DocumentData document = sample_document();
+    document.scripts = {"function helper() { return 'h'; }", "app.alert(helper()); nope()"};
+    const ScriptOutcome stopped = run_script("app.alert('event')", Event::console(), document, {});
+    EXPECT_EQ(stopped.alerts, std::vector<std::string>{"h"});
+    EXPECT_EQ(stopped.error, "ReferenceError: nope is not defined");
+
+    document.scripts = {"function helper() { return 'h'; }"};
+    EXPECT_EQ(run_script("helper()", Event::console(), document, {}).completion, "h");
+}
+
+TEST(ScriptHost, EachRunStartsFromAFreshGlobal) {
+    EXPECT_EQ(run("var leftOver = 1; color.red = 5; 0").completion, "0");
+    EXPECT_EQ(run("typeof leftOver + color.red.length").completion, "undefined4");
+    // A failed run rebuilds the engine; the next one runs as usual.
+    EXPECT_TRUE(run("throw 1").error);
+    EXPECT_EQ(run("2 * 3").completion, "6");
+}
+
+TEST(ScriptHost, RunawayScriptsEndWithinTheirBudgets) {
+    const Case cases[] = {
+        {"app.alert('kept'); while (true) {}", "error: the script ran too long"},
+        {"for (var i = 0; i < 2e6; i++) {}", "error: the script ran too long"},
+        {"function f() { f(); } f()", "error: InternalError: too much recursion"},
+        {"function g(n) { return n ? g(n - 1) + 1 : 0; } g(200)", "200"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(completion_or_error(c.script), c.expected) << c.script;
+    }
+    EXPECT_EQ(run("app.alert('kept'); while (true) {}").alerts, std::vector<std::string>{"kept"});
+
+    // Allocation past the heap budget ends the run, and the engine serves the next one.
+    const ScriptOutcome heap = run("var a = []; for (;;) a.push(new Array(100000).fill(1.5));");
+    ASSERT_TRUE(heap.error);
+    EXPECT_EQ(run("1").completion, "1");
+
+    // A single long native step is stopped by the clock, not the loop count.
+    RunLimits short_clock;
+    short_clock.time_limit_ms = 200;
+    short_clock.loop_limit = std::numeric_limits<std::uint64_t>::max();
+    const ScriptOutcome slow = run_script(
+        "var s = 'x'.repeat(1 << 20); for (;;) s.split('').reverse().join('');",
+        Event::console(), sample_document(), {}, short_clock);
+    EXPECT_EQ(slow.error, "the script ran too long");
+    EXPECT_TRUE(slow.timed_out);
+}
+
+TEST(ScriptHost, OutputIsCappedAndCounted) {
+    const ScriptOutcome outcome = run(
+        "for (var i = 0; i < 150; i++) app.alert('a' + i);"
+        "for (var i = 0; i < 1200; i++) console.println(i);"
+        "for (var i = 0; i < 10050; i++) app.beep();"
+        "app.launchURL('u'.repeat(5000)); 0");
+    ASSERT_FALSE(outcome.error) << *outcome.error;
+    EXPECT_EQ(outcome.alerts.size(), kMaxAlerts);
+    EXPECT_EQ(outcome.alerts.back(), "a99");
+    EXPECT_EQ(outcome.console.size(), kMaxConsoleLines);
+    EXPECT_EQ(outcome.effects.size(), kMaxEffects);
+    EXPECT_EQ(outcome.dropped, 50u + 200u + 50u + 1u);
+
+    const ScriptOutcome long_text = run("app.alert('\u00e9'.repeat(5000))");
+    ASSERT_EQ(long_text.alerts.size(), 1u);
+    EXPECT_EQ(long_text.alerts[0].size(), 2u * kMaxTextChars);
+}
+
+}  // namespace
+}  // namespace folionix::js
