@@ -89,7 +89,8 @@ TEST(ScriptConsent, FieldScriptsOutsideAButtonsMouseUpCannotReachOutOrPrint) {
         return out;
     };
     ScriptReport calculated;
-    append_host_output(calculated, ScriptEvent{"total", "Calculate", false}, output());
+    XfaReportWriter calculated_writer(calculated);
+    append_host_output(calculated_writer, ScriptEvent{"total", "Calculate", false}, output());
     EXPECT_EQ(calculated.alerts, std::vector<std::string>{"Check the total"});
     EXPECT_EQ(calculated.errors, std::vector<std::string>{"TypeError: x is undefined"});
     ASSERT_EQ(calculated.effects.size(), 2u);
@@ -103,12 +104,14 @@ TEST(ScriptConsent, FieldScriptsOutsideAButtonsMouseUpCannotReachOutOrPrint) {
                   "total (Calculate): a script may only print when a button is clicked; ignored"}));
 
     ScriptReport clicked;
-    append_host_output(clicked, ScriptEvent{"send", "Mouse Up", true}, output());
+    XfaReportWriter clicked_writer(clicked);
+    append_host_output(clicked_writer, ScriptEvent{"send", "Mouse Up", true}, output());
     EXPECT_EQ(clicked.effects.size(), 5u);
     EXPECT_EQ(clicked.messages.size(), 1u);
     // A mouse-up on anything but a button is not a request of the user.
     ScriptReport text_field;
-    append_host_output(text_field, ScriptEvent{"name", "Mouse Up", false}, output());
+    XfaReportWriter text_field_writer(text_field);
+    append_host_output(text_field_writer, ScriptEvent{"name", "Mouse Up", false}, output());
     EXPECT_EQ(text_field.effects.size(), 2u);
 }
 
@@ -126,8 +129,15 @@ TEST(ScriptReportLimits, FullListsCountWhatTheyDropButClosingNotesStay) {
     EXPECT_EQ(writer.dropped(), 5u + 1u + 1u);
     writer.closing_error("too much output");
     EXPECT_EQ(report.errors.size(), kMaxErrors + 1);
-    for (int i = 0; i < 3; ++i) writer.effect({ScriptEffect::Beep{}});
-    EXPECT_EQ(report.effects.size(), 3u) << "effects are not capped";
+    for (std::size_t i = 0; i < kMaxEffects + 3; ++i) writer.effect({ScriptEffect::Beep{}});
+    EXPECT_EQ(report.effects.size(), kMaxEffects);
+    // What a host left out of its own output joins the count; the close says it once.
+    writer.count_dropped(10);
+    writer.close();
+    EXPECT_EQ(report.errors.back(),
+              "The form's scripts produced too much output; 20 more messages were left out");
+    writer.close();
+    EXPECT_EQ(report.errors.size(), kMaxErrors + 2);
 }
 
 }  // namespace

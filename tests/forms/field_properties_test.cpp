@@ -223,7 +223,8 @@ TEST(FieldActions, Descriptions) {
 }
 
 std::string patch_error(cos::Document& doc, std::string_view field, const FieldPatch& patch) {
-    const auto result = patch_field(doc, field, patch);
+    NoScripts no_scripts;
+    const auto result = patch_field(doc, field, patch, no_scripts);
     return result ? "ok: " + *result : result.error().to_string();
 }
 

@@ -2,9 +2,13 @@
 #include <openssl/rand.h>
 
 #include <cstdlib>
+#include <optional>
+#include <utility>
 
 #include "base/try.hpp"
 #include "engine/commands/change_context.hpp"
+#include "engine/commands/field_scripts.hpp"
+#include "engine/commands/script_report_append.hpp"
 #include "engine/session/engine.hpp"
 
 namespace folionix::engine {
@@ -81,15 +85,37 @@ Result<void> Engine::apply_change(std::uint64_t id, const EditOp& op) {
     context.id_seed = fresh_id_seed();
     context.page_ids = doc->page_ids();
     context.xfa_datasets_id = doc->xfa_datasets_id;
-    FOLIONIX_TRY_VOID(commit_named(id, [&](cos::Document& working) -> Result<StepRecord> {
+    std::optional<js::FieldScripts> scripts;
+    if (scripts_may_run(*doc)) {
+        scripts.emplace(js::describe_document(*doc->document, doc->name, doc->page_count()));
+        context.field_scripts = &*scripts;
+    }
+    const Result<void> committed = commit_named(id, [&](cos::Document& working) -> Result<StepRecord> {
+        if (scripts) scripts->describe_against(working);
         FOLIONIX_TRY_VOID(op.apply(working, context));
         return StepRecord{step_name(op, context), op.change_class()};
-    }));
+    });
     OpenDocument* changed = find(id);
+    // What scripts said is kept also when the change failed: it may say why.
+    if (scripts) {
+        js::append(changed->script_report, scripts->take_report());
+        if (scripts->timed_out()) changed->scripts_timed_out = true;
+    }
+    FOLIONIX_TRY_VOID(committed);
     changed->xfa_datasets_id = context.xfa_datasets_id;
     if (changes_security(op)) follow_security(op, changed->save_passwords);
     changed->share_renderer_password();
     return {};
+}
+
+bool Engine::scripts_may_run(const OpenDocument& document) const {
+    return !javascript_off && !document.scripts_off && !document.scripts_timed_out;
+}
+
+js::ScriptReport Engine::take_script_report(std::uint64_t id) {
+    OpenDocument* doc = find(id);
+    if (!doc) return {};
+    return std::exchange(doc->script_report, {});
 }
 
 }  // namespace folionix::engine

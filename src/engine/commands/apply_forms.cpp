@@ -4,6 +4,7 @@
 
 #include "base/try.hpp"
 #include "engine/commands/apply_kinds.hpp"
+#include "engine/commands/field_scripts.hpp"
 #include "engine/commands/mark_picture.hpp"
 #include "engine/exchange/xfa_form_data.hpp"
 #include "forms/author/button_image.hpp"
@@ -78,14 +79,18 @@ forms::NewFieldKind new_field_kind(const NewField& field) {
         field.kind);
 }
 
+// The document's script host, or the runner of no scripts when its scripts are off.
+forms::FieldScriptRunner& field_scripts(ChangeContext& context) {
+    static forms::NoScripts no_scripts;
+    return context.field_scripts ? *context.field_scripts : no_scripts;
+}
+
 }  // namespace
 
-// Scripts wait for the script host; until it is part of the session, fields run none.
 Result<void> apply_kind(cos::Document& document, const EditOp::FillField& op,
                         ChangeContext& context) {
-    forms::NoScripts no_scripts;
-    FOLIONIX_TRY_VOID(
-        form_result(forms::set_field_value(document, op.name, form_value(op.value), no_scripts)));
+    FOLIONIX_TRY_VOID(form_result(
+        forms::set_field_value(document, op.name, form_value(op.value), field_scripts(context))));
     // Other viewers of an XFA form show its data, so the filled value goes there too.
     return exchange::write_xfa_field_values(document, {op.name}, context);
 }
@@ -153,35 +158,24 @@ Result<void> apply_kind(cos::Document& document, const EditOp::SetFieldImage& op
 }
 
 Result<void> apply_kind(cos::Document& document, const EditOp::EditFieldScript& op,
-                        ChangeContext&) {
+                        ChangeContext& context) {
     if (auto set = forms::set_field_script(document, op.name, op.trigger, op.code); !set)
         return std::unexpected(form_error(set.error()));
-    forms::NoScripts no_scripts;
-    return form_result(forms::recalculate(document, no_scripts));
+    return form_result(forms::recalculate(document, field_scripts(context)));
 }
 
 // What a script or a show/hide action did to fields, as changes; the field whose value a script
 // changed may feed calculations, so they run once afterwards.
-Result<void> apply_kind(cos::Document& document, const EditOp::RunJavaScript& op, ChangeContext&) {
-    std::vector<forms::FieldChange> changes;
-    changes.reserve(op.changes.size());
-    const auto bit = [](std::optional<bool> flag) -> std::uint8_t {
-        return flag ? static_cast<std::uint8_t>(*flag) : 2;
-    };
-    for (const js::FieldChange& change : op.changes) {
-        changes.push_back(forms::FieldChange{
-            change.name, change.values,
-            change.display_changed ? std::optional<std::uint32_t>(change.display) : std::nullopt,
-            bit(change.read_only), bit(change.required)});
-    }
-    forms::NoScripts no_scripts;
-    return form_result(forms::apply_changes_and_recalculate(document, changes, no_scripts));
+Result<void> apply_kind(cos::Document& document, const EditOp::RunJavaScript& op,
+                        ChangeContext& context) {
+    return form_result(forms::apply_changes_and_recalculate(document, js::form_changes(op.changes),
+                                                            field_scripts(context)));
 }
 
 // The properties dialog's changes; the dialog's record carries the rectangle of one widget (the
 // first when it names none).
 Result<void> apply_kind(cos::Document& document, const EditOp::ChangeFieldProperties& op,
-                        ChangeContext&) {
+                        ChangeContext& context) {
     const FieldPatch& given = *op.patch;
     forms::FieldPatch patch = given.full ? *given.full : forms::FieldPatch{};
     if (given.name)
@@ -198,7 +192,7 @@ Result<void> apply_kind(cos::Document& document, const EditOp::ChangeFieldProper
         patch.default_value = std::optional<std::string>(*given.default_value);
     patch.flag_changes.insert(patch.flag_changes.end(), given.flag_changes.begin(),
                               given.flag_changes.end());
-    return form_result(forms::patch_field(document, op.name, patch));
+    return form_result(forms::patch_field(document, op.name, patch, field_scripts(context)));
 }
 
 }  // namespace folionix::engine

@@ -9,6 +9,7 @@
 
 #include "cos/object_id.hpp"
 #include "engine/session/clock.hpp"
+#include "forms/script_hook.hpp"
 
 namespace folionix::engine {
 
@@ -43,6 +44,9 @@ struct ChangeContext {
     // later writes replace it rather than add one object each.
     std::optional<cos::ObjectId> xfa_datasets_id;
     ScriptBudget script_budget;
+    // The script host for field scripts while values are set; none when the document's scripts
+    // are off, and then fields run none.
+    forms::FieldScriptRunner* field_scripts = nullptr;
     std::uint64_t id_seed = 0;
     std::uint64_t id_counter = 0;
     // The page ids of the state the change starts from, as the session keeps them, so that an

@@ -47,18 +47,28 @@ std::string refusal(const ScriptEvent& event, ScriptAction action) {
 
 }  // namespace
 
-void append_host_output(ScriptReport& report, const ScriptEvent& event, HostOutput output) {
-    for (std::string& text : output.alerts) report.alerts.push_back(std::move(text));
-    for (std::string& text : output.console) report.messages.push_back(std::move(text));
+void XfaReportWriter::close() {
+    if (dropped_ > 0) {
+        closing_error(fmt::format(
+            "The form's scripts produced too much output; {} more messages were left out",
+            dropped_));
+    }
+    dropped_ = 0;
+}
+
+void append_host_output(XfaReportWriter& writer, const ScriptEvent& event, HostOutput output) {
+    for (std::string& text : output.alerts) writer.alert(std::move(text));
+    for (std::string& text : output.console) writer.message(std::move(text));
     for (ScriptEffect& effect : output.effects) {
         const auto action = gated_action(effect);
         if (action && !(event.activity == "Mouse Up" && event.button_click)) {
-            report.messages.push_back(refusal(event, *action));
+            writer.message(refusal(event, *action));
             continue;
         }
-        report.effects.push_back(std::move(effect));
+        writer.effect(std::move(effect));
     }
-    if (output.failure) report.errors.push_back(std::move(*output.failure));
+    if (output.failure) writer.error(std::move(*output.failure));
+    writer.count_dropped(output.dropped);
 }
 
 void request_effect(XfaReportWriter& writer, const ScriptEvent& event, ScriptAction action,

@@ -39,12 +39,13 @@ struct ScriptReport {
     }
 };
 
-// The most entries an XFA run adds to each list; effects are not capped.
+// The most entries script runs add to each list.
 inline constexpr std::size_t kMaxAlerts = 100;
 inline constexpr std::size_t kMaxMessages = 1000;
 inline constexpr std::size_t kMaxErrors = 100;
+inline constexpr std::size_t kMaxEffects = 10000;
 
-// One XFA script run writing into a report: an entry for a full list is counted, not stored.
+// Script runs writing into a report: an entry for a full list is counted, not stored.
 class XfaReportWriter {
 public:
     explicit XfaReportWriter(ScriptReport& report) : report_(report) {}
@@ -52,9 +53,19 @@ public:
     void alert(std::string text) { add(report_.alerts, kMaxAlerts, std::move(text)); }
     void message(std::string text) { add(report_.messages, kMaxMessages, std::move(text)); }
     void error(std::string text) { add(report_.errors, kMaxErrors, std::move(text)); }
-    void effect(ScriptEffect effect) { report_.effects.push_back(std::move(effect)); }
+    void effect(ScriptEffect effect) {
+        if (report_.effects.size() >= kMaxEffects) {
+            ++dropped_;
+            return;
+        }
+        report_.effects.push_back(std::move(effect));
+    }
+    // Entries a script host left out of its own output past its caps.
+    void count_dropped(std::uint64_t count) { dropped_ += count; }
     // A closing note, added whatever the list holds.
     void closing_error(std::string text) { report_.errors.push_back(std::move(text)); }
+    // Says once how much was left out, and starts counting again.
+    void close();
 
     std::uint64_t dropped() const { return dropped_; }
 
@@ -106,11 +117,12 @@ struct HostOutput {
     std::vector<std::string> console;
     std::vector<ScriptEffect> effects;
     std::optional<std::string> failure;
+    std::uint64_t dropped = 0;  // what the host left out past its caps
 };
 
 // Appends an AcroForm script's output to the report. Printing, saving, opening an address and
 // submitting pass only when the event is a button's mouse-up; otherwise the request becomes the
 // note that it was ignored, as for XFA scripts.
-void append_host_output(ScriptReport& report, const ScriptEvent& event, HostOutput output);
+void append_host_output(XfaReportWriter& writer, const ScriptEvent& event, HostOutput output);
 
 }  // namespace folionix::engine::js

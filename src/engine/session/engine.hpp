@@ -106,6 +106,12 @@ public:
     // Applies one edit operation as one undoable revision named after it. Security changes need
     // owner rights. On failure nothing changes.
     Result<void> apply_change(std::uint64_t id, const EditOp& op);
+    // Whether the document's scripts may run: JavaScript is on, and none of its scripts was
+    // stopped by the clock since it was opened.
+    bool scripts_may_run(const OpenDocument& document) const;
+    // What the document's scripts showed and asked for since the last call; empty for an unknown
+    // document.
+    js::ScriptReport take_script_report(std::uint64_t id);
     // Steps back or forward one revision; gives the undo name of the revision stepped over.
     Result<std::string> undo(std::uint64_t id);
     Result<std::string> redo(std::uint64_t id);

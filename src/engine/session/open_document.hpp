@@ -11,6 +11,7 @@
 #include "cos/document.hpp"
 #include "engine/commands/action_name.hpp"
 #include "engine/commands/change_class.hpp"
+#include "engine/commands/script_report.hpp"
 #include "engine/document/layers.hpp"
 #include "engine/document/page_info.hpp"
 #include "engine/document/signature_fields.hpp"
@@ -81,6 +82,8 @@ struct OpenDocument {
     bool scripts_off = false;
     // One of its scripts ran past the time limit: its scripts stay off until it is opened again.
     bool scripts_timed_out = false;
+    // What the document's scripts showed and asked for, until the interface takes it.
+    js::ScriptReport script_report;
     // The passwords the bytes last opened or saved are protected with, and those the next save
     // writes with (set by the security edits, restored by undo).
     PasswordPair current_passwords;

@@ -250,7 +250,7 @@ std::optional<WidgetCaption> patch_only_caption(const FieldPatch& patch) {
 }
 
 Result<std::string> patch_field(cos::Document& document, std::string_view full_name,
-                                const FieldPatch& patch) {
+                                const FieldPatch& patch, FieldScriptRunner& runner) {
     if (patch.font_size && !(std::isfinite(*patch.font_size) && *patch.font_size >= 0)) {
         return std::unexpected(
             FormError::message("font size must be a finite, non-negative number"));
@@ -547,8 +547,7 @@ Result<std::string> patch_field(cos::Document& document, std::string_view full_n
         return std::unexpected(built.error());
     }
     if (patch.calculation) {
-        NoScripts no_scripts;
-        if (auto recalculated = recalculate(document, no_scripts); !recalculated) {
+        if (auto recalculated = recalculate(document, runner); !recalculated) {
             return std::unexpected(recalculated.error());
         }
     }

@@ -14,6 +14,7 @@
 #include "forms/author/field_look.hpp"
 #include "forms/error.hpp"
 #include "forms/field.hpp"
+#include "forms/script_hook.hpp"
 
 namespace folionix::forms {
 
@@ -61,9 +62,10 @@ struct FieldPatch {
 
 // Writes the patch into the field, its widgets, its actions and the calculation order, rebuilds
 // the widgets' appearances and returns the field's full name after the change. Checks that need
-// no document come first; later failures leave earlier writes for the caller to discard.
+// no document come first; later failures leave earlier writes for the caller to discard. A
+// changed calculation recalculates the form, running calculate scripts through the runner.
 Result<std::string> patch_field(cos::Document& document, std::string_view full_name,
-                                const FieldPatch& patch);
+                                const FieldPatch& patch, FieldScriptRunner& runner);
 
 // The rectangle turned a quarter turn about its centre; none when not finite or under 4 x 4.
 std::optional<std::array<double, 4>> turn_rect(const std::array<double, 4>& rect);

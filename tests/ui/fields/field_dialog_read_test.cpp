@@ -41,7 +41,8 @@ class FieldDialogRead : public ::testing::Test {
     void write(const FieldDialog& dialog) {
         const auto changes = collect_changes(dialog);
         ASSERT_TRUE(changes);
-        auto written = af::patch_field(*document_, dialog.full_name, *changes);
+        af::NoScripts no_scripts;
+        auto written = af::patch_field(*document_, dialog.full_name, *changes, no_scripts);
         ASSERT_TRUE(written) << written.error().to_string();
     }
 

@@ -1,0 +1,116 @@
+#include "engine/commands/field_action.hpp"
+
+#include "engine/commands/field_scripts.hpp"
+#include "engine/session/engine.hpp"
+#include "forms/field_list.hpp"
+#include "forms/readers.hpp"
+#include "js/run_script.hpp"
+
+namespace folionix::engine::js {
+namespace {
+
+// The document's field names that a reset of these names reaches: each name itself and the
+// fields below it.
+std::vector<std::string> reset_targets(const std::vector<std::string>& requested,
+                                       const std::vector<forms::Field>& fields) {
+    std::vector<std::string> names;
+    for (const forms::Field& field : fields) {
+        for (const std::string& name : requested) {
+            if (field.name == name ||
+                (field.name.size() > name.size() && field.name.starts_with(name) &&
+                 field.name[name.size()] == '.')) {
+                names.push_back(field.name);
+                break;
+            }
+        }
+    }
+    return names;
+}
+
+}  // namespace
+
+Result<ActionRun> run_field_action(Engine& engine, std::uint64_t document_id,
+                                   std::string_view script,
+                                   std::optional<std::string_view> target) {
+    if (engine.javascript_off) {
+        return std::unexpected(Error::message("JavaScript is turned off (Preferences ▸ JavaScript)"));
+    }
+    const OpenDocument* doc = engine.find(document_id);
+    if (!doc) return std::unexpected(Error::no_such_document());
+    if (!doc->document) {
+        return std::unexpected(Error::not_editable(doc->not_editable_reason.value_or("")));
+    }
+    if (!engine.scripts_may_run(*doc)) {
+        return std::unexpected(Error::message(
+            "This form's scripts are turned off because one ran too long. Reopen the document "
+            "to run them again."));
+    }
+    // The script reads a copy, so that what it sees stays apart from what the commit changes.
+    const cos::Document reading = doc->document->clone();
+    const std::vector<forms::Field> fields = forms::fields(reading).fields;
+    const std::vector<host::FieldSnapshot> before = field_snapshots(fields, reading);
+    const host::DocumentData described = describe_document(reading, doc->name, doc->page_count());
+    const host::Event event = target ? host::Event::field("Mouse Up", std::string(*target), "")
+                                     : host::Event::console();
+    host::ScriptOutcome outcome =
+        host::run_script(script, event, described, before, field_script_limits());
+    if (outcome.timed_out) {
+        if (OpenDocument* timed = engine.find(document_id)) timed->scripts_timed_out = true;
+    }
+
+    ActionRun run;
+    run.script_error = outcome.error;
+    run.value = outcome.completion;
+    run.rc = outcome.rc;
+    const std::vector<FieldChange> changes = changed_fields(before, outcome.changed_fields);
+    std::vector<EditOp> operations;
+    if (!changes.empty()) operations.push_back(EditOp::RunJavaScript{changes});
+    std::vector<host::Effect> kept;
+    for (host::Effect& effect : outcome.effects) {
+        if (auto* reset = std::get_if<host::Effect::ResetFields>(&effect.request)) {
+            std::optional<std::vector<std::string>> names;
+            if (!reset->names.empty()) names = reset_targets(reset->names, fields);
+            operations.push_back(EditOp::ClearForm{std::move(names)});
+        } else {
+            kept.push_back(std::move(effect));
+        }
+    }
+    outcome.effects = std::move(kept);
+    outcome.error.reset();
+    const bool on_button = [&] {
+        if (!target) return false;
+        for (const forms::Field& field : fields) {
+            if (field.name == *target) return field.kind == forms::FieldKind::PushButton;
+        }
+        return false;
+    }();
+    XfaReportWriter writer(run.report);
+    append_host_output(writer,
+                       ScriptEvent{target.value_or(std::string_view("document")),
+                                   target ? std::string_view("Mouse Up") : std::string_view("Console"),
+                                   on_button},
+                       host_output(outcome));
+    writer.close();
+    if (!operations.empty()) {
+        if (auto committed =
+                engine.apply_change(document_id, EditOp::Batch{"Run JavaScript", std::move(operations)});
+            !committed) {
+            return std::unexpected(committed.error());
+        }
+    }
+    return run;
+}
+
+std::optional<std::string> document_action_script(const cos::Document& document,
+                                                  std::string_view trigger) {
+    const cos::Object* root = document.trailer.get("Root");
+    const std::optional<cos::Dictionary> catalog =
+        root ? document.resolve_dict(*root) : std::nullopt;
+    const cos::Object* aa = catalog ? catalog->get("AA") : nullptr;
+    const std::optional<cos::Dictionary> actions = aa ? document.resolve_dict(*aa) : std::nullopt;
+    const cos::Object* action = actions ? actions->get(trigger) : nullptr;
+    if (!action) return std::nullopt;
+    return forms::action_script(document, *action);
+}
+
+}  // namespace folionix::engine::js

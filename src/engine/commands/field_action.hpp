@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/commands/script_report.hpp"
+#include "cos/document.hpp"
+#include "engine/error.hpp"
+
+namespace folionix::engine {
+class Engine;
+}
+
+namespace folionix::engine::js {
+
+// What one field action or console script did, for the interface to show.
+struct ActionRun {
+    std::optional<std::string> script_error;  // the script ended with this error
+    std::optional<std::string> value;         // its completion value, when it produced one
+    ScriptReport report;                      // alerts, console lines and requests
+    bool rc = true;
+};
+
+// Runs a field's JavaScript action ("Mouse Up" on the named field) or, with no field, a script
+// against the document ("Console"). What the script changed in fields and the resets it asked
+// for are committed as one undoable step "Run JavaScript"; nothing is committed when it changed
+// nothing. Fails when scripts are off or the document cannot be edited.
+Result<ActionRun> run_field_action(Engine& engine, std::uint64_t document_id,
+                                   std::string_view script,
+                                   std::optional<std::string_view> target);
+
+// The JavaScript of one of the document's own actions (its /AA entry: "WC" will close, "WS" will
+// save, "DS" did save, "WP" will print, "DP" did print); none when it has no such script.
+std::optional<std::string> document_action_script(const cos::Document& document,
+                                                  std::string_view trigger);
+
+}  // namespace folionix::engine::js

@@ -1,0 +1,141 @@
+// Field scripts through the session: calculate and validate scripts run on the script host while
+// values are set, a field's JavaScript action commits what it changed as one step, and scripts
+// stay off when JavaScript is turned off.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "engine/commands/edit_op.hpp"
+#include "engine/commands/field_action.hpp"
+#include "forms/field_list.hpp"
+#include "session_fixtures.hpp"
+#include "support/command_output.hpp"
+
+namespace folionix::engine {
+namespace {
+
+const std::filesystem::path kFixture = "tests/data/forms/form-scripts.pdf";
+
+std::string script_field_text(const Engine& engine, std::uint64_t id, std::string_view name) {
+    for (const forms::Field& field : forms::fields(*engine.find(id)->document).fields) {
+        if (field.name == name) return field.value.empty() ? std::string() : field.value.front();
+    }
+    return "<no field>";
+}
+
+EditOp fill_text(std::string name, std::string text) {
+    return EditOp{EditOp::FillField{std::move(name), {FieldValue::Text{std::move(text)}}}};
+}
+
+class FormScripts : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const auto opened = engine.open_bytes("form-scripts.pdf", std::nullopt,
+                                              testing::read_file(kFixture));
+        ASSERT_TRUE(opened) << opened.error().to_string();
+        id = *opened;
+    }
+    Engine engine = testing::fixed_clock_engine();
+    std::uint64_t id = 0;
+};
+
+TEST_F(FormScripts, CalculateScriptsUseDocumentFunctionsAndTheTotalIsSaved) {
+    ASSERT_TRUE(engine.apply_change(id, fill_text("qty", "5")));
+    EXPECT_EQ(script_field_text(engine, id, "total"), "15");
+    ASSERT_TRUE(engine.apply_change(id, fill_text("price", "2.5")));
+    EXPECT_EQ(script_field_text(engine, id, "total"), "12.5");
+    EXPECT_TRUE(engine.take_script_report(id).empty());
+
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("form-scripts-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path saved = dir / "saved.pdf";
+    ASSERT_TRUE(engine.save_to_file(id, saved, SaveMode::Incremental));
+    EXPECT_NE(::folionix::testing::command_output("qpdf --check '" + saved.string() + "' 2>&1")
+                  .find("No syntax or stream encoding errors"),
+              std::string::npos);
+    const std::string dump =
+        ::folionix::testing::command_output("pdftk '" + saved.string() + "' dump_data_fields_utf8 2>&1");
+    EXPECT_NE(dump.find("FieldName: total\nFieldFlags: 1\nFieldValue: 12.5"), std::string::npos)
+        << dump;
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(FormScripts, AValidateScriptRefusesWithItsAlert) {
+    const auto refused = engine.apply_change(id, fill_text("limit", "500"));
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().to_string(), "at most 100");
+    EXPECT_EQ(script_field_text(engine, id, "limit"), "");
+    EXPECT_EQ(engine.take_script_report(id).alerts, std::vector<std::string>{"at most 100"});
+    ASSERT_TRUE(engine.apply_change(id, fill_text("limit", "50")));
+    EXPECT_EQ(script_field_text(engine, id, "limit"), "50");
+}
+
+TEST_F(FormScripts, AButtonActionCommitsItsChangesAsOneStep) {
+    const auto run = js::run_field_action(engine, id,
+                                          "app.alert('Hello from the form'); "
+                                          "getField('qty').value = 4; app.launchURL('https://e.org')",
+                                          "hello");
+    ASSERT_TRUE(run) << run.error().to_string();
+    EXPECT_FALSE(run->script_error);
+    EXPECT_EQ(run->report.alerts, std::vector<std::string>{"Hello from the form"});
+    ASSERT_EQ(run->report.effects.size(), 1u) << "a push button's click may open a link";
+    EXPECT_EQ(script_field_text(engine, id, "qty"), "4");
+    EXPECT_EQ(script_field_text(engine, id, "total"), "12") << "the change is recalculated";
+    ASSERT_TRUE(engine.undo(id));
+    EXPECT_EQ(script_field_text(engine, id, "qty"), "2");
+
+    // A reset by name clears that field; a run that changes nothing commits nothing.
+    ASSERT_TRUE(js::run_field_action(engine, id, "resetForm(['qty'])", "clear"));
+    EXPECT_EQ(script_field_text(engine, id, "qty"), "");
+    const std::size_t steps = engine.find(id)->undo.size();
+    const auto console = js::run_field_action(engine, id, "console.println('hi'); 1+1", std::nullopt);
+    ASSERT_TRUE(console);
+    EXPECT_EQ(console->value, "2");
+    EXPECT_EQ(console->report.messages, std::vector<std::string>{"hi"});
+    EXPECT_EQ(engine.find(id)->undo.size(), steps);
+
+    const auto failed = js::run_field_action(engine, id, "nope()", std::nullopt);
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->script_error, "ReferenceError: nope is not defined");
+}
+
+TEST_F(FormScripts, TurnedOffJavaScriptRunsNothing) {
+    engine.javascript_off = true;
+    ASSERT_TRUE(engine.apply_change(id, fill_text("qty", "5")));
+    EXPECT_EQ(script_field_text(engine, id, "total"), "6");
+    const auto refused = js::run_field_action(engine, id, "1", std::nullopt);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().to_string(), "JavaScript is turned off (Preferences ▸ JavaScript)");
+}
+
+TEST(FormScriptsCorpus, DocumentActionsAndDocumentScriptsOfRealFiles) {
+    FOLIONIX_REQUIRE_CORPUS();
+    Engine engine = testing::fixed_clock_engine();
+    const auto compacted = engine.open_bytes(
+        "compacted-syntax.pdf", std::nullopt,
+        testing::read_file(testing::kCorpus / "structure/compacted-syntax.pdf"));
+    ASSERT_TRUE(compacted);
+    const auto will_print =
+        js::document_action_script(*engine.find(*compacted)->document, "WP");
+    ASSERT_TRUE(will_print);
+    const auto printed = js::run_field_action(engine, *compacted, *will_print, std::nullopt);
+    ASSERT_TRUE(printed) << printed.error().to_string();
+    EXPECT_EQ(printed->report.alerts, std::vector<std::string>{"Document Will Print Action!!"});
+    EXPECT_FALSE(js::document_action_script(*engine.find(*compacted)->document, "WC"));
+
+    // A designer's version check: one alert, then a member the host does not offer.
+    const auto designer = engine.open_bytes(
+        "xfa-dynamic-designer.pdf", std::nullopt,
+        testing::read_file(testing::kCorpus / "forms/xfa-dynamic-designer.pdf"));
+    ASSERT_TRUE(designer);
+    const auto checked = js::run_field_action(engine, *designer, "", std::nullopt);
+    ASSERT_TRUE(checked) << checked.error().to_string();
+    EXPECT_EQ(checked->report.alerts.size(), 1u);
+    EXPECT_EQ(checked->script_error, "TypeError: app.findComponent is not a function");
+}
+
+}  // namespace
+}  // namespace folionix::engine
