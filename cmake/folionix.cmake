@@ -5,7 +5,9 @@
 # parsed and their templates instantiated once per batch. The include paths are relative to the
 # include directories, never absolute, so that clones in other folders share the compiler cache.
 # A file that can't share a batch (its file-local names clash with another file's) sets
-# FOLIONIX_ALONE in a comment of its first lines and is compiled on its own.
+# FOLIONIX_ALONE in a comment of its first lines and is compiled on its own. A target whose files
+# each parse the window's whole application state passes a smaller BATCH, so that no batch
+# becomes the one long step the build waits for.
 set(folionix_unity_batch 8)
 
 function(folionix_unity_sources out_var target root)
@@ -46,23 +48,31 @@ function(folionix_unity_sources out_var target root)
   set(${out_var} ${result} PARENT_SCOPE)
 endfunction()
 
-# folionix_module(NAME SOURCES ... DEPS ...): static library NAME, headers included as <NAME/x.hpp>.
+# folionix_module(NAME [BATCH n] SOURCES ... DEPS ...): static library NAME, headers included as
+# <NAME/x.hpp>.
 function(folionix_module name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "BATCH" "SOURCES;DEPS" ${ARGN})
+  if(ARG_BATCH)
+    set(folionix_unity_batch ${ARG_BATCH})
+  endif()
   folionix_unity_sources(sources ${name} "${CMAKE_SOURCE_DIR}/src" ${ARG_SOURCES})
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}/src")
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# folionix_test(NAME [UNITY] SOURCES ... DEPS ...): a GoogleTest executable registered with CTest.
+# folionix_test(NAME [UNITY] [BATCH n] SOURCES ... DEPS ...): a GoogleTest executable registered
+# with CTest.
 # UNITY compiles its files in unity batches like a library's (for test programs whose files
 # keep their local names apart; FOLIONIX_UNITY_TESTS does it for every test program).
 # Tests run with the source tree as working directory, so fixtures are found as tests/data/...
 # and the shared corpus as ../shared/corpus/... (no absolute path is compiled in, so a clone in
 # another folder reuses the compiler cache).
 function(folionix_test name)
-  cmake_parse_arguments(ARG "UNITY" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "UNITY" "BATCH" "SOURCES;DEPS" ${ARGN})
+  if(ARG_BATCH)
+    set(folionix_unity_batch ${ARG_BATCH})
+  endif()
   if(FOLIONIX_UNITY_TESTS OR ARG_UNITY)
     folionix_unity_sources(sources ${name} "${CMAKE_SOURCE_DIR}/tests" ${ARG_SOURCES})
   else()
