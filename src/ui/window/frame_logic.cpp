@@ -8,6 +8,7 @@
 #include "i18n/language.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/automation/automation_hooks.hpp"
+#include "ui/window/commands/script_effects.hpp"
 #include "ui/window/commands/tab_actions.hpp"
 #include "ui/window/page_view/copy_text.hpp"
 #include "ui/window/page_view/tab_tool.hpp"
@@ -161,7 +162,7 @@ void App::update(FrameInput& input, WindowCommands& commands) {
     route_dropped_files(*this, input, commands);
     apply_handover_queues(*this);
     apply_external_requests(*this, commands);
-    // Script effects wait for the script engine.
+    js::take_script_effects(*this);
     handle_automation(*this, input, commands);
     apply_quit_and_close(*this, input, commands);
     run_periodic_tasks(*this, input, commands);

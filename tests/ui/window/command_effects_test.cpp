@@ -171,7 +171,7 @@ TEST(ScriptConsole, WithoutAScriptHostTheRunSaysSo) {
     js::run_console_input(app);
     EXPECT_EQ(app.tool_dialogs.js_console.output,
               (std::vector<std::string>{"> 1",
-                                        "Error: running scripts is not available in this build"}));
+                                        "Error: the script host is not set up"}));
 }
 
 // --- Comment style defaults and attachment comments ----------------------------------------

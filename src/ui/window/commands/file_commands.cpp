@@ -10,6 +10,7 @@
 #include "ui/window/commands/edit_path.hpp"
 #include "ui/window/commands/executor.hpp"
 #include "ui/window/commands/new_documents.hpp"
+#include "ui/window/commands/script_effects.hpp"
 #include "ui/window/native/file_pickers.hpp"
 #include "ui/window/dialogs/pages/page_tool_actions.hpp"
 #include "ui/window/dialogs/tools/tool_jobs.hpp"
@@ -105,6 +106,8 @@ bool run_file_command(App& app, std::string_view id) {
     } else if (id == "file.revert") {
         app.dialog.open(Dialog::Revert);
     } else if (id == "print.dialog") {
+        // The document's will-print script runs as the user asks to print.
+        js::run_document_action(app, "WP");
         app.dialog.open(Dialog::Print);
     } else if (id == "file.properties") {
         app.dialog.open(PropertiesTab::Description);

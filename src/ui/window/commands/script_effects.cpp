@@ -7,6 +7,8 @@
 #include "i18n/lookup.hpp"
 #include "ui/dialogs/scripts_rules.hpp"
 #include "ui/window/app.hpp"
+#include "engine/commands/field_action.hpp"
+#include "ui/window/commands/edit_path.hpp"
 #include "ui/window/commands/executor.hpp"
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/overlays/page_overlays.hpp"
@@ -62,6 +64,24 @@ struct ScriptRequestVisitor {
     void operator()(const engine::js::ScriptEffect::Beep&) const {}
 };
 
+// The tab showing the document follows a change a script committed: its pages and its renders.
+void refresh_tab(App& app, std::uint64_t document_id) {
+    const auto index = first_tab_showing(app, document_id);
+    const engine::OpenDocument* doc = app.engine.find(document_id);
+    if (!index || doc == nullptr) return;
+    canvas::tab_view_for(app, *index).tab.sync_pages(doc->pages);
+    editing::clamp_tab_to_document(app, *index);
+}
+
+// A field or document action's run: its effects with its own error as the only error.
+void apply_action_run(App& app, std::uint64_t document_id, engine::js::ActionRun run) {
+    refresh_tab(app, document_id);
+    engine::js::ScriptReport effects = std::move(run.report);
+    effects.errors.clear();
+    if (run.script_error) effects.errors.push_back(std::move(*run.script_error));
+    apply_script_effects(app, document_id, effects);
+}
+
 }  // namespace
 
 void apply_script_effects(App& app, std::uint64_t document_id,
@@ -96,7 +116,7 @@ void run_console_input(App& app) {
     if (!dialogs::echo_console_input(console)) return;
     dialogs::ConsoleRun answer;
     std::expected<ScriptRun, std::string> run =
-        std::unexpected(std::string(i18n::tr("running scripts is not available in this build")));
+        std::unexpected(std::string(i18n::tr("the script host is not set up")));
     if (app.engine.javascript_off)
         run = std::unexpected(std::string(dialogs::scripts_turned_off));
     else if (app.run_script)
@@ -106,16 +126,54 @@ void run_console_input(App& app) {
         return dialogs::append_console_result(console, answer);
     }
     // The script may have changed pages: the tab follows before the effects point into them.
-    if (const auto index = first_tab_showing(app, document_id)) {
-        if (const engine::OpenDocument* doc = app.engine.find(document_id))
-            canvas::tab_view_for(app, *index).tab.sync_pages(doc->pages);
-    }
+    refresh_tab(app, document_id);
     engine::js::ScriptReport effects = std::move(run->effects);
     effects.errors.clear();
     apply_script_effects(app, document_id, effects);
     answer.script_error = std::move(run->script_error);
     answer.value = std::move(run->value);
     dialogs::append_console_result(console, answer);
+}
+
+void run_field_script(App& app, std::uint64_t document_id, std::string_view field,
+                      std::string_view script) {
+    auto run = engine::js::run_field_action(app.engine, document_id, script, field);
+    if (!run) {
+        app.set_status_with("{field}: {e}",
+                            {{"field", std::string(field)}, {"e", run.error().to_string()}});
+        return;
+    }
+    apply_action_run(app, document_id, std::move(*run));
+}
+
+void run_document_action(App& app, std::string_view trigger) {
+    const settings::DocumentTab* tab = app.current_document_tab();
+    if (tab == nullptr) return;
+    const std::uint64_t document_id = tab->document_id;
+    const engine::OpenDocument* doc = app.engine.find(document_id);
+    if (doc == nullptr || !doc->document || !app.engine.scripts_may_run(*doc)) return;
+    const std::optional<std::string> script =
+        engine::js::document_action_script(*doc->document, trigger);
+    if (!script) return;
+    auto run = engine::js::run_field_action(app.engine, document_id, *script, std::nullopt);
+    if (!run) {
+        app.set_status_error(run.error());
+        return;
+    }
+    apply_action_run(app, document_id, std::move(*run));
+}
+
+void take_script_effects(App& app) {
+    std::vector<std::uint64_t> seen;
+    for (std::size_t i = 0; i < app.tabs.size(); ++i) {
+        const std::uint64_t id = app.tabs[i].document_id;
+        if (std::find(seen.begin(), seen.end(), id) != seen.end()) continue;
+        seen.push_back(id);
+        const engine::OpenDocument* doc = app.engine.find(id);
+        if (doc == nullptr || doc->script_report.empty()) continue;
+        const engine::js::ScriptReport report = app.engine.take_script_report(id);
+        apply_script_effects(app, id, report);
+    }
 }
 
 }  // namespace folionix::ui::js

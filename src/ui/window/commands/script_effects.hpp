@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "engine/commands/script_report.hpp"
 
@@ -21,5 +22,17 @@ void apply_script_effects(App& app, std::uint64_t document_id,
 // The script console's Run on the current tab's document: the input is echoed trimmed, run as
 // typed, and its effects, error or value reach the console. Blank input does nothing at all.
 void run_console_input(App& app);
+
+// A form field's JavaScript action, started on the page: what it changed is one undoable step,
+// its effects and error are applied, and a script that cannot run says why in the status line.
+void run_field_script(App& app, std::uint64_t document_id, std::string_view field,
+                      std::string_view script);
+
+// The script of one of the current document's own actions ("WP" before printing), when it has
+// one and scripts may run.
+void run_document_action(App& app, std::string_view trigger);
+
+// What the scripts of field values set since the last frame showed and asked for, per document.
+void take_script_effects(App& app);
 
 }  // namespace folionix::ui::js

@@ -9,6 +9,10 @@
 
 #include "engine/commands/script_report.hpp"
 
+namespace folionix::engine {
+class Engine;
+}
+
 namespace folionix::ui::js {
 
 // What one script run on a document gave back.
@@ -22,5 +26,8 @@ struct ScriptRun {
 // engine's: the script did not run at all.
 using ScriptRunner = std::function<std::expected<ScriptRun, std::string>(
     std::uint64_t document_id, std::string_view script)>;
+
+// The runner over the session's script host; the engine outlives it.
+ScriptRunner document_script_runner(engine::Engine& engine);
 
 }  // namespace folionix::ui::js

@@ -9,6 +9,7 @@
 #include "ui/canvas/overlays/queued_edit.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/commands/image_pickers.hpp"
+#include "ui/window/commands/script_effects.hpp"
 #include "ui/window/overlays/field_overlay.hpp"
 #include "ui/window/overlays/page_overlays.hpp"
 #include "ui/canvas/tab_view.hpp"
@@ -61,10 +62,8 @@ void run_button_action(App& app, TabView& view, const engine::OpenDocument& doc,
         }
         break;
     case Request::PickIcon: pickers::pick_field_icon(app, std::string(button)); break;
-    // No script host exists yet: say so rather than pretend.
-    case Request::RunScript:
-        app.set_status_tr("running scripts is not available in this build");
-        break;
+    // The last use of `doc`: the run may commit a new state of the document.
+    case Request::RunScript: js::run_field_script(app, doc.id, button, out.text); break;
     }
 }
 
