@@ -110,7 +110,7 @@ std::optional<TemplateItem> read_item(const Element& element, Notes& notes, unsi
         Area area;
         area.common = read_common(element);
         area.items = read_children(element, notes, depth + 1);
-        return TemplateItem(Box<Area>(std::move(area)));
+        return TemplateItem(base::Boxed<Area>(std::move(area)));
     }
     if (name == "draw") {
         Draw draw;
@@ -119,11 +119,11 @@ std::optional<TemplateItem> read_item(const Element& element, Notes& notes, unsi
         return TemplateItem(std::move(draw));
     }
     if (name == "field") return TemplateItem(read_field(element, notes));
-    if (name == "subform") return TemplateItem(Box<Subform>(read_subform(element, notes, depth)));
+    if (name == "subform") return TemplateItem(base::Boxed<Subform>(read_subform(element, notes, depth)));
     if (name == "subformSet") {
         Subform set = read_subform(element, notes, depth);
         set.layout = LayoutKind::Tb;
-        return TemplateItem(Box<Subform>(std::move(set)));
+        return TemplateItem(base::Boxed<Subform>(std::move(set)));
     }
     if (name == "exclGroup") return TemplateItem(read_excl_group(element, notes));
     return std::nullopt;

@@ -96,9 +96,9 @@ const TemplateItem* find_in_unnamed(const std::vector<TemplateItem>& items, std:
     if (depth + 1 > kMaxContainerDepth) return nullptr;
     for (const TemplateItem& item : items) {
         const std::vector<TemplateItem>* children = nullptr;
-        if (const auto* subform = std::get_if<Box<Subform>>(&item))
+        if (const auto* subform = std::get_if<base::Boxed<Subform>>(&item))
             children = (*subform)->common.name ? nullptr : &(*subform)->items;
-        else if (const auto* area = std::get_if<Box<Area>>(&item))
+        else if (const auto* area = std::get_if<base::Boxed<Area>>(&item))
             children = (*area)->common.name ? nullptr : &(*area)->items;
         if (children == nullptr) continue;
         for (const TemplateItem& child : *children)
@@ -128,9 +128,9 @@ std::vector<SomSegment> template_ref_to_data_path(const Subform& root, std::stri
         if (found == nullptr) found = find_in_unnamed(*current, step.name, 0);
         current = nullptr;
         if (found != nullptr) {
-            if (const auto* subform = std::get_if<Box<Subform>>(found)) {
+            if (const auto* subform = std::get_if<base::Boxed<Subform>>(found)) {
                 current = &(*subform)->items;
-            } else if (const auto* area = std::get_if<Box<Area>>(found)) {
+            } else if (const auto* area = std::get_if<base::Boxed<Area>>(found)) {
                 current = &(*area)->items;
                 continue;  // an area has no data element
             }
@@ -155,8 +155,8 @@ const Field* template_field_at(const Subform& root, std::string_view som) {
         if (found == nullptr) found = find_in_unnamed(*current, steps[i].name, 0);
         if (found == nullptr) return nullptr;
         if (i + 1 == steps.size()) return std::get_if<Field>(found);
-        if (const auto* subform = std::get_if<Box<Subform>>(found)) current = &(*subform)->items;
-        else if (const auto* area = std::get_if<Box<Area>>(found)) current = &(*area)->items;
+        if (const auto* subform = std::get_if<base::Boxed<Subform>>(found)) current = &(*subform)->items;
+        else if (const auto* area = std::get_if<base::Boxed<Area>>(found)) current = &(*area)->items;
         else return nullptr;
     }
     return nullptr;

@@ -43,10 +43,10 @@ Result<Template> read_template(const cos::Document& document) {
 bool has_scripts(unsigned level, const TemplateItem& item) {
     switch (kind_of(item)) {
         case ItemKind::Subform: {
-            const Subform& subform = *std::get<Box<Subform>>(item);
+            const Subform& subform = *std::get<base::Boxed<Subform>>(item);
             return any_written(subform.events) || children_have_scripts(level, subform.items);
         }
-        case ItemKind::Area: return children_have_scripts(level, std::get<Box<Area>>(item)->items);
+        case ItemKind::Area: return children_have_scripts(level, std::get<base::Boxed<Area>>(item)->items);
         case ItemKind::Field: return field_has_scripts(std::get<Field>(item));
         case ItemKind::ExclGroup: {
             const ExclGroup& group = std::get<ExclGroup>(item);

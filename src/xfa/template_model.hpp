@@ -13,29 +13,9 @@
 #include <variant>
 #include <vector>
 
+#include "base/boxed.hpp"
+
 namespace folionix::xfa {
-
-// A copyable owner: copying copies the held value, so recursive records stay plain values.
-template <typename T>
-class Box {
-public:
-    Box() : value_(std::make_unique<T>()) {}
-    Box(T value) : value_(std::make_unique<T>(std::move(value))) {}
-    Box(const Box& other) : value_(std::make_unique<T>(*other.value_)) {}
-    Box(Box&&) noexcept = default;
-    Box& operator=(const Box& other) {
-        if (this != &other) value_ = std::make_unique<T>(*other.value_);
-        return *this;
-    }
-    Box& operator=(Box&&) noexcept = default;
-    T& operator*() { return *value_; }
-    const T& operator*() const { return *value_; }
-    T* operator->() { return value_.get(); }
-    const T* operator->() const { return value_.get(); }
-
-private:
-    std::unique_ptr<T> value_;
-};
 
 struct Rgb {
     double red = 0;
@@ -224,7 +204,7 @@ struct Area;
 
 // One child of a container; the alternatives are the kinds Subform (also a subformSet), Area,
 // Field, Draw and ExclGroup, in that order.
-using TemplateItem = std::variant<Box<Subform>, Box<Area>, Field, Draw, ExclGroup>;
+using TemplateItem = std::variant<base::Boxed<Subform>, base::Boxed<Area>, Field, Draw, ExclGroup>;
 enum class ItemKind : std::uint8_t { Subform, Area, Field, Draw, ExclGroup };
 inline ItemKind kind_of(const TemplateItem& item) { return static_cast<ItemKind>(item.index()); }
 const NodeCommon& common_of(const TemplateItem& item);

@@ -47,7 +47,7 @@ void field_values_by_id(const std::vector<TemplateItem>& items,
     for (const TemplateItem& item : items) {
         switch (kind_of(item)) {
             case ItemKind::Subform: {
-                const Subform& subform = *std::get<Box<Subform>>(item);
+                const Subform& subform = *std::get<base::Boxed<Subform>>(item);
                 field_values_by_id(subform.items, values, depth + 1);
                 if (subform.page_set)
                     for (const PageArea& page : *subform.page_set)
@@ -55,7 +55,7 @@ void field_values_by_id(const std::vector<TemplateItem>& items,
                 break;
             }
             case ItemKind::Area:
-                field_values_by_id(std::get<Box<Area>>(item)->items, values, depth + 1);
+                field_values_by_id(std::get<base::Boxed<Area>>(item)->items, values, depth + 1);
                 break;
             case ItemKind::Field: {
                 const Field& field = std::get<Field>(item);

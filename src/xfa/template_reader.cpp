@@ -91,10 +91,10 @@ void apply_form_state(std::vector<TemplateItem>& items, const Element& saved, un
             common_of(*target).presence = parse_presence(presence);
         switch (kind_of(*target)) {
             case ItemKind::Subform:
-                apply_form_state(std::get<Box<Subform>>(*target)->items, child, depth + 1);
+                apply_form_state(std::get<base::Boxed<Subform>>(*target)->items, child, depth + 1);
                 break;
             case ItemKind::Area:
-                apply_form_state(std::get<Box<Area>>(*target)->items, child, depth + 1);
+                apply_form_state(std::get<base::Boxed<Area>>(*target)->items, child, depth + 1);
                 break;
             case ItemKind::Field: {
                 Field& field = std::get<Field>(*target);
@@ -126,7 +126,7 @@ void find_page_number_fields(const std::vector<TemplateItem>& items,
     for (const TemplateItem& item : items) {
         switch (kind_of(item)) {
             case ItemKind::Subform: {
-                const Subform& subform = *std::get<Box<Subform>>(item);
+                const Subform& subform = *std::get<base::Boxed<Subform>>(item);
                 find_page_number_fields(subform.items, out, depth + 1);
                 if (subform.page_set)
                     for (const PageArea& page : *subform.page_set)
@@ -134,7 +134,7 @@ void find_page_number_fields(const std::vector<TemplateItem>& items,
                 break;
             }
             case ItemKind::Area:
-                find_page_number_fields(std::get<Box<Area>>(item)->items, out, depth + 1);
+                find_page_number_fields(std::get<base::Boxed<Area>>(item)->items, out, depth + 1);
                 break;
             case ItemKind::Field: visit_page_number_field(std::get<Field>(item), out); break;
             case ItemKind::Draw:

@@ -165,8 +165,8 @@ TEST(XfaDataTree, SomSegmentsAndTemplatePaths) {
     Field inner;
     inner.common.name = "Inner";
     unnamed.items.emplace_back(inner);
-    root.items.emplace_back(Box<Area>(area));
-    root.items.emplace_back(Box<Subform>(unnamed));
+    root.items.emplace_back(base::Boxed<Area>(area));
+    root.items.emplace_back(base::Boxed<Subform>(unnamed));
     EXPECT_EQ(template_ref_to_data_path(root, "form1[0].area1[0].Total[0]"),
               (std::vector<SomSegment>{{"form1", 0}, {"Total", 0}}));
     EXPECT_EQ(template_ref_to_data_path(root, "form1[0].#subform[0].Inner[0]"),

@@ -20,13 +20,13 @@ void collect_fields(const std::vector<TemplateItem>& items, std::vector<const Fi
     for (const TemplateItem& item : items) {
         switch (kind_of(item)) {
             case ItemKind::Subform: {
-                const Subform& s = *std::get<Box<Subform>>(item);
+                const Subform& s = *std::get<base::Boxed<Subform>>(item);
                 collect_fields(s.items, out);
                 if (s.page_set)
                     for (const PageArea& page : *s.page_set) collect_fields(page.items, out);
                 break;
             }
-            case ItemKind::Area: collect_fields(std::get<Box<Area>>(item)->items, out); break;
+            case ItemKind::Area: collect_fields(std::get<base::Boxed<Area>>(item)->items, out); break;
             case ItemKind::Field: out.push_back(&std::get<Field>(item)); break;
             case ItemKind::ExclGroup:
                 for (const Field& f : std::get<ExclGroup>(item).fields) out.push_back(&f);

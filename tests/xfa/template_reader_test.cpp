@@ -22,7 +22,7 @@ Template read(const std::string& body, const std::string& around = "") {
 
 const Field& field_at(const Template& t, std::size_t i) { return std::get<Field>(t.root.items.at(i)); }
 const Subform& subform_at(const Template& t, std::size_t i) {
-    return *std::get<Box<Subform>>(t.root.items.at(i));
+    return *std::get<base::Boxed<Subform>>(t.root.items.at(i));
 }
 
 TEST(XfaValues, MeasurementsColoursAndIntegers) {
@@ -220,7 +220,7 @@ TEST(XfaTemplate, DepthLimitDropsDeepContainersSilently) {
     const Subform* s = &t.root;
     unsigned levels = 0;
     while (!s->items.empty() && kind_of(s->items[0]) == ItemKind::Subform) {
-        s = &*std::get<Box<Subform>>(s->items[0]);
+        s = &*std::get<base::Boxed<Subform>>(s->items[0]);
         ++levels;
     }
     EXPECT_EQ(levels, kMaxContainerDepth);

@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "base/boxed.hpp"
 #include "organize/view_settings.hpp"
 
 namespace folionix::forms {
@@ -38,28 +39,7 @@ inline bool same_bytes(const SharedBytes& a, const SharedBytes& b) {
     return a && b && *a == *b;
 }
 
-// A record kept in an allocation of its own so that the operation stays small; copies are deep.
-template <typename T>
-class Boxed {
-public:
-    Boxed() : value_(std::make_unique<T>()) {}
-    Boxed(T value) : value_(std::make_unique<T>(std::move(value))) {}
-    Boxed(const Boxed& other) : value_(std::make_unique<T>(*other.value_)) {}
-    Boxed(Boxed&&) noexcept = default;
-    Boxed& operator=(const Boxed& other) {
-        if (this != &other) value_ = std::make_unique<T>(*other.value_);
-        return *this;
-    }
-    Boxed& operator=(Boxed&&) noexcept = default;
-
-    T& operator*() { return *value_; }
-    const T& operator*() const { return *value_; }
-    T* operator->() { return value_.get(); }
-    const T* operator->() const { return value_.get(); }
-
-private:
-    std::unique_ptr<T> value_;
-};
+using base::Boxed;
 
 struct Point {
     double x = 0;
