@@ -87,8 +87,17 @@ def run(program, temp, display):
         # The right-hand panel offers the selected picture item's replacement.
         poll("the replace button", lambda: driver.call("ui.click", {"label": "Replace image…"})[0]
              == "result")
-        command(driver, "edit.undo")
-        poll("the replacement taken back", lambda: status(driver) == "Undid Replace image")
+        # The picked replacement arrives a frame or more after the click: an undo that comes
+        # first takes back the added picture instead, so redo it and try again.
+        def undo_replacement():
+            command(driver, "edit.undo")
+            undone = poll("an undo", lambda: status(driver).startswith("Undid") and status(driver))
+            if undone == "Undid Replace image":
+                return True
+            command(driver, "edit.redo")
+            poll("the picture put back", lambda: status(driver).startswith("Redid"))
+            return False
+        poll("the replacement taken back", undo_replacement)
         command(driver, "edit.undo")
         poll("the picture taken back", lambda: status(driver) == "Undid Add image")
 
