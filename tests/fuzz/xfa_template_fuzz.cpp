@@ -17,7 +17,7 @@ void check(const xfa::Subform& subform, unsigned depth) {
     if (subform.occur_max && *subform.occur_max < subform.occur_min) std::abort();
     for (const xfa::TemplateItem& item : subform.items)
         if (xfa::kind_of(item) == xfa::ItemKind::Subform)
-            check(*std::get<base::Boxed<<xfa::Subform>>(item), depth + 1);
+            check(*std::get<base::Boxed<xfa::Subform>>(item), depth + 1);
         else if (xfa::kind_of(item) == xfa::ItemKind::Field) {
             const auto& field = std::get<xfa::Field>(item);
             if (field.items.size() > 1000) std::abort();
