@@ -189,12 +189,9 @@ TEST(CmsParsing, SignerCertificateAndChecks) {
 TEST(CmsParsing, SignerInfoHashes) {
     const test::TempFolder folder("sign-signer");
     const std::string key = folder.file("key.pem");
-    ASSERT_TRUE(test::run("openssl genpkey -algorithm RSA -pkeyopt rsa_keygen_bits:1024 -out " + key));
-    ASSERT_TRUE(test::run("openssl pkey -in " + key + " -pubout -outform DER -out " +
-                          folder.file("pub.der")));
-    const Bytes spki = test::read_bytes(folder.file("pub.der"));
-    const KeyAlgorithm public_key =
-        x509::parse_spki(der::read_single_element(spki, false).value()).value();
+    const std::optional<KeyAlgorithm> generated = test::generated_rsa_key(folder, key, 1024);
+    ASSERT_TRUE(generated);
+    const KeyAlgorithm public_key = *generated;
     const Bytes attributes = der::encode_element(0x31, attribute(kContentTypeOid, {der::encode_oid(kDataOid)}));
     const auto sign_attributes = [&](std::string_view hash) {
         test::write_bytes(folder.file("attrs.bin"), attributes);

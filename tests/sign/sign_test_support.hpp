@@ -4,9 +4,13 @@
 // as the outside reader that makes keys and signatures and answers for certificates.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "sign/bytes.hpp"
+#include "sign/der/element.hpp"
+#include "sign/key_algorithm.hpp"
+#include "sign/x509/certificate.hpp"
 #include "support/command_output.hpp"
 #include "support/corpus.hpp"
 
@@ -43,5 +47,18 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// A fresh RSA key made by the command line as the PEM file `key`, and its public key as the
+// library reads it; nothing when the command line failed.
+inline std::optional<KeyAlgorithm> generated_rsa_key(const TempFolder& folder,
+                                                     const std::string& key, int bits) {
+    const bool made =
+        run("openssl genpkey -algorithm RSA -pkeyopt rsa_keygen_bits:" + std::to_string(bits) +
+            " -out " + key + " && openssl pkey -in " + key + " -pubout -outform DER -out " +
+            folder.file("pub.der"));
+    if (!made) return std::nullopt;
+    const Bytes spki = read_bytes(folder.file("pub.der"));
+    return x509::parse_spki(der::read_single_element(spki, false).value()).value();
+}
 
 }  // namespace folionix::sign::test

@@ -199,12 +199,9 @@ TEST(Verification, BrainpoolP512r1Rules) {
 TEST(Verification, RsaLeniencies) {
     const test::TempFolder folder("sign-rsa");
     const std::string key = folder.file("key.pem");
-    ASSERT_TRUE(test::run("openssl genpkey -algorithm RSA -pkeyopt rsa_keygen_bits:1024 -out " + key));
-    ASSERT_TRUE(test::run("openssl pkey -in " + key + " -pubout -outform DER -out " +
-                          folder.file("pub.der")));
-    const Bytes spki = test::read_bytes(folder.file("pub.der"));
-    const KeyAlgorithm public_key =
-        x509::parse_spki(der::read_single_element(spki, false).value()).value();
+    const std::optional<KeyAlgorithm> generated = test::generated_rsa_key(folder, key, 1024);
+    ASSERT_TRUE(generated);
+    const KeyAlgorithm public_key = *generated;
     // Raw private operations on chosen encoded messages, by the command line (a raw decryption
     // is the same operation).
     const auto raw_sign = [&](const Bytes& em) {
