@@ -22,7 +22,7 @@ LAYERS = [
     ["annot"],
     ["forms"],
     ["xfa"],
-    ["organize", "render", "edit", "sign", "js"],
+    ["organize", "render", "edit", "sign", "js", "print"],
     ["redact", "optimize"],
     ["engine"],
     ["engine_mupdf", "jobs", "settings"],

@@ -40,7 +40,7 @@ TEST(PageSelection, RefusalsSayWhich) {
     const std::vector<std::tuple<std::string, std::uint64_t, std::string>> cases = {
         {"0", 5, "page 0 is out of range (1\u20135)"},
         {"2, 6-", 5, "page 6 is out of range (1\u20135)"},
-        {"0099999999999999999999999", 5, "page 99999999999999999999999 is out of range (1\u20135)"},
+        {"0099999999999999999999999", 5, "0099999999999999999999999 is not a page number or label"},
         {"x", 5, "x is not a page number or label"},
         {" + ", 5, "+ is not a page number or label"},
         {"1-2-3", 5, "2-3 is not a page number or label"},

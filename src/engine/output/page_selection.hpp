@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "print/page_selection.hpp"
+
 namespace folionix::engine {
 
 // Why a typed page selection takes no pages.
@@ -26,15 +28,10 @@ struct PageSelectionError {
     bool operator==(const PageSelectionError&) const = default;
 };
 
-// A selection repeats pages at will ("1-1000000, 1-1000000, ..."), so the list it expands to is
-// bounded rather than the text: at most this many entries, or the page count when that is more.
-inline constexpr std::size_t kMaxSelectedPages = 100'000;
+using print::kMaxSelectedPages;
 
-// Reads a page selection such as "1-3, 7; 9-" against a document of `page_count` pages: items
-// separated by "," or ";", each a page number (an optional "+" allowed) or a range "a-b" whose
-// open left end is the first page and open right end the last; a range whose start lies above
-// its end runs downwards. Gives the 0-based indices in the order written, repeats kept. A blank
-// text takes every page in order.
+// print::parse_page_selection without page labels, subset or reversal: "1-3, 7; 9-" against a
+// document of `page_count` pages gives the 0-based indices in the order written, repeats kept.
 std::expected<std::vector<std::uint64_t>, PageSelectionError> parse_page_selection(
     std::string_view text, std::uint64_t page_count);
 

@@ -1,0 +1,226 @@
+#include "print/impose.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "cos/credentials.hpp"
+#include "pages/page.hpp"
+#include "pages/page_geometry.hpp"
+#include "print/plan_sheets.hpp"
+#include "support/command_output.hpp"
+#include "support/corpus.hpp"
+#include "support/temp_path.hpp"
+
+namespace folionix::print {
+namespace {
+
+namespace fs = std::filesystem;
+
+cos::Document open_corpus(const std::string& name) {
+    const auto bytes = testing::read_file_bytes(testing::kCorpus / name);
+    auto doc = cos::Document::open(cos::make_buffer(bytes), cos::Credentials{});
+    EXPECT_TRUE(doc) << name;
+    return doc ? std::move(*doc) : cos::Document::new_document();
+}
+
+std::vector<pages::DisplaySize> sizes_of(const cos::Document& doc) {
+    std::vector<pages::DisplaySize> sizes;
+    for (const pages::Page& page : pages::catalog_pages(doc))
+        sizes.push_back(pages::page_display_size(page.dict, doc));
+    return sizes;
+}
+
+// The print-ready PDF in a file of its own, removed at the end of the test.
+struct SavedPdf {
+    fs::path path;
+    explicit SavedPdf(const cos::Bytes& bytes, std::string_view name = "print-ready.pdf")
+        : path(testing::unique_temp_path(name)) {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+    }
+    ~SavedPdf() {
+        std::error_code ignored;
+        fs::remove(path, ignored);
+    }
+    std::string quoted() const { return "'" + path.string() + "'"; }
+};
+
+bool qpdf_checks(const SavedPdf& pdf) {
+    return std::system(("qpdf --check " + pdf.quoted() + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::string pdfinfo_field(const SavedPdf& pdf, const std::string& field) {
+    const std::string out = testing::command_output("pdfinfo " + pdf.quoted() + " 2>/dev/null");
+    const auto at = out.find(field + ":");
+    if (at == std::string::npos)
+        return {};
+    auto start = out.find_first_not_of(' ', at + field.size() + 1);
+    return out.substr(start, out.find('\n', start) - start);
+}
+
+// The words pdftotext reads inside a rectangle of sheet space on one sheet (1-based).
+std::string text_in(const SavedPdf& pdf, std::size_t sheet, const Rect& r, double sheet_height) {
+    const std::string command =
+        fmt::format("pdftotext -f {0} -l {0} -x {1} -y {2} -W {3} -H {4} {5} - 2>/dev/null", sheet,
+                    static_cast<int>(r.x0), static_cast<int>(sheet_height - r.y1),
+                    static_cast<int>(r.x1 - r.x0), static_cast<int>(r.y1 - r.y0), pdf.quoted());
+    std::string text = testing::command_output(command);
+    std::erase_if(text, [](char c) { return c == '\n' || c == '\f'; });
+    return text;
+}
+
+Rect placed_cell(const Placement& p) {
+    const PlacementMatrix& m = p.matrix;
+    const double xs[4] = {p.clip.x0, p.clip.x1, p.clip.x0, p.clip.x1};
+    const double ys[4] = {p.clip.y0, p.clip.y0, p.clip.y1, p.clip.y1};
+    Rect r{1e300, 1e300, -1e300, -1e300};
+    for (int i = 0; i < 4; ++i) {
+        const double x = m.a * xs[i] + m.c * ys[i] + m.e;
+        const double y = m.b * xs[i] + m.d * ys[i] + m.f;
+        r = {std::min(r.x0, x), std::min(r.y0, y), std::max(r.x1, x), std::max(r.y1, y)};
+    }
+    return r;
+}
+
+Layout imposed_layout(LayoutMode mode, std::vector<std::uint64_t> pages) {
+    Layout layout;
+    layout.mode = mode;
+    layout.pages = std::move(pages);
+    return layout;
+}
+
+TEST(Impose, EveryModeDrawsThePlannedPageInEachCell) {
+    FOLIONIX_REQUIRE_CORPUS();
+    struct Source {
+        std::string file;
+        std::string (*text)(std::uint64_t page);
+    };
+    const std::vector<Source> sources = {
+        {"structure/page-labels-and-outlines.pdf",
+         [](std::uint64_t page) { return fmt::format("Potato {}", page); }},
+        {"pages/page-labels-11.pdf",
+         [](std::uint64_t page) { return fmt::format("Original page {}", page + 1); }},
+    };
+    const std::vector<std::pair<std::string, Layout>> layouts = {
+        {"fit", imposed_layout(SizeMode{}, {1, 2})},
+        {"actual size", imposed_layout(SizeMode{Fit::ActualSize}, {4})},
+        {"two-up", imposed_layout(MultipleMode{1, 2, 2}, {1, 2, 3, 4})},
+        {"four, cut and stack",
+         imposed_layout(MultipleMode{2, 2, 4, PageOrder::CutAndStack, true}, {0, 1, 2, 3, 4, 5})},
+        {"booklet", imposed_layout(BookletMode{}, {0, 1, 2, 3, 4})},
+        {"label", imposed_layout(LabelMode{true}, {6})},
+        {"poster", imposed_layout(PosterMode{200, 10, true}, {2})},
+    };
+    for (const Source& source : sources) {
+        const cos::Document doc = open_corpus(source.file);
+        const auto sizes = sizes_of(doc);
+        for (const auto& [name, layout] : layouts) {
+            SCOPED_TRACE(source.file + ", " + name);
+            auto bytes = impose(doc, layout);
+            ASSERT_TRUE(bytes) << bytes.error().to_string();
+            const SavedPdf pdf(*bytes);
+            EXPECT_TRUE(qpdf_checks(pdf));
+            const auto plan = plan_sheets(sizes, layout);
+            ASSERT_TRUE(plan);
+            EXPECT_EQ(pdfinfo_field(pdf, "Pages"), std::to_string(plan->size()));
+            if (std::holds_alternative<PosterMode>(layout.mode))
+                continue;  // a tile shows part of a page
+            for (std::size_t s = 0; s < plan->size(); ++s) {
+                const Sheet& sheet = (*plan)[s];
+                for (const Placement& placement : sheet.placements)
+                    EXPECT_EQ(text_in(pdf, s + 1, placed_cell(placement), sheet.height),
+                              source.text(placement.page))
+                        << "sheet " << s + 1;
+            }
+        }
+    }
+}
+
+TEST(Impose, BookletOfFiveReadsInFoldedOrder) {
+    FOLIONIX_REQUIRE_CORPUS();
+    const cos::Document doc = open_corpus("structure/page-labels-and-outlines.pdf");
+    auto bytes = impose(doc, imposed_layout(BookletMode{}, {1, 2, 3, 4, 5}));
+    ASSERT_TRUE(bytes);
+    const SavedPdf pdf(*bytes);
+    const Rect left{18, 18, 396, 594};
+    const Rect right{396, 18, 774, 594};
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"", "Potato 1"}, {"Potato 2", ""}, {"", "Potato 3"}, {"Potato 4", "Potato 5"}};
+    for (std::size_t s = 0; s < expected.size(); ++s) {
+        EXPECT_EQ(text_in(pdf, s + 1, left, 612), expected[s].first) << "sheet " << s + 1;
+        EXPECT_EQ(text_in(pdf, s + 1, right, 612), expected[s].second) << "sheet " << s + 1;
+    }
+    EXPECT_EQ(pdfinfo_field(pdf, "Page size"), "792 x 612 pts (letter)");
+}
+
+TEST(Impose, ActualSizeDrawsAsThePageDoes) {
+    FOLIONIX_REQUIRE_CORPUS();
+    const std::string source = "../shared/corpus/structure/page-labels-and-outlines.pdf";
+    const cos::Document doc = open_corpus("structure/page-labels-and-outlines.pdf");
+    auto bytes = impose(doc, imposed_layout(SizeMode{Fit::ActualSize}, {3}));
+    ASSERT_TRUE(bytes);
+    const SavedPdf pdf(*bytes);
+    const auto draw = [](const std::string& file, int page) {
+        return testing::command_output(fmt::format(
+            "mutool draw -q -r 72 -c gray -F pgm -o - '{}' {} 2>/dev/null", file, page));
+    };
+    const std::string sheet = draw(pdf.path.string(), 1);
+    const std::string page = draw(source, 4);
+    ASSERT_FALSE(page.empty());
+    ASSERT_EQ(sheet.size(), page.size());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < page.size(); ++i)
+        differing += std::abs(sheet[i] - page[i]) > 8;
+    EXPECT_LT(differing, page.size() / 1000);
+}
+
+TEST(Impose, APageShownTwiceIsStoredOnce) {
+    FOLIONIX_REQUIRE_CORPUS();
+    const cos::Document doc = open_corpus("structure/page-labels-and-outlines.pdf");
+    auto bytes = impose(doc, imposed_layout(MultipleMode{1, 2, 2}, {3, 3, 3}));
+    ASSERT_TRUE(bytes);
+    auto out = cos::Document::open(cos::make_buffer(*bytes), cos::Credentials{});
+    ASSERT_TRUE(out);
+    std::set<cos::ObjectId> forms;
+    for (const pages::Page& page : pages::catalog_pages(*out)) {
+        const auto resources = out->resolve_dict(*page.dict.get("Resources"));
+        ASSERT_TRUE(resources);
+        const auto names = out->resolve_dict(*resources->get("XObject"));
+        ASSERT_TRUE(names);
+        for (const auto& entry : *names)
+            forms.insert(*entry.value.as_reference());
+    }
+    EXPECT_EQ(forms.size(), 1u);
+}
+
+TEST(Impose, TheFileIsNewUnencryptedAndWithoutInformation) {
+    FOLIONIX_REQUIRE_CORPUS();
+    const cos::Document doc = open_corpus("encrypted/R4-RC4.pdf");
+    ASSERT_TRUE(doc.trailer.contains_key("Encrypt"));
+    auto bytes = impose(doc, imposed_layout(SizeMode{}, {0}));
+    ASSERT_TRUE(bytes);
+    const SavedPdf pdf(*bytes);
+    EXPECT_TRUE(qpdf_checks(pdf));
+    EXPECT_EQ(pdfinfo_field(pdf, "Encrypted"), "no");
+    auto out = cos::Document::open(cos::make_buffer(*bytes), cos::Credentials{});
+    ASSERT_TRUE(out);
+    EXPECT_FALSE(out->trailer.contains_key("Info"));
+    EXPECT_GE(out->version, "1.5");
+    EXPECT_EQ(text_in(pdf, 1, Rect{0, 0, 612, 792}, 792), "Potato 0");
+}
+
+TEST(Impose, PlannerRefusalsComeBackUnchanged) {
+    FOLIONIX_REQUIRE_CORPUS();
+    const cos::Document doc = open_corpus("structure/page-labels-and-outlines.pdf");
+    auto refused = impose(doc, imposed_layout(PosterMode{100, 1000, false}, {0}));
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().to_string(), "the overlap is larger than the tile");
+    EXPECT_EQ(impose(doc, imposed_layout(SizeMode{}, {30})).error(), PrintError::no_pages());
+}
+
+}  // namespace
+}  // namespace folionix::print
