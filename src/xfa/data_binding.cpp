@@ -136,9 +136,7 @@ std::vector<std::pair<std::string, EntryValue>> data_field_values(
             root = &own->root;
         }
     std::vector<std::pair<std::string, EntryValue>> out;
-    const auto packets = read_packets(document);
-    if (!packets || !*packets) return out;
-    const auto data = parse_xml((*packets)->text);
+    const auto data = read_data_tree(document);
     if (!data) return out;
     for (const FieldEntry& entry : entries) {
         const auto value = data_value_at(*data, path_of(document, entry, root));

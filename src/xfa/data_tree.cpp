@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "base/white_space.hpp"
+#include "xfa/packets.hpp"
 #include "xml/depth.hpp"
 
 namespace folionix::xfa {
@@ -66,6 +67,12 @@ std::optional<DataElement> parse_xml(std::string_view text) {
         return DataElement::from_node(*doc, *data, 0);
     }
     return std::nullopt;
+}
+
+std::optional<DataElement> read_data_tree(const cos::Document& document) {
+    const auto packets = read_packets(document);
+    if (!packets || !*packets) return std::nullopt;
+    return parse_xml((*packets)->text);
 }
 
 std::optional<std::string> data_value_at(const DataElement& element,

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cos/document.hpp"
 #include "xfa/som.hpp"
 #include "xfa/template_model.hpp"
 #include "xml/tree.hpp"
@@ -35,6 +36,10 @@ struct DataElement {
 // The data element of the first datasets element of an XDP text; none when the text nests
 // past 1,024 levels, does not parse, or holds no datasets with a data element.
 std::optional<DataElement> parse_xml(std::string_view text);
+
+// The document's data element, read as parse_xml reads it from the form's packets; none when
+// the form has no XFA or no data.
+std::optional<DataElement> read_data_tree(const cos::Document& document);
 
 // The value at the end of the path: the trimmed texts of "value" children joined by line
 // feeds (at most 1,000), else the element's own text; none when a step is missing.

@@ -107,4 +107,10 @@ Result<std::optional<XfaPackets>> read_packets(const cos::Document& document) {
     return std::optional(std::move(packets));
 }
 
+std::optional<bool> dynamic_form(const cos::Document& document) {
+    const auto packets = read_packets(document);
+    if (!packets || !*packets) return std::nullopt;
+    return (*packets)->needs_rendering || !(*packets)->has_fields;
+}
+
 }  // namespace folionix::xfa

@@ -31,6 +31,11 @@ std::optional<cos::Dictionary> dictionary_of(const cos::Object& object);
 // past kMaxPacketBytes. A packet that is not valid text is decoded leniently.
 Result<std::optional<XfaPackets>> read_packets(const cos::Document& document);
 
+// Whether the document's XFA form is dynamic (NeedsRendering, or no AcroForm fields of its own:
+// its pages come from laying out the template) rather than static; none without XFA or when
+// its packets cannot be read. The structure report's XFA flag.
+std::optional<bool> dynamic_form(const cos::Document& document);
+
 // One packet stream's text (`object` is the XFA entry or one array element, a reference
 // followed); nothing when it is not a stream. `total` counts the decoded bytes of this reading.
 Result<std::optional<std::string>> read_packet_stream(const cos::Document& document,

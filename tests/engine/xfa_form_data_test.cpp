@@ -2,10 +2,14 @@
 // plain XML, an export imports into an unfilled copy, and undo gives the bytes back.
 #include <gtest/gtest.h>
 
+#include "cos/save_options.hpp"
 #include "engine/exchange/field_data.hpp"
 #include "forms/field_list.hpp"
 #include "session_fixtures.hpp"
+#include "support/command_output.hpp"
 #include "support/qpdf_check.hpp"
+#include "support/temp_path.hpp"
+#include "xfa/data_binding.hpp"
 #include "xfa/data_exchange.hpp"
 
 namespace folionix::engine {
@@ -62,6 +66,70 @@ TEST(XfaFormData, FillExportImportAndUndo) {
     ASSERT_TRUE(undone);
     EXPECT_TRUE(std::equal((*undone)->bytes().begin(), (*undone)->bytes().end(),
                            (*before)->bytes().begin(), (*before)->bytes().end()));
+}
+
+// The corpus form with "Three" written into its data only, its field left empty.
+cos::SharedBuffer form_with_data_value() {
+    auto doc = cos::Document::open(testing::read_file(kForm), cos::PasswordCredentials{});
+    const auto fields = forms::fields(*doc).fields;
+    const forms::Field& list = field_named(fields, kListBox);
+    const auto written = xfa::write_field_values(
+        *doc, nullptr, {{list.name, std::string("Three"), list.id}}, std::nullopt);
+    EXPECT_TRUE(written && written->changed);
+    auto bytes = doc->save(cos::SaveOptions{});
+    return cos::make_buffer(std::move(*bytes));
+}
+
+TEST(XfaFormData, OpeningGivesTheFieldsTheDataValuesAndASaveKeepsThem) {
+    FOLIONIX_REQUIRE_CORPUS();
+    Engine engine = testing::fixed_clock_engine();
+    const auto id = engine.open_bytes("data.pdf", std::nullopt, form_with_data_value());
+    ASSERT_TRUE(id);
+    const OpenDocument& doc = *engine.find(*id);
+    EXPECT_EQ(field_named(forms::fields(*doc.document).fields, kListBox).value,
+              std::vector<std::string>{"Three"});
+    EXPECT_FALSE(doc.modified);
+
+    const auto path = folionix::testing::unique_temp_path("xfa-data-values.pdf");
+    ASSERT_TRUE(engine.save_to_file(*id, path, SaveMode::Incremental));
+    EXPECT_TRUE(folionix::testing::qpdf_accepts_bytes(testing::read_file(path)->bytes()));
+    const std::string dump =
+        folionix::testing::command_output("pdftk '" + path.string() + "' dump_data_fields_utf8");
+    EXPECT_NE(dump.find(std::string("FieldName: ") + std::string(kListBox)), std::string::npos);
+    EXPECT_NE(dump.find("FieldValue: Three"), std::string::npos) << dump;
+    std::filesystem::remove(path);
+
+    // A form whose fields already show its data opens as the file is.
+    const auto plain = engine.open_bytes("plain.pdf", std::nullopt, testing::read_file(kForm));
+    ASSERT_TRUE(plain);
+    const auto bytes = engine.find(*plain)->current_bytes();
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ((*bytes)->bytes().size(), testing::read_file(kForm)->bytes().size());
+}
+
+TEST(XfaFormData, QueuedDataChangesShowAtOnceAndAreWrittenTogether) {
+    FOLIONIX_REQUIRE_CORPUS();
+    auto doc = cos::Document::open(testing::read_file(kForm), cos::PasswordCredentials{});
+    ASSERT_TRUE(doc);
+    XfaDataQueue queue;
+    const std::vector<xfa::SomSegment> path = xfa::split_som("form1[0].ListBox2[0]");
+    for (const char* value : {"a", "b", "c"}) queue.record(*doc, xfa::SetValue{path, value});
+    queue.record(*doc, xfa::EnsureInstances{xfa::split_som("form1[0]"), "Extra", 2});
+    EXPECT_EQ(xfa::data_value_at(queue.data(*doc), path), "c");
+    ASSERT_EQ(queue.pending().size(), 4u);
+
+    const auto report = queue.flush(*doc, std::nullopt);
+    ASSERT_TRUE(report);
+    EXPECT_TRUE(report->changed);
+    EXPECT_TRUE(queue.pending().empty());
+    const auto reread = xfa::read_data_tree(*doc);
+    ASSERT_TRUE(reread);
+    EXPECT_EQ(xfa::data_value_at(*reread, path), "c");
+    EXPECT_TRUE(xfa::data_value_at(*reread, xfa::split_som("form1[0].Extra[1]")));
+    EXPECT_EQ(queue.data(*doc), *reread);
+    auto saved = doc->save(cos::SaveOptions{});
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(folionix::testing::qpdf_accepts_bytes(*saved));
 }
 
 }  // namespace

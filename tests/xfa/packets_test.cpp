@@ -58,6 +58,7 @@ TEST(XfaPackets, ArrayWalkAndCatalogFacts) {
     EXPECT_EQ((*packets)->text, "<xdp><template>\n</template>\n");
     EXPECT_TRUE((*packets)->needs_rendering);
     EXPECT_FALSE((*packets)->has_fields);
+    EXPECT_EQ(dynamic_form(doc), true);
 
     // One stream is the whole text, no line feed added.
     cos::Document single = cos::Document::new_document();
@@ -68,6 +69,7 @@ TEST(XfaPackets, ArrayWalkAndCatalogFacts) {
     EXPECT_EQ((*whole)->text, "<xdp><template/></xdp>");
     EXPECT_TRUE((*whole)->has_fields);
     EXPECT_FALSE((*whole)->needs_rendering);
+    EXPECT_EQ(dynamic_form(single), false);
 
     // Packets without a template read as empty text; no XFA entry is no XFA.
     cos::Document config_only = cos::Document::new_document();
@@ -76,6 +78,9 @@ TEST(XfaPackets, ArrayWalkAndCatalogFacts) {
     cos::Document plain = cos::Document::new_document();
     set_acroform(plain, {{"Fields", cos::Array{}}});
     EXPECT_FALSE(*read_packets(plain));
+    EXPECT_EQ(dynamic_form(plain), std::nullopt);
+    // Without fields of its own a form is laid out from its template, NeedsRendering or not.
+    EXPECT_EQ(dynamic_form(config_only), true);
 }
 
 TEST(XfaPackets, StreamsTogetherStopAt64MiB) {

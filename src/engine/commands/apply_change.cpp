@@ -67,6 +67,15 @@ void follow_security(const EditOp& op, PasswordPair& passwords) {
     }
 }
 
+// Writes the data changes the operation queued into the working copy.
+Result<void> flush_xfa_data(cos::Document& working, ChangeContext& context) {
+    auto flushed = context.xfa_data.flush(working, context.xfa_datasets_id);
+    if (!flushed) return std::unexpected(Error::wrapped(Error::Kind::Form, flushed.error().to_string()));
+    if (flushed->datasets_id) context.xfa_datasets_id = flushed->datasets_id;
+    for (std::string& note : flushed->notes) context.form_notes.push_back(std::move(note));
+    return {};
+}
+
 }  // namespace
 
 Result<void> Engine::apply_change(std::uint64_t id, const EditOp& op) {
@@ -85,6 +94,9 @@ Result<void> Engine::apply_change(std::uint64_t id, const EditOp& op) {
     context.id_seed = fresh_id_seed();
     context.page_ids = doc->page_ids();
     context.xfa_datasets_id = doc->xfa_datasets_id;
+    // Every command ends with its data changes written, so the queue starts empty and only the
+    // tree read earlier travels with it.
+    context.xfa_data = std::move(find(id)->xfa_data);
     std::optional<js::FieldScripts> scripts;
     if (scripts_may_run(*doc)) {
         scripts.emplace(js::describe_document(*doc->document, doc->name, doc->page_count()));
@@ -93,9 +105,13 @@ Result<void> Engine::apply_change(std::uint64_t id, const EditOp& op) {
     const Result<void> committed = commit_named(id, [&](cos::Document& working) -> Result<StepRecord> {
         if (scripts) scripts->describe_against(working);
         FOLIONIX_TRY_VOID(op.apply(working, context));
+        FOLIONIX_TRY_VOID(flush_xfa_data(working, context));
         return StepRecord{step_name(op, context), op.change_class()};
     });
     OpenDocument* changed = find(id);
+    // A failed command leaves nothing queued: the tree is read again from the document.
+    changed->xfa_data = committed ? std::move(context.xfa_data) : XfaDataQueue{};
+    changed->xfa_data.document_changed();
     // What scripts said is kept also when the change failed: it may say why.
     if (scripts) {
         js::append(changed->script_report, scripts->take_report());

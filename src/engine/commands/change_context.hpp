@@ -9,6 +9,7 @@
 
 #include "cos/object_id.hpp"
 #include "engine/session/clock.hpp"
+#include "engine/session/xfa_data_queue.hpp"
 #include "forms/script_hook.hpp"
 
 namespace folionix::engine {
@@ -43,6 +44,9 @@ struct ChangeContext {
     // The XFA datasets stream the data writer last stored for the document, handed back so that
     // later writes replace it rather than add one object each.
     std::optional<cos::ObjectId> xfa_datasets_id;
+    // The document's XFA data tree and the data changes not yet written; whatever the
+    // operation queues is written into the working copy when it has run.
+    XfaDataQueue xfa_data;
     ScriptBudget script_budget;
     // The script host for field scripts while values are set; none when the document's scripts
     // are off, and then fields run none.

@@ -182,6 +182,7 @@ Result<void> import_field_data(cos::Document& document, const std::vector<FieldD
             now->second = entry.values;
             changed = true;
             ++summary.fields_set;
+            ++summary.values_changed;
         } else {
             summary.not_set.push_back(entry.name);
         }

@@ -118,6 +118,7 @@ struct ImportSummary {
     std::vector<std::string> not_set;
     std::uint64_t comments = 0;
     std::uint64_t fields_set = 0;
+    std::uint64_t values_changed = 0;  // of those set, the ones whose value was written anew
     // Nothing placed, set or refused: the file and the document have nothing in common.
     bool nothing_matched() const { return not_set.empty() && comments == 0 && fields_set == 0; }
 };

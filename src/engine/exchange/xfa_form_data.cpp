@@ -118,6 +118,18 @@ std::vector<FieldData> xfa_field_data(const cos::Document& document) {
     return out;
 }
 
+bool take_xfa_data_values(cos::Document& document) {
+    if (!has_xfa(document)) return false;
+    const std::vector<FieldData> data = xfa_field_data(document);
+    if (data.empty()) return false;
+    // On a copy: a recalculation that fails half-way must not leave half the values set.
+    cos::Document working = document.clone();
+    ImportSummary summary;
+    if (!import_field_data(working, data, summary) || summary.values_changed == 0) return false;
+    document = std::move(working);
+    return true;
+}
+
 Result<void> import_xfa_data(cos::Document& document, cos::ByteView bytes, ImportSummary& summary,
                              ChangeContext& context) {
     const std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());

@@ -35,4 +35,9 @@ Result<void> import_xfa_data(cos::Document& document, cos::ByteView bytes, Impor
 // The XFA data's value for each AcroForm field that has one, as entries to import.
 std::vector<FieldData> xfa_field_data(const cos::Document& document);
 
+// Gives the AcroForm fields of an XFA form the values its data holds, where they differ (the
+// data is the form's record, the fields mirror it). Whether any field changed; a document the
+// values cannot be written into is left as it was.
+bool take_xfa_data_values(cos::Document& document);
+
 }  // namespace folionix::engine::exchange

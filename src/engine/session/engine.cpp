@@ -5,6 +5,7 @@
 
 #include "cos/bulk_reading.hpp"
 #include "crypt/error.hpp"
+#include "engine/exchange/xfa_form_data.hpp"
 
 namespace folionix::engine {
 
@@ -70,13 +71,14 @@ Result<void> Engine::revert_to_saved(std::uint64_t id) {
     if (!doc) return std::unexpected(Error::no_such_document());
     auto parsed = parse_document(doc->file_bytes, view_of(doc->password));
     if (!parsed) return std::unexpected(Error::saved_file_unreadable());
+    const bool took_data_values = exchange::take_xfa_data_values(*parsed);
     doc->document = std::move(*parsed);
     doc->not_editable_reason.reset();
     doc->undo.clear();
     doc->redo.clear();
     doc->refresh_derived();
     doc->state = next_state_serial();
-    doc->saved_state = doc->state;
+    doc->saved_state = took_data_values ? 0 : doc->state;
     doc->modified = false;
     ++doc->change_counter;
     return {};

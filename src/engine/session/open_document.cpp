@@ -10,6 +10,7 @@
 #include "crypt/secret_bytes.hpp"
 #include "engine/document/page_list.hpp"
 #include "engine/document/permissions.hpp"
+#include "engine/exchange/xfa_form_data.hpp"
 #include "organize/page_tree_repair.hpp"
 #include "pages/page.hpp"
 
@@ -125,14 +126,19 @@ std::expected<OpenDocument, OpenError> OpenDocument::open(const OpenOptions& opt
     doc.scripts_off = options.scripts_off;
     doc.document = std::move(*parsed);
     doc.share_renderer_password();
+    bool took_data_values = false;
     try {
+        // Like the repaired page tree, fields given the data's values are a change the next
+        // save writes.
+        took_data_values = exchange::take_xfa_data_values(*doc.document);
         doc.refresh_derived();
     } catch (const std::exception& e) {
         return std::unexpected(
             OpenError::not_pdf(std::string("reading it failed unexpectedly (") + e.what() + ")"));
     }
     doc.state = next_state_serial();
-    doc.saved_state = doc.state;
+    // The file lacks the values the fields were given, so its bytes are not this state's.
+    doc.saved_state = took_data_values ? 0 : doc.state;
     return doc;
 }
 
@@ -155,6 +161,7 @@ void OpenDocument::refresh_derived() {
     warnings = *document->warnings;
     title = document_title(*document);
     signatures = signature_fields(*document);
+    xfa_data.document_changed();
 }
 
 std::vector<cos::ObjectId> OpenDocument::page_ids() const {

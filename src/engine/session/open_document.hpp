@@ -23,6 +23,7 @@
 #include "engine/session/page_list_watch.hpp"
 #include "engine/session/render_drawing.hpp"
 #include "engine/session/secret_text.hpp"
+#include "engine/session/xfa_data_queue.hpp"
 #include "render/pdf_context.hpp"
 #include "render/render_settings.hpp"
 
@@ -94,6 +95,8 @@ struct OpenDocument {
     bool pending_change = false;  // a change to save besides the changed objects
     // The XFA datasets stream the data writer last stored, so its next write replaces it.
     std::optional<cos::ObjectId> xfa_datasets_id;
+    // The XFA data as scripts and commands changed it, and the changes not yet written.
+    XfaDataQueue xfa_data;
 
     std::vector<PageInfo> pages;
     std::vector<std::string> warnings;  // what opening noticed, repairs included
