@@ -11,11 +11,16 @@ std::unexpected<std::string> too_deep() {
 
 }  // namespace
 
-std::expected<void, std::string> check_source(std::string_view source) {
+std::expected<void, std::string> check_source_size(std::string_view source) {
     if (source.size() > kMaxSourceBytes) {
         return std::unexpected(fmt::format("the script is too long ({} KiB; the limit is {} KiB)",
                                            source.size() / 1024, kMaxSourceBytes / 1024));
     }
+    return {};
+}
+
+std::expected<void, std::string> check_source(std::string_view source) {
+    if (auto size = check_source_size(source); !size) return size;
     std::size_t depth = 0;
     std::size_t unary = 0;
     std::size_t conditionals = 0;
