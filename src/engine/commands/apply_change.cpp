@@ -97,6 +97,7 @@ Result<void> Engine::apply_change(std::uint64_t id, const EditOp& op) {
     // Every command ends with its data changes written, so the queue starts empty and only the
     // tree read earlier travels with it.
     context.xfa_data = std::move(find(id)->xfa_data);
+    context.script_budget.stopped = doc->scripts_timed_out;
     std::optional<js::FieldScripts> scripts;
     if (scripts_may_run(*doc)) {
         scripts.emplace(js::describe_document(*doc->document, doc->name, doc->page_count()));
@@ -117,6 +118,8 @@ Result<void> Engine::apply_change(std::uint64_t id, const EditOp& op) {
         js::append(changed->script_report, scripts->take_report());
         if (scripts->timed_out()) changed->scripts_timed_out = true;
     }
+    js::append(changed->script_report, std::move(context.xfa_report));
+    if (context.script_budget.stopped) changed->scripts_timed_out = true;
     FOLIONIX_TRY_VOID(committed);
     changed->xfa_datasets_id = context.xfa_datasets_id;
     if (changes_security(op)) follow_security(op, changed->save_passwords);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cos/object_id.hpp"
+#include "engine/commands/script_report.hpp"
 #include "engine/session/clock.hpp"
 #include "engine/session/xfa_data_queue.hpp"
 #include "forms/script_hook.hpp"
@@ -48,6 +49,9 @@ struct ChangeContext {
     // operation queues is written into the working copy when it has run.
     XfaDataQueue xfa_data;
     ScriptBudget script_budget;
+    // What the command's XFA scripts showed and asked for; the session keeps it with the
+    // document.
+    js::ScriptReport xfa_report;
     // The script host for field scripts while values are set; none when the document's scripts
     // are off, and then fields run none.
     forms::FieldScriptRunner* field_scripts = nullptr;
