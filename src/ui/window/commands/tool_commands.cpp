@@ -15,6 +15,7 @@
 #include "ui/window/commands/executor.hpp"
 #include "ui/window/commands/image_pickers.hpp"
 #include "ui/window/commands/link_commands.hpp"
+#include "ui/window/commands/measure_export.hpp"
 #include "ui/window/page_view/canvas_editing.hpp"
 
 namespace folionix::ui::commands {
@@ -171,6 +172,7 @@ bool run_tool_command(App& app, std::string_view id, const std::vector<std::uint
         app.dialog.open(Dialog::AltText);
     } else if (id.starts_with("measure.")) {
         show_tool_group(app, "measure");
+        if (id == "measure.export") export_measurements(app);
     } else if (id == "sign.fill.signature.remove" || id == "sign.fill.initials.remove") {
         not_available_yet(app, id);
     } else {

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "ui/window/app.hpp"
+
+namespace folionix::ui::commands {
+
+// Writes the current document's measurements to a CSV file the user names. The text is made
+// now, so edits or closing the document while the picker is open change nothing in the file.
+void export_measurements(App& app);
+
+}  // namespace folionix::ui::commands
