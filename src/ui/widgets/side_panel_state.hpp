@@ -9,6 +9,7 @@
 
 #include "ui/files/attachment_entry.hpp"
 #include "ui/menus/panel_badges.hpp"
+#include "ui/panels/bookmark_request.hpp"
 #include "ui/panels/bookmark_tree.hpp"
 #include "ui/panels/panel_rows.hpp"
 
@@ -52,6 +53,8 @@ struct SidePanelsState {
     std::optional<std::pair<std::uint64_t, bool>> layer_toggle;  // layer index, new visibility
     std::optional<std::uint64_t> bookmark_page;
     panels::BookmarkMenuSlots bookmark_menu;
+    std::optional<panels::BookmarkRequest> bookmark_request;
+    std::optional<panels::BookmarkRename> bookmark_rename;  // lasts until committed or cancelled
     std::map<std::uint64_t, BookmarksPanelTab> bookmarks;  // by document id
     std::map<std::uint64_t, AttachmentsPanelTab> attachments;  // by document id
     std::optional<std::size_t> search_hit;

@@ -80,7 +80,14 @@ class BookmarkRowFrames : public folionix::testing::BarFrames {
   protected:
     BookmarkRowFrames() {
         body = [this] {
-            BookmarkRowContext context{std::exchange(level, std::nullopt), open, page, pages};
+            BookmarkRowContext context{std::exchange(level, std::nullopt),
+                                       open,
+                                       page,
+                                       pages,
+                                       editable,
+                                       0,
+                                       rename,
+                                       request};
             bookmark_rows(tree, context);
         };
     }
@@ -98,6 +105,9 @@ class BookmarkRowFrames : public folionix::testing::BarFrames {
     std::optional<std::uint64_t> level;
     BookmarkOpenFlags open;
     std::optional<std::uint64_t> page;
+    bool editable = false;
+    std::optional<BookmarkRename> rename;
+    std::optional<BookmarkRequest> request;
 };
 
 TEST_F(BookmarkRowFrames, MenuLevelsUnfoldAndFoldTheDrawnTree) {
@@ -151,6 +161,22 @@ TEST_F(BookmarkRowFrames, RowGoesToItsPageAndChevronTogglesOnlyItsRow) {
     EXPECT_FALSE(page);
     EXPECT_EQ(open.at({0, 0}), true);
     EXPECT_EQ(open.count({0}), 0u);
+}
+
+TEST_F(BookmarkRowFrames, RenameFieldTakesThePlaceOfItsRow) {
+    tree = {{"Chapter", 0, false, {{"Section", 1, false, {}}}}};
+    editable = true;
+    rename = BookmarkRename{{0, 0}, "Section draft"};
+    frame();  // the field asks for the focus on its first frame
+    const WidgetTree shown = frame();
+    EXPECT_FALSE(shows("Section")) << "the row is drawn beside its field";
+    bool field = false;
+    for (const auto& [id, n] : shown.nodes) {
+        field = field || (n.role == "TextInput" && n.value == "Section draft");
+    }
+    EXPECT_TRUE(field);
+    EXPECT_TRUE(shows("Chapter"));
+    EXPECT_FALSE(request) << "nothing is asked while the title is being typed";
 }
 
 }  // namespace

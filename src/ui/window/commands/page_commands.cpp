@@ -7,6 +7,7 @@
 #include "i18n/lookup.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/commands/command_support.hpp"
+#include "ui/window/commands/bookmark_requests.hpp"
 #include "ui/window/commands/edit_path.hpp"
 #include "ui/window/commands/executor.hpp"
 #include "ui/window/commands/page_clipboard.hpp"
@@ -101,17 +102,10 @@ bool run_page_command(App& app, std::string_view id, const std::vector<std::uint
             "Drag a rectangle on a page to crop it; double-click a page for Set Page Boxes");
     } else if (id == "page.organize") {
         toggle_organize(app);
-    } else if (id == "bookmark.add" || id == "bookmark.from_structure") {
-        if (id == "bookmark.from_structure") {
-            editing::apply_edit(app, EditOp{EditOp::BookmarksFromStructure{}});
-        } else if (const settings::DocumentTab* tab = active_tab_record(app)) {
-            // A new top-level bookmark after the last one, to the current page; the user
-            // renames it in the bookmarks panel.
-            editing::apply_edit(app, EditOp{EditOp::AddBookmark{
-                                         {}, std::string(i18n::tr("Untitled")),
-                                         std::numeric_limits<std::uint64_t>::max(),
-                                         tab->current_page}});
-        }
+    } else if (id == "bookmark.add") {
+        editing::apply_bookmark_request(app, panels::bookmark_request::Add{});
+    } else if (id == "bookmark.from_structure") {
+        editing::apply_bookmark_request(app, panels::bookmark_request::FromStructure{});
     } else {
         return false;
     }

@@ -21,7 +21,9 @@
 #include "ui_services/icon_set.hpp"
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/widgets/icon_button.hpp"
+#include "ui/panels/panel_permissions.hpp"
 #include "ui/window/bars/bookmark_options_menu.hpp"
+#include "ui/window/commands/bookmark_requests.hpp"
 #include "ui/window/widgets/bookmark_rows.hpp"
 #include "ui/window/menus/attachment_rows.hpp"
 
@@ -81,8 +83,16 @@ void bookmarks_panel(App& app, DocumentTab&, const engine::OpenDocument& doc) {
         return;
     }
     // The menu was drawn above, so its expand request applies to the rows of this same frame.
+    const std::uint64_t current_page =
+        app.active_tab && *app.active_tab < app.tabs.size() ? app.tabs[*app.active_tab].current_page : 0;
     BookmarkRowContext rows{std::exchange(app.side_panels.bookmark_menu.expand, std::nullopt),
-                            panel.open, app.side_panels.bookmark_page, doc.pages};
+                            panel.open,
+                            app.side_panels.bookmark_page,
+                            doc.pages,
+                            panel_editable(doc),
+                            current_page,
+                            app.side_panels.bookmark_rename,
+                            app.side_panels.bookmark_request};
     bookmark_rows(panel.tree, rows);
 }
 
@@ -240,6 +250,9 @@ void side_panel_contents(App& app, FrameInput& input, float width, float height)
     }
     if (std::exchange(app.side_panels.bookmark_menu.from_structure, false) && app.run_command) {
         app.run_command(app, "bookmark.from_structure");
+    }
+    if (auto request = std::exchange(app.side_panels.bookmark_request, std::nullopt)) {
+        editing::apply_bookmark_request(app, *request);
     }
     if (auto page = std::exchange(app.side_panels.bookmark_page, std::nullopt)) {
         tab.go_to_page(*page);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -13,7 +14,9 @@
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/item_record.hpp"
+#include "ui/widgets/widgets.hpp"
 #include "ui/window/widgets/icon_button.hpp"
+#include "ui/window/widgets/menu_rows.hpp"
 
 namespace folionix::ui::panels {
 
@@ -54,7 +57,62 @@ bool bookmark_chevron(ImVec2 at, bool open, const std::string& title) {
     return clicked;
 }
 
-void bookmark_row(const BookmarkNode& node, BookmarkPath& path, BookmarkRowContext& context) {
+// The title field of a rename in progress, in place of the row. It takes the focus on its first
+// frame; Escape cancels, and losing the focus (Enter or a click elsewhere) commits.
+void bookmark_rename_field(const BookmarkNode& node, float indent, BookmarkRowContext& context) {
+    BookmarkRename& rename = *context.rename;
+    ImGui::Dummy(ImVec2(std::round(indent * 32) / 32, 0));
+    ImGui::SameLine(0, 0);
+    const theme::Palette colours = theme::palette();
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1);
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, 4);
+    ImGui::PushStyleColor(ImGuiCol_Border, ImGui::ColorConvertU32ToFloat4(theme::packed(colours.border)));
+    ImGui::SetNextItemWidth(std::max(1.0f, ImGui::GetContentRegionAvail().x - 8));
+    const ImGuiID id = ImGui::GetID("##rename");
+    const bool focused = ImGui::GetActiveID() == id;
+    widgets::input_text("##rename", rename.text);
+    const bool lost = ImGui::IsItemDeactivated();
+    ImGui::PopStyleColor();
+    ImGui::PopStyleVar(2);
+    if (!focused && !lost) ImGui::SetKeyboardFocusHere(-1);
+    if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) {
+        context.rename.reset();
+        return;
+    }
+    if (!lost) return;
+    std::string text = std::move(rename.text);
+    const BookmarkPath path = std::move(rename.path);
+    context.rename.reset();
+    if (!text.empty() && text != node.title) {
+        context.request = bookmark_request::Rename{std::move(text), path};
+    }
+}
+
+// The row's context menu, open after a secondary click on it.
+void bookmark_row_menu(const BookmarkPath& path, std::uint64_t sibling_count,
+                       BookmarkRowContext& context) {
+    bool open = false;
+    {
+        const menus::MenuPadding padding;
+        open = ImGui::BeginPopup("##bookmark_menu");
+    }
+    if (!open) return;
+    const menus::MenuSpacing spacing;
+    std::vector<BookmarkMenuEntry> entries =
+        bookmark_menu_entries(path, context.current_page, sibling_count);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].separator_before) ImGui::Separator();
+        const std::string label = entries[i].label + "##" + std::to_string(i);
+        if (widgets::menu_item(label.c_str(), nullptr, false, entries[i].enabled)) {
+            context.request = std::move(entries[i].request);
+            ImGui::CloseCurrentPopup();
+        }
+    }
+    ImGui::EndPopup();
+}
+
+void bookmark_row(const BookmarkNode& node, BookmarkPath& path, std::uint64_t sibling_count,
+                  BookmarkRowContext& context) {
     const bool open = bookmark_row_open(context.open, path, node.open_in_file, context.expand_level);
     const float indent = static_cast<float>(path.size() - 1) * bookmark_indent_step;
     const ImVec2 at = ImGui::GetCursorScreenPos();
@@ -71,7 +129,9 @@ void bookmark_row(const BookmarkNode& node, BookmarkPath& path, BookmarkRowConte
         title_font->CalcTextSizeA(bookmark_title_points, FLT_MAX, wrap, title.c_str()).y;
     const ImVec2 size(width, std::max(title_height + 12, bookmark_row_min_height));
 
-    if (!ImGui::IsRectVisible(size)) {
+    if (context.rename && context.rename->path == path) {
+        bookmark_rename_field(node, indent, context);
+    } else if (!ImGui::IsRectVisible(size)) {
         // Out of view: keep the room, skip the painting.
         ImGui::Dummy(size);
     } else {
@@ -92,6 +152,12 @@ void bookmark_row(const BookmarkNode& node, BookmarkPath& path, BookmarkRowConte
         widgets::record_last_item(std::move(row), false);
         if (hovered) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
         if (clicked && node.page) context.navigate_page = *node.page;
+        if (context.editable && hovered && ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)) {
+            context.request = bookmark_request::StartRename{path};
+        }
+        if (context.editable && hovered && ImGui::IsMouseReleased(ImGuiMouseButton_Right)) {
+            ImGui::OpenPopup("##bookmark_menu");
+        }
 
         const theme::Palette colours = theme::palette();
         ImDrawList& painter = *ImGui::GetWindowDrawList();
@@ -119,11 +185,13 @@ void bookmark_row(const BookmarkNode& node, BookmarkPath& path, BookmarkRowConte
         }
     }
 
+    if (context.editable) bookmark_row_menu(path, sibling_count, context);
+
     if (!open) return;
     for (std::size_t j = 0; j < node.children.size(); ++j) {
         ImGui::PushID(static_cast<int>(j));
         path.push_back(j);
-        bookmark_row(node.children[j], path, context);
+        bookmark_row(node.children[j], path, node.children.size(), context);
         path.pop_back();
         ImGui::PopID();
     }
@@ -137,7 +205,7 @@ void bookmark_rows(std::span<const BookmarkNode> nodes, BookmarkRowContext& cont
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         ImGui::PushID(static_cast<int>(i));
         path.assign(1, i);
-        bookmark_row(nodes[i], path, context);
+        bookmark_row(nodes[i], path, nodes.size(), context);
         ImGui::PopID();
     }
     ImGui::PopStyleVar();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/document/page_info.hpp"
+#include "ui/panels/bookmark_request.hpp"
 #include "ui/panels/bookmark_tree.hpp"
 
 // The rows of the bookmarks panel: one per bookmark, its children below it while it is open.
@@ -17,6 +18,10 @@ struct BookmarkRowContext {
     BookmarkOpenFlags& open;
     std::optional<std::uint64_t>& navigate_page;  // written by a click on a row with a page
     std::span<const engine::PageInfo> pages;      // for the page labels
+    bool editable = false;                        // renaming and the row menu are offered
+    std::uint64_t current_page = 0;
+    std::optional<BookmarkRename>& rename;    // the title being edited, kept across frames
+    std::optional<BookmarkRequest>& request;  // written by the rename field and the row menu
 };
 
 // Draws the rows of `nodes` (the top level) at the cursor, as wide as the area.

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "engine/session/open_document.hpp"
+
+namespace folionix::ui::panels {
+
+// The panels may change the document: it is loaded for editing with no reason against it, and
+// it is not encrypted, or was opened with the owner password, or its permissions allow changing
+// or assembling it.
+bool panel_editable(const engine::OpenDocument& doc);
+
+}  // namespace folionix::ui::panels

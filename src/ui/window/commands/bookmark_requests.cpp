@@ -1,0 +1,52 @@
+#include "ui/window/commands/bookmark_requests.hpp"
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "i18n/lookup.hpp"
+#include "ui/window/commands/command_support.hpp"
+#include "ui/window/commands/edit_path.hpp"
+
+namespace folionix::ui::editing {
+
+namespace {
+
+std::vector<panels::BookmarkNode> tree_of(const engine::OpenDocument* doc) {
+    if (doc == nullptr || !doc->document)
+        return {};
+    return panels::bookmark_tree(*doc->document);
+}
+
+}  // namespace
+
+void apply_bookmark_request(App& app, const panels::BookmarkRequest& request) {
+    const settings::DocumentTab* tab = commands::active_tab_record(app);
+    if (tab == nullptr)
+        return;
+    const engine::OpenDocument* doc = app.engine.find(tab->document_id);
+    const std::uint64_t page = tab->current_page;
+
+    if (const auto* start = std::get_if<panels::bookmark_request::StartRename>(&request)) {
+        app.side_panels.bookmark_rename = panels::BookmarkRename{
+            start->path, panels::bookmark_title_at(tree_of(doc), start->path).value_or("")};
+        return;
+    }
+    const std::uint64_t top_level = tree_of(doc).size();
+    const std::optional<engine::EditOp> edit = panels::bookmark_edit(request, page, top_level);
+    if (!edit)
+        return;
+    const bool committed = apply_edit(app, *edit);
+    if (std::holds_alternative<panels::bookmark_request::Add>(request)) {
+        // The new bookmark's title is ready to be typed over.
+        if (committed) {
+            app.side_panels.bookmark_rename =
+                panels::BookmarkRename{{top_level}, std::string(i18n::tr("Untitled"))};
+        }
+        commands::show_side_panel(app, settings::SidePanel::Bookmarks);
+    } else if (std::holds_alternative<panels::bookmark_request::FromStructure>(request)) {
+        commands::show_side_panel(app, settings::SidePanel::Bookmarks);
+    }
+}
+
+}  // namespace folionix::ui::editing

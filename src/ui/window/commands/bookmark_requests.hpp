@@ -1,0 +1,12 @@
+#pragma once
+
+#include "ui/panels/bookmark_request.hpp"
+#include "ui/window/app.hpp"
+
+namespace folionix::ui::editing {
+
+// Carries out one request of the bookmarks panel on the active tab's document: an outline edit
+// as one undoable revision, or the start of a rename. Dropped without an active tab.
+void apply_bookmark_request(App& app, const panels::BookmarkRequest& request);
+
+}  // namespace folionix::ui::editing

@@ -1,0 +1,160 @@
+#!/usr/bin/env python3
+"""The bookmarks panel's editing and the measurement export under a private X server.
+
+Run by CTest from the repository root: panels_e2e.py PROGRAM. Exits 77 (skipped) when Xvfb or
+the shared corpus is missing. On a copy of structure/outlines-with-actions.pdf: renames a
+bookmark from its row menu, moves it up, adds one with the New bookmark command and deletes it
+again, saves and reads the outline back with mutool. Then measures a distance on structure/minimal.pdf, exports the
+measurements through the scripted save picker and reads the file with Python's csv module.
+Screenshots are saved in the build folder as e2e_panels_*.png.
+"""
+
+import csv
+import os
+import shutil
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from automation_e2e import (active_document, wait_for, run_on_xvfb, CORPUS, check, poll,
+                            running_program, save_screenshot, settled_page, labelled,
+                            click_widget, choose_tool)  # noqa: E402
+
+NESTED = os.path.join(CORPUS, "structure", "outlines-with-actions.pdf")
+MINIMAL = os.path.join(CORPUS, "structure", "minimal.pdf")
+
+
+def point_on(rect, fx, fy):
+    return [rect[0] + fx * (rect[2] - rect[0]), rect[1] + fy * (rect[3] - rect[1])]
+
+
+def rows(driver, prefix):
+    """The bookmark rows shown whose title starts with `prefix`, top to bottom."""
+    found = driver.ok("ui.inspect", {"query": prefix, "role": "ListItem"})["widgets"]
+    return sorted((w for w in found if w.get("label", "").startswith(prefix)),
+                  key=lambda w: w["rect"][1])
+
+
+def top_rows(driver):
+    """The labels of the shown rows, top to bottom."""
+    found = driver.ok("ui.inspect", {"role": "ListItem"})["widgets"]
+    return [w["label"] for w in sorted(found, key=lambda w: w["rect"][1])]
+
+
+def row_menu(driver, program, title, entry, shot=None):
+    """Opens the row menu of the bookmark `title` with a secondary click and chooses `entry`."""
+    r = rows(driver, title)[0]["rect"]
+    driver.ok("ui.click", {"x": (r[0] + r[2]) / 2, "y": (r[1] + r[3]) / 2, "button": "right"})
+    item = poll(f"the {entry} entry", lambda: [w for w in labelled(driver, entry)
+                                                 if w.get("role") == "MenuItem"] or
+                labelled(driver, entry))
+    time.sleep(0.3)  # the popup settles where its size fits
+    if shot:
+        save_screenshot(driver, program, shot)
+    click_widget(driver, item[0])
+    poll("the menu closed", lambda: not labelled(driver, entry))
+
+
+def rename_field(driver):
+    return [w for w in driver.ok("ui.inspect", {"role": "TextInput"})["widgets"]
+            if w.get("focused") or w.get("value") is not None]
+
+
+def edit_bookmarks(driver, program, path):
+    driver.ok("ui.open", {"path": path})
+    poll("the file shown", lambda: active_document(driver.state(), "nested.pdf"))
+    wait_for(driver, "its pages on screen", lambda a: a["pages_on_screen"])
+    driver.ok("ui.set", {"key": "panel", "value": "bookmarks"})
+    # The fixture's titles carry their destinations: "Salad 2 -> 15: /XYZ 66 756 3".
+    poll("the top-level rows", lambda: rows(driver, "Salad 2"))
+
+    # The row menu offers the rename; the field takes the typing and Enter commits it.
+    row_menu(driver, program, "Salad 2", "Rename", "e2e_panels_bookmark_menu.png")
+    field = poll("the rename field", lambda: [w for w in rename_field(driver)
+                                                if (w.get("value") or "").startswith("Salad 2")])
+    driver.ok("ui.key", {"key": "A", "modifiers": ["ctrl"]})
+    driver.ok("ui.type", {"text": "Dessert"})
+    poll("the typed title", lambda: [w for w in rename_field(driver) if w.get("value") == "Dessert"])
+    save_screenshot(driver, program, "e2e_panels_bookmark_renaming.png")
+    driver.ok("ui.key", {"key": "Enter"})
+    poll("the renamed row", lambda: rows(driver, "Dessert") and not rows(driver, "Salad 2"))
+
+    # Escape leaves a title as it was.
+    row_menu(driver, program, "Dessert", "Rename")
+    poll("the rename field", lambda: rename_field(driver))
+    driver.ok("ui.type", {"text": " cake"})
+    driver.ok("ui.key", {"key": "Escape"})
+    poll("the field gone", lambda: not [w for w in rename_field(driver)
+                                        if (w.get("value") or "").startswith("Dessert")])
+    check(rows(driver, "Dessert")[0]["label"] == "Dessert", "Escape renamed the bookmark")
+
+    # Up among its siblings: the last top-level bookmark becomes the first.
+    row_menu(driver, program, "Dessert", "Move up")
+    poll("the moved row", lambda: rows(driver, "Dessert")[0]["rect"][1] <
+         rows(driver, "Potato 1")[0]["rect"][1])
+
+    # A new bookmark comes with its title ready to be typed over; the menu deletes it.
+    driver.ok("ui.command", {"id": "bookmark.add"})
+    poll("the new bookmark's field", lambda: [w for w in rename_field(driver)
+                                                if w.get("value") == "Untitled"])
+    driver.ok("ui.key", {"key": "Enter"})
+    poll("the new row", lambda: rows(driver, "Untitled"))
+    save_screenshot(driver, program, "e2e_panels_bookmark_added.png")
+    row_menu(driver, program, "Untitled", "Delete")
+    poll("the row deleted", lambda: not rows(driver, "Untitled"))
+
+    driver.ok("ui.command", {"id": "file.save"})
+    poll("the saved document", lambda: not driver.state()["documents"][0]["dirty"])
+    outline = subprocess.run(["mutool", "show", path, "outline"], capture_output=True,
+                             text=True).stdout
+    top = [line for line in outline.splitlines() if line[:1] in "+-|" and line[1:2] == "\t"]
+    check(top and top[0].split('"')[1] == "Dessert",
+          f"the moved bookmark is not first: {outline}")
+    check("Salad 2" not in outline and "Untitled" not in outline,
+          f"the old title or the deleted bookmark is in the file: {outline}")
+    check(subprocess.run(["qpdf", "--check", path], capture_output=True).returncode in (0, 3),
+          "qpdf finds the saved file damaged")
+
+
+def export_measurements(driver, program, path, target):
+    driver.ok("ui.open", {"path": path})
+    poll("the second file shown", lambda: active_document(driver.state(), "minimal.pdf"))
+    poll("the settled page", lambda: settled_page(driver))
+    page = driver.state()["active"]["pages_on_screen"][0]["rect"]
+    choose_tool(driver, "measure.distance", "measure-distance")
+    start = point_on(page, 0.15, 0.8)
+    end = point_on(page, 0.75, 0.8)
+    driver.ok("ui.click", {"x": start[0], "y": start[1]})
+    wait_for(driver, "the first vertex", lambda a: len(a["canvas"]["measure_vertices"]) == 1)
+    driver.ok("ui.click", {"x": end[0], "y": end[1]})
+    wait_for(driver, "the measurement", lambda a: not a["canvas"]["measure_vertices"])
+    driver.ok("ui.command", {"id": "measure.export"})
+    poll("the export's message", lambda: driver.state().get("notice") == "Saved measurements.")
+    save_screenshot(driver, program, "e2e_panels_measurements_saved.png")
+    with open(target, newline="", encoding="utf-8") as f:
+        table = list(csv.reader(f))
+    check(table[0] == ["Page", "Index", "Type", "Value", "Unit", "Label", "Author", "Scale"],
+          f"header: {table[0]}")
+    check(len(table) == 2 and table[1][2] == "distance" and float(table[1][3]) > 0,
+          f"rows: {table}")
+
+
+def run(program, temp, display):
+    work = os.path.join(temp, "work")
+    os.makedirs(work)
+    nested = os.path.join(work, "nested.pdf")
+    shutil.copyfile(NESTED, nested)
+    os.chmod(nested, 0o644)
+    target = os.path.join(work, "measured.csv")
+    picker = os.path.join(work, "answers")
+    with open(picker, "w") as f:
+        f.write(target + "\n")
+    with running_program(program, temp, display, FOLIONIX_PICKER="script:" + picker) as (app,
+                                                                                       driver):
+        edit_bookmarks(driver, program, nested)
+        export_measurements(driver, program, MINIMAL, target)
+
+
+if __name__ == "__main__":
+    sys.exit(run_on_xvfb("panels", ("Xvfb", "mutool", "qpdf"), True, run))
