@@ -17,11 +17,12 @@
 #include "ui/widgets/elided_label.hpp"
 #include "ui/widgets/item_record.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/window/commands/executor.hpp"
 #include "ui/window/dialogs/fields/field_rows.hpp"
 #include "ui/window/widgets/icon_button.hpp"
-#include "ui/window/menus/custom_stamp_rows.hpp"
+#include "ui/window/menus/all_tools_list.hpp"
 #include "ui/window/menus/popup_toggle.hpp"
+#include "ui/window/menus/tool_options_panel.hpp"
+#include "ui/window/menus/tool_panel_header.hpp"
 
 namespace folionix::ui::menus {
 
@@ -129,13 +130,14 @@ bool tool_row(const engine::ToolGroup& group, const engine::ToolEntry& entry,
     return false;  // the row opens its menu; only the menu's entries choose a command
 }
 
-const engine::ToolGroup* shown_group(const App& app) {
-    if (app.tool_group) {
-        for (const engine::ToolGroup& group : engine::TOOLS_CATALOGUE) {
-            if (group.id == *app.tool_group) return &group;
-        }
+// The open group; none (and the group forgotten) when the catalogue has no such id.
+const engine::ToolGroup* open_group(App& app) {
+    if (!app.tool_group) return nullptr;
+    for (const engine::ToolGroup& group : engine::TOOLS_CATALOGUE) {
+        if (group.id == *app.tool_group) return &group;
     }
-    return engine::TOOLS_CATALOGUE.empty() ? nullptr : &engine::TOOLS_CATALOGUE.front();
+    app.tool_group.reset();
+    return nullptr;
 }
 
 }  // namespace
@@ -161,20 +163,18 @@ void tool_list(const engine::ToolGroup& group, std::optional<std::string_view>& 
 }
 
 void tools_panel(App& app, float width, float height) {
-    const engine::ToolGroup* group = shown_group(app);
-    if (group == nullptr) return;
-    std::optional<std::string_view> chosen;
     ImGui::SetCursorPos(ImVec2(10, 8));
-    if (widgets::begin_child("##tools-panel", ImVec2(std::max(width - 20, 1.0f),
-                                                     std::max(height - 16, 1.0f)))) {
-        ImGui::PushFont(&font_or_default(theme::FontFamily::Semibold, 17));
-        widgets::label(i18n::tr(group->title));
-        ImGui::PopFont();
-        tool_list(*group, chosen, app);
-        if (group->id == std::string_view("stamp")) custom_stamp_rows(app);
+    const ImVec2 size(std::max(width - 20, 1.0f), std::max(height - 16, 1.0f));
+    if (widgets::begin_child("##tools-panel", size)) {
+        if (const engine::ToolGroup* group = open_group(app)) {
+            tool_options_panel(app, *group, size.y);
+        } else {
+            if (tool_panel_header("All tools", false).close) app.settings.docking_left_open = false;
+            if (widgets::begin_child("##all-tools", ImVec2(0, 0))) all_tools_list(app);
+            widgets::end_child();
+        }
     }
     widgets::end_child();
-    if (chosen) commands::invoke(app, *chosen);
 }
 
 }  // namespace folionix::ui::menus

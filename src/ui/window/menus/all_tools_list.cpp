@@ -1,0 +1,116 @@
+#include "ui/window/menus/all_tools_list.hpp"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include "engine/commands/tools_catalogue_table.hpp"
+#include "i18n/lookup.hpp"
+#include "ui/frame/colour_mix.hpp"
+#include "ui/menus/tool_list.hpp"
+#include "ui/panels/tool_options.hpp"
+#include "ui/theme/interface_fonts.hpp"
+#include "ui/theme/theme.hpp"
+#include "ui/widgets/elided_label.hpp"
+#include "ui/widgets/item_record.hpp"
+#include "ui/window/widgets/icon_button.hpp"
+
+namespace folionix::ui::menus {
+
+namespace {
+
+namespace tl = ui::tool_list;
+
+constexpr float group_title_left = 36;
+constexpr float group_icon_side = 19;
+constexpr float badge_points = 9.5f;
+
+ImFont& font_or_default(theme::FontFamily family, float points) {
+    ImFont* f = theme::font(family, points);
+    return f != nullptr ? *f : *ImGui::GetFont();
+}
+
+ImU32 opaque(std::uint32_t rgb) {
+    return IM_COL32((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF, 255);
+}
+
+// True when the row was clicked.
+bool group_row(const engine::ToolGroup& group) {
+    const theme::Palette palette = theme::palette();
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    const ImGuiID id = window->GetID(group.id.data(), group.id.data() + group.id.size());
+    const ImVec2 pos = window->DC.CursorPos;
+    const float width = std::max(ImGui::GetContentRegionAvail().x, 1.0f);
+    const ImRect rect(pos, ImVec2(pos.x + width, pos.y + tl::row_height));
+    if (widgets::driver_focus_asked(id))
+        ImGui::SetKeyboardFocusHere();
+    ImGui::ItemSize(rect);
+    if (!ImGui::ItemAdd(rect, id))
+        return false;
+    bool hovered = false;
+    bool held = false;
+    const bool pressed = ImGui::ButtonBehavior(rect, id, &hovered, &held);
+    const icons::Feedback f = icons::interaction(id, hovered || held, held);
+    const float sink = f.press;
+    ImDrawList& painter = *window->DrawList;
+    const theme::Color fill = tl::row_fill(palette, f.hover, f.press);
+    if (fill.a > 0)
+        painter.AddRectFilled(rect.Min, rect.Max, theme::packed(frame::straight(fill)),
+                              tl::row_radius);
+
+    const ImVec2 icon_min(rect.Min.x + 6, rect.Min.y + 7 + sink);
+    icons::paint_icon(painter, icon_min, ImVec2(icon_min.x + 20, icon_min.y + 20), group.icon,
+                      group_icon_side, opaque(group.accent));
+
+    const float cy = (rect.Min.y + rect.Max.y) / 2 + sink;
+    float right_room = 8;
+    ImFont& badge_font = font_or_default(theme::FontFamily::Semibold, badge_points);
+    const std::string badge = group.badge ? std::string(i18n::tr(*group.badge)) : std::string();
+    const ImVec2 badge_size = badge.empty()
+                                  ? ImVec2(0, 0)
+                                  : badge_font.CalcTextSizeA(badge_points, 10000, 0, badge.c_str());
+    const float badge_width = badge_size.x;
+    if (!badge.empty())
+        right_room = badge_width + 26;
+    const std::string title(i18n::tr(group.title));
+    widgets::paint_elided_label(painter, rect.Min.x + group_title_left, cy, title,
+                                font_or_default(theme::FontFamily::Proportional, 13.5f),
+                                theme::packed(palette.text),
+                                std::max(1.0f, width - group_title_left - right_room));
+    if (!badge.empty()) {
+        const float right = rect.Max.x - 5;
+        const float left = right - badge_width - 10;
+        painter.AddRectFilled(ImVec2(left, cy - 8), ImVec2(right, cy + 8),
+                              theme::packed(palette.accent_fill), 4);
+        painter.AddText(&badge_font, badge_points, ImVec2(left + 5, cy - badge_size.y / 2),
+                        IM_COL32(255, 255, 255, 255), badge.c_str());
+    }
+    if (hovered) {
+        ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+        if (GImGui->HoveredIdTimer >= theme::tooltip_delay_seconds) {
+            const std::string tip = panels::group_status_text(group.status);
+            ImGui::SetTooltip("%s", tip.c_str());
+        }
+    }
+    WidgetNode node;
+    node.id = id;
+    node.role = "Button";
+    node.label = title;
+    node.clickable = node.focusable = true;
+    widgets::record_last_item(std::move(node), ImGui::IsItemFocused());
+    return widgets::driver_clicked(id) || pressed;
+}
+
+}  // namespace
+
+void all_tools_list(App& app) {
+    for (const engine::ToolGroup& group : engine::TOOLS_CATALOGUE) {
+        if (group_row(group))
+            app.open_tool_panel(group.id);
+    }
+}
+
+}  // namespace folionix::ui::menus

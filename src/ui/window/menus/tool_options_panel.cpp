@@ -1,0 +1,147 @@
+#include "ui/window/menus/tool_options_panel.hpp"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <imgui.h>
+
+#include "engine/document/document_facts.hpp"
+#include "i18n/lookup.hpp"
+#include "ui/panels/tool_options.hpp"
+#include "ui/theme/theme.hpp"
+#include "ui/widgets/gated.hpp"
+#include "ui/widgets/widgets.hpp"
+#include "ui/window/commands/executor.hpp"
+#include "ui/window/files/file_actions.hpp"
+#include "ui/window/menus/custom_stamp_rows.hpp"
+#include "ui/window/menus/tool_list_view.hpp"
+#include "ui/window/menus/tool_panel_header.hpp"
+#include "ui/window/page_view/document_view.hpp"
+
+namespace folionix::ui::menus {
+
+namespace {
+
+using Pending = std::optional<std::string_view>;
+
+void muted_label(std::string_view text, theme::Color colour) {
+    ImGui::PushStyleColor(ImGuiCol_Text, ImGui::ColorConvertU32ToFloat4(theme::packed(colour)));
+    ImGui::PushTextWrapPos(0);
+    widgets::label(text);
+    ImGui::PopTextWrapPos();
+    ImGui::PopStyleColor();
+}
+
+void planned_notice(std::string_view milestone) {
+    const theme::Palette palette = theme::palette();
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(10, 10));
+    ImGui::PushStyleVar(ImGuiStyleVar_ChildRounding, 8);
+    ImGui::PushStyleColor(ImGuiCol_ChildBg,
+                          ImGui::ColorConvertU32ToFloat4(theme::packed(palette.accent_soft)));
+    const std::string text = panels::planned_notice_text(milestone);
+    const float width = std::max(1.0f, ImGui::GetContentRegionAvail().x);
+    const float height = ImGui::CalcTextSize(text.c_str(), nullptr, false, width - 20).y + 20;
+    if (widgets::begin_child(
+            "##planned", ImVec2(width, height), false,
+            ImGuiWindowFlags_AlwaysUseWindowPadding | ImGuiWindowFlags_NoScrollbar)) {
+        muted_label(text, palette.text);
+    }
+    widgets::end_child();
+    ImGui::PopStyleColor();
+    ImGui::PopStyleVar(2);
+    ImGui::Dummy(ImVec2(0, 4));
+}
+
+// The edit group's options while a paragraph of the page is being retyped: loading a font file
+// for it. The file goes onto the paragraph's page, where the editor can use it.
+void content_edit_options(App& app) {
+    if (!app.active_tab || *app.active_tab >= app.tabs.size())
+        return;
+    canvas::TabView& view = canvas::tab_view_for(app, *app.active_tab);
+    if (!view.paragraph_edit)
+        return;
+    const std::uint64_t page = view.paragraph_edit->page;
+    const ImVec2 top_left = ImGui::GetCursorScreenPos();
+    if (widgets::button(i18n::tr("Load font file…").data())) {
+        jobs::DialogRequest request;
+        request.filters.push_back(
+            {std::string(i18n::tr("TrueType / OpenType font")), {"ttf", "otf"}});
+        files::pick_files_for(app, files::PickPurpose::Font, page, std::move(request), false);
+    }
+    const ImVec2 bottom_right(top_left.x + ImGui::GetContentRegionAvail().x,
+                              ImGui::GetItemRectMax().y);
+    view.paragraph_edit->options_area = {top_left.x, top_left.y, bottom_right.x, bottom_right.y};
+    ImGui::Dummy(ImVec2(0, 6));
+    ImGui::Separator();
+}
+
+void group_tools(App& app, const engine::ToolGroup& group, Pending& pending, float height) {
+    if (widgets::begin_child("##group-tools", ImVec2(0, std::max(1.0f, height)))) {
+        tool_list(group, pending, app);
+        if (group.id == std::string_view("stamp"))
+            custom_stamp_rows(app);
+    }
+    widgets::end_child();
+}
+
+// The marks of the shown document and the buttons that apply or clear them.
+void redaction_marks_row(std::uint64_t marks, Pending& pending) {
+    const std::string count = panels::redaction_marks_label(marks);
+    if (!count.empty()) {
+        ImGui::AlignTextToFramePadding();
+        muted_label(count, theme::palette().text_secondary);
+        ImGui::SameLine();
+    }
+    const float apply_width = ImGui::CalcTextSize(i18n::tr("Apply").data()).x + 26;
+    const float clear_width = ImGui::CalcTextSize(i18n::tr("Clear").data()).x + 26;
+    const float spacing = ImGui::GetStyle().ItemSpacing.x;
+    const float right = ImGui::GetContentRegionMax().x;
+    ImGui::SetCursorPosX(
+        std::max(ImGui::GetCursorPosX(), right - apply_width - clear_width - spacing));
+    if (widgets::gated_pill_button(marks > 0, "Clear", false))
+        pending = "redact.clear";
+    ImGui::SameLine();
+    if (widgets::gated_pill_button(marks > 0, "Apply", true))
+        pending = "redact.apply";
+}
+
+}  // namespace
+
+void tool_options_panel(App& app, const engine::ToolGroup& group, float height) {
+    const float top = ImGui::GetCursorPosY();
+    const ToolPanelHeader header = tool_panel_header(group.title, true);
+    if (header.back) {
+        app.tool_group.reset();
+        app.mode = settings::WorkspaceMode::All;
+    }
+    if (header.close)
+        app.settings.docking_left_open = false;
+    if (group.status.kind == engine::ToolStatus::Kind::Planned)
+        planned_notice(group.status.milestone);
+
+    Pending pending;
+    const std::string_view id = group.id;
+    const auto room = [&] { return height - (ImGui::GetCursorPosY() - top); };
+    if (id == "edit") {
+        content_edit_options(app);
+        group_tools(app, group, pending, room());
+    } else if (id == "stamp") {
+        muted_label(i18n::tr("Choose a stamp, then click on the page to place it."),
+                    theme::palette().text_muted);
+        group_tools(app, group, pending, room());
+    } else if (id == "redact") {
+        const engine::OpenDocument* doc = app.current_document();
+        const std::uint64_t marks = doc != nullptr ? engine::redaction_mark_count(*doc) : 0;
+        group_tools(app, group, pending, panels::redact_tool_list_height(room()));
+        ImGui::Dummy(ImVec2(0, 8));
+        redaction_marks_row(marks, pending);
+    } else {
+        group_tools(app, group, pending, room());
+    }
+    if (pending)
+        commands::invoke(app, *pending);
+}
+
+}  // namespace folionix::ui::menus
