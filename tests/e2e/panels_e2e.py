@@ -1,12 +1,16 @@
 #!/usr/bin/env python3
-"""The bookmarks panel's editing and the measurement export under a private X server.
+"""The bookmarks panel's editing, the measurement export and the tools panel's group options
+under a private X server.
 
 Run by CTest from the repository root: panels_e2e.py PROGRAM. Exits 77 (skipped) when Xvfb or
 the shared corpus is missing. On a copy of structure/outlines-with-actions.pdf: renames a
 bookmark from its row menu, moves it up, adds one with the New bookmark command and deletes it
-again, saves and reads the outline back with mutool. Then measures a distance on structure/minimal.pdf, exports the
-measurements through the scripted save picker and reads the file with Python's csv module.
-Screenshots are saved in the build folder as e2e_panels_*.png.
+again, saves and reads the outline back with mutool. Measures a distance on
+structure/minimal.pdf, exports the measurements through the scripted save picker and reads the
+file with Python's csv module. Opens a tool group from the list of all tools and goes back;
+clears and applies the one mark of annots/redact.pdf from the redaction row; loads
+tests/data/fonts/latin-a.ttf beside a paragraph being retyped and finds it embedded with
+pdffonts. Screenshots are saved in the build folder as e2e_panels_*.png.
 """
 
 import csv
@@ -23,6 +27,8 @@ from automation_e2e import (active_document, wait_for, run_on_xvfb, CORPUS, chec
 
 NESTED = os.path.join(CORPUS, "structure", "outlines-with-actions.pdf")
 MINIMAL = os.path.join(CORPUS, "structure", "minimal.pdf")
+REDACT = os.path.join(CORPUS, "annots", "redact.pdf")
+FONT = os.path.join("tests", "data", "fonts", "latin-a.ttf")
 
 
 def point_on(rect, fx, fy):
@@ -140,6 +146,77 @@ def export_measurements(driver, program, path, target):
           f"rows: {table}")
 
 
+def buttons(driver, label):
+    return [w for w in labelled(driver, label) if w.get("role") == "Button"]
+
+
+def tool_groups(driver, program):
+    """From the list of all tools into a group's options and back."""
+    # The measuring before left its group open.
+    click_widget(driver, poll("the back button", lambda: buttons(driver, "Back to all tools"))[0])
+    poll("the list of all tools", lambda: labelled(driver, "All tools", "Label"))
+    save_screenshot(driver, program, "e2e_panels_all_tools.png")
+    click_widget(driver, poll("the Measure row", lambda: buttons(driver, "Measure objects"))[0])
+    poll("the group's options", lambda: labelled(driver, "Measure objects", "Label") and
+         buttons(driver, "Back to all tools"))
+    check(driver.state()["left_panel"] == "Tool(\"measure\")", f"left panel: {driver.state()['left_panel']}")
+    click_widget(driver, buttons(driver, "Back to all tools")[0])
+    poll("the list again", lambda: labelled(driver, "All tools", "Label"))
+    # The planned edit group says so above its tools.
+    click_widget(driver, poll("the Edit row", lambda: buttons(driver, "Edit a PDF"))[0])
+    poll("the planned notice", lambda: labelled(driver, "Coming in milestone M7. Items marked "
+                                                "Ready work today."))
+    save_screenshot(driver, program, "e2e_panels_planned_group.png")
+
+
+def redaction_row(driver, program, path):
+    """The redaction group's row counts the document's marks and applies or clears them."""
+    driver.ok("ui.open", {"path": path})
+    poll("the marked file shown", lambda: active_document(driver.state(), "redact.pdf"))
+    driver.ok("ui.set", {"key": "panel", "value": "bookmarks"})
+    driver.ok("ui.command", {"id": "redact.mark"})
+    poll("the redaction options", lambda: driver.state()["left_panel"] == "Tool(\"redact\")")
+    poll("one mark", lambda: labelled(driver, "1 mark"))
+    save_screenshot(driver, program, "e2e_panels_redaction_row.png")
+    click_widget(driver, buttons(driver, "Clear")[0])
+    poll("no marks", lambda: not labelled(driver, "1 mark"))
+    check(buttons(driver, "Apply") and not buttons(driver, "Apply")[0]["enabled"],
+          "Apply offered without marks")
+    driver.ok("ui.command", {"id": "edit.undo"})
+    poll("the mark back", lambda: labelled(driver, "1 mark"))
+    click_widget(driver, buttons(driver, "Apply")[0])
+    poll("the apply prompt", lambda: driver.state().get("dialog") is not None)
+    save_screenshot(driver, program, "e2e_panels_redaction_apply.png")
+    driver.ok("ui.key", {"key": "Escape"})
+
+
+def load_font(driver, program, path):
+    """"Load font file…" beside a paragraph being retyped embeds the picked font on its page."""
+    driver.ok("ui.open", {"path": path})
+    poll("the font file's page", lambda: active_document(driver.state(), "fonts.pdf"))
+    poll("the settled page", lambda: settled_page(driver))
+    page = driver.state()["active"]["pages_on_screen"][0]["rect"]
+    choose_tool(driver, "edit.edit_text", "edit-text")
+    at = point_on(page, 100 / 612, 66 / 792)  # "Potato"
+    driver.ok("ui.click", {"x": at[0], "y": at[1]})
+    wait_for(driver, "the open paragraph", lambda a: a["canvas"]["open_paragraph"])
+    button = poll("the font button", lambda: buttons(driver, "Load font file…"))
+    save_screenshot(driver, program, "e2e_panels_content_options.png")
+    check(not [d for d in driver.state()["documents"] if d["name"] == "fonts.pdf" and d["dirty"]],
+          "the file changed before a font was picked")
+    click_widget(driver, button[0])
+    poll("the font loaded", lambda: [d for d in driver.state()["documents"]
+                                     if d["name"] == "fonts.pdf" and d["dirty"]])
+    check(driver.state()["active"]["canvas"]["open_paragraph"], "the paragraph closed")
+    driver.ok("ui.key", {"key": "Escape"})
+    driver.ok("ui.command", {"id": "file.save"})
+    poll("the saved document", lambda: not [d for d in driver.state()["documents"]
+                                            if d["name"] == "fonts.pdf" and d["dirty"]])
+    fonts = subprocess.run(["pdffonts", path], capture_output=True, text=True).stdout
+    embedded = [line for line in fonts.splitlines() if "DejaVu" in line]
+    check(embedded and " yes " in embedded[0], f"the font is not embedded: {fonts}")
+
+
 def run(program, temp, display):
     work = os.path.join(temp, "work")
     os.makedirs(work)
@@ -147,13 +224,19 @@ def run(program, temp, display):
     shutil.copyfile(NESTED, nested)
     os.chmod(nested, 0o644)
     target = os.path.join(work, "measured.csv")
+    fonts = os.path.join(work, "fonts.pdf")
+    shutil.copyfile(MINIMAL, fonts)
+    os.chmod(fonts, 0o644)
     picker = os.path.join(work, "answers")
     with open(picker, "w") as f:
-        f.write(target + "\n")
+        f.write(target + "\n" + os.path.abspath(FONT) + "\n")
     with running_program(program, temp, display, FOLIONIX_PICKER="script:" + picker) as (app,
                                                                                        driver):
         edit_bookmarks(driver, program, nested)
         export_measurements(driver, program, MINIMAL, target)
+        tool_groups(driver, program)
+        redaction_row(driver, program, REDACT)
+        load_font(driver, program, fonts)
 
 
 if __name__ == "__main__":

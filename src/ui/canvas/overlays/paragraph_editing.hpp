@@ -31,6 +31,9 @@ struct ParagraphEditing {
     // paragraph stays open.
     bool refocus = false;
     std::array<float, 4> format_bar{};  // its screen rectangle in the last frame
+    // The paragraph's options in the tools panel, on screen in the last frame: a press there
+    // keeps the paragraph open as one on the format bar does.
+    std::array<float, 4> options_area{};
     // The paragraph as the page has it, which the preview takes its look from; none when the
     // page could not be read again (the preview then uses the paragraph's size and colour).
     std::shared_ptr<const edit_text::PreviewSource> source;

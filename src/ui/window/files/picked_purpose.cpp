@@ -1,3 +1,5 @@
+#include <memory>
+
 #include "engine/output/combine.hpp"
 #include "engine/output/images_pdf.hpp"
 #include "i18n/lookup.hpp"
@@ -7,6 +9,7 @@
 #include "redact/word_list.hpp"
 #include "ui/dialogs/redact_rules.hpp"
 #include "ui/window/app.hpp"
+#include "ui/window/commands/edit_path.hpp"
 #include "ui/window/dialogs/pages/page_tool_actions.hpp"
 #include "ui/window/native/file_pickers.hpp"
 #include "ui/window/files/file_actions.hpp"
@@ -134,6 +137,20 @@ void apply_word_list(App& app, const ReadFile& file) {
     form.mode = dialogs::RedactSearchMode::WordList;
 }
 
+// A font file for the text editor: embedded on the page being edited, so its paragraphs can be
+// set in it. A file above the font size limit is read one byte past it, so the edit refuses it
+// with its own message.
+void load_document_font(App& app, std::uint64_t page, const std::filesystem::path& path) {
+    auto bytes = jobs::read_whole_file(path, kFontReadBytes);
+    if (!bytes) {
+        app.set_status_with("Couldn't read {name}: {e}",
+                            PickPairs{{"name", picked_name(path)}, {"e", bytes.error().to_string()}});
+        return;
+    }
+    const auto font = std::make_shared<const cos::Bytes>(std::move(*bytes));
+    editing::apply_edit(app, engine::EditOp{engine::EditOp::LoadDocumentFont{font, page}});
+}
+
 }  // namespace
 
 bool purpose_binds_document(PickPurpose purpose) {
@@ -141,7 +158,7 @@ bool purpose_binds_document(PickPurpose purpose) {
            purpose == PickPurpose::ReplacePages;
 }
 
-void apply_picked_files(App& app, PickPurpose purpose, std::uint64_t,
+void apply_picked_files(App& app, PickPurpose purpose, std::uint64_t data,
                         const std::vector<std::filesystem::path>& paths) {
     if (paths.empty()) return;
     switch (purpose) {
@@ -153,11 +170,13 @@ void apply_picked_files(App& app, PickPurpose purpose, std::uint64_t,
         return;
     }
     case PickPurpose::Font:
+        load_document_font(app, data, paths.front());
+        return;
     case PickPurpose::Combine:
     case PickPurpose::RecognizeText:
     case PickPurpose::ConvertToPdfs:
-        // Their receivers (the text editor's fonts, the combine list, text recognition and the
-        // folder conversion) are not part of this build yet.
+        // Their receivers (the combine list, text recognition and the folder conversion) are
+        // not part of this build yet.
         app.set_status_error(engine::Error::message("this use of picked files is not available yet"));
         return;
     case PickPurpose::ReplacePages:

@@ -61,8 +61,10 @@ bool pressed_on_format_bar(const ParagraphEditing& editing) {
     // the typing does not.
     if (!io.MouseDown[ImGuiMouseButton_Left] && !io.MouseReleased[ImGuiMouseButton_Left]) return false;
     const ImVec2 p = io.MousePos;
-    const auto& r = editing.format_bar;
-    return r[2] > r[0] && p.x >= r[0] && p.x < r[2] && p.y >= r[1] && p.y < r[3];
+    const auto inside = [&](const std::array<float, 4>& r) {
+        return r[2] > r[0] && p.x >= r[0] && p.x < r[2] && p.y >= r[1] && p.y < r[3];
+    };
+    return inside(editing.format_bar) || inside(editing.options_area);
 }
 
 }  // namespace folionix::ui::canvas

@@ -13,8 +13,8 @@ namespace folionix::ui::canvas {
 void paragraph_format_bar(std::uint64_t document_id, ParagraphEditing& editing,
                           const ScreenRect& outline, const ScreenRect& view);
 
-// Whether the primary button is pressed on the bar as it was last drawn: a text box that lost
-// the focus to it keeps the paragraph open.
+// Whether the primary button is pressed on the bar, or on the paragraph's options in the tools
+// panel, as they were last drawn: a text box that lost the focus to them keeps the paragraph open.
 bool pressed_on_format_bar(const ParagraphEditing& editing);
 
 }  // namespace folionix::ui::canvas
