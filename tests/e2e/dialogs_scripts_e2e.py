@@ -10,6 +10,7 @@ information of a file with attachments, runs 1+1 in the JavaScript console, list
 scripts of a form and opens the Action Wizard. Saves a screenshot of every dialog.
 """
 
+import json
 import os
 import shutil
 import subprocess
@@ -70,6 +71,24 @@ def check_redacted(path, secret):
     check(secret.encode() not in streams, "a stream of the saved file still holds the secret")
 
 
+def check_mark_covers(path, word):
+    """The saved file's one redaction mark covers the word's box as pdftotext reads it."""
+    bbox = tool_output("pdftotext", "-bbox", path, "-").decode("utf-8")
+    line = next(l for l in bbox.splitlines() if f">{word}</word>" in l)
+    box = {k: float(line.split(f'{k}="')[1].split('"')[0]) for k in ("xMin", "yMin", "xMax", "yMax")}
+    height = float(tool_output("pdfinfo", path).decode().split("Page size:")[1].split()[2])
+    doc = json.loads(tool_output("qpdf", "--json", "--json-key=qpdf", path))
+    marks = [o["value"] for o in doc["qpdf"][1].values()
+             if isinstance(o.get("value"), dict) and o["value"].get("/Subtype") == "/Redact"]
+    check(len(marks) == 1, f"redaction marks: {marks}")
+    quad = marks[0]["/QuadPoints"]
+    xs, ys = quad[0::2], quad[1::2]
+    # pdftotext counts from the top of the page; the marks from its bottom.
+    want = (box["xMin"], height - box["yMax"], box["xMax"], height - box["yMin"])
+    got = (min(xs), min(ys), max(xs), max(ys))
+    check(all(abs(a - b) < 3 for a, b in zip(got, want)), f"mark {got} over the word's box {want}")
+
+
 def run(program, temp, display):
     work = os.path.join(temp, "work")
     os.makedirs(work)
@@ -102,6 +121,9 @@ def run(program, temp, display):
         poll("the marked document", lambda: documents(driver)[0]["dirty"])
         save_screenshot(driver, program, "e2e_dialog_redact_search.png")
         close(driver, "Cancel")
+        driver.ok("ui.command", {"id": "file.save"})
+        poll("the saved marks", lambda: not documents(driver)[0]["dirty"])
+        check_mark_covers(text_page, "Potato")
 
         # Redaction Tool Properties: its two columns, left with Cancel.
         command(driver, "redact.properties", "RedactProps", "Redaction mark appearance")

@@ -131,6 +131,11 @@ std::string search_result_text(std::uint64_t marked) {
                            "{n} matches marked for redaction.");
 }
 
+std::string unsearched_pages_text(std::uint64_t pages) {
+    return i18n::tr_plural(i18n::current_language(), pages, "{n} page could not be searched",
+                           "{n} pages could not be searched");
+}
+
 std::string apply_redactions_text(std::uint64_t marks) {
     if (marks == 1)
         return std::string(i18n::tr(

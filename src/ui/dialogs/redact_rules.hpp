@@ -82,6 +82,10 @@ std::optional<engine::EditOp> search_marks_edit(std::vector<engine::EditOp> mark
 // "{n} word(s) or phrase(s)", the result line of a search and the texts of Apply redactions.
 std::string word_list_count_text(std::size_t entries);
 std::string search_result_text(std::uint64_t marked);
+
+// The status after a search that found pages whose text could not be read: "{n} pages could
+// not be searched", so words on them are not believed marked.
+std::string unsearched_pages_text(std::uint64_t pages);
 std::string apply_redactions_text(std::uint64_t marks);
 std::string applied_redactions_status(std::uint64_t marks);
 

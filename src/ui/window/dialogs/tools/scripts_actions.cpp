@@ -207,9 +207,15 @@ std::uint64_t mark_search_matches(App& app) {
     if (!context)
         return 0;
     std::vector<engine::EditOp> marks;
+    std::uint64_t unreadable = 0;
     for (std::uint64_t page = 0; page < doc->page_count(); ++page) {
         auto text = context->extract_text(page, {});
-        if (!text || text->chars.empty())
+        if (!text) {
+            // Said below: text left unmarked on such a page must not pass for marked.
+            ++unreadable;
+            continue;
+        }
+        if (text->chars.empty())
             continue;
         std::vector<render::CharRange> ranges;
         if (patterns) {
@@ -234,6 +240,8 @@ std::uint64_t mark_search_matches(App& app) {
         if (!editing::apply_edit(app, std::move(*edit)))
             return 0;
     }
+    if (unreadable > 0)
+        app.set_status(unsearched_pages_text(unreadable));
     return made;
 }
 
