@@ -5,16 +5,18 @@ under a private X server.
 Run by CTest from the repository root: panels_e2e.py PROGRAM. Exits 77 (skipped) when Xvfb or
 the shared corpus is missing. On a copy of structure/outlines-with-actions.pdf: renames a
 bookmark from its row menu, moves it up, adds one with the New bookmark command and deletes it
-again, saves and reads the outline back with mutool. Measures a distance on
-structure/minimal.pdf, exports the measurements through the scripted save picker and reads the
-file with Python's csv module. Opens a tool group from the list of all tools and goes back;
+again, saves and reads the outline back with mutool. Measures a distance on a copy
+of structure/minimal.pdf, gives it a formula for a label with qpdf, exports the measurements
+through the scripted save picker and reads the file with Python's csv module. Opens a tool group from the list of all tools and goes back;
 clears and applies the one mark of annots/redact.pdf from the redaction row; loads
 tests/data/fonts/latin-a.ttf beside a paragraph being retyped and finds it embedded with
-pdffonts. Screenshots are saved in the build folder as e2e_panels_*.png.
+pdffonts. Opens encrypted/R6-user-view-owner-master.pdf with "view" and lifts its restrictions
+with "master". Quits with two unsaved tabs: Save on the first, Cancel on the second. Screenshots are saved in the build folder as e2e_panels_*.png.
 """
 
 import csv
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -29,6 +31,7 @@ NESTED = os.path.join(CORPUS, "structure", "outlines-with-actions.pdf")
 MINIMAL = os.path.join(CORPUS, "structure", "minimal.pdf")
 REDACT = os.path.join(CORPUS, "annots", "redact.pdf")
 FONT = os.path.join("tests", "data", "fonts", "latin-a.ttf")
+PROTECTED = os.path.join(CORPUS, "encrypted", "R6-user-view-owner-master.pdf")
 
 
 def point_on(rect, fx, fy):
@@ -123,9 +126,25 @@ def edit_bookmarks(driver, program, path):
           "qpdf finds the saved file damaged")
 
 
+def labelled_copy(source, target, label):
+    """A copy of `source` whose measurement label is `label`: written by qpdf in its editable
+    form, the label swapped, the offsets mended by fix-qdf."""
+    plain = subprocess.run(["qpdf", "--qdf", "--object-streams=disable", source, "-"],
+                           check=True, capture_output=True).stdout
+    escaped = label.replace("\\", "\\\\").replace("(", "\\(").replace(")", "\\)")
+    swapped, count = re.subn(rb"/FXMeasureLabel (\((?:\\.|[^\\)])*\)|<[0-9A-Fa-f]*>)",
+                             b"/FXMeasureLabel (" + escaped.encode("latin-1") + b")", plain)
+    check(count == 1, f"{count} measurement labels in the saved file")
+    fixed = subprocess.run(["fix-qdf"], input=swapped, check=True, capture_output=True).stdout
+    with open(target, "wb") as f:
+        f.write(fixed)
+
+
 def export_measurements(driver, program, path, target):
+    """A distance measured and saved, its label made a formula outside the window; the export
+    writes one row for it, the formula guarded by an apostrophe inside its quotes."""
     driver.ok("ui.open", {"path": path})
-    poll("the second file shown", lambda: active_document(driver.state(), "minimal.pdf"))
+    poll("the file to measure", lambda: active_document(driver.state(), "measured.pdf"))
     poll("the settled page", lambda: settled_page(driver))
     page = driver.state()["active"]["pages_on_screen"][0]["rect"]
     choose_tool(driver, "measure.distance", "measure-distance")
@@ -135,15 +154,27 @@ def export_measurements(driver, program, path, target):
     wait_for(driver, "the first vertex", lambda a: len(a["canvas"]["measure_vertices"]) == 1)
     driver.ok("ui.click", {"x": end[0], "y": end[1]})
     wait_for(driver, "the measurement", lambda a: not a["canvas"]["measure_vertices"])
+    driver.ok("ui.command", {"id": "file.save"})
+    poll("the saved measurement", lambda: not [d for d in driver.state()["documents"]
+                                               if d["name"] == "measured.pdf" and d["dirty"]])
+    label = '=SUM(A1) "total"'
+    labelled = os.path.join(os.path.dirname(path), "labelled.pdf")
+    labelled_copy(path, labelled, label)
+
+    driver.ok("ui.open", {"path": labelled})
+    poll("the labelled file", lambda: active_document(driver.state(), "labelled.pdf"))
     driver.ok("ui.command", {"id": "measure.export"})
     poll("the export's message", lambda: driver.state().get("notice") == "Saved measurements.")
     save_screenshot(driver, program, "e2e_panels_measurements_saved.png")
+    raw = open(target, "rb").read()
+    check(b"\"'=SUM(A1) \"\"total\"\"\"" in raw, f"the guarded, quoted label: {raw!r}")
     with open(target, newline="", encoding="utf-8") as f:
         table = list(csv.reader(f))
     check(table[0] == ["Page", "Index", "Type", "Value", "Unit", "Label", "Author", "Scale"],
           f"header: {table[0]}")
-    check(len(table) == 2 and table[1][2] == "distance" and float(table[1][3]) > 0,
+    check(len(table) == 2 and table[1][:3] == ["1", "1", "distance"] and float(table[1][3]) > 0,
           f"rows: {table}")
+    check(table[1][5] == "'" + label, f"label: {table[1][5]!r}")
 
 
 def buttons(driver, label):
@@ -217,6 +248,62 @@ def load_font(driver, program, path):
     check(embedded and " yes " in embedded[0], f"the font is not embedded: {fonts}")
 
 
+def shown_labels(driver):
+    return [w.get("label", "") for w in driver.ok("ui.inspect", {"limit": 3000})["widgets"]]
+
+
+def type_into_prompt(driver, text):
+    driver.ok("ui.type", {"text": text})
+    driver.ok("ui.key", {"key": "Enter"})
+
+
+def password_prompts(driver, program, path):
+    """An AES-256 file: the user password opens it with its restrictions, the owner password
+    given to the permissions prompt lifts them."""
+    driver.ok("ui.open", {"path": path})
+    poll("the password prompt", lambda: "Password required" in shown_labels(driver))
+    type_into_prompt(driver, "master-not")
+    poll("the note", lambda: "Incorrect password. Try again." in shown_labels(driver))
+    type_into_prompt(driver, "view")
+    poll("the protected file", lambda: active_document(driver.state(), "protected.pdf"))
+    driver.ok("ui.command", {"id": "protect.unlock"})
+    poll("the permissions prompt", lambda: "Permissions password" in shown_labels(driver))
+    save_screenshot(driver, program, "e2e_panels_permissions_prompt.png")
+    type_into_prompt(driver, "master")
+    poll("the prompt gone", lambda: "Permissions password" not in shown_labels(driver))
+    driver.ok("ui.command", {"id": "protect.unlock"})
+    poll("nothing left to lift", lambda: driver.state().get("notice") ==
+         "This document has no restrictions to lift")
+
+
+def quit_with_two_unsaved(driver, program, app, first, second):
+    """Quitting asks about each unsaved tab: Save writes the first, Cancel on the second keeps
+    the program open with the second still unsaved."""
+    for path in (first, second):
+        driver.ok("ui.open", {"path": path})
+        poll("the tab shown", lambda: active_document(driver.state(), os.path.basename(path)))
+        driver.ok("ui.command", {"id": "bookmark.add"})
+        poll("the unsaved bookmark", lambda: active_document(driver.state(),
+                                                             os.path.basename(path))["dirty"])
+    driver.ok("ui.key", {"key": "Escape"})  # leave the new bookmark's title as it is
+    check(driver.ok("ui.quit")["needs_confirmation"], "quitting with unsaved tabs asked nothing")
+    poll("the first prompt", lambda: driver.state()["close_prompt"])
+    save_screenshot(driver, program, "e2e_panels_quit_prompt.png")
+    driver.ok("ui.click", {"label": "Save"})
+    poll("one tab saved", lambda: len([d for d in driver.state()["documents"] if d["dirty"]]) == 1)
+    poll("the second prompt", lambda: driver.state()["close_prompt"])
+    driver.ok("ui.click", {"label": "Cancel"})
+    poll("the prompt gone", lambda: not driver.state()["close_prompt"])
+    time.sleep(0.5)
+    check(app.poll() is None, "Cancel on the second prompt ended the program")
+    unsaved = [d["name"] for d in driver.state()["documents"] if d["dirty"]]
+    check(len(unsaved) == 1, f"unsaved after Cancel: {unsaved}")
+    saved = first if unsaved[0] == os.path.basename(second) else second
+    outline = subprocess.run(["mutool", "show", saved, "outline"], capture_output=True,
+                             text=True).stdout
+    check("Untitled" in outline, f"the saved tab's new bookmark is not in its file: {outline}")
+
+
 def run(program, temp, display):
     work = os.path.join(temp, "work")
     os.makedirs(work)
@@ -224,19 +311,26 @@ def run(program, temp, display):
     shutil.copyfile(NESTED, nested)
     os.chmod(nested, 0o644)
     target = os.path.join(work, "measured.csv")
+    measured = os.path.join(work, "measured.pdf")
+    shutil.copyfile(MINIMAL, measured)
+    os.chmod(measured, 0o644)
     fonts = os.path.join(work, "fonts.pdf")
     shutil.copyfile(MINIMAL, fonts)
     os.chmod(fonts, 0o644)
+    protected = os.path.join(work, "protected.pdf")
+    shutil.copyfile(PROTECTED, protected)
     picker = os.path.join(work, "answers")
     with open(picker, "w") as f:
         f.write(target + "\n" + os.path.abspath(FONT) + "\n")
     with running_program(program, temp, display, FOLIONIX_PICKER="script:" + picker) as (app,
                                                                                        driver):
         edit_bookmarks(driver, program, nested)
-        export_measurements(driver, program, MINIMAL, target)
+        export_measurements(driver, program, measured, target)
         tool_groups(driver, program)
         redaction_row(driver, program, REDACT)
         load_font(driver, program, fonts)
+        password_prompts(driver, program, protected)
+        quit_with_two_unsaved(driver, program, app, fonts, measured)
 
 
 if __name__ == "__main__":

@@ -34,16 +34,17 @@ std::string elide_to_width(std::string_view text, float max_width, const Measure
     return std::string(ellipsis_mark);
 }
 
-void paint_elided_label(ImDrawList& painter, float x, float y, std::string_view text, ImFont& font,
+bool paint_elided_label(ImDrawList& painter, float x, float y, std::string_view text, ImFont& font,
                         std::uint32_t colour, float max_width) {
     const float size = font.FontSize;
     const auto measure = [&](std::string_view s) {
         return font.CalcTextSizeA(size, FLT_MAX, 0.0f, s.data(), s.data() + s.size()).x;
     };
-    const std::string shown = elide_to_width(text, max_width, measure);
+    const std::string shown = elide_to_width(text, std::max(max_width, 1.0f), measure);
     const float height = font.CalcTextSizeA(size, FLT_MAX, 0.0f, shown.c_str()).y;
     painter.AddText(&font, size, ImVec2(x, y - height / 2), colour | IM_COL32_A_MASK,
                     shown.c_str());
+    return shown != text;
 }
 
 }  // namespace folionix::ui::widgets

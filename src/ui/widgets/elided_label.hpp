@@ -19,8 +19,9 @@ using MeasureText = std::function<float(std::string_view)>;
 std::string elide_to_width(std::string_view text, float max_width, const MeasureText& measure);
 
 // Paints the elided text with its left edge at x and its vertical centre at y, in the font at
-// its own size and the colour (ImGui's packed form) at full opacity.
-void paint_elided_label(ImDrawList& painter, float x, float y, std::string_view text, ImFont& font,
+// its own size and the colour (ImGui's packed form) at full opacity, within at least 1 point.
+// True when the text had to be shortened.
+bool paint_elided_label(ImDrawList& painter, float x, float y, std::string_view text, ImFont& font,
                         std::uint32_t colour, float max_width);
 
 }  // namespace folionix::ui::widgets

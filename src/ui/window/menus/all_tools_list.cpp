@@ -76,10 +76,10 @@ bool group_row(const engine::ToolGroup& group) {
     if (!badge.empty())
         right_room = badge_width + 26;
     const std::string title(i18n::tr(group.title));
-    widgets::paint_elided_label(painter, rect.Min.x + group_title_left, cy, title,
-                                font_or_default(theme::FontFamily::Proportional, 13.5f),
-                                theme::packed(palette.text),
-                                std::max(1.0f, width - group_title_left - right_room));
+    const bool shortened = widgets::paint_elided_label(
+        painter, rect.Min.x + group_title_left, cy, title,
+        font_or_default(theme::FontFamily::Proportional, 13.5f), theme::packed(palette.text),
+        std::max(1.0f, width - group_title_left - right_room));
     if (!badge.empty()) {
         const float right = rect.Max.x - 5;
         const float left = right - badge_width - 10;
@@ -91,7 +91,9 @@ bool group_row(const engine::ToolGroup& group) {
     if (hovered) {
         ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
         if (GImGui->HoveredIdTimer >= theme::tooltip_delay_seconds) {
-            const std::string tip = panels::group_status_text(group.status);
+            // A shortened title is given whole before the status.
+            const std::string status = panels::group_status_text(group.status);
+            const std::string tip = shortened ? title + " \u2014 " + status : status;
             ImGui::SetTooltip("%s", tip.c_str());
         }
     }
