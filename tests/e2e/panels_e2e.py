@@ -266,14 +266,15 @@ def password_prompts(driver, program, path):
     poll("the note", lambda: "Incorrect password. Try again." in shown_labels(driver))
     type_into_prompt(driver, "view")
     poll("the protected file", lambda: active_document(driver.state(), "protected.pdf"))
-    driver.ok("ui.command", {"id": "protect.unlock"})
+    poll("the restrictions known", lambda: driver.call("ui.command",
+                                                       {"id": "protect.unlock"})[0] != "error")
     poll("the permissions prompt", lambda: "Permissions password" in shown_labels(driver))
     save_screenshot(driver, program, "e2e_panels_permissions_prompt.png")
     type_into_prompt(driver, "master")
     poll("the prompt gone", lambda: "Permissions password" not in shown_labels(driver))
-    driver.ok("ui.command", {"id": "protect.unlock"})
-    poll("nothing left to lift", lambda: driver.state().get("notice") ==
-         "This document has no restrictions to lift")
+    # With nothing left to lift the command is offered no more.
+    poll("nothing left to lift", lambda: driver.call("ui.command",
+                                                     {"id": "protect.unlock"})[0] == "error")
 
 
 def quit_with_two_unsaved(driver, program, app, first, second):
