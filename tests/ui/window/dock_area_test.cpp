@@ -8,7 +8,6 @@
 #include "frame_support.hpp"
 #include "support/app_frame.hpp"
 #include "support/headless_toolkit.hpp"
-#include "engine/commands/tools_catalogue_table.hpp"
 #include "tolvo/ui/docking/layout_rules.hpp"
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
@@ -111,14 +110,14 @@ TEST_F(DockFrames, PendingActivationsBringTheirPanelForwardOnce) {
         app.settings.docking,
         dock::DockAction::of(dock::DockAction::Kind::Activate, PanelId::Inspector)));
     frame(app);
-    // The tools panel's body lists the first tool group's sections.
-    const std::string first_section(engine::TOOLS_CATALOGUE.front().sections.front().title);
-    EXPECT_FALSE(find("Label", first_section));  // the tools panel's body is not shown
+    // With no group open the tools panel's body is the list of all tools under its header.
+    const std::string tools_body = "All tools";
+    EXPECT_FALSE(find("Label", tools_body));  // the tools panel's body is not shown
     app.panels_to_reveal.push_back(PanelId::Tools);
     frame(app);
     EXPECT_TRUE(app.panels_to_reveal.empty());
     frame(app);
-    EXPECT_TRUE(find("Label", first_section));
+    EXPECT_TRUE(find("Label", tools_body));
 }
 
 TEST_F(DockFrames, HomeScreenLeavesTheInspectorOutAndResizesTheFullLayout) {
