@@ -194,7 +194,12 @@ def tool_groups(driver, program):
     click_widget(driver, buttons(driver, "Back to all tools")[0])
     poll("the list again", lambda: labelled(driver, "All tools", "Label"))
     # The planned edit group says so above its tools.
-    click_widget(driver, poll("the Edit row", lambda: buttons(driver, "Edit a PDF"))[0])
+    edit_row = poll("the Edit row", lambda: buttons(driver, "Edit a PDF"))[0]
+    r = edit_row["rect"]
+    driver.ok("ui.move", {"x": (r[0] + r[2]) / 2, "y": (r[1] + r[3]) / 2})
+    time.sleep(0.3)
+    save_screenshot(driver, program, "e2e_panels_planned_hover.png")
+    click_widget(driver, edit_row)
     poll("the planned notice", lambda: labelled(driver, "Coming in milestone M7. Items marked "
                                                 "Ready work today."))
     save_screenshot(driver, program, "e2e_panels_planned_group.png")

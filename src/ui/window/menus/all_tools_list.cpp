@@ -27,6 +27,7 @@ namespace tl = ui::tool_list;
 constexpr float group_title_left = 36;
 constexpr float group_icon_side = 19;
 constexpr float badge_points = 9.5f;
+constexpr float note_points = 10.5f;
 
 ImFont& font_or_default(theme::FontFamily family, float points) {
     ImFont* f = theme::font(family, points);
@@ -73,8 +74,15 @@ bool group_row(const engine::ToolGroup& group) {
                                   ? ImVec2(0, 0)
                                   : badge_font.CalcTextSizeA(badge_points, 10000, 0, badge.c_str());
     const float badge_width = badge_size.x;
-    if (!badge.empty())
+    // A planned group names its milestone only while the pointer is over it.
+    ImFont& note_font = font_or_default(theme::FontFamily::Medium, note_points);
+    std::string note;
+    if (!badge.empty()) {
         right_room = badge_width + 26;
+    } else if (hovered && group.status.kind == engine::ToolStatus::Kind::Planned) {
+        note = std::string(i18n::tr("Planned")) + " \u00b7 " + std::string(group.status.milestone);
+        right_room = note_font.CalcTextSizeA(note_points, 10000, 0, note.c_str()).x + 18;
+    }
     const std::string title(i18n::tr(group.title));
     const bool shortened = widgets::paint_elided_label(
         painter, rect.Min.x + group_title_left, cy, title,
@@ -87,6 +95,11 @@ bool group_row(const engine::ToolGroup& group) {
                               theme::packed(palette.accent_fill), 4);
         painter.AddText(&badge_font, badge_points, ImVec2(left + 5, cy - badge_size.y / 2),
                         IM_COL32(255, 255, 255, 255), badge.c_str());
+    }
+    if (!note.empty()) {
+        const ImVec2 size = note_font.CalcTextSizeA(note_points, 10000, 0, note.c_str());
+        painter.AddText(&note_font, note_points, ImVec2(rect.Max.x - 10 - size.x, cy - size.y / 2),
+                        theme::packed(palette.text_muted), note.c_str());
     }
     if (hovered) {
         ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
