@@ -122,6 +122,7 @@ Result<void> Engine::apply_change(std::uint64_t id, const EditOp& op) {
     if (context.script_budget.stopped) changed->scripts_timed_out = true;
     FOLIONIX_TRY_VOID(committed);
     changed->xfa_datasets_id = context.xfa_datasets_id;
+    for (std::string& note : context.notes) changed->conversion_notes.push_back(std::move(note));
     if (changes_security(op)) follow_security(op, changed->save_passwords);
     changed->share_renderer_password();
     return {};

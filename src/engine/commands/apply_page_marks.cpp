@@ -9,7 +9,9 @@
 #include "edit/watermark.hpp"
 #include "engine/commands/apply_kinds.hpp"
 #include "engine/commands/mark_picture.hpp"
+#include "engine/commands/static_form.hpp"
 #include "pages/page.hpp"
+#include "xfa/xfa_kind.hpp"
 
 namespace folionix::engine {
 namespace {
@@ -50,33 +52,6 @@ Result<edit::PlacedXObject> placed_xobject_of(cos::Document& document,
         return store_mark_picture(document, *source);
     }
     return out;
-}
-
-// Once the fields are page content, an XFA form would bring them back to life in readers that
-// prefer XFA: the form keeps only its AcroForm part. Every XFA entry goes, so none resurfaces.
-void drop_xfa_after_flatten(cos::Document& document) {
-    const auto root = document.trailer.get_reference("Root");
-    if (!root)
-        return;
-    const auto catalog = document.resolve_dict(cos::Object(*root));
-    const cos::Object* form_entry = catalog ? catalog->get("AcroForm") : nullptr;
-    if (!form_entry)
-        return;
-    auto form = document.resolve_dict(*form_entry);
-    if (!form || !form->contains_key("XFA"))
-        return;
-    while (form->remove("XFA")) {
-    }
-    if (const auto form_id = form_entry->as_reference()) {
-        document.replace_object(form_id->number, form_id->generation,
-                                cos::Object(std::move(*form)));
-        return;
-    }
-    auto changed = edit::editable_object(document, *root);
-    if (!changed)
-        return;
-    edit::dictionary_of(*changed)->set("AcroForm", std::move(*form));
-    document.replace_object(root->number, root->generation, std::move(*changed));
 }
 
 }  // namespace
@@ -142,16 +117,25 @@ Result<void> apply_kind(cos::Document& document, const EditOp::RemovePageMarks& 
     return {};
 }
 
-Result<void> apply_kind(cos::Document& document, const EditOp::Flatten& op, ChangeContext&) {
+// Once the fields are page content, an XFA form would bring them back to life in readers that
+// prefer XFA: the form keeps only its static part, unless it has none to keep.
+Result<void> apply_kind(cos::Document& document, const EditOp::Flatten& op,
+                        ChangeContext& context) {
+    const auto xfa_kind = op.form_fields ? xfa::classify(document) : std::nullopt;
     const auto scope = op.comments ? edit::flatten::CommentScope::Comments
                                    : edit::flatten::CommentScope::NoComments;
     auto drawn =
         edit::flatten::flatten(document, all_page_indices(document), scope, op.form_fields);
     if (!drawn)
         return std::unexpected(marks_error(drawn.error()));
-    if (op.form_fields)
-        drop_xfa_after_flatten(document);
-    return {};
+    if (!xfa_kind)
+        return {};
+    if (!xfa_kind->has_static_form()) {
+        context.notes.emplace_back(
+            "The XFA was kept: this dynamic form was not laid out, so its fields were not baked in");
+        return {};
+    }
+    return keep_static_form(document, context);
 }
 
 Result<void> apply_kind(cos::Document& document, const EditOp::FlattenFillAndSign&,

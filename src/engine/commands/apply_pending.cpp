@@ -25,6 +25,5 @@ Result<void> apply_kind(cos::Document&, const EditOp::MarkFigureDecorative& op, 
 Result<void> apply_kind(cos::Document&, const EditOp::MarkContentAsArtifact& op, ChangeContext&) { return not_available(op); }
 Result<void> apply_kind(cos::Document&, const EditOp::ConvertToPdfA& op, ChangeContext&) { return not_available(op); }
 Result<void> apply_kind(cos::Document&, const EditOp::RecognizeText& op, ChangeContext&) { return not_available(op); }
-Result<void> apply_kind(cos::Document&, const EditOp::ConvertToStaticForm& op, ChangeContext&) { return not_available(op); }
 
 }  // namespace folionix::engine

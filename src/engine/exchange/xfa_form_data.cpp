@@ -130,6 +130,17 @@ bool take_xfa_data_values(cos::Document& document) {
     return true;
 }
 
+std::uint64_t fields_off_their_data(const cos::Document& document) {
+    const std::vector<xfa::FieldEntry> entries = entries_of(forms::fields(document).fields);
+    std::uint64_t count = 0;
+    for (const auto& [name, value] : xfa::data_field_values(document, nullptr, entries)) {
+        const auto entry = std::find_if(entries.begin(), entries.end(),
+                                        [&](const xfa::FieldEntry& e) { return e.full_name == name; });
+        if (entry != entries.end() && !(entry->value == value)) ++count;
+    }
+    return count;
+}
+
 Result<void> import_xfa_data(cos::Document& document, cos::ByteView bytes, ImportSummary& summary,
                              ChangeContext& context) {
     const std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());

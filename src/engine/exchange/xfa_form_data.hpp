@@ -40,4 +40,7 @@ std::vector<FieldData> xfa_field_data(const cos::Document& document);
 // values cannot be written into is left as it was.
 bool take_xfa_data_values(cos::Document& document);
 
+// How many fields hold a value other than the one the XFA data gives them.
+std::uint64_t fields_off_their_data(const cos::Document& document);
+
 }  // namespace folionix::engine::exchange

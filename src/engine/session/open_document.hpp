@@ -97,6 +97,9 @@ struct OpenDocument {
     std::optional<cos::ObjectId> xfa_datasets_id;
     // The XFA data as scripts and commands changed it, and the changes not yet written.
     XfaDataQueue xfa_data;
+    // What changes could not do or did on the side (an XFA form made static, say), until the
+    // interface takes them.
+    std::vector<std::string> conversion_notes;
 
     std::vector<PageInfo> pages;
     std::vector<std::string> warnings;  // what opening noticed, repairs included

@@ -1,0 +1,15 @@
+#pragma once
+
+// Keeping the static form of an XFA document: its pages and AcroForm fields stay, the XFA goes.
+
+#include "cos/document.hpp"
+#include "engine/commands/change_context.hpp"
+#include "engine/error.hpp"
+
+namespace folionix::engine {
+
+// Removes the XFA and adds what the user lost to the context's notes, among them how many
+// fields held a value the XFA data did not (the data's version goes with the XFA).
+Result<void> keep_static_form(cos::Document& document, ChangeContext& context);
+
+}  // namespace folionix::engine
