@@ -17,6 +17,9 @@ std::expected<Rgba, Error> decode_png(std::span<const std::uint8_t> bytes);
 // CMYK counts as inverted when either the flip or Adobe's marker says so.
 std::expected<Rgba, Error> decode_jpeg(std::span<const std::uint8_t> bytes,
                                        bool flip_samples = false);
+// The first image of a GIF on a canvas of the file's screen size: transparent where the image
+// does not cover it or shows its transparent colour.
+std::expected<Rgba, Error> decode_gif(std::span<const std::uint8_t> bytes);
 // 8-bit samples, rows top first, unpadded.
 struct Samples {
     std::uint32_t width = 0;

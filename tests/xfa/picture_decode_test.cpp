@@ -1,0 +1,144 @@
+// Pictures of XFA forms: JPEG headers, PNG and GIF samples with their alpha, and the notes for
+// pictures left out.
+#include "xfa/picture_decode.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "codec/encode.hpp"
+
+namespace folionix::xfa {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// A GIF89a of at most four colours, each pixel coded after a clear code, so every code keeps
+// three bits and no LZW table is needed. `transparent` adds a graphic control block.
+Bytes make_gif(std::uint16_t width, std::uint16_t height,
+               const std::array<std::uint8_t, 12>& palette, const Bytes& indexes,
+               std::optional<std::uint8_t> transparent) {
+    Bytes out = {'G', 'I', 'F', '8', '9', 'a'};
+    auto le16 = [&](std::uint16_t v) {
+        out.push_back(v & 0xFF);
+        out.push_back(v >> 8);
+    };
+    le16(width);
+    le16(height);
+    out.insert(out.end(), {0x81, 0, 0});  // global table of 4 entries
+    out.insert(out.end(), palette.begin(), palette.end());
+    if (transparent)
+        out.insert(out.end(), {0x21, 0xF9, 4, 1, 0, 0, *transparent, 0});
+    out.push_back(0x2C);
+    le16(0);
+    le16(0);
+    le16(width);
+    le16(height);
+    out.push_back(0);
+    out.push_back(2);  // minimum code size: clear 4, end 5
+    Bytes data;
+    std::uint32_t bits = 0;
+    int count = 0;
+    auto put = [&](std::uint32_t code) {
+        bits |= code << count;
+        count += 3;
+        while (count >= 8) {
+            data.push_back(bits & 0xFF);
+            bits >>= 8;
+            count -= 8;
+        }
+    };
+    for (std::uint8_t index : indexes) {
+        put(4);
+        put(index);
+    }
+    put(5);
+    if (count > 0)
+        data.push_back(bits & 0xFF);
+    out.push_back(static_cast<std::uint8_t>(data.size()));
+    out.insert(out.end(), data.begin(), data.end());
+    out.insert(out.end(), {0, 0x3B});
+    return out;
+}
+
+Bytes png_header(std::uint32_t width, std::uint32_t height) {
+    Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    for (std::uint32_t v : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out.push_back((v >> shift) & 0xFF);
+    out.insert(out.end(), {8, 6, 0, 0, 0, 0, 0, 0, 0});
+    return out;
+}
+
+TEST(XfaPictures, GifSamplesAndTransparency) {
+    const std::array<std::uint8_t, 12> colours = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255};
+    const auto picture = decode_picture(make_gif(3, 2, colours, {0, 1, 2, 3, 0, 1}, 3));
+    ASSERT_TRUE(picture) << picture.error();
+    EXPECT_EQ(picture->color_space, "DeviceRGB");
+    EXPECT_EQ(picture->width, 3u);
+    EXPECT_EQ(picture->height, 2u);
+    EXPECT_EQ(picture->samples,
+              (Bytes{255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0}));
+    EXPECT_EQ(picture->alpha, (Bytes{255, 255, 255, 0, 255, 255}));
+
+    const std::array<std::uint8_t, 12> grays = {10, 10, 10, 200, 200, 200, 0, 0, 0, 9, 9, 9};
+    const auto gray = decode_picture(make_gif(2, 1, grays, {1, 0}, std::nullopt));
+    ASSERT_TRUE(gray) << gray.error();
+    EXPECT_EQ(gray->color_space, "DeviceGray");
+    EXPECT_EQ(gray->samples, (Bytes{200, 10}));
+    EXPECT_FALSE(gray->alpha);
+}
+
+TEST(XfaPictures, PngSamplesAndRefusals) {
+    // Opaque RGBA pixels come out as RGB without alpha; one see-through pixel keeps alpha.
+    Bytes pixels = {1, 2, 3, 255, 4, 5, 6, 255, 7, 8, 9, 255, 10, 11, 12, 255};
+    const auto opaque = decode_picture(*codec::write_png(2, 2, pixels));
+    ASSERT_TRUE(opaque) << opaque.error();
+    EXPECT_EQ(opaque->samples.size(), 12u);
+    EXPECT_FALSE(opaque->alpha);
+    pixels[7] = 0;
+    EXPECT_EQ(decode_picture(*codec::write_png(2, 2, pixels))->alpha, (Bytes{255, 0, 255, 255}));
+
+    const std::string size = "an image has more than 20 million pixels and is left out";
+    const Bytes jpeg = {0xFF, 0xD8, 0xFF, 0xC0, 0, 11, 8, 0, 2, 0, 3, 3, 0, 0, 0, 0};
+    const std::vector<std::pair<Bytes, std::string>> refusals = {
+        {png_header(70'000, 1), size},
+        {png_header(5'000, 4'001), size},
+        {{'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+         "an image could not be decoded and is left out: unreadable header"},
+        {jpeg, "an image could not be decoded and is left out: not a PNG or GIF"},
+    };
+    for (const auto& [bytes, note] : refusals) {
+        const auto refused = decode_picture(bytes);
+        ASSERT_FALSE(refused) << note;
+        EXPECT_EQ(refused.error(), note);
+    }
+    // 5,000 by 4,000 passes the size check and fails only on the missing image data.
+    EXPECT_NE(decode_picture(png_header(5'000, 4'000)).error(), size);
+}
+
+TEST(XfaPictures, JpegHeaders) {
+    const Bytes adobe = {0xFF, 0xEE, 0, 14, 'A', 'd', 'o', 'b', 'e', 0, 100, 0, 0, 0, 0, 2};
+    const Bytes frame = {0xFF, 0xC2, 0, 17, 8, 0, 20, 0, 30, 4};
+    const Bytes tables = {0xFF, 0xC4, 0, 4, 0, 0};
+    const Bytes zero_width = {0xFF, 0xC0, 0, 17, 8, 0, 20, 0, 0, 3};
+    auto jpeg = [](std::initializer_list<Bytes> parts) {
+        Bytes out = {0xFF, 0xD8};
+        for (const Bytes& part : parts)
+            out.insert(out.end(), part.begin(), part.end());
+        out.insert(out.end(), {0, 0, 0, 0, 0, 0, 0, 0});
+        return out;
+    };
+    const auto progressive = jpeg_header(jpeg({tables, adobe, frame}));
+    ASSERT_TRUE(progressive);
+    EXPECT_EQ(progressive->width, 30u);
+    EXPECT_EQ(progressive->height, 20u);
+    EXPECT_EQ(progressive->components, 4);
+    EXPECT_TRUE(progressive->adobe);
+    EXPECT_FALSE(jpeg_header(jpeg({frame, adobe}))->adobe);  // Adobe after the frame
+    EXPECT_FALSE(jpeg_header(jpeg({zero_width})));
+    EXPECT_FALSE(jpeg_header(jpeg({tables})));
+}
+
+}  // namespace
+}  // namespace folionix::xfa
