@@ -113,21 +113,23 @@ std::optional<JpegHeader> jpeg_header(std::span<const std::uint8_t> b) {
 }
 
 std::optional<PixelSize> image_size(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() < 2) return std::nullopt;
     PixelSize size;
-    if (starts_with(bytes, "\x89PNG\r\n\x1A\n")) {
-        if (bytes.size() < 24)
-            return std::nullopt;
+    if (bytes[0] == 0xFF && bytes[1] == 0xD8) {
+        const auto jpeg = jpeg_header(bytes);
+        if (!jpeg) return std::nullopt;
+        size = {jpeg->width, jpeg->height};
+    } else if (bytes.size() < 8) {
+        return std::nullopt;
+    } else if (starts_with(bytes, "\x89PNG\r\n\x1A\n")) {
+        if (bytes.size() < 24 || !starts_with(bytes.subspan(12), "IHDR")) return std::nullopt;
         size = {big_endian(bytes, 16, 4), big_endian(bytes, 20, 4)};
     } else if (starts_with(bytes, "GIF87a") || starts_with(bytes, "GIF89a")) {
-        if (bytes.size() < 10)
-            return std::nullopt;
+        if (bytes.size() < 10) return std::nullopt;
         size = {static_cast<std::uint32_t>(bytes[6] | bytes[7] << 8),
                 static_cast<std::uint32_t>(bytes[8] | bytes[9] << 8)};
-    } else if (const auto jpeg = jpeg_header(bytes)) {
-        size = {jpeg->width, jpeg->height};
     }
-    if (size.width == 0 || size.height == 0)
-        return std::nullopt;
+    if (size.width == 0 || size.height == 0) return std::nullopt;
     return size;
 }
 

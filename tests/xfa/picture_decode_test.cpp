@@ -140,5 +140,25 @@ TEST(XfaPictures, JpegHeaders) {
     EXPECT_FALSE(jpeg_header(jpeg({tables})));
 }
 
+TEST(XfaPictures, HeaderSizes) {
+    Bytes not_ihdr = png_header(3, 2);
+    not_ihdr[12] = 'X';
+    const std::vector<std::pair<Bytes, std::optional<std::pair<int, int>>>> cases = {
+        {{'G', 'I', 'F', '8', '9', 'a', 3, 0, 2}, std::nullopt},
+        {{'G', 'I', 'F', '8', '9', 'a', 3, 0, 2, 0}, std::pair{3, 2}},
+        {{'G', 'I', 'F', '8', '9', 'a'}, std::nullopt},
+        {png_header(3, 2), std::pair{3, 2}},
+        {png_header(3, 0), std::nullopt},
+        {not_ihdr, std::nullopt},
+        {{0xFF, 0xD8, 0, 0, 0, 0, 0, 0, 0, 0}, std::nullopt},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const auto size = image_size(cases[i].first);
+        ASSERT_EQ(size.has_value(), cases[i].second.has_value()) << i;
+        if (size)
+            EXPECT_EQ((std::pair<int, int>(size->width, size->height)), *cases[i].second);
+    }
+}
+
 }  // namespace
 }  // namespace folionix::xfa
