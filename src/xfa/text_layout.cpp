@@ -5,6 +5,7 @@
 #include "base/utf8.hpp"
 #include "fonts/standard_font_tables.hpp"
 #include "fonts/winansi.hpp"
+#include "xfa/rich_text.hpp"
 
 namespace folionix::xfa {
 namespace {
@@ -271,28 +272,12 @@ double text_height(const RichText& text, double width, ParaStyle para, const Fon
 }
 
 RichText split_lines(std::string_view text) {
-    RichText out;
-    std::string piece;
-    auto finish = [&] {
-        RichParagraph paragraph;
-        paragraph.spans.push_back(RichSpan{std::move(piece)});
-        out.paragraphs.push_back(std::move(paragraph));
-        piece.clear();
-    };
-    for (std::size_t at = 0; at < text.size();) {
-        const base::Utf8Step step = base::next_utf8(text, at);
-        const bool crlf = step.code_point == U'\r' && at + 1 < text.size() && text[at + 1] == '\n';
-        const bool brk = step.code_point == U'\n' || step.code_point == U'\r' ||
-                         step.code_point == 0x2028 || step.code_point == 0x2029;
-        if (brk) {
-            finish();
-        } else {
-            piece.append(text.substr(at, step.length));
-        }
-        at += crlf ? 2 : step.length;
-    }
-    finish();
-    return out;
+    std::string joined;
+    joined.reserve(text.size());
+    for (std::size_t at = 0; at < text.size(); ++at)
+        if (!(text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n'))
+            joined.push_back(text[at]);
+    return RichText{plain_paragraphs(joined, {U'\n', U'\r', 0x2028, 0x2029})};
 }
 
 Typeface typeface_for_family(std::string_view family) {

@@ -1,0 +1,60 @@
+// Field values and names of the layout, and the text style and SOM path handed down the template.
+#include "xfa/field_values.hpp"
+
+#include <gtest/gtest.h>
+
+#include "cos/text_string.hpp"
+#include "xfa/inherited_style.hpp"
+
+namespace folionix::xfa {
+namespace {
+
+TEST(XfaFieldValues, ValueObjects) {
+    EXPECT_EQ(field_value_object(false, "a\nb"), cos::Object(cos::text_string("a\nb")));
+    EXPECT_EQ(field_value_object(true, "a\n\nb"),
+              cos::Object(cos::Array{cos::text_string("a"), cos::text_string("b")}));
+    EXPECT_EQ(field_value_object(true, "a\r\n"), cos::Object(cos::text_string("a")));
+    EXPECT_EQ(field_value_object(true, ""), cos::Object(cos::Array{}));
+}
+
+TEST(XfaFieldValues, UniqueNames) {
+    FieldNames names;
+    std::vector<std::string> given;
+    for (const char* name : {"Total", "Total", " Total ", "a.b", "\x01 \t", "x\ty"})
+        given.push_back(names.unique(name));
+    EXPECT_EQ(given,
+              (std::vector<std::string>{"Total", "Total_2", "Total_3", "a_b", "field", "xy"}));
+}
+
+TEST(XfaInheritedStyle, ChildrenTakeWhatTheySetAndInheritTheRest) {
+    InheritedStyle root;
+    root.typeface = "Courier";
+    root.size = 10;
+    root.bold = TriState::Off;
+    root.h_align = HAlign::Right;
+    root.som_path = "form1[0]";
+
+    NodeCommon plain;
+    EXPECT_EQ(inherit_text_style(root, plain), root);
+
+    NodeCommon sized;
+    sized.font.size = 12;
+    sized.font.weight = TriState::On;
+    sized.para.line_height = 14;
+    const InheritedStyle child = child_context(root, sized, 3);
+    EXPECT_EQ(child.size, 12);
+    EXPECT_EQ(child.typeface, "Courier");
+    EXPECT_EQ(child.bold, TriState::On);
+    EXPECT_EQ(child.h_align, HAlign::Right);
+    EXPECT_EQ(child.line_height, std::optional<double>(14));
+    EXPECT_EQ(child.som_path, "form1[0]");  // unnamed: no step of its own
+
+    NodeCommon page;
+    page.name = "page 1";
+    EXPECT_EQ(child_context(child, page, 0).som_path, "form1[0].page 1[0]");
+    EXPECT_EQ(child_context(InheritedStyle{}, page, 2).som_path, "page 1[2]");
+    EXPECT_EQ(child_context(child, page, 0).line_height, std::optional<double>(14));
+}
+
+}  // namespace
+}  // namespace folionix::xfa
