@@ -82,7 +82,7 @@ TEST_F(FrameContentFrames, OnlyTheNewFilesTabShowsBothAndOnlyWhileTheOtherIsOpen
 
 
 // The rail beside the pages: the side-panel buttons at its top never run into the view toolbar
-// at its bottom; a short window drops the last pages instead.
+// at its bottom; a short window offers the pages that don't fit from its last slot instead.
 TEST_F(FrameContentFrames, SidePanelSwitcherStopsAboveTheViewToolbar) {
     open("rail.pdf");
     const std::array<std::string_view, 8> pages{"Comments", "Bookmarks", "Page thumbnails",
@@ -94,6 +94,7 @@ TEST_F(FrameContentFrames, SidePanelSwitcherStopsAboveTheViewToolbar) {
         const WidgetTree tree = frame();
         const double rail_left = 1400 - panel_rail_width - 0.5;
         std::vector<WidgetRect> switcher, toolbar;
+        std::optional<WidgetRect> more;
         for (const auto& [id, node] : tree.nodes) {
             // The rail is below the title and menu rows, at the window's right edge.
             if (!node.bounds || node.bounds->x0 < rail_left ||
@@ -102,6 +103,10 @@ TEST_F(FrameContentFrames, SidePanelSwitcherStopsAboveTheViewToolbar) {
                 continue;
             const bool page = node.role == "Button" && node.label &&
                               std::ranges::find(pages, *node.label) != pages.end();
+            if (node.label == "More panels") {
+                more = *node.bounds;
+                continue;
+            }
             (page ? switcher : toolbar).push_back(*node.bounds);
         }
         ASSERT_FALSE(toolbar.empty()) << height;
@@ -110,13 +115,19 @@ TEST_F(FrameContentFrames, SidePanelSwitcherStopsAboveTheViewToolbar) {
         for (const WidgetRect& r : switcher) EXPECT_LE(r.y1, toolbar_top) << height;
         if (height == 900.0f) {
             EXPECT_EQ(switcher.size(), pages.size()) << "a tall window shows every page";
+            EXPECT_FALSE(more);
         } else {
             EXPECT_GE(switcher.size(), 1u);
-            EXPECT_LT(switcher.size(), pages.size()) << "a short window drops the last pages";
+            EXPECT_LT(switcher.size(), pages.size());
+            ASSERT_TRUE(more) << "a short window offers the other pages";
+            EXPECT_LE(more->y1, toolbar_top);
+            for (const WidgetRect& r : switcher) EXPECT_LE(r.y1, more->y0);
         }
     }
 
     // A click shows its page in the side area.
+    ImGui::GetIO().DisplaySize = ImVec2(1400, 900);
+    frame();
     app_.settings.docking_right.reset();
     const WidgetTree tree = frame();
     std::optional<std::uint64_t> bookmarks;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <string>
 
 #include <imgui.h>
@@ -14,6 +15,7 @@
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/widgets/icon_button.hpp"
+#include "ui/window/widgets/menu_rows.hpp"
 
 namespace folionix::ui::menus {
 
@@ -99,19 +101,64 @@ void side_panel_button(settings::App& app, theme::Color badge, settings::SidePan
     if (clicked) side_panel_click(app, page, selected);
 }
 
+namespace {
+
+constexpr const char* more_panels_popup = "##more_panels";
+
+// The pages that found no room in the rail, offered from one button in the last slot so a short
+// window still reaches every page; the button shows selected while one of them is open.
+void more_panels_button(settings::App& app, std::span<const SwitcherPage> rest) {
+    bool any_selected = false;
+    for (const SwitcherPage& entry : rest) any_selected |= side_panel_selected(app, entry.page);
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    if (icons::icon_button("more_panels", "ellipsis", side_panel_button_side,
+                           i18n::tr("More panels"), any_selected)) {
+        ImGui::OpenPopup(more_panels_popup);
+    }
+    ImGui::SetNextWindowPos(ImVec2(at.x - 4, at.y), ImGuiCond_Appearing, ImVec2(1, 0));
+    bool open = false;
+    {
+        const MenuPadding padding;
+        open = ImGui::BeginPopup(more_panels_popup);
+    }
+    if (!open) return;
+    const MenuSpacing spacing;
+    for (const SwitcherPage& entry : rest) {
+        ImGui::PushID(static_cast<int>(entry.page));
+        if (icon_menu_entry(entry.icon, i18n::tr(entry.label))) {
+            side_panel_click(app, entry.page, side_panel_selected(app, entry.page));
+            ImGui::CloseCurrentPopup();
+        }
+        ImGui::PopID();
+    }
+    ImGui::EndPopup();
+}
+
+}  // namespace
+
 void side_panel_switcher(settings::App& app, const PanelBadges* badges, float width,
                          float bottom) {
     if (badges == nullptr) return;
     const theme::Color badge = theme::palette().accent;
+    const float step = side_panel_button_side + switcher_gap;
+    const float room = bottom - switcher_top + switcher_gap;
+    const std::size_t slots = room > 0 ? static_cast<std::size_t>(room / step) : 0;
+    const std::span<const SwitcherPage> pages(switcher_pages);
+    // With too few slots the last one holds the button for the pages that did not fit.
+    const std::size_t shown = slots >= pages.size() ? pages.size() : (slots > 0 ? slots - 1 : 0);
+    const float x = std::max((width - side_panel_button_side) / 2, 0.0f);
     float y = switcher_top;
-    for (const SwitcherPage& entry : switcher_pages) {
-        if (y + side_panel_button_side > bottom) break;
-        ImGui::SetCursorPos(ImVec2(std::max((width - side_panel_button_side) / 2, 0.0f), y));
+    for (const SwitcherPage& entry : pages.first(shown)) {
+        ImGui::SetCursorPos(ImVec2(x, y));
         ImGui::PushID(static_cast<int>(entry.page));
         side_panel_button(app, badge, entry.page, entry.icon, entry.label,
                           badge_of(*badges, entry.page));
         ImGui::PopID();
-        y += side_panel_button_side + switcher_gap;
+        y += step;
+    }
+    if (shown < pages.size() && slots > 0) {
+        ImGui::SetCursorPos(ImVec2(x, y));
+        more_panels_button(app, pages.subspan(shown));
     }
 }
 

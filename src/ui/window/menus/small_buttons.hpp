@@ -25,8 +25,8 @@ void side_panel_button(settings::App& app, theme::Color badge, settings::SidePan
                        std::string_view icon, std::string_view english, bool badge_on);
 
 // The side-panel switcher: one side_panel_button per page from the top of the current region,
-// `width` points wide, stopping before a button would reach below `bottom` (the view toolbar's
-// top), so a short window drops the last pages rather than overlapping the toolbar. `badges`
+// `width` points wide, no button reaching below `bottom` (the view toolbar's top). When not all
+// fit, the last slot is a "More panels" button whose menu lists the pages left over. `badges`
 // are the current document's; none: no document, nothing is drawn.
 void side_panel_switcher(settings::App& app, const PanelBadges* badges, float width,
                          float bottom);
