@@ -548,7 +548,11 @@ void run_page_tools(DocumentTab& tab, const PageToolContext& ctx, const DrawnPag
         // pointer the other tools of the page see no presses or clicks.
         const CanvasInput* tools_in = &in;
         CanvasInput pointer_free;
-        if (tool.kind == Kind::EditText && ctx.may_modify) {
+        // An added picture is an image of the page too; it is dragged as the added item it is,
+        // so its record moves with its drawing.
+        if (tool.kind == Kind::EditText && ctx.may_modify &&
+            !added_item_drag_here(tools.text_boxes, drawn, page_added_items(tab, ctx, drawn.page),
+                                  in)) {
             image_frame = run_image_overlay(tab, ctx, drawn, in);
             if (image_frame->took_pointer) {
                 pointer_free = without_pointer_actions(in);

@@ -381,7 +381,19 @@ EditingFrame run_editing_tools(DocumentTab& tab, const PageToolContext& ctx,
         // A multiple selection under way, or a modifier press, belongs to the object selection.
         const bool selecting = tools.objects.drag_mode != ObjectSelection::DragMode::Idle ||
                                (in.primary_pressed && additive_modifier_held(in));
+        std::optional<TextBoxOutcome> item_drag;
         if (!selecting) {
+            const auto items_on = [&tab, &ctx](std::uint64_t page) {
+                return std::span<const PageAddedItem>(page_added_items(tab, ctx, page));
+            };
+            item_drag = added_item_drag(tools.text_boxes,
+                                        {drawn, frame.items, {}, ctx.text_style, items_on}, in);
+        }
+        if (item_drag) {
+            if (item_drag->cursor) cursor = item_drag->cursor;
+            queue(tab, item_drag->edit);
+            frame.pointer_taken |= item_drag->pointer_taken;
+        } else if (!selecting) {
             ParagraphOutcome out = paragraph_tool_on_page(
                 tools.paragraphs, {drawn, frame.paragraphs, ctx.revision}, in);
             if (out.cursor) cursor = out.cursor;

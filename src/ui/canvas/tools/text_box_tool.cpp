@@ -285,11 +285,27 @@ std::optional<char32_t> text_box_undrawable_cached(const TextBoxEdit& box,
     return found;
 }
 
-TextBoxOutcome text_box_tool_on_page(TextBoxToolState& state, const TextBoxPage& page,
-                                     const CanvasInput& in) {
+bool added_item_drag_here(const TextBoxToolState& state, const DrawnPage& drawn,
+                          std::span<const PageAddedItem> items, const CanvasInput& in) {
+    if (state.drag) return state.drag->page == drawn.page;
+    if (!in.drag_started || !in.pointer || !drawn.placement.screen.contains(*in.pointer)) {
+        return false;
+    }
+    const ScreenPoint press = in.press_origin.value_or(*in.pointer);
+    if (state.selected && state.selected->first == drawn.page) {
+        const PageAddedItem* selected = find_item(items, state.selected->second);
+        if (selected != nullptr &&
+            item_corner_at(display_rect_to_screen(drawn, item_rect(selected->item)), press)) {
+            return true;
+        }
+    }
+    return item_under(drawn, items, press) != nullptr;
+}
+
+std::optional<TextBoxOutcome> added_item_drag(TextBoxToolState& state, const TextBoxPage& page,
+                                              const CanvasInput& in) {
     TextBoxOutcome out;
     const DrawnPage& drawn = page.drawn;
-    const ScreenRect& bounds = drawn.placement.screen;
 
     // The end of a move or corner drag on this page.
     if (state.drag && state.drag->page == drawn.page) {
@@ -316,6 +332,34 @@ TextBoxOutcome text_box_tool_on_page(TextBoxToolState& state, const TextBoxPage&
         out.edit = engine::EditOp{with_rect(drawn.page, *item, r)};
         return out;
     }
+    if (!added_item_drag_here(state, drawn, page.items, in)) return std::nullopt;
+    const ScreenPoint press = in.press_origin.value_or(*in.pointer);
+    if (state.selected && state.selected->first == drawn.page) {
+        if (const PageAddedItem* selected = find_item(page.items, state.selected->second)) {
+            const ScreenRect r = display_rect_to_screen(drawn, item_rect(selected->item));
+            if (const auto corner = item_corner_at(r, press)) {
+                state.drag = AddedItemDrag{drawn.page, selected->index, false, corner->first,
+                                           corner->second, press};
+                out.pointer_taken = true;
+                return out;
+            }
+        }
+    }
+    if (const PageAddedItem* pressed = item_under(drawn, page.items, press)) {
+        state.drag = AddedItemDrag{drawn.page, pressed->index, true, 0, 0, press};
+        state.selected = std::pair{static_cast<std::uint64_t>(drawn.page), pressed->index};
+        out.pointer_taken = true;
+        return out;
+    }
+    return std::nullopt;
+}
+
+TextBoxOutcome text_box_tool_on_page(TextBoxToolState& state, const TextBoxPage& page,
+                                     const CanvasInput& in) {
+    if (std::optional<TextBoxOutcome> dragged = added_item_drag(state, page, in)) return *dragged;
+    TextBoxOutcome out;
+    const DrawnPage& drawn = page.drawn;
+    const ScreenRect& bounds = drawn.placement.screen;
     if (!in.pointer || !bounds.contains(*in.pointer)) return out;
     const ScreenPoint at = *in.pointer;
     const PageAddedItem* under = item_under(drawn, page.items, at);
@@ -339,25 +383,7 @@ TextBoxOutcome text_box_tool_on_page(TextBoxToolState& state, const TextBoxPage&
     } else if (!on_paragraph) {
         out.cursor = PointerShape::Text;
     }
-
-    if (in.drag_started) {
-        const ScreenPoint press = in.press_origin.value_or(at);
-        std::optional<std::pair<std::uint8_t, std::uint8_t>> press_corner;
-        if (selected != nullptr) {
-            press_corner =
-                item_corner_at(display_rect_to_screen(drawn, item_rect(selected->item)), press);
-        }
-        if (press_corner) {
-            state.drag = AddedItemDrag{drawn.page, selected->index, false, press_corner->first,
-                                       press_corner->second, press};
-            out.pointer_taken = true;
-        } else if (const PageAddedItem* pressed = item_under(drawn, page.items, press)) {
-            state.drag = AddedItemDrag{drawn.page, pressed->index, true, 0, 0, press};
-            state.selected = std::pair{static_cast<std::uint64_t>(drawn.page), pressed->index};
-            out.pointer_taken = true;
-        }
-        return out;
-    }
+    if (in.drag_started) return out;  // a drag that starts off the items makes nothing
     if (!in.any_click()) return out;
     out.pointer_taken = true;
     // A click inside the open box keeps it open.

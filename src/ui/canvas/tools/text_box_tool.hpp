@@ -103,6 +103,18 @@ struct TextBoxOutcome {
 TextBoxOutcome text_box_tool_on_page(TextBoxToolState& state, const TextBoxPage& page,
                                      const CanvasInput& in);
 
+// Moving an added item, or resizing the selected one by a corner, by dragging it: the part of
+// the Add text tool that the Edit text & images tool shares, so a picture it just placed can be
+// dragged into place. An outcome when the pointer belongs to such a drag this frame (a drag
+// under way, or one that starts on an item), none otherwise.
+std::optional<TextBoxOutcome> added_item_drag(TextBoxToolState& state, const TextBoxPage& page,
+                                              const CanvasInput& in);
+
+// Whether the pointer belongs to such a drag on this page: one under way, or one starting this
+// frame on an item or a corner of the selected one.
+bool added_item_drag_here(const TextBoxToolState& state, const DrawnPage& drawn,
+                          std::span<const PageAddedItem> items, const CanvasInput& in);
+
 // The edit that the open box makes: added, changed or (emptied) deleted; none when nothing
 // changed or a new box stayed blank. `items` are the box's page's items. A new box becomes the
 // selected item, under the number it will have once appended.
