@@ -139,6 +139,12 @@ TEST(InterfaceFontSet, RangesAreTheScriptsBlocksThatTheFaceMaps) {
                                           coverage_blocks(Coverage::Interface));
         ASSERT_FALSE(latin.empty());
         EXPECT_EQ(latin.front(), (CodeRange{0x20, 0x7E}));
+        // Every letter of a value such as "salad πʬ" is baked, phonetic letters included.
+        for (const char32_t c : {U'a', U'é', U'ɐ', U'ʬ', U'ʰ', U'π', U'ж'}) {
+            EXPECT_TRUE(std::ranges::any_of(latin, [c](CodeRange r) {
+                return r.first <= c && c <= r.last;
+            })) << static_cast<std::uint32_t>(c);
+        }
     }
 }
 
