@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
+#include "cos/utf8.hpp"
+#include "engine/document/undrawn_field.hpp"
 #include "i18n/interface_labels.hpp"
 #include "i18n/lookup.hpp"
 #include "ui/commands/command_rules.hpp"
@@ -26,6 +30,21 @@ void show_failure(App& app, const engine::EditOp& op, const engine::ActionName& 
         e = std::string(i18n::tr(commands::move_failure_sentence(e)));
     }
     app.set_status_with("{label} failed: {e}", {{"label", status_label(name)}, {"e", e}});
+}
+
+// A filled value its field's font can't draw is kept, and its appearance shows "?" in the
+// character's place (other viewers are asked to draw the field themselves): the user is told.
+void warn_of_undrawn_value(App& app, const engine::EditOp& op, const engine::OpenDocument& doc) {
+    const auto* fill = std::get_if<engine::EditOp::FillField>(&op.data);
+    if (fill == nullptr || !doc.document) return;
+    const std::optional<char32_t> c = engine::undrawn_field_character(*doc.document, fill->name);
+    if (!c) return;
+    std::string shown;
+    cos::utf8::append(shown, *c);
+    app.set_status_with("The field “{name}” shows “?” for “{c}” ({code}): its font can't draw it",
+                        {{"name", fill->name},
+                         {"c", shown},
+                         {"code", fmt::format("U+{:04X}", static_cast<std::uint32_t>(*c))}});
 }
 
 void apply_selection(settings::DocumentTab& tab, const commands::SelectionAfterEdit& after) {
@@ -69,6 +88,7 @@ bool apply_edit(App& app, engine::EditOp op) {
     // A nested action closed the document: the commit stands, there is no view to refresh.
     if (doc == nullptr) return true;
     clamp_tab_to_document(app, index);
+    warn_of_undrawn_value(app, op, *doc);
     apply_selection(app.tabs[index], commands::selection_after_edit(op, doc->page_count()));
     // A tool is one-shot unless the user asked to keep it.
     if (std::exchange(app.command_state.tool_used, false) &&

@@ -1,0 +1,74 @@
+#!/usr/bin/env python3
+"""A form field filled with characters its font can't draw, driven through the automation socket
+under a private X server.
+
+Run by CTest from the repository root: undrawn_field_e2e.py PROGRAM. Exits 77 (skipped) when
+Xvfb, qpdf, mutool or the shared corpus is missing. Types "salad πʬ" into the text field of a copy
+of forms/field-types.pdf: the status line names the field and the first character its Helvetica
+appearance shows as "?". Saved, qpdf accepts the file, keeps the whole value, and the form asks
+other viewers to draw its fields themselves; mutool renders the page. Saves a screenshot.
+"""
+
+import json
+import os
+import shutil
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from automation_e2e import (answer_unsaved_prompts, active, check, CORPUS, page_to_screen,  # noqa: E402
+                            poll, run_on_xvfb, running_program, save_screenshot, settled_page,
+                            wait_for)
+
+FORM = os.path.join(CORPUS, "forms", "field-types.pdf")
+VALUE = "salad πʬ"
+
+
+def acroform(path):
+    out = subprocess.run(["qpdf", "--json", "--json-key=acroform", path], check=True,
+                         capture_output=True, text=True).stdout
+    return json.loads(out)["acroform"]
+
+
+def run(program, temp, display):
+    form = os.path.join(temp, "form.pdf")
+    shutil.copyfile(FORM, form)
+    os.chmod(form, 0o644)
+    with running_program(program, temp, display) as (app, driver):
+        driver.ok("ui.open", {"path": form})
+        page = poll("the settled form page", lambda: settled_page(driver))["rect"]
+        at = page_to_screen(page, 192, 697.3)
+        driver.ok("ui.click", {"x": at[0], "y": at[1]})
+        driver.ok("ui.type", {"text": VALUE})
+        driver.ok("ui.key", {"key": "Enter"})
+        wait_for(driver, "the filled text field",
+                 lambda a: a["canvas"]["last_edit"] and "text" in a["canvas"]["last_edit"])
+        notice = poll("the warning", lambda: driver.state().get("notice"))
+        check(notice == "The field “text” shows “?” for “π” (U+03C0): its font can't draw it",
+              f"status: {notice!r}")
+        poll("the redrawn form", lambda: settled_page(driver))
+        save_screenshot(driver, program, "e2e_undrawn_field.png")
+
+        driver.ok("ui.command", {"id": "file.save"})
+        poll("the saved document", lambda: not driver.state()["documents"][0]["dirty"])
+        checked = subprocess.run(["qpdf", "--check", form], capture_output=True, text=True)
+        check(checked.returncode == 0, f"qpdf --check: {checked.stdout} {checked.stderr}")
+        saved = acroform(form)
+        value = {f["fullname"]: f["value"] for f in saved["fields"]}.get("text")
+        check(value == "u:" + VALUE, f"saved value: {value!r}")
+        check(saved["needappearances"], "the form does not ask viewers to draw its fields")
+        drawn = subprocess.run(["mutool", "draw", "-q", "-o", os.path.join(temp, "p.png"), form,
+                                "1"], capture_output=True, text=True)
+        check(drawn.returncode == 0, f"mutool draw: {drawn.stderr}")
+
+        reply = driver.ok("ui.quit")
+        code = answer_unsaved_prompts(driver, app) if reply.get("needs_confirmation") else app.wait()
+        check(code == 0, f"the program ended with {code}")
+
+
+def main():
+    return run_on_xvfb("undrawn_field", ("Xvfb", "qpdf", "mutool"), True, run)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
