@@ -38,7 +38,8 @@ def rail_reaches_every_page(driver, program):
             save_screenshot(driver, program, "e2e_small_window_more_panels.png")
         click_widget(driver, entry[0])
         poll(f"the {label} panel", lambda: driver.state().get("right_panel") == label)
-        check(not labelled(driver, label, "menuitem"), f"the menu stayed open after picking {label}")
+        poll(f"the menu closed after picking {label}",
+             lambda: not labelled(driver, label, "menuitem"))
 
 
 def run(program, temp, display):
