@@ -1,0 +1,201 @@
+#include "tolvo/print/spool.hpp"
+
+#include <fmt/format.h>
+
+#include <fstream>
+#include <vector>
+
+#include "tolvo/print/cups_dests.hpp"
+#include "tolvo/print/media.hpp"
+#include "tolvo/print/sheet_fit.hpp"
+
+namespace folionix::tolvo_print {
+
+namespace {
+
+constexpr std::uint32_t kMaxCopies = 999;
+constexpr std::size_t kWriteChunk = 64 * 1024;
+
+// IPP options of one job, freed with it.
+class JobOptions {
+  public:
+    ~JobOptions() { cupsFreeOptions(count_, options_); }
+    void add(const char* name, const std::string& value) {
+        count_ = cupsAddOption(name, value.c_str(), count_, &options_);
+    }
+    int count() const { return count_; }
+    cups_option_t* options() const { return options_; }
+
+  private:
+    int count_ = 0;
+    cups_option_t* options_ = nullptr;
+};
+
+SpoolError server_error() {
+    return SpoolError{cupsLastErrorString()};
+}
+
+std::vector<MediaSize> printer_media(cups_dest_t* dest, cups_dinfo_t* info) {
+    std::vector<MediaSize> sizes;
+    const int count =
+        cupsGetDestMediaCount(CUPS_HTTP_DEFAULT, dest, info, CUPS_MEDIA_FLAGS_DEFAULT);
+    for (int i = 0; i < count; ++i) {
+        cups_size_t size{};
+        if (cupsGetDestMediaByIndex(CUPS_HTTP_DEFAULT, dest, info, i, CUPS_MEDIA_FLAGS_DEFAULT,
+                                    &size))
+            sizes.push_back({size.media, size.width, size.length, size.bottom, size.left,
+                             size.right, size.top});
+    }
+    return sizes;
+}
+
+// The server names a paper without margins "<size>_borderless", a name it does not take back in
+// a request: the size's own name asks for the same paper.
+std::string media_keyword(std::string name) {
+    constexpr std::string_view kBorderless = "_borderless";
+    if (name.ends_with(kBorderless))
+        name.resize(name.size() - kBorderless.size());
+    return name;
+}
+
+const char* sides_value(std::uint8_t duplex) {
+    switch (duplex) {
+        case kDuplexOneSided:
+            return CUPS_SIDES_ONE_SIDED;
+        case kDuplexLongEdge:
+            return CUPS_SIDES_TWO_SIDED_PORTRAIT;
+        case kDuplexShortEdge:
+            return CUPS_SIDES_TWO_SIDED_LANDSCAPE;
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace
+
+SpoolError write_failed(std::string_view reason) {
+    return SpoolError{fmt::format("the print job could not be written: {}", reason)};
+}
+
+Result<void> spool(const PrintJob& job, const std::function<void(Progress)>& send) {
+    const auto total = static_cast<std::uint32_t>(job.ready.pages.size());
+    const CupsDests dests;
+    cups_dest_t* dest = dests.find(job.printer);
+    if (!dest)
+        return std::unexpected(SpoolError{fmt::format(
+            "the printer is not available: {} (reopen Print to refresh the list)", job.printer)});
+    const DestInfo info(cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest));
+    if (!info)
+        return std::unexpected(server_error());
+
+    // The paper: the printer's own entry for the job's size, or with fitting, the printer's
+    // default paper turned the job's way.
+    const std::vector<MediaSize> sizes = printer_media(dest, info.get());
+    std::optional<MediaSize> media = choose_media(sizes, job.paper_width, job.paper_height);
+    double paper_width = job.paper_width;
+    double paper_height = job.paper_height;
+    double margin = 0;
+    if (job.options.fit_to_paper) {
+        cups_size_t fallback{};
+        if (!media && cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, dest, info.get(),
+                                              CUPS_MEDIA_FLAGS_DEFAULT, &fallback))
+            media = MediaSize{fallback.media, fallback.width, fallback.length, fallback.bottom,
+                              fallback.left,  fallback.right, fallback.top};
+        if (!media)
+            return std::unexpected(SpoolError{
+                "the printer's driver did not confirm the paper size; nothing was sent"});
+        if (media->width <= 0 || media->length <= 0)
+            return std::unexpected(SpoolError{
+                "the printer's driver gave a paper without a size (a roll?); nothing was sent"});
+        const double a = media->width * 72.0 / 2540;
+        const double b = media->length * 72.0 / 2540;
+        paper_width = job.landscape ? std::max(a, b) : std::min(a, b);
+        paper_height = job.landscape ? std::min(a, b) : std::max(a, b);
+        margin = imageable_margin(*media);
+    } else if (!media) {
+        return std::unexpected(SpoolError{fmt::format(
+            "{} has no {:.2f} \u00d7 {:.2f} inch paper; choose a paper size it has, or add this "
+            "one in its driver",
+            job.printer, job.paper_width / 72, job.paper_height / 72)});
+    }
+
+    JobOptions options;
+    options.add(CUPS_COPIES,
+                std::to_string(std::clamp<std::uint32_t>(job.options.copies, 1, kMaxCopies)));
+    options.add("multiple-document-handling", job.options.collate
+                                                  ? "separate-documents-collated-copies"
+                                                  : "separate-documents-uncollated-copies");
+    if (const char* sides = sides_value(job.options.duplex))
+        options.add(CUPS_SIDES, sides);
+    options.add(CUPS_PRINT_COLOR_MODE, job.options.monochrome ? CUPS_PRINT_COLOR_MODE_MONOCHROME
+                                                              : CUPS_PRINT_COLOR_MODE_COLOR);
+    options.add("print-scaling", "none");
+    options.add(CUPS_ORIENTATION,
+                job.landscape ? CUPS_ORIENTATION_LANDSCAPE : CUPS_ORIENTATION_PORTRAIT);
+    const std::string paper = media_keyword(media->name);
+    options.add(CUPS_MEDIA, paper);
+    const auto supported = [&](const char* option, const std::string& value) {
+        return cupsCheckDestSupported(CUPS_HTTP_DEFAULT, dest, info.get(), option, value.c_str()) !=
+               0;
+    };
+    if (!supported(CUPS_MEDIA, paper))
+        return std::unexpected(SpoolError{
+            "the printer's driver changed the paper size; nothing was sent (choose a paper size it "
+            "has)"});
+    if (!supported(CUPS_ORIENTATION,
+                   job.landscape ? CUPS_ORIENTATION_LANDSCAPE : CUPS_ORIENTATION_PORTRAIT))
+        return std::unexpected(
+            SpoolError{"the printer's driver changed the orientation; nothing was sent"});
+    if (!supported("print-scaling", "none"))
+        return std::unexpected(
+            SpoolError{"the printer's driver would scale the sheets; nothing was sent"});
+
+    // Sheets of another size or shape than the paper are turned or fitted in an update.
+    auto fits = plan_sheet_fits(job.ready.pages, paper_width, paper_height,
+                                job.options.fit_to_paper, margin);
+    if (!fits)
+        return std::unexpected(fits.error());
+    std::vector<std::uint8_t> fitted;
+    std::span<const std::uint8_t> bytes = job.pdf;
+    if (!fits->empty()) {
+        auto written = write_fitted_pdf(job.ready, *fits);
+        if (!written)
+            return std::unexpected(written.error());
+        fitted = std::move(*written);
+        bytes = fitted;
+    }
+    {
+        std::ofstream out(job.spool_path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (!out)
+            return std::unexpected(write_failed(std::strerror(errno ? errno : EIO)));
+    }
+    send({0, total});
+
+    const std::string document = job.spool_path.filename().string();
+    int job_id = 0;
+    if (cupsCreateDestJob(CUPS_HTTP_DEFAULT, dest, info.get(), &job_id, document.c_str(),
+                          options.count(), options.options()) > IPP_STATUS_OK_EVENTS_COMPLETE)
+        return std::unexpected(server_error());
+    if (cupsStartDestDocument(CUPS_HTTP_DEFAULT, dest, info.get(), job_id, document.c_str(),
+                              CUPS_FORMAT_PDF, 0, nullptr, 1) != HTTP_STATUS_CONTINUE) {
+        const SpoolError error = server_error();
+        cupsCancelDestJob(CUPS_HTTP_DEFAULT, dest, job_id);
+        return std::unexpected(error);
+    }
+    for (std::size_t at = 0; at < bytes.size(); at += kWriteChunk) {
+        const std::size_t length = std::min(kWriteChunk, bytes.size() - at);
+        if (cupsWriteRequestData(CUPS_HTTP_DEFAULT,
+                                 reinterpret_cast<const char*>(bytes.data() + at),
+                                 length) != HTTP_STATUS_CONTINUE)
+            break;  // the server's answer below says why
+    }
+    if (cupsFinishDestDocument(CUPS_HTTP_DEFAULT, dest, info.get()) > IPP_STATUS_OK_EVENTS_COMPLETE)
+        return std::unexpected(server_error());
+    send({total, total});
+    return {};
+}
+
+}  // namespace folionix::tolvo_print

@@ -1,0 +1,159 @@
+#pragma once
+
+// A print server of the test's own: cupsd in a temporary folder, listening on a socket there,
+// with its queues, logs and spool files inside the folder. CUPS_SERVER points this process (and
+// the queue tools it runs) at it; the machine's own print server is never asked.
+
+#include <fmt/format.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+extern char** environ;
+
+namespace folionix::testing {
+
+inline bool have_cupsd() {
+    return std::filesystem::exists("/usr/sbin/cupsd") &&
+           std::filesystem::exists("/usr/sbin/lpadmin");
+}
+
+// A PPD for a queue whose PDF arrives as it was sent (gziptoany copies what is not compressed;
+// with no filter at all the server would drop the job): three papers and a two-sided option.
+inline constexpr const char* kPassThroughPpd = R"ppd(*PPD-Adobe: "4.3"
+*FormatVersion: "4.3"
+*FileVersion: "1.0"
+*LanguageVersion: English
+*LanguageEncoding: ISOLatin1
+*PCFileName: "FILE.PPD"
+*Manufacturer: "Test"
+*Product: "(File)"
+*ModelName: "File"
+*ShortNickName: "File"
+*NickName: "File"
+*PSVersion: "(3010.000) 0"
+*ColorDevice: True
+*DefaultColorSpace: RGB
+*cupsFilter2: "application/pdf application/pdf 0 gziptoany"
+*OpenUI *PageSize/Media Size: PickOne
+*DefaultPageSize: Letter
+*PageSize Letter/US Letter: "<</PageSize[612 792]>>setpagedevice"
+*PageSize A4/A4: "<</PageSize[595 842]>>setpagedevice"
+*PageSize A3/A3: "<</PageSize[842 1191]>>setpagedevice"
+*CloseUI: *PageSize
+*OpenUI *PageRegion: PickOne
+*DefaultPageRegion: Letter
+*PageRegion Letter/US Letter: "<</PageSize[612 792]>>setpagedevice"
+*PageRegion A4/A4: "<</PageSize[595 842]>>setpagedevice"
+*PageRegion A3/A3: "<</PageSize[842 1191]>>setpagedevice"
+*CloseUI: *PageRegion
+*DefaultImageableArea: Letter
+*ImageableArea Letter: "0 0 612 792"
+*ImageableArea A4: "0 0 595 842"
+*ImageableArea A3: "0 0 842 1191"
+*DefaultPaperDimension: Letter
+*PaperDimension Letter: "612 792"
+*PaperDimension A4: "595 842"
+*PaperDimension A3: "842 1191"
+*OpenUI *Duplex/2-Sided Printing: PickOne
+*DefaultDuplex: None
+*Duplex None/Off: ""
+*Duplex DuplexNoTumble/Long Edge: ""
+*Duplex DuplexTumble/Short Edge: ""
+*CloseUI: *Duplex
+)ppd";
+
+class PrivateCups {
+  public:
+    // Starts the server; `ok()` tells whether it came up.
+    PrivateCups() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "folionix-cups-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            return;
+        dir_ = pattern;
+        for (const char* sub : {"spool", "cache", "state", "logs", "out", "ppd"})
+            std::filesystem::create_directories(dir_ / sub);
+        std::filesystem::permissions(dir_ / "out", std::filesystem::perms::all);
+        std::filesystem::permissions(
+            dir_, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                      std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                      std::filesystem::perms::others_exec);
+        const std::string d = dir_.string();
+        std::ofstream(dir_ / "cups-files.conf") << fmt::format(
+            "ServerRoot {0}\nRequestRoot {0}/spool\nTempDir {0}/spool\n"
+            "CacheDir {0}/cache\nStateDir {0}/state\nAccessLog {0}/logs/access_log\n"
+            "ErrorLog {0}/logs/error_log\nPageLog {0}/logs/page_log\n"
+            "FileDevice Yes\nSystemGroup root\n",
+            d);
+        std::ofstream(dir_ / "cupsd.conf") << fmt::format(
+            "Listen {}/cups.sock\nBrowsing No\nWebInterface No\nLogLevel warn\n"
+            "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+            "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n"
+            "</Policy>\n",
+            d);
+        std::ofstream(dir_ / "ppd" / "file.ppd") << kPassThroughPpd;
+        const std::string conf = (dir_ / "cupsd.conf").string();
+        const std::string files = (dir_ / "cups-files.conf").string();
+        std::string program = "/usr/sbin/cupsd";
+        std::string f = "-f", c = "-c", s = "-s";
+        char* argv[] = {program.data(), f.data(),
+                        c.data(),       const_cast<char*>(conf.c_str()),
+                        s.data(),       const_cast<char*>(files.c_str()),
+                        nullptr};
+        if (posix_spawn(&pid_, program.c_str(), nullptr, nullptr, argv, environ) != 0) {
+            pid_ = 0;
+            return;
+        }
+        ::setenv("CUPS_SERVER", socket().c_str(), 1);
+        for (int i = 0; i < 100 && !std::filesystem::exists(socket()); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ~PrivateCups() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        std::error_code ignored;
+        if (!dir_.empty())
+            std::filesystem::remove_all(dir_, ignored);
+    }
+    PrivateCups(const PrivateCups&) = delete;
+    PrivateCups& operator=(const PrivateCups&) = delete;
+
+    bool ok() const { return pid_ > 0 && std::filesystem::exists(socket()); }
+    std::string socket() const { return (dir_ / "cups.sock").string(); }
+    const std::filesystem::path& dir() const { return dir_; }
+    std::filesystem::path file_queue_output() const { return dir_ / "out" / "job.pdf"; }
+
+    // A shell command run against this server, its exit status.
+    int run(const std::string& command) const {
+        return std::system(
+            fmt::format("CUPS_SERVER='{}' {} >/dev/null 2>&1", socket(), command).c_str());
+    }
+    // The queues of the tests: "Duplex" and "Plain" on the sample driver (with and without its
+    // two-sided unit), "File" writing what it receives into out/job.pdf.
+    bool add_standard_queues() const {
+        return run("lpadmin -p Duplex -E -v file:///dev/null -m drv:///sample.drv/generic.ppd "
+                   "-o Option1=True") == 0 &&
+               run("lpadmin -p Plain -E -v file:///dev/null -m drv:///sample.drv/generic.ppd") ==
+                   0 &&
+               run(fmt::format("lpadmin -p File -E -v 'file://{}' -P '{}'",
+                               file_queue_output().string(),
+                               (dir_ / "ppd" / "file.ppd").string())) == 0;
+    }
+
+  private:
+    std::filesystem::path dir_;
+    pid_t pid_ = 0;
+};
+
+}  // namespace folionix::testing

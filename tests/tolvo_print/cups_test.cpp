@@ -1,0 +1,154 @@
+#include <cups/cups.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "cos/credentials.hpp"
+#include "print/impose.hpp"
+#include "print/print_document.hpp"
+#include "support/command_output.hpp"
+#include "support/corpus.hpp"
+#include "support/private_cups.hpp"
+#include "tolvo/print/printers.hpp"
+#include "tolvo/print/run_print_job.hpp"
+
+namespace folionix::tolvo_print {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes two_up_of_pages_two_to_five(print::PaperDimensions paper = {612, 792}) {
+    const Bytes source =
+        testing::read_file_bytes(testing::kCorpus / "structure/page-labels-and-outlines.pdf");
+    auto doc = cos::Document::open(cos::make_buffer(source), cos::Credentials{});
+    EXPECT_TRUE(doc);
+    print::Layout layout;
+    layout.mode = print::MultipleMode{1, 2, 2};
+    layout.pages = {1, 2, 3, 4};
+    layout.paper = paper;
+    auto ready = print::impose(*doc, layout);
+    EXPECT_TRUE(ready);
+    return ready ? *ready : Bytes{};
+}
+
+// One attribute of every job the server holds, as text, through a Get-Jobs request.
+std::vector<std::string> job_attribute(const char* name) {
+    ipp_t* request = ippNewRequest(IPP_OP_GET_JOBS);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                 "ipp://localhost/");
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                 cupsUser());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "all");
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                 name);
+    ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    std::vector<std::string> values;
+    for (ipp_attribute_t* a = ippFindAttribute(response, name, IPP_TAG_ZERO); a;
+         a = ippFindNextAttribute(response, name, IPP_TAG_ZERO)) {
+        char text[256];
+        ippAttributeString(a, text, sizeof text);
+        values.emplace_back(text);
+    }
+    ippDelete(response);
+    return values;
+}
+
+bool wait_for(const std::filesystem::path& file) {
+    for (int i = 0; i < 200; ++i) {
+        std::error_code ignored;
+        if (std::filesystem::file_size(file, ignored) > 0 && !ignored)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+TEST(PrintingThroughCups, ListsSpoolsAndRefuses) {
+    FOLIONIX_REQUIRE_CORPUS();
+    if (!testing::have_cupsd())
+        GTEST_SKIP() << "cupsd is not installed";
+    const testing::PrivateCups server;
+    ASSERT_TRUE(server.ok());
+    ASSERT_TRUE(server.add_standard_queues());
+
+    // The list agrees with lpstat: three queues, no default yet, two-sided only where the
+    // sample driver has its duplexer.
+    const auto listed = list_printers();
+    std::vector<std::string> names;
+    for (const PrinterInfo& p : listed)
+        names.push_back(p.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Duplex", "File", "Plain"}));
+    const std::string lpstat =
+        testing::command_output(fmt::format("CUPS_SERVER='{}' lpstat -p -d 2>&1", server.socket()));
+    for (const std::string& name : names)
+        EXPECT_NE(lpstat.find("printer " + name + " "), std::string::npos) << lpstat;
+    EXPECT_NE(lpstat.find("no system default destination"), std::string::npos);
+    ASSERT_EQ(listed.size(), 3u);
+    EXPECT_EQ(listed[0].two_sided, TwoSided::Yes);
+    EXPECT_EQ(listed[2].two_sided, TwoSided::No);
+    EXPECT_FALSE(listed[0].is_default || listed[1].is_default || listed[2].is_default);
+
+    const Bytes ready = two_up_of_pages_two_to_five();
+    PrintOptions options;
+    options.title = "page-labels-and-outlines.pdf";
+    auto no_default = run_print_job(ready, options, {});
+    ASSERT_FALSE(no_default);
+    EXPECT_EQ(no_default.error().text, "there is no default printer; choose a printer");
+
+    ASSERT_EQ(server.run("lpadmin -d File"), 0);
+    const auto with_default = list_printers();
+    EXPECT_TRUE(with_default[1].is_default);
+    EXPECT_NE(testing::command_output(fmt::format("CUPS_SERVER='{}' lpstat -d", server.socket()))
+                  .find("File"),
+              std::string::npos);
+
+    // Pages 2-5 two-up on Letter: two landscape sheets reach the queue's file unchanged.
+    options.copies = 2;
+    options.duplex = kDuplexLongEdge;
+    std::vector<Progress> reports;
+    auto sent = print::print_document(ready, options, [&](Progress p) { reports.push_back(p); });
+    ASSERT_TRUE(sent) << sent.error().to_string();
+    EXPECT_EQ(*sent, "spooled 2 sheet(s)");
+    EXPECT_EQ(reports, (std::vector<Progress>{{0, 2}, {2, 2}}));
+    ASSERT_TRUE(wait_for(server.file_queue_output()));
+    const Bytes printed = testing::read_file_bytes(server.file_queue_output());
+    ASSERT_GE(printed.size(), 5u);
+    EXPECT_EQ(std::string(printed.begin(), printed.begin() + 5), "%PDF-");
+    const std::string out = "'" + server.file_queue_output().string() + "'";
+    EXPECT_NE(testing::command_output("pdfinfo " + out).find("Pages:           2"),
+              std::string::npos);
+    EXPECT_NE(testing::command_output("pdfinfo " + out).find("792 x 612 pts"), std::string::npos);
+    const auto half = [&](int sheet, int x) {
+        std::string text = testing::command_output(fmt::format(
+            "pdftotext -f {0} -l {0} -x {1} -y 0 -W 396 -H 612 {2} - 2>/dev/null", sheet, x, out));
+        std::erase_if(text, [](char c) { return c == '\n' || c == '\f'; });
+        return text;
+    };
+    EXPECT_EQ(half(1, 0), "Potato 1");
+    EXPECT_EQ(half(1, 396), "Potato 2");
+    EXPECT_EQ(half(2, 0), "Potato 3");
+    EXPECT_EQ(half(2, 396), "Potato 4");
+    EXPECT_EQ(job_attribute("copies"), std::vector<std::string>{"2"});
+    EXPECT_EQ(job_attribute("sides"), std::vector<std::string>{"two-sided-long-edge"});
+    EXPECT_EQ(job_attribute("media"), std::vector<std::string>{"na_letter_8.5x11in"});
+    EXPECT_EQ(job_attribute("job-name"), std::vector<std::string>{"page-labels-and-outlines.pdf"});
+
+    // A paper the queue lacks is refused before any job exists.
+    auto a5 = run_print_job(two_up_of_pages_two_to_five({419.53, 595.28}), options, {});
+    ASSERT_FALSE(a5);
+    EXPECT_EQ(
+        a5.error().text,
+        "File has no 8.27 \u00d7 5.83 inch paper; choose a paper size it has, or add this one "
+        "in its driver");
+    EXPECT_EQ(job_attribute("copies").size(), 1u);
+
+    // A queue removed after the dialog listed it.
+    ASSERT_EQ(server.run("lpadmin -x Plain"), 0);
+    options.printer = "Plain";
+    EXPECT_EQ(run_print_job(ready, options, {}).error().text,
+              "the printer is not available: Plain (reopen Print to refresh the list)");
+}
+
+}  // namespace
+}  // namespace folionix::tolvo_print
