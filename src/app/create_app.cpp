@@ -8,6 +8,7 @@
 #include "settings/recovery_session.hpp"
 #include "settings/recovery_store.hpp"
 #include "settings/settings_json.hpp"
+#include "ui/print/print_job.hpp"
 #include "ui/window/commands/new_documents.hpp"
 #include "ui/window/commands/script_runner.hpp"
 #include "ui/window/native/file_pickers.hpp"
@@ -71,6 +72,7 @@ std::unique_ptr<ui::App> build_app(const LaunchArgs& args,
         return motion::probe_animations(state);
     };
     app->update_service = update_service_stub;
+    app->printing.printer_list = ui::print_ui::system_printers;
     app->run_script = ui::js::document_script_runner(app->engine);
     app->control_path = args.control;
     app->dialogs.picker = jobs::file_picker_from_environment();

@@ -2,9 +2,9 @@
 
 namespace folionix::ui::print_ui {
 
-void print_progress(jobs::Sender<PrintSheetProgress>& channel, const jobs::RepaintHandle& repaint,
-                    std::uint64_t done, std::uint64_t total) {
-    channel.send({done, total});
+void print_progress(jobs::Sender<PrintJobEvent>& channel, const jobs::RepaintHandle& repaint,
+                    std::uint64_t sheet, std::uint64_t sheets) {
+    channel.send(PrintJobEvent::progress(sheet, sheets));
     jobs::request_repaint(repaint);
 }
 

@@ -6,23 +6,10 @@
 #include <vector>
 
 #include "jobs/channel.hpp"
+#include "jobs/repaint.hpp"
+#include "ui/print/print_job.hpp"
 
 namespace folionix::ui {
-
-struct Printer {
-    std::string name;
-    bool is_default = false;
-};
-
-// One outcome of a print job: a status text, or "sent" with the printer and an optional message.
-struct PrintOutcome {
-    bool sent = false;
-    std::string text;  // status text, or the printer's name when sent
-    std::optional<std::string> message;
-};
-
-// A running print job, polled every frame: appends its outcomes, false once it has finished.
-using PrintJob = std::function<bool(std::vector<PrintOutcome>&)>;
 
 namespace printing {
 
@@ -33,10 +20,14 @@ struct State {
     std::string printer;
     bool printer_chosen = false;
     bool printers_loading = false;
-    std::vector<PrintJob> print_jobs;
+    std::vector<print_ui::PrintJob> print_jobs;  // in start order
     // Lists the system's printers (off the interface thread); installed by the program.
     std::function<std::vector<Printer>()> printer_list;
 };
+
+// Starts listing the printers on a thread of its own when a list provider is installed and no
+// listing runs yet; the frame takes the list when it arrives.
+void start_printer_list(State& state, const jobs::RepaintHandle& repaint);
 
 }  // namespace printing
 }  // namespace folionix::ui

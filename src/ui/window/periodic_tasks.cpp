@@ -67,16 +67,17 @@ void poll_printing(App& app) {
             app.printing.printers_loading = false;
         }
     }
-    std::vector<PrintOutcome> outcomes;
-    std::erase_if(app.printing.print_jobs, [&](PrintJob& job) { return !job || !job(outcomes); });
-    for (const PrintOutcome& outcome : outcomes) {
+    std::vector<print_ui::PrintOutcome> outcomes;
+    std::erase_if(app.printing.print_jobs,
+                  [&](print_ui::PrintJob& job) { return !print_ui::poll_print_job(job, outcomes); });
+    for (const print_ui::PrintOutcome& outcome : outcomes) {
         if (!outcome.sent) {
             app.set_status(outcome.text);
-        } else if (outcome.message) {
+        } else if (!outcome.text.empty()) {
             app.set_status_with("Sent to {printer}: {msg}",
-                                {{"printer", outcome.text}, {"msg", *outcome.message}});
+                                {{"printer", outcome.printer}, {"msg", outcome.text}});
         } else {
-            app.set_status_with("Sent to {printer}", {{"printer", outcome.text}});
+            app.set_status_with("Sent to {printer}", {{"printer", outcome.printer}});
         }
     }
 }

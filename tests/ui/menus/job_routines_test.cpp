@@ -4,7 +4,12 @@
 #include <atomic>
 #include <thread>
 
+#include <filesystem>
+#include <fstream>
+
+#include "support/temp_path.hpp"
 #include "ui/jobs/print_progress.hpp"
+#include "ui/print/print_job.hpp"
 
 namespace folionix::ui {
 namespace {
@@ -16,7 +21,7 @@ struct CountedRepaints : jobs::RepaintTarget {
 
 TEST(PrintProgress, PostsEachSheetAndAsksForAFrameEvenWhenNobodyListens) {
     auto repaint = std::make_shared<CountedRepaints>();
-    auto [sender, receiver] = jobs::make_channel<print_ui::PrintSheetProgress>();
+    auto [sender, receiver] = jobs::make_channel<print_ui::PrintJobEvent>();
     std::thread([&sender, &repaint] {
         for (std::uint64_t sheet = 1; sheet <= 3; ++sheet) {
             print_ui::print_progress(sender, repaint, sheet, 3);
@@ -25,7 +30,7 @@ TEST(PrintProgress, PostsEachSheetAndAsksForAFrameEvenWhenNobodyListens) {
     for (std::uint64_t sheet = 1; sheet <= 3; ++sheet) {
         auto got = receiver.try_recv();
         ASSERT_TRUE(got);
-        EXPECT_EQ(*got, (print_ui::PrintSheetProgress{sheet, 3}));
+        EXPECT_EQ(*got, print_ui::PrintJobEvent::progress(sheet, 3));
     }
     EXPECT_EQ(repaint->asked, 3);
 
@@ -35,6 +40,51 @@ TEST(PrintProgress, PostsEachSheetAndAsksForAFrameEvenWhenNobodyListens) {
     print_ui::print_progress(sender, repaint, 4, 4);
     print_ui::print_progress(sender, nullptr, 4, 4);
     EXPECT_EQ(repaint->asked, 4);
+}
+
+TEST(PrintJobWorker, PostsProgressThenTheEnd) {
+    auto repaint = std::make_shared<CountedRepaints>();
+    const auto run = [&](std::expected<std::string, std::string> result) {
+        auto [sender, receiver] = jobs::make_channel<print_ui::PrintJobEvent>();
+        const print_ui::PrintOperation print =
+            [&](const std::vector<std::uint8_t>& bytes, const tolvo_print::PrintOptions& options,
+                const tolvo_print::ProgressCallback& progress) {
+                EXPECT_EQ(bytes.size(), 3u);
+                EXPECT_EQ(options.title, "Report");
+                progress({0, 2});
+                progress({2, 2});
+                return result;
+            };
+        tolvo_print::PrintOptions options;
+        options.title = "Report";
+        std::thread(print_ui::print_job_worker, std::move(sender), print,
+                    std::vector<std::uint8_t>{1, 2, 3}, options, repaint)
+            .join();
+        print_ui::PrintJob job{std::nullopt, std::move(receiver), "Office"};
+        std::vector<print_ui::PrintOutcome> outcomes;
+        EXPECT_FALSE(print_ui::poll_print_job(job, outcomes));
+        EXPECT_EQ(job.progress, (std::pair<std::uint64_t, std::uint64_t>{2, 2}))
+            << "the last progress of the frame stays";
+        EXPECT_EQ(outcomes.size(), 1u);
+        return outcomes.empty() ? print_ui::PrintOutcome{} : outcomes[0];
+    };
+    EXPECT_EQ(run("spooled 2 sheet(s)"), (print_ui::PrintOutcome{"Office", true, "spooled 2 sheet(s)"}));
+    EXPECT_EQ(run(std::unexpected(std::string("there are no pages to print"))),
+              (print_ui::PrintOutcome{"Office", false, "there are no pages to print"}));
+    EXPECT_EQ(repaint->asked, 6) << "each progress and each end asks for a frame";
+}
+
+TEST(PrintReadyPdf, SavesOrSaysWhyNot) {
+    const auto path = testing::unique_temp_path("print-ready-save.pdf");
+    const std::vector<std::uint8_t> bytes = {'%', 'P', 'D', 'F', '-'};
+    const auto [saved, status] = print_ui::save_print_ready_pdf(bytes, path.string());
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(status, "Saved the print-ready PDF to " + path.string());
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+    const auto [refused, why] = print_ui::save_print_ready_pdf(bytes, path.string());
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(why, "Could not save: the file is read-only; save a copy with Save As");
+    std::filesystem::remove(path);
 }
 
 }  // namespace

@@ -104,16 +104,26 @@ TEST(JobProgress, PrinterListPicksTheDefaultUnlessTheUserChose) {
 
 TEST(JobProgress, TwoPrintJobsFinishingTogetherShowTheLaterOutcome) {
     App app;
-    app.printing.print_jobs.push_back([](std::vector<PrintOutcome>& out) {
-        out.push_back({true, "Office", std::nullopt});
-        return false;
-    });
-    app.printing.print_jobs.push_back([](std::vector<PrintOutcome>& out) {
-        out.push_back({true, "Lab", std::string("2 copies")});
-        return false;
-    });
+    std::vector<jobs::Sender<print_ui::PrintJobEvent>> workers;
+    for (const char* printer : {"Office", "Lab", "Hall"}) {
+        auto [tx, rx] = jobs::make_channel<print_ui::PrintJobEvent>();
+        app.printing.print_jobs.push_back({std::nullopt, std::move(rx), printer});
+        workers.push_back(std::move(tx));
+    }
+    workers[0].send(print_ui::PrintJobEvent::progress(0, 2));
+    workers[0].send(print_ui::PrintJobEvent::done(""));
+    workers[1].send(print_ui::PrintJobEvent::progress(0, 3));
+    workers[1].send(print_ui::PrintJobEvent::progress(3, 3));
+    workers[1].send(print_ui::PrintJobEvent::done("spooled 3 sheet(s)"));
+    workers[2].send(print_ui::PrintJobEvent::progress(0, 4));
     step(app, 1);
-    EXPECT_EQ(app.status_text, "Sent to Lab: 2 copies");
+    EXPECT_EQ(app.status_text, "Sent to Lab: spooled 3 sheet(s)");
+    ASSERT_EQ(app.printing.print_jobs.size(), 1u);
+    EXPECT_EQ(app.printing.print_jobs[0].printer, "Hall");
+
+    { auto gone = std::move(workers[2]); }
+    step(app, 1);
+    EXPECT_EQ(app.status_text, "the print job stopped unexpectedly");
     EXPECT_TRUE(app.printing.print_jobs.empty());
 }
 

@@ -1,0 +1,103 @@
+#include "ui/print/print_job.hpp"
+
+#include "i18n/lookup.hpp"
+#include "i18n/placeholders.hpp"
+#include "platform/atomic_writer.hpp"
+#include "print/print_document.hpp"
+#include "tolvo/print/printers.hpp"
+#include "ui/jobs/print_progress.hpp"
+#include "ui/print/print_state.hpp"
+
+#include <system_error>
+#include <thread>
+
+namespace folionix::ui::print_ui {
+
+PrintOperation print_document_operation() {
+    return [](const std::vector<std::uint8_t>& bytes, const tolvo_print::PrintOptions& options,
+              const tolvo_print::ProgressCallback& progress)
+               -> std::expected<std::string, std::string> {
+        auto sent = print::print_document(bytes, options, progress);
+        if (!sent)
+            return std::unexpected(sent.error().to_string());
+        return std::move(*sent);
+    };
+}
+
+void print_job_worker(jobs::Sender<PrintJobEvent> events, const PrintOperation& print,
+                      std::vector<std::uint8_t> bytes, tolvo_print::PrintOptions options,
+                      jobs::RepaintHandle repaint) {
+    auto result = print(bytes, options, [&](tolvo_print::Progress progress) {
+        print_progress(events, repaint, progress.done, progress.total);
+    });
+    events.send(result ? PrintJobEvent::done(std::move(*result))
+                       : PrintJobEvent::failed(std::move(result.error())));
+    jobs::request_repaint(repaint);
+}
+
+bool poll_print_job(PrintJob& job, std::vector<PrintOutcome>& outcomes) {
+    while (true) {
+        auto got = job.events.try_recv();
+        if (!got) {
+            if (got.error() == jobs::RecvError::Empty)
+                return true;
+            outcomes.push_back({job.printer, false, "the print job stopped unexpectedly"});
+            return false;
+        }
+        switch (got->kind) {
+            case PrintJobEvent::Kind::Progress:
+                job.progress = std::pair{got->sheet, got->sheets};
+                continue;
+            case PrintJobEvent::Kind::Done:
+                outcomes.push_back({job.printer, true, std::move(got->text)});
+                return false;
+            case PrintJobEvent::Kind::Failed:
+                outcomes.push_back({job.printer, false, std::move(got->text)});
+                return false;
+        }
+    }
+}
+
+void printer_list_worker(const std::function<std::vector<Printer>()>& provider,
+                         jobs::Sender<std::vector<Printer>> list, jobs::RepaintHandle repaint) {
+    list.send(provider ? provider() : std::vector<Printer>{});
+    jobs::request_repaint(repaint);
+}
+
+std::vector<Printer> system_printers() {
+    std::vector<Printer> printers;
+    for (const tolvo_print::PrinterInfo& info : tolvo_print::list_printers())
+        printers.push_back({info.name, info.is_default});
+    return printers;
+}
+
+std::pair<bool, std::string> save_print_ready_pdf(const std::vector<std::uint8_t>& bytes,
+                                                  const std::string& path) {
+    auto written = platform::write_file_atomic(path, bytes);
+    if (!written) {
+        const std::string error = written.error().to_string();
+        return {false, i18n::fill_placeholders(i18n::tr("Could not save: {e}"), {{"e", error}})};
+    }
+    return {true, i18n::fill_placeholders(i18n::tr("Saved the print-ready PDF to {path}"),
+                                          {{"path", path}})};
+}
+
+}  // namespace folionix::ui::print_ui
+
+namespace folionix::ui::printing {
+
+void start_printer_list(State& state, const jobs::RepaintHandle& repaint) {
+    if (!state.printer_list || state.printer_list_rx)
+        return;
+    auto [sender, receiver] = jobs::make_channel<std::vector<Printer>>();
+    try {
+        std::thread(print_ui::printer_list_worker, state.printer_list, std::move(sender), repaint)
+            .detach();
+    } catch (const std::system_error&) {
+        return;  // the dialog lists no printers rather than keep a listing nobody runs
+    }
+    state.printer_list_rx = std::move(receiver);
+    state.printers_loading = true;
+}
+
+}  // namespace folionix::ui::printing
