@@ -33,6 +33,8 @@ std::optional<fs::path> xdg_or_home(const char* variable, const fs::path& below_
 
 }  // namespace
 
+std::optional<fs::path> home_folder() { return absolute_variable("HOME"); }
+
 std::optional<fs::path> config_home() { return xdg_or_home("XDG_CONFIG_HOME", ".config"); }
 
 std::optional<fs::path> state_home() { return xdg_or_home("XDG_STATE_HOME", ".local/state"); }

@@ -5,6 +5,9 @@
 
 namespace folionix::platform {
 
+// The user's home folder: $HOME when it is an absolute path.
+std::optional<std::filesystem::path> home_folder();
+
 // The user's configuration folder: $XDG_CONFIG_HOME when it is an absolute path, else
 // $HOME/.config; none without either.
 std::optional<std::filesystem::path> config_home();

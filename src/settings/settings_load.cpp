@@ -369,6 +369,10 @@ void apply_settings_json(App& app, std::string_view text_in) {
     apply_signature(s, root);
     if (auto g = sign_graphic_from_value(get(root, "sign_graphic"))) s.sign_graphic = *g;
     apply_digital_ids(s, get(root, "digital_ids"));
+    if (const Json& v = get(root, "certificate_database"); v.is_string()) {
+        const auto& folder = v.get_ref<const std::string&>();
+        s.certificate_database = folder.empty() ? std::nullopt : std::optional(folder);
+    }
     s.custom_stamps = custom_stamps_from_list(get(root, "custom_stamps"));
     const Json& actions = get(root, "actions");
     s.actions = actions.is_array() ? actions::read_actions(actions) : std::vector<CustomAction>{};

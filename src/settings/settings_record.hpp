@@ -103,6 +103,7 @@ struct Settings {
     std::optional<SavedSignature> initials;
     SignGraphic sign_graphic;
     std::vector<DigitalIdEntry> digital_ids;
+    std::optional<std::string> certificate_database;  // NSS database folder; none: ~/.pki/nssdb
     std::vector<std::string> trusted;  // PEM texts, one certificate each
     std::vector<CustomStamp> custom_stamps;
     bool scripts_disabled = false;

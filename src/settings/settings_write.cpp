@@ -184,6 +184,8 @@ std::string settings_json(const App& app) {
     out["initials"] = s.initials ? saved_signature_to_value(*s.initials) : Json(nullptr);
     out["sign_graphic"] = sign_graphic_to_value(s.sign_graphic);
     out["digital_ids"] = digital_ids_to_value(s.digital_ids);
+    out["certificate_database"] =
+        s.certificate_database ? Json(*s.certificate_database) : Json(nullptr);
     out["trusted"] = strings_to_value(s.trusted);
     Json stamps = Json::array();
     for (const auto& st : s.custom_stamps) stamps.push_back(custom_stamp_to_value(st));

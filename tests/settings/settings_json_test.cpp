@@ -44,7 +44,7 @@ TEST(SettingsWrite, AllMembersSortedCompactAndNullsWritten) {
     App app = new_app();
     const std::string text = settings_json(app);
     EXPECT_EQ(member_keys(text),
-              "actions,animation_effects,author,combine_columns,combine_view,combine_zoom,"
+              "actions,animation_effects,author,certificate_database,combine_columns,combine_view,combine_zoom,"
               "comment_styles,comments_panel_closed,custom_stamps,date_format,date_language,"
               "default_layout,default_mode,default_zoom,digital_ids,docking,docking_left_open,"
               "docking_right,fill_text_size,flatten_fill_sign,hide_empty_highlight_hover,"
@@ -60,6 +60,7 @@ TEST(SettingsWrite, AllMembersSortedCompactAndNullsWritten) {
     EXPECT_EQ(v["date_format"], "m/d/yyyy");
     EXPECT_TRUE(v["date_language"].is_null());
     EXPECT_TRUE(v["ui_scale"].is_null());
+    EXPECT_TRUE(v["certificate_database"].is_null());
     EXPECT_EQ(to_compact_text(v["combine_columns"]),
               R"({"order":["name","pages","size","modified","warnings"],"widths":null})");
     EXPECT_EQ(to_compact_text(v["reading_colors"]), R"({"params":null})");
@@ -121,6 +122,7 @@ TEST(SettingsWrite, WrittenRecordReadsBackUnchanged) {
     s.scripts_disabled = true;
     s.redact_prefs.use_overlay = true;
     s.trusted = {"-----BEGIN CERTIFICATE-----\nAAAA\n-----END CERTIFICATE-----"};
+    s.certificate_database = "sql:/tmp/nssdb";
     App back = loaded(settings_json(app));
     EXPECT_EQ(settings_json(back), settings_json(app));
     EXPECT_EQ(back.redact_working.to_value(), s.redact_prefs.to_value());

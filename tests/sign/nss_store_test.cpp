@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
+#include <map>
+#include <tuple>
 
 #include "crypt/hex.hpp"
 #include "sign/cms/builder.hpp"
 #include "sign/pkcs12/digital_id.hpp"
+#include "sign/store/identities.hpp"
 #include "sign/store/nss_database.hpp"
 #include "sign/store/signature_form.hpp"
 #include "sign_test_support.hpp"
@@ -78,18 +83,18 @@ class NssDatabase : public ::testing::Test {
                               (test::kPki / "testing-ca" / "interm" / "signer1.pfx").string() +
                               " -d " + location_ + " -W ''"));
         { std::ofstream(folder_.file("noise")) << "some noise for the key generator, long enough"; }
-        const std::vector<std::pair<std::string, std::string>> made = {
-            {"P256 Key", "-k ec -q nistp256"},
-            {"P384 Key", "-k ec -q secp384r1"},
-            {"P521 Key", "-k ec -q secp521r1"},
+        const std::vector<std::tuple<std::string, std::string, std::string>> made = {
+            {"P256 Key", "-k ec -q nistp256", "digitalSignature,nonRepudiation"},
+            {"P384 Key", "-k ec -q secp384r1", "digitalSignature,nonRepudiation"},
+            {"P521 Key", "-k ec -q secp521r1", "digitalSignature,nonRepudiation"},
+            {"Encrypt Key", "-k rsa -g 2048", "keyEncipherment"},
         };
         for (std::size_t i = 0; i < made.size(); ++i) {
-            const auto& [name, key] = made[i];
+            const auto& [name, key, usage] = made[i];
             ASSERT_TRUE(test::run("certutil -S -s 'CN=" + name + "' -n '" + name +
                                   "' -x -t u,u,u " + key + " -Z SHA256 -m " +
-                                  std::to_string(100 + i) +
-                                  " --keyUsage digitalSignature,nonRepudiation -d " + location_ +
-                                  " -z " + folder_.file("noise")));
+                                  std::to_string(100 + i) + " --keyUsage " + usage + " -d " +
+                                  location_ + " -z " + folder_.file("noise")));
         }
     }
 
@@ -100,7 +105,7 @@ class NssDatabase : public ::testing::Test {
 TEST_F(NssDatabase, KeysSignDigestsAndCmsSignatures) {
     const auto database = store::Database::open(location_);
     ASSERT_TRUE(database) << database.error().to_string();
-    const std::vector<store::StoreIdentity> identities = (*database)->identities().value();
+    const std::vector<store::StoreIdentity> identities = (*database)->scan().usable;
     const DigitalId imported =
         pkcs12::load_digital_id(
             test::read_bytes(test::kPki / "testing-ca" / "interm" / "signer1.pfx"), "")
@@ -122,7 +127,6 @@ TEST_F(NssDatabase, KeysSignDigestsAndCmsSignatures) {
     ASSERT_NE(signer, nullptr);
     ASSERT_NE(named("P256 Key"), nullptr);
     ASSERT_NE(named("P384 Key"), nullptr);
-    ASSERT_NE(named("P521 Key"), nullptr);
 
     const std::string message = "the signed byte ranges of a document";
     std::ofstream(folder_.file("message")) << message;
@@ -157,10 +161,155 @@ TEST_F(NssDatabase, KeysSignDigestsAndCmsSignatures) {
             " -partial_chain -purpose any -out /dev/null 2>&1");
         EXPECT_EQ(cms_verified, "CMS Verification successful\n");
     }
-    // The P-521 key is asked to sign; its answer is then refused.
-    EXPECT_EQ(
-        named("P521 Key")->key.sign(DigestAlgorithm::Sha256, as_bytes(message)).error().to_string(),
-        "not supported: signing with ECDSA P-521 keys");
+}
+
+// The fingerprint as openssl prints it, in the listing's form.
+std::string openssl_fingerprint(const std::string& pem_file) {
+    std::string text =
+        testing::command_output("openssl x509 -noout -fingerprint -sha256 -in " + pem_file);
+    text = text.substr(text.find('=') + 1);
+    text.pop_back();
+    std::ranges::replace(text, ':', ' ');
+    return text;
+}
+
+TEST_F(NssDatabase, ListingSortsOutCertificatesThatCannotSign) {
+    const auto listing = store::list_identities(location_);
+    ASSERT_TRUE(listing) << listing.error().to_string();
+    std::vector<std::string> usable;
+    for (const DigitalId& identity : listing->usable) {
+        usable.push_back(identity.friendly_name.value_or("?"));
+        EXPECT_TRUE(identity.chain.empty());
+        EXPECT_EQ(identity.key.kind(), PrivateKey::Kind::External);
+    }
+    std::ranges::sort(usable);
+    EXPECT_EQ(usable, (std::vector<std::string>{"Alice", "P256 Key", "P384 Key"}));
+
+    std::map<std::string, store::UnusableCertificate> unusable;
+    for (const store::UnusableCertificate& certificate : listing->unusable) {
+        unusable[certificate.name] = certificate;
+    }
+    const std::string no_key = "it has no private key in the store";
+    const std::vector<std::tuple<std::string, std::string, bool>> expected = {
+        {"P521 Key",
+         "its ECDSA P-521 key can't sign through Folionix yet (RSA, P-256 and P-384 only)", false},
+        {"Encrypt Key",
+         "it does not allow digital signatures (its key usage has neither digital signature nor "
+         "non-repudiation)",
+         false},
+        {"Root CA", no_key, true},
+        {"Intermediate CA", no_key, true},
+    };
+    for (const auto& [name, reason, keyless] : expected) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(unusable.contains(name));
+        EXPECT_EQ(unusable[name].reason, reason);
+        EXPECT_EQ(unusable[name].no_private_key, keyless);
+    }
+    // Fingerprints as openssl prints them.
+    EXPECT_EQ(unusable["Root CA"].fingerprint,
+              openssl_fingerprint((test::kPki / "testing-ca" / "root" / "root.cert.pem").string()));
+}
+
+TEST_F(NssDatabase, IdentitiesAreFoundByIdOrCommonNameWithTheirIssuers) {
+    const std::string pem = (test::kPki / "testing-ca" / "interm" / "signer1.cert.pem").string();
+    std::string hex = openssl_fingerprint(pem);
+    std::erase(hex, ' ');
+    std::string lower = hex;
+    std::ranges::transform(lower, lower.begin(), [](char c) { return std::tolower(c); });
+    const std::string id = "nss:" + lower;
+
+    for (const std::string& asked : {id, std::string("P256 Key"), std::string("nss:P256 Key")}) {
+        SCOPED_TRACE(asked);
+        const auto found = store::find_identity(location_, asked, {});
+        ASSERT_TRUE(found) << found.error().to_string();
+        if (asked == id) {
+            EXPECT_EQ(store::identity_id(found->certificate), id);
+            // The intermediate, the root left out.
+            ASSERT_EQ(found->chain.size(), 1u);
+            EXPECT_EQ(found->chain[0].subject.common_name(), "Intermediate CA");
+        } else {
+            EXPECT_EQ(found->certificate.subject.common_name(), "P256 Key");
+            EXPECT_TRUE(found->chain.empty());  // self-signed
+        }
+    }
+    // Ids compare exactly; a certificate that cannot sign is not an identity.
+    for (const std::string& asked : {"nss:" + hex, std::string("P521 Key")}) {
+        EXPECT_EQ(store::find_identity(location_, asked, {}).error().to_string(),
+                  "no certificate database identity " + asked);
+    }
+}
+
+// A database behind a password: listed without asking, and signing asks for the password.
+TEST(NssProtectedDatabase, SigningAsksForThePasswordAndListingNever) {
+    const TempFolder folder("nss-protected");
+    const std::string location = "sql:" + folder.path().string();
+    { std::ofstream(folder.file("password")) << "token secret\n"; }
+    ASSERT_TRUE(test::run("certutil -N -d " + location + " -f " + folder.file("password")));
+    ASSERT_TRUE(test::run("pk12util -i " +
+                          (test::kPki / "testing-ca" / "interm" / "signer1-long.pfx").string() +
+                          " -d " + location + " -W '' -k " + folder.file("password")));
+
+    std::vector<bool> asked;
+    std::vector<std::string> answers;
+    const store::PinPrompt prompt = [&](std::string_view token,
+                                        bool retry) -> std::optional<crypt::SecretBytes> {
+        EXPECT_FALSE(token.empty());
+        asked.push_back(retry);
+        if (asked.size() > answers.size()) {
+            return std::nullopt;
+        }
+        return crypt::SecretBytes(as_bytes(answers[asked.size() - 1]));
+    };
+    const auto database = store::Database::open(location).value();
+    const store::StoreListing listing = database->scan(prompt);
+    ASSERT_EQ(listing.usable.size(), 1u);
+    EXPECT_TRUE(asked.empty());
+
+    const std::string message = "bytes to sign";
+    const store::StoreIdentity& identity = listing.usable[0];
+    // A wrong answer is asked again as a retry; giving up ends the signing.
+    answers = {"wrong"};
+    EXPECT_TRUE(identity.key.sign(DigestAlgorithm::Sha256, as_bytes(message))
+                    .error()
+                    .to_string()
+                    .starts_with("the certificate database key couldn't be opened for signing"));
+    EXPECT_EQ(asked, (std::vector<bool>{false, true}));
+
+    asked.clear();
+    answers = {"token secret"};
+    const auto signature = identity.key.sign(DigestAlgorithm::Sha256, as_bytes(message));
+    ASSERT_TRUE(signature) << signature.error().to_string();
+    EXPECT_EQ(asked, (std::vector<bool>{false}));
+    std::ofstream(folder.file("cert.pem")) << identity.certificate.to_pem();
+    test::write_bytes(folder.path() / "signature", *signature);
+    test::write_bytes(folder.path() / "digest", digest(DigestAlgorithm::Sha256, as_bytes(message)));
+    EXPECT_EQ(testing::command_output("openssl pkeyutl -verify -certin -inkey " +
+                                      folder.file("cert.pem") + " -in " + folder.file("digest") +
+                                      " -sigfile " + folder.file("signature") +
+                                      " -pkeyopt digest:sha256 2>&1"),
+              "Signature Verified Successfully\n");
+}
+
+TEST(NssDatabaseLocation, SettingNamesTheFolder) {
+    const char* home = std::getenv("HOME");
+    ASSERT_NE(home, nullptr);
+    const std::string h(home);
+    const std::vector<std::pair<std::optional<std::string>, std::string>> cases = {
+        {std::nullopt, "sql:" + h + "/.pki/nssdb"},
+        {std::string(), "sql:" + h + "/.pki/nssdb"},
+        {std::string("/srv/db"), "sql:/srv/db"},
+        {std::string("sql:/srv/db"), "sql:/srv/db"},
+        {std::string("~/tokens"), "sql:" + h + "/tokens"},
+    };
+    for (const auto& [setting, location] : cases) {
+        EXPECT_EQ(store::database_location(setting), location);
+    }
+    // No database folder yet: nothing to list, not a failure.
+    const TempFolder folder("nss-none");
+    const auto empty = store::list_identities("sql:" + (folder.path() / "none").string());
+    ASSERT_TRUE(empty);
+    EXPECT_TRUE(empty->usable.empty() && empty->unusable.empty());
 }
 
 TEST(NssDatabaseErrors, MissingDatabaseAndKey) {

@@ -11,10 +11,14 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
+#include <cstring>
+#include <mutex>
 #include <utility>
 
 #include "base/try.hpp"
+#include "sign/pdf/hex_text.hpp"
 #include "sign/rsa.hpp"
 #include "sign/store/signature_form.hpp"
 
@@ -50,6 +54,89 @@ struct CertListFree {
     void operator()(CERTCertList* list) const { CERT_DestroyCertList(list); }
 };
 
+struct CertificateFree {
+    void operator()(CERTCertificate* certificate) const { CERT_DestroyCertificate(certificate); }
+};
+
+struct CertificateListFree {
+    void operator()(CERTCertificateList* list) const { CERT_DestroyCertificateList(list); }
+};
+
+// NSS asks for a token's password through one process-wide function, handed the context that
+// the key lookup was given: a StoreKey's prompt when signing, nothing while listing, so that a
+// listing never asks.
+char* ask_password(PK11SlotInfo* slot, PRBool retry, void* context) {
+    const auto* prompt = static_cast<const PinPrompt*>(context);
+    if (prompt == nullptr || !*prompt) {
+        return nullptr;
+    }
+    const char* token = PK11_GetTokenName(slot);
+    const std::optional<crypt::SecretBytes> answer =
+        (*prompt)(token != nullptr ? token : "", retry == PR_TRUE);
+    if (!answer) {
+        return nullptr;
+    }
+    // NSS wipes and frees the copy once it has tried it.
+    char* copy = static_cast<char*>(PORT_Alloc(answer->size() + 1));
+    if (copy == nullptr) {
+        return nullptr;
+    }
+    std::memcpy(copy, answer->data(), answer->size());
+    copy[answer->size()] = '\0';
+    return copy;
+}
+
+// The SHA-256 of the certificate as 32 upper-case pairs separated by spaces.
+std::string fingerprint_text(ByteView der) {
+    const std::string hex = pdf::hex_upper(digest(DigestAlgorithm::Sha256, der));
+    std::string out;
+    for (std::size_t i = 0; i < hex.size(); i += 2) {
+        if (i > 0) {
+            out += ' ';
+        }
+        out.append(hex, i, 2);
+    }
+    return out;
+}
+
+bool signs_with(KeyAlgorithm::Kind kind) {
+    using Kind = KeyAlgorithm::Kind;
+    return kind == Kind::Rsa || kind == Kind::EcdsaP256 || kind == Kind::EcdsaP384;
+}
+
+// Why the opened private key cannot be the certificate's, or nothing when it matches.
+std::optional<std::string> key_mismatch(const KeyAlgorithm& certificate_key,
+                                        SECKEYPrivateKey* key) {
+    const bool rsa_certificate = certificate_key.kind == KeyAlgorithm::Kind::Rsa;
+    const KeyType type = SECKEY_GetPrivateKeyType(key);
+    if (type != rsaKey && type != ecKey) {
+        return std::string(
+            "its private key's algorithm couldn't be read: Unsupported key algorithm group");
+    }
+    const KeyFamily certificate_family = rsa_certificate ? KeyFamily::Rsa : KeyFamily::Ecdsa;
+    const KeyFamily key_family = type == rsaKey ? KeyFamily::Rsa : KeyFamily::Ecdsa;
+    if (certificate_family != key_family) {
+        return fmt::format("its certificate holds {} key but the store's private key is {} key",
+                           with_article(certificate_family), with_article(key_family));
+    }
+    if (rsa_certificate) {
+        return std::nullopt;
+    }
+    // An ECDSA signature is r and s, each as wide as the curve's field.
+    const int length = PK11_SignatureLen(key);
+    if (length <= 0) {
+        return "its private key's size couldn't be read: " + describe_error(last_error());
+    }
+    const int curve_bits = certificate_key.kind == KeyAlgorithm::Kind::EcdsaP256 ? 256 : 384;
+    const int key_bits = length * 4;
+    if (key_bits != curve_bits) {
+        return fmt::format(
+            "its certificate holds a P-{} key but the store's private key has {} bits", curve_bits,
+            key_bits);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::string describe_error(int code) {
@@ -71,10 +158,11 @@ std::string describe_error(int code) {
 }
 
 StoreKey::StoreKey(std::shared_ptr<const Database> database, CERTCertificateStr* certificate,
-                   KeyAlgorithm public_key)
+                   KeyAlgorithm public_key, PinPrompt prompt)
     : database_(std::move(database)),
       certificate_(CERT_DupCertificate(certificate)),
-      public_key_(std::move(public_key)) {}
+      public_key_(std::move(public_key)),
+      prompt_(std::move(prompt)) {}
 
 StoreKey::~StoreKey() {
     CERT_DestroyCertificate(certificate_);
@@ -83,7 +171,7 @@ StoreKey::~StoreKey() {
 Result<Bytes> StoreKey::sign(DigestAlgorithm algorithm, ByteView message) const {
     const Bytes digest_bytes = digest(algorithm, message);
     const std::unique_ptr<SECKEYPrivateKey, PrivateKeyFree> key(
-        PK11_FindKeyByAnyCert(certificate_, nullptr));
+        PK11_FindKeyByAnyCert(certificate_, const_cast<PinPrompt*>(&prompt_)));
     if (!key) {
         return std::unexpected(Error::crypto(
             "the certificate database key couldn't be opened for signing (is the smart card or "
@@ -117,6 +205,8 @@ Result<std::shared_ptr<Database>> Database::open(std::string_view location) {
             Error::crypto(fmt::format("the certificate database {} couldn't be opened: {}", folder,
                                       describe_error(last_error()))));
     }
+    static std::once_flag password_function;
+    std::call_once(password_function, [] { PK11_SetPasswordFunc(ask_password); });
     return std::shared_ptr<Database>(new Database(context));
 }
 
@@ -124,25 +214,91 @@ Database::~Database() {
     NSS_ShutdownContext(static_cast<NSSInitContext*>(context_));
 }
 
-Result<std::vector<StoreIdentity>> Database::identities() const {
+StoreListing Database::scan(PinPrompt prompt) const {
+    StoreListing out;
     const std::unique_ptr<CERTCertList, CertListFree> list(
-        PK11_ListCerts(PK11CertListUser, nullptr));
-    std::vector<StoreIdentity> out;
+        PK11_ListCerts(PK11CertListUnique, nullptr));
     if (!list) {
         return out;
     }
     for (CERTCertListNode* node = CERT_LIST_HEAD(list.get()); !CERT_LIST_END(node, list.get());
          node = CERT_LIST_NEXT(node)) {
-        const SECItem& der = node->cert->derCert;
-        auto certificate = x509::parse_certificate(ByteView(der.data, der.len));
+        CERTCertificate* entry = node->cert;
+        const ByteView der(entry->derCert.data, entry->derCert.len);
+        UnusableCertificate unusable{"", fingerprint_text(der), "", false};
+        auto certificate = x509::parse_certificate(der);
         if (!certificate) {
+            const auto subject = x509::subject_of(der);
+            unusable.name = subject ? subject->display_name() : "(unreadable certificate)";
+            unusable.reason = "the certificate can't be read: " + certificate.error().to_string();
+            out.unusable.push_back(std::move(unusable));
             continue;
         }
-        auto signer = std::make_shared<const StoreKey>(shared_from_this(), node->cert,
-                                                       certificate->public_key);
-        PrivateKey key = PrivateKey::external(signer, certificate->public_key);
-        out.push_back({node->cert->nickname != nullptr ? node->cert->nickname : "",
-                       std::move(*certificate), std::move(key)});
+        unusable.name = certificate->subject.display_name();
+        const KeyAlgorithm& public_key = certificate->public_key;
+        std::optional<std::string> reason;
+        if (!signs_with(public_key.kind)) {
+            reason = fmt::format(
+                "its {} key can't sign through Folionix yet (RSA, P-256 and P-384 only)",
+                public_key.name());
+        } else if (entry->slot == nullptr || CERT_IsUserCert(entry) != PR_TRUE) {
+            reason = "it has no private key in the store";
+            unusable.no_private_key = true;
+        } else if (!PK11_NeedLogin(entry->slot) || PK11_IsLoggedIn(entry->slot, nullptr)) {
+            // Only a key that opens without a password is checked against its certificate.
+            const std::unique_ptr<SECKEYPrivateKey, PrivateKeyFree> key(
+                PK11_FindKeyByAnyCert(entry, nullptr));
+            if (!key) {
+                const int code = last_error();
+                if (code == 0 || code == SEC_ERROR_NO_KEY) {
+                    reason = "it has no private key in the store";
+                    unusable.no_private_key = true;
+                } else {
+                    reason = "its private key can't be opened: " + describe_error(code);
+                }
+            } else {
+                reason = key_mismatch(public_key, key.get());
+            }
+        }
+        if (!reason) {
+            reason = x509::signing_unusable_reason(*certificate);
+        }
+        if (reason) {
+            unusable.reason = std::move(*reason);
+            out.unusable.push_back(std::move(unusable));
+            continue;
+        }
+        auto signer =
+            std::make_shared<const StoreKey>(shared_from_this(), entry, public_key, prompt);
+        PrivateKey key = PrivateKey::external(signer, public_key);
+        out.usable.push_back({entry->nickname != nullptr ? entry->nickname : "",
+                              std::move(*certificate), std::move(key)});
+    }
+    return out;
+}
+
+std::vector<x509::Certificate> Database::issuers_of(const x509::Certificate& certificate) const {
+    std::vector<x509::Certificate> out;
+    SECItem der{siBuffer, const_cast<unsigned char*>(certificate.der.data()),
+                static_cast<unsigned int>(certificate.der.size())};
+    const std::unique_ptr<CERTCertificate, CertificateFree> found(
+        CERT_FindCertByDERCert(CERT_GetDefaultCertDB(), &der));
+    if (!found) {
+        return out;
+    }
+    const std::unique_ptr<CERTCertificateList, CertificateListFree> chain(
+        CERT_CertChainFromCert(found.get(), certUsageEmailSigner, PR_FALSE));
+    if (!chain) {
+        return out;
+    }
+    for (int i = 0; i < chain->len; ++i) {
+        const ByteView item(chain->certs[i].data, chain->certs[i].len);
+        if (std::ranges::equal(item, ByteView(certificate.der))) {
+            continue;
+        }
+        if (auto parsed = x509::parse_certificate(item)) {
+            out.push_back(std::move(*parsed));
+        }
     }
     return out;
 }
