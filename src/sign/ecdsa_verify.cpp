@@ -3,6 +3,10 @@
 #include <openssl/core_names.h>
 #include <openssl/param_build.h>
 
+#include <map>
+#include <mutex>
+#include <utility>
+
 #include "sign/der/writer.hpp"
 #include "sign/ec_curves.hpp"
 #include "sign/openssl_handles.hpp"
@@ -11,7 +15,8 @@
 namespace folionix::sign {
 namespace {
 
-using ParamBuild = std::unique_ptr<OSSL_PARAM_BLD, OpensslFree<OSSL_PARAM_BLD, OSSL_PARAM_BLD_free>>;
+using ParamBuild =
+    std::unique_ptr<OSSL_PARAM_BLD, OpensslFree<OSSL_PARAM_BLD, OSSL_PARAM_BLD_free>>;
 using Params = std::unique_ptr<OSSL_PARAM, OpensslFree<OSSL_PARAM, OSSL_PARAM_free>>;
 
 // The key's point, decoded under our own rules: OpenSSL would also take the hybrid forms 0x06
@@ -23,9 +28,9 @@ EcPoint decode_point(const EC_GROUP* group, const EcCurve& curve, ByteView key, 
     }
     const std::uint8_t form = key[0];
     const std::size_t w = curve.width;
-    const bool shape_ok = (form == 0x04 && key.size() == 1 + 2 * w) ||
-                          (!strict_form && (form == 0x02 || form == 0x03 || form == 0x05) &&
-                           key.size() == 1 + w);
+    const bool shape_ok =
+        (form == 0x04 && key.size() == 1 + 2 * w) ||
+        (!strict_form && (form == 0x02 || form == 0x03 || form == 0x05) && key.size() == 1 + w);
     if (!shape_ok) {
         return nullptr;  // 0x00 (infinity) included: it is refused
     }
@@ -71,7 +76,8 @@ Pkey public_key(const EC_GROUP* group, const EcCurve& curve, const EC_POINT* poi
     if (size == 0 || !build ||
         OSSL_PARAM_BLD_push_utf8_string(build.get(), OSSL_PKEY_PARAM_GROUP_NAME,
                                         std::string(curve.name).c_str(), 0) != 1 ||
-        OSSL_PARAM_BLD_push_octet_string(build.get(), OSSL_PKEY_PARAM_PUB_KEY, encoded, size) != 1) {
+        OSSL_PARAM_BLD_push_octet_string(build.get(), OSSL_PKEY_PARAM_PUB_KEY, encoded, size) !=
+            1) {
         return nullptr;
     }
     Params params(OSSL_PARAM_BLD_to_param(build.get()));
@@ -82,6 +88,69 @@ Pkey public_key(const EC_GROUP* group, const EcCurve& curve, const EC_POINT* poi
         return nullptr;
     }
     return Pkey(key);
+}
+
+// A usable public key, decoded once, and its group's order.
+struct DecodedKey {
+    Pkey pkey;
+    BigNum order;
+};
+
+// The keys already decoded, by kind and encoding: a document's signatures, time stamps and
+// chains check against few keys, many times. The lock is held only to look up or store; when it
+// holds more than this many keys it is emptied first, the cheapest bound. Keys that do not
+// decode are not remembered.
+class DecodedKeys {
+  public:
+    static constexpr std::size_t kMaxKeys = 64;
+
+    std::shared_ptr<const DecodedKey> find(KeyAlgorithm::Kind kind, const Bytes& key) {
+        const std::lock_guard lock(mutex_);
+        const auto it = keys_.find({kind, key});
+        return it != keys_.end() ? it->second : nullptr;
+    }
+
+    void store(KeyAlgorithm::Kind kind, const Bytes& key,
+               std::shared_ptr<const DecodedKey> decoded) {
+        const std::lock_guard lock(mutex_);
+        if (keys_.size() > kMaxKeys) {
+            keys_.clear();
+        }
+        keys_[{kind, key}] = std::move(decoded);
+    }
+
+  private:
+    std::mutex mutex_;
+    std::map<std::pair<KeyAlgorithm::Kind, Bytes>, std::shared_ptr<const DecodedKey>> keys_;
+};
+
+DecodedKeys& decoded_keys() {
+    static DecodedKeys keys;
+    return keys;
+}
+
+Result<std::shared_ptr<const DecodedKey>> decode_key(const KeyAlgorithm& key, const EcCurve& curve,
+                                                     bool strict_form) {
+    if (auto found = decoded_keys().find(key.kind, key.key)) {
+        return found;
+    }
+    BnContext ctx(BN_CTX_new());
+    EcGroup group(EC_GROUP_new_by_curve_name(curve.nid));
+    if (!ctx || !group) {
+        return std::unexpected(Error::crypto("elliptic curve unavailable"));
+    }
+    const EcPoint point = decode_point(group.get(), curve, key.key, strict_form, ctx.get());
+    if (!point) {
+        return std::unexpected(Error::malformed(std::string(curve.key_error)));
+    }
+    auto decoded = std::make_shared<DecodedKey>();
+    decoded->pkey = public_key(group.get(), curve, point.get(), ctx.get());
+    decoded->order.reset(BN_dup(EC_GROUP_get0_order(group.get())));
+    if (!decoded->pkey || !decoded->order) {
+        return std::unexpected(Error::malformed(std::string(curve.key_error)));
+    }
+    decoded_keys().store(key.kind, key.key, decoded);
+    return decoded;
 }
 
 }  // namespace
@@ -101,14 +170,9 @@ Result<bool> verify_ecdsa(const KeyAlgorithm& key, ByteView digest, ByteView sig
             return false;
         }
     }
-    BnContext ctx(BN_CTX_new());
-    EcGroup group(EC_GROUP_new_by_curve_name(curve->nid));
-    if (!ctx || !group) {
-        return std::unexpected(Error::crypto("elliptic curve unavailable"));
-    }
-    const EcPoint point = decode_point(group.get(), *curve, key.key, bp512, ctx.get());
-    if (!point) {
-        return std::unexpected(Error::malformed(std::string(curve->key_error)));
+    const auto decoded = decode_key(key, *curve, bp512);
+    if (!decoded) {
+        return std::unexpected(decoded.error());
     }
     if (!bp512) {
         rs = decode_ecdsa_signature(signature, curve->width, notes);
@@ -120,18 +184,14 @@ Result<bool> verify_ecdsa(const KeyAlgorithm& key, ByteView digest, ByteView sig
     const ByteView s = ByteView(*rs).subspan(curve->width);
     const BigNum bn_r = bn_from_bytes(r.data(), r.size());
     const BigNum bn_s = bn_from_bytes(s.data(), s.size());
-    const BIGNUM* order = EC_GROUP_get0_order(group.get());
+    const BIGNUM* order = (*decoded)->order.get();
     if (!bn_r || !bn_s || BN_is_zero(bn_r.get()) || BN_is_zero(bn_s.get()) ||
         BN_cmp(bn_r.get(), order) >= 0 || BN_cmp(bn_s.get(), order) >= 0) {
         return false;
     }
-    const Pkey pkey = public_key(group.get(), *curve, point.get(), ctx.get());
-    if (!pkey) {
-        return std::unexpected(Error::malformed(std::string(curve->key_error)));
-    }
     const Bytes der_signature =
         der::encode_sequence({der::encode_unsigned_integer(r), der::encode_unsigned_integer(s)});
-    PkeyContext verify(EVP_PKEY_CTX_new_from_pkey(nullptr, pkey.get(), nullptr));
+    PkeyContext verify(EVP_PKEY_CTX_new_from_pkey(nullptr, (*decoded)->pkey.get(), nullptr));
     if (!verify || EVP_PKEY_verify_init(verify.get()) != 1) {
         return std::unexpected(Error::crypto("ECDSA verification failed"));
     }
