@@ -15,7 +15,8 @@ cd "$(dirname "$0")/.."
 targets=(open_document content_parse redact_content field_shapes decode_flate decode_lzw
          decode_ascii_hex decode_ascii85 decode_run_length cmap font_program formcalc_parse settings automation_request
          open_request der certificate cms private_key timestamp
-         revocation xml_tree xfa_template xfa_script_form xfa_picture pkcs12 print_ready_pdf)
+         revocation xml_tree xfa_template xfa_script_form xfa_picture pkcs12 print_ready_pdf
+         signature_fields)
 
 what="${1:-}"
 if [ "$what" = list ]; then
@@ -88,6 +89,9 @@ seed_folders() {
       for folder in pages structure damaged; do
         if [ -d "$corpus_dir/$folder" ]; then echo "$corpus_dir/$folder"; fi
       done
+      ;;
+    signature_fields)
+      if [ -d "$corpus_dir/signatures" ]; then echo "$corpus_dir/signatures"; fi
       ;;
     der|certificate|private_key|pkcs12)
       # Certificates, keys and digital-ID files of the signature test PKI.

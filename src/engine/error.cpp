@@ -1,5 +1,7 @@
 #include "engine/error.hpp"
 
+#include "sign/pdf/sign_document.hpp"
+
 namespace folionix::engine {
 
 static_assert(static_cast<std::size_t>(Error::Kind::Sign) + 1 == kErrorKinds);
@@ -22,8 +24,7 @@ std::string Error::to_string() const {
         case Kind::Cancelled:
             return "cancelled";
         case Kind::SignedRewrite:
-            return "this document is signed: rewriting it would invalidate its signatures (save "
-                   "it incrementally instead)";
+            return std::string(sign::pdf::kSignedRewriteRefusal);
         case Kind::CouldNotUse:
             return "couldn't use " + text_;
         case Kind::NothingToUndo:

@@ -122,7 +122,7 @@ TEST_F(Saving, RewriteGivesOneRevisionAndRefusesSignedDocuments) {
     EXPECT_EQ(mark_of(*reopened), 3);
     EXPECT_EQ(reopened->revisions->size(), 1u);
 
-    engine.find(id)->signatures.push_back(SignatureRecord{"Signature1", true});
+    engine.find(id)->signatures.push_back(SignatureRecord{.full_name = "Signature1", .is_signed = true});
     EXPECT_EQ(engine.save_rewritten(id).error(), Error::signed_rewrite());
     EXPECT_TRUE(engine.save_incremental(id)) << "an update keeps signatures intact";
 }

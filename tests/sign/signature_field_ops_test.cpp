@@ -37,7 +37,9 @@ TEST(SignatureFieldOps, FindsFieldsByWholeName) {
     const auto found = find_signature_field(document, "Form.Approval");
     ASSERT_TRUE(found);
     EXPECT_TRUE(found->is_signed);
-    for (const std::string_view missing : {"Approval", "Name", "Form"}) {
+    // The parent has a type and a name of its own, so it is a signature field too.
+    EXPECT_FALSE(find_signature_field(document, "Form").value().is_signed);
+    for (const std::string_view missing : {"Approval", "Name", "Form."}) {
         const auto not_found = find_signature_field(document, missing);
         ASSERT_FALSE(not_found);
         EXPECT_EQ(not_found.error().kind(), Error::Kind::Document);

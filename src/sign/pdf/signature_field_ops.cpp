@@ -29,7 +29,7 @@ double upper(double a, double b) {
 
 Result<SignatureField> find_signature_field(const cos::Document& document, std::string_view name) {
     for (SignatureField& field : signature_fields(document)) {
-        if (field.field_name == name) {
+        if (field.full_name == name) {
             return std::move(field);
         }
     }

@@ -61,11 +61,11 @@ std::string point_text(const DrawingPlacement& placement, double x, double y);
 
 // The texts of a visible signature, in the order they are checked and drawn.
 struct AppearanceLabels {
-    std::string signed_by;
-    std::string distinguished_name;
-    std::string reason;
-    std::string location;
-    std::string date;
+    std::string signed_by = "Digitally signed by";
+    std::string distinguished_name = "DN: ";
+    std::string reason = "Reason: ";
+    std::string location = "Location: ";
+    std::string date = "Date: ";
 
     // The identifier of the first label ("signed_by", "distinguished_name", "reason", "location",
     // "date") with a character that the WinAnsi standard font cannot draw, and that character;

@@ -1,72 +1,112 @@
 #include "sign/pdf/signature_fields.hpp"
 
 #include <unordered_set>
+#include <utility>
 
-#include "cos/text_string.hpp"
+#include "sign/pdf/dict_readers.hpp"
 
 namespace folionix::sign::pdf {
 namespace {
 
-// A field tree deeper or larger than this is not walked further.
-constexpr std::size_t kMaxFieldDepth = 64;
-constexpr std::size_t kMaxFields = 200'000;
+// A field tree larger than this is not walked further.
+constexpr std::size_t kMaxNodes = 200'000;
 
-struct FieldWalk {
-    const cos::Document& document;
-    std::unordered_set<cos::ObjectId> seen;
-    std::vector<SignatureField> found;
+struct Pending {
+    std::string parent_name;
+    std::optional<std::string> inherited_type;
+    cos::Object node;
 };
 
-void visit_field(FieldWalk& walk, const cos::Object& node, std::string parent_name,
-                 bool parent_is_sig, std::size_t depth) {
-    if (depth > kMaxFieldDepth || walk.seen.size() > kMaxFields) return;
-    if (auto id = node.as_reference()) {
-        if (!walk.seen.insert(*id).second) return;
+// The dictionary of a loaded node (a stream's dictionary counts).
+std::optional<cos::Dictionary> dictionary_of(const cos::Object& object) {
+    if (const cos::Dictionary* dictionary = object.as_dict()) {
+        return *dictionary;
     }
-    const auto dict = walk.document.resolve_dict(node);
-    if (!dict) return;
-    std::string name = std::move(parent_name);
-    if (const cos::Object* t = dict->get("T"); t && t->as_string()) {
-        if (!name.empty()) name += '.';
-        name += cos::decode_text_string(t->as_string()->bytes);
+    if (const cos::Stream* stream = object.as_stream()) {
+        return stream->dict;
     }
-    bool is_sig = parent_is_sig;
-    if (auto ft = dict->get_name("FT")) is_sig = *ft == "Sig";
-    const cos::Object* kids = dict->get("Kids");
-    const auto resolved_kids = kids ? walk.document.resolve(*kids) : nullptr;
-    const cos::Array* kid_list = resolved_kids ? resolved_kids->as_array() : nullptr;
-    bool has_field_kids = false;
-    if (kid_list) {
-        for (const cos::Object& kid : *kid_list) {
-            const auto kid_dict = walk.document.resolve_dict(kid);
-            if (kid_dict && kid_dict->contains_key("T")) has_field_kids = true;
-        }
-    }
-    if (has_field_kids) {
-        for (const cos::Object& kid : *kid_list) visit_field(walk, kid, name, is_sig, depth + 1);
-        return;
-    }
-    if (!is_sig) return;
-    const cos::Object* value = dict->get("V");
-    const bool is_signed = value && walk.document.resolve_dict(*value).has_value();
-    walk.found.push_back(SignatureField{std::move(name), is_signed});
+    return std::nullopt;
+}
+
+// The value of the first entry with the key: a reference loaded, a direct value copied.
+cos::SharedObject entry_value(const cos::Document& document, const cos::Dictionary& dictionary,
+                              std::string_view key) {
+    const cos::Object* entry = dictionary.get(key);
+    return entry ? document.resolve(*entry) : nullptr;
 }
 
 }  // namespace
 
 std::vector<SignatureField> signature_fields(const cos::Document& document) {
-    FieldWalk walk{document, {}, {}};
-    const auto root = document.root_id();
-    if (!root) return {};
-    const auto catalog = document.resolve_dict(cos::Object(*root));
-    if (!catalog) return {};
-    const cos::Object* form = catalog->get("AcroForm");
-    const auto form_dict = form ? document.resolve_dict(*form) : std::nullopt;
-    const cos::Object* fields = form_dict ? form_dict->get("Fields") : nullptr;
-    const auto list = fields ? document.resolve(*fields) : nullptr;
-    if (!list || !list->as_array()) return {};
-    for (const cos::Object& field : *list->as_array()) visit_field(walk, field, {}, false, 0);
-    return std::move(walk.found);
+    std::vector<SignatureField> found;
+    const auto root = document.trailer.get_reference("Root");
+    if (!root) {
+        return found;
+    }
+    const cos::SharedObject catalog_object = document.get_object(root->number);
+    const auto catalog = catalog_object ? dictionary_of(*catalog_object) : std::nullopt;
+    const cos::SharedObject form_object =
+        catalog ? entry_value(document, *catalog, "AcroForm") : nullptr;
+    const auto form = form_object ? dictionary_of(*form_object) : std::nullopt;
+    const cos::SharedObject fields = form ? entry_value(document, *form, "Fields") : nullptr;
+    if (!fields || !fields->as_array()) {
+        return found;
+    }
+    std::vector<Pending> stack;
+    for (auto it = fields->as_array()->rbegin(); it != fields->as_array()->rend(); ++it) {
+        stack.push_back({{}, std::nullopt, *it});
+    }
+    std::unordered_set<cos::ObjectId> visited;
+    std::size_t nodes = 0;
+    while (!stack.empty() && nodes++ < kMaxNodes) {
+        Pending pending = std::move(stack.back());
+        stack.pop_back();
+        const std::optional<cos::ObjectId> id = pending.node.as_reference();
+        if (id && !visited.insert(*id).second) {
+            continue;
+        }
+        const cos::SharedObject loaded = id ? document.get_object(id->number) : nullptr;
+        const auto dictionary = dictionary_of(loaded ? *loaded : pending.node);
+        if (!dictionary) {
+            continue;
+        }
+        const std::optional<std::string> partial = dict_text(document, *dictionary, "T");
+        std::string full_name = pending.parent_name;
+        if (partial) {
+            full_name = full_name.empty() ? *partial : full_name + "." + *partial;
+        }
+        std::optional<std::string> type = pending.inherited_type;
+        if (const auto own = dictionary->get_name("FT")) {
+            type = std::string(*own);
+        }
+        std::vector<cos::Object> children;
+        std::vector<SignatureWidget> widgets;
+        const cos::SharedObject kids = entry_value(document, *dictionary, "Kids");
+        if (kids && kids->as_array()) {
+            for (const cos::Object& kid : *kids->as_array()) {
+                const cos::SharedObject resolved = document.resolve(kid);
+                const auto kid_dictionary = resolved ? dictionary_of(*resolved) : std::nullopt;
+                if (kid_dictionary && kid_dictionary->contains_key("T")) {
+                    children.push_back(kid);
+                } else if (kid_dictionary) {
+                    widgets.push_back({kid.as_reference(), *kid_dictionary});
+                }
+            }
+        }
+        for (auto it = children.rbegin(); it != children.rend(); ++it) {
+            stack.push_back({full_name, type, *it});
+        }
+        if (type != "Sig" || !partial) {
+            continue;
+        }
+        if (dictionary->get_name("Subtype") == "Widget") {
+            widgets.insert(widgets.begin(), SignatureWidget{id, *dictionary});
+        }
+        const cos::SharedObject value = entry_value(document, *dictionary, "V");
+        const bool is_signed = value && (value->as_dict() || value->as_stream());
+        found.push_back({std::move(full_name), *dictionary, std::move(widgets), id, is_signed});
+    }
+    return found;
 }
 
 }  // namespace folionix::sign::pdf

@@ -43,8 +43,12 @@ TEST(SignatureBadges, OnlySignedPlacedWidgetsWithAUsableRectangleAreBadged) {
     fields.fields.push_back(signature_field("unplaced", {100, 100, 300, 160}, std::nullopt));
     fields.fields.push_back(signature_field("sliver", {100, 100, 100.4, 160}));
     fields.fields.push_back(signature_field("huge", {0, 0, 1e300, 10}));
-    const std::vector<engine::SignatureRecord> records{
-        {"signed", true}, {"unsigned", false}, {"unplaced", true}, {"sliver", true}, {"huge", true}};
+    std::vector<engine::SignatureRecord> records;
+    for (const auto& [name, is_signed] : std::vector<std::pair<std::string, bool>>{
+             {"signed", true}, {"unsigned", false}, {"unplaced", true}, {"sliver", true},
+             {"huge", true}}) {
+        records.push_back({.full_name = name, .is_signed = is_signed});
+    }
     const auto placed = placed_signatures(fields, records);
     ASSERT_EQ(placed.size(), 1u);
     EXPECT_EQ(placed[0].rect, (std::array<double, 4>{100, 100, 300, 160}));

@@ -34,7 +34,7 @@ std::vector<PlacedSignature> placed_signatures(const folionix::forms::FieldList&
     for (const folionix::forms::Field& field : fields.fields) {
         if (field.kind != folionix::forms::FieldKind::Signature) continue;
         const bool is_signed = std::ranges::any_of(records, [&](const engine::SignatureRecord& r) {
-            return r.is_signed && r.field_name == field.name;
+            return r.is_signed && r.full_name == field.name;
         });
         if (!is_signed) continue;
         for (const folionix::forms::Widget& widget : field.widgets) {

@@ -164,20 +164,20 @@ void signatures_panel(App& app, const engine::OpenDocument& doc) {
     for (std::size_t i = 0; i < doc.signatures.size(); ++i) {
         const engine::SignatureRecord& record = doc.signatures[i];
         widgets::SignatureSummary summary;
-        summary.field_name = record.field_name;
+        summary.field_name = record.full_name;
         summary.is_signed = record.is_signed;
         // Each signature closes one revision of the file, in field order.
         if (record.is_signed) summary.revision = ++revision;
         const widgets::StatusIcon status = widgets::signature_status_icon(summary);
-        const bool open = std::ranges::find(expanded, record.field_name) != expanded.end();
+        const bool open = std::ranges::find(expanded, record.full_name) != expanded.end();
         const ImVec2 at = ImGui::GetCursorScreenPos();
         const std::string label = widgets::signature_label(summary);
         ImGui::PushID(static_cast<int>(i));
         if (side_panel_row("##signature", 28, open)) {
             if (open) {
-                std::erase(expanded, record.field_name);
+                std::erase(expanded, record.full_name);
             } else {
-                expanded.push_back(record.field_name);
+                expanded.push_back(record.full_name);
             }
         }
         ImGui::PopID();
@@ -190,7 +190,7 @@ void signatures_panel(App& app, const engine::OpenDocument& doc) {
             theme::packed(theme::palette().text), label.c_str());
         if (open) {
             ImGui::Indent(44);
-            widgets::label(fmt::format("{}: {}", i18n::tr("Field"), record.field_name));
+            widgets::label(fmt::format("{}: {}", i18n::tr("Field"), record.full_name));
             ImGui::Unindent(44);
             ImGui::Dummy(ImVec2(0, 8));
         }

@@ -1,0 +1,157 @@
+#include "sign/pdf/field_binding.hpp"
+
+#include <fmt/format.h>
+
+#include <set>
+#include <utility>
+
+#include "base/try.hpp"
+#include "cos/text_string.hpp"
+#include "sign/pdf/dict_readers.hpp"
+#include "sign/pdf/signature_field_ops.hpp"
+
+namespace folionix::sign::pdf {
+namespace {
+
+// Signatures exist, and the file is to be changed by appending only.
+constexpr int kSigFlags = 3;
+// Print and Locked.
+constexpr int kWidgetFlags = 132;
+
+cos::Object reference(std::uint32_t number) {
+    return cos::Object(cos::ObjectId{number, 0});
+}
+
+// The dictionary of the object under the number, copied; an empty one for other kinds.
+cos::Dictionary dictionary_copy(const cos::Document& document, std::uint32_t number) {
+    const cos::SharedObject object = document.get_object(number);
+    if (object && object->as_dict()) {
+        return *object->as_dict();
+    }
+    if (object && object->as_stream()) {
+        return object->as_stream()->dict;
+    }
+    return {};
+}
+
+cos::Array array_copy(const cos::Document& document, const cos::Object* value) {
+    const cos::SharedObject resolved = value ? document.resolve(*value) : nullptr;
+    return resolved && resolved->as_array() ? *resolved->as_array() : cos::Array{};
+}
+
+cos::Array rect_array(const std::array<double, 4>& rect) {
+    return {cos::Object(rect[0]), cos::Object(rect[1]), cos::Object(rect[2]), cos::Object(rect[3])};
+}
+
+}  // namespace
+
+Result<void> set_entry(cos::Document& document, cos::ObjectId id, std::string_view key,
+                       cos::Object value) {
+    const cos::SharedObject loaded = document.get_object(id.number);
+    cos::Object object = loaded ? loaded->clone() : cos::Object();
+    cos::Dictionary* dictionary = object.as_dict();
+    if (dictionary == nullptr && object.as_stream() != nullptr) {
+        dictionary = &object.as_stream()->dict;
+    }
+    if (dictionary == nullptr) {
+        return std::unexpected(Error::pdf(cos::Error::not_dictionary(id)));
+    }
+    dictionary->set(key, std::move(value));
+    document.replace_object(id.number, id.generation, std::move(object));
+    return {};
+}
+
+Result<BoundWidget> bind_existing_field(cos::Document& document, cos::ObjectId catalog,
+                                        std::string_view field_name, std::uint32_t signature) {
+    const SignatureField field = FOLIONIX_TRY(find_signature_field(document, field_name));
+    if (signature_value_dict(field.dictionary, document)) {
+        return std::unexpected(
+            Error::document(fmt::format("the field {} is already signed", field.full_name)));
+    }
+    if (has_non_signature_value(field.dictionary, document)) {
+        return std::unexpected(Error::document(
+            fmt::format("the value of the field {} is not a signature", field.full_name)));
+    }
+    if (!field.id) {
+        return std::unexpected(field_not_indirect());
+    }
+    FOLIONIX_TRY_VOID(set_entry(document, *field.id, "V", reference(signature)));
+    if (field.widgets.empty()) {
+        return std::unexpected(field_without_widget());
+    }
+    const SignatureWidget& first = field.widgets.front();
+    BoundWidget bound{first.id.value_or(*field.id), {}};
+    const auto numbers = dict_numbers(document, first.dictionary, "Rect");
+    if (numbers && numbers->size() == 4) {
+        bound.rect = normalized_rect({(*numbers)[0], (*numbers)[1], (*numbers)[2], (*numbers)[3]});
+    }
+    // The form dictionary is marked where it lives: inside the catalog or as its own object.
+    const cos::Dictionary catalog_dict = dictionary_copy(document, catalog.number);
+    const std::optional<cos::Object> form = acroform_of(catalog_dict);
+    if (form && form->as_dict()) {
+        cos::Dictionary marked = *form->as_dict();
+        marked.set("SigFlags", cos::Object(kSigFlags));
+        FOLIONIX_TRY_VOID(set_entry(document, catalog, "AcroForm", cos::Object(std::move(marked))));
+    } else if (const auto form_id = form ? form->as_reference() : std::nullopt) {
+        FOLIONIX_TRY_VOID(set_entry(document, *form_id, "SigFlags", cos::Object(kSigFlags)));
+    }
+    return bound;
+}
+
+Result<BoundWidget> bind_new_field(cos::Document& document, cos::ObjectId catalog,
+                                   const NewFieldPlace& place, std::uint32_t signature) {
+    std::set<std::string> names;
+    for (const SignatureField& field : signature_fields(document)) {
+        names.insert(field.full_name);
+    }
+    const std::string name = place.name ? *place.name : new_field_name(names);
+    const std::array<double, 4> rect = place.rect.value_or(std::array<double, 4>{});
+
+    cos::Dictionary widget;
+    widget.set("Type", cos::Object::name("Annot"));
+    widget.set("Subtype", cos::Object::name("Widget"));
+    widget.set("FT", cos::Object::name("Sig"));
+    widget.set("T", cos::Object(cos::text_string(name)));
+    widget.set("V", reference(signature));
+    widget.set("Rect", cos::Object(rect_array(rect)));
+    widget.set("P", cos::Object(place.page));
+    widget.set("F", cos::Object(kWidgetFlags));
+    const cos::ObjectId widget_id = document.add_object(cos::Object(std::move(widget)));
+
+    // An indirect /Annots array is changed where it lives; the page stays as it is.
+    const cos::Dictionary page = dictionary_copy(document, place.page.number);
+    const cos::Object* annots = page.get("Annots");
+    if (const auto annots_id = annots ? annots->as_reference() : std::nullopt) {
+        cos::Array list = array_copy(document, annots);
+        list.push_back(cos::Object(widget_id));
+        document.replace_object(annots_id->number, annots_id->generation,
+                                cos::Object(std::move(list)));
+    } else {
+        cos::Array list = annots && annots->as_array() ? *annots->as_array() : cos::Array{};
+        list.push_back(cos::Object(widget_id));
+        FOLIONIX_TRY_VOID(set_entry(document, place.page, "Annots", cos::Object(std::move(list))));
+    }
+
+    const cos::Dictionary catalog_dict = dictionary_copy(document, catalog.number);
+    const cos::Object* form_entry = catalog_dict.get("AcroForm");
+    const std::optional<cos::ObjectId> form_id =
+        form_entry ? form_entry->as_reference() : std::nullopt;
+    cos::Dictionary form;
+    if (form_id) {
+        form = dictionary_copy(document, form_id->number);
+    } else if (form_entry && form_entry->as_dict()) {
+        form = *form_entry->as_dict();
+    }
+    cos::Array fields = array_copy(document, form.get("Fields"));
+    fields.push_back(cos::Object(widget_id));
+    form.set("Fields", cos::Object(std::move(fields)));
+    form.set("SigFlags", cos::Object(kSigFlags));
+    if (form_id) {
+        document.replace_object(form_id->number, form_id->generation, cos::Object(std::move(form)));
+    } else {
+        FOLIONIX_TRY_VOID(set_entry(document, catalog, "AcroForm", cos::Object(std::move(form))));
+    }
+    return BoundWidget{widget_id, rect};
+}
+
+}  // namespace folionix::sign::pdf

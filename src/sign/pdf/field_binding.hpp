@@ -1,0 +1,42 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "cos/document.hpp"
+#include "sign/error.hpp"
+
+namespace folionix::sign::pdf {
+
+// Where a bound signature's appearance goes: the widget and its rectangle.
+struct BoundWidget {
+    cos::ObjectId widget;
+    std::array<double, 4> rect{};
+};
+
+// Loads the object, sets one entry of its dictionary (a stream keeps its data; an existing key
+// keeps its place) and stores it back under the same number and generation.
+Result<void> set_entry(cos::Document& document, cos::ObjectId id, std::string_view key,
+                       cos::Object value);
+
+// Makes the signature dictionary `signature` the value of the existing, unsigned signature
+// field `field_name`, and marks the form as holding signatures.
+Result<BoundWidget> bind_existing_field(cos::Document& document, cos::ObjectId catalog,
+                                        std::string_view field_name, std::uint32_t signature);
+
+// What a new signature field is made of.
+struct NewFieldPlace {
+    cos::ObjectId page;
+    std::optional<std::string> name;            // none: the first free "Signature{n}"
+    std::optional<std::array<double, 4>> rect;  // none: an invisible widget
+};
+
+// Adds a signature field that is its own widget on the page, with `signature` as its value,
+// to the page's annotations and the form's fields.
+Result<BoundWidget> bind_new_field(cos::Document& document, cos::ObjectId catalog,
+                                   const NewFieldPlace& place, std::uint32_t signature);
+
+}  // namespace folionix::sign::pdf
