@@ -192,6 +192,34 @@ TEST(SignDocument, CertificationLevelsAreOneToThree) {
     }
 }
 
+// On a page turned a quarter, the appearance is laid out for the turned view and turned back.
+TEST(SignDocument, AppearanceStaysUprightOnTurnedPages) {
+    const TempFolder folder("sign-turned");
+    cos::Document document =
+        open_bytes(test::read_bytes(kSignatures / "pyhanko-unsigned-field.pdf"));
+    const cos::ObjectId page =
+        *document.resolve_dict(cos::Object(*document.root_id()))->get_reference("Pages");
+    cos::Dictionary pages = *document.resolve_dict(cos::Object(page));
+    pages.set("Rotate", cos::Object(90));  // inherited by the page
+    document.replace_object(page.number, page.generation, cos::Object(pages));
+    SignRequest request = request_at();
+    request.rect = std::array<double, 4>{20, 10, 80, 130};
+    const Bytes signed_file = pdf::sign_document(document, new_p256_id(), request).value();
+    test::write_bytes(folder.path() / "turned.pdf", signed_file);
+    EXPECT_TRUE(test::run("qpdf --check " + folder.file("turned.pdf")));
+
+    const cos::Document back = open_bytes(signed_file);
+    const pdf::SignatureField field = pdf::signature_fields(back).back();
+    const cos::Dictionary& widget = field.widgets.at(0).dictionary;
+    const auto ap = back.resolve_dict(*widget.get("AP"));
+    const auto form = back.resolve_dict(*ap->get("N"));
+    const auto numbers = [&](std::string_view key) {
+        return pdf::dict_numbers(back, *form, key).value();
+    };
+    EXPECT_EQ(numbers("Matrix"), (std::vector<double>{0, 1, -1, 0, 0, 0}));
+    EXPECT_EQ(numbers("BBox"), (std::vector<double>{0, 0, 120, 60}));
+}
+
 TEST(SignDocument, RefusesWhatCannotBeSigned) {
     const DigitalId identity = new_p256_id();
     const TempFolder folder("sign-refusals");

@@ -2,11 +2,13 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <set>
 #include <utility>
 
 #include "base/try.hpp"
 #include "cos/text_string.hpp"
+#include "pages/page.hpp"
 #include "sign/pdf/dict_readers.hpp"
 #include "sign/pdf/signature_field_ops.hpp"
 
@@ -37,6 +39,24 @@ cos::Dictionary dictionary_copy(const cos::Document& document, std::uint32_t num
 cos::Array array_copy(const cos::Document& document, const cos::Object* value) {
     const cos::SharedObject resolved = value ? document.resolve(*value) : nullptr;
     return resolved && resolved->as_array() ? *resolved->as_array() : cos::Array{};
+}
+
+// The page that shows the widget: its /P, else the page whose /Annots lists it.
+std::optional<cos::ObjectId> page_of_widget(const cos::Document& document,
+                                            const SignatureWidget& widget) {
+    if (const auto page = widget.dictionary.get_reference("P")) {
+        return page;
+    }
+    if (!widget.id) {
+        return std::nullopt;
+    }
+    for (const pages::Page& page : pages::catalog_pages(document)) {
+        const cos::Array annots = array_copy(document, page.dict.get("Annots"));
+        if (std::ranges::find(annots, cos::Object(*widget.id)) != annots.end()) {
+            return page.id;
+        }
+    }
+    return std::nullopt;
 }
 
 cos::Array rect_array(const std::array<double, 4>& rect) {
@@ -80,7 +100,7 @@ Result<BoundWidget> bind_existing_field(cos::Document& document, cos::ObjectId c
         return std::unexpected(field_without_widget());
     }
     const SignatureWidget& first = field.widgets.front();
-    BoundWidget bound{first.id.value_or(*field.id), {}};
+    BoundWidget bound{first.id.value_or(*field.id), {}, page_of_widget(document, first)};
     const auto numbers = dict_numbers(document, first.dictionary, "Rect");
     if (numbers && numbers->size() == 4) {
         bound.rect = normalized_rect({(*numbers)[0], (*numbers)[1], (*numbers)[2], (*numbers)[3]});
@@ -151,7 +171,7 @@ Result<BoundWidget> bind_new_field(cos::Document& document, cos::ObjectId catalo
     } else {
         FOLIONIX_TRY_VOID(set_entry(document, catalog, "AcroForm", cos::Object(std::move(form))));
     }
-    return BoundWidget{widget_id, rect};
+    return BoundWidget{widget_id, rect, place.page};
 }
 
 }  // namespace folionix::sign::pdf

@@ -15,6 +15,7 @@ namespace folionix::sign::pdf {
 struct BoundWidget {
     cos::ObjectId widget;
     std::array<double, 4> rect{};
+    std::optional<cos::ObjectId> page;  // none when no page shows the widget
 };
 
 // Loads the object, sets one entry of its dictionary (a stream keeps its data; an existing key

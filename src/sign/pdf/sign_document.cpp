@@ -10,6 +10,7 @@
 #include "base/white_space.hpp"
 #include "cos/save_options.hpp"
 #include "cos/text_string.hpp"
+#include "pages/page.hpp"
 #include "sign/cms/builder.hpp"
 #include "sign/pdf/field_binding.hpp"
 #include "sign/pdf/hex_text.hpp"
@@ -123,6 +124,45 @@ cos::Dictionary signature_dictionary(const SignRequest& request, const std::stri
     return dict;
 }
 
+// The page's /Rotate (inherited ones included) in quarter turns clockwise, 0 to 3.
+int quarter_turns(const cos::Document& document, std::optional<cos::ObjectId> page) {
+    if (!page) {
+        return 0;
+    }
+    for (const pages::Page& candidate : pages::catalog_pages(document)) {
+        if (candidate.id == *page) {
+            const std::int64_t turns = candidate.dict.get_integer("Rotate").value_or(0) / 90;
+            return static_cast<int>((turns % 4 + 4) % 4);
+        }
+    }
+    return 0;
+}
+
+// The appearance of a widget on a turned page, laid out as the reader sees it and turned back
+// against the page's rotation, so that it reads upright.
+Result<cos::Stream> upright_appearance(cos::Document& document, const BoundWidget& bound,
+                                       const AppearanceTexts& texts,
+                                       const x509::Certificate& signer,
+                                       const AppearanceOptions& options) {
+    // A new field's widget keeps the rectangle as asked; its appearance needs the corners in
+    // order.
+    std::array<double, 4> box = normalized_rect(bound.rect);
+    const int turns = quarter_turns(document, bound.page);
+    if (turns % 2 == 1) {
+        box = {box[0], box[1], box[0] + (box[3] - box[1]), box[1] + (box[2] - box[0])};
+    }
+    cos::Stream appearance = FOLIONIX_TRY(build_appearance(document, box, texts, signer, options));
+    static constexpr std::array<std::array<int, 4>, 4> kTurnedBack = {
+        {{1, 0, 0, 1}, {0, 1, -1, 0}, {-1, 0, 0, -1}, {0, -1, 1, 0}}};
+    if (turns != 0) {
+        const auto& m = kTurnedBack[static_cast<std::size_t>(turns)];
+        appearance.dict.set("Matrix", cos::Object(cos::Array{cos::Object(m[0]), cos::Object(m[1]),
+                                                             cos::Object(m[2]), cos::Object(m[3]),
+                                                             cos::Object(0), cos::Object(0)}));
+    }
+    return appearance;
+}
+
 }  // namespace
 
 Result<Bytes> sign_document(const cos::Document& original, const DigitalId& identity,
@@ -168,9 +208,8 @@ Result<Bytes> sign_document(const cos::Document& original, const DigitalId& iden
     }
     const AppearanceTexts texts{signer_name, request.signing_time, request.reason,
                                 request.location};
-    // A new field's widget keeps the rectangle as asked; its appearance needs the corners in order.
-    cos::Stream appearance = FOLIONIX_TRY(build_appearance(
-        document, normalized_rect(bound.rect), texts, identity.certificate, request.appearance));
+    cos::Stream appearance = FOLIONIX_TRY(
+        upright_appearance(document, bound, texts, identity.certificate, request.appearance));
     const cos::ObjectId appearance_id = document.add_object(cos::Object(std::move(appearance)));
     cos::Dictionary ap;
     ap.set("N", cos::Object(appearance_id));
