@@ -102,7 +102,7 @@ TEST(DataKind, MisnamedFormDataImportsThroughTheSession) {
     ASSERT_TRUE(id);
     for (const DataFormat format :
          {DataFormat::Fdf, DataFormat::Xfdf, DataFormat::Xml, DataFormat::Csv, DataFormat::Text}) {
-        auto bytes = export_field_data(*filled, format, "field-types.pdf");
+        auto bytes = export_form_data(*filled, format, false, true, "field-types.pdf");
         ASSERT_TRUE(bytes) << bytes.error().to_string();
         for (const char* name :
              {"data.fdf", "data.xfdf", "data.xml", "data.csv", "data.txt", "data.xdp", "data"}) {
@@ -145,7 +145,7 @@ TEST(DataKind, MisnamedCommentFilesImportThroughTheSession) {
     };
     ASSERT_EQ(comment_count(), 0u);
     for (const DataFormat format : {DataFormat::Fdf, DataFormat::Xfdf}) {
-        auto bytes = export_comment_data(*commented, format, "highlight-square-popup.pdf");
+        auto bytes = export_form_data(*commented, format, true, false, "highlight-square-popup.pdf");
         ASSERT_TRUE(bytes) << bytes.error().to_string();
         for (const char* name : {"notes.fdf", "notes.xfdf", "notes.xml", "notes.csv"}) {
             SCOPED_TRACE(fmt::format("format {} named {}", static_cast<int>(format), name));

@@ -13,6 +13,7 @@
 #include "cos/text_string.hpp"
 #include "engine/commands/edit_op.hpp"
 #include "engine/exchange/field_data.hpp"
+#include "forms/field_list.hpp"
 #include "pages/page.hpp"
 #include "session_fixtures.hpp"
 #include "support/command_output.hpp"
@@ -166,7 +167,7 @@ TEST(FdfComments, ExportedCommentsComeBackIntoACopyWithoutThem) {
         // FDF carries no pop-ups: the note's text travels in the comment itself.
         const std::string expected = fdf_test_comments(source, false);
         EXPECT_EQ(expected.find("reply-to=parent") != std::string::npos, replied);
-        auto fdf = export_comment_data(source, DataFormat::Fdf, "source.pdf");
+        auto fdf = export_form_data(source, DataFormat::Fdf, true, false, "source.pdf");
         ASSERT_TRUE(fdf) << fdf.error().to_string();
         const std::string text(fdf->begin(), fdf->end());
         EXPECT_TRUE(text.starts_with("%FDF-1.2\n")) << text.substr(0, 20);
@@ -198,7 +199,7 @@ TEST(FdfComments, WrittenFileParsesInAnotherReader) {
     FOLIONIX_REQUIRE_CORPUS();
     cos::Document source = fdf_test_open("annots/highlight-square-popup.pdf");
     ASSERT_TRUE(fdf_test_add_reply(source));
-    auto fdf = export_comment_data(source, DataFormat::Fdf, "notes (1).pdf");
+    auto fdf = export_form_data(source, DataFormat::Fdf, true, false, "notes (1).pdf");
     ASSERT_TRUE(fdf);
     const std::string text(fdf->begin(), fdf->end());
     const std::size_t xref = std::stoul(text.substr(text.rfind("startxref\n") + 10));
@@ -317,7 +318,7 @@ TEST(FdfComments, ReplyFindsItsCommentByName) {
 TEST(FdfComments, ImportIsOneUndoableEditAndBadFilesSayWhy) {
     FOLIONIX_REQUIRE_CORPUS();
     cos::Document source = fdf_test_open("annots/highlight-square-popup.pdf");
-    auto fdf = export_comment_data(source, DataFormat::Fdf, "source.pdf");
+    auto fdf = export_form_data(source, DataFormat::Fdf, true, false, "source.pdf");
     ASSERT_TRUE(fdf);
     auto stripped = fdf_test_without_annots(fdf_test_open("annots/highlight-square-popup.pdf"))
                         .save(cos::SaveOptions{});
@@ -354,15 +355,16 @@ TEST(FdfComments, ImportIsOneUndoableEditAndBadFilesSayWhy) {
         std::string contents;
         std::string error;
     } cases[] = {
-        {"no FDF dictionary", "%FDF-1.2\n1 0 obj << /X 1 >> endobj\n",
-         "the FDF file could not be read: it has no /FDF dictionary"},
+        {"no trailer", "%FDF-1.2\n1 0 obj << /X 1 >> endobj\n", "the file can't be read: no /Root"},
+        {"no FDF dictionary", "%FDF-1.2\n1 0 obj << /X 1 >> endobj\ntrailer << /Root 1 0 R >>\n",
+         "this file isn't XFDF, FDF, XML or text form data"},
         {"nothing usable",
          "%FDF-1.2\n1 0 obj << /FDF << /Annots [<< /Subtype /Link >>] >> >> endobj\n",
          "nothing in the file matches this document"},
         {"cut short", "%FDF-1.2\n1 0 obj << /FDF << /Annots [ << /Subtype /Square /Rect [",
-         "the FDF file could not be read: it has no /FDF dictionary"},
+         "the file can't be read: no /Root"},
         {"copies without end", fan_out,
-         "the FDF file could not be read: its comments refer to too many objects"},
+         "the file can't be read: its comments refer to too many objects"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -376,8 +378,18 @@ TEST(FdfComments, ImportIsOneUndoableEditAndBadFilesSayWhy) {
 // Button states are held in their text form ("#23" for "#"), FDF holds the name's bytes: another
 // program's file must match the field's state, and ours must carry the real name.
 TEST(FdfComments, ButtonStatesTravelAsTheirNamesBytes) {
-    const cos::Bytes written = write_fdf({{"box", {"A#23B"}, true}}, "a.pdf");
-    EXPECT_NE(std::string(written.begin(), written.end()).find("/V /A#23B"), std::string::npos);
+    FOLIONIX_REQUIRE_CORPUS();
+    cos::Document form = fdf_test_open("forms/field-types.pdf");
+    for (const forms::Field& field : forms::fields(form).fields)
+        if (field.name == "checkbox2") {
+            cos::Dictionary dict = *form.get_object(field.id.number)->as_dict();
+            dict.set("V", cos::Object::name("A#B"));
+            form.replace_object(field.id.number, field.id.generation, std::move(dict));
+        }
+    const auto written = export_form_data(form, DataFormat::Fdf, false, true, "a.pdf");
+    ASSERT_TRUE(written);
+    EXPECT_NE(std::string(written->begin(), written->end()).find("/T (checkbox2) /V /A#23B >>"),
+              std::string::npos);
     const std::string foreign =
         "%FDF-1.2\n1 0 obj << /FDF << /Fields [<< /T (box) /V /A#23B >>] >> >> endobj\n"
         "trailer << /Root 1 0 R >>\n";
@@ -398,7 +410,7 @@ TEST(FdfComments, ExportDropsPageLinksAndRespectsItsLimits) {
                                   {"D", cos::Array{page.id, cos::Object::name("Fit")}}});
     dict.set("P", page.id);
     source.replace_object(line.number, line.generation, std::move(dict));
-    auto fdf = export_comment_data(source, DataFormat::Fdf, "a.pdf");
+    auto fdf = export_form_data(source, DataFormat::Fdf, true, false, "a.pdf");
     ASSERT_TRUE(fdf);
     const std::string text(fdf->begin(), fdf->end());
     EXPECT_NE(text.find("/Page 0"), std::string::npos) << text;
@@ -408,14 +420,11 @@ TEST(FdfComments, ExportDropsPageLinksAndRespectsItsLimits) {
     EXPECT_NE(text.find("4 0 obj\nnull\nendobj"), std::string::npos) << text;
 
     const auto too_long =
-        export_comment_data(source, DataFormat::Fdf, std::string((8u << 20) + 1, 'a'));
+        export_form_data(source, DataFormat::Fdf, true, false, std::string((8u << 20) + 1, 'a'));
     ASSERT_FALSE(too_long);
     EXPECT_EQ(too_long.error().to_string(),
               "the edited document could not be written: FDF export exceeds the 64 MiB data "
               "limit; no data was exported");
-    const auto csv = export_comment_data(source, DataFormat::Csv, "a.pdf");
-    ASSERT_FALSE(csv);
-    EXPECT_EQ(csv.error().to_string(), "comments can only be exported as XFDF or FDF");
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ TEST(FormDataExchange, EveryFormatCarriesTheValuesIntoAFreshCopy) {
         {DataFormat::Text, "data.txt"}};
     for (const auto& [format, file_name] : formats) {
         SCOPED_TRACE(file_name);
-        auto bytes = export_field_data(filled, format, "field-types.pdf");
+        auto bytes = export_form_data(filled, format, false, true, "field-types.pdf");
         ASSERT_TRUE(bytes) << bytes.error().to_string();
         auto data = read_field_data(*bytes);
         ASSERT_TRUE(data) << data.error().to_string();
@@ -81,8 +81,8 @@ TEST(FormDataExchange, CsvCellsComeBackExactly) {
     const cos::Bytes bytes = write_delimited(fields, ',');
     const std::string text(bytes.begin(), bytes.end());
     EXPECT_EQ(text,
-              "plain,formula,tabbed,\"quoted, name\"\r\n"
-              "words and spaces,=SUM(A1:A3),\"a\tb\",\"say \"\"hi\"\"\r\nthen go\"\r\n");
+              "plain,formula,tabbed,\"quoted, name\"\n"
+              "words and spaces,=SUM(A1:A3),\"a\tb\",\"say \"\"hi\"\"\r\nthen go\"\n");
     auto back = read_csv(text);
     ASSERT_TRUE(back) << back.error().to_string();
     EXPECT_EQ(*back, fields);
@@ -117,15 +117,14 @@ TEST(FormDataExchange, PlainXmlNamesElementsAfterFields) {
     EXPECT_EQ(*back, expected);
 }
 
-TEST(FormDataExchange, XdpAndCommentFormatsAreRefusedForAPlainForm) {
+TEST(FormDataExchange, XdpIsRefusedForAPlainForm) {
     FOLIONIX_REQUIRE_CORPUS();
     const cos::Document form = open_form();
-    const auto xdp = export_field_data(form, DataFormat::Xdp, "field-types.pdf");
+    const auto xdp = export_form_data(form, DataFormat::Xdp, false, true, "field-types.pdf");
     ASSERT_FALSE(xdp);
     EXPECT_EQ(xdp.error().to_string(),
               "XDP holds XFA form data; this document is not an XFA form (use .xml, .csv or .txt)");
-    EXPECT_TRUE(export_field_data(form, DataFormat::Xml, "field-types.pdf"));
-    EXPECT_FALSE(export_comment_data(form, DataFormat::Csv, "field-types.pdf"));
+    EXPECT_TRUE(export_form_data(form, DataFormat::Xml, false, true, "field-types.pdf"));
 }
 
 TEST(FormDataExchange, CommentsBecomeOneXfdfLineEach) {
@@ -134,7 +133,7 @@ TEST(FormDataExchange, CommentsBecomeOneXfdfLineEach) {
         testing::read_file(testing::kCorpus / "annots/highlight-square-popup.pdf"),
         cos::PasswordCredentials{});
     ASSERT_TRUE(document);
-    auto bytes = export_comment_data(*document, DataFormat::Xfdf, "a \"b\".pdf");
+    auto bytes = export_form_data(*document, DataFormat::Xfdf, true, false, "a \"b\".pdf");
     ASSERT_TRUE(bytes);
     const std::string xfdf(bytes->begin(), bytes->end());
     EXPECT_EQ(xfdf.substr(101, 9), "<annots>\n");
@@ -233,7 +232,7 @@ TEST(FormDataExchange, ExportedCommentsImportIntoAnotherDocumentAsOneEdit) {
         testing::read_file(testing::kCorpus / "annots/highlight-square-popup.pdf"),
         cos::PasswordCredentials{});
     ASSERT_TRUE(source);
-    auto xfdf = export_comment_data(*source, DataFormat::Xfdf, "source.pdf");
+    auto xfdf = export_form_data(*source, DataFormat::Xfdf, true, false, "source.pdf");
     ASSERT_TRUE(xfdf);
     Engine engine = testing::fixed_clock_engine();
     const auto id = engine.open_bytes("field-types.pdf", std::nullopt,
@@ -371,35 +370,6 @@ TEST(FormDataExchange, FileNamesChooseTheFormat) {
         {"a.TSV", DataFormat::Text},  {"a.tab", DataFormat::Text}, {"a.pdf", DataFormat::Xfdf},
         {"noext", DataFormat::Xfdf},  {"dir.fdf/a", DataFormat::Xfdf}};
     for (const auto& [name, format] : cases) EXPECT_EQ(format_for_file_name(name), format) << name;
-}
-
-TEST(FormDataExchange, MergingMakesOneRowPerFile) {
-    FOLIONIX_REQUIRE_CORPUS();
-    const std::string first =
-        "<xfdf><fields><field name=\"a\"><value>1</value></field></fields></xfdf>";
-    const std::string second = "%FDF-1.2\n1 0 obj << /FDF << /Fields [<< /T (b) /V (x,y) >> "
-                               "<< /T (a) /V (2) >>] >> >> endobj trailer << /Root 1 0 R >>";
-    const auto pdf = testing::read_file(testing::kCorpus / "forms/field-types.pdf");
-    const std::vector<DataFile> files{
-        {"one.xfdf", view(first)}, {"two.fdf", view(second)}, {"form.pdf", pdf->bytes()}};
-    auto table = merge_data_files(files);
-    ASSERT_TRUE(table) << table.error().to_string();
-    const auto csv = csv_rows(*table);
-    ASSERT_EQ(csv.size(), 5u);  // the table's last line break ends a blank row
-    EXPECT_TRUE(csv[4].empty());
-    const auto cell = [&](std::size_t row, std::size_t column) { return csv[row].cells[column]; };
-    EXPECT_EQ(cell(0, 0), "File");
-    EXPECT_EQ(cell(0, 1), "a");
-    EXPECT_EQ(cell(0, 2), "b");
-    EXPECT_EQ(cell(1, 1), "1");
-    EXPECT_EQ(cell(2, 1), "2");
-    EXPECT_EQ(cell(2, 2), "x,y");
-    EXPECT_EQ(cell(3, 0), "form.pdf");
-    EXPECT_EQ(csv[0].cells.size(), csv[3].cells.size());
-
-    const auto broken = merge_data_files({{"bad.fdf", view("%FDF-1.2 nothing")}});
-    ASSERT_FALSE(broken);
-    EXPECT_NE(broken.error().to_string().find("bad.fdf"), std::string::npos);
 }
 
 }  // namespace

@@ -201,21 +201,5 @@ TEST(PlainFormData, ImportSummaryAndFinalCheck) {
     }
 }
 
-// Merging reads each file by its content, as the import does.
-TEST(PlainFormData, MergingReadsEveryTextAndXmlForm) {
-    const std::string csv = "a,b\r\n\"1, one\",2\r\n";
-    const std::string tab = "b\ta\n\"3\"\t4\n";
-    const std::string xml = "<data><a>5</a><c>6</c></data>";
-    const auto table = merge_data_files(
-        {{"one.csv", plain_data_view(csv)}, {"two.txt", plain_data_view(tab)},
-         {"three.xml", plain_data_view(xml)}});
-    ASSERT_TRUE(table) << table.error().to_string();
-    EXPECT_EQ(*table,
-              "File,a,b,c\r\n"
-              "one.csv,\"1, one\",2,\r\n"
-              "two.txt,4,\"\"\"3\"\"\",\r\n"
-              "three.xml,5,,6\r\n");
-}
-
 }  // namespace
 }  // namespace folionix::engine::exchange

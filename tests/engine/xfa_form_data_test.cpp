@@ -38,11 +38,11 @@ TEST(XfaFormData, FillExportImportAndUndo) {
         *id, EditOp{EditOp::FillField{std::string(kListBox), {FieldValue::Choice{{chosen}}}}}));
 
     const cos::Document& filled = *engine.find(*id)->document;
-    const auto xdp = exchange::export_field_data(filled, exchange::DataFormat::Xdp, "form.pdf");
+    const auto xdp = exchange::export_form_data(filled, exchange::DataFormat::Xdp, false, true, "form.pdf");
     ASSERT_TRUE(xdp) << xdp.error().to_string();
     const std::string text(xdp->begin(), xdp->end());
     EXPECT_NE(text.find("<ListBox1\n>" + chosen + "</ListBox1>"), std::string::npos) << text;
-    const auto xml = exchange::export_field_data(filled, exchange::DataFormat::Xml, "form.pdf");
+    const auto xml = exchange::export_form_data(filled, exchange::DataFormat::Xml, false, true, "form.pdf");
     ASSERT_TRUE(xml);
     EXPECT_TRUE(std::string(xml->begin(), xml->end()).find("<form1") != std::string::npos);
     const auto saved = engine.find(*id)->current_bytes();
@@ -56,7 +56,7 @@ TEST(XfaFormData, FillExportImportAndUndo) {
     const auto imported = forms::fields(*engine.find(*copy)->document).fields;
     EXPECT_EQ(field_named(imported, kListBox).value, std::vector<std::string>{chosen});
     const auto exported_again =
-        exchange::export_field_data(*engine.find(*copy)->document, exchange::DataFormat::Xdp, "form.pdf");
+        exchange::export_form_data(*engine.find(*copy)->document, exchange::DataFormat::Xdp, false, true, "form.pdf");
     ASSERT_TRUE(exported_again);
     EXPECT_NE(std::string(exported_again->begin(), exported_again->end()).find(">" + chosen + "</ListBox1>"),
               std::string::npos);

@@ -4,9 +4,15 @@
 
 #include <algorithm>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "base/csv_cell.hpp"
+#include "base/try.hpp"
+#include "base/utf8.hpp"
 #include "cos/document.hpp"
+#include "engine/exchange/data_kind.hpp"
+#include "engine/exchange/fdf_file.hpp"
 #include "engine/exchange/field_data.hpp"
 
 namespace folionix::engine::exchange {
@@ -16,7 +22,7 @@ namespace {
 std::string joined_values(const FieldData& field) {
     std::string out;
     for (const std::string& value : field.values) {
-        if (!out.empty()) out += "; ";
+        if (!out.empty()) out += ", ";
         out += value;
     }
     return out;
@@ -38,7 +44,7 @@ void append_row(std::string& out, const std::vector<std::string>& cells, char se
         if (i > 0) out.push_back(separator);
         out += cell(cells[i], separator);
     }
-    out += "\r\n";
+    out += '\n';
 }
 
 }  // namespace
@@ -158,41 +164,44 @@ Result<std::vector<FieldData>> read_csv(std::string_view text) {
     return paired_entries(names->cells, values->cells);
 }
 
-Result<std::string> merge_data_files(const std::vector<DataFile>& files) {
-    std::vector<std::string> names;
-    std::vector<std::vector<FieldData>> rows;
-    for (const DataFile& file : files) {
-        Result<std::vector<FieldData>> data = [&]() -> Result<std::vector<FieldData>> {
-            const std::string_view head(reinterpret_cast<const char*>(file.bytes.data()),
-                                        std::min<std::size_t>(file.bytes.size(), 1024));
-            if (head.find("%PDF-") == std::string_view::npos)
-                return read_field_data(file.bytes);
-            auto document = cos::Document::open(
-                cos::make_buffer(cos::Bytes(file.bytes.begin(), file.bytes.end())),
-                cos::PasswordCredentials{});
-            if (!document) return std::unexpected(Error::message(document.error().to_string()));
-            return collect_field_data(*document);
-        }();
-        if (!data)
-            return std::unexpected(
-                Error::message(fmt::format("Couldn't read {}: {}", file.name, data.error().to_string())));
-        for (const FieldData& field : *data)
-            if (std::find(names.begin(), names.end(), field.name) == names.end())
-                names.push_back(field.name);
-        rows.push_back(std::move(*data));
+Result<std::vector<FieldData>> read_field_values(cos::ByteView bytes) {
+    if (starts_as_fdf(bytes)) return read_fdf(bytes);
+    const std::string_view head(reinterpret_cast<const char*>(bytes.data()),
+                                std::min<std::size_t>(bytes.size(), 1024 + 4));
+    const std::size_t header = head.find("%PDF-");
+    if (head.starts_with("%PDF") || (header != std::string_view::npos && header < 1024)) {
+        auto document = cos::Document::open(cos::make_buffer(cos::Bytes(bytes.begin(), bytes.end())),
+                                            cos::PasswordCredentials{});
+        if (!document) return std::unexpected(unreadable_data(document.error().to_string()));
+        return collect_field_data(*document);
     }
-    if (names.empty())
-        return std::unexpected(Error::message("None of those files holds form data"));
+    // Anything else must be XFDF: plain XML and text hold no field tree to merge.
+    if (recognise_data(bytes) != DataKind::Xfdf) {
+        const std::string_view text = xml_text(bytes);
+        if (!text.starts_with('<')) return std::unexpected(not_form_data());
+        FOLIONIX_TRY_VOID(check_data_depth(text));
+        return std::unexpected(not_form_data());
+    }
+    const std::string text = base::to_valid_utf8(xml_text(bytes));
+    return read_xfdf(text, XfdfFields::AnyDepth);
+}
+
+std::string merge_to_csv(const std::vector<std::vector<FieldData>>& files) {
+    std::vector<std::string> names;
+    std::unordered_set<std::string_view> known;
+    for (const std::vector<FieldData>& file : files)
+        for (const FieldData& field : file)
+            if (known.insert(field.name).second) names.push_back(field.name);
     std::string text;
-    std::vector<std::string> header{"File"};
-    header.insert(header.end(), names.begin(), names.end());
-    append_row(text, header, ',');
-    for (std::size_t f = 0; f < files.size(); ++f) {
-        std::vector<std::string> cells{files[f].name};
+    append_row(text, names, ',');
+    for (const std::vector<FieldData>& file : files) {
+        std::unordered_map<std::string_view, const FieldData*> first;
+        for (const FieldData& field : file) first.try_emplace(field.name, &field);
+        std::vector<std::string> cells;
+        cells.reserve(names.size());
         for (const std::string& name : names) {
-            const auto found = std::find_if(rows[f].begin(), rows[f].end(),
-                                            [&](const FieldData& d) { return d.name == name; });
-            cells.push_back(found == rows[f].end() ? std::string() : joined_values(*found));
+            const auto found = first.find(name);
+            cells.push_back(found == first.end() ? std::string() : joined_values(*found->second));
         }
         append_row(text, cells, ',');
     }

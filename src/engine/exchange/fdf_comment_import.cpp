@@ -23,8 +23,8 @@ namespace {
 // also ends reference loops.
 constexpr std::size_t kMaxFdfCopyDepth = 16;
 // Shared objects are copied once per use, so a hostile file could multiply them; past this many
-// copied values in one file the file is refused.
-constexpr std::size_t kMaxFdfCopiedValues = 1'000'000;
+// copied values in one import the file is refused, as the export bounds its own copies.
+constexpr std::size_t kMaxFdfCopiedValues = 100'000;
 
 // Keys that point into the document the comment came from, or at drawings this import doesn't
 // carry over: the comment is drawn afresh and its page and pop-up are set here.
@@ -112,9 +112,7 @@ Result<std::uint64_t> import_fdf_comments(cos::Document& document, cos::ByteView
     if (!starts_as_fdf(bytes))
         return 0;
     const FdfFile file = scan_fdf(bytes);
-    const cos::Dictionary* fdf = fdf_dictionary(file);
-    if (fdf == nullptr)
-        return 0;
+    const cos::Dictionary* fdf = FOLIONIX_TRY(fdf_dictionary(file));
     const cos::Object* annots = fdf_resolved(file, fdf->get("Annots"));
     if (annots == nullptr || annots->as_array() == nullptr)
         return 0;
@@ -141,7 +139,7 @@ Result<std::uint64_t> import_fdf_comments(cos::Document& document, cos::ByteView
         const std::optional<cos::Object> popup = entries.remove("Popup");
         cos::Object copied = copier.copy(entries, 0);
         if (copier.exhausted)
-            return std::unexpected(fdf_unreadable("its comments refer to too many objects"));
+            return std::unexpected(unreadable_data("its comments refer to too many objects"));
         if (copied.as_dict() == nullptr)
             continue;
         cos::Dictionary& dict = *copied.as_dict();
@@ -165,7 +163,7 @@ Result<std::uint64_t> import_fdf_comments(cos::Document& document, cos::ByteView
         if (popup) {
             const cos::Object popup_copy = copier.copy(*popup, 1);
             if (copier.exhausted)
-                return std::unexpected(fdf_unreadable("its comments refer to too many objects"));
+                return std::unexpected(unreadable_data("its comments refer to too many objects"));
             if (const cos::Dictionary* popup_dict = popup_copy.as_dict())
                 if (const auto rect = finite_numbers(popup_dict->get("Rect"), 4)) {
                     const cos::Object* open = popup_dict->get("Open");

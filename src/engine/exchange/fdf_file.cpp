@@ -7,6 +7,7 @@
 
 #include "cos/parser.hpp"
 #include "cos/writer.hpp"
+#include "engine/exchange/field_data.hpp"
 
 namespace folionix::engine::exchange {
 namespace {
@@ -103,7 +104,7 @@ const cos::Object* fdf_resolved(const FdfFile& file, const cos::Object* object) 
     return nullptr;
 }
 
-const cos::Dictionary* fdf_dictionary(const FdfFile& file) {
+Result<const cos::Dictionary*> fdf_dictionary(const FdfFile& file) {
     const auto fdf_of = [&](const cos::Object* root) -> const cos::Dictionary* {
         root = fdf_resolved(file, root);
         if (root == nullptr || root->as_dict() == nullptr)
@@ -114,24 +115,23 @@ const cos::Dictionary* fdf_dictionary(const FdfFile& file) {
     if (file.trailer)
         if (const cos::Dictionary* found = fdf_of(file.trailer->get("Root")))
             return found;
+    // A broken trailer is read past as a PDF reader's repair would: by the catalog itself.
     for (const auto& [id, object] : file.objects)
         if (const cos::Dictionary* found = fdf_of(&object))
             return found;
-    return nullptr;
+    const cos::Object* root = file.trailer ? file.trailer->get("Root") : nullptr;
+    if (root == nullptr || !root->as_reference())
+        return std::unexpected(unreadable_data("no /Root"));
+    return std::unexpected(not_form_data());
 }
 
-Error fdf_unreadable(std::string_view why) {
-    return Error::wrapped(Error::Kind::FormData,
-                          fmt::format("the FDF file could not be read: {}", why));
-}
-
-cos::Bytes assemble_fdf(cos::Dictionary fdf, const std::vector<cos::Object>& objects) {
+cos::Bytes assemble_fdf(std::string_view catalog, const std::vector<cos::Object>& objects) {
     cos::Bytes out;
     append_text(out, "%FDF-1.2\n%\xE2\xE3\xCF\xD3\n");
-    cos::Dictionary catalogue;
-    catalogue.set("FDF", std::move(fdf));
     std::vector<std::size_t> offsets{out.size()};
-    cos::write_indirect_object(1, 0, catalogue, out);
+    append_text(out, "1 0 obj\n");
+    append_text(out, catalog);
+    append_text(out, "\nendobj\n");
     for (std::size_t i = 0; i < objects.size(); ++i) {
         offsets.push_back(out.size());
         cos::write_indirect_object(static_cast<std::uint32_t>(i + 2), 0, objects[i], out);

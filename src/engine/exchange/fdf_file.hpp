@@ -31,14 +31,12 @@ FdfFile scan_fdf(cos::ByteView bytes);
 const cos::Object* fdf_resolved(const FdfFile& file, const cos::Object* object);
 
 // The dictionary under /FDF of the catalogue (the trailer's /Root, or failing that any object
-// holding /FDF).
-const cos::Dictionary* fdf_dictionary(const FdfFile& file);
+// holding /FDF). Without one: "no /Root" as unreadable data when the trailer has no /Root
+// reference, otherwise not form data.
+Result<const cos::Dictionary*> fdf_dictionary(const FdfFile& file);
 
-// "the FDF file could not be read: {why}"
-Error fdf_unreadable(std::string_view why);
-
-// A whole FDF file: the header, object 1 holding << /FDF `fdf` >>, then `objects` numbered from
-// 2 in order, a cross-reference table and the trailer.
-cos::Bytes assemble_fdf(cos::Dictionary fdf, const std::vector<cos::Object>& objects);
+// A whole FDF file: the header, object 1 holding the catalog's text, then `objects` numbered
+// from 2 in order, a cross-reference table and the trailer.
+cos::Bytes assemble_fdf(std::string_view catalog, const std::vector<cos::Object>& objects);
 
 }  // namespace folionix::engine::exchange

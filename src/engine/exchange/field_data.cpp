@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <map>
-#include <set>
 
 #include "base/utf8.hpp"
 #include "engine/exchange/data_kind.hpp"
@@ -34,37 +33,57 @@ std::string extension_of(std::string_view file_name) {
     return dot == std::string_view::npos ? std::string() : lower_ascii(last.substr(dot + 1));
 }
 
+constexpr std::uint32_t kMultiSelect = 1u << 21;
+
 bool holds_value(forms::FieldKind kind) {
     return kind != forms::FieldKind::PushButton && kind != forms::FieldKind::Signature;
 }
 
-// The value a data entry gives a field of this kind. An empty or "Off" state turns buttons off.
+std::vector<std::string> filled(const std::vector<std::string>& values) {
+    std::vector<std::string> out;
+    for (const std::string& value : values)
+        if (!value.empty()) out.push_back(value);
+    return out;
+}
+
+// The value a data entry gives a field of this kind. Only an empty or exactly "Off" state turns
+// a button off; a box whose own on-state is named is set by that state, any other text turns it
+// on. A multi-select list given one text that is no option's is a ", "-joined selection.
 forms::FieldValue value_for(const forms::Field& field, const FieldData& data) {
     const std::string first = data.values.empty() ? std::string() : data.values.front();
     switch (field.kind) {
         case forms::FieldKind::CheckBox:
             if (first.empty() || first == "Off") return forms::CheckValue{false};
-            return forms::TextValue{first};
+            if (forms::on_state_for_value(field, first)) return forms::TextValue{first};
+            return forms::CheckValue{true};
         case forms::FieldKind::Radio:
             if (first.empty() || first == "Off") return forms::RadioValue{std::nullopt};
-            return forms::TextValue{first};
-        case forms::FieldKind::Combo:
-        case forms::FieldKind::List:
-            return forms::ChoiceValue{data.values};
-        default:
-            return forms::TextValue{first};
+            return forms::RadioValue{first};
+        case forms::FieldKind::List: {
+            const bool multiple = (field.flags & kMultiSelect) != 0;
+            const bool an_option = std::any_of(
+                field.options.begin(), field.options.end(),
+                [&](const forms::ChoiceOption& option) { return option.export_value == first; });
+            if (multiple && data.values.size() == 1 && !an_option) {
+                std::vector<std::string> pieces;
+                for (std::size_t from = 0;;) {
+                    const std::size_t cut = first.find(", ", from);
+                    pieces.push_back(first.substr(from, cut == std::string::npos ? cut : cut - from));
+                    if (cut == std::string::npos) break;
+                    from = cut + 2;
+                }
+                return forms::ChoiceValue{filled(pieces)};
+            }
+            return forms::ChoiceValue{filled(data.values)};
+        }
+        case forms::FieldKind::Combo: return forms::ChoiceValue{filled(data.values)};
+        default: return forms::TextValue{first};
     }
 }
 
 // Equal values, an empty text and no text counting as the same: the text readers give every
 // field one text, an empty one for an empty field.
 bool same_values(const std::vector<std::string>& a, const std::vector<std::string>& b) {
-    const auto filled = [](const std::vector<std::string>& values) {
-        std::vector<std::string_view> out;
-        for (const std::string& value : values)
-            if (!value.empty()) out.push_back(value);
-        return out;
-    };
     return filled(a) == filled(b);
 }
 
@@ -96,50 +115,53 @@ DataFormat format_for_file_name(std::string_view file_name) {
 
 std::vector<FieldData> collect_field_data(const cos::Document& document) {
     std::vector<FieldData> out;
-    std::set<std::string> seen;
     for (const forms::Field& field : forms::fields(document).fields) {
-        if (!holds_value(field.kind) || field.name.empty()) continue;
-        if (!seen.insert(field.name).second) continue;
+        if (!holds_value(field.kind)) continue;
         const bool state =
             field.kind == forms::FieldKind::CheckBox || field.kind == forms::FieldKind::Radio;
-        out.push_back({field.name, field.value, state});
+        FieldData data{field.name, field.value, state};
+        if (state && data.values.empty()) data.values = {"Off"};
+        out.push_back(std::move(data));
     }
     return out;
 }
 
-Result<cos::Bytes> export_field_data(const cos::Document& document, DataFormat format,
-                                     std::string_view pdf_name) {
+cos::Bytes export_values(const cos::Document& document, DataFormat format) {
     const std::vector<FieldData> fields = collect_field_data(document);
     switch (format) {
-        case DataFormat::Xfdf: return write_xfdf(fields, pdf_name);
-        case DataFormat::Fdf: return write_fdf(fields, pdf_name);
-        case DataFormat::Csv: return write_delimited(fields, ',');
-        case DataFormat::Text: return write_delimited(fields, '\t');
         case DataFormat::Xml:
-        case DataFormat::Xdp: break;
+        case DataFormat::Xdp: return write_field_values_xml(fields);
+        case DataFormat::Csv: return write_delimited(fields, ',');
+        default: return write_delimited(fields, '\t');
     }
-    const std::optional<cos::Dictionary> form = forms::acro_form(document);
-    if (!form || !form->contains_key("XFA")) {
-        if (format == DataFormat::Xml) return write_field_values_xml(fields);
-        return std::unexpected(Error::message(
-            "XDP holds XFA form data; this document is not an XFA form (use .xml, .csv or .txt)"));
-    }
-    auto text = xfa::export_data(document, format == DataFormat::Xdp, pdf_name);
-    if (!text) return std::unexpected(Error::wrapped(Error::Kind::FormData, text.error().to_string()));
-    return cos::Bytes(text->begin(), text->end());
 }
 
-Result<cos::Bytes> export_comment_data(const cos::Document& document, DataFormat format,
-                                       std::string_view pdf_name) {
-    if (format == DataFormat::Fdf) return write_fdf_comments(document, pdf_name);
-    if (format != DataFormat::Xfdf)
-        return std::unexpected(Error::message("comments can only be exported as XFDF or FDF"));
-    std::string out =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<xfdf xmlns=\"http://ns.adobe.com/xfdf/\" xml:space=\"preserve\">\n<annots>\n";
-    out += write_comment_elements(document);
-    out += "</annots>\n<f href=\"" + xfdf_escape(pdf_name) + "\"/>\n</xfdf>\n";
-    return cos::Bytes(out.begin(), out.end());
+Result<cos::Bytes> export_form_data(const cos::Document& document, DataFormat format,
+                                    bool comments, bool fields, std::string_view href) {
+    const std::optional<cos::Dictionary> form = forms::acro_form(document);
+    const bool xfa = form && form->contains_key("XFA");
+    if (format == DataFormat::Xdp && !xfa)
+        return std::unexpected(Error::message(
+            "XDP holds XFA form data; this document is not an XFA form (use .xml, .csv or .txt)"));
+    switch (format) {
+        case DataFormat::Xfdf: {
+            const std::string text = export_xfdf(document, comments, fields, href);
+            return cos::Bytes(text.begin(), text.end());
+        }
+        case DataFormat::Fdf: return export_fdf(document, comments, fields, href);
+        case DataFormat::Xml:
+        case DataFormat::Xdp:
+            if (xfa) {
+                auto text = xfa::export_data(document, format == DataFormat::Xdp, href);
+                if (!text)
+                    return std::unexpected(
+                        Error::wrapped(Error::Kind::FormData, text.error().to_string()));
+                return cos::Bytes(text->begin(), text->end());
+            }
+            break;
+        default: break;
+    }
+    return export_values(document, format);
 }
 
 Result<std::vector<FieldData>> read_field_data(cos::ByteView bytes) {

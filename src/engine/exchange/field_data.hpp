@@ -21,39 +21,41 @@ struct FieldData {
     bool operator==(const FieldData&) const = default;
 };
 
-enum class DataFormat : std::uint8_t { Xfdf, Fdf, Xml, Xdp, Csv, Text };
+// The export formats by their stored codes.
+enum class DataFormat : std::uint8_t { Xfdf = 0, Fdf = 1, Xml = 2, Csv = 3, Text = 4, Xdp = 5 };
 
 // The format a picked file name's extension asks for (ASCII case ignored): xfdf, fdf, xml, xdp,
-// csv; txt, tab and tsv are text. Any other extension is XFDF.
+// csv; txt, tab and tsv are text. Any other extension, or none, is XFDF.
 DataFormat format_for_file_name(std::string_view file_name);
 
-// Reading a hostile file must end: a file naming more fields than this, or nesting field
-// records deeper than this, is refused as unreadable.
+// Reading a hostile file must end: a file naming more fields than this is refused as unreadable.
 inline constexpr std::size_t kMaxDataFields = 100'000;
-inline constexpr std::size_t kMaxFieldDepth = 64;
 
-// Every field of the document that holds a value of its own (push buttons and signatures are
-// left out), in the order of the field list; same-named widgets appear once.
+// One entry per field that holds a value of its own (push buttons and signatures are left out),
+// in the order of the field list; fields of equal names give equal entries. A check box or radio
+// group without a value reads "Off".
 std::vector<FieldData> collect_field_data(const cos::Document& document);
 
-// The document's form data in a format; `pdf_name` is the file the data belongs to, which FDF
-// and XFDF record. XML is one flat element per field; XDP is refused for a form without XFA.
-// An XFA form's XML and XDP are its XFA data (the record, or the datasets in an XDP).
-Result<cos::Bytes> export_field_data(const cos::Document& document, DataFormat format,
-                                     std::string_view pdf_name);
-// The document's comments as XFDF or FDF; the other formats carry no comments and are refused.
-Result<cos::Bytes> export_comment_data(const cos::Document& document, DataFormat format,
-                                       std::string_view pdf_name);
+// The document's form data in a format; `href` names the PDF file the data belongs to.
+// `comments` and `fields` choose the parts of XFDF and FDF; the other formats hold field values
+// only. An XFA form's XML and XDP are its XFA data; XDP is refused for a form without XFA.
+Result<cos::Bytes> export_form_data(const cos::Document& document, DataFormat format,
+                                    bool comments, bool fields, std::string_view href);
 
 // --- the formats ---
-cos::Bytes write_fdf(const std::vector<FieldData>& fields, std::string_view pdf_name);
-// The comments as FDF: each one a numbered object in /Annots with its page index in /Page and
-// copies of the objects it refers to. Fails, writing nothing, when the file would pass its
-// limits (comments, objects, values, nesting, 64 MiB).
-Result<cos::Bytes> write_fdf_comments(const cos::Document& document, std::string_view pdf_name);
-cos::Bytes write_xfdf(const std::vector<FieldData>& fields, std::string_view pdf_name);
-// One header row of names and one row of values; `separator` is ',' (quoted as CSV needs) or
-// '\t' (text: tabs and line breaks inside values become spaces).
+// XFDF: the comments section, then the fields as a tree of partial names, then <f href>.
+std::string export_xfdf(const cos::Document& document, bool comments, bool fields,
+                        std::string_view href);
+// FDF: a flat /Fields array of full names, then each comment a numbered object listed in
+// /Annots with its page index in /Page and copies of the objects it refers to. Fails, writing
+// nothing, when the file would pass its limits (comments, objects, values, nesting, 64 MiB).
+Result<cos::Bytes> export_fdf(const cos::Document& document, bool comments, bool fields,
+                              std::string_view href);
+// Field values as the flat XML (Xml, Xdp), comma-separated (Csv) or tab-separated text.
+cos::Bytes export_values(const cos::Document& document, DataFormat format);
+// One line of names and one line of values; `separator` is ',' (quoted as CSV needs) or '\t'
+// (text: tabs and line breaks inside names and values become spaces). Several values of one
+// field share a cell, joined by ", ".
 cos::Bytes write_delimited(const std::vector<FieldData>& fields, char separator);
 
 // <fields> with one element per field: the field's name made a valid XML name (anything else
@@ -85,8 +87,11 @@ Error unreadable_data(std::string_view why);
 Result<void> check_data_depth(std::string_view text);
 
 Result<std::vector<FieldData>> read_fdf(cos::ByteView bytes);
-// The field values under the first <fields> of an <xfdf> root.
-Result<std::vector<FieldData>> read_xfdf(std::string_view text);
+// The field values under the first <fields> of an <xfdf> root: its child (an import) or at any
+// depth (the spreadsheet merge).
+enum class XfdfFields : std::uint8_t { RootChild, AnyDepth };
+Result<std::vector<FieldData>> read_xfdf(std::string_view text,
+                                         XfdfFields where = XfdfFields::RootChild);
 // Plain XML: each child element of the root, whatever the root is called, is one entry named by
 // its `original` attribute (any prefix) or else its own local name, its value its direct text.
 // A root named xfdf is read as XFDF.
@@ -130,12 +135,13 @@ struct ImportSummary {
 Result<void> import_field_data(cos::Document& document, const std::vector<FieldData>& data,
                                ImportSummary& summary);
 
-// One CSV table of several data files or PDF forms: a header row of every field name in the
-// order first met, then one row per file, its name first.
-struct DataFile {
-    std::string name;
-    cos::ByteView bytes;
-};
-Result<std::string> merge_data_files(const std::vector<DataFile>& files);
+// The field values of one file for the spreadsheet merge: an FDF file, a PDF form (its
+// fields as collect_field_data lists them) or XFDF (<fields> at any depth); other files are not
+// form data here.
+Result<std::vector<FieldData>> read_field_values(cos::ByteView bytes);
+
+// One comma-separated table of several files' values: a header line of every field name in the
+// order first met, then one line per file (a file's first entry of a name fills its cell).
+std::string merge_to_csv(const std::vector<std::vector<FieldData>>& files);
 
 }  // namespace folionix::engine::exchange

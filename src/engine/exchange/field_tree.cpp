@@ -24,7 +24,7 @@ FieldNode field_tree(const std::vector<FieldData>& fields) {
             if (dot == std::string_view::npos) break;
             rest = rest.substr(dot + 1);
         }
-        if (node->data == nullptr) node->data = &field;
+        node->data = &field;  // a later field of the same name wins
     }
     return root;
 }

@@ -15,39 +15,13 @@
 namespace folionix::engine::exchange {
 namespace {
 
-void put(cos::Bytes& out, std::string_view text) { out.insert(out.end(), text.begin(), text.end()); }
-
-// XML 1.0 cannot carry most control characters at all; a carriage return would be read back as
-// a line feed unless escaped.
-void put_escaped(cos::Bytes& out, std::string_view text, bool attribute) {
-    for (const char c : text) {
-        const auto b = static_cast<unsigned char>(c);
-        switch (c) {
-            case '&': put(out, "&amp;"); break;
-            case '<': put(out, "&lt;"); break;
-            case '>': put(out, "&gt;"); break;
-            case '"': put(out, "&quot;"); break;
-            case '\r': put(out, "&#13;"); break;
-            case '\n': put(out, attribute ? "&#10;" : "\n"); break;
-            case '\t': put(out, attribute ? "&#9;" : "\t"); break;
-            default:
-                if (b >= 0x20 || b >= 0x80) out.push_back(b);
-        }
-    }
-}
-
-void put_field(cos::Bytes& out, const FieldNode& node) {
-    put(out, "<field name=\"");
-    put_escaped(out, node.part, true);
-    put(out, "\">");
+void put_field(std::string& out, const FieldNode& node) {
+    out += "<field name=\"" + xfdf_escape(node.part) + "\">";
     if (node.data != nullptr)
-        for (const std::string& value : node.data->values) {
-            put(out, "<value>");
-            put_escaped(out, value, false);
-            put(out, "</value>");
-        }
+        for (const std::string& value : node.data->values)
+            out += "<value>" + xfdf_escape(value) + "</value>";
     for (const auto& child : node.children) put_field(out, *child);
-    put(out, "</field>\n");
+    out += "</field>\n";
 }
 
 // How deep <field> elements may nest below <fields>.
@@ -69,6 +43,7 @@ struct XfdfReader : xml::ExpatReader {
     std::size_t depth = 0;
     std::size_t fields_depth = 0;  // depth of the <fields> being read; 0 outside it
     bool fields_done = false;      // the first <fields> was read; later ones are not
+    bool fields_anywhere = false;  // <fields> may stand at any depth, not only under the root
     std::size_t skip_below = 0;    // inside a skipped <field>: its depth
     std::size_t value_depth = 0;   // inside a <value>: its depth
     bool saw_root = false;
@@ -84,7 +59,8 @@ struct XfdfReader : xml::ExpatReader {
             return;
         }
         if (skip_below != 0) return;
-        if (depth == 2 && name == "fields" && !fields_done) {
+        if (name == "fields" && !fields_done && fields_depth == 0 &&
+            (depth == 2 || fields_anywhere)) {
             fields_depth = depth;
             return;
         }
@@ -139,27 +115,29 @@ struct XfdfReader : xml::ExpatReader {
 
 }  // namespace
 
-cos::Bytes write_xfdf(const std::vector<FieldData>& fields, std::string_view pdf_name) {
-    cos::Bytes out;
-    put(out, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
-    put(out, "<xfdf xmlns=\"http://ns.adobe.com/xfdf/\" xml:space=\"preserve\">\n");
-    if (!pdf_name.empty()) {
-        put(out, "<f href=\"");
-        put_escaped(out, pdf_name, true);
-        put(out, "\"/>\n");
+std::string export_xfdf(const cos::Document& document, bool comments, bool fields,
+                        std::string_view href) {
+    std::string out =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<xfdf xmlns=\"http://ns.adobe.com/xfdf/\" xml:space=\"preserve\">\n";
+    if (comments) out += "<annots>\n" + write_comment_elements(document) + "</annots>\n";
+    if (fields) {
+        out += "<fields>\n";
+        const std::vector<FieldData> data = collect_field_data(document);
+        const FieldNode tree = field_tree(data);
+        for (const auto& child : tree.children) put_field(out, *child);
+        out += "</fields>\n";
     }
-    put(out, "<fields>\n");
-    const FieldNode tree = field_tree(fields);
-    for (const auto& child : tree.children) put_field(out, *child);
-    put(out, "</fields>\n</xfdf>\n");
+    out += "<f href=\"" + xfdf_escape(href) + "\"/>\n</xfdf>\n";
     return out;
 }
 
-Result<std::vector<FieldData>> read_xfdf(std::string_view text) {
+Result<std::vector<FieldData>> read_xfdf(std::string_view text, XfdfFields where) {
     FOLIONIX_TRY_VOID(check_data_depth(text));
     const xml::ExpatParser parser = xml::make_expat_parser();
     if (!parser) return std::unexpected(unreadable_data("out of memory"));
     XfdfReader reader;
+    reader.fields_anywhere = where == XfdfFields::AnyDepth;
     const XML_Status status = xml::parse_with(parser.get(), reader, text);
     if (const auto why = xml::parse_failure(parser.get(), reader, status))
         return std::unexpected(unreadable_data(*why));

@@ -23,6 +23,10 @@
 
 namespace folionix::engine {
 
+namespace exchange {
+enum class DataFormat : std::uint8_t;
+}
+
 // How a document is written to its file.
 enum class SaveMode : std::uint8_t {
     Incremental,  // an update appended after the bytes last opened or saved
@@ -147,6 +151,11 @@ public:
                                              std::optional<std::string> path);
     // Takes signed bytes as the document's new file at `path`; both histories are emptied.
     Result<void> adopt_signed_file(std::uint64_t id, cos::SharedBuffer bytes, std::string path);
+
+    // The document's form data in a format, written from a copy (the open document never
+    // changes); `comments` and `fields` choose the parts of XFDF and FDF.
+    Result<cos::Bytes> export_form_data(std::uint64_t id, exchange::DataFormat format,
+                                        bool comments, bool fields) const;
 
     // A new PDF (US Letter, 11-point text) listing the document's comments in the chosen order.
     Result<cos::SharedBuffer> summarize_comments(std::uint64_t id,

@@ -1,7 +1,8 @@
-// The comments of a document as an FDF file: each comment a numbered object listed in /Annots
-// with its page index in /Page, together with copies of the objects it refers to, renumbered.
-// A comment can refer to large parts of a document, so the copy runs under fixed budgets and
-// writes nothing at all when one runs out.
+// A document's form data as an FDF file: the field values as a flat /Fields array of full names,
+// and each comment a numbered object listed in /Annots with its page index in /Page, together
+// with copies of the objects it refers to, renumbered. A comment can refer to large parts of a
+// document, so the whole export runs under fixed budgets and writes nothing at all when one
+// runs out.
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -16,6 +17,8 @@
 #include "engine/exchange/comment_placement.hpp"
 #include "engine/exchange/fdf_file.hpp"
 #include "engine/exchange/field_data.hpp"
+#include "forms/field_list.hpp"
+#include "forms/readers.hpp"
 
 namespace folionix::engine::exchange {
 namespace {
@@ -197,18 +200,58 @@ Result<std::vector<FoundComment>> find_comments(const cos::Document& document) {
     return found;
 }
 
-}  // namespace
+void append(std::string& out, const cos::Object& object) {
+    cos::Bytes bytes;
+    object.write_to(bytes);
+    out.append(bytes.begin(), bytes.end());
+}
 
-Result<cos::Bytes> write_fdf_comments(const cos::Document& document, std::string_view pdf_name) {
-    if (pdf_name.size() > kMaxFdfBytes / 8)
-        return std::unexpected(limit_error("64 MiB data"));
-    FdfCopier copier{document, {}, {}, {}};
-    copier.bytes_left -= 8 * pdf_name.size();
+// The value a field's entry carries: a state as a name (its stored escapes turned back into
+// bytes), several list selections as an array, anything else its first value as text.
+cos::Object fdf_value(const FieldData& field, bool list) {
+    if (field.is_state)
+        return cos::Object::name(
+            forms::decode_name_escapes(field.values.empty() ? "Off" : field.values.front()));
+    if (list && field.values.size() >= 2) {
+        cos::Array values;
+        for (const std::string& value : field.values) values.emplace_back(cos::text_string(value));
+        return values;
+    }
+    return cos::Object(cos::text_string(field.values.empty() ? "" : field.values.front()));
+}
+
+Result<void> write_fields(const cos::Document& document, FdfCopier& copier, std::string& catalog) {
+    catalog += "/Fields [";
+    for (const forms::Field& field : forms::fields(document).fields) {
+        if (field.kind == forms::FieldKind::PushButton || field.kind == forms::FieldKind::Signature)
+            continue;
+        const bool list = field.kind == forms::FieldKind::List;
+        const bool state =
+            field.kind == forms::FieldKind::CheckBox || field.kind == forms::FieldKind::Radio;
+        const FieldData data{field.name, field.value, state};
+        FOLIONIX_TRY_VOID(copier.charge_values(list && data.values.size() >= 2
+                                                   ? data.values.size() + 3
+                                                   : 3));
+        FOLIONIX_TRY_VOID(copier.charge_bytes(8 * data.name.size() + 100));
+        for (const std::string& value : data.values)
+            FOLIONIX_TRY_VOID(copier.charge_bytes(8 * value.size() + 100));
+        catalog += "<< /T ";
+        append(catalog, cos::Object(cos::text_string(data.name)));
+        catalog += " /V ";
+        append(catalog, fdf_value(data, list));
+        catalog += " >> ";
+    }
+    catalog += "] ";
+    return {};
+}
+
+Result<void> write_comments(const cos::Document& document, FdfCopier& copier,
+                            std::string& catalog) {
     const std::vector<FoundComment> comments = FOLIONIX_TRY(find_comments(document));
     // Every comment has its number before any is copied, so a reply may point to a later one.
-    cos::Array annots;
+    std::vector<std::uint32_t> numbers;
     for (const FoundComment& comment : comments)
-        annots.emplace_back(cos::ObjectId{FOLIONIX_TRY(copier.reserve(comment.source)), 0});
+        numbers.push_back(FOLIONIX_TRY(copier.reserve(comment.source)));
     for (std::size_t k = 0; k < comments.size(); ++k) {
         const cos::Dictionary& source = *comments[k].dict;
         std::optional<std::uint32_t> reply_to;
@@ -225,16 +268,31 @@ Result<cos::Bytes> write_fdf_comments(const cos::Document& document, std::string
                 continue;
             FOLIONIX_TRY_VOID(copier.copy_entry(copy, entry, 1));
         }
-        if (reply_to)
-            copy.set("IRT", cos::ObjectId{*reply_to, 0});
+        if (reply_to) copy.set("IRT", cos::ObjectId{*reply_to, 0});
         copy.set("Page", cos::Object(static_cast<std::int64_t>(comments[k].page)));
         copier.objects[k] = std::move(copy);
     }
     FOLIONIX_TRY_VOID(copier.copy_referenced());
-    cos::Dictionary fdf;
-    fdf.set("Annots", std::move(annots));
-    fdf.set("F", cos::Object(cos::text_string(pdf_name)));
-    return assemble_fdf(std::move(fdf), copier.objects);
+    catalog += "/Annots [";
+    for (const std::uint32_t number : numbers) catalog += fmt::format("{} 0 R ", number);
+    catalog += "] ";
+    return {};
+}
+
+}  // namespace
+
+Result<cos::Bytes> export_fdf(const cos::Document& document, bool comments, bool fields,
+                              std::string_view href) {
+    if (href.size() > kMaxFdfBytes / 8) return std::unexpected(limit_error("64 MiB data"));
+    FdfCopier copier{document, {}, {}, {}};
+    copier.bytes_left -= 8 * href.size();
+    std::string catalog = "<< /FDF << ";
+    if (fields) FOLIONIX_TRY_VOID(write_fields(document, copier, catalog));
+    if (comments) FOLIONIX_TRY_VOID(write_comments(document, copier, catalog));
+    catalog += "/F ";
+    append(catalog, cos::Object(cos::text_string(href)));
+    catalog += " >> >>";
+    return assemble_fdf(catalog, copier.objects);
 }
 
 }  // namespace folionix::engine::exchange
