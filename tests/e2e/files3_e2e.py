@@ -5,9 +5,11 @@ Run by CTest from the repository root: files3_e2e.py PROGRAM. Exits 77 (skipped)
 qpdf or the shared corpus is missing. Imports an XFDF file into a form, exports the form's data as
 FDF, imports that FDF into a fresh copy of the form; exports a commented file's comments as XFDF
 and the file as DOCX, imports the comments into the fresh copy, saves the copy and reads values
-and comments back with qpdf; screenshots after each import are saved in the build folder.
+and comments back with qpdf; merges the FDF, the XFDF and the saved form into a spreadsheet read
+back with Python's csv reader; screenshots after each import are saved in the build folder.
 """
 
+import csv
 import json
 import os
 import shutil
@@ -64,9 +66,11 @@ def body(program, temp, display):
     shutil.copyfile(COMMENTED, commented)
     notes = os.path.join(work, "notes.xfdf")
     word = os.path.join(work, "Notes.docx")
+    report = os.path.join(work, "report.csv")
     picker = os.path.join(temp, "picker.txt")
     with open(picker, "w") as f:
-        f.write("\n".join([data, exported, exported, notes, word, notes, saved]) + "\n")
+        f.write("\n".join([data, exported, exported, notes, word, notes, saved,
+                           "\t".join([exported, data, saved]), report]) + "\n")
 
     with running_program(program, temp, display, FOLIONIX_PICKER="script:" + picker) as (app, driver):
         driver.ok("ui.open", {"path": first})
@@ -125,6 +129,18 @@ def body(program, temp, display):
                                  capture_output=True).stdout
         check(b"/Subtype /Highlight" in listing and b"/Subtype /Square" in listing,
               "the imported comments are saved")
+
+        # The FDF, the XFDF and the saved form side by side, one row each.
+        driver.ok("ui.command", {"id": "form.merge_data"})
+        poll("the spreadsheet", lambda: os.path.exists(report))
+        check(notice(driver) == "Merged 3 files into " + report, f"notice: {notice(driver)}")
+        with open(report, newline="", encoding="utf-8") as f:
+            rows = list(csv.reader(f))
+        check(len(rows) == 4, f"rows: {rows}")
+        by_name = [dict(zip(rows[0], row)) for row in rows[1:]]
+        check([row.get("text") for row in by_name] == ["Paid in full"] * 3, f"rows: {rows}")
+        check(by_name[0].get("checkbox1") == "Yes", f"rows: {rows}")
+        save_screenshot(driver, program, "e2e_files3_merged.png")
 
         # The first form keeps its imported values unsaved: quitting asks about it.
         driver.ok("ui.quit")

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "engine/exchange/field_data.hpp"
+#include "engine/exchange/form_data_files.hpp"
 #include "engine/office/export_office.hpp"
 #include "forms/readers.hpp"
 #include "i18n/lookup.hpp"
@@ -21,10 +22,6 @@ namespace {
 
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
-std::string shown_name(const std::filesystem::path& path) {
-    const std::string name = path.filename().string();
-    return name.empty() ? path.string() : name;
-}
 
 bool has_xfa_form(const engine::OpenDocument& doc) {
     if (!doc.document) return false;
@@ -43,7 +40,7 @@ void report_write(App& app, const std::filesystem::path& path, const platform::R
                   std::string_view success, Pairs success_pairs) {
     if (!done) {
         app.set_status_with("Couldn't write {name}: {e}",
-                            {{"name", shown_name(path)}, {"e", done.error().to_string()}});
+                            {{"name", path.string()}, {"e", done.error().to_string()}});
         return;
     }
     app.set_status_with(success, success_pairs);
@@ -62,9 +59,9 @@ void export_data(App& app, bool comments, bool form_data) {
         files::export_data_request(comments, has_xfa_form(*doc), files::document_stem(doc->name));
     const std::uint64_t id = doc->id;
     launch_picker(app, std::move(request), std::nullopt,
-                  [id, comments](App& target, jobs::PickedPaths paths) {
+                  [id, comments, form_data](App& target, jobs::PickedPaths paths) {
                       if (const std::filesystem::path* path = jobs::first_path(paths))
-                          files::write_exported_data(target, id, comments, *path);
+                          files::write_exported_data(target, id, comments, form_data, *path);
                   });
 }
 
@@ -86,15 +83,13 @@ void pick_data_files_to_merge(App& app) {
                   });
 }
 
-void save_spreadsheet(App& app, const std::vector<std::pair<std::string, cos::Bytes>>& files) {
-    std::vector<engine::exchange::DataFile> inputs;
-    for (const auto& [name, bytes] : files) inputs.push_back({name, bytes});
-    auto table = engine::exchange::merge_data_files(inputs);
+void save_spreadsheet(App& app, std::vector<std::pair<std::string, cos::Bytes>> files) {
+    const std::size_t count = files.size();
+    auto table = engine::merge_data_files(std::move(files));
     if (!table) {
         app.set_status(table.error().to_string());
         return;
     }
-    const std::size_t count = files.size();
     launch_picker(app, files::save_spreadsheet_request(), std::nullopt,
                   [table = std::move(*table), count](App& target, jobs::PickedPaths paths) {
                       if (const std::filesystem::path* path = jobs::first_path(paths))
@@ -119,20 +114,14 @@ void export_office(App& app, std::uint8_t kind) {
 
 namespace folionix::ui::files {
 
-void write_exported_data(App& app, std::uint64_t document, bool comments,
+void write_exported_data(App& app, std::uint64_t document, bool comments, bool fields,
                          const std::filesystem::path& path) {
     for (std::size_t tab = 0; tab < app.tabs.size(); ++tab)
         if (app.tabs[tab].document_id == document && app.active_tab == tab &&
             !commands::commit_edits_before_save(app, tab))
             return;
-    const engine::OpenDocument* doc = app.engine.find(document);
-    if (doc == nullptr || !doc->document) {
-        app.set_status_error(engine::Error::no_such_document());
-        return;
-    }
     const auto format = engine::exchange::format_for_file_name(path.filename().string());
-    auto bytes = comments ? engine::exchange::export_comment_data(*doc->document, format, doc->name)
-                          : engine::exchange::export_field_data(*doc->document, format, doc->name);
+    auto bytes = app.engine.export_form_data(document, format, comments, fields);
     if (!bytes) {
         app.set_status_error(bytes.error());
         return;
@@ -145,10 +134,11 @@ void import_data_file(App& app, const std::filesystem::path& path) {
     auto bytes = jobs::read_whole_file(path, jobs::kInterfaceReadLimit);
     if (!bytes) {
         app.set_status_with("Couldn't read {name}: {e}",
-                            {{"name", shown_name(path)}, {"e", bytes.error().to_string()}});
+                            {{"name", path.string()}, {"e", bytes.error().to_string()}});
         return;
     }
-    const std::string name = shown_name(path);
+    const std::string file_name = path.filename().string();
+    const std::string name = file_name.empty() ? path.string() : file_name;
     engine::EditOp op{engine::EditOp::ImportFormData{name, engine::share_bytes(std::move(*bytes))}};
     if (editing::apply_edit(app, std::move(op)))
         app.set_status_with("Imported form data from {name}", {{"name", name}});
@@ -161,12 +151,12 @@ void read_data_files_to_merge(App& app, const jobs::PickedPaths& paths) {
         auto bytes = jobs::read_whole_file(path, jobs::kInterfaceReadLimit);
         if (!bytes) {
             app.set_status_with("Couldn't read {name}: {e}",
-                                {{"name", shown_name(path)}, {"e", bytes.error().to_string()}});
+                                {{"name", path.string()}, {"e", bytes.error().to_string()}});
             return;
         }
-        files.emplace_back(shown_name(path), std::move(*bytes));
+        files.emplace_back(path.filename().string(), std::move(*bytes));
     }
-    pickers::save_spreadsheet(app, files);
+    pickers::save_spreadsheet(app, std::move(files));
 }
 
 void write_spreadsheet(App& app, const std::string& table, std::size_t files,

@@ -25,7 +25,7 @@ void import_data(App& app);
 // "form.merge_data": several data files or PDF forms into one CSV table.
 void pick_data_files_to_merge(App& app);
 // Builds the table of the files read for merging and asks where to save it.
-void save_spreadsheet(App& app, const std::vector<std::pair<std::string, cos::Bytes>>& files);
+void save_spreadsheet(App& app, std::vector<std::pair<std::string, cos::Bytes>> files);
 // "export.docx", "export.pptx", "export.html", "export.rtf" (kinds 0 to 3): the file is made
 // before the picker opens, so the picked path only receives bytes.
 void export_office(App& app, std::uint8_t kind);
@@ -35,7 +35,7 @@ void export_office(App& app, std::uint8_t kind);
 namespace folionix::ui::files {
 
 // The bodies the pickers' answers run.
-void write_exported_data(App& app, std::uint64_t document, bool comments,
+void write_exported_data(App& app, std::uint64_t document, bool comments, bool fields,
                          const std::filesystem::path& path);
 void import_data_file(App& app, const std::filesystem::path& path);
 void read_data_files_to_merge(App& app, const jobs::PickedPaths& paths);

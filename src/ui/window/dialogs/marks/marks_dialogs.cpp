@@ -91,7 +91,8 @@ void open_create_stamp(App& app, const std::filesystem::path& path) {
                 return;
             }
         }
-        app.set_status_with("Couldn't use {name}: {e}", {{"name", file}, {"e", bytes.error().to_string()}});
+        app.set_status_with("Couldn't read {name}: {e}",
+                            {{"name", path.string()}, {"e", bytes.error().to_string()}});
         return;
     }
     app.mark_dialogs.new_stamp = stamps::form_for_file(
