@@ -42,4 +42,10 @@ void mark_xfa_click_buttons(const cos::Document& document, std::vector<forms::Fi
     }
 }
 
+forms::FieldList document_fields(const cos::Document& document) {
+    forms::FieldList list = forms::fields(document);
+    mark_xfa_click_buttons(document, list.fields);
+    return list;
+}
+
 }  // namespace folionix::engine

@@ -35,4 +35,7 @@ Result<std::string> merge_data_files(std::vector<std::pair<std::string, cos::Byt
 // buttons that run the form's click script.
 void mark_xfa_click_buttons(const cos::Document& document, std::vector<forms::Field>& fields);
 
+// The document's fields as the interface lists them: forms::fields with the click buttons marked.
+forms::FieldList document_fields(const cos::Document& document);
+
 }  // namespace folionix::engine

@@ -36,11 +36,13 @@ const engine::OpenDocument* settled_document(App& app) {
     return app.engine.find(app.tabs[*app.active_tab].document_id);
 }
 
-void report_write(App& app, const std::filesystem::path& path, const platform::Result<void>& done,
+// `shown` names the file in a failure: the data files by their whole path, an office export by
+// its file name.
+void report_write(App& app, std::string shown, const platform::Result<void>& done,
                   std::string_view success, Pairs success_pairs) {
     if (!done) {
         app.set_status_with("Couldn't write {name}: {e}",
-                            {{"name", path.string()}, {"e", done.error().to_string()}});
+                            {{"name", std::move(shown)}, {"e", done.error().to_string()}});
         return;
     }
     app.set_status_with(success, success_pairs);
@@ -126,7 +128,8 @@ void write_exported_data(App& app, std::uint64_t document, bool comments, bool f
         app.set_status_error(bytes.error());
         return;
     }
-    report_write(app, path, platform::write_file_atomic(path, std::span<const std::uint8_t>(*bytes)),
+    report_write(app, path.string(),
+                 platform::write_file_atomic(path, std::span<const std::uint8_t>(*bytes)),
                  "Exported to {path}", {{"path", path.string()}});
 }
 
@@ -163,15 +166,18 @@ void write_spreadsheet(App& app, const std::string& table, std::size_t files,
                        const std::filesystem::path& path) {
     const auto done = platform::write_file_atomic(path, std::string_view(table));
     if (files == 1)
-        report_write(app, path, done, "Merged 1 file into {path}", {{"path", path.string()}});
+        report_write(app, path.string(), done, "Merged 1 file into {path}",
+                     {{"path", path.string()}});
     else
-        report_write(app, path, done, "Merged {n} files into {path}",
+        report_write(app, path.string(), done, "Merged {n} files into {path}",
                      {{"n", std::to_string(files)}, {"path", path.string()}});
 }
 
 void write_office_export(App& app, const std::vector<std::uint8_t>& bytes,
                          const std::filesystem::path& path) {
-    report_write(app, path, platform::write_file_atomic(path, std::span<const std::uint8_t>(bytes)),
+    const std::string file_name = path.filename().string();
+    report_write(app, file_name.empty() ? path.string() : file_name,
+                 platform::write_file_atomic(path, std::span<const std::uint8_t>(bytes)),
                  "Exported to {path}", {{"path", path.string()}});
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/document/document_facts.hpp"
+#include "engine/exchange/form_data_files.hpp"
 #include "forms/af/date_time.hpp"
 #include "forms/field_list.hpp"
 #include "ui/canvas/overlays/field_navigation.hpp"
@@ -104,7 +105,7 @@ const folionix::forms::FieldList& form_fields_of(TabView& view, const engine::Op
         if (!facts) return not_yet;
         const bool none = facts->form_fields == 0 && facts->widgets == 0;
         view.form_fields = std::make_shared<const folionix::forms::FieldList>(
-            doc.document && !none ? folionix::forms::fields(*doc.document)
+            doc.document && !none ? engine::document_fields(*doc.document)
                                   : folionix::forms::FieldList{});
         view.form_fields_revision = doc.revision();
     }
