@@ -23,7 +23,7 @@ LAYERS = [
     ["forms"],
     ["xfa"],
     ["organize", "render", "edit", "sign", "js", "print"],
-    ["redact", "optimize"],
+    ["redact", "optimize", "preflight"],
     ["engine"],
     ["engine_mupdf", "jobs", "settings"],
     ["ui_services"],

@@ -258,21 +258,13 @@ TEST(AltTextEdit, FiguresOfATaggedFile) {
 
 // --- PDF/A ---
 
-TEST(PdfaIdentification, DeclaredEntriesAndIntents) {
+TEST(PdfaIdentification, DeclaredLevelsAreShownInShort) {
     EXPECT_EQ(pdfa::declared_text({}), "");
-    EXPECT_EQ(pdfa::declared_text({"3", "A", "1", {}}), "PDF/A-3a, PDF/UA-1");
+    EXPECT_EQ(pdfa::declared_text({{}, std::pair<std::uint8_t, std::string>(3, "A"), 1}), "PDF/A-3a, PDF/UA-1");
+    EXPECT_EQ(pdfa::declared_text({{}, std::nullopt, 1}), "PDF/UA-1");
     FOLIONIX_REQUIRE_CORPUS();
     const cos::Document doc = open_corpus("tagged/pdfua-and-pdfa.pdf");
-    const auto id = pdfa::identify(doc);
-    EXPECT_EQ(pdfa::declared_text(id), "PDF/A-3b, PDF/UA-1");
-    EXPECT_EQ(id.output_intents, std::vector<std::string>{"sRGB IEC61966-2.1"});
-    EXPECT_TRUE(pdfa::verify(doc, pdfa::Level::A3b, false).empty());
-    const auto at_2b = pdfa::verify(doc, pdfa::Level::A2b, false);
-    ASSERT_EQ(at_2b.size(), 1u);
-    EXPECT_EQ(at_2b[0].clause, "6.6.4");
-    const auto plain = pdfa::verify(open_corpus("structure/minimal.pdf"), pdfa::Level::A2b, true);
-    EXPECT_GE(plain.size(), 3u);
-    EXPECT_FALSE(plain[0].fixable);  // encryption can't be undone here
+    EXPECT_EQ(pdfa::declared_text(preflight::declared_conformance(doc)), "PDF/A-3b, PDF/UA-1");
 }
 
 }  // namespace

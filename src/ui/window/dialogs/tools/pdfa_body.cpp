@@ -1,6 +1,7 @@
 #include <fmt/format.h>
 #include <imgui.h>
 
+#include "engine/document/pdfa.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
 #include "ui/theme/theme.hpp"
@@ -22,11 +23,7 @@ void pdfa_verify(App& app) {
     const engine::OpenDocument* doc = app.current_document();
     if (doc == nullptr) return;
     pdfa::PdfaState& state = app.tool_records.pdfa;
-    if (!doc->document) {
-        state.findings = std::vector<pdfa::Finding>{};
-        return;
-    }
-    state.findings = pdfa::verify(*doc->document, state.level, doc->password_protected());
+    state.findings = engine::pdfa_findings(*doc, state.level);
 }
 
 void pdfa_fix(App& app) {
@@ -59,15 +56,13 @@ void pdfa_findings_view(const pdfa::PdfaState& state) {
     if (!state.findings) {
         message(i18n::tr("Verify to see what the document needs."), theme::rgba(p.text_muted));
     } else if (state.findings->empty()) {
-        // Only a few requirements are checked here, so passing them is no proof of conformance.
         message(i18n::fill_placeholders(
-            i18n::tr("No problems found by the checks available here (encryption, file "
-                     "identifier, conformance declaration and output intent). A full {level} "
-                     "check is not available yet."),
+            i18n::tr("No problems found: the document conforms to {level}."),
             {{"level", std::string(pdfa::level_name(state.level))}}));
     } else {
-        for (const pdfa::Finding& finding : *state.findings) {
-            std::string line(i18n::tr(finding.message));
+        const auto translate = [](std::string_view text) { return std::string(i18n::tr(text)); };
+        for (const preflight::Issue& finding : *state.findings) {
+            std::string line = finding.translated_message(translate);
             if (finding.page)
                 line += i18n::fill_placeholders(i18n::tr(" (page {p})"),
                                                 {{"p", fmt::to_string(*finding.page + 1)}});
@@ -87,15 +82,15 @@ void pdfa_body(App& app, DialogOutcome& outcome) {
     pdfa::PdfaState& state = app.tool_records.pdfa;
     dialog_title("PDF/A");
     const engine::OpenDocument* doc = app.current_document();
-    pdfa::Identification id;
-    if (doc != nullptr && doc->document) id = pdfa::identify(*doc->document);
+    const preflight::DeclaredConformance id =
+        doc != nullptr ? engine::pdfa_declaration(*doc) : preflight::DeclaredConformance{};
     const std::string declared = pdfa::declared_text(id);
     widgets::label(i18n::fill_placeholders(
         i18n::tr("Declared conformance: {shown}"),
         {{"shown", declared.empty() ? std::string(i18n::tr("none")) : declared}}));
-    if (!id.output_intents.empty()) {
+    if (!id.output_conditions.empty()) {
         std::string list;
-        for (const std::string& name : id.output_intents) list += (list.empty() ? "" : ", ") + name;
+        for (const std::string& name : id.output_conditions) list += (list.empty() ? "" : ", ") + name;
         message(i18n::fill_placeholders(i18n::tr("Output intent: {list}"), {{"list", list}}),
                 theme::rgba(theme::palette().text_muted));
     }

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/session/open_document.hpp"
+#include "preflight/check.hpp"
+#include "preflight/conformance.hpp"
+
+// PDF/A as the interface asks for it: the findings for a level, and what the document
+// declares. A document kept without being parsed has neither.
+namespace folionix::engine {
+
+std::vector<preflight::Issue> pdfa_findings(const OpenDocument& document, preflight::PdfaLevel level);
+preflight::DeclaredConformance pdfa_declaration(const OpenDocument& document);
+
+}  // namespace folionix::engine

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "cos/document.hpp"
+#include "cos/error.hpp"
+#include "preflight/check.hpp"
+
+// The automatic PDF/A repairs: what the check can fix by itself, done in place on the document
+// (encryption, additional and forbidden actions, NeedAppearances, multimedia annotations,
+// annotation flags, image interpolation and alternates, an sRGB output intent where no CMYK
+// device colour is used, the identification packet, embedded files' relationship for part 3).
+namespace folionix::preflight {
+
+// Fails only when the catalog can't be reached or an object that must be a dictionary isn't;
+// what was stored before stays, so callers run it on a working copy.
+std::expected<void, cos::Error> fix_pdfa(cos::Document& document, PdfaLevel level);
+
+// Whether an action (a reference is followed) is one PDF/A forbids; a missing one counts.
+bool is_forbidden_action(const cos::Document& document, const cos::Object& action);
+
+}  // namespace folionix::preflight

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "cos/object.hpp"
+
+// What PDF/A forbids by name, shared by the check and the repairs.
+namespace folionix::preflight {
+
+inline constexpr std::array<std::string_view, 11> kForbiddenActions{
+    "Launch", "Sound", "Movie", "ResetForm", "ImportData", "Hide", "SetOCGState",
+    "Rendition", "Trans", "GoTo3DView", "JavaScript"};
+inline constexpr std::array<std::string_view, 5> kMultimediaAnnotations{"3D", "Sound", "Movie",
+                                                                       "Screen", "RichMedia"};
+
+inline bool one_of(std::optional<std::string_view> text, std::span<const std::string_view> list) {
+    return text && std::find(list.begin(), list.end(), *text) != list.end();
+}
+
+// An action of a forbidden type: S names one, and the dictionary is an action (Type Action, or
+// no Type Name and not a structure element, which has S beside P and K).
+inline bool is_forbidden_action_dictionary(const cos::Dictionary& dict) {
+    if (!one_of(dict.get_name("S"), kForbiddenActions)) return false;
+    const cos::Object* type = dict.get("Type");
+    if (type != nullptr && type->as_name()) return *type->as_name() == "Action";
+    return !(dict.contains_key("P") && dict.contains_key("K"));
+}
+
+}  // namespace folionix::preflight

@@ -1,0 +1,133 @@
+// The automatic PDF/A repairs: what they change, what they leave, and that the check finds
+// nothing fixable afterwards in a saved file that other programs read.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "cos/save_options.hpp"
+#include "cos/text_string.hpp"
+#include "pages/page.hpp"
+#include "preflight/check.hpp"
+#include "preflight/document_access.hpp"
+#include "preflight/fixes.hpp"
+#include "support/command_output.hpp"
+#include "support/corpus.hpp"
+#include "support/temp_path.hpp"
+
+namespace folionix::preflight {
+namespace {
+
+cos::Document one_page(std::string_view content, cos::Array annots = {}) {
+    cos::Document doc = cos::Document::new_document();
+    cos::Dictionary page{{"Type", cos::Object::name("Page")}, {"Parent", cos::ObjectId{1, 0}},
+                         {"MediaBox", cos::Array{0, 0, 612, 792}},
+                         {"AA", cos::Dictionary{}}};
+    page.set("Contents", doc.add_object(cos::Stream::make({}, cos::Bytes(content.begin(), content.end()))));
+    if (!annots.empty()) page.set("Annots", std::move(annots));
+    const cos::ObjectId id = doc.add_object(std::move(page));
+    doc.replace_object(1, 0, cos::Dictionary{{"Type", cos::Object::name("Pages")}, {"Kids", cos::Array{id}},
+                                             {"Count", cos::Object(std::int64_t{1})}});
+    return doc;
+}
+
+std::optional<std::int64_t> flags_of(const cos::Document& doc, cos::ObjectId id) {
+    const cos::Object* f = doc.get_object(id.number)->as_dict()->get("F");
+    return f ? f->as_integer() : std::nullopt;
+}
+
+TEST(PdfaFixes, AnnotationFlagsActionsAndMultimedia) {
+    cos::Document doc = cos::Document::new_document();
+    std::vector<cos::ObjectId> notes;
+    for (const std::optional<double> f : {std::optional(6.0), std::optional(4.0), std::optional<double>(),
+                                          std::optional(2.5), std::optional(36.0), std::optional(260.0)}) {
+        cos::Dictionary dict{{"Type", cos::Object::name("Annot")}, {"Subtype", cos::Object::name("Text")}, {"Rect", cos::Array{0, 0, 1, 1}}};
+        if (f) dict.set("F", *f == std::floor(*f) ? cos::Object(static_cast<std::int64_t>(*f)) : cos::Object(*f));
+        notes.push_back(doc.add_object(std::move(dict)));
+    }
+    const cos::ObjectId popup = doc.add_object(
+        cos::Dictionary{{"Type", cos::Object::name("Annot")}, {"Subtype", cos::Object::name("Popup")}, {"F", cos::Object(std::int64_t{2})}});
+    const cos::ObjectId sound = doc.add_object(cos::Dictionary{{"Type", cos::Object::name("Annot")}, {"Subtype", cos::Object::name("Sound")}});
+    const cos::ObjectId linked = doc.add_object(cos::Dictionary{
+        {"Type", cos::Object::name("Annot")}, {"Subtype", cos::Object::name("Link")}, {"F", cos::Object(std::int64_t{4})},
+        {"A", cos::ObjectId{999, 0}}});
+    const cos::ObjectId launch = doc.add_object(cos::Dictionary{{"S", cos::Object::name("Launch")}});
+    const cos::ObjectId element = doc.add_object(
+        cos::Dictionary{{"S", cos::Object::name("Sound")}, {"P", cos::Object()}, {"K", cos::Object()}});
+    cos::Array annots{sound, popup, linked};
+    for (const cos::ObjectId& id : notes) annots.push_back(id);
+    const cos::ObjectId page = doc.add_object(cos::Dictionary{
+        {"Type", cos::Object::name("Page")}, {"Parent", cos::ObjectId{1, 0}}, {"MediaBox", cos::Array{0, 0, 10, 10}},
+        {"Annots", annots}});
+    doc.replace_object(1, 0, cos::Dictionary{{"Type", cos::Object::name("Pages")}, {"Kids", cos::Array{page}},
+                                             {"Count", cos::Object(std::int64_t{1})}});
+    cos::Dictionary catalog = *doc.get_object(2)->as_dict();
+    catalog.set("OpenAction", cos::Dictionary{{"S", cos::Object::name("JavaScript")}});
+    catalog.set("AcroForm", cos::Dictionary{{"NeedAppearances", cos::Object(true)}});
+    doc.replace_object(2, 0, std::move(catalog));
+
+    ASSERT_TRUE(fix_pdfa(doc, PdfaLevel::A2b));
+    const std::int64_t expected[] = {4, 4, 4, 4, 4, 4};  // 260 loses ToggleNoView too
+    for (std::size_t i = 0; i < notes.size(); ++i) EXPECT_EQ(flags_of(doc, notes[i]), expected[i]) << i;
+    EXPECT_EQ(flags_of(doc, popup), 2);
+    EXPECT_EQ(doc.get_object(linked.number)->as_dict()->get("A"), nullptr);
+    EXPECT_TRUE(doc.get_object(launch.number)->is_null());
+    EXPECT_FALSE(doc.get_object(element.number)->is_null());
+    const cos::Array& left = *doc.get_object(page.number)->as_dict()->get("Annots")->as_array();
+    EXPECT_EQ(left.size(), annots.size() - 1);  // the sound annotation is off the page
+    EXPECT_FALSE(doc.get_object(sound.number)->is_null());
+    const cos::Dictionary after = catalog_dict(doc);
+    EXPECT_FALSE(after.contains_key("OpenAction"));
+    EXPECT_FALSE(after.get("AcroForm")->as_dict()->contains_key("NeedAppearances"));
+}
+
+TEST(PdfaFixes, OutputIntentOnlyWithoutCmykAndTheCheckAfterwards) {
+    cos::Document rgb = one_page("1 0 0 rg 0 0 10 10 re f");
+    rgb.trailer.set("Info", rgb.add_object(cos::Dictionary{{"Title", cos::Object(cos::text_string("Plain"))}}));
+    ASSERT_TRUE(fix_pdfa(rgb, PdfaLevel::A3b));
+    EXPECT_EQ(std::get<std::int64_t>(pdfa_output_intent(rgb)), 3);
+    EXPECT_TRUE(check_pdfa(rgb, PdfaLevel::A3b).empty());
+
+    cos::Document cmyk = one_page("0 0 0 1 k 0 0 10 10 re f");
+    ASSERT_TRUE(fix_pdfa(cmyk, PdfaLevel::A2b));
+    EXPECT_TRUE(std::holds_alternative<NoOutputIntent>(pdfa_output_intent(cmyk)));
+    std::vector<std::string_view> left;
+    for (const Issue& issue : check_pdfa(cmyk, PdfaLevel::A2b)) left.push_back(issue.template_text);
+    EXPECT_EQ(left, (std::vector<std::string_view>{
+                        "Device colour is used, but there is no PDF/A output intent",
+                        "DeviceCMYK is used: it needs a CMYK output intent (not added automatically)"}));
+
+    cos::Document direct = cos::Document::new_document();
+    direct.trailer.set("Root", cos::Dictionary{});
+    EXPECT_EQ(fix_pdfa(direct, PdfaLevel::A2b).error().to_string(),
+              cos::Error::syntax("no catalog", 0).to_string());
+}
+
+// A corpus file repaired and saved: qpdf finds the file sound, the packet parses, and only
+// what the repairs can't do is left.
+TEST(PdfaFixes, RepairedCorpusFileIsReadByOtherTools) {
+    FOLIONIX_REQUIRE_CORPUS();
+    auto document = cos::Document::open(
+        cos::make_buffer(testing::read_file_bytes(testing::kCorpus / "structure/attachments.pdf")),
+        cos::PasswordCredentials{});
+    ASSERT_TRUE(document);
+    ASSERT_TRUE(fix_pdfa(*document, PdfaLevel::A3b));
+    for (const Issue& issue : check_pdfa(*document, PdfaLevel::A3b)) EXPECT_FALSE(issue.fixable) << issue.message;
+    auto saved = document->write_full(cos::SaveOptions{});
+    ASSERT_TRUE(saved);
+    const auto path = testing::unique_temp_path("pdfa.pdf");
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(saved->data()), static_cast<std::streamsize>(saved->size()));
+    const std::string check = testing::command_output("qpdf --check '" + path.string() + "' 2>&1");
+    EXPECT_NE(check.find("No syntax or stream encoding errors"), std::string::npos) << check;
+    const std::optional<std::string> packet = metadata_text(*document);
+    ASSERT_TRUE(packet);
+    const auto xml = testing::unique_temp_path("pdfa-xmp.xml");
+    std::ofstream(xml) << *packet;
+    EXPECT_EQ(testing::command_output("xmllint --noout '" + xml.string() + "' 2>&1"), "");
+    std::filesystem::remove(path);
+    std::filesystem::remove(xml);
+}
+
+}  // namespace
+}  // namespace folionix::preflight
