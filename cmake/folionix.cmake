@@ -84,7 +84,10 @@ function(folionix_test name)
   gtest_discover_tests(${name}
     WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}"
     DISCOVERY_TIMEOUT 60
-    NO_PRETTY_VALUES)
+    NO_PRETTY_VALUES
+    # Tesseract's OpenMP runtime reads its thread limit when it is loaded; one thread per
+    # recognition keeps tests that run side by side from starving each other.
+    PROPERTIES ENVIRONMENT "OMP_THREAD_LIMIT=1")
 endfunction()
 
 # folionix_bench(NAME SOURCES ... DEPS ...): a Google Benchmark program (bench_NAME).

@@ -21,7 +21,7 @@ LAYERS = [
     ["content", "pages", "fonts"],
     ["annot"],
     ["forms"],
-    ["xfa"],
+    ["xfa", "ocr"],
     ["organize", "render", "edit", "sign", "js", "print"],
     ["redact", "optimize", "preflight"],
     ["engine"],
