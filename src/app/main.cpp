@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "app/startup.hpp"
+#include "app/thread_limit.hpp"
 #include "engine_mupdf/readable_check.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -13,6 +14,7 @@ extern "C" const char* __lsan_default_suppressions() {
 #endif
 
 int main(int argc, char** argv) {
+    folionix::app::limit_recognition_threads(argv);
 #if defined(__SANITIZE_ADDRESS__)
     folionix::app::keep_gl_driver_loaded();
 #endif

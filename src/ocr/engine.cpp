@@ -3,6 +3,7 @@
 #include <tesseract/baseapi.h>
 #include <tesseract/resultiterator.h>
 
+#include <array>
 #include <mutex>
 #include <vector>
 
@@ -42,6 +43,7 @@ std::vector<EngineLine> read_lines(tesseract::TessBaseAPI& api) {
     constexpr auto kLine = tesseract::RIL_TEXTLINE;
     constexpr auto kWord = tesseract::RIL_WORD;
     constexpr auto kSymbol = tesseract::RIL_SYMBOL;
+    std::array<std::int32_t, 4> word_box{};
     do {
         if (it->Empty(kSymbol)) continue;
         if (lines.empty() || it->IsAtBeginningOf(kLine)) {
@@ -49,10 +51,14 @@ std::vector<EngineLine> read_lines(tesseract::TessBaseAPI& api) {
         } else if (it->IsAtBeginningOf(kWord)) {
             lines.back()->push_back({" ", {}});
         }
+        if (it->IsAtBeginningOf(kWord))
+            it->BoundingBox(kWord, &word_box[0], &word_box[1], &word_box[2], &word_box[3]);
         std::unique_ptr<char[]> text(it->GetUTF8Text(kSymbol));
-        int left = 0, top = 0, right = 0, bottom = 0;
-        if (!text || !it->BoundingBox(kSymbol, &left, &top, &right, &bottom)) continue;
-        lines.back()->push_back({text.get(), {left, top, right, bottom}});
+        std::array<std::int32_t, 4> box{};
+        if (!text || !it->BoundingBox(kSymbol, &box[0], &box[1], &box[2], &box[3])) continue;
+        // Characters of lines Tesseract reads sideways come without boxes of their own.
+        if (box[2] <= box[0] || box[3] <= box[1]) box = word_box;
+        lines.back()->push_back({text.get(), box});
     } while (it->Next(kSymbol));
     return lines;
 }

@@ -23,6 +23,5 @@ Result<void> apply_kind(cos::Document&, const EditOp::ChangeTagProperties& op, C
 Result<void> apply_kind(cos::Document&, const EditOp::MoveTag& op, ChangeContext&) { return not_available(op); }
 Result<void> apply_kind(cos::Document&, const EditOp::MarkFigureDecorative& op, ChangeContext&) { return not_available(op); }
 Result<void> apply_kind(cos::Document&, const EditOp::MarkContentAsArtifact& op, ChangeContext&) { return not_available(op); }
-Result<void> apply_kind(cos::Document&, const EditOp::RecognizeText& op, ChangeContext&) { return not_available(op); }
 
 }  // namespace folionix::engine

@@ -253,7 +253,7 @@ struct FieldChange {
 
 struct RecognisedWord {
     std::string text;
-    std::array<double, 6> geometry{};  // position and size
+    std::array<double, 6> geometry{};  // origin, the vector along the text, the vector up to its top (points)
 };
 
 // Move, rotate, flip, crop, replace or delete one image of a page.

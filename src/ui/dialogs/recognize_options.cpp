@@ -1,10 +1,8 @@
 #include "ui/dialogs/recognize_options.hpp"
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <system_error>
 
+#include "engine/commands/ocr_engine.hpp"
 #include "ui/dialogs/accessibility_options.hpp"
 
 namespace folionix::ui::ocr {
@@ -28,19 +26,6 @@ OcrRequest ocr_request(const OcrOptions& options, std::uint64_t current_page,
     return request;
 }
 
-bool models_installed() {
-    std::vector<std::filesystem::path> folders;
-    if (const char* models = std::getenv("FOLIONIX_MODELS"); models != nullptr && *models != 0)
-        folders.emplace_back(models);
-    if (const char* prefix = std::getenv("TESSDATA_PREFIX"); prefix != nullptr && *prefix != 0)
-        folders.emplace_back(prefix);
-    for (const char* system : {"/usr/share/tesseract-ocr/5/tessdata",
-                               "/usr/share/tesseract-ocr/4.00/tessdata", "/usr/share/tessdata"})
-        folders.emplace_back(system);
-    std::error_code error;
-    return std::ranges::any_of(folders, [&](const std::filesystem::path& folder) {
-        return std::filesystem::is_regular_file(folder / "eng.traineddata", error);
-    });
-}
+bool models_installed() { return engine::ocr::models_installed(); }
 
 }  // namespace folionix::ui::ocr

@@ -32,8 +32,7 @@ struct OcrRequest {
 OcrRequest ocr_request(const OcrOptions& options, std::uint64_t current_page,
                        std::uint64_t page_count);
 
-// Where the recognition engine's language data is looked for: FOLIONIX_MODELS when set, else
-// the system's tesseract data folders. True when English data is there.
+// Whether the recognition engine finds its language data.
 bool models_installed();
 
 }  // namespace folionix::ui::ocr

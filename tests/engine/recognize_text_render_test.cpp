@@ -1,0 +1,264 @@
+// Recognising scanned pages into an invisible text layer: the words found on pictures of known
+// pages, read back by outside tools, the pages looking the same, and undo restoring the file.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "engine/commands/ocr_engine.hpp"
+#include "engine/commands/recognize_text.hpp"
+#include "engine/output/images_pdf.hpp"
+#include "engine/session/engine.hpp"
+#include "render/mupdf/mupdf_engine.hpp"
+#include "support/command_output.hpp"
+#include "support/corpus.hpp"
+#include "support/temp_path.hpp"
+
+namespace folionix::engine {
+namespace {
+
+namespace fs = std::filesystem;
+using folionix::testing::command_output;
+
+const std::string kPotatoes = "../shared/corpus/structure/page-labels-and-outlines.pdf";
+
+cos::SharedBuffer read_ocr_buffer(const fs::path& path) {
+    return cos::make_buffer(folionix::testing::read_file_bytes(path));
+}
+
+fs::path write_ocr_file(const cos::SharedBuffer& bytes, std::string_view name) {
+    const fs::path path = folionix::testing::unique_temp_path(name);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes->data()),
+               static_cast<std::streamsize>(bytes->size()));
+    return path;
+}
+
+// The first pages of a PDF drawn at 300 dpi and put together as a PDF of pictures only.
+cos::SharedBuffer scanned_copy(const std::string& pdf, int pages) {
+    const fs::path folder = folionix::testing::unique_temp_path("ocr-scan");
+    fs::create_directories(folder);
+    command_output("mutool draw -q -r 300 -c rgb -o " + (folder / "p%d.png").string() + " " + pdf +
+                   " 1-" + std::to_string(pages));
+    std::vector<ImageInput> images;
+    for (int p = 1; p <= pages; ++p) {
+        const fs::path png = folder / ("p" + std::to_string(p) + ".png");
+        auto bytes = std::make_shared<const std::vector<std::uint8_t>>(
+            folionix::testing::read_file_bytes(png));
+        images.push_back({png.filename().string(), bytes});
+    }
+    auto pdf_bytes = pdf_from_images(images, 300.0, Clock{});
+    EXPECT_TRUE(pdf_bytes) << pdf_bytes.error().to_string();
+    fs::remove_all(folder);
+    return pdf_bytes ? *pdf_bytes : nullptr;
+}
+
+struct Word {
+    std::string text;
+    double x0, y0, x1, y1;
+};
+
+// pdftotext's words with their boxes on one page (points, y down).
+std::vector<Word> bbox_words(const fs::path& pdf, int page) {
+    const std::string xml = command_output("pdftotext -bbox -f " + std::to_string(page) + " -l " +
+                                           std::to_string(page) + " " + pdf.string() + " - 2>/dev/null");
+    const std::regex word(
+        R"re(<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="([-0-9.]+)">([^<]*)</word>)re");
+    std::vector<Word> words;
+    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), word); it != std::sregex_iterator(); ++it)
+        words.push_back({(*it)[5], std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]),
+                         std::stod((*it)[4])});
+    return words;
+}
+
+std::string render_at_72(const fs::path& pdf, int page) {
+    const fs::path out = folionix::testing::unique_temp_path("ocr-72.pnm");
+    command_output("mutool draw -q -r 72 -o " + out.string() + " " + pdf.string() + " " +
+                   std::to_string(page));
+    std::ifstream in(out, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    fs::remove(out);
+    return bytes;
+}
+
+class Recognition : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FOLIONIX_REQUIRE_CORPUS();
+        ASSERT_TRUE(ocr::models_installed());
+    }
+    std::uint64_t open(cos::SharedBuffer bytes, std::string name = "scan.pdf") {
+        auto opened = engine.open_bytes(std::move(name), std::nullopt, std::move(bytes));
+        EXPECT_TRUE(opened);
+        return opened ? *opened : 0;
+    }
+    Engine engine;
+};
+
+TEST_F(Recognition, MakesScannedPagesSearchableWithoutChangingHowTheyLook) {
+    constexpr int kPages = 10;
+    const cos::SharedBuffer scan = scanned_copy(kPotatoes, kPages);
+    ASSERT_TRUE(scan);
+    const fs::path before = write_ocr_file(scan, "ocr-before.pdf");
+    const std::uint64_t id = open(scan);
+
+    auto results = recognize_text(engine, id, {}, {}, render::mupdf::mupdf_engine());
+    ASSERT_TRUE(results) << results.error();
+    ASSERT_EQ(results->size(), std::size_t{kPages});
+    EXPECT_EQ(engine.find(id)->undo.back().label, "Recognize text");
+    EXPECT_EQ(engine.find(id)->undo.size(), 1u);
+
+    auto saved = engine.write_document(id);
+    ASSERT_TRUE(saved);
+    const fs::path after = write_ocr_file(*saved, "ocr-after.pdf");
+    EXPECT_EQ(command_output("qpdf --check " + after.string() + " >/dev/null 2>&1; echo $?"), "0\n");
+    for (int page = 1; page <= kPages; ++page) {
+        const std::vector<Word> original = bbox_words(kPotatoes, page);
+        const std::vector<Word> found = bbox_words(after, page);
+        ASSERT_EQ(found.size(), original.size()) << "page " << page;
+        for (std::size_t i = 0; i < found.size(); ++i) {
+            EXPECT_EQ(found[i].text, original[i].text) << "page " << page;
+            // pdftotext boxes a word from its glyphs' origins and the font's ascent and
+            // descent, the layer from the ink: the middles agree, and the ink lies inside.
+            const Word& ours = found[i];
+            const Word& theirs = original[i];
+            EXPECT_NEAR((ours.x0 + ours.x1) / 2, (theirs.x0 + theirs.x1) / 2, 2.0)
+                << ours.text << " on page " << page;
+            EXPECT_GE(ours.y0, theirs.y0 - 2) << ours.text << " on page " << page;
+            EXPECT_LE(ours.y1, theirs.y1 + 2) << ours.text << " on page " << page;
+            EXPECT_GE(ours.x0, theirs.x0 - 2) << ours.text << " on page " << page;
+            EXPECT_LE(ours.x1, theirs.x1 + 2) << ours.text << " on page " << page;
+        }
+        // The layer is invisible.
+        EXPECT_EQ(render_at_72(after, page), render_at_72(before, page)) << "page " << page;
+    }
+
+    ASSERT_TRUE(engine.undo(id));
+    auto undone = engine.find(id)->current_bytes();
+    ASSERT_TRUE(undone);
+    EXPECT_TRUE(std::ranges::equal((*undone)->bytes(), scan->bytes()));
+    fs::remove(before);
+    fs::remove(after);
+}
+
+TEST_F(Recognition, SkipsPagesWithTextOrDropsTheWordsTheirTextCovers) {
+    const std::uint64_t id = open(read_ocr_buffer(kPotatoes), "potatoes.pdf");
+    const std::vector<std::uint64_t> pages = {0, 1, 99};
+    auto skipped = recognize_text(engine, id, pages, {}, render::mupdf::mupdf_engine());
+    ASSERT_TRUE(skipped) << skipped.error();
+    ASSERT_EQ(skipped->size(), 2u);
+    for (const OcrPageResult& page : *skipped) {
+        EXPECT_EQ(page.note, kPageHasText);
+        EXPECT_FALSE(page.failed);
+        EXPECT_TRUE(page.words.empty());
+    }
+    EXPECT_TRUE(engine.find(id)->undo.empty());
+
+    OcrOptions every_page;
+    every_page.skip_pages_with_text = false;
+    auto covered = recognize_text(engine, id, pages, every_page, render::mupdf::mupdf_engine());
+    ASSERT_TRUE(covered) << covered.error();
+    for (const OcrPageResult& page : *covered) {
+        EXPECT_GE(page.covered, 2u) << page.page;
+        EXPECT_TRUE(page.words.empty()) << page.page;
+    }
+    EXPECT_TRUE(engine.find(id)->undo.empty());
+}
+
+TEST_F(Recognition, RefusesToCommitOntoADocumentThatChangedMeanwhile) {
+    const std::uint64_t id = open(scanned_copy(kPotatoes, 1));
+    const std::optional<OcrPlan> plan = page_images_for_ocr(engine, id, {}, {});
+    ASSERT_TRUE(plan);
+    auto recogniser = ocr::shared_engine();
+    ASSERT_TRUE(recogniser) << recogniser.error();
+    render::PdfContext context = ocr_context(*plan, render::mupdf::mupdf_engine());
+    const std::optional<OcrPageResult> page = recognize_page(**recogniser, context, *plan, 0);
+    ASSERT_TRUE(page);
+    ASSERT_FALSE(page->words.empty());
+    EXPECT_FALSE(recognize_page(**recogniser, context, *plan, 1));
+
+    ASSERT_TRUE(engine.apply_change(id, EditOp{EditOp::RotatePages{{0}, 90}}));
+    auto refused = add_recognized_text(engine, id, std::vector{*page}, plan->revision);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().to_string(),
+              "The document changed during text recognition. Run Recognize Text again.");
+    EXPECT_EQ(engine.find(id)->undo.size(), 1u);
+}
+
+TEST_F(Recognition, PlacesWordsAlongTheTurnOfARotatedPage) {
+    // A scan stored sideways and shown upright by the page's rotation.
+    const fs::path folder = folionix::testing::unique_temp_path("ocr-sideways");
+    fs::create_directories(folder);
+    const fs::path png = folder / "page.png";
+    command_output("mutool draw -q -r 300 -c rgb -o " + png.string() + " " + kPotatoes + " 4");
+    command_output("convert " + png.string() + " -rotate -90 " + png.string());
+    auto picture = std::make_shared<const std::vector<std::uint8_t>>(
+        folionix::testing::read_file_bytes(png));
+    auto sideways = pdf_from_images(std::vector<ImageInput>{{"page.png", picture}}, 300.0, Clock{});
+    ASSERT_TRUE(sideways);
+    const fs::path stored = write_ocr_file(*sideways, "ocr-sideways.pdf");
+    const fs::path turned = folder / "turned.pdf";
+    command_output("qpdf --rotate=+90 " + stored.string() + " " + turned.string());
+    const std::uint64_t id = open(read_ocr_buffer(turned));
+    ASSERT_EQ(engine.find(id)->pages[0].rotation, 90);
+    auto results = recognize_text(engine, id, {}, {}, render::mupdf::mupdf_engine());
+    ASSERT_TRUE(results) << results.error();
+    ASSERT_EQ(results->size(), 1u);
+    ASSERT_EQ(results->front().words.size(), 2u);
+    for (const RecognisedWord& word : results->front().words) {
+        EXPECT_NEAR(word.geometry[2], 0, 0.01) << word.text;  // along: increasing y
+        EXPECT_GT(word.geometry[3], 0) << word.text;
+        EXPECT_LT(word.geometry[4], 0) << word.text;  // up: towards smaller x
+        EXPECT_NEAR(word.geometry[5], 0, 0.01) << word.text;
+    }
+    auto saved = engine.write_document(id);
+    ASSERT_TRUE(saved);
+    const fs::path after = write_ocr_file(*saved, "ocr-turned-after.pdf");
+    EXPECT_NE(command_output("pdftotext " + after.string() + " -").find("Potato 3"),
+              std::string::npos);
+    fs::remove_all(folder);
+    fs::remove(stored);
+    fs::remove(after);
+}
+
+TEST_F(Recognition, ReadsAScannedPatentPageAndNothingOnItsBlankPages) {
+    const std::uint64_t id = open(read_ocr_buffer("../shared/corpus/encrypted/R2-no-id.pdf"));
+    auto results = recognize_text(engine, id, {}, {}, render::mupdf::mupdf_engine());
+    ASSERT_TRUE(results) << results.error();
+    ASSERT_EQ(results->size(), 3u);
+    EXPECT_TRUE((*results)[0].words.empty());
+    EXPECT_TRUE((*results)[2].words.empty());
+    const auto& words = (*results)[1].words;
+    EXPECT_GT(words.size(), 60u);
+    std::string text;
+    for (const RecognisedWord& word : words) text += word.text + " ";
+    EXPECT_NE(text.find("WO 2003/036426"), std::string::npos) << text;
+}
+
+TEST(OcrScale, FollowsThePicturesOwnResolutionWithinTheChosenOne) {
+    const PageInfo a4{.width = 595, .height = 842};
+    const PageInfo a2{.width = 1684, .height = 1191};
+    struct Case {
+        PageInfo page;
+        std::optional<float> image;
+        float dpi, scale;
+    };
+    const std::vector<Case> cases = {
+        {a4, 300.0f / 72, 300, 300.0f / 72},     // a 300-dpi scan at its own resolution
+        {a4, 600.0f / 72, 300, 300.0f / 72},     // capped by the chosen resolution
+        {a4, 50.0f / 72, 300, 1},                // raised to one pixel per point
+        {a4, std::nullopt, 1200, 600.0f / 72},   // no picture: the resolution, clamped
+        {a4, std::nullopt, 50, 1},
+        {a2, 300.0f / 72, 300, 300.0f / 72 / 2}, // larger pages toward 842 points
+        {a2, 0.1f, 300, 0.5f},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(ocr_render_scale(c.page, c.image, c.dpi), c.scale, 1e-4)
+            << c.page.width << " " << c.dpi;
+}
+
+}  // namespace
+}  // namespace folionix::engine
