@@ -7,6 +7,7 @@
 #include <new>
 
 #include "codec/encode.hpp"
+#include "codec/grey_png.hpp"
 #include "codec/pixels.hpp"
 
 namespace folionix::codec {
@@ -43,7 +44,8 @@ void on_flush(png_structp) {}
 
 // Writes the rows; false with the sink's message on failure. No object with a destructor lives
 // in this frame across the setjmp.
-bool write_rows(PngSink& sink, std::uint32_t width, std::uint32_t height, png_bytepp rows) {
+bool write_rows(PngSink& sink, std::uint32_t width, std::uint32_t height, png_bytepp rows,
+                int colour_type = PNG_COLOR_TYPE_RGB_ALPHA, int level = 6) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, on_error, on_warning);
     if (!png) {
         std::strncpy(sink.message, "the PNG writer could not start", sizeof sink.message - 1);
@@ -60,9 +62,9 @@ bool write_rows(PngSink& sink, std::uint32_t width, std::uint32_t height, png_by
         return false;
     }
     png_set_write_fn(png, &sink, on_write, on_flush);
-    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, width, height, 8, colour_type, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_compression_level(png, 6);
+    png_set_compression_level(png, level);
     // With several filters allowed libpng tries each per row and keeps the one whose bytes have
     // the smallest sum of absolute values.
     png_set_filter(png, PNG_FILTER_TYPE_BASE,
@@ -91,6 +93,21 @@ EncodedPicture write_png(std::uint32_t width, std::uint32_t height,
     PngSink sink;
     sink.out = &out;
     if (!write_rows(sink, width, height, rows.data()))
+        return std::unexpected(sink.message);
+    return out;
+}
+
+EncodedPicture write_grey_png(std::uint32_t width, std::uint32_t height,
+                              std::span<const std::uint8_t> grey) {
+    if (width == 0 || height == 0 || grey.size() / width != height || grey.size() % width != 0)
+        return std::unexpected(std::string("the picture's size does not match its pixels"));
+    auto* base = const_cast<std::uint8_t*>(grey.data());
+    std::vector<png_bytep> rows(height);
+    for (std::uint32_t y = 0; y < height; ++y) rows[y] = base + std::size_t{y} * width;
+    std::vector<std::uint8_t> out;
+    PngSink sink;
+    sink.out = &out;
+    if (!write_rows(sink, width, height, rows.data(), PNG_COLOR_TYPE_GRAY, 1))
         return std::unexpected(sink.message);
     return out;
 }
