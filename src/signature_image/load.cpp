@@ -1,6 +1,7 @@
 #include "signature_image/load.hpp"
 
 #include "codec/decode.hpp"
+#include "codec/orientation.hpp"
 #include "codec/pixels.hpp"
 #include "signature_image/codec.hpp"
 #include "signature_image/limits.hpp"
@@ -39,7 +40,8 @@ std::expected<Picture, Error> load(std::span<const std::uint8_t> bytes) {
     if (!decoded) {
         return std::unexpected(from_codec(decoded.error()));
     }
-    Rgba image = std::move(*decoded);
+    // A photo taken with the phone turned records how to show it; pictures come upright.
+    Rgba image = codec::apply_orientation(std::move(*decoded), codec::exif_orientation(bytes));
     const double w = image.width;
     const double h = image.height;
     const double factor = std::min(std::sqrt(double(kMaxKeptPixels) / (w * h)),

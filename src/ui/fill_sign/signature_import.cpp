@@ -1,10 +1,14 @@
 #include "ui/fill_sign/signature_import.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <utility>
 
+#include "codec/pixels.hpp"
+#include "engine/camera/photo.hpp"
+#include "engine/camera/signature_scan.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
 #include "signature_image/codec.hpp"
@@ -15,11 +19,9 @@ namespace folionix::ui::fill_sign {
 
 namespace {
 
-// A pixel counts as ink when its darkest channel is at most this, and a photo shows ink when
-// at least this share of its pixels (and never fewer than a few) are ink.
-constexpr std::uint8_t ink_darkest = 140;
-constexpr double ink_least_share = 0.0005;
-constexpr std::uint64_t ink_least_pixels = 8;
+// A whole photo is searched for ink at this size; the ink box of a scan gets this margin.
+constexpr std::uint32_t kSearchSide = 1024;
+constexpr std::uint32_t kInkMargin = 8;
 
 std::uint8_t darkest(const std::uint8_t* px) { return std::min({px[0], px[1], px[2]}); }
 
@@ -56,25 +58,25 @@ std::expected<signature_image::Picture, signature_image::Error> signature_pictur
 }
 
 std::optional<InkRegion> find_ink_region(const canvas::ScanPhoto& photo) {
-    const std::uint64_t pixels = std::uint64_t{photo.width} * photo.height;
-    if (pixels == 0 || photo.rgb.size() < pixels * 3) return std::nullopt;
-    std::uint32_t x0 = photo.width, y0 = photo.height, x1 = 0, y1 = 0;
-    std::uint64_t ink = 0;
-    for (std::uint32_t y = 0; y < photo.height; ++y) {
-        const std::uint8_t* row = &photo.rgb[std::uint64_t{y} * photo.width * 3];
-        for (std::uint32_t x = 0; x < photo.width; ++x) {
-            if (darkest(row + 3 * x) > ink_darkest) continue;
-            ++ink;
-            x0 = std::min(x0, x);
-            y0 = std::min(y0, y);
-            x1 = std::max(x1, x);
-            y1 = std::max(y1, y);
-        }
-    }
-    const auto least = std::max<std::uint64_t>(
-        ink_least_pixels, static_cast<std::uint64_t>(std::ceil(pixels * ink_least_share)));
-    if (ink < least) return std::nullopt;
-    return InkRegion{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+    if (photo.width == 0 || photo.height == 0 ||
+        photo.rgb.size() < std::uint64_t{photo.width} * photo.height * 3)
+        return std::nullopt;
+    const engine::signature_scan::RgbImage whole{photo.rgb, photo.width, photo.height};
+    const engine::signature_scan::RgbImage small = engine::signature_scan::crop_image(
+        whole, 0, 0, photo.width, photo.height, kSearchSide);
+    const engine::signature_scan::InkMask mask = engine::signature_scan::extract_signature(
+        engine::signature_scan::rgb_to_gray(small), small.width, small.height, {});
+    if (!mask.found) return std::nullopt;
+    // The box of the ink back in the photo's own pixels.
+    const double fx = static_cast<double>(photo.width) / small.width;
+    const double fy = static_cast<double>(photo.height) / small.height;
+    const auto x0 = static_cast<std::uint32_t>(std::floor(mask.left * fx));
+    const auto y0 = static_cast<std::uint32_t>(std::floor(mask.top * fy));
+    const auto x1 = std::min<std::uint32_t>(
+        photo.width, static_cast<std::uint32_t>(std::ceil((mask.left + mask.width) * fx)));
+    const auto y1 = std::min<std::uint32_t>(
+        photo.height, static_cast<std::uint32_t>(std::ceil((mask.top + mask.height) * fy)));
+    return InkRegion{x0, y0, std::max<std::uint32_t>(x1 - x0, 1), std::max<std::uint32_t>(y1 - y0, 1)};
 }
 
 canvas::ScanFrame fallback_photo_frame(std::uint32_t width, std::uint32_t height) {
@@ -127,55 +129,67 @@ PhotoFraming frame_signature_photo(canvas::ScanPhoto photo, std::optional<InkReg
 
 canvas::ScanResult scan_signature_photo(const canvas::ScanPhoto& photo, canvas::ScanFrame frame,
                                         std::uint8_t sensitivity, std::uint32_t longest_side) {
-    if (photo.rgb.size() < std::uint64_t{photo.width} * photo.height * 3)
+    if (photo.width == 0 || photo.height == 0 ||
+        photo.rgb.size() < std::uint64_t{photo.width} * photo.height * 3)
         return canvas::ScanPhotoError{"the photo has no pixels"};
-    const std::uint32_t x0 = std::min(frame.x, photo.width);
-    const std::uint32_t y0 = std::min(frame.y, photo.height);
-    const std::uint32_t fw = std::min(frame.width, photo.width - x0);
-    const std::uint32_t fh = std::min(frame.height, photo.height - y0);
-    if (fw == 0 || fh == 0) return canvas::ScanNothingFound{};
-    const double scale =
-        std::min(1.0, static_cast<double>(std::max<std::uint32_t>(longest_side, 1)) /
-                          std::max(fw, fh));
-    auto picture = std::make_shared<canvas::ScanPicture>();
-    picture->width = std::max<std::uint32_t>(1, static_cast<std::uint32_t>(fw * scale));
-    picture->height = std::max<std::uint32_t>(1, static_cast<std::uint32_t>(fh * scale));
-    signature_image::Rgba cut;
-    cut.width = picture->width;
-    cut.height = picture->height;
-    cut.pixels.resize(std::uint64_t{cut.width} * cut.height * 4);
-    for (std::uint32_t y = 0; y < cut.height; ++y) {
-        const std::uint32_t sy = y0 + std::min(fh - 1, static_cast<std::uint32_t>(y / scale));
-        for (std::uint32_t x = 0; x < cut.width; ++x) {
-            const std::uint32_t sx = x0 + std::min(fw - 1, static_cast<std::uint32_t>(x / scale));
-            const std::uint8_t* from = &photo.rgb[(std::uint64_t{sy} * photo.width + sx) * 3];
-            std::uint8_t* to = &cut.pixels[(std::uint64_t{y} * cut.width + x) * 4];
-            std::copy_n(from, 3, to);
-            to[3] = 255;
-        }
+    if (frame.width == 0 || frame.height == 0) return canvas::ScanNothingFound{};
+    const engine::signature_scan::RgbImage whole{photo.rgb, photo.width, photo.height};
+    const engine::signature_scan::RgbImage crop = engine::signature_scan::crop_image(
+        whole, frame.x, frame.y, frame.width, frame.height, std::max<std::uint32_t>(longest_side, 1));
+    // The stroke scale follows the whole photo (1.2 % of its longer side), in the crop's pixels.
+    const double reduced = static_cast<double>(crop.width) / std::min(frame.width, photo.width);
+    engine::signature_scan::InkOptions options;
+    options.scale = static_cast<std::uint32_t>(
+        std::lround(std::max(photo.width, photo.height) * 0.012 * reduced));
+    options.sensitivity = sensitivity;
+    const engine::signature_scan::InkMask mask = engine::signature_scan::extract_signature(
+        engine::signature_scan::rgb_to_gray(crop), crop.width, crop.height, options);
+    if (!mask.found) return canvas::ScanNothingFound{};
+    // The ink box with a margin, in one colour: the mean of the fully opaque ink.
+    const std::uint32_t x0 = mask.left > kInkMargin ? mask.left - kInkMargin : 0;
+    const std::uint32_t y0 = mask.top > kInkMargin ? mask.top - kInkMargin : 0;
+    const std::uint32_t x1 = std::min(crop.width, mask.left + mask.width + kInkMargin);
+    const std::uint32_t y1 = std::min(crop.height, mask.top + mask.height + kInkMargin);
+    std::array<std::uint64_t, 3> sum{};
+    std::uint64_t opaque = 0;
+    for (std::size_t i = 0; i < mask.alpha.size(); ++i) {
+        if (mask.alpha[i] != 255) continue;
+        for (int c = 0; c < 3; ++c) sum[c] += crop.pixels[i * 3 + c];
+        ++opaque;
     }
-    // Paper in a photo is greyer than in a scan: the white level follows the sensitivity.
-    const auto white = static_cast<std::uint8_t>(std::min(250, 170 + sensitivity * 4 / 5));
-    clear_paper_background(cut, white);
-    bool any_ink = false;
-    for (std::size_t i = 3; i < cut.pixels.size() && !any_ink; i += 4) any_ink = cut.pixels[i] > 0;
-    if (!any_ink) return canvas::ScanNothingFound{};
+    std::array<std::uint8_t, 3> ink{};
+    for (int c = 0; c < 3; ++c) ink[c] = opaque ? static_cast<std::uint8_t>(sum[c] / opaque) : 0;
+    signature_image::Rgba cut;
+    cut.width = x1 - x0;
+    cut.height = y1 - y0;
+    cut.pixels.resize(std::uint64_t{cut.width} * cut.height * 4);
+    for (std::uint32_t y = 0; y < cut.height; ++y)
+        for (std::uint32_t x = 0; x < cut.width; ++x) {
+            std::uint8_t* to = &cut.pixels[(std::uint64_t{y} * cut.width + x) * 4];
+            std::copy(ink.begin(), ink.end(), to);
+            to[3] = mask.alpha[std::uint64_t{y0 + y} * crop.width + x0 + x];
+        }
+    const double w = cut.width, h = cut.height;
+    const double factor = std::min(static_cast<double>(signature_image::kMaxKeptSide) / std::max(w, h),
+                                   std::sqrt(signature_image::kMaxKeptPixels / (w * h)));
+    if (factor < 1)
+        cut = codec::downscale(cut, std::max<std::uint32_t>(1, static_cast<std::uint32_t>(w * factor)),
+                               std::max<std::uint32_t>(1, static_cast<std::uint32_t>(h * factor)));
+    auto picture = std::make_shared<canvas::ScanPicture>();
+    picture->width = cut.width;
+    picture->height = cut.height;
     picture->rgba = std::move(cut.pixels);
     return std::shared_ptr<const canvas::ScanPicture>(std::move(picture));
 }
 
 std::expected<canvas::ScanPhoto, std::string> signature_photo_from_file(
     std::span<const std::uint8_t> bytes) {
-    auto loaded = signature_image::load(bytes);
-    if (!loaded) {
-        if (loaded.error().kind() == signature_image::Error::Kind::Unsupported)
-            return std::unexpected(std::string("Choose a PNG or JPEG photo."));
-        return std::unexpected(loaded.error().to_string());
-    }
+    auto decoded = engine::camera::decode_photo(bytes);
+    if (!decoded) return std::unexpected(decoded.error().to_string());
     canvas::ScanPhoto photo;
-    photo.width = loaded->width;
-    photo.height = loaded->height;
-    const std::vector<std::uint8_t>& rgba = *loaded->rgba;
+    photo.width = decoded->width;
+    photo.height = decoded->height;
+    const std::vector<std::uint8_t>& rgba = decoded->pixels;
     photo.rgb.resize(std::uint64_t{photo.width} * photo.height * 3);
     // Transparent parts of a picture are paper: laid over white.
     for (std::uint64_t i = 0, o = 0; i + 3 < rgba.size() && o + 2 < photo.rgb.size();

@@ -1,0 +1,47 @@
+#include "engine/camera/photo.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "codec/decode.hpp"
+#include "codec/orientation.hpp"
+#include "codec/pixels.hpp"
+
+namespace folionix::engine::camera {
+
+std::string PhotoError::to_string() const {
+    switch (kind) {
+    case Kind::NotPngOrJpeg: return "Choose a PNG or JPEG photo.";
+    case Kind::TooLarge:
+        return "Choose a photo smaller than 4 MiB and 32 megapixels (at most 8192 pixels per side).";
+    case Kind::Decode: return detail;
+    }
+    return detail;
+}
+
+std::expected<codec::Rgba, PhotoError> decode_photo(std::span<const std::uint8_t> bytes) {
+    using Kind = PhotoError::Kind;
+    if (bytes.size() > kMaxPhotoBytes) return std::unexpected(PhotoError{Kind::TooLarge, {}});
+    static constexpr std::uint8_t kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    const bool png = bytes.size() >= 8 && std::equal(kPng, kPng + 8, bytes.begin());
+    const bool jpeg = bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
+    if (!png && !jpeg) return std::unexpected(PhotoError{Kind::NotPngOrJpeg, {}});
+    auto decoded = png ? codec::decode_png(bytes) : codec::decode_jpeg(bytes);
+    if (!decoded) {
+        if (decoded.error().kind() == codec::Error::Kind::TooLarge)
+            return std::unexpected(PhotoError{Kind::TooLarge, {}});
+        return std::unexpected(PhotoError{Kind::Decode, decoded.error().to_string()});
+    }
+    if (decoded->width == 0 || decoded->height == 0)
+        return std::unexpected(PhotoError{Kind::TooLarge, {}});
+    codec::Rgba image = codec::apply_orientation(std::move(*decoded), codec::exif_orientation(bytes));
+    const double w = image.width, h = image.height;
+    if (w > kMaxPhotoSide || h > kMaxPhotoSide || w * h > kMaxPhotoPixels) {
+        const double factor = std::min(kMaxPhotoSide / std::max(w, h), std::sqrt(kMaxPhotoPixels / (w * h)));
+        image = codec::downscale(image, std::max<std::uint32_t>(1, static_cast<std::uint32_t>(w * factor)),
+                                 std::max<std::uint32_t>(1, static_cast<std::uint32_t>(h * factor)));
+    }
+    return image;
+}
+
+}  // namespace folionix::engine::camera

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <span>
+#include <string>
+
+#include "codec/rgba.hpp"
+
+namespace folionix::engine::camera {
+
+// Why a photo can't be used; to_string() is the text shown to the user.
+struct PhotoError {
+    enum class Kind : std::uint8_t { NotPngOrJpeg, TooLarge, Decode };
+    Kind kind = Kind::Decode;
+    std::string detail;  // the decoder's description, for Decode
+
+    std::string to_string() const;
+};
+
+inline constexpr std::uint64_t kMaxPhotoBytes = 4u << 20;
+inline constexpr std::uint32_t kMaxPhotoSide = 4096;          // kept after decoding
+inline constexpr std::uint64_t kMaxPhotoPixels = 4'194'304;  // kept after decoding
+
+// A PNG or JPEG photo of at most 4 MiB decoded within the decoders' limits (8192 pixels a side,
+// 32 megapixels), turned upright by the orientation it records, and reduced to 4096 pixels a
+// side and 4,194,304 pixels.
+std::expected<codec::Rgba, PhotoError> decode_photo(std::span<const std::uint8_t> bytes);
+
+}  // namespace folionix::engine::camera

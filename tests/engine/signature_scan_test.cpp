@@ -1,0 +1,141 @@
+// Lifting a signature out of a photo: the ink found on shaded paper, what is left out, and
+// the photo read upright within its limits.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "codec/encode.hpp"
+#include "engine/camera/photo.hpp"
+#include "engine/camera/signature_scan.hpp"
+#include "signature_image/load.hpp"
+
+namespace folionix::engine::signature_scan {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Paper lit from one side, darker towards the right.
+Bytes shaded_paper(std::uint32_t w, std::uint32_t h) {
+    Bytes grey(std::size_t{w} * h);
+    for (std::uint32_t y = 0; y < h; ++y)
+        for (std::uint32_t x = 0; x < w; ++x)
+            grey[std::size_t{y} * w + x] = static_cast<std::uint8_t>(230 - 80.0 * x / w - 20.0 * y / h);
+    return grey;
+}
+
+void dot(Bytes& grey, std::uint32_t w, std::uint32_t x0, std::uint32_t y0, std::uint32_t side, std::uint8_t v) {
+    for (std::uint32_t y = y0; y < y0 + side; ++y)
+        for (std::uint32_t x = x0; x < x0 + side; ++x) grey[std::size_t{y} * w + x] = v;
+}
+
+TEST(SignatureScan, LiftsAStrokeFromShadedPaperWithItsBox) {
+    constexpr std::uint32_t w = 400, h = 300;
+    Bytes photo = shaded_paper(w, h);
+    // A pen stroke three pixels thick from (100, 120) to (300, 180), a little lighter than black.
+    for (int t = 0; t <= 400; ++t) {
+        const double x = 100 + 200.0 * t / 400, y = 120 + 60.0 * t / 400;
+        for (int d = -1; d <= 1; ++d) photo[static_cast<std::size_t>(std::lround(y) + d) * w + std::lround(x)] = 50;
+    }
+    const InkMask mask = extract_signature(photo, w, h, {});
+    ASSERT_TRUE(mask.found);
+    EXPECT_NEAR(mask.left, 100, 3);
+    EXPECT_NEAR(mask.top, 119, 3);
+    EXPECT_NEAR(mask.left + mask.width - 1, 300, 3);
+    EXPECT_NEAR(mask.top + mask.height - 1, 181, 3);
+    EXPECT_EQ(mask.alpha[150 * w + 200], 255);
+    EXPECT_EQ(mask.alpha[40 * w + 40], 0);  // the paper, however shaded
+    EXPECT_EQ(mask.alpha[250 * w + 380], 0);
+}
+
+TEST(SignatureScan, FindsNothingOnBlankPaperAndDropsSpecks) {
+    const Bytes blank(300 * 200, 210);
+    for (std::uint8_t sensitivity : {std::uint8_t{0}, std::uint8_t{70}, std::uint8_t{100}}) {
+        InkOptions options;
+        options.sensitivity = sensitivity;
+        const InkMask mask = extract_signature(blank, 300, 200, options);
+        EXPECT_FALSE(mask.found);
+        EXPECT_EQ(mask.alpha, Bytes(300 * 200, 0));
+    }
+    EXPECT_FALSE(extract_signature(blank, 300, 199, {}).found);
+
+    // In a 1000 x 1000 photo a region needs 20 strong pixels (the ink is blurred by one pixel
+    // there, so a dot of 2 x 2 has 12 and one of 6 x 6 has more than 36).
+    Bytes page(1000 * 1000, 220);
+    dot(page, 1000, 200, 200, 2, 20);
+    dot(page, 1000, 600, 600, 6, 20);
+    const InkMask mask = extract_signature(page, 1000, 1000, {});
+    ASSERT_TRUE(mask.found);
+    EXPECT_EQ(mask.alpha[200 * 1000 + 200], 0);
+    EXPECT_GT(mask.alpha[602 * 1000 + 602], 128);
+    InkOptions keep_all;
+    keep_all.despeckle = false;
+    EXPECT_GT(extract_signature(page, 1000, 1000, keep_all).alpha[200 * 1000 + 200], 128);
+}
+
+TEST(SignatureScan, FiltersAndCropsByTheirWindows) {
+    const Bytes line = {9, 1, 5, 7, 3};
+    EXPECT_EQ(min_max_filter(line, 5, 1, 1, true), (Bytes{9, 9, 7, 7, 7}));
+    EXPECT_EQ(min_max_filter(line, 5, 1, 1, false), (Bytes{1, 1, 1, 3, 3}));
+    std::vector<float> blur = {0, 0, 9, 0, 0};
+    box_blur(blur, 5, 1, 1);
+    EXPECT_FLOAT_EQ(blur[1], 3);
+    EXPECT_FLOAT_EQ(blur[0], 0);
+    const Bytes mask = {1, 0, 0, 1,
+                        0, 1, 0, 1,
+                        0, 0, 0, 0};
+    const Labels labels = label_components(mask, 4, 3);
+    EXPECT_EQ(labels.count, 2u);
+    EXPECT_EQ(labels.labels[5], 1u);  // joined through a corner
+    EXPECT_EQ(labels.labels[7], 2u);
+
+    RgbImage photo{Bytes(10 * 8 * 3, 0), 10, 8};
+    photo.pixels[(6 * 10 + 9) * 3] = 77;
+    const RgbImage crop = crop_image(photo, 8, 6, 4, 0, 100);  // moved inside, one pixel high
+    EXPECT_EQ(crop.width, 4u);
+    EXPECT_EQ(crop.height, 1u);
+    EXPECT_EQ(crop.pixels[3 * 3], 77);
+    EXPECT_EQ(crop_image(photo, 0, 0, 10, 8, 5).width, 5u);
+}
+
+// A JPEG that records it was taken with the camera turned: EXIF orientation 6.
+Bytes turned_jpeg() {
+    Bytes samples(40 * 20, 255);
+    for (std::uint32_t y = 0; y < 20; ++y)
+        for (std::uint32_t x = 0; x < 20; ++x) samples[y * 40 + x] = 0;  // left half dark
+    Bytes jpeg = *codec::encode_jpeg_samples(40, 20, 1, samples, 95);
+    const Bytes app1 = {0xFF, 0xE1, 0x00, 0x22, 'E', 'x', 'i', 'f', 0, 0,
+                        'M', 'M', 0, 42, 0, 0, 0, 8,
+                        0, 1, 0x01, 0x12, 0, 3, 0, 0, 0, 1, 0, 6, 0, 0,
+                        0, 0, 0, 0};
+    jpeg.insert(jpeg.begin() + 2, app1.begin(), app1.end());
+    return jpeg;
+}
+
+TEST(CameraPhoto, ComesUprightWithinItsLimits) {
+    const Bytes jpeg = turned_jpeg();
+    auto photo = camera::decode_photo(jpeg);
+    ASSERT_TRUE(photo) << photo.error().to_string();
+    ASSERT_EQ(photo->width, 20u);
+    ASSERT_EQ(photo->height, 40u);
+    EXPECT_LT(photo->pixels[(5 * 20 + 10) * 4], 60);    // the dark half shows on top
+    EXPECT_GT(photo->pixels[(35 * 20 + 10) * 4], 200);
+    // Signature pictures read from files come upright too.
+    auto picture = signature_image::load(jpeg);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->width, 20u);
+    EXPECT_EQ(picture->height, 40u);
+
+    using Kind = camera::PhotoError::Kind;
+    Bytes big = jpeg;
+    big.resize(5u << 20);
+    EXPECT_EQ(camera::decode_photo(big).error().kind, Kind::TooLarge);
+    EXPECT_EQ(camera::decode_photo(Bytes{'G', 'I', 'F', '8', '9', 'a', 0, 0}).error().to_string(),
+              "Choose a PNG or JPEG photo.");
+    Bytes wide(9000 * 8, 128);
+    EXPECT_EQ(camera::decode_photo(*codec::encode_jpeg_samples(9000, 8, 1, wide, 50)).error().kind,
+              Kind::TooLarge);
+}
+
+}  // namespace
+}  // namespace folionix::engine::signature_scan
