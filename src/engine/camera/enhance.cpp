@@ -20,21 +20,6 @@ namespace {
 constexpr float kMinSide = 0.001f;
 constexpr std::uint8_t kJpegQuality = 90;
 
-std::optional<float> picture_density(const OpenDocument& doc, std::uint64_t page) {
-    if (!doc.loaded()) return std::nullopt;
-    auto placements = edit::image_placements(*doc.document, page);
-    if (!placements) return std::nullopt;
-    std::optional<float> best;
-    for (const edit::ImagePlacement& p : *placements) {
-        if (p.pixel_width < 2 || p.pixel_height < 2) continue;
-        const double across = std::max(std::hypot(p.placement.a, p.placement.b), 1e-6);
-        const double down = std::max(std::hypot(p.placement.c, p.placement.d), 1e-6);
-        const auto density = static_cast<float>(std::max(p.pixel_width / across, p.pixel_height / down));
-        if (std::isfinite(density) && (!best || density > *best)) best = density;
-    }
-    return best;
-}
-
 render::PdfContext context_for(const OpenDocument& doc, cos::SharedBuffer bytes,
                                std::shared_ptr<render::PageEngine> page_engine) {
     render::RenderSettings settings;
@@ -104,24 +89,26 @@ float corner_render_scale(const PageInfo& page) {
     return std::clamp(1200.0f / std::max({page.width, page.height, 1.0f}), 0.05f, 600.0f / 72.0f);
 }
 
-Result<void> enhance_camera_image(Engine& engine, std::uint64_t document, std::uint64_t page,
-                                  const Corners& corners, std::uint8_t mode, std::uint8_t strength,
-                                  std::shared_ptr<render::PageEngine> page_engine) {
-    const OpenDocument* doc = engine.find(document);
-    if (doc == nullptr) return std::unexpected(Error::no_such_document());
-    if (!doc->loaded())
-        return std::unexpected(Error::not_editable(doc->not_editable_reason.value_or("")));
-    if (page >= doc->page_count())
-        return std::unexpected(Error::message(fmt::format("there is no page {}", page + 1)));
-    const PageInfo info = doc->pages[page];
-    const float scale = enhance_render_scale(info, picture_density(*doc, page));
-    auto bytes = doc->current_bytes();
-    if (!bytes) return std::unexpected(bytes.error());
-    render::RenderResult drawn;
-    {
-        render::PdfContext context = context_for(*doc, *bytes, std::move(page_engine));
-        drawn = context.render_page(render::page_image_job(page, scale));
+std::optional<float> picture_density(const OpenDocument& doc, std::uint64_t page) {
+    if (!doc.loaded()) return std::nullopt;
+    auto placements = edit::image_placements(*doc.document, page);
+    if (!placements) return std::nullopt;
+    std::optional<float> best;
+    for (const edit::ImagePlacement& p : *placements) {
+        if (p.pixel_width < 2 || p.pixel_height < 2) continue;
+        const double across = std::max(std::hypot(p.placement.a, p.placement.b), 1e-6);
+        const double down = std::max(std::hypot(p.placement.c, p.placement.d), 1e-6);
+        const auto density = static_cast<float>(std::max(p.pixel_width / across, p.pixel_height / down));
+        if (std::isfinite(density) && (!best || density > *best)) best = density;
     }
+    return best;
+}
+
+Result<StraightPage> straighten_page(render::PdfContext& context, const PageInfo& info,
+                                     std::uint64_t page, std::optional<float> density,
+                                     const Corners& corners) {
+    render::RenderResult drawn =
+        context.render_page(render::page_image_job(page, enhance_render_scale(info, density)));
     if (drawn.error)
         return std::unexpected(Error::message(
             fmt::format("page {} could not be rendered: {}", page + 1, *drawn.error)));
@@ -134,26 +121,56 @@ Result<void> enhance_camera_image(Engine& engine, std::uint64_t document, std::u
     const std::span<const std::uint8_t> rgba(
         reinterpret_cast<const std::uint8_t*>(drawn.pixels.data()), drawn.pixels.size() * 4);
     auto straight = straighten(rgba, drawn.width, drawn.height, pixels);
-    drawn = {};
     if (!straight) return std::unexpected(Error::message(straight.error()));
+    return StraightPage{std::move(*straight), std::clamp(v * 72, 1.0, 1200.0)};
+}
+
+Result<PagePicture> clean_and_encode(const RgbPicture& straight, std::uint8_t mode,
+                                     std::uint8_t strength) {
     const CameraPixels cleaned =
-        apply_clean_mode(straight->pixels, straight->width, straight->height, mode, strength);
+        apply_clean_mode(straight.pixels, straight.width, straight.height, mode, strength);
     if (std::holds_alternative<InvalidPixels>(cleaned))
         return std::unexpected(Error::message("the straightened page could not be cleaned up"));
-    auto encoded = encode(cleaned, mode, straight->width, straight->height);
+    auto encoded = encode(cleaned, mode, straight.width, straight.height);
     if (!encoded)
         return std::unexpected(Error::message(
             fmt::format("the straightened page could not be encoded: {}", encoded.error())));
-    // The new page keeps the size the sheet had on the rendered page.
-    const double dpi = std::clamp(v * 72, 1.0, 1200.0);
-    const std::vector<ImageInput> images = {{encoded->name, share_bytes(std::move(encoded->bytes))}};
-    auto source = pdf_from_images(images, dpi, engine.clock);
+    return PagePicture{std::move(encoded->bytes), encoded->name};
+}
+
+Result<EditOp> page_replacement(std::uint64_t page, const PagePicture& picture, double dpi,
+                                const Clock& clock) {
+    // The new page keeps the size the sheet had on the drawn page.
+    const std::vector<ImageInput> images = {{picture.name, share_bytes(picture.bytes)}};
+    auto source = pdf_from_images(images, dpi, clock);
     if (!source) return std::unexpected(source.error());
     const auto view = (*source)->bytes();
     EditOp::ReplacePages replace{{page}, "camera.pdf", {0},
                                  share_bytes(std::vector<std::uint8_t>(view.begin(), view.end()))};
-    return engine.apply_change(
-        document, EditOp{EditOp::Batch{kEnhanceName, {EditOp{std::move(replace)}}}});
+    return EditOp{EditOp::Batch{kEnhanceName, {EditOp{std::move(replace)}}}};
+}
+
+Result<void> enhance_camera_image(Engine& engine, std::uint64_t document, std::uint64_t page,
+                                  const Corners& corners, std::uint8_t mode, std::uint8_t strength,
+                                  std::shared_ptr<render::PageEngine> page_engine) {
+    const OpenDocument* doc = engine.find(document);
+    if (doc == nullptr) return std::unexpected(Error::no_such_document());
+    if (!doc->loaded())
+        return std::unexpected(Error::not_editable(doc->not_editable_reason.value_or("")));
+    if (page >= doc->page_count())
+        return std::unexpected(Error::message(fmt::format("there is no page {}", page + 1)));
+    auto bytes = doc->current_bytes();
+    if (!bytes) return std::unexpected(bytes.error());
+    Result<StraightPage> straight = [&] {
+        render::PdfContext context = context_for(*doc, *bytes, std::move(page_engine));
+        return straighten_page(context, doc->pages[page], page, picture_density(*doc, page), corners);
+    }();
+    if (!straight) return std::unexpected(straight.error());
+    auto picture = clean_and_encode(straight->picture, mode, strength);
+    if (!picture) return std::unexpected(picture.error());
+    auto change = page_replacement(page, *picture, straight->dpi, engine.clock);
+    if (!change) return std::unexpected(change.error());
+    return engine.apply_change(document, *change);
 }
 
 }  // namespace camera

@@ -17,10 +17,10 @@
 // worker leaves the result.
 namespace folionix::ui::camera {
 
-// What the worker hands back: the cleaned-up picture as JPEG and, for the first enhancement, the
-// straightened photograph the later ones start from.
+// What the worker hands back: the cleaned-up picture encoded and the straightened photograph
+// it was made from, which the later ones start from.
 struct EnhancedPicture {
-    std::vector<std::uint8_t> jpeg;
+    engine::camera::PagePicture picture;
     std::shared_ptr<const StraightPhoto> straight;
 };
 
@@ -30,7 +30,6 @@ struct EnhanceRequest {
     std::uint64_t document_id = 0;
     std::uint64_t revision = 0;  // the document's change counter when the work started
     std::uint64_t page = 0;
-    std::uint64_t picture = 0;  // the photographed picture's index on the page
     std::array<std::array<double, 2>, 4> corners{};  // the paper's corners, page space
     std::uint8_t mode = colour_mode::colour;
     std::uint8_t level = first_level;

@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/camera/page_picture.hpp"
+
 // The camera tool once a photographed page has been enhanced: what the enhancement bar shows
 // and changes, and what the tab actions that enhance, re-apply and rotate keep up to date.
 // The tab holds it while the tool is open (`DocumentTab::tools.camera_tool`); none before the
@@ -25,13 +27,10 @@ inline constexpr std::uint8_t not_enhanced = 255;
 inline constexpr std::uint8_t first_level = 50;
 inline constexpr std::uint8_t max_level = 100;
 
-// The photographed paper straightened (RGBA, before any clean-up): every re-application starts
-// from it, so the page is never drawn again while the tool is open.
-struct StraightPhoto {
-    std::vector<std::uint8_t> rgba;
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-};
+// The photographed paper straightened (before any clean-up) with the resolution it had on the
+// drawn page: every re-application starts from it, so the page is never drawn again while the
+// tool is open.
+using StraightPhoto = engine::camera::StraightPage;
 
 struct CameraTool {
     std::array<std::array<double, 2>, 4> corners{};  // the paper's corners, page space (y up)
@@ -42,7 +41,6 @@ struct CameraTool {
     std::uint8_t level = first_level;         // clean-up strength chosen in the bar, 0 to 100
     std::uint8_t last_mode = colour_mode::colour;  // of the enhancement now in the document
     std::uint8_t last_level = first_level;
-    std::uint64_t picture = 0;  // the photographed picture's index on the page
     std::shared_ptr<const StraightPhoto> straight;
 
     bool operator==(const CameraTool&) const = default;

@@ -33,6 +33,12 @@ nlohmann::json canvas_report(const DocumentTab& tab, const PageAnnotations* anno
         out["open_paragraph"] = nullptr;
     }
     out["camera_frame"] = tools.camera.state != CameraFrame::State::NotSetUp;
+    // The frame's corners in points of the shown page, from its top-left corner.
+    Json camera_corners = Json::array();
+    if (tools.camera.state != CameraFrame::State::NotSetUp)
+        for (const ScreenPoint& corner : tools.camera.corners)
+            camera_corners.push_back({corner.x, corner.y});
+    out["camera_corners"] = std::move(camera_corners);
     const ImageSelection& image = tools.images.selection;
     out["image_selection"] = image.mode == ImageMode::None
                                  ? Json(nullptr)

@@ -52,54 +52,6 @@ TEST(CameraCornerConversion, QuarterTurnsBecomeOneAngle) {
     for (const auto& [rotation, angle] : cases) EXPECT_EQ(camera::final_angle(rotation), angle);
 }
 
-TEST(CameraPixels, StraighteningAndCleaningUp) {
-    // A 4 × 2 source, left half black, right half white: the identity frame gives it back.
-    std::vector<std::uint8_t> source(4 * 2 * 4, 255);
-    for (std::size_t y = 0; y < 2; ++y)
-        for (std::size_t x = 0; x < 2; ++x)
-            for (std::size_t ch = 0; ch < 3; ++ch) source[(y * 4 + x) * 4 + ch] = 0;
-    const std::array<geom::Point, 4> unit{{{0, 0}, {1, 0}, {1, 1}, {0, 1}}};
-    const std::array<geom::Point, 4> whole{{{0, 0}, {4, 0}, {4, 2}, {0, 2}}};
-    const auto to_source = geom::perspective_transform(unit, whole);
-    ASSERT_TRUE(to_source);
-    EXPECT_EQ((camera::straightened_size(whole, 4096)), (std::array<std::uint32_t, 2>{4, 2}));
-    const auto same = camera::warp_to_rectangle(source, 4, 2, *to_source, 4, 2);
-    EXPECT_EQ(same, source);
-    // Sizes are held between 1 and the cap.
-    const std::array<geom::Point, 4> dot{{{1, 1}, {1, 1}, {1, 1}, {1, 1}}};
-    EXPECT_EQ((camera::straightened_size(dot, 4096)), (std::array<std::uint32_t, 2>{1, 1}));
-    const std::array<geom::Point, 4> huge{{{0, 0}, {1e7, 0}, {1e7, 5}, {0, 5}}};
-    EXPECT_EQ((camera::straightened_size(huge, 4096)), (std::array<std::uint32_t, 2>{4096, 5}));
-
-    // Grey paper with darker ink: black and white leaves only the two, greyscale makes the paper
-    // white, the original mode changes nothing.
-    std::vector<std::uint8_t> photo;
-    for (int i = 0; i < 100; ++i) {
-        const std::uint8_t v = i < 10 ? 60 : 190;
-        photo.insert(photo.end(), {v, static_cast<std::uint8_t>(v + 5), v, 255});
-    }
-    auto bw = photo;
-    camera::clean_up_photo(bw, camera::colour_mode::black_and_white, 50);
-    for (std::size_t i = 0; i < 100; ++i) EXPECT_EQ(bw[i * 4], i < 10 ? 0 : 255) << i;
-    auto grey = photo;
-    camera::clean_up_photo(grey, camera::colour_mode::greyscale, 50);
-    EXPECT_EQ(grey[50 * 4], 255);
-    EXPECT_EQ(grey[50 * 4 + 1], grey[50 * 4]);
-    EXPECT_EQ(grey[0], 0);
-    // A page of one tint is all paper: every mode makes it white, the colour mode keeps no
-    // single channel (it once turned such a page red).
-    for (const std::uint8_t mode : {camera::colour_mode::colour, camera::colour_mode::greyscale,
-                                    camera::colour_mode::black_and_white}) {
-        std::vector<std::uint8_t> paper;
-        for (int i = 0; i < 50; ++i) paper.insert(paper.end(), {205, 200, 190, 255});
-        camera::clean_up_photo(paper, mode, 50);
-        for (std::size_t ch = 0; ch < 3; ++ch) EXPECT_GE(paper[ch], 240) << int(mode) << ch;
-    }
-    auto original = photo;
-    camera::clean_up_photo(original, camera::colour_mode::original, 100);
-    EXPECT_EQ(original, photo);
-}
-
 // A page that is a photograph: one PNG picture filling the page.
 std::uint64_t open_photo_page(App& app) {
     std::vector<std::uint8_t> rgba(120 * 160 * 4, 200);
@@ -233,24 +185,31 @@ TEST_F(CameraEnhanceSession, NothingToEnhanceIsSaidAndNothingChanges) {
     EXPECT_FALSE(tab().tools.camera_tool);
     EXPECT_TRUE(history(app, id).empty());
 
-    // A page without a picture keeps its frame and names the failure.
-    App blank;
-    const auto built = engine::testing::build_fixture({});
-    auto doc = engine::Engine::open(blank.engine.open_options(), "blank.pdf", std::nullopt, built,
-                                    std::nullopt);
-    ASSERT_TRUE(doc);
-    const std::uint64_t blank_id = blank.install_document(std::move(*doc));
-    DocumentTab& view = canvas::tab_view_for(blank, 0).tab;
-    view.tools.camera.state = canvas::CameraFrame::State::Idle;
-    view.tools.camera.corners = {{{10, 10}, {100, 10}, {100, 100}, {10, 100}}};
-    camera::start_enhance(blank, 0);
-    finish_camera_jobs(blank);
-    EXPECT_EQ(blank.status_text.value_or(""),
-              "Enhance camera image failed: the page holds no photographed picture");
-    EXPECT_FALSE(canvas::tab_view_for(blank, 0).tab.tools.camera_tool);
-    EXPECT_EQ(canvas::tab_view_for(blank, 0).tab.tools.camera.state,
-              canvas::CameraFrame::State::Idle);
-    EXPECT_TRUE(history(blank, blank_id).empty());
+    // A frame that encloses no area keeps its place and names the failure.
+    tab().tools.camera.state = canvas::CameraFrame::State::Idle;
+    tab().tools.camera.corners = {{{10, 10}, {50, 50}, {90, 90}, {30, 30}}};
+    camera::start_enhance(app, 0);
+    finish_camera_jobs(app);
+    EXPECT_EQ(app.status_text.value_or(""),
+              "Enhance camera image failed: the four corners must enclose an area (a convex "
+              "quadrilateral)");
+    EXPECT_FALSE(tab().tools.camera_tool);
+    EXPECT_EQ(tab().tools.camera.state, canvas::CameraFrame::State::Idle);
+    EXPECT_TRUE(history(app, id).empty());
+}
+
+TEST_F(CameraEnhanceSession, TheEnhancedPageIsTheStraightenedSheetAtItsResolution) {
+    camera::start_enhance(app, 0);
+    finish_camera_jobs(app);
+    ASSERT_TRUE(tab().tools.camera_tool) << app.status_text.value_or("");
+    // The frame spans about 106 x 142 of the 120 x 160 page, whose picture is 72 dpi.
+    const engine::OpenDocument& doc = *app.engine.find(id);
+    ASSERT_EQ(doc.page_count(), 1u);
+    EXPECT_NEAR(doc.pages[0].width, 106, 2);
+    EXPECT_NEAR(doc.pages[0].height, 142, 2);
+    const auto& straight = tab().tools.camera_tool->straight;
+    ASSERT_TRUE(straight);
+    EXPECT_NEAR(straight->dpi, 72, 0.5);
 }
 
 TEST_F(CameraEnhanceSession, TheWorkIsCommittedOnlyWhenItsResultIsTaken) {
@@ -267,8 +226,7 @@ TEST_F(CameraEnhanceSession, TheWorkIsCommittedOnlyWhenItsResultIsTaken) {
 
 TEST(CameraEnhanceWorker, StopsOnceTheResultIsNoLongerWanted) {
     auto straight = std::make_shared<camera::StraightPhoto>();
-    straight->rgba.assign(8 * 8 * 4, 200);
-    straight->width = straight->height = 8;
+    straight->picture = {std::vector<std::uint8_t>(8 * 8 * 3, 200), 8, 8};
     camera::EnhanceJob job;
     const camera::StillWanted wanted = job.still_wanted();
     EXPECT_TRUE(camera::clean_and_encode(straight, camera::colour_mode::colour, 50, wanted));

@@ -153,6 +153,7 @@ Json tab_entry(const App& app, std::size_t tab) {
     entry["pages"] = doc->page_count();
     entry["dirty"] = doc->modified;
     entry["active"] = app.active_tab && *app.active_tab == tab;
+    entry["undo"] = doc->undo.empty() ? Json(nullptr) : Json(doc->undo.back().label);
     return entry;
 }
 

@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "codec/encode.hpp"
-#include "engine/session/page_objects.hpp"
+#include "engine/camera/enhance.hpp"
+#include "engine/document/document_facts.hpp"
 #include "i18n/lookup.hpp"
 #include "jobs/worker.hpp"
 #include "render/mupdf/mupdf_engine.hpp"
 #include "ui/bars/camera_tool.hpp"
-#include "ui/canvas/overlays/image_editing.hpp"
+#include "ui/canvas/tools/camera_frame.hpp"
 #include "ui/commands/camera_pixels.hpp"
+#include "ui/commands/page_lookups.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/commands/edit_path.hpp"
 #include "ui/window/page_view/document_view.hpp"
@@ -23,25 +24,8 @@ namespace {
 
 using Corners = std::array<std::array<double, 2>, 4>;
 
-// The straightened picture is at most this many pixels a side, as pictures taken from the page.
-constexpr std::uint32_t kMaxStraightenedSide = 4096;
-constexpr std::uint8_t kEnhancedJpegQuality = 85;
-
 PageFrame frame_of(const engine::PageInfo& info) {
     return {info.x0, info.y0, info.x1, info.y1, info.width, info.height, info.rotation};
-}
-
-// The picture the paper was photographed in: the page's largest picture (forms aside).
-std::optional<std::size_t> photographed_picture(const std::vector<edit::ImagePlacement>& images) {
-    std::optional<std::size_t> best;
-    double best_area = 0;
-    for (std::size_t i = 0; i < images.size(); ++i) {
-        if (images[i].form || !images[i].visible) continue;
-        const geom::Rect& r = *images[i].visible;
-        const double area = std::abs((r.x1 - r.x0) * (r.y1 - r.y0));
-        if (area > best_area) best = i, best_area = area;
-    }
-    return best;
 }
 
 void enhance_failed(App& app, const std::string& e) {
@@ -84,40 +68,24 @@ EnhanceResult enhance_stopped() {
 
 EnhanceResult clean_and_encode(const std::shared_ptr<const StraightPhoto>& straight,
                                std::uint8_t mode, std::uint8_t level, const StillWanted& wanted) {
-    if (!straight || straight->width == 0 || straight->height == 0)
+    if (!straight || straight->picture.width == 0 || straight->picture.height == 0)
         return std::unexpected(std::string(i18n::tr("the frame has no area")));
     if (!wanted()) return enhance_stopped();
-    std::vector<std::uint8_t> cleaned = straight->rgba;
-    clean_up_photo(cleaned, mode, level);
-    if (!wanted()) return enhance_stopped();
-    auto jpeg = codec::encode_jpeg(straight->width, straight->height, cleaned,
-                                   kEnhancedJpegQuality, 72);
-    if (!jpeg) return std::unexpected(jpeg.error());
-    return EnhancedPicture{std::move(*jpeg), straight};
+    auto picture = engine::camera::clean_and_encode(straight->picture, mode, level);
+    if (!picture) return std::unexpected(picture.error().to_string());
+    return EnhancedPicture{std::move(*picture), straight};
 }
 
-EnhanceResult straighten_and_clean(render::PdfContext& context, const render::PageJob& job,
-                                   const Corners& shown_corners, std::uint8_t mode,
+EnhanceResult straighten_and_clean(render::PdfContext& context, const engine::PageInfo& info,
+                                   std::uint64_t page, std::optional<float> density,
+                                   const engine::camera::Corners& corners, std::uint8_t mode,
                                    std::uint8_t level, const StillWanted& wanted) {
     if (!wanted()) return enhance_stopped();
-    render::RenderResult shown = context.render_page(job);
-    if (shown.error) return std::unexpected(*shown.error);
+    auto straight = engine::camera::straighten_page(context, info, page, density, corners);
+    if (!straight) return std::unexpected(straight.error().to_string());
     if (!wanted()) return enhance_stopped();
-    std::array<geom::Point, 4> source{};
-    for (std::size_t i = 0; i < 4; ++i)
-        source[i] = {shown_corners[i][0] * shown.width, shown_corners[i][1] * shown.height};
-    const std::array<geom::Point, 4> output{{{0, 0}, {1, 0}, {1, 1}, {0, 1}}};
-    const auto to_source = geom::perspective_transform(output, source);
-    if (!to_source) return std::unexpected(std::string(i18n::tr("the frame has no area")));
-    const auto [width, height] = straightened_size(source, kMaxStraightenedSide);
-    const std::span<const std::uint8_t> pixels(
-        reinterpret_cast<const std::uint8_t*>(shown.pixels.data()), shown.pixels.size() * 4);
-    auto straight = std::make_shared<StraightPhoto>();
-    straight->rgba =
-        warp_to_rectangle(pixels, shown.width, shown.height, *to_source, width, height);
-    straight->width = width;
-    straight->height = height;
-    return clean_and_encode(std::move(straight), mode, level, wanted);
+    return clean_and_encode(std::make_shared<const StraightPhoto>(std::move(*straight)), mode,
+                            level, wanted);
 }
 
 namespace {
@@ -127,48 +95,21 @@ namespace {
 struct CameraPhotoSource {
     cos::SharedBuffer bytes;
     render::RenderSettings settings;
-    render::PageJob job;
-    Corners shown_corners{};
-    std::uint64_t picture = 0;
+    engine::PageInfo info;
+    std::uint64_t page = 0;
+    std::optional<float> density;
+    engine::camera::Corners corners{};
 };
 
 std::expected<CameraPhotoSource, std::string> camera_photo_source(
     const engine::OpenDocument& doc, std::uint64_t page, const Corners& corners) {
     if (!doc.document) return std::unexpected(std::string("no such document"));
     if (page >= doc.pages.size()) return std::unexpected(std::string("no such page"));
-    const engine::PageInfo& info = doc.pages[page];
-    const PageFrame frame = frame_of(info);
-    auto images = engine::page_images(doc, page);
-    if (!images) return std::unexpected(images.error());
-    const auto chosen = photographed_picture(*images);
-    if (!chosen)
-        return std::unexpected(std::string(i18n::tr("the page holds no photographed picture")));
-    const edit::ImagePlacement& picture = (*images)[*chosen];
-
-    // The page's content at about the picture's own resolution; comments and fields stay out,
-    // or they would be baked into the new picture and shown twice.
-    const double picture_width = std::max(1e-3, picture.bounds.x1 - picture.bounds.x0);
-    const double page_width = std::max(1e-3, static_cast<double>(info.x1 - info.x0));
-    const auto pixel_width =
-        static_cast<std::uint32_t>(std::min(1e6, picture.pixel_width * page_width / picture_width));
-    auto job = canvas::image_area_job(info, page, {info.x0, info.y0, info.x1, info.y1},
-                                      pixel_width, false);
-    if (!job) return std::unexpected(std::move(job).error());
     auto bytes = doc.render_bytes();
     if (!bytes) return std::unexpected(bytes.error().to_string());
-
-    // Each picture corner takes the frame corner shown at the same place, so the straightened
-    // paper is stored the right way round for the picture's own drawing.
-    const std::array<geom::Point, 4> unit{{{0, 1}, {1, 1}, {1, 0}, {0, 0}}};
-    Corners picture_shown{};
-    for (std::size_t i = 0; i < 4; ++i) {
-        const geom::Point p = picture.placement.transform_point(unit[i]);
-        picture_shown[i] = page_point_to_shown({p.x, p.y}, frame);
-    }
-    const auto frame_corner = frame_corner_for_picture_corner(picture_shown);
-    CameraPhotoSource source{std::move(*bytes), doc.render_settings(), *job, {}, *chosen};
-    for (std::size_t i = 0; i < 4; ++i)
-        source.shown_corners[i] = page_point_to_shown(corners[frame_corner[i]], frame);
+    CameraPhotoSource source{std::move(*bytes), doc.render_settings(), doc.pages[page], page,
+                             engine::camera::picture_density(doc, page), {}};
+    for (std::size_t i = 0; i < 4; ++i) source.corners[i] = {corners[i][0], corners[i][1]};
     return source;
 }
 
@@ -191,24 +132,20 @@ void start_camera_job(App& app, DocumentTab& view, const EnhanceRequest& request
     view.tools.camera_job = std::move(job);
 }
 
-std::expected<void, std::string> replace_photographed_picture(App& app,
-                                                              const EnhanceRequest& request,
-                                                              std::vector<std::uint8_t> jpeg) {
-    engine::ImageAction replace{
-        engine::ImageAction::Replace{engine::share_bytes(std::move(jpeg)), "camera.jpg"}};
-    engine::EditOp::Batch batch{std::string(kEnhanceUndoName), {}};
-    batch.operations.push_back(canvas::image_edit(std::move(replace), request.page,
-                                                  request.picture));
-    if (auto applied =
-            app.engine.apply_change(request.document_id, engine::EditOp{std::move(batch)});
-        !applied)
+// The page is replaced by a one-page PDF of the picture, at the resolution the sheet had.
+std::expected<void, std::string> replace_page(App& app, const EnhanceRequest& request,
+                                              const EnhancedPicture& picture) {
+    auto change = engine::camera::page_replacement(request.page, picture.picture,
+                                                   picture.straight->dpi, app.engine.clock);
+    if (!change) return std::unexpected(change.error().to_string());
+    if (auto applied = app.engine.apply_change(request.document_id, *change); !applied)
         return std::unexpected(applied.error().to_string());
     return {};
 }
 
 void finish_first_enhancement(App& app, std::size_t tab, const EnhanceRequest& request,
                   EnhancedPicture picture) {
-    if (auto done = replace_photographed_picture(app, request, std::move(picture.jpeg)); !done) {
+    if (auto done = replace_page(app, request, picture); !done) {
         enhance_failed(app, done.error());
         return;
     }
@@ -219,7 +156,6 @@ void finish_first_enhancement(App& app, std::size_t tab, const EnhanceRequest& r
     CameraTool tool;
     tool.corners = request.corners;
     tool.page = request.page;
-    tool.picture = request.picture;
     tool.straight = std::move(picture.straight);
     tool.entries = 1;
     view->tools.camera_tool = tool;
@@ -247,7 +183,7 @@ void finish_reapplied_enhancement(App& app, std::size_t tab, const EnhanceReques
     std::optional<std::string> failure;
     std::uint64_t entries = tool.entries;
     bool enhanced = false;
-    if (auto done = replace_photographed_picture(app, request, std::move(result->jpeg)); !done) {
+    if (auto done = replace_page(app, request, *result); !done) {
         failure = done.error();
         // The enhancement in force before comes back: the last settings still describe the page.
         for (std::uint64_t i = 0; i < tool.entries; ++i) {
@@ -286,6 +222,28 @@ void finish_reapplied_enhancement(App& app, std::size_t tab, const EnhanceReques
 
 }  // namespace
 
+void propose_frame(App& app, std::size_t tab) {
+    DocumentTab* view = canvas_tab(app, tab);
+    if (view == nullptr || view->tools.camera.state != canvas::CameraFrame::State::NotSetUp) return;
+    const engine::OpenDocument* doc = app.engine.find(app.tabs[tab].document_id);
+    if (doc == nullptr || !engine::can_modify(*doc) || view->current_page >= doc->pages.size())
+        return;
+    const std::uint64_t page = view->current_page;
+    const engine::PageInfo& info = doc->pages[page];
+    canvas::CameraFrame& frame = view->tools.camera;
+    frame.page = page;
+    frame.corners = canvas::default_camera_corners(info.width, info.height);
+    frame.state = canvas::CameraFrame::State::Idle;
+    const auto found =
+        engine::detect_camera_page_corners(app.engine, doc->id, page, render::mupdf::mupdf_engine());
+    if (!found) return;
+    std::array<std::pair<double, double>, 4> corners{};
+    for (std::size_t i = 0; i < 4; ++i) corners[i] = {(*found)[i].x, (*found)[i].y};
+    const commands::CameraCorners shown = commands::camera_corners(page, info, corners);
+    for (std::size_t i = 0; i < 4; ++i)
+        frame.corners[i] = {shown.points[i].first, shown.points[i].second};
+}
+
 void start_enhance(App& app, std::size_t tab) {
     DocumentTab* view = canvas_tab(app, tab);
     if (view == nullptr || view->tools.camera_job) return;
@@ -307,7 +265,6 @@ void start_enhance(App& app, std::size_t tab) {
     request.document_id = document_id;
     request.revision = doc->revision();
     request.page = frame.page;
-    request.picture = source->picture;
     request.first = true;
     request.corners = corners;
     start_camera_job(app, *view, request,
@@ -315,7 +272,8 @@ void start_enhance(App& app, std::size_t tab) {
                          render::PdfContext context(render::mupdf::mupdf_engine(),
                                                     std::move(source.bytes),
                                                     std::move(source.settings));
-                         return straighten_and_clean(context, source.job, source.shown_corners,
+                         return straighten_and_clean(context, source.info, source.page,
+                                                     source.density, source.corners,
                                                      colour_mode::colour, first_level, wanted);
                      });
 }
@@ -330,7 +288,6 @@ void apply(App& app, std::size_t tab) {
     request.document_id = doc->id;
     request.revision = doc->revision();
     request.page = tool.page;
-    request.picture = tool.picture;
     request.mode = tool.mode;
     request.level = tool.level;
     start_camera_job(app, *view, request,

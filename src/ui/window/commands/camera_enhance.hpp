@@ -4,9 +4,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <expected>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "engine/camera/straighten.hpp"
+#include "engine/document/page_info.hpp"
 #include "render/pdf_context.hpp"
 #include "ui/bars/camera_job.hpp"
 
@@ -30,17 +33,20 @@ inline constexpr std::string_view kRotateUndoName = "Rotate page";
 // up with `kEnhanceStopped` once the result is no longer wanted.
 inline constexpr std::string_view kEnhanceStopped = "stopped";
 
-// Worker side of the first enhancement: draws the page with `job`, straightens the paper whose
-// corners are given as fractions of the drawn page (in the picture's own corner order), then
-// cleans it up and encodes it.
-EnhanceResult straighten_and_clean(render::PdfContext& context, const render::PageJob& job,
-                                   const std::array<std::array<double, 2>, 4>& shown_corners,
-                                   std::uint8_t mode, std::uint8_t level,
-                                   const StillWanted& wanted);
+// Worker side of the first enhancement: draws the page at its pictures' resolution,
+// straightens the paper whose corners are given in page space, then cleans it up and encodes it.
+EnhanceResult straighten_and_clean(render::PdfContext& context, const engine::PageInfo& info,
+                                   std::uint64_t page, std::optional<float> density,
+                                   const engine::camera::Corners& corners, std::uint8_t mode,
+                                   std::uint8_t level, const StillWanted& wanted);
 
 // Worker side of a re-application: the straightened photograph cleaned up afresh and encoded.
 EnhanceResult clean_and_encode(const std::shared_ptr<const StraightPhoto>& straight,
                                std::uint8_t mode, std::uint8_t level, const StillWanted& wanted);
+
+// Sets the tab's camera frame, before it is first drawn on the current page, on the corners of
+// the sheet found in the page's picture, or 5 % in from the page's edges when none is found.
+void propose_frame(App& app, std::size_t tab);
 
 // Takes the tabs' finished enhancements: a stale one is dropped (the document moved on, or the
 // bar's settings did), a fresh one is committed as one revision.

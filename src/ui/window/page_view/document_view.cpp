@@ -13,6 +13,7 @@
 #include "ui/frame/zoom_factor.hpp"
 #include "ui/window/page_view/preview_renderer.hpp"
 #include "ui/window/bars/camera_bar.hpp"
+#include "ui/window/commands/camera_enhance.hpp"
 #include "ui/window/commands/tab_actions.hpp"
 #include "ui/window/dialogs/marks/marks_dialogs.hpp"
 #include "annot/measure/snap_geometry.hpp"
@@ -501,6 +502,9 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
         view.drag = {d.x, d.y};
         view.repaint_after = 0;
     }
+    // The camera frame starts on the sheet's corners when they can be found in the picture.
+    if (active && app.quick_tool.kind == settings::QuickTool::Kind::EnhanceCamera)
+        camera::propose_frame(app, index);
     const CanvasOutput output = canvas_body(tab, frame);
     view.scroll = {ImGui::GetScrollX(), ImGui::GetScrollY()};
     const float max_y = ImGui::GetScrollMaxY();
