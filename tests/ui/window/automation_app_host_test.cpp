@@ -20,7 +20,7 @@ TEST(AutomationAppHost, TabEntriesLeaveOutClosedDocumentsAndWriteNullPaths) {
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].dump(),
               R"({"active":true,"dirty":true,"doc":2,"name":"changed.pdf","pages":1,)"
-              R"("path":"/tmp/kept.pdf","tab":1})");
+              R"("path":"/tmp/kept.pdf","tab":1,"undo":null})");
 
     App unnamed;
     add_modified_document(unnamed);

@@ -61,7 +61,7 @@ TEST(StateSnapshot, SmallStateIsWrittenKeyByKey) {
 
     EXPECT_EQ(
         snapshot_text(app),
-        R"j({"active":{"auto_scrolling":false,"canvas":{"camera_frame":false,"comments":[],)j"
+        R"j({"active":{"auto_scrolling":false,"canvas":{"camera_corners":[],"camera_frame":false,)j" R"j("comments":[],)j"
         R"j("composer_open":false,"cursor":"default","drawing":false,)j"
         R"j("editor_backgrounds":{"move":false,"text":false},"form_preparing":false,)j"
         R"j("form_primary":null,"form_selected":0,"image_selection":null,"last_edit":null,)j"
@@ -81,7 +81,7 @@ TEST(StateSnapshot, SmallStateIsWrittenKeyByKey) {
         R"j("selected":[],"showing":false,"thumbnails":[],"view":"grid",)j"
         R"j("zoom":0.6000000238418579},"default_mode":"all","dialog":"Properties(Security)",)j"
         R"j("documents":[{"active":true,"dirty":true,"doc":1,"name":"changed.pdf","pages":1,)j"
-        R"j("path":null,"tab":0}],"home":false,"language":"auto",)j"
+        R"j("path":null,"tab":0,"undo":null}],"home":false,"language":"auto",)j"
         R"j("left_panel":"Tool(\"organize\")","mode":"AllTools","notice":"Saved \"a.pdf\"",)j"
         R"j("palette_open":false,"password_prompt":false,)j"
         R"j("pending_opens":[{"name":"b.pdf","path":"/tmp/b.pdf","token":1}],"progress":null,)j"
