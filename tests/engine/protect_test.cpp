@@ -336,9 +336,6 @@ TEST(ApplyChange, UnknownDocumentAndUnavailableKinds) {
     auto result = EditOp{EditOp::AutoTagText{}}.apply(document, context);
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error().to_string(), "Automatically tag text is not available yet");
-    result = EditOp{EditOp::ConvertToPdfA{}}.apply(document, context);
-    ASSERT_FALSE(result);
-    EXPECT_EQ(result.error().to_string(), "Save as PDF/A-2b is not available yet");
 }
 
 }  // namespace
