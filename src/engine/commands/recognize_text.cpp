@@ -12,7 +12,7 @@
 namespace folionix::engine {
 namespace {
 
-constexpr float kMinSide = 0.001f;
+constexpr float kMinPageSide = 0.001f;
 constexpr float kLongSide = 842;  // points: pages longer than A4 are scaled down toward this
 
 std::optional<float> image_resolution(const cos::Document& document, std::uint64_t page) {
@@ -71,7 +71,7 @@ std::array<float, 2> to_user(const PageInfo& page, float a, float b) {
 }
 
 RecognisedWord place(const PageInfo& page, std::string text, const std::array<float, 4>& points) {
-    const float w = std::max(page.width, kMinSide), h = std::max(page.height, kMinSide);
+    const float w = std::max(page.width, kMinPageSide), h = std::max(page.height, kMinPageSide);
     const float l = points[0] / w, r = points[2] / w, t = points[1] / h, b = points[3] / h;
     const auto origin = to_user(page, l, b), end = to_user(page, r, b), top = to_user(page, l, t);
     RecognisedWord word;
@@ -124,7 +124,7 @@ float ocr_render_scale(const PageInfo& page, std::optional<float> image_resoluti
     const float base = std::clamp(dpi, 72.0f, 600.0f) / 72.0f;
     if (!image_resolution) return base;
     const float longest =
-        std::max(std::isnan(page.height) ? page.width : std::max(page.width, page.height), kMinSide);
+        std::max(std::isnan(page.height) ? page.width : std::max(page.width, page.height), kMinPageSide);
     const float lower = std::min(kLongSide / longest, 1.0f);
     const float upper = base * lower;
     return std::min(std::max(*image_resolution, lower), upper);
@@ -155,7 +155,7 @@ std::optional<OcrPageResult> recognize_page(const ::folionix::ocr::OcrEngine& re
     if (drawn.error) return failed_page(page, *drawn.error);
     const std::span<const std::uint8_t> pixels(
         reinterpret_cast<const std::uint8_t*>(drawn.pixels.data()), drawn.pixels.size() * 4);
-    const float k = static_cast<float>(drawn.width) / std::max(info.width, kMinSide);
+    const float k = static_cast<float>(drawn.width) / std::max(info.width, kMinPageSide);
     auto lines = ::folionix::ocr::recognize_image(recogniser, pixels, drawn.width, drawn.height,
                                                   static_cast<std::uint32_t>(std::lround(k * 72)));
     if (!lines) return failed_page(page, lines.error().to_string());
