@@ -10,6 +10,7 @@
 #include "settings/settings_json.hpp"
 #include "ui/print/print_job.hpp"
 #include "ui/window/commands/new_documents.hpp"
+#include "ui/window/dialogs/pages/page_tool_actions.hpp"
 #include "ui/window/commands/script_runner.hpp"
 #include "ui/window/native/file_pickers.hpp"
 #include "ui/window/prefs/preferences_window.hpp"

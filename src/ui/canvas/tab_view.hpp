@@ -6,6 +6,7 @@
 #include <set>
 #include <optional>
 #include <span>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -66,6 +67,14 @@ struct StoredView {
     std::set<std::uint64_t> selection;
 };
 
+// What a push button on the page asks of the command layer, carried out once the pages are
+// drawn: picking the button's icon, or running its script.
+struct ButtonRequest {
+    bool pick_icon = false;
+    std::string button;  // the field's full name
+    std::string script;
+};
+
 struct TabView {
     DocumentTab tab;
     std::unique_ptr<RendererAdapter> renderer;
@@ -93,6 +102,7 @@ struct TabView {
     std::optional<FillTextEntry> fill_text;
     // The paragraph being retyped with the Edit text tool.
     std::optional<ParagraphEditing> paragraph_edit;
+    std::optional<ButtonRequest> button_request;
     bool drawn = false;     // drawn this frame
     bool released = false;  // gave its textures up after leaving the screen
 };

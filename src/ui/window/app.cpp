@@ -9,15 +9,23 @@
 #include "log/log.hpp"
 #include "settings/settings_json.hpp"
 #include "ui/window/page_view/document_view.hpp"
+#include "ui/window/dialogs/dialog_commands.hpp"
 #include "ui/window/files/file_actions.hpp"
+#include "ui/window/files/file_commands.hpp"
 #include "ui/window/open/open_submit.hpp"
 #include "ui/window/frame/shortcut_keys.hpp"
+#include "ui/window/menus/canvas_context_menu.hpp"
+#include "ui/window/menus/tool_strip_view.hpp"
 #include "ui/canvas/tab_view.hpp"
 #include "ui/window/commands/window_commands.hpp"
 
 namespace folionix::ui {
 
-App::App() : shortcuts(registry_shortcuts()), run_command(run_window_command) {
+App::App()
+    : shortcuts(registry_shortcuts()),
+      run_command(run_window_command),
+      command_families{commands::run_file_command, commands::run_dialog_command},
+      view_menus{menus::canvas_context_menu, menus::tool_strip} {
     dialogs.busy = jobs::make_busy_flag();
     dialogs.queue = std::make_shared<jobs::PickerQueue<App>>();
     dialogs.control = std::make_shared<jobs::DialogControl>();
@@ -96,8 +104,8 @@ std::optional<std::string> App::tab_title(std::size_t tab) const {
     return doc->name;
 }
 
-void App::open_path(const std::string& path) {
-    files::open_file(*this, path);
+void App::open_path(const std::string& path, std::optional<std::string> then_command) {
+    files::open_file(*this, path, std::move(then_command));
 }
 
 std::uint64_t App::install_document(engine::OpenDocument document) {

@@ -53,6 +53,7 @@
 #include "ui/window/native/memory_trim.hpp"
 #include "ui/window/open/open_state.hpp"
 #include "ui/window/open/pending_open.hpp"
+#include "ui/window/page_view/view_menus.hpp"
 
 namespace folionix::ui {
 
@@ -79,6 +80,10 @@ struct QueuedCommand {
 
 // Runs a registry command by id; the command layer installs it.
 using CommandRunner = std::function<void(struct App&, std::string_view id)>;
+
+// A command family of a part above the command layer (the file actions, the dialogs): runs `id`
+// when it is one of its own and answers whether it was. The window installs them.
+using CommandFamily = bool (*)(struct App&, std::string_view id);
 
 // A shortcut row of the command registry as the frame matches it.
 struct ShortcutRow {
@@ -153,6 +158,8 @@ struct App : settings::App {
     std::vector<QueuedCommand> queued_commands;
     std::vector<ShortcutRow> shortcuts;  // the registry's shortcut rows, in registry order
     CommandRunner run_command;
+    std::vector<CommandFamily> command_families;
+    canvas::ViewMenus view_menus;
     // The command layer's own state: page clipboard, pending close.
     commands::CommandState command_state;
     bool quitting = false;
@@ -241,8 +248,9 @@ struct App : settings::App {
     std::optional<std::string> tab_title(std::size_t tab) const;
 
     // Hands a file to the open worker; its answer arrives in `pending_opens`. A refusal (too many
-    // documents waiting, worker stopped) goes to the status line.
-    void open_path(const std::string& path);
+    // documents waiting, worker stopped) goes to the status line. `then_command` runs once the
+    // document is shown.
+    void open_path(const std::string& path, std::optional<std::string> then_command = std::nullopt);
     // Opens bytes at once on this thread and shows them in a new tab.
     std::expected<std::uint64_t, std::string> finish_open(const std::string& name,
                                                           cos::SharedBuffer bytes, bool show_panel);

@@ -19,9 +19,13 @@
 #include "ui/window/menus/small_buttons.hpp"
 #include "ui/window/menus/tool_list_view.hpp"
 #include "ui/docking/dock_style.hpp"
+#include "ui/window/commands/camera_enhance.hpp"
 #include "ui/window/docking/dock_area.hpp"
 #include "ui/window/page_view/compare_view.hpp"
 #include "ui/window/page_view/document_view.hpp"
+#include "ui/window/commands/view_requests.hpp"
+#include "ui/window/dialogs/view_requests.hpp"
+#include "ui/window/files/view_requests.hpp"
 #include "ui/window/drawing.hpp"
 #include "ui/window/menus/view_toolbar.hpp"
 #include "ui/window/frame_steps.hpp"
@@ -229,6 +233,9 @@ void App::ui(FrameInput& input, WindowCommands& commands) {
                        [&](Rect r) { panels::side_panel_contents(*this, input, r.w, r.h); });
             }
         }
+        // The camera frame starts on the sheet's corners when they can be found in the picture.
+        if (active_tab && quick_tool.kind == settings::QuickTool::Kind::EnhanceCamera)
+            camera::propose_frame(*this, *active_tab);
         central_area(*this, input, free, theme::rgba(p.canvas_bg));
     }
     widgets::end_window();
@@ -238,6 +245,10 @@ void App::ui(FrameInput& input, WindowCommands& commands) {
     } else {
         palette_area.reset();
     }
+    // What the page view asked of the parts above it while it was drawn.
+    commands::carry_out_requests(*this);
+    files::carry_out_requests(*this);
+    dialogs::carry_out_requests(*this);
 
 
     // Fades and scrolls that are half-way want the next frame without waiting for input.

@@ -9,7 +9,7 @@
 #include "ui/window/app.hpp"
 #include "ui/window/automation/automation_hooks.hpp"
 #include "ui/window/commands/script_effects.hpp"
-#include "ui/window/commands/tab_actions.hpp"
+#include "ui/window/files/tab_actions.hpp"
 #include "ui/window/page_view/copy_text.hpp"
 #include "ui/window/page_view/tab_tool.hpp"
 #include "ui/window/files/file_actions.hpp"

@@ -9,7 +9,7 @@
 #include "ui/bars/camera_tool.hpp"
 #include "ui/commands/camera_pixels.hpp"
 #include "ui/window/commands/camera_enhance.hpp"
-#include "ui/window/commands/edit_path.hpp"
+#include "ui/window/editing/edit_path.hpp"
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/frame_support.hpp"
 #include "ui/canvas/tab_view.hpp"

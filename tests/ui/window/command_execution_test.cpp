@@ -8,8 +8,8 @@
 
 #include "jobs/scripted_picker.hpp"
 
-#include "ui/window/commands/close_prompt.hpp"
-#include "ui/window/commands/edit_path.hpp"
+#include "ui/window/files/close_prompt.hpp"
+#include "ui/window/editing/edit_path.hpp"
 #include "ui/window/commands/executor.hpp"
 #include "ui/window/frame_support.hpp"
 #include "ui/window/commands/window_commands.hpp"

@@ -12,7 +12,7 @@
 #include "engine/exchange/field_data.hpp"
 #include "jobs/scripted_picker.hpp"
 #include "support/corpus.hpp"
-#include "ui/window/commands/edit_path.hpp"
+#include "ui/window/editing/edit_path.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/frame_support.hpp"
 #include "ui/window/commands/window_commands.hpp"

@@ -13,7 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include "ui/widgets/widget_registry.hpp"
-#include "ui/window/commands/close_prompt.hpp"
+#include "ui/window/files/close_prompt.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/drawing.hpp"

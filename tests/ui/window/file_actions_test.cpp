@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "jobs/scripted_picker.hpp"
-#include "ui/window/commands/close_prompt.hpp"
+#include "ui/window/files/close_prompt.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/files/save_support.hpp"
 #include "ui/window/frame_support.hpp"

@@ -16,7 +16,7 @@
 #include "support/app_frame.hpp"
 #include "support/headless_toolkit.hpp"
 #include "support/temp_path.hpp"
-#include "ui/window/commands/edit_path.hpp"
+#include "ui/window/editing/edit_path.hpp"
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/native/texture_sink.hpp"
 

@@ -6,7 +6,7 @@
 #include "engine/commands/command_table.hpp"
 #include "frame_support.hpp"
 #include "ui/canvas/canvas_gesture.hpp"
-#include "ui/window/commands/close_prompt.hpp"
+#include "ui/window/files/close_prompt.hpp"
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/overlays/field_overlay.hpp"
 #include "ui/canvas/tab_view.hpp"

@@ -19,7 +19,7 @@
 #include "ui/automation/printed_names.hpp"
 #include "ui/canvas/canvas_report.hpp"
 #include "ui/files/same_path.hpp"
-#include "ui/window/commands/close_prompt.hpp"
+#include "ui/window/files/close_prompt.hpp"
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/frame_steps.hpp"
 #include "ui/window/commands/panel_ops.hpp"

@@ -6,7 +6,7 @@
 
 #include "i18n/lookup.hpp"
 #include "ui/window/commands/command_support.hpp"
-#include "ui/window/commands/edit_path.hpp"
+#include "ui/window/editing/edit_path.hpp"
 
 namespace folionix::ui::editing {
 

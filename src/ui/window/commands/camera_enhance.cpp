@@ -13,7 +13,7 @@
 #include "ui/commands/camera_pixels.hpp"
 #include "ui/commands/page_lookups.hpp"
 #include "ui/window/app.hpp"
-#include "ui/window/commands/edit_path.hpp"
+#include "ui/window/editing/edit_path.hpp"
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/overlays/image_overlay_view.hpp"
 #include "ui/canvas/tab_view.hpp"

@@ -7,7 +7,7 @@
 #include "i18n/lookup.hpp"
 #include "ui/canvas/overlays/tool_style.hpp"
 #include "ui/window/app.hpp"
-#include "ui/window/commands/edit_path.hpp"
+#include "ui/window/editing/edit_path.hpp"
 
 namespace folionix::ui::comments {
 

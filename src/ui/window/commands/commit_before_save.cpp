@@ -5,7 +5,7 @@
 
 #include "ui/canvas/overlays/paragraph_editing.hpp"
 #include "ui/window/app.hpp"
-#include "ui/window/commands/edit_path.hpp"
+#include "ui/window/editing/edit_path.hpp"
 #include "ui/window/page_view/document_view.hpp"
 
 namespace folionix::ui::commands {

@@ -6,7 +6,7 @@
 #include "render/mupdf/mupdf_engine.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/commands/command_support.hpp"
-#include "ui/window/commands/edit_path.hpp"
+#include "ui/window/editing/edit_path.hpp"
 
 namespace folionix::ui::js {
 

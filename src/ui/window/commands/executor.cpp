@@ -13,7 +13,6 @@
 #include "ui/window/commands/command_support.hpp"
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/native/file_pickers.hpp"
-#include "ui/window/files/file_actions.hpp"
 
 namespace folionix::ui::commands {
 
@@ -46,14 +45,16 @@ void pick_document_for(App& app, const engine::CommandSpec& spec) {
     start_picker(app, std::move(request), jobs::DocumentKey{},
                  [then](App& target, jobs::PickedPaths paths) {
                      if (const std::filesystem::path* first = jobs::first_path(paths))
-                         files::open_file(target, *first, then);
+                         target.open_path(first->string(), then);
                  });
 }
 
 bool execute_family(App& app, std::string_view id, const std::vector<std::uint64_t>& targets) {
     bool outcome = true;
     if (run_view_panel_command(app, id, outcome)) return outcome;
-    if (run_file_command(app, id)) return true;
+    for (const CommandFamily family : app.command_families) {
+        if (family(app, id)) return true;
+    }
     if (run_page_command(app, id, targets)) return true;
     if (run_tool_command(app, id, targets)) return true;
     not_available_yet(app, id);

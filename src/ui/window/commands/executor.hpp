@@ -48,8 +48,9 @@ void invoke(App& app, std::string_view id);
 void not_available_yet(App& app, std::string_view id);
 
 // The command families. Each runs `id` when it is one of its own and answers whether it was.
-// `targets` are the pages a page command acts on (empty without a tab).
-bool run_file_command(App& app, std::string_view id);
+// `targets` are the pages a page command acts on (empty without a tab). The families of the
+// parts above this layer are `App::command_families`; they are asked after the view and panel
+// commands.
 bool run_view_panel_command(App& app, std::string_view id, bool& outcome);
 bool run_page_command(App& app, std::string_view id, const std::vector<std::uint64_t>& targets);
 bool run_tool_command(App& app, std::string_view id, const std::vector<std::uint64_t>& targets);

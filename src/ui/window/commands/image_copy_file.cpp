@@ -21,7 +21,7 @@
 #include "ui/canvas/overlays/image_editing.hpp"
 #include "ui/files/copied_image_name.hpp"
 #include "ui/window/app.hpp"
-#include "ui/window/commands/edit_path.hpp"
+#include "ui/window/editing/edit_path.hpp"
 #include "ui/window/page_view/copy_text.hpp"
 #include "ui/window/native/file_pickers.hpp"
 #include "ui/window/native/image_clipboard.hpp"

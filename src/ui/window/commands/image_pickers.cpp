@@ -10,7 +10,7 @@
 #include "jobs/whole_file.hpp"
 #include "ui/canvas/overlays/image_editing.hpp"
 #include "ui/window/app.hpp"
-#include "ui/window/commands/edit_path.hpp"
+#include "ui/window/editing/edit_path.hpp"
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/native/file_pickers.hpp"
 #include "ui/canvas/tab_view.hpp"

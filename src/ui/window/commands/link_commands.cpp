@@ -6,7 +6,7 @@
 #include "ui/commands/web_links.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/commands/command_support.hpp"
-#include "ui/window/commands/edit_path.hpp"
+#include "ui/window/editing/edit_path.hpp"
 #include "ui/window/page_view/document_annotations.hpp"
 
 namespace folionix::ui::links {

@@ -23,10 +23,6 @@ void pdf_from_clipboard(App& app);
 // Makes and opens "Clipboard.pdf" from the content; the failure text, if any.
 std::optional<std::string> clipboard_to_pdf(App& app, const ClipboardContent& content);
 
-// Start-up with --create-images: reads the files in order and opens the Create PDF from images
-// dialog with them; the first file that can't be read ends it with its failure text.
-std::optional<std::string> images_to_pdf_from_paths(App& app, const std::vector<std::string>& paths);
-
 // Opens a PDF made in memory as an unsaved document in a new current tab; the failure text.
 std::optional<std::string> open_created_pdf(App& app, const std::string& name,
                                             cos::SharedBuffer bytes);

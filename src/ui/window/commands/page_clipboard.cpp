@@ -7,7 +7,7 @@
 #include "ui/commands/command_rules.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/commands/command_support.hpp"
-#include "ui/window/commands/edit_path.hpp"
+#include "ui/window/editing/edit_path.hpp"
 
 namespace folionix::ui::pages {
 

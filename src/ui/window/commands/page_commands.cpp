@@ -8,11 +8,9 @@
 #include "ui/window/app.hpp"
 #include "ui/window/commands/command_support.hpp"
 #include "ui/window/commands/bookmark_requests.hpp"
-#include "ui/window/commands/edit_path.hpp"
+#include "ui/window/editing/edit_path.hpp"
 #include "ui/window/commands/executor.hpp"
 #include "ui/window/commands/page_clipboard.hpp"
-#include "ui/window/dialogs/pages/page_tool_actions.hpp"
-#include "ui/window/files/file_actions.hpp"
 
 namespace folionix::ui::commands {
 
@@ -82,10 +80,6 @@ bool run_page_command(App& app, std::string_view id, const std::vector<std::uint
         reverse_pages(app, targets);
     } else if (id == "page.insert_blank") {
         insert_blank(app, targets);
-    } else if (id == "page.insert") {
-        files::pick_pages_to_insert(app, std::nullopt);
-    } else if (id == "page.replace") {
-        dialogs::choose_replacement(app);
     } else if (id == "page.extract") {
         open_extract(app);
     } else if (id == "page.split") {

@@ -8,7 +8,7 @@
 #include "ui/dialogs/scripts_rules.hpp"
 #include "ui/window/app.hpp"
 #include "engine/commands/field_action.hpp"
-#include "ui/window/commands/edit_path.hpp"
+#include "ui/window/editing/edit_path.hpp"
 #include "ui/window/commands/executor.hpp"
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/overlays/page_overlays.hpp"

@@ -1,9 +1,6 @@
 #include <string>
 
 #include "engine/commands/command_registry.hpp"
-#include "ui/window/dialogs/tools/tool_jobs.hpp"
-#include "ui/window/dialogs/fields/field_dialogs.hpp"
-#include "ui/window/dialogs/prompts/update_dialog.hpp"
 #include "engine/commands/edit_op.hpp"
 #include "i18n/lookup.hpp"
 #include "settings/comment_settings.hpp"
@@ -11,7 +8,7 @@
 #include "ui/window/app.hpp"
 #include "ui/window/commands/command_support.hpp"
 #include "ui/window/commands/detect_fields.hpp"
-#include "ui/window/commands/edit_path.hpp"
+#include "ui/window/editing/edit_path.hpp"
 #include "ui/window/commands/executor.hpp"
 #include "ui/window/commands/image_pickers.hpp"
 #include "ui/window/commands/link_commands.hpp"
@@ -148,10 +145,6 @@ bool run_tool_command(App& app, std::string_view id, const std::vector<std::uint
     if (run_edit_command(app, id)) return true;
     if (id == "comment.stamp") {
         show_tool_group(app, "stamp");
-    } else if (id == "help.check_updates") {
-        dialogs::start_update_check(app);
-    } else if (id == "form.field.properties") {
-        dialogs::open_field_properties(app);
     } else if (id == "form.detect") {
         js::detect_form_fields(app);
     } else if (id == "form.prepare") {
@@ -162,12 +155,6 @@ bool run_tool_command(App& app, std::string_view id, const std::vector<std::uint
         redact_apply(app);
     } else if (id == "a11y.reading_options") {
         app.dialog.open(PropertiesTab::Advanced);
-    } else if (id == "a11y.check") {
-        if (app.tool_records.checker.show_on_start) {
-            app.dialog.open(Dialog::AccessibilityOptions);
-        } else {
-            tool_jobs::run_checker(app);
-        }
     } else if (id == "a11y.alt_text") {
         app.dialog.open(Dialog::AltText);
     } else if (id.starts_with("measure.")) {

@@ -3,7 +3,7 @@
 // No registry header here: this file shares a compile batch with the window, whose system
 // headers define names such as `Always`.
 
-#include "ui/window/commands/edit_path.hpp"
+#include "ui/window/editing/edit_path.hpp"
 #include "ui/window/commands/executor.hpp"
 
 namespace folionix::ui {

@@ -3,7 +3,7 @@
 #include <variant>
 
 #include "organize/page_boxes_list.hpp"
-#include "ui/window/commands/edit_path.hpp"
+#include "ui/window/editing/edit_path.hpp"
 #include "ui/window/dialogs/dialog_host.hpp"
 #include "ui/window/dialogs/fields/field_dialogs.hpp"
 #include "ui/window/dialogs/marks/marks_dialogs.hpp"

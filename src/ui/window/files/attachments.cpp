@@ -7,7 +7,7 @@
 #include "ui/files/file_names.hpp"
 #include "ui/window/commands/comment_defaults.hpp"
 #include "ui/window/app.hpp"
-#include "ui/window/commands/edit_path.hpp"
+#include "ui/window/editing/edit_path.hpp"
 #include "ui/window/native/file_pickers.hpp"
 #include "ui/window/files/file_actions.hpp"
 

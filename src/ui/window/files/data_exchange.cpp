@@ -14,7 +14,7 @@
 #include "ui/window/app.hpp"
 #include "ui/window/page_view/copy_text.hpp"
 #include "ui/window/commands/commit_before_save.hpp"
-#include "ui/window/commands/edit_path.hpp"
+#include "ui/window/editing/edit_path.hpp"
 #include "ui/window/native/file_pickers.hpp"
 
 namespace folionix::ui {

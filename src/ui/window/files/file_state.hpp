@@ -60,6 +60,13 @@ struct FileState {
     std::set<std::uint64_t> changed_on_disk;
     // The Reload action of the changed-on-disk bar.
     std::optional<std::uint64_t> reload_request;
+    // What the page view asked for while it was drawn, carried out once its pages are drawn:
+    // the changed-on-disk bar's Dismiss (the document keeps its unsaved changes), the
+    // restrictions bar's password prompt, and a gap of the page grid clicked to insert files
+    // before that page.
+    std::optional<std::uint64_t> keep_changes_request;
+    bool permissions_request = false;
+    std::optional<std::uint64_t> insert_pages_request;
     std::optional<PendingOverwrite> pending_overwrite;
     // Paths of recently closed documents, oldest first.
     std::deque<std::string> closed_tabs;

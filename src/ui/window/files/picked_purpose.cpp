@@ -9,8 +9,7 @@
 #include "redact/word_list.hpp"
 #include "ui/dialogs/redact_rules.hpp"
 #include "ui/window/app.hpp"
-#include "ui/window/commands/edit_path.hpp"
-#include "ui/window/dialogs/pages/page_tool_actions.hpp"
+#include "ui/window/editing/edit_path.hpp"
 #include "ui/window/native/file_pickers.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/files/insert_support.hpp"
@@ -186,8 +185,8 @@ void apply_picked_files(App& app, PickPurpose purpose, std::uint64_t data,
     std::optional<std::vector<ReadFile>> files = read_all(app, purpose, paths);
     if (!files || files->empty()) return;
     if (purpose == PickPurpose::ReplacePages) {
-        dialogs::offer_replacement(app, std::move(files->front().name),
-                                   std::move(files->front().bytes));
+        app.page_tools.picked_replacement =
+            dialogs::PickedReplacement{std::move(files->front().name), std::move(files->front().bytes)};
     } else if (purpose == PickPurpose::CreatePdf) {
         create_pdf(app, std::move(*files));
     } else {

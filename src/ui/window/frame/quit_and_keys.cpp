@@ -4,7 +4,7 @@
 #include "settings/recovery_session.hpp"
 #include "ui/canvas/canvas_gesture.hpp"
 #include "ui/window/app.hpp"
-#include "ui/window/commands/close_prompt.hpp"
+#include "ui/window/files/close_prompt.hpp"
 #include "ui/window/commands/executor.hpp"
 #include "ui/window/frame_steps.hpp"
 #include "ui/window/page_view/object_nudge_keys.hpp"

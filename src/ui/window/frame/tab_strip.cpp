@@ -20,7 +20,7 @@
 #include "ui/shortcuts/shortcut_label.hpp"
 #include "ui/widgets/item_record.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/window/commands/close_prompt.hpp"
+#include "ui/window/files/close_prompt.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/widgets/icon_button.hpp"
 #include "ui/window/widgets/menu_rows.hpp"

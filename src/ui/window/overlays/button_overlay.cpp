@@ -8,12 +8,9 @@
 #include "ui/canvas/overlays/link_actions.hpp"
 #include "ui/canvas/overlays/queued_edit.hpp"
 #include "ui/window/app.hpp"
-#include "ui/window/commands/image_pickers.hpp"
-#include "ui/window/commands/script_effects.hpp"
 #include "ui/window/overlays/field_overlay.hpp"
 #include "ui/window/overlays/page_overlays.hpp"
 #include "ui/canvas/tab_view.hpp"
-#include "ui/window/commands/window_commands.hpp"
 
 namespace folionix::ui::canvas {
 
@@ -47,8 +44,8 @@ void run_button_action(App& app, TabView& view, const engine::OpenDocument& doc,
     using Request = ButtonOutcome::Request;
     switch (out.request) {
     case Request::None: break;
-    case Request::Print: run_window_command(app, "print.dialog"); break;
-    case Request::SaveAs: run_window_command(app, "file.save_as"); break;
+    case Request::Print: app.run_command(app, "print.dialog"); break;
+    case Request::SaveAs: app.run_command(app, "file.save_as"); break;
     case Request::NextPage: tab.step_page(true); break;
     case Request::PreviousPage: tab.step_page(false); break;
     case Request::GoToPage: tab.go_to_page(out.page); break;
@@ -61,9 +58,10 @@ void run_button_action(App& app, TabView& view, const engine::OpenDocument& doc,
             }
         }
         break;
-    case Request::PickIcon: pickers::pick_field_icon(app, std::string(button)); break;
-    // The last use of `doc`: the run may commit a new state of the document.
-    case Request::RunScript: js::run_field_script(app, doc.id, button, out.text); break;
+    case Request::PickIcon: view.button_request = ButtonRequest{true, std::string(button), {}}; break;
+    case Request::RunScript:
+        view.button_request = ButtonRequest{false, std::string(button), std::move(out.text)};
+        break;
     }
 }
 

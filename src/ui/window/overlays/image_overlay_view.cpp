@@ -19,10 +19,6 @@
 #include "ui/dialogs/redact_rules.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
-#include "ui/window/commands/edit_path.hpp"
-#include "ui/window/commands/image_copy_file.hpp"
-#include "ui/window/commands/image_pickers.hpp"
-#include "ui/window/dialogs/marks/marks_dialogs.hpp"
 #include "ui/window/native/file_pickers.hpp"
 #include "ui/canvas/tab_view.hpp"
 
@@ -32,8 +28,6 @@ namespace {
 constexpr const char* kImageMenuId = "##image-context-menu";
 // Pictures taken from the page are drawn at most this many pixels a side.
 constexpr double kMaxImagePixels = 4096;
-
-using StatusPairs = std::vector<std::pair<std::string, std::string>>;
 
 // The drawing's box in the displayed page's points from its top-left corner (view rotation
 // aside), where the renderer's areas are measured.
@@ -45,69 +39,6 @@ ScreenRect displayed_box(const PageGeometry& geometry, const engine::Rect& box) 
     const ScreenPoint a = drawn.page_to_screen({box.x0, box.y0});
     const ScreenPoint b = drawn.page_to_screen({box.x1, box.y1});
     return {{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}};
-}
-
-const edit::ImagePlacement* requested_placement(TabView& view, const ImageRequest& request) {
-    const ImageCanvasState& state = view.tab.tools.images;
-    const auto found = state.pages.find(request.page);
-    if (found == state.pages.end() || request.image >= found->second.placements.size())
-        return nullptr;
-    return &found->second.placements[request.image];
-}
-
-engine::Rect shown_box(const edit::ImagePlacement& placement) {
-    const geom::Rect& r = placement.visible ? *placement.visible : placement.bounds;
-    return {r.x0, r.y0, r.x1, r.y1};
-}
-
-void carry_out(App& app, TabView& view, const engine::OpenDocument& doc,
-               const ImageRequest& request) {
-    const edit::ImagePlacement* placement = requested_placement(view, request);
-    if (placement == nullptr) return;
-    // The menu was drawn from the page as read before; a page changed since then may hold
-    // another drawing at this index.
-    if (commands::object_bounds(doc, request.page, request.image) != placement->bounds) {
-        view.tab.tools.images.selection = {};
-        app.set_status_tr("The page has changed; select the image again");
-        return;
-    }
-    const engine::Rect box = shown_box(*placement);
-    switch (request.kind) {
-    case ImageRequestKind::Replace:
-        return pickers::pick_image_replacement(app, request.page, request.image);
-    case ImageRequestKind::SaveAs:
-        return clipboard::save_image_as(app, request.page, request.image);
-    case ImageRequestKind::Copy:
-        clipboard::copy_image(app, request.page, request.image);
-        return;
-    case ImageRequestKind::CopyOriginal:
-        return clipboard::copy_image_as_file(app, request.page, request.image);
-    case ImageRequestKind::Cut:
-        // Only a copied image is deleted: a failed copy keeps the drawing and its selection.
-        if (clipboard::cut_image(app, request.page, request.image))
-            view.tab.tools.images.selection = {};
-        return;
-    case ImageRequestKind::Redact: {
-        // Applied now rather than queued: the message may only follow a mark that was made, and
-        // a failure is reported by the edit path instead.
-        if (editing::apply_edit(app, dialogs::redaction_mark_edit(
-                                         app.redact_working, request.page,
-                                         {commands::image_redaction_quad(box)}, app.settings.author))) {
-            app.set_status_tr("The image is marked for redaction. Apply it with Redact a PDF");
-        }
-        return;
-    }
-    case ImageRequestKind::CreateLink:
-        dialogs::open_new_link(app, request.page, {box.x0, box.y0, box.x1, box.y1});
-        return;
-    case ImageRequestKind::RecognizeText: {
-        ocr::OcrOptions& options = app.tool_records.ocr;
-        options.scope = ocr::PageChoice::Range;
-        options.first_page = options.last_page = request.page + 1;
-        app.dialog.open(settings::Dialog::RecognizeText);
-        return;
-    }
-    }
 }
 
 }  // namespace
@@ -170,7 +101,7 @@ std::expected<SnapshotImage, std::string> render_image_area(const engine::OpenDo
     return SnapshotImage{drawn.width, drawn.height, std::move(drawn.pixels)};
 }
 
-void image_overlay_window_step(App& app, TabView& view, const engine::OpenDocument& doc) {
+void image_overlay_window_step(App&, TabView& view, const engine::OpenDocument& doc) {
     ImageCanvasState& state = view.tab.tools.images;
     if (std::exchange(state.open_menu, false)) ImGui::OpenPopup(kImageMenuId);
     // The menu's rows keep clear of its border, as the canvas's other menus do.
@@ -195,8 +126,6 @@ void image_overlay_window_step(App& app, TabView& view, const engine::OpenDocume
         }
         ImGui::EndPopup();
     }
-    if (auto request = std::exchange(state.request, std::nullopt))
-        carry_out(app, view, doc, *request);
 }
 
 }  // namespace folionix::ui::canvas

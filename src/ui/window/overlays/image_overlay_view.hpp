@@ -41,8 +41,9 @@ std::expected<SnapshotImage, std::string> render_image_area(const engine::OpenDo
                                                             std::uint32_t pixel_width,
                                                             bool with_annotations = true);
 
-// After the canvas: shows the image context menu the overlay asked for, queues the edit a menu
-// entry leaves and carries out the image request.
+// After the canvas: shows the image context menu the overlay asked for and queues the edit a
+// menu entry leaves; the request an entry leaves waits in the tab's image state for the command
+// layer.
 void image_overlay_window_step(App& app, TabView& view, const engine::OpenDocument& doc);
 
 }  // namespace folionix::ui::canvas

@@ -17,7 +17,6 @@
 #include "ui/canvas/overlays/link_actions.hpp"
 #include "ui/canvas/page_tools_editing.hpp"
 #include "ui/window/app.hpp"
-#include "ui/window/dialogs/fields/field_dialogs.hpp"
 #include "ui/window/widgets/icon_button.hpp"
 #include "ui/window/overlays/field_overlay.hpp"
 #include "ui/window/overlays/page_overlays.hpp"
@@ -138,7 +137,6 @@ void editing_tools_step(App& app, TabView& view, const engine::OpenDocument& doc
         app.quick_tool = settings::QuickTool{};
         tools.tool_seen.reset();
     }
-    if (std::exchange(tools.open_field_properties, false)) dialogs::open_field_properties(app);
     commit_left_text_box(view, app, doc);
     // Another tool ends the gestures and single selections of these tools.
     const Kind kind = app.quick_tool.kind;

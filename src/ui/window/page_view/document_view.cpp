@@ -13,9 +13,6 @@
 #include "ui/frame/zoom_factor.hpp"
 #include "ui/window/page_view/preview_renderer.hpp"
 #include "ui/window/bars/camera_bar.hpp"
-#include "ui/window/commands/camera_enhance.hpp"
-#include "ui/window/commands/tab_actions.hpp"
-#include "ui/window/dialogs/marks/marks_dialogs.hpp"
 #include "annot/measure/snap_geometry.hpp"
 #include "annot/measure/viewports.hpp"
 #include "engine/commands/measure_scale_record.hpp"
@@ -31,7 +28,6 @@
 #include "ui/canvas/view_shortcuts.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/window/page_view/document_annotations.hpp"
-#include "ui/window/files/file_actions.hpp"
 #include "ui/window/page_view/find_bar.hpp"
 #include "ui/window/page_view/page_view_floats.hpp"
 #include "ui/window/widgets/comment_style_menus.hpp"
@@ -42,17 +38,15 @@
 #include "ui/window/page_view/editor_backgrounds_view.hpp"
 #include "ui/window/page_view/signature_preview_view.hpp"
 #include "ui/window/app.hpp"
+#include "ui/window/editing/edit_path.hpp"
 #include "ui/window/page_view/canvas_editing.hpp"
 #include "ui/window/native/texture_sink.hpp"
-#include "ui/window/menus/canvas_context_menu.hpp"
 #include "ui/window/widgets/page_card_menu.hpp"
 #include "ui/window/overlays/field_overlay.hpp"
 #include "ui/window/overlays/fill_text_overlay.hpp"
 #include "ui/window/overlays/page_overlays.hpp"
 #include "ui/window/overlays/image_overlay_view.hpp"
 #include "ui/window/overlays/paragraph_overlay.hpp"
-#include "ui/window/commands/window_commands.hpp"
-#include "ui/window/menus/tool_strip_view.hpp"
 
 namespace folionix::ui::canvas {
 
@@ -287,7 +281,7 @@ void act_on_canvas_output(App& app, settings::DocumentTab& stored, DocumentTab& 
     } else if (const auto* crop = std::get_if<CropDialogRequest>(&request)) {
         // A double click with the crop tool opens the page boxes for that page, as the command does.
         tab.go_to_page(crop->page);
-        run_window_command(app, "page.boxes");
+        app.run_command(app, "page.boxes");
     } else if (std::holds_alternative<SignatureRectRequest>(request)) {
         // The signing tool is left once its box is drawn: the next click selects again.
         if (app.quick_tool.kind == settings::QuickTool::Kind::Sign) {
@@ -299,17 +293,6 @@ void act_on_canvas_output(App& app, settings::DocumentTab& stored, DocumentTab& 
         app.set_status(std::move(*message));
     }
     if (tab.tools.measure.notice) app.set_status(*tab.tools.measure.notice);
-    // A rectangle drawn with the link tool, or two quick clicks on a link, open the link dialog.
-    if (auto drawn = std::exchange(tab.tools.links.new_link, std::nullopt)) {
-        dialogs::open_new_link(app, drawn->page, {drawn->min.x, drawn->min.y, drawn->max.x, drawn->max.y});
-    }
-    if (auto link = std::exchange(tab.tools.links.properties_request, std::nullopt)) {
-        dialogs::open_link_properties(app, link->page, link->link);
-    }
-    // A click with the attach tool asks for the file that goes at that point.
-    if (auto attach = std::exchange(tab.tools.comments.attach, std::nullopt)) {
-        files::pick_file_to_attach(app, attach->page, attach->at.x, attach->at.y);
-    }
 }
 
 // After an edit in this frame: a document that lost pages never leaves the current page past
@@ -322,12 +305,12 @@ void keep_within_document(const App& app, DocumentTab& tab) {
 // The grid's clipboard keys run the page clipboard commands; a clicked gap asks for files.
 void grid_requests(App& app, const GridFrameOutput& grid) {
     switch (grid.clipboard) {
-    case GridClipboard::Copy: run_window_command(app, "page.copy"); break;
-    case GridClipboard::Cut: run_window_command(app, "page.cut"); break;
-    case GridClipboard::Paste: run_window_command(app, "page.paste"); break;
+    case GridClipboard::Copy: app.run_command(app, "page.copy"); break;
+    case GridClipboard::Cut: app.run_command(app, "page.cut"); break;
+    case GridClipboard::Paste: app.run_command(app, "page.paste"); break;
     case GridClipboard::None: break;
     }
-    if (grid.insert_before) files::pick_pages_to_insert(app, *grid.insert_before);
+    if (grid.insert_before) app.file_state.insert_pages_request = *grid.insert_before;
 }
 
 CanvasColours canvas_colours() {
@@ -370,8 +353,6 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
     refresh_renderer(view, *doc, document_renderer);
     if (tab.page_count != doc->pages.size()) tab.sync_pages(doc->pages);
     pull_stored_view(stored, view);
-    // A close asked for in the last frame: the tab may be gone now, so nothing else runs.
-    if (run_close_request(app, index, tab)) return;
 
     ImVec2 origin = ImGui::GetCursorScreenPos();
     if (doc->pages.empty()) {
@@ -410,10 +391,9 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
         settle_render_requests(tab, pages, std::move(render));
         push_stored_view(view, stored);
         if (auto op = std::exchange(tab.pending_operation, std::nullopt)) {
-            apply_edit(app, *op);
+            editing::apply_edit(app, *op);
             keep_within_document(app, tab);
         }
-        commands::run_pending_tab_action(app);
         grid_requests(app, grid);
         return;
     }
@@ -477,7 +457,7 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
     ImGui::InvisibleButton("##canvas", ImVec2(std::max(layout.content_width, 1.0f),
                                               std::max(layout.shown_height, 1.0f)),
                            ImGuiButtonFlags_MouseButtonLeft | ImGuiButtonFlags_MouseButtonRight);
-    if (active) menus::canvas_context_menu(app, index, tab);
+    if (active && app.view_menus.context_menu) app.view_menus.context_menu(app, index, tab);
     const CanvasInput canvas_in = read_canvas_response(view.response, input.time, active);
     view.pointer_dragging = view.response.dragging;
     frame.input = active ? &canvas_in : nullptr;
@@ -502,9 +482,6 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
         view.drag = {d.x, d.y};
         view.repaint_after = 0;
     }
-    // The camera frame starts on the sheet's corners when they can be found in the picture.
-    if (active && app.quick_tool.kind == settings::QuickTool::Kind::EnhanceCamera)
-        camera::propose_frame(app, index);
     const CanvasOutput output = canvas_body(tab, frame);
     view.scroll = {ImGui::GetScrollX(), ImGui::GetScrollY()};
     const float max_y = ImGui::GetScrollMaxY();
@@ -568,13 +545,10 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
         comments::comment_tool_bar(app, strip_right, area.min.y);
     }
     push_stored_view(view, stored);
-    if (copy_requested) run_window_command(app, "edit.copy");
-    // A command a side panel or menu asked for, run once the pages are drawn.
-    commands::run_pending_tab_action(app);
-    linked_pdf_step(app, tab);
+    if (copy_requested) app.run_command(app, "edit.copy");
     // The gesture's edit becomes one undoable change after the frame.
     if (auto op = std::exchange(tab.pending_operation, std::nullopt)) {
-        if (apply_edit(app, *op)) {
+        if (editing::apply_edit(app, *op)) {
             keep_within_document(app, tab);
             ObjectSelection& objects = tab.tools.objects;
             objects.cache.clear();

@@ -12,8 +12,6 @@
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/page_view/document_view.hpp"
-#include "ui/window/files/file_actions.hpp"
-#include "ui/window/files/save_support.hpp"
 #include "ui/window/widgets/icon_button.hpp"
 #include "ui_services/icon_set.hpp"
 
@@ -220,7 +218,7 @@ std::optional<BarAction> info_bars(App& app, std::size_t tab_index, TabView& vie
     if (tab.file_changed_on_disk) {
         const auto clicked = file_changed_bar(width);
         // Dismiss keeps the unsaved changes; a later Save writes them over the file.
-        if (clicked == 0u) files::mark_changed_on_disk(app, tab.document_id, false);
+        if (clicked == 0u) app.file_state.keep_changes_request = tab.document_id;
         if (clicked == 1u) return BarAction::ReloadDocument;
         return std::nullopt;
     }
@@ -277,11 +275,11 @@ void apply_bar_action(App& app, std::size_t tab_index, BarAction action) {
         }
         return;
     case BarAction::AskPermissionsPassword:
-        files::ask_permissions_password(app, std::nullopt);
+        app.file_state.permissions_request = true;
         return;
     case BarAction::CloseTab:
-        // The close, with its unsaved-changes prompt, runs at the start of the next frame of
-        // this tab: the tab that was clicked closes even when another one is active.
+        // The close, with its unsaved-changes prompt, runs once the pages are drawn: the tab
+        // that was clicked closes even when another one is active.
         tab_view_for(app, tab_index).tab.close_requested = true;
         return;
     case BarAction::OpenSignaturesPanel:

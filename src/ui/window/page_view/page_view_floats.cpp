@@ -11,7 +11,6 @@
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/bars/camera_bar.hpp"
-#include "ui/window/menus/tool_strip_view.hpp"
 
 namespace folionix::ui::canvas {
 namespace {
@@ -136,7 +135,9 @@ float tool_palette_step(App& app, const ScreenRect& view) {
     if (!frame::shows_tool_palette(static_cast<std::uint8_t>(app.mode)))
         return view.min.x;
     const ImRect drawn = floating_frame(frame::FloatingKind::ToolPalette, kToolPaletteId, view,
-                                        [&] { menus::tool_strip(app); });
+                                        [&] {
+                                            if (app.view_menus.tool_strip) app.view_menus.tool_strip(app);
+                                        });
     return drawn.Max.x > drawn.Min.x ? drawn.Max.x : view.min.x;
 }
 

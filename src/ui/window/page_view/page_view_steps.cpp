@@ -12,11 +12,9 @@
 #include "render/mupdf/mupdf_engine.hpp"
 #include "ui/canvas/area_request.hpp"
 #include "ui/canvas/linked_pdf.hpp"
-#include "ui/window/files/file_actions.hpp"
 #include "ui/canvas/page_view_helpers.hpp"
 #include "ui/canvas/page_view_tips.hpp"
 #include "ui/window/app.hpp"
-#include "ui/window/commands/close_prompt.hpp"
 #include "ui/window/page_view/copy_text.hpp"
 #include "ui/window/native/image_clipboard.hpp"
 
@@ -91,15 +89,6 @@ void take_snapshot(App& app, DocumentTab& tab, const engine::OpenDocument& doc,
 
 }  // namespace
 
-bool run_close_request(App& app, std::size_t index, DocumentTab& tab) {
-    if (!tab.close_requested) return false;
-    // Two tabs on one document share this record: the tab that asked is the one drawn now, and
-    // only it closes, so one click never closes two tabs.
-    tab.close_requested = false;
-    commands::close_tab_with_prompt(app, index);
-    return true;
-}
-
 void page_view_tips(App& app, const DocumentTab& tab, std::span<const engine::PageInfo> pages,
                     bool interactive, std::optional<ScreenPoint> pointer,
                     const std::optional<std::string>& hover_text) {
@@ -158,16 +147,6 @@ void area_request_step(App& app, DocumentTab& tab, const engine::OpenDocument& d
             take_snapshot(app, tab, doc, request.page, *rect);
         }
     }
-}
-
-void linked_pdf_step(App& app, DocumentTab& tab) {
-    auto request = std::exchange(tab.linked_pdf, std::nullopt);
-    if (!request) return;
-    // Resolving, asking first when the file lies outside the linking document's folder, and
-    // opening on the open worker at the link's destination.
-    files::follow_file_link(
-        app, request->document, request->file_spec,
-        files::remote_destination({"", request->page, request->named_destination}));
 }
 
 }  // namespace folionix::ui::canvas

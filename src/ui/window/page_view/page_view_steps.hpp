@@ -21,10 +21,6 @@ struct App;
 
 namespace folionix::ui::canvas {
 
-// The close request the tab's bar left in the last frame: the requesting tab closes, or the
-// unsaved-changes prompt asks first. True when the request was taken (the frame ends).
-bool run_close_request(App& app, std::size_t index, DocumentTab& tab);
-
 // The hover tip the canvas chose, and the current page's size in the lower-left quarter.
 void page_view_tips(App& app, const DocumentTab& tab, std::span<const engine::PageInfo> pages,
                     bool interactive, std::optional<ScreenPoint> pointer,
@@ -40,8 +36,5 @@ void area_request_step(App& app, DocumentTab& tab, const engine::OpenDocument& d
 std::optional<ScreenRect> page_image_rect(const DocumentTab& tab,
                                           std::span<const engine::PageInfo> pages,
                                           std::uint64_t page, const ScreenRect& screen);
-
-// A link into another PDF file that the canvas left this frame.
-void linked_pdf_step(App& app, DocumentTab& tab);
 
 }  // namespace folionix::ui::canvas

@@ -8,7 +8,7 @@
 #include "jobs/whole_file.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/commands/comment_defaults.hpp"
-#include "ui/window/commands/edit_path.hpp"
+#include "ui/window/editing/edit_path.hpp"
 #include "ui/window/page_view/document_annotations.hpp"
 #include "ui/window/native/file_pickers.hpp"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "ui/window/app.hpp"
@@ -30,3 +32,11 @@ void create_pdf_from_images(App& app);
 void compare_from_dialog(App& app);
 
 }  // namespace folionix::ui::dialogs
+
+namespace folionix::ui::commands {
+
+// Start-up with --create-images: reads the files in order and opens the Create PDF from images
+// dialog with them; the first file that can't be read ends it with its failure text.
+std::optional<std::string> images_to_pdf_from_paths(App& app, const std::vector<std::string>& paths);
+
+}  // namespace folionix::ui::commands

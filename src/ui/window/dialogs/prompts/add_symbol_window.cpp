@@ -16,7 +16,7 @@
 #include "ui/widgets/item_record.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
-#include "ui/window/commands/edit_path.hpp"
+#include "ui/window/editing/edit_path.hpp"
 #include "ui/window/widgets/icon_button.hpp"
 #include "ui/window/widgets/icon_textures.hpp"
 

@@ -20,7 +20,7 @@
 #include "ui/commands/optimize_job.hpp"
 #include "ui/commands/optimize_result.hpp"
 #include "ui/window/commands/commit_before_save.hpp"
-#include "ui/window/commands/edit_path.hpp"
+#include "ui/window/editing/edit_path.hpp"
 #include "ui/window/native/file_pickers.hpp"
 
 namespace folionix::ui::tool_jobs {

@@ -1,4 +1,4 @@
-#include "ui/window/commands/tab_actions.hpp"
+#include "ui/window/files/tab_actions.hpp"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "ui/window/commands/edit_path.hpp"
+#include "ui/window/editing/edit_path.hpp"
 
 #include <algorithm>
 
@@ -10,7 +10,6 @@
 #include "i18n/lookup.hpp"
 #include "ui/commands/command_rules.hpp"
 #include "ui/window/app.hpp"
-#include "ui/window/commands/command_support.hpp"
 
 namespace folionix::ui::editing {
 
@@ -74,7 +73,7 @@ void clamp_tab_to_document(App& app, std::size_t index) {
 }
 
 bool apply_edit(App& app, engine::EditOp op) {
-    settings::DocumentTab* tab = commands::active_tab_record(app);
+    settings::DocumentTab* tab = app.current_document_tab();
     if (tab == nullptr) return false;
     const std::size_t index = *app.active_tab;
     const std::uint64_t id = tab->document_id;
@@ -99,7 +98,7 @@ bool apply_edit(App& app, engine::EditOp op) {
 }
 
 void undo_redo(App& app, bool undo) {
-    settings::DocumentTab* tab = commands::active_tab_record(app);
+    settings::DocumentTab* tab = app.current_document_tab();
     if (tab == nullptr) return;
     auto stepped = undo ? app.engine.undo(tab->document_id) : app.engine.redo(tab->document_id);
     if (!stepped) {
@@ -114,7 +113,7 @@ void undo_redo(App& app, bool undo) {
 }
 
 void revert_to_saved(App& app) {
-    settings::DocumentTab* tab = commands::active_tab_record(app);
+    settings::DocumentTab* tab = app.current_document_tab();
     if (tab == nullptr) return;
     if (auto reverted = app.engine.revert_to_saved(tab->document_id); !reverted) {
         app.set_status_error(reverted.error());

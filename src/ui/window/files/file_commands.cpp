@@ -1,3 +1,5 @@
+#include "ui/window/files/file_commands.hpp"
+
 #include <string>
 
 #include "cos/byte_buffer.hpp"
@@ -5,16 +7,14 @@
 #include "ui/commands/blank_pdf.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/commands/command_support.hpp"
-#include "ui/window/commands/close_prompt.hpp"
 #include "ui/window/commands/commit_before_save.hpp"
-#include "ui/window/commands/edit_path.hpp"
+#include "ui/window/editing/edit_path.hpp"
 #include "ui/window/commands/executor.hpp"
 #include "ui/window/commands/new_documents.hpp"
 #include "ui/window/commands/script_effects.hpp"
 #include "ui/window/native/file_pickers.hpp"
-#include "ui/window/dialogs/pages/page_tool_actions.hpp"
-#include "ui/window/dialogs/tools/tool_jobs.hpp"
 #include "ui/window/files/file_actions.hpp"
+#include "ui/window/files/close_prompt.hpp"
 #include "ui/window/files/data_exchange.hpp"
 
 namespace folionix::ui::commands {
@@ -87,8 +87,6 @@ bool run_file_command(App& app, std::string_view id) {
         files::pick_and_open(app);
     } else if (id == "file.open_recent" || id == "file.clear_recent") {
         open_recent(app, id == "file.clear_recent");
-    } else if (id == "create.images") {
-        dialogs::pick_images_for_pdf(app);
     } else if (id == "create.blank") {
         new_blank_pdf(app);
     } else if (id == "create.clipboard") {
@@ -122,8 +120,6 @@ bool run_file_command(App& app, std::string_view id) {
         app.dialog.open(ExportKind::Text);
     } else if (id == "export.all_images") {
         app.dialog.open(ExportKind::AllImages);
-    } else if (id == "optimize.reduce") {
-        tool_jobs::start_optimize(app, false);
     } else if (id == "optimize.advanced") {
         app.dialog.open(Dialog::Optimize);
     } else if (id == "protect.password") {
@@ -132,6 +128,8 @@ bool run_file_command(App& app, std::string_view id) {
         remove_security(app);
     } else if (id == "protect.unlock") {
         ask_permissions_password(app, std::nullopt);
+    } else if (id == "page.insert") {
+        files::pick_pages_to_insert(app, std::nullopt);
     } else if (id == "comment.attach") {
         files::attach_file_to_current_page(app);
     } else if (id == "protect.remove_hidden") {

@@ -1,4 +1,4 @@
-#include "ui/window/commands/close_prompt.hpp"
+#include "ui/window/files/close_prompt.hpp"
 
 #include <optional>
 #include <utility>

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace folionix::ui {
+struct App;
+}
+
+namespace folionix::ui::commands {
+
+// Carries out what the page view's overlays asked of the command layer while they were drawn:
+// an image context menu's entry (replace, save, copy, cut, redact, link, text recognition) and a
+// push button's icon picker or script. The drawing pass calls it once its pages are drawn.
+void carry_out_requests(App& app);
+
+}  // namespace folionix::ui::commands

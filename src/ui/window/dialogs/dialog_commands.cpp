@@ -1,0 +1,34 @@
+#include "ui/window/dialogs/dialog_commands.hpp"
+
+#include "ui/window/app.hpp"
+#include "ui/window/dialogs/fields/field_dialogs.hpp"
+#include "ui/window/dialogs/pages/page_tool_actions.hpp"
+#include "ui/window/dialogs/prompts/update_dialog.hpp"
+#include "ui/window/dialogs/tools/tool_jobs.hpp"
+
+namespace folionix::ui::commands {
+
+bool run_dialog_command(App& app, std::string_view id) {
+    if (id == "create.images") {
+        dialogs::pick_images_for_pdf(app);
+    } else if (id == "optimize.reduce") {
+        tool_jobs::start_optimize(app, false);
+    } else if (id == "page.replace") {
+        dialogs::choose_replacement(app);
+    } else if (id == "help.check_updates") {
+        dialogs::start_update_check(app);
+    } else if (id == "form.field.properties") {
+        dialogs::open_field_properties(app);
+    } else if (id == "a11y.check") {
+        if (app.tool_records.checker.show_on_start) {
+            app.dialog.open(Dialog::AccessibilityOptions);
+        } else {
+            tool_jobs::run_checker(app);
+        }
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace folionix::ui::commands

@@ -1,0 +1,34 @@
+#include "ui/window/dialogs/view_requests.hpp"
+
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include "ui/canvas/tab_view.hpp"
+#include "ui/window/app.hpp"
+#include "ui/window/dialogs/fields/field_dialogs.hpp"
+#include "ui/window/dialogs/marks/marks_dialogs.hpp"
+#include "ui/window/dialogs/pages/page_tool_actions.hpp"
+
+namespace folionix::ui::dialogs {
+
+void carry_out_requests(App& app) {
+    if (auto picked = std::exchange(app.page_tools.picked_replacement, std::nullopt)) {
+        offer_replacement(app, std::move(picked->name), std::move(picked->bytes));
+    }
+    for (auto& [document, view] : app.tab_views) {
+        if (!view) continue;
+        canvas::CanvasTools& tools = view->tab.tools;
+        // A rectangle drawn with the link tool, or two quick clicks on a link, open the link
+        // dialog.
+        if (auto drawn = std::exchange(tools.links.new_link, std::nullopt)) {
+            open_new_link(app, drawn->page, {drawn->min.x, drawn->min.y, drawn->max.x, drawn->max.y});
+        }
+        if (auto link = std::exchange(tools.links.properties_request, std::nullopt)) {
+            open_link_properties(app, link->page, link->link);
+        }
+        if (std::exchange(tools.open_field_properties, false)) open_field_properties(app);
+    }
+}
+
+}  // namespace folionix::ui::dialogs

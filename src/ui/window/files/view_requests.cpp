@@ -1,0 +1,80 @@
+#include "ui/window/files/view_requests.hpp"
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "ui/canvas/tab_view.hpp"
+#include "ui/window/app.hpp"
+#include "ui/window/files/close_prompt.hpp"
+#include "ui/window/files/file_actions.hpp"
+#include "ui/window/files/save_support.hpp"
+#include "ui/window/files/tab_actions.hpp"
+
+namespace folionix::ui::files {
+
+namespace {
+
+// Two tabs on one document share its page view: the active tab is the one that asked when it
+// shows the document, so one click never closes two tabs.
+std::optional<std::size_t> closing_tab(const App& app, std::uint64_t document) {
+    if (app.active_tab && *app.active_tab < app.tabs.size() &&
+        app.tabs[*app.active_tab].document_id == document) {
+        return app.active_tab;
+    }
+    for (std::size_t i = 0; i < app.tabs.size(); ++i) {
+        if (app.tabs[i].document_id == document) return i;
+    }
+    return std::nullopt;
+}
+
+// Closing changes the tabs and their views: one close per frame, the next waits.
+void close_requested_tab(App& app) {
+    for (auto& [document, view] : app.tab_views) {
+        if (!view || !std::exchange(view->tab.close_requested, false)) continue;
+        if (const std::optional<std::size_t> tab = closing_tab(app, document)) {
+            commands::close_tab_with_prompt(app, *tab);
+        }
+        return;
+    }
+}
+
+}  // namespace
+
+void carry_out_requests(App& app) {
+    close_requested_tab(app);
+    FileState& state = app.file_state;
+    if (auto document = std::exchange(state.keep_changes_request, std::nullopt)) {
+        mark_changed_on_disk(app, *document, false);
+    }
+    if (std::exchange(state.permissions_request, false)) ask_permissions_password(app, std::nullopt);
+    if (auto before = std::exchange(state.insert_pages_request, std::nullopt)) {
+        pick_pages_to_insert(app, *before);
+    }
+    // Taken out of the views first: what they ask for may open or close documents.
+    std::vector<canvas::AttachRequest> attachments;
+    std::vector<canvas::LinkedPdfRequest> linked;
+    for (auto& [document, view] : app.tab_views) {
+        if (!view) continue;
+        DocumentTab& tab = view->tab;
+        if (auto attach = std::exchange(tab.tools.comments.attach, std::nullopt)) {
+            attachments.push_back(*attach);
+        }
+        if (auto link = std::exchange(tab.linked_pdf, std::nullopt)) linked.push_back(*link);
+    }
+    // A click with the attach tool asks for the file that goes at that point.
+    for (const canvas::AttachRequest& attach : attachments) {
+        pick_file_to_attach(app, attach.page, attach.at.x, attach.at.y);
+    }
+    // Resolving, asking first when the file lies outside the linking document's folder, and
+    // opening on the open worker at the link's destination.
+    for (const canvas::LinkedPdfRequest& link : linked) {
+        follow_file_link(app, link.document, link.file_spec,
+                         remote_destination({"", link.page, link.named_destination}));
+    }
+    commands::run_pending_tab_action(app);
+}
+
+}  // namespace folionix::ui::files

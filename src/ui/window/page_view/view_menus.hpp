@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstddef>
+
+namespace folionix::ui {
+struct App;
+struct DocumentTab;
+}  // namespace folionix::ui
+
+namespace folionix::ui::canvas {
+
+// The menus the page view draws inside its own window: the canvas's context menu, right after
+// the canvas's interaction area, and the tool strip in the tool palette. They belong to the
+// menus, which lie above the page view and reach into the commands and dialogs; the window
+// installs them.
+struct ViewMenus {
+    void (*context_menu)(App& app, std::size_t tab_index, DocumentTab& tab) = nullptr;
+    void (*tool_strip)(App& app) = nullptr;
+};
+
+}  // namespace folionix::ui::canvas
