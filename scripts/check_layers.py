@@ -6,9 +6,9 @@ Modules are the folders of src/ (src/tolvo/<name> for the shared interface piece
 dependency that docs/conventions.md draws: a module may include only modules on lower layers.
 
 Inside the interface, a part's rules under src/ui/<part>/ never include the window
-(src/ui/window/), which draws them. With --window-circles it lists instead the circles in which
-the window's subfolders include each other (docs/conventions.md gives their order); that check
-joins the build's once none are left.
+(src/ui/window/), which draws them, and the window's subfolders never include each other in a
+circle (docs/conventions.md gives their order). With --window-circles only the circles are
+listed.
 """
 import pathlib
 import re
@@ -61,6 +61,7 @@ def main() -> int:
                 problems.append(f"{path}: '{module}' may not include '{included}/' "
                                 f"(same layer or above)")
     problems += interface_problems(src)
+    problems += window_circles(src)
     for problem in problems:
         print(problem, file=sys.stderr)
     return 1 if problems else 0
