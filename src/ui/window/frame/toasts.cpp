@@ -10,9 +10,10 @@
 
 #include "i18n/lookup.hpp"
 #include "ui/commands/optimize_job.hpp"
+#include "ui/dialogs/export_state.hpp"
+#include "ui/dialogs/tool_dialog_state.hpp"
 #include "ui/toasts/toast_rules.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/window/app.hpp"
 
 namespace folionix::ui::toasts {
 
@@ -91,38 +92,38 @@ void notice_message(float screen_width, std::string_view text, const theme::Pale
 namespace {
 
 // The running optimisation's card, from the stage its worker last reported.
-std::optional<ToastJob> optimize_toast(App& app) {
-    if (!app.tool_records.optimize_job) return std::nullopt;
-    optimize::OptimizeState& state = *app.tool_records.optimize_job->state;
+std::optional<ToastJob> optimize_toast(ToolRecords& tools) {
+    if (!tools.optimize_job) return std::nullopt;
+    optimize::OptimizeState& state = *tools.optimize_job->state;
     std::lock_guard lock(state.mutex);
     const optimize::StageView view = optimize::stage_view(state.stage, state.cancel);
     return ToastJob{view.text, view.fraction, !state.cancel};
 }
 
-std::optional<ToastJob> export_toast(App& app) {
-    if (!app.exports.job) return std::nullopt;
+std::optional<ToastJob> export_toast(exports::State& exports) {
+    if (!exports.job) return std::nullopt;
     // Cancel stops the export between pages, and nothing is written once it was asked for.
     ToastJob job{std::string(i18n::tr("Exporting")), 0, true};
-    std::lock_guard lock(app.exports.job->mutex);
-    if (!app.exports.job->running || app.exports.job->result) return std::nullopt;
-    if (app.exports.job->cancel_requested) return std::nullopt;
-    if (app.exports.job->total > 0)
-        job.fraction = static_cast<float>(app.exports.job->done) /
-                       static_cast<float>(app.exports.job->total);
+    std::lock_guard lock(exports.job->mutex);
+    if (!exports.job->running || exports.job->result) return std::nullopt;
+    if (exports.job->cancel_requested) return std::nullopt;
+    if (exports.job->total > 0)
+        job.fraction = static_cast<float>(exports.job->done) /
+                       static_cast<float>(exports.job->total);
     return job;
 }
 
 }  // namespace
 
-void job_toasts(App& app, double time) {
-    std::optional<ToastJob> shown_job = export_toast(app);
+void job_toasts(exports::State& exports, ToolRecords& tools, bool animations_on, double time) {
+    std::optional<ToastJob> shown_job = export_toast(exports);
     const bool exporting = shown_job.has_value();
-    if (!shown_job) shown_job = optimize_toast(app);
+    if (!shown_job) shown_job = optimize_toast(tools);
     if (!shown_job) return;
     ToastJob job = std::move(*shown_job);
     // The bar eases towards the reported fraction rather than jumping page by page.
     static float eased = 0;
-    eased = app.theme.animations_on ? eased + (job.fraction - eased) * 0.25f : job.fraction;
+    eased = animations_on ? eased + (job.fraction - eased) * 0.25f : job.fraction;
     if (job.fraction < eased) eased = job.fraction;
 
     const theme::Palette shown = theme::palette();
@@ -130,7 +131,7 @@ void job_toasts(App& app, double time) {
     ProgressLook look;
     look.text_colour = shown.dark ? 0x222226ff : 0xffffffff;
     look.accent = theme::rgba(shown.accent);
-    look.animations = app.theme.animations_on;
+    look.animations = animations_on;
     look.time = time;
 
     const ImGuiViewport& view = *ImGui::GetMainViewport();
@@ -153,12 +154,12 @@ void job_toasts(App& app, double time) {
     ImGui::PopStyleColor(2);
     if (!cancel) return;
     if (exporting) {
-        std::lock_guard lock(app.exports.job->mutex);
-        app.exports.job->cancel_requested = true;
+        std::lock_guard lock(exports.job->mutex);
+        exports.job->cancel_requested = true;
     } else {
         // The worker sees the request at its next stage report and stops with nothing saved.
-        std::lock_guard lock(app.tool_records.optimize_job->state->mutex);
-        app.tool_records.optimize_job->state->cancel = true;
+        std::lock_guard lock(tools.optimize_job->state->mutex);
+        tools.optimize_job->state->cancel = true;
     }
 }
 

@@ -7,8 +7,11 @@
 #include "ui/theme/theme.hpp"
 
 namespace folionix::ui {
-struct App;
+struct ToolRecords;
+namespace exports {
+struct State;
 }
+}  // namespace folionix::ui
 
 // The toasts near the bottom of the window: a progress toast while a background job reports
 // progress, in the colours of the opposite theme.
@@ -35,8 +38,8 @@ void progress_toast_body(const ToastJob& job, float screen_width, float eased,
 // A notice's text wrapped at the notice width, dark on a light toast and light on a dark one.
 void notice_message(float screen_width, std::string_view text, const theme::Palette& palette);
 
-// The progress toast of the running export, if any. Call once per frame after the window's
-// content so it lies above it.
-void job_toasts(App& app, double time);
+// The progress toast of the running export or optimisation, if any; its Cancel asks the job to
+// stop. Call once per frame after the window's content so it lies above it.
+void job_toasts(exports::State& exports, ToolRecords& tools, bool animations_on, double time);
 
 }  // namespace folionix::ui::toasts

@@ -4,22 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <string>
-
-#include <fmt/format.h>
 
 #include "engine/document/document_facts.hpp"
 #include "i18n/lookup.hpp"
 #include "render/mupdf/mupdf_engine.hpp"
 #include "ui/canvas/page_tools.hpp"
 #include "ui/canvas/tools/comment_drawing.hpp"
-#include "ui/commands/image_redaction.hpp"
-#include "ui/commands/page_lookups.hpp"
-#include "ui/dialogs/redact_rules.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/window/app.hpp"
-#include "ui/window/native/file_pickers.hpp"
 #include "ui/canvas/tab_view.hpp"
 
 namespace folionix::ui::canvas {

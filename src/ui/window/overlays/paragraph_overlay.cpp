@@ -17,7 +17,6 @@
 #include "ui/canvas/overlays/paragraph_editing.hpp"
 #include "ui/canvas/overlays/queued_edit.hpp"
 #include "ui/canvas/overlays/typed_boxes.hpp"
-#include "ui/window/app.hpp"
 #include "ui/window/overlays/editor_fonts.hpp"
 #include "ui/window/overlays/page_overlays.hpp"
 #include "ui/window/overlays/paragraph_format_bar.hpp"
@@ -250,10 +249,10 @@ void draw_paragraph(ImDrawList& list, const ParagraphEditing& editing, const Lai
 
 }  // namespace
 
-void paragraph_edit_step(App& app, TabView& view, const engine::OpenDocument& doc) {
+void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenDocument& doc) {
     DocumentTab& tab = view.tab;
     const auto& open = tab.tools.paragraphs.open;
-    const bool tool = app.tool == 0 && app.quick_tool.kind == settings::QuickTool::Kind::EditText;
+    const bool tool = edit_text_tool;
     // Turning to another tool, or opening another paragraph, commits the one being edited.
     if (view.paragraph_edit &&
         (!tool || !open || open->first != view.paragraph_edit->page ||

@@ -503,7 +503,10 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
         app.quick_tool.kind == settings::QuickTool::Kind::Select) {
         open_field_editor_at(app, view, *doc, {frame.press->x, frame.press->y});
     }
-    if (active) paragraph_edit_step(app, view, *doc);
+    if (active) {
+        paragraph_edit_step(app.tool == 0 && app.quick_tool.kind == settings::QuickTool::Kind::EditText,
+                            view, *doc);
+    }
     if (active) field_editor_step(app, view, *doc);
     if (active) editing_tools_step(app, view, *doc);
     if (active) image_overlay_window_step(app, view, *doc);

@@ -4,7 +4,6 @@
 
 #include "engine/session/engine.hpp"
 #include "jobs/whole_file.hpp"
-#include "ui/window/app.hpp"
 #include "ui/window/dialogs/pages/page_tool_actions.hpp"
 
 namespace folionix::ui::commands {

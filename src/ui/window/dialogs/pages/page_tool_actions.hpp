@@ -4,7 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "ui/window/app.hpp"
+#include "cos/byte_buffer.hpp"
+#include "ui/dialogs/create_images.hpp"
+
+namespace folionix::ui {
+struct App;
+}  // namespace folionix::ui
 
 // What the page-tool dialogs start and what their confirmations do: the pickers that come
 // before Replace Pages and Create PDF from images, and the pump's handlers of Replace Pages,
