@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "base/xml_escape.hpp"
 #include "base/utf8.hpp"
 #include "base/white_space.hpp"
 #include "cos/text_string.hpp"
@@ -153,25 +154,7 @@ std::string unescape(std::string_view text) {
 }
 
 std::string escape(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t pos = 0; pos < text.size();) {
-        const base::Utf8Step step = base::next_utf8(text, pos);
-        const std::string_view bytes = text.substr(pos, step.length);
-        pos += step.length;
-        const char32_t c = step.valid ? step.code_point : U'\uFFFD';
-        switch (c) {
-            case U'&': out += "&amp;"; continue;
-            case U'<': out += "&lt;"; continue;
-            case U'>': out += "&gt;"; continue;
-            case U'"': out += "&quot;"; continue;
-            default: break;
-        }
-        if ((c < 0x20 && c != U'\t' && c != U'\n' && c != U'\r') || c == 0xFFFE || c == 0xFFFF)
-            continue;
-        out += step.valid ? bytes : std::string_view("\xEF\xBF\xBD");
-    }
-    return out;
+    return base::escape_xml(text, {.line_breaks_as_references = false, .keep_delete = true});
 }
 
 std::optional<std::string> pdf_date_to_xmp(std::string_view date) {

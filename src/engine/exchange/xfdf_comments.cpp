@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "annot/dict_values.hpp"
+#include "base/xml_escape.hpp"
 #include "base/utf8.hpp"
 #include "cos/text_string.hpp"
 #include "edit/text/text_run.hpp"
@@ -191,27 +192,7 @@ void write_comment(std::string& out, const cos::Document& document, const cos::D
 }  // namespace
 
 std::string xfdf_escape(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t pos = 0; pos < text.size();) {
-        const base::Utf8Step step = base::next_utf8(text, pos);
-        const std::string_view bytes = text.substr(pos, step.length);
-        pos += step.length;
-        const char32_t c = step.valid ? step.code_point : U'\uFFFD';
-        switch (c) {
-            case U'\t': out += "&#9;"; continue;
-            case U'\n': out += "&#10;"; continue;
-            case U'\r': out += "&#13;"; continue;
-            case U'"': out += "&quot;"; continue;
-            case U'&': out += "&amp;"; continue;
-            case U'<': out += "&lt;"; continue;
-            case U'>': out += "&gt;"; continue;
-            default: break;
-        }
-        if (c < 0x20 || c == 0xFFFE || c == 0xFFFF) continue;
-        out += step.valid ? bytes : std::string_view("\xEF\xBF\xBD");
-    }
-    return out;
+    return base::escape_xml(text, {.line_breaks_as_references = true, .keep_delete = true});
 }
 
 std::string write_comment_elements(const cos::Document& document) {

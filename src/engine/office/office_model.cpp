@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "base/xml_escape.hpp"
 #include "base/utf8.hpp"
 #include "engine/office/table_detection.hpp"
 
@@ -115,28 +116,7 @@ std::vector<Block> page_blocks(const Page& page) {
 }
 
 std::string escape_xml(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t pos = 0; pos < text.size();) {
-        const base::Utf8Step step = base::next_utf8(text, pos);
-        const std::string_view bytes = text.substr(pos, step.length);
-        pos += step.length;
-        const char32_t c = step.valid ? step.code_point : U'\uFFFD';
-        switch (c) {
-            case U'&': out += "&amp;"; continue;
-            case U'<': out += "&lt;"; continue;
-            case U'>': out += "&gt;"; continue;
-            case U'"': out += "&quot;"; continue;
-            case U'\t': case U'\n': case U'\r': out += static_cast<char>(c); continue;
-            default: break;
-        }
-        if (c < 0x20 || c == 0x7F || c == 0xFFFE || c == 0xFFFF) continue;
-        if (step.valid)
-            out += bytes;
-        else
-            out += "\xEF\xBF\xBD";
-    }
-    return out;
+    return base::escape_xml(text, {.line_breaks_as_references = false, .keep_delete = false});
 }
 
 std::string color_hex(const Rgb& color) {
