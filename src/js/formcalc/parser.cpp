@@ -147,8 +147,10 @@ Result<ExprPtr> Parser::parse_top_expression() {
 Result<Stmt> Parser::parse_statement() {
     if (accept_keyword("do")) {
         Stmt stmt = make_stmt(Stmt::Kind::If);
-        Branch branch{make_number(1), FOLIONIX_TRY(parse_block({"end"}))};
-        stmt.branches.push_back(std::move(branch));
+        // The body is parsed before the condition is made: an early return out of a braced
+        // initialiser would leave its already-built members undestroyed.
+        Block body = FOLIONIX_TRY(parse_block({"end"}));
+        stmt.branches.push_back(Branch{make_number(1), std::move(body)});
         FOLIONIX_TRY_VOID(expect_keyword("end"));
         return stmt;
     }
