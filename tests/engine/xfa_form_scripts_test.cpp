@@ -66,5 +66,26 @@ TEST(XfaFormScripts, AClickScriptAndTheCalculationsReachDataAndFields) {
     std::filesystem::remove(path);
 }
 
+TEST(XfaFormScripts, AddedRowsAndResetDataReachTheData) {
+    Engine engine = testing::fixed_clock_engine();
+    const auto id = engine.open_bytes("xfa-scripts.pdf", std::nullopt, testing::read_file(kFixture));
+    ASSERT_TRUE(id);
+    ASSERT_TRUE(engine.apply_change(*id, EditOp{EditOp::RunFormScript{"form1[0].more[0]", "click"}}));
+    EXPECT_EQ(data_of(engine, *id, "form1[0].row[0].item[0]"), "pen");
+    EXPECT_EQ(data_of(engine, *id, "form1[0].row[1]"), "");
+    EXPECT_FALSE(data_of(engine, *id, "form1[0].row[2]"));
+    // The new row is in the data; a form laid out anew would show it.
+    const js::ScriptReport added = engine.take_script_report(*id);
+    ASSERT_EQ(added.errors.size(), 1u);
+    EXPECT_NE(added.errors.front().find("not available yet"), std::string::npos);
+
+    ASSERT_TRUE(engine.apply_change(*id, EditOp{EditOp::RunFormScript{"form1[0].clear[0]", "click"}}));
+    EXPECT_EQ(value_of(engine, *id, "form1[0].qty[0]"), "");
+    EXPECT_EQ(value_of(engine, *id, "form1[0].row[0].item[0]"), "");
+    EXPECT_EQ(data_of(engine, *id, "form1[0].qty[0]"), "");
+    EXPECT_EQ(data_of(engine, *id, "form1[0].row[0].item[0]"), "");
+    EXPECT_EQ(data_of(engine, *id, "form1[0].total[0]"), value_of(engine, *id, "form1[0].total[0]"));
+}
+
 }  // namespace
 }  // namespace folionix::engine
