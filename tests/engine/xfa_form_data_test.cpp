@@ -89,6 +89,7 @@ TEST(XfaFormData, OpeningGivesTheFieldsTheDataValuesAndASaveKeepsThem) {
     EXPECT_EQ(field_named(forms::fields(*doc.document).fields, kListBox).value,
               std::vector<std::string>{"Three"});
     EXPECT_FALSE(doc.modified);
+    EXPECT_EQ(doc.xfa_dynamic, false);
 
     const auto path = folionix::testing::unique_temp_path("xfa-data-values.pdf");
     ASSERT_TRUE(engine.save_to_file(*id, path, SaveMode::Incremental));
@@ -98,6 +99,11 @@ TEST(XfaFormData, OpeningGivesTheFieldsTheDataValuesAndASaveKeepsThem) {
     EXPECT_NE(dump.find(std::string("FieldName: ") + std::string(kListBox)), std::string::npos);
     EXPECT_NE(dump.find("FieldValue: Three"), std::string::npos) << dump;
     std::filesystem::remove(path);
+
+    const auto dynamic = engine.open_bytes(
+        "dynamic.pdf", std::nullopt, testing::read_file(testing::kCorpus / "forms/xfa-dynamic-designer.pdf"));
+    ASSERT_TRUE(dynamic);
+    EXPECT_EQ(engine.find(*dynamic)->xfa_dynamic, true);
 
     // A form whose fields already show its data opens as the file is.
     const auto plain = engine.open_bytes("plain.pdf", std::nullopt, testing::read_file(kForm));

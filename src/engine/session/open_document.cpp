@@ -12,6 +12,7 @@
 #include "engine/document/permissions.hpp"
 #include "engine/exchange/xfa_form_data.hpp"
 #include "organize/page_tree_repair.hpp"
+#include "xfa/packets.hpp"
 #include "pages/page.hpp"
 
 namespace folionix::engine {
@@ -162,6 +163,9 @@ void OpenDocument::refresh_derived() {
     title = document_title(*document);
     signatures = signature_fields(*document);
     xfa_data.document_changed();
+    // Reading the packets decodes them all, so it is done once; edits keep or drop the XFA whole.
+    if (!exchange::has_xfa(*document)) xfa_dynamic.reset();
+    else if (!xfa_dynamic) xfa_dynamic = xfa::dynamic_form(*document);
 }
 
 std::vector<cos::ObjectId> OpenDocument::page_ids() const {

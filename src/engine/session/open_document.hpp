@@ -100,6 +100,8 @@ struct OpenDocument {
     // What changes could not do or did on the side (an XFA form made static, say), until the
     // interface takes them.
     std::vector<std::string> conversion_notes;
+    // None: no XFA form; false: a static one; true: a dynamic one, laid out from its template.
+    std::optional<bool> xfa_dynamic;
 
     std::vector<PageInfo> pages;
     std::vector<std::string> warnings;  // what opening noticed, repairs included
