@@ -43,6 +43,7 @@ struct Effect {
         Message,          // text: the message
         ResetData,        // names: the fields to reset (none: all)
         Print,
+        Save,
         GotoUrl,          // text: the address
         SetFocus,         // text: SOM expression of the target, may be empty
         Beep,

@@ -10,16 +10,25 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <functional>
 #include <optional>
+
+#include <fmt/format.h>
 
 #include "js/host/install.hpp"
 #include "js/host/support.hpp"
+#include "js/host/xfa_run.hpp"
 
 namespace folionix::js {
 namespace {
 
 constexpr std::size_t kThreadStack = std::size_t{1} << 30;  // reserved; committed as used
 constexpr std::size_t kScriptStackQuota = std::size_t{8} << 20;
+// What an XFA run may take before its script starts: building the arena and the host objects.
+constexpr std::chrono::seconds kXfaStartLimit{10};
+// FormCalc stops itself at its own deadline, which comes this long after the caller's, so that
+// an overrun is always the caller's abandonment.
+constexpr std::chrono::seconds kFormCalcGrace{1};
 
 const JSClass kGlobalClass = {"global", JSCLASS_GLOBAL_FLAGS, &JS::DefaultGlobalClassOps};
 
@@ -51,30 +60,6 @@ JSContext* make_context(std::uint64_t heap_limit) {
         return nullptr;
     }
     return cx;
-}
-
-std::string failure_text(JSContext* cx, const RunSlot& slot) {
-    switch (slot.stopped) {
-        case StopReason::Internal:
-            JS_ClearPendingException(cx);
-            return "the script stopped with an internal error";
-        case StopReason::Clock:
-        case StopReason::Loops:
-            JS_ClearPendingException(cx);
-            return "the script ran too long";
-        case StopReason::None: break;
-    }
-    // Running out of memory ends a script without an exception to catch.
-    if (!JS_IsExceptionPending(cx)) return "the script ran out of memory";
-    JS::ExceptionStack stack(cx);
-    if (!JS::StealPendingExceptionStack(cx, &stack)) return "the script ran out of memory";
-    JS::ErrorReportBuilder report(cx);
-    if (!report.init(cx, stack, JS::ErrorReportBuilder::WithSideEffects) ||
-        !report.toStringResult()) {
-        JS_ClearPendingException(cx);
-        return "the script stopped with an internal error";
-    }
-    return report.toStringResult().c_str();
 }
 
 bool evaluate(JSContext* cx, std::string_view source, const char* name,
@@ -148,7 +133,53 @@ class ScriptThread {
         return outcome;
     }
 
+    xfa::Answer run_xfa(const XfaJob& job) {
+        std::lock_guard one_run(run_mutex_);
+        if (!started_) {
+            if (auto started = start(); !started) return failed_answer(started.error(), false);
+        }
+        std::unique_lock lock(mutex_);
+        xfa_job_ = &job;
+        xfa_answer_.reset();
+        xfa_started_ = false;
+        wake_.notify_all();
+        auto deadline = std::chrono::steady_clock::now() + kXfaStartLimit;
+        bool started = false;
+        std::optional<std::string> abandoned;
+        while (!xfa_answer_) {
+            if (done_.wait_until(lock, deadline,
+                                 [&] { return xfa_answer_.has_value() || (xfa_started_ && !started); })) {
+                if (!xfa_answer_) {
+                    started = true;
+                    deadline = std::chrono::steady_clock::now() + job.request.time_limit;
+                }
+                continue;
+            }
+            const double seconds = std::chrono::duration<double>(job.request.time_limit).count();
+            abandoned = started ? fmt::format("the script ran longer than {:.1f} s and was abandoned", seconds)
+                                : fmt::format("the script engine took longer than {} s to start",
+                                              kXfaStartLimit.count());
+            // The run is stopped rather than left to finish: the thread serves the next one.
+            if (running_slot_ != nullptr) {
+                running_slot_->clock_expired.store(true);
+                JS_RequestInterruptCallback(running_cx_);
+            }
+            done_.wait(lock, [&] { return xfa_answer_.has_value(); });
+        }
+        xfa::Answer answer = std::move(*xfa_answer_);
+        xfa_answer_.reset();
+        if (abandoned) return failed_answer(std::move(*abandoned), true);
+        return answer;
+    }
+
   private:
+    static xfa::Answer failed_answer(std::string message, bool abandoned) {
+        xfa::Answer answer;
+        answer.error = std::move(message);
+        answer.abandoned = abandoned;
+        return answer;
+    }
+
     std::expected<void, std::string> start() {
         pthread_attr_t attributes;
         pthread_attr_init(&attributes);
@@ -188,12 +219,19 @@ class ScriptThread {
         JSContext* cx = nullptr;
         for (;;) {
             const ScriptJob* job = nullptr;
+            const XfaJob* xfa_job = nullptr;
             {
                 std::unique_lock lock(mutex_);
-                wake_.wait(lock, [&] { return job_ != nullptr || quit_; });
+                wake_.wait(lock, [&] { return job_ != nullptr || xfa_job_ != nullptr || quit_; });
                 if (quit_) break;
                 job = job_;
                 job_ = nullptr;
+                xfa_job = xfa_job_;
+                xfa_job_ = nullptr;
+            }
+            if (xfa_job != nullptr) {
+                serve_xfa(cx, engine_ready, *xfa_job);
+                continue;
             }
             if (engine_ready && cx == nullptr) cx = make_context(job->limits.heap_limit_bytes);
             ScriptOutcome outcome;
@@ -212,6 +250,56 @@ class ScriptThread {
         }
         if (cx) JS_DestroyContext(cx);
         if (engine_ready) JS_ShutDown();
+    }
+
+    void serve_xfa(JSContext*& cx, bool engine_ready, const XfaJob& job) {
+        const auto notice = [this] {
+            std::lock_guard lock(mutex_);
+            xfa_started_ = true;
+            done_.notify_all();
+        };
+        xfa::Answer answer;
+        try {
+            if (job.request.formcalc) {
+                notice();
+                xfa::Request request = job.request;
+                request.time_limit += kFormCalcGrace;
+                answer = xfa::run_formcalc(request, job.facts);
+            } else {
+                if (engine_ready && cx == nullptr) cx = make_context(RunLimits{}.heap_limit_bytes);
+                answer = cx ? execute_xfa(cx, job, notice)
+                            : failed_answer("the script stopped with an internal error", false);
+                if (cx && answer.error) {
+                    JS_DestroyContext(cx);
+                    cx = nullptr;
+                }
+            }
+        } catch (...) {
+            answer = failed_answer("the script stopped with an internal error", false);
+        }
+        std::lock_guard lock(mutex_);
+        xfa_answer_ = std::move(answer);
+        done_.notify_all();
+    }
+
+    xfa::Answer execute_xfa(JSContext* cx, const XfaJob& job, const std::function<void()>& started) {
+        RunSlot slot;
+        slot.limits.loop_limit = job.request.step_limit;
+        JS_SetContextPrivate(cx, &slot);
+        {
+            std::lock_guard lock(mutex_);
+            running_cx_ = cx;
+            running_slot_ = &slot;
+        }
+        xfa::Answer answer = xfa::run_javascript(cx, slot, job.request, job.facts, started);
+        {
+            std::lock_guard lock(mutex_);
+            running_cx_ = nullptr;
+            running_slot_ = nullptr;
+        }
+        JS_SetContextPrivate(cx, nullptr);
+        JS_MaybeGC(cx);
+        return answer;
     }
 
     static ScriptOutcome internal_error(const ScriptJob& job) {
@@ -281,6 +369,9 @@ class ScriptThread {
     std::condition_variable done_;
     const ScriptJob* job_ = nullptr;
     std::optional<ScriptOutcome> outcome_;
+    const XfaJob* xfa_job_ = nullptr;
+    std::optional<xfa::Answer> xfa_answer_;
+    bool xfa_started_ = false;
     JSContext* running_cx_ = nullptr;
     RunSlot* running_slot_ = nullptr;
     pthread_t thread_{};
@@ -292,6 +383,10 @@ class ScriptThread {
 
 std::expected<ScriptOutcome, std::string> run_on_script_thread(const ScriptJob& job) {
     return ScriptThread::instance().run(job);
+}
+
+xfa::Answer run_xfa_on_script_thread(const xfa::Request& request, const xfa::DocumentFacts& facts) {
+    return ScriptThread::instance().run_xfa(XfaJob{request, facts});
 }
 
 }  // namespace folionix::js

@@ -13,6 +13,11 @@
 
 namespace folionix::js {
 
+namespace xfa {
+class Dom;
+struct HostRoots;
+}  // namespace xfa
+
 // What the natives of one run read and record. Output past the caps is counted, not kept, so a
 // script that alerts in a loop cannot fill the process's memory.
 // At most this many field names over all the reset requests of a run.
@@ -50,6 +55,9 @@ struct RunSlot {
     StopReason stopped = StopReason::None;
     int readers = 0;
     bool writer = false;
+    // An XFA run's arena and the objects its natives build node objects with; none otherwise.
+    xfa::Dom* dom = nullptr;
+    xfa::HostRoots* xfa_roots = nullptr;
 };
 
 }  // namespace folionix::js

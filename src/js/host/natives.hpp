@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <string_view>
 
 #include "js/host/jsapi.hpp"
@@ -15,5 +16,17 @@ JSObject* make_app_object(JSContext* cx);
 JSObject* make_console_object(JSContext* cx);
 JSObject* make_color_object(JSContext* cx);
 JSObject* make_util_object(JSContext* cx);
+
+// Natives that ignore their arguments.
+bool answers_null(JSContext* cx, JS::CallArgs& args);
+bool answers_undefined(JSContext* cx, JS::CallArgs& args);
+
+// A plain object with these methods (writable, configurable, not enumerable).
+struct Method {
+    const char* name;
+    JSNative call;
+    unsigned length;
+};
+JSObject* object_with(JSContext* cx, std::initializer_list<Method> methods);
 
 }  // namespace folionix::js

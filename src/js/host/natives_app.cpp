@@ -34,16 +34,6 @@ bool app_launch_url(JSContext* cx, JS::CallArgs& args) {
     return true;
 }
 
-bool answers_null(JSContext*, JS::CallArgs& args) {
-    args.rval().setNull();
-    return true;
-}
-
-bool answers_undefined(JSContext*, JS::CallArgs& args) {
-    args.rval().setUndefined();
-    return true;
-}
-
 // Timers never fire: the handle is an empty object.
 bool timer_handle(JSContext* cx, JS::CallArgs& args) {
     JSObject* handle = JS_NewPlainObject(cx);
@@ -71,11 +61,17 @@ bool console_clear(JSContext* cx, JS::CallArgs& args) {
     return true;
 }
 
-struct Method {
-    const char* name;
-    JSNative call;
-    unsigned length;
-};
+}  // namespace
+
+bool answers_null(JSContext*, JS::CallArgs& args) {
+    args.rval().setNull();
+    return true;
+}
+
+bool answers_undefined(JSContext*, JS::CallArgs& args) {
+    args.rval().setUndefined();
+    return true;
+}
 
 JSObject* object_with(JSContext* cx, std::initializer_list<Method> methods) {
     JS::RootedObject object(cx, JS_NewPlainObject(cx));
@@ -87,8 +83,6 @@ JSObject* object_with(JSContext* cx, std::initializer_list<Method> methods) {
     }
     return object;
 }
-
-}  // namespace
 
 JSObject* make_app_object(JSContext* cx) {
     JS::RootedObject app(cx, object_with(cx, {

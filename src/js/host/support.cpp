@@ -165,4 +165,28 @@ bool define_number(JSContext* cx, JS::HandleObject object, const char* name, dou
     return define_value(cx, object, name, value, attributes);
 }
 
+std::string failure_text(JSContext* cx, const RunSlot& slot) {
+    switch (slot.stopped) {
+        case StopReason::Internal:
+            JS_ClearPendingException(cx);
+            return "the script stopped with an internal error";
+        case StopReason::Clock:
+        case StopReason::Loops:
+            JS_ClearPendingException(cx);
+            return "the script ran too long";
+        case StopReason::None: break;
+    }
+    // Running out of memory ends a script without an exception to catch.
+    if (!JS_IsExceptionPending(cx)) return "the script ran out of memory";
+    JS::ExceptionStack stack(cx);
+    if (!JS::StealPendingExceptionStack(cx, &stack)) return "the script ran out of memory";
+    JS::ErrorReportBuilder report(cx);
+    if (!report.init(cx, stack, JS::ErrorReportBuilder::WithSideEffects) ||
+        !report.toStringResult()) {
+        JS_ClearPendingException(cx);
+        return "the script stopped with an internal error";
+    }
+    return report.toStringResult().c_str();
+}
+
 }  // namespace folionix::js

@@ -16,6 +16,9 @@ template <bool (*Body)(JSContext*, JS::CallArgs&)>
 bool native(JSContext* cx, unsigned argc, JS::Value* vp);
 
 RunSlot* run_slot(JSContext* cx);
+// Why a run ended without its value: a stop of the slot, running out of memory, or the pending
+// exception as the engine renders it (taken from the context).
+std::string failure_text(JSContext* cx, const RunSlot& slot);
 // Throws the TypeError of the natives and gives false, to be returned by the native.
 bool native_error(JSContext* cx, std::string_view message);
 // Stops the run uncatchably as an internal failure; gives false.

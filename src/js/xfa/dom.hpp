@@ -78,6 +78,11 @@ class Dom final : public formcalc::FormAccess {
     void set_instance_count(std::size_t parent, std::string_view name, std::uint64_t count) override;
     void record_effect(Effect effect) override;
 
+    // Whether the node is an instance of a repeatable subform.
+    bool repeatable(std::size_t index) const {
+        return index < nodes_.size() && nodes_[index].repeatable;
+    }
+
     const std::vector<Effect>& effects() const { return effects_; }
     const EffectCounters& counters() const { return counters_; }
     // Console lines (of the JavaScript host), at most 1,000; later ones are counted.
