@@ -1,4 +1,4 @@
-// An XFA form's FormCalc scripts run as an edit: a button's click sets a value, the calculate
+// An XFA form's FormCalc and JavaScript scripts run as an edit: a button's click sets a value, the calculate
 // script follows it, the message reaches the report, and the data and fields keep the values.
 #include <gtest/gtest.h>
 
@@ -64,6 +64,62 @@ TEST(XfaFormScripts, AClickScriptAndTheCalculationsReachDataAndFields) {
     EXPECT_NE(dump.find("FieldName: form1[0].qty[0]\nFieldFlags: 0\nFieldValue: 4"), std::string::npos) << dump;
     EXPECT_NE(dump.find("FieldName: form1[0].total[0]\nFieldFlags: 0\nFieldValue: 12"), std::string::npos);
     std::filesystem::remove(path);
+}
+
+TEST(XfaFormScripts, AJavaScriptClickReachesDataFieldsAndTheReport) {
+    Engine engine = testing::fixed_clock_engine();
+    const auto id = engine.open_bytes("xfa-scripts.pdf", std::nullopt, testing::read_file(kFixture));
+    ASSERT_TRUE(id);
+    const auto ran = engine.apply_change(*id, EditOp{EditOp::RunFormScript{"form1[0].js[0]", "click"}});
+    ASSERT_TRUE(ran) << ran.error().to_string();
+    EXPECT_EQ(data_of(engine, *id, "form1[0].price[0]"), "5");
+    EXPECT_EQ(data_of(engine, *id, "form1[0].total[0]"), "10");
+    const js::ScriptReport report = engine.take_script_report(*id);
+    EXPECT_EQ(report.alerts, std::vector<std::string>{"Price 5 for js"});
+    EXPECT_TRUE(report.errors.empty()) << report.errors.front();
+
+    const auto path = folionix::testing::unique_temp_path("xfa-scripts-js.pdf");
+    ASSERT_TRUE(engine.save_to_file(*id, path, SaveMode::Incremental));
+    EXPECT_NE(folionix::testing::command_output("qpdf --check '" + path.string() + "' 2>&1")
+                  .find("No syntax or stream encoding errors"),
+              std::string::npos);
+    const std::string dump =
+        folionix::testing::command_output("pdftk '" + path.string() + "' dump_data_fields_utf8");
+    EXPECT_NE(dump.find("FieldName: form1[0].price[0]\nFieldFlags: 0\nFieldValue: 5"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("FieldName: form1[0].total[0]\nFieldFlags: 0\nFieldValue: 10"), std::string::npos);
+    std::filesystem::remove(path);
+}
+
+TEST(XfaFormScripts, OpeningAndFillingRunTheFormsOwnScripts) {
+    Engine quiet = testing::fixed_clock_engine();
+    quiet.javascript_off = true;
+    const auto off = quiet.open_bytes("xfa-scripts.pdf", std::nullopt, testing::read_file(kFixture));
+    ASSERT_TRUE(off);
+    EXPECT_FALSE(data_of(quiet, *off, "form1[0].stamp[0]"));
+
+    Engine engine = testing::fixed_clock_engine();
+    const auto id = engine.open_bytes("xfa-scripts.pdf", std::nullopt, testing::read_file(kFixture));
+    ASSERT_TRUE(id);
+    EXPECT_EQ(data_of(engine, *id, "form1[0].stamp[0]"), "ready");
+    // The file lacks the stamp: its bytes are not the open state's, yet nothing is to undo.
+    EXPECT_NE(engine.find(*id)->saved_state, engine.find(*id)->state);
+    EXPECT_TRUE(engine.find(*id)->undo.empty());
+    const js::ScriptReport opened = engine.take_script_report(*id);
+    EXPECT_TRUE(opened.errors.empty()) << opened.errors.front();
+
+    FieldValue value;
+    value.value = FieldValue::Text{"500"};
+    const auto filled = engine.apply_change(*id, EditOp{EditOp::FillField{"form1[0].price[0]", value}});
+    ASSERT_TRUE(filled) << filled.error().to_string();
+    EXPECT_EQ(value_of(engine, *id, "form1[0].price[0]"), "100");
+    EXPECT_EQ(data_of(engine, *id, "form1[0].price[0]"), "100");
+    EXPECT_EQ(data_of(engine, *id, "form1[0].total[0]"), "200");
+    EXPECT_EQ(value_of(engine, *id, "form1[0].total[0]"), "200");
+    value.value = FieldValue::Text{"7"};
+    ASSERT_TRUE(engine.apply_change(*id, EditOp{EditOp::FillField{"form1[0].price[0]", value}}));
+    EXPECT_EQ(data_of(engine, *id, "form1[0].total[0]"), "14");
+    const js::ScriptReport filled_report = engine.take_script_report(*id);
+    EXPECT_TRUE(filled_report.errors.empty()) << filled_report.errors.front();
 }
 
 TEST(XfaFormScripts, AddedRowsAndResetDataReachTheData) {

@@ -9,6 +9,8 @@
 #include "engine/commands/change_context.hpp"
 #include "engine/commands/field_scripts.hpp"
 #include "engine/commands/script_report_append.hpp"
+#include "engine/commands/xfa_script_run.hpp"
+#include "engine/exchange/xfa_form_data.hpp"
 #include "engine/session/engine.hpp"
 
 namespace folionix::engine {
@@ -126,6 +128,38 @@ Result<void> Engine::apply_change(std::uint64_t id, const EditOp& op) {
     if (changes_security(op)) follow_security(op, changed->save_passwords);
     changed->share_renderer_password();
     return {};
+}
+
+void Engine::run_open_scripts(OpenDocument& doc) {
+    if (!doc.document || !exchange::has_xfa(*doc.document) || !scripts_may_run(doc)) return;
+    ChangeContext context;
+    context.clock = std::make_shared<const Clock>(clock);
+    context.change_date = clock.signing_time();
+    context.date_parts = clock.now_parts();
+    context.id_seed = fresh_id_seed();
+    context.xfa_datasets_id = doc.xfa_datasets_id;
+    context.xfa_data = std::move(doc.xfa_data);
+    js::FieldScripts scripts(js::describe_document(*doc.document, doc.name, doc.page_count()));
+    context.field_scripts = &scripts;
+    // On a copy: scripts that fail half-way leave the document as it was opened.
+    cos::Document working = doc.document->clone();
+    scripts.describe_against(working);
+    const auto ran = js::run_open_events(working, context);
+    const bool kept = ran && flush_xfa_data(working, context);
+    const bool changed = kept && (ran->values > 0 || ran->instances > 0 || ran->properties > 0);
+    doc.xfa_data = kept ? std::move(context.xfa_data) : XfaDataQueue{};
+    doc.xfa_data.document_changed();
+    if (changed) {
+        doc.document = std::move(working);
+        doc.xfa_datasets_id = context.xfa_datasets_id;
+        doc.refresh_derived();
+        // The file lacks what the scripts changed, so its bytes are not this state's.
+        doc.saved_state = 0;
+    }
+    js::append(doc.script_report, scripts.take_report());
+    js::append(doc.script_report, std::move(context.xfa_report));
+    if (!ran) doc.script_report.errors.push_back(ran.error().to_string());
+    if (scripts.timed_out() || context.script_budget.stopped) doc.scripts_timed_out = true;
 }
 
 bool Engine::scripts_may_run(const OpenDocument& document) const {

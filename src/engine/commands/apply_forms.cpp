@@ -6,6 +6,7 @@
 #include "engine/commands/apply_kinds.hpp"
 #include "engine/commands/field_scripts.hpp"
 #include "engine/commands/mark_picture.hpp"
+#include "engine/commands/xfa_script_run.hpp"
 #include "engine/exchange/xfa_form_data.hpp"
 #include "forms/author/button_image.hpp"
 #include "forms/author/create_field.hpp"
@@ -92,7 +93,10 @@ Result<void> apply_kind(cos::Document& document, const EditOp::FillField& op,
     FOLIONIX_TRY_VOID(form_result(
         forms::set_field_value(document, op.name, form_value(op.value), field_scripts(context))));
     // Other viewers of an XFA form show its data, so the filled value goes there too.
-    return exchange::write_xfa_field_values(document, {op.name}, context);
+    FOLIONIX_TRY_VOID(exchange::write_xfa_field_values(document, {op.name}, context));
+    // Then the form's own scripts follow the fill, while the document's scripts may run.
+    if (context.field_scripts == nullptr || !exchange::has_xfa(document)) return {};
+    return js::run_fill_events(document, op.name, context);
 }
 
 Result<void> apply_kind(cos::Document& document, const EditOp::ClearForm& op, ChangeContext&) {

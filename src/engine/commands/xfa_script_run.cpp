@@ -11,6 +11,8 @@
 #include "forms/values/calculate.hpp"
 #include "forms/values/set_value.hpp"
 #include "js/xfa/form_tree_arena.hpp"
+#include "organize/page_tree.hpp"
+#include "xfa/read_template.hpp"
 #include "xfa/data_binding.hpp"
 
 namespace folionix::engine::js {
@@ -75,6 +77,12 @@ const xfa::FormNode* find_container(const xfa::FormNode& node, std::string_view 
     return nullptr;
 }
 
+xfa_host::DocumentFacts document_facts(const cos::Document& document) {
+    xfa_host::DocumentFacts facts;
+    if (const auto pages = organize::page_count(document)) facts.page_count = *pages;
+    return facts;
+}
+
 }  // namespace
 
 std::string strip_som_indexes(std::string_view text) {
@@ -110,7 +118,8 @@ XfaScriptRun::XfaScriptRun(cos::Document& document, const xfa::Template& form,
       context_(context),
       writer_(report),
       budget_ms_(budget_ms),
-      started_(std::chrono::steady_clock::now()) {}
+      started_(std::chrono::steady_clock::now()),
+      session_(document_facts(document)) {}
 
 void XfaScriptRun::restart_budget(std::uint64_t budget_ms) {
     budget_ms_ = budget_ms;
@@ -208,6 +217,19 @@ void XfaScriptRun::set_value(std::string_view som, std::string_view value) {
     ++totals_.values;
 }
 
+std::optional<std::string> XfaScriptRun::som_of_field(std::string_view name) {
+    build_field_maps();
+    for (const auto& [som, field] : *som_fields_)
+        if (field == name) return som;
+    return std::nullopt;
+}
+
+std::string XfaScriptRun::field_text(std::string_view name) {
+    build_field_maps();
+    const auto state = field_states_->find(std::string(name));
+    return state == field_states_->end() ? std::string() : joined_lines(state->second.values);
+}
+
 std::uint64_t XfaScriptRun::container_count(const std::string& container_som, const std::string& name) {
     const xfa::FormNode& root = model().root;
     const xfa::FormNode* container = container_som.empty() ? &root : find_container(root, container_som, 0);
@@ -260,6 +282,7 @@ std::expected<void, std::string> XfaScriptRun::apply_change(
         case Effect::Kind::Message: writer_.alert(change.text); return {};
         case Effect::Kind::ResetData: return reset_data(change.names);
         case Effect::Kind::Print: request_effect(writer_, origin, ScriptAction::Print, {}, {}); return {};
+        case Effect::Kind::Save: request_effect(writer_, origin, ScriptAction::Save, {}, {}); return {};
         case Effect::Kind::GotoUrl:
             request_effect(writer_, origin, ScriptAction::OpenAddress, change.text, {});
             return {};
@@ -385,12 +408,7 @@ std::expected<std::optional<xfa_host::Answer>, std::string> XfaScriptRun::run_fo
         request.step_limit = 1'000'000;
         request.depth_limit = 256;
     }
-    xfa_host::Answer answer;
-    if (event.formcalc) {
-        answer = xfa_host::run_formcalc(request, {});
-    } else {
-        answer.error = "JavaScript in XFA forms cannot run yet";
-    }
+    xfa_host::Answer answer = session_.run(request);
     if (answer.abandoned) context_.script_budget.stopped = true;
     for (const std::string& line : answer.console) writer_.message(line);
     for (const std::string& note : answer.notes)
@@ -446,6 +464,40 @@ std::expected<XfaScriptRun::Totals, std::string> XfaScriptRun::note_script_limit
         writer_.closing_error(fmt::format(
             "The form's scripts produced too much output; {} more messages were left out", writer_.dropped()));
     return totals_;
+}
+
+Result<void> run_fill_events(cos::Document& document, std::string_view field_name, ChangeContext& context) {
+    const auto form = xfa::read_template(document);
+    if (!form) return {};
+    XfaScriptRun run(document, *form, context, context.xfa_report, 3000);
+    if (run.all_events().empty()) return {};
+    if (const auto som = run.som_of_field(field_name)) {
+        const std::string text = run.field_text(field_name);
+        for (const std::string_view activity : {"change", "exit", "validate"})
+            for (const xfa::ScriptedEvent& event : run.events_for(*som, activity))
+                if (auto ran = run.run_form_scripts(event, text); !ran) return std::unexpected(Error::message(ran.error()));
+    }
+    if (auto calculated = run.run_pending_events(); !calculated)
+        return std::unexpected(Error::message(calculated.error()));
+    if (auto closed = run.note_script_limit(); !closed) return std::unexpected(Error::message(closed.error()));
+    return {};
+}
+
+Result<XfaScriptRun::Totals> run_open_events(cos::Document& document, ChangeContext& context) {
+    const auto form = xfa::read_template(document);
+    if (!form) return XfaScriptRun::Totals{};
+    XfaScriptRun run(document, *form, context, context.xfa_report, 3000);
+    if (run.all_events().empty()) return XfaScriptRun::Totals{};
+    std::vector<xfa::ScriptedEvent> opening;
+    for (const xfa::ScriptedEvent& event : run.all_events())
+        if (event.activity == "initialize" || event.activity == "docReady") opening.push_back(event);
+    for (const xfa::ScriptedEvent& event : opening)
+        if (auto ran = run.run_form_scripts(event, {}); !ran) return std::unexpected(Error::message(ran.error()));
+    if (auto calculated = run.run_pending_events(); !calculated)
+        return std::unexpected(Error::message(calculated.error()));
+    auto closed = run.note_script_limit();
+    if (!closed) return std::unexpected(Error::message(closed.error()));
+    return *closed;
 }
 
 Result<void> run_form_event(cos::Document& document, const xfa::Template& form, std::string_view som,

@@ -19,6 +19,7 @@
 #include "engine/error.hpp"
 #include "forms/field.hpp"
 #include "js/xfa/run_formcalc.hpp"
+#include "js/xfa/session.hpp"
 #include "xfa/form_tree.hpp"
 
 namespace folionix::engine::js {
@@ -67,6 +68,11 @@ class XfaScriptRun {
 
     // Gives the object with this SOM expression a new value in the data and in its fields.
     void set_value(std::string_view som, std::string_view value);
+    // The SOM expression of the object a field shows; none for a field the form does not know.
+    std::optional<std::string> som_of_field(std::string_view name);
+    // A field's values as its scripts' change text: the lines of a multiple choice joined.
+    std::string field_text(std::string_view name);
+    const std::vector<xfa::ScriptedEvent>& all_events() { return model().events; }
 
     void restart_budget(std::uint64_t budget_ms);
 
@@ -106,7 +112,17 @@ class XfaScriptRun {
     std::map<std::string, std::vector<std::string>> path_fields_;
     std::optional<std::map<std::string, FieldState>> field_states_;
     Totals totals_;
+    xfa_host::Session session_;
 };
+
+// After a field is filled: the change, exit and validate scripts of the object it shows, with
+// its new value, then the calculations. A form without scripts (or a template that cannot be
+// read) is left as it is.
+Result<void> run_fill_events(cos::Document& document, std::string_view field_name, ChangeContext& context);
+
+// Once a form is open: its initialize and docReady scripts in form order, then the
+// calculations; the totals of what they changed.
+Result<XfaScriptRun::Totals> run_open_events(cos::Document& document, ChangeContext& context);
 
 // The edit kind that runs one object's scripts of one activity, then the calculations.
 Result<void> run_form_event(cos::Document& document, const xfa::Template& form, std::string_view som,

@@ -31,6 +31,7 @@ OpenOptions Engine::open_options() const {
 }
 
 std::uint64_t Engine::add(OpenDocument document) {
+    run_open_scripts(document);
     document.id = next_document_id();
     documents.push_back(std::move(document));
     return documents.back().id;

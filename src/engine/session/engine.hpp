@@ -81,8 +81,12 @@ public:
         return OpenDocument::open(options, std::move(name), std::move(path), std::move(bytes),
                                   password);
     }
-    // Adds an opened record under a fresh id and gives the id.
+    // Adds an opened record under a fresh id, after its form's opening scripts, and gives the id.
     std::uint64_t add(OpenDocument document);
+    // Runs an opened XFA form's initialize scripts and calculations while its scripts may run;
+    // what they change is in the document's current bytes, not an undoable step, as the data's
+    // values it takes on open. What they said goes to its script report.
+    void run_open_scripts(OpenDocument& document);
     // Opens the bytes and adds the document.
     std::expected<std::uint64_t, OpenError> open_bytes(std::string name,
                                                        std::optional<std::string_view> password,
