@@ -6,7 +6,8 @@ or pdftk is missing. On a copy of tests/data/forms/form-scripts.pdf: a JavaScrip
 reaches the status line and its change is one undoable step, a quantity typed into its field is
 multiplied by the price through a calculate script (read back with pdftk from the saved file), and
 the JavaScript console answers 1+1 with 2. A will-print script of a corpus file alerts when
-printing is asked for. Screenshots are saved in the build folder as e2e_form_scripts_*.png.
+printing is asked for. A button of an XFA form runs its JavaScript click script: its message
+reaches the status line and the values it set and calculated are in the saved file. Screenshots are saved in the build folder as e2e_form_scripts_*.png.
 """
 
 import os
@@ -19,6 +20,7 @@ from automation_e2e import (page_to_screen as screen, active, wait_for, run_on_x
                             running_program, save_screenshot, settled_page, CORPUS)  # noqa: E402
 
 FORM = os.path.join("tests", "data", "forms", "form-scripts.pdf")
+XFA_FORM = os.path.join("tests", "data", "forms", "xfa-scripts.pdf")
 WILL_PRINT = os.path.join(CORPUS, "structure", "compacted-syntax.pdf")
 
 
@@ -106,10 +108,27 @@ def run(program, temp, display):
         driver.ok("ui.click", {"label": "Close"})
         poll("the console closed", lambda: driver.state()["dialog"] is None)
 
+        # An XFA form's button: its JavaScript sets the price, the calculation follows.
+        xfa_form = os.path.join(work, "xfa-form.pdf")
+        shutil.copyfile(XFA_FORM, xfa_form)
+        os.chmod(xfa_form, 0o644)
+        driver.ok("ui.open", {"path": xfa_form})
+        poll("the XFA document", lambda: len(driver.state()["documents"]) == 2)
+        xfa_page = first_page(driver)
+        click(driver, screen(xfa_page, 490, 575))
+        poll("the XFA button's message", lambda: notice(driver) == "Price 5 for js")
+        poll("the redrawn XFA page", lambda: settled_page(driver))
+        save_screenshot(driver, program, "e2e_form_scripts_xfa_button.png")
+        driver.ok("ui.command", {"id": "file.save"})
+        poll("the saved XFA form", lambda: not any(d["dirty"] for d in driver.state()["documents"]))
+        values = field_values(xfa_form)
+        check(values.get("form1[0].price[0]") == "5" and values.get("form1[0].total[0]") == "10",
+              f"saved XFA fields: {values}")
+
         # A document's will-print script runs when printing is asked for.
         if os.path.exists(WILL_PRINT):
             driver.ok("ui.open", {"path": os.path.abspath(WILL_PRINT)})
-            poll("the second document", lambda: len(driver.state()["documents"]) == 2)
+            poll("the third document", lambda: len(driver.state()["documents"]) == 3)
             first_page(driver)
             driver.ok("ui.command", {"id": "print.dialog"})
             poll("the will-print alert", lambda: notice(driver) == "Document Will Print Action!!")

@@ -54,6 +54,14 @@ void press_button(App& app, TabView& view, const engine::OpenDocument& doc,
                   const folionix::forms::Field& field) {
     if (field.read_only()) {
         app.set_status(field_notice_status(FieldNotice::ReadOnly, field.name));
+    } else if (!field.button_action && doc.xfa_dynamic) {
+        // An XFA form's buttons act through the form's own click scripts, which the engine runs
+        // as one edit; static forms name their fields by the objects' SOM expressions.
+        if (!engine::can_fill_forms(doc)) {
+            app.set_status(field_notice_status(FieldNotice::FillingNotAllowed, field.name));
+        } else {
+            replace_queued_edit(view.tab, engine::EditOp{engine::EditOp::RunFormScript{field.name, "click"}});
+        }
     } else if (!field.button_action) {
         app.set_status(field_notice_status(FieldNotice::NoAction, field.name));
     } else if (!engine::can_fill_forms(doc) &&
