@@ -22,7 +22,7 @@ LAYERS = [
     ["annot"],
     ["forms"],
     ["xfa", "ocr"],
-    ["organize", "render", "edit", "sign", "js", "print"],
+    ["organize", "render", "edit", "sign", "js", "print", "create"],
     ["redact", "optimize", "preflight"],
     ["engine"],
     ["engine_mupdf", "jobs", "settings"],
