@@ -7,7 +7,7 @@
 #include "base/free_memory.hpp"
 #include "engine/error.hpp"
 #include "engine/links/file_link.hpp"
-#include "jobs/input_kind.hpp"
+#include "create/input_kind.hpp"
 #include "jobs/whole_file.hpp"
 #include "jobs/worker.hpp"
 #include "log/log.hpp"
@@ -131,10 +131,10 @@ Reply handle(const Shared& shared, Request& request) {
         cos::SharedBuffer bytes;
         if (auto failed = fetch_bytes(shared, request, bytes))
             return std::move(*failed);
-        const InputKind kind = detect_input_kind(bytes->bytes(), request.name);
+        const auto kind = create::detect_input_kind(request.name, bytes->bytes());
         Reply reply;
         reply.id = request.id;
-        if (kind == InputKind::Image || kind == InputKind::Text) {
+        if (kind == create::InputKind::Image || kind == create::InputKind::Text) {
             reply.kind = ReplyKind::Convert;
             reply.bytes = std::move(bytes);
             return reply;

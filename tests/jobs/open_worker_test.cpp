@@ -8,7 +8,6 @@
 #include <future>
 #include <thread>
 
-#include "jobs/input_kind.hpp"
 #include "support/corpus.hpp"
 
 namespace folionix::jobs::open_worker {
@@ -333,33 +332,6 @@ TEST(OpenWorker, AnOpenedPdfComesWithItsEarlyParseOfTheSameBytesOnly) {
     EXPECT_FALSE(retried.early_parse);
     std::this_thread::sleep_for(20ms);
     EXPECT_EQ(engine->parses.load(), 2);
-}
-
-TEST(InputKind, PdfHeaderFirstThenImageSignaturesThenTextNames) {
-    const std::string junk(1000, 'j');
-    struct Case {
-        std::string bytes;
-        std::string name;
-        InputKind kind;
-    };
-    const Case cases[] = {
-        {junk + "%PDF-1.7", "a.png", InputKind::Pdf},
-        {std::string(1020, 'j') + "%PDF-1.7", "a.pdf", InputKind::Unknown},
-        {"\xFF\xD8\xFF\xE0", "a.pdf", InputKind::Image},
-        {std::string("II*\0", 4), "a", InputKind::Image},
-        {std::string("MM\0+", 4), "a", InputKind::Image},
-        {"GIF89a", "a", InputKind::Image},
-        {std::string("\0\0\0\x0CjP  \r\n\x87\n", 12), "a", InputKind::Image},
-        {"\xFF\x4F\xFF\x51", "a", InputKind::Image},
-        {"BM....", "a.txt", InputKind::Image},
-        {"hello", "README.TXT", InputKind::Text},
-        {"hello", "notes.Text", InputKind::Text},
-        {"hello", "notes.txt.bak", InputKind::Unknown},
-        {"", "", InputKind::Unknown},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(detect_input_kind(cos::as_bytes(c.bytes), c.name), c.kind) << c.name;
-    }
 }
 
 }  // namespace

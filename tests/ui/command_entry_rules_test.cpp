@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "ui/commands/blank_pdf.hpp"
 #include "ui/commands/command_routes.hpp"
 #include "ui/commands/command_rules.hpp"
 
@@ -121,21 +120,6 @@ TEST(CommandEntryRules, RoutesOfDialogAndToolCommands) {
     }
     EXPECT_FALSE(tool_route("comment.list"));
     EXPECT_FALSE(tool_route("Comment.note"));
-}
-
-TEST(CommandEntryRules, BlankPageFileHasACorrectCrossReferenceTable) {
-    const std::vector<std::uint8_t> bytes = blank_page_pdf(595, 842);
-    const std::string text(bytes.begin(), bytes.end());
-    EXPECT_TRUE(text.starts_with("%PDF-1.7"));
-    EXPECT_NE(text.find("/MediaBox [0 0 595 842]"), std::string::npos);
-    // Every offset in the table points at its object.
-    const std::size_t xref = text.find("xref\n");
-    for (int object = 1; object <= 4; ++object) {
-        const std::size_t entry = xref + 5 + 4 + 20 * static_cast<std::size_t>(object);
-        const std::size_t offset = std::stoul(text.substr(entry, 10));
-        EXPECT_TRUE(text.compare(offset, 8, fmt::format("{} 0 obj\n", object).substr(0, 8)) == 0)
-            << object;
-    }
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "jobs/scripted_picker.hpp"
 #include "settings/settings_json.hpp"
 #include "ui/files/attachments.hpp"
+#include "ui/files/insert_as_pages.hpp"
+#include "ui/window/files/insert_support.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/frame_support.hpp"
 
@@ -196,12 +198,14 @@ TEST(FileArrivals, CreatePdfFromPickedFilesNamesWhatWasLeftOut) {
     const fs::path one = folder.write_pdf("one.pdf", 2);
     const fs::path odd = folder.write("odd.xyz", {'?', '?'});
     const fs::path two = folder.write_pdf("two.pdf", 1);
-    files::apply_picked_files(app, files::PickPurpose::CreatePdf, 0, {one, odd, two});
+    const std::string words = "A text file\fbecomes two pages";
+    const fs::path notes = folder.write("notes.txt", {words.begin(), words.end()});
+    files::apply_picked_files(app, files::PickPurpose::CreatePdf, 0, {one, odd, two, notes});
     ASSERT_EQ(app.tabs.size(), 1u);
     EXPECT_EQ(app.current_document()->name, "Combined.pdf");
-    EXPECT_EQ(app.current_document()->page_count(), 3u);
+    EXPECT_EQ(app.current_document()->page_count(), 5u);
     EXPECT_TRUE(app.tabs.front().organize);
-    EXPECT_EQ(app.status_text, "Created a PDF from 2 files; left out: odd.xyz");
+    EXPECT_EQ(app.status_text, "Created a PDF from 3 files; left out: odd.xyz");
 
     files::apply_picked_files(app, files::PickPurpose::CreatePdf, 0, {odd});
     EXPECT_EQ(app.status_text,
@@ -210,6 +214,25 @@ TEST(FileArrivals, CreatePdfFromPickedFilesNamesWhatWasLeftOut) {
     files::apply_picked_files(app, files::PickPurpose::CreatePdf, 0, {one, folder.dir / "gone.pdf"});
     EXPECT_EQ(app.tabs.size(), 1u);
     EXPECT_TRUE(app.status_text->starts_with("Couldn't read gone.pdf: "));
+}
+
+TEST(FileArrivals, TextFilesDroppedOnADocumentBecomePagesAndOtherFilesAreNamed) {
+    App app;
+    ASSERT_TRUE(app.finish_open("host.pdf", cos::make_buffer(testing::one_page_pdf()), true));
+    const std::string words = "first dropped page\fsecond dropped page";
+    std::vector<files::FileToInsert> dropped;
+    dropped.push_back({"notes.txt", cos::Bytes(words.begin(), words.end())});
+    insert_files_as_pages(app, std::move(dropped), std::nullopt);
+    EXPECT_EQ(app.current_document()->page_count(), 3u);
+
+    std::vector<files::FileToInsert> odd;
+    odd.push_back({"odd.xyz", cos::Bytes{'?', '?'}});
+    insert_files_as_pages(app, std::move(odd), std::nullopt);
+    EXPECT_EQ(app.current_document()->page_count(), 3u);
+    ASSERT_TRUE(app.status_text);
+    EXPECT_NE(app.status_text->find("odd.xyz: this file type can't be converted"),
+              std::string::npos)
+        << *app.status_text;
 }
 
 TEST(FileArrivals, WordListIsCheckedBeforeItIsRead) {

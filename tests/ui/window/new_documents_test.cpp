@@ -11,7 +11,7 @@
 #include "render/mupdf/mupdf_engine.hpp"
 #include "support/dialog_frames.hpp"
 #include "support/temp_path.hpp"
-#include "ui/commands/blank_pdf.hpp"
+#include "engine/output/file_to_pdf.hpp"
 #include "engine/output/text_pdf.hpp"
 #include "ui/window/commands/executor.hpp"
 #include "ui/window/commands/new_documents.hpp"
@@ -206,7 +206,9 @@ TEST(FitVisible, ZoomsOntoTheInkAndScrollsToItsCorner) {
 
 TEST(FitVisible, BlankOrUnlaidPagesFallBackToFitWidth) {
     App app;
-    open_bytes(app, commands::blank_page_pdf(), "blank.pdf");
+    const auto letter = engine::blank_pdf(612, 792, 1, app.engine.clock);
+    ASSERT_TRUE(letter.has_value());
+    open_bytes(app, {letter.value()->bytes().begin(), letter.value()->bytes().end()}, "blank.pdf");
     DocumentTab& blank = lay_out(app, 612);
     blank.fit_mode = FitMode::Manual;
     commands::execute(app, "view.fit_visible");

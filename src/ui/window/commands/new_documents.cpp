@@ -10,7 +10,7 @@
 #include "engine/output/images_pdf.hpp"
 #include "engine/session/engine.hpp"
 #include "jobs/whole_file.hpp"
-#include "engine/output/text_pdf.hpp"
+#include "engine/output/file_to_pdf.hpp"
 #include "ui/window/app.hpp"
 
 namespace folionix::ui::commands {
@@ -69,7 +69,9 @@ std::optional<std::string> clipboard_to_pdf(App& app, const ClipboardContent& co
         return open_created_pdf(app, name, std::move(*pdf));
     }
     const std::string& text = std::get<std::string>(content);
-    return open_created_pdf(app, name, cos::make_buffer(engine::text_pages_pdf(text, "Clipboard")));
+    auto pdf = engine::user_text_pdf("Clipboard", text, app.engine.clock);
+    if (!pdf) return pdf.error().to_string();
+    return open_created_pdf(app, name, std::move(*pdf));
 }
 
 void pdf_from_clipboard(App& app) {

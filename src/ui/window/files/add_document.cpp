@@ -1,9 +1,7 @@
 #include <algorithm>
 
-#include "engine/output/images_pdf.hpp"
-#include "engine/output/text_pdf.hpp"
+#include "engine/output/file_to_pdf.hpp"
 #include "i18n/lookup.hpp"
-#include "jobs/input_kind.hpp"
 #include "organize/view_settings.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/files/file_actions.hpp"
@@ -87,17 +85,9 @@ std::uint64_t add_opened_document(App& app, const std::string& name,
 
 std::expected<void, std::string> open_converted(App& app, const std::string& name,
                                                 cos::SharedBuffer bytes) {
-    cos::SharedBuffer pdf;
-    if (jobs::detect_input_kind(bytes->bytes(), name) == jobs::InputKind::Text) {
-        const std::span<const std::uint8_t> text = bytes->bytes();
-        pdf = cos::make_buffer(engine::text_pages_pdf(
-            std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), name));
-    } else {
-        engine::ImageInput input{name, cos::shared_vector(bytes)};
-        auto made = engine::pdf_from_images(std::span(&input, 1), std::nullopt, app.engine.clock);
-        if (!made) return std::unexpected(made.error().to_string());
-        pdf = std::move(*made);
-    }
+    auto made = engine::file_to_pdf(name, std::move(bytes), app.engine.clock);
+    if (!made) return std::unexpected(made.error().to_string());
+    cos::SharedBuffer pdf = std::move(made->bytes);
     const std::string pdf_name = stem_of(name) + ".pdf";
     auto opened = engine::Engine::open(app.engine.open_options(), pdf_name, std::nullopt,
                                        std::move(pdf), std::nullopt);

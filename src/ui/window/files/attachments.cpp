@@ -1,6 +1,6 @@
 #include "engine/commands/edit_op.hpp"
 #include "i18n/lookup.hpp"
-#include "jobs/input_kind.hpp"
+#include "create/input_kind.hpp"
 #include "jobs/whole_file.hpp"
 #include "platform/atomic_writer.hpp"
 #include "ui/files/attachments.hpp"
@@ -22,8 +22,8 @@ using AttachPairs = std::vector<std::pair<std::string, std::string>>;
 // protected PDF leaves the password prompt behind. Errors as text for "Couldn't open".
 std::expected<void, std::string> open_bytes_in_tab(App& app, const std::string& name,
                                                    cos::SharedBuffer bytes) {
-    const jobs::InputKind kind = jobs::detect_input_kind(bytes->bytes(), name);
-    if (kind == jobs::InputKind::Image || kind == jobs::InputKind::Text)
+    const auto kind = create::detect_input_kind(name, bytes->bytes());
+    if (kind == create::InputKind::Image || kind == create::InputKind::Text)
         return open_converted(app, name, std::move(bytes));
     auto opened =
         engine::Engine::open(app.engine.open_options(), name, std::nullopt, bytes, std::nullopt);

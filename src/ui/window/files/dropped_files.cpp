@@ -5,7 +5,7 @@
 #include <fmt/format.h>
 
 #include "engine/session/engine.hpp"
-#include "jobs/input_kind.hpp"
+#include "engine/output/file_to_pdf.hpp"
 #include "jobs/worker.hpp"
 #include "organize/page_tree.hpp"
 #include "ui/files/insert_as_pages.hpp"
@@ -45,19 +45,11 @@ public:
 
     engine::Result<engine::SharedBytes> to_pdf(std::string_view name,
                                                engine::SharedBytes bytes) override {
-        switch (jobs::detect_input_kind(*bytes, name)) {
-            case jobs::InputKind::Pdf:
-                return bytes;
-            case jobs::InputKind::Image:
-            case jobs::InputKind::Text:
-                // Converting pictures and text into pages belongs to the file actions, which
-                // this build does not have yet.
-                return std::unexpected(engine::Error::message(fmt::format(
-                    "{}: converting images and text files to pages is not available yet", name)));
-            case jobs::InputKind::Unknown:
-                break;
-        }
-        return std::unexpected(engine::Error::unsupported_file_type(std::string(name)));
+        auto pdf = engine::file_to_pdf(name, cos::make_buffer(cos::Bytes(*bytes)),
+                                       app_.engine.clock);
+        if (!pdf) return std::unexpected(std::move(pdf.error()));
+        if (!pdf->converted) return bytes;
+        return cos::shared_vector(pdf->bytes);
     }
 
     engine::Result<std::uint64_t> count_pages(std::string_view name,

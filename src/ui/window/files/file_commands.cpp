@@ -4,7 +4,7 @@
 
 #include "cos/byte_buffer.hpp"
 #include "engine/commands/edit_op.hpp"
-#include "ui/commands/blank_pdf.hpp"
+#include "engine/output/file_to_pdf.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/commands/command_support.hpp"
 #include "ui/window/commands/commit_before_save.hpp"
@@ -59,8 +59,13 @@ void open_recent(App& app, bool clear) {
 
 void new_blank_pdf(App& app) {
     const std::string name = "Untitled.pdf";
-    if (std::optional<std::string> failed =
-            open_created_pdf(app, name, cos::make_buffer(blank_page_pdf()))) {
+    // One US Letter page, the size a new document starts at.
+    auto blank = engine::blank_pdf(612, 792, 1, app.engine.clock);
+    if (!blank) {
+        app.set_status_with("Couldn't create a PDF: {e}", {{"e", blank.error().to_string()}});
+        return;
+    }
+    if (std::optional<std::string> failed = open_created_pdf(app, name, std::move(*blank))) {
         app.set_status_with("Couldn't create a PDF: {e}", {{"e", *failed}});
         return;
     }

@@ -1,10 +1,9 @@
 #include <memory>
 
 #include "engine/output/combine.hpp"
-#include "engine/output/images_pdf.hpp"
+#include "engine/output/file_to_pdf.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
-#include "jobs/input_kind.hpp"
 #include "jobs/whole_file.hpp"
 #include "redact/word_list.hpp"
 #include "ui/dialogs/redact_rules.hpp"
@@ -68,22 +67,13 @@ void create_pdf(App& app, std::vector<ReadFile> files) {
     std::vector<engine::CombineInput> inputs;
     std::vector<std::string> left_out;
     for (ReadFile& file : files) {
-        cos::SharedBuffer bytes = cos::make_buffer(std::move(file.bytes));
-        const jobs::InputKind kind = jobs::detect_input_kind(bytes->bytes(), file.name);
-        if (kind == jobs::InputKind::Image) {
-            engine::ImageInput image{file.name, cos::shared_vector(bytes)};
-            auto pdf = engine::pdf_from_images(std::span(&image, 1), std::nullopt, app.engine.clock);
-            if (!pdf) {
-                left_out.push_back(file.name);
-                continue;
-            }
-            bytes = std::move(*pdf);
-        } else if (kind != jobs::InputKind::Pdf) {
-            // Text files wait for the text converter; unknown kinds can't be made into pages.
+        auto pdf = engine::file_to_pdf(file.name, cos::make_buffer(std::move(file.bytes)),
+                                       app.engine.clock);
+        if (!pdf) {
             left_out.push_back(file.name);
             continue;
         }
-        inputs.push_back({stem_of(file.name), std::move(bytes), std::nullopt});
+        inputs.push_back({stem_of(file.name), std::move(pdf->bytes), std::nullopt});
     }
     if (inputs.empty()) {
         app.set_status_tr(
