@@ -20,6 +20,9 @@ std::expected<Rgba, Error> decode_jpeg(std::span<const std::uint8_t> bytes,
 // The first image of a GIF on a canvas of the file's screen size: transparent where the image
 // does not cover it or shows its transparent colour.
 std::expected<Rgba, Error> decode_gif(std::span<const std::uint8_t> bytes);
+// A BMP file (Windows or OS/2 header; 1 to 32 bits a pixel, bit fields, RLE4 and RLE8); pixels
+// the run codes skip are transparent.
+std::expected<Rgba, Error> decode_bmp(std::span<const std::uint8_t> bytes);
 // 8-bit samples, rows top first, unpadded.
 struct Samples {
     std::uint32_t width = 0;

@@ -76,12 +76,14 @@ int on_warning(TIFF*, void*, const char*, const char*, va_list) {
 
 }  // namespace
 
-TIFF* open_memory_tiff(MemoryFile& file, const char* mode) {
+TIFF* open_memory_tiff(MemoryFile& file, const char* mode, std::uint64_t max_allocation) {
     TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
     if (!options)
         return nullptr;
     TIFFOpenOptionsSetErrorHandlerExtR(options, on_error, &file);
     TIFFOpenOptionsSetWarningHandlerExtR(options, on_warning, &file);
+    if (max_allocation > 0)
+        TIFFOpenOptionsSetMaxSingleMemAlloc(options, static_cast<tmsize_t>(max_allocation));
     TIFF* tiff = TIFFClientOpenExt("page.tif", mode, &file, read_proc, write_proc, seek_proc,
                                    close_proc, size_proc, map_proc, unmap_proc, options);
     TIFFOpenOptionsFree(options);

@@ -19,7 +19,8 @@ struct MemoryFile {
 
 // libtiff over the file from its current position, its errors kept in `file.error` and its
 // warnings dropped; null when libtiff refuses. `mode` is libtiff's ("r", "wl", ...).
-TIFF* open_memory_tiff(MemoryFile& file, const char* mode);
+// A `max_allocation` above 0 bounds each buffer libtiff allocates for itself.
+TIFF* open_memory_tiff(MemoryFile& file, const char* mode, std::uint64_t max_allocation = 0);
 
 // The first message libtiff reported, else the fallback.
 std::string tiff_failure(const MemoryFile& file, const char* fallback);

@@ -11,11 +11,11 @@ namespace {
 
 using Bytes = std::span<const std::uint8_t>;
 
-bool starts_with(Bytes bytes, std::initializer_list<std::uint8_t> prefix) {
+bool kind_starts_with(Bytes bytes, std::initializer_list<std::uint8_t> prefix) {
     return bytes.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), bytes.begin());
 }
 
-bool has_pdf_header(Bytes bytes) {
+bool kind_pdf_header(Bytes bytes) {
     const std::size_t window = std::min(bytes.size(), kPdfHeaderWindow);
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), window);
     return text.find("%PDF-") != std::string_view::npos;
@@ -30,14 +30,14 @@ bool is_bmp(Bytes b) {
 }
 
 bool is_image(Bytes b) {
-    return starts_with(b, {0xFF, 0xD8}) ||
-           starts_with(b, {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A}) ||
-           starts_with(b, {'I', 'I', 42, 0}) || starts_with(b, {'M', 'M', 0, 42}) ||
-           starts_with(b, {'I', 'I', 43, 0}) || starts_with(b, {'M', 'M', 0, 43}) ||
-           starts_with(b, {'G', 'I', 'F', '8', '7', 'a'}) ||
-           starts_with(b, {'G', 'I', 'F', '8', '9', 'a'}) ||
-           starts_with(b, {0, 0, 0, 0x0C, 'j', 'P', ' ', ' ', 0x0D, 0x0A, 0x87, 0x0A}) ||
-           starts_with(b, {0xFF, 0x4F, 0xFF, 0x51}) || is_bmp(b);
+    return kind_starts_with(b, {0xFF, 0xD8}) ||
+           kind_starts_with(b, {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A}) ||
+           kind_starts_with(b, {'I', 'I', 42, 0}) || kind_starts_with(b, {'M', 'M', 0, 42}) ||
+           kind_starts_with(b, {'I', 'I', 43, 0}) || kind_starts_with(b, {'M', 'M', 0, 43}) ||
+           kind_starts_with(b, {'G', 'I', 'F', '8', '7', 'a'}) ||
+           kind_starts_with(b, {'G', 'I', 'F', '8', '9', 'a'}) ||
+           kind_starts_with(b, {0, 0, 0, 0x0C, 'j', 'P', ' ', ' ', 0x0D, 0x0A, 0x87, 0x0A}) ||
+           kind_starts_with(b, {0xFF, 0x4F, 0xFF, 0x51}) || is_bmp(b);
 }
 
 bool ends_with_ascii_folded(std::string_view text, std::string_view lower_suffix) {
@@ -109,7 +109,7 @@ bool any_of_bytes(Bytes bytes, std::initializer_list<std::uint8_t> set) {
 }  // namespace
 
 std::optional<InputKind> detect_input_kind(std::string_view name, Bytes bytes) {
-    if (has_pdf_header(bytes)) return InputKind::Pdf;
+    if (kind_pdf_header(bytes)) return InputKind::Pdf;
     if (is_image(bytes)) return InputKind::Image;
     if (ends_with_ascii_folded(name, ".txt") || ends_with_ascii_folded(name, ".text")) {
         return InputKind::Text;
@@ -119,9 +119,9 @@ std::optional<InputKind> detect_input_kind(std::string_view name, Bytes bytes) {
 
 std::string decode_text_file(Bytes bytes) {
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (starts_with(bytes, {0xEF, 0xBB, 0xBF})) return base::to_valid_utf8(text.substr(3));
-    if (starts_with(bytes, {0xFF, 0xFE})) return decode_utf16(bytes.subspan(2), true);
-    if (starts_with(bytes, {0xFE, 0xFF})) return decode_utf16(bytes.subspan(2), false);
+    if (kind_starts_with(bytes, {0xEF, 0xBB, 0xBF})) return base::to_valid_utf8(text.substr(3));
+    if (kind_starts_with(bytes, {0xFF, 0xFE})) return decode_utf16(bytes.subspan(2), true);
+    if (kind_starts_with(bytes, {0xFE, 0xFF})) return decode_utf16(bytes.subspan(2), false);
     if (base::is_valid_utf8(text)) return std::string(text);
     const bool turkish = any_of_bytes(bytes, {0xD0, 0xDD, 0xDE, 0xF0, 0xFD, 0xFE}) &&
                          !any_of_bytes(bytes, {0xC1, 0xCD, 0xD3, 0xDA, 0xE1, 0xED, 0xF3, 0xFA});

@@ -16,10 +16,10 @@ struct ImageInput {
     SharedBytes bytes;
 };
 
-// A new PDF file with one page per picture (PNG or JPEG), each page exactly the picture's size
-// at `dpi` dots per inch; none takes the resolution each picture states, and places one pixel on
-// one point (72 DPI) where it states none. A picture that can't be
-// read fails the whole file, naming the picture.
+// A new PDF file with one page per picture (PNG, JPEG, JPEG 2000, TIFF, GIF or BMP; a page per
+// directory of a TIFF), each page the picture's size at `dpi` dots per inch (1 to 1200), or at
+// the resolution the picture states (72 where it states none). A picture that can't be read fails
+// the whole file, naming the picture.
 Result<cos::SharedBuffer> pdf_from_images(std::span<const ImageInput> images,
                                           std::optional<double> dpi, const Clock& clock);
 
