@@ -5,6 +5,7 @@
 #include "cos/byte_buffer.hpp"
 #include "engine/commands/edit_op.hpp"
 #include "engine/output/file_to_pdf.hpp"
+#include "i18n/lookup.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/commands/command_support.hpp"
 #include "ui/window/commands/commit_before_save.hpp"
@@ -72,6 +73,19 @@ void new_blank_pdf(App& app) {
     app.set_status_with("Created {name}", {{"name", name}});
 }
 
+// One PDF made of picked PDFs, pictures and text files, in the order picked.
+void create_from_multiple_files(App& app) {
+    jobs::DialogRequest request;
+    request.title = std::string(i18n::tr("Create PDF from multiple files"));
+    // "PDF" is the format's name in every language.
+    request.filters = {
+        {std::string(i18n::tr("PDFs, images and text")),
+         {"pdf", "png", "jpg", "jpeg", "tif", "tiff", "gif", "bmp", "jp2", "j2k", "jpx", "txt",
+          "text"}},
+    };
+    files::pick_files_for(app, files::PickPurpose::CreatePdf, 0, std::move(request), true);
+}
+
 void show_combine(App& app) {
     app.combine.open = true;
     app.combine.workspace = true;
@@ -94,6 +108,8 @@ bool run_file_command(App& app, std::string_view id) {
         open_recent(app, id == "file.clear_recent");
     } else if (id == "create.blank") {
         new_blank_pdf(app);
+    } else if (id == "create.multiple") {
+        create_from_multiple_files(app);
     } else if (id == "create.clipboard") {
         pdf_from_clipboard(app);
     } else if (id == "file.pin_folder") {
