@@ -54,10 +54,14 @@ std::optional<double> tiff_float_tag(TIFF* tiff, ttag_t tag) {
 bool read_tiff_samples(TIFF* tiff, TiffDirectory& dir, std::uint64_t row_bytes) {
     std::uint8_t* out = dir.samples.data();
     if (!TIFFIsTiled(tiff)) {
-        std::vector<std::uint8_t> strip(static_cast<std::size_t>(TIFFStripSize(tiff)));
         std::uint32_t rows_per_strip = dir.height;
         TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &rows_per_strip);
         rows_per_strip = std::clamp<std::uint32_t>(rows_per_strip, 1, dir.height);
+        // libtiff's own strip size may differ from the rows we copy out (subsampled or damaged
+        // files): the buffer holds whichever is larger.
+        const std::uint64_t strip_bytes = std::max<std::uint64_t>(
+            std::max<tmsize_t>(TIFFStripSize(tiff), 0), rows_per_strip * row_bytes);
+        std::vector<std::uint8_t> strip(static_cast<std::size_t>(strip_bytes));
         for (std::uint32_t row = 0; row < dir.height; row += rows_per_strip) {
             const std::uint32_t rows = std::min(rows_per_strip, dir.height - row);
             const tstrip_t index = TIFFComputeStrip(tiff, row, 0);
@@ -74,7 +78,13 @@ bool read_tiff_samples(TIFF* tiff, TiffDirectory& dir, std::uint64_t row_bytes) 
     TIFFGetField(tiff, TIFFTAG_TILELENGTH, &tile_height);
     const tmsize_t tile_row_bytes = TIFFTileRowSize(tiff);
     if (tile_width == 0 || tile_height == 0 || tile_row_bytes <= 0) return false;
-    std::vector<std::uint8_t> tile(static_cast<std::size_t>(TIFFTileSize(tiff)));
+    const std::uint64_t tile_bytes = std::max<std::uint64_t>(
+        std::max<tmsize_t>(TIFFTileSize(tiff), 0), std::uint64_t{tile_height} * tile_row_bytes);
+    // A tile stated far larger than the picture itself is damage, not a reason to allocate.
+    if (tile_bytes > 4 * std::max<std::uint64_t>(dir.samples.size(), std::uint64_t{1} << 20)) {
+        return false;
+    }
+    std::vector<std::uint8_t> tile(static_cast<std::size_t>(tile_bytes));
     const std::uint64_t bits_per_pixel = std::uint64_t{dir.bits} * dir.channels;
     for (std::uint32_t y = 0; y < dir.height; y += tile_height) {
         for (std::uint32_t x = 0; x < dir.width; x += tile_width) {
