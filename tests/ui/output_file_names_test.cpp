@@ -1,16 +1,39 @@
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "ui/commands/optimize_result.hpp"
+#include "ui/files/batch_names.hpp"
 #include "ui/files/copied_image_name.hpp"
 #include "ui/files/file_names.hpp"
 #include "ui/files/output_names.hpp"
 
 namespace folionix::ui {
 namespace {
+
+TEST(BatchOutputNames, OneNamePerOutputWhateverTheLetterCaseOrTheFolderHolds) {
+    std::unordered_set<std::string> taken;
+    const auto in_folder = [](std::string_view name) { return name == "scan.pdf"; };
+    const std::pair<const char*, const char*> batch[] = {
+        {"photo.jpg", "photo.pdf"},       {"photo.png", "photo (2).pdf"},
+        {"Photo.JPG", "Photo (3).pdf"},   {"scan.page1.png", "scan (2).pdf"},
+        {"CON.png", "_CON.pdf"},          {"report.pdf.png", "report.pdf"},
+        {". .png", "document.pdf"},
+    };
+    for (const auto& [input, output] : batch) {
+        EXPECT_EQ(files::take_batch_output_name(files::batch_output_stem(input), taken, in_folder),
+                  std::optional<std::string>(output))
+            << input;
+    }
+    std::unordered_set<std::string> full;
+    for (int j = 1; j <= 9999; ++j) full.insert(j == 1 ? "a.pdf" : fmt::format("a ({}).pdf", j));
+    EXPECT_FALSE(files::take_batch_output_name("a", full, nullptr));
+}
 
 TEST(FileNameCleaning, PlainNamesAndDocumentNames) {
     for (const char* name : {"a.pdf", "..a", "a b", "\u00E9.pdf"})

@@ -8,9 +8,11 @@
 #include <unistd.h>
 
 #include "jobs/scripted_picker.hpp"
+#include "support/command_output.hpp"
 #include "settings/settings_json.hpp"
 #include "ui/files/attachments.hpp"
 #include "ui/files/insert_as_pages.hpp"
+#include "ui/window/files/convert_files.hpp"
 #include "ui/window/files/insert_support.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/frame_support.hpp"
@@ -232,6 +234,35 @@ TEST(FileArrivals, TextFilesDroppedOnADocumentBecomePagesAndOtherFilesAreNamed) 
     ASSERT_TRUE(app.status_text);
     EXPECT_NE(app.status_text->find("odd.xyz: this file type can't be converted"),
               std::string::npos)
+        << *app.status_text;
+}
+
+TEST(FileArrivals, SeparatePdfsAreWrittenBesideWhatTheFolderHoldsAndTheRestIsNamed) {
+    ArrivalFolder folder;
+    App app;
+    const std::string words = "notes for later";
+    const fs::path notes = folder.write("notes.txt", {words.begin(), words.end()});
+    const fs::path again = folder.write("Notes.text", {words.begin(), words.end()});
+    const fs::path pdf = folder.write_pdf("already.pdf");
+    const fs::path odd = folder.write("odd.xyz", {'?'});
+    const fs::path out = folder.dir / "out";
+    fs::create_directories(out);
+    folder.write("out/notes.pdf", {'x'});
+
+    files::convert_files_to_pdf(app, {notes, again}, out);
+    EXPECT_EQ(app.status_text, "Wrote 2 files to " + out.string());
+    EXPECT_TRUE(fs::exists(out / "notes (2).pdf"));
+    // Letter case sets apart names of the batch only; the folder answers for itself.
+    EXPECT_TRUE(fs::exists(out / "Notes.pdf"));
+    EXPECT_EQ(fs::file_size(out / "notes.pdf"), 1u);  // never replaced
+    EXPECT_TRUE(folionix::testing::command_output("pdftotext '" + (out / "notes (2).pdf").string() + "' -")
+                    .starts_with("notes for later"));
+
+    files::convert_files_to_pdf(app, {pdf, odd, folder.dir / "gone.txt"}, out);
+    ASSERT_TRUE(app.status_text);
+    EXPECT_TRUE(app.status_text->starts_with(
+        "Left out: already.pdf (already a PDF), odd.xyz (odd.xyz: this file type can't be "
+        "converted; use a PDF, an image or a .txt file), gone.txt ("))
         << *app.status_text;
 }
 

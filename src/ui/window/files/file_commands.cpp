@@ -86,6 +86,17 @@ void create_from_multiple_files(App& app) {
     files::pick_files_for(app, files::PickPurpose::CreatePdf, 0, std::move(request), true);
 }
 
+// A PDF of each picked picture or text file, written into a folder asked for next.
+void create_separate_pdfs(App& app) {
+    jobs::DialogRequest request;
+    request.title = std::string(i18n::tr("Create separate PDFs"));
+    request.filters = {
+        {std::string(i18n::tr("Images and text (converted to PDF)")),
+         {"png", "jpg", "jpeg", "tif", "tiff", "gif", "bmp", "jp2", "j2k", "jpx", "txt", "text"}},
+    };
+    files::pick_files_for(app, files::PickPurpose::ConvertToPdfs, 0, std::move(request), true);
+}
+
 void show_combine(App& app) {
     app.combine.open = true;
     app.combine.workspace = true;
@@ -110,6 +121,8 @@ bool run_file_command(App& app, std::string_view id) {
         new_blank_pdf(app);
     } else if (id == "create.multiple") {
         create_from_multiple_files(app);
+    } else if (id == "create.multiple_separate") {
+        create_separate_pdfs(app);
     } else if (id == "create.clipboard") {
         pdf_from_clipboard(app);
     } else if (id == "file.pin_folder") {

@@ -10,6 +10,7 @@
 #include "ui/window/app.hpp"
 #include "ui/window/editing/edit_path.hpp"
 #include "ui/window/native/file_pickers.hpp"
+#include "ui/window/files/convert_files.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/files/insert_support.hpp"
 
@@ -161,11 +162,13 @@ void apply_picked_files(App& app, PickPurpose purpose, std::uint64_t data,
     case PickPurpose::Font:
         load_document_font(app, data, paths.front());
         return;
+    case PickPurpose::ConvertToPdfs:
+        pick_folder_and_convert(app, paths);
+        return;
     case PickPurpose::Combine:
     case PickPurpose::RecognizeText:
-    case PickPurpose::ConvertToPdfs:
-        // Their receivers (the combine list, text recognition and the folder conversion) are
-        // not part of this build yet.
+        // Their receivers (the combine list and text recognition) are not part of this build
+        // yet.
         app.set_status_error(engine::Error::message("this use of picked files is not available yet"));
         return;
     case PickPurpose::ReplacePages:
