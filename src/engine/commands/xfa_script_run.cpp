@@ -213,7 +213,11 @@ void XfaScriptRun::set_value(std::string_view som, std::string_view value) {
         return;
     }
     context_.xfa_data.record(document_, xfa::SetValue{path, data_text});
-    model_.reset();
+    // The fields bound to the changed data take its value in place; the tree is built again
+    // only when that cannot be done.
+    if (model_ && xfa::refresh_form_tree(model_->root, form_, &context_.xfa_data.data(document_), som) ==
+                      xfa::RefreshOutcome::Rebuild)
+        model_.reset();
     ++totals_.values;
 }
 
