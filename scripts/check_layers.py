@@ -22,7 +22,7 @@ LAYERS = [
     ["annot"],
     ["forms"],
     ["xfa", "ocr"],
-    ["organize", "render", "edit", "sign", "js", "print", "create"],
+    ["organize", "render", "edit", "sign", "js", "print", "create", "compare"],
     ["redact", "optimize", "preflight"],
     ["engine"],
     ["engine_mupdf", "jobs", "settings"],
