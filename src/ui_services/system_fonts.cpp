@@ -143,6 +143,19 @@ SharedFont find_fallback(const ScriptRow& row, const CandidateSource& candidates
     return nullptr;
 }
 
+SharedFont times_face(bool bold) {
+    const auto find = [](bool heavy) -> SharedFont {
+        if (!fallbacks_enabled()) {
+            return nullptr;
+        }
+        const auto file = matched_family_file("Times", heavy);
+        return file ? load_font(*file, U'A', 32 * mib) : nullptr;
+    };
+    static const SharedFont regular = find(false);
+    static const SharedFont heavy = find(true);
+    return bold ? heavy : regular;
+}
+
 SharedFont tamil_fallback() {
     static const SharedFont slot = find_fallback(script_row(Script::Tamil), installed_candidates);
     return slot;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -70,6 +71,15 @@ bool fallbacks_enabled();
 // Computes one slot: nothing when turned off (and no file is touched), else the first candidate
 // that load_font accepts; later candidates are not opened.
 SharedFont find_fallback(const ScriptRow& row, const CandidateSource& candidates);
+
+// The installed file fontconfig draws the family name in, in the weight asked for ("Times" is
+// Nimbus Roman on Debian, as viewers draw a standard font a page names without embedding it);
+// none when fontconfig matches nothing.
+std::optional<std::filesystem::path> matched_family_file(std::string_view family, bool bold);
+
+// The face that stands for Times, as a rewrite falls back on it: fontconfig's match, looked for
+// once per weight.
+SharedFont times_face(bool bold);
 
 SharedFont tamil_fallback();
 SharedFont telugu_fallback();

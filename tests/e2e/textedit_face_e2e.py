@@ -5,13 +5,15 @@ Skips (exit 77) when Xvfb or the corpus is missing. The first paragraph of
 fonts/type1-embedded-latex.pdf is set in a Type 1 subset of a TeX serif face: its area is taken
 from the screen before and after the paragraph opens with Edit text & images, and the two must
 agree, which they only do when the preview draws the same glyphs where the page drew them (a
-sans face of other widths puts ink elsewhere). Screenshots are saved in the build folder as
+sans face of other widths puts ink elsewhere). A word typed with letters the subset lacks shows
+them in the installed Times stand-in. Screenshots are saved in the build folder as
 e2e_textedit_face_*.png.
 """
 
 import base64
 import os
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from automation_e2e import (TEXT_PAGE, page_to_screen as screen, choose_tool, active, wait_for,  # noqa: E402
@@ -54,7 +56,8 @@ def ink_agreement(before, after):
 
 
 def run(program, temp, display):
-    with running_program(program, temp, display) as (app, driver):
+    # With the installed faces: the Times stand-in among them.
+    with running_program(program, temp, display, FOLIONIX_SYSTEM_FONTS="1") as (app, driver):
         driver.ok("ui.open", {"path": os.path.abspath(TEXT_PAGE)})
         wait_for(driver, "the first page", lambda a: a["pages_on_screen"])
         poll("the settled page", lambda: settled_page(driver))
@@ -91,6 +94,12 @@ def run(program, temp, display):
         finally:
             save_screenshot(driver, program, "e2e_textedit_face_open.png")
             print(f"the preview's ink meets the page's in {seen[-1]:.0%}" if seen else "no preview")
+        # The subset stops at "y": a "z" typed at the line's start comes from the installed Times
+        # stand-in the rewrite falls back on, a serif like the page's face.
+        driver.ok("ui.key", {"key": "Home"})
+        driver.ok("ui.type", {"text": "Zanzibar "})
+        time.sleep(1)
+        save_screenshot(driver, program, "e2e_textedit_face_fallback.png")
 
 
 def main():

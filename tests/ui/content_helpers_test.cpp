@@ -12,23 +12,33 @@ namespace {
 TEST(StyleFromPdfFont, ClassWeightSlantAndSizeFromTheName) {
     const struct {
         const char* name;
+        std::uint32_t flags;  // the font descriptor's
         double size;
         bool bold_flag;
         FontClass font_class;
         bool bold, italic;
         double rounded;
     } cases[] = {
-        {"Courier-BoldOblique", 12, false, FontClass::Monospace, true, true, 12},
-        {"DejaVuSans-Bold", 11.96, false, FontClass::SansSerif, true, false, 12.0},
-        {"TimesNewRomanPSMT", 9.04, false, FontClass::Serif, false, false, 9.0},
-        {"Helvetica", 10, true, FontClass::SansSerif, true, false, 10},
-        {"SerifGothic-Black", 10, false, FontClass::Serif, true, false, 10},
-        {"ABCDEF+PTSans-Regular", 10.25, false, FontClass::SansSerif, false, false, 10.3},
-        {"Lucida Console", 10, false, FontClass::Monospace, false, false, 10},
+        {"Courier-BoldOblique", 0, 12, false, FontClass::Monospace, true, true, 12},
+        {"DejaVuSans-Bold", 0, 11.96, false, FontClass::SansSerif, true, false, 12.0},
+        {"TimesNewRomanPSMT", 0, 9.04, false, FontClass::Serif, false, false, 9.0},
+        {"Helvetica", 0, 10, true, FontClass::SansSerif, true, false, 10},
+        {"SerifGothic-Black", 0, 10, false, FontClass::Serif, true, false, 10},
+        {"ABCDEF+PTSans-Regular", 0, 10.25, false, FontClass::SansSerif, false, false, 10.3},
+        {"Lucida Console", 0, 10, false, FontClass::Monospace, false, false, 10},
+        // The face a rewrite falls back on: TeX names and the descriptor's kind count too.
+        {"KNEUFH+CMR10", 4, 10, false, FontClass::Serif, false, false, 10},
+        {"ABCDEF+CMBX12", 4, 12, false, FontClass::Serif, true, false, 12},
+        {"ABCDEF+CMTI10", 4, 10, false, FontClass::Serif, false, true, 10},
+        {"XXLAWB+CMSSBX10", 4, 10, false, FontClass::SansSerif, true, false, 10},
+        {"ABCDEF+CMTT10", 4, 10, false, FontClass::Monospace, false, false, 10},
+        {"ABCDEF+Minion", 2, 10, false, FontClass::Serif, false, false, 10},
+        {"ABCDEF+Frutiger", 1, 10, false, FontClass::Monospace, false, false, 10},
+        {"ABCDEF+Frutiger", 32, 10, false, FontClass::SansSerif, false, false, 10},
     };
     for (const auto& c : cases) {
         const TextStyle style =
-            style_from_pdf_font(c.name, c.size, {0.1, 0.2, 0.3}, c.bold_flag, false);
+            style_from_pdf_font(c.name, c.flags, c.size, {0.1, 0.2, 0.3}, c.bold_flag, false);
         EXPECT_EQ(style.family, static_cast<std::uint8_t>(c.font_class)) << c.name;
         EXPECT_EQ(style.bold, c.bold) << c.name;
         EXPECT_EQ(style.italic, c.italic) << c.name;

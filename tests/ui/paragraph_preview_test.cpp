@@ -131,6 +131,22 @@ TEST(ParagraphPreview, SectionsTakeTheirRunsLook) {
               PreviewFamily::Semibold);
 }
 
+TEST(ParagraphPreview, MissingCharactersTakeTheFaceTheRewriteFallsBackOn) {
+    // A TeX title: bold serif, its page face registered; the plain run's face is not.
+    PreviewSource source = paragraph({{run("Quokka ", 0, 70, 10, false, "KNEUFH+CMR10"),
+                                       run("based", 70, 120, 10, true, "ABCDEF+CMBX12")}});
+    source.runs[0].italic = true;
+    PreviewEdit edit = editing(source);
+    edit.registered = {{"ABCDEF+CMBX12", "pdf-source-0"}};
+    const PreviewJob job = layout_preview(edit, "Quokka based", 1, 200, fixed_width);
+    ASSERT_EQ(job.sections.size(), 2u);
+    EXPECT_EQ(job.sections[0].format.family, PreviewFamily::Serif);
+    EXPECT_TRUE(job.sections[0].format.italic);
+    EXPECT_EQ(job.sections[1].format.family, PreviewFamily::Registered);
+    EXPECT_EQ(job.sections[1].format.fallback, PreviewFamily::SerifBold);
+    EXPECT_FALSE(job.sections[1].format.fallback_italic);
+}
+
 TEST(ParagraphPreview, FormatChangesOverrideThePage) {
     PreviewSource source =
         paragraph({{run("Plain ", 0, 90), run("Bold", 90, 100, 10, true, "Arial-Bold")}});

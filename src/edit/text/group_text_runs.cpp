@@ -181,6 +181,7 @@ bool joins_block(const TextRun& p, const Line& last, const TextRun& c, const Lin
 TextBlock start_block(const TextRun& c, const Line& line) {
     TextBlock block;
     block.font_name = c.font_name;
+    block.font_flags = c.font_flags;
     block.font_size = c.font_size;
     block.fill_colour = c.fill_colour;
     block.angle = angle_of(c);

@@ -78,6 +78,7 @@ struct RunSpan {
 struct TextBlock {
     std::string text;  // lines trimmed and joined with one space (a trailing hyphen joins)
     std::string font_name;
+    std::uint32_t font_flags = 0;  // the first run's font descriptor Flags
     std::vector<std::size_t> runs;
     std::vector<std::vector<std::size_t>> lines;
     std::string layout_text;  // the lines as laid out, a line feed between them

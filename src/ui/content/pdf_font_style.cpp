@@ -5,14 +5,12 @@
 #include <span>
 #include <string>
 
+#include "edit/text/substitute_face.hpp"
+
 namespace folionix::ui::content {
 
 namespace {
 
-constexpr std::string_view monospace_words[] = {"courier", "mono",   "consolas",
-                                                "menlo",   "monaco", "lucida console"};
-constexpr std::string_view serif_words[] = {"times",   "serif",    "roman",   "cambria",
-                                            "georgia", "palatino", "garamond"};
 constexpr std::string_view bold_words[] = {"bold", "black", "heavy", "semibold", "demi"};
 constexpr std::string_view italic_words[] = {"italic", "oblique", "slanted"};
 
@@ -21,26 +19,30 @@ bool contains_any(const std::string& name, std::span<const std::string_view> wor
                        [&](std::string_view w) { return name.find(w) != std::string::npos; });
 }
 
+FontClass font_class_of(edit::StandardFamily family) {
+    switch (family) {
+        case edit::StandardFamily::Times: return FontClass::Serif;
+        case edit::StandardFamily::Courier: return FontClass::Monospace;
+        case edit::StandardFamily::Helvetica: break;
+    }
+    return FontClass::SansSerif;
+}
+
 }  // namespace
 
-TextStyle style_from_pdf_font(std::string_view font_name, double size,
-                              const std::array<double, 3>& colour, bool bold, bool italic) {
+TextStyle style_from_pdf_font(std::string_view font_name, std::uint32_t descriptor_flags,
+                              double size, const std::array<double, 3>& colour, bool bold,
+                              bool italic) {
     std::string name(font_name);
     std::transform(name.begin(), name.end(), name.begin(), [](char c) {
         return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
     });
-    FontClass font_class = FontClass::SansSerif;
-    if (contains_any(name, monospace_words)) {
-        font_class = FontClass::Monospace;
-    } else if (name.find("sans") != std::string::npos) {
-        font_class = FontClass::SansSerif;
-    } else if (contains_any(name, serif_words)) {
-        font_class = FontClass::Serif;
-    }
+    const edit::StandardFontChoice face =
+        edit::substitute_face(font_name, descriptor_flags, bold, italic);
     TextStyle style;
-    style.family = static_cast<std::uint8_t>(font_class);
-    style.bold = bold || contains_any(name, bold_words);
-    style.italic = italic || contains_any(name, italic_words);
+    style.family = static_cast<std::uint8_t>(font_class_of(face.family));
+    style.bold = face.bold || contains_any(name, bold_words);
+    style.italic = face.italic || contains_any(name, italic_words);
     style.size = std::round(size * 10) / 10;
     style.colour = colour;
     return style;

@@ -30,6 +30,7 @@ std::array<std::uint8_t, 3> preview_colour(const std::array<double, 3>& c) {
 
 PreviewFamily preview_family_of(std::uint8_t family, bool bold) {
     if (family == 2) return PreviewFamily::Monospace;
+    if (family == 1) return bold ? PreviewFamily::SerifBold : PreviewFamily::Serif;
     return bold ? PreviewFamily::Semibold : PreviewFamily::Proportional;
 }
 
@@ -99,7 +100,8 @@ PreviewJob layout_preview(const PreviewEdit& edit, std::string_view text, float 
         if (range.run >= source.runs.size()) continue;
         const PreviewRun& run = source.runs[range.run];
         content::TextStyle look =
-            content::style_from_pdf_font(run.font_name, run.font_size, run.colour, run.bold, run.italic);
+            content::style_from_pdf_font(run.font_name, run.font_flags, run.font_size, run.colour,
+                                         run.bold, run.italic);
         if (family_changed) look.family = now.family;
         if (bold_changed) look.bold = now.bold;
         if (italic_changed) look.italic = now.italic;
@@ -112,6 +114,8 @@ PreviewJob layout_preview(const PreviewEdit& edit, std::string_view text, float 
         if (!flags_changed) {
             if (const auto found = edit.registered.find(run.font_key); found != edit.registered.end()) {
                 // The page's own face carries its slant.
+                format.fallback = format.family;
+                format.fallback_italic = format.italic;
                 format.family = PreviewFamily::Registered;
                 format.registered = found->second;
                 format.italic = false;

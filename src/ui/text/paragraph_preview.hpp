@@ -17,11 +17,23 @@
 // width of the page character it came from, so the preview sits over the page's own text.
 namespace folionix::ui::edit_text {
 
-enum class PreviewFamily : std::uint8_t { Proportional, Monospace, Semibold, Registered };
+// The serif faces stand for the Times a rewrite falls back on, as viewers draw it.
+enum class PreviewFamily : std::uint8_t {
+    Proportional,
+    Monospace,
+    Semibold,
+    Serif,
+    SerifBold,
+    Registered
+};
 
 struct PreviewFormat {
     PreviewFamily family = PreviewFamily::Proportional;
     std::string registered;  // the family's name when Registered
+    // For the characters the registered face lacks: the face of the kind and slant that the
+    // rewrite will draw them in.
+    PreviewFamily fallback = PreviewFamily::Proportional;
+    bool fallback_italic = false;
     float size = 12;         // interface points
     float letter_spacing = 0;
     std::array<std::uint8_t, 3> colour{};
@@ -59,6 +71,7 @@ struct PreviewRun {
     double x1 = 0;
     std::string font_name;
     std::string font_key;
+    std::uint32_t font_flags = 0;  // the font descriptor's Flags: the font's kind
     double font_size = 12;
     std::array<double, 3> colour{};
     bool bold = false;

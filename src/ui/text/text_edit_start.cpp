@@ -25,7 +25,7 @@ std::optional<TextEditStart> begin_text_edit(float page_right, float tab_right, 
                                                        block.bounds[2] - block.bounds[0]);
     start.multi_line = block.lines.size() >= 2;
     const content::TextStyle guess = content::style_from_pdf_font(
-        block.font_name, block.font_size, block.fill_colour, block.bold, block.italic);
+        block.font_name, block.font_flags, block.font_size, block.fill_colour, block.bold, block.italic);
     start.style = {guess.family, guess.bold, guess.italic, guess.size, guess.colour};
     return start;
 }

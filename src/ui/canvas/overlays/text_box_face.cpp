@@ -11,7 +11,7 @@ TextBoxFace text_box_face(const engine::SharedBytes& font) {
     if (!names) return TextBoxFace::Proportional;
     // The PostScript name carries the weight ("DejaVuSansMono-Bold"); the family often doesn't.
     const content::TextStyle guess =
-        content::style_from_pdf_font(names->postscript_name + " " + names->family, 12, {}, false, false);
+        content::style_from_pdf_font(names->postscript_name + " " + names->family, 0, 12, {}, false, false);
     if (guess.family == static_cast<std::uint8_t>(content::FontClass::Monospace))
         return TextBoxFace::Monospace;
     return guess.bold ? TextBoxFace::Semibold : TextBoxFace::Proportional;

@@ -14,6 +14,7 @@
 #include "log/log.hpp"
 #include "ui/window/native/texture_sink.hpp"
 #include "ui_services/interface_font_set.hpp"
+#include "ui_services/system_fonts.hpp"
 
 namespace folionix::ui::canvas {
 
@@ -138,7 +139,7 @@ void EditorFonts::rebuild(const engine::OpenDocument* doc, std::uint64_t page) {
     em_ratio_.clear();
     programs_.clear();
     ranges_.clear();
-    proportional_ = semibold_ = monospace_ = nullptr;
+    proportional_ = semibold_ = monospace_ = serif_ = serif_bold_ = nullptr;
     built_ = false;
     ImFontAtlas& atlas = *atlas_;
     atlas.FontBuilderIO = ImGuiFreeType::GetBuilderForFreeType();
@@ -176,6 +177,26 @@ void EditorFonts::rebuild(const engine::OpenDocument* doc, std::uint64_t page) {
     proportional_ = add_family(fonts::proportional);
     semibold_ = add_family(fonts::semibold);
     monospace_ = add_family(fonts::monospace);
+    const auto add_times = [&](bool bold) -> ImFont* {
+        const system_fonts::SharedFont face = system_fonts::times_face(bold);
+        if (!face || !face->bytes) return nullptr;
+        std::vector<ImWchar> glyphs =
+            interface_glyphs({*face->bytes, nullptr, face->face, 0, fonts::Coverage::Interface});
+        if (glyphs.empty()) return nullptr;
+        ImFontConfig config;
+        config.FontDataOwnedByAtlas = false;
+        config.FontNo = static_cast<int>(face->face);
+        config.OversampleH = config.OversampleV = 1;
+        const ImWchar* list = ranges_.emplace_back(std::move(glyphs)).data();
+        // The face is kept for the life of the process, so the atlas may read its bytes.
+        ImFont* added = atlas.AddFontFromMemoryTTF(const_cast<std::uint8_t*>(face->bytes->data()),
+                                                   static_cast<int>(face->bytes->size()),
+                                                   editor_bake_pixels, &config, list);
+        if (added != nullptr) em_ratio_[added] = em_height_ratio(*face->bytes, face->face);
+        return added;
+    };
+    serif_ = add_times(false);
+    serif_bold_ = add_times(true);
 
     if (doc != nullptr) {
         std::size_t budget = editor_font_budget;
@@ -227,18 +248,32 @@ float EditorFonts::em_ratio_of(const ImFont* font) const {
 }
 
 EditorFonts::Choice EditorFonts::choose(char32_t c, const edit_text::PreviewFormat& format) const {
-    const ImFont* weight = format.family == edit_text::PreviewFamily::Monospace ? monospace_
-                           : format.family == edit_text::PreviewFamily::Semibold ? semibold_
-                                                                                 : proportional_;
-    if (weight == nullptr) weight = proportional_;
-    if (format.family == edit_text::PreviewFamily::Registered) {
+    using edit_text::PreviewFamily;
+    const bool registered = format.family == PreviewFamily::Registered;
+    if (registered) {
         const auto found = by_family_.find(format.registered);
         if (found != by_family_.end() && c <= 0xFFFF &&
             found->second->FindGlyphNoFallback(static_cast<ImWchar>(c)) != nullptr) {
-            return {found->second, format.size * em_ratio_of(found->second)};
+            return {found->second, format.size * em_ratio_of(found->second), false};
         }
     }
-    return {weight, format.size * em_ratio_of(weight)};
+    const PreviewFamily kind = registered ? format.fallback : format.family;
+    const auto maps = [c](const ImFont* face) {
+        return face != nullptr && c <= 0xFFFF &&
+               face->FindGlyphNoFallback(static_cast<ImWchar>(c)) != nullptr;
+    };
+    const ImFont* face = nullptr;
+    switch (kind) {
+        case PreviewFamily::Monospace: face = monospace_; break;
+        case PreviewFamily::Semibold: face = semibold_; break;
+        // A character the serif face lacks comes from the interface face of the same weight.
+        case PreviewFamily::Serif: face = maps(serif_) ? serif_ : proportional_; break;
+        case PreviewFamily::SerifBold: face = maps(serif_bold_) ? serif_bold_ : semibold_; break;
+        case PreviewFamily::Proportional:
+        case PreviewFamily::Registered: break;
+    }
+    if (face == nullptr) face = proportional_;
+    return {face, format.size * em_ratio_of(face), registered ? format.fallback_italic : format.italic};
 }
 
 float EditorFonts::advance(char32_t c, const edit_text::PreviewFormat& format) const {
@@ -281,7 +316,7 @@ void EditorFonts::draw(ImDrawList& list, char32_t c, const edit_text::PreviewFor
     const int first = list.VtxBuffer.Size;
     choice.font->RenderChar(&list, choice.size, ImVec2(x, baseline - choice.font->Ascent * ratio),
                             colour, w);
-    if (!format.italic) return;
+    if (!choice.slanted) return;
     // The interface faces have no italics: the glyph is slanted about its baseline instead.
     for (int v = first; v < list.VtxBuffer.Size; ++v) {
         list.VtxBuffer[v].pos.x += (baseline - list.VtxBuffer[v].pos.y) * italic_slant;

@@ -12,8 +12,8 @@
 #include "ui_services/interface_font_set.hpp"
 #include "ui/text/paragraph_preview.hpp"
 
-// The faces a paragraph being retyped is previewed in: the page's own embedded font programs and
-// the interface's proportional, semibold and monospaced faces, baked into an atlas of their own
+// The faces a paragraph being retyped is previewed in: the page's own embedded font programs, the
+// interface's proportional, semibold and monospaced faces and the installed Times stand-in, baked into an atlas of their own
 // so the interface's atlas is never rebuilt while a document is edited.
 namespace folionix::ui::canvas {
 
@@ -40,7 +40,7 @@ public:
     const std::map<std::string, std::string>& registered() const { return registered_; }
 
     // The width of a character in the format; characters the page's face lacks come from the
-    // interface face of the format's weight.
+    // face of the format's fallback kind and weight.
     float advance(char32_t c, const edit_text::PreviewFormat& format) const;
     float ascent(const edit_text::PreviewFormat& format) const;
     float measure(std::string_view text, const edit_text::PreviewFormat& format) const;
@@ -58,6 +58,7 @@ private:
     struct Choice {
         const ImFont* font;
         float size;
+        bool slanted;
     };
     Choice choose(char32_t c, const edit_text::PreviewFormat& format) const;
     float em_ratio_of(const ImFont* font) const;
@@ -70,6 +71,8 @@ private:
     ImFont* proportional_ = nullptr;
     ImFont* semibold_ = nullptr;
     ImFont* monospace_ = nullptr;
+    ImFont* serif_ = nullptr;  // none when no Times stand-in is installed
+    ImFont* serif_bold_ = nullptr;
     std::uintptr_t texture_ = 0;
     std::uint64_t document_ = 0;
     std::uint64_t revision_ = 0;

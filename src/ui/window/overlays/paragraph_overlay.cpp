@@ -69,6 +69,7 @@ std::shared_ptr<const edit_text::PreviewSource> preview_source(engine::Paragraph
         out.font_name = run.font_name;
         const std::string by_resource = "res:" + run.font_resource;
         out.font_key = registered.contains(by_resource) ? by_resource : folionix::fonts::font_name_key(run.font_name);
+        out.font_flags = run.font_flags;
         out.font_size = run.font_size;
         out.colour = run.fill_colour;
         out.bold = run.bold;
