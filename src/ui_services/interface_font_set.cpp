@@ -33,9 +33,12 @@ constexpr CodeRange arabic_blocks[] = {
     {0x0600, 0x06FF}, {0x0750, 0x077F}, {0x08A0, 0x08FF}, {0xFB50, 0xFDFF}, {0xFE70, 0xFEFF},
 };
 constexpr CodeRange chinese_blocks[] = {
-    {0x2E80, 0x2FDF}, {0x3000, 0x312F}, {0x31C0, 0x31FF}, {0x3400, 0x4DBF},
+    {0x2E80, 0x2FDF}, {0x3000, 0x312F}, {0x31C0, 0x33FF}, {0x3400, 0x4DBF},
     {0x4E00, 0x9FFF}, {0xF900, 0xFAFF}, {0xFE30, 0xFE4F}, {0xFF00, 0xFFEF},
 };
+// Arrows, mathematical operators, technical signs, control pictures, OCR signs, enclosed
+// alphanumerics, geometric shapes, miscellaneous symbols and dingbats.
+constexpr CodeRange symbol_blocks[] = {{0x2190, 0x24FF}, {0x25A0, 0x27BF}};
 
 FontData builtin(std::span<const std::uint8_t> bytes) {
     return FontData{bytes, nullptr, 0, 0, Coverage::Interface};
@@ -71,6 +74,8 @@ Coverage script_coverage(std::string_view name) {
         return Coverage::Hebrew;
     if (name == "system-arabic-fallback")
         return Coverage::Arabic;
+    if (name.starts_with("system-symbol"))
+        return Coverage::Symbols;
     return Coverage::General;
 }
 
@@ -79,6 +84,23 @@ Coverage script_coverage(std::string_view name) {
 system_fonts::SharedFont hebrew_fallback() {
     static const system_fonts::ScriptRow row{system_fonts::Script::Arabic, "he", U'\u05D0',
                                              32ull << 20};
+    static const system_fonts::SharedFont slot =
+        system_fonts::find_fallback(row, system_fonts::installed_candidates);
+    return slot;
+}
+
+// Names and titles in documents carry signs and ideographs whatever the interface language: two
+// symbol faces (the second for the signs the first lacks, as fontconfig ranks the installed
+// fonts for the probe) and, where the language's own fallback isn't Chinese, a CJK face. Chinese
+// faces are baked for the common characters only (see the interface fonts).
+system_fonts::SharedFont symbol_fallback(char32_t probe) {
+    const system_fonts::ScriptRow row{system_fonts::Script::Arabic, "und-zsym", probe, 32ull << 20};
+    return system_fonts::find_fallback(row, system_fonts::installed_candidates);
+}
+
+system_fonts::SharedFont cjk_fallback() {
+    static const system_fonts::ScriptRow row{system_fonts::Script::SimplifiedChinese, "ja",
+                                             U'\u5165', 96ull << 20};
     static const system_fonts::SharedFont slot =
         system_fonts::find_fallback(row, system_fonts::installed_candidates);
     return slot;
@@ -112,6 +134,8 @@ std::span<const CodeRange> coverage_blocks(Coverage coverage) {
             return arabic_blocks;
         case Coverage::Chinese:
             return chinese_blocks;
+        case Coverage::Symbols:
+            return symbol_blocks;
         case Coverage::ToolkitDefault:
             break;
     }
@@ -176,6 +200,11 @@ FontSet font_definitions(const Fallbacks& fallbacks) {
             append_everywhere(set, name, fallback_data(*font, font, script_coverage(name)));
         }
     }
+    if (const auto& font = fallbacks.names_cjk; font && font->bytes) {
+        const std::string name = "system-cjk-fallback";
+        set.fonts.insert_or_assign(name, fallback_data(*font, font, Coverage::Chinese));
+        set.families.at(std::string(proportional)).push_back(name);
+    }
     return set;
 }
 
@@ -192,10 +221,17 @@ Fallbacks installed_fallbacks(system_fonts::FallbackChoice choice) {
     // File names and titles in Hebrew or Arabic appear under every interface language, and the
     // language's own fallback may lack them (a Chinese face, or an Arabic face without Hebrew).
     // Each is baked after the faces before it, so it only fills the characters they miss.
+    static const system_fonts::SharedFont operators = symbol_fallback(U'\u2230');  // ∰
+    static const system_fonts::SharedFont signs = symbol_fallback(U'\u244A');      // ⑊
     result.after_general = {
         {"system-hebrew-fallback", hebrew_fallback()},
         {"system-arabic-fallback", arabic_fallback()},
+        {"system-symbol-fallback", operators},
+        {"system-symbol2-fallback", signs},
     };
+    if (choice == system_fonts::FallbackChoice::General) {
+        result.names_cjk = cjk_fallback();
+    }
     return result;
 }
 

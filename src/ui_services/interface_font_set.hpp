@@ -35,6 +35,7 @@ enum class Coverage : std::uint8_t {
     Hebrew,
     Arabic,
     Chinese,
+    Symbols,  // mathematical and technical signs, dingbats and the other symbol blocks
     ToolkitDefault,  // the toolkit's own ranges
 };
 
@@ -69,6 +70,10 @@ struct Fallbacks {
     // Script faces tried after the general one.
     std::vector<std::pair<std::string, system_fonts::SharedFont>> after_general;
     system_fonts::FallbackChoice choice = system_fonts::FallbackChoice::General;
+    // Ideographs in documents' names (layers, bookmarks, files) under an interface language whose
+    // own fallback isn't Chinese: behind the proportional family only, where those names are
+    // drawn, so the other families' atlases stay small.
+    system_fonts::SharedFont names_cjk;
 };
 
 // The compiled-in faces and the four families; a face missing from the build is left out.

@@ -6,7 +6,7 @@ Run by CTest from the repository root: utf16_text_e2e.py PROGRAM. Exits 77 (skip
 qpdf or the shared corpus is missing. Opens a file whose layer names, bookmark titles and page
 label prefix are UTF-16LE and checks the names in the Layers and Bookmarks panels and the page
 label in the page-number box against qpdf's reading of the same strings. Saves a screenshot of
-each panel.
+each panel, drawn with the installed fallback faces.
 """
 
 import json
@@ -64,7 +64,8 @@ def run(program, temp, display):
     layers, titles, page_label = qpdf_strings(DOCUMENT)
     check(layers and titles and all(ord(c) > 0x2000 for c in layers[0]),
           f"the file's strings as qpdf reads them: {layers} {titles}")
-    with running_program(program, temp, display) as (app, driver):
+    # With the installed faces, so the screenshots show the names' signs and ideographs.
+    with running_program(program, temp, display, FOLIONIX_SYSTEM_FONTS="1") as (app, driver):
         driver.ok("ui.open", {"path": DOCUMENT})
         poll("the document", lambda: driver.state()["documents"])
 

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "ui_services/builtin_interface_fonts.hpp"
+#include "ui_services/system_fonts.hpp"
 
 namespace folionix::ui::theme {
 namespace {
@@ -65,6 +66,23 @@ TEST_F(InterfaceFonts, EveryFamilyAndSizeIsBakedWithItsFallbacks) {
     // The nearest baked size of the family answers; 12 points is the 13-point font.
     EXPECT_EQ(font(FontFamily::Proportional, 12)->FontSize, 20.0f);
     EXPECT_EQ(font(FontFamily::Semibold, 30)->FontSize, 27.0f);
+}
+
+// Layer names and bookmark titles carry signs and ideographs under any interface language: the
+// installed symbol and CJK faces (Debian packages the program lists) fill what Inter lacks, the
+// ideographs in the proportional family only.
+TEST_F(InterfaceFonts, DocumentNamesShowTheirSignsAndIdeographs) {
+    if (!system_fonts::fallbacks_enabled()) GTEST_SKIP() << "installed fallbacks turned off";
+    const fonts::Fallbacks installed = fonts::installed_fallbacks(system_fonts::FallbackChoice::General);
+    ASSERT_TRUE(install_font_set(*ImGui::GetIO().Fonts, fonts::font_definitions(installed), 1));
+    ImFont* body = font(FontFamily::Proportional, 13);
+    ASSERT_NE(body, nullptr);
+    for (const char32_t c : {U'\u2230', U'\u2734', U'\u244A', U'\u3250', U'\u5165', U'\u2192'}) {
+        EXPECT_NE(body->FindGlyphNoFallback(static_cast<ImWchar>(c)), nullptr)
+            << std::hex << static_cast<std::uint32_t>(c);
+    }
+    EXPECT_NE(font(FontFamily::Semibold, 13)->FindGlyphNoFallback(0x2230), nullptr);
+    EXPECT_EQ(font(FontFamily::Semibold, 13)->FindGlyphNoFallback(0x5165), nullptr);
 }
 
 TEST_F(InterfaceFonts, MonospaceTextHasEvenAdvances) {

@@ -107,6 +107,33 @@ TEST(InterfaceFontSet, HebrewAndArabicFacesFollowTheGeneralOneUnderEveryLanguage
     EXPECT_TRUE(covered_ranges(alef, 0, coverage_blocks(Coverage::Hebrew)).empty());
 }
 
+// Signs go behind every family; ideographs of documents' names only behind the proportional one,
+// baked with the Chinese faces' common-character rule.
+TEST(InterfaceFontSet, SymbolFacesGoEverywhereAndNameIdeographsBehindTheProportionalFamily) {
+    Fallbacks fallbacks;
+    fallbacks.after_general = {{"system-symbol-fallback", fixture("latin-a.ttf")},
+                               {"system-symbol2-fallback", nullptr}};
+    fallbacks.names_cjk = fixture("tamil-ka.ttf");
+    const FontSet set = font_definitions(fallbacks);
+    for (const auto& [family, names] : set.families) {
+        const bool proportional_family = family == proportional;
+        ASSERT_GE(names.size(), 2u) << family;
+        EXPECT_EQ(names.back(), proportional_family ? "system-cjk-fallback" : "system-symbol-fallback")
+            << family;
+    }
+    EXPECT_EQ(set.fonts.at("system-symbol-fallback").coverage, Coverage::Symbols);
+    EXPECT_EQ(set.fonts.at("system-cjk-fallback").coverage, Coverage::Chinese);
+    EXPECT_FALSE(set.fonts.contains("system-symbol2-fallback"));
+    const auto within = [](Coverage coverage, char32_t c) {
+        return std::ranges::any_of(coverage_blocks(coverage),
+                                   [c](CodeRange r) { return r.first <= c && c <= r.last; });
+    };
+    for (const char32_t c : {U'\u2230', U'\u244A', U'\u2734', U'\u25A0'})
+        EXPECT_TRUE(within(Coverage::Symbols, c)) << static_cast<std::uint32_t>(c);
+    for (const char32_t c : {U'\u3250', U'\u5165', U'\u30A2'})
+        EXPECT_TRUE(within(Coverage::Chinese, c)) << static_cast<std::uint32_t>(c);
+}
+
 // With the switch at "0" the process's fallback cells stay empty whatever is installed, which is
 // what keeps the other interface tests independent of the machine's fonts.
 TEST(InterfaceFontSet, TheOffSwitchLeavesEveryFallbackOut) {

@@ -66,6 +66,8 @@ std::vector<fonts::CodeRange> common_chinese_ranges() {
          r += 2) {
         list.push_back({r[0], r[1]});
     }
+    // The enclosed and squared signs (㉐, ㎡) are few and turn up in names: all of them join.
+    list.push_back({0x3200, 0x33FF});
     std::sort(list.begin(), list.end(),
               [](fonts::CodeRange x, fonts::CodeRange y) { return x.first < y.first; });
     return list;
