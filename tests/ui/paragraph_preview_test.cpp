@@ -258,6 +258,12 @@ TEST(ParagraphPreview, WrapsAtSpacesAndCentres) {
     EXPECT_FLOAT_EQ(laid.rows[1].baseline, 18);
     // A word longer than the width stays whole.
     EXPECT_EQ(place_preview(plain_job("abcdefghij", 30), fixed_metrics, {}, {}, 12, 1, 1, 100).rows.size(), 1u);
+    // Spaced letters: the last glyph ends at 58, its spacing after it is no ink.
+    PreviewJob spaced = plain_job("aa bb", 58);
+    spaced.sections[0].format.letter_spacing = 2;
+    EXPECT_EQ(place_preview(spaced, fixed_metrics, {}, {}, 12, 1, 1, 100).rows.size(), 1u);
+    spaced.wrap_width = 57;
+    EXPECT_EQ(place_preview(spaced, fixed_metrics, {}, {}, 12, 1, 1, 100).rows.size(), 2u);
 }
 
 TEST(ParagraphPreview, CaretHitsAndSelections) {

@@ -189,9 +189,11 @@ bool preview_breakable(char32_t c) {
 }
 
 // Rows broken at line feeds and, past the wrap width, after the last space that fits; a word
-// longer than the width stays whole on its own row.
+// longer than the width stays whole on its own row. A glyph reaches as far as its advance: the
+// letter spacing after it is no ink, so a line fitted to the page's width stays whole.
 std::vector<PreviewRowSpan> preview_rows(const std::vector<PreviewCluster>& clusters,
-                                const std::vector<float>& widths, float wrap_width) {
+                                         const std::vector<float>& widths,
+                                         const std::vector<float>& spacing, float wrap_width) {
     std::vector<PreviewRowSpan> rows;
     std::size_t start = 0;
     while (true) {
@@ -207,7 +209,7 @@ std::vector<PreviewRowSpan> preview_rows(const std::vector<PreviewCluster>& clus
                 break;
             }
             const float next = width + widths[i];
-            if (next > wrap_width && !preview_breakable(clusters[i].code) && i > start && last_space) {
+            if (next - spacing[i] > wrap_width && !preview_breakable(clusters[i].code) && i > start && last_space) {
                 rows.push_back({start, *last_space + 1, *last_space + 1});
                 start = *last_space + 1;
                 broke = true;
@@ -235,12 +237,16 @@ PreviewLayout place_preview(const PreviewJob& job, const GlyphMetrics& metrics,
         return s < job.sections.size() ? job.sections[s].format : fallback;
     };
     std::vector<float> widths;
+    std::vector<float> spacing;
     widths.reserve(clusters.size());
+    spacing.reserve(clusters.size());
     for (const PreviewCluster& c : clusters) {
         const PreviewFormat& f = format_of(c.section);
         widths.push_back(c.code == U'\n' ? 0 : metrics.advance(c.code, f) + f.letter_spacing);
+        spacing.push_back(c.code == U'\n' ? 0 : f.letter_spacing);
     }
-    const std::vector<PreviewRowSpan> spans = preview_rows(clusters, widths, job.wrap_width);
+    const std::vector<PreviewRowSpan> spans =
+        preview_rows(clusters, widths, spacing, job.wrap_width);
     float max_size = 1;
     for (const PreviewSection& s : job.sections) max_size = std::max(max_size, s.format.size);
     float natural_top = 0;
