@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "base/white_space.hpp"
 #include "xfa/packets.hpp"
 #include "xml/depth.hpp"
@@ -176,6 +178,25 @@ std::string som_text(const std::vector<SomSegment>& path) {
         out += fmt::format("{}[{}]", step.name, step.index);
     }
     return out;
+}
+
+std::uint64_t data_count(const DataElement& data, const std::vector<SomSegment>& path,
+                         std::string_view name) {
+    const DataElement* current = &data;
+    for (const SomSegment& step : path) {
+        const DataElement* next = nullptr;
+        std::uint32_t seen = 0;
+        for (const DataElement& child : current->children)
+            if (child.name == step.name && seen++ == step.index) {
+                next = &child;
+                break;
+            }
+        if (next == nullptr) return 0;
+        current = next;
+    }
+    return static_cast<std::uint64_t>(std::count_if(
+        current->children.begin(), current->children.end(),
+        [&](const DataElement& child) { return child.name == name; }));
 }
 
 }  // namespace folionix::xfa

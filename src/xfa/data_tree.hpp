@@ -4,6 +4,7 @@
 // and texts, looked up along data paths. The document session keeps one such tree for its
 // pending changes.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,6 +58,11 @@ const Field* template_field_at(const Subform& root, std::string_view som);
 // The first item named `name` inside the unnamed subforms and areas of `items`.
 const TemplateItem* find_in_unnamed(const std::vector<TemplateItem>& items, std::string_view name,
                                     unsigned depth);
+
+// How many data elements called `name` are under the data node at `path` (0 when a step is
+// missing).
+std::uint64_t data_count(const DataElement& data, const std::vector<SomSegment>& path,
+                         std::string_view name);
 
 // "name[index]" steps joined with ".".
 std::string som_text(const std::vector<SomSegment>& path);

@@ -29,26 +29,6 @@ const char* access_word(Access access) {
 
 bool is_blank(std::string_view text) { return base::trim_white_space(text).empty(); }
 
-// The data elements called `name` under the data node at `path`.
-std::uint64_t data_count(const DataElement& data, const std::vector<SomSegment>& path,
-                         std::string_view name) {
-    const DataElement* current = &data;
-    for (const SomSegment& step : path) {
-        const DataElement* next = nullptr;
-        std::uint32_t seen = 0;
-        for (const DataElement& child : current->children)
-            if (child.name == step.name && seen++ == step.index) {
-                next = &child;
-                break;
-            }
-        if (next == nullptr) return 0;
-        current = next;
-    }
-    return static_cast<std::uint64_t>(std::count_if(
-        current->children.begin(), current->children.end(),
-        [&](const DataElement& child) { return child.name == name; }));
-}
-
 // A field's value: its data's text in export form, else its default value.
 std::string bound_field_value(const Subform& root, const DataElement* data, const Field& field,
                               std::string_view som) {

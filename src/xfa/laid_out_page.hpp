@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "xfa/placed_field.hpp"
 #include "xfa/template_model.hpp"
 #include "xfa/text_layout.hpp"
 
@@ -33,7 +34,8 @@ struct PictureItem {
     double x = 0, y = 0, w = 0, h = 0;
 };
 
-using PageItem = std::variant<FillItem, LineItem, TextItem, PictureItem>;
+// Fields are not drawn: the page writer hands them to its widget writer.
+using PageItem = std::variant<FillItem, LineItem, TextItem, PictureItem, PlacedField>;
 
 struct LaidOutPage {
     std::vector<PageItem> items;  // in drawing order

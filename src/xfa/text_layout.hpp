@@ -43,6 +43,7 @@ struct FontStyle {
     bool bold = false;
     bool italic = false;
     bool underline = false;
+    bool operator==(const FontStyle&) const = default;
 };
 
 // One run of text in one style, placed at the start of its baseline.
