@@ -18,30 +18,6 @@ namespace {
 constexpr std::string_view kUndrawableNote =
     "some of the form's text has characters the standard fonts can't draw";
 
-struct StandardFont {
-    const char* resource;
-    const char* base_font;
-};
-
-StandardFont font_for(const TextItem& text) {
-    static constexpr StandardFont table[3][4] = {{{"Helv", "Helvetica"},
-                                                  {"HeOb", "Helvetica-Oblique"},
-                                                  {"HeBo", "Helvetica-Bold"},
-                                                  {"HeBO", "Helvetica-BoldOblique"}},
-                                                 {{"Cour", "Courier"},
-                                                  {"CoOb", "Courier-Oblique"},
-                                                  {"CoBo", "Courier-Bold"},
-                                                  {"CoBO", "Courier-BoldOblique"}},
-                                                 {{"TiRo", "Times-Roman"},
-                                                  {"TiIt", "Times-Italic"},
-                                                  {"TiBo", "Times-Bold"},
-                                                  {"TiBI", "Times-BoldItalic"}}};
-    const int family = text.typeface == Typeface::Helvetica ? 0
-                       : text.typeface == Typeface::Courier ? 1
-                                                            : 2;
-    return table[family][(text.bold ? 2 : 0) + (text.italic ? 1 : 0)];
-}
-
 std::string rgb(const Rgb& colour) {
     return fmt::format("{} {} {}", format_number(colour.red), format_number(colour.green),
                        format_number(colour.blue));
@@ -163,6 +139,23 @@ std::optional<cos::ObjectId> image_object(WriteContext& context, const PictureIt
 
 }  // namespace
 
+StandardFont standard_font(Typeface typeface, bool bold, bool italic) {
+    static constexpr StandardFont table[3][4] = {{{"Helv", "Helvetica"},
+                                                  {"HeOb", "Helvetica-Oblique"},
+                                                  {"HeBo", "Helvetica-Bold"},
+                                                  {"HeBO", "Helvetica-BoldOblique"}},
+                                                 {{"Cour", "Courier"},
+                                                  {"CoOb", "Courier-Oblique"},
+                                                  {"CoBo", "Courier-Bold"},
+                                                  {"CoBO", "Courier-BoldOblique"}},
+                                                 {{"TiRo", "Times-Roman"},
+                                                  {"TiIt", "Times-Italic"},
+                                                  {"TiBo", "Times-Bold"},
+                                                  {"TiBI", "Times-BoldItalic"}}};
+    const int family = typeface == Typeface::Helvetica ? 0 : typeface == Typeface::Courier ? 1 : 2;
+    return table[family][(bold ? 2 : 0) + (italic ? 1 : 0)];
+}
+
 std::string format_number(double value) {
     if (!std::isfinite(value) || std::fabs(value) < 0.0005)
         return "0";
@@ -200,7 +193,7 @@ cos::ObjectId write_page(WriteContext& context, const LaidOutPage& page, cos::Ob
                                    format_number(line->x2), format_number(h - line->y2));
         } else if (const auto* text = std::get_if<TextItem>(&item)) {
             note_undrawable(context, text->text);
-            const StandardFont font = font_for(*text);
+            const StandardFont font = standard_font(text->typeface, text->bold, text->italic);
             fonts_used.emplace(font.resource, font.base_font);
             content += fmt::format("BT /{} {} Tf {} rg 1 0 0 1 {} {} Tm {} Tj ET\n", font.resource,
                                    format_number(text->size), rgb(text->colour),

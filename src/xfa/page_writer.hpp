@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cos/document.hpp"
@@ -18,13 +20,44 @@ namespace folionix::xfa {
 // The most pictures one conversion remembers for sharing.
 inline constexpr std::size_t kMaxSharedPictures = 1000;
 
+// A radio group's parent field and its widgets in writing order.
+struct RadioGroup {
+    cos::ObjectId parent;
+    std::vector<cos::ObjectId> widgets;
+};
+
+// A signed signature field's value and appearance from before a layout, given to the new field
+// of the same SOM expression.
+struct KeptSignature {
+    cos::Object value;
+    std::optional<cos::Object> appearance;
+};
+
 // What one conversion shares among its pages.
 struct WriteContext {
+    explicit WriteContext(cos::Document& target) : document(target) {}
+
     cos::Document& document;
     std::vector<std::string> notes;
     // SHA-256 of picture bytes -> the image XObject holding them, so a picture is stored once.
     std::map<std::array<std::uint8_t, 32>, cos::ObjectId> digests;
+    // Top-level fields made, in order, for the AcroForm's Fields.
+    std::vector<cos::ObjectId> fields;
+    std::uint64_t field_count = 0;
+    std::map<std::string, RadioGroup> radio_groups;
+    // Group key -> the on-state name of its button that is on.
+    std::map<std::string, std::string> radio_choices;
+    std::map<std::string, KeptSignature> signatures;
+    // Whether a button may open this address; without a check no address becomes an action.
+    std::function<bool(std::string_view)> accept_uri;
 };
+
+// The resource name and base font of a standard face.
+struct StandardFont {
+    const char* resource;
+    const char* base_font;
+};
+StandardFont standard_font(Typeface typeface, bool bold, bool italic);
 
 // Writes a page's widget annotations given the page's object number; their ids in order.
 using WidgetWriter = std::function<std::vector<cos::ObjectId>(std::uint32_t page_number)>;

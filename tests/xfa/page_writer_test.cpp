@@ -63,7 +63,7 @@ TEST(XfaPageWriter, NumbersAndFonts) {
         EXPECT_EQ(format_number(value), text) << value;
 
     WrittenPages out;
-    WriteContext context{out.doc, {}, {}};
+    WriteContext context{out.doc};
     LaidOutPage empty;
     const cos::ObjectId blank = write_page(context, empty, out.pages_id);
     cos::Dictionary holder;
@@ -101,7 +101,7 @@ TEST(XfaPageWriter, NumbersAndFonts) {
 
 TEST(XfaPageWriter, PicturesAreSharedAndLeftOutWithNotes) {
     WrittenPages out;
-    WriteContext context{out.doc, {}, {}};
+    WriteContext context{out.doc};
     const Bytes cmyk = {0xFF, 0xD8, 0xFF, 0xEE, 0, 14, 'A', 'd', 'o', 'b', 'e', 0, 100, 0, 0, 0,
                         0,    2,    0xFF, 0xC0, 0, 17, 8,   0,   2,   0,   2,   4, 0,   0, 0, 0};
     LaidOutPage page;
@@ -151,7 +151,7 @@ TEST(XfaPageWriter, OutsideReadersSeeWhatWasPlaced) {
     const std::array<std::uint8_t, 12> colours = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255};
     const Bytes gif = testing::make_gif(3, 2, colours, {0, 1, 2, 3, 0, 1}, 3);
     WrittenPages out;
-    WriteContext context{out.doc, {}, {}};
+    WriteContext context{out.doc};
     LaidOutPage page;
     page.width = 100;
     page.height = 100;

@@ -24,16 +24,16 @@ Result<void> Layout::draw_border(const Border& border, const Rect& rect) {
         LineItem line;
         switch (side) {
             case 0:
-                line = {rect.x, rect.y + t / 2, right, rect.y + t / 2};
+                line.x1 = rect.x, line.y1 = line.y2 = rect.y + t / 2, line.x2 = right;
                 break;
             case 1:
-                line = {right - t / 2, rect.y, right - t / 2, bottom};
+                line.x1 = line.x2 = right - t / 2, line.y1 = rect.y, line.y2 = bottom;
                 break;
             case 2:
-                line = {rect.x, bottom - t / 2, right, bottom - t / 2};
+                line.x1 = rect.x, line.y1 = line.y2 = bottom - t / 2, line.x2 = right;
                 break;
             default:
-                line = {rect.x + t / 2, rect.y, rect.x + t / 2, bottom};
+                line.x1 = line.x2 = rect.x + t / 2, line.y1 = rect.y, line.y2 = bottom;
                 break;
         }
         line.width = t;
