@@ -15,7 +15,7 @@ cd "$(dirname "$0")/.."
 targets=(open_document content_parse redact_content field_shapes decode_flate decode_lzw
          decode_ascii_hex decode_ascii85 decode_run_length cmap font_program formcalc_parse settings automation_request
          open_request der certificate cms private_key timestamp
-         revocation xml_tree xfa_template xfa_script_form xfa_picture pkcs12 print_ready_pdf
+         revocation xml_tree xfa_template xfa_layout xfa_script_form xfa_picture pkcs12 print_ready_pdf
          signature_fields js_text jpeg_samples photo_orientation image_files)
 
 what="${1:-}"

@@ -60,7 +60,8 @@ TEST(StaticFormEdits, ConvertAndFlattenTakeOutTheSamePackets) {
 }
 
 TEST(StaticFormEdits, FormsWithoutAStaticFormKeepTheirXfa) {
-    const auto dynamic = testing::kCorpus / "forms/xfa-simple.pdf";
+    // Its packets do not parse, so it is not laid out when opened, and it has no fields.
+    const auto dynamic = testing::kCorpus / "forms/xfa-multi-page.pdf";
     const auto plain = testing::kCorpus / "forms/form-fields-and-annotations.pdf";
     if (!std::filesystem::exists(dynamic))
         GTEST_SKIP() << "corpus not present";
@@ -83,6 +84,29 @@ TEST(StaticFormEdits, FormsWithoutAStaticFormKeepTheirXfa) {
     const auto saved = engine.write_document(*xfa);
     ASSERT_TRUE(saved);
     EXPECT_NE(qpdf_json(*saved, "qpdf").find("/XFA"), std::string::npos);
+}
+
+TEST(StaticFormEdits, DynamicFormsAreLaidOutWhenOpenedAndCanThenBeMadeStatic) {
+    Engine engine;
+    const auto id = engine.open_bytes(
+        "designer.pdf", std::nullopt,
+        testing::read_file(testing::kCorpus / "forms/xfa-dynamic-designer.pdf"));
+    ASSERT_TRUE(id);
+    EXPECT_EQ(engine.find(*id)->page_count(), 1u);
+    const auto opened = engine.write_document(*id);
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(folionix::testing::qpdf_accepts_bytes((*opened)->bytes()));
+    EXPECT_NE(qpdf_json(*opened, "acroform").find("\"fullname\": \"TextField1_9\""),
+              std::string::npos);
+    EXPECT_NE(qpdf_json(*opened, "qpdf").find("/FXXfaLayout"), std::string::npos);
+
+    ASSERT_TRUE(engine.apply_change(*id, EditOp{EditOp::ConvertToStaticForm{}}));
+    const auto converted = engine.write_document(*id);
+    ASSERT_TRUE(converted);
+    EXPECT_TRUE(folionix::testing::qpdf_accepts_bytes((*converted)->bytes()));
+    EXPECT_EQ(qpdf_json(*converted, "qpdf").find("/XFA "), std::string::npos);
+    EXPECT_NE(qpdf_json(*converted, "acroform").find("\"fullname\": \"EmailSubmitButton1\""),
+              std::string::npos);
 }
 
 }  // namespace

@@ -130,6 +130,32 @@ TEST(XfaLayout, RepeatedSubformsRunOnToNewPagesAndStopAtFifty) {
               "those)");
 }
 
+TEST(XfaLayout, TableRowsRepeatTheirLeaderOnEachNewPage) {
+    const Template form =
+        read(kPage +
+             "<subform name=\"t\" layout=\"table\" columnWidths=\"50pt 80pt\"><overflow "
+             "leader=\"head\"/><subform name=\"head\" layout=\"row\" h=\"20pt\"><draw><value>"
+             "<text>Name</text></value></draw><draw/></subform><subform name=\"r\" layout=\"row\" "
+             "h=\"30pt\"><occur max=\"-1\"/><field name=\"n\"/><field name=\"v\"/></subform>"
+             "</subform>");
+    DataElement data{"data", "", {{"form1", "", {{"t", "", {}}}}}};
+    for (int i = 0; i < 5; ++i)
+        data.children[0].children[0].children.push_back({"r", "", {{"n", std::to_string(i), {}}}});
+    const LayoutResult result = lay_out(form, &data);
+    // Page 1: the header and two rows (20 + 60); later pages: a header copy and two rows.
+    ASSERT_EQ(result.pages.size(), 3u);
+    for (const LaidOutPage& page : result.pages) {
+        const auto texts = texts_of(page);
+        ASSERT_FALSE(texts.empty());
+        EXPECT_EQ(texts.front()->text, "Name");
+        const auto fields = fields_of(page);
+        ASSERT_FALSE(fields.empty());
+        EXPECT_EQ(fields.front()->y, 20);
+        EXPECT_EQ(fields.front()->w, 50);
+    }
+    EXPECT_EQ(fields_of(result.pages[2]).front()->value, "4");
+}
+
 TEST(XfaLayout, BreaksAndPageAreaLimits) {
     // A break before on the first subform makes no empty page; a break after on the last one
     // leaves an empty last page. A then B (at most one page of A).

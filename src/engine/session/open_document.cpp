@@ -11,6 +11,7 @@
 #include "engine/document/page_list.hpp"
 #include "engine/document/permissions.hpp"
 #include "engine/exchange/xfa_form_data.hpp"
+#include "engine/session/xfa_layout_on_open.hpp"
 #include "organize/page_tree_repair.hpp"
 #include "xfa/packets.hpp"
 #include "pages/page.hpp"
@@ -116,7 +117,14 @@ std::expected<OpenDocument, OpenError> OpenDocument::open(const OpenOptions& opt
     auto parsed = parse_document(bytes, password);
     if (!parsed) return std::unexpected(std::move(parsed).error());
     rebuild_empty_page_tree(*parsed);
+    XfaOpenLayout laid_out;
+    try {
+        laid_out = lay_out_xfa_on_open(*parsed);
+    } catch (const std::exception& e) {
+        laid_out.notes.push_back(fmt::format("the XFA form could not be laid out ({})", e.what()));
+    }
     OpenDocument doc;
+    doc.conversion_notes = std::move(laid_out.notes);
     doc.name = std::move(name);
     doc.path = std::move(path);
     doc.file_bytes = std::move(bytes);
@@ -138,8 +146,9 @@ std::expected<OpenDocument, OpenError> OpenDocument::open(const OpenOptions& opt
             OpenError::not_pdf(std::string("reading it failed unexpectedly (") + e.what() + ")"));
     }
     doc.state = next_state_serial();
-    // The file lacks the values the fields were given, so its bytes are not this state's.
-    doc.saved_state = took_data_values ? 0 : doc.state;
+    // The file lacks the values the fields were given (or the laid-out pages), so its bytes are
+    // not this state's.
+    doc.saved_state = took_data_values || laid_out.changed ? 0 : doc.state;
     return doc;
 }
 
