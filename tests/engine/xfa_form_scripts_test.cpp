@@ -2,11 +2,14 @@
 // script follows it, the message reaches the report, and the data and fields keep the values.
 #include <gtest/gtest.h>
 
+#include "cos/save_options.hpp"
 #include "forms/field_list.hpp"
+#include "pages/page.hpp"
 #include "session_fixtures.hpp"
 #include "support/command_output.hpp"
 #include "support/temp_path.hpp"
 #include "xfa/data_tree.hpp"
+#include "xfa/layout_entry.hpp"
 
 namespace folionix::engine {
 namespace {
@@ -141,6 +144,72 @@ TEST(XfaFormScripts, AddedRowsAndResetDataReachTheData) {
     EXPECT_EQ(data_of(engine, *id, "form1[0].qty[0]"), "");
     EXPECT_EQ(data_of(engine, *id, "form1[0].row[0].item[0]"), "");
     EXPECT_EQ(data_of(engine, *id, "form1[0].total[0]"), value_of(engine, *id, "form1[0].total[0]"));
+}
+
+// A dynamic form laid out once, with a comment on its page, whose button hides a field.
+cos::SharedBuffer laid_out_form_with_comment() {
+    cos::Document doc = cos::Document::new_document();
+    const std::string xdp =
+        "<xdp:xdp xmlns:xdp=\"http://ns.adobe.com/xdp/\"><template "
+        "xmlns=\"http://www.xfa.org/schema/xfa-template/3.3/\"><subform name=\"form1\" "
+        "layout=\"tb\"><field name=\"a\" w=\"2in\" h=\"0.3in\"/><field name=\"b\" w=\"2in\" "
+        "h=\"0.3in\"/><field name=\"go\" w=\"1in\" h=\"0.3in\"><ui><button/></ui><event "
+        "activity=\"click\"><script contentType=\"application/x-formcalc\">a.presence = "
+        "\"hidden\"</script></event></field></subform></template><xfa:datasets "
+        "xmlns:xfa=\"http://www.xfa.org/schema/xfa-data/1.0/\"><xfa:data><form1><b>kept</b>"
+        "</form1></xfa:data></xfa:datasets></xdp:xdp>";
+    const cos::ObjectId xfa =
+        doc.add_object(cos::Stream::make(cos::Dictionary{}, cos::Bytes(xdp.begin(), xdp.end())));
+    const auto root = *doc.trailer.get_reference("Root");
+    cos::Dictionary catalog = *doc.get_object(root.number)->as_dict();
+    catalog.set("AcroForm", cos::Dictionary{{"XFA", xfa}});
+    catalog.set("NeedsRendering", true);
+    doc.replace_object(root.number, root.generation, std::move(catalog));
+    EXPECT_TRUE(xfa::layout_form(doc, [](std::string_view) { return false; }));
+    const pages::Page page = pages::catalog_pages(doc).at(0);
+    const cos::ObjectId note = doc.add_object(cos::Dictionary{{"Type", cos::Name{"Annot"}},
+                                                              {"Subtype", cos::Name{"Text"}},
+                                                              {"Rect", cos::Array{300, 300, 320, 320}},
+                                                              {"Contents", cos::String{"remember"}}});
+    cos::Dictionary page_dict = page.dict;
+    cos::Array annots = *page_dict.get("Annots")->as_array();
+    annots.push_back(note);
+    page_dict.set("Annots", std::move(annots));
+    doc.replace_object(page.id.number, page.id.generation, std::move(page_dict));
+    auto bytes = doc.save(cos::SaveOptions{});
+    EXPECT_TRUE(bytes);
+    return cos::make_buffer(std::move(*bytes));
+}
+
+TEST(XfaFormScripts, AScriptThatHidesAFieldLaysTheFormOutAgain) {
+    Engine engine = testing::fixed_clock_engine();
+    const auto id = engine.open_bytes("laid-out.pdf", std::nullopt, laid_out_form_with_comment());
+    ASSERT_TRUE(id);
+    ASSERT_EQ(value_of(engine, *id, "a"), "");
+    const auto ran = engine.apply_change(*id, EditOp{EditOp::RunFormScript{"form1[0].go[0]", "click"}});
+    ASSERT_TRUE(ran) << ran.error().to_string();
+    const js::ScriptReport report = engine.take_script_report(*id);
+    EXPECT_TRUE(report.errors.empty()) << report.errors.front();
+    EXPECT_EQ(value_of(engine, *id, "a"), "(missing)");
+    EXPECT_EQ(value_of(engine, *id, "b"), "kept");
+    const cos::Document& doc = *engine.find(*id)->document;
+    const std::vector<pages::Page> laid_out = pages::catalog_pages(doc);
+    ASSERT_EQ(laid_out.size(), 1u);
+    bool comment = false;
+    const cos::SharedObject annots = doc.resolve(*laid_out[0].dict.get("Annots"));
+    for (const cos::Object& annot : *annots->as_array()) {
+        const cos::SharedObject dict = doc.resolve(annot);
+        comment |= dict->as_dict() && dict->as_dict()->get_name("Subtype") == "Text";
+    }
+    EXPECT_TRUE(comment);
+    const auto saved = engine.write_document(*id);
+    ASSERT_TRUE(saved);
+    const auto path = folionix::testing::unique_temp_path("xfa-relayout.pdf");
+    ASSERT_TRUE(engine.save_to_file(*id, path, SaveMode::Incremental));
+    EXPECT_NE(folionix::testing::command_output("qpdf --check '" + path.string() + "' 2>&1")
+                  .find("No syntax or stream encoding errors"),
+              std::string::npos);
+    std::filesystem::remove(path);
 }
 
 }  // namespace

@@ -59,7 +59,8 @@ TEST(XfaLayoutEntry, CorpusFormsBecomeStaticFormsOutsideReadersAccept) {
         {"forms/xfa-dynamic-designer.pdf",
          {"TextField1", "TextField1_2", "TextField1_9", "EmailSubmitButton1"},
          ""},
-        {"forms/xfa-combobox.pdf", {}, ""},
+        // A drop-down list: its only items are its display texts.
+        {"forms/xfa-combobox.pdf", {"ImageField1"}, "/Ff 131072"},
     };
     for (const Case& c : cases) {
         cos::Document doc = testing::open_corpus(c.file);

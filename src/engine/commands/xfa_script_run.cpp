@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "base/white_space.hpp"
+#include "engine/commands/xfa_relayout.hpp"
 #include "forms/field_list.hpp"
 #include "forms/script_hook.hpp"
 #include "forms/values/calculate.hpp"
@@ -14,6 +15,7 @@
 #include "organize/page_tree.hpp"
 #include "xfa/read_template.hpp"
 #include "xfa/data_binding.hpp"
+#include "xfa/xfa_kind.hpp"
 
 namespace folionix::engine::js {
 namespace {
@@ -453,9 +455,18 @@ std::expected<void, std::string> XfaScriptRun::run_pending_events() {
 
 std::expected<XfaScriptRun::Totals, std::string> XfaScriptRun::note_script_limit() {
     if (auto flushed = flush(); !flushed) return std::unexpected(flushed.error());
-    if (relayout_asked_)
-        writer_.error("The form's scripts changed its structure or asked to lay it out again; "
-                      "laying out XFA forms anew is not available yet");
+    if (relayout_asked_) {
+        // Only a form this program laid out has pages to lay out again; a static form's pages
+        // are its producer's.
+        if (!xfa::read_layout_marker(document_)) {
+            writer_.error("The form's scripts changed its structure or asked to lay it out "
+                          "again; only forms laid out when opened can be laid out anew");
+        } else if (auto notes = relayout_xfa_form(document_, form_, overrides_); !notes) {
+            writer_.error(fmt::format("The form could not be laid out again: {}", notes.error()));
+        } else {
+            for (std::string& note : *notes) writer_.message(std::move(note));
+        }
+    }
     if (skipped_ > 0) {
         const std::string reason =
             context_.script_budget.stopped ? std::string("one ran too long")

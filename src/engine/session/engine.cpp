@@ -6,6 +6,7 @@
 #include "cos/bulk_reading.hpp"
 #include "crypt/error.hpp"
 #include "engine/exchange/xfa_form_data.hpp"
+#include "engine/session/xfa_layout_on_open.hpp"
 
 namespace folionix::engine {
 
@@ -72,7 +73,8 @@ Result<void> Engine::revert_to_saved(std::uint64_t id) {
     if (!doc) return std::unexpected(Error::no_such_document());
     auto parsed = parse_document(doc->file_bytes, view_of(doc->password));
     if (!parsed) return std::unexpected(Error::saved_file_unreadable());
-    const bool took_data_values = exchange::take_xfa_data_values(*parsed);
+    const XfaOpenLayout laid_out = lay_out_xfa_on_open(*parsed);
+    const bool took_data_values = exchange::take_xfa_data_values(*parsed) || laid_out.changed;
     doc->document = std::move(*parsed);
     doc->not_editable_reason.reset();
     doc->undo.clear();

@@ -1,0 +1,99 @@
+#include "engine/commands/xfa_relayout.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "engine/session/xfa_layout_on_open.hpp"
+#include "pages/page.hpp"
+#include "xfa/layout_entry.hpp"
+
+namespace folionix::engine {
+namespace {
+
+// The annotations of a page that are not widgets of its fields.
+std::vector<cos::Object> comments_of(const cos::Document& document, const pages::Page& page) {
+    std::vector<cos::Object> out;
+    const cos::Object* annots = page.dict.get("Annots");
+    if (annots == nullptr)
+        return out;
+    const cos::SharedObject list = document.resolve(*annots);
+    const cos::Array* array = list->as_array();
+    if (array == nullptr)
+        return out;
+    for (const cos::Object& entry : *array) {
+        const cos::SharedObject annot = document.resolve(entry);
+        const cos::Dictionary* dict = annot->as_dict();
+        if (dict != nullptr && dict->get_name("Subtype") != "Widget")
+            out.push_back(entry);
+    }
+    return out;
+}
+
+// Appends the comments to the page's Annots and points them at the page.
+void add_comments(cos::Document& document, const pages::Page& page,
+                  const std::vector<cos::Object>& comments) {
+    cos::Dictionary dict = page.dict;
+    cos::Array annots;
+    if (const cos::Object* existing = dict.get("Annots")) {
+        const cos::SharedObject list = document.resolve(*existing);
+        if (const cos::Array* array = list->as_array())
+            annots = *array;
+    }
+    for (const cos::Object& comment : comments) {
+        annots.push_back(comment);
+        if (const auto reference = comment.as_reference()) {
+            const cos::SharedObject annot = document.get_object(reference->number);
+            if (const cos::Dictionary* annot_dict = annot->as_dict()) {
+                cos::Dictionary moved = *annot_dict;
+                moved.set("P", page.id);
+                document.replace_object(reference->number, reference->generation, std::move(moved));
+            }
+        }
+    }
+    dict.set("Annots", std::move(annots));
+    document.replace_object(page.id.number, page.id.generation, std::move(dict));
+}
+
+}  // namespace
+
+Result<std::vector<std::string>> relayout_xfa_form(cos::Document& document,
+                                                   const xfa::Template& form,
+                                                   const xfa::Overrides& changed) {
+    xfa::Overrides overrides = xfa::read_overrides(document);
+    for (const auto& [som, value] : changed.presence)
+        overrides.presence[som] = value;
+    for (const auto& [som, value] : changed.access)
+        overrides.access[som] = value;
+    if (auto stored = xfa::write_overrides(document, overrides); !stored)
+        return std::unexpected(Error::message(stored.error().to_string()));
+
+    std::vector<std::vector<cos::Object>> comments;
+    for (const pages::Page& page : pages::catalog_pages(document))
+        comments.push_back(comments_of(document, page));
+    auto outcome = xfa::relayout_form(document, form, xfa_uri_allowed);
+    if (!outcome)
+        return std::unexpected(Error::message(outcome.error().to_string()));
+    std::vector<std::string> notes = std::move(outcome->notes);
+
+    const std::vector<pages::Page> laid_out = pages::catalog_pages(document);
+    if (laid_out.empty())
+        return notes;
+    std::vector<std::vector<cos::Object>> moved(laid_out.size());
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < comments.size(); ++i) {
+        auto& target = moved[std::min(i, laid_out.size() - 1)];
+        target.insert(target.end(), comments[i].begin(), comments[i].end());
+        count += comments[i].size();
+    }
+    for (std::size_t i = 0; i < laid_out.size(); ++i)
+        if (!moved[i].empty())
+            add_comments(document, laid_out[i], moved[i]);
+    if (count > 0)
+        notes.push_back(fmt::format(
+            "The form was laid out again; its {} comment(s) stay on the page of the same number",
+            count));
+    return notes;
+}
+
+}  // namespace folionix::engine
