@@ -215,7 +215,7 @@ TEST_F(SaveSupport, AdoptionWithoutHistoryAndOfAnUnparsedDocument) {
 }
 
 // Over the corpus: an unchanged file is stored byte for byte unless its index or its page tree
-// had to be rebuilt (and it carries no signature); what is written anew reads back with the same
+// had to be rebuilt or its XFA form laid out (and it carries no signature); what is written anew reads back with the same
 // pages.
 TEST_F(SaveSupport, UnchangedCorpusFilesAreStoredAsReadOrRepairedWhole) {
     std::size_t kept = 0, rewritten = 0;
@@ -238,8 +238,10 @@ TEST_F(SaveSupport, UnchangedCorpusFilesAreStoredAsReadOrRepairedWhole) {
         const bool tree_rebuilt = std::any_of(
             doc.repair_notes().begin(), doc.repair_notes().end(),
             [](const std::string& note) { return note.starts_with("the page tree listed no pages"); });
-        const bool intact =
-            (!doc.document->revisions->empty() || doc.has_signed_signatures()) && !tree_rebuilt;
+        // So is a dynamic XFA form laid out while opening.
+        const bool changed_on_open = doc.saved_state != doc.state;
+        const bool intact = (!doc.document->revisions->empty() || doc.has_signed_signatures()) &&
+                            !tree_rebuilt && !changed_on_open;
         EXPECT_EQ(*bytes == doc.file_bytes, intact) << row.file;
         if (intact) {
             ++kept;
