@@ -133,10 +133,10 @@ TEST(XfaFormScripts, AddedRowsAndResetDataReachTheData) {
     EXPECT_EQ(data_of(engine, *id, "form1[0].row[0].item[0]"), "pen");
     EXPECT_EQ(data_of(engine, *id, "form1[0].row[1]"), "");
     EXPECT_FALSE(data_of(engine, *id, "form1[0].row[2]"));
-    // The new row is in the data; a form laid out anew would show it.
+    // The new row is in the data; this static form is not laid out anew to show it.
     const js::ScriptReport added = engine.take_script_report(*id);
     ASSERT_EQ(added.errors.size(), 1u);
-    EXPECT_NE(added.errors.front().find("not available yet"), std::string::npos);
+    EXPECT_NE(added.errors.front().find("only forms laid out when opened"), std::string::npos);
 
     ASSERT_TRUE(engine.apply_change(*id, EditOp{EditOp::RunFormScript{"form1[0].clear[0]", "click"}}));
     EXPECT_EQ(value_of(engine, *id, "form1[0].qty[0]"), "");
