@@ -87,7 +87,6 @@ def body(program, temp, display):
         poll("the designer tab",
              lambda: document(driver) and document(driver)["name"] == "designer.pdf")
         page = poll("the designer page", lambda: settled_page(driver))
-        driver.ok("ui.click", {"label": "Hide field highlights"})
         at = screen(page["rect"], 159, 734)
         driver.ok("ui.click", {"x": at[0], "y": at[1]})
         driver.ok("ui.type", {"text": VALUE})
