@@ -29,18 +29,29 @@ Result<cos::Document> images_to_pdf(std::span<const ImageFile> images,
         return std::unexpected(
             CreateError::plain("image DPI must be finite and between 1 and 1200"));
     }
+    for (const ImageFile& file : images)
+        if (file.resolution && !(std::isfinite(*file.resolution) && *file.resolution >= 1 &&
+                                 *file.resolution <= 1200))
+            return std::unexpected(
+                CreateError::plain("image DPI must be finite and between 1 and 1200"));
     if (images.empty()) return std::unexpected(CreateError::plain("no images"));
     cos::Document document = cos::Document::new_document();
     std::vector<PreparedImage> prepared;
+    std::vector<std::optional<double>> resolutions;  // per picture: its file's, else the call's
     for (const ImageFile& file : images) {
         auto decoded = decode_image_file(file.name, file.bytes);
         if (!decoded) return std::unexpected(std::move(decoded.error()));
-        for (PreparedImage& image : *decoded) prepared.push_back(std::move(image));
+        for (PreparedImage& image : *decoded) {
+            prepared.push_back(std::move(image));
+            resolutions.push_back(file.resolution ? file.resolution : resolution);
+        }
     }
     IccCache cache;
-    for (PreparedImage& image : prepared) {
-        const double dx = resolution ? *resolution : image.resolution_x;
-        const double dy = resolution ? *resolution : image.resolution_y;
+    for (std::size_t i = 0; i < prepared.size(); ++i) {
+        PreparedImage& image = prepared[i];
+        const std::optional<double> chosen = resolutions[i];
+        const double dx = chosen ? *chosen : image.resolution_x;
+        const double dy = chosen ? *chosen : image.resolution_y;
         const double natural_width = image.width * 72.0 / dx;
         const double natural_height = image.height * 72.0 / dy;
         const double scale = std::min(1.0, kMaxPageSide / std::max(natural_width, natural_height));

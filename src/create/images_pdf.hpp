@@ -15,10 +15,11 @@ namespace folionix::create {
 struct ImageFile {
     std::string name;
     std::span<const std::uint8_t> bytes;
+    std::optional<double> resolution = std::nullopt;  // this file's own, before the call's
 };
 
-// A new document with a page per picture, each page the picture's size at the given resolution
-// (1 to 1200 dots per inch) or at its own, shrunk to 14400 points on its longer side. Every file
+// A new document with a page per picture, each page the picture's size at the file's resolution,
+// else the given one (1 to 1200 dots per inch), else the picture's own, shrunk to 14400 points on its longer side. Every file
 // is decoded before a page is made; the first that fails fails the whole call.
 Result<cos::Document> images_to_pdf(std::span<const ImageFile> images,
                                     std::optional<double> resolution);

@@ -23,7 +23,7 @@ TEST(PrintReadyPdf, ImposesTheOpenDocument) {
     print::Layout layout;
     layout.mode = print::MultipleMode{1, 2, 2};
     layout.pages = {1, 2, 3, 4};
-    auto bytes = print_ready_pdf(engine, *id, layout);
+    auto bytes = print_ready_pdf(engine, *id, layout, nullptr);
     ASSERT_TRUE(bytes) << bytes.error().to_string();
     EXPECT_TRUE(folionix::testing::qpdf_accepts_bytes(*bytes));
     auto sheets = cos::Document::open(cos::make_buffer(*bytes), cos::Credentials{});
@@ -34,9 +34,24 @@ TEST(PrintReadyPdf, ImposesTheOpenDocument) {
               (pages::DisplaySize{792, 612}));
 
     layout.pages = {40};
-    EXPECT_EQ(print_ready_pdf(engine, *id, layout).error().to_string(),
+    EXPECT_EQ(print_ready_pdf(engine, *id, layout, nullptr).error().to_string(),
               "there are no pages to print");
-    EXPECT_EQ(print_ready_pdf(engine, *id + 100, layout).error().to_string(), "no such document");
+    EXPECT_EQ(print_ready_pdf(engine, *id + 100, layout, nullptr).error().to_string(), "no such document");
+}
+
+TEST(SidewaysTextPages, AnswersForTheAskedPagesAsShown) {
+    FOLIONIX_REQUIRE_CORPUS();
+    Engine engine;
+    // Horizontal text on pages turned 0, 180, 270, 90 and 180 degrees: only the page turned
+    // 270 shows it running upwards.
+    const auto id = engine.open_bytes(
+        "rotated.pdf", std::nullopt,
+        testing::read_file(folionix::testing::kCorpus / "pages/rotated-20.pdf"));
+    ASSERT_TRUE(id) << id.error().to_string();
+    const std::vector<std::uint64_t> pages{0, 1, 2, 3, 4, 20};
+    EXPECT_EQ(sideways_text_pages(engine, *id, pages),
+              (std::vector<bool>{false, false, true, false, false, false}));
+    EXPECT_EQ(sideways_text_pages(engine, *id + 1, pages).error().to_string(), "no such document");
 }
 
 }  // namespace

@@ -14,7 +14,8 @@ Result<cos::SharedBuffer> pdf_from_images(std::span<const ImageInput> images,
     files.reserve(images.size());
     for (const ImageInput& image : images) {
         files.push_back({image.name, image.bytes ? std::span<const std::uint8_t>(*image.bytes)
-                                                 : std::span<const std::uint8_t>()});
+                                                 : std::span<const std::uint8_t>(),
+                         image.dpi});
     }
     auto made = create::images_to_pdf(files, dpi);
     if (!made) return std::unexpected(Error::message(made.error().display()));

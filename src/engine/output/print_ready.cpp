@@ -1,24 +1,80 @@
 #include "engine/output/print_ready.hpp"
 
+#include "cos/credentials.hpp"
+#include "engine/output/print_as_image.hpp"
 #include "engine/session/engine.hpp"
+#include "pages/page.hpp"
 #include "print/impose.hpp"
+#include "print/page_analysis.hpp"
 
 namespace folionix::engine {
 
+namespace {
+
+// The renderer's annotation switch the pictures are drawn with, by comment choice.
+bool pictures_draw_annotations(print::AnnotationChoice choice) {
+    return choice == print::AnnotationChoice::Document ||
+           choice == print::AnnotationChoice::FormFieldsOnly;
+}
+
+Result<cos::Bytes> imposed(const cos::Document& document, const print::Layout& layout) {
+    auto sheets = print::impose(document, layout);
+    if (!sheets)
+        return std::unexpected(Error::message(sheets.error().to_string()));
+    return std::move(*sheets);
+}
+
+}  // namespace
+
+PrintSource print_source(const OpenDocument& document) {
+    return PrintSource{document.snapshot(), document.render_settings()};
+}
+
+Result<cos::Bytes> print_ready_pdf(const PrintSource& source, const print::Layout& layout,
+                                   std::shared_ptr<render::PageEngine> page_engine) {
+    if (layout.as_image) {
+        std::vector<std::uint64_t> pages;
+        const print::Layout pictured = layout_for_pictures(layout, pages);
+        auto pdf =
+            print_as_image(source.snapshot, source.settings, pages, *layout.as_image,
+                           pictures_draw_annotations(layout.annotations), std::move(page_engine));
+        if (!pdf)
+            return std::unexpected(std::move(pdf).error());
+        auto pictures =
+            cos::Document::open(cos::make_buffer(std::move(*pdf)), cos::Credentials{}, 1ull << 30);
+        if (!pictures)
+            return std::unexpected(Error::message(pictures.error().to_string()));
+        return imposed(*pictures, pictured);
+    }
+    if (!source.snapshot.document)
+        return std::unexpected(Error::message("the document can't be read for printing"));
+    return imposed(*source.snapshot.document, layout);
+}
+
 Result<cos::Bytes> print_ready_pdf(const Engine& engine, std::uint64_t document_id,
-                                   const print::Layout& layout) {
+                                   const print::Layout& layout,
+                                   std::shared_ptr<render::PageEngine> page_engine) {
     const OpenDocument* open = engine.find(document_id);
     if (!open)
         return std::unexpected(Error::no_such_document());
-    if (layout.as_image)
-        return std::unexpected(Error::message("printing pages as pictures is not available"));
-    DocumentSnapshot snapshot = open->snapshot();
+    return print_ready_pdf(print_source(*open), layout, std::move(page_engine));
+}
+
+Result<std::vector<bool>> sideways_text_pages(const Engine& engine, std::uint64_t document_id,
+                                              std::span<const std::uint64_t> pages) {
+    const OpenDocument* open = engine.find(document_id);
+    if (!open)
+        return std::unexpected(Error::no_such_document());
+    const DocumentSnapshot snapshot = open->snapshot();
     if (!snapshot.document)
         return std::unexpected(Error::message("the document can't be read for printing"));
-    auto imposed = print::impose(*snapshot.document, layout);
-    if (!imposed)
-        return std::unexpected(Error::message(imposed.error().to_string()));
-    return std::move(*imposed);
+    const std::vector<pages::Page> all = pages::catalog_pages(*snapshot.document);
+    std::vector<bool> sideways;
+    sideways.reserve(pages.size());
+    for (const std::uint64_t page : pages)
+        sideways.push_back(page < all.size() &&
+                           print::page_has_sideways_text(*snapshot.document, all[page].dict));
+    return sideways;
 }
 
 }  // namespace folionix::engine
