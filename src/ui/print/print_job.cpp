@@ -67,7 +67,8 @@ void printer_list_worker(const std::function<std::vector<Printer>()>& provider,
 std::vector<Printer> system_printers() {
     std::vector<Printer> printers;
     for (const tolvo_print::PrinterInfo& info : tolvo_print::list_printers())
-        printers.push_back({info.name, info.is_default});
+        printers.push_back(
+            {info.name, info.is_default, info.two_sided != tolvo_print::TwoSided::No});
     return printers;
 }
 
@@ -98,6 +99,16 @@ void start_printer_list(State& state, const jobs::RepaintHandle& repaint) {
     }
     state.printer_list_rx = std::move(receiver);
     state.printers_loading = true;
+}
+
+void prepare_print_dialog(State& state, const settings::DocumentTab* tab, settings::Units units,
+                          const jobs::RepaintHandle& repaint) {
+    if (tab != nullptr) {
+        std::vector<std::uint64_t> selected(tab->selection.begin(), tab->selection.end());
+        print_ui::refresh_for_opening(state.dialog, std::move(selected), tab->current_page,
+                                      static_cast<print_ui::LengthUnit>(units));
+    }
+    start_printer_list(state, repaint);
 }
 
 }  // namespace folionix::ui::printing

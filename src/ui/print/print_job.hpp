@@ -17,6 +17,7 @@ namespace folionix::ui {
 struct Printer {
     std::string name;
     bool is_default = false;
+    bool takes_two_sided = true;  // a two-sided choice sent with the job is honoured
     bool operator==(const Printer&) const = default;
 };
 

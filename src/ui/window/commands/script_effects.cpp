@@ -41,7 +41,8 @@ struct ScriptRequestVisitor {
     std::uint64_t document_id;
 
     void operator()(const engine::js::ScriptEffect::Print&) const {
-        printing::start_printer_list(app.printing, app.dialogs.repaint);
+        printing::prepare_print_dialog(app.printing, app.current_document_tab(),
+                                       app.settings.units, app.dialogs.repaint);
         app.dialog.open(settings::Dialog::Print);
     }
     void operator()(const engine::js::ScriptEffect::GoToPage& go) const {

@@ -136,6 +136,7 @@ void show_dialog(App& app, DialogOutcome& outcome) {
             return;
         break;
     case Dialog::Export: export_body(app, outcome); return;
+    case Dialog::Print: print_body(app, outcome); return;
     case Dialog::Optimize: optimize_body(app, outcome); return;
     case Dialog::AuditSpace: space_audit_body(app, outcome); return;
     case Dialog::PdfA: pdfa_body(app, outcome); return;

@@ -24,6 +24,7 @@ void standard_footer(const App& app, DialogOutcome& outcome);
 
 // Bodies, one per dialog.
 void about_body(App& app, DialogOutcome& outcome);
+void print_body(App& app, DialogOutcome& outcome);
 void revert_body(App& app, DialogOutcome& outcome);
 void overwrite_changed_body(App& app, DialogOutcome& outcome);
 void recovery_body(App& app, DialogOutcome& outcome);

@@ -1,3 +1,4 @@
+#include "ui/window/dialogs/tools/print_dialog.hpp"
 #include "ui/window/dialogs/outcome_actions.hpp"
 
 #include <variant>
@@ -142,6 +143,12 @@ void act_on_outcome(App& app, DialogOutcome& outcome, bool close_request) {
         create_pdf_from_images(app);
     if (outcome.compare)
         compare_from_dialog(app);
+    // The Print dialog stays open when its job could not start, the reason in the status line.
+    if (outcome.print && shown.id == static_cast<std::uint8_t>(Dialog::Print) &&
+        !start_print_job(app)) {
+        outcome.close = false;
+        outcome.next_dialog = shown;
+    }
     act_on_marks_outcome(app, outcome, shown, close_request || outcome.close);
 
     if (app.dialog == shown)

@@ -1,0 +1,156 @@
+#include "ui/print/prepare_print_job.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "print/page_selection.hpp"
+#include "print/paper_sizes.hpp"
+
+namespace folionix::ui::print_ui {
+
+namespace {
+
+std::expected<std::vector<std::uint64_t>, std::string> chosen_pages(
+    const PrintDialogState& state, std::uint64_t page_count, std::span<const std::string> labels) {
+    const auto subset = static_cast<print::PageSubset>(state.subset);
+    print::Result<std::vector<std::uint64_t>> pages = std::vector<std::uint64_t>{};
+    switch (state.page_choice) {
+        case PageChoice::All:
+            pages = print::parse_page_selection(page_count, std::nullopt, labels, subset,
+                                                state.reverse);
+            break;
+        case PageChoice::Pages:
+            pages = print::parse_page_selection(page_count, state.page_range, labels, subset,
+                                                state.reverse);
+            break;
+        case PageChoice::CurrentPage:
+            pages = print::apply_subset_and_order(state.current_page < page_count
+                                                      ? std::vector{state.current_page}
+                                                      : std::vector<std::uint64_t>{},
+                                                  subset, state.reverse);
+            break;
+        case PageChoice::SelectedPages: {
+            std::vector<std::uint64_t> selected;
+            for (const std::uint64_t page : state.selected_pages)
+                if (page < page_count)
+                    selected.push_back(page);
+            pages = print::apply_subset_and_order(std::move(selected), subset, state.reverse);
+            break;
+        }
+    }
+    if (!pages)
+        return std::unexpected(pages.error().to_string());
+    return std::move(*pages);
+}
+
+print::LayoutMode layout_mode(const PrintDialogState& state) {
+    switch (state.mode) {
+        case PrintMode::Size:
+            return print::SizeMode{static_cast<print::Fit>(state.scaling),
+                                   std::clamp(state.custom_scale, 1.0, 1000.0)};
+        case PrintMode::Poster:
+            return print::PosterMode{std::clamp(state.tile_scale, 10.0, 1000.0),
+                                     std::clamp(state.overlap, 0.0, 144.0), state.cut_marks};
+        case PrintMode::Multiple: {
+            const auto [short_count, long_count] = grid_of(state.pages_per_sheet);
+            return print::MultipleMode{short_count,
+                                       long_count,
+                                       short_count * long_count,
+                                       static_cast<print::PageOrder>(state.page_order),
+                                       state.page_border,
+                                       state.auto_rotate};
+        }
+        case PrintMode::Booklet:
+            return print::BookletMode{static_cast<print::BookletSubset>(state.booklet_subset),
+                                      state.binding == Binding::Right};
+        case PrintMode::Label:
+            return print::LabelMode{state.label_upside_down};
+    }
+    return print::SizeMode{};
+}
+
+print::AnnotationChoice annotation_choice(AnnotationsChoice choice) {
+    switch (choice) {
+        case AnnotationsChoice::Document:
+            return print::AnnotationChoice::Document;
+        case AnnotationsChoice::DocumentAndMarkups:
+            return print::AnnotationChoice::DocumentAndMarkups;
+        case AnnotationsChoice::DocumentAndStamps:
+            return print::AnnotationChoice::DocumentAndStamps;
+        case AnnotationsChoice::FormFieldsOnly:
+            return print::AnnotationChoice::FormFieldsOnly;
+    }
+    return print::AnnotationChoice::Document;
+}
+
+std::uint8_t duplex_of(TwoSided sides) {
+    switch (sides) {
+        case TwoSided::Off:
+            return tolvo_print::kDuplexOneSided;
+        case TwoSided::LongEdge:
+            return tolvo_print::kDuplexLongEdge;
+        case TwoSided::ShortEdge:
+            return tolvo_print::kDuplexShortEdge;
+    }
+    return tolvo_print::kDuplexOneSided;
+}
+
+}  // namespace
+
+std::pair<std::uint32_t, std::uint32_t> grid_of(std::uint32_t pages_per_sheet) {
+    if (pages_per_sheet >= 16)
+        return {4, 4};
+    if (pages_per_sheet >= 9)
+        return {3, 3};
+    if (pages_per_sheet >= 6)
+        return {2, 3};
+    if (pages_per_sheet >= 4)
+        return {2, 2};
+    return {1, 2};
+}
+
+std::expected<PreparedJob, std::string> prepare_print_job(const PrintDialogState& state,
+                                                          std::uint64_t page_count,
+                                                          std::span<const std::string> labels,
+                                                          const std::optional<std::string>& printer,
+                                                          std::string title) {
+    if (state.mode == PrintMode::Multiple && state.page_order == PageOrder::CutAndStack &&
+        state.two_sided != TwoSided::Off)
+        return std::unexpected(
+            std::string("Cut and stack needs Two-sided: Off. Print single-sided sheets."));
+    auto pages = chosen_pages(state, page_count, labels);
+    if (!pages)
+        return std::unexpected(std::move(pages).error());
+
+    PreparedJob job;
+    print::Layout& layout = job.layout;
+    layout.pages = std::move(*pages);
+    layout.mode = layout_mode(state);
+    const print::PaperSize& paper =
+        print::PAPER_SIZES[state.paper < print::PAPER_SIZES.size() ? state.paper : 0];
+    layout.paper = {paper.width, paper.height};
+    layout.orientation = static_cast<print::Orientation>(state.orientation);
+    layout.annotations = annotation_choice(state.annotations);
+    if (state.print_as_image)
+        layout.as_image = print::ImagePrintOptions{state.image_dpi, state.grayscale};
+    if (state.mode == PrintMode::Label) {
+        for (const auto& [page, area] : state.label_areas) {
+            if (page >= page_count)
+                continue;
+            if (layout.printed_areas.size() <= page)
+                layout.printed_areas.resize(page + 1);
+            layout.printed_areas[page] = print::PrintedArea{area, false};
+        }
+    }
+
+    tolvo_print::PrintOptions& options = job.options;
+    options.title = std::move(title);
+    options.printer = printer;
+    options.copies = std::clamp<std::uint32_t>(state.copies, 1, 999);
+    options.collate = state.collate;
+    options.monochrome = state.grayscale;
+    options.duplex = duplex_of(state.two_sided);
+    return job;
+}
+
+}  // namespace folionix::ui::print_ui

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "print/layout.hpp"
+#include "tolvo/print/print_options.hpp"
+#include "ui/print/print_dialog_state.hpp"
+
+namespace folionix::ui::print_ui {
+
+// A print request made from the dialog: how the sheets are laid out and how they are sent.
+struct PreparedJob {
+    print::Layout layout;
+    tolvo_print::PrintOptions options;
+};
+
+// The grid of a pages-per-sheet count (2, 4, 6, 9 or 16): cells along the sheet's short side
+// and along its long side. Other counts take the nearest grid below.
+std::pair<std::uint32_t, std::uint32_t> grid_of(std::uint32_t pages_per_sheet);
+
+// The job the dialog's choices describe for a document of `page_count` pages with these page
+// labels, sent to `printer` (none: saved as a PDF) under `title`; or the English reason none
+// can be made ("there are no pages to print", a page-selection error, the two-sided refusal of
+// Cut and stack).
+std::expected<PreparedJob, std::string> prepare_print_job(const PrintDialogState& state,
+                                                          std::uint64_t page_count,
+                                                          std::span<const std::string> labels,
+                                                          const std::optional<std::string>& printer,
+                                                          std::string title);
+
+}  // namespace folionix::ui::print_ui

@@ -1,0 +1,579 @@
+// The Print dialog: the settings column, the live preview of the sheets and the button row.
+#include <fmt/format.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "i18n/interface_labels.hpp"
+#include "i18n/lookup.hpp"
+#include "i18n/placeholders.hpp"
+#include "print/page_analysis.hpp"
+#include "print/paper_sizes.hpp"
+#include "print/plan_sheets.hpp"
+#include "print/print_document.hpp"
+#include "ui/print/prepare_print_job.hpp"
+#include "ui/theme/theme.hpp"
+#include "ui/widgets/form_controls.hpp"
+#include "ui/widgets/pill_button.hpp"
+#include "ui/widgets/widgets.hpp"
+#include "ui/window/app.hpp"
+#include "ui/window/dialogs/dialog_host.hpp"
+#include "ui/window/dialogs/prompt_layout.hpp"
+#include "ui/window/dialogs/tools/print_dialog.hpp"
+
+namespace folionix::ui::dialogs {
+
+namespace {
+
+using print_ui::AnnotationsChoice;
+using print_ui::Binding;
+using print_ui::BookletSubset;
+using print_ui::kLabelPaper;
+using print_ui::LengthUnit;
+using print_ui::Orientation;
+using print_ui::PageChoice;
+using print_ui::PageOrder;
+using print_ui::PageSubset;
+using print_ui::PrintDialogState;
+using print_ui::PrintMode;
+using print_ui::SizeScaling;
+using print_ui::TwoSided;
+
+constexpr float kSettingsWidth = 470;
+constexpr float kPreviewWidth = 320;
+constexpr float kPreviewHeight = 380;
+constexpr float kLabelColumn = 90;
+
+// A shown (translated) label with an id of its own, so two entries of one text stay apart.
+std::string item(std::string_view shown, std::string_view id) {
+    return fmt::format("{}##{}", shown, id);
+}
+
+void note(std::string_view shown) {
+    ImGui::PushStyleColor(ImGuiCol_Text, theme::packed(theme::palette().text_secondary));
+    ImGui::TextWrapped("%s", std::string(shown).c_str());
+    ImGui::PopStyleColor();
+}
+
+void row_label(std::string_view shown) {
+    ImGui::AlignTextToFramePadding();
+    widgets::label(shown);
+    ImGui::SameLine(kLabelColumn);
+}
+
+// A combo over an enumeration whose values are the positions of `names` (translated).
+template <typename E, std::size_t N>
+void enum_combo(const char* id, std::string_view name, E& field,
+                const std::array<std::string_view, N>& names, float width) {
+    const auto current = static_cast<std::size_t>(field);
+    const std::string_view shown = current < N ? names[current] : std::string_view{};
+    if (widgets::begin_combo(id, name, shown, width)) {
+        for (std::size_t i = 0; i < N; ++i)
+            if (widgets::selectable(item(names[i], fmt::format("{}-{}", id, i)).c_str(),
+                                    i == current))
+                field = static_cast<E>(i);
+        widgets::end_combo();
+    }
+}
+
+std::string unit_size(double width, double height, LengthUnit unit) {
+    struct Unit {
+        double factor;
+        int decimals;
+        std::string_view symbol;
+    };
+    constexpr std::array<Unit, 4> kUnits{
+        {{1.0 / 72, 2, "in"}, {25.4 / 72, 1, "mm"}, {2.54 / 72, 2, "cm"}, {1, 1, "pt"}}};
+    const Unit& u = kUnits[std::min<std::size_t>(static_cast<std::size_t>(unit), 3)];
+    return fmt::format("{:.{}f} \u00d7 {:.{}f} {}", width * u.factor, u.decimals, height * u.factor,
+                       u.decimals, u.symbol);
+}
+
+void printer_row(printing::State& printing) {
+    PrintDialogState& state = printing.dialog;
+    const std::string before = printing.printer;
+    row_label(i18n::tr("Printer:"));
+    const bool looking = printing.printers_loading && !printing.printer_chosen;
+    const std::string closed = !printing.printer.empty() ? printing.printer
+                               : looking ? std::string(i18n::tr("Looking for printers…"))
+                                         : std::string(i18n::tr("Save as PDF"));
+    if (widgets::begin_combo("##print-printer", "Printer", closed, 260)) {
+        if (printing.printers_loading) {
+            ImGui::BeginDisabled();
+            widgets::selectable(item(i18n::tr("Looking for printers…"), "print-looking").c_str());
+            ImGui::EndDisabled();
+        }
+        for (const Printer& printer : printing.printers) {
+            const std::string shown = printer.is_default
+                                          ? i18n::fill_placeholders(i18n::tr("{name} (default)"),
+                                                                    {{"name", printer.name}})
+                                          : printer.name;
+            if (widgets::selectable(fmt::format("{}##printer-{}", shown, printer.name).c_str(),
+                                    printing.printer == printer.name))
+                printing.printer = printer.name;
+        }
+        if (widgets::selectable(item(i18n::tr("Save as PDF"), "print-save-pdf").c_str(),
+                                printing.printer.empty())) {
+            printing.printer.clear();
+            printing.printer_chosen = true;
+        }
+        widgets::end_combo();
+    }
+    ImGui::SameLine();
+    if (widgets::button(item(i18n::tr("Properties…"), "print-properties").c_str(),
+                        !printing.printer.empty())) {
+        auto opened = print::open_printer_preferences(printing.printer);
+        state.preferences_error =
+            opened ? std::nullopt : std::optional(opened.error().localized(i18n::tr));
+    }
+    if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
+        ImGui::SetTooltip(
+            "%s", std::string(i18n::tr("Opens the printer driver's preferences. They are saved for "
+                                       "every print from this computer; the copies, two-sided, "
+                                       "grayscale and paper chosen here still apply."))
+                      .c_str());
+    if (printing.printer != before) {
+        printing.printer_chosen = true;
+        state.preferences_error.reset();
+    }
+    if (!printing.printers_loading && printing.printers.empty()) {
+        ImGui::SetCursorPosX(ImGui::GetCursorPosX() + kLabelColumn);
+        note(
+            i18n::tr("No printers were found. Check that the printer is installed and the print "
+                     "spooler is running, then open Print again."));
+    }
+}
+
+void copies_rows(PrintDialogState& state) {
+    row_label(i18n::tr("Copies:"));
+    std::uint64_t copies = state.copies;
+    ImGui::SetNextItemWidth(70);
+    if (widgets::drag_u64("##print-copies", "Copies", copies, 1, 999))
+        state.copies = static_cast<std::uint32_t>(copies);
+    ImGui::SameLine();
+    widgets::checkbox(item(i18n::tr("Collate"), "print-collate").c_str(), &state.collate);
+    ImGui::SameLine();
+    widgets::checkbox(item(i18n::tr("Print in grayscale"), "print-grey").c_str(), &state.grayscale);
+
+    row_label(i18n::tr("Two-sided:"));
+    const std::array<std::string_view, 3> kSides{i18n::tr("Off"), i18n::tr("Flip on long edge"),
+                                                 i18n::tr("Flip on short edge")};
+    enum_combo("##print-sides", "Two-sided", state.two_sided, kSides, 160);
+
+    row_label(i18n::tr("Paper:"));
+    const std::uint8_t before = state.paper;
+    const std::size_t shown = state.paper < print::PAPER_SIZES.size() ? state.paper : 0;
+    if (widgets::begin_combo("##print-paper", "Paper", i18n::tr(print::PAPER_SIZES[shown].name),
+                             260)) {
+        for (std::size_t i = 0; i < print::PAPER_SIZES.size(); ++i)
+            if (widgets::selectable(
+                    item(i18n::tr(print::PAPER_SIZES[i].name), fmt::format("paper-{}", i)).c_str(),
+                    i == shown))
+                state.paper = static_cast<std::uint8_t>(i);
+        widgets::end_combo();
+    }
+    if (state.paper == kLabelPaper && before != kLabelPaper) {
+        state.mode = PrintMode::Label;
+        state.sheet = 0;
+    }
+}
+
+void pdf_page_row(PrintDialogState& state, const std::vector<folionix::pages::DisplaySize>& sizes) {
+    if (state.current_page >= sizes.size())
+        return;
+    const auto [width, height] = sizes[state.current_page];
+    ImGui::AlignTextToFramePadding();
+    widgets::label(i18n::fill_placeholders(i18n::tr("PDF page: {size}"),
+                                           {{"size", unit_size(width, height, state.unit)}}));
+    ImGui::SameLine();
+    const auto match = print::paper_for_size(width, height);
+    if (widgets::button(item(i18n::tr("Match page at 100%"), "print-match").c_str(),
+                        match.has_value()) &&
+        match) {
+        state.paper = static_cast<std::uint8_t>(*match);
+        state.mode = PrintMode::Size;
+        state.scaling = SizeScaling::ActualSize;
+        state.orientation = Orientation::Auto;
+        state.sheet = 0;
+    }
+}
+
+void pages_rows(PrintDialogState& state, std::uint64_t page_count) {
+    widgets::choice_enum(item(i18n::tr("All"), "print-all").c_str(), state.page_choice,
+                         PageChoice::All);
+    ImGui::SameLine();
+    widgets::choice_enum(item(i18n::tr("Current page"), "print-current").c_str(), state.page_choice,
+                         PageChoice::CurrentPage);
+    ImGui::SameLine();
+    widgets::choice_enum(item(i18n::tr("Pages"), "print-pages").c_str(), state.page_choice,
+                         PageChoice::Pages);
+    ImGui::SameLine();
+    ImGui::BeginDisabled(state.page_choice != PageChoice::Pages);
+    widgets::limited_text_field("##print-range", "Pages range", state.page_range, 1000, 110);
+    ImGui::EndDisabled();
+    if (state.page_range.empty()) {
+        // The field's hint: the whole document as a range.
+        const ImVec2 at = ImGui::GetItemRectMin();
+        ImGui::GetWindowDrawList()->AddText(ImVec2(at.x + ImGui::GetStyle().FramePadding.x,
+                                                   at.y + ImGui::GetStyle().FramePadding.y),
+                                            theme::packed(theme::palette().text_muted),
+                                            fmt::format("1-{}", page_count).c_str());
+    }
+    if (!state.selected_pages.empty()) {
+        const std::string label = fmt::format("{} ({})##print-selected", i18n::tr("Selected pages"),
+                                              state.selected_pages.size());
+        widgets::choice_enum(label.c_str(), state.page_choice, PageChoice::SelectedPages);
+    }
+    row_label(i18n::tr("More options:"));
+    const std::array<std::string_view, 3> kSubsets{
+        i18n::tr("All pages in range"), i18n::tr("Odd pages only"), i18n::tr("Even pages only")};
+    enum_combo("##print-subset", "More options", state.subset, kSubsets, 150);
+    ImGui::SameLine();
+    widgets::checkbox(item(i18n::tr("Reverse pages"), "print-reverse").c_str(), &state.reverse);
+}
+
+bool percent_field(const char* id, std::string_view name, double& value, float min, float max,
+                   const char* format) {
+    float shown = static_cast<float>(value);
+    ImGui::SetNextItemWidth(90);
+    const bool changed = widgets::drag_float(id, name, shown, 1.0f, min, max, format);
+    if (changed)
+        value = shown;
+    return changed;
+}
+
+void mode_rows(PrintDialogState& state) {
+    const std::array<std::string_view, 5> kModes{i18n::tr("Size"), i18n::tr("Poster"),
+                                                 i18n::tr("Multiple"), i18n::tr("Booklet"),
+                                                 i18n::tr("Label")};
+    for (std::size_t i = 0; i < kModes.size(); ++i) {
+        if (i > 0)
+            ImGui::SameLine();
+        const bool chosen = static_cast<std::size_t>(state.mode) == i;
+        if (chosen)
+            ImGui::PushStyleColor(ImGuiCol_Button, theme::packed(theme::palette().accent_soft));
+        if (widgets::button(item(kModes[i], fmt::format("print-mode-{}", i)).c_str())) {
+            state.mode = static_cast<PrintMode>(i);
+            state.sheet = 0;
+            if (state.mode == PrintMode::Label)
+                state.paper = kLabelPaper;
+        }
+        if (chosen)
+            ImGui::PopStyleColor();
+    }
+    gap(4);
+    switch (state.mode) {
+        case PrintMode::Size:
+            widgets::choice_enum(item(i18n::tr("Fit"), "print-fit").c_str(), state.scaling,
+                                 SizeScaling::Fit);
+            ImGui::SameLine();
+            widgets::choice_enum(item(i18n::tr("Actual size"), "print-actual").c_str(),
+                                 state.scaling, SizeScaling::ActualSize);
+            ImGui::SameLine();
+            widgets::choice_enum(item(i18n::tr("Shrink oversized pages"), "print-shrink").c_str(),
+                                 state.scaling, SizeScaling::ShrinkOversized);
+            widgets::choice_enum(item(i18n::tr("Custom scale:"), "print-custom").c_str(),
+                                 state.scaling, SizeScaling::Custom);
+            ImGui::SameLine();
+            ImGui::BeginDisabled(state.scaling != SizeScaling::Custom);
+            percent_field("##print-custom-scale", "Custom scale", state.custom_scale, 1, 1000,
+                          "%.0f %%");
+            ImGui::EndDisabled();
+            break;
+        case PrintMode::Poster:
+            ImGui::AlignTextToFramePadding();
+            widgets::label(i18n::tr("Tile scale:"));
+            ImGui::SameLine();
+            percent_field("##print-tile-scale", "Tile scale", state.tile_scale, 10, 1000,
+                          "%.0f %%");
+            ImGui::SameLine();
+            ImGui::AlignTextToFramePadding();
+            widgets::label(i18n::tr("Overlap:"));
+            ImGui::SameLine();
+            percent_field("##print-overlap", "Overlap", state.overlap, 0, 144, "%.0f pt");
+            ImGui::SameLine();
+            widgets::checkbox(item(i18n::tr("Cut marks"), "print-cut-marks").c_str(),
+                              &state.cut_marks);
+            break;
+        case PrintMode::Multiple: {
+            ImGui::AlignTextToFramePadding();
+            widgets::label(i18n::tr("Pages per sheet:"));
+            ImGui::SameLine();
+            constexpr std::array<std::uint32_t, 5> kCounts{2, 4, 6, 9, 16};
+            const bool listed = std::ranges::find(kCounts, state.pages_per_sheet) != kCounts.end();
+            if (widgets::begin_combo("##print-per-sheet", "Pages per sheet",
+                                     listed ? fmt::format("{}", state.pages_per_sheet) : "", 60)) {
+                for (const std::uint32_t count : kCounts)
+                    if (widgets::selectable(fmt::format("{}##per-sheet-{}", count, count).c_str(),
+                                            count == state.pages_per_sheet))
+                        state.pages_per_sheet = count;
+                widgets::end_combo();
+            }
+            ImGui::SameLine();
+            ImGui::AlignTextToFramePadding();
+            widgets::label(i18n::tr("Page order:"));
+            ImGui::SameLine();
+            const std::array<std::string_view, 5> kOrders{
+                i18n::tr("Horizontal"), i18n::tr("Horizontal reversed"), i18n::tr("Vertical"),
+                i18n::tr("Vertical reversed"), i18n::tr("Cut and stack")};
+            enum_combo("##print-order", "Page order", state.page_order, kOrders, 150);
+            widgets::checkbox(item(i18n::tr("Print page border"), "print-border").c_str(),
+                              &state.page_border);
+            ImGui::SameLine();
+            widgets::checkbox(item(i18n::tr("Auto-rotate pages"), "print-auto-rotate").c_str(),
+                              &state.auto_rotate);
+            if (state.page_order == PageOrder::CutAndStack)
+                note(
+                    i18n::tr("Print single-sided. Keep the sheets in order, cut at the marks, "
+                             "then stack the piles left to right, top to bottom."));
+            break;
+        }
+        case PrintMode::Booklet: {
+            ImGui::AlignTextToFramePadding();
+            widgets::label(i18n::tr("Booklet subset:"));
+            ImGui::SameLine();
+            const std::array<std::string_view, 3> kSubsets{
+                i18n::tr("Both sides"), i18n::tr("Front side only"), i18n::tr("Back side only")};
+            enum_combo("##print-booklet", "Booklet subset", state.booklet_subset, kSubsets, 130);
+            ImGui::SameLine();
+            ImGui::AlignTextToFramePadding();
+            widgets::label(i18n::tr("Binding:"));
+            ImGui::SameLine();
+            const std::array<std::string_view, 2> kBindings{i18n::tr("Left"), i18n::tr("Right")};
+            enum_combo("##print-binding", "Binding", state.binding, kBindings, 80);
+            break;
+        }
+        case PrintMode::Label:
+            widgets::checkbox(
+                item(i18n::tr("Turn upside down (180°)"), "print-upside-down").c_str(),
+                &state.label_upside_down);
+            note(
+                i18n::tr("Cuts each page to its printed area, turns it upright and fits it to "
+                         "the sheet without stretching. One label per sheet."));
+            break;
+    }
+    gap(6);
+    ImGui::AlignTextToFramePadding();
+    widgets::label(i18n::tr("Orientation:"));
+    ImGui::SameLine();
+    widgets::choice_enum(item(i18n::tr("Auto portrait/landscape"), "print-auto").c_str(),
+                         state.orientation, Orientation::Auto);
+    ImGui::SameLine();
+    widgets::choice_enum(item(i18n::tr("Portrait"), "print-portrait").c_str(), state.orientation,
+                         Orientation::Portrait);
+    ImGui::SameLine();
+    widgets::choice_enum(item(i18n::tr("Landscape"), "print-landscape").c_str(), state.orientation,
+                         Orientation::Landscape);
+}
+
+void comments_and_advanced(PrintDialogState& state) {
+    const std::array<std::string_view, 4> kChoices{
+        i18n::tr("Document"), i18n::tr("Document and markups"), i18n::tr("Document and stamps"),
+        i18n::tr("Form fields only")};
+    enum_combo("##print-annotations", "Comments & Forms", state.annotations, kChoices, 220);
+    gap(6);
+    ImGui::SetNextItemOpen(state.print_as_image, ImGuiCond_Once);
+    if (!widgets::collapsing_header(
+            fmt::format("{}##print-advanced", i18n::tr_upper("Advanced")).c_str()))
+        return;
+    widgets::checkbox(item(i18n::tr("Print as image"), "print-as-image").c_str(),
+                      &state.print_as_image);
+    ImGui::SameLine();
+    ImGui::BeginDisabled(!state.print_as_image);
+    ImGui::AlignTextToFramePadding();
+    widgets::label(i18n::tr("Resolution:"));
+    ImGui::SameLine();
+    const double whole = std::round(std::max(0.0, state.image_dpi));
+    constexpr std::array<int, 3> kDpis{150, 300, 600};
+    const bool listed = std::ranges::find(kDpis, static_cast<int>(whole)) != kDpis.end();
+    if (widgets::begin_combo("##print-dpi", "Resolution",
+                             listed ? fmt::format("{} dpi", static_cast<int>(whole)) : "", 100)) {
+        for (const int dpi : kDpis)
+            if (widgets::selectable(fmt::format("{} dpi##print-dpi-{}", dpi, dpi).c_str(),
+                                    dpi == static_cast<int>(whole)))
+                state.image_dpi = dpi;
+        widgets::end_combo();
+    } else {
+        state.image_dpi = whole;
+    }
+    ImGui::EndDisabled();
+    note(
+        i18n::tr("Use it when a printer skips text, shading or transparency. The print is no "
+                 "longer searchable text; with Print in grayscale, the pictures are grey."));
+}
+
+void settings_column(printing::State& printing,
+                     const std::vector<folionix::pages::DisplaySize>& sizes) {
+    PrintDialogState& state = printing.dialog;
+    printer_row(printing);
+    const auto two_sided = std::ranges::find_if(
+        printing.printers, [&](const Printer& p) { return p.name == printing.printer; });
+    if (two_sided != printing.printers.end() && !two_sided->takes_two_sided)
+        note(
+            i18n::tr("This printer's driver doesn't take two-sided settings from other "
+                     "programs, so its own setting applies. Change it in Properties…"));
+    if (state.preferences_error)
+        note(i18n::fill_placeholders(i18n::tr("Couldn't open the printer's preferences: {e}"),
+                                     {{"e", *state.preferences_error}}));
+    copies_rows(state);
+    pdf_page_row(state, sizes);
+    gap(6);
+    heading(i18n::tr("Pages to Print"), 13);
+    pages_rows(state, sizes.size());
+    gap(6);
+    heading(i18n::tr("Page Sizing & Handling"), 13);
+    mode_rows(state);
+    gap(6);
+    heading(i18n::tr("Comments & Forms"), 13);
+    comments_and_advanced(state);
+}
+
+ImVec2 on_screen(const ImVec2& origin, float scale, double x, double y) {
+    return ImVec2(origin.x + static_cast<float>(x) * scale,
+                  origin.y - static_cast<float>(y) * scale);
+}
+
+void preview_column(PrintDialogState& state, const PrintPreview& preview) {
+    const theme::Palette palette = theme::palette();
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    const ImVec2 area = ImGui::GetCursorScreenPos();
+    const ImVec2 area_end(area.x + kPreviewWidth, area.y + kPreviewHeight);
+    list.AddRectFilled(area, area_end, theme::packed(palette.panel_bg), 6);
+    ImGui::Dummy(ImVec2(kPreviewWidth, kPreviewHeight));
+    if (!preview.error.empty()) {
+        ImGui::SetCursorScreenPos(ImVec2(area.x + 16, area.y + 16));
+        ImGui::PushStyleColor(ImGuiCol_Text, theme::packed(palette.text_secondary));
+        ImGui::PushTextWrapPos(area_end.x - 16 - ImGui::GetWindowPos().x);
+        ImGui::TextWrapped("%s", std::string(i18n::tr(preview.error)).c_str());
+        ImGui::PopTextWrapPos();
+        ImGui::PopStyleColor();
+        ImGui::SetCursorScreenPos(ImVec2(area.x, area_end.y + ImGui::GetStyle().ItemSpacing.y));
+    } else if (state.sheet < preview.sheets.size()) {
+        const print::Sheet& sheet = preview.sheets[state.sheet];
+        const float scale = static_cast<float>(std::min(296 / sheet.width, 356 / sheet.height));
+        const float w = static_cast<float>(sheet.width) * scale;
+        const float h = static_cast<float>(sheet.height) * scale;
+        const ImVec2 top_left(area.x + (kPreviewWidth - w) / 2, area.y + (kPreviewHeight - h) / 2);
+        const ImVec2 bottom_left(top_left.x, top_left.y + h);
+        list.AddRectFilled(top_left, ImVec2(top_left.x + w, top_left.y + h), IM_COL32_WHITE);
+        list.AddRect(top_left, ImVec2(top_left.x + w, top_left.y + h),
+                     theme::packed(palette.border), 0, 0, 1);
+        list.PushClipRect(top_left, ImVec2(top_left.x + w, top_left.y + h), true);
+        for (const print::Placement& placed : sheet.placements) {
+            const print::PlacementMatrix& m = placed.matrix;
+            const std::array<std::pair<double, double>, 4> corners{
+                {{placed.clip.x0, placed.clip.y0},
+                 {placed.clip.x1, placed.clip.y0},
+                 {placed.clip.x1, placed.clip.y1},
+                 {placed.clip.x0, placed.clip.y1}}};
+            std::array<ImVec2, 4> quad;
+            ImVec2 centre(0, 0);
+            for (std::size_t i = 0; i < 4; ++i) {
+                const auto [x, y] = corners[i];
+                quad[i] =
+                    on_screen(bottom_left, scale, m.a * x + m.c * y + m.e, m.b * x + m.d * y + m.f);
+                centre.x += quad[i].x / 4;
+                centre.y += quad[i].y / 4;
+            }
+            list.AddQuadFilled(quad[0], quad[1], quad[2], quad[3], IM_COL32(245, 245, 245, 255));
+            list.AddQuad(quad[0], quad[1], quad[2], quad[3], IM_COL32(180, 180, 180, 255), 0.5f);
+            const std::string number = fmt::format("{}", placed.page + 1);
+            const ImVec2 size = ImGui::CalcTextSize(number.c_str());
+            list.AddText(ImVec2(centre.x - size.x / 2, centre.y - size.y / 2),
+                         IM_COL32(120, 120, 120, 255), number.c_str());
+        }
+        for (const print::Rect& frame : sheet.frames)
+            list.AddRect(on_screen(bottom_left, scale, std::min(frame.x0, frame.x1),
+                                   std::max(frame.y0, frame.y1)),
+                         on_screen(bottom_left, scale, std::max(frame.x0, frame.x1),
+                                   std::min(frame.y0, frame.y1)),
+                         IM_COL32_BLACK, 0, 0, 0.6f);
+        for (const print::Segment& mark : sheet.marks)
+            list.AddLine(on_screen(bottom_left, scale, mark.x1, mark.y1),
+                         on_screen(bottom_left, scale, mark.x2, mark.y2), IM_COL32_BLACK, 0.6f);
+        list.PopClipRect();
+    }
+
+    const std::size_t count = preview.sheets.size();
+    if (widgets::button("\u2039##print-previous-sheet", state.sheet > 0))
+        --state.sheet;
+    if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
+        ImGui::SetTooltip("%s", std::string(i18n::tr("Previous sheet")).c_str());
+    ImGui::SameLine();
+    ImGui::AlignTextToFramePadding();
+    widgets::label(count == 0 ? std::string(i18n::tr("No sheets"))
+                              : i18n::fill_placeholders(i18n::tr("Sheet {s} of {n}"),
+                                                        {{"s", fmt::format("{}", state.sheet + 1)},
+                                                         {"n", fmt::format("{}", count)}}));
+    ImGui::SameLine();
+    if (widgets::button("\u203a##print-next-sheet", state.sheet + 1 < count))
+        ++state.sheet;
+    if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
+        ImGui::SetTooltip("%s", std::string(i18n::tr("Next sheet")).c_str());
+    if (state.sheet >= count)
+        return;
+    const print::Sheet& sheet = preview.sheets[state.sheet];
+    ImGui::PushStyleColor(ImGuiCol_Text, theme::packed(palette.text_secondary));
+    widgets::label(unit_size(sheet.width, sheet.height, state.unit));
+    ImGui::PopStyleColor();
+    if (state.mode != PrintMode::Size || sheet.placements.empty())
+        return;
+    const print::PlacementMatrix& m = sheet.placements.front().matrix;
+    const double scale = 100 * std::hypot(m.a, m.b);
+    widgets::label(i18n::fill_placeholders(i18n::tr("PDF scale: {scale}%"),
+                                           {{"scale", fmt::format("{:.2f}", scale)}}));
+    ImGui::PushStyleColor(ImGuiCol_Text, theme::packed(palette.text_secondary));
+    widgets::label(i18n::tr("Printer paper and scaling may differ. Check driver settings."));
+    if (std::fabs(scale - 100) > 0.01)
+        widgets::label(i18n::tr("Drawing scale changes. Use Actual size for full-scale plans."));
+    ImGui::PopStyleColor();
+}
+
+}  // namespace
+
+void print_body(App& app, DialogOutcome& outcome) {
+    dialog_title("Print");
+    const engine::OpenDocument* doc = app.current_document();
+    if (doc == nullptr) {
+        outcome.close = true;
+        return;
+    }
+    printing::State& printing = app.printing;
+    const PrintDocumentFacts facts = print_facts(*doc);
+
+    // A table keeps each column's rows, wrapped notes and section headers within its width.
+    PrintPreview preview;
+    if (ImGui::BeginTable("##print-columns", 2)) {
+        ImGui::TableSetupColumn("settings", ImGuiTableColumnFlags_WidthFixed, kSettingsWidth);
+        ImGui::TableSetupColumn("preview", ImGuiTableColumnFlags_WidthFixed, kPreviewWidth);
+        ImGui::TableNextRow();
+        ImGui::TableSetColumnIndex(0);
+        settings_column(printing, facts.sizes);
+        preview = print_preview(printing, facts, doc->name);
+        printing.dialog.sheet =
+            preview.sheets.empty() ? 0 : std::min(printing.dialog.sheet, preview.sheets.size() - 1);
+        ImGui::TableSetColumnIndex(1);
+        preview_column(printing.dialog, preview);
+        ImGui::EndTable();
+    }
+
+    gap(12);
+    const bool has_printer = !printing.printer.empty();
+    const bool waiting = !has_printer && printing.printers_loading && !printing.printer_chosen;
+    const std::string_view primary =
+        has_printer || waiting ? i18n::tr("Print") : i18n::tr("Save as PDF");
+    const bool ready = preview.error.empty() && !preview.sheets.empty() && !waiting;
+    ImGui::BeginDisabled(!ready);
+    const bool print_clicked = widgets::pill_button("print-primary", primary, true);
+    ImGui::EndDisabled();
+    ImGui::SameLine();
+    const bool cancel = widgets::pill_button("print-cancel", i18n::tr("Cancel"), false);
+    if ((print_clicked && ready) || cancel) {
+        outcome.close = true;
+        outcome.print = print_clicked && ready;
+    }
+}
+
+}  // namespace folionix::ui::dialogs

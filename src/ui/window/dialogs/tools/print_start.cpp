@@ -1,0 +1,124 @@
+// The Print dialog's opening, its per-frame sheet plan and the jobs its buttons start.
+#include "ui/window/dialogs/tools/print_dialog.hpp"
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/output/print_ready.hpp"
+#include "i18n/lookup.hpp"
+#include "i18n/placeholders.hpp"
+#include "jobs/worker.hpp"
+#include "print/plan_sheets.hpp"
+#include "render/mupdf/mupdf_engine.hpp"
+#include "ui/print/prepare_print_job.hpp"
+#include "ui/window/files/save_support.hpp"
+#include "ui/window/native/file_pickers.hpp"
+
+namespace folionix::ui::dialogs {
+
+namespace {
+
+std::optional<std::string> chosen_printer(const printing::State& printing) {
+    if (printing.printer.empty())
+        return std::nullopt;
+    return printing.printer;
+}
+
+// The print job's thread: the print-ready PDF first, then the spooler.
+void print_on_thread(jobs::Sender<print_ui::PrintJobEvent> events, engine::PrintSource source,
+                     print_ui::PreparedJob job, jobs::RepaintHandle repaint) {
+    auto ready = engine::print_ready_pdf(source, job.layout, render::mupdf::mupdf_engine());
+    if (!ready) {
+        events.send(print_ui::PrintJobEvent::failed(ready.error().to_string()));
+        jobs::request_repaint(repaint);
+        return;
+    }
+    print_ui::print_job_worker(std::move(events), print_ui::print_document_operation(),
+                               std::move(*ready), std::move(job.options), repaint);
+}
+
+void save_as_pdf(App& app, std::uint64_t document, print_ui::PreparedJob job,
+                 const std::string& name) {
+    jobs::DialogRequest request;
+    request.kind = jobs::DialogKind::Save;
+    request.filters = {{"PDF", {"pdf"}}};
+    request.file_name = files::suggested_pdf_name(name);
+    start_picker(
+        app, std::move(request), jobs::DocumentKey{},
+        [document, layout = std::move(job.layout)](App& target, jobs::PickedPaths paths) {
+            const std::filesystem::path* path = jobs::first_path(paths);
+            if (path == nullptr)
+                return;
+            auto ready = engine::print_ready_pdf(target.engine, document, layout,
+                                                 render::mupdf::mupdf_engine());
+            if (!ready) {
+                target.set_status_with("Could not save: {e}", {{"e", ready.error().to_string()}});
+                return;
+            }
+            target.set_status(print_ui::save_print_ready_pdf(*ready, path->string()).second);
+        });
+}
+
+}  // namespace
+
+PrintDocumentFacts print_facts(const engine::OpenDocument& doc) {
+    PrintDocumentFacts facts;
+    facts.sizes.reserve(doc.pages.size());
+    bool labelled = false;
+    for (const engine::PageInfo& page : doc.pages) {
+        facts.sizes.push_back({page.width, page.height});
+        labelled = labelled || !page.label.empty();
+    }
+    if (labelled)
+        for (const engine::PageInfo& page : doc.pages)
+            facts.labels.push_back(page.label);
+    return facts;
+}
+
+PrintPreview print_preview(const printing::State& printing, const PrintDocumentFacts& facts,
+                           const std::string& title) {
+    PrintPreview preview;
+    auto job = print_ui::prepare_print_job(printing.dialog, facts.sizes.size(), facts.labels,
+                                           chosen_printer(printing), title);
+    if (!job) {
+        preview.error = std::move(job).error();
+        return preview;
+    }
+    if (auto sheets = print::plan_sheets(facts.sizes, job->layout))
+        preview.sheets = std::move(*sheets);
+    return preview;
+}
+
+bool start_print_job(App& app) {
+    const settings::DocumentTab* tab = app.current_document_tab();
+    const engine::OpenDocument* doc = app.current_document();
+    if (tab == nullptr || doc == nullptr)
+        return false;
+    const PrintDocumentFacts facts = print_facts(*doc);
+    auto job = print_ui::prepare_print_job(app.printing.dialog, facts.sizes.size(), facts.labels,
+                                           chosen_printer(app.printing), doc->name);
+    if (!job) {
+        app.set_status(std::string(i18n::tr(job.error())));
+        return false;
+    }
+    if (!job->options.printer) {
+        save_as_pdf(app, tab->document_id, std::move(*job), doc->name);
+        return true;
+    }
+    auto [sender, receiver] = jobs::make_channel<print_ui::PrintJobEvent>();
+    const std::string printer = *job->options.printer;
+    auto started = jobs::start_worker(
+        "print job", [events = std::move(sender), source = engine::print_source(*doc),
+                      job = std::move(*job), repaint = app.dialogs.repaint]() mutable {
+            print_on_thread(std::move(events), std::move(source), std::move(job), repaint);
+        });
+    if (!started) {
+        app.set_status_with("Couldn't start printing: {e}", {{"e", started.error().to_string()}});
+        return false;
+    }
+    app.printing.print_jobs.push_back(
+        print_ui::PrintJob{std::nullopt, std::move(receiver), printer});
+    return true;
+}
+
+}  // namespace folionix::ui::dialogs

@@ -1,0 +1,250 @@
+#!/usr/bin/env python3
+"""Printing from the Print dialog, under a private X server and a private print server.
+
+Run by CTest from the repository root: printing_e2e.py PROGRAM. Exits 77 (skipped) when Xvfb,
+cupsd, qpdf or the poppler tools are missing or the shared corpus is not there. Starts a cupsd of
+its own in the test folder (queues "Duplex", "Plain" and "File", the last writing what it gets
+into a file), opens the Print dialog on a 30-page document, checks its printer list against
+lpstat, shows every sizing mode, prints pages 2-5 two to a sheet to "File" and checks the sheets
+that arrive, then saves the same sheets as a PDF through the scripted picker. Screenshots go to
+the build folder as e2e_print_*.png.
+"""
+
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from automation_e2e import (CORPUS, check, click_widget, labelled, poll, run_on_xvfb,  # noqa: E402
+                            running_program, save_screenshot)
+
+SOURCE = os.path.join(CORPUS, "structure", "page-labels-and-outlines.pdf")
+
+# A queue whose PDF arrives as it was sent: gziptoany copies what is not compressed.
+PASS_THROUGH_PPD = """*PPD-Adobe: "4.3"
+*FormatVersion: "4.3"
+*FileVersion: "1.0"
+*LanguageVersion: English
+*LanguageEncoding: ISOLatin1
+*PCFileName: "FILE.PPD"
+*Manufacturer: "Test"
+*Product: "(File)"
+*ModelName: "File"
+*ShortNickName: "File"
+*NickName: "File"
+*PSVersion: "(3010.000) 0"
+*ColorDevice: True
+*DefaultColorSpace: RGB
+*cupsFilter2: "application/pdf application/pdf 0 gziptoany"
+*OpenUI *PageSize/Media Size: PickOne
+*DefaultPageSize: Letter
+*PageSize Letter/US Letter: "<</PageSize[612 792]>>setpagedevice"
+*PageSize A4/A4: "<</PageSize[595 842]>>setpagedevice"
+*CloseUI: *PageSize
+*OpenUI *PageRegion: PickOne
+*DefaultPageRegion: Letter
+*PageRegion Letter/US Letter: "<</PageSize[612 792]>>setpagedevice"
+*PageRegion A4/A4: "<</PageSize[595 842]>>setpagedevice"
+*CloseUI: *PageRegion
+*DefaultImageableArea: Letter
+*ImageableArea Letter: "0 0 612 792"
+*ImageableArea A4: "0 0 595 842"
+*DefaultPaperDimension: Letter
+*PaperDimension Letter: "612 792"
+*PaperDimension A4: "595 842"
+"""
+
+
+class PrintServer:
+    """cupsd in `folder`, listening on a socket there, stopped by its pid."""
+
+    def __init__(self, folder):
+        self.dir = folder
+        for sub in ("spool", "cache", "state", "logs", "out", "ppd"):
+            os.makedirs(os.path.join(folder, sub))
+        # The server runs its queues as lp: it writes into out/ and reads the folder.
+        os.chmod(os.path.join(folder, "out"), 0o777)
+        os.chmod(folder, 0o755)
+        os.chmod(os.path.dirname(folder), 0o755)
+        with open(os.path.join(folder, "cups-files.conf"), "w") as f:
+            f.write(f"ServerRoot {folder}\nRequestRoot {folder}/spool\nTempDir {folder}/spool\n"
+                    f"CacheDir {folder}/cache\nStateDir {folder}/state\n"
+                    f"AccessLog {folder}/logs/access_log\nErrorLog {folder}/logs/error_log\n"
+                    f"PageLog {folder}/logs/page_log\nFileDevice Yes\nSystemGroup root\n")
+        with open(os.path.join(folder, "cupsd.conf"), "w") as f:
+            f.write(f"Listen {folder}/cups.sock\nBrowsing No\nWebInterface No\nLogLevel warn\n"
+                    "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                    "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n"
+                    "</Policy>\n")
+        with open(os.path.join(folder, "ppd", "file.ppd"), "w") as f:
+            f.write(PASS_THROUGH_PPD)
+        self.socket = os.path.join(folder, "cups.sock")
+        self.process = subprocess.Popen(
+            ["/usr/sbin/cupsd", "-f", "-c", os.path.join(folder, "cupsd.conf"),
+             "-s", os.path.join(folder, "cups-files.conf")],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        poll("the print server's socket", lambda: os.path.exists(self.socket))
+        self.output = os.path.join(folder, "out", "job.pdf")
+        self.tool("lpadmin", "-p", "Duplex", "-E", "-v", "file:///dev/null",
+                  "-m", "drv:///sample.drv/generic.ppd", "-o", "Option1=True")
+        self.tool("lpadmin", "-p", "Plain", "-E", "-v", "file:///dev/null",
+                  "-m", "drv:///sample.drv/generic.ppd")
+        self.tool("lpadmin", "-p", "File", "-E", "-v", "file://" + self.output,
+                  "-P", os.path.join(folder, "ppd", "file.ppd"))
+
+    def tool(self, *args):
+        env = dict(os.environ, CUPS_SERVER=self.socket)
+        return subprocess.run(args, env=env, check=True, capture_output=True, text=True).stdout
+
+    def stop(self):
+        self.process.send_signal(signal.SIGTERM)
+        self.process.wait()
+
+
+def status(driver):
+    return driver.state().get("notice") or ""
+
+
+def one(driver, label, role=None):
+    """The widget labelled so; of several (a menu and a list entry), the lowest on screen."""
+    found = poll(f"the widget {label!r}", lambda: labelled(driver, label, role))
+    return max(found, key=lambda w: w["rect"][1])
+
+
+def click(driver, label, role=None):
+    click_widget(driver, one(driver, label, role))
+
+
+def choose(driver, combo, entry):
+    """Opens the combo box named `combo` and picks `entry`."""
+    click(driver, combo)
+    time.sleep(0.2)
+    click(driver, entry)
+    time.sleep(0.2)
+
+
+def pdf_pages(path):
+    """The page count and each page's size (width, height) by pdfinfo."""
+    out = subprocess.run(["pdfinfo", "-f", "1", "-l", "100", path], check=True,
+                         capture_output=True, text=True).stdout
+    pages = int(next(line.split()[-1] for line in out.splitlines() if line.startswith("Pages:")))
+    sizes = []
+    for line in out.splitlines():
+        if line.startswith("Page") and " size:" in line:
+            fields = line.split(":", 1)[1].split()
+            sizes.append((round(float(fields[0])), round(float(fields[2]))))
+    return pages, sizes
+
+
+def half_text(path, page, left):
+    """The text of the left or right half of a landscape letter sheet."""
+    x = 0 if left else 396
+    return subprocess.run(["pdftotext", "-f", str(page), "-l", str(page), "-x", str(x), "-y", "0",
+                           "-W", "396", "-H", "612", path, "-"], check=True, capture_output=True,
+                          text=True).stdout.strip()
+
+
+def check_two_up_sheets(path):
+    with open(path, "rb") as f:
+        check(f.read(5) == b"%PDF-", f"{path} holds a PDF")
+    subprocess.run(["qpdf", "--check", path], check=True, capture_output=True)
+    pages, sizes = pdf_pages(path)
+    check(pages == 2 and sizes == [(792, 612), (792, 612)], f"two landscape sheets: {sizes}")
+    halves = [half_text(path, s, left) for s in (1, 2) for left in (True, False)]
+    check(halves == ["Potato 1", "Potato 2", "Potato 3", "Potato 4"], f"the halves read {halves}")
+
+
+def run(program, temp, display):
+    # The server runs its queues as lp, which must reach the folder: not under the private
+    # 0700 test folder.
+    cups_folder = tempfile.mkdtemp(prefix="folionix-print-e2e-cups-")
+    server = PrintServer(os.path.join(cups_folder, "server"))
+    try:
+        work = os.path.join(temp, "work")
+        os.makedirs(work)
+        source = os.path.join(work, "potatoes.pdf")
+        shutil.copyfile(SOURCE, source)
+        os.chmod(source, 0o644)
+        saved = os.path.join(work, "sheets.pdf")
+        picker = os.path.join(work, "answers")
+        with open(picker, "w") as f:
+            f.write(saved + "\n")
+        queues = sorted(line.split()[1] for line in server.tool("lpstat", "-p").splitlines()
+                        if line.startswith("printer "))
+        check(queues == ["Duplex", "File", "Plain"], f"queues {queues}")
+
+        with running_program(program, temp, display, CUPS_SERVER=server.socket,
+                             FOLIONIX_PICKER="script:" + picker) as (app, driver):
+            driver.ok("ui.open", {"path": source})
+            poll("the document", lambda: any(d.get("active") and d["pages"] == 30
+                                             for d in driver.state()["documents"]))
+            driver.ok("ui.command", {"id": "print.dialog"})
+            poll("the Print dialog", lambda: driver.state().get("dialog") == "Print")
+            save_screenshot(driver, program, "e2e_print_dialog.png")
+            click(driver, "Printer")
+            # The list arrives while the box is open.
+            poll("the printer list", lambda: labelled(driver, "Duplex"))
+            for queue in queues:
+                one(driver, queue)
+            check(labelled(driver, "Save as PDF"), "Save as PDF is offered")
+            save_screenshot(driver, program, "e2e_print_printers.png")
+            click(driver, "File")
+            poll("the closed printer box", lambda: not labelled(driver, "Duplex"))
+
+            click(driver, "Pages")
+            field = one(driver, "Pages range")
+            driver.ok("ui.focus", {"id": field["id"]})
+            # The document's page labels come before numbers and one page is labelled "2":
+            # "+2" is the page number.
+            driver.ok("ui.type", {"text": "+2-5"})
+            for mode in ("Size", "Poster", "Booklet", "Label", "Multiple"):
+                click(driver, mode)
+                time.sleep(0.3)
+                save_screenshot(driver, program, f"e2e_print_mode_{mode.lower()}.png")
+            # Label mode turned the paper to the 4 x 6 in label: back to US Letter.
+            choose(driver, "Paper", "US Letter")
+            poll("two sheets", lambda: labelled(driver, "Sheet 1 of 2"))
+            click(driver, "\u203a")
+            poll("the second sheet", lambda: labelled(driver, "Sheet 2 of 2"))
+            save_screenshot(driver, program, "e2e_print_two_up.png")
+
+            click(driver, "Print", "Button")
+            poll("the sent message",
+                 lambda: status(driver) == "Sent to File: spooled 2 sheet(s)", 120)
+            check(not driver.state().get("dialog"), "the dialog closed")
+            poll("the queue's file", lambda: os.path.exists(server.output)
+                 and "File-" not in server.tool("lpstat", "-o"), 60)
+            check_two_up_sheets(server.output)
+            completed = server.tool("lpstat", "-W", "completed", "-o")
+            check("File-" in completed, f"the finished job: {completed!r}")
+
+            # The same choices again: saved as a PDF instead.
+            driver.ok("ui.command", {"id": "print.dialog"})
+            poll("the Print dialog again", lambda: driver.state().get("dialog") == "Print")
+            poll("the choices kept", lambda: labelled(driver, "Sheet 1 of 2"))
+            choose(driver, "Printer", "Save as PDF")
+            save_screenshot(driver, program, "e2e_print_save_pdf.png")
+            click(driver, "Save as PDF", "Button")
+            poll("the saved message",
+                 lambda: status(driver) == f"Saved the print-ready PDF to {saved}", 60)
+            check_two_up_sheets(saved)
+            driver.ok("ui.quit")
+    finally:
+        server.stop()
+        shutil.rmtree(cups_folder, ignore_errors=True)
+
+
+def main():
+    if not all(os.path.exists(tool) for tool in ("/usr/sbin/cupsd", "/usr/sbin/lpadmin",
+                                                 "/usr/bin/lpstat")):
+        print("cupsd is not installed: skipped")
+        return 77
+    return run_on_xvfb("printing", ("Xvfb", "qpdf", "pdfinfo", "pdftotext"), True, run)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,129 @@
+// What the Print dialog's choices make: the page list, the layout and how the job is sent, and
+// what an opening of the dialog keeps.
+#include "ui/print/prepare_print_job.hpp"
+
+#include <gtest/gtest.h>
+
+namespace folionix::ui::print_ui {
+namespace {
+
+using Pages = std::vector<std::uint64_t>;
+
+std::expected<PreparedJob, std::string> prepared(const PrintDialogState& state,
+                                                 std::uint64_t page_count = 12,
+                                                 std::vector<std::string> labels = {}) {
+    return prepare_print_job(state, page_count, labels, std::string("Plain"), "report.pdf");
+}
+
+TEST(PrintPreparation, ThePageChoiceBecomesThePageList) {
+    const struct {
+        PageChoice choice;
+        std::string range;
+        PageSubset subset;
+        bool reverse;
+        std::expected<Pages, std::string> pages;
+    } cases[] = {
+        {PageChoice::All, "", PageSubset::All, false,
+         Pages{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+        {PageChoice::CurrentPage, "", PageSubset::All, false, Pages{4}},
+        {PageChoice::CurrentPage, "", PageSubset::Even, false,
+         std::unexpected("there are no pages to print")},
+        {PageChoice::Pages, "2-6", PageSubset::Odd, true, Pages{5, 3, 1}},
+        {PageChoice::Pages, "2-5, 9", PageSubset::All, false, Pages{1, 2, 3, 4, 8}},
+        {PageChoice::Pages, "20", PageSubset::All, false,
+         std::unexpected("page 20 is out of range (1\u201312)")},
+        {PageChoice::SelectedPages, "", PageSubset::All, false, Pages{2, 7}},
+    };
+    for (const auto& c : cases) {
+        PrintDialogState state;
+        state.page_choice = c.choice;
+        state.page_range = c.range;
+        state.subset = c.subset;
+        state.reverse = c.reverse;
+        state.current_page = 4;
+        state.selected_pages = {2, 7, 40};  // a page gone since it was selected is left out
+        const auto job = prepared(state);
+        if (c.pages) {
+            ASSERT_TRUE(job) << c.range << ": " << job.error();
+            EXPECT_EQ(job->layout.pages, *c.pages) << c.range;
+        } else {
+            ASSERT_FALSE(job) << c.range;
+            EXPECT_EQ(job.error(), c.pages.error());
+        }
+    }
+    PrintDialogState labelled;
+    labelled.page_choice = PageChoice::Pages;
+    labelled.page_range = "ii-iii";
+    const auto job = prepared(labelled, 4, {"i", "ii", "iii", "1"});
+    ASSERT_TRUE(job);
+    EXPECT_EQ(job->layout.pages, (Pages{1, 2}));
+}
+
+TEST(PrintPreparation, ModesPaperAndSendingFollowTheChoices) {
+    PrintDialogState state;
+    state.mode = PrintMode::Multiple;
+    for (const auto& [per_sheet, grid] :
+         {std::pair{2u, std::pair{1u, 2u}}, {4u, {2u, 2u}}, {6u, {2u, 3u}}, {9u, {3u, 3u}},
+          {16u, {4u, 4u}}}) {
+        state.pages_per_sheet = per_sheet;
+        const auto job = prepared(state);
+        ASSERT_TRUE(job);
+        const auto& mode = std::get<print::MultipleMode>(job->layout.mode);
+        EXPECT_EQ(std::pair(mode.short_count, mode.long_count), grid) << per_sheet;
+        EXPECT_EQ(mode.per_sheet, per_sheet);
+    }
+
+    state.page_order = PageOrder::CutAndStack;
+    state.two_sided = TwoSided::LongEdge;
+    EXPECT_EQ(prepared(state).error(),
+              "Cut and stack needs Two-sided: Off. Print single-sided sheets.");
+    state.two_sided = TwoSided::Off;
+    EXPECT_TRUE(prepared(state));
+
+    state.mode = PrintMode::Size;
+    state.scaling = SizeScaling::Custom;
+    state.custom_scale = 5000;  // held to the field's range
+    state.paper = 4;
+    state.copies = 3;
+    state.collate = false;
+    state.grayscale = true;
+    state.two_sided = TwoSided::ShortEdge;
+    state.annotations = AnnotationsChoice::FormFieldsOnly;
+    state.print_as_image = true;
+    state.image_dpi = 150;
+    const auto job = prepared(state);
+    ASSERT_TRUE(job);
+    EXPECT_EQ(job->layout.mode, (print::LayoutMode{print::SizeMode{print::Fit::Custom, 1000}}));
+    EXPECT_EQ(job->layout.paper, (print::PaperDimensions{595.28, 841.89}));
+    EXPECT_EQ(job->layout.annotations, print::AnnotationChoice::FormFieldsOnly);
+    EXPECT_EQ(job->layout.as_image, (print::ImagePrintOptions{150, true}));
+    EXPECT_EQ(job->options.printer, "Plain");
+    EXPECT_EQ(job->options.title, "report.pdf");
+    EXPECT_EQ(job->options.copies, 3u);
+    EXPECT_FALSE(job->options.collate);
+    EXPECT_TRUE(job->options.monochrome);
+    EXPECT_EQ(job->options.duplex, tolvo_print::kDuplexShortEdge);
+}
+
+TEST(PrintPreparation, AnOpeningKeepsTheChoicesButTheSelectionAndSheet) {
+    PrintDialogState state;
+    state.copies = 4;
+    state.mode = PrintMode::Booklet;
+    state.sheet = 3;
+    refresh_for_opening(state, {1, 2, 5}, 2, LengthUnit::Millimetres);
+    EXPECT_EQ(state.page_choice, PageChoice::SelectedPages);
+    EXPECT_EQ(state.selected_pages, (Pages{1, 2, 5}));
+    EXPECT_EQ(state.unit, LengthUnit::Millimetres);
+    EXPECT_EQ(state.sheet, 0u);
+    EXPECT_EQ(state.copies, 4u);
+    EXPECT_EQ(state.mode, PrintMode::Booklet);
+
+    refresh_for_opening(state, {}, 0, LengthUnit::Inches);
+    EXPECT_EQ(state.page_choice, PageChoice::All) << "no selection left to print";
+    state.page_choice = PageChoice::Pages;
+    refresh_for_opening(state, {}, 0, LengthUnit::Inches);
+    EXPECT_EQ(state.page_choice, PageChoice::Pages);
+}
+
+}  // namespace
+}  // namespace folionix::ui::print_ui
