@@ -270,8 +270,8 @@ std::vector<ChoiceOption> field_options(const cos::Document& document,
 }
 
 std::optional<cos::ObjectId> field_root(const cos::Document& document, cos::ObjectId widget,
-                                        const ObjectIdSet& visited) {
-    ObjectIdSet climbed{widget};
+                                        const cos::ObjectIdSet& visited) {
+    cos::ObjectIdSet climbed{widget};
     cos::ObjectId current = widget;
     for (;;) {
         const cos::SharedObject object = document.get_object(current.number);
@@ -292,7 +292,7 @@ std::optional<cos::ObjectId> field_root(const cos::Document& document, cos::Obje
 
 void walk_field_tree(const cos::Document& document, cos::ObjectId node,
                      const InheritedAttributes& inherited, const PageIndex& page_index,
-                     ObjectIdSet& visited, std::vector<Field>& out, std::size_t depth) {
+                     cos::ObjectIdSet& visited, std::vector<Field>& out, std::size_t depth) {
     if (depth > kMaxFieldDepth || !visited.insert(node).second) {
         return;
     }
@@ -367,7 +367,7 @@ FieldList fields(const cos::Document& document) {
         root.quadding = integer_of(document, form->get("Q"));
     }
 
-    ObjectIdSet visited;
+    cos::ObjectIdSet visited;
     if (form) {
         if (const cos::Object* fields_entry = form->get("Fields")) {
             const cos::SharedObject resolved = document.resolve(*fields_entry);

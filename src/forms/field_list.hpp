@@ -4,11 +4,11 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "cos/document.hpp"
+#include "cos/object_id_set.hpp"
 #include "forms/field.hpp"
 
 namespace folionix::forms {
@@ -16,8 +16,6 @@ namespace folionix::forms {
 // The field tree is read to this depth (roots are 0); a widget climbs this many Parent ids.
 inline constexpr std::size_t kMaxFieldDepth = 64;
 inline constexpr std::size_t kMaxParentClimb = 64;
-
-using ObjectIdSet = std::unordered_set<cos::ObjectId>;
 
 // Where an annotation id was first met: (page number, position in that page's Annots).
 using PageIndex = std::unordered_map<cos::ObjectId, std::pair<std::uint64_t, std::uint64_t>>;
@@ -41,11 +39,11 @@ FieldList fields(const cos::Document& document);
 // Reads one node and everything below it into `out`.
 void walk_field_tree(const cos::Document& document, cos::ObjectId node,
                      const InheritedAttributes& inherited, const PageIndex& page_index,
-                     ObjectIdSet& visited, std::vector<Field>& out, std::size_t depth);
+                     cos::ObjectIdSet& visited, std::vector<Field>& out, std::size_t depth);
 
 // The topmost field ancestor of a widget that the tree walk has not read yet.
 std::optional<cos::ObjectId> field_root(const cos::Document& document, cos::ObjectId widget,
-                                        const ObjectIdSet& visited);
+                                        const cos::ObjectIdSet& visited);
 
 // The texts of a V or DV value ("Off" and the empty text count as no value).
 std::vector<std::string> value_texts(const cos::Document& document,

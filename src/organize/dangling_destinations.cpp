@@ -96,7 +96,7 @@ std::vector<cos::ObjectId> name_tree_kids(const cos::Document& document,
 // stack, a visited set and a node budget keep crafted trees (cycles, a node named twice at
 // every level, very deep chains) from hanging or overflowing the stack.
 Result<void> prune_name_tree_nodes(cos::Document& document, std::vector<cos::ObjectId> pending,
-                                   RemovedTargets& removed, ObjectIdSet& visited) {
+                                   RemovedTargets& removed, cos::ObjectIdSet& visited) {
     std::reverse(pending.begin(), pending.end());
     while (!pending.empty()) {
         const cos::ObjectId id = pending.back();
@@ -162,7 +162,7 @@ Result<void> prune_name_tree_dests(cos::Document& document, cos::ObjectId catalo
     const cos::Object* tree = names->get("Dests");
     if (!tree)
         return {};
-    ObjectIdSet visited;
+    cos::ObjectIdSet visited;
     if (auto tree_id = tree->as_reference())
         return prune_name_tree_nodes(document, {*tree_id}, removed, visited);
     const cos::Dictionary* direct = tree->as_dict();
@@ -188,7 +188,7 @@ std::vector<cos::ObjectId> bookmark_ids(const cos::Document& document,
     const cos::Object* outlines = catalog.get("Outlines");
     if (!outlines || !outlines->as_reference())
         return items;
-    ObjectIdSet visited{*outlines->as_reference()};
+    cos::ObjectIdSet visited{*outlines->as_reference()};
     std::vector<cos::ObjectId> stack{*outlines->as_reference()};
     while (!stack.empty() && visited.size() <= MAX_TREE_WALK_NODES) {
         const cos::ObjectId parent = stack.back();
@@ -255,7 +255,7 @@ bool RemovedTargets::leads_to_removed_page(const cos::Document& document,
 Result<void> drop_dangling_destinations(cos::Document& document,
                                         const std::vector<cos::ObjectId>& removed_pages,
                                         const std::vector<PageEntry>& kept_pages) {
-    RemovedTargets removed{ObjectIdSet(removed_pages.begin(), removed_pages.end()), {}};
+    RemovedTargets removed{cos::ObjectIdSet(removed_pages.begin(), removed_pages.end()), {}};
     const std::optional<cos::ObjectId> catalog_id = dangling_catalog_id(document);
     if (catalog_id) {
         const cos::SharedObject catalog_object = document.get_object(catalog_id->number);

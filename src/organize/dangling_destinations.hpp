@@ -15,7 +15,7 @@ inline constexpr std::size_t MAX_TREE_WALK_NODES = 1'000'000;
 
 // What a deletion took away: the pages and the named destinations that led to them.
 struct RemovedTargets {
-    ObjectIdSet pages;  // a set: a large deletion tests every link against every removed page
+    cos::ObjectIdSet pages;  // a set: a large deletion tests every link against every removed page
     std::vector<std::string> names;
 
     bool leads_to_removed_page(const cos::Document& document, const cos::Object& destination) const;

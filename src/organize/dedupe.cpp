@@ -203,7 +203,7 @@ bool equal_at(const cos::Object& a_raw, const cos::Object& b_raw, const cos::Doc
     }
 }
 
-bool eligible(const cos::Object& object, cos::ObjectId id, const ObjectIdSet& resources) {
+bool eligible(const cos::Object& object, cos::ObjectId id, const cos::ObjectIdSet& resources) {
     if (const cos::Stream* stream = object.as_stream()) {
         const auto type = stream->dict.get_name("Type");
         if (type == std::optional<std::string_view>("ObjStm") ||
@@ -232,11 +232,11 @@ struct Candidate {
     cos::SharedObject object;
 };
 
-void collect_resources_at(const cos::Document& document, const cos::Object& value, ObjectIdSet& ids,
+void collect_resources_at(const cos::Document& document, const cos::Object& value, cos::ObjectIdSet& ids,
                           std::size_t depth);
 
 void add_resource_dictionary(const cos::Document& document, const cos::Object& resources,
-                             ObjectIdSet& ids) {
+                             cos::ObjectIdSet& ids) {
     if (auto id = resources.as_reference())
         ids.insert(*id);
     const cos::SharedObject resolved = document.resolve(resources);
@@ -256,7 +256,7 @@ void add_resource_dictionary(const cos::Document& document, const cos::Object& r
     }
 }
 
-void collect_resources_at(const cos::Document& document, const cos::Object& value, ObjectIdSet& ids,
+void collect_resources_at(const cos::Document& document, const cos::Object& value, cos::ObjectIdSet& ids,
                           std::size_t depth) {
     if (depth > kMaxValueDepth)
         return;
@@ -280,7 +280,7 @@ void collect_resources_at(const cos::Document& document, const cos::Object& valu
 }  // namespace
 
 void collect_resource_ids(const cos::Document& document, const cos::Object& value,
-                          ObjectIdSet& ids) {
+                          cos::ObjectIdSet& ids) {
     collect_resources_at(document, value, ids, 0);
 }
 
@@ -335,7 +335,7 @@ cos::Object rewrite_references(const cos::Object& value, const ObjectIdMap& repl
 
 std::size_t merge_duplicate_objects(cos::Document& document, const std::vector<cos::ObjectId>& ids,
                                     bool compare_with_rest) {
-    ObjectIdSet listed(ids.begin(), ids.end());
+    cos::ObjectIdSet listed(ids.begin(), ids.end());
     std::vector<cos::ObjectId> sorted(listed.begin(), listed.end());
     std::sort(sorted.begin(), sorted.end(), [](cos::ObjectId a, cos::ObjectId b) {
         return a.number != b.number ? a.number < b.number : a.generation < b.generation;
@@ -352,7 +352,7 @@ std::size_t merge_duplicate_objects(cos::Document& document, const std::vector<c
     for (const cos::ObjectId id : sorted)
         candidates.push_back({id, document.get_object(id.number)});
 
-    ObjectIdSet resources;
+    cos::ObjectIdSet resources;
     for (const Candidate& candidate : candidates)
         collect_resource_ids(document, *candidate.object, resources);
     std::erase_if(candidates,

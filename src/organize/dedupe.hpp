@@ -21,7 +21,7 @@ std::size_t merge_duplicate_objects(cos::Document& document, const std::vector<c
 
 // The ids that the value's /Resources dictionaries name, per category.
 void collect_resource_ids(const cos::Document& document, const cos::Object& value,
-                          ObjectIdSet& ids);
+                          cos::ObjectIdSet& ids);
 
 // An order-independent structural hash: equal objects (by objects_equal) hash alike.
 std::uint64_t structural_hash(const cos::Object& value, const cos::Document& document,

@@ -141,7 +141,7 @@ Result<void> remove_widgets_from_fields(cos::Document& document, std::vector<cos
 
 std::vector<cos::ObjectId> pages_not_kept(const std::vector<PageEntry>& all,
                                           const std::vector<PageEntry>& kept) {
-    ObjectIdSet kept_ids;
+    cos::ObjectIdSet kept_ids;
     for (const PageEntry& page : kept)
         kept_ids.insert(page.id);
     std::vector<cos::ObjectId> removed;

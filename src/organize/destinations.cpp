@@ -87,7 +87,7 @@ std::optional<cos::Object> lookup_name_tree(const cos::Document& document, const
         std::uint8_t level;
     };
     std::vector<Pending> stack{Pending{node, level}};
-    ObjectIdSet visited;
+    cos::ObjectIdSet visited;
     std::size_t budget = kMaxNameTreeNodes;
     while (!stack.empty() && budget > 0) {
         --budget;

@@ -38,7 +38,7 @@ void read_name_tree(const cos::Document& source, const cos::Object& node,
     // An explicit stack and a visited set: a node named in several Kids arrays, or a loop, is
     // read once, and a crafted tree cannot multiply the work.
     std::vector<Pending> stack{Pending{node, 0}};
-    ObjectIdSet visited;
+    cos::ObjectIdSet visited;
     std::size_t budget = MAX_NAME_TREE_READ_NODES;
     while (!stack.empty() && budget > 0) {
         --budget;

@@ -55,7 +55,7 @@ struct WalkItem {
 // The walk over field trees, depth first in Kids order with an explicit stack; `rename` decides
 // whether colliding names are renamed (and recorded) or merely collected.
 void walk_fields(const cos::Document& document, const std::vector<cos::ObjectId>& roots,
-                 NameSet& names, ObjectIdSet& visited, std::vector<PendingFieldRename>* renames) {
+                 NameSet& names, cos::ObjectIdSet& visited, std::vector<PendingFieldRename>* renames) {
     for (const cos::ObjectId root : roots) {
         std::vector<WalkItem> stack{WalkItem{root, {}, 0}};
         while (!stack.empty()) {
@@ -143,7 +143,7 @@ Result<std::vector<cos::ObjectId>> collect_field_roots(const cos::Document& docu
 
 void collect_field_names(const cos::Document& document, const std::vector<cos::ObjectId>& roots,
                          NameSet& names) {
-    ObjectIdSet visited;
+    cos::ObjectIdSet visited;
     walk_fields(document, roots, names, visited, nullptr);
 }
 
@@ -151,7 +151,7 @@ std::vector<PendingFieldRename> find_field_renames(const cos::Document& document
                                                    const std::vector<cos::ObjectId>& roots,
                                                    NameSet& names) {
     std::vector<PendingFieldRename> renames;
-    ObjectIdSet visited;
+    cos::ObjectIdSet visited;
     walk_fields(document, roots, names, visited, &renames);
     return renames;
 }

@@ -27,7 +27,7 @@ std::optional<cos::Dictionary> merged_resources(const cos::Document& source,
         resources = source.resolve_dict(*own).value_or(cos::Dictionary{});
     }
     bool merged = false;
-    ObjectIdSet visited;
+    cos::ObjectIdSet visited;
     const cos::Object* parent = page.get("Parent");
     while (parent && parent->as_reference()) {
         const cos::ObjectId id = *parent->as_reference();

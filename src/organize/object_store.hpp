@@ -2,16 +2,15 @@
 
 #include <cstdint>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "cos/document.hpp"
 #include "cos/object.hpp"
+#include "cos/object_id_set.hpp"
 
 namespace folionix::organize {
 
 // Source id to target id of one copy between documents; ids compare by number and generation.
 using ObjectIdMap = std::unordered_map<cos::ObjectId, cos::ObjectId>;
-using ObjectIdSet = std::unordered_set<cos::ObjectId>;
 
 // Every change of this module is stored through these, so that it lands in the document's
 // changed objects with compacted stream data and a next-number hint past it.

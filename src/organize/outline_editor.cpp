@@ -107,7 +107,7 @@ OutlineResult<void> store_direct_outline_objects(cos::Document& document) {
     if (!root)
         return {};
     std::vector<cos::ObjectId> stack{*root};
-    ObjectIdSet seen{*root};
+    cos::ObjectIdSet seen{*root};
     std::uint64_t budget = kMaxOutlineItems;
     while (!stack.empty() && budget-- > 0) {
         const cos::ObjectId id = stack.back();

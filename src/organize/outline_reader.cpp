@@ -102,7 +102,7 @@ std::unordered_map<std::string, cos::Object> name_tree_destinations(const cos::D
     if (!tree)
         return map;
     std::vector<std::pair<cos::Object, std::uint32_t>> stack{{*tree, 0}};
-    ObjectIdSet seen;
+    cos::ObjectIdSet seen;
     std::uint64_t budget = kMaxNameTreeNodes;
     while (!stack.empty() && budget > 0) {
         --budget;

@@ -69,7 +69,7 @@ class OutlineWalker {
     };
     const cos::Document& document_;
     std::vector<Level> levels_;
-    ObjectIdSet visited_;
+    cos::ObjectIdSet visited_;
     std::uint64_t max_depth_;
     std::optional<cos::ObjectId> pending_child_;
     cos::ObjectId last_{};

@@ -27,7 +27,7 @@ Result<Resolved> resolve_chain(const cos::Document& document, const cos::Object&
     std::optional<cos::ObjectId> id = value.as_reference();
     if (!id)
         return Resolved{nullptr, &value};
-    ObjectIdSet chain{*id};
+    cos::ObjectIdSet chain{*id};
     Resolved resolved{document.get_object(id->number), nullptr};
     while ((id = resolved.holder->as_reference())) {
         if (chain.size() >= kMaxLabelReferenceChain || !chain.insert(*id).second)

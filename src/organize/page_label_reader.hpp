@@ -23,7 +23,7 @@ struct LabelTreeReader {
     const cos::Document& document;
     std::uint64_t entry_budget = kLabelEntryBudget;
     std::uint64_t prefix_budget = kLabelPrefixBudget;
-    ObjectIdSet visited;  // tree nodes reached by reference
+    cos::ObjectIdSet visited;  // tree nodes reached by reference
     std::vector<PageLabelRange> ranges;  // in the order met
 };
 

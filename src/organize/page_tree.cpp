@@ -63,7 +63,7 @@ Result<cos::ObjectId> page_tree_root(const cos::Document& document) {
 Result<std::vector<PageEntry>> collect_page_ids(const cos::Document& document) {
     const cos::ObjectId root = FOLIONIX_TRY(page_tree_root(document));
     std::vector<PageEntry> pages;
-    ObjectIdSet visited;
+    cos::ObjectIdSet visited;
     std::vector<PageEntry> stack{PageEntry{root, {}}};
     while (!stack.empty()) {
         PageEntry item = std::move(stack.back());
@@ -113,8 +113,8 @@ class KidsListed {
     }
 
   private:
-    static ObjectIdSet read(const cos::Document& document, const cos::Dictionary& node) {
-        ObjectIdSet ids;
+    static cos::ObjectIdSet read(const cos::Document& document, const cos::Dictionary& node) {
+        cos::ObjectIdSet ids;
         const cos::Object* kids_value = node.get("Kids");
         if (!kids_value)
             return ids;
@@ -134,7 +134,7 @@ class KidsListed {
         return ids;
     }
 
-    std::unordered_map<cos::ObjectId, ObjectIdSet> kids_;
+    std::unordered_map<cos::ObjectId, cos::ObjectIdSet> kids_;
 };
 
 // The page with what it inherits, read up its /Parent chain to the root; none unless the page is

@@ -248,8 +248,8 @@ class XObjectUseScan {
     }
 
     const cos::Document& document_;
-    ObjectIdSet reachable_;
-    ObjectIdSet type3_fonts_done_;
+    cos::ObjectIdSet reachable_;
+    cos::ObjectIdSet type3_fonts_done_;
     std::set<std::tuple<cos::ObjectId, DictLocation, std::uint8_t>> forms_scanned_;
     std::uint64_t budget_ = XOBJECT_WALK_BUDGET;
 };

@@ -33,7 +33,7 @@ class Artwork : public ::testing::Test {
             {}));
     }
     LargestImage search(const Dictionary& res) {
-        ObjectIdSet visited;
+        cos::ObjectIdSet visited;
         LargestImage best;
         largest_image_in_resources(doc, res, 0, visited, best);
         return best;
@@ -67,7 +67,7 @@ TEST_F(Artwork, SelfDrawingFormIsSearchedOnce) {
                        {"Resources", Object(resources({{"Me", Object(ObjectId{self, 0})},
                                                        {"Im", Object(pic)}}))}},
             {})));
-    ObjectIdSet visited{ObjectId{self, 0}};  // the artwork's own form, as the caller marks it
+    cos::ObjectIdSet visited{ObjectId{self, 0}};  // the artwork's own form, as the caller marks it
     LargestImage best;
     largest_image_in_resources(doc, *object_resources(doc, self), 0, visited, best);
     ASSERT_TRUE(best);

@@ -82,7 +82,7 @@ std::vector<FormField> form_fields(const cos::Document& doc) {
         if (auto id = it->as_reference())
             stack.push_back({*id, "", nullptr, nullptr});
     std::vector<FormField> out;
-    ObjectIdSet visited;
+    cos::ObjectIdSet visited;
     while (!stack.empty()) {
         Pending item = std::move(stack.back());
         stack.pop_back();
@@ -273,7 +273,7 @@ TEST(Combine, DifferentFormsWithClashingNamesKeepTheirValues) {
     EXPECT_EQ(values_after, values_before);
     EXPECT_FALSE(combined->field_renames.empty());
 
-    ObjectIdSet on_pages;
+    cos::ObjectIdSet on_pages;
     const auto pages = collect_page_ids(combined->document);
     ASSERT_TRUE(pages);
     for (const PageEntry& page : *pages) {

@@ -31,7 +31,7 @@ void consider_image(const cos::Dictionary& dict, cos::ObjectId id, LargestImage&
 }  // namespace
 
 void largest_image_in_resources(const cos::Document& document, const cos::Dictionary& resources,
-                                std::uint32_t depth, ObjectIdSet& visited, LargestImage& best) {
+                                std::uint32_t depth, cos::ObjectIdSet& visited, LargestImage& best) {
     if (depth > kMaxArtworkDepth)
         return;
     const cos::Object* entry = resources.get("XObject");
@@ -63,7 +63,7 @@ LargestImage largest_image_in_artwork(const cos::Document& document, cos::Object
     const std::optional<cos::Dictionary> resources = object_resources(document, form.number);
     if (!resources)
         return std::nullopt;
-    ObjectIdSet visited{form};
+    cos::ObjectIdSet visited{form};
     LargestImage best;
     largest_image_in_resources(document, *resources, 0, visited, best);
     return best;

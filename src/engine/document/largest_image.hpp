@@ -2,10 +2,10 @@
 
 #include <cstdint>
 #include <optional>
-#include <unordered_set>
 
 #include "cos/document.hpp"
 #include "cos/object_id.hpp"
+#include "cos/object_id_set.hpp"
 
 namespace folionix::engine {
 
@@ -16,17 +16,13 @@ struct FoundImage {
 };
 using LargestImage = std::optional<FoundImage>;
 
-// Objects already looked at in one search; shared by the whole search so that a form drawing
-// itself is entered once and a picture used twice counts once.
-using ObjectIdSet = std::unordered_set<cos::ObjectId>;
-
 // Forms nested deeper than this below the starting resources are not searched.
 inline constexpr std::uint32_t kMaxArtworkDepth = 12;
 
 // Updates `best` with the largest image among the referenced XObjects of the resources and of
 // the forms they draw, depth first in stored order; on equal areas the first found stays.
 void largest_image_in_resources(const cos::Document& document, const cos::Dictionary& resources,
-                                std::uint32_t depth, ObjectIdSet& visited, LargestImage& best);
+                                std::uint32_t depth, cos::ObjectIdSet& visited, LargestImage& best);
 
 // The largest image drawn by the form numbered `form`, searched from the form's own resources
 // with the form counted as visited; none when it draws no picture.
