@@ -22,7 +22,7 @@ LAYERS = [
     ["annot"],
     ["forms"],
     ["xfa", "ocr"],
-    ["organize", "render", "edit", "sign", "js", "print", "create", "compare"],
+    ["organize", "render", "edit", "sign", "js", "print", "create", "compare", "a11y"],
     ["redact", "optimize", "preflight"],
     ["engine"],
     ["engine_mupdf", "jobs", "settings"],
