@@ -16,7 +16,6 @@ Result<void> not_available(const Op& op) {
 
 }  // namespace
 
-Result<void> apply_kind(cos::Document&, const EditOp::AutoTagText& op, ChangeContext&) { return not_available(op); }
 Result<void> apply_kind(cos::Document&, const EditOp::SetAltText& op, ChangeContext&) { return not_available(op); }
 Result<void> apply_kind(cos::Document&, const EditOp::TagFormFields& op, ChangeContext&) { return not_available(op); }
 Result<void> apply_kind(cos::Document&, const EditOp::ChangeTagProperties& op, ChangeContext&) { return not_available(op); }
