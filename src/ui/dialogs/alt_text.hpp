@@ -19,7 +19,7 @@ struct Figure {
 };
 
 // The Figure elements of the structure tree (through the role map), in tree order; empty for an
-// untagged document. The walk is bounded so a hostile tree can't hold the interface.
+// untagged document.
 std::vector<Figure> figures(const cos::Document& document);
 
 struct AltTextState {

@@ -11,6 +11,7 @@
 #include "jobs/channel.hpp"
 #include "optimize/options.hpp"
 #include "ui/commands/optimize_job.hpp"
+#include "ui/dialogs/accessibility_check.hpp"
 #include "ui/dialogs/accessibility_options.hpp"
 #include "ui/dialogs/alt_text.hpp"
 #include "ui/dialogs/export_options.hpp"
@@ -49,6 +50,7 @@ struct ToolRecords {
     std::vector<optimize::SpaceUsage> space_audit;
     pdfa::PdfaState pdfa;
     a11y::CheckerOptions checker;
+    a11y::CheckerState checker_state;  // the latest check's report
     alt::AltTextState alt_text;
     bool alt_text_loaded = false;  // the figures were read for the dialog now open
     ocr::OcrOptions ocr;

@@ -25,6 +25,10 @@ bool run_dialog_command(App& app, std::string_view id) {
         } else {
             tool_jobs::run_checker(app);
         }
+    } else if (id == "a11y.find_untagged") {
+        tool_jobs::find_untagged_content(app);
+    } else if (id == "a11y.report") {
+        tool_jobs::save_report(app);
     } else {
         return false;
     }

@@ -339,11 +339,6 @@ void start_optimize(App& app, bool advanced) {
     app.set_status_tr("Optimizing…");
 }
 
-void run_checker(App& app) {
-    if (app.current_document() == nullptr) return;
-    app.set_status_tr("The accessibility checker is not available yet");
-}
-
 void start_recognition(App& app) {
     if (app.current_document() == nullptr) return;
     app.set_status_tr("Text recognition is not available yet");

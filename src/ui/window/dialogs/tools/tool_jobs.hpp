@@ -18,8 +18,14 @@ void export_from_dialog(App& app);
 // "{stem} (reduced).pdf".
 void start_optimize(App& app, bool advanced = true);
 
-// The checker and the recognition over the dialogs' options.
+// The accessibility checker over the dialog's options; its report is kept for the
+// Accessibility page and, when the options ask for it, saved.
 void run_checker(App& app);
+// The check of the rules about untagged content alone, on every page.
+void find_untagged_content(App& app);
+// Saves the kept report of the current document as HTML, checking it first when none is kept.
+void save_report(App& app);
+// Text recognition over the dialog's options.
 void start_recognition(App& app);
 
 // Commits the Set Alternate Text dialog's changes as one undoable step.

@@ -1,0 +1,71 @@
+#include "ui/dialogs/accessibility_check.hpp"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "i18n/lookup.hpp"
+#include "i18n/placeholders.hpp"
+
+namespace folionix::ui::a11y {
+
+namespace {
+
+std::size_t count(const checker::Report& report, checker::RuleStatus status) {
+    return static_cast<std::size_t>(std::count_if(
+        report.begin(), report.end(), [&](const auto& result) { return result.status == status; }));
+}
+
+}  // namespace
+
+checker::Options check_options(const CheckerOptions& options, std::uint64_t page_count) {
+    checker::Options out;
+    out.rules.insert(options.enabled_rules.begin(), options.enabled_rules.end());
+    if (options.all_pages) return out;
+    const std::uint64_t pages = std::max<std::uint64_t>(page_count, 1);
+    const std::uint64_t end = options.last_page == 0 ? 1 : std::min(options.last_page, pages);
+    const std::uint64_t start = options.first_page == 0 ? 0 : std::min(options.first_page, end) - 1;
+    std::vector<std::uint64_t> selected;
+    for (std::uint64_t index = start; index < end; ++index) selected.push_back(index);
+    out.pages = std::move(selected);
+    return out;
+}
+
+checker::Options untagged_options() {
+    checker::Options out;
+    out.rules = {8, 9, 17};
+    return out;
+}
+
+std::string checker_status(const checker::Report& report) {
+    const std::size_t failed = count(report, checker::RuleStatus::Failed);
+    const std::size_t manual = count(report, checker::RuleStatus::Manual);
+    const std::size_t skipped = count(report, checker::RuleStatus::Skipped);
+    if (failed == 1) {
+        return std::string(i18n::tr(
+            "The checker found 1 problem which may prevent the document from being fully accessible."));
+    }
+    if (failed > 1) {
+        return i18n::fill_placeholders(i18n::tr("The checker found {n} problems which may prevent "
+                                                "the document from being fully accessible."),
+                                       {{"n", std::to_string(failed)}});
+    }
+    if (manual > 0) return fmt::format("{}: {}", i18n::tr("Needs manual check"), manual);
+    if (skipped > 0) return fmt::format("{}: {}", i18n::tr("Skipped"), skipped);
+    return std::string(i18n::tr("The checker found no problems in this document."));
+}
+
+std::string untagged_status(const checker::Report& report) {
+    const std::size_t failed = count(report, checker::RuleStatus::Failed);
+    if (failed == 0) return std::string(i18n::tr("No untagged content was found."));
+    return i18n::fill_placeholders(i18n::tr("Found {n} untagged content problems."),
+                                   {{"n", std::to_string(failed)}});
+}
+
+std::string report_file_name(std::string_view name) {
+    while (name.ends_with(".pdf")) name.remove_suffix(4);
+    while (name.ends_with(".PDF")) name.remove_suffix(4);
+    return std::string(name) + " Accessibility Report.html";
+}
+
+}  // namespace folionix::ui::a11y

@@ -1,0 +1,106 @@
+// The checker behind "Check for accessibility…", "Find untagged content" and "Open accessibility
+// report": it runs on the interface thread, keeps its report for the Accessibility page and says
+// the outcome in the status line.
+
+#include <fmt/format.h>
+
+#include "a11y/checker/check_document.hpp"
+#include "a11y/report/html_report.hpp"
+#include "i18n/language.hpp"
+#include "i18n/lookup.hpp"
+#include "platform/atomic_writer.hpp"
+#include "ui/dialogs/accessibility_check.hpp"
+#include "ui/window/app.hpp"
+#include "ui/window/commands/command_support.hpp"
+#include "ui/window/dialogs/tools/tool_jobs.hpp"
+#include "ui/window/native/file_pickers.hpp"
+
+namespace folionix::ui::tool_jobs {
+
+namespace {
+
+namespace checker = folionix::a11y::checker;
+
+// The report of the current document, or a status line saying why there is none.
+const engine::OpenDocument* checkable_document(App& app) {
+    const engine::OpenDocument* doc = commands::shown_document(app);
+    if (doc == nullptr) return nullptr;
+    if (!doc->document) {
+        app.set_status_tr("This document can't be checked: it couldn't be read for editing");
+        return nullptr;
+    }
+    return doc;
+}
+
+void keep_report(App& app, const engine::OpenDocument& doc, checker::Options options,
+                 checker::Report report) {
+    a11y::CheckerState& state = app.tool_records.checker_state;
+    state.document = doc.id;
+    state.report = std::move(report);
+    state.last_options = std::move(options);
+    commands::show_side_panel(app, settings::SidePanel::Accessibility);
+}
+
+std::string today(const App& app) {
+    const engine::DateTimeParts now = app.engine.clock.now_parts();
+    return fmt::format("{:04}-{:02}-{:02}", now.year, now.month, now.day);
+}
+
+}  // namespace
+
+void run_checker(App& app) {
+    const engine::OpenDocument* doc = checkable_document(app);
+    if (doc == nullptr) return;
+    checker::Options options = a11y::check_options(app.tool_records.checker, doc->page_count());
+    checker::Report report = checker::check_document(*doc->document, options);
+    app.set_status(a11y::checker_status(report));
+    keep_report(app, *doc, std::move(options), std::move(report));
+    if (app.tool_records.checker.create_report) save_report(app);
+}
+
+void find_untagged_content(App& app) {
+    const engine::OpenDocument* doc = checkable_document(app);
+    if (doc == nullptr) return;
+    checker::Options options = a11y::untagged_options();
+    checker::Report report = checker::check_document(*doc->document, options);
+    app.set_status(a11y::untagged_status(report));
+    keep_report(app, *doc, std::move(options), std::move(report));
+}
+
+void save_report(App& app) {
+    const engine::OpenDocument* doc = commands::shown_document(app);
+    if (doc == nullptr) return;
+    if (app.tool_records.checker_state.document != doc->id) {
+        // A run of its own must not open a second picker.
+        const bool create = std::exchange(app.tool_records.checker.create_report, false);
+        run_checker(app);
+        app.tool_records.checker.create_report = create;
+        doc = commands::shown_document(app);
+        if (doc == nullptr || app.tool_records.checker_state.document != doc->id) return;
+    }
+    const folionix::a11y::Translator translate = [](std::string_view english) {
+        return std::string(i18n::tr(english));
+    };
+    const std::string html = folionix::a11y::report::write_html(
+        app.tool_records.checker_state.report, doc->name, today(app),
+        i18n::current_language().tag, translate);
+    jobs::DialogRequest request;
+    request.kind = jobs::DialogKind::Save;
+    request.title = std::string(i18n::tr("Save the accessibility report"));
+    request.file_name = a11y::report_file_name(doc->name);
+    request.filters = {{"HTML", {"html"}}};
+    start_picker(app, std::move(request), jobs::DocumentKey{},
+                 [html = std::move(html)](App& target, jobs::PickedPaths paths) {
+                     if (paths.empty()) return;
+                     const std::filesystem::path& chosen = paths.front();
+                     if (auto written = platform::write_file_atomic(chosen, std::string_view(html));
+                         !written) {
+                         target.set_status_with("Couldn't save: {e}",
+                                                {{"e", written.error().to_string()}});
+                         return;
+                     }
+                     target.set_status_with("Saved {name}", {{"name", chosen.string()}});
+                 });
+}
+
+}  // namespace folionix::ui::tool_jobs
