@@ -2,6 +2,7 @@
 // the outline.
 #include <fmt/format.h>
 
+#include "a11y/tags/headings.hpp"
 #include "engine/commands/apply_kinds.hpp"
 #include "engine/output/organize_error.hpp"
 #include "organize/document_properties.hpp"
@@ -76,11 +77,14 @@ Result<void> apply_kind(cos::Document& document, const EditOp::SetBookmarkDestin
         organize::outline::set_bookmark_destination(document, op.path, op.page, context.page_ids));
 }
 
-// The tagged headings come from the structure reader, which this build does not have yet: with
-// no headings the operation refuses, as it does for an untagged document.
+// An untagged document, or one without usable headings, gives no headings and is refused.
 Result<void> apply_kind(cos::Document& document, const EditOp::BookmarksFromStructure&,
                         ChangeContext&) {
-    return reported(organize::outline::bookmarks_from_headings(document, "Untitled", {}));
+    std::vector<organize::outline::Heading> headings;
+    for (a11y::tags::TaggedHeading& heading : a11y::tags::tagged_headings(document)) {
+        headings.push_back({std::move(heading.title), heading.page_index, heading.element, heading.level});
+    }
+    return reported(organize::outline::bookmarks_from_headings(document, "Untitled", headings));
 }
 
 Result<void> apply_kind(cos::Document& document, const EditOp::SetPageLabels& op,
