@@ -333,9 +333,9 @@ TEST(ApplyChange, UnknownDocumentAndUnavailableKinds) {
     // Every kind without its editing code fails, not silently, under the name the user knows.
     cos::Document document = cos::Document::new_document();
     ChangeContext context;
-    auto result = EditOp{EditOp::MoveTag{}}.apply(document, context);
+    auto result = EditOp{EditOp::TagFormFields{}}.apply(document, context);
     ASSERT_FALSE(result);
-    EXPECT_EQ(result.error().to_string(), "Move object is not available yet");
+    EXPECT_EQ(result.error().to_string(), "Tag form fields is not available yet");
 }
 
 }  // namespace
