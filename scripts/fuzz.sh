@@ -16,7 +16,7 @@ targets=(open_document content_parse redact_content field_shapes decode_flate de
          decode_ascii_hex decode_ascii85 decode_run_length cmap font_program formcalc_parse settings automation_request
          open_request der certificate cms private_key timestamp
          revocation xml_tree xfa_template xfa_layout xfa_script_form xfa_picture pkcs12 print_ready_pdf
-         signature_fields js_text jpeg_samples photo_orientation image_files)
+         signature_fields js_text jpeg_samples photo_orientation image_files accessibility)
 
 what="${1:-}"
 if [ "$what" = list ]; then
@@ -84,6 +84,12 @@ seed_folders() {
       fi
       ;;
     font_program) echo tests/data/fonts ;;
+    accessibility)
+      # Tagged files, forms and nested content, and untagged text pages to tag.
+      for folder in tagged forms filters structure; do
+        if [ -d "$corpus_dir/$folder" ]; then echo "$corpus_dir/$folder"; fi
+      done
+      ;;
     print_ready_pdf)
       # Small files with boxes, turns, inherited entries and damaged tables.
       for folder in pages structure damaged; do

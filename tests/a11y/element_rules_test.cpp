@@ -129,6 +129,23 @@ TEST(CheckerElementRules, KeepsTheEarliestFindingsAndCountsTheRest) {
     EXPECT_FALSE(figures.findings.back().page.has_value());
 }
 
+TEST(CheckerElementRules, FigureFindingsTakeTheFigureArea) {
+    Fixture f("/Figure <</MCID 0>> BDC q 200 0 0 100 50 600 cm /Im Do Q EMC "
+              "/Figure <</MCID 1>> BDC 10 20 0 0 re f EMC",
+              "<< /XObject << /Im 20 0 R >> >>", "/StructTreeRoot 10 0 R");
+    f.put_stream(20, "<< /Subtype /Image /Width 1 /Height 1 >>", "x");
+    f.put(10, "<< /Type /StructTreeRoot /K [11 0 R 12 0 R] >>");
+    f.put(11, "<< /S /Figure /Pg 3 0 R /K 0 >>");
+    f.put(12, "<< /S /Figure /Pg 3 0 R /K 1 >>");
+    const Report report = check_document(f.doc, default_options());
+    const std::vector<Message>& found = report.at(19).findings;
+    ASSERT_EQ(found.size(), 2u);
+    ASSERT_TRUE(found[0].area.has_value());
+    EXPECT_EQ(*found[0].area, (std::array<double, 4>{50, 600, 250, 700}));
+    // A figure of no width gets no area.
+    EXPECT_FALSE(found[1].area.has_value());
+}
+
 TEST(CheckerElementRules, WalkSurvivesCyclesAndDepth) {
     // An element naming its ancestor, and one named by two parents: entered once each.
     const Checked cyclic = check_tree("[30 0 R 31 0 R]", "<< >>", [](Fixture& f) {

@@ -1,0 +1,46 @@
+// Opens arbitrary bytes as a PDF and runs the accessibility readers over it: the checker with
+// every rule and its HTML report, the figures, the tagged headings, and automatic tagging of a
+// copy, whose result must save. Nothing may crash, hang or grow without bound.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "a11y/checker/check_document.hpp"
+#include "a11y/figures.hpp"
+#include "a11y/report/html_report.hpp"
+#include "a11y/tags/auto_tag.hpp"
+#include "a11y/tags/headings.hpp"
+#include "cos/document.hpp"
+#include "cos/save_options.hpp"
+
+using namespace folionix;
+
+namespace {
+
+// A small decode limit keeps each run fast; the limit logic is the same as at 1 GiB.
+constexpr std::uint64_t kDecodeLimit = 1 << 20;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    auto doc = cos::Document::open(cos::make_buffer(cos::Bytes(data, data + size)),
+                                   cos::PasswordCredentials{}, kDecodeLimit);
+    if (!doc) return 0;
+    a11y::checker::Options options;
+    for (a11y::checker::RuleId rule = 0; rule < a11y::checker::kRuleCount; ++rule) {
+        options.rules.insert(rule);
+    }
+    const a11y::checker::Report report = a11y::checker::check_document(*doc, options);
+    if (report.size() != a11y::checker::kRuleCount) std::abort();
+    (void)a11y::report::write_html(report, "fuzz.pdf", "2026-01-01", "en",
+                                   [](std::string_view s) { return std::string(s); });
+    (void)a11y::alt::figures(*doc);
+    (void)a11y::tags::tagged_headings(*doc);
+
+    cos::Document copy = doc->clone();
+    if (a11y::tags::auto_tag_text(copy)) {
+        // An unencrypted document that tagged must be writable whole.
+        if (!copy.write_full(cos::SaveOptions{}) && doc->read_handler == nullptr) std::abort();
+    }
+    return 0;
+}
