@@ -100,12 +100,24 @@ TEST(TaggedHeadings, CorpusFileListsItsHeadingsInOrder) {
             folionix::testing::kCorpus / "tagged/geobase-hybrid-tagged.pdf")),
         cos::Credentials{});
     ASSERT_TRUE(opened.has_value());
+    // Twenty H1 to H4 elements, two of which show only blanks and so give no bookmark title.
+    std::vector<std::string> titles;
+    for (const TaggedHeading& h : tagged_headings(*opened)) titles.push_back(h.title);
+    EXPECT_EQ(titles, (std::vector<std::string>{
+                          "1 Overview", "2 LRS", "2.1 LRS model", "3 Model", "3.1 LRS model",
+                          "3.1.1 Logical view", "3.1.2 Hydro network", "3.1.3 Hydro events",
+                          "3.1.3.1 Point Events", "3.1.3.2 Line Events", "3.1.4 Hydrographic",
+                          "3.1.4.1 Hydrographic Water Areas", "3.1.4.2 Hydrographic Obstacle",
+                          "3.1.4.3 Manmade Hydrographic", "3.1.5 Toponymy (external package)",
+                          "3.1.6 Metadata", "3.1.6.1 Polygon Metadata", "3.1.6.2 Object Metadata"}));
     const std::vector<TaggedHeading> headings = tagged_headings(*opened);
-    ASSERT_EQ(headings.size(), 20u);
+    ASSERT_FALSE(headings.empty());
+    EXPECT_EQ(headings[0].level, 1);
+    EXPECT_EQ(headings[5].level, 3);
     std::uint64_t page = 0;
     for (const TaggedHeading& h : headings) {
-        EXPECT_FALSE(h.title.empty());
         EXPECT_GE(h.page_index, page) << h.title;
+        EXPECT_TRUE(h.element.has_value());
         page = h.page_index;
     }
 

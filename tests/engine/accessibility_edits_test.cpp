@@ -17,7 +17,7 @@
 namespace folionix::engine {
 namespace {
 
-std::filesystem::path written(const cos::SharedBuffer& bytes, std::string_view name) {
+std::filesystem::path written_to_temp(const cos::SharedBuffer& bytes, std::string_view name) {
     const std::filesystem::path path = std::filesystem::temp_directory_path() /
                                        (std::string(name) + "-" + std::to_string(::getpid()) + ".pdf");
     std::ofstream out(path, std::ios::binary);
@@ -26,7 +26,7 @@ std::filesystem::path written(const cos::SharedBuffer& bytes, std::string_view n
     return path;
 }
 
-std::vector<std::uint8_t> bytes_of(const cos::SharedBuffer& buffer) {
+std::vector<std::uint8_t> saved_bytes_of(const cos::SharedBuffer& buffer) {
     return {buffer->bytes().begin(), buffer->bytes().end()};
 }
 
@@ -42,7 +42,7 @@ TEST(AccessibilityEdits, AutomaticTaggingIsOneUndoableStep) {
     ASSERT_TRUE(engine.apply_change(*id, EditOp{EditOp::AutoTagText{}}));
     const auto tagged = engine.save_rewritten(*id);
     ASSERT_TRUE(tagged);
-    const auto path = written(*tagged, "folionix-autotag");
+    const auto path = written_to_temp(*tagged, "folionix-autotag");
     EXPECT_EQ(std::system(("qpdf --check '" + path.string() + "' >/dev/null 2>&1").c_str()), 0);
     EXPECT_EQ(folionix::testing::command_output("pdfinfo -struct-text '" + path.string() + "' 2>&1"),
               "Document\n  P (block)\n    \"Potato\"\n");
@@ -55,7 +55,7 @@ TEST(AccessibilityEdits, AutomaticTaggingIsOneUndoableStep) {
     ASSERT_TRUE(engine.undo(*id));
     const auto undone = engine.save_rewritten(*id);
     ASSERT_TRUE(undone);
-    EXPECT_EQ(bytes_of(*undone), bytes_of(*original));
+    EXPECT_EQ(saved_bytes_of(*undone), saved_bytes_of(*original));
 }
 
 TEST(AccessibilityEdits, BookmarksFromTaggedHeadingsFollowTheirOrder) {
@@ -65,16 +65,16 @@ TEST(AccessibilityEdits, BookmarksFromTaggedHeadingsFollowTheirOrder) {
     const auto bytes = testing::read_file(file);
     const auto id = engine.open_bytes("geobase.pdf", std::nullopt, bytes);
     ASSERT_TRUE(id);
-    auto opened = cos::Document::open(cos::make_buffer(bytes), cos::Credentials{});
+    auto opened = cos::Document::open(bytes, cos::Credentials{});
     ASSERT_TRUE(opened);
     const std::vector<a11y::tags::TaggedHeading> headings = a11y::tags::tagged_headings(*opened);
-    ASSERT_EQ(headings.size(), 20u);
+    ASSERT_EQ(headings.size(), 18u);
 
     const auto applied = engine.apply_change(*id, EditOp{EditOp::BookmarksFromStructure{}});
     ASSERT_TRUE(applied) << applied.error().to_string();
     const auto saved = engine.save_rewritten(*id);
     ASSERT_TRUE(saved);
-    const auto path = written(*saved, "folionix-bookmarks");
+    const auto path = written_to_temp(*saved, "folionix-bookmarks");
     EXPECT_EQ(std::system(("qpdf --check '" + path.string() + "' >/dev/null 2>&1").c_str()), 0);
     const auto json = nlohmann::json::parse(
         folionix::testing::command_output("qpdf --json=2 --json-key=outlines '" + path.string() + "' 2>/dev/null"),
@@ -107,14 +107,20 @@ TEST(AccessibilityEdits, AlternateTextIsWrittenIntoTheFigure) {
     EXPECT_EQ(refused.error().to_string(), "object 12 is not a figure");
     const auto saved = engine.save_rewritten(*id);
     ASSERT_TRUE(saved);
-    const auto path = written(*saved, "folionix-alt");
+    const auto path = written_to_temp(*saved, "folionix-alt");
     EXPECT_EQ(std::system(("qpdf --check '" + path.string() + "' >/dev/null 2>&1").c_str()), 0);
     const auto json = nlohmann::json::parse(
         folionix::testing::command_output("qpdf --json=2 --json-key=qpdf '" + path.string() + "' 2>/dev/null"),
         nullptr, false);
     std::filesystem::remove(path);
     ASSERT_FALSE(json.is_discarded());
-    EXPECT_EQ(json["qpdf"][1]["obj:10 0 R"]["value"]["/Alt"], "u:A black square");
+    // The rewritten file numbers its objects anew: find the figure by its type.
+    std::vector<std::string> alts;
+    for (const auto& [key, object] : json["qpdf"][1].items()) {
+        const auto& value = object["value"];
+        if (value.is_object() && value.value("/S", "") == "/Figure") alts.push_back(value.value("/Alt", ""));
+    }
+    EXPECT_EQ(alts, std::vector<std::string>{"u:A black square"});
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Opens arbitrary bytes as a PDF and runs the accessibility readers over it: the checker with
 // every rule and its HTML report, the figures, the tagged headings, and automatic tagging of a
-// copy, whose result must save. Nothing may crash, hang or grow without bound.
+// copy, whose written result must open again. Nothing may crash, hang or grow without bound.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -39,8 +39,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     cos::Document copy = doc->clone();
     if (a11y::tags::auto_tag_text(copy)) {
-        // An unencrypted document that tagged must be writable whole.
-        if (!copy.write_full(cos::SaveOptions{}) && doc->read_handler == nullptr) std::abort();
+        // What tagging wrote must open again (a document opened under the small decode limit
+        // is read-only and does not write).
+        if (auto written = copy.write_full(cos::SaveOptions{})) {
+            if (!cos::Document::open(cos::make_buffer(std::move(*written)), cos::PasswordCredentials{},
+                                     kDecodeLimit)) {
+                std::abort();
+            }
+        }
     }
     return 0;
 }

@@ -112,18 +112,11 @@ std::string_view key_of(TagProperty property) {
     return "T";
 }
 
-// A deep copy of the object under the number and its dictionary (a stream's for a stream).
-struct EditableObject {
-    cos::Object object;
-    cos::Dictionary* dict = nullptr;
-};
-
-std::optional<EditableObject> editable(const cos::Document& document, std::uint32_t number) {
-    EditableObject out{*document.get_object(number)};
-    out.dict = out.object.as_dict();
-    if (out.dict == nullptr && out.object.as_stream() != nullptr) out.dict = &out.object.as_stream()->dict;
-    if (out.dict == nullptr) return std::nullopt;
-    return out;
+// The dictionary of an object being edited (a stream's own for a stream).
+cos::Dictionary* dict_in(cos::Object& object) {
+    if (cos::Dictionary* dict = object.as_dict()) return dict;
+    if (cos::Stream* stream = object.as_stream()) return &stream->dict;
+    return nullptr;
 }
 
 }  // namespace
@@ -141,16 +134,17 @@ std::expected<void, TagChangeError> set_tag_properties(cos::Document& document, 
     } else if (property == TagProperty::Type) {
         return std::unexpected(TagChangeError::of(TagChangeError::Kind::InvalidTagType));
     }
-    std::optional<EditableObject> copy = editable(document, element.number);
-    if (!copy) return std::unexpected(TagChangeError::cos(cos::Error::not_dictionary(element)));
+    cos::Object copy = *document.get_object(element.number);
+    cos::Dictionary* dict = dict_in(copy);
+    if (dict == nullptr) return std::unexpected(TagChangeError::cos(cos::Error::not_dictionary(element)));
     const std::string_view key = key_of(property);
     if (has_text) {
-        copy->dict->set(key, property == TagProperty::Type ? cos::Object::name(*text)
-                                                         : cos::Object(cos::text_string(*text)));
+        dict->set(key, property == TagProperty::Type ? cos::Object::name(*text)
+                                                   : cos::Object(cos::text_string(*text)));
     } else {
-        copy->dict->remove(key);
+        dict->remove(key);
     }
-    document.replace_object(element.number, element.generation, std::move(copy->object));
+    document.replace_object(element.number, element.generation, std::move(copy));
     return {};
 }
 
@@ -161,14 +155,15 @@ std::expected<void, AltError> set_alt_text(cos::Document& document, std::uint32_
         return std::unexpected(std::move(figure.error()));
     }
     const std::string_view trimmed = text ? base::trim_white_space(*text) : std::string_view();
-    std::optional<EditableObject> copy = editable(document, number);
-    if (!copy) return std::unexpected(AltError::cos(cos::Error::not_dictionary({number, generation})));
+    cos::Object copy = *document.get_object(number);
+    cos::Dictionary* dict = dict_in(copy);
+    if (dict == nullptr) return std::unexpected(AltError::cos(cos::Error::not_dictionary({number, generation})));
     if (!trimmed.empty()) {
-        copy->dict->set("Alt", cos::text_string(trimmed));
+        dict->set("Alt", cos::text_string(trimmed));
     } else {
-        copy->dict->remove("Alt");
+        dict->remove("Alt");
     }
-    document.replace_object(number, generation, std::move(copy->object));
+    document.replace_object(number, generation, std::move(copy));
     return {};
 }
 
@@ -185,10 +180,11 @@ std::pair<bool, std::size_t> find_unique_reference(std::span<const cos::Object> 
 
 std::expected<void, TagChangeError> set_kids(cos::Document& document, cos::ObjectId element,
                                              cos::Array kids) {
-    std::optional<EditableObject> copy = editable(document, element.number);
-    if (!copy) return std::unexpected(TagChangeError::cos(cos::Error::not_dictionary(element)));
-    copy->dict->set("K", std::move(kids));
-    document.replace_object(element.number, element.generation, std::move(copy->object));
+    cos::Object copy = *document.get_object(element.number);
+    cos::Dictionary* dict = dict_in(copy);
+    if (dict == nullptr) return std::unexpected(TagChangeError::cos(cos::Error::not_dictionary(element)));
+    dict->set("K", std::move(kids));
+    document.replace_object(element.number, element.generation, std::move(copy));
     return {};
 }
 
