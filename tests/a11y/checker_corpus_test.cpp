@@ -50,6 +50,10 @@ TEST(CheckerCorpus, KnownFindingsOfTaggedFiles) {
          {"The document has no tags (structure tree)",
           "The document isn't marked as tagged (MarkInfo Marked)"}},
         {"structure/minimal.pdf", 8, {"The document isn't tagged, so none of its content is"}},
+        {"encrypted/R2-empty-user.pdf", 0, {"The security settings don't allow screen readers to read the text"}},
+        {"encrypted/R3-owner-master-empty-user.pdf", 0, {}},
+        {"structure/page-labels-and-outlines.pdf", 6, {}},
+        {"structure/delete-and-reuse.pdf", 6, {"30 pages and no bookmarks"}},
     };
     for (const Case& c : cases) {
         const Report report = check_document(open_corpus(c.file), default_options());
