@@ -1,6 +1,7 @@
 #include "settings/custom_stamp.hpp"
 
 #include "settings/signature_forms.hpp"
+#include "settings/value_read.hpp"
 
 #include <array>
 #include <fmt/format.h>

@@ -1,11 +1,8 @@
 #pragma once
 
-#include "settings/json.hpp"
-#include "settings/value_read.hpp"
-
 #include <array>
 #include <cstdint>
-#include <span>
+#include <optional>
 #include <string_view>
 
 namespace folionix::settings {
@@ -62,21 +59,6 @@ struct Spellings<AnimationEffects> {
 template <typename E>
 std::string_view spelling(E value) {
     return Spellings<E>::names[static_cast<std::size_t>(value)];
-}
-
-template <typename E>
-Json enum_to_value(E value) {
-    return std::string(spelling(value));
-}
-
-// The string form or the one-member object form with a null payload.
-template <typename E>
-read::Result<E> enum_from_value(const Json& v) {
-    auto index = read::unit_enum(v, std::span<const std::string_view>(Spellings<E>::names));
-    if (!index) {
-        return std::unexpected(index.error());
-    }
-    return static_cast<E>(*index);
 }
 
 // The value whose spelling is exactly the text; nothing otherwise.

@@ -6,12 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "settings/json_value.hpp"
 #include "tolvo/ui/json_read.hpp"
 
 namespace folionix::settings {
-
-// Objects are std::map underneath, so members always come out in ascending byte order of keys.
-using Json = nlohmann::json;
 
 // Stored texts never nest deeper than this; deeper input is refused as a whole.
 inline constexpr int kMaxJsonNesting = 128;

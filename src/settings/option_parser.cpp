@@ -4,6 +4,7 @@
 #include "settings/services.hpp"
 #include "settings/text_parse.hpp"
 #include "settings/ui_scale.hpp"
+#include "settings/value_read.hpp"
 
 #include <fmt/format.h>
 

@@ -1,4 +1,5 @@
 #include "settings/reading_params.hpp"
+#include "settings/value_read.hpp"
 
 namespace folionix::settings {
 

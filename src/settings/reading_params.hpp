@@ -1,7 +1,6 @@
 #pragma once
 
-#include "settings/json.hpp"
-#include "settings/value_read.hpp"
+#include "settings/value_result.hpp"
 
 #include <array>
 #include <cstdint>

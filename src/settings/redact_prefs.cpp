@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "redact/reason_codes.hpp"
+#include "settings/value_read.hpp"
 
 namespace folionix::settings {
 

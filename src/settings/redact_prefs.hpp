@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/json.hpp"
+#include "settings/json_value.hpp"
 
 #include <array>
 #include <cstdint>

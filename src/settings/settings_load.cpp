@@ -1,6 +1,7 @@
 #include "settings/settings_json.hpp"
 
 #include "settings/docking_json.hpp"
+#include "settings/enum_values.hpp"
 #include "settings/services.hpp"
 #include "settings/text_parse.hpp"
 

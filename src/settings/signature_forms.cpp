@@ -1,6 +1,7 @@
 #include "settings/signature_forms.hpp"
 
 #include "base/base64.hpp"
+#include "settings/value_read.hpp"
 #include "signature_image/load.hpp"
 
 namespace folionix::settings {

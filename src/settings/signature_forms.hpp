@@ -1,10 +1,11 @@
 #pragma once
 
-#include "settings/json.hpp"
-#include "settings/value_read.hpp"
+#include "settings/value_result.hpp"
 #include "signature_image/picture.hpp"
 
 #include <array>
+#include <cstdint>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>

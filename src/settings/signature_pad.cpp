@@ -1,6 +1,7 @@
 #include "settings/signature_pad.hpp"
 
 #include "settings/text_parse.hpp"
+#include "settings/value_read.hpp"
 
 #include <algorithm>
 

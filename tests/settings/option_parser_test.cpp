@@ -1,4 +1,5 @@
 #include "settings/option_parser.hpp"
+#include "settings/value_read.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 // FOLIONIX_ALONE: its file-local helpers share their names with another test's.
 #include "settings/redact_prefs.hpp"
+#include "settings/json.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "base/base64.hpp"
 #include "settings/custom_stamp.hpp"
-#include "settings/enums.hpp"
+#include "settings/enum_values.hpp"
 #include "settings/reading_params.hpp"
 #include "settings/signature_forms.hpp"
 #include "signature_image/codec.hpp"

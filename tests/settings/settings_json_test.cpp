@@ -1,6 +1,7 @@
 #include "settings/settings_json.hpp"
 
 #include "settings/docking_json.hpp"
+#include "settings/value_read.hpp"
 #include "support/temp_path.hpp"
 
 #include <gtest/gtest.h>

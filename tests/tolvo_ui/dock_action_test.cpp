@@ -1,4 +1,5 @@
 #include "tolvo/ui/docking/dock_action.hpp"
+#include "tolvo/ui/json_read.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #include "tolvo/ui/docking/dock_json.hpp"
 #include "tolvo/ui/docking/layout_rules.hpp"
+#include "tolvo/ui/json_read.hpp"
 
 #include <gtest/gtest.h>
 

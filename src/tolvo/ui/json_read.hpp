@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tolvo/ui/error.hpp"
+#include "tolvo/ui/json_value.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -16,12 +17,6 @@
 // records and automation requests have always been answered with, so callers and scripts that
 // match on them keep working.
 namespace folionix::tolvo_ui::read {
-
-// Objects are std::map underneath, so members always come out in ascending byte order of keys.
-using Json = nlohmann::json;
-
-template <typename T>
-using Result = std::expected<T, Error>;
 
 // A JSON number from a double: null when it is not finite.
 Json number_or_null(double v);

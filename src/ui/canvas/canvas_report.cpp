@@ -2,6 +2,8 @@
 
 #include "ui/canvas/canvas_cursor.hpp"
 
+#include <nlohmann/json.hpp>
+
 namespace folionix::ui::canvas {
 
 nlohmann::json canvas_report(const DocumentTab& tab, const PageAnnotations* annotations) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "ui/canvas/document_tab.hpp"
 #include "ui/canvas/page_tools.hpp"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "tolvo/ui/docking/dock_state.hpp"
-#include "tolvo/ui/json_read.hpp"
+#include "tolvo/ui/json_value.hpp"
 
 #include <optional>
 #include <vector>

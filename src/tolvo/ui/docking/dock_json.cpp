@@ -1,6 +1,7 @@
 #include "tolvo/ui/docking/dock_json.hpp"
 
 #include "tolvo/ui/docking/layout_rules.hpp"
+#include "tolvo/ui/json_read.hpp"
 
 namespace folionix::tolvo_ui::docking {
 

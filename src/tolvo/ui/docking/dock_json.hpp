@@ -1,7 +1,7 @@
 #pragma once
 
 #include "tolvo/ui/docking/dock_state.hpp"
-#include "tolvo/ui/json_read.hpp"
+#include "tolvo/ui/json_value.hpp"
 
 // The stored form of the docking state, and the small value forms that panel requests share.
 // Every choice between variants is an object with exactly one key, the variant name; the writer

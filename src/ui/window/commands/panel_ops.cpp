@@ -1,5 +1,6 @@
 #include "ui/window/commands/panel_ops.hpp"
 
+#include <nlohmann/json.hpp>
 #include <utility>
 
 namespace folionix::ui::docking {

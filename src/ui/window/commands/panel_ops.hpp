@@ -3,7 +3,7 @@
 #include <expected>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "ui/docking/panel_op.hpp"
 #include "ui/window/app.hpp"

@@ -1,5 +1,6 @@
 #include "ui/window/docking/dock_area.hpp"
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 
