@@ -49,6 +49,7 @@
 #include "ui/window/commands/script_runner.hpp"
 #include "ui/window/dialogs/prompts/prompts_state.hpp"
 #include "ui/window/files/file_state.hpp"
+#include "ui/window/frame/shortcut_row.hpp"
 #include "ui/window/frame_input.hpp"
 #include "ui/window/native/memory_trim.hpp"
 #include "ui/window/open/open_state.hpp"
@@ -84,14 +85,6 @@ using CommandRunner = std::function<void(struct App&, std::string_view id)>;
 // A command family of a part above the command layer (the file actions, the dialogs): runs `id`
 // when it is one of its own and answers whether it was. The window installs them.
 using CommandFamily = bool (*)(struct App&, std::string_view id);
-
-// A shortcut row of the command registry as the frame matches it.
-struct ShortcutRow {
-    std::string id;
-    int key = 0;  // GLFW key code
-    std::uint8_t mods = 0;
-    bool while_typing = false;
-};
 
 // The view the window shows: Home, or a document tab.
 enum class ViewKind : std::uint8_t { Home = 0, Tab = 1 };

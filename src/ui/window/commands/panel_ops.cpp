@@ -5,12 +5,12 @@
 
 namespace folionix::ui::docking {
 
-PanelsShown panels_wanted(const App& app) {
+PanelsShown panels_wanted(const settings::App& app) {
     const settings::Settings& s = app.settings;
     return {s.docking_left_open, s.docking_right.has_value() || !s.right_panel_closed};
 }
 
-void sync_tools_panel_flag(App& app, const DockState& state) {
+void sync_tools_panel_flag(settings::App& app, const DockState& state) {
     settings::Settings& s = app.settings;
     s.docking_left_open = state.layout.holds(PanelId::Tools);
     const bool inspector = state.layout.holds(PanelId::Inspector);
@@ -28,7 +28,7 @@ void sync_tools_panel_flag(App& app, const DockState& state) {
     }
 }
 
-std::expected<nlohmann::json, std::string> apply_panel_op(App& app, bool reset,
+std::expected<nlohmann::json, std::string> apply_panel_op(settings::App& app, bool reset,
                                                           const nlohmann::json& request) {
     auto arranged = arrange_panels(app.settings.docking, panels_wanted(app), reset, request);
     if (!arranged)

@@ -3,9 +3,10 @@
 #include <string_view>
 
 #include "engine/commands/edit_op.hpp"
-#include "ui/window/app.hpp"
 
 namespace folionix::ui {
+
+struct App;
 
 // Runs a command from the frame (menus, shortcuts, the palette, automation): availability with
 // the reason of a refusal, the guard against internal failures, then the command's action. An

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/commands/command_entry.hpp"
-#include "ui/window/app.hpp"
+#include "ui/window/frame/shortcut_row.hpp"
 
 namespace folionix::ui {
 

@@ -121,7 +121,7 @@ bool group_row(const engine::ToolGroup& group) {
 
 }  // namespace
 
-void all_tools_list(App& app) {
+void all_tools_list(settings::App& app) {
     for (const engine::ToolGroup& group : engine::TOOLS_CATALOGUE) {
         if (group_row(group))
             app.open_tool_panel(group.id);

@@ -10,7 +10,7 @@
 
 namespace folionix::ui::menus {
 
-void side_panel_list(App& app) {
+void side_panel_list(settings::App& app) {
     for (const widgets::SidePanelEntry& entry : widgets::side_panel_entries) {
         const std::string id = std::string(i18n::tr(entry.label)) + "##side_panel";
         const bool shown = app.settings.docking_right == entry.panel;
