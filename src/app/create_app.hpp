@@ -9,8 +9,11 @@
 #include "app/launch_args.hpp"
 #include "app/single_instance.hpp"
 #include "engine/session/readable_check.hpp"
-#include "ui/window/app.hpp"
 #include "ui/window/window.hpp"
+
+namespace folionix::ui {
+struct App;
+}  // namespace folionix::ui
 
 namespace folionix::app {
 

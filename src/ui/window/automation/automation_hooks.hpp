@@ -1,10 +1,12 @@
 #pragma once
 
-#include "ui/window/app.hpp"
+#include "ui/window/frame_input.hpp"
 
 // The three places where the automation channel joins the frame. The window calls them in this
 // order each frame; the channel's own files fill them in.
 namespace folionix::ui {
+
+struct App;
 
 // Before the toolkit's new frame: feed this frame's synthetic input (one input step per frame,
 // press and release in separate frames).

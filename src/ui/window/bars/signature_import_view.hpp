@@ -5,7 +5,10 @@
 
 #include "signature_image/picture.hpp"
 #include "ui/canvas/signature_scan.hpp"
-#include "ui/window/app.hpp"
+
+namespace folionix::ui {
+struct App;
+}  // namespace folionix::ui
 
 // The signature editor's road from its picture button to its picture: the file picker, the
 // picked file read and decoded, and the two handlers that take a picture or a photo.

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "ui/panels/bookmark_request.hpp"
-#include "ui/window/app.hpp"
+
+namespace folionix::ui {
+struct App;
+}  // namespace folionix::ui
 
 namespace folionix::ui::editing {
 

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "ui/dialogs/dialog_outcome.hpp"
-#include "ui/window/app.hpp"
+
+namespace folionix::ui {
+struct App;
+}  // namespace folionix::ui
 
 namespace folionix::ui::dialogs {
 

@@ -3,8 +3,11 @@
 #include <string>
 #include <string_view>
 
-#include "ui/window/app.hpp"
 #include "ui/window/widgets/flat_button.hpp"
+
+namespace folionix::ui {
+struct App;
+}  // namespace folionix::ui
 
 // The two title rows of the main window: the document tab strip with the Home tab, the Open
 // button and the theme and help buttons; then the menu row with the main menu, the workspace

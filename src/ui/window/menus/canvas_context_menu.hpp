@@ -3,7 +3,10 @@
 #include <cstddef>
 
 #include "ui/canvas/document_tab.hpp"
-#include "ui/window/app.hpp"
+
+namespace folionix::ui {
+struct App;
+}  // namespace folionix::ui
 
 namespace folionix::ui::menus {
 

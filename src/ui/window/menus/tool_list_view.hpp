@@ -4,7 +4,10 @@
 #include <string_view>
 
 #include "engine/commands/tool_types.hpp"
-#include "ui/window/app.hpp"
+
+namespace folionix::ui {
+struct App;
+}  // namespace folionix::ui
 
 // The tools panel: one tool group of the catalogue as sections of clickable rows.
 namespace folionix::ui::menus {

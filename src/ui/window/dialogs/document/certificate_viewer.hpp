@@ -5,7 +5,10 @@
 
 #include "ui/dialogs/certificate_view.hpp"
 #include "ui/dialogs/dialog_outcome.hpp"
-#include "ui/window/app.hpp"
+
+namespace folionix::ui {
+struct App;
+}  // namespace folionix::ui
 
 namespace folionix::ui::dialogs {
 

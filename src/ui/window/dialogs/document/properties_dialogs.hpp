@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "ui/dialogs/dialog_outcome.hpp"
-#include "ui/window/app.hpp"
+
+namespace folionix::ui {
+struct App;
+}  // namespace folionix::ui
 
 // Document Properties and Protect Using Password in the dialog host, and what the pump does
 // with their confirmations.

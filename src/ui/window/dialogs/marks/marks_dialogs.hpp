@@ -6,7 +6,10 @@
 #include <imgui.h>
 
 #include "ui/dialogs/dialog_outcome.hpp"
-#include "ui/window/app.hpp"
+
+namespace folionix::ui {
+struct App;
+}  // namespace folionix::ui
 
 // The page marks, link, comment properties and custom stamp dialogs: their bodies, the openers
 // that fill their records, and what their confirmations do.

@@ -4,8 +4,12 @@
 
 #include "settings/redact_prefs.hpp"
 #include "ui/dialogs/dialog_outcome.hpp"
+#include "ui/dialogs/hidden_info.hpp"
 #include "ui/theme/theme.hpp"
-#include "ui/window/app.hpp"
+
+namespace folionix::ui {
+struct App;
+}  // namespace folionix::ui
 
 // The script, action, redaction and clean-up dialogs: their bodies, the readying of their
 // records when they open, and what the pump does after a frame that confirmed one of them.

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "ui/dialogs/export_options.hpp"
-#include "ui/window/app.hpp"
+
+namespace folionix::ui {
+struct App;
+}  // namespace folionix::ui
 
 // The background work the tool dialogs start: exporting pages, writing an optimised copy, and
 // the checks and recognition whose engines this build lacks.
