@@ -126,18 +126,28 @@ TEST_F(FormDetection, OneUndoableStepThatOutsideReadersSee) {
     EXPECT_NE(dump.find("FieldType: Button\nFieldName: Subscribe\n"), std::string::npos);
 
     // Every new widget is listed in the /Annots of the page it names as /P.
+    // Read without exceptions and with checked lookups: a missing key must fail the test, not
+    // reach nlohmann's unchecked const operator[].
     const auto json = nlohmann::json::parse(
-        folionix::testing::command_output("qpdf --json=2 --json-key=qpdf " + shell_quoted(saved)));
-    const auto& objects = json["qpdf"][1];
+        folionix::testing::command_output("qpdf --json=2 --json-key=qpdf " + shell_quoted(saved)),
+        nullptr, false);
+    ASSERT_FALSE(json.is_discarded());
+    ASSERT_TRUE(json.contains("qpdf") && json.at("qpdf").size() > 1);
+    const auto& objects = json.at("qpdf").at(1);
     std::size_t placed = 0;
     for (const auto& [key, object] : objects.items()) {
-        const auto& value = object["value"];
-        if (!value.is_object() || !value.contains("/T"))
+        if (!object.is_object() || !object.contains("value")) continue;
+        const auto& value = object.at("value");
+        if (!value.is_object() || !value.contains("/T") || !value.at("/T").is_string())
             continue;
-        const std::string name = value["/T"].get<std::string>().substr(2);
+        const std::string name = value.at("/T").get<std::string>().substr(2);
         if (std::find(names->begin(), names->end(), name) == names->end())
             continue;
-        const auto& annots = objects["obj:" + value["/P"].get<std::string>()]["value"]["/Annots"];
+        ASSERT_TRUE(value.contains("/P") && value.at("/P").is_string()) << name;
+        const std::string page_key = "obj:" + value.at("/P").get<std::string>();
+        ASSERT_TRUE(objects.contains(page_key)) << name;
+        const auto annots =
+            objects.at(page_key).at("value").value("/Annots", nlohmann::json::array());
         const std::string self = key.substr(4);
         EXPECT_NE(std::find(annots.begin(), annots.end(), self), annots.end()) << name;
         ++placed;
