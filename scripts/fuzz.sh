@@ -16,7 +16,8 @@ targets=(open_document content_parse redact_content field_shapes decode_flate de
          decode_ascii_hex decode_ascii85 decode_run_length cmap font_program formcalc_parse settings automation_request
          open_request der certificate cms private_key timestamp
          revocation xml_tree xfa_template xfa_layout xfa_script_form xfa_picture pkcs12 print_ready_pdf
-         signature_fields js_text jpeg_samples photo_orientation image_files accessibility)
+         signature_fields signature_validation js_text jpeg_samples photo_orientation image_files
+         accessibility)
 
 what="${1:-}"
 if [ "$what" = list ]; then
@@ -96,7 +97,7 @@ seed_folders() {
         if [ -d "$corpus_dir/$folder" ]; then echo "$corpus_dir/$folder"; fi
       done
       ;;
-    signature_fields)
+    signature_fields|signature_validation)
       if [ -d "$corpus_dir/signatures" ]; then echo "$corpus_dir/signatures"; fi
       ;;
     der|certificate|private_key|pkcs12)

@@ -10,6 +10,7 @@
 #include "sign/der/time.hpp"
 #include "sign/digest.hpp"
 #include "sign/message.hpp"
+#include "sign/pdf/later_changes.hpp"
 #include "sign/x509/certificate.hpp"
 
 namespace folionix::sign {
@@ -50,6 +51,8 @@ struct SignatureReport {
     std::vector<x509::Certificate> certificate_chain;
     std::optional<der::Time> signing_time;
     std::optional<der::Time> trusted_time;
+    // Unchanged also while the analysis has not run.
+    pdf::ChangeSummary later_changes{pdf::ChangeVerdict::Unchanged, {}};
     std::vector<Message> messages;
     SignatureStatus status = SignatureStatus::Unknown;
 

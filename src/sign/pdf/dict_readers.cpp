@@ -6,6 +6,13 @@
 #include "crypt/utf8.hpp"
 
 namespace folionix::sign::pdf {
+
+const cos::Dictionary* dictionary_of(const cos::Object& object) {
+    if (const cos::Stream* stream = object.as_stream()) {
+        return &stream->dict;
+    }
+    return object.as_dict();
+}
 namespace {
 
 std::string_view trim_nul(std::string_view text) {

@@ -13,6 +13,9 @@ namespace folionix::sign::pdf {
 // The readers below take the first entry with the key and follow a reference; a value that
 // does not fit gives nothing, never an error.
 
+// The dictionary of an object, or of a stream; nothing for other kinds.
+const cos::Dictionary* dictionary_of(const cos::Object& object);
+
 // A text string or a name, NUL characters and then white space trimmed at both ends; nothing
 // for an empty result or another kind.
 std::optional<std::string> dict_text(const cos::Document& document,

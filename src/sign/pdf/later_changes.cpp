@@ -4,6 +4,7 @@
 #include <array>
 #include <unordered_set>
 
+#include "sign/pdf/dict_readers.hpp"
 #include "annot/comment_address.hpp"
 #include "cos/bulk_reading.hpp"
 #include "sign/pdf/object_walk.hpp"
@@ -19,16 +20,7 @@ constexpr std::array<std::string_view, 7> kResourceKinds = {
     "Font", "XObject", "ExtGState", "ColorSpace", "Pattern", "Shading", "Properties"};
 
 const cos::Dictionary* dictionary_of(const cos::Object* object) {
-    if (object == nullptr) {
-        return nullptr;
-    }
-    if (const cos::Dictionary* dictionary = object->as_dict()) {
-        return dictionary;
-    }
-    if (const cos::Stream* stream = object->as_stream()) {
-        return &stream->dict;
-    }
-    return nullptr;
+    return object == nullptr ? nullptr : pdf::dictionary_of(*object);
 }
 
 cos::SharedObject catalog_of(const cos::Document& document) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "sign/pdf/dict_readers.hpp"
 #include "sign/pdf/object_walk.hpp"
 
 namespace folionix::sign::pdf {
@@ -10,16 +11,6 @@ namespace {
 constexpr std::size_t kMaxStoreSteps = 100'000;
 constexpr std::size_t kMaxComparedElements = 10'000;
 constexpr unsigned kMaxExtendDepth = 3;
-
-const cos::Dictionary* dictionary_of(const cos::Object& object) {
-    if (const cos::Dictionary* dictionary = object.as_dict()) {
-        return dictionary;
-    }
-    if (const cos::Stream* stream = object.as_stream()) {
-        return &stream->dict;
-    }
-    return nullptr;
-}
 
 // A reference loaded, a direct value used as it is (in a handle).
 cos::SharedObject value_of(const cos::Document& document, const cos::Object& value) {

@@ -18,7 +18,7 @@ struct Pending {
 };
 
 // The dictionary of a loaded node (a stream's dictionary counts).
-std::optional<cos::Dictionary> dictionary_of(const cos::Object& object) {
+std::optional<cos::Dictionary> dictionary_copy(const cos::Object& object) {
     if (const cos::Dictionary* dictionary = object.as_dict()) {
         return *dictionary;
     }
@@ -44,10 +44,10 @@ std::vector<SignatureField> signature_fields(const cos::Document& document) {
         return found;
     }
     const cos::SharedObject catalog_object = document.get_object(root->number);
-    const auto catalog = catalog_object ? dictionary_of(*catalog_object) : std::nullopt;
+    const auto catalog = catalog_object ? dictionary_copy(*catalog_object) : std::nullopt;
     const cos::SharedObject form_object =
         catalog ? entry_value(document, *catalog, "AcroForm") : nullptr;
-    const auto form = form_object ? dictionary_of(*form_object) : std::nullopt;
+    const auto form = form_object ? dictionary_copy(*form_object) : std::nullopt;
     const cos::SharedObject fields = form ? entry_value(document, *form, "Fields") : nullptr;
     if (!fields || !fields->as_array()) {
         return found;
@@ -66,7 +66,7 @@ std::vector<SignatureField> signature_fields(const cos::Document& document) {
             continue;
         }
         const cos::SharedObject loaded = id ? document.get_object(id->number) : nullptr;
-        const auto dictionary = dictionary_of(loaded ? *loaded : pending.node);
+        const auto dictionary = dictionary_copy(loaded ? *loaded : pending.node);
         if (!dictionary) {
             continue;
         }
@@ -85,7 +85,7 @@ std::vector<SignatureField> signature_fields(const cos::Document& document) {
         if (kids && kids->as_array()) {
             for (const cos::Object& kid : *kids->as_array()) {
                 const cos::SharedObject resolved = document.resolve(kid);
-                const auto kid_dictionary = resolved ? dictionary_of(*resolved) : std::nullopt;
+                const auto kid_dictionary = resolved ? dictionary_copy(*resolved) : std::nullopt;
                 if (kid_dictionary && kid_dictionary->contains_key("T")) {
                     children.push_back(kid);
                 } else if (kid_dictionary) {

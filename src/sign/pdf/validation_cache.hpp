@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <unordered_map>
@@ -43,10 +44,13 @@ struct CacheKeyHash {
     std::size_t operator()(const DocumentKey& key) const;
 };
 
-// What the validation of a document keeps between its runs; this library does not touch it.
-struct ValidationSlot {
-    std::vector<std::uint32_t> numbers;
-    cos::Identity identity;
+// The last search for document time stamps: which objects were changed in memory when it ran,
+// the time stamps it found, and the opening of the file it searched. It is reused only for a
+// document of the same opening (compared by identity, never kept alive by the cache).
+struct StoredScan {
+    std::vector<std::uint32_t> changed_numbers;
+    std::vector<cos::ObjectId> found;  // ascending by number
+    std::weak_ptr<const cos::IdentityToken> identity;
 };
 
 // The memo of one open document's validations, shared between the threads that validate it.
@@ -56,8 +60,9 @@ struct ValidationSlot {
 // bytes it was filled from when the document's bytes are replaced.
 class ValidationCache {
   public:
-    std::mutex slot_mutex;
-    ValidationSlot slot;
+    // Held by the time-stamp search from taking the stored scan out until it stores the next.
+    std::mutex scan_mutex;
+    std::optional<StoredScan> scan;
 
     std::size_t digest_count() const;
     std::size_t document_count() const;

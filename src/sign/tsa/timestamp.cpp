@@ -186,15 +186,16 @@ std::optional<x509::Certificate> authority_certificate(ByteView token) {
     return certificate ? std::optional<x509::Certificate>(*certificate) : std::nullopt;
 }
 
+bool issued_for_time_stamping(const x509::Certificate& authority) {
+    const auto& purposes = authority.extended_key_usage;
+    return purposes &&
+           std::find(purposes->begin(), purposes->end(), kTimeStampingPurposeOid) != purposes->end();
+}
+
 bool authority_trusted_at(const x509::Certificate& authority, const der::Time& time,
                           const std::vector<x509::Certificate>& candidates,
                           const std::vector<x509::Certificate>& trusted) {
-    const auto& purposes = authority.extended_key_usage;
-    if (!purposes ||
-        std::find(purposes->begin(), purposes->end(), kTimeStampingPurposeOid) == purposes->end()) {
-        return false;
-    }
-    return pdf::valid_at(time, authority) &&
+    return issued_for_time_stamping(authority) && pdf::valid_at(time, authority) &&
            pdf::chains_to_trusted(authority, candidates, time, trusted);
 }
 

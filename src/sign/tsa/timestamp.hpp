@@ -67,6 +67,9 @@ Result<bool> check_token_signature(const cms::SignedData& token, const x509::Cer
 // The certificate of the token's signer, when the token parses and carries it.
 std::optional<x509::Certificate> authority_certificate(ByteView token);
 
+// Whether the certificate names the time-stamping purpose that an authority's needs.
+bool issued_for_time_stamping(const x509::Certificate& authority);
+
 // Whether the authority may set a trusted time: its certificate is for time stamping, valid at
 // `time` and chains, over `candidates`, to one of `trusted`. An authority without the purpose is
 // never trusted, so that no other certificate under a trusted root can set the reference time.
