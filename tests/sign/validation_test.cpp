@@ -279,14 +279,20 @@ TEST(SignatureValidation, ByteRangeChecks) {
     };
     const std::vector<Case> cases = {
         {"three numbers", {n(0), n(l1), n(o2)}, "The signature has no valid byte range."},
-        {"a negative number", {n(0), n(l1), n(o2), n(-1)}, "The signature has no valid byte range."},
-        {"not starting at 0", {n(10), n(l1), n(o2), n(l2)},
+        {"a negative number",
+         {n(0), n(l1), n(o2), n(-1)},
+         "The signature has no valid byte range."},
+        {"not starting at 0",
+         {n(10), n(l1), n(o2), n(l2)},
          "The signature's byte range does not match the file."},
-        {"a gap of one byte", {n(0), n(l1), n(l1 + 1), n(size - l1 - 1)},
+        {"a gap of one byte",
+         {n(0), n(l1), n(l1 + 1), n(size - l1 - 1)},
          "The signature's byte range does not match the file."},
-        {"one byte beyond the file", {n(0), n(l1), n(o2), n(size - o2 + 1)},
+        {"one byte beyond the file",
+         {n(0), n(l1), n(o2), n(size - o2 + 1)},
          "The signature's byte range does not match the file."},
-        {"the gap one byte early", {n(0), n(l1 - 1), n(o2), n(l2)},
+        {"the gap one byte early",
+         {n(0), n(l1 - 1), n(o2), n(l2)},
          "The signature's byte range does not exclude exactly its contents."},
         // These pass the range checks; the dictionary then differs from the one signed.
         {"0.5 and a name among the numbers",
@@ -300,6 +306,68 @@ TEST(SignatureValidation, ByteRangeChecks) {
         ASSERT_EQ(report.messages.size(), 1u);
         EXPECT_EQ(report.messages[0].text(), c.finding);
     }
+}
+
+// A local time-stamp authority (the command line answering with the testing CA's authority)
+// stamps the signature; with the root trusted, its time becomes the trusted time.
+TEST(SignatureValidation, SignaturesStampedByAnAuthority) {
+    FOLIONIX_REQUIRE_CORPUS();
+    const TempFolder folder("validation-tsa");
+    const std::filesystem::path root_dir = test::kPki / "testing-ca" / "root";
+    ASSERT_TRUE(test::run("openssl pkcs12 -in " + (root_dir / "tsa.pfx").string() +
+                          " -passin pass: -nodes -nocerts -out " + folder.file("tsa.key") +
+                          " && openssl pkcs12 -in " + (root_dir / "tsa.pfx").string() +
+                          " -passin pass: -nokeys -clcerts -out " + folder.file("tsa.crt")));
+    std::ofstream(folder.file("ts.cnf"))
+        << "[ tsa ]\ndefault_tsa = t\n[ t ]\nserial = " << folder.file("serial")
+        << "\nsigner_digest = sha256\ndefault_policy = 1.2.3.4.1\ndigests = sha256\n"
+           "ess_cert_id_alg = sha256\n";
+    std::ofstream(folder.file("serial")) << "01\n";
+    int calls = 0;
+    const TimestampProvider authority = [&](ByteView request) -> Result<Bytes> {
+        ++calls;
+        test::write_bytes(folder.file("request.der"), request);
+        if (!test::run("openssl ts -reply -config " + folder.file("ts.cnf") + " -queryfile " +
+                       folder.file("request.der") + " -signer " + folder.file("tsa.crt") +
+                       " -inkey " + folder.file("tsa.key") + " -out " +
+                       folder.file("response.der"))) {
+            return std::unexpected(Error::crypto("the authority did not answer"));
+        }
+        return test::read_bytes(folder.file("response.der"));
+    };
+    const DigitalId identity =
+        pkcs12::load_digital_id(
+            test::read_bytes(test::kPki / "testing-ca" / "interm" / "signer1-long.pfx"), "")
+            .value();
+    SignRequest request;
+    request.signing_time = "D:20250301120000Z";
+    request.field_name = "Sig1";
+    const cos::Document unsigned_file =
+        open_bytes(test::read_bytes(kSignatures / "pyhanko-unsigned-field.pdf"));
+    const Bytes stamped = sign_document(unsigned_file, identity, request, &authority).value();
+    EXPECT_EQ(calls, 1);
+    test::write_bytes(folder.file("stamped.pdf"), stamped);
+    EXPECT_EQ(pdfsig_verdicts(folder.file("stamped.pdf")), std::vector<bool>{true});
+
+    const std::vector<SignatureReport> reports =
+        validate(stamped, certificates(root_dir / "root.cert.pem"));
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].status, SignatureStatus::Valid);
+    EXPECT_TRUE(reports[0].timestamped);
+    ASSERT_TRUE(reports[0].trusted_time.has_value());
+    EXPECT_TRUE(says(reports[0], "The signature includes an embedded timestamp."));
+    EXPECT_TRUE(says(reports[0],
+                     "The embedded timestamp token is valid and its authority is "
+                     "trusted; trusted time is " +
+                         reports[0].trusted_time->to_string() + "."));
+    const std::vector<SignatureReport> untrusted = validate(stamped);
+    EXPECT_TRUE(says(untrusted[0], "The signature carries an unverified timestamp ("));
+
+    const TimestampProvider refusing = [](ByteView) -> Result<Bytes> {
+        return std::unexpected(Error::crypto("no answer"));
+    };
+    EXPECT_EQ(sign_document(unsigned_file, identity, request, &refusing).error(),
+              Error::crypto("no answer"));
 }
 
 // A second validation with the same cache neither digests nor opens the signed versions again,

@@ -150,7 +150,10 @@ Result<std::uint64_t> Engine::open_revision(std::uint64_t id, std::uint64_t n) {
 void Engine::set_trusted_certificates(std::vector<TrustedCertificate> certificates) {
     trusted_certificates =
         std::make_shared<const std::vector<TrustedCertificate>>(std::move(certificates));
-    for (OpenDocument& doc : documents) doc.trusted = trusted_certificates;
+    for (OpenDocument& doc : documents) {
+        doc.trusted = trusted_certificates;
+        if (doc.has_signed_signatures()) doc.validate_signatures();
+    }
 }
 
 }  // namespace folionix::engine

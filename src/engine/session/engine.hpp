@@ -21,6 +21,11 @@
 #include "engine/session/readable_check.hpp"
 #include "platform/error.hpp"
 
+namespace folionix::sign {
+struct DigitalId;
+struct SignRequest;
+}  // namespace folionix::sign
+
 namespace folionix::engine {
 
 namespace exchange {
@@ -102,7 +107,8 @@ public:
     Result<void> unlock(std::uint64_t id, std::string_view password);
     // Opens saved revision n (from 1) of the document as a new document; gives its id.
     Result<std::uint64_t> open_revision(std::uint64_t id, std::uint64_t n);
-    // Replaces the trusted list of the session and of every open document.
+    // Replaces the trusted list of the session and of every open document, and validates the
+    // signed ones again.
     void set_trusted_certificates(std::vector<TrustedCertificate> certificates);
 
     // Applies a change to a working copy of the document and commits it as one undoable revision
@@ -153,6 +159,11 @@ public:
     // adopt_saved, then both histories are emptied (after storing a signed file).
     Result<void> adopt_saved_without_history(std::uint64_t id, cos::SharedBuffer bytes,
                                              std::optional<std::string> path);
+    // Signs or certifies the document as the request says, an empty signing time taken from the
+    // clock; the document is not changed. The complete signed file, for the caller to store and
+    // adopt_signed_file.
+    Result<cos::SharedBuffer> sign_document(std::uint64_t id, const sign::DigitalId& signer,
+                                            const sign::SignRequest& request) const;
     // Takes signed bytes as the document's new file at `path`; both histories are emptied.
     Result<void> adopt_signed_file(std::uint64_t id, cos::SharedBuffer bytes, std::string path);
 

@@ -157,6 +157,7 @@ void OpenDocument::refresh_derived() {
         pages.clear();
         page_watch_.clear();
         signatures.clear();
+        forget_validation();
         title.reset();
         return;
     }
@@ -171,6 +172,11 @@ void OpenDocument::refresh_derived() {
     warnings = *document->warnings;
     title = document_title(*document);
     signatures = signature_fields(*document);
+    if (!has_signed_signatures()) {
+        forget_validation();
+    } else if (document->file_bytes != validated_bytes) {
+        validate_signatures();
+    }
     xfa_data.document_changed();
     // Reading the packets decodes them all, so it is done once; edits keep or drop the XFA whole.
     if (!exchange::has_xfa(*document)) xfa_dynamic.reset();

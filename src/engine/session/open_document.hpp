@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <expected>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +27,11 @@
 #include "engine/session/xfa_data_queue.hpp"
 #include "render/pdf_context.hpp"
 #include "render/render_settings.hpp"
+#include "sign/signature_report.hpp"
+
+namespace folionix::sign::pdf {
+class ValidationCache;
+}
 
 namespace folionix::engine {
 
@@ -107,6 +113,13 @@ struct OpenDocument {
     std::vector<std::string> warnings;  // what opening noticed, repairs included
     std::optional<std::string> title;   // the information dictionary's title, trimmed
     std::vector<SignatureRecord> signatures;
+    // The validation of the signatures of the bytes last opened, saved or adopted (later changes
+    // in memory are not judged until the next validation), and what it keeps between runs. The
+    // cache belongs to `validated_bytes`: its keys stand for those bytes by samples, so other
+    // bytes, even of the same length, get a cache of their own.
+    std::vector<sign::SignatureReport> signature_reports;
+    std::shared_ptr<sign::pdf::ValidationCache> validation_cache;
+    cos::SharedBuffer validated_bytes;
 
     // How the document is shown: its layers with the visibility chosen, the reading-mode colours
     // and whether comments are left out. A renderer started after a change of these draws with
@@ -149,6 +162,10 @@ struct OpenDocument {
     // Loaded, encrypted, opened without the owner password and some permission denied.
     bool has_restrictions() const;
     bool has_signed_signatures() const;
+    // Validates the signatures of the document against the trusted certificates, again.
+    void validate_signatures();
+    // The report of the signature field of that full name, when it was validated.
+    const sign::SignatureReport* signature_report(std::string_view field_name) const;
 
     // The current state as file bytes: the bytes last opened or saved while nothing changed since,
     // else those bytes followed by an update holding the changes. Made on demand and kept until
@@ -186,6 +203,8 @@ struct OpenDocument {
     const std::shared_ptr<ContentWatch>& content_watch() const { return content_watch_; }
 
 private:
+    void forget_validation();
+
     PageListWatch page_watch_;
     std::shared_ptr<ContentWatch> content_watch_ = std::make_shared<ContentWatch>();
     mutable cos::SharedBuffer bytes_cache_;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace folionix::engine {
@@ -19,6 +20,10 @@ using TrustedCertificates = std::shared_ptr<const std::vector<TrustedCertificate
 inline TrustedCertificates no_certificates() {
     return std::make_shared<const std::vector<TrustedCertificate>>();
 }
+
+// The certificates of PEM texts (the settings keep them so), in order; texts that hold none
+// give none.
+std::vector<TrustedCertificate> trusted_from_pem(const std::vector<std::string>& pem_texts);
 
 // What every opening is given, the same for all documents of a session.
 struct OpenOptions {

@@ -6,6 +6,7 @@
 #include "engine/session/document_save_options.hpp"
 #include "engine/session/engine.hpp"
 #include "platform/atomic_writer.hpp"
+#include "sign/pdf/sign_document.hpp"
 
 namespace folionix::engine {
 namespace {
@@ -110,6 +111,16 @@ Result<void> Engine::save_to_file(std::uint64_t id, const std::filesystem::path&
         bytes = cos::make_buffer(pieces.base ? pieces.joined() : std::move(pieces.appended));
     }
     return adopt_saved(id, std::move(bytes), path.string());
+}
+
+Result<cos::SharedBuffer> Engine::sign_document(std::uint64_t id, const sign::DigitalId& signer,
+                                                const sign::SignRequest& request) const {
+    const OpenDocument* doc = FOLIONIX_TRY(editable(*this, id));
+    sign::SignRequest filled = request;
+    if (filled.signing_time.empty()) filled.signing_time = signing_time();
+    auto signed_file = sign::pdf::sign_document(*doc->document, signer, filled);
+    if (!signed_file) return std::unexpected(Error::message(signed_file.error().to_string()));
+    return cos::make_buffer(std::move(*signed_file));
 }
 
 Result<void> Engine::adopt_signed_file(std::uint64_t id, cos::SharedBuffer bytes, std::string path) {

@@ -12,17 +12,20 @@
 #include "cos/text_string.hpp"
 #include "pages/page.hpp"
 #include "sign/cms/builder.hpp"
+#include "sign/cms/signed_data.hpp"
 #include "sign/pdf/field_binding.hpp"
 #include "sign/pdf/hex_text.hpp"
 #include "sign/pdf/placeholders.hpp"
 #include "sign/pdf/signature_field_ops.hpp"
 #include "sign/pdf/signature_fields.hpp"
+#include "sign/tsa/timestamp.hpp"
 
 namespace folionix::sign::pdf {
 namespace {
 
-// Room for the signature container besides its certificates.
+// Room for the signature container besides its certificates, and for a time-stamp token.
 constexpr std::size_t kContainerRoom = 8192;
+constexpr std::size_t kTimestampRoom = 16384;
 // Mixed into a new file identifier; only a document written anew gets one.
 constexpr std::uint64_t kIdSeed = 0x5175'6962'5369'676E;
 
@@ -163,10 +166,21 @@ Result<cos::Stream> upright_appearance(cos::Document& document, const BoundWidge
     return appearance;
 }
 
+// The container with the authority's token over its signature value as an unsigned attribute.
+Result<Bytes> with_timestamp(const Bytes& container, const TimestampProvider& provider) {
+    const cms::SignedData data = FOLIONIX_TRY(cms::parse_signed_data(container));
+    const Bytes imprint = digest(DigestAlgorithm::Sha256, data.signer.signature);
+    const auto request =
+        FOLIONIX_TRY(tsa::TimestampRequest::create(DigestAlgorithm::Sha256, imprint));
+    const Bytes response = FOLIONIX_TRY(provider(FOLIONIX_TRY(request.encode())));
+    const tsa::TimestampInfo token = FOLIONIX_TRY(tsa::parse_response(response, request));
+    return cms::add_timestamp_token(container, token.token);
+}
+
 }  // namespace
 
 Result<Bytes> sign_document(const cos::Document& original, const DigitalId& identity,
-                            const SignRequest& request) {
+                            const SignRequest& request, const TimestampProvider* provider) {
     FOLIONIX_TRY_VOID(check_permissions(original, request));
     FOLIONIX_TRY_VOID(check_incremental(original));
     cos::Document document = original.clone();
@@ -174,7 +188,8 @@ Result<Bytes> sign_document(const cos::Document& original, const DigitalId& iden
     if (!catalog) {
         return std::unexpected(Error::document("the document has no catalog"));
     }
-    std::size_t reserved = kContainerRoom + identity.certificate.der.size();
+    std::size_t reserved = kContainerRoom + identity.certificate.der.size() +
+                           (provider != nullptr ? kTimestampRoom : 0);
     for (const x509::Certificate& certificate : identity.chain) {
         reserved += certificate.der.size();
     }
@@ -229,8 +244,11 @@ Result<Bytes> sign_document(const cos::Document& original, const DigitalId& iden
     const ByteView signed_ranges[] = {bytes.first(found.contents_start),
                                       bytes.subspan(found.contents_end)};
     const Bytes message_digest = digest(algorithm, signed_ranges);
-    const Bytes container = FOLIONIX_TRY(cms::build_signed_data(
+    Bytes container = FOLIONIX_TRY(cms::build_signed_data(
         identity.key, identity.certificate, identity.chain, algorithm, message_digest));
+    if (provider != nullptr) {
+        container = FOLIONIX_TRY(with_timestamp(container, *provider));
+    }
     if (container.size() > reserved) {
         return std::unexpected(Error::document("the signature does not fit its placeholder"));
     }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -35,12 +36,18 @@ inline constexpr std::string_view kSignedRewriteRefusal =
     "this document is signed: rewriting it would invalidate its signatures (save it "
     "incrementally instead)";
 
+// A time-stamp authority as signing reaches it: the DER of an RFC 3161 TimeStampReq in, the DER
+// of its TimeStampResp out. Called at most once per signing, on the signing thread.
+using TimestampProvider = std::function<Result<Bytes>(ByteView request)>;
+
 // The bytes of the document signed as asked: an incremental update holding the signature
 // dictionary, its field and appearance, with a detached CMS signature (ETSI.CAdES.detached) in
-// /Contents. The document itself is not changed. A document that holds signatures and would be
-// written anew (repaired, or never saved) is refused with kSignedRewriteRefusal.
+// /Contents, time-stamped by the provider when one is given. The document itself is not changed.
+// A document that holds signatures and would be written anew (repaired, or never saved) is
+// refused with kSignedRewriteRefusal.
 Result<Bytes> sign_document(const cos::Document& document, const DigitalId& identity,
-                            const SignRequest& request);
+                            const SignRequest& request,
+                            const TimestampProvider* provider = nullptr);
 
 }  // namespace pdf
 }  // namespace folionix::sign

@@ -2,6 +2,7 @@
 
 #include "engine/commands/command_registry.hpp"
 #include "engine/commands/edit_op.hpp"
+#include "engine/session/open_options.hpp"
 #include "i18n/lookup.hpp"
 #include "settings/comment_settings.hpp"
 #include "ui/commands/command_routes.hpp"
@@ -160,6 +161,10 @@ bool run_tool_command(App& app, std::string_view id, const std::vector<std::uint
     } else if (id.starts_with("measure.")) {
         show_tool_group(app, "measure");
         if (id == "measure.export") export_measurements(app);
+    } else if (id == "sign.validate") {
+        // Handing the settings' trusted certificates over again validates every signed document.
+        app.engine.set_trusted_certificates(engine::trusted_from_pem(app.settings.trusted));
+        show_side_panel(app, settings::SidePanel::Signatures);
     } else if (id == "sign.fill.signature.remove" || id == "sign.fill.initials.remove") {
         not_available_yet(app, id);
     } else {

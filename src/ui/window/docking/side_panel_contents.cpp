@@ -160,14 +160,18 @@ void signatures_panel(App& app, const engine::OpenDocument& doc) {
         return;
     }
     std::vector<std::string>& expanded = app.side_panels.expanded_signatures;
-    std::uint64_t revision = 0;
     for (std::size_t i = 0; i < doc.signatures.size(); ++i) {
         const engine::SignatureRecord& record = doc.signatures[i];
         widgets::SignatureSummary summary;
         summary.field_name = record.full_name;
         summary.is_signed = record.is_signed;
-        // Each signature closes one revision of the file, in field order.
-        if (record.is_signed) summary.revision = ++revision;
+        if (const sign::SignatureReport* report = doc.signature_report(record.full_name);
+            report != nullptr && record.is_signed) {
+            summary.status = static_cast<std::uint8_t>(report->status);
+            summary.revision = report->revision;
+            summary.certifies = report->certified;
+            summary.signer = report->signer_name;
+        }
         const widgets::StatusIcon status = widgets::signature_status_icon(summary);
         const bool open = std::ranges::find(expanded, record.full_name) != expanded.end();
         const ImVec2 at = ImGui::GetCursorScreenPos();
