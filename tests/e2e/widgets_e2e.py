@@ -5,7 +5,8 @@ X server.
 Run by CTest from the repository root: widgets_e2e.py PROGRAM. Exits 77 (skipped) when Xvfb or
 the shared corpus is missing. Opens a document with bookmarks and shows the side panel list of
 the View menu, then the Bookmarks, Pages and Layers panels; opens a document with attachments
-and shows the Attachments and Signatures panels. Screenshots of each step are saved in the build
+and shows the Attachments and Signatures panels; opens a signed document, validates its
+signatures and shows each one's revision and signer in the Signatures panel. Screenshots of each step are saved in the build
 folder as e2e_widgets_*.png. (The window records no recent files yet, so the recent-files menu
 body is checked in headless frames instead.)
 """
@@ -19,6 +20,7 @@ from automation_e2e import (run_on_xvfb, CORPUS, check, poll,  # noqa: E402
 
 OUTLINED = os.path.join(CORPUS, "structure", "outlines-with-actions.pdf")
 ATTACHED = os.path.join(CORPUS, "structure", "attachments.pdf")
+SIGNED = os.path.join(CORPUS, "signatures", "pyhanko-signed-twice-both-created.pdf")
 
 
 def widgets(driver, role, query=""):
@@ -115,6 +117,16 @@ def run(program, temp, display):
 
         show_panel(driver, "Signatures")
         save_screenshot(driver, program, "e2e_widgets_signatures.png")
+
+        second_doc = driver.state()["active"]["doc"]
+        driver.ok("ui.open", {"path": os.path.abspath(SIGNED)})
+        poll("the signed document",
+             lambda: (driver.state()["active"] or {}).get("doc") not in (None, second_doc))
+        driver.ok("ui.command", {"id": "sign.validate"})
+        for row in ("Rev. 2: Signed by Lord Testerino", "Rev. 3: Signed by Lord Testerino"):
+            poll(f"the signature row {row}",
+                 lambda row=row: any(w.get("label") == row for w in widgets(driver, "listitem", row)))
+        save_screenshot(driver, program, "e2e_widgets_signatures_validated.png")
 
         quit_reply = driver.ok("ui.quit")
         check(quit_reply["quitting"], f"ui.quit: {quit_reply}")

@@ -177,7 +177,11 @@ void signatures_panel(App& app, const engine::OpenDocument& doc) {
         const ImVec2 at = ImGui::GetCursorScreenPos();
         const std::string label = widgets::signature_label(summary);
         ImGui::PushID(static_cast<int>(i));
-        if (side_panel_row("##signature", 28, open)) {
+        // The row's label is its text for automation; the text is drawn beside the icon below.
+        ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(0, 0, 0, 0));
+        const bool toggled = side_panel_row(label + "##signature", 28, open);
+        ImGui::PopStyleColor();
+        if (toggled) {
             if (open) {
                 std::erase(expanded, record.full_name);
             } else {
