@@ -90,6 +90,7 @@ TEST(XfaFormData, OpeningGivesTheFieldsTheDataValuesAndASaveKeepsThem) {
               std::vector<std::string>{"Three"});
     EXPECT_FALSE(doc.modified);
     EXPECT_EQ(doc.xfa_dynamic, false);
+    EXPECT_FALSE(doc.xfa_laid_out);
 
     const auto path = folionix::testing::unique_temp_path("xfa-data-values.pdf");
     ASSERT_TRUE(engine.save_to_file(*id, path, SaveMode::Incremental));
@@ -104,6 +105,8 @@ TEST(XfaFormData, OpeningGivesTheFieldsTheDataValuesAndASaveKeepsThem) {
         "dynamic.pdf", std::nullopt, testing::read_file(testing::kCorpus / "forms/xfa-dynamic-designer.pdf"));
     ASSERT_TRUE(dynamic);
     EXPECT_EQ(engine.find(*dynamic)->xfa_dynamic, true);
+    // Its pages are its own now, which the notes bar says instead of pointing at a placeholder.
+    EXPECT_TRUE(engine.find(*dynamic)->xfa_laid_out);
 
     // A form whose fields already show its data opens as the file is.
     const auto plain = engine.open_bytes("plain.pdf", std::nullopt, testing::read_file(kForm));

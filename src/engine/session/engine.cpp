@@ -76,6 +76,7 @@ Result<void> Engine::revert_to_saved(std::uint64_t id) {
     const XfaOpenLayout laid_out = lay_out_xfa_on_open(*parsed);
     const bool took_data_values = exchange::take_xfa_data_values(*parsed) || laid_out.changed;
     doc->document = std::move(*parsed);
+    doc->xfa_laid_out = laid_out.changed;
     doc->not_editable_reason.reset();
     doc->undo.clear();
     doc->redo.clear();

@@ -125,6 +125,7 @@ std::expected<OpenDocument, OpenError> OpenDocument::open(const OpenOptions& opt
     }
     OpenDocument doc;
     doc.conversion_notes = std::move(laid_out.notes);
+    doc.xfa_laid_out = laid_out.changed;
     doc.name = std::move(name);
     doc.path = std::move(path);
     doc.file_bytes = std::move(bytes);

@@ -108,6 +108,8 @@ struct OpenDocument {
     std::vector<std::string> conversion_notes;
     // None: no XFA form; false: a static one; true: a dynamic one, laid out from its template.
     std::optional<bool> xfa_dynamic;
+    // The dynamic form's pages and fields were made from its template when it was read.
+    bool xfa_laid_out = false;
 
     std::vector<PageInfo> pages;
     std::vector<std::string> warnings;  // what opening noticed, repairs included
