@@ -81,18 +81,9 @@ void validate_document_timestamp(const cos::Document& document, ByteView file,
         }
     }
 
-    report.later_changes = later_changes_of(document, file, cache, range->end, false, 0);
-    const MessageArg categories{MessageArg::List{report.later_changes.categories}};
-    switch (report.later_changes.verdict) {
-        case ChangeVerdict::Unchanged:
-            report.messages.emplace_back(kUnchanged);
-            break;
-        case ChangeVerdict::Permitted:
-            report.messages.emplace_back(kPermitted, categories);
-            break;
-        case ChangeVerdict::NotPermitted:
-            report.add_message(Message(kNotPermitted, categories));
-            return;
+    if (report_later_changes(report, later_changes_of(document, file, cache, range->end, false, 0),
+                             {kUnchanged, kPermitted, kNotPermitted})) {
+        return;
     }
 
     std::vector<x509::Certificate> candidates = cms::certificates_of(range->contents);

@@ -118,6 +118,24 @@ ChangeSummary later_changes_of(const cos::Document& document, ByteView file, Val
                                  permission);
 }
 
+bool report_later_changes(SignatureReport& report, ChangeSummary changes,
+                          const LaterChangeTexts& texts) {
+    report.later_changes = std::move(changes);
+    const MessageArg categories{MessageArg::List{report.later_changes.categories}};
+    switch (report.later_changes.verdict) {
+        case ChangeVerdict::Unchanged:
+            report.messages.emplace_back(texts.unchanged);
+            return false;
+        case ChangeVerdict::Permitted:
+            report.messages.emplace_back(texts.permitted, categories);
+            return false;
+        case ChangeVerdict::NotPermitted:
+            report.add_message(Message(texts.not_permitted, categories));
+            return true;
+    }
+    return false;
+}
+
 void trust_step(const cos::Document& document, ByteView file,
                 const std::vector<x509::Certificate>& trusted, SignatureReport& report,
                 ValidationCache& cache, const VerifiedSignature& signature) {
@@ -165,20 +183,11 @@ void trust_step(const cos::Document& document, ByteView file,
         }
     }
 
-    report.later_changes = later_changes_of(document, file, cache, signature.signed_length,
-                                            report.certified, report.mdp_permission);
-    const MessageArg categories{MessageArg::List{report.later_changes.categories}};
-    switch (report.later_changes.verdict) {
-        case ChangeVerdict::Unchanged:
-            report.messages.emplace_back(kUnchanged);
-            break;
-        case ChangeVerdict::Permitted:
-            report.messages.emplace_back(kPermitted, categories);
-            break;
-        case ChangeVerdict::NotPermitted:
-            report.add_message(Message(kNotPermitted, categories));
-            decided = true;
-            break;
+    if (report_later_changes(report,
+                             later_changes_of(document, file, cache, signature.signed_length,
+                                              report.certified, report.mdp_permission),
+                             {kUnchanged, kPermitted, kNotPermitted})) {
+        decided = true;
     }
 
     if (reference && !signer.valid_at(*reference)) {

@@ -39,4 +39,16 @@ ChangeSummary later_changes_of(const cos::Document& document, ByteView file, Val
                                std::uint64_t signed_length, bool certified,
                                std::uint8_t permission);
 
+// The three sentences that report later changes, in the wording of what was applied.
+struct LaterChangeTexts {
+    std::string_view unchanged;
+    std::string_view permitted;      // {}: the kinds of change
+    std::string_view not_permitted;  // {}: the kinds of change
+};
+
+// Stores the changes in the report and says what they are; true when they are not permitted
+// (that message decides the report's status).
+bool report_later_changes(SignatureReport& report, ChangeSummary changes,
+                          const LaterChangeTexts& texts);
+
 }  // namespace folionix::sign::pdf
