@@ -169,6 +169,9 @@ std::string undo_redo_label(std::string_view english) {
     return std::string(tr(english));
 }
 
+std::string unicode_lower(std::string_view text) { return map_case(text, false); }
+std::string unicode_upper(std::string_view text) { return map_case(text, true); }
+
 std::string lowercase_label(std::string_view text) {
     const std::string_view tag = current_language().tag;
     if (tag == "de") {

@@ -25,6 +25,11 @@ std::string undo_action_label(std::string_view name);
 // lowers I to dotless ı and İ to i, every other language takes the full Unicode mapping.
 std::string lowercase_label(std::string_view text);
 
+// The full Unicode lower-casing of the root locale, final sigma included; for comparing texts
+// whatever the interface language.
+std::string unicode_lower(std::string_view text);
+std::string unicode_upper(std::string_view text);
+
 // The translation of an English text in upper case; Turkish rules only when the Turkish
 // catalogue really translates the text.
 std::string tr_upper(std::string_view english);

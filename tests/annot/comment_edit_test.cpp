@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "annot/annot_store.hpp"
+#include "annot/comment_list.hpp"
 #include "annot/dict_values.hpp"
 #include "annot/edit/appearance_refresh.hpp"
 #include "annot/edit/delete_comment.hpp"
@@ -224,6 +225,20 @@ TEST(CommentReplies, RepliesStatesAndMarks) {
               "pop-ups can't be replied to");
     EXPECT_EQ(set_marked(doc, 0, 1, true, "", kDated).error().to_string(),
               "pop-ups can't be marked");
+}
+
+TEST(CommentReplies, ANamelessCommentIsNamedSoItsRepliesFindIt) {
+    cos::Document doc = page_with({"<</Subtype/Text/Rect[0 0 10 10]>>", "<</Subtype/Text/NM(kept)>>"});
+    const EditContext named{"reply-1", "D:20260102030405Z"};
+    ASSERT_TRUE(add_reply(doc, 0, 0, "ok", "Ann", named));
+    ASSERT_TRUE(set_review_status(doc, 0, 1, ReviewStatus::Accepted, "Ann", named));
+    EXPECT_EQ(text(annotation(doc, 10), "NM"), "reply-1-parent");
+    EXPECT_EQ(text(annotation(doc, 11), "NM"), "kept") << "a name already given stays";
+    std::vector<std::optional<std::string>> answered;
+    for (const Comment& c : list_comments(doc)) {
+        if (c.in_reply_to) answered.push_back(c.in_reply_to.value() + "/" + c.state.value_or("-"));
+    }
+    EXPECT_EQ(answered, (std::vector<std::optional<std::string>>{"reply-1-parent/-", "kept/Accepted"}));
 }
 
 TEST(CommentDeletion, TakesRepliesAndPopupsAlong) {

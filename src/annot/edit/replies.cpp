@@ -34,6 +34,14 @@ Result<ReplyParent> reply_parent(cos::Document& document, std::uint64_t page,
     return ReplyParent{*ids, std::move(entries)};
 }
 
+// Replies find their comment by its /NM, so a comment without one gets a name before it is
+// answered; the name comes from the reply's own fresh one, so it is as unique.
+void name_parent(cos::Document& document, ReplyParent& parent, const EditContext& context) {
+    if (parent.entries.get("NM") != nullptr || context.name.empty()) return;
+    dict_set(parent.entries, "NM", cos::text_string(context.name + "-parent"));
+    set_object(document, parent.ids.annotation, cos::Object(cos::Dictionary(parent.entries)));
+}
+
 cos::Dictionary reply_dict(const ReplyParent& parent, std::string_view text,
                            std::string_view author, const EditContext& context,
                            std::int64_t flags) {
@@ -75,6 +83,7 @@ Result<std::uint64_t> add_reply(cos::Document& document, std::uint64_t page, std
     auto parent = reply_parent(document, page, position, "pop-ups can't be replied to");
     if (!parent)
         return std::unexpected(parent.error());
+    name_parent(document, *parent, context);
     cos::Dictionary dict = reply_dict(*parent, text, author, context, 28);
     dict_set(dict, "Name", cos::Object::name("Comment"));
     if (const cos::Object* colour = parent->entries.get("C"))
@@ -111,6 +120,7 @@ Result<std::uint64_t> set_marked(cos::Document& document, std::uint64_t page,
     auto parent = reply_parent(document, page, position, "pop-ups can't be marked");
     if (!parent)
         return std::unexpected(parent.error());
+    name_parent(document, *parent, context);
     const std::string_view state = marked ? "Marked" : "Unmarked";
     cos::Dictionary dict = reply_dict(*parent, set_by(state, author), author, context, 30);
     dict_set_string(dict, "State", cos::text_string(state));

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 #include <fmt/format.h>
 
@@ -59,25 +62,70 @@ std::string colour_key(const CommentView& comment) {
     return fmt::format("{:02X}{:02X}{:02X}", component_byte(r), component_byte(g), component_byte(b));
 }
 
-std::vector<const CommentView*> passing(const std::vector<CommentView>& list,
-                                       const CommentFilter& filter, const SearchMatch& matches) {
-    std::vector<const CommentView*> shown;
+CommentIndex index_comments(const std::vector<CommentView>& list) {
+    CommentIndex index;
+    index.replies.resize(list.size());
+    std::unordered_map<std::string_view, std::vector<std::size_t>> by_parent;
+    std::unordered_set<std::string_view> names;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (list[i].in_reply_to) by_parent[*list[i].in_reply_to].push_back(i);
+        if (list[i].id) names.insert(*list[i].id);
+    }
+    index.top_level.reserve(list.size());
     for (const CommentView& c : list) {
-        if (c.in_reply_to) continue;
+        index.top_level.push_back(!c.in_reply_to || !names.contains(*c.in_reply_to));
+    }
+    index.statuses.reserve(list.size());
+    index.check_states.reserve(list.size());
+    index.colour_keys.reserve(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const CommentView& c = list[i];
+        if (c.id) {
+            if (auto it = by_parent.find(*c.id); it != by_parent.end()) index.replies[i] = it->second;
+        }
+        std::optional<std::string> status;
+        bool checked = false;
+        for (std::size_t r : index.replies[i]) {
+            const std::optional<std::string>& state = list[r].state;
+            if (!state) continue;
+            if (is_check_state(*state)) {
+                checked = *state == "Marked";
+            } else {
+                status = state;
+            }
+        }
+        index.statuses.push_back(status.value_or("None"));
+        index.check_states.push_back(checked ? "Checked" : "Unchecked");
+        index.colour_keys.push_back(colour_key(c));
+    }
+    return index;
+}
+
+std::vector<std::size_t> passing(const std::vector<CommentView>& list, const CommentIndex& index,
+                                 const CommentFilter& filter, const SearchMatch& matches) {
+    std::vector<std::size_t> shown;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const CommentView& c = list[i];
+        if (!index.top_level[i]) continue;
         if (filter.search) {
             bool found = matches(c, *filter.search);
-            for (const CommentView* reply : replies_to(list, c)) {
-                found = found || matches(*reply, *filter.search);
-            }
+            for (std::size_t r : index.replies[i]) found = found || matches(list[r], *filter.search);
             if (!found) continue;
         }
         if (contains(filter.hidden_kinds, c.kind_label)) continue;
         if (contains(filter.hidden_authors, c.author.value_or(""))) continue;
-        if (contains(filter.hidden_statuses, review_status(list, c))) continue;
-        if (contains(filter.hidden_colours, colour_key(c))) continue;
-        if (contains(filter.hidden_check_states, check_state(list, c))) continue;
-        shown.push_back(&c);
+        if (contains(filter.hidden_statuses, index.statuses[i])) continue;
+        if (contains(filter.hidden_colours, index.colour_keys[i])) continue;
+        if (contains(filter.hidden_check_states, index.check_states[i])) continue;
+        shown.push_back(i);
     }
+    return shown;
+}
+
+std::vector<const CommentView*> passing(const std::vector<CommentView>& list,
+                                       const CommentFilter& filter, const SearchMatch& matches) {
+    std::vector<const CommentView*> shown;
+    for (std::size_t i : passing(list, index_comments(list), filter, matches)) shown.push_back(&list[i]);
     return shown;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -43,8 +44,24 @@ std::string check_state(const std::vector<CommentView>& list, const CommentView&
 // Six upper-case hex digits, components truncated after scaling to 0..255; empty without colour.
 std::string colour_key(const CommentView& comment);
 
-// The comments that pass the filter, replies never on their own, in list order.
+// What the filter and the cards need of every comment, worked out in one pass over the list, so
+// that a panel of thousands of comments does not scan the list once per card each frame.
+struct CommentIndex {
+    std::vector<std::vector<std::size_t>> replies;  // the direct replies of each, in list order
+    std::vector<std::string> statuses;              // review_status of each
+    std::vector<std::string> check_states;          // check_state of each
+    std::vector<std::string> colour_keys;           // colour_key of each
+    // Not a reply, or a reply to a comment that is not in the list: listed as a card itself.
+    std::vector<bool> top_level;
+};
+CommentIndex index_comments(const std::vector<CommentView>& list);
+
+// The comments that pass the filter, in list order: replies come with the comment they answer,
+// and stand on their own only when it is not in the list.
 std::vector<const CommentView*> passing(const std::vector<CommentView>& list,
                                        const CommentFilter& filter, const SearchMatch& matches);
+// The same over an index of the list: the positions in the list of those that pass.
+std::vector<std::size_t> passing(const std::vector<CommentView>& list, const CommentIndex& index,
+                                 const CommentFilter& filter, const SearchMatch& matches);
 
 }  // namespace folionix::ui::comments

@@ -8,6 +8,7 @@ namespace {
 
 constexpr std::uint32_t kModifyBit = 8;
 constexpr std::uint32_t kAssembleBit = 1024;
+constexpr std::uint32_t kAnnotateBit = 32;
 
 // Whether the document's security lets any of `bits` through.
 bool permits(const engine::OpenDocument& doc, std::uint32_t bits) {
@@ -22,6 +23,10 @@ bool permits(const engine::OpenDocument& doc, std::uint32_t bits) {
 
 bool panel_editable(const engine::OpenDocument& doc) {
     return doc.loaded() && !doc.not_editable_reason && permits(doc, kModifyBit | kAssembleBit);
+}
+
+bool panel_may_annotate(const engine::OpenDocument& doc) {
+    return doc.loaded() && permits(doc, kAnnotateBit);
 }
 
 }  // namespace folionix::ui::panels

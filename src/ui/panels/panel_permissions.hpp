@@ -9,4 +9,8 @@ namespace folionix::ui::panels {
 // or assembling it.
 bool panel_editable(const engine::OpenDocument& doc);
 
+// The panels may add and change comments: it is loaded for editing, and it is not encrypted, or
+// was opened with the owner password, or its permissions allow commenting.
+bool panel_may_annotate(const engine::OpenDocument& doc);
+
 }  // namespace folionix::ui::panels

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "ui/comments/card_order.hpp"
+#include "ui/comments/panel_state.hpp"
 #include "ui/files/attachment_entry.hpp"
 #include "ui/menus/panel_badges.hpp"
 #include "ui/panels/bookmark_request.hpp"
@@ -46,6 +48,15 @@ struct AttachmentsPanelTab {
     std::vector<std::string> page_labels;  // the label or the page number, page by page
 };
 
+// The comments page of one document: its comments as read at a revision, what the page shows
+// and the text of its "Add a comment" field.
+struct CommentsPanelTab {
+    std::optional<std::uint64_t> read_at;
+    comments::CommentTable table;
+    comments::PanelState state;
+    std::string new_comment_text;
+};
+
 struct SidePanelsState {
     std::map<std::uint64_t, PagesPanelTab> pages;  // by document id
     std::vector<std::string> expanded_signatures;
@@ -58,6 +69,7 @@ struct SidePanelsState {
     std::map<std::uint64_t, BookmarksPanelTab> bookmarks;  // by document id
     std::map<std::uint64_t, AttachmentsPanelTab> attachments;  // by document id
     std::optional<std::size_t> search_hit;
+    std::map<std::uint64_t, CommentsPanelTab> comments;  // by document id
     // The switcher's dots for the current document, kept until it changes.
     menus::PanelBadgeMemo switcher_badges;
 };

@@ -75,8 +75,7 @@ void menu_bar(App& app, Rect r) {
                                         ImVec2(origin.x + r.w, origin.y + r.h - 0.5f), divider, 1);
 }
 
-// The body of a side panel whose own content does not exist yet: the chosen page's name, a line
-// saying so rather than an area the user can't explain, and the document's page count.
+// The body of a docked panel without content of its own: its name and the document's page count.
 void side_panel_body(App& app, tolvo_ui::docking::PanelId panel) {
     ImGui::SetCursorPos(ImVec2(14, 12));
     const bool page = panel == tolvo_ui::docking::PanelId::Inspector && app.settings.docking_right;
@@ -87,11 +86,6 @@ void side_panel_body(App& app, tolvo_ui::docking::PanelId panel) {
     if (panel != tolvo_ui::docking::PanelId::Inspector || doc == nullptr) return;
     ImGui::PushStyleColor(ImGuiCol_Text,
                           ImGui::ColorConvertU32ToFloat4(theme::packed(theme::palette().text_muted)));
-    if (page) {
-        ImGui::SetCursorPosX(14);
-        widgets::label(i18n::fill_placeholders(i18n::tr("{entry} is not available yet"),
-                                               {{"entry", title}}));
-    }
     ImGui::SetCursorPosX(14);
     widgets::label(i18n::tr_plural(i18n::current_language(), doc->page_count(), "{n} page",
                                    "{n} pages"));

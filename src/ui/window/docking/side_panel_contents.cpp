@@ -26,6 +26,14 @@
 #include "ui/window/commands/bookmark_requests.hpp"
 #include "ui/window/widgets/bookmark_rows.hpp"
 #include "ui/window/menus/attachment_rows.hpp"
+#include "i18n/placeholders.hpp"
+#include "ui/menus/side_panel_button.hpp"
+#include "ui/panels/panel_permissions.hpp"
+#include "ui/window/commands/comment_defaults.hpp"
+#include "ui/window/dialogs/marks/marks_dialogs.hpp"
+#include "ui/window/docking/comments_panel.hpp"
+#include "ui/window/editing/edit_path.hpp"
+#include "ui/window/files/file_actions.hpp"
 
 namespace folionix::ui::panels {
 
@@ -214,11 +222,88 @@ void compare_panel() {
     ImGui::PopStyleColor();
 }
 
-bool draws_side_panel(settings::SidePanel panel) {
-    using enum settings::SidePanel;
-    return panel == Bookmarks || panel == Pages || panel == Layers || panel == Attachments ||
-           panel == Signatures || panel == Search || panel == Compare;
+bool draws_side_panel(settings::SidePanel) { return true; }
+
+namespace {
+
+// The header's title: the page's name, but the checker's page is named for the checker.
+std::string page_title(settings::SidePanel page) {
+    if (page == settings::SidePanel::Accessibility) return std::string(i18n::tr("Accessibility Checker"));
+    return std::string(i18n::tr(widgets::side_panel_label(page)));
 }
+
+// The count beside the title, for the pages that show one.
+std::optional<std::uint64_t> page_count_shown(App& app, settings::SidePanel page,
+                                              const engine::OpenDocument& doc) {
+    using enum settings::SidePanel;
+    switch (page) {
+        case Comments: return comments::header_count(comments_page_data(app, doc).table.comments);
+        case Pages: return doc.page_count();
+        case Fields:
+            if (!doc.document) return std::nullopt;
+            return doc.content_watch()->facts(*doc.document, doc.page_ids()).form_fields;
+        case Layers: return doc.layer_set.layers.size();
+        case Attachments:
+            if (!doc.document) return std::nullopt;
+            return attachments::attachments_of(app, doc).entries.size();
+        case Signatures:
+            return static_cast<std::uint64_t>(std::count_if(doc.signatures.begin(), doc.signatures.end(),
+                                                            [](const auto& s) { return s.is_signed; }));
+        default: return std::nullopt;
+    }
+}
+
+// A page whose body is not built yet says so instead of showing an empty area.
+void page_not_built(const std::string& title) {
+    ImGui::PushStyleColor(ImGuiCol_Text,
+                          ImGui::ColorConvertU32ToFloat4(theme::packed(theme::palette().text_muted)));
+    ImGui::PushTextWrapPos(0);
+    widgets::label(i18n::fill_placeholders(i18n::tr("{entry} is not available yet"), {{"entry", title}}));
+    ImGui::PopTextWrapPos();
+    ImGui::PopStyleColor();
+}
+
+// What the page's header and body asked for during the frame, carried out once it is drawn.
+struct HostRequests {
+    bool close = false;
+    std::optional<std::string> command;
+    CommentsPageResult comments;
+};
+
+// The header row: title, count, the page's own buttons and "Close" at the right.
+void panel_header(App& app, settings::SidePanel page, const engine::OpenDocument& doc, float width,
+                  HostRequests& requests) {
+    const theme::Palette p = theme::palette();
+    const float top = ImGui::GetCursorPosY();
+    ImGui::PushFont(theme::font(theme::FontFamily::Semibold, 15.5f));
+    widgets::label(page_title(page));
+    ImGui::PopFont();
+    if (const auto count = page_count_shown(app, page, doc)) {
+        ImGui::SameLine(0, 8);
+        ImGui::PushFont(theme::font(theme::FontFamily::Medium, 13));
+        ImGui::PushStyleColor(ImGuiCol_Text, ImGui::ColorConvertU32ToFloat4(theme::packed(p.text_muted)));
+        ImGui::SetCursorPosY(top + 2);
+        widgets::label(std::to_string(*count));
+        ImGui::PopStyleColor();
+        ImGui::PopFont();
+    }
+    const float buttons = page == settings::SidePanel::Comments ? 4 * 28 : 28;
+    ImGui::SameLine(std::max(ImGui::GetCursorPosX(), side_panel_padding + width - buttons));
+    ImGui::SetCursorPosY(top - 3);
+    if (page == settings::SidePanel::Comments) {
+        requests.command = comments_header_buttons(comments_page_data(app, doc), doc.comments_hidden);
+        ImGui::SameLine(0, 2);
+    }
+    requests.close = icons::icon_button("side-panel-close", "x", 26, i18n::tr("Close"));
+    ImGui::SetCursorPosY(std::max(ImGui::GetCursorPosY(), top + 26));
+}
+
+// The comment the tab has selected, shared with the page view.
+std::optional<comments::CommentKey>& current_comment(App& app) {
+    return app.tabs[*app.active_tab].selected_comment;
+}
+
+}  // namespace
 
 void side_panel_contents(App& app, FrameInput& input, float width, float height) {
     const std::optional<settings::SidePanel> chosen = app.settings.docking_right;
@@ -226,17 +311,21 @@ void side_panel_contents(App& app, FrameInput& input, float width, float height)
     const engine::OpenDocument* doc = app.engine.find(app.tabs[*app.active_tab].document_id);
     if (doc == nullptr) return;
     DocumentTab& tab = canvas::tab_view_for(app, *app.active_tab).tab;
+    const bool may_annotate = panel_may_annotate(*doc);
 
+    HostRequests requests;
     ImGui::SetCursorPos(ImVec2(side_panel_padding, side_panel_padding));
-    ImGui::PushFont(theme::font(theme::FontFamily::Semibold, 13));
-    widgets::label(i18n::tr(widgets::side_panel_label(*chosen)));
-    ImGui::PopFont();
+    panel_header(app, *chosen, *doc, std::max(1.0f, width - 2 * side_panel_padding), requests);
     ImGui::SetCursorPosX(side_panel_padding);
     const float top = ImGui::GetCursorPosY() + 6;
     ImGui::SetCursorPosY(top);
     const ImVec2 size(std::max(1.0f, width - 2 * side_panel_padding), std::max(1.0f, height - top - 4));
     widgets::begin_child("##side_panel_content", size, false);
     switch (*chosen) {
+        case settings::SidePanel::Comments:
+            requests.comments = comments_page(app, *doc, comments_page_data(app, *doc),
+                                              current_comment(app), may_annotate);
+            break;
         case settings::SidePanel::Bookmarks: bookmarks_panel(app, tab, *doc); break;
         case settings::SidePanel::Pages: pages_panel(app, input, tab, *doc); break;
         case settings::SidePanel::Layers: layers_panel(app, *doc); break;
@@ -244,28 +333,56 @@ void side_panel_contents(App& app, FrameInput& input, float width, float height)
         case settings::SidePanel::Signatures: signatures_panel(app, *doc); break;
         case settings::SidePanel::Search: search_panel(app, tab); break;
         case settings::SidePanel::Compare: compare_panel(); break;
-        default:
-            // Comments, fields and the accessibility panels are drawn by their own subsystems.
-            break;
+        case settings::SidePanel::Fields:
+        case settings::SidePanel::Accessibility:
+        case settings::SidePanel::Tags: page_not_built(page_title(*chosen)); break;
     }
     widgets::end_child();
 
-    // The panel's requests, now that it has been drawn.
-    if (auto toggle = std::exchange(app.side_panels.layer_toggle, std::nullopt)) {
-        if (app.engine.set_layer_visible(doc->id, toggle->first, toggle->second)) {
-            tab.invalidate_renders();
+    // The requests, now that the page has been drawn, in a fixed order: the close, the edit,
+    // commands, requests queued on the comments page, bookmarks, attachments, layers and last
+    // where the tab goes.
+    const std::uint64_t document_id = doc->id;
+    if (requests.close) menus::side_panel_click(app, *chosen, true);
+    CommentsPageResult& comment_requests = requests.comments;
+    if (comment_requests.deselect) current_comment(app).reset();
+    if (comment_requests.edit) editing::apply_edit(app, std::move(*comment_requests.edit));
+    if (requests.command && app.run_command) app.run_command(app, *requests.command);
+    if (auto found = app.side_panels.comments.find(document_id); found != app.side_panels.comments.end()) {
+        comments::PanelState& state = found->second.state;
+        if (auto key = std::exchange(state.make_default_request, std::nullopt)) {
+            comments::make_style_default(app, key->first, key->second);
+        }
+        if (auto request = std::exchange(state.attachment_request, std::nullopt)) {
+            files::open_comment_attachment(app, request->first.first, request->first.second,
+                                           request->second);
+        }
+        if (auto key = std::exchange(state.properties_request, std::nullopt)) {
+            if (!dialogs::open_comment_properties(app, key->first, key->second))
+                app.set_status_tr("This comment can't be read.");
         }
     }
+    // An edit or a command may have closed the document.
+    doc = app.engine.find(document_id);
+    if (doc == nullptr || !app.active_tab || *app.active_tab >= app.tabs.size()) return;
+    DocumentTab& shown = canvas::tab_view_for(app, *app.active_tab).tab;
     if (std::exchange(app.side_panels.bookmark_menu.from_structure, false) && app.run_command) {
         app.run_command(app, "bookmark.from_structure");
     }
     if (auto request = std::exchange(app.side_panels.bookmark_request, std::nullopt)) {
         editing::apply_bookmark_request(app, *request);
     }
-    if (auto page = std::exchange(app.side_panels.bookmark_page, std::nullopt)) {
-        tab.go_to_page(*page);
+    if (auto toggle = std::exchange(app.side_panels.layer_toggle, std::nullopt)) {
+        if (app.engine.set_layer_visible(document_id, toggle->first, toggle->second)) {
+            shown.invalidate_renders();
+        }
     }
-    if (auto hit = std::exchange(app.side_panels.search_hit, std::nullopt)) tab.go_to_hit(*hit);
+    if (auto page = std::exchange(app.side_panels.bookmark_page, std::nullopt)) {
+        shown.go_to_page(*page);
+    }
+    if (auto hit = std::exchange(app.side_panels.search_hit, std::nullopt)) shown.go_to_hit(*hit);
+    if (comment_requests.select) current_comment(app) = comment_requests.select;
+    if (comment_requests.go_to) shown.go_to_page(comment_requests.go_to->page);
 }
 
 }  // namespace folionix::ui::panels

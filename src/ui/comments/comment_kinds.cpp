@@ -1,0 +1,89 @@
+#include "ui/comments/comment_kinds.hpp"
+
+#include <array>
+#include <utility>
+#include <vector>
+
+#include "i18n/interface_labels.hpp"
+#include "i18n/lookup.hpp"
+
+namespace folionix::ui::comments {
+
+std::string_view subtype_label(std::string_view subtype) {
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 9> names{{
+        {"Text", "Note"},
+        {"FreeText", "Text box"},
+        {"Ink", "Drawing"},
+        {"Caret", "Insert text"},
+        {"Square", "Rectangle"},
+        {"Circle", "Oval"},
+        {"PolyLine", "Polyline"},
+        {"StrikeOut", "Strikethrough"},
+        {"FileAttachment", "Attachment"},
+    }};
+    for (const auto& [name, label] : names) {
+        if (name == subtype) return label;
+    }
+    return subtype;
+}
+
+std::string_view kind_label(std::string_view subtype, std::string_view intent) {
+    if (intent == "FreeTextCallout") return "Callout";
+    if (intent == "FreeTextTypeWriter") return "Typewriter";
+    if (intent == "PolygonCloud") return "Cloud";
+    return subtype_label(subtype);
+}
+
+std::string line_ending_label(std::uint8_t style) {
+    static constexpr std::array<std::string_view, 10> labels{
+        "None", "Square", "Circle", "Diamond", "Open arrow", "Closed arrow", "Butt",
+        "Reverse open arrow", "Reverse closed arrow", "Slash"};
+    return std::string(i18n::tr(labels[style < labels.size() ? style : 0]));
+}
+
+bool comment_matches(const CommentView& comment, std::string_view query) {
+    const std::string lowered = i18n::unicode_lower(query);
+    const auto holds = [&](std::string_view candidate) {
+        return i18n::unicode_lower(candidate).find(lowered) != std::string::npos;
+    };
+    return (comment.author && holds(*comment.author)) || (comment.text && holds(*comment.text)) ||
+           holds(comment.kind_label);
+}
+
+CommentView comment_view(const annot::Comment& comment) {
+    CommentView view;
+    view.id = comment.name;
+    view.in_reply_to = comment.in_reply_to;
+    view.author = comment.author;
+    view.text = comment.contents;
+    view.state = comment.state;
+    if (comment.colour) {
+        const auto& [r, g, b] = *comment.colour;
+        view.colour = std::array<double, 3>{r, g, b};
+    }
+    view.kind_label = std::string(kind_label(comment.subtype, comment.intent.value_or("")));
+    return view;
+}
+
+std::string author_initials(std::string_view author) {
+    std::vector<std::string_view> words;
+    std::size_t at = 0;
+    while (at < author.size()) {
+        while (at < author.size() && (author[at] == ' ' || author[at] == '\t')) ++at;
+        std::size_t end = at;
+        while (end < author.size() && author[end] != ' ' && author[end] != '\t') ++end;
+        if (end > at) words.push_back(author.substr(at, end - at));
+        at = end;
+    }
+    const auto first_letter = [](std::string_view word) {
+        std::size_t n = 1;
+        while (n < word.size() && (static_cast<unsigned char>(word[n]) & 0xC0) == 0x80) ++n;
+        return i18n::unicode_upper(word.substr(0, n));
+    };
+    std::string out;
+    if (!words.empty()) out += first_letter(words.front());
+    if (words.size() > 1) out += first_letter(words.back());
+    return out;
+}
+
+}  // namespace folionix::ui::comments

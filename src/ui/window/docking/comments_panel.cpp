@@ -1,0 +1,625 @@
+#include "ui/window/docking/comments_panel.hpp"
+
+#include <imgui.h>
+#include <imgui_internal.h>
+#include <imgui_stdlib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "base/white_space.hpp"
+#include "i18n/bidi_display.hpp"
+#include "i18n/lookup.hpp"
+#include "i18n/placeholders.hpp"
+#include "ui/canvas/comment_composer.hpp"
+#include "ui/comments/comment_kinds.hpp"
+#include "ui/menus/context_menus.hpp"
+#include "ui/theme/interface_fonts.hpp"
+#include "ui/theme/theme.hpp"
+#include "ui/widgets/item_record.hpp"
+#include "ui/widgets/widgets.hpp"
+#include "ui/window/docking/side_panel_contents.hpp"
+#include "ui/window/menus/attachment_rows.hpp"
+#include "ui/window/page_view/document_annotations.hpp"
+#include "ui/window/page_view/document_view.hpp"
+#include "ui/window/widgets/icon_button.hpp"
+#include "ui_services/icon_set.hpp"
+
+namespace folionix::ui::panels {
+namespace {
+
+namespace cm = comments;
+
+constexpr float badge_side = 26;
+constexpr float body_indent = 34;
+constexpr std::string_view more_menu_id = "##comments-more";
+constexpr std::string_view filter_menu_id = "##comments-filter";
+
+ImU32 colour_of(theme::Color c) { return theme::packed(c); }
+
+// A single-line field with a hint, found by automation under `name`. True on Enter.
+bool hinted_field(const char* id, std::string_view name, std::string& text, float width,
+                  bool focus = false) {
+    ImGui::SetNextItemWidth(width);
+    const ImGuiID item = ImGui::GetID(id);
+    if (focus || widgets::driver_focus_asked(item)) ImGui::SetKeyboardFocusHere();
+    const std::string hint(i18n::tr(name));
+    const bool enter =
+        ImGui::InputTextWithHint(id, hint.c_str(), &text, ImGuiInputTextFlags_EnterReturnsTrue);
+    WidgetNode node;
+    node.id = item;
+    node.role = "TextInput";
+    node.label = std::string(name);
+    node.value = text;
+    node.clickable = node.focusable = true;
+    widgets::record_last_item(std::move(node), ImGui::IsItemActive());
+    return enter;
+}
+
+// The icon of the kind's comment tool, or a plain note.
+std::string_view kind_icon(const annot::Comment& comment) {
+    static constexpr std::array<std::string_view, 19> icons{
+        "message-square", "type", "highlighter", "underline", "strikethrough", "spline",
+        "pencil", "minus", "move-right", "square", "circle", "pentagon", "spline", "cloud",
+        "message-square-quote", "text-cursor-input", "replace", "paperclip", "eraser"};
+    const auto kind = menus::comment_kind_for(comment);
+    return kind && *kind < icons.size() ? icons[*kind] : "message-square";
+}
+
+// The card's colour: the comment's, or the accent without one.
+ImU32 card_colour(const annot::Comment& comment, const theme::Palette& p) {
+    if (!comment.colour) return colour_of(p.accent);
+    const auto channel = [&](std::size_t i) {
+        return static_cast<int>(std::lround(std::clamp((*comment.colour)[i], 0.0f, 1.0f) * 255));
+    };
+    return IM_COL32(channel(0), channel(1), channel(2), 255);
+}
+
+// A round badge at `at`: the grey disc, then the icon and the text when given.
+void badge(ImVec2 at, std::string_view icon, ImU32 icon_colour, std::string_view text,
+           const theme::Palette& p) {
+    ImDrawList& draw = *ImGui::GetWindowDrawList();
+    const ImVec2 centre(at.x + badge_side / 2, at.y + badge_side / 2);
+    draw.AddCircleFilled(centre, 12, p.dark ? IM_COL32(85, 85, 85, 255) : IM_COL32(216, 216, 216, 255));
+    if (!icon.empty() && icons::icon_set().icons.contains(std::string(icon))) {
+        ImVec4 c = ImGui::ColorConvertU32ToFloat4(icon_colour);
+        const float luminance = 255 * (0.2126f * c.x + 0.7152f * c.y + 0.0722f * c.z);
+        // A light colour would vanish on the light disc: it is darkened there.
+        if (!p.dark && luminance > 150) c = ImVec4(c.x * 0.55f, c.y * 0.55f, c.z * 0.55f, 1);
+        icons::paint_icon(draw, ImVec2(centre.x - 6.5f, centre.y - 6.5f),
+                          ImVec2(centre.x + 6.5f, centre.y + 6.5f), icon, 13,
+                          ImGui::ColorConvertFloat4ToU32(c));
+    }
+    if (!text.empty()) {
+        ImFont* font = theme::font(theme::FontFamily::Semibold, 10.5f);
+        const ImVec2 size = font->CalcTextSizeA(10.5f, 1e6f, 0, text.data(), text.data() + text.size());
+        draw.AddText(font, 10.5f, ImVec2(centre.x - size.x / 2, centre.y - size.y / 2),
+                     colour_of(p.text), text.data(), text.data() + text.size());
+    }
+}
+
+std::string author_shown(const annot::Comment& comment) {
+    if (!comment.author || comment.author->empty()) return std::string(i18n::tr("Unknown author"));
+    return i18n::bidi::to_visual(*comment.author);
+}
+
+void muted_label(std::string_view text, theme::Color colour) {
+    ImGui::PushStyleColor(ImGuiCol_Text, ImGui::ColorConvertU32ToFloat4(colour_of(colour)));
+    widgets::label(text);
+    ImGui::PopStyleColor();
+}
+
+void wrapped_label(std::string_view text) {
+    ImGui::PushTextWrapPos(0);
+    widgets::label(text);
+    ImGui::PopTextWrapPos();
+}
+
+// One popup entry that toggles a value of a hidden list; ticked while the value shows.
+void filter_item(std::string_view shown, const std::string& value, std::vector<std::string>& hidden) {
+    const bool visible = std::find(hidden.begin(), hidden.end(), value) == hidden.end();
+    const std::string label = fmt::format("{}##filter-{}", shown, value);
+    // The menu stays open while values are ticked and unticked.
+    ImGui::PushItemFlag(ImGuiItemFlags_SelectableDontClosePopup, true);
+    if (widgets::menu_item(label.c_str(), nullptr, visible)) cm::toggle_hidden(hidden, value);
+    ImGui::PopItemFlag();
+}
+
+void heading(std::string_view text) {
+    muted_label(i18n::tr(text), theme::palette().text_muted);
+}
+
+std::optional<std::string> more_options_menu(CommentsPageData page, bool comments_hidden) {
+    std::optional<std::string> command;
+    ImGui::Dummy(ImVec2(220, 0));
+    heading("Sort by");
+    static constexpr std::array<std::pair<std::string_view, cm::SortKey>, 5> keys{{
+        {"Page", cm::SortKey::Page},
+        {"Author", cm::SortKey::Author},
+        {"Date", cm::SortKey::Date},
+        {"Type", cm::SortKey::Type},
+        {"Colour", cm::SortKey::Colour},
+    }};
+    for (const auto& [label, key] : keys) {
+        const std::string item = fmt::format("{}##sort", i18n::tr(label));
+        if (widgets::menu_item(item.c_str(), nullptr, page.state.sort_key == key)) {
+            page.state.sort_key = key;
+        }
+    }
+    if (page.state.sort_key == cm::SortKey::Page) {
+        ImGui::Separator();
+        if (widgets::menu_item(std::string(i18n::tr("Collapse all pages")).c_str())) {
+            page.state.collapsed_pages = cm::commented_pages(page.table.comments);
+        }
+        if (widgets::menu_item(std::string(i18n::tr("Expand all pages")).c_str())) {
+            page.state.collapsed_pages.clear();
+        }
+    }
+    ImGui::Separator();
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 3> commands{{
+        {"Create PDF comment summary…", "comment.summarize"},
+        {"Export all to data file…", "comment.export"},
+        {"Import comments…", "comment.import"},
+    }};
+    const std::string_view hide = comments_hidden ? "Show all comments" : "Hide all comments";
+    if (widgets::menu_item(std::string(i18n::tr(hide)).c_str())) command = "comment.hide_all";
+    for (const auto& [label, id] : commands) {
+        if (widgets::menu_item(std::string(i18n::tr(label)).c_str())) command = std::string(id);
+    }
+    return command;
+}
+
+void filter_menu(CommentsPageData page, bool was_active) {
+    ImGui::Dummy(ImVec2(200, 0));
+    cm::CommentFilter& f = page.state.filter;
+    const cm::FilterChoices choices = cm::filter_choices(page.table);
+    heading("Type");
+    for (const std::string& kind : choices.kinds) filter_item(i18n::tr(kind), kind, f.hidden_kinds);
+    ImGui::Separator();
+    heading("Author");
+    for (const std::string& author : choices.authors) {
+        filter_item(author.empty() ? std::string(i18n::tr("Unknown author")) : i18n::bidi::to_visual(author),
+                    author, f.hidden_authors);
+    }
+    ImGui::Separator();
+    heading("Status");
+    for (std::string_view status : {"None", "Accepted", "Rejected", "Cancelled", "Completed"}) {
+        filter_item(i18n::tr(status), std::string(status), f.hidden_statuses);
+    }
+    ImGui::Separator();
+    heading("Colour");
+    for (const auto& [key, colour] : choices.colours) {
+        filter_item(i18n::tr(cm::colour_name(colour, key)), key, f.hidden_colours);
+        if (colour) {
+            ImGui::SameLine();
+            const ImVec2 at = ImGui::GetCursorScreenPos();
+            const ImU32 fill = IM_COL32(static_cast<int>((*colour)[0] * 255), static_cast<int>((*colour)[1] * 255),
+                                        static_cast<int>((*colour)[2] * 255), 255);
+            ImGui::GetWindowDrawList()->AddRectFilled(ImVec2(at.x, at.y + 3), ImVec2(at.x + 12, at.y + 15),
+                                                      fill, 3);
+            ImGui::Dummy(ImVec2(12, 12));
+        }
+    }
+    ImGui::Separator();
+    heading("Checkmark");
+    for (std::string_view state : {"Checked", "Unchecked"}) {
+        filter_item(i18n::tr(state), std::string(state), f.hidden_check_states);
+    }
+    if (was_active && widgets::button(std::string(i18n::tr("Show all")).c_str())) cm::show_all(f);
+}
+
+// The outcome of one card: its edit and what its clicks asked.
+struct CardOutcome {
+    std::optional<engine::EditOp> edit;
+    bool clicked = false;
+    bool deleted = false;
+};
+
+// "Save attachment…" and, for a PDF, "Open in a new tab" on a file-attachment comment whose file
+// the document holds.
+void attachment_entries(App& app, const engine::OpenDocument& doc, const annot::Comment& comment,
+                        cm::PanelState& state) {
+    if (comment.subtype != "FileAttachment") return;
+    const cm::CommentKey key{comment.page, comment.index};
+    for (const files::AttachmentEntry& entry : attachments::attachments_of(app, doc).entries) {
+        if (entry.page != comment.page || entry.annotation != comment.index) continue;
+        if (widgets::menu_item(std::string(i18n::tr("Save attachment…")).c_str())) {
+            state.attachment_request = {key, false};
+        }
+        if (menus::opens_as_pdf(entry.file_name) &&
+            widgets::menu_item(std::string(i18n::tr("Open in a new tab")).c_str())) {
+            state.attachment_request = {key, true};
+        }
+        return;
+    }
+}
+
+void card_menu(App& app, const engine::OpenDocument& doc, const CommentsPageData& page,
+               const annot::Comment& comment, bool marked, CardOutcome& out) {
+    ImGui::Dummy(ImVec2(160, 0));
+    const std::string author = app.settings.author;
+    const cm::CommentKey key{comment.page, comment.index};
+    attachment_entries(app, doc, comment, page.state);
+    if (widgets::menu_item(std::string(i18n::tr_ctx("comment menu", "Edit")).c_str())) {
+        page.state.editing = {key, comment.contents.value_or("")};
+    }
+    if (widgets::begin_menu(std::string(i18n::tr("Set status")).c_str())) {
+        for (const menus::StatusChoice& choice : menus::status_choices()) {
+            const std::string label = fmt::format("{}##status", i18n::tr(choice.label));
+            if (widgets::menu_item(label.c_str())) out.edit = menus::status_edit(comment, author, choice.code);
+        }
+        widgets::end_menu();
+    }
+    const std::string_view check = marked ? "Remove checkmark" : "Mark with checkmark";
+    if (widgets::menu_item(std::string(i18n::tr(check)).c_str())) {
+        out.edit = menus::checkmark_edit(comment, author, !marked);
+    }
+    if (widgets::menu_item(std::string(i18n::tr("Copy text")).c_str())) {
+        ImGui::SetClipboardText(comment.contents.value_or("").c_str());
+    }
+    if (widgets::menu_item(std::string(i18n::tr("Properties…")).c_str())) page.state.properties_request = key;
+    if (widgets::menu_item(std::string(i18n::tr("Make Current Properties Default")).c_str(), nullptr,
+                           false, menus::comment_kind_for(comment).has_value())) {
+        page.state.make_default_request = key;
+    }
+    ImGui::Separator();
+    if (widgets::menu_item(std::string(i18n::tr("Delete")).c_str(), nullptr, false, !comment.locked)) {
+        out.edit = engine::EditOp{engine::EditOp::DeleteComment{{comment.page, comment.index}}};
+        out.deleted = true;
+    }
+}
+
+std::optional<engine::EditOp> composed(App& app, canvas::CommentComposer::Kind kind,
+                                       const annot::Comment& comment, std::string text) {
+    canvas::CommentComposer composer;
+    composer.kind = kind;
+    composer.text = std::move(text);
+    composer.page = comment.page;
+    composer.edited = {comment.page, comment.index};
+    canvas::ComposerPost post;
+    post.author = app.settings.author;
+    post.styles = &app.settings.comment_styles;
+    return canvas::composed_comment(composer, post);
+}
+
+// One card: header row, text or its editor, status, replies and, on the current card, the reply
+// box. Draws at the cursor across the available width.
+CardOutcome comment_card(App& app, const engine::OpenDocument& doc, const CommentsPageData& page,
+                         std::size_t at, bool selected, bool may_annotate) {
+    const theme::Palette p = theme::palette();
+    const cm::CommentTable& table = page.table;
+    const annot::Comment& c = table.comments[at];
+    const cm::CommentKey key{c.page, c.index};
+    const bool marked = table.index.check_states[at] == "Checked";
+    const std::string& status = table.index.statuses[at];
+    const ImU32 colour = card_colour(c, p);
+    CardOutcome out;
+
+    ImDrawList& draw = *ImGui::GetWindowDrawList();
+    draw.ChannelsSplit(2);
+    draw.ChannelsSetCurrent(1);
+    const ImVec2 top = ImGui::GetCursorScreenPos();
+    const float width = ImGui::GetContentRegionAvail().x;
+    ImGui::PushID(static_cast<int>(c.page));
+    ImGui::PushID(static_cast<int>(c.index));
+    ImGui::SetCursorScreenPos(ImVec2(top.x + 10, top.y + 10));
+    ImGui::BeginGroup();
+    const float inner = width - 18;
+
+    // Header row: a click area under the badge, the author and the action buttons.
+    const std::string kind = std::string(i18n::tr(table.views[at].kind_label));
+    const std::string row_label =
+        fmt::format("{}: {}##card", kind, c.contents ? c.contents->substr(0, 60) : author_shown(c));
+    const ImVec2 row = ImGui::GetCursorScreenPos();
+    ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(0, 0, 0, 0));
+    ImGui::PushStyleColor(ImGuiCol_Header, ImVec4(0, 0, 0, 0));
+    ImGui::PushStyleColor(ImGuiCol_HeaderHovered, ImVec4(0, 0, 0, 0));
+    ImGui::PushStyleColor(ImGuiCol_HeaderActive, ImVec4(0, 0, 0, 0));
+    if (widgets::selectable(row_label.c_str(), selected, ImGuiSelectableFlags_AllowItemOverlap |
+                                                         ImGuiSelectableFlags_AllowDoubleClick,
+                            ImVec2(inner, badge_side))) {
+        out.clicked = true;
+        if (may_annotate && ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)) {
+            page.state.editing = {key, c.contents.value_or("")};
+        }
+    }
+    ImGui::PopStyleColor(4);
+    if (ImGui::IsItemHovered()) {
+        ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+        ImGui::SetTooltip("%s", i18n::fill_placeholders(i18n::tr("{kind} — click to show it on the page"),
+                                                        {{"kind", kind}})
+                                    .c_str());
+    }
+    badge(row, kind_icon(c), colour, {}, p);
+    ImFont* semibold = theme::font(theme::FontFamily::Semibold, 12.5f);
+    const std::string author = author_shown(c);
+    draw.AddText(semibold, 12.5f, ImVec2(row.x + body_indent, row.y + (badge_side - 12.5f) / 2 - 1),
+                 colour_of(p.text), author.c_str());
+    float buttons_x = row.x + inner;
+    const auto action = [&](std::string_view id, std::string_view icon, std::string_view tip, bool on) {
+        buttons_x -= 26;
+        ImGui::SetCursorScreenPos(ImVec2(buttons_x, row.y));
+        return icons::icon_button(id, icon, 24, i18n::tr(tip), on);
+    };
+    if (selected && may_annotate) {
+        if (action("more", "ellipsis", "More", false)) ImGui::OpenPopup("card-menu");
+        if (action("check", "check", marked ? "Remove checkmark" : "Mark with checkmark", marked)) {
+            out.edit = menus::checkmark_edit(c, app.settings.author, !marked);
+        }
+    } else if (marked) {
+        buttons_x -= 22;
+        icons::paint_icon(draw, ImVec2(buttons_x, row.y + 5), ImVec2(buttons_x + 16, row.y + 21), "check",
+                          16, colour_of(p.accent));
+    }
+    if (c.locked) {
+        buttons_x -= 22;
+        icons::paint_icon(draw, ImVec2(buttons_x, row.y + 5), ImVec2(buttons_x + 16, row.y + 21), "lock", 16,
+                          colour_of(p.text_muted));
+    }
+    ImGui::SetCursorScreenPos(ImVec2(row.x, row.y + badge_side));
+
+    // The text, or its editor while the card is being edited.
+    ImGui::Indent(body_indent);
+    ImGui::Dummy(ImVec2(0, 4));
+    const bool editing = page.state.editing.key == key && page.state.editing.text;
+    if (editing) {
+        std::string& text = *page.state.editing.text;
+        const bool enter = hinted_field("##card-edit", "Comment text", text, inner - body_indent);
+        if (enter || widgets::button(std::string(i18n::tr("Save")).c_str())) {
+            out.edit = composed(app, canvas::CommentComposer::EditComment, c, text);
+            page.state.editing.text.reset();
+        }
+        ImGui::SameLine();
+        if (widgets::button(std::string(i18n::tr("Cancel")).c_str())) page.state.editing.text.reset();
+    } else if (c.contents && !c.contents->empty()) {
+        wrapped_label(*c.contents);
+    }
+    if (status != "None") muted_label(i18n::tr(status), p.accent_text);
+    ImGui::Unindent(body_indent);
+
+    for (std::size_t r : cm::text_replies(table, at)) {
+        const annot::Comment& reply = table.comments[r];
+        ImGui::Dummy(ImVec2(0, 8));
+        const ImVec2 reply_at = ImGui::GetCursorScreenPos();
+        draw.AddLine(ImVec2(reply_at.x + 12, reply_at.y - 14), ImVec2(reply_at.x + 12, reply_at.y - 2),
+                     colour_of(p.border), 1.5f);
+        badge(reply_at, {}, 0, cm::author_initials(reply.author.value_or("")), p);
+        ImGui::SetCursorScreenPos(ImVec2(reply_at.x + body_indent, reply_at.y));
+        ImGui::BeginGroup();
+        ImGui::PushFont(semibold);
+        widgets::label(author_shown(reply));
+        ImGui::PopFont();
+        wrapped_label(reply.contents.value_or(""));
+        ImGui::EndGroup();
+        ImGui::SetCursorScreenPos(ImVec2(reply_at.x, std::max(ImGui::GetCursorScreenPos().y,
+                                                                reply_at.y + badge_side)));
+    }
+
+    if (selected && may_annotate) {
+        ImGui::Dummy(ImVec2(0, 8));
+        ImGui::Indent(body_indent);
+        const float post_width = ImGui::CalcTextSize(i18n::tr("Post").data()).x + 16;
+        std::string& reply = page.state.reply_text;
+        const bool enter = hinted_field("##reply", "Add a reply", reply,
+                                        std::max(40.0f, inner - body_indent - post_width - 6));
+        ImGui::SameLine();
+        const bool post = widgets::button(std::string(i18n::tr("Post")).c_str(),
+                                          !base::trim_white_space(reply).empty());
+        if ((enter || post) && !base::trim_white_space(reply).empty()) {
+            out.edit = composed(app, canvas::CommentComposer::Reply, c, std::exchange(reply, {}));
+        }
+        ImGui::Unindent(body_indent);
+    }
+    ImGui::EndGroup();
+
+    if (ImGui::BeginPopup("card-menu")) {
+        card_menu(app, doc, page, c, marked, out);
+        ImGui::EndPopup();
+    }
+    ImGui::PopID();
+    ImGui::PopID();
+
+    const float bottom = ImGui::GetCursorScreenPos().y + 10;
+    draw.ChannelsSetCurrent(0);
+    if (selected) {
+        // The hover fill at 0.7 of each channel, alpha included.
+        const ImU32 hover = colour_of(p.hover_bg);
+        const auto scaled = [&](int shift) {
+            return static_cast<ImU32>(((hover >> shift) & 0xFF) * 0.7f + 0.5f) << shift;
+        };
+        draw.AddRectFilled(top, ImVec2(top.x + width, bottom),
+                           scaled(0) | scaled(8) | scaled(16) | scaled(24), 6);
+        draw.AddRectFilled(top, ImVec2(top.x + 4, bottom), IM_COL32(0x01, 0x65, 0xdd, 255), 6,
+                           ImDrawFlags_RoundCornersLeft);
+    }
+    draw.ChannelsMerge();
+    draw.AddLine(ImVec2(top.x + 10, bottom + 2), ImVec2(top.x + width - 10, bottom + 2),
+                 colour_of(p.separator), 1);
+    ImGui::SetCursorScreenPos(ImVec2(top.x, bottom + 2));
+    ImGui::Dummy(ImVec2(width, 5));
+    return out;
+}
+
+void empty_state(bool may_annotate) {
+    const theme::Palette p = theme::palette();
+    ImGui::Dummy(ImVec2(0, 30));
+    empty_panel("message-square-text", i18n::tr("No comments yet."));
+    if (!may_annotate) return;
+    const std::string_view hint = i18n::tr("Pick a tool in the quick bar, or type above.");
+    const float width = ImGui::GetContentRegionAvail().x;
+    const float text = ImGui::CalcTextSize(hint.data(), hint.data() + hint.size()).x;
+    if (text < width) ImGui::SetCursorPosX(ImGui::GetCursorPosX() + (width - text) / 2);
+    muted_label(hint, p.text_muted);
+}
+
+// The header of a page's group, folding it on a click.
+void page_group_header(cm::PanelState& state, const engine::OpenDocument& doc, std::uint64_t page,
+                       std::size_t count) {
+    const theme::Palette p = theme::palette();
+    const bool expanded = std::find(state.collapsed_pages.begin(), state.collapsed_pages.end(), page) ==
+                          state.collapsed_pages.end();
+    ImGui::Dummy(ImVec2(0, 6));
+    ImGui::PushID(static_cast<int>(page));
+    bool clicked = icons::icon_button("fold", expanded ? "chevron-down" : "chevron-right", 18,
+                                      i18n::tr(expanded ? "Collapse" : "Expand"));
+    ImGui::SameLine();
+    const std::string label = page < doc.pages.size() && !doc.pages[page].label.empty()
+                                  ? doc.pages[page].label
+                                  : std::to_string(page + 1);
+    const std::string text =
+        i18n::fill_placeholders(i18n::tr("Page {label}"), {{"label", label}}) + "##group";
+    ImGui::PushFont(theme::font(theme::FontFamily::Semibold, 12.5f));
+    ImGui::PushStyleColor(ImGuiCol_Text, ImGui::ColorConvertU32ToFloat4(colour_of(p.text_secondary)));
+    const float text_width = ImGui::CalcTextSize(widgets::shown_label(text.c_str()).data()).x;
+    clicked = widgets::selectable(text.c_str(), false, 0, ImVec2(text_width, 0)) || clicked;
+    ImGui::PopStyleColor();
+    ImGui::PopFont();
+    ImGui::SameLine();
+    muted_label(std::to_string(count), p.text_muted);
+    ImGui::PopID();
+    ImGui::Dummy(ImVec2(0, 2));
+    if (!clicked) return;
+    if (expanded) {
+        state.collapsed_pages.push_back(page);
+    } else {
+        std::erase(state.collapsed_pages, page);
+    }
+}
+
+}  // namespace
+
+CommentsPageData comments_page_data(App& app, const engine::OpenDocument& doc) {
+    std::erase_if(app.side_panels.comments,
+                  [&](const auto& entry) { return app.engine.find(entry.first) == nullptr; });
+    widgets::CommentsPanelTab& tab = app.side_panels.comments[doc.id];
+    if (tab.read_at != doc.revision()) {
+        const auto listed = comments_now(canvas::find_tab_view(app, doc.id), doc);
+        tab.table = cm::comment_table(*listed);
+        tab.read_at = doc.revision();
+    }
+    return {tab.table, tab.state};
+}
+
+std::optional<std::string> comments_header_buttons(CommentsPageData page, bool comments_hidden) {
+    std::optional<std::string> command;
+    const bool active = cm::filter_active(page.state.filter);
+    if (icons::icon_button("comments-more", "ellipsis", 26, i18n::tr("More options"))) {
+        ImGui::OpenPopup(more_menu_id.data());
+    }
+    ImGui::SameLine(0, 2);
+    if (icons::icon_button("comments-filter", "filter", 26, i18n::tr("Filter comments"), active)) {
+        ImGui::OpenPopup(filter_menu_id.data());
+    }
+    ImGui::SameLine(0, 2);
+    std::optional<std::string>& search = page.state.filter.search;
+    if (icons::icon_button("comments-search", "search", 26, i18n::tr("Search comments"),
+                           search.has_value())) {
+        if (search) {
+            search.reset();
+        } else {
+            search.emplace();
+            page.state.focus_search = true;
+        }
+    }
+    if (ImGui::BeginPopup(more_menu_id.data())) {
+        command = more_options_menu(page, comments_hidden);
+        ImGui::EndPopup();
+    }
+    if (ImGui::BeginPopup(filter_menu_id.data())) {
+        filter_menu(page, active);
+        ImGui::EndPopup();
+    }
+    return command;
+}
+
+CommentsPageResult comments_page(App& app, const engine::OpenDocument& doc, CommentsPageData page,
+                                 std::optional<cm::CommentKey> current, bool may_annotate) {
+    CommentsPageResult result;
+    const theme::Palette p = theme::palette();
+    cm::PanelState& state = page.state;
+    const float width = ImGui::GetContentRegionAvail().x;
+    if (state.filter.search) {
+        hinted_field("##comment-search", "Search comments", *state.filter.search, width,
+                     std::exchange(state.focus_search, false));
+        ImGui::Dummy(ImVec2(0, 6));
+    }
+    if (may_annotate) {
+        widgets::CommentsPanelTab& tab = app.side_panels.comments[doc.id];
+        const bool enter = hinted_field("##add-comment", "Add a comment", tab.new_comment_text, width);
+        const std::string_view text = base::trim_white_space(tab.new_comment_text);
+        if (enter && !text.empty() && !doc.pages.empty()) {
+            const std::uint64_t shown = app.active_tab && *app.active_tab < app.tabs.size()
+                                            ? app.tabs[*app.active_tab].current_page
+                                            : 0;
+            const std::uint64_t on = std::min<std::uint64_t>(shown, doc.pages.size() - 1);
+            const engine::PageInfo& info = doc.pages[on];
+            const auto at = cm::new_note_point({info.x0, info.y0, info.x1, info.y1}, info.width,
+                                               info.height, info.rotation);
+            canvas::CommentComposer composer;
+            composer.kind = canvas::CommentComposer::Note;
+            composer.text = std::string(text);
+            composer.page = on;
+            composer.position = {at[0], at[1]};
+            canvas::ComposerPost post;
+            post.author = app.settings.author;
+            post.styles = &app.settings.comment_styles;
+            result.edit = canvas::composed_comment(composer, post);
+            tab.new_comment_text.clear();
+        }
+        ImGui::Dummy(ImVec2(0, 8));
+    }
+    const cm::CommentTable& table = page.table;
+    if (table.comments.empty()) {
+        empty_state(may_annotate);
+        return result;
+    }
+    const std::vector<std::size_t> shown = cm::shown_cards(table, state);
+    if (shown.empty()) {
+        muted_label(i18n::tr("No comments match."), p.text_secondary);
+        return result;
+    }
+    if (state.reveal_current && current) std::erase(state.collapsed_pages, current->first);
+    std::optional<std::uint64_t> group_page;
+    std::optional<std::string> group;
+    for (std::size_t at : shown) {
+        const annot::Comment& c = table.comments[at];
+        if (state.sort_key == cm::SortKey::Page) {
+            if (c.page != group_page) {
+                group_page = c.page;
+                page_group_header(state, doc, c.page, cm::top_level_on_page(table.comments, c.page));
+            }
+            if (std::find(state.collapsed_pages.begin(), state.collapsed_pages.end(), c.page) !=
+                state.collapsed_pages.end()) {
+                continue;
+            }
+        } else if (auto text = cm::group_text(table, at, state.sort_key); text && text != group) {
+            group = text;
+            ImGui::Dummy(ImVec2(0, 6));
+            ImGui::PushFont(theme::font(theme::FontFamily::Semibold, 12.5f));
+            const bool author = state.sort_key == cm::SortKey::Author && table.views[at].author &&
+                                !table.views[at].author->empty();
+            muted_label(author ? i18n::bidi::to_visual(*text) : std::string(i18n::tr(*text)), p.text_secondary);
+            ImGui::PopFont();
+        }
+        const cm::CommentKey key{c.page, c.index};
+        const bool selected = current == key;
+        CardOutcome card = comment_card(app, doc, page, at, selected, may_annotate);
+        if (selected && state.reveal_current) {
+            ImGui::SetScrollHereY(0.5f);
+            state.reveal_current = false;
+        }
+        if (card.clicked) {
+            result.select = key;
+            result.go_to = CommentGoTo{c.page, c.rect};
+            state.reply_text.clear();
+        }
+        if (card.deleted) result.deselect = true;
+        if (card.edit) result.edit = std::move(card.edit);
+    }
+    return result;
+}
+
+}  // namespace folionix::ui::panels

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "engine/commands/edit_op.hpp"
+#include "ui/comments/card_order.hpp"
+#include "ui/window/app.hpp"
+
+// The Comments page of the side panel: the header's sort and filter menus and the cards of the
+// document's comments. Nothing here changes the document: the page hands one edit and one place
+// to go back to the host, which carries them out after the frame.
+namespace folionix::ui::panels {
+
+// Where a card click asks the tab to go: the comment's page and its rectangle there.
+struct CommentGoTo {
+    std::uint64_t page = 0;
+    std::array<float, 4> rect{};
+};
+
+struct CommentsPageResult {
+    std::optional<engine::EditOp> edit;
+    std::optional<CommentGoTo> go_to;
+    std::optional<comments::CommentKey> select;  // the card made current
+    bool deselect = false;                        // the current card's comment is being deleted
+};
+
+// The document's comments and its page state, the comments read again only at a new revision.
+struct CommentsPageData {
+    const comments::CommentTable& table;
+    comments::PanelState& state;
+};
+CommentsPageData comments_page_data(App& app, const engine::OpenDocument& doc);
+
+// The header's "More options", "Filter comments" and "Search comments" buttons; a command chosen
+// in "More options" (for the host to run).
+std::optional<std::string> comments_header_buttons(CommentsPageData page, bool comments_hidden);
+
+// The body: search field, "Add a comment", the empty state or the cards.
+CommentsPageResult comments_page(App& app, const engine::OpenDocument& doc, CommentsPageData page,
+                                 std::optional<comments::CommentKey> current, bool may_annotate);
+
+}  // namespace folionix::ui::panels

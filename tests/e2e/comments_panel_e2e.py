@@ -1,0 +1,175 @@
+#!/usr/bin/env python3
+"""The right-hand panel's pages and the Comments page under a private X server.
+
+Run by CTest from the repository root: comments_panel_e2e.py PROGRAM. Exits 77 (skipped) when
+Xvfb, qpdf or the shared corpus is missing. On a copy of annots/commented.pdf: every rail entry
+opens its page and a second click closes it; the Comments page lists the two notes and the
+highlight as cards; the filter hides the highlight and "Show all" brings it back; sorting by
+author groups the cards; a card takes a reply typed with Enter and a status from its menu, and
+the saved file holds the reply's /IRT and the state reply's /State; a comment deleted from its
+menu comes back with undo; "Add a comment" puts a new note on the page. Screenshots are saved in
+the build folder as e2e_comments_panel_*.png.
+"""
+
+import json
+import os
+import shutil
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from automation_e2e import (active_document, wait_for, run_on_xvfb, CORPUS, check, poll,
+                            running_program, save_screenshot, labelled, click_widget)  # noqa: E402
+
+COMMENTED = os.path.join(CORPUS, "annots", "commented.pdf")
+RAIL = [("Comments", "Comments"), ("Bookmarks", "Bookmarks"), ("Page thumbnails", "Pages"),
+        ("Layers", "Layers"), ("Attachments", "Attachments"), ("Signatures", "Signatures")]
+
+
+def cards(driver):
+    """The cards shown, top to bottom, by their click areas' labels."""
+    found = driver.ok("ui.inspect", {"query": ": "})["widgets"]
+    return sorted((w for w in found if w.get("role") == "ListItem" and ": " in w.get("label", "")),
+                  key=lambda w: w["rect"][1])
+
+
+def shown(driver, text):
+    return bool(driver.ok("ui.inspect", {"query": text})["widgets"])
+
+
+def menu_entry(driver, entry):
+    item = poll(f"the {entry} entry", lambda: [w for w in labelled(driver, entry)
+                                               if w.get("role") in ("MenuItem", "Menu")])
+    time.sleep(0.2)
+    click_widget(driver, item[0])
+
+
+def annotations(path):
+    """The annotation dictionaries of the file's first page, as qpdf reads them."""
+    data = json.loads(subprocess.run(["qpdf", "--json=2", path], capture_output=True,
+                                     text=True).stdout)
+    objects = data["qpdf"][1]
+    found = []
+    for key, value in objects.items():
+        v = value.get("value") if isinstance(value, dict) else None
+        if isinstance(v, dict) and v.get("/Type") == "/Annot" or (
+                isinstance(v, dict) and "/Subtype" in v and "/Rect" in v):
+            found.append(v)
+    return found
+
+
+def rail_pages(driver, program):
+    for label, entry in RAIL:
+        button = poll(f"the rail's {label}", lambda: labelled(driver, label, "Button"))
+        if driver.state().get("right_panel") != entry:
+            click_widget(driver, button[0])
+        poll(f"{entry} open", lambda: driver.state().get("right_panel") == entry)
+        check(not shown(driver, "is not available yet"), f"{entry} says it is not available")
+        save_screenshot(driver, program, f"e2e_comments_panel_page_{entry.lower()}.png")
+        click_widget(driver, labelled(driver, label, "Button")[0])
+        poll(f"{entry} closed", lambda: driver.state().get("right_panel") is None)
+    # A page not built yet says so, in the host.
+    driver.ok("ui.set", {"key": "panel", "value": "tags"})
+    poll("the Tags page's line", lambda: shown(driver, "Tags is not available yet"))
+    # The window's own Close is in the title row above the panel's.
+    closes = poll("the panel's Close", lambda: labelled(driver, "Close", "Button"))
+    click_widget(driver, max(closes, key=lambda w: w["rect"][1]))
+    poll("closed by its button", lambda: driver.state().get("right_panel") is None)
+
+
+def filter_and_sort(driver, program):
+    driver.ok("ui.set", {"key": "panel", "value": "comments"})
+    listed = poll("three cards", lambda: len(cards(driver)) == 3 and cards(driver))
+    kinds = sorted(w["label"].split(":")[0] for w in listed)
+    check(kinds == ["Highlight", "Note", "Note"], f"cards: {kinds}")
+    save_screenshot(driver, program, "e2e_comments_panel_cards.png")
+    click_widget(driver, labelled(driver, "Filter comments", "Button")[0])
+    menu_entry(driver, "Highlight")
+    poll("the highlight hidden", lambda: len(cards(driver)) == 2)
+    save_screenshot(driver, program, "e2e_comments_panel_filtered.png")
+    show_all = poll("Show all", lambda: labelled(driver, "Show all", "Button"))
+    click_widget(driver, show_all[0])
+    poll("all three again", lambda: len(cards(driver)) == 3)
+    # A click outside the menu closes it.
+    click_widget(driver, labelled(driver, "Comments", "Label")[0])
+    poll("the filter menu closed", lambda: not labelled(driver, "Show all", "Button"))
+    click_widget(driver, labelled(driver, "More options", "Button")[0])
+    time.sleep(0.3)
+    save_screenshot(driver, program, "e2e_comments_panel_more_options.png")
+    menu_entry(driver, "Author")
+    poll("no page groups under Author", lambda: not shown(driver, "Page 1"))
+    save_screenshot(driver, program, "e2e_comments_panel_by_author.png")
+    click_widget(driver, labelled(driver, "More options", "Button")[0])
+    menu_entry(driver, "Page")
+    poll("the page group back", lambda: shown(driver, "Page 1"))
+
+
+def reply_and_status(driver, program, path):
+    note = [w for w in cards(driver) if w["label"].startswith("Note")][0]
+    click_widget(driver, note)
+    field = poll("the reply box", lambda: labelled(driver, "Add a reply", "TextInput"))
+    click_widget(driver, field[0])
+    driver.ok("ui.type", {"text": "Agreed with this"})
+    driver.ok("ui.key", {"key": "Enter"})
+    poll("the reply shown", lambda: shown(driver, "Agreed with this"))
+    save_screenshot(driver, program, "e2e_comments_panel_reply.png")
+    click_widget(driver, poll("More", lambda: labelled(driver, "More", "Button"))[0])
+    menu_entry(driver, "Set status")
+    menu_entry(driver, "Accepted")
+    poll("the status shown", lambda: labelled(driver, "Accepted"))
+    save_screenshot(driver, program, "e2e_comments_panel_status.png")
+    driver.ok("ui.command", {"id": "file.save"})
+    poll("saved", lambda: not active_document(driver.state(), "commented.pdf")["dirty"])
+    check(subprocess.run(["qpdf", "--check", path], capture_output=True).returncode in (0, 3),
+          "qpdf --check fails on the saved file")
+    found = annotations(path)
+    replies = [a for a in found if "/IRT" in a]
+    check(any(a.get("/Contents") == "u:Agreed with this" for a in replies),
+          f"no reply with /IRT: {replies}")
+    check(any(a.get("/State") == "u:Accepted" or a.get("/State") == "Accepted" for a in replies),
+          f"no state reply: {replies}")
+
+
+def delete_and_undo(driver, program):
+    before = len(cards(driver))
+    note = [w for w in cards(driver) if w["label"].startswith("Highlight")][0]
+    click_widget(driver, note)
+    click_widget(driver, poll("More", lambda: labelled(driver, "More", "Button"))[0])
+    menu_entry(driver, "Delete")
+    poll("one card fewer", lambda: len(cards(driver)) == before - 1)
+    driver.ok("ui.command", {"id": "edit.undo"})
+    poll("the card back", lambda: len(cards(driver)) == before)
+
+
+def add_comment(driver, program):
+    before = len(cards(driver))
+    field = labelled(driver, "Add a comment", "TextInput")
+    click_widget(driver, field[0])
+    driver.ok("ui.type", {"text": "  Checked the totals  "})
+    driver.ok("ui.key", {"key": "Enter"})
+    poll("the new note", lambda: len(cards(driver)) == before + 1)
+    check(any(w["label"] == "Note: Checked the totals" for w in cards(driver)),
+          f"the new card: {[w['label'] for w in cards(driver)]}")
+    save_screenshot(driver, program, "e2e_comments_panel_added.png")
+
+
+def run(program, temp, display):
+    work = os.path.join(temp, "work")
+    os.makedirs(work)
+    path = os.path.join(work, "commented.pdf")
+    shutil.copyfile(COMMENTED, path)
+    os.chmod(path, 0o644)
+    with running_program(program, temp, display) as (app, driver):
+        driver.ok("ui.open", {"path": path})
+        poll("the file shown", lambda: active_document(driver.state(), "commented.pdf"))
+        wait_for(driver, "its pages on screen", lambda a: a["pages_on_screen"])
+        rail_pages(driver, program)
+        filter_and_sort(driver, program)
+        reply_and_status(driver, program, path)
+        delete_and_undo(driver, program)
+        add_comment(driver, program)
+
+
+if __name__ == "__main__":
+    sys.exit(run_on_xvfb("comments_panel", ("Xvfb", "qpdf"), True, run))
