@@ -270,7 +270,7 @@ struct HostRequests {
     CommentsPageResult comments;
 };
 
-// The header row: title, count, the page's own buttons and "Close" at the right.
+// The header row: title, count, the page's own buttons and the close button at the right.
 void panel_header(App& app, settings::SidePanel page, const engine::OpenDocument& doc, float width,
                   HostRequests& requests) {
     const theme::Palette p = theme::palette();
@@ -294,7 +294,8 @@ void panel_header(App& app, settings::SidePanel page, const engine::OpenDocument
         requests.command = comments_header_buttons(comments_page_data(app, doc), doc.comments_hidden);
         ImGui::SameLine(0, 2);
     }
-    requests.close = icons::icon_button("side-panel-close", "x", 26, i18n::tr("Close"));
+    // Named apart from the dialogs' and headers' own "Close" buttons.
+    requests.close = icons::icon_button("side-panel-close", "x", 26, i18n::tr("Close side panel"));
     ImGui::SetCursorPosY(std::max(ImGui::GetCursorPosY(), top + 26));
 }
 
