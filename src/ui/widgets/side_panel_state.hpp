@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "annot/measure/measurement_list.hpp"
 #include "ui/comments/card_order.hpp"
 #include "ui/comments/panel_state.hpp"
 #include "ui/files/attachment_entry.hpp"
@@ -57,6 +58,13 @@ struct CommentsPanelTab {
     std::string new_comment_text;
 };
 
+// The measurement panel's list of the shown document's measurements, as read at a revision.
+struct MeasurementsPanelCache {
+    std::optional<std::uint64_t> document;
+    std::optional<std::uint64_t> read_at;
+    annot::measure::MeasurementList list;
+};
+
 struct SidePanelsState {
     std::map<std::uint64_t, PagesPanelTab> pages;  // by document id
     std::vector<std::string> expanded_signatures;
@@ -70,6 +78,7 @@ struct SidePanelsState {
     std::map<std::uint64_t, AttachmentsPanelTab> attachments;  // by document id
     std::optional<std::size_t> search_hit;
     std::map<std::uint64_t, CommentsPanelTab> comments;  // by document id
+    MeasurementsPanelCache measurements;
     // The switcher's dots for the current document, kept until it changes.
     menus::PanelBadgeMemo switcher_badges;
 };

@@ -16,6 +16,7 @@
 #include "ui/window/commands/executor.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/menus/custom_stamp_rows.hpp"
+#include "ui/window/menus/measurement_panel.hpp"
 #include "ui/window/menus/tool_list_view.hpp"
 #include "ui/window/menus/tool_panel_header.hpp"
 #include "ui/window/page_view/document_view.hpp"
@@ -127,6 +128,8 @@ void tool_options_panel(App& app, const engine::ToolGroup& group, float height) 
     if (id == "edit") {
         content_edit_options(app);
         group_tools(app, group, pending, room());
+    } else if (id == "measure") {
+        measurement_panel(app, room());
     } else if (id == "stamp") {
         muted_label(i18n::tr("Choose a stamp, then click on the page to place it."),
                     theme::palette().text_muted);

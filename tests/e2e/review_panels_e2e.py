@@ -1,14 +1,18 @@
 #!/usr/bin/env python3
-"""The right-hand panel's pages and the Comments page under a private X server.
+"""The right-hand panel's pages, the Comments page and the measurement panel under a private X
+server.
 
-Run by CTest from the repository root: comments_panel_e2e.py PROGRAM. Exits 77 (skipped) when
+Run by CTest from the repository root: review_panels_e2e.py PROGRAM. Exits 77 (skipped) when
 Xvfb, qpdf or the shared corpus is missing. On a copy of annots/commented.pdf: every rail entry
 opens its page and a second click closes it; the Comments page lists the two notes and the
 highlight as cards; the filter hides the highlight and "Show all" brings it back; sorting by
 author groups the cards; a card takes a reply typed with Enter and a status from its menu, and
 the saved file holds the reply's /IRT and the state reply's /State; a comment deleted from its
-menu comes back with undo; "Add a comment" puts a new note on the page. Screenshots are saved in
-the build folder as e2e_comments_panel_*.png.
+menu comes back with undo; "Add a comment" puts a new note on the page. On a copy of
+structure/minimal.pdf the measuring group lists a distance measured on the page, a click on its
+row puts the tool away, and its export button writes the CSV file the scripted picker names.
+Screenshots are saved in
+the build folder as e2e_review_panels_*.png.
 """
 
 import json
@@ -20,9 +24,11 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from automation_e2e import (active_document, wait_for, run_on_xvfb, CORPUS, check, poll,
-                            running_program, save_screenshot, labelled, click_widget)  # noqa: E402
+                            running_program, save_screenshot, labelled, click_widget,
+                            choose_tool, settled_page)  # noqa: E402
 
 COMMENTED = os.path.join(CORPUS, "annots", "commented.pdf")
+MINIMAL = os.path.join(CORPUS, "structure", "minimal.pdf")
 RAIL = [("Comments", "Comments"), ("Bookmarks", "Bookmarks"), ("Page thumbnails", "Pages"),
         ("Layers", "Layers"), ("Attachments", "Attachments"), ("Signatures", "Signatures")]
 
@@ -66,15 +72,14 @@ def rail_pages(driver, program):
             click_widget(driver, button[0])
         poll(f"{entry} open", lambda: driver.state().get("right_panel") == entry)
         check(not shown(driver, "is not available yet"), f"{entry} says it is not available")
-        save_screenshot(driver, program, f"e2e_comments_panel_page_{entry.lower()}.png")
+        save_screenshot(driver, program, f"e2e_review_panels_page_{entry.lower()}.png")
         click_widget(driver, labelled(driver, label, "Button")[0])
         poll(f"{entry} closed", lambda: driver.state().get("right_panel") is None)
     # A page not built yet says so, in the host.
     driver.ok("ui.set", {"key": "panel", "value": "tags"})
     poll("the Tags page's line", lambda: shown(driver, "Tags is not available yet"))
-    # The window's own Close is in the title row above the panel's.
-    closes = poll("the panel's Close", lambda: labelled(driver, "Close", "Button"))
-    click_widget(driver, max(closes, key=lambda w: w["rect"][1]))
+    click_widget(driver, poll("the panel's close button",
+                              lambda: labelled(driver, "Close side panel", "Button"))[0])
     poll("closed by its button", lambda: driver.state().get("right_panel") is None)
 
 
@@ -83,11 +88,11 @@ def filter_and_sort(driver, program):
     listed = poll("three cards", lambda: len(cards(driver)) == 3 and cards(driver))
     kinds = sorted(w["label"].split(":")[0] for w in listed)
     check(kinds == ["Highlight", "Note", "Note"], f"cards: {kinds}")
-    save_screenshot(driver, program, "e2e_comments_panel_cards.png")
+    save_screenshot(driver, program, "e2e_review_panels_cards.png")
     click_widget(driver, labelled(driver, "Filter comments", "Button")[0])
     menu_entry(driver, "Highlight")
     poll("the highlight hidden", lambda: len(cards(driver)) == 2)
-    save_screenshot(driver, program, "e2e_comments_panel_filtered.png")
+    save_screenshot(driver, program, "e2e_review_panels_filtered.png")
     show_all = poll("Show all", lambda: labelled(driver, "Show all", "Button"))
     click_widget(driver, show_all[0])
     poll("all three again", lambda: len(cards(driver)) == 3)
@@ -96,10 +101,10 @@ def filter_and_sort(driver, program):
     poll("the filter menu closed", lambda: not labelled(driver, "Show all", "Button"))
     click_widget(driver, labelled(driver, "More options", "Button")[0])
     time.sleep(0.3)
-    save_screenshot(driver, program, "e2e_comments_panel_more_options.png")
+    save_screenshot(driver, program, "e2e_review_panels_more_options.png")
     menu_entry(driver, "Author")
     poll("no page groups under Author", lambda: not shown(driver, "Page 1"))
-    save_screenshot(driver, program, "e2e_comments_panel_by_author.png")
+    save_screenshot(driver, program, "e2e_review_panels_by_author.png")
     click_widget(driver, labelled(driver, "More options", "Button")[0])
     menu_entry(driver, "Page")
     poll("the page group back", lambda: shown(driver, "Page 1"))
@@ -113,12 +118,12 @@ def reply_and_status(driver, program, path):
     driver.ok("ui.type", {"text": "Agreed with this"})
     driver.ok("ui.key", {"key": "Enter"})
     poll("the reply shown", lambda: shown(driver, "Agreed with this"))
-    save_screenshot(driver, program, "e2e_comments_panel_reply.png")
+    save_screenshot(driver, program, "e2e_review_panels_reply.png")
     click_widget(driver, poll("More", lambda: labelled(driver, "More", "Button"))[0])
     menu_entry(driver, "Set status")
     menu_entry(driver, "Accepted")
     poll("the status shown", lambda: labelled(driver, "Accepted"))
-    save_screenshot(driver, program, "e2e_comments_panel_status.png")
+    save_screenshot(driver, program, "e2e_review_panels_status.png")
     driver.ok("ui.command", {"id": "file.save"})
     poll("saved", lambda: not active_document(driver.state(), "commented.pdf")["dirty"])
     check(subprocess.run(["qpdf", "--check", path], capture_output=True).returncode in (0, 3),
@@ -151,7 +156,30 @@ def add_comment(driver, program):
     poll("the new note", lambda: len(cards(driver)) == before + 1)
     check(any(w["label"] == "Note: Checked the totals" for w in cards(driver)),
           f"the new card: {[w['label'] for w in cards(driver)]}")
-    save_screenshot(driver, program, "e2e_comments_panel_added.png")
+    save_screenshot(driver, program, "e2e_review_panels_added.png")
+
+
+def measurement_panel(driver, program, path, target):
+    driver.ok("ui.open", {"path": path})
+    poll("the file to measure", lambda: active_document(driver.state(), "measured.pdf"))
+    poll("the settled page", lambda: settled_page(driver))
+    page = driver.state()["active"]["pages_on_screen"][0]["rect"]
+    choose_tool(driver, "measure.distance", "measure-distance")
+    poll("the empty list", lambda: labelled(driver, "Saved measurements: 0"))
+    for fx in (0.2, 0.7):
+        driver.ok("ui.click", {"x": page[0] + fx * (page[2] - page[0]),
+                               "y": page[1] + 0.8 * (page[3] - page[1])})
+        time.sleep(0.3)
+    poll("the measurement listed", lambda: labelled(driver, "Saved measurements: 1"))
+    row = poll("its row", lambda: [w for w in driver.ok("ui.inspect", {"query": "Page 1: "})["widgets"]
+                                  if w.get("role") == "ListItem"])
+    save_screenshot(driver, program, "e2e_review_panels_measurements.png")
+    click_widget(driver, row[0])
+    poll("the tool put away", lambda: driver.state().get("quick_tool") != "measure-distance")
+    click_widget(driver, labelled(driver, "Export measurements as CSV", "Button")[0])
+    poll("the export's message", lambda: driver.state().get("notice") == "Saved measurements.")
+    lines = open(target, encoding="utf-8").read().splitlines()
+    check(len(lines) == 2 and lines[1].startswith("1,"), f"the exported rows: {lines}")
 
 
 def run(program, temp, display):
@@ -160,7 +188,15 @@ def run(program, temp, display):
     path = os.path.join(work, "commented.pdf")
     shutil.copyfile(COMMENTED, path)
     os.chmod(path, 0o644)
-    with running_program(program, temp, display) as (app, driver):
+    measured = os.path.join(work, "measured.pdf")
+    shutil.copyfile(MINIMAL, measured)
+    os.chmod(measured, 0o644)
+    target = os.path.join(work, "measured.csv")
+    picker = os.path.join(work, "answers")
+    with open(picker, "w") as f:
+        f.write(target + "\n")
+    with running_program(program, temp, display, FOLIONIX_PICKER="script:" + picker) as (app,
+                                                                                       driver):
         driver.ok("ui.open", {"path": path})
         poll("the file shown", lambda: active_document(driver.state(), "commented.pdf"))
         wait_for(driver, "its pages on screen", lambda a: a["pages_on_screen"])
@@ -169,7 +205,8 @@ def run(program, temp, display):
         reply_and_status(driver, program, path)
         delete_and_undo(driver, program)
         add_comment(driver, program)
+        measurement_panel(driver, program, measured, target)
 
 
 if __name__ == "__main__":
-    sys.exit(run_on_xvfb("comments_panel", ("Xvfb", "qpdf"), True, run))
+    sys.exit(run_on_xvfb("review_panels", ("Xvfb", "qpdf"), True, run))
