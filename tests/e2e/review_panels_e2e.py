@@ -119,10 +119,19 @@ def reply_and_status(driver, program, path):
     driver.ok("ui.key", {"key": "Enter"})
     poll("the reply shown", lambda: shown(driver, "Agreed with this"))
     save_screenshot(driver, program, "e2e_review_panels_reply.png")
-    click_widget(driver, poll("More", lambda: labelled(driver, "More", "Button"))[0])
-    menu_entry(driver, "Set status")
-    menu_entry(driver, "Accepted")
-    poll("the status shown", lambda: labelled(driver, "Accepted"))
+    # The pointer's way to a submenu entry may cross the entries above it, which closes the
+    # submenu now and then: the card menu is opened again then.
+    for attempt in range(3):
+        click_widget(driver, poll("More", lambda: labelled(driver, "More", "Button"))[0])
+        menu_entry(driver, "Set status")
+        menu_entry(driver, "Accepted")
+        try:
+            poll("the status shown", lambda: labelled(driver, "Accepted", "Label"), limit=3)
+            break
+        except Exception:
+            if attempt == 2:
+                raise
+            driver.ok("ui.key", {"key": "Escape"})
     save_screenshot(driver, program, "e2e_review_panels_status.png")
     driver.ok("ui.command", {"id": "file.save"})
     poll("saved", lambda: not active_document(driver.state(), "commented.pdf")["dirty"])
