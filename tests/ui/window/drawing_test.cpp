@@ -71,6 +71,7 @@ TEST_F(Headless, InspectorCountsPagesInTheRightNumber) {
     frame(app);
     app.opening.new_documents->push({"one.pdf", testing::one_page_pdf()});
     frame(app);
+    app.settings.docking_right.reset();
     frame(app);
     bool counted = false;
     for (const auto& [id, node] : tree_.nodes) {
