@@ -65,9 +65,9 @@ TEST_F(Headless, FirstFrameDrawsNothingAndTheTitleIsSentOnlyWhenItChanges) {
 // The inspector counts the pages of the shown document in the plural the number asks for.
 TEST_F(Headless, InspectorCountsPagesInTheRightNumber) {
     App app;
-    // Without a side-panel page the inspector shows the document's page count.
+    // Open without a side-panel page, the inspector shows the document's page count.
     app.settings.docking_right.reset();
-    app.settings.right_panel_closed = true;
+    app.settings.right_panel_closed = false;
     frame(app);
     app.opening.new_documents->push({"one.pdf", testing::one_page_pdf()});
     frame(app);
