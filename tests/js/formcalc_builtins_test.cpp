@@ -13,14 +13,14 @@ namespace {
 
 using testing::run;
 
-void expect_all(std::initializer_list<std::pair<std::string, std::string>> cases) {
+void expect_builtin_results(std::initializer_list<std::pair<std::string, std::string>> cases) {
     for (const auto& [source, expected] : cases) {
         EXPECT_EQ(run(source), expected) << source;
     }
 }
 
 TEST(FormCalcBuiltins, Arithmetic) {
-    expect_all({
+    expect_builtin_results({
         {"Abs(1.03) + Abs(-1.03)", "2.06"},
         {"Abs()", "0"},
         {"Abs(null)", "0"},
@@ -64,7 +64,7 @@ TEST(FormCalcBuiltins, Arithmetic) {
 }
 
 TEST(FormCalcBuiltins, LogicalAndEvaluation) {
-    expect_all({
+    expect_builtin_results({
         {"Choose(3, \"Taxes\", \"Price\", \"Person\", \"Teller\")", "\"Person\""},
         {"Choose(2, 24, 123, 98)", "123"},
         {"Choose(0, 1)", "null"},
@@ -96,7 +96,7 @@ TEST(FormCalcBuiltins, LogicalAndEvaluation) {
 }
 
 TEST(FormCalcBuiltins, DatesAndTimes) {
-    expect_all({
+    expect_builtin_results({
         {"Date2Num(\"1900-01-01\")", "1"},
         {"Date2Num(\"1970-01-01\")", "25568"},
         {"Date2Num(\"2000-02-29\")", "36584"},
@@ -135,7 +135,7 @@ TEST(FormCalcBuiltins, DatesAndTimes) {
 }
 
 TEST(FormCalcBuiltins, Financial) {
-    expect_all({
+    expect_builtin_results({
         {"FV(100, 0, 12)", "1200"},
         {"Round(FV(100, 0.01, 12), 4)", "1268.2503"},
         {"Round(PV(100, 0.01, 12), 4)", "1125.5077"},
@@ -175,7 +175,7 @@ TEST(FormCalcBuiltins, Financial) {
 }
 
 TEST(FormCalcBuiltins, Texts) {
-    expect_all({
+    expect_builtin_results({
         {"At(\"ABCDEFGH\", \"AB\")", "1"},
         {"At(\"ABCDEFGH\", \"F\")", "6"},
         {"At(\"abcabc\", \"c\")", "3"},

@@ -14,14 +14,14 @@ struct Case {
     std::string expected;
 };
 
-void expect_all(std::initializer_list<Case> cases) {
+void expect_evaluations(std::initializer_list<Case> cases) {
     for (const Case& c : cases) {
         EXPECT_EQ(run(c.source), c.expected) << c.source;
     }
 }
 
 TEST(FormCalcEval, StatementsAndFlow) {
-    expect_all({
+    expect_evaluations({
         {"", "null"},
         {"var x", "null"},
         {"var x = 2 x * 3", "6"},
@@ -51,7 +51,7 @@ TEST(FormCalcEval, StatementsAndFlow) {
 }
 
 TEST(FormCalcEval, Functions) {
-    expect_all({
+    expect_evaluations({
         {"func Sum2(a, b) do a + b endfunc sum2(1, 2) + SUM2(3, 4)", "10"},
         {"func f(a, b) do b endfunc f(1)", "null"},
         {"func f(a, b) do a endfunc f(1, 2, 3)", "1"},
@@ -67,7 +67,7 @@ TEST(FormCalcEval, Functions) {
 }
 
 TEST(FormCalcEval, Operators) {
-    expect_all({
+    expect_evaluations({
         {"null + null", "null"},
         {"null + 1", "1"},
         {"\"\" + 1", "1"},

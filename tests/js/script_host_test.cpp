@@ -58,13 +58,13 @@ std::string completion_or_error(std::string_view script) {
     return outcome.completion.value_or("<undefined>");
 }
 
-struct Case {
+struct HostCase {
     std::string_view script;
     std::string_view expected;
 };
 
 TEST(ScriptHost, ScriptsSeeTheDocumentAndItsFields) {
-    const Case cases[] = {
+    const HostCase cases[] = {
         {"1+1", "2"},
         {"null", ""},
         {"undefined", "<undefined>"},
@@ -109,7 +109,7 @@ TEST(ScriptHost, ScriptsSeeTheDocumentAndItsFields) {
         {"AFNumber_Format(2)", "error: ReferenceError: AFNumber_Format is not defined"},
         {"getField('nothere-but').value", "error: TypeError: getField(...) is null"},
     };
-    for (const Case& c : cases) {
+    for (const HostCase& c : cases) {
         EXPECT_EQ(completion_or_error(c.script), c.expected) << c.script;
     }
 }
@@ -216,13 +216,13 @@ TEST(ScriptHost, EachRunStartsFromAFreshGlobal) {
 }
 
 TEST(ScriptHost, RunawayScriptsEndWithinTheirBudgets) {
-    const Case cases[] = {
+    const HostCase cases[] = {
         {"app.alert('kept'); while (true) {}", "error: the script ran too long"},
         {"for (var i = 0; i < 2e6; i++) {}", "error: the script ran too long"},
         {"function f() { f(); } f()", "error: InternalError: too much recursion"},
         {"function g(n) { return n ? g(n - 1) + 1 : 0; } g(200)", "200"},
     };
-    for (const Case& c : cases) {
+    for (const HostCase& c : cases) {
         EXPECT_EQ(completion_or_error(c.script), c.expected) << c.script;
     }
     EXPECT_EQ(run("app.alert('kept'); while (true) {}").alerts, std::vector<std::string>{"kept"});

@@ -16,13 +16,13 @@ std::string evaluate(std::string_view script) {
     return outcome.completion.value_or("<undefined>");
 }
 
-struct Case {
+struct FormatCase {
     std::string_view script;
     std::string_view expected;
 };
 
 TEST(UtilObject, PrintfFormatsNumbersAndTexts) {
-    const Case cases[] = {
+    const FormatCase cases[] = {
         {"util.printf('%,0.2f', 1234567.891)", "1,234,567.89"},
         {"util.printf('%,2.2f', 1234567.891)", "1.234.567,89"},
         {"util.printf('%,3.2f', 1234567.891)", "1234567,89"},
@@ -48,12 +48,12 @@ TEST(UtilObject, PrintfFormatsNumbersAndTexts) {
         {"util.printf('x'.repeat(1048577))", "error: TypeError: util.printf output exceeds 1048576 bytes"},
         {"util.printf('%s', {toString() { throw new RangeError('mine'); }})", "error: RangeError: mine"},
     };
-    for (const Case& c : cases) EXPECT_EQ(evaluate(c.script), c.expected) << c.script;
+    for (const FormatCase& c : cases) EXPECT_EQ(evaluate(c.script), c.expected) << c.script;
 }
 
 TEST(UtilObject, PrintdWritesDatePictures) {
     const std::string date = "var d = new Date(2024, 2, 5, 14, 30, 5); ";
-    const Case cases[] = {
+    const FormatCase cases[] = {
         {"util.printd('mm/dd/yyyy', d)", "03/05/2024"},
         {"util.printd('mmmm d, yyyy', d)", "March 5, 2024"},
         {"util.printd('ddd mmm d', d)", "Tue Mar 5"},
@@ -73,13 +73,13 @@ TEST(UtilObject, PrintdWritesDatePictures) {
         {"util.printd('yyyy', {})", "error: TypeError: util.printd needs a Date"},
         {"util.printd('yyyy', new Date(NaN))", "error: TypeError: invalid date"},
     };
-    for (const Case& c : cases) {
+    for (const FormatCase& c : cases) {
         EXPECT_EQ(evaluate(date + std::string(c.script)), c.expected) << c.script;
     }
 }
 
 TEST(UtilObject, PrintxMasksTexts) {
-    const Case cases[] = {
+    const FormatCase cases[] = {
         {"util.printx('(999) 999-9999', '4155551212')", "(415) 555-1212"},
         {"util.printx('999', 'a1b2')", "12"},
         {"util.printx('>AAA', 'ab1c')", "ABC"},
@@ -90,7 +90,7 @@ TEST(UtilObject, PrintxMasksTexts) {
         {"util.printx('\\\\9', 'x')", "9"},
         {"util.printx('XX', '-\\u0661z')", "\u0661z"},
     };
-    for (const Case& c : cases) EXPECT_EQ(evaluate(c.script), c.expected) << c.script;
+    for (const FormatCase& c : cases) EXPECT_EQ(evaluate(c.script), c.expected) << c.script;
 }
 
 TEST(SourceCheck, LimitsSizeNestingUnaryRunsAndConditionals) {

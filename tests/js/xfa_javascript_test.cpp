@@ -10,7 +10,7 @@
 namespace folionix::js::xfa {
 namespace {
 
-FormNode node(std::string name, std::string som, NodeClass kind, std::string value = {}) {
+FormNode form_node(std::string name, std::string som, NodeClass kind, std::string value = {}) {
     FormNode n;
     n.name = std::move(name);
     n.som = std::move(som);
@@ -20,31 +20,31 @@ FormNode node(std::string name, std::string som, NodeClass kind, std::string val
 }
 
 // form1 > page1 > {total (numeric), note, label (draw), row[0..1] (repeatable, max 3) > qty}.
-FormNode order_form() {
-    FormNode page = node("page1", "form1[0].page1[0]", NodeClass::Subform);
-    FormNode total = node("total", "form1[0].page1[0].total[0]", NodeClass::Field, "12.50");
+FormNode scripted_order_form() {
+    FormNode page = form_node("page1", "form1[0].page1[0]", NodeClass::Subform);
+    FormNode total = form_node("total", "form1[0].page1[0].total[0]", NodeClass::Field, "12.50");
     total.numeric = true;
     page.children.push_back(total);
-    page.children.push_back(node("note", "form1[0].page1[0].note[0]", NodeClass::Field, "12"));
-    page.children.push_back(node("label", "form1[0].page1[0].label[0]", NodeClass::Draw, "Total"));
+    page.children.push_back(form_node("note", "form1[0].page1[0].note[0]", NodeClass::Field, "12"));
+    page.children.push_back(form_node("label", "form1[0].page1[0].label[0]", NodeClass::Draw, "Total"));
     for (std::uint64_t i = 0; i < 2; ++i) {
         const std::string som = "form1[0].page1[0].row[" + std::to_string(i) + "]";
-        FormNode row = node("row", som, NodeClass::Subform);
+        FormNode row = form_node("row", som, NodeClass::Subform);
         row.repeatable = true;
         row.occur_max = 3;
         row.occur_min = 1;
         row.instance_index = i;
-        row.children.push_back(node("qty", som + ".qty[0]", NodeClass::Field, std::to_string(i + 1)));
+        row.children.push_back(form_node("qty", som + ".qty[0]", NodeClass::Field, std::to_string(i + 1)));
         page.children.push_back(row);
     }
-    FormNode form1 = node("form1", "form1[0]", NodeClass::Subform);
+    FormNode form1 = form_node("form1", "form1[0]", NodeClass::Subform);
     form1.children.push_back(page);
     return form1;
 }
 
 Request script(std::string source, std::string target = "form1[0].page1[0].total[0]") {
     Request request;
-    request.form = order_form();
+    request.form = scripted_order_form();
     request.source = std::move(source);
     request.activity = "click";
     request.target = std::move(target);
@@ -149,10 +149,10 @@ TEST(XfaJavaScript, ResultsTruthAndErrors) {
 }
 
 TEST(XfaJavaScript, FormNamesCannotBreakTheRun) {
-    FormNode form = order_form();
+    FormNode form = scripted_order_form();
     for (const char* name : {"eval", "Proxy", "__xfa_src", "event"})
         form.children.front().children.push_back(
-            node(name, std::string("form1[0].page1[0].") + name + "[0]", NodeClass::Field, "v"));
+            form_node(name, std::string("form1[0].page1[0].") + name + "[0]", NodeClass::Field, "v"));
     Session session({});
     Request request = script("[typeof eval, Proxy.className, event.name, this.name].join()");
     request.form = form;
@@ -166,7 +166,7 @@ TEST(XfaJavaScript, BindableNames) {
     for (const char* name : {"total", "_x", "$a1", "do", "class"}) EXPECT_TRUE(is_bindable_name(name)) << name;
     for (const char* name : {"", "1st", "a-b", "function", "undefined", "typeof", "#subform", "é"})
         EXPECT_FALSE(is_bindable_name(name)) << name;
-    const Dom dom = Dom::build(order_form(), "form1[0].page1[0].row[1].qty[0]", {});
+    const Dom dom = Dom::build(scripted_order_form(), "form1[0].page1[0].row[1].qty[0]", {});
     std::vector<std::string> names;
     for (const ScopeName& name : scope_names(dom))
         names.push_back(name.name + (name.manager_parent ? "+" : ""));
