@@ -10,6 +10,7 @@
 #include <limits>
 #include <vector>
 
+#include "i18n/interface_labels.hpp"
 #include "js/formcalc/unicode.hpp"
 
 namespace folionix::js {
@@ -149,8 +150,8 @@ void write_cased(std::string& out, char32_t c, CaseMode mode) {
     append_code_point(one, c);
     switch (mode) {
         case CaseMode::Preserve: out += one; return;
-        case CaseMode::Upper: out += formcalc::to_upper_text(one); return;
-        case CaseMode::Lower: out += formcalc::to_lower_text(one); return;
+        case CaseMode::Upper: out += i18n::unicode_upper(one); return;
+        case CaseMode::Lower: out += i18n::unicode_lower(one); return;
     }
 }
 

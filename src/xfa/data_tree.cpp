@@ -77,13 +77,19 @@ std::optional<DataElement> read_data_tree(const cos::Document& document) {
     return parse_xml((*packets)->text);
 }
 
-std::optional<std::string> data_value_at(const DataElement& element,
-                                         const std::vector<SomSegment>& path) {
-    const DataElement* current = &element;
+const DataElement* data_element_at(const DataElement& root, const std::vector<SomSegment>& path) {
+    const DataElement* current = &root;
     for (const SomSegment& step : path) {
         current = nth_child(*current, step);
-        if (current == nullptr) return std::nullopt;
+        if (current == nullptr) return nullptr;
     }
+    return current;
+}
+
+std::optional<std::string> data_value_at(const DataElement& element,
+                                         const std::vector<SomSegment>& path) {
+    const DataElement* current = data_element_at(element, path);
+    if (current == nullptr) return std::nullopt;
     const bool values = !current->children.empty() &&
                         std::all_of(current->children.begin(), current->children.end(),
                                     [](const DataElement& c) { return c.name == "value"; });
@@ -182,18 +188,8 @@ std::string som_text(const std::vector<SomSegment>& path) {
 
 std::uint64_t data_count(const DataElement& data, const std::vector<SomSegment>& path,
                          std::string_view name) {
-    const DataElement* current = &data;
-    for (const SomSegment& step : path) {
-        const DataElement* next = nullptr;
-        std::uint32_t seen = 0;
-        for (const DataElement& child : current->children)
-            if (child.name == step.name && seen++ == step.index) {
-                next = &child;
-                break;
-            }
-        if (next == nullptr) return 0;
-        current = next;
-    }
+    const DataElement* current = data_element_at(data, path);
+    if (current == nullptr) return 0;
     return static_cast<std::uint64_t>(std::count_if(
         current->children.begin(), current->children.end(),
         [&](const DataElement& child) { return child.name == name; }));

@@ -42,6 +42,10 @@ std::optional<DataElement> parse_xml(std::string_view text);
 // the form has no XFA or no data.
 std::optional<DataElement> read_data_tree(const cos::Document& document);
 
+// The data element at the path, each step the index-th child of that name; none when a step is
+// missing.
+const DataElement* data_element_at(const DataElement& root, const std::vector<SomSegment>& path);
+
 // The value at the end of the path: the trimmed texts of "value" children joined by line
 // feeds (at most 1,000), else the element's own text; none when a step is missing.
 std::optional<std::string> data_value_at(const DataElement& element,

@@ -179,18 +179,8 @@ class FormWalk {
         std::optional<std::string> value;
         if (data_ != nullptr) {
             // The group's own data text: value children are not joined for a group.
-            const DataElement* current = data_;
-            for (const SomSegment& step : template_ref_to_data_path(form_.root, node.som)) {
-                const DataElement* next = nullptr;
-                std::uint32_t seen = 0;
-                for (const DataElement& child : current->children)
-                    if (child.name == step.name && seen++ == step.index) {
-                        next = &child;
-                        break;
-                    }
-                current = next;
-                if (current == nullptr) break;
-            }
+            const DataElement* current =
+                data_element_at(*data_, template_ref_to_data_path(form_.root, node.som));
             if (current != nullptr && !is_blank(current->text))
                 value = std::string(base::trim_white_space(current->text));
         }

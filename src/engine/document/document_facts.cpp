@@ -9,6 +9,7 @@
 #include "base/white_space.hpp"
 #include "cos/text_string.hpp"
 #include "engine/document/permissions.hpp"
+#include "i18n/interface_labels.hpp"
 #include "organize/view_settings.hpp"
 #include "engine/session/state_cache.hpp"
 
@@ -63,15 +64,6 @@ std::optional<cos::Dictionary> dict_entry(const cos::Document& document,
     return value ? document.resolve_dict(*value) : std::nullopt;
 }
 
-std::string lower_case(std::string_view text) {
-    icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(
-        icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
-    unicode.toLower(icu::Locale::getRoot());
-    std::string out;
-    unicode.toUTF8String(out);
-    return out;
-}
-
 bool has_white_space(std::string_view text) {
     const icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(
         icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
@@ -98,7 +90,7 @@ std::optional<std::string> shown_title(const cos::Document& document) {
         return std::nullopt;
 
     // Placeholders that tools write when a document has no real title.
-    const std::string lower = lower_case(trimmed);
+    const std::string lower = i18n::unicode_lower(trimmed);
     if (lower == "untitled")
         return std::nullopt;
     if (!has_white_space(lower)) {

@@ -9,6 +9,7 @@
 
 #include "base/white_space.hpp"
 #include "forms/af/text_classes.hpp"
+#include "i18n/interface_labels.hpp"
 
 namespace folionix::forms {
 
@@ -134,9 +135,9 @@ std::optional<std::uint32_t> month_of_word(const std::u32string& word) {
     if (word.size() < kMinMonthLetters) {
         return std::nullopt;
     }
-    const std::string lower = lower_case(utf8_of(word));
+    const std::string lower = i18n::unicode_lower(utf8_of(word));
     for (std::size_t m = 0; m < kMonthNames.size(); ++m) {
-        if (lower_case(kMonthNames[m]).starts_with(lower)) {
+        if (i18n::unicode_lower(kMonthNames[m]).starts_with(lower)) {
             return static_cast<std::uint32_t>(m + 1);
         }
     }
@@ -279,7 +280,7 @@ std::optional<DateTime> parse_date_time(std::string_view value, std::string_view
         return std::nullopt;
     }
     const std::u32string chars = code_points(trimmed);
-    const std::u32string lower = code_points(lower_case(trimmed));
+    const std::u32string lower = code_points(i18n::unicode_lower(trimmed));
     const bool pm = has_pm_mark(lower);
     const bool am = utf8_of(lower).find("am") != std::string::npos;
 

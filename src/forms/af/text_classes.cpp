@@ -1,7 +1,6 @@
 #include "forms/af/text_classes.hpp"
 
 #include <unicode/uchar.h>
-#include <unicode/ustring.h>
 
 #include "base/utf8.hpp"
 #include "cos/number_format.hpp"
@@ -94,39 +93,6 @@ std::string utf8_of(std::u32string_view text) {
     std::string out;
     out.reserve(text.size());
     for (char32_t c : text) {
-        base::append_utf8(out, c);
-    }
-    return out;
-}
-
-std::string lower_case(std::string_view text) {
-    std::u16string source;
-    for (char32_t c : code_points(text)) {
-        if (c >= 0x10000) {
-            source.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
-            source.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
-        } else {
-            source.push_back(static_cast<char16_t>(c));
-        }
-    }
-    std::u16string lowered(source.size() * 3 + 1, u'\0');
-    UErrorCode status = U_ZERO_ERROR;
-    const int32_t length =
-        u_strToLower(reinterpret_cast<UChar*>(lowered.data()), static_cast<int32_t>(lowered.size()),
-                     reinterpret_cast<const UChar*>(source.data()),
-                     static_cast<int32_t>(source.size()), "", &status);
-    if (U_FAILURE(status)) {
-        return std::string(text);
-    }
-    lowered.resize(static_cast<std::size_t>(length));
-    std::string out;
-    for (std::size_t i = 0; i < lowered.size(); ++i) {
-        char32_t c = lowered[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < lowered.size() && lowered[i + 1] >= 0xDC00 &&
-            lowered[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (lowered[i + 1] - 0xDC00);
-            ++i;
-        }
         base::append_utf8(out, c);
     }
     return out;

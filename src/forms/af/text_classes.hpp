@@ -19,9 +19,6 @@ inline bool is_plain_digit(char32_t c) {
 std::u32string code_points(std::string_view text);
 std::string utf8_of(std::u32string_view text);
 
-// The full Unicode lower-case form (root locale).
-std::string lower_case(std::string_view text);
-
 // The float syntax of every number read from text: optional sign, digits with an optional
 // point (or a point and digits), optional exponent; or inf, infinity, nan in any case. Nothing
 // else, not even surrounding blanks. Out-of-range values read as infinities or zero.

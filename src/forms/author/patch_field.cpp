@@ -18,6 +18,7 @@
 #include "forms/script_hook.hpp"
 #include "forms/values/calculate.hpp"
 #include "forms/values/field_script.hpp"
+#include "i18n/interface_labels.hpp"
 
 namespace folionix::forms {
 namespace {
@@ -98,7 +99,7 @@ std::string_view check_symbol_text(CheckStyle style) {
 }
 
 bool display_before(const ChoiceOption& a, const ChoiceOption& b) {
-    return lower_case(a.display) < lower_case(b.display);
+    return i18n::unicode_lower(a.display) < i18n::unicode_lower(b.display);
 }
 
 cos::Object option_entry(const ChoiceOption& option) {

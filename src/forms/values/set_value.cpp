@@ -17,6 +17,7 @@
 #include "forms/quoted.hpp"
 #include "forms/readers.hpp"
 #include "forms/values/calculate.hpp"
+#include "i18n/interface_labels.hpp"
 
 namespace folionix::forms {
 
@@ -119,7 +120,7 @@ Result<void> apply_check_box(cos::Document& document, const Field& field, const 
         if (s == on_state || on_state_for_value(field, s)) {
             on = true;
         } else {
-            const std::string lower = lower_case(s);
+            const std::string lower = i18n::unicode_lower(s);
             static constexpr std::array<std::string_view, 6> kOn{"1",   "x",    "on",
                                                                  "yes", "true", "checked"};
             static constexpr std::array<std::string_view, 5> kOff{"0", "no", "off", "false",

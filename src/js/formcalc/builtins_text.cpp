@@ -3,6 +3,7 @@
 #include "base/try.hpp"
 #include "base/utf8.hpp"
 #include "base/white_space.hpp"
+#include "i18n/interface_labels.hpp"
 #include "js/formcalc/builtins.hpp"
 #include "js/formcalc/convert.hpp"
 #include "js/formcalc/date_picture.hpp"
@@ -230,11 +231,11 @@ Result<Value> fn_len(Interp& interp, std::string_view, Args args) {
 }
 
 Result<Value> fn_lower(Interp& interp, std::string_view, Args args) {
-    return Value::of_text(to_lower_text(FOLIONIX_TRY(arg_text(interp, args, 0))));
+    return Value::of_text(i18n::unicode_lower(FOLIONIX_TRY(arg_text(interp, args, 0))));
 }
 
 Result<Value> fn_upper(Interp& interp, std::string_view, Args args) {
-    return Value::of_text(to_upper_text(FOLIONIX_TRY(arg_text(interp, args, 0))));
+    return Value::of_text(i18n::unicode_upper(FOLIONIX_TRY(arg_text(interp, args, 0))));
 }
 
 Result<Value> fn_ltrim(Interp& interp, std::string_view, Args args) {

@@ -1,8 +1,6 @@
 #include "js/formcalc/unicode.hpp"
 
 #include <fmt/format.h>
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
 
 #include "base/utf8.hpp"
 
@@ -26,18 +24,6 @@ void append_escaped(std::string& out, char32_t c, char quote) {
     }
 }
 
-std::string map_case(std::string_view text, bool upper) {
-    icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(
-        icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
-    if (upper) {
-        unicode.toUpper(icu::Locale::getRoot());
-    } else {
-        unicode.toLower(icu::Locale::getRoot());
-    }
-    std::string out;
-    unicode.toUTF8String(out);
-    return out;
-}
 
 }  // namespace
 
@@ -75,8 +61,6 @@ std::size_t byte_offset(std::string_view text, std::size_t chars) {
     return pos;
 }
 
-std::string to_upper_text(std::string_view text) { return map_case(text, true); }
-std::string to_lower_text(std::string_view text) { return map_case(text, false); }
 
 std::string ascii_lower(std::string_view text) {
     std::string out(text);

@@ -19,9 +19,6 @@ std::size_t char_count(std::string_view text);
 // The byte offset of the character at a position (the text's size past its end).
 std::size_t byte_offset(std::string_view text, std::size_t chars);
 
-// Full Unicode case mappings (ß upper-cases to SS, final sigma lower-cases to ς).
-std::string to_upper_text(std::string_view text);
-std::string to_lower_text(std::string_view text);
 // ASCII letters only, as keywords and function names are compared.
 std::string ascii_lower(std::string_view text);
 std::string ascii_upper(std::string_view text);

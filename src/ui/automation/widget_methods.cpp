@@ -5,9 +5,8 @@
 #include <utility>
 
 #include <fmt/format.h>
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
 
+#include "i18n/interface_labels.hpp"
 #include "ui/automation/params.hpp"
 #include "ui/automation/printed_names.hpp"
 
@@ -56,21 +55,12 @@ std::expected<const WidgetNode*, std::string> node_by_id(const WidgetTree& tree,
 
 }  // namespace
 
-std::string unicode_lower(std::string_view text) {
-    icu::UnicodeString u = icu::UnicodeString::fromUTF8(
-        icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
-    u.toLower(icu::Locale::getRoot());
-    std::string out;
-    u.toUTF8String(out);
-    return out;
-}
-
 std::vector<std::uint64_t> find_clickable_by_label(const WidgetTree& tree,
                                                    std::string_view lowered) {
     std::vector<std::uint64_t> found;
     for (const auto& [id, node] : tree.nodes) {
         if (!node.disabled && node.clickable && node.label &&
-            unicode_lower(*node.label) == lowered) {
+            i18n::unicode_lower(*node.label) == lowered) {
             found.push_back(id);
         }
     }
@@ -128,10 +118,10 @@ Outcome inspect(Shared& shared, const Json& params) {
         limit = non_negative_integer(*v).value_or(default_inspect_limit);
     }
     if (const Json* v = member(params, "query"); v && v->is_string()) {
-        query = unicode_lower(v->get_ref<const std::string&>());
+        query = i18n::unicode_lower(v->get_ref<const std::string&>());
     }
     if (const Json* v = member(params, "role"); v && v->is_string()) {
-        role = unicode_lower(v->get_ref<const std::string&>());
+        role = i18n::unicode_lower(v->get_ref<const std::string&>());
     }
     if (const Json* v = member(params, "focused"); v && v->is_boolean()) {
         focused_filter = v->get<bool>();
@@ -160,12 +150,12 @@ Outcome inspect(Shared& shared, const Json& params) {
             continue;
         }
         const bool is_focused = tree.focus && *tree.focus == id;
-        if (role && unicode_lower(node.role) != *role) {
+        if (role && i18n::unicode_lower(node.role) != *role) {
             continue;
         }
         if (query) {
             const std::string haystack =
-                unicode_lower(node.label.value_or("") + " " + node.value.value_or("") + " " +
+                i18n::unicode_lower(node.label.value_or("") + " " + node.value.value_or("") + " " +
                               node.description.value_or(""));
             if (haystack.find(*query) == std::string::npos) {
                 continue;
@@ -196,7 +186,7 @@ Outcome click_widget(Shared& shared, const Json& params) {
         const WidgetTree& tree = shared.snapshot;
         if (id == nullptr && label != nullptr && label->is_string()) {
             const auto& sent = label->get_ref<const std::string&>();
-            const auto found = find_clickable_by_label(tree, unicode_lower(sent));
+            const auto found = find_clickable_by_label(tree, i18n::unicode_lower(sent));
             if (found.empty()) {
                 return error_outcome(fmt::format(
                     "ui.click: no enabled clickable widget labelled {} (try ui.inspect with query)",

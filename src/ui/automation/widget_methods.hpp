@@ -11,9 +11,6 @@
 // ui.click by id or label, ui.focus.
 namespace folionix::ui::control {
 
-// Full Unicode lower-casing (a label may change length).
-std::string unicode_lower(std::string_view text);
-
 // Enabled nodes accepting a click whose lower-cased label equals `lowered` (already lower-cased).
 std::vector<std::uint64_t> find_clickable_by_label(const WidgetTree& tree,
                                                    std::string_view lowered);

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "ui/automation/widget_methods.hpp"
+#include "i18n/interface_labels.hpp"
 #include "ui/files/file_names.hpp"
 
 namespace folionix::ui::files {
@@ -18,7 +18,7 @@ std::optional<std::string> take_batch_output_name(
     for (int j = 1; j <= 9999; ++j) {
         std::string candidate =
             j == 1 ? fmt::format("{}.pdf", stem) : fmt::format("{} ({}).pdf", stem, j);
-        std::string lowered = control::unicode_lower(candidate);
+        std::string lowered = i18n::unicode_lower(candidate);
         if (taken.contains(lowered)) continue;
         if (exists && exists(candidate)) continue;
         taken.insert(std::move(lowered));

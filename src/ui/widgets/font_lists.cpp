@@ -5,15 +5,15 @@
 #include <system_error>
 
 #include "fonts/name_table.hpp"
-#include "ui/automation/widget_methods.hpp"
+#include "i18n/interface_labels.hpp"
 #include "ui/widgets/widgets.hpp"
 
 namespace folionix::ui::widgets {
 
 bool font_listed(const InstalledFont& font, std::string_view lowered_search) {
     if (lowered_search.empty()) return true;
-    return control::unicode_lower(font.display).find(lowered_search) != std::string::npos ||
-           control::unicode_lower(font.family).find(lowered_search) != std::string::npos;
+    return i18n::unicode_lower(font.display).find(lowered_search) != std::string::npos ||
+           i18n::unicode_lower(font.family).find(lowered_search) != std::string::npos;
 }
 
 std::vector<std::size_t> listed_fonts(std::span<const InstalledFont> fonts,

@@ -13,7 +13,7 @@ namespace {
 // The trimmed text of the data element at the path; none when it is missing or blank.
 std::optional<std::string> group_value(const DataElement& root,
                                        const std::vector<SomSegment>& path) {
-    const DataElement* node = data_node(root, path);
+    const DataElement* node = data_element_at(root, path);
     if (node == nullptr)
         return std::nullopt;
     const std::string_view text = base::trim_white_space(node->text);

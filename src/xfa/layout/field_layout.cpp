@@ -35,7 +35,7 @@ Result<bool> Layout::field_as_content(const Field& field, const Rect& ui_box,
     const auto field_data = [&]() -> const DataElement* {
         if (data_ == nullptr)
             return nullptr;
-        return data_node(*data_, template_ref_to_data_path(form_.root, som));
+        return data_element_at(*data_, template_ref_to_data_path(form_.root, som));
     };
     if (field.ui == UiKind::ImageEdit) {
         const std::string name = field.common.name.value_or("an image field");

@@ -37,24 +37,6 @@ inline InheritedStyle caption_style(const Caption& caption, const InheritedStyle
     return inherit_text_style(context, node);
 }
 
-// The data element at the path, each step the index-th child of that name.
-inline const DataElement* data_node(const DataElement& root, const std::vector<SomSegment>& path) {
-    const DataElement* current = &root;
-    for (const SomSegment& step : path) {
-        const DataElement* next = nullptr;
-        std::uint32_t seen = 0;
-        for (const DataElement& child : current->children)
-            if (child.name == step.name && seen++ == step.index) {
-                next = &child;
-                break;
-            }
-        if (next == nullptr)
-            return nullptr;
-        current = next;
-    }
-    return current;
-}
-
 inline const Subform* subform_of(const TemplateItem& item) {
     if (kind_of(item) != ItemKind::Subform)
         return nullptr;
