@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "cos/save_options.hpp"
+#include "engine/document/form_script_query.hpp"
 #include "forms/field_list.hpp"
 #include "pages/page.hpp"
 #include "session_fixtures.hpp"
@@ -67,6 +68,26 @@ TEST(XfaFormScripts, AClickScriptAndTheCalculationsReachDataAndFields) {
     EXPECT_NE(dump.find("FieldName: form1[0].qty[0]\nFieldFlags: 0\nFieldValue: 4"), std::string::npos) << dump;
     EXPECT_NE(dump.find("FieldName: form1[0].total[0]\nFieldFlags: 0\nFieldValue: 12"), std::string::npos);
     std::filesystem::remove(path);
+}
+
+// A button is pressed only when the form has a script for it; the others get the no-action notice.
+TEST(XfaFormScripts, AScriptIsFoundWhereARunWouldFindIt) {
+    Engine engine = testing::fixed_clock_engine();
+    const auto id = engine.open_bytes("xfa-scripts.pdf", std::nullopt, testing::read_file(kFixture));
+    ASSERT_TRUE(id);
+    const cos::Document& document = *engine.find(*id)->document;
+    const struct {
+        std::string_view som, activity;
+        bool found;
+    } cases[] = {{"form1[0].go[0]", "click", true},   {"form1[0].js[0]", "click", true},
+                 {"form1[0].go[0]", "exit", false},   {"form1[0].qty[0]", "click", false},
+                 {"form1[0].nothing[0]", "click", false}, {"form1[0].go", "click", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(has_form_script(document, c.som, c.activity), c.found) << c.som << " " << c.activity;
+    const auto plain = engine.open_bytes("minimal.pdf", std::nullopt,
+                                         testing::read_file("../shared/corpus/structure/minimal.pdf"));
+    ASSERT_TRUE(plain);
+    EXPECT_FALSE(has_form_script(*engine.find(*plain)->document, "form1[0].go[0]", "click"));
 }
 
 TEST(XfaFormScripts, AJavaScriptClickReachesDataFieldsAndTheReport) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/document/document_facts.hpp"
+#include "engine/document/form_script_query.hpp"
 #include "engine/exchange/form_data_files.hpp"
 #include "forms/af/date_time.hpp"
 #include "forms/field_list.hpp"
@@ -57,7 +58,9 @@ void press_button(App& app, TabView& view, const engine::OpenDocument& doc,
     } else if (!field.button_action && doc.xfa_dynamic) {
         // An XFA form's buttons act through the form's own click scripts, which the engine runs
         // as one edit; static forms name their fields by the objects' SOM expressions.
-        if (!engine::can_fill_forms(doc)) {
+        if (!doc.document || !engine::has_form_script(*doc.document, field.name, "click")) {
+            app.set_status(field_notice_status(FieldNotice::NoAction, field.name));
+        } else if (!engine::can_fill_forms(doc)) {
             app.set_status(field_notice_status(FieldNotice::FillingNotAllowed, field.name));
         } else {
             replace_queued_edit(view.tab, engine::EditOp{engine::EditOp::RunFormScript{field.name, "click"}});
