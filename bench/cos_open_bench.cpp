@@ -1,9 +1,9 @@
-// Opening the largest corpus file and reading every object through the bulk reader, beside
-// `qpdf --check` on the same file (which also reads every object), with the ratio of the two.
+// Opening the largest corpus file and reading every object through the bulk reader, in-process.
+// It stands alone: `qpdf --check` also parses every content stream and is a whole process, so
+// no peer does the same job.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -40,18 +40,5 @@ void BM_OpenAndReadAll(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes->size()));
 }
 BENCHMARK(BM_OpenAndReadAll)->Unit(benchmark::kMillisecond);
-
-// The peer, timed in the same run.
-void BM_QpdfCheck(benchmark::State& state) {
-    if (std::system("command -v qpdf >/dev/null 2>&1") != 0) {
-        state.SkipWithError("qpdf is not installed");
-        return;
-    }
-    const std::string command = std::string("qpdf --check ") + kFile + " >/dev/null 2>&1";
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(std::system(command.c_str()));
-    }
-}
-BENCHMARK(BM_QpdfCheck)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

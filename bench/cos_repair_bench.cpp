@@ -1,10 +1,9 @@
 // Repairing damaged files (the cross-reference data is unusable, so the index is rebuilt from
-// object headers): fuzzer findings repeated to growing sizes, where the time must grow linearly,
-// beside `qpdf --check` and `mutool info` on the same bytes.
+// object headers): fuzzer findings repeated to growing sizes, where the time must grow linearly.
+// In-process and alone: `qpdf --check` and `mutool info` do other work on the bytes (checking
+// every stream, printing the file's resources), so neither is a peer.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -48,28 +47,5 @@ BENCHMARK(BM_RepairDamagedFile)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
 BENCHMARK(BM_RepairDamagedFile)->ArgsProduct({{1}, {1, 16}})->Unit(benchmark::kMillisecond);
-
-// The peers on the largest input above, timed in the same run.
-void run_peer(benchmark::State& state, const std::string& tool, const std::string& arguments) {
-    if (std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) != 0) {
-        state.SkipWithError((tool + " is not installed").c_str());
-        return;
-    }
-    const auto path = std::filesystem::temp_directory_path() / "folionix-repair-bench.pdf";
-    const cos::Bytes bytes = repeated(0, 64);
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    const std::string command = tool + " " + arguments + " " + path.string() + " >/dev/null 2>&1";
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(std::system(command.c_str()));
-    }
-    std::filesystem::remove(path);
-}
-
-void BM_QpdfCheckDamaged(benchmark::State& state) { run_peer(state, "qpdf", "--check"); }
-BENCHMARK(BM_QpdfCheckDamaged)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_MutoolInfoDamaged(benchmark::State& state) { run_peer(state, "mutool", "info"); }
-BENCHMARK(BM_MutoolInfoDamaged)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

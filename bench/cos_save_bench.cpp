@@ -1,6 +1,7 @@
 // Saving beside its peer in the same run: the full rewrite of the largest corpus file (plain and
-// with object streams) against qpdf, and the incremental save of one changed object on a small
-// and on a much larger file, whose cost should follow the change, not the file.
+// with object streams) against qpdf, whole process on both sides, and the incremental save of
+// one changed object on a small and on a much larger file, whose cost should follow the change,
+// not the file.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -39,31 +41,6 @@ cos::Document open_or_skip(const char* path, benchmark::State& state) {
     return std::move(*doc);
 }
 
-void BM_FullRewrite(benchmark::State& state) {
-    const cos::Document doc = open_or_skip(kLarge, state);
-    cos::SaveOptions options;
-    options.object_streams = state.range(0) != 0;
-    for (auto _ : state) {
-        auto bytes = doc.write_full(options);
-        benchmark::DoNotOptimize(bytes);
-    }
-}
-BENCHMARK(BM_FullRewrite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-
-void BM_QpdfRewrite(benchmark::State& state) {
-    if (std::system("command -v qpdf >/dev/null 2>&1") != 0) {
-        state.SkipWithError("qpdf is not installed");
-        return;
-    }
-    const std::string command = std::string("qpdf ") +
-                                (state.range(0) ? "--object-streams=generate " : "") + kLarge +
-                                " /tmp/folionix-bench-qpdf.pdf >/dev/null 2>&1";
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(std::system(command.c_str()));
-    }
-}
-BENCHMARK(BM_QpdfRewrite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-
 // A file read whole into one buffer of its exact size, as the program reads documents.
 cos::SharedBuffer read_exact(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -75,6 +52,37 @@ cos::SharedBuffer read_exact(const std::filesystem::path& path) {
     }
     return cos::make_buffer(std::move(bytes));
 }
+
+// The full rewrite of the largest corpus file (arg 1: with object streams) beside qpdf writing
+// the same file anew, each a whole process reading the file and writing its result, in
+// alternating rounds.
+void BM_FullRewriteBesideQpdf(benchmark::State& state) {
+    const bool object_streams = state.range(0) != 0;
+    const std::string ours_out = "/tmp/folionix-bench-full-" + std::to_string(getpid()) + ".pdf";
+    const std::string peer_out = "/tmp/folionix-bench-qpdf-" + std::to_string(getpid()) + ".pdf";
+    std::vector<std::string> qpdf = {"qpdf"};
+    if (object_streams) qpdf.push_back("--object-streams=generate");
+    qpdf.insert(qpdf.end(), {kLarge, peer_out});
+    bench::PairedCost cost;
+    for (auto _ : state) {
+        cost = bench::alternate_with_peer(
+            [&] {
+                auto doc = cos::Document::open(read_exact(kLarge), cos::PasswordCredentials{});
+                if (!doc) return false;
+                cos::SaveOptions options;
+                options.object_streams = object_streams;
+                auto written = doc->write_full(options);
+                return written && platform::write_file_atomic(ours_out, *written).has_value();
+            },
+            qpdf, [](int code) { return code == 0 || code == 3; });
+        state.SetIterationTime(cost.ours.wall_s);
+    }
+    std::remove(ours_out.c_str());
+    std::remove(peer_out.c_str());
+    bench::report_paired(state, cost, "qpdf");
+}
+BENCHMARK(BM_FullRewriteBesideQpdf)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
 
 // The full rewrite of big.pdf (8,496 pages) beside `mutool clean` of the same file in the same
 // run, each a whole process: read, parse, rewrite and write the file. "ratio" is our wall time

@@ -1,14 +1,10 @@
 // Page marks on every page of a large file: a header and footer with page and Bates numbers,
 // then their removal. Each page is marked in time independent of the page count (the page list
-// is read once per operation), so the whole run grows linearly. Beside it, qpdf overlays a
-// one-page stamp on every page of the same file: the ratio says how far we are from a plain
-// copy-and-append of content.
+// is read once per operation), so the whole run grows linearly. In-process and alone: no peer
+// numbers pages and writes their text as a header and footer does.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <numeric>
 #include <string>
 
@@ -48,40 +44,6 @@ std::vector<std::uint64_t> every_page(const cos::Document& doc) {
     return pages;
 }
 
-// The same footer as a one-page file, for qpdf to overlay.
-std::filesystem::path write_stamp() {
-    cos::Document stamp = cos::Document::new_document();
-    const cos::ObjectId page =
-        stamp.add_object(cos::Dictionary{{"Type", cos::Object::name("Page")},
-                                         {"Parent", cos::ObjectId{1, 0}},
-                                         {"MediaBox", cos::Array{0, 0, 612, 792}}});
-    stamp.replace_object(
-        1, 0,
-        cos::Dictionary{
-            {"Type", cos::Object::name("Pages")}, {"Kids", cos::Array{page}}, {"Count", 1}});
-    (void)edit::add_header_footer(stamp, {0}, footer_settings(), false, edit::MarkDate{});
-    const auto bytes = stamp.write_full(cos::SaveOptions{}).value_or(cos::Bytes{});
-    const auto path = std::filesystem::temp_directory_path() / "folionix-bench-stamp.pdf";
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    return path;
-}
-
-double qpdf_overlay_seconds() {
-    const auto stamp = write_stamp();
-    const auto out = std::filesystem::temp_directory_path() / "folionix-bench-overlay.pdf";
-    const std::string command = "qpdf " + big_file().string() + " --overlay " + stamp.string() +
-                                " --repeat=1 -- " + out.string() + " >/dev/null 2>&1";
-    const auto start = std::chrono::steady_clock::now();
-    const int status = std::system(command.c_str());
-    const auto stop = std::chrono::steady_clock::now();
-    std::filesystem::remove(stamp);
-    std::filesystem::remove(out);
-    if (status != 0)
-        return 0;
-    return std::chrono::duration<double>(stop - start).count();
-}
-
 void BM_HeaderFooterOnEveryPage(benchmark::State& state) {
     const auto source = open_big();
     if (!source) {
@@ -95,18 +57,15 @@ void BM_HeaderFooterOnEveryPage(benchmark::State& state) {
         const auto start = std::chrono::steady_clock::now();
         auto added =
             edit::add_header_footer(doc, pages, footer_settings(), false, edit::MarkDate{});
-        // Writing is part of the work the user waits for, as it is of qpdf's.
+        // Writing is part of the work the user waits for.
         auto bytes = doc.write_full(cos::SaveOptions{});
         ours = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (!added || !bytes)
             state.SkipWithError("marking failed");
         benchmark::DoNotOptimize(bytes);
     }
-    const double peer = qpdf_overlay_seconds();
     state.counters["pages"] = double(pages.size());
     state.counters["ours_s"] = ours;
-    state.counters["qpdf_overlay_s"] = peer;
-    state.counters["ratio"] = peer > 0 ? ours / peer : 0;
 }
 BENCHMARK(BM_HeaderFooterOnEveryPage)->Unit(benchmark::kSecond)->Iterations(1);
 

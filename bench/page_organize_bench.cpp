@@ -1,15 +1,16 @@
 // Rotating, deleting and reordering the pages of a large file, each written out whole, beside
-// qpdf doing the same work with --rotate and --pages on the same file. The ratio is our time over
-// qpdf's: both read the file, change the page tree and write a complete new file.
+// qpdf doing the same work with --rotate and --pages on the same file. Both sides are whole
+// processes that read the file, change the page tree and write a complete new file, in
+// alternating rounds; the ratio is our median time over qpdf's.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <numeric>
 #include <string>
+#include <vector>
+
+#include <unistd.h>
 
 #include "cos/document.hpp"
 #include "cos/save_options.hpp"
@@ -17,6 +18,8 @@
 #include "organize/page_order.hpp"
 #include "organize/page_tree.hpp"
 #include "perf_files.hpp"
+#include "platform/atomic_writer.hpp"
+#include "process_measure.hpp"
 
 namespace {
 
@@ -25,53 +28,36 @@ using namespace folionix;
 using bench::big_bytes;
 using bench::big_file;
 
-double seconds_since(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// qpdf's time for the same work on the same file, written to a scratch file; 0 when it fails.
-double qpdf_seconds(const std::string& arguments) {
-    const auto out = std::filesystem::temp_directory_path() / "folionix-bench-pages.pdf";
-    const std::string command = "qpdf " + arguments + " " + out.string() + " >/dev/null 2>&1";
-    const auto start = std::chrono::steady_clock::now();
-    const int status = std::system(command.c_str());
-    const double elapsed = seconds_since(start);
-    std::filesystem::remove(out);
-    // qpdf exits 3 when it wrote the file with warnings.
-    return status == 0 || WEXITSTATUS(status) == 3 ? elapsed : 0;
-}
-
 using PageWork = std::function<organize::Result<void>(cos::Document&, std::uint64_t pages)>;
 
-void run(benchmark::State& state, const PageWork& work, const std::string& qpdf_arguments) {
-    const auto bytes = big_bytes();
-    if (!bytes) {
+void run(benchmark::State& state, const PageWork& work, const std::vector<std::string>& qpdf_arguments) {
+    if (!std::filesystem::exists(big_file())) {
         state.SkipWithError("big.pdf missing: run /work/shared/tools/make-perf-files.sh");
         return;
     }
-    double ours = 0;
-    std::uint64_t pages = 0;
+    const std::string ours_out = "/tmp/folionix-bench-pages-" + std::to_string(getpid()) + ".pdf";
+    const std::string peer_out = "/tmp/folionix-bench-qpdf-pages-" + std::to_string(getpid()) + ".pdf";
+    std::vector<std::string> qpdf = {"qpdf", big_file().string()};
+    qpdf.insert(qpdf.end(), qpdf_arguments.begin(), qpdf_arguments.end());
+    qpdf.push_back(peer_out);
+    bench::PairedCost cost;
     for (auto _ : state) {
-        // Opening and writing are part of the work, as they are of qpdf's.
-        const auto start = std::chrono::steady_clock::now();
-        auto doc = cos::Document::open(*bytes, cos::Credentials{});
-        if (!doc) {
-            state.SkipWithError("big.pdf does not open");
-            return;
-        }
-        pages = organize::page_count(*doc).value_or(0);
-        auto done = work(*doc, pages);
-        auto written = doc->write_full(cos::SaveOptions{});
-        ours = seconds_since(start);
-        if (!done || !written)
-            state.SkipWithError("the page operation failed");
-        benchmark::DoNotOptimize(written);
+        cost = bench::alternate_with_peer(
+            [&] {
+                const auto bytes = big_bytes();
+                if (!bytes) return false;
+                auto doc = cos::Document::open(*bytes, cos::Credentials{});
+                if (!doc) return false;
+                if (!work(*doc, organize::page_count(*doc).value_or(0))) return false;
+                auto written = doc->write_full(cos::SaveOptions{});
+                return written && platform::write_file_atomic(ours_out, *written).has_value();
+            },
+            qpdf, [](int code) { return code == 0 || code == 3; });
+        state.SetIterationTime(cost.ours.wall_s);
     }
-    const double peer = qpdf_seconds(qpdf_arguments);
-    state.counters["pages"] = double(pages);
-    state.counters["ours_s"] = ours;
-    state.counters["qpdf_s"] = peer;
-    state.counters["ratio"] = peer > 0 ? ours / peer : 0;
+    std::remove(ours_out.c_str());
+    std::remove(peer_out.c_str());
+    bench::report_paired(state, cost, "qpdf");
 }
 
 std::vector<std::uint64_t> positions(std::uint64_t count, std::uint64_t step, std::uint64_t from) {
@@ -87,9 +73,9 @@ void BM_RotateEveryPage(benchmark::State& state) {
         [](cos::Document& doc, std::uint64_t n) {
             return organize::rotate_pages(doc, positions(n, 1, 0), 90);
         },
-        big_file().string() + " --rotate=+90");
+        {"--rotate=+90"});
 }
-BENCHMARK(BM_RotateEveryPage)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_RotateEveryPage)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
 
 void BM_DeleteEveryOtherPage(benchmark::State& state) {
     // Keeping the odd pages (1, 3, ... counted from 1) deletes positions 1, 3, ... from 0.
@@ -98,9 +84,9 @@ void BM_DeleteEveryOtherPage(benchmark::State& state) {
         [](cos::Document& doc, std::uint64_t n) {
             return organize::delete_pages(doc, positions(n, 2, 1));
         },
-        big_file().string() + " --pages . 1-z:odd --");
+        {"--pages", ".", "1-z:odd", "--"});
 }
-BENCHMARK(BM_DeleteEveryOtherPage)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_DeleteEveryOtherPage)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
 
 void BM_ReverseAllPages(benchmark::State& state) {
     run(
@@ -108,9 +94,9 @@ void BM_ReverseAllPages(benchmark::State& state) {
         [](cos::Document& doc, std::uint64_t n) {
             return organize::reverse_pages(doc, positions(n, 1, 0));
         },
-        big_file().string() + " --pages . z-1 --");
+        {"--pages", ".", "z-1", "--"});
 }
-BENCHMARK(BM_ReverseAllPages)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_ReverseAllPages)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
 
 void BM_MoveLastHalfToFront(benchmark::State& state) {
     run(
@@ -118,8 +104,8 @@ void BM_MoveLastHalfToFront(benchmark::State& state) {
         [](cos::Document& doc, std::uint64_t n) {
             return organize::move_pages(doc, positions(n, 1, n / 2), 0);
         },
-        big_file().string() + " --pages . r4248-r1,1-4248 --");
+        {"--pages", ".", "r4248-r1,1-4248", "--"});
 }
-BENCHMARK(BM_MoveLastHalfToFront)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_MoveLastHalfToFront)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
 
 }  // namespace

@@ -2,12 +2,15 @@
 // peak resident memory, read from wait4 so that neither figure includes the benchmark's own state.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -20,6 +23,7 @@ struct ProcessCost {
     double wall_s = 0;
     double cpu_s = 0;
     double peak_mib = 0;
+    int exit_code = -1;  // -1 when the process did not exit normally
 };
 
 inline ProcessCost wait_for(pid_t child, std::chrono::steady_clock::time_point start) {
@@ -31,7 +35,8 @@ inline ProcessCost wait_for(pid_t child, std::chrono::steady_clock::time_point s
     const auto seconds = [](timeval t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
     cost.cpu_s = seconds(usage.ru_utime) + seconds(usage.ru_stime);
     cost.peak_mib = static_cast<double>(usage.ru_maxrss) / 1024.0;  // Linux reports KiB
-    cost.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (WIFEXITED(status)) cost.exit_code = WEXITSTATUS(status);
+    cost.ok = cost.exit_code == 0;
     return cost;
 }
 
@@ -71,6 +76,72 @@ inline ProcessCost run_program(const std::vector<std::string>& argv) {
         _exit(127);
     }
     return wait_for(child, start);
+}
+
+// How many alternating rounds a paired benchmark runs: BENCH_ROUNDS, else 3.
+inline int paired_rounds() {
+    const char* wanted = std::getenv("BENCH_ROUNDS");
+    const int n = wanted ? std::atoi(wanted) : 0;
+    return n > 0 ? n : 3;
+}
+
+// The median of each figure over the rounds; not ok when any round failed.
+inline ProcessCost median_cost(std::vector<ProcessCost> rounds) {
+    ProcessCost out;
+    if (rounds.empty()) return out;
+    out.ok = std::all_of(rounds.begin(), rounds.end(), [](const ProcessCost& c) { return c.ok; });
+    const auto median = [&](double ProcessCost::*figure) {
+        std::vector<double> values;
+        for (const ProcessCost& c : rounds) values.push_back(c.*figure);
+        std::sort(values.begin(), values.end());
+        const std::size_t mid = values.size() / 2;
+        return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+    };
+    out.wall_s = median(&ProcessCost::wall_s);
+    out.cpu_s = median(&ProcessCost::cpu_s);
+    out.peak_mib = median(&ProcessCost::peak_mib);
+    out.exit_code = out.ok ? 0 : 1;
+    return out;
+}
+
+// Our work in a forked process and a peer's whole process, in turn for paired_rounds() rounds,
+// so that both meet the same load; each side's figures are medians. `peer_ok` says which exit
+// codes of the peer count as done (qpdf exits 3 when it wrote its file with warnings).
+struct PairedCost {
+    ProcessCost ours;
+    ProcessCost peer;
+    int rounds = 0;
+};
+inline PairedCost alternate_with_peer(const std::function<bool()>& ours,
+                                      const std::vector<std::string>& peer,
+                                      const std::function<bool(int)>& peer_ok = {}) {
+    std::vector<ProcessCost> ours_rounds, peer_rounds;
+    const int rounds = paired_rounds();
+    for (int round = 0; round < rounds; ++round) {
+        ours_rounds.push_back(run_forked(ours));
+        ProcessCost p = run_program(peer);
+        if (peer_ok) p.ok = peer_ok(p.exit_code);
+        peer_rounds.push_back(p);
+    }
+    return {median_cost(std::move(ours_rounds)), median_cost(std::move(peer_rounds)), rounds};
+}
+
+// The paired figures as counters: ours and the peer's medians, and our wall time, processor time
+// and peak memory each over the peer's.
+inline void report_paired(benchmark::State& state, const PairedCost& cost, const std::string& peer) {
+    state.counters["rounds"] = cost.rounds;
+    state.counters["ours_s"] = cost.ours.wall_s;
+    state.counters["ours_peak_mib"] = cost.ours.peak_mib;
+    if (!cost.ours.ok) state.SkipWithError("our side failed");
+    if (!cost.peer.ok || cost.peer.wall_s <= 0) {
+        state.SetLabel(peer + " did not run: no peer figures");
+        return;
+    }
+    state.counters[peer + "_s"] = cost.peer.wall_s;
+    state.counters[peer + "_peak_mib"] = cost.peer.peak_mib;
+    state.counters["ratio"] = cost.ours.wall_s / cost.peer.wall_s;
+    if (cost.peer.cpu_s > 0) state.counters["cpu_ratio"] = cost.ours.cpu_s / cost.peer.cpu_s;
+    if (cost.peer.peak_mib > 0) state.counters["memory_ratio"] = cost.ours.peak_mib / cost.peer.peak_mib;
 }
 
 }  // namespace folionix::bench

@@ -329,7 +329,8 @@ void BM_BigFirstPage(benchmark::State& state) {
 BENCHMARK(BM_BigFirstPage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 void BM_MutoolDraw150(benchmark::State& state) {
-    const std::string command = "mutool draw -q -r 150 -o /dev/null '" + file + "' 2>/dev/null";
+    // Pixels only, as the service's side makes them: PPM needs no compression.
+    const std::string command = "mutool draw -q -r 150 -F ppm -o /dev/null '" + file + "' 2>/dev/null";
     for (auto _ : state) benchmark::DoNotOptimize(std::system(command.c_str()));
 }
 BENCHMARK(BM_MutoolDraw150)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
@@ -394,7 +395,8 @@ void BM_Source2eText(benchmark::State& state) {
 BENCHMARK(BM_Source2eText)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 void BM_Pdftotext(benchmark::State& state) {
-    const std::string command = "pdftotext -q -layout '" + file + "' /dev/null";
+    // Plain reading order, as our page text gives it (no layout columns).
+    const std::string command = "pdftotext -q '" + file + "' /dev/null";
     for (auto _ : state) benchmark::DoNotOptimize(std::system(command.c_str()));
 }
 BENCHMARK(BM_Pdftotext)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
