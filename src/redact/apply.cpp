@@ -20,19 +20,15 @@
 #include "redact/marks.hpp"
 #include "redact/overlay.hpp"
 #include "redact/page_contents.hpp"
+#include "redact/sanitize/clean_tags.hpp"
+#include "redact/structure/marked_content_changes.hpp"
+#include "redact/structure/structure_cleanup.hpp"
 #include "redact/xobject_pruning.hpp"
+#include "redact/object_dict.hpp"
 
 namespace folionix::redact {
 
 namespace {
-
-cos::Dictionary* dictionary_in(cos::Object& object) {
-    if (cos::Dictionary* dict = object.as_dict())
-        return dict;
-    if (cos::Stream* stream = object.as_stream())
-        return &stream->dict;
-    return nullptr;
-}
 
 Result<void> check_overlay_texts(const std::vector<RedactionMark>& marks) {
     for (const RedactionMark& mark : marks) {
@@ -54,15 +50,13 @@ Result<void> check_overlay_texts(const std::vector<RedactionMark>& marks) {
     return {};
 }
 
-// What the first slice of redaction cannot clean yet is refused before anything changes.
+// What redaction cannot clean yet is refused before anything changes.
 Result<void> refuse_what_cannot_be_cleaned(const cos::Document& document) {
     const auto root = document.root_id();
     const cos::SharedObject catalog = root ? document.get_object(root->number) : nullptr;
     const cos::Dictionary* dict = catalog ? catalog->as_dict() : nullptr;
     if (dict == nullptr)
         return {};
-    if (dict->contains_key("StructTreeRoot"))
-        return std::unexpected(RedactError::tags_not_cleanable());
     if (const cos::Object* acroform = dict->get("AcroForm")) {
         const auto form = document.resolve_dict(*acroform);
         if (form && form->contains_key("XFA"))
@@ -111,6 +105,34 @@ pages::Page page_now(const cos::Document& document, const pages::Page& listed) {
         }
     }
     return pages::Page{std::move(*own), listed.id};
+}
+
+cos::Bytes joined(std::span<const cos::Bytes> parts) {
+    cos::Bytes bytes;
+    for (const cos::Bytes& part : parts) {
+        bytes.insert(bytes.end(), part.begin(), part.end());
+        bytes.push_back(' ');
+    }
+    return bytes;
+}
+
+// The structure tree stops describing what left the page's content and its rewritten forms.
+Result<void> clean_page_structure(cos::Document& document, cos::ObjectId page_id,
+                                  std::uint64_t page_index, const cos::Dictionary& resources,
+                                  std::span<const cos::Bytes> before,
+                                  const interp::ContentOutcome& outcome, RedactionReport& report) {
+    std::optional<cos::Dictionary> page = document.resolve_dict(cos::Object(page_id));
+    const PageContents after =
+        FOLIONIX_TRY(read_page_contents(document, page.value_or(cos::Dictionary{}), page_index));
+    const MarkedContentChanges changes = compare_marked_content(
+        document, resources, joined(before), joined(unmarked_contents(document, after)));
+    report.structure_elements_cleaned +=
+        FOLIONIX_TRY(clean_structure_tree(document, page_id, std::nullopt, changes));
+    for (const interp::RewrittenForm& form : outcome.rewritten_forms) {
+        report.structure_elements_cleaned +=
+            FOLIONIX_TRY(clean_structure_tree(document, page_id, form.stream, form.changes));
+    }
+    return {};
 }
 
 Result<void> redact_page_content(cos::Document& document, const pages::Page& listed,
@@ -162,7 +184,8 @@ Result<void> redact_page_content(cos::Document& document, const pages::Page& lis
     dict->remove("Thumb");
     dict->remove("PieceInfo");
     document.replace_object(page.id.number, page.id.generation, std::move(object));
-    return {};
+    return clean_page_structure(document, page.id, group.page, resources,
+                                unmarked_contents(document, contents), outcome, report);
 }
 
 bool subtype_is(const cos::Dictionary& annot, std::string_view name) {
@@ -349,6 +372,7 @@ Result<RedactionReport> apply_redactions(cos::Document& document,
 
     const std::vector<pages::Page> listed = pages::catalog_pages(document);
     FieldsUnderMarks fields = widget_fields(document);
+    const cos::ObjectIdSet placed_before = placed_annotation_ids(document);
     std::set<cos::ObjectId> removed;
     for (const Group& group : groups) {
         FOLIONIX_TRY_VOID(redact_page_content(document, listed.at(group.page), group, report));
@@ -357,6 +381,16 @@ Result<RedactionReport> apply_redactions(cos::Document& document,
     }
     FOLIONIX_TRY_VOID(remove_fields_under_marks(document, fields, report));
     drop_replies_to(document, removed);
+    // The structure tree would otherwise keep the unlinked annotations, widgets and marks
+    // reachable, and the full rewrite would save them with their texts.
+    const cos::ObjectIdSet placed_after = placed_annotation_ids(document);
+    cos::ObjectIdSet unlinked;
+    for (const cos::ObjectId& id : placed_before) {
+        if (!placed_after.contains(id))
+            unlinked.insert(id);
+    }
+    if (!unlinked.empty())
+        FOLIONIX_TRY_VOID(sanitize::clean_tags_of_removed_annotations(document, unlinked));
     for (const PageOverlay& overlay : overlays) {
         if (overlay.content.empty())
             continue;

@@ -283,4 +283,15 @@ Result<std::uint64_t> remove_marks(cos::Document& document,
     return count;
 }
 
+cos::ObjectIdSet placed_annotation_ids(const cos::Document& document) {
+    cos::ObjectIdSet ids;
+    for (const pages::Page& page : pages::catalog_pages(document)) {
+        for (const cos::Object& element : page_annots(document, page.dict)) {
+            if (const auto id = element.as_reference())
+                ids.insert(*id);
+        }
+    }
+    return ids;
+}
+
 }  // namespace folionix::redact

@@ -9,6 +9,7 @@
 
 #include "cos/document.hpp"
 #include "cos/object.hpp"
+#include "cos/object_id_set.hpp"
 #include "redact/area.hpp"
 #include "redact/error.hpp"
 
@@ -39,6 +40,9 @@ std::vector<RedactionMark> collect_marks(const cos::Document& document);
 
 // The elements of the page's Annots array (a reference to the array followed), unresolved.
 std::vector<cos::Object> page_annots(const cos::Document& document, const cos::Dictionary& page);
+
+// The annotations the pages' Annots arrays refer to; ones written inline have no id.
+cos::ObjectIdSet placed_annotation_ids(const cos::Document& document);
 
 // A Rect value as an area: exactly four finite numbers, in any corner order.
 std::optional<Area> annotation_rect(const cos::Document& document, const cos::Object* value);

@@ -1,6 +1,7 @@
 // Opens arbitrary bytes as a PDF and runs the accessibility readers over it: the checker with
-// every rule and its HTML report, the figures, the tagged headings, and automatic tagging of a
-// copy, whose written result must open again. Nothing may crash, hang or grow without bound.
+// every rule and its HTML report, the figures, the tagged headings, a walk of the whole structure
+// tree with the pages of its elements, and automatic tagging of a copy, whose written result
+// must open again. Nothing may crash, hang or grow without bound.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,8 +9,10 @@
 #include "a11y/checker/check_document.hpp"
 #include "a11y/figures.hpp"
 #include "a11y/report/html_report.hpp"
+#include "a11y/structure.hpp"
 #include "a11y/tags/auto_tag.hpp"
 #include "a11y/tags/headings.hpp"
+#include "a11y/tree/structure_tree_walk.hpp"
 #include "cos/document.hpp"
 #include "cos/save_options.hpp"
 
@@ -36,6 +39,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                    [](std::string_view s) { return std::string(s); });
     (void)a11y::alt::figures(*doc);
     (void)a11y::tags::tagged_headings(*doc);
+    if (const auto root = a11y::struct_tree_root(*doc)) {
+        static constexpr std::string_view kRoots[] = {"IDTree", "ParentTree", "K"};
+        (void)a11y::walk_structure_tree(*doc, *root, {kRoots, true}, [&](const a11y::WalkedElement& e) {
+            for (const cos::Object& kid : e.kids) {
+                std::optional<cos::ObjectId> at = e.page;
+                (void)a11y::kid_mcid(*doc, kid, at, e.page.value_or(cos::ObjectId{1, 0}), std::nullopt);
+            }
+            return true;
+        });
+    }
 
     cos::Document copy = doc->clone();
     if (a11y::tags::auto_tag_text(copy)) {

@@ -1,5 +1,6 @@
 // Interprets arbitrary bytes as two content streams under redaction marks, applying and then
-// counting over what the apply pass wrote (as the driver verifies): nothing may crash or hang.
+// counting over what the apply pass wrote (as the driver verifies), and comparing the marked
+// content before and after: nothing may crash or hang.
 // A count above zero is no fault here, rounding of kerning can move a glyph across a mark's
 // threshold, and the driver refuses such a result.
 #include <cstddef>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "redact/interp/interpret.hpp"
+#include "redact/structure/marked_content_changes.hpp"
 
 using namespace folionix;
 
@@ -25,6 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (outcome.streams[i])
             written[i] = *outcome.streams[i];
     }
+    (void)redact::compare_marked_content(document, cos::Dictionary{}, streams[0], written[0]);
     redact::interp::PassContext count = apply;
     count.count_only = true;
     count.font_cache.clear();

@@ -318,6 +318,38 @@ TEST(RedactApply, RedactedPagesLoseTheirThumbnails) {
     EXPECT_EQ(count_of(saved->bytes, "%%EOF"), 1u);
 }
 
+// The structure tree stops describing removed content: poppler's structure text loses it, the
+// figure's alternate text is in no stream, and the unlinked link leaves the tree.
+TEST(RedactApply, TaggedDocumentsLoseTheTagsOfWhatWasRemoved) {
+    REQUIRE_TOOLS();
+    cos::Document text = open_corpus("tagged/tagged-mcr-objr.pdf");
+    add_mark(text, 0, {15, 640, 110, 665});  // "Hello, world!"
+    add_mark(text, 0, {15, 44, 52, 63});     // "Link" and the link over it
+    const auto report = apply_redactions(text, std::nullopt);
+    ASSERT_TRUE(report) << report.error().to_string();
+    EXPECT_EQ(report->structure_elements_cleaned, 1u) << "the line that keeps text keeps its entries";
+    EXPECT_EQ(report->annotations_removed, 1u);
+    const auto saved = save(text, "folionix-redact-tagged.pdf");
+    expect_nothing_under(*saved, 1, {{15, 640, 110, 665}, {15, 44, 52, 63}});
+    const std::string tags = command_output("pdfinfo -struct-text '" + saved->path.string() + "' 2>/dev/null");
+    EXPECT_EQ(tags.find("Hello"), std::string::npos) << tags;
+    EXPECT_EQ(tags.find("Link to top"), std::string::npos) << tags;
+    EXPECT_NE(tags.find("to top"), std::string::npos) << "the rest of the line stays tagged: " << tags;
+    EXPECT_EQ(tags.find("Object"), std::string::npos) << "the link's object reference went: " << tags;
+    EXPECT_EQ(qdf_text(saved->path).find("/Link"), std::string::npos);
+
+    cos::Document figure = open_corpus("tagged/tagged-alt-text.pdf");
+    add_mark(figure, 0, {270, 680, 340, 740});
+    const auto cleaned = apply_redactions(figure, std::nullopt);
+    ASSERT_TRUE(cleaned) << cleaned.error().to_string();
+    EXPECT_EQ(cleaned->structure_elements_cleaned, 1u);
+    const auto drawn = save(figure, "folionix-redact-figure.pdf");
+    expect_nothing_under(*drawn, 1, {{270, 680, 340, 740}});
+    // "Black Image" in UTF-16, as the Alt was written.
+    EXPECT_EQ(qdf_text(drawn->path).find("feff0042006c00610063006b"), std::string::npos);
+    EXPECT_EQ(command_output("pdfimages -list '" + drawn->path.string() + "' 2>/dev/null | tail -n +3"), "");
+}
+
 TEST(RedactApply, RefusesWhatItCannotCleanAndChangesNothing) {
     FOLIONIX_REQUIRE_CORPUS();
     struct Case {
@@ -327,8 +359,6 @@ TEST(RedactApply, RefusesWhatItCannotCleanAndChangesNothing) {
     const std::vector<Case> cases{
         {"damaged/broken-lzw.pdf", RedactError::Kind::UnreadableContent},
         {"fonts/cid-type0-vertical.pdf", RedactError::Kind::VerticalText},
-        {"tagged/tagged-alt-text.pdf", RedactError::Kind::TagsNotCleanable},
-        {"tagged/tagged-mcr-objr.pdf", RedactError::Kind::TagsNotCleanable},
     };
     for (const Case& c : cases) {
         cos::Document doc = open_corpus(c.file);

@@ -79,6 +79,19 @@ TEST(RedactRemoveHidden, RemovesWhatWasChosenAndReportsWhatWasFound) {
     saved_output(layered, "true");
 }
 
+TEST(RedactRemoveHidden, RemovedLinksLeaveTheStructureTree) {
+    FOLIONIX_REQUIRE_CORPUS();
+    if (!have_tools())
+        GTEST_SKIP() << "poppler-utils or qpdf is missing";
+    cos::Document tagged = open_corpus("tagged/tagged-mcr-objr.pdf");
+    const std::vector<HiddenCategory> links{HiddenCategory::LinksActionsScripts};
+    const auto report = remove_hidden_information(tagged, links);
+    ASSERT_TRUE(report) << report.error().to_string();
+    const std::string tags = saved_output(tagged, "pdfinfo -struct-text");
+    EXPECT_EQ(tags.find("Object"), std::string::npos) << tags;
+    EXPECT_NE(tags.find("Link to top"), std::string::npos) << "the text keeps its tag: " << tags;
+}
+
 TEST(RedactRemoveHidden, NothingFoundHasItsOwnTextAndSanitizingStillSucceeds) {
     FOLIONIX_REQUIRE_CORPUS();
     cos::Document minimal = open_corpus("structure/minimal.pdf");

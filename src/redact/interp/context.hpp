@@ -11,6 +11,8 @@
 #include "cos/object.hpp"
 #include "fonts/pdf_font.hpp"
 #include "redact/area.hpp"
+#include "redact/structure/marked_content_changes.hpp"
+#include "redact/structure/structure_cleanup.hpp"
 
 // The content interpreter's pass context and outcome: what a caller lends for one call and what
 // it gets back.
@@ -46,6 +48,12 @@ struct PassContext {
     std::map<std::string, std::shared_ptr<const fonts::PdfFont>, std::less<>> font_cache;
 };
 
+// A form stored as a redacted copy, with what its marked content lost, for the structure tree.
+struct RewrittenForm {
+    RewrittenStream stream;
+    MarkedContentChanges changes;
+};
+
 struct ContentOutcome {
     // One entry per input stream: its new content, or none when it stays byte for byte.
     std::vector<std::optional<cos::Bytes>> streams;
@@ -61,6 +69,8 @@ struct ContentOutcome {
     // Redacted copies stored during the call: the caller enters each name with a reference to
     // its object into the XObject resources of the content.
     std::vector<std::pair<std::string, cos::ObjectId>> added_xobjects;
+    // Every form stored as a copy during the call, nested ones first, in the order stored.
+    std::vector<RewrittenForm> rewritten_forms;
     // Text shown in a vertical-writing font while marks were pending.
     bool vertical_text = false;
     // Sections and XObject invocations of hidden optional content met, and the off groups that

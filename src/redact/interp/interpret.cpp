@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 #include "content/joined_content.hpp"
@@ -536,6 +537,9 @@ class Interpreter {
         outcome.affected_xobjects.insert(outcome.affected_xobjects.end(),
                                          child.affected_xobjects.begin(),
                                          child.affected_xobjects.end());
+        outcome.rewritten_forms.insert(outcome.rewritten_forms.end(),
+                                       std::make_move_iterator(child.rewritten_forms.begin()),
+                                       std::make_move_iterator(child.rewritten_forms.end()));
         const bool changed_form = child.streams.front() || !child.added_xobjects.empty() ||
                                   !child.dropped_xobject_names.empty();
         if (context_.count_only || !changed_form)
@@ -548,6 +552,8 @@ class Interpreter {
         const std::string fresh = fresh_name();
         xobjects_.set(fresh, stored);
         outcome.added_xobjects.emplace_back(fresh, stored);
+        outcome.rewritten_forms.push_back(
+            {{id, stored}, compare_marked_content(document_, resources, *data, content)});
         outcome.dropped_xobject_names.emplace_back(name);
         outcome.affected_xobjects.push_back(id);
         ++context_.report->forms_rewritten;

@@ -15,18 +15,12 @@
 #include "redact/page_contents.hpp"
 #include "redact/xobject_pruning.hpp"
 #include "redact/sanitize/annotation_subtype.hpp"
+#include "redact/sanitize/clean_tags.hpp"
+#include "redact/object_dict.hpp"
 
 namespace folionix::redact::sanitize {
 
 namespace {
-
-cos::Dictionary* dictionary_in(cos::Object& object) {
-    if (cos::Dictionary* dict = object.as_dict())
-        return dict;
-    if (cos::Stream* stream = object.as_stream())
-        return &stream->dict;
-    return nullptr;
-}
 
 // Loads an object to change it; one that is no dictionary fails naming it.
 Result<cos::Object> editable(const cos::Document& document, cos::ObjectId id) {
@@ -34,17 +28,6 @@ Result<cos::Object> editable(const cos::Document& document, cos::ObjectId id) {
     if (dictionary_in(object) == nullptr)
         return std::unexpected(RedactError(cos::Error::not_dictionary(id)));
     return object;
-}
-
-std::set<cos::ObjectId> annotation_ids(const cos::Document& document) {
-    std::set<cos::ObjectId> ids;
-    for (const pages::Page& page : pages::catalog_pages(document)) {
-        for (const cos::Object& element : page_annots(document, page.dict)) {
-            if (const auto id = element.as_reference())
-                ids.insert(*id);
-        }
-    }
-    return ids;
 }
 
 // Hidden text and hidden layers removed from every page, each rewritten stream stored anew; the
@@ -168,7 +151,7 @@ Result<std::vector<CategoryCount>> remove_hidden_information(cos::Document& docu
     std::set<cos::ObjectId> kept;
     if (text || layers)
         kept = FOLIONIX_TRY(remove_hidden_content(document, chosen(C::HiddenText), chosen(C::HiddenLayers)));
-    const std::set<cos::ObjectId> before = annotation_ids(document);
+    const cos::ObjectIdSet before = placed_annotation_ids(document);
     if (chosen(C::FormFields) && found(C::FormFields) > 0)
         FOLIONIX_TRY_VOID(flatten_form_fields(document, catalog));
 
@@ -225,16 +208,18 @@ Result<std::vector<CategoryCount>> remove_hidden_information(cos::Document& docu
             dict->remove("AA");
         document.replace_object(page.id.number, page.id.generation, std::move(object));
     }
-    const std::set<cos::ObjectId> after = annotation_ids(document);
-    const bool removed_any = std::any_of(before.begin(), before.end(),
-                                         [&](const cos::ObjectId& id) { return !after.contains(id); });
+    const cos::ObjectIdSet after = placed_annotation_ids(document);
+    cos::ObjectIdSet removed;
+    for (const cos::ObjectId& id : before) {
+        if (!after.contains(id))
+            removed.insert(id);
+    }
+    // Removed annotations named by the structure tree would stay reachable through it.
+    if (!removed.empty())
+        FOLIONIX_TRY_VOID(clean_tags_of_removed_annotations(document, removed));
 
     cos::Object object = FOLIONIX_TRY(editable(document, catalog));
     cos::Dictionary& cat = *dictionary_in(object);
-    // Removed annotations named by the structure tree would stay reachable through it; until
-    // the tree can be cleaned, such a removal is refused.
-    if (removed_any && cat.contains_key("StructTreeRoot"))
-        return std::unexpected(RedactError::tags_not_cleanable());
     // Hidden groups go from the lists unless visible content still depends on them.
     std::set<cos::ObjectId> hidden;
     for (const cos::ObjectId& group : hidden_layers(document)) {

@@ -1,0 +1,102 @@
+#include "a11y/tree/structure_tree_walk.hpp"
+
+#include <span>
+
+#include "a11y/structure.hpp"
+#include "cos/object_id_set.hpp"
+
+namespace folionix::a11y {
+
+namespace {
+
+struct Pending {
+    cos::Object value;
+    std::optional<cos::ObjectId> page;
+};
+
+class Walk {
+  public:
+    Walk(const cos::Document& document, const TreeWalkOptions& options, const ElementVisitor& visit)
+        : document_(document), options_(options), visit_(visit) {}
+
+    std::expected<void, TreeWalkFailure> run(const cos::Dictionary& root) {
+        for (const std::string_view key : options_.root_keys) {
+            if (const cos::Object* value = root.get(key))
+                stack_.push_back({*value, std::nullopt});
+        }
+        while (!stack_.empty()) {
+            Pending item = std::move(stack_.back());
+            stack_.pop_back();
+            if (std::optional<cos::ObjectId> id = item.value.as_reference()) {
+                if (!visited_.insert(*id).second)
+                    continue;
+                if (visited_.size() > kMaxWalkedObjects)
+                    return std::unexpected(TreeWalkFailure::TooLarge);
+                const cos::SharedObject object = document_.get_object(id->number);
+                if (const cos::Array* array = object->as_array()) {
+                    push_all(*array, item.page);
+                } else if (const cos::Dictionary* dict = dict_of(*object)) {
+                    if (auto done = node(*dict, id, item.page); !done)
+                        return done;
+                }
+            } else if (const cos::Array* array = item.value.as_array()) {
+                push_all(*array, item.page);
+            } else if (const cos::Dictionary* dict = item.value.as_dict()) {
+                if (auto done = node(*dict, std::nullopt, item.page); !done)
+                    return done;
+            }
+        }
+        return {};
+    }
+
+  private:
+    void push_all(std::span<const cos::Object> array, const std::optional<cos::ObjectId>& page) {
+        // Pushed in reverse, so that they are taken in array order.
+        for (auto it = array.rbegin(); it != array.rend(); ++it)
+            stack_.push_back({*it, page});
+    }
+
+    std::expected<void, TreeWalkFailure> node(const cos::Dictionary& dict,
+                                              std::optional<cos::ObjectId> id,
+                                              const std::optional<cos::ObjectId>& inherited) {
+        if (!dict.contains_key("S")) {
+            push_all(tree_node_children(dict), inherited);
+            return {};
+        }
+        std::optional<cos::ObjectId> page;
+        if (options_.pages) {
+            page = dict.get_reference("Pg");
+            if (!page)
+                page = inherited;
+            if (!page) {
+                auto climbed = page_from_ancestors(document_, dict, memo_);
+                if (!climbed)
+                    return std::unexpected(climbed.error());
+                page = *climbed;
+            }
+        }
+        const std::vector<cos::Object> kids = element_kids(document_, dict);
+        if (!visit_(WalkedElement{id, dict, page, kids}))
+            return std::unexpected(TreeWalkFailure::Stopped);
+        push_all(kids, page);
+        return {};
+    }
+
+    const cos::Document& document_;
+    const TreeWalkOptions& options_;
+    const ElementVisitor& visit_;
+    std::vector<Pending> stack_;
+    cos::ObjectIdSet visited_;
+    PageMemo memo_;
+};
+
+}  // namespace
+
+std::expected<void, TreeWalkFailure> walk_structure_tree(const cos::Document& document,
+                                                         const cos::Dictionary& root,
+                                                         const TreeWalkOptions& options,
+                                                         const ElementVisitor& visit) {
+    return Walk(document, options, visit).run(root);
+}
+
+}  // namespace folionix::a11y

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "a11y/tree/structure_navigation.hpp"
+#include "cos/document.hpp"
+#include "cos/object.hpp"
+
+namespace folionix::a11y {
+
+// A walk ends, failing, when it has followed more distinct references than this.
+inline constexpr std::size_t kMaxWalkedObjects = 2'000'000;
+
+// One structure element met by the walk.
+struct WalkedElement {
+    std::optional<cos::ObjectId> id;    // none for an element written in place
+    const cos::Dictionary& dict;        // the stream's dictionary for an element stored as a stream
+    std::optional<cos::ObjectId> page;  // only when the walk was asked for pages
+    const std::vector<cos::Object>& kids;
+};
+
+struct TreeWalkOptions {
+    // The root entries to start from, in the order they are pushed: the last is walked first.
+    std::span<const std::string_view> root_keys;
+    // Find each element's page: its own Pg, else the one in force for its parent, else the one
+    // of its nearest ancestor with Pg.
+    bool pages = false;
+};
+
+// Returns false to end the walk.
+using ElementVisitor = std::function<bool(const WalkedElement&)>;
+
+// Reaches every structure element below the root's K, parent tree and ID tree, depth first with
+// an explicit stack, each referenced object once (shared subtrees and cycles cost one visit).
+// The kids of an element are visited after it, in their order. Nothing is changed.
+std::expected<void, TreeWalkFailure> walk_structure_tree(const cos::Document& document,
+                                                         const cos::Dictionary& root,
+                                                         const TreeWalkOptions& options,
+                                                         const ElementVisitor& visit);
+
+}  // namespace folionix::a11y

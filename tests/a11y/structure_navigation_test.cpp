@@ -1,0 +1,84 @@
+// Reading the structure tree: which marked content a kid designates, and the page an element
+// inherits from its ancestors.
+#include <gtest/gtest.h>
+
+#include "a11y/tree/structure_navigation.hpp"
+
+namespace folionix::a11y {
+namespace {
+
+const cos::ObjectId kPage{1, 0};
+const cos::ObjectId kForm{8, 0};
+
+TEST(StructureNavigation, KidsDesignateMarkedContentOfOnePageAndStream) {
+    cos::Document document = cos::Document::new_document();
+    const auto mcr = [](cos::Object mcid) {
+        return cos::Dictionary{{"Type", cos::Object::name("MCR")}, {"MCID", std::move(mcid)}};
+    };
+    cos::Dictionary on_form = mcr(std::int64_t{3});
+    on_form.set("Stm", kForm);
+    cos::Dictionary elsewhere = mcr(std::int64_t{4});
+    elsewhere.set("Pg", cos::ObjectId{9, 0});
+    const cos::ObjectId as_stream =
+        document.add_object(cos::Stream::make(mcr(std::int64_t{5}), cos::Bytes{}));
+    cos::Dictionary longer_type = mcr(std::int64_t{6});
+    longer_type.set("Type", cos::Object::name("MCRX"));
+    struct Case {
+        const char* name;
+        cos::Object kid;
+        std::optional<cos::ObjectId> form;
+        std::optional<std::int64_t> mcid;
+    };
+    const std::vector<Case> cases{
+        {"integer", std::int64_t{1}, std::nullopt, 1},
+        {"integer with a form given", std::int64_t{1}, kForm, std::nullopt},
+        {"MCR, whole real", mcr(2.0), std::nullopt, 2},
+        {"MCR, fractional real", mcr(2.5), std::nullopt, std::nullopt},
+        {"MCR into the form", on_form, kForm, 3},
+        {"MCR into the form, page content asked", on_form, std::nullopt, std::nullopt},
+        {"MCR of another page", elsewhere, std::nullopt, std::nullopt},
+        {"MCR stored as a stream", as_stream, std::nullopt, std::nullopt},
+        {"MCRX", longer_type, std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        std::optional<cos::ObjectId> page = kPage;
+        EXPECT_EQ(kid_mcid(document, c.kid, page, kPage, c.form), c.mcid) << c.name;
+    }
+}
+
+// A chain of `length` ancestors above a leaf; the topmost has Pg when asked.
+cos::Dictionary leaf_under_chain(cos::Document& document, std::size_t length, bool top_has_page) {
+    cos::Dictionary top{{"S", cos::Object::name("Div")}};
+    if (top_has_page)
+        top.set("Pg", kPage);
+    cos::ObjectId above = document.add_object(std::move(top));
+    for (std::size_t i = 1; i < length; ++i)
+        above = document.add_object(cos::Dictionary{{"S", cos::Object::name("Div")}, {"P", above}});
+    return cos::Dictionary{{"S", cos::Object::name("P")}, {"P", above}};
+}
+
+TEST(StructureNavigation, PagesComeFromTheNearestAncestorWithinTheClimbLimit) {
+    cos::Document document = cos::Document::new_document();
+    PageMemo memo;
+    const auto found = page_from_ancestors(document, leaf_under_chain(document, 256, true), memo);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(*found, kPage);
+    EXPECT_EQ(memo.size(), 256u);
+
+    PageMemo fresh;
+    const auto too_deep =
+        page_from_ancestors(document, leaf_under_chain(document, 257, false), fresh);
+    ASSERT_FALSE(too_deep);
+    EXPECT_EQ(too_deep.error(), TreeWalkFailure::TooDeep);
+
+    // A parent without P and Pg gives none, and remembers none for it.
+    PageMemo none;
+    const auto orphan = page_from_ancestors(document, leaf_under_chain(document, 1, false), none);
+    ASSERT_TRUE(orphan);
+    EXPECT_EQ(*orphan, std::nullopt);
+    ASSERT_EQ(none.size(), 1u);
+    EXPECT_EQ(none.begin()->second, std::nullopt);
+}
+
+}  // namespace
+}  // namespace folionix::a11y
