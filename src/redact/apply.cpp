@@ -24,6 +24,8 @@
 #include "redact/structure/marked_content_changes.hpp"
 #include "redact/structure/structure_cleanup.hpp"
 #include "redact/xobject_pruning.hpp"
+#include "xfa/removal.hpp"
+#include "xfa/xfa_kind.hpp"
 #include "redact/object_dict.hpp"
 
 namespace folionix::redact {
@@ -46,22 +48,6 @@ Result<void> check_overlay_texts(const std::vector<RedactionMark>& marks) {
                 "redacted)",
                 fonts::undrawable_char_message(place, c))));
         }
-    }
-    return {};
-}
-
-// What redaction cannot clean yet is refused before anything changes.
-Result<void> refuse_what_cannot_be_cleaned(const cos::Document& document) {
-    const auto root = document.root_id();
-    const cos::SharedObject catalog = root ? document.get_object(root->number) : nullptr;
-    const cos::Dictionary* dict = catalog ? catalog->as_dict() : nullptr;
-    if (dict == nullptr)
-        return {};
-    if (const cos::Object* acroform = dict->get("AcroForm")) {
-        const auto form = document.resolve_dict(*acroform);
-        if (form && form->contains_key("XFA"))
-            return std::unexpected(RedactError(edit::EditError::message(
-                "the document's XFA form can't be removed yet, so redactions can't be applied")));
     }
     return {};
 }
@@ -360,7 +346,6 @@ Result<RedactionReport> apply_redactions(cos::Document& document,
     if (marks.empty())
         return std::unexpected(RedactError::no_marks());
     FOLIONIX_TRY_VOID(check_overlay_texts(marks));
-    FOLIONIX_TRY_VOID(refuse_what_cannot_be_cleaned(document));
     const std::vector<Group> groups = page_groups(marks);
     RedactionReport report;
     report.marks_applied = marks.size();
@@ -380,6 +365,12 @@ Result<RedactionReport> apply_redactions(cos::Document& document,
                                              removed, fields, report));
     }
     FOLIONIX_TRY_VOID(remove_fields_under_marks(document, fields, report));
+    // An XFA form would still hold the values of the fields, and draw them, after redaction.
+    if (xfa::classify(document)) {
+        if (auto removed = xfa::remove_xfa(document); !removed)
+            return std::unexpected(
+                RedactError(edit::EditError::message(removed.error().to_string())));
+    }
     drop_replies_to(document, removed);
     // The structure tree would otherwise keep the unlinked annotations, widgets and marks
     // reachable, and the full rewrite would save them with their texts.

@@ -22,12 +22,10 @@ struct RedactionReport {
 // Applies the marks of the listed pages (all pages without a list): removes the text, paths and
 // images under them (an image partly under a mark goes whole), replaces forms under them by
 // redacted copies, removes the annotations they overlap and the form fields whose widgets they
-// overlap, unlinks the marks, paints each
-// mark's overlay, verifies that nothing is left under a mark and makes the next save a full
-// rewrite, so that nothing removed survives in an earlier revision of the file. The document is
-// the session's working copy, which is dropped on failure.
-//
-// Not handled yet, and so refused rather than left in place: tagged documents and XFA forms.
+// overlap, unlinks the marks, cleans the structure tree of what went, removes an XFA form,
+// paints each mark's overlay, verifies that nothing is left under a mark and makes the next save
+// a full rewrite, so that nothing removed survives in an earlier revision of the file. The
+// document is the session's working copy, which is dropped on failure.
 Result<RedactionReport> apply_redactions(cos::Document& document,
                                          std::optional<std::span<const std::uint64_t>> pages);
 

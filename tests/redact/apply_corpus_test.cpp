@@ -350,6 +350,17 @@ TEST(RedactApply, TaggedDocumentsLoseTheTagsOfWhatWasRemoved) {
     EXPECT_EQ(command_output("pdfimages -list '" + drawn->path.string() + "' 2>/dev/null | tail -n +3"), "");
 }
 
+TEST(RedactApply, AnXfaFormGoesWithTheRedaction) {
+    REQUIRE_TOOLS();
+    cos::Document doc = open_corpus("forms/xfa-static-with-acroform.pdf");
+    add_mark(doc, 0, {0, 0, 20, 20});
+    const auto report = apply_redactions(doc, std::nullopt);
+    ASSERT_TRUE(report) << report.error().to_string();
+    const auto saved = save(doc, "folionix-redact-xfa.pdf");
+    expect_nothing_under(*saved, 1, {{0, 0, 20, 20}});
+    EXPECT_EQ(qdf_text(saved->path).find("/XFA"), std::string::npos);
+}
+
 TEST(RedactApply, RefusesWhatItCannotCleanAndChangesNothing) {
     FOLIONIX_REQUIRE_CORPUS();
     struct Case {
