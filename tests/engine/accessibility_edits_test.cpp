@@ -123,5 +123,38 @@ TEST(AccessibilityEdits, AlternateTextIsWrittenIntoTheFigure) {
     EXPECT_EQ(alts, std::vector<std::string>{"u:A black square"});
 }
 
+// Object 10 is the file's only figure: as decoration or as artifact it leaves the tags poppler
+// reads, the page keeps drawing (its unslashed "EGS9 gs" included), and undo restores the bytes.
+TEST(AccessibilityEdits, TheFigureLeavesTheReadingOrderInOneUndoableStep) {
+    const auto file = testing::kCorpus / "tagged/tagged-alt-text.pdf";
+    if (!std::filesystem::exists(file)) GTEST_SKIP() << "corpus not present";
+    for (const EditOp& op : {EditOp{EditOp::MarkFigureDecorative{10}},
+                             EditOp{EditOp::MarkContentAsArtifact{TagId{10, 0}}}}) {
+        Engine engine = testing::fixed_clock_engine();
+        const auto id = engine.open_bytes("alt.pdf", std::nullopt, testing::read_file(file));
+        ASSERT_TRUE(id);
+        const auto original = engine.save_rewritten(*id);
+        ASSERT_TRUE(original);
+        const auto applied = engine.apply_change(*id, op);
+        ASSERT_TRUE(applied) << op.action_name().text << ": " << applied.error().to_string();
+        const auto saved = engine.save_rewritten(*id);
+        ASSERT_TRUE(saved);
+        const auto path = written_to_temp(*saved, "folionix-artifact");
+        EXPECT_EQ(std::system(("qpdf --check '" + path.string() + "' >/dev/null 2>&1").c_str()), 0);
+        const std::string tags =
+            folionix::testing::command_output("pdfinfo -struct-text '" + path.string() + "' 2>&1");
+        EXPECT_EQ(tags.find("Figure"), std::string::npos) << tags;
+        const std::string qdf = folionix::testing::command_output(
+            "qpdf --qdf --object-streams=disable '" + path.string() + "' - 2>/dev/null");
+        EXPECT_NE(qdf.find("/Artifact BMC"), std::string::npos);
+        EXPECT_NE(qdf.find("EGS9\ngs"), std::string::npos) << "operators written as they were read";
+        std::filesystem::remove(path);
+        ASSERT_TRUE(engine.undo(*id));
+        const auto undone = engine.save_rewritten(*id);
+        ASSERT_TRUE(undone);
+        EXPECT_EQ(saved_bytes_of(*undone), saved_bytes_of(*original)) << op.action_name().text;
+    }
+}
+
 }  // namespace
 }  // namespace folionix::engine

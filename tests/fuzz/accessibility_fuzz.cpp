@@ -1,7 +1,7 @@
 // Opens arbitrary bytes as a PDF and runs the accessibility readers over it: the checker with
 // every rule and its HTML report, the figures, the tagged headings, a walk of the whole structure
-// tree with the pages of its elements, and automatic tagging of a copy, whose written result
-// must open again. Nothing may crash, hang or grow without bound.
+// tree with the pages of its elements, artifact and decorative marking of the first elements, and
+// automatic tagging of a copy, whose written result must open again. Nothing may crash, hang or grow without bound.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +10,7 @@
 #include "a11y/figures.hpp"
 #include "a11y/report/html_report.hpp"
 #include "a11y/structure.hpp"
+#include "a11y/tags/artifact.hpp"
 #include "a11y/tags/auto_tag.hpp"
 #include "a11y/tags/headings.hpp"
 #include "a11y/tree/structure_tree_walk.hpp"
@@ -48,6 +49,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
             return true;
         });
+    }
+
+    // Taking the first elements out of the reading order, each on a copy of its own.
+    std::size_t taken = 0;
+    for (const a11y::StructureElement& element : a11y::structure_elements(*doc)) {
+        if (++taken > 4) break;
+        cos::Document artifact = doc->clone();
+        (void)a11y::tags::mark_content_as_artifact(artifact, element.id);
+        cos::Document decorative = doc->clone();
+        (void)a11y::alt::mark_figure_decorative(decorative, element.id);
     }
 
     cos::Document copy = doc->clone();

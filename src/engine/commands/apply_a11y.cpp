@@ -2,6 +2,7 @@
 // edit refuses part-way.
 #include <fmt/format.h>
 
+#include "a11y/tags/artifact.hpp"
 #include "a11y/tags/auto_tag.hpp"
 #include "a11y/tags/tag_edit.hpp"
 #include "engine/commands/apply_kinds.hpp"
@@ -44,6 +45,17 @@ Result<void> apply_kind(cos::Document& document, const EditOp::ChangeTagProperti
 
 Result<void> apply_kind(cos::Document& document, const EditOp::MoveTag& op, ChangeContext&) {
     return reported(a11y::tags::move_tag(document, id_of(op.tag), id_of(op.anchor), op.after));
+}
+
+Result<void> apply_kind(cos::Document& document, const EditOp::MarkFigureDecorative& op,
+                        ChangeContext&) {
+    return reported(a11y::alt::mark_figure_decorative(
+        document, {op.element, document.generation_of(op.element)}));
+}
+
+Result<void> apply_kind(cos::Document& document, const EditOp::MarkContentAsArtifact& op,
+                        ChangeContext&) {
+    return reported(a11y::tags::mark_content_as_artifact(document, id_of(op.element)));
 }
 
 }  // namespace folionix::engine

@@ -17,7 +17,5 @@ Result<void> not_available(const Op& op) {
 }  // namespace
 
 Result<void> apply_kind(cos::Document&, const EditOp::TagFormFields& op, ChangeContext&) { return not_available(op); }
-Result<void> apply_kind(cos::Document&, const EditOp::MarkFigureDecorative& op, ChangeContext&) { return not_available(op); }
-Result<void> apply_kind(cos::Document&, const EditOp::MarkContentAsArtifact& op, ChangeContext&) { return not_available(op); }
 
 }  // namespace folionix::engine
