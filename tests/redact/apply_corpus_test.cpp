@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <regex>
 
 #include "cos/document.hpp"
@@ -174,20 +175,56 @@ TEST(RedactApply, TheOverlayIsDrawnInTheMarksFontSizeAndPlace) {
     EXPECT_EQ(count_of(saved->bytes, "%%EOF"), 1u);
 }
 
-TEST(RedactApply, AnImageUnderAMarkGoesWhole) {
+// The first channel of each pixel of a 16 x 16 image, the first of the file, as pdfimages
+// writes it (PGM for grey, PPM for a colour-managed grey).
+std::string first_channel_of_image(const std::filesystem::path& file) {
+    const auto root = testing::unique_temp_path("folionix-redact-samples");
+    command_output("pdfimages -f 1 -l 1 '" + file.string() + "' '" + root.string() + "'");
+    std::string samples;
+    for (const auto& [suffix, channels] : {std::pair{"-000.pgm", 1u}, std::pair{"-000.ppm", 3u}}) {
+        const std::filesystem::path path = root.string() + suffix;
+        std::ifstream in(path, std::ios::binary);
+        const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+        if (data.size() < 256 * channels)
+            continue;
+        const std::string pixels = data.substr(data.size() - 256 * channels);
+        for (std::size_t i = 0; i < 256; ++i)
+            samples.push_back(pixels[i * channels]);
+    }
+    return samples;
+}
+
+TEST(RedactApply, AnImagePartlyUnderAMarkIsBlankedWhereCovered) {
     REQUIRE_TOOLS();
     if (command_output("command -v pdfimages").empty())
         GTEST_SKIP() << "pdfimages is missing";
-    cos::Document doc = open_corpus("filters/lzw-imagemagick.pdf");  // a 16 x 16 image, 3.84 wide
+    // A 16 x 16 grey image drawn 3.84 wide at the origin: the mark covers columns 0-8 of rows
+    // 7-15 (row 0 at the top).
+    cos::Document doc = open_corpus("filters/lzw-imagemagick.pdf");
     add_mark(doc, 0, {0, 0, 2, 2});
     const auto report = apply_redactions(doc, std::nullopt);
     ASSERT_TRUE(report) << report.error().to_string();
-    EXPECT_EQ(report->content.images_removed, 1u);
+    EXPECT_EQ(report->content.images_redacted, 1u);
+    EXPECT_EQ(report->content.images_removed, 0u);
     const auto saved = save(doc, "folionix-redact-image.pdf");
-    const std::string images = command_output("pdfimages -list '" + saved->path.string() + "'");
-    EXPECT_EQ(images.find(" image "), std::string::npos) << images;
-    EXPECT_EQ(qdf_text(saved->path).find("/Subtype /Image"), std::string::npos)
-        << "the image is no longer reachable, so it is not saved";
+    const std::string before = first_channel_of_image(testing::kCorpus / "filters/lzw-imagemagick.pdf");
+    const std::string after = first_channel_of_image(saved->path);
+    ASSERT_EQ(before.size(), 256u);
+    ASSERT_EQ(after.size(), 256u);
+    for (std::size_t row = 0; row < 16; ++row) {
+        for (std::size_t column = 0; column < 16; ++column) {
+            const std::size_t at = row * 16 + column;
+            if (row >= 7 && column <= 8)
+                EXPECT_EQ(after[at], '\0') << row << "," << column;
+            else
+                EXPECT_EQ(after[at], before[at]) << row << "," << column;
+        }
+    }
+    const std::string qdf = qdf_text(saved->path);
+    EXPECT_EQ(count_of(qdf, "/Subtype /Image"), 1u) << "the original is no longer reachable";
+    EXPECT_NE(qdf.find("/FXRedacted1 Do"), std::string::npos);
     expect_nothing_under(*saved, 1, {{0, 0, 2, 2}});
 }
 

@@ -10,6 +10,7 @@
 #include "content/parse.hpp"
 #include "redact/interp/clip.hpp"
 #include "redact/interp/text.hpp"
+#include "redact/image_redaction.hpp"
 #include "redact/interp/visibility.hpp"
 #include "redact/xobject_pruning.hpp"
 
@@ -448,7 +449,8 @@ class Interpreter {
         changed();
     }
 
-    // An image under a mark goes whole: its covered pixels are not blanked in a copy yet. A form
+    // An image inside a mark goes; one partly under marks is drawn from a copy whose covered
+    // pixels are blanked, or goes when it cannot be rewritten. A form
     // under a mark, or any form while hidden content is searched, is interpreted in turn. True
     // when the invocation was replaced or dropped.
     bool invocation(const content::Operation& op, ContentOutcome& outcome) {
@@ -489,13 +491,37 @@ class Interpreter {
                 return false;
             return form(*name, *id, *stream, matrix, outcome);
         }
+        const Area placed = mapped_box(matrix, box);
         if (subtype == nullptr || !subtype->is_name("Image") || context_.count_only ||
-            !meets_a_mark(context_.marks, mapped_box(matrix, box)))
+            !meets_a_mark(context_.marks, placed))
             return false;
+        outcome.affected_xobjects.push_back(*id);
+        if (!inside_one_mark(placed)) {
+            ImageRewrite rewrite = redact_image(document_, *stream, matrix, context_.marks);
+            if (std::holds_alternative<ImageUntouched>(rewrite)) {
+                outcome.affected_xobjects.pop_back();
+                return false;
+            }
+            if (cos::Stream* blanked = std::get_if<cos::Stream>(&rewrite)) {
+                const cos::ObjectId stored = document_.add_object(std::move(*blanked));
+                const std::string fresh = fresh_name();
+                xobjects_.set(fresh, stored);
+                outcome.added_xobjects.emplace_back(fresh, stored);
+                outcome.dropped_xobject_names.emplace_back(*name);
+                ++context_.report->images_redacted;
+                emit(content::Operation::make("Do", {cos::Object::name(fresh)}));
+                return true;
+            }
+        }
         ++context_.report->images_removed;
         outcome.dropped_xobject_names.emplace_back(*name);
-        outcome.affected_xobjects.push_back(*id);
         return true;
+    }
+
+    bool inside_one_mark(const Area& box) const {
+        return std::any_of(context_.marks.begin(), context_.marks.end(), [&](const Area& m) {
+            return box.x0 >= m.x0 && box.y0 >= m.y0 && box.x1 <= m.x1 && box.y1 <= m.y1;
+        });
     }
 
     // Interprets a form under a mark and replaces it by a redacted copy when its content
