@@ -20,6 +20,7 @@
 #include "redact/marks.hpp"
 #include "redact/overlay.hpp"
 #include "redact/page_contents.hpp"
+#include "redact/property_pruning.hpp"
 #include "redact/sanitize/clean_tags.hpp"
 #include "redact/structure/marked_content_changes.hpp"
 #include "redact/structure/structure_cleanup.hpp"
@@ -136,6 +137,8 @@ Result<void> redact_page_content(cos::Document& document, const pages::Page& lis
         return std::unexpected(RedactError::unreadable_content(group.page + 1));
     if (outcome.vertical_text)
         return std::unexpected(RedactError::vertical_text(group.page + 1));
+    if (outcome.resources_failure)
+        return std::unexpected(RedactError(*outcome.resources_failure));
 
     // Earlier overlays were left out of the interpretation; map its streams back onto the parts.
     std::vector<cos::Object> parts = contents.parts;
@@ -164,7 +167,11 @@ Result<void> redact_page_content(cos::Document& document, const pages::Page& lis
     if (replaced) {
         dict->set("Contents", cos::Array(std::move(parts)));
         // An image whose invocations went must not stay reachable through the resources.
-        dict->set("Resources", with_xobject_changes(document, resources, outcome, new_data));
+        cos::Dictionary new_resources = with_xobject_changes(document, resources, outcome, new_data);
+        // A property list of removed content would keep its texts reachable.
+        if (auto pruned = prune_properties(document, new_resources, new_data); !pruned)
+            return std::unexpected(RedactError(pruned.error()));
+        dict->set("Resources", std::move(new_resources));
     }
     // A thumbnail pictures the page as it was; private data may hold an editable copy of it.
     dict->remove("Thumb");

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "cos/parser.hpp"
+#include "redact/interp/interpret.hpp"
 #include "redact/interp/visibility.hpp"
 
 namespace folionix::redact::interp {
@@ -44,6 +45,34 @@ TEST(RedactVisibility, MembershipPoliciesExpressionsAndKeptGroups) {
     std::set<cos::ObjectId> kept;
     EXPECT_TRUE(optional_content_hidden(doc, cos::Object(off), offs, kept)) << "a group that is off";
     EXPECT_FALSE(optional_content_hidden(doc, cos::Object(on), offs, kept));
+}
+
+// Sections of the same referenced property are decided once per page, each with the same
+// outcome, and the off groups a visible one keeps stay kept on every use.
+TEST(RedactVisibility, ReferencedPropertiesAreDecidedOncePerPage) {
+    cos::Document doc = cos::Document::new_document();
+    const cos::ObjectId off = doc.add_object(parsed("<< /Type /OCG /Name (off) >>"));
+    const cos::ObjectId on = doc.add_object(parsed("<< /Type /OCG /Name (on) >>"));
+    const std::string groups = fmt::format("[{} 0 R {} 0 R]", off.number, on.number);
+    const cos::ObjectId visible = doc.add_object(parsed("<< /Type /OCMD /OCGs " + groups + " >>"));
+    const cos::ObjectId hidden = doc.add_object(parsed("<< /Type /OCMD /OCGs " + groups + " /P /AllOn >>"));
+    const cos::Dictionary resources{{"Properties", cos::Dictionary{{"V", visible}, {"H", hidden}}}};
+    const std::string text = "/OC /V BDC (a) Tj EMC /OC /H BDC (c) Tj EMC /OC /V BDC (b) Tj EMC "
+                             "/OC /H BDC (d) Tj EMC";
+    const std::vector<cos::Bytes> streams{cos::Bytes(text.begin(), text.end())};
+    ContentCounters counters;
+    PassContext context;
+    context.hidden_layers = true;
+    context.off_groups = {off};
+    context.report = &counters;
+    const ContentOutcome outcome = redact_content(doc, context, streams, resources, geom::Matrix{});
+    EXPECT_EQ(outcome.hidden_content_count, 2u);
+    EXPECT_EQ(context.oc_decisions.size(), 2u);
+    EXPECT_TRUE(outcome.kept_groups.contains(off));
+    ASSERT_TRUE(outcome.streams.front());
+    const std::string written(outcome.streams.front()->begin(), outcome.streams.front()->end());
+    EXPECT_NE(written.find("(b) Tj"), std::string::npos) << written;
+    EXPECT_EQ(written.find("(d) Tj"), std::string::npos) << written;
 }
 
 }  // namespace

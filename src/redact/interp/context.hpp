@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cos/error.hpp"
 #include "cos/object.hpp"
 #include "fonts/pdf_font.hpp"
 #include "redact/area.hpp"
@@ -30,6 +31,12 @@ struct ContentCounters {
     std::uint64_t property_lists_cleaned = 0;
 };
 
+// A decision on optional content given by reference, and the off groups it keeps in use.
+struct OcDecision {
+    bool hidden = false;
+    std::set<cos::ObjectId> kept;
+};
+
 struct PassContext {
     std::vector<Area> marks;  // the page's marked areas
     // Set for the hidden-text test instead of the marks: glyphs drawn invisibly or wholly
@@ -38,6 +45,7 @@ struct PassContext {
     // Hidden layers: sections and XObjects of optional content that is off by default.
     bool hidden_layers = false;
     std::set<cos::ObjectId> off_groups;
+    std::map<cos::ObjectId, OcDecision> oc_decisions;  // for this page's pass
     ContentCounters* report = nullptr;
     bool count_only = false;
     // Forms being interpreted around the content at hand; 0 for page content.
@@ -80,6 +88,9 @@ struct ContentOutcome {
     // Bytes and operands the parser passed over: text another reader might draw from them
     // would escape the interpreter.
     std::uint64_t skipped = 0;
+    // Why the resources of a rewritten form could not be brought in line with its content:
+    // redaction stops rather than keep what they describe.
+    std::optional<cos::Error> resources_failure;
 };
 
 }  // namespace folionix::redact::interp

@@ -12,6 +12,7 @@
 #include "redact/interp/text.hpp"
 #include "redact/image_redaction.hpp"
 #include "redact/interp/visibility.hpp"
+#include "redact/property_pruning.hpp"
 #include "redact/xobject_pruning.hpp"
 
 namespace folionix::redact::interp {
@@ -560,6 +561,8 @@ class Interpreter {
         outcome.kept_groups.insert(child.kept_groups.begin(), child.kept_groups.end());
         outcome.vertical_text = outcome.vertical_text || child.vertical_text;
         outcome.skipped += child.skipped;
+        if (child.resources_failure && !outcome.resources_failure)
+            outcome.resources_failure = child.resources_failure;
         outcome.affected_xobjects.insert(outcome.affected_xobjects.end(),
                                          child.affected_xobjects.begin(),
                                          child.affected_xobjects.end());
@@ -573,7 +576,10 @@ class Interpreter {
         const cos::Bytes& content = child.streams.front() ? *child.streams.front() : *data;
         cos::Dictionary copy = stream.dict;
         copy.remove("Length");
-        copy.set("Resources", with_xobject_changes(document_, resources, child, content));
+        cos::Dictionary new_resources = with_xobject_changes(document_, resources, child, content);
+        if (auto pruned = prune_properties(document_, new_resources, std::span(&content, 1)); !pruned)
+            outcome.resources_failure = pruned.error();
+        copy.set("Resources", std::move(new_resources));
         const cos::ObjectId stored = document_.add_object(cos::Stream::new_flate(std::move(copy), content));
         const std::string fresh = fresh_name();
         xobjects_.set(fresh, stored);
@@ -615,12 +621,29 @@ class Interpreter {
             if (const auto name = property.as_name())
                 named = properties_.get(*name);
             if (named != nullptr || property.as_dict() != nullptr)
-                hidden = optional_content_hidden(document_, named ? *named : property,
-                                                 context_.off_groups, outcome.kept_groups);
+                hidden = hidden_by(named ? *named : property, outcome);
             if (hidden)
                 ++outcome.hidden_content_count;
         }
         hidden_sections_.push_back(hidden);
+        return hidden;
+    }
+
+    // Whether optional content is hidden; a property given by reference is decided once per
+    // page, with the off groups it keeps.
+    bool hidden_by(const cos::Object& property, ContentOutcome& outcome) {
+        const std::optional<cos::ObjectId> id = property.as_reference();
+        if (id) {
+            if (const auto known = context_.oc_decisions.find(*id); known != context_.oc_decisions.end()) {
+                outcome.kept_groups.insert(known->second.kept.begin(), known->second.kept.end());
+                return known->second.hidden;
+            }
+        }
+        std::set<cos::ObjectId> kept;
+        const bool hidden = optional_content_hidden(document_, property, context_.off_groups, kept);
+        outcome.kept_groups.insert(kept.begin(), kept.end());
+        if (id)
+            context_.oc_decisions.emplace(*id, OcDecision{hidden, std::move(kept)});
         return hidden;
     }
 
@@ -632,8 +655,7 @@ class Interpreter {
         const std::optional<cos::Dictionary> dict =
             value ? document_.resolve_dict(*value) : std::nullopt;
         const cos::Object* oc = dict ? dict->get("OC") : nullptr;
-        if (oc == nullptr ||
-            !optional_content_hidden(document_, *oc, context_.off_groups, outcome.kept_groups))
+        if (oc == nullptr || !hidden_by(*oc, outcome))
             return false;
         ++outcome.hidden_content_count;
         if (removing_hidden())

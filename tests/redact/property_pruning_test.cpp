@@ -1,0 +1,71 @@
+// Property lists that rewritten content no longer names leave the resources, also when only a
+// form drawing with the same resources still names them.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "redact/property_pruning.hpp"
+
+namespace folionix::redact {
+namespace {
+
+cos::Bytes bytes(std::string_view text) {
+    return cos::Bytes(text.begin(), text.end());
+}
+
+cos::Dictionary list(std::int64_t mcid) {
+    return cos::Dictionary{{"MCID", mcid}};
+}
+
+TEST(RedactPropertyPruning, ListsNoLongerNamedGoAndAreReturned) {
+    cos::Document document = cos::Document::new_document();
+    const cos::ObjectId properties =
+        document.add_object(cos::Dictionary{{"MC0", list(0)}, {"MC1", list(1)}});
+    cos::Dictionary resources{{"Properties", properties}};
+    const std::vector<cos::Bytes> content{bytes("/OC /MC0 BDC (a) Tj EMC")};
+    const auto removed = prune_properties(document, resources, content);
+    ASSERT_TRUE(removed) << removed.error().to_string();
+    EXPECT_EQ(*removed, std::vector<cos::Object>{list(1)});
+    EXPECT_EQ(*resources.get("Properties"), cos::Object(cos::Dictionary{{"MC0", list(0)}}))
+        << "written as a direct dictionary";
+
+    cos::Dictionary none{{"Properties", cos::Dictionary{{"MC0", list(0)}, {"MC1", list(1)}}}};
+    const auto all = prune_properties(document, none, std::vector<cos::Bytes>{bytes("(a) Tj")});
+    ASSERT_TRUE(all);
+    EXPECT_EQ(*all, (std::vector<cos::Object>{list(0), list(1)}));
+    EXPECT_FALSE(none.contains_key("Properties"));
+
+    cos::Dictionary without;
+    EXPECT_TRUE(prune_properties(document, without, std::vector<cos::Bytes>{bytes("(unclosed")}))
+        << "nothing to prune, nothing read";
+}
+
+TEST(RedactPropertyPruning, FormsWithoutResourcesOfTheirOwnCountAsUses) {
+    cos::Document document = cos::Document::new_document();
+    const cos::ObjectId inherits = document.add_object(
+        cos::Stream::make(cos::Dictionary{{"Subtype", cos::Object::name("Form")}},
+                          bytes("/Span /MC2 BDC EMC /Fm0 Do")));
+    const cos::ObjectId own = document.add_object(cos::Stream::make(
+        cos::Dictionary{{"Subtype", cos::Object::name("Form")}, {"Resources", cos::Dictionary{}}},
+        bytes("/Span /MC3 BDC EMC")));
+    cos::Dictionary resources{{"XObject", cos::Dictionary{{"Fm0", inherits}, {"Fm1", own}}},
+                              {"Properties", cos::Dictionary{{"MC2", list(2)}, {"MC3", list(3)}}}};
+    // Fm0 draws itself too: followed once.
+    const auto removed =
+        prune_properties(document, resources, std::vector<cos::Bytes>{bytes("/Fm0 Do /Fm1 Do")});
+    ASSERT_TRUE(removed) << removed.error().to_string();
+    EXPECT_EQ(*removed, std::vector<cos::Object>{list(3)});
+
+    cos::Dictionary unreadable{{"Properties", cos::Dictionary{{"MC0", list(0)}}}};
+    const auto refused =
+        prune_properties(document, unreadable, std::vector<cos::Bytes>{bytes("/P /MC0 BDC (a")});
+    ASSERT_FALSE(refused);
+    EXPECT_NE(
+        refused.error().to_string().find("redaction could not fully inspect property resources"),
+        std::string::npos)
+        << refused.error().to_string();
+    EXPECT_TRUE(unreadable.contains_key("Properties"));
+}
+
+}  // namespace
+}  // namespace folionix::redact
