@@ -76,6 +76,7 @@ std::unique_ptr<ui::App> build_app(const LaunchArgs& args,
     app->printing.printer_list = ui::print_ui::system_printers;
     app->run_script = ui::js::document_script_runner(app->engine);
     app->control_path = args.control;
+    app->store_ids_enabled = true;
     app->dialogs.picker = jobs::file_picker_from_environment();
     app->dialogs.repaint = ui::wake_repaint(wake);
     app->opening.open_worker = std::make_unique<jobs::open_worker::Worker>(read_recovery_snapshot);

@@ -98,6 +98,16 @@ TEST(NewDigitalId, EncodedPieces) {
         x509::self_signed_certificate(holder_name(), key, {2047, 6, 1, 0, 0, 0}, 5, Bytes{1});
     EXPECT_EQ(tbs_field(*late_start, 4)[2], 0x17);
     EXPECT_EQ(late_start->not_after.year, 2052u);
+    // Made on a leap day, an ID expires on 28 February unless the end year has a 29th.
+    struct LeapCase {
+        std::uint32_t start_year, years, end_day;
+    };
+    for (const LeapCase c : {LeapCase{2024, 5, 28}, LeapCase{2024, 4, 29}, LeapCase{2096, 4, 28}}) {
+        const auto leap_day = x509::self_signed_certificate(
+            holder_name(), key, {c.start_year, 2, 29, 12, 0, 0}, c.years, Bytes{1});
+        ASSERT_TRUE(leap_day) << leap_day.error().to_string();
+        EXPECT_EQ(leap_day->not_after.day, c.end_day) << c.start_year << "+" << c.years;
+    }
 }
 
 // A new ID as the outside tools see it: the certificate verifies as self-signed, the key reads,

@@ -44,6 +44,9 @@ Result<Certificate> self_signed_certificate(ByteView subject_name, const Private
     const Bytes algorithm = signature_algorithm_identifier(key, digest_algorithm);
     der::Time end = start;
     end.year += years;
+    // 29 February of a year that has none would be no date at all: the day before it is.
+    const bool leap = (end.year % 4 == 0 && end.year % 100 != 0) || end.year % 400 == 0;
+    if (end.month == 2 && end.day == 29 && !leap) end.day = 28;
 
     const Bytes spki = key.public_key().encode_spki();
     const Bytes key_id = digest(DigestAlgorithm::Sha1, spki);

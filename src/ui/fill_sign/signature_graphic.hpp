@@ -16,7 +16,7 @@ struct StrokesGraphic {
     bool operator==(const StrokesGraphic&) const = default;
 };
 struct OutlinesGraphic {
-    std::vector<std::vector<fonts::OutlinePoint>> outlines;  // in units of the text size
+    std::vector<std::vector<folionix::fonts::OutlinePoint>> outlines;  // in units of the text size
 };
 struct ImageGraphic {
     settings::Picture picture;  // shares the saved picture's bytes

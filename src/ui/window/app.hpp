@@ -39,6 +39,7 @@
 #include "ui/field_props/field_dialog.hpp"
 #include "ui/files/insert_as_pages.hpp"
 #include "ui/fill_sign/signature_editor.hpp"
+#include "ui/sign_ui/sign_dialog_state.hpp"
 #include "ui/frame/window_frame.hpp"
 #include "ui/palette/command_palette.hpp"
 #include "ui/print/print_state.hpp"
@@ -170,6 +171,13 @@ struct App : settings::App {
     widgets::SidePanelsState side_panels;
     // The Fill & Sign signature or initials being made.
     std::optional<fill_sign::SignatureEditor> signature_editor;
+    // The open Sign dialog's record; none while it is closed.
+    std::optional<sign_ui::SignDialogState> sign_dialog;
+    // An opener's request for the Sign dialog, taken up when the dialog is next drawn.
+    std::optional<sign_ui::SignOpening> sign_opening;
+    // Opening the Sign dialog lists the certificate database's identities (set by the program
+    // at start-up, off in a bare state so tests never read the user's database).
+    bool store_ids_enabled = false;
     std::optional<std::uint8_t> tool_before_space;
 
     // Background work.

@@ -165,6 +165,9 @@ void act_on_outcome(App& app, DialogOutcome& outcome, bool close_request) {
     // Images chosen for a PDF wait only while their dialog is open.
     if (shown.id == static_cast<std::uint8_t>(Dialog::CreateImages) && app.dialog != shown)
         app.page_tools.create_images.files.reset();
+    // The Sign dialog's choices (a typed password among them) live only while it is open.
+    if (shown.id == static_cast<std::uint8_t>(Dialog::Sign) && app.dialog != shown)
+        app.sign_dialog.reset();
     if (outcome.command && app.run_command)
         app.run_command(app, *outcome.command);
 }

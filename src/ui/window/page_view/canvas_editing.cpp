@@ -126,8 +126,9 @@ void editing_tools_step(App& app, TabView& view, const engine::OpenDocument& doc
     if (auto notice = std::exchange(tools.field_notice, std::nullopt)) {
         app.set_status(field_notice_status(static_cast<FieldNotice>(notice->kind), notice->field));
     }
-    if (std::exchange(tools.signature_field_request, std::nullopt)) {
-        app.set_status_tr("Signing a field is not available yet.");
+    if (auto field = std::exchange(tools.signature_field_request, std::nullopt)) {
+        app.sign_opening = sign_ui::SignOpening{view.tab.current_page, {}, std::move(*field), {}};
+        app.dialog.open(settings::Dialog::Sign);
     }
     if (std::exchange(tools.create_signature, false) || std::exchange(tools.create_initials, false)) {
         app.dialog.open(settings::Dialog::Signature);

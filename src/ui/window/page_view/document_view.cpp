@@ -282,12 +282,16 @@ void act_on_canvas_output(App& app, settings::DocumentTab& stored, DocumentTab& 
         // A double click with the crop tool opens the page boxes for that page, as the command does.
         tab.go_to_page(crop->page);
         app.run_command(app, "page.boxes");
-    } else if (std::holds_alternative<SignatureRectRequest>(request)) {
+    } else if (const auto* box = std::get_if<SignatureRectRequest>(&request)) {
         // The signing tool is left once its box is drawn: the next click selects again.
+        std::optional<std::uint8_t> certify;
         if (app.quick_tool.kind == settings::QuickTool::Kind::Sign) {
+            if (app.quick_tool.sub != 0) certify = sign_ui::kDefaultCertifyLevel;
             app.quick_tool = settings::QuickTool{settings::QuickTool::Kind::Select, app.quick_tool.sub};
         }
-        app.set_status_tr("This tool isn't available yet.");
+        app.sign_opening =
+            sign_ui::SignOpening{box->page, sign_ui::SignTarget{box->rect}, std::nullopt, certify};
+        app.dialog.open(settings::Dialog::Sign);
     }
     if (auto message = std::exchange(tab.tools.objects.message, std::nullopt)) {
         app.set_status(std::move(*message));

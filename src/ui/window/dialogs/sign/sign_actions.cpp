@@ -1,0 +1,305 @@
+#include <fstream>
+#include <iterator>
+
+#include "base/white_space.hpp"
+#include "i18n/lookup.hpp"
+#include "jobs/file_dialog.hpp"
+#include "platform/atomic_writer.hpp"
+#include "settings/recovery_store.hpp"
+#include "sign/store/identities.hpp"
+#include "signature_image/load.hpp"
+#include "ui/fill_sign/signature_graphic.hpp"
+#include "ui/sign_ui/digital_ids.hpp"
+#include "ui/sign_ui/new_digital_id.hpp"
+#include "ui/sign_ui/sign_request.hpp"
+#include "ui/window/app.hpp"
+#include "ui/window/commands/command_support.hpp"
+#include "ui/window/commands/commit_before_save.hpp"
+#include "ui/window/dialogs/sign/sign_dialog.hpp"
+#include "ui/window/files/file_state.hpp"
+#include "ui/window/files/save_support.hpp"
+#include "ui/window/native/file_pickers.hpp"
+
+namespace folionix::ui::sign_ui {
+
+namespace {
+
+std::string database_location(const App& app) {
+    return sign::store::database_location(app.settings.certificate_database);
+}
+
+std::expected<sign::Bytes, std::string> read_whole_file(const std::string& path) {
+    std::error_code code;
+    if (std::filesystem::is_directory(path, code))
+        return std::unexpected(path + ": " +
+                               std::make_error_code(std::errc::is_a_directory).message());
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::unexpected(path + ": " +
+                               std::error_code(errno, std::generic_category()).message());
+    return sign::Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The page's messages are shown translated; a message of the library stays as it is.
+void finish_adding(App& app, std::size_t index) {
+    SignDialogState& state = *app.sign_dialog;
+    state.selection = index;
+    state.page = SignPage::Choose;
+    state.error.reset();
+    state.form = SignForm{};
+}
+
+std::optional<std::size_t> current_tab_page(const App& app) {
+    if (!app.active_tab || *app.active_tab >= app.tabs.size())
+        return std::nullopt;
+    return app.tabs[*app.active_tab].current_page;
+}
+
+std::expected<sign::DigitalId, std::string> load_chosen_id(const App& app,
+                                                           const settings::DigitalIdEntry& entry,
+                                                           const std::string& password) {
+    if (entry.path.starts_with("keychain:"))
+        return std::unexpected(entry.path + ": Keychain identities are only available on macOS");
+    if (is_store_path(entry.path)) {
+        // The typed password goes to the database once, for this signing only.
+        auto secret = std::make_shared<std::string>(password);
+        sign::store::PinPrompt prompt = [secret](std::string_view,
+                                                 bool retry) -> std::optional<crypt::SecretBytes> {
+            if (retry || secret->empty())
+                return std::nullopt;
+            return crypt::SecretBytes(std::vector<std::uint8_t>(secret->begin(), secret->end()));
+        };
+        auto found = sign::store::find_identity(database_location(app), entry.path, prompt);
+        if (!found)
+            return std::unexpected(sign_error_text(found.error()));
+        return std::move(*found);
+    }
+    auto bytes = read_whole_file(entry.path);
+    if (!bytes)
+        return std::unexpected(bytes.error());
+    auto id = sign::pkcs12::load_digital_id(*bytes, password);
+    if (!id)
+        return std::unexpected(sign_error_text(id.error()));
+    return std::move(*id);
+}
+
+// Signs the document into the chosen file, which becomes the document's file.
+std::optional<std::string> sign_and_save(App& app, std::uint64_t document,
+                                         const sign::DigitalId& signer,
+                                         const sign::SignRequest& request,
+                                         const GraphicChoice& graphic,
+                                         const std::filesystem::path& target) {
+    for (std::size_t t = 0; t < app.tabs.size(); ++t) {
+        if (app.tabs[t].document_id == document && !commands::commit_edits_before_save(app, t))
+            return std::string();
+    }
+    auto signed_bytes = app.engine.sign_document(document, signer, request);
+    if (!signed_bytes)
+        return signed_bytes.error().to_string();
+    if (auto written = platform::write_file_atomic(target, signed_bytes->get()->bytes()); !written)
+        return "Could not save: " + written.error().to_string();
+    app.file_state.record(document, files::stamp_of(target));
+    if (auto adopted = app.engine.adopt_signed_file(document, *signed_bytes, target.string());
+        !adopted)
+        return adopted.error().to_string();
+    if (settings::OpenDocument* mirror = app.find_document(document)) {
+        mirror->path = target.string();
+        if (const engine::OpenDocument* now = app.engine.find(document))
+            mirror->display_name = now->name;
+    }
+    files::sync_tab_pages(app, document);
+    app.settings.sign_graphic = graphic;
+    commands::show_side_panel(app, settings::SidePanel::Signatures);
+    app.set_status_with("Signed and saved to {path}", {{"path", target.string()}});
+    return std::nullopt;
+}
+
+}  // namespace
+
+void open_sign_dialog(App& app, std::uint64_t page_index, SignTarget target,
+                      std::optional<std::string> field_name, std::optional<std::uint8_t> certify) {
+    DigitalIds& ids = app.settings.digital_ids;
+    if (app.store_ids_enabled) {
+        auto listing = sign::store::list_identities(database_location(app));
+        if (listing) {
+            replace_store_entries(ids, *listing);
+        } else {
+            replace_store_entries(ids, {});
+            app.set_status_with("The certificate database's digital IDs couldn't be listed: {e}",
+                                {{"e", listing.error().to_string()}});
+        }
+    } else {
+        replace_store_entries(ids, {});
+    }
+    app.sign_dialog = open_state(ids, page_index, std::move(target), std::move(field_name), certify,
+                                 app.settings.sign_graphic, app.settings.signature.has_value());
+    app.dialog.open(Dialog::Sign);
+}
+
+void open_invisible_sign_dialog(App& app, std::optional<std::uint8_t> certify) {
+    open_sign_dialog(app, current_tab_page(app).value_or(0), SignTarget{}, std::nullopt, certify);
+}
+
+void import_digital_id(App& app) {
+    SignDialogState& state = *app.sign_dialog;
+    // The path is used as typed: a name may begin or end with spaces.
+    auto bytes = read_whole_file(state.form.file);
+    if (!bytes) {
+        state.error = bytes.error();
+        return;
+    }
+    auto id = sign::pkcs12::load_digital_id(*bytes, state.form.file_password);
+    if (!id) {
+        state.error = sign_error_text(id.error());
+        return;
+    }
+    const std::size_t index = remember_digital_id(app.settings.digital_ids, state.form.file, *id);
+    finish_adding(app, index);
+}
+
+void create_digital_id(App& app) {
+    SignDialogState& state = *app.sign_dialog;
+    const SignForm form = state.form;
+    if (auto refusal = new_id_refusal(form)) {
+        state.error = std::string(*refusal);
+        return;
+    }
+    auto id = make_self_signed_id(form, app.engine.now_seconds());
+    if (!id) {
+        state.error = id.error().to_string();
+        return;
+    }
+    auto bytes = sign::pkcs12::write_digital_id(*id, form.password);
+    if (!bytes) {
+        state.error = bytes.error().to_string();
+        return;
+    }
+    const std::optional<std::filesystem::path> folder =
+        digital_ids_folder(settings::recovery::recovery_dir());
+    if (!folder) {
+        state.error = "There is no folder to save the digital ID in.";
+        return;
+    }
+    auto path = save_new_digital_id(*folder, file_name_stem(form.name), *bytes);
+    if (!path) {
+        state.error = path.error();
+        return;
+    }
+    const std::size_t index =
+        remember_digital_id(app.settings.digital_ids, base::to_valid_utf8(path->string()), *id);
+    finish_adding(app, index);
+}
+
+void pick_digital_id_file(App& app) {
+    jobs::DialogRequest request;
+    request.kind = jobs::DialogKind::OpenOne;
+    request.title = std::string(i18n::tr("Digital ID"));
+    request.filters = {{request.title, {"p12", "pfx"}}};
+    const std::uint64_t generation = app.dialog_generation;
+    start_picker(app, std::move(request), jobs::DocumentKey{},
+                 [generation](App& target, jobs::PickedPaths paths) {
+                     const std::filesystem::path* first = jobs::first_path(paths);
+                     if (first == nullptr || !target.sign_dialog ||
+                         target.dialog_generation != generation ||
+                         target.dialog.id != static_cast<std::uint8_t>(Dialog::Sign))
+                         return;
+                     target.sign_dialog->form.file = base::to_valid_utf8(first->string());
+                 });
+}
+
+void pick_signature_picture(App& app) {
+    jobs::DialogRequest request;
+    request.kind = jobs::DialogKind::OpenOne;
+    request.title = std::string(i18n::tr("Image"));
+    request.filters = {{request.title, {"png", "jpg", "jpeg"}}};
+    const std::uint64_t generation = app.dialog_generation;
+    start_picker(
+        app, std::move(request), jobs::DocumentKey{},
+        [generation](App& target, jobs::PickedPaths paths) {
+            const std::filesystem::path* first = jobs::first_path(paths);
+            if (first == nullptr || !target.sign_dialog || target.dialog_generation != generation ||
+                target.dialog.id != static_cast<std::uint8_t>(Dialog::Sign))
+                return;
+            auto bytes = read_whole_file(first->string());
+            if (!bytes) {
+                target.sign_dialog->error = bytes.error();
+                return;
+            }
+            auto picture = signature_image::load(*bytes);
+            if (!picture) {
+                target.sign_dialog->error = picture.error().to_string();
+                return;
+            }
+            target.sign_dialog->picture = *picture;
+            target.sign_dialog->graphic = GraphicChoice{GraphicChoice::Kind::Image, *picture};
+        });
+}
+
+bool start_signing(App& app) {
+    SignDialogState& state = *app.sign_dialog;
+    const settings::DocumentTab* tab = app.current_document_tab();
+    if (tab == nullptr) {
+        state.error = "no document";
+        return false;
+    }
+    for (std::size_t t = 0; t < app.tabs.size(); ++t) {
+        if (app.tabs[t].document_id == tab->document_id &&
+            !commands::commit_edits_before_save(app, t)) {
+            state.error = std::string();
+            return false;
+        }
+    }
+    const DigitalIds& ids = app.settings.digital_ids;
+    if (!state.selection || *state.selection >= ids.size() || ids[*state.selection].unusable) {
+        state.error = "Choose a digital ID.";
+        return false;
+    }
+    auto id = load_chosen_id(app, ids[*state.selection], state.password);
+    if (!id) {
+        state.error = id.error();
+        return false;
+    }
+    std::optional<sign::SignatureGraphic> graphic;
+    if (state.visible()) {
+        std::optional<fill_sign::SignatureGraphic> mark;
+        if (state.graphic.kind == GraphicChoice::Kind::FillSign && app.settings.signature) {
+            mark = fill_sign::saved_signature_graphic(*app.settings.signature);
+            if (!mark) {
+                state.error = "The saved signature has nothing to draw.";
+                return false;
+            }
+        } else if (state.graphic.kind == GraphicChoice::Kind::Image) {
+            mark = fill_sign::ImageGraphic{state.graphic.picture};
+        }
+        if (mark)
+            graphic = appearance_graphic(*mark);
+    }
+    sign::SignRequest request =
+        make_sign_request(state, appearance_labels(i18n::tr).first, std::move(graphic));
+    const std::uint64_t document = tab->document_id;
+    const engine::OpenDocument* doc = app.engine.find(document);
+    const std::string suggested = signed_file_name(doc != nullptr ? doc->name : std::string());
+    auto signer = std::make_shared<sign::DigitalId>(std::move(*id));
+    const GraphicChoice chosen = state.graphic;
+    auto run = [document, signer, request, chosen](App& target, const std::filesystem::path& path) {
+        if (auto failed = sign_and_save(target, document, *signer, request, chosen, path);
+            failed && !failed->empty())
+            target.set_status(std::move(*failed));
+    };
+    jobs::DialogRequest save;
+    save.kind = jobs::DialogKind::Save;
+    save.filters = {{"PDF", {"pdf"}}};
+    save.file_name = suggested;
+    const bool shown =
+        launch_picker(app, std::move(save), document, [run](App& target, jobs::PickedPaths paths) {
+            if (const auto* path = jobs::first_path(paths))
+                run(target, *path);
+        });
+    if (!shown) {
+        state.error = std::string();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace folionix::ui::sign_ui

@@ -1,0 +1,537 @@
+#include <imgui.h>
+
+#include <fmt/format.h>
+
+#include <utility>
+
+#include "base/white_space.hpp"
+#include "i18n/lookup.hpp"
+#include "i18n/placeholders.hpp"
+#include "sign/pdf/pdf_date.hpp"
+#include "ui/sign_ui/digital_ids.hpp"
+#include "ui/sign_ui/new_digital_id.hpp"
+#include "ui/sign_ui/sign_request.hpp"
+#include "ui/theme/interface_fonts.hpp"
+#include "ui/theme/theme.hpp"
+#include "ui/widgets/form_controls.hpp"
+#include "ui/widgets/widgets.hpp"
+#include "ui/window/app.hpp"
+#include "ui/window/dialogs/dialog_host.hpp"
+#include "ui/window/dialogs/prompt_layout.hpp"
+#include "ui/window/dialogs/sign/sign_dialog.hpp"
+
+// The three pages of the Sign dialog. Each frame draws the page of the dialog's record, then
+// acts on what was pressed; the record outlives the frames until the dialog closes.
+namespace folionix::ui::sign_ui {
+
+namespace {
+
+using namespace ui::dialogs;
+
+constexpr float kListHeight = 220;
+constexpr float kRowHeight = 52;
+constexpr std::uint32_t kErrorColour = 0xd7373fff;
+
+std::string ided(std::string_view english, std::string_view scope) {
+    return fmt::format("{}##sign:{}:{}", i18n::tr(english), scope, english);
+}
+
+// A one-line field that automation finds by `name`; a masked one never reports its text.
+bool text_field(std::string_view name, std::string_view scope, std::string& text, float width,
+                std::string_view hint = {}, bool masked = false, std::size_t max_chars = 0) {
+    const std::string id = fmt::format("##sign-field:{}:{}", scope, name);
+    const ImGuiID widget = ImGui::GetID(id.c_str());
+    if (widgets::registry().take_action(WidgetAction::Focus, widget))
+        ImGui::SetKeyboardFocusHere();
+    ImGui::SetNextItemWidth(width);
+    struct Limit {
+        std::string* text;
+        std::size_t max_chars;
+    } limit{&text, max_chars};
+    auto callback = [](ImGuiInputTextCallbackData* data) {
+        auto* held = static_cast<Limit*>(data->UserData);
+        if (data->EventFlag == ImGuiInputTextFlags_CallbackResize) {
+            held->text->resize(static_cast<std::size_t>(data->BufTextLen));
+            data->Buf = held->text->data();
+        } else if (data->EventFlag == ImGuiInputTextFlags_CallbackEdit) {
+            // Typed or pasted text past the limit is cut off, however much came in one frame.
+            const std::string_view all(data->Buf, static_cast<std::size_t>(data->BufTextLen));
+            const std::size_t keep = widgets::first_code_points(all, held->max_chars).size();
+            if (keep < all.size())
+                data->DeleteChars(static_cast<int>(keep), static_cast<int>(all.size() - keep));
+        }
+        return 0;
+    };
+    ImGuiInputTextFlags flags = ImGuiInputTextFlags_CallbackResize;
+    if (masked)
+        flags |= ImGuiInputTextFlags_Password;
+    if (max_chars)
+        flags |= ImGuiInputTextFlags_CallbackEdit;
+    const std::string shown_hint(hint.empty() ? std::string_view() : hint);
+    const bool changed = ImGui::InputTextWithHint(id.c_str(), shown_hint.c_str(), text.data(),
+                                                  text.capacity() + 1, flags, callback, &limit);
+    WidgetNode node;
+    node.id = widget;
+    node.role = "TextInput";
+    node.label = std::string(name);
+    node.clickable = node.focusable = true;
+    if (!masked)
+        node.value = text;
+    const ImVec2 min = ImGui::GetItemRectMin();
+    const ImVec2 max = ImGui::GetItemRectMax();
+    node.bounds = WidgetRect{min.x, min.y, max.x, max.y};
+    widgets::registry().add(std::move(node));
+    if (ImGui::IsItemActive())
+        widgets::registry().set_focus(widget);
+    return changed;
+}
+
+void grid_label(std::string_view english) {
+    ImGui::TableNextRow();
+    ImGui::TableNextColumn();
+    ImGui::AlignTextToFramePadding();
+    widgets::label(i18n::tr(english));
+    ImGui::TableNextColumn();
+}
+
+bool begin_grid(const char* id) {
+    ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(6, 4));
+    const bool open = ImGui::BeginTable(id, 2, ImGuiTableFlags_SizingFixedFit);
+    if (!open)
+        ImGui::PopStyleVar();
+    return open;
+}
+
+void end_grid() {
+    ImGui::EndTable();
+    ImGui::PopStyleVar();
+}
+
+void error_line(const std::optional<std::string>& error) {
+    if (!error || error->empty())
+        return;
+    message(i18n::tr(*error), kErrorColour);
+    gap(4);
+}
+
+std::string second_line(const settings::DigitalIdEntry& entry) {
+    std::string line(i18n::tr(source_prefix(entry.path)));
+    if (entry.unusable)
+        return line + *entry.unusable;
+    if (!entry.email.empty())
+        line += entry.email + "  \u00b7  ";
+    line += std::string(i18n::tr("Issued by: ")) + entry.issuer +
+            std::string(i18n::tr(", Expires: ")) + entry.expires;
+    return line;
+}
+
+void id_rows(SignDialogState& state, const DigitalIds& ids) {
+    const theme::Palette& palette = theme::palette();
+    if (ids.empty()) {
+        message(i18n::tr("No digital IDs yet."), theme::rgba(palette.text_muted));
+        return;
+    }
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        const settings::DigitalIdEntry& entry = ids[i];
+        const bool usable = !entry.unusable;
+        const bool selected = state.selection == i;
+        const std::string id = fmt::format("{}##sign-id-{}", entry.name, i);
+        const ImVec2 top = ImGui::GetCursorScreenPos();
+        ImGui::BeginDisabled(!usable);
+        // The row's own label only names it for automation: its two lines are drawn below.
+        ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(0, 0, 0, 0));
+        const bool clicked = widgets::selectable(
+            id.c_str(), selected, ImGuiSelectableFlags_AllowDoubleClick, ImVec2(0, kRowHeight), 40);
+        ImGui::PopStyleColor();
+        ImGui::EndDisabled();
+        const float width = ImGui::GetItemRectSize().x;
+        const std::string second = second_line(entry);
+        ImDrawList* draw = ImGui::GetWindowDrawList();
+        const std::uint32_t title = theme::packed(usable ? palette.text : palette.text_muted);
+        const std::uint32_t muted = theme::packed(palette.text_muted);
+        draw->AddCircleFilled(ImVec2(top.x + 20, top.y + 25), 7,
+                              theme::packed(usable ? palette.accent : palette.text_muted));
+        ImGui::PushClipRect(top, ImVec2(top.x + width - 10, top.y + kRowHeight), true);
+        draw->AddText(theme::font(theme::FontFamily::Semibold, 13), 13,
+                      ImVec2(top.x + 40, top.y + 9), title, entry.name.c_str());
+        draw->AddText(theme::font(theme::FontFamily::Proportional, 11.5f), 11.5f,
+                      ImVec2(top.x + 40, top.y + 28), muted, second.c_str());
+        ImGui::PopClipRect();
+        if (ImGui::IsItemHovered() && ImGui::CalcTextSize(second.c_str()).x > width - 50)
+            ImGui::SetTooltip("%s\n%s", entry.name.c_str(), second.c_str());
+        if (clicked && usable) {
+            state.selection = i;
+            state.pending_removal.reset();
+            if (ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)) {
+                state.page = SignPage::Sign;
+                state.error.reset();
+            }
+        }
+    }
+}
+
+bool choose_page(App& app, SignDialogState& state) {
+    const DigitalIds ids = app.settings.digital_ids;
+    dialog_title("Sign with a Digital ID");
+    widgets::label(i18n::tr("Choose the digital ID that you want to use for signing:"));
+    gap(6);
+    const float list_height =
+        std::min(kListHeight, std::max<float>(1, ids.size()) * (kRowHeight + 4) + 4);
+    if (widgets::begin_child("##sign-id-list", ImVec2(0, list_height)))
+        id_rows(state, ids);
+    widgets::end_child();
+    gap(10);
+    std::optional<std::size_t> confirmed;
+    if (state.pending_removal && *state.pending_removal < ids.size()) {
+        message(i18n::fill_placeholders(
+            i18n::tr("Remove \"{name}\" from this list? The file itself is not deleted."),
+            {i18n::Placeholder("name", ids[*state.pending_removal].name)}));
+        const RowButton confirm[] = {{"Remove"}, {"Cancel"}};
+        if (auto pressed = button_row(confirm)) {
+            if (*pressed == 0)
+                confirmed = state.pending_removal;
+            else
+                state.pending_removal.reset();
+        }
+        gap(10);
+    }
+    const bool removable = state.selection && *state.selection < ids.size() &&
+                           !is_store_path(ids[*state.selection].path);
+    std::vector<RowButton> row = {{"Continue"}, {"Cancel"}};
+    row[0].enabled = state.selection.has_value();
+    row.push_back({"Configure New Digital ID"});
+    if (!state.pending_removal) {
+        RowButton remove{"Remove"};
+        remove.enabled = removable;
+        row.push_back(remove);
+    }
+    bool cancel = false;
+    if (auto pressed = button_row(row)) {
+        const std::string_view label = row[*pressed].label;
+        if (label == "Continue") {
+            state.page = SignPage::Sign;
+            state.error.reset();
+        } else if (label == "Cancel") {
+            cancel = true;
+        } else if (label == "Configure New Digital ID") {
+            state.page = SignPage::Configure;
+            state.error.reset();
+        } else if (label == "Remove") {
+            state.pending_removal = state.selection;
+        }
+    }
+    if (confirmed)
+        remove_digital_id(app.settings.digital_ids, &state, *confirmed);
+    return cancel;
+}
+
+bool configure_page(App& app, SignDialogState& state) {
+    SignForm& form = state.form;
+    dialog_title("Configure a Digital ID for Signing");
+    if (widgets::radio_button(ided("Use a Digital ID from a file", "config").c_str(),
+                              !form.create_new))
+        form.create_new = false;
+    if (widgets::radio_button(
+            ided("Create a new Digital ID (self-signed, saved to a password-protected file)",
+                 "config")
+                .c_str(),
+            form.create_new))
+        form.create_new = true;
+    gap(8);
+    bool browse = false;
+    if (form.create_new) {
+        if (begin_grid("##sign-new-id")) {
+            grid_label("Name");
+            text_field("Name", "new", form.name, 260);
+            grid_label("Organizational Unit");
+            text_field("Organizational Unit", "new", form.organizational_unit, 260);
+            grid_label("Organization Name");
+            text_field("Organization Name", "new", form.organization, 260);
+            grid_label("Email Address");
+            text_field("Email Address", "new", form.email, 260);
+            grid_label("Country/Region");
+            text_field("Country/Region", "new", form.country, 60, "US", false, 2);
+            grid_label("Key Algorithm");
+            const std::size_t shown =
+                std::min<std::uint64_t>(form.key_algorithm, std::size(kKeyAlgorithmTexts) - 1);
+            if (widgets::begin_combo("##sign-key", i18n::tr("Key Algorithm"),
+                                     kKeyAlgorithmTexts[shown], 200)) {
+                for (std::size_t i = 0; i < std::size(kKeyAlgorithmTexts); ++i) {
+                    const std::string label =
+                        fmt::format("{}##sign-key-{}", kKeyAlgorithmTexts[i], i);
+                    if (widgets::selectable(label.c_str(), shown == i))
+                        form.key_algorithm = i;
+                }
+                widgets::end_combo();
+            }
+            grid_label("Password");
+            text_field("Password", "new", form.password, 200, {}, true);
+            grid_label("Confirm Password");
+            text_field("Confirm Password", "new", form.confirm_password, 200, {}, true);
+            end_grid();
+        }
+        message(i18n::tr("Valid for 5 years, for digital signatures. Self-signed IDs are usually "
+                         "not trusted by others."),
+                theme::rgba(theme::palette().text_secondary));
+    } else if (begin_grid("##sign-id-file")) {
+        grid_label("File (.p12, .pfx)");
+        text_field("File (.p12, .pfx)", "file", form.file, 220);
+        ImGui::SameLine();
+        browse = widgets::button(ided("Browse\u2026", "file").c_str());
+        grid_label("Password");
+        text_field("Password", "file", form.file_password, 200, {}, true);
+        end_grid();
+    }
+    gap(6);
+    error_line(state.error);
+    std::vector<RowButton> row = {{form.create_new ? "Save" : "Continue"}, {"Cancel"}};
+    if (!app.settings.digital_ids.empty())
+        row.push_back({"Back"});
+    bool cancel = false;
+    bool submit = false;
+    if (auto pressed = button_row(row)) {
+        switch (*pressed) {
+            case 0:
+                submit = true;
+                break;
+            case 1:
+                cancel = true;
+                break;
+            default:
+                state.page = SignPage::Choose;
+                state.error.reset();
+        }
+    }
+    if (submit)
+        form.create_new ? create_digital_id(app) : import_digital_id(app);
+    if (browse)
+        pick_digital_id_file(app);
+    return cancel;
+}
+
+std::vector<std::string> preview_lines(const SignDialogState& state,
+                                       const settings::DigitalIdEntry& entry,
+                                       const sign::pdf::AppearanceLabels& labels,
+                                       const std::string& date) {
+    std::vector<std::string> lines;
+    if (state.show_name) {
+        if (state.show_labels)
+            lines.push_back(labels.signed_by);
+        lines.push_back(entry.name);
+    }
+    const auto labelled = [&](bool shown, const std::string& label, std::string_view value) {
+        const std::string trimmed(base::trim_white_space(value));
+        if (!shown || trimmed.empty())
+            return;
+        lines.push_back(state.show_labels ? label + trimmed : trimmed);
+    };
+    labelled(state.show_reason, labels.reason, state.reason);
+    labelled(state.show_location, labels.location, state.location);
+    labelled(state.show_date, labels.date, date);
+    return lines;
+}
+
+void preview(const App& app, const SignDialogState& state, const settings::DigitalIdEntry& entry,
+             const sign::pdf::AppearanceLabels& labels) {
+    const theme::Palette& palette = theme::palette();
+    const float width = ImGui::GetContentRegionAvail().x;
+    const ImVec2 min = ImGui::GetCursorScreenPos();
+    const ImVec2 max(min.x + width, min.y + 96);
+    ImDrawList* draw = ImGui::GetWindowDrawList();
+    draw->AddRectFilled(min, max, palette.dark ? IM_COL32(0xF4, 0xF4, 0xF4, 0xFF) : IM_COL32_WHITE,
+                        4);
+    draw->AddRect(min, max, theme::packed(palette.border), 4);
+    const ImVec2 inner_min(min.x + 10, min.y + 10);
+    const ImVec2 inner_max(max.x - 10, max.y - 10);
+    const float middle = inner_min.x + (inner_max.x - inner_min.x) / 2 - 6;
+    const std::vector<std::string> lines =
+        preview_lines(state, entry, labels, sign::pdf::format_pdf_date(app.engine.signing_time()));
+    const bool fill_sign =
+        state.graphic.kind == GraphicChoice::Kind::FillSign && app.settings.signature.has_value();
+    const bool picture = state.graphic.kind == GraphicChoice::Kind::Image;
+    bool graphic = false;
+    if ((fill_sign || picture) && !lines.empty()) {
+        // The picture's place: the left half, shown as a framed area with its kind.
+        draw->AddRect(inner_min, ImVec2(middle, inner_max.y), IM_COL32(0xC0, 0xC0, 0xC0, 0xFF), 2);
+        graphic = true;
+    } else if (state.show_name) {
+        ImGui::PushClipRect(inner_min, ImVec2(middle, inner_max.y), true);
+        draw->AddText(theme::font(theme::FontFamily::Proportional, 22), 22,
+                      ImVec2(inner_min.x, (inner_min.y + inner_max.y) / 2 - 13),
+                      IM_COL32(0, 0, 0, 0xFF), entry.name.c_str(), nullptr, middle - inner_min.x);
+        ImGui::PopClipRect();
+        graphic = true;
+    }
+    std::string text;
+    for (const std::string& line : lines)
+        text += (text.empty() ? "" : "\n") + line;
+    const float left = graphic ? middle + 12 : inner_min.x;
+    ImFont* font = theme::font(theme::FontFamily::Proportional, 11);
+    const ImVec2 size = font->CalcTextSizeA(11, FLT_MAX, inner_max.x - left, text.c_str());
+    ImGui::PushClipRect(inner_min, inner_max, true);
+    draw->AddText(font, 11, ImVec2(left, (inner_min.y + inner_max.y - size.y) / 2),
+                  IM_COL32(0x20, 0x20, 0x20, 0xFF), text.c_str(), nullptr, inner_max.x - left);
+    ImGui::PopClipRect();
+    ImGui::Dummy(ImVec2(width, 96));
+}
+
+bool details_page(App& app, SignDialogState& state) {
+    const DigitalIds& ids = app.settings.digital_ids;
+    if (!state.selection || *state.selection >= ids.size()) {
+        state.page = SignPage::Choose;
+        return false;
+    }
+    const settings::DigitalIdEntry entry = ids[*state.selection];
+    const theme::Palette& palette = theme::palette();
+    dialog_title(i18n::fill_placeholders(
+        i18n::tr("{verb} as \"{name}\""),
+        {i18n::Placeholder("verb", std::string(i18n::tr(state.certify ? "Certify" : "Sign"))),
+         i18n::Placeholder("name", entry.name)}));
+    bool choose_image = false;
+    if (state.visible()) {
+        const auto [labels, english] = appearance_labels(i18n::tr);
+        heading(i18n::tr("Appearance"), 12.5f);
+        preview(app, state, entry, labels);
+        if (state.show_labels && english)
+            message(i18n::tr("The labels are in English: the signature's font can't draw them in "
+                             "this language."),
+                    theme::rgba(palette.text_secondary));
+        const std::pair<std::string_view, bool*> flags[] = {
+            {"Name", &state.show_name},
+            {"Date", &state.show_date},
+            {"Reason", &state.show_reason},
+            {"Location", &state.show_location},
+            {"Distinguished name", &state.show_distinguished_name},
+            {"Labels", &state.show_labels}};
+        for (std::size_t i = 0; i < std::size(flags); ++i) {
+            if (i > 0)
+                ImGui::SameLine();
+            widgets::checkbox(ided(flags[i].first, "show").c_str(), flags[i].second);
+        }
+        ImGui::AlignTextToFramePadding();
+        widgets::label(i18n::tr("Graphic"));
+        ImGui::SameLine();
+        if (widgets::radio_button(ided("Signer's name", "graphic").c_str(),
+                                  state.graphic.kind == GraphicChoice::Kind::Name))
+            state.graphic = GraphicChoice{};
+        ImGui::SameLine();
+        ImGui::BeginDisabled(!app.settings.signature);
+        if (widgets::radio_button(ided("Fill & Sign signature", "graphic").c_str(),
+                                  state.graphic.kind == GraphicChoice::Kind::FillSign) &&
+            app.settings.signature)
+            state.graphic = GraphicChoice{GraphicChoice::Kind::FillSign, {}};
+        ImGui::EndDisabled();
+        ImGui::SameLine();
+        ImGui::BeginDisabled(!state.picture);
+        if (widgets::radio_button(ided("Image", "graphic").c_str(),
+                                  state.graphic.kind == GraphicChoice::Kind::Image) &&
+            state.picture)
+            state.graphic = GraphicChoice{GraphicChoice::Kind::Image, *state.picture};
+        ImGui::EndDisabled();
+        ImGui::SameLine();
+        choose_image = widgets::button(ided("Choose image\u2026", "graphic").c_str());
+        gap(6);
+    } else {
+        message(i18n::tr("The signature will be invisible."), theme::rgba(palette.text_secondary));
+    }
+    bool sign_now = false;
+    if (begin_grid("##sign-details")) {
+        if (state.certify) {
+            grid_label("Permitted actions after certifying");
+            const std::uint8_t level =
+                *state.certify >= 1 && *state.certify <= 3 ? *state.certify : kDefaultCertifyLevel;
+            if (widgets::begin_combo("##sign-certify",
+                                     i18n::tr("Permitted actions after certifying"),
+                                     i18n::tr(kCertifyLevelTexts[level - 1]), 300)) {
+                for (std::uint8_t i = 1; i <= 3; ++i) {
+                    if (widgets::selectable(ided(kCertifyLevelTexts[i - 1], "level").c_str(),
+                                            level == i))
+                        state.certify = i;
+                }
+                widgets::end_combo();
+            }
+        }
+        grid_label("Reason");
+        text_field("Reason", "sign", state.reason, 260, i18n::tr("Optional"));
+        grid_label("Location");
+        text_field("Location", "sign", state.location, 260, i18n::tr("Optional"));
+        if (is_store_path(entry.path)) {
+            ImGui::TableNextRow();
+            ImGui::TableNextColumn();
+            ImGui::TableNextColumn();
+            widgets::label(
+                i18n::tr(entry.path.starts_with("keychain:")
+                             ? "The key is in the macOS Keychain, which may ask to allow "
+                               "Quib to use it."
+                             : "The key is in your certificate database."));
+        }
+        grid_label(is_store_path(entry.path) ? "Database password" : "Digital ID password");
+        text_field("Digital ID password", "sign", state.password, 200, {}, true);
+        if (ImGui::IsItemDeactivated() && ImGui::IsKeyPressed(ImGuiKey_Enter))
+            sign_now = true;
+        end_grid();
+    }
+    gap(6);
+    error_line(state.error);
+    const RowButton row[] = {{"Sign"}, {"Cancel"}, {"Back"}};
+    bool cancel = false;
+    if (auto pressed = button_row(row)) {
+        switch (*pressed) {
+            case 0:
+                sign_now = true;
+                break;
+            case 1:
+                cancel = true;
+                break;
+            default:
+                state.page = SignPage::Choose;
+                state.error.reset();
+        }
+    }
+    if (choose_image)
+        pick_signature_picture(app);
+    if (sign_now && start_signing(app))
+        return true;
+    return cancel;
+}
+
+}  // namespace
+
+}  // namespace folionix::ui::sign_ui
+
+namespace folionix::ui::dialogs {
+
+void sign_body(App& app, DialogOutcome& outcome) {
+    using namespace sign_ui;
+    if (auto opening = std::exchange(app.sign_opening, std::nullopt)) {
+        open_sign_dialog(app, opening->page_index, std::move(opening->target),
+                         std::move(opening->field_name), opening->certify);
+    }
+    // Openers that only name the dialog (a launch option) sign invisibly on the current page.
+    if (!app.sign_dialog) {
+        std::optional<std::uint8_t> certify;
+        if (app.sign_request && app.sign_request->certify)
+            certify = app.sign_request->mode;
+        app.sign_request.reset();
+        open_invisible_sign_dialog(app, certify);
+    }
+    SignDialogState& state = *app.sign_dialog;
+    bool close = false;
+    switch (state.page) {
+        case SignPage::Choose:
+            close = choose_page(app, state);
+            break;
+        case SignPage::Configure:
+            close = configure_page(app, state);
+            break;
+        case SignPage::Sign:
+            close = details_page(app, state);
+            break;
+    }
+    if (close) {
+        outcome.close = true;
+        app.sign_dialog.reset();
+    }
+}
+
+}  // namespace folionix::ui::dialogs
