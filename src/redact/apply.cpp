@@ -22,6 +22,7 @@
 #include "redact/page_contents.hpp"
 #include "redact/property_pruning.hpp"
 #include "redact/sanitize/clean_tags.hpp"
+#include "redact/shared_resources.hpp"
 #include "redact/structure/marked_content_changes.hpp"
 #include "redact/structure/structure_cleanup.hpp"
 #include "redact/xobject_pruning.hpp"
@@ -122,8 +123,15 @@ Result<void> clean_page_structure(cos::Document& document, cos::ObjectId page_id
     return {};
 }
 
+// What the page rewrites took out of their own resources: resources that page-tree nodes share
+// are cleaned of the same once every page is done.
+struct SharedResourceRecords {
+    std::vector<cos::ObjectId> affected;
+    std::vector<cos::Object> removed_properties;
+};
+
 Result<void> redact_page_content(cos::Document& document, const pages::Page& listed,
-                                 const Group& group,
+                                 const Group& group, SharedResourceRecords& records,
                                  RedactionReport& report) {
     const pages::Page page = page_now(document, listed);
     const PageContents contents = FOLIONIX_TRY(read_page_contents(document, page.dict, group.page));
@@ -139,6 +147,10 @@ Result<void> redact_page_content(cos::Document& document, const pages::Page& lis
         return std::unexpected(RedactError::vertical_text(group.page + 1));
     if (outcome.resources_failure)
         return std::unexpected(RedactError(*outcome.resources_failure));
+    records.affected.insert(records.affected.end(), outcome.affected_xobjects.begin(),
+                            outcome.affected_xobjects.end());
+    records.removed_properties.insert(records.removed_properties.end(),
+                                      outcome.removed_properties.begin(), outcome.removed_properties.end());
 
     // Earlier overlays were left out of the interpretation; map its streams back onto the parts.
     std::vector<cos::Object> parts = contents.parts;
@@ -169,8 +181,11 @@ Result<void> redact_page_content(cos::Document& document, const pages::Page& lis
         // An image whose invocations went must not stay reachable through the resources.
         cos::Dictionary new_resources = with_xobject_changes(document, resources, outcome, new_data);
         // A property list of removed content would keep its texts reachable.
-        if (auto pruned = prune_properties(document, new_resources, new_data); !pruned)
+        auto pruned = prune_properties(document, new_resources, new_data);
+        if (!pruned)
             return std::unexpected(RedactError(pruned.error()));
+        records.removed_properties.insert(records.removed_properties.end(), pruned->begin(),
+                                          pruned->end());
         dict->set("Resources", std::move(new_resources));
     }
     // A thumbnail pictures the page as it was; private data may hold an editable copy of it.
@@ -366,8 +381,9 @@ Result<RedactionReport> apply_redactions(cos::Document& document,
     FieldsUnderMarks fields = widget_fields(document);
     const cos::ObjectIdSet placed_before = placed_annotation_ids(document);
     std::set<cos::ObjectId> removed;
+    SharedResourceRecords records;
     for (const Group& group : groups) {
-        FOLIONIX_TRY_VOID(redact_page_content(document, listed.at(group.page), group, report));
+        FOLIONIX_TRY_VOID(redact_page_content(document, listed.at(group.page), group, records, report));
         FOLIONIX_TRY_VOID(unlink_annotations(document, group, page_now(document, listed.at(group.page)),
                                              removed, fields, report));
     }
@@ -400,6 +416,7 @@ Result<RedactionReport> apply_redactions(cos::Document& document,
         if (!added)
             return std::unexpected(RedactError(added.error()));
     }
+    FOLIONIX_TRY_VOID(prune_shared_resources(document, records.affected, records.removed_properties));
     std::uint64_t left = 0;
     for (const Group& group : groups)
         left += FOLIONIX_TRY(items_left_under_marks(document, listed.at(group.page), group));

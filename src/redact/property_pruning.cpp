@@ -15,12 +15,6 @@ constexpr std::size_t kMaxOperations = 2'000'000;
 constexpr std::size_t kMaxVisited = 2'000'000;
 constexpr std::uint64_t kDecodeLimit = 1ull << 30;
 
-cos::Dictionary subdictionary(const cos::Document& document, const cos::Dictionary& resources,
-                              std::string_view key) {
-    const cos::Object* value = resources.get(key);
-    return value ? document.resolve_dict(*value).value_or(cos::Dictionary{}) : cos::Dictionary{};
-}
-
 std::optional<std::string_view> invoked_name(const content::Operation& op) {
     if (op.op != "Do" || op.operands.empty())
         return std::nullopt;
@@ -34,6 +28,12 @@ std::optional<std::string_view> named_property_list(const content::Operation& op
 }
 
 }  // namespace
+
+cos::Dictionary resource_subdictionary(const cos::Document& document,
+                                       const cos::Dictionary& resources, std::string_view key) {
+    const cos::Object* value = resources.get(key);
+    return value ? document.resolve_dict(*value).value_or(cos::Dictionary{}) : cos::Dictionary{};
+}
 
 bool lacks_own_resources(const cos::Document& document, const cos::Object& value) {
     const cos::SharedObject resolved = value.as_reference()
@@ -55,7 +55,7 @@ std::expected<std::vector<content::Operation>, cos::Error> scan_operations(
         return std::unexpected(
             cos::Error::syntax("redaction could not fully inspect property resources", 0));
     std::vector<content::Operation> operations = std::move(parsed.operations);
-    const cos::Dictionary xobjects = subdictionary(document, resources, "XObject");
+    const cos::Dictionary xobjects = resource_subdictionary(document, resources, "XObject");
     cos::ObjectIdSet visited;
     const auto too_much = [] {
         return cos::Error::syntax("redaction could not fully inspect inherited form resources", 0);
@@ -89,7 +89,7 @@ std::expected<std::vector<content::Operation>, cos::Error> scan_operations(
 
 std::expected<std::vector<cos::Object>, cos::Error> prune_properties(
     const cos::Document& document, cos::Dictionary& resources, std::span<const cos::Bytes> parts) {
-    cos::Dictionary properties = subdictionary(document, resources, "Properties");
+    cos::Dictionary properties = resource_subdictionary(document, resources, "Properties");
     if (properties.empty())
         return std::vector<cos::Object>{};
     const auto operations = scan_operations(document, resources, parts);

@@ -9,7 +9,7 @@
 namespace folionix::redact {
 namespace {
 
-cos::Bytes bytes(std::string_view text) {
+cos::Bytes content_bytes(std::string_view text) {
     return cos::Bytes(text.begin(), text.end());
 }
 
@@ -22,7 +22,7 @@ TEST(RedactPropertyPruning, ListsNoLongerNamedGoAndAreReturned) {
     const cos::ObjectId properties =
         document.add_object(cos::Dictionary{{"MC0", list(0)}, {"MC1", list(1)}});
     cos::Dictionary resources{{"Properties", properties}};
-    const std::vector<cos::Bytes> content{bytes("/OC /MC0 BDC (a) Tj EMC")};
+    const std::vector<cos::Bytes> content{content_bytes("/OC /MC0 BDC (a) Tj EMC")};
     const auto removed = prune_properties(document, resources, content);
     ASSERT_TRUE(removed) << removed.error().to_string();
     EXPECT_EQ(*removed, std::vector<cos::Object>{list(1)});
@@ -30,13 +30,15 @@ TEST(RedactPropertyPruning, ListsNoLongerNamedGoAndAreReturned) {
         << "written as a direct dictionary";
 
     cos::Dictionary none{{"Properties", cos::Dictionary{{"MC0", list(0)}, {"MC1", list(1)}}}};
-    const auto all = prune_properties(document, none, std::vector<cos::Bytes>{bytes("(a) Tj")});
+    const auto all =
+        prune_properties(document, none, std::vector<cos::Bytes>{content_bytes("(a) Tj")});
     ASSERT_TRUE(all);
     EXPECT_EQ(*all, (std::vector<cos::Object>{list(0), list(1)}));
     EXPECT_FALSE(none.contains_key("Properties"));
 
     cos::Dictionary without;
-    EXPECT_TRUE(prune_properties(document, without, std::vector<cos::Bytes>{bytes("(unclosed")}))
+    EXPECT_TRUE(
+        prune_properties(document, without, std::vector<cos::Bytes>{content_bytes("(unclosed")}))
         << "nothing to prune, nothing read";
 }
 
@@ -44,21 +46,21 @@ TEST(RedactPropertyPruning, FormsWithoutResourcesOfTheirOwnCountAsUses) {
     cos::Document document = cos::Document::new_document();
     const cos::ObjectId inherits = document.add_object(
         cos::Stream::make(cos::Dictionary{{"Subtype", cos::Object::name("Form")}},
-                          bytes("/Span /MC2 BDC EMC /Fm0 Do")));
+                          content_bytes("/Span /MC2 BDC EMC /Fm0 Do")));
     const cos::ObjectId own = document.add_object(cos::Stream::make(
         cos::Dictionary{{"Subtype", cos::Object::name("Form")}, {"Resources", cos::Dictionary{}}},
-        bytes("/Span /MC3 BDC EMC")));
+        content_bytes("/Span /MC3 BDC EMC")));
     cos::Dictionary resources{{"XObject", cos::Dictionary{{"Fm0", inherits}, {"Fm1", own}}},
                               {"Properties", cos::Dictionary{{"MC2", list(2)}, {"MC3", list(3)}}}};
     // Fm0 draws itself too: followed once.
-    const auto removed =
-        prune_properties(document, resources, std::vector<cos::Bytes>{bytes("/Fm0 Do /Fm1 Do")});
+    const auto removed = prune_properties(
+        document, resources, std::vector<cos::Bytes>{content_bytes("/Fm0 Do /Fm1 Do")});
     ASSERT_TRUE(removed) << removed.error().to_string();
     EXPECT_EQ(*removed, std::vector<cos::Object>{list(3)});
 
     cos::Dictionary unreadable{{"Properties", cos::Dictionary{{"MC0", list(0)}}}};
-    const auto refused =
-        prune_properties(document, unreadable, std::vector<cos::Bytes>{bytes("/P /MC0 BDC (a")});
+    const auto refused = prune_properties(document, unreadable,
+                                          std::vector<cos::Bytes>{content_bytes("/P /MC0 BDC (a")});
     ASSERT_FALSE(refused);
     EXPECT_NE(
         refused.error().to_string().find("redaction could not fully inspect property resources"),

@@ -91,6 +91,8 @@ struct ContentOutcome {
     // Why the resources of a rewritten form could not be brought in line with its content:
     // redaction stops rather than keep what they describe.
     std::optional<cos::Error> resources_failure;
+    // Property lists pruned from the resources of rewritten forms.
+    std::vector<cos::Object> removed_properties;
 };
 
 }  // namespace folionix::redact::interp

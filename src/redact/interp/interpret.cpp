@@ -563,6 +563,8 @@ class Interpreter {
         outcome.skipped += child.skipped;
         if (child.resources_failure && !outcome.resources_failure)
             outcome.resources_failure = child.resources_failure;
+        outcome.removed_properties.insert(outcome.removed_properties.end(),
+                                          child.removed_properties.begin(), child.removed_properties.end());
         outcome.affected_xobjects.insert(outcome.affected_xobjects.end(),
                                          child.affected_xobjects.begin(),
                                          child.affected_xobjects.end());
@@ -579,6 +581,9 @@ class Interpreter {
         cos::Dictionary new_resources = with_xobject_changes(document_, resources, child, content);
         if (auto pruned = prune_properties(document_, new_resources, std::span(&content, 1)); !pruned)
             outcome.resources_failure = pruned.error();
+        else
+            outcome.removed_properties.insert(outcome.removed_properties.end(), pruned->begin(),
+                                              pruned->end());
         copy.set("Resources", std::move(new_resources));
         const cos::ObjectId stored = document_.add_object(cos::Stream::new_flate(std::move(copy), content));
         const std::string fresh = fresh_name();
