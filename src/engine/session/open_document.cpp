@@ -13,7 +13,7 @@
 #include "engine/exchange/xfa_form_data.hpp"
 #include "engine/session/xfa_layout_on_open.hpp"
 #include "organize/page_tree_repair.hpp"
-#include "xfa/packets.hpp"
+#include "render/inspect_document.hpp"
 #include "pages/page.hpp"
 
 namespace folionix::engine {
@@ -107,6 +107,32 @@ void rebuild_empty_page_tree(cos::Document& document) {
     document = std::move(repaired);
 }
 
+// The report of the document as it now stands, over the page list already read.
+render::inspect::StructureReport inspect(const OpenDocument& doc) {
+    std::vector<render::inspect::PageEntry> entries;
+    entries.reserve(doc.pages.size());
+    for (std::size_t i = 0; i < doc.pages.size(); ++i) {
+        const PageInfo& page = doc.pages[i];
+        entries.push_back({page.label.empty() ? std::to_string(i + 1) : page.label,
+                           {page.x0, page.y0, page.x1, page.y1},
+                           page.width,
+                           page.height,
+                           static_cast<std::int16_t>(page.rotation)});
+    }
+    const std::uint64_t size = doc.file_bytes ? doc.file_bytes->size() : 0;
+    try {
+        return render::inspect::inspect_document(*doc.document, entries, size);
+    } catch (const std::exception& e) {
+        // A report of what the page list knows is still worth keeping.
+        render::inspect::StructureReport partial;
+        partial.version = doc.document->version;
+        partial.pages = std::move(entries);
+        partial.file_size = size;
+        partial.warnings.push_back(fmt::format("the document could not be inspected ({})", e.what()));
+        return partial;
+    }
+}
+
 }  // namespace
 
 std::expected<OpenDocument, OpenError> OpenDocument::open(const OpenOptions& options,
@@ -155,6 +181,7 @@ std::expected<OpenDocument, OpenError> OpenDocument::open(const OpenOptions& opt
 
 void OpenDocument::refresh_derived() {
     if (!document) {
+        report.reset();
         pages.clear();
         page_watch_.clear();
         signatures.clear();
@@ -179,9 +206,13 @@ void OpenDocument::refresh_derived() {
         validate_signatures();
     }
     xfa_data.document_changed();
-    // Reading the packets decodes them all, so it is done once; edits keep or drop the XFA whole.
+    auto inspected = std::make_shared<render::inspect::StructureReport>(inspect(*this));
+    // The kind the form had when it was read stays: edits keep or drop the XFA whole, and a
+    // dynamic form laid out on opening has fields of its own afterwards.
     if (!exchange::has_xfa(*document)) xfa_dynamic.reset();
-    else if (!xfa_dynamic) xfa_dynamic = xfa::dynamic_form(*document);
+    else if (!xfa_dynamic) xfa_dynamic = inspected->xfa_dynamic;
+    inspected->xfa_dynamic = xfa_dynamic;
+    report = std::move(inspected);
 }
 
 std::vector<cos::ObjectId> OpenDocument::page_ids() const {

@@ -27,6 +27,7 @@
 #include "engine/session/xfa_data_queue.hpp"
 #include "render/pdf_context.hpp"
 #include "render/render_settings.hpp"
+#include "render/structure_report.hpp"
 #include "sign/signature_report.hpp"
 
 namespace folionix::sign::pdf {
@@ -112,6 +113,9 @@ struct OpenDocument {
     bool xfa_laid_out = false;
 
     std::vector<PageInfo> pages;
+    // What the document holds (fonts, attachments, scripts, Info texts...), read once each time
+    // the document takes up new objects; readers copy the pointer and keep the report they got.
+    std::shared_ptr<const render::inspect::StructureReport> report;
     std::vector<std::string> warnings;  // what opening noticed, repairs included
     std::optional<std::string> title;   // the information dictionary's title, trimmed
     std::vector<SignatureRecord> signatures;

@@ -10,7 +10,7 @@
 #include "engine/session/open_document.hpp"
 
 // What Document Properties shows about a document besides its editable entries: read from the
-// session's record of it and one walk over the pages' font resources.
+// session's record of it and the inspection report kept with it.
 namespace folionix::ui::dialogs {
 
 struct FontFacts {
@@ -38,12 +38,6 @@ struct DocumentFacts {
     bool has_javascript = false;
     std::uint64_t revisions = 0;  // saved revisions of the file (its %%EOF ends)
 };
-
-// The pages' fonts, each font object once, in page order. Pages beyond the cap are not
-// walked: a very long document should not stall the dialog.
-inline constexpr std::size_t max_font_pages = 2000;
-inline constexpr std::size_t max_listed_fonts = 1000;
-std::vector<FontFacts> page_fonts(const cos::Document& document);
 
 DocumentFacts read_document_facts(const engine::OpenDocument& doc);
 
