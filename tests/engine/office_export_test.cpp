@@ -4,13 +4,16 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "engine/office/export_office.hpp"
 #include "engine/office/office_writers.hpp"
 #include "engine/office/table_detection.hpp"
 #include "engine/office/zip_writer.hpp"
+#include "engine/office/ooxml_package.hpp"
 #include "session_fixtures.hpp"
+#include "support/command_output.hpp"
 #include "support/temp_path.hpp"
 
 namespace folionix::engine::office {
@@ -28,6 +31,14 @@ TextRun run_at(std::string text, double top, double left, double size = 11) {
 }
 
 std::string as_text(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+
+// The bytes of an export that must succeed.
+const std::vector<std::uint8_t>& bytes_of(const Result<std::vector<std::uint8_t>>& result) {
+    static const std::vector<std::uint8_t> none;
+    if (!result) ADD_FAILURE() << result.error().to_string();
+    return result ? *result : none;
+}
+std::string as_text(const Result<std::vector<std::uint8_t>>& result) { return as_text(bytes_of(result)); }
 
 // Lists the archive with Python's zipfile, which checks every CRC and parses each XML part.
 std::string python_listing(const std::vector<std::uint8_t>& archive, std::string_view name) {
@@ -49,6 +60,10 @@ std::string python_listing(const std::vector<std::uint8_t>& archive, std::string
     return status == 0 ? text : "python failed: " + text;
 }
 
+std::string python_listing(const Result<std::vector<std::uint8_t>>& archive, std::string_view name) {
+    return python_listing(bytes_of(archive), name);
+}
+
 // One part of the archive, as Python's zipfile reads it.
 std::string python_part(const std::vector<std::uint8_t>& archive, std::string_view part) {
     const auto path = folionix::testing::unique_temp_path("part.zip");
@@ -65,6 +80,10 @@ std::string python_part(const std::vector<std::uint8_t>& archive, std::string_vi
     std::filesystem::remove(path);
     std::filesystem::remove(out);
     return status == 0 ? text : "python failed";
+}
+
+std::string python_part(const Result<std::vector<std::uint8_t>>& archive, std::string_view part) {
+    return python_part(bytes_of(archive), part);
 }
 
 TEST(OfficeExport, WordKeepsTurnedOrOverlappingPagesInPlace) {
@@ -226,7 +245,7 @@ TEST(OfficeExport, RtfCarriesSizesColoursAndBreaks) {
 }
 
 TEST(OfficeExport, ZipLayoutAndPackagesReadBack) {
-    const std::vector<std::uint8_t> empty = ZipWriter().finish();
+    const std::vector<std::uint8_t> empty = bytes_of(ZipWriter().finish());
     ASSERT_EQ(empty.size(), 22u);
     EXPECT_EQ(empty[0], 0x50);
     EXPECT_EQ(empty[3], 0x06);
@@ -235,7 +254,7 @@ TEST(OfficeExport, ZipLayoutAndPackagesReadBack) {
     zip.add_entry("a.txt", std::string_view("hello"), false);
     zip.add_entry("b/c.xml", std::string_view("<x/>"), true);  // longer deflated, still deflated
     zip.add_entry("empty", std::string_view(""), true);
-    const std::vector<std::uint8_t> archive = zip.finish();
+    const std::vector<std::uint8_t> archive = bytes_of(zip.finish());
     // The second local header starts after the first header, its name and its stored bytes.
     const std::size_t second = 30 + 5 + 5;
     EXPECT_EQ(archive[second], 0x50);
@@ -245,7 +264,7 @@ TEST(OfficeExport, ZipLayoutAndPackagesReadBack) {
     again.add_entry("a.txt", std::string_view("hello"), false);
     again.add_entry("b/c.xml", std::string_view("<x/>"), true);
     again.add_entry("empty", std::string_view(""), true);
-    EXPECT_EQ(again.finish(), archive);  // no clock in the bytes
+    EXPECT_EQ(bytes_of(again.finish()), archive);  // no clock in the bytes
 
     Page page;
     page.width = 612;
@@ -270,6 +289,84 @@ TEST(OfficeExport, ZipLayoutAndPackagesReadBack) {
         << pptx;
     EXPECT_EQ(python_listing(write_pptx({}, ""), "blank.pptx").find("slide1.xml") != std::string::npos,
               true);
+}
+
+TEST(OfficeExport, ArchivesPastTheirCountAreRefused) {
+    ZipWriter full;
+    for (std::uint64_t i = 0; i < kZipMaxEntries; ++i) full.add_entry(fmt::format("{}", i), std::string_view(), false);
+    const auto archive = full.finish();
+    ASSERT_TRUE(archive);
+    // The end record counts every entry.
+    EXPECT_EQ((*archive)[archive->size() - 12], 0xFF);
+    EXPECT_EQ((*archive)[archive->size() - 11], 0xFF);
+
+    ZipWriter over;
+    for (std::uint64_t i = 0; i <= kZipMaxEntries; ++i) over.add_entry(fmt::format("{}", i), std::string_view(), false);
+    const auto refused = over.finish();
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().to_string(), kZipTooLarge);
+    // The writer is empty again afterwards.
+    EXPECT_EQ(bytes_of(over.finish()).size(), 22u);
+}
+
+TEST(OfficeExport, PresentationsTakeAtMostTheWordPictureCount) {
+    Page page;
+    page.width = 612;
+    page.height = 792;
+    PageImage picture;
+    picture.data = {0x89, 'P', 'N', 'G'};
+    picture.format = "png";
+    picture.x1 = 10;
+    picture.y1 = 10;
+    page.images.assign(kMaxPackagePictures + 1, picture);
+    page.images.push_back(PageImage{});  // no data: left out
+    for (const auto& archive : {write_pptx({page}, "t"), write_docx({page}, "t")}) {
+        const std::string listing = python_listing(archive, "many.zip");
+        EXPECT_NE(listing.find(fmt::format("image{}.png", kMaxPackagePictures)), std::string::npos);
+        EXPECT_EQ(listing.find(fmt::format("image{}.png", kMaxPackagePictures + 1)), std::string::npos);
+    }
+}
+
+// unzip, zipinfo and xmllint on the packages of a corpus file: every CRC, the method of each
+// part, the fixed 1980 date, and each XML part well-formed.
+TEST(OfficeExport, OutsideToolsReadTheCorpusPackages) {
+    FOLIONIX_REQUIRE_CORPUS();
+    Engine engine = folionix::engine::testing::fixed_clock_engine();
+    const auto id = engine.open_bytes(
+        "c.pdf", std::nullopt,
+        folionix::engine::testing::read_file(folionix::testing::kCorpus / "tagged/geobase-hybrid-tagged.pdf"));
+    ASSERT_TRUE(id);
+    for (const OfficeKind kind : {OfficeKind::Docx, OfficeKind::Pptx}) {
+        const auto bytes = export_office_document(*engine.find(*id), kind);
+        const auto path = folionix::testing::unique_temp_path(kind == OfficeKind::Docx ? "c.docx" : "c.pptx");
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes_of(bytes).data()),
+                   static_cast<std::streamsize>(bytes_of(bytes).size()));
+        const std::string file = "'" + path.string() + "'";
+        EXPECT_EQ(std::system(("unzip -tqq " + file + " >/dev/null").c_str()), 0);
+        const std::string info = folionix::testing::command_output("zipinfo -v " + file);
+        std::size_t entries = 0, dated = 0, deflated = 0, stored = 0;
+        for (std::size_t at = 0; (at = info.find("Central directory entry #", at)) != std::string::npos; ++at) ++entries;
+        for (std::size_t at = 0; (at = info.find("1980 Jan 1 00:00:00", at)) != std::string::npos; ++at) ++dated;
+        for (std::size_t at = 0; (at = info.find("compression method:                             deflated", at)) != std::string::npos; ++at) ++deflated;
+        for (std::size_t at = 0; (at = info.find("compression method:                             none (stored)", at)) != std::string::npos; ++at) ++stored;
+        EXPECT_GT(entries, 5u);
+        EXPECT_EQ(dated, entries);
+        EXPECT_EQ(deflated + stored, entries);
+        const std::string parts = folionix::testing::command_output("zipinfo -1 " + file);
+        std::istringstream names(parts);
+        for (std::string name; std::getline(names, name);) {
+            const bool xml = name.ends_with(".xml") || name.ends_with(".rels");
+            EXPECT_EQ(xml, name.find("media/") == std::string::npos) << name;
+            if (!xml) continue;
+            // unzip reads a name as a pattern: "[" stands for itself only inside brackets.
+            std::string pattern;
+            for (const char c : name) pattern += c == '[' ? std::string("[[]") : std::string(1, c);
+            const std::string check = "unzip -p " + file + " '" + pattern + "' | xmllint --noout - 2>&1";
+            EXPECT_EQ(folionix::testing::command_output(check), "") << name;
+        }
+        std::filesystem::remove(path);
+    }
 }
 
 TEST(OfficeExport, CorpusDocumentBecomesEveryFormat) {

@@ -19,10 +19,6 @@ namespace {
 
 namespace ox = ooxml;
 
-// Word takes at most this many pictures and this much picture data from one export.
-constexpr std::size_t kDocxMaxPictures = 1000;
-constexpr std::uint64_t kDocxMaxPictureBytes = 536'870'912;
-
 std::int64_t twips(double points) {
     if (!std::isfinite(points)) return 12240;
     return std::clamp<std::int64_t>(round_away(points * 20), 144, 31680);
@@ -92,21 +88,6 @@ std::string docx_section(double width, double height) {
         "w:footer=\"{}\" w:gutter=\"0\"/></w:sectPr>",
         w, h, mv, mh, mv, mh, mv / 2, mv / 2);
 }
-
-struct DocxPictures {
-    std::vector<std::pair<std::string, const PageImage*>> admitted;
-    std::uint64_t bytes = 0;
-
-    // The picture's number, or 0 when the package already holds as much as it may.
-    std::size_t admit(const PageImage& image) {
-        if (admitted.size() >= kDocxMaxPictures || image.data.empty()) return 0;
-        const std::uint64_t total = bytes + image.data.size();
-        if (total < bytes || total > kDocxMaxPictureBytes) return 0;
-        bytes = total;
-        admitted.emplace_back(fmt::format("image{}.{}", admitted.size() + 1, image.format), &image);
-        return admitted.size();
-    }
-};
 
 std::int64_t emu(double points) {
     const double value = points * 12700;
@@ -187,7 +168,7 @@ bool needs_fixed_layout(const Page& page) {
     return false;
 }
 
-void append_fixed_page(std::string& body, const Page& page, DocxPictures& pictures, std::uint64_t& shapes) {
+void append_fixed_page(std::string& body, const Page& page, PackagePictures& pictures, std::uint64_t& shapes) {
     const double height = page.height;
     const double large = 2 * std::max(body_font_size({page}), 1.0);
     body += "<w:p><w:pPr><w:spacing w:before=\"0\" w:after=\"0\" w:line=\"20\" w:lineRule=\"exact\"/></w:pPr>";
@@ -241,7 +222,7 @@ void append_fixed_page(std::string& body, const Page& page, DocxPictures& pictur
 }
 
 // Answers whether the page's last block was a table.
-bool append_flow_page(std::string& body, const Page& page, DocxPictures& pictures) {
+bool append_flow_page(std::string& body, const Page& page, PackagePictures& pictures) {
     const std::int64_t w = twips(page.width);
     const double column = static_cast<double>(w - 2 * std::min<std::int64_t>(w / 8, 1440)) / 20;
     bool after_table = false;
@@ -290,9 +271,9 @@ std::string docx_styles() {
 
 }  // namespace
 
-std::vector<std::uint8_t> write_docx(const std::vector<Page>& pages, std::string_view title) {
+Result<std::vector<std::uint8_t>> write_docx(const std::vector<Page>& pages, std::string_view title) {
     std::string body;
-    DocxPictures pictures;
+    PackagePictures pictures;
     std::uint64_t shapes = 0;
     for (std::size_t i = 0; i < pages.size(); ++i) {
         const Page& page = pages[i];

@@ -60,7 +60,7 @@ std::vector<office::Page> office_pages(const OpenDocument& document) {
     return pages;
 }
 
-std::vector<std::uint8_t> export_office_document(const OpenDocument& document, OfficeKind kind) {
+Result<std::vector<std::uint8_t>> export_office_document(const OpenDocument& document, OfficeKind kind) {
     const std::vector<office::Page> pages = office_pages(document);
     switch (kind) {
         case OfficeKind::Pptx:

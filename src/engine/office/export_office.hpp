@@ -22,7 +22,8 @@ std::array<double, 4> displayed_box(const PageInfo& page, const std::array<doubl
 // can't be read gives an empty page, so the export keeps the document's page count.
 std::vector<office::Page> office_pages(const OpenDocument& document);
 
-// The office file of the document; always some bytes, also for a document without text.
-std::vector<std::uint8_t> export_office_document(const OpenDocument& document, OfficeKind kind);
+// The office file of the document, also for a document without text; fails only when a
+// package would be larger than its archive can hold.
+Result<std::vector<std::uint8_t>> export_office_document(const OpenDocument& document, OfficeKind kind);
 
 }  // namespace folionix::engine

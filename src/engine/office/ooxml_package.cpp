@@ -7,6 +7,15 @@
 
 namespace folionix::engine::office {
 
+std::size_t PackagePictures::admit(const PageImage& image) {
+    if (admitted.size() >= kMaxPackagePictures || image.data.empty()) return 0;
+    const std::uint64_t total = bytes + image.data.size();
+    if (total < bytes || total > kMaxPackagePictureBytes) return 0;
+    bytes = total;
+    admitted.emplace_back(fmt::format("image{}.{}", admitted.size() + 1, image.format), &image);
+    return admitted.size();
+}
+
 void add_package_parts(ZipWriter& zip, std::string_view main_part, std::string_view title) {
     zip.add_entry("_rels/.rels",
                   fmt::format("{}<Relationships xmlns=\"{}\"><Relationship Id=\"rId1\" "

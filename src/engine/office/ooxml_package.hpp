@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/office/office_model.hpp"
 #include "engine/office/zip_writer.hpp"
@@ -11,6 +14,20 @@ namespace folionix::engine::office {
 // The package relationships and core properties every Office Open XML file carries: the
 // relationship to `main_part` (e.g. "word/document.xml") and to the properties naming `title`.
 void add_package_parts(ZipWriter& zip, std::string_view main_part, std::string_view title);
+
+// A package takes at most this many pictures and this much picture data from one export, which
+// keeps Word and PowerPoint files far inside what their archive can hold.
+inline constexpr std::size_t kMaxPackagePictures = 1000;
+inline constexpr std::uint64_t kMaxPackagePictureBytes = 536'870'912;
+
+// The pictures a package holds: (file name "image{n}.{format}", image) in order of appearance.
+struct PackagePictures {
+    std::vector<std::pair<std::string, const PageImage*>> admitted;
+    std::uint64_t bytes = 0;
+
+    // The picture's number, or 0 when it is empty or the package already holds as much as it may.
+    std::size_t admit(const PageImage& image);
+};
 
 // The flipH and flipV attributes of a picture's a:xfrm (each with its leading space), empty for
 // a picture placed the right way round.

@@ -93,10 +93,6 @@ struct Slide {
     std::string rels;
 };
 
-struct PptxPictures {
-    std::vector<std::pair<std::string, const PageImage*>> files;
-};
-
 std::int64_t total_order(double value) {
     std::int64_t bits = 0;
     std::memcpy(&bits, &value, sizeof bits);
@@ -168,7 +164,7 @@ std::int64_t append_table(std::string& shapes, const Table& table, const SlideGe
     return cy;
 }
 
-Slide write_slide(const Page& page, const SlideGeometry& g, PptxPictures& pictures) {
+Slide write_slide(const Page& page, const SlideGeometry& g, PackagePictures& pictures) {
     const PageTables tables = detect_tables(page.runs);
     // The title: the largest non-blank run outside the tables, the later one among equals.
     std::optional<std::size_t> title;
@@ -216,11 +212,13 @@ Slide write_slide(const Page& page, const SlideGeometry& g, PptxPictures& pictur
         }
         if (items[i].image != nullptr) {
             const PageImage& image = *items[i].image;
-            pictures.files.emplace_back(
-                fmt::format("image{}.{}", pictures.files.size() + 1, image.format), &image);
+            if (pictures.admit(image) == 0) {
+                ++i;
+                continue;
+            }
             const std::string rel = fmt::format("rIdImg{}", ++slide_pictures);
             relations += fmt::format("<Relationship Id=\"{}\" Type=\"{}\" Target=\"../media/{}\"/>",
-                                     rel, ox::kTypeImage, pictures.files.back().first);
+                                     rel, ox::kTypeImage, pictures.admitted.back().first);
             const auto side = [](double a, double b) {
                 const double d = b - a;
                 return std::isnan(d) ? 1.0 : std::max(d, 1.0);
@@ -301,11 +299,11 @@ std::string pptx_theme() {
 
 }  // namespace
 
-std::vector<std::uint8_t> write_pptx(const std::vector<Page>& pages, std::string_view title) {
+Result<std::vector<std::uint8_t>> write_pptx(const std::vector<Page>& pages, std::string_view title) {
     const SlideGeometry g = slide_geometry(pages);
     const std::vector<Page> blank(1);
     const std::vector<Page>& shown = pages.empty() ? blank : pages;
-    PptxPictures pictures;
+    PackagePictures pictures;
     std::vector<Slide> slides;
     for (const Page& page : shown) slides.push_back(write_slide(page, g, pictures));
     const std::size_t n = slides.size();
@@ -394,7 +392,7 @@ std::vector<std::uint8_t> write_pptx(const std::vector<Page>& pages, std::string
         zip.add_entry(fmt::format("ppt/slides/slide{}.xml", i + 1), slides[i].xml, true);
         zip.add_entry(fmt::format("ppt/slides/_rels/slide{}.xml.rels", i + 1), slides[i].rels, true);
     }
-    for (const auto& [file, image] : pictures.files)
+    for (const auto& [file, image] : pictures.admitted)
         zip.add_entry("ppt/media/" + file, image->data, false);
     return zip.finish();
 }

@@ -61,6 +61,13 @@ void append_zip_header(std::vector<std::uint8_t>& out, bool central, const ZipEn
 
 void ZipWriter::add_entry(std::string_view name, std::span<const std::uint8_t> data,
                           bool compress) {
+    ++count_;
+    // zlib takes 32-bit lengths, and the header fields are 32-bit too.
+    if (too_large_ || count_ > kZipMaxEntries || data.size() > kZipMaxBytes ||
+        archive_.size() > kZipMaxBytes || name.size() > 0xFFFF) {
+        too_large_ = true;
+        return;
+    }
     const std::uint32_t crc = data.empty()
                                   ? 0
                                   : static_cast<std::uint32_t>(::crc32(
@@ -74,10 +81,13 @@ void ZipWriter::add_entry(std::string_view name, std::span<const std::uint8_t> d
                               static_cast<std::uint32_t>(stored.size()),
                               static_cast<std::uint32_t>(data.size()), name,
                               static_cast<std::uint32_t>(archive_.size())};
+    if (stored.size() > kZipMaxBytes) {
+        too_large_ = true;
+        return;
+    }
     append_zip_header(archive_, false, facts);
     archive_.insert(archive_.end(), stored.begin(), stored.end());
     append_zip_header(central_, true, facts);
-    ++count_;
 }
 
 void ZipWriter::add_entry(std::string_view name, std::string_view text, bool compress) {
@@ -87,23 +97,29 @@ void ZipWriter::add_entry(std::string_view name, std::string_view text, bool com
               compress);
 }
 
-std::vector<std::uint8_t> ZipWriter::finish() {
+Result<std::vector<std::uint8_t>> ZipWriter::finish() {
+    // The central directory's end must still be addressable: its offset and size are 32-bit.
+    const bool fits = !too_large_ && archive_.size() <= kZipMaxBytes &&
+                      central_.size() <= kZipMaxBytes - archive_.size();
     const auto offset = static_cast<std::uint32_t>(archive_.size());
     const auto size = static_cast<std::uint32_t>(central_.size());
-    archive_.insert(archive_.end(), central_.begin(), central_.end());
-    put32(archive_, 0x06054b50);
-    put16(archive_, 0);
-    put16(archive_, 0);
-    put16(archive_, count_);
-    put16(archive_, count_);
-    put32(archive_, size);
-    put32(archive_, offset);
-    put16(archive_, 0);
+    const auto count = static_cast<std::uint32_t>(count_);
     std::vector<std::uint8_t> out = std::move(archive_);
     archive_.clear();
+    std::vector<std::uint8_t> central = std::move(central_);
     central_.clear();
-    central_.shrink_to_fit();
     count_ = 0;
+    too_large_ = false;
+    if (!fits) return std::unexpected(Error::message(std::string(kZipTooLarge)));
+    out.insert(out.end(), central.begin(), central.end());
+    put32(out, 0x06054b50);
+    put16(out, 0);
+    put16(out, 0);
+    put16(out, count);
+    put16(out, count);
+    put32(out, size);
+    put32(out, offset);
+    put16(out, 0);
     return out;
 }
 

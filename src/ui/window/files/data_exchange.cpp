@@ -102,13 +102,14 @@ void save_spreadsheet(App& app, std::vector<std::pair<std::string, cos::Bytes>> 
 void export_office(App& app, std::uint8_t kind) {
     const engine::OpenDocument* doc = settled_document(app);
     if (doc == nullptr || !copy_allowed(app, doc->id)) return;
-    std::vector<std::uint8_t> bytes =
-        engine::export_office_document(*doc, static_cast<engine::OfficeKind>(kind));
+    auto bytes = engine::export_office_document(*doc, static_cast<engine::OfficeKind>(kind));
     launch_picker(app, files::office_export_request(kind, files::document_stem(doc->name)),
                   std::nullopt,
                   [bytes = std::move(bytes)](App& target, jobs::PickedPaths paths) {
-                      if (const std::filesystem::path* path = jobs::first_path(paths))
-                          files::write_office_export(target, bytes, *path);
+                      const std::filesystem::path* path = jobs::first_path(paths);
+                      if (path == nullptr) return;
+                      if (!bytes) target.set_status_error(bytes.error());
+                      else files::write_office_export(target, *bytes, *path);
                   });
 }
 
