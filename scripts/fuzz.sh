@@ -12,7 +12,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-targets=(open_document content_parse redact_content field_shapes decode_flate decode_lzw
+targets=(open_document inspect_document content_parse redact_content field_shapes decode_flate decode_lzw
          decode_ascii_hex decode_ascii85 decode_run_length cmap font_program formcalc_parse settings automation_request
          open_request der certificate cms private_key timestamp
          revocation xml_tree xfa_template xfa_layout xfa_script_form xfa_picture pkcs12 print_ready_pdf
@@ -85,6 +85,12 @@ seed_folders() {
       fi
       ;;
     font_program) echo tests/data/fonts ;;
+    inspect_document)
+      # Files with fonts, forms, attachments, outlines and damaged structure.
+      for folder in structure forms fonts annots tagged damaged; do
+        if [ -d "$corpus_dir/$folder" ]; then echo "$corpus_dir/$folder"; fi
+      done
+      ;;
     accessibility)
       # Tagged files, forms and nested content, and untagged text pages to tag.
       for folder in tagged forms filters structure; do

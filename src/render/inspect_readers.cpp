@@ -64,7 +64,9 @@ std::optional<std::string> dict_name(const cos::Document& document, const cos::D
                                      std::string_view key) {
     const cos::Object* entry = dict.get(key);
     if (entry == nullptr) return std::nullopt;
-    const auto name = resolve_or_self(document, *entry)->as_name();
+    // The name points into the resolved object: keep it alive while the text is made.
+    const cos::SharedObject value = resolve_or_self(document, *entry);
+    const auto name = value->as_name();
     if (!name) return std::nullopt;
     return utf8_text(*name);
 }

@@ -49,6 +49,14 @@ TEST(InspectReaders, TrimmingTakesNulThenWhiteSpace) {
     EXPECT_EQ(trim_text_once(std::string(" \0x", 3)), "x");
     EXPECT_EQ(trim_text("\u3000\u00a0 a b \u2029"), "a b");
     EXPECT_EQ(utf8_text("a\xff"), "a\uFFFD");
+
+    // A name written as its own object is read through the reference.
+    cos::Document doc = cos::Document::new_document();
+    const cos::ObjectId subtype = doc.add_object(name("TrueType"));
+    const cos::Dictionary font{{"Subtype", subtype}, {"BaseFont", subtype}};
+    EXPECT_EQ(dict_name(doc, font, "Subtype"), "TrueType");
+    // The font's own name is taken as written: a reference is no name.
+    EXPECT_EQ(font_info(doc, font).name, "(unnamed)");
 }
 
 TEST(InspectDocument, InfoTextsAndCustomEntries) {
