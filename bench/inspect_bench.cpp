@@ -25,12 +25,13 @@ cos::SharedBuffer read_file(const char* path) {
 
 void BM_InspectBesidePoppler(benchmark::State& state) {
     const cos::SharedBuffer bytes = read_file(kFile);
-    if (std::system("command -v pdfinfo >/dev/null 2>&1 && command -v pdffonts >/dev/null 2>&1") != 0) {
+    if (std::system("command -v pdfinfo >/dev/null 2>&1 && command -v pdffonts >/dev/null 2>&1") !=
+        0) {
         state.SkipWithError("poppler-utils is not installed");
         return;
     }
-    const std::string peer =
-        std::string("pdfinfo ") + kFile + " >/dev/null 2>&1 && pdffonts " + kFile + " >/dev/null 2>&1";
+    const std::string peer = std::string("pdfinfo ") + kFile + " >/dev/null 2>&1 && pdffonts " +
+                             kFile + " >/dev/null 2>&1";
     for (auto _ : state) {
         const auto start = Clock::now();
         auto doc = cos::Document::open(bytes, cos::PasswordCredentials{});
@@ -46,7 +47,8 @@ void BM_InspectBesidePoppler(benchmark::State& state) {
         const double poppler = std::chrono::duration<double>(Clock::now() - peer_start).count();
         std::printf("ours (open and inspect) %.3f s, %zu fonts\npdfinfo + pdffonts %.3f s\n", ours,
                     report.fonts.size(), poppler);
-        if (poppler > 0) state.counters["time_vs_poppler"] = ours / poppler;
+        if (poppler > 0)
+            state.counters["time_vs_poppler"] = ours / poppler;
     }
 }
 BENCHMARK(BM_InspectBesidePoppler)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();

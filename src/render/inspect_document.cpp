@@ -14,9 +14,9 @@ namespace folionix::render::inspect {
 
 namespace {
 
-constexpr std::array<std::string_view, 9> kStandardInfoKeys{
-    "Title", "Author", "Subject", "Keywords", "Creator", "Producer", "CreationDate", "ModDate",
-    "Trapped"};
+constexpr std::array<std::string_view, 9> kStandardInfoKeys{"Title",        "Author",  "Subject",
+                                                            "Keywords",     "Creator", "Producer",
+                                                            "CreationDate", "ModDate", "Trapped"};
 
 bool is_javascript_action(const cos::Document& document, const cos::Object& action) {
     const auto dict = resolve_dict(document, action);
@@ -25,7 +25,8 @@ bool is_javascript_action(const cos::Document& document, const cos::Object& acti
 
 void read_info(const cos::Document& document, StructureReport& report) {
     const auto info = entry_dict(document, document.trailer, "Info");
-    if (!info) return;
+    if (!info)
+        return;
     report.title = dict_text(document, *info, "Title");
     report.author = dict_text(document, *info, "Author");
     report.subject = dict_text(document, *info, "Subject");
@@ -37,7 +38,8 @@ void read_info(const cos::Document& document, StructureReport& report) {
 
 bool is_tagged(const cos::Document& document, const cos::Dictionary& catalog) {
     const auto mark_info = entry_dict(document, catalog, "MarkInfo");
-    if (!mark_info) return false;
+    if (!mark_info)
+        return false;
     const cos::Object* marked = mark_info->get("Marked");
     // Taken as written: a reference to true does not count.
     return marked != nullptr && marked->as_bool() == true;
@@ -48,18 +50,24 @@ void read_annotations(const cos::Document& document, const std::vector<pages::Pa
                       StructureReport& report) {
     std::set<cos::ObjectId> visited;
     for (std::size_t index = 0; index < pages.size(); ++index) {
-        if (!visited.insert(pages[index].id).second) continue;
+        if (!visited.insert(pages[index].id).second)
+            continue;
         const cos::Object* annots_entry = pages[index].dict.get("Annots");
-        if (annots_entry == nullptr) continue;
+        if (annots_entry == nullptr)
+            continue;
         const cos::SharedObject annots = resolve_or_self(document, *annots_entry);
         const cos::Array* array = annots->as_array();
-        if (array == nullptr) continue;
+        if (array == nullptr)
+            continue;
         for (std::size_t k = 0; k < array->size(); ++k) {
             const auto annot = resolve_dict(document, (*array)[k]);
-            if (!annot) continue;
+            if (!annot)
+                continue;
             const auto subtype = dict_name(document, *annot, "Subtype");
-            if (!subtype) continue;
-            if (*subtype == "Link" && annot->get("Rect") != nullptr && annot->get("Dest") == nullptr) {
+            if (!subtype)
+                continue;
+            if (*subtype == "Link" && annot->get("Rect") != nullptr &&
+                annot->get("Dest") == nullptr) {
                 if (const cos::Object* action = annot->get("A");
                     action != nullptr && is_javascript_action(document, *action))
                     report.has_javascript = true;
@@ -72,11 +80,13 @@ void read_annotations(const cos::Document& document, const std::vector<pages::Pa
                     report.has_javascript = true;
             } else if (*subtype == "FileAttachment") {
                 const cos::Object* spec = annot->get("FS");
-                if (spec == nullptr) continue;
-                std::string fallback = dict_text(document, *annot, "Contents").value_or("attachment");
-                report.attachments.push_back(read_attachment(
-                    document, std::move(fallback), *spec,
-                    AttachmentOrigin{AttachmentOrigin::Annotation{index, k}}));
+                if (spec == nullptr)
+                    continue;
+                std::string fallback =
+                    dict_text(document, *annot, "Contents").value_or("attachment");
+                report.attachments.push_back(
+                    read_attachment(document, std::move(fallback), *spec,
+                                    AttachmentOrigin{AttachmentOrigin::Annotation{index, k}}));
             }
         }
     }
@@ -86,25 +96,33 @@ void read_annotations(const cos::Document& document, const std::vector<pages::Pa
 bool fields_have_actions(const cos::Document& document, const cos::Dictionary& catalog) {
     const auto acro_form = entry_dict(document, catalog, "AcroForm");
     const cos::Object* fields_entry = acro_form ? acro_form->get("Fields") : nullptr;
-    if (fields_entry == nullptr) return false;
+    if (fields_entry == nullptr)
+        return false;
     const cos::SharedObject fields = resolve_or_self(document, *fields_entry);
     const cos::Array* roots = fields->as_array();
-    if (roots == nullptr) return false;
+    if (roots == nullptr)
+        return false;
     std::set<cos::ObjectId> visited;
     std::vector<std::pair<cos::Object, int>> stack;
-    for (auto it = roots->rbegin(); it != roots->rend(); ++it) stack.emplace_back(*it, 0);
+    for (auto it = roots->rbegin(); it != roots->rend(); ++it)
+        stack.emplace_back(*it, 0);
     while (!stack.empty()) {
         auto [node, depth] = std::move(stack.back());
         stack.pop_back();
-        if (depth > kMaxFieldDepth) continue;
+        if (depth > kMaxFieldDepth)
+            continue;
         if (const auto id = node.as_reference()) {
-            if (!visited.insert(*id).second) continue;
+            if (!visited.insert(*id).second)
+                continue;
         }
         const auto dict = resolve_dict(document, node);
-        if (!dict) continue;
-        if (dict->get("A") != nullptr || dict->get("AA") != nullptr) return true;
+        if (!dict)
+            continue;
+        if (dict->get("A") != nullptr || dict->get("AA") != nullptr)
+            return true;
         const cos::Object* kids_entry = dict->get("Kids");
-        if (kids_entry == nullptr) continue;
+        if (kids_entry == nullptr)
+            continue;
         const cos::SharedObject kids = resolve_or_self(document, *kids_entry);
         if (const cos::Array* array = kids->as_array())
             for (auto it = array->rbegin(); it != array->rend(); ++it)
@@ -116,40 +134,47 @@ bool fields_have_actions(const cos::Document& document, const cos::Dictionary& c
 void read_names(const cos::Document& document, const cos::Dictionary& catalog,
                 StructureReport& report) {
     const auto names = entry_dict(document, catalog, "Names");
-    if (!names) return;
+    if (!names)
+        return;
     if (const auto files = entry_dict(document, *names, "EmbeddedFiles")) {
         for (auto& [key, value] : name_tree_entries(document, *files)) {
             AttachmentOrigin origin{AttachmentOrigin::EmbeddedFile{key}};
             report.attachments.push_back(read_attachment(document, key, value, std::move(origin)));
         }
     }
-    if (names->get("JavaScript") != nullptr) report.has_javascript = true;
+    if (names->get("JavaScript") != nullptr)
+        report.has_javascript = true;
 }
 
 void walk_name_tree(const cos::Document& document, const cos::Dictionary& node, int depth,
                     std::set<const void*>& visited_nodes, std::set<cos::ObjectId>& visited_ids,
                     std::vector<std::pair<std::string, cos::Object>>& out) {
-    if (depth > kMaxNameTreeDepth) return;
+    if (depth > kMaxNameTreeDepth)
+        return;
     if (const cos::Object* names_entry = node.get("Names")) {
         const cos::SharedObject names = resolve_or_self(document, *names_entry);
         if (const cos::Array* array = names->as_array()) {
             for (std::size_t i = 0; i + 1 < array->size(); i += 2) {
                 const cos::SharedObject key = resolve_or_self(document, (*array)[i]);
                 const cos::String* text = key->as_string();
-                if (text == nullptr) continue;
+                if (text == nullptr)
+                    continue;
                 out.emplace_back(cos::decode_text_string(text->bytes), (*array)[i + 1]);
             }
         }
     }
     const cos::Object* kids_entry = node.get("Kids");
-    if (kids_entry == nullptr) return;
+    if (kids_entry == nullptr)
+        return;
     const cos::SharedObject kids = resolve_or_self(document, *kids_entry);
     const cos::Array* array = kids->as_array();
-    if (array == nullptr) return;
+    if (array == nullptr)
+        return;
     for (const cos::Object& kid : *array) {
         // Each node once, however it is reached: a cycle ends here.
         if (const auto id = kid.as_reference()) {
-            if (!visited_ids.insert(*id).second) continue;
+            if (!visited_ids.insert(*id).second)
+                continue;
         } else if (!visited_nodes.insert(&kid).second) {
             continue;
         }
@@ -161,16 +186,21 @@ void walk_name_tree(const cos::Document& document, const cos::Dictionary& node, 
 std::optional<std::int64_t> attachment_size(const cos::Document& document,
                                             const cos::Dictionary& spec) {
     const auto embedded = entry_dict(document, spec, "EF");
-    if (!embedded) return std::nullopt;
+    if (!embedded)
+        return std::nullopt;
     const cos::Object* file = embedded->get("F");
-    if (file == nullptr) file = embedded->get("UF");
-    if (file == nullptr) return std::nullopt;
+    if (file == nullptr)
+        file = embedded->get("UF");
+    if (file == nullptr)
+        return std::nullopt;
     const cos::SharedObject target = resolve_or_self(document, *file);
     const cos::Stream* stream = target->as_stream();
-    if (stream == nullptr) return std::nullopt;
+    if (stream == nullptr)
+        return std::nullopt;
     if (const auto params = entry_dict(document, stream->dict, "Params")) {
         if (const cos::Object* size = params->get("Size"))
-            if (const auto value = size->as_integer()) return *value;
+            if (const auto value = size->as_integer())
+                return *value;
     }
     return static_cast<std::int64_t>(stream->raw_data().size());
 }
@@ -181,15 +211,18 @@ std::vector<std::pair<std::string, std::string>> custom_info_entries(const cos::
                                                                      const cos::Dictionary& info) {
     std::vector<std::pair<std::string, std::string>> entries;
     for (const cos::DictEntry& entry : info) {
-        if (entries.size() >= kMaxCustomInfo) break;
+        if (entries.size() >= kMaxCustomInfo)
+            break;
         if (std::find(kStandardInfoKeys.begin(), kStandardInfoKeys.end(), entry.key) !=
             kStandardInfoKeys.end())
             continue;
         const cos::SharedObject value = resolve_or_self(document, entry.value);
         const cos::String* string = value->as_string();
-        if (string == nullptr) continue;
+        if (string == nullptr)
+            continue;
         std::string text = trim_text_once(cos::decode_text_string(string->bytes));
-        if (text.empty()) continue;
+        if (text.empty())
+            continue;
         entries.emplace_back(utf8_text(entry.key), std::move(text));
     }
     return entries;
@@ -215,7 +248,8 @@ AttachmentInfo read_attachment(const cos::Document& document, std::string fallba
     }
     info.size = attachment_size(document, *spec);
     auto name = dict_text(document, *spec, "UF");
-    if (!name) name = dict_text(document, *spec, "F");
+    if (!name)
+        name = dict_text(document, *spec, "F");
     info.name = name ? std::move(*name) : std::move(fallback_name);
     info.description = dict_text(document, *spec, "Desc");
     return info;
@@ -231,16 +265,19 @@ StructureReport inspect_document(const cos::Document& document, std::vector<Page
     read_info(document, report);
     const auto root = document.root_id();
     const auto catalog = root ? resolve_dict(document, cos::Object(*root)) : std::nullopt;
-    if (!catalog) return report;
+    if (!catalog)
+        return report;
     report.tagged = is_tagged(document, *catalog);
     const std::vector<pages::Page> page_list = pages::catalog_pages(document);
     read_annotations(document, page_list, report);
-    if (fields_have_actions(document, *catalog)) report.has_javascript = true;
+    if (fields_have_actions(document, *catalog))
+        report.has_javascript = true;
     report.xfa_dynamic = xfa::dynamic_form(document);
     report.fonts = document_fonts(document, page_list);
     read_names(document, *catalog, report);
     if (const auto open_action = entry_dict(document, *catalog, "OpenAction")) {
-        if (dict_name(document, *open_action, "S") == "JavaScript") report.has_javascript = true;
+        if (dict_name(document, *open_action, "S") == "JavaScript")
+            report.has_javascript = true;
     }
     return report;
 }

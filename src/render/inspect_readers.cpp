@@ -30,9 +30,12 @@ std::string_view strip(std::string_view text, Predicate drop) {
     }
     std::size_t first = 0;
     std::size_t last = points.size();
-    while (first < last && drop(points[first].code_point)) ++first;
-    while (last > first && drop(points[last - 1].code_point)) --last;
-    if (first == last) return {};
+    while (first < last && drop(points[first].code_point))
+        ++first;
+    while (last > first && drop(points[last - 1].code_point))
+        --last;
+    if (first == last)
+        return {};
     const std::size_t begin = points[first].offset;
     return text.substr(begin, points[last - 1].offset + points[last - 1].length - begin);
 }
@@ -42,20 +45,24 @@ std::string_view strip(std::string_view text, Predicate drop) {
 cos::SharedObject resolve_or_self(const cos::Document& document, const cos::Object& value) {
     if (value.kind() == cos::Kind::Reference) {
         cos::SharedObject target = document.resolve(value);
-        if (target && !target->is_null()) return target;
+        if (target && !target->is_null())
+            return target;
     }
     return cos::share(value);
 }
 
-std::optional<cos::Dictionary> resolve_dict(const cos::Document& document, const cos::Object& value) {
+std::optional<cos::Dictionary> resolve_dict(const cos::Document& document,
+                                            const cos::Object& value) {
     const cos::SharedObject target = resolve_or_self(document, value);
-    if (const cos::Dictionary* dict = target->as_dict()) return *dict;
-    if (const cos::Stream* stream = target->as_stream()) return stream->dict;
+    if (const cos::Dictionary* dict = target->as_dict())
+        return *dict;
+    if (const cos::Stream* stream = target->as_stream())
+        return stream->dict;
     return std::nullopt;
 }
 
-std::optional<cos::Dictionary> entry_dict(const cos::Document& document, const cos::Dictionary& dict,
-                                          std::string_view key) {
+std::optional<cos::Dictionary> entry_dict(const cos::Document& document,
+                                          const cos::Dictionary& dict, std::string_view key) {
     const cos::Object* entry = dict.get(key);
     return entry != nullptr ? resolve_dict(document, *entry) : std::nullopt;
 }
@@ -63,27 +70,32 @@ std::optional<cos::Dictionary> entry_dict(const cos::Document& document, const c
 std::optional<std::string> dict_name(const cos::Document& document, const cos::Dictionary& dict,
                                      std::string_view key) {
     const cos::Object* entry = dict.get(key);
-    if (entry == nullptr) return std::nullopt;
+    if (entry == nullptr)
+        return std::nullopt;
     // The name points into the resolved object: keep it alive while the text is made.
     const cos::SharedObject value = resolve_or_self(document, *entry);
     const auto name = value->as_name();
-    if (!name) return std::nullopt;
+    if (!name)
+        return std::nullopt;
     return utf8_text(*name);
 }
 
 std::optional<std::string> dict_text(const cos::Document& document, const cos::Dictionary& dict,
                                      std::string_view key) {
     const cos::Object* entry = dict.get(key);
-    if (entry == nullptr) return std::nullopt;
+    if (entry == nullptr)
+        return std::nullopt;
     const cos::SharedObject value = resolve_or_self(document, *entry);
     std::string text;
-    if (const auto name = value->as_name()) text = utf8_text(*name);
+    if (const auto name = value->as_name())
+        text = utf8_text(*name);
     else if (const cos::String* string = value->as_string())
         text = cos::decode_text_string(string->bytes);
     else
         return std::nullopt;
     std::string trimmed = trim_text(text);
-    if (trimmed.empty()) return std::nullopt;
+    if (trimmed.empty())
+        return std::nullopt;
     return trimmed;
 }
 
@@ -97,6 +109,8 @@ std::string trim_text_once(std::string_view text) {
     return std::string(strip(text, [](char32_t c) { return c == 0 || is_white_space(c); }));
 }
 
-std::string utf8_text(std::string_view bytes) { return base::to_valid_utf8(bytes); }
+std::string utf8_text(std::string_view bytes) {
+    return base::to_valid_utf8(bytes);
+}
 
 }  // namespace folionix::render::inspect

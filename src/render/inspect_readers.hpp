@@ -15,9 +15,10 @@ namespace folionix::render::inspect {
 cos::SharedObject resolve_or_self(const cos::Document& document, const cos::Object& value);
 
 // The dictionary of the resolved value, or of its stream.
-std::optional<cos::Dictionary> resolve_dict(const cos::Document& document, const cos::Object& value);
-std::optional<cos::Dictionary> entry_dict(const cos::Document& document, const cos::Dictionary& dict,
-                                          std::string_view key);
+std::optional<cos::Dictionary> resolve_dict(const cos::Document& document,
+                                            const cos::Object& value);
+std::optional<cos::Dictionary> entry_dict(const cos::Document& document,
+                                          const cos::Dictionary& dict, std::string_view key);
 
 // A Name entry (resolved) as text, invalid UTF-8 replaced; not trimmed.
 std::optional<std::string> dict_name(const cos::Document& document, const cos::Dictionary& dict,

@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     constexpr std::uint64_t kDecodeLimit = 1 << 20;
     auto doc = cos::Document::open(cos::make_buffer(cos::Bytes(data, data + size)),
                                    cos::PasswordCredentials{}, kDecodeLimit);
-    if (!doc) return 0;
+    if (!doc)
+        return 0;
     (void)render::inspect::inspect_document(*doc, {}, size);
     return 0;
 }

@@ -14,9 +14,15 @@
 namespace folionix::render::inspect {
 namespace {
 
-cos::Object name(std::string_view text) { return cos::Object::name(text); }
-cos::Object text(std::string_view bytes) { return cos::Object(cos::String{std::string(bytes)}); }
-cos::Object integer(std::int64_t value) { return cos::Object(value); }
+cos::Object name(std::string_view text) {
+    return cos::Object::name(text);
+}
+cos::Object text(std::string_view bytes) {
+    return cos::Object(cos::String{std::string(bytes)});
+}
+cos::Object integer(std::int64_t value) {
+    return cos::Object(value);
+}
 
 // One page; the catalog stays object 2.
 struct Fixture {
@@ -24,10 +30,13 @@ struct Fixture {
     cos::ObjectId page;
 
     Fixture() {
-        page = doc.add_object(cos::Dictionary{{"Type", name("Page")}, {"Parent", cos::ObjectId{1, 0}},
+        page = doc.add_object(cos::Dictionary{{"Type", name("Page")},
+                                              {"Parent", cos::ObjectId{1, 0}},
                                               {"MediaBox", cos::Array{0, 0, 612, 792}}});
-        doc.replace_object(1, 0, cos::Dictionary{{"Type", name("Pages")}, {"Kids", cos::Array{page}},
-                                                 {"Count", integer(1)}});
+        doc.replace_object(
+            1, 0,
+            cos::Dictionary{
+                {"Type", name("Pages")}, {"Kids", cos::Array{page}}, {"Count", integer(1)}});
     }
     void set(std::uint32_t number, std::string_view key, cos::Object value) {
         cos::Dictionary dict = *doc.get_object(number)->as_dict();
@@ -79,7 +88,8 @@ TEST(InspectDocument, InfoTextsAndCustomEntries) {
 
     Fixture many;
     cos::Dictionary dict;
-    for (int i = 0; i < 300; ++i) dict.set("K" + std::to_string(i), text("v"));
+    for (int i = 0; i < 300; ++i)
+        dict.set("K" + std::to_string(i), text("v"));
     many.info(std::move(dict));
     const StructureReport full = many.inspect();
     ASSERT_EQ(full.custom_info.size(), kMaxCustomInfo);
@@ -90,7 +100,8 @@ TEST(InspectDocument, TaggedOnlyForALiteralTrue) {
     const auto tagged = [](cos::Object marked) {
         Fixture f;
         const cos::ObjectId yes = f.doc.add_object(cos::Object(true));
-        f.catalog("MarkInfo", cos::Dictionary{{"Marked", marked.is_null() ? cos::Object(yes) : marked}});
+        f.catalog("MarkInfo",
+                  cos::Dictionary{{"Marked", marked.is_null() ? cos::Object(yes) : marked}});
         return f.inspect().tagged;
     };
     EXPECT_TRUE(tagged(cos::Object(true)));
@@ -100,26 +111,32 @@ TEST(InspectDocument, TaggedOnlyForALiteralTrue) {
 
 TEST(InspectDocument, EachPlaceThatHoldsScripts) {
     const std::vector<std::pair<std::string, std::function<void(Fixture&)>>> cases{
-        {"open action", [](Fixture& f) {
+        {"open action",
+         [](Fixture& f) {
              f.catalog("OpenAction", cos::Dictionary{{"S", name("JavaScript")}, {"JS", text("1")}});
          }},
-        {"names entry to nothing", [](Fixture& f) {
+        {"names entry to nothing",
+         [](Fixture& f) {
              f.catalog("Names", cos::Dictionary{{"JavaScript", cos::ObjectId{99, 0}}});
          }},
-        {"link", [](Fixture& f) {
+        {"link",
+         [](Fixture& f) {
              f.set(f.page.number, "Annots",
                    cos::Array{f.doc.add_object(cos::Dictionary{
-                       {"Subtype", name("Link")}, {"Rect", cos::Array{0, 0, 9, 9}},
+                       {"Subtype", name("Link")},
+                       {"Rect", cos::Array{0, 0, 9, 9}},
                        {"A", cos::Dictionary{{"S", name("JavaScript")}, {"JS", text("1")}}}})});
          }},
-        {"field action", [](Fixture& f) {
-             const cos::ObjectId kid = f.doc.add_object(
-                 cos::Dictionary{{"T", text("k")}, {"AA", cos::Dictionary{}}});
+        {"field action",
+         [](Fixture& f) {
+             const cos::ObjectId kid =
+                 f.doc.add_object(cos::Dictionary{{"T", text("k")}, {"AA", cos::Dictionary{}}});
              const cos::ObjectId parent =
                  f.doc.add_object(cos::Dictionary{{"T", text("p")}, {"Kids", cos::Array{kid}}});
              f.catalog("AcroForm", cos::Dictionary{{"Fields", cos::Array{parent}}});
          }},
-        {"stray widget", [](Fixture& f) {
+        {"stray widget",
+         [](Fixture& f) {
              f.set(f.page.number, "Annots",
                    cos::Array{f.doc.add_object(cos::Dictionary{
                        {"Subtype", name("Widget")}, {"T", text("w")}, {"A", cos::Dictionary{}}})});
@@ -149,18 +166,23 @@ TEST(InspectFonts, NamesEncodingsAndOrder) {
     f.fonts(cos::Dictionary{
         {"F1", embedded("ABCDEF+Arial")},
         {"F2", embedded("GHIJKL+Arial")},
-        {"F3", cos::Dictionary{{"Subtype", name("Type1")}, {"BaseFont", name("b")},
-                               {"Encoding", cos::Dictionary{}}}},
+        {"F3",
+         cos::Dictionary{
+             {"Subtype", name("Type1")}, {"BaseFont", name("b")}, {"Encoding", cos::Dictionary{}}}},
         {"F4", cos::Dictionary{{"Subtype", name("Type3")}, {"Encoding", cmap}}},
-        {"F5", cos::Dictionary{{"Subtype", name("Type1")}, {"BaseFont", name("ABCDE+Font")},
+        {"F5", cos::Dictionary{{"Subtype", name("Type1")},
+                               {"BaseFont", name("ABCDE+Font")},
                                {"Encoding", integer(5)}}},
-        {"F6", cos::Dictionary{{"Subtype", name("Type1")}, {"BaseFont", name("Helvetica")},
+        {"F6", cos::Dictionary{{"Subtype", name("Type1")},
+                               {"BaseFont", name("Helvetica")},
                                {"Encoding", name("WinAnsiEncoding")}}},
     });
     const std::vector<FontInfo> fonts = f.inspect().fonts;
     std::vector<std::string> names;
-    for (const FontInfo& font : fonts) names.push_back(font.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"(unnamed)", "ABCDE+Font", "Arial", "Helvetica", "b"}));
+    for (const FontInfo& font : fonts)
+        names.push_back(font.name);
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"(unnamed)", "ABCDE+Font", "Arial", "Helvetica", "b"}));
     ASSERT_EQ(fonts.size(), 5u);
     EXPECT_TRUE(fonts[0].embedded);  // Type 3 glyphs are drawn by the document
     EXPECT_EQ(fonts[0].encoding, "Embedded CMap");
@@ -178,15 +200,20 @@ TEST(InspectDocument, AttachmentsFromCommentsThenTheNameTree) {
     const auto spec = [&](std::string_view file, cos::Dictionary stream_dict) {
         const cos::ObjectId data =
             f.doc.add_object(cos::Stream::make(std::move(stream_dict), cos::Bytes(1000, 'x')));
-        return f.doc.add_object(cos::Dictionary{{"Type", name("Filespec")}, {"UF", text("  ")},
-                                                {"F", text(file)}, {"EF", cos::Dictionary{{"F", data}}}});
+        return f.doc.add_object(cos::Dictionary{{"Type", name("Filespec")},
+                                                {"UF", text("  ")},
+                                                {"F", text(file)},
+                                                {"EF", cos::Dictionary{{"F", data}}}});
     };
     const cos::ObjectId kid = f.doc.add_object(cos::Dictionary{
-        {"Names", cos::Array{text("b"), spec("b.txt", {{"Params", cos::Dictionary{{"Size", integer(5000)}}}})}}});
+        {"Names",
+         cos::Array{text("b"),
+                    spec("b.txt", {{"Params", cos::Dictionary{{"Size", integer(5000)}}}})}}});
     // The kid appears twice; it is listed once.
-    f.catalog("Names", cos::Dictionary{{"EmbeddedFiles",
-                                        cos::Dictionary{{"Names", cos::Array{text("a"), spec("a.txt", {})}},
-                                                        {"Kids", cos::Array{kid, kid}}}}});
+    f.catalog("Names",
+              cos::Dictionary{{"EmbeddedFiles",
+                               cos::Dictionary{{"Names", cos::Array{text("a"), spec("a.txt", {})}},
+                                               {"Kids", cos::Array{kid, kid}}}}});
     f.set(f.page.number, "Annots",
           cos::Array{f.doc.add_object(cos::Dictionary{{"Subtype", name("FileAttachment")},
                                                       {"FS", text("not a dictionary")}})});
@@ -223,10 +250,13 @@ std::set<std::pair<std::string, bool>> pdffonts_set(const std::string& output) {
     std::getline(lines, line);
     std::getline(lines, line);
     while (std::getline(lines, line)) {
-        if (line.size() < 80) continue;
+        if (line.size() < 80)
+            continue;
         std::string font = line.substr(0, line.find(' '));
-        if (font.size() > 7 && font[6] == '+') font.erase(0, 7);
-        if (font == "[none]") font = "(unnamed)";
+        if (font.size() > 7 && font[6] == '+')
+            font.erase(0, 7);
+        if (font == "[none]")
+            font = "(unnamed)";
         fonts.emplace(font, line.substr(72, 3) == "yes");
     }
     return fonts;
@@ -256,7 +286,8 @@ TEST(InspectDocument, AgreesWithPopplerOnCorpusFiles) {
         EXPECT_EQ(report.title.value_or(""), pdfinfo_field(info, "Title")) << file;
 
         std::set<std::pair<std::string, bool>> fonts;
-        for (const FontInfo& font : report.fonts) fonts.emplace(font.name, font.embedded);
+        for (const FontInfo& font : report.fonts)
+            fonts.emplace(font.name, font.embedded);
         auto expected = pdffonts_set(testing::command_output("pdffonts '" + path.string() + "'"));
         for (const std::string& indirect : indirect_names) {
             expected.erase({indirect, true});
@@ -267,7 +298,8 @@ TEST(InspectDocument, AgreesWithPopplerOnCorpusFiles) {
         std::string listed = std::to_string(report.attachments.size()) + " embedded files\n";
         for (std::size_t i = 0; i < report.attachments.size(); ++i)
             listed += std::to_string(i + 1) + ": " + report.attachments[i].name + "\n";
-        EXPECT_EQ(listed, testing::command_output("pdfdetach -list '" + path.string() + "'")) << file;
+        EXPECT_EQ(listed, testing::command_output("pdfdetach -list '" + path.string() + "'"))
+            << file;
     }
 }
 
@@ -279,8 +311,9 @@ TEST(InspectDocument, KindOfXfaForm) {
         {"forms/xfa-dynamic-designer.pdf", true},
     };
     for (const auto& [file, kind] : cases) {
-        auto document = cos::Document::open(cos::make_buffer(testing::read_file_bytes(testing::kCorpus / file)),
-                                            cos::PasswordCredentials{});
+        auto document =
+            cos::Document::open(cos::make_buffer(testing::read_file_bytes(testing::kCorpus / file)),
+                                cos::PasswordCredentials{});
         ASSERT_TRUE(document) << file;
         EXPECT_EQ(inspect_document(*document, {}, 0).xfa_dynamic, kind) << file;
     }
