@@ -6,6 +6,7 @@
 #include "engine/session/engine.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
+#include "jobs/whole_file.hpp"
 #include "platform/atomic_writer.hpp"
 
 namespace folionix::jobs {
@@ -16,8 +17,13 @@ struct FileOutcome {
     std::optional<std::string> failure;
 };
 
-FileOutcome recognize_file(const ::folionix::ocr::OcrEngine& recogniser, const OcrFile& file,
+FileOutcome recognize_file(const ::folionix::ocr::OcrEngine& recogniser, OcrFile& file,
                            const OcrFilesJob& job) {
+    if (!file.bytes) {
+        auto read = read_whole_file_shared(file.path, kInterfaceReadLimit);
+        if (!read) return {0, read.error().to_string()};
+        file.bytes = std::move(*read);
+    }
     engine::Engine session;
     session.readable_check = job.readable_check;
     // A failure inside the opening code is this file's failure, not the job's end.
@@ -96,8 +102,11 @@ void recognize_pages_job(OcrPagesJob job) {
     OcrPagesProgress& progress = *job.progress;
     auto recogniser = engine::ocr::shared_engine();
     if (!recogniser) {
-        std::lock_guard lock(progress.mutex);
-        progress.result = recogniser.error();
+        {
+            std::lock_guard lock(progress.mutex);
+            progress.result = recogniser.error();
+        }
+        if (job.wake) job.wake();
         return;
     }
     render::PdfContext context = engine::ocr_context(job.plan, job.page_engine);
@@ -105,12 +114,16 @@ void recognize_pages_job(OcrPagesJob job) {
     std::vector<engine::OcrPageResult> results;
     for (std::uint64_t i = 0; i < total; ++i) {
         if (!progress.report(i, total)) break;
+        if (job.wake) job.wake();
         if (auto result = engine::recognize_page(**recogniser, context, job.plan, job.plan.selected[i]))
             results.push_back(std::move(*result));
     }
     progress.report(total, total);
-    std::lock_guard lock(progress.mutex);
-    progress.result = std::move(results);
+    {
+        std::lock_guard lock(progress.mutex);
+        progress.result = std::move(results);
+    }
+    if (job.wake) job.wake();
 }
 
 void recognize_files_job(OcrFilesJob job) {
@@ -126,6 +139,7 @@ void recognize_files_job(OcrFilesJob job) {
                 std::lock_guard lock(job.progress->mutex);
                 job.progress->done = i;
             }
+            if (job.wake) job.wake();
             OcrFile file = std::move(job.files[i]);
             const FileOutcome outcome = recognize_file(**recogniser, file, job);
             if (outcome.failure) {
@@ -137,9 +151,12 @@ void recognize_files_job(OcrFilesJob job) {
         }
     }
     std::string summary = files_summary(words, files, failures);
-    std::lock_guard lock(job.progress->mutex);
-    job.progress->done = job.progress->total;
-    job.progress->message = std::move(summary);
+    {
+        std::lock_guard lock(job.progress->mutex);
+        job.progress->done = job.progress->total;
+        job.progress->message = std::move(summary);
+    }
+    if (job.wake) job.wake();
 }
 
 }  // namespace folionix::jobs

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -42,15 +43,19 @@ struct OcrPagesJob {
     engine::OcrPlan plan;
     std::shared_ptr<OcrPagesProgress> progress;
     std::shared_ptr<render::PageEngine> page_engine;
+    std::function<void()> wake;  // after each page and at the end; may be empty
 };
 
 // Recognises the plan's pages one by one, checking for a cancel before each. A cancelled job
 // keeps the pages finished before the cancel. Runs on the calling thread.
 void recognize_pages_job(OcrPagesJob job);
 
+// A file to recognise: its bytes, or (when they are null) the path the worker reads it from,
+// so picked files are read one at a time off the interface thread.
 struct OcrFile {
     std::string name;
     cos::SharedBuffer bytes;
+    std::filesystem::path path;
 };
 
 // Shared between the files job and the window; every field behind the mutex.
@@ -70,6 +75,7 @@ struct OcrFilesJob {
     std::shared_ptr<render::PageEngine> page_engine;
     engine::ReadableCheck readable_check;  // how each saved file is read back (the window's)
     FolderFileWriter writer;  // empty: the atomic writer
+    std::function<void()> wake;  // after each file and at the end; may be empty
 };
 
 // Opens each file in a private session, adds the recognised words and writes the result into

@@ -54,11 +54,14 @@ TEST(OcrFilesJob, WritesSearchableCopiesBesideWhatTheFolderHoldsAndNamesFailures
     const cos::SharedBuffer potatoes = scan_of("../shared/corpus/structure/page-labels-and-outlines.pdf", 1);
     const cos::SharedBuffer pages = scan_of("../shared/corpus/pages/page-labels-11.pdf", 2);
     write_bytes(folder / "potatoes.pdf", potatoes);  // an input already in the folder
+    // A picked file is read by the job itself.
+    const fs::path picked = folionix::testing::unique_temp_path("ocr-files-in.pdf");
+    write_bytes(picked, pages);
 
     OcrFilesJob job;
     job.files = {{"potatoes.pdf", potatoes},
                  {"notes.pdf", cos::make_buffer(cos::Bytes{'h', 'e', 'l', 'l', 'o'})},
-                 {"pages.pdf", pages}};
+                 {"pages.pdf", nullptr, picked}};
     job.folder = folder;
     auto progress = std::make_shared<OcrFilesProgress>();
     progress->total = 3;
@@ -86,6 +89,7 @@ TEST(OcrFilesJob, WritesSearchableCopiesBesideWhatTheFolderHoldsAndNamesFailures
               std::string::npos);
     EXPECT_FALSE(fs::exists(folder / "notes.pdf"));
     fs::remove_all(folder);
+    fs::remove(picked);
 }
 
 TEST(OcrPagesJob, KeepsThePagesFinishedBeforeACancel) {

@@ -21,6 +21,11 @@
 #include "ui/dialogs/space_audit.hpp"
 #include "ui/dialogs/word_count.hpp"
 
+namespace folionix::jobs {
+struct OcrPagesProgress;
+struct OcrFilesProgress;
+}  // namespace folionix::jobs
+
 // The tool dialogs' records in the application state: their choices outlive the dialogs for
 // the run, and so do the counts and jobs they started.
 namespace folionix::ui {
@@ -43,6 +48,14 @@ struct OptimizeJob {
     std::shared_ptr<optimize::OptimizeState> state;
 };
 
+// Text recognition over pages of an open document: the record shared with its worker, and the
+// document state the pages were read from (the words are committed only to that state).
+struct PageOcrRun {
+    std::shared_ptr<jobs::OcrPagesProgress> progress;
+    std::uint64_t document_id = 0;
+    std::uint64_t revision = 0;
+};
+
 struct ToolRecords {
     WordCountState word_count;
     ExportOptions export_options;
@@ -57,6 +70,9 @@ struct ToolRecords {
 
     // The optimisation running in the background, if any.
     std::optional<OptimizeJob> optimize_job;
+    // Text recognition running in the background: one job over pages, one over files.
+    std::optional<PageOcrRun> page_ocr_job;
+    std::shared_ptr<jobs::OcrFilesProgress> file_ocr_job;
     bool polls_installed = false;
 };
 

@@ -97,6 +97,12 @@ void create_separate_pdfs(App& app) {
     files::pick_files_for(app, files::PickPurpose::ConvertToPdfs, 0, std::move(request), true);
 }
 
+// Scanned PDFs made searchable into a folder asked for next; any file may be picked, a file that
+// is not a PDF is named among the failures.
+void recognize_many_files(App& app) {
+    files::pick_files_for(app, files::PickPurpose::RecognizeText, 0, jobs::DialogRequest{}, true);
+}
+
 void show_combine(App& app) {
     app.combine.open = true;
     app.combine.workspace = true;
@@ -123,6 +129,8 @@ bool run_file_command(App& app, std::string_view id) {
         create_from_multiple_files(app);
     } else if (id == "create.multiple_separate") {
         create_separate_pdfs(app);
+    } else if (id == "ocr.recognize_batch") {
+        recognize_many_files(app);
     } else if (id == "create.clipboard") {
         pdf_from_clipboard(app);
     } else if (id == "file.pin_folder") {

@@ -10,6 +10,8 @@
 #include "ui/window/app.hpp"
 #include "ui/window/editing/edit_path.hpp"
 #include "ui/window/native/file_pickers.hpp"
+#include "ui/window/dialogs/tools/recognition_runs.hpp"
+#include "ui/window/dialogs/tools/tool_jobs.hpp"
 #include "ui/window/files/convert_files.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/files/insert_support.hpp"
@@ -165,10 +167,13 @@ void apply_picked_files(App& app, PickPurpose purpose, std::uint64_t data,
     case PickPurpose::ConvertToPdfs:
         pick_folder_and_convert(app, paths);
         return;
-    case PickPurpose::Combine:
     case PickPurpose::RecognizeText:
-        // Their receivers (the combine list and text recognition) are not part of this build
-        // yet.
+        // Read one by one on the recognition worker, after the folder is chosen.
+        tool_jobs::install_polls(app);
+        ocr_ui::choose_folder_for_files(app, paths);
+        return;
+    case PickPurpose::Combine:
+        // Its receiver (the combine list) is not part of this build yet.
         app.set_status_error(engine::Error::message("this use of picked files is not available yet"));
         return;
     case PickPurpose::ReplacePages:

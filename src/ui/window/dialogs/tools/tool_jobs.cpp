@@ -20,6 +20,7 @@
 #include "ui/commands/optimize_job.hpp"
 #include "ui/commands/optimize_result.hpp"
 #include "ui/window/commands/commit_before_save.hpp"
+#include "ui/window/dialogs/tools/recognition_runs.hpp"
 #include "ui/window/editing/edit_path.hpp"
 #include "ui/window/native/file_pickers.hpp"
 
@@ -213,13 +214,15 @@ void poll_optimize(App& app) {
                  });
 }
 
+}  // namespace
+
 void install_polls(App& app) {
     if (app.tool_records.polls_installed) return;
     app.tool_records.polls_installed = true;
+    // Text recognition reports before the optimiser, as both write the status line.
+    app.job_polls.push_back([](App& target) { ocr_ui::poll_ocr(target); });
     app.job_polls.push_back([](App& target) { poll_optimize(target); });
 }
-
-}  // namespace
 
 void export_from_dialog(App& app) {
     const settings::DocumentTab* tab = app.current_document_tab();
@@ -340,8 +343,8 @@ void start_optimize(App& app, bool advanced) {
 }
 
 void start_recognition(App& app) {
-    if (app.current_document() == nullptr) return;
-    app.set_status_tr("Text recognition is not available yet");
+    install_polls(app);
+    ocr_ui::recognize_current_document(app);
 }
 
 void save_alt_text(App& app) {
