@@ -1,0 +1,141 @@
+// Comparing two open documents: the older state of a file (cut at its first end-of-file mark)
+// against the whole file, whose update replaced the page's one word.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/output/compare_documents.hpp"
+#include "engine/session/engine.hpp"
+#include "render/mupdf/mupdf_engine.hpp"
+#include "support/command_output.hpp"
+#include "support/corpus.hpp"
+#include "support/temp_path.hpp"
+
+namespace folionix::engine {
+namespace {
+
+namespace fs = std::filesystem;
+using folionix::testing::command_output;
+
+constexpr const char* kUpdated = "../shared/corpus/structure/incremental-1.pdf";
+
+cos::Bytes read_all(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    return cos::Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+fs::path write_temp(std::span<const std::uint8_t> bytes, const std::string& name) {
+    const fs::path path = folionix::testing::unique_temp_path(name);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return path;
+}
+
+class CompareDocuments : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        FOLIONIX_REQUIRE_CORPUS();
+        const cos::Bytes whole = read_all(kUpdated);
+        const std::string text(whole.begin(), whole.end());
+        const std::size_t end = text.find("%%EOF");
+        ASSERT_NE(end, std::string::npos);
+        older = *engine.open_bytes("before.pdf", std::nullopt,
+                                   cos::make_buffer(cos::Bytes(whole.begin(), whole.begin() + end + 5)));
+        newer = *engine.open_bytes("after.pdf", std::nullopt, cos::make_buffer(cos::Bytes(whole)));
+        same = *engine.open_bytes("again.pdf", std::nullopt, cos::make_buffer(cos::Bytes(whole)));
+    }
+    Engine engine;
+    std::uint64_t older = 0, newer = 0, same = 0;
+    std::shared_ptr<render::PageEngine> pages = render::mupdf::mupdf_engine();
+};
+
+TEST_F(CompareDocuments, FindsTheReplacedWordAndMarksItAsOneUndoableHighlight) {
+    auto found = compare_text(engine, older, newer, pages);
+    ASSERT_TRUE(found) << found.error().to_string();
+    ASSERT_EQ(found->changes.size(), 1u);
+    const compare::Change& change = found->changes[0];
+    EXPECT_EQ(change.kind, compare::ChangeKind::Replaced);
+    EXPECT_EQ(change.old_side.text, "Potato");
+    EXPECT_EQ(change.new_side.text, "Salad");
+    ASSERT_FALSE(change.new_side.boxes.empty());
+
+    auto marked = mark_differences(engine, older, newer, pages);
+    ASSERT_TRUE(marked) << marked.error().to_string();
+    EXPECT_EQ(*marked, 1u);
+    EXPECT_EQ(engine.find(newer)->undo.size(), 1u);
+    EXPECT_EQ(engine.find(newer)->undo.back().label, "Mark differences");
+    const fs::path saved = write_temp(engine.write_document(newer).value()->bytes(), "marked.pdf");
+    EXPECT_EQ(command_output("qpdf --check '" + saved.string() + "' >/dev/null 2>&1; echo $?"), "0\n");
+    const auto json = nlohmann::json::parse(
+        command_output("qpdf --json=2 --json-key=qpdf '" + saved.string() + "'"));
+    // pdftotext's box of the word, from the top of the page, turned into user space.
+    std::smatch page_size, word;
+    const std::string boxes = command_output("pdftotext -bbox '" + saved.string() + "' -");
+    ASSERT_TRUE(std::regex_search(boxes, page_size, std::regex(R"re(height="([0-9.]+)")re")));
+    ASSERT_TRUE(std::regex_search(
+        boxes, word,
+        std::regex(R"re(xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">Salad)re")));
+    const double height = std::stod(page_size[1]);
+    const double x0 = std::stod(word[1]), x1 = std::stod(word[3]);
+    const double y0 = height - std::stod(word[4]), y1 = height - std::stod(word[2]);
+    int highlights = 0;
+    for (const auto& [key, object] : json["qpdf"][1].items()) {
+        const auto& value = object.contains("value") ? object["value"] : nlohmann::json();
+        if (!value.is_object() || value.value("/Subtype", "") != "/Highlight") continue;
+        ++highlights;
+        EXPECT_EQ(value.value("/Contents", ""), "u:Replaced: \"Potato\" with \"Salad\"");
+        EXPECT_EQ(value.value("/T", ""), "u:Compare");
+        // The quadrilateral (upper left, upper right, lower left, lower right) lies over the word.
+        const auto& quad = value["/QuadPoints"];
+        ASSERT_EQ(quad.size(), 8u);
+        EXPECT_NEAR(quad[0].get<double>(), x0, 2);
+        EXPECT_NEAR(quad[2].get<double>(), x1, 2);
+        EXPECT_NEAR(quad[1].get<double>(), y1, 3);
+        EXPECT_NEAR(quad[5].get<double>(), y0, 3);
+    }
+    EXPECT_EQ(highlights, 1);
+    fs::remove(saved);
+
+    // The same text on both sides: nothing to mark and no change made.
+    auto none = mark_differences(engine, newer, same, pages);
+    ASSERT_TRUE(none);
+    EXPECT_EQ(*none, 0u);
+    EXPECT_TRUE(engine.find(same)->undo.empty());
+}
+
+TEST_F(CompareDocuments, ReportsAndFindsWherePagesLookDifferent) {
+    auto report = compare_report(engine, older, newer, pages);
+    ASSERT_TRUE(report) << report.error().to_string();
+    const fs::path path = write_temp(*report, "report.pdf");
+    EXPECT_EQ(command_output("qpdf --check '" + path.string() + "' >/dev/null 2>&1; echo $?"), "0\n");
+    const std::string text = command_output("pdftotext '" + path.string() + "' -");
+    EXPECT_NE(text.find("Compare Report"), std::string::npos) << text;
+    EXPECT_NE(text.find("Old: Potato"), std::string::npos) << text;
+    EXPECT_NE(text.find("New: Salad"), std::string::npos) << text;
+    EXPECT_EQ(engine.find(older)->undo.size(), 0u);
+    fs::remove(path);
+
+    EXPECT_TRUE(compare_pages_visually(engine, newer, same, 72, pages)->empty());
+    // Any resolution is held to the supported range, and the word's place is found at each.
+    for (const float dpi : {0.0f, 72.0f, 600.0f}) {
+        auto regions = compare_pages_visually(engine, older, newer, dpi, pages);
+        ASSERT_TRUE(regions) << dpi;
+        ASSERT_FALSE(regions->empty()) << dpi;
+        const compare::Box word = compare_text(engine, older, newer, pages)->changes[0].new_side.boxes[0];
+        bool covers = false;
+        for (const VisualDifference& region : *regions) {
+            EXPECT_EQ(region.page, 0u);
+            covers = covers || (region.rect[0] <= word[2] && word[0] <= region.rect[2] &&
+                                region.rect[1] <= word[3] && word[1] <= region.rect[3]);
+        }
+        EXPECT_TRUE(covers) << dpi;
+    }
+    EXPECT_FALSE(compare_pages_visually(engine, older, 999, 72, pages));
+}
+
+}  // namespace
+}  // namespace folionix::engine
