@@ -15,6 +15,7 @@
 
 #include "engine/document/page_info.hpp"
 #include "render/page_text.hpp"
+#include "ui/canvas/compare_highlight.hpp"
 #include "ui/canvas/destination_view.hpp"
 #include "ui/canvas/find_state.hpp"
 #include "ui/canvas/linked_pdf.hpp"
@@ -200,6 +201,8 @@ struct DocumentTab {
     std::vector<std::uint64_t> forward_history;  // newest last
 
     std::optional<FindState> find;
+    // The latest comparison's marks on this tab's pages (replaced by the next one, or cleared).
+    std::vector<canvas::CompareHighlight> compare_highlights;
     std::set<std::uint64_t> page_selection;
     std::optional<std::uint64_t> selection_anchor;
     std::optional<std::uint64_t> organize_scroll_to;

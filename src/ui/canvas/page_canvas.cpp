@@ -213,6 +213,20 @@ void draw_find_hits(ImDrawList* draw, const DocumentTab& tab, const PageDraw& p)
     }
 }
 
+// A comparison's marks: the text stays readable under a light fill inside a full-colour edge.
+void draw_compare_highlights(ImDrawList* draw, const DocumentTab& tab, const PageDraw& p) {
+    for (const CompareHighlight& mark : tab.compare_highlights) {
+        if (mark.page != p.page) continue;
+        const ImU32 edge = mark.rgba | 0xff000000u;
+        fill_page_box(draw, p, mark.rect, (edge & 0x00ffffffu) | (60u << 24));
+        const TexturedQuad q = page_texture_quad(
+            p.placement, {mark.rect.x0 / p.placement.shown_width, mark.rect.y0 / p.placement.shown_height,
+                          mark.rect.x1 / p.placement.shown_width, mark.rect.y1 / p.placement.shown_height});
+        draw->AddQuad(im(q.positions[0]), im(q.positions[1]), im(q.positions[2]),
+                      im(q.positions[3]), edge, 1.0f);
+    }
+}
+
 void draw_text_selection(ImDrawList* draw, const DocumentTab& tab, const PageDraw& p) {
     if (!tab.text_selection || tab.text_selection->page != p.page) return;
     const auto text = tab.page_texts.find(p.page);
@@ -311,6 +325,7 @@ void draw_page(ImDrawList* draw, DocumentTab& tab, const CanvasFrame& frame, con
         }
         if (plan.capped && p.visible) draw_tiles(draw, tab, frame, p, out);
         if (p.visible) draw_find_hits(draw, tab, p);
+        if (p.visible) draw_compare_highlights(draw, tab, p);
     }
     if (p.visible) {
         run_tools(draw, tab, frame, p, document, out);

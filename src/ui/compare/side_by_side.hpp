@@ -3,7 +3,10 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
+#include "compare/text_comparison.hpp"
+#include "engine/output/compare_documents.hpp"
 #include "ui/canvas/screen_geometry.hpp"
 
 // Two documents shown next to each other after a comparison: the old file on the left, the new
@@ -19,6 +22,11 @@ struct CompareSession {
     std::uint64_t leading_half = 1;  // 0 the old (left) half, 1 the new (right) half
     // The scroll offsets of the old and the new tab at the end of the previous frame.
     std::array<canvas::ScreenPoint, 2> last_offsets{};
+    // What the comparison found: the text differences in document order and where the pages
+    // look different; the difference chosen in the results list.
+    std::vector<folionix::compare::Change> changes;
+    std::vector<engine::VisualDifference> visual;
+    std::optional<std::size_t> selected;
 };
 
 // Narrower windows show the single page view even while a comparison is active.

@@ -215,15 +215,6 @@ void signatures_panel(App& app, const engine::OpenDocument& doc) {
     }
 }
 
-void compare_panel() {
-    const theme::Palette p = theme::palette();
-    ImGui::PushStyleColor(ImGuiCol_Text, ImGui::ColorConvertU32ToFloat4(theme::packed(p.text_secondary)));
-    ImGui::PushTextWrapPos(0);
-    widgets::label(i18n::tr("Compare this file with an older version: Compare files… in All tools."));
-    ImGui::PopTextWrapPos();
-    ImGui::PopStyleColor();
-}
-
 bool draws_side_panel(settings::SidePanel) { return true; }
 
 namespace {
@@ -338,7 +329,7 @@ void side_panel_contents(App& app, FrameInput& input, float width, float height)
         case settings::SidePanel::Attachments: attachments_panel(app, *doc); break;
         case settings::SidePanel::Signatures: signatures_panel(app, *doc); break;
         case settings::SidePanel::Search: search_panel(app, tab); break;
-        case settings::SidePanel::Compare: compare_panel(); break;
+        case settings::SidePanel::Compare: compare_panel(app, *doc); break;
         case settings::SidePanel::Fields:
         case settings::SidePanel::Accessibility:
         case settings::SidePanel::Tags: page_not_built(page_title(*chosen)); break;

@@ -20,7 +20,9 @@ void layers_panel(App& app, const engine::OpenDocument& doc);
 void attachments_panel(App& app, const engine::OpenDocument& doc);
 void signatures_panel(App& app, const engine::OpenDocument& doc);
 void search_panel(App& app, DocumentTab& tab);
-void compare_panel();
+// The comparison of the shown document: legend, layout, actions and the list of differences;
+// without one, how to start it.
+void compare_panel(App& app, const engine::OpenDocument& doc);
 
 // The empty state of a panel: its icon over a centred line of text.
 void empty_panel(std::string_view icon, std::string_view text);

@@ -81,16 +81,7 @@ void compare_from_dialog(App& app) {
     const std::optional<std::uint64_t> old_file = app.page_tools.compare_selection;
     if (tab == nullptr || !old_file || app.engine.find(*old_file) == nullptr)
         return;
-    // The word-by-word comparison and its results panel are not part of this build: the two
-    // files are shown side by side, and the status line says what is missing.
-    compare::start_comparison(app, *old_file, tab->document_id, ImGui::GetIO().DisplaySize.x);
-    if (app.compare->side_by_side) {
-        app.set_status_tr("The files are shown side by side; marking their differences is not "
-                          "available yet.");
-    } else {
-        app.set_status_tr("Widen the window to at least 1000 points to see the files side by side; "
-                          "marking their differences is not available yet.");
-    }
+    compare::run_compare(app, *old_file, ImGui::GetIO().DisplaySize.x);
 }
 
 }  // namespace folionix::ui::dialogs

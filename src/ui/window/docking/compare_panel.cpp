@@ -1,0 +1,110 @@
+#include <imgui.h>
+
+#include <optional>
+#include <string>
+
+#include "i18n/lookup.hpp"
+#include "i18n/placeholders.hpp"
+#include "ui/compare/compare_results.hpp"
+#include "ui/theme/theme.hpp"
+#include "ui/widgets/pill_button.hpp"
+#include "ui/widgets/widgets.hpp"
+#include "ui/window/docking/side_panel_contents.hpp"
+#include "ui/window/page_view/compare_view.hpp"
+
+namespace folionix::ui::panels {
+
+namespace {
+
+using compare::CompareAction;
+
+struct Chosen {
+    CompareAction action = CompareAction::Select;
+    std::size_t value = 0;
+};
+
+void swatch(std::uint32_t rgba) {
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    const float line = ImGui::GetTextLineHeight();
+    const ImVec2 min(at.x, at.y + (line - 10) / 2);
+    ImGui::GetWindowDrawList()->AddRectFilled(min, ImVec2(min.x + 10, min.y + 10), rgba, 2);
+    ImGui::Dummy(ImVec2(10, line));
+}
+
+void legend_row(const compare::CompareSession& session) {
+    const auto counts = compare::legend_counts(session.changes, session.visual.size());
+    const std::uint32_t colours[4] = {compare::kReplacedColour, compare::kInsertedColour,
+                                      compare::kDeletedColour, compare::kVisualColour};
+    const std::string_view names[4] = {i18n::tr("Replaced"), i18n::tr("Inserted"),
+                                       i18n::tr("Deleted"), i18n::tr("Visual")};
+    for (int i = 0; i < 4; ++i) {
+        if (i > 0) ImGui::SameLine(0, 10);
+        swatch(colours[i]);
+        ImGui::SameLine(0, 4);
+        widgets::label(i18n::fill_placeholders(
+            i18n::tr("{n} {kind}"),
+            {{"n", std::to_string(counts[i])}, {"kind", std::string(names[i])}}));
+    }
+}
+
+void layout_switch(const compare::CompareSession& session, std::optional<Chosen>& chosen) {
+    if (widgets::pill_button("compare-side-by-side", i18n::tr("Side by side"), session.side_by_side))
+        chosen = Chosen{CompareAction::SetSideBySide, 1};
+    ImGui::SameLine(0, 6);
+    if (widgets::pill_button("compare-new-only", i18n::tr("New file only"), !session.side_by_side))
+        chosen = Chosen{CompareAction::SetSideBySide, 0};
+}
+
+void result_actions(std::optional<Chosen>& chosen) {
+    if (widgets::button(std::string(i18n::tr("Mark as comments")).c_str()))
+        chosen = Chosen{CompareAction::MarkAsComments, 0};
+    ImGui::SameLine();
+    if (widgets::button(std::string(i18n::tr("Report…")).c_str()))
+        chosen = Chosen{CompareAction::Report, 0};
+    ImGui::SameLine();
+    if (widgets::button(std::string(i18n::tr("Clear")).c_str()))
+        chosen = Chosen{CompareAction::Clear, 0};
+}
+
+void difference_rows(const compare::CompareSession& session, std::optional<Chosen>& chosen) {
+    const std::size_t shown = std::min(session.changes.size(), compare::kMaxDifferenceRows);
+    for (std::size_t i = 0; i < shown; ++i) {
+        const folionix::compare::Change& change = session.changes[i];
+        ImGui::PushID(static_cast<int>(i));
+        swatch(compare::kind_colour(change.kind));
+        ImGui::SameLine(0, 6);
+        const std::string text = compare::difference_row_text(change) + "##difference";
+        if (widgets::selectable(text.c_str(), session.selected == i))
+            chosen = Chosen{CompareAction::Select, i};
+        ImGui::PopID();
+    }
+}
+
+}  // namespace
+
+void compare_panel(App& app, const engine::OpenDocument& doc) {
+    if (!app.compare || app.compare->new_document != doc.id || app.compare->changes.empty()) {
+        const theme::Palette p = theme::palette();
+        ImGui::PushStyleColor(ImGuiCol_Text,
+                              ImGui::ColorConvertU32ToFloat4(theme::packed(p.text_secondary)));
+        ImGui::PushTextWrapPos(0);
+        widgets::label(app.compare && app.compare->new_document == doc.id
+                           ? i18n::tr("The text is the same")
+                           : i18n::tr("Compare this file with an older version: Compare files… "
+                                      "in All tools."));
+        ImGui::PopTextWrapPos();
+        ImGui::PopStyleColor();
+        return;
+    }
+    std::optional<Chosen> chosen;
+    legend_row(*app.compare);
+    ImGui::Dummy(ImVec2(0, 6));
+    layout_switch(*app.compare, chosen);
+    ImGui::Dummy(ImVec2(0, 4));
+    result_actions(chosen);
+    difference_rows(*app.compare, chosen);
+    // Carried out after drawing: an action may end the comparison or open a tab.
+    if (chosen) compare::act_on_comparison(app, chosen->action, chosen->value);
+}
+
+}  // namespace folionix::ui::panels
