@@ -74,6 +74,7 @@ struct ToolRecords {
     std::optional<PageOcrRun> page_ocr_job;
     std::shared_ptr<jobs::OcrFilesProgress> file_ocr_job;
     bool polls_installed = false;
+    bool ocr_poll_installed = false;
 };
 
 }  // namespace folionix::ui

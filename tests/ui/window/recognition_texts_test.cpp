@@ -1,7 +1,7 @@
 // The status texts of text recognition: progress within its bounds and the page job's summary.
 #include <gtest/gtest.h>
 
-#include "ui/window/dialogs/tools/recognition_runs.hpp"
+#include "ui/window/files/recognition_runs.hpp"
 
 namespace folionix::ui::ocr_ui {
 namespace {

@@ -10,7 +10,7 @@
 #include "ui/widgets/pill_button.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/docking/side_panel_contents.hpp"
-#include "ui/window/page_view/compare_view.hpp"
+#include "ui/window/dialogs/tools/compare_run.hpp"
 
 namespace folionix::ui::panels {
 

@@ -10,10 +10,9 @@
 #include "ui/window/app.hpp"
 #include "ui/window/editing/edit_path.hpp"
 #include "ui/window/native/file_pickers.hpp"
-#include "ui/window/dialogs/tools/recognition_runs.hpp"
-#include "ui/window/dialogs/tools/tool_jobs.hpp"
 #include "ui/window/files/convert_files.hpp"
 #include "ui/window/files/file_actions.hpp"
+#include "ui/window/files/recognition_runs.hpp"
 #include "ui/window/files/insert_support.hpp"
 
 // Files picked for a purpose: read, then handed to what the purpose needs.
@@ -169,7 +168,6 @@ void apply_picked_files(App& app, PickPurpose purpose, std::uint64_t data,
         return;
     case PickPurpose::RecognizeText:
         // Read one by one on the recognition worker, after the folder is chosen.
-        tool_jobs::install_polls(app);
         ocr_ui::choose_folder_for_files(app, paths);
         return;
     case PickPurpose::Combine:

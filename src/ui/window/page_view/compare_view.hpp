@@ -32,17 +32,4 @@ void page_area(App& app, FrameInput& input, float width, float height);
 void start_comparison(App& app, std::uint64_t old_document, std::uint64_t new_document,
                       float window_width);
 
-// Compares the chosen old file with the current tab's document: their words and how their
-// pages look. The differences are marked on the pages of both files, kept for the Compare
-// panel, which is shown, and counted in the status line. A failed text comparison changes
-// nothing but the status line.
-void run_compare(App& app, std::uint64_t old_document, float window_width);
-
-// What the Compare panel asks of the comparison shown.
-enum class CompareAction : std::uint8_t { Select = 0, MarkAsComments, Report, Clear, SetSideBySide };
-
-// Carries out a choice of the Compare panel: `value` is the difference chosen (Select) or 1 for
-// side by side, 0 for the new file only (SetSideBySide).
-void act_on_comparison(App& app, CompareAction action, std::size_t value);
-
 }  // namespace folionix::ui::compare

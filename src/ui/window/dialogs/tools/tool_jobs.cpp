@@ -20,7 +20,7 @@
 #include "ui/commands/optimize_job.hpp"
 #include "ui/commands/optimize_result.hpp"
 #include "ui/window/commands/commit_before_save.hpp"
-#include "ui/window/dialogs/tools/recognition_runs.hpp"
+#include "ui/window/files/recognition_runs.hpp"
 #include "ui/window/editing/edit_path.hpp"
 #include "ui/window/native/file_pickers.hpp"
 
@@ -214,15 +214,13 @@ void poll_optimize(App& app) {
                  });
 }
 
-}  // namespace
-
 void install_polls(App& app) {
     if (app.tool_records.polls_installed) return;
     app.tool_records.polls_installed = true;
-    // Text recognition reports before the optimiser, as both write the status line.
-    app.job_polls.push_back([](App& target) { ocr_ui::poll_ocr(target); });
     app.job_polls.push_back([](App& target) { poll_optimize(target); });
 }
+
+}  // namespace
 
 void export_from_dialog(App& app) {
     const settings::DocumentTab* tab = app.current_document_tab();
@@ -342,10 +340,7 @@ void start_optimize(App& app, bool advanced) {
     app.set_status_tr("Optimizing…");
 }
 
-void start_recognition(App& app) {
-    install_polls(app);
-    ocr_ui::recognize_current_document(app);
-}
+void start_recognition(App& app) { ocr_ui::recognize_current_document(app); }
 
 void save_alt_text(App& app) {
     alt::AltTextState state = std::exchange(app.tool_records.alt_text, {});

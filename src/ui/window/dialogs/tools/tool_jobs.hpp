@@ -31,9 +31,6 @@ void save_report(App& app);
 // Text recognition over the dialog's options.
 void start_recognition(App& app);
 
-// Adds the frame's polls of the optimiser and text recognition jobs (once).
-void install_polls(App& app);
-
 // Commits the Set Alternate Text dialog's changes as one undoable step.
 void save_alt_text(App& app);
 

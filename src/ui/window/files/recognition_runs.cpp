@@ -1,8 +1,9 @@
-#include "ui/window/dialogs/tools/recognition_runs.hpp"
+#include "ui/window/files/recognition_runs.hpp"
 
 #include <algorithm>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 #include "i18n/language.hpp"
 #include "i18n/lookup.hpp"
@@ -45,6 +46,12 @@ void show_progress(App& app, std::string text) {
 }
 
 std::function<void()> waker(const App& app) { return app.wake; }
+
+// The frame polls text recognition first, before the other jobs, once a job has been started.
+void install_poll(App& app) {
+    if (std::exchange(app.tool_records.ocr_poll_installed, true)) return;
+    app.job_polls.insert(app.job_polls.begin(), [](App& target) { poll_ocr(target); });
+}
 
 void poll_file_batch(App& app) {
     std::shared_ptr<jobs::OcrFilesProgress>& job = app.tool_records.file_ocr_job;
@@ -175,6 +182,7 @@ void recognize_current_document(App& app) {
         return;
     }
     app.tool_records.page_ocr_job = run;
+    install_poll(app);
     poll_ocr(app);
 }
 
@@ -226,6 +234,7 @@ void start_file_batch(App& app, std::vector<std::filesystem::path> files,
         return;
     }
     app.tool_records.file_ocr_job = progress;
+    install_poll(app);
     poll_ocr(app);
 }
 
