@@ -1,5 +1,6 @@
 #include "engine/output/text_pdf.hpp"
 
+#include "cos/save_options.hpp"
 #include "create/text_pdf.hpp"
 
 namespace folionix::engine {
