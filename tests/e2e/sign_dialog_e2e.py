@@ -139,6 +139,23 @@ def signed_in_window(program, driver, document, field_copy, box_copy, temp):
     poll("the signed page", lambda: settled_page(driver))
     save_screenshot(driver, program, "e2e_sign_field_signed.png")
 
+    # The panel's entry is of unknown validity until the root is trusted in the viewer.
+    click(driver, "Rev. 3: Signed by Alice")
+    widget(driver, "Signature validity is UNKNOWN:")
+    save_screenshot(driver, program, "e2e_sign_panel_unknown.png")
+    click(driver, "Show certificate\u2026", "Button")
+    poll("the viewer", lambda: dialog(driver) == "CertificateViewer" or None)
+    click(driver, "Details", "Button")
+    save_screenshot(driver, program, "e2e_sign_viewer_details.png")
+    click(driver, "Root CA")
+    click(driver, "Trust", "Button")
+    click(driver, "Add to Trusted Certificates", "Button")
+    widget(driver, "This certificate is in your list of trusted certificates.")
+    save_screenshot(driver, program, "e2e_sign_viewer_trust.png")
+    click(driver, "OK", "Button")
+    widget(driver, "Signature is valid:")
+    save_screenshot(driver, program, "e2e_sign_panel_valid.png")
+
     # A box drawn with the signing tool, signed with the database's identity.
     choose_tool(driver, "sign.digital", "sign")
     page = poll("the settled page", lambda: settled_page(driver))["rect"]

@@ -341,12 +341,17 @@ TEST(CommandExecution, DialogAndToolCommandsOpenTheirDialogOrChooseTheirTool) {
     EXPECT_EQ(app.tool_group, "form");
 }
 
-TEST(CommandExecution, CommandsWithoutTheirSubsystemSaySoAndAreRecorded) {
+TEST(CommandExecution, RemovingASavedMarkKeepsTheOther) {
     App app;
     open_pages(app, {612}, "a.pdf");
+    app.settings.signature = settings::Typed{"Ann Lee"};
+    app.settings.initials = settings::Typed{"AL"};
     run_window_command(app, "sign.fill.signature.remove");
-    EXPECT_EQ(app.status_text, "Fill & Sign: remove saved signature is not available yet");
-    EXPECT_EQ(app.commands_run, (std::vector<std::string>{"sign.fill.signature.remove"}));
+    EXPECT_FALSE(app.settings.signature);
+    EXPECT_TRUE(app.settings.initials);
+    run_window_command(app, "sign.fill.initials.remove");
+    EXPECT_FALSE(app.settings.initials);
+    EXPECT_FALSE(app.status_text);
 }
 
 TEST(CommandExecution, NewBlankDocumentOpensUnsavedWithoutAPath) {

@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "support/dialog_frames.hpp"
+#include "sign/x509/pem.hpp"
+#include "support/corpus.hpp"
 #include "ui/dialogs/certificate_view.hpp"
+#include "ui/sign_ui/certificate_texts.hpp"
 #include "ui/window/dialogs/prompts/update_dialog.hpp"
 #include "ui/window/frame_steps.hpp"
 #include "ui/forms/field_arrange.hpp"
@@ -57,23 +62,44 @@ TEST_F(MenusDialogFrames, NewerReleaseIsOfferedAndLaterOpensNothing) {
     EXPECT_TRUE(shows("Close", "Button"));
 }
 
-TEST_F(MenusDialogFrames, CertificateViewerWithoutCertificateSaysSoAndCloses) {
+TEST_F(MenusDialogFrames, CertificateViewerWithoutAChainShowsOnlyItsFrame) {
     app_.dialog.open(settings::Dialog::CertificateViewer);
-    EXPECT_TRUE(shows("No certificate to show."));
-    click("Close");
+    const WidgetTree tree = show();
+    EXPECT_TRUE(find(tree, "This dialog shows the details of a certificate and its chain.", ""));
+    EXPECT_FALSE(find(tree, "Summary"));
+    EXPECT_FALSE(find(tree, "Export\u2026"));
+    click("OK");
     EXPECT_FALSE(app_.dialog.is_open());
 }
 
-TEST_F(MenusDialogFrames, CertificateViewerListsTheSummaryRows) {
-    app_.prompts.certificate_view =
-        dialogs::certificate_view_of("Ann Example", [](std::string_view label) {
-            return label == "Issued to" ? std::string("Ann Example") : std::string("—");
-        });
+TEST_F(MenusDialogFrames, CertificateViewerShowsTheChainAndTrustsARoot) {
+    FOLIONIX_REQUIRE_CORPUS();
+    std::ifstream in(folionix::testing::kCorpus / "signatures/pki/testing-ca/ca-chain.cert.pem",
+                     std::ios::binary);
+    const sign::Bytes pem((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto chain = sign::x509::parse_certificates(pem).value();
+    ASSERT_EQ(chain.size(), 2u);
+    if (chain[0].subject.display_name() == "Root CA") std::swap(chain[0], chain[1]);
+    app_.prompts.certificate_viewer = sign_ui::CertificateViewerState{chain, 0, 0};
     app_.dialog.open(settings::Dialog::CertificateViewer);
     const WidgetTree tree = show();
+    EXPECT_TRUE(find(tree, "Root CA", ""));
+    EXPECT_TRUE(find(tree, "Intermediate CA", ""));
     for (const std::string_view label : dialogs::certificate_summary_labels())
         EXPECT_TRUE(find(tree, label, "")) << label;
-    EXPECT_TRUE(find(tree, "Details", ""));
+
+    click("Root CA", "");
+    click("Trust");
+    EXPECT_TRUE(find(show(), "This certificate is not trusted. Signatures made with it show an "
+                             "unknown identity.", ""));
+    click("Add to Trusted Certificates");
+    EXPECT_EQ(app_.settings.trusted.size(), 1u);
+    const WidgetTree trusted = show();
+    EXPECT_TRUE(find(trusted, "This certificate is in your list of trusted certificates.", ""));
+    EXPECT_FALSE(find(trusted, "Add to Trusted Certificates"));
+    click("Intermediate CA", "");
+    EXPECT_TRUE(find(show(), "This certificate is trusted through a certificate above it in the "
+                             "chain.", ""));
 }
 
 }  // namespace

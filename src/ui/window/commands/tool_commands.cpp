@@ -170,8 +170,10 @@ bool run_tool_command(App& app, std::string_view id, const std::vector<std::uint
         app.sign_opening = sign_ui::SignOpening{tab != nullptr ? tab->current_page : 0, {},
                                                 std::nullopt, sign_ui::kDefaultCertifyLevel};
         app.dialog.open(Dialog::Sign);
-    } else if (id == "sign.fill.signature.remove" || id == "sign.fill.initials.remove") {
-        not_available_yet(app, id);
+    } else if (id == "sign.fill.signature.remove") {
+        app.settings.signature.reset();
+    } else if (id == "sign.fill.initials.remove") {
+        app.settings.initials.reset();
     } else {
         return false;
     }

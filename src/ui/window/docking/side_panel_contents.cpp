@@ -36,6 +36,9 @@
 #include "ui/window/docking/comments_panel.hpp"
 #include "ui/window/editing/edit_path.hpp"
 #include "ui/window/files/file_actions.hpp"
+#include "sign/pdf/pdf_date.hpp"
+#include "ui/sign_ui/certificate_texts.hpp"
+#include "ui/window/dialogs/document/certificate_actions.hpp"
 
 namespace folionix::ui::panels {
 
@@ -163,10 +166,127 @@ void attachments_panel(App& app, const engine::OpenDocument& doc) {
     attachments::attachments_list(app, doc);
 }
 
+namespace {
+
+// What a click in the Signatures panel asks for; carried out after the panel is drawn.
+struct SignaturePanelRequest {
+    enum class Kind : std::uint8_t {
+        ValidateAll, GoToPage, Trust, ViewSignedVersion, SignField, Export, ShowCertificates
+    };
+    Kind kind = Kind::ValidateAll;
+    std::uint64_t value = 0;  // the page, or the signed length
+    std::string field;
+    std::vector<sign::x509::Certificate> certificates;
+};
+
+std::string_view status_heading(sign::SignatureStatus status) {
+    switch (status) {
+    case sign::SignatureStatus::Valid: return "Signature is valid:";
+    case sign::SignatureStatus::Invalid: return "Signature is INVALID:";
+    default: return "Signature validity is UNKNOWN:";
+    }
+}
+
+void detail_line(std::string_view label, const std::optional<std::string>& value) {
+    if (!value) return;
+    widgets::label(fmt::format("{}: {}", i18n::tr(label), *value));
+}
+
+std::string action_id(std::string_view english, std::string_view field) {
+    return fmt::format("{}##signature-action:{}:{}", i18n::tr(english), field, english);
+}
+
+void signature_details(const sign::SignatureReport& report,
+                       std::optional<SignaturePanelRequest>& request) {
+    const theme::Palette& palette = theme::palette();
+    ImGui::PushFont(theme::font(theme::FontFamily::Semibold, 12));
+    widgets::label(i18n::tr(status_heading(report.status)));
+    ImGui::PopFont();
+    ImGui::PushStyleColor(ImGuiCol_Text, theme::packed(palette.text_muted));
+    ImGui::PushTextWrapPos(0);
+    const sign::Translator translate = [](std::string_view s) { return std::string(i18n::tr(s)); };
+    for (const sign::Message& finding : report.messages)
+        widgets::label("\u2022 " + finding.render(translate));
+    ImGui::PopTextWrapPos();
+    ImGui::PopStyleColor();
+    ImGui::Dummy(ImVec2(0, 4));
+    ImGui::PushFont(theme::font(theme::FontFamily::Semibold, 12));
+    widgets::label(i18n::tr("Signature Details"));
+    ImGui::PopFont();
+    detail_line("Reason", report.reason);
+    detail_line("Location", report.location);
+    if (report.signing_time_text)
+        detail_line("Signing time", sign::pdf::format_pdf_date(*report.signing_time_text));
+    detail_line("Algorithm", report.algorithm);
+    if (const auto& cert = report.signer_certificate) {
+        detail_line("Signer", cert->subject.to_string());
+        detail_line("Issued by", cert->issuer.to_string());
+        detail_line("Valid", cert->not_before.to_string() + " to " + cert->not_after.to_string());
+    }
+    if (report.page) {
+        const std::string line = i18n::fill_placeholders(
+            i18n::tr("Field: {field} on page {p}"),
+            {i18n::Placeholder("field", report.field_name),
+             i18n::Placeholder("p", std::to_string(*report.page + 1))});
+        ImGui::PushStyleColor(ImGuiCol_Text, theme::packed(palette.accent_text));
+        if (widgets::selectable((line + "##signature-page:" + report.field_name).c_str()))
+            request = SignaturePanelRequest{SignaturePanelRequest::Kind::GoToPage, *report.page};
+        ImGui::PopStyleColor();
+    } else {
+        widgets::label(fmt::format("{}: {}", i18n::tr("Field"), report.field_name));
+    }
+    ImGui::Dummy(ImVec2(0, 4));
+    using Kind = SignaturePanelRequest::Kind;
+    const auto& cert = report.signer_certificate;
+    if (cert && report.status == sign::SignatureStatus::Unknown &&
+        widgets::button(action_id("Add to trusted certificates", report.field_name).c_str()))
+        request = SignaturePanelRequest{Kind::Trust, 0, {}, {*cert}};
+    if (widgets::button(action_id("View signed version", report.field_name).c_str()))
+        request = SignaturePanelRequest{Kind::ViewSignedVersion, report.signed_length};
+    if (cert && widgets::button(action_id("Show certificate\u2026", report.field_name).c_str()))
+        request = SignaturePanelRequest{Kind::ShowCertificates, 0, {}, sign_ui::viewer_chain(report)};
+    if (cert && widgets::button(action_id("Export certificate\u2026", report.field_name).c_str()))
+        request = SignaturePanelRequest{Kind::Export, 0, {}, {*cert}};
+}
+
+void act_on_signature_request(App& app, const engine::OpenDocument& doc,
+                              SignaturePanelRequest request) {
+    using Kind = SignaturePanelRequest::Kind;
+    switch (request.kind) {
+    case Kind::ValidateAll:
+        if (app.run_command) app.run_command(app, "sign.validate");
+        break;
+    case Kind::GoToPage: app.side_panels.bookmark_page = request.value; break;
+    case Kind::Trust: dialogs::trust_certificate(app, request.certificates.front()); break;
+    case Kind::ViewSignedVersion: dialogs::open_signed_version(app, request.value); break;
+    case Kind::Export: dialogs::export_certificate(app, request.certificates.front()); break;
+    case Kind::ShowCertificates:
+        app.prompts.certificate_viewer =
+            sign_ui::CertificateViewerState{std::move(request.certificates), 0, 0};
+        app.dialog.open(Dialog::CertificateViewer);
+        break;
+    case Kind::SignField: {
+        const settings::DocumentTab* tab = app.current_document_tab();
+        app.sign_opening = sign_ui::SignOpening{tab != nullptr ? tab->current_page : 0, {},
+                                                std::move(request.field), std::nullopt};
+        app.dialog.open(Dialog::Sign);
+        break;
+    }
+    }
+    (void)doc;
+}
+
+}  // namespace
+
 void signatures_panel(App& app, const engine::OpenDocument& doc) {
+    std::optional<SignaturePanelRequest> request;
+    if (widgets::button((std::string(i18n::tr("Validate all")) + "##signatures").c_str()))
+        request = SignaturePanelRequest{};
+    ImGui::Dummy(ImVec2(0, 6));
     if (doc.signatures.empty()) {
         ImGui::Dummy(ImVec2(0, 24));
         empty_panel("signature", i18n::tr("This document has no signatures."));
+        if (request) act_on_signature_request(app, doc, std::move(*request));
         return;
     }
     std::vector<std::string>& expanded = app.side_panels.expanded_signatures;
@@ -175,8 +295,8 @@ void signatures_panel(App& app, const engine::OpenDocument& doc) {
         widgets::SignatureSummary summary;
         summary.field_name = record.full_name;
         summary.is_signed = record.is_signed;
-        if (const sign::SignatureReport* report = doc.signature_report(record.full_name);
-            report != nullptr && record.is_signed) {
+        const sign::SignatureReport* report = doc.signature_report(record.full_name);
+        if (report != nullptr && record.is_signed) {
             summary.status = static_cast<std::uint8_t>(report->status);
             summary.revision = report->revision;
             summary.certifies = report->certified;
@@ -198,7 +318,6 @@ void signatures_panel(App& app, const engine::OpenDocument& doc) {
                 expanded.push_back(record.full_name);
             }
         }
-        ImGui::PopID();
         const ImU32 tint = IM_COL32((status.rgb >> 16) & 0xFF, (status.rgb >> 8) & 0xFF,
                                     status.rgb & 0xFF, 255);
         paint_panel_icon(ImVec2(at.x + 4, at.y + 5), ImVec2(at.x + 22, at.y + 23), status.icon, 16,
@@ -208,11 +327,21 @@ void signatures_panel(App& app, const engine::OpenDocument& doc) {
             theme::packed(theme::palette().text), label.c_str());
         if (open) {
             ImGui::Indent(44);
-            widgets::label(fmt::format("{}: {}", i18n::tr("Field"), record.full_name));
+            if (!record.is_signed) {
+                if (widgets::button(action_id("Sign this field\u2026", record.full_name).c_str()))
+                    request = SignaturePanelRequest{SignaturePanelRequest::Kind::SignField, 0,
+                                                    record.full_name};
+            } else if (report != nullptr) {
+                signature_details(*report, request);
+            } else {
+                widgets::label(fmt::format("{}: {}", i18n::tr("Field"), record.full_name));
+            }
             ImGui::Unindent(44);
             ImGui::Dummy(ImVec2(0, 8));
         }
+        ImGui::PopID();
     }
+    if (request) act_on_signature_request(app, doc, std::move(*request));
 }
 
 bool draws_side_panel(settings::SidePanel) { return true; }

@@ -16,7 +16,7 @@ namespace folionix::ui::dialogs {
 // of the viewer remembers its own.
 void certificate_rows_area(std::uint8_t key, std::span<const CertificateField> rows);
 
-// The viewer for `app.prompts.certificate_view`; without one it says that there is no certificate.
+// The viewer of `app.prompts.certificate_viewer`'s chain; without one both columns stay empty.
 void certificate_viewer_body(App& app, DialogOutcome& outcome);
 
 }  // namespace folionix::ui::dialogs

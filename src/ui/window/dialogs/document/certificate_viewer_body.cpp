@@ -5,22 +5,128 @@
 
 #include "i18n/lookup.hpp"
 #include "ui/dialogs/certificate_view.hpp"
+#include "ui/sign_ui/certificate_texts.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/window/dialogs/document/certificate_viewer.hpp"
+#include "ui/window/app.hpp"
 #include "ui/window/dialogs/dialog_host.hpp"
-#include "ui/window/dialogs/prompt_layout.hpp"
+#include "ui/window/dialogs/document/certificate_actions.hpp"
+#include "ui/window/dialogs/document/certificate_viewer.hpp"
 #include "ui/window/dialogs/document/properties_dialogs.hpp"
+#include "ui/window/dialogs/prompt_layout.hpp"
 
-// The Certificate Viewer: the certificate's summary and details as two grids of label and
-// value, or a plain notice when no certificate was handed to it.
+// The Certificate Viewer: the chain on the left, the selected certificate on the right in three
+// tabs, with trusting and exporting it.
 namespace folionix::ui::dialogs {
+
+namespace {
+
+constexpr float kChainWidth = 200;
+constexpr float kDetailsWidth = 440;
+constexpr float kChainIndent = 12;
+
+std::string scoped(std::string_view english, std::string_view scope) {
+    return std::string(i18n::tr(english)) + "##certificate-" + std::string(scope) + ":" +
+           std::string(english);
+}
+
+// The root at the top, each certificate below the one that issued it, indented by its depth.
+void chain_column(sign_ui::CertificateViewerState& state) {
+    ImGui::BeginGroup();
+    ImGui::Dummy(ImVec2(kChainWidth, 0));
+    const std::size_t n = state.chain.size();
+    for (std::size_t row = 0; row < n; ++row) {
+        const std::size_t index = n - 1 - row;
+        ImGui::Indent(static_cast<float>(row) * kChainIndent + 1);
+        const std::string label = state.chain[index].subject.display_name() +
+                                  "##certificate-chain-" + std::to_string(index);
+        if (widgets::selectable(label.c_str(), state.selected == index, 0,
+                                ImVec2(kChainWidth - static_cast<float>(row) * kChainIndent, 0)))
+            state.selected = index;
+        ImGui::Unindent(static_cast<float>(row) * kChainIndent + 1);
+    }
+    ImGui::EndGroup();
+}
+
+struct ViewerAction {
+    std::optional<sign::x509::Certificate> trust;
+    std::optional<sign::x509::Certificate> export_of;
+};
+
+void trust_tab(const sign_ui::CertificateViewerState& state,
+               std::span<const sign::x509::Certificate> trusted, ViewerAction& action) {
+    const sign_ui::CertificateTrust trust = sign_ui::trust_of(state.chain, state.selected, trusted);
+    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + kDetailsWidth);
+    switch (trust) {
+        case sign_ui::CertificateTrust::Direct:
+            widgets::label(i18n::tr("This certificate is in your list of trusted certificates."));
+            break;
+        case sign_ui::CertificateTrust::ThroughChain:
+            widgets::label(i18n::tr(
+                "This certificate is trusted through a certificate above it in the chain."));
+            break;
+        case sign_ui::CertificateTrust::None:
+            widgets::label(
+                i18n::tr("This certificate is not trusted. Signatures made with it show an unknown "
+                         "identity."));
+            break;
+    }
+    ImGui::PopTextWrapPos();
+    gap(8);
+    if (trust != sign_ui::CertificateTrust::Direct &&
+        widgets::button(scoped("Add to Trusted Certificates", "trust").c_str()))
+        action.trust = state.chain[state.selected];
+}
+
+void details_column(sign_ui::CertificateViewerState& state,
+                    std::span<const sign::x509::Certificate> trusted, ViewerAction& action) {
+    ImGui::BeginGroup();
+    ImGui::Dummy(ImVec2(kDetailsWidth, 0));
+    if (state.selected < state.chain.size()) {
+        const sign::x509::Certificate& certificate = state.chain[state.selected];
+        static constexpr std::array<std::string_view, 3> kTabs = {"Summary", "Details", "Trust"};
+        for (std::size_t i = 0; i < kTabs.size(); ++i) {
+            if (i > 0)
+                ImGui::SameLine();
+            const bool current = state.tab == i;
+            if (current)
+                ImGui::PushStyleColor(ImGuiCol_Button, theme::packed(theme::palette().accent_soft));
+            if (widgets::button(scoped(kTabs[i], "tab").c_str()))
+                state.tab = static_cast<std::uint8_t>(i);
+            if (current)
+                ImGui::PopStyleColor();
+        }
+        gap(8);
+        const CertificateView view = sign_ui::certificate_view(certificate, i18n::tr);
+        if (state.tab == 0)
+            certificate_rows_area(0, view.summary);
+        else if (state.tab == 1)
+            certificate_rows_area(1, view.details);
+        else
+            trust_tab(state, trusted, action);
+        gap(8);
+        if (widgets::button(scoped("Export\u2026", "export").c_str()))
+            action.export_of = certificate;
+    }
+    ImGui::EndGroup();
+}
+
+std::vector<sign::x509::Certificate> trusted_certificates(const App& app) {
+    std::vector<sign::x509::Certificate> trusted;
+    for (const engine::TrustedCertificate& t : engine::trusted_from_pem(app.settings.trusted))
+        if (auto parsed = sign::x509::parse_certificate(t.der))
+            trusted.push_back(std::move(*parsed));
+    return trusted;
+}
+
+}  // namespace
 
 void certificate_rows_area(std::uint8_t key, std::span<const CertificateField> rows) {
     // 12 points between the columns and 5 between the rows.
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(6, 2.5f));
     const std::string id = "##certificate-grid-" + std::to_string(key);
-    if (ImGui::BeginTable(id.c_str(), 2, ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingFixedFit)) {
+    if (ImGui::BeginTable(id.c_str(), 2, ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingFixedFit,
+                          ImVec2(kDetailsWidth, 0))) {
         ImGui::TableSetupColumn("label", ImGuiTableColumnFlags_WidthFixed);
         ImGui::TableSetupColumn("value", ImGuiTableColumnFlags_WidthStretch);
         certificate_rows(rows);
@@ -31,34 +137,27 @@ void certificate_rows_area(std::uint8_t key, std::span<const CertificateField> r
 
 void certificate_viewer_body(App& app, DialogOutcome& outcome) {
     dialog_title("Certificate Viewer");
-    if (!app.prompts.certificate_view) {
-        message(i18n::tr("No certificate to show."));
-        message(i18n::tr("This build does not read the certificates of signatures yet, so none "
-                         "can be shown here."),
-                theme::rgba(theme::palette().text_secondary));
-    } else {
-        const CertificateView& view = *app.prompts.certificate_view;
-        if (!view.subject.empty()) heading(view.subject, 15);
-        gap(6);
-        if (widgets::begin_tab_bar("##certificate-tabs")) {
-            if (widgets::begin_tab_item(
-                    (std::string(i18n::tr("Summary")) + "##certificate").c_str())) {
-                gap(6);
-                certificate_rows_area(0, view.summary);
-                widgets::end_tab_item();
-            }
-            if (widgets::begin_tab_item(
-                    (std::string(i18n::tr("Details")) + "##certificate").c_str())) {
-                gap(6);
-                certificate_rows_area(1, view.details);
-                widgets::end_tab_item();
-            }
-            widgets::end_tab_bar();
-        }
-    }
-    gap(16);
-    const RowButton close{"Close"};
-    if (button_row(std::span(&close, 1))) outcome.close = true;
+    message(i18n::tr("This dialog shows the details of a certificate and its chain."),
+            theme::rgba(theme::palette().text_muted));
+    gap(8);
+    sign_ui::CertificateViewerState empty;
+    sign_ui::CertificateViewerState& state =
+        app.prompts.certificate_viewer ? *app.prompts.certificate_viewer : empty;
+    if (!state.chain.empty() && state.selected >= state.chain.size())
+        state.selected = state.chain.size() - 1;
+    ViewerAction action;
+    const std::vector<sign::x509::Certificate> trusted = trusted_certificates(app);
+    chain_column(state);
+    ImGui::SameLine(0, 16);
+    details_column(state, trusted, action);
+    gap(10);
+    const RowButton ok{"OK"};
+    if (button_row(std::span(&ok, 1)))
+        outcome.close = true;
+    if (action.trust)
+        trust_certificate(app, *action.trust);
+    if (action.export_of)
+        export_certificate(app, *action.export_of);
 }
 
 }  // namespace folionix::ui::dialogs

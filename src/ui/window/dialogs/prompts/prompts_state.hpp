@@ -6,7 +6,7 @@
 #include <string>
 
 #include "jobs/channel.hpp"
-#include "ui/dialogs/certificate_view.hpp"
+#include "ui/sign_ui/certificate_texts.hpp"
 #include "ui/dialogs/prompt_rules.hpp"
 #include "ui/window/open/pending_open.hpp"
 
@@ -34,7 +34,7 @@ struct Prompts {
     std::optional<std::uint64_t> full_screen_prompt;
     bool update_dialog_open = false;
     // The certificate the Certificate Viewer shows; none until a signature hands one over.
-    std::optional<dialogs::CertificateView> certificate_view;
+    std::optional<sign_ui::CertificateViewerState> certificate_viewer;
     // Prompts a document raised (an address or another PDF to open), waiting for consent.
     std::optional<dialogs::LinkPrompt> link_prompt;
     std::optional<dialogs::LinkedPdfPrompt> linked_pdf_prompt;
