@@ -11,6 +11,7 @@
 #include "ui/print/print_job.hpp"
 #include "ui/window/commands/new_documents.hpp"
 #include "ui/window/dialogs/pages/page_tool_actions.hpp"
+#include "ui/window/files/file_actions.hpp"
 #include "ui/window/commands/script_runner.hpp"
 #include "ui/window/native/file_pickers.hpp"
 #include "ui/window/prefs/preferences_window.hpp"
@@ -31,16 +32,6 @@ struct QueueConsumer {
     QueueConsumer& operator=(const QueueConsumer&) = delete;
     single_instance::QueueHandle queue;
 };
-
-void reopen_last_session(ui::App& app, const std::vector<std::string>& launch_files) {
-    if (!app.settings.reopen_last_session) return;
-    for (const settings::Workspace::File& file : app.settings.last_session.files) {
-        if (std::find(launch_files.begin(), launch_files.end(), file.path) != launch_files.end()) {
-            continue;
-        }
-        app.open_path(file.path);
-    }
-}
 
 // The open worker reads autosaved snapshots through the recovery store, which it cannot see.
 std::expected<cos::Bytes, std::string> read_recovery_snapshot(const std::filesystem::path& folder,
@@ -107,7 +98,7 @@ std::unique_ptr<ui::App> build_app(const LaunchArgs& args,
         if (std::optional<std::string> failed = ui::commands::images_to_pdf_from_paths(*app, args.files))
             app->set_status(std::move(*failed));
     } else {
-        reopen_last_session(*app, args.files);
+        ui::files::reopen_last_session(*app, args.files);
         for (const std::string& file : args.files) app->open_path(file);
     }
 

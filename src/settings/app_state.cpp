@@ -19,9 +19,14 @@ void DocumentTab::scroll_to_current() {
 
 void DocumentTab::go_to_page(std::uint64_t page) {
     const std::uint64_t last = page_count == 0 ? 0 : page_count - 1;
-    back_history.push_back(current_page);
-    if (back_history.size() > kMaxBackHistory) back_history.erase(back_history.begin());
-    current_page = std::min(page, last);
+    const std::uint64_t target = std::min(page, last);
+    // Back returns to the page left; a jump onto the page shown, or back to where the history
+    // already ends, records nothing new.
+    if (target != current_page && (back_history.empty() || back_history.back() != current_page)) {
+        back_history.push_back(current_page);
+        if (back_history.size() > kMaxBackHistory) back_history.erase(back_history.begin());
+    }
+    current_page = target;
     scroll_to_current();
 }
 

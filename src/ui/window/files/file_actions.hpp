@@ -5,6 +5,7 @@
 #include <expected>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,11 @@ namespace folionix::ui::files {
 // document is shown (on the existing tab at once).
 void open_file(App& app, const std::filesystem::path& path,
                std::optional<std::string> then_command = std::nullopt);
+// Opens a file of the last session again: its tab goes to the saved page when it arrives.
+void reopen_session_file(App& app, const std::filesystem::path& path, SessionPlace place);
+// Opens the stored last session's files (when the setting asks for it) beside the files named
+// on the command line and those a recovery snapshot offers; the stored session is emptied.
+void reopen_last_session(App& app, std::span<const std::string> launch_files);
 
 // File > Open: picks several files and opens each as above.
 void pick_and_open(App& app);

@@ -25,8 +25,11 @@ std::optional<FileStamp> stamp_of(const std::filesystem::path& path) {
     return file_watch::regular_file_record(ec ? path : target);
 }
 
-void open_file(App& app, const std::filesystem::path& path,
-               std::optional<std::string> then_command) {
+namespace {
+
+void submit_file(App& app, const std::filesystem::path& path,
+                 std::optional<std::string> then_command,
+                 std::optional<SessionPlace> session_place) {
     for (std::size_t i = 0; i < app.tabs.size(); ++i) {
         const engine::OpenDocument* doc = app.engine.find(app.tabs[i].document_id);
         if (doc == nullptr || !doc->path || !same_path(*doc->path, path)) continue;
@@ -50,12 +53,46 @@ void open_file(App& app, const std::filesystem::path& path,
     }
     request.then_command = std::move(then_command);
     request.show_panel = true;
+    request.session_place = session_place;
     const std::string name = request.submission.name;
     if (auto queued = submit_open(app, std::move(request)); !queued) {
         app.set_status_with("Couldn't open {name}: {e}", {{"name", name}, {"e", queued.error()}});
         return;
     }
     app.file_state.requested[path.string()] = stamp;
+}
+
+}  // namespace
+
+void open_file(App& app, const std::filesystem::path& path,
+               std::optional<std::string> then_command) {
+    submit_file(app, path, std::move(then_command), std::nullopt);
+}
+
+void reopen_session_file(App& app, const std::filesystem::path& path, SessionPlace place) {
+    submit_file(app, path, std::nullopt, place);
+}
+
+void reopen_last_session(App& app, std::span<const std::string> launch_files) {
+    const settings::Workspace session = std::exchange(app.settings.last_session, {});
+    if (!app.settings.reopen_last_session) return;
+    std::vector<std::string> skipped;
+    for (const std::string& file : launch_files)
+        if (auto absolute = absolute_path_text(file)) skipped.push_back(std::move(*absolute));
+    if (app.recovery) {
+        for (const settings::recovery::RecoveryMeta& snapshot : app.recovery->offered)
+            if (snapshot.path)
+                if (auto absolute = absolute_path_text(*snapshot.path))
+                    skipped.push_back(std::move(*absolute));
+    }
+    std::vector<std::string> shown;
+    for (const settings::DocumentTab& tab : app.tabs) {
+        const engine::OpenDocument* doc = app.engine.find(tab.document_id);
+        if (doc != nullptr && doc->path)
+            if (auto absolute = absolute_path_text(*doc->path)) shown.push_back(std::move(*absolute));
+    }
+    for (const SessionReopen& entry : session_reopen_plan(session, skipped, shown))
+        reopen_session_file(app, entry.path, entry.place);
 }
 
 void pick_and_open(App& app) { pick_files_to_open(app); }

@@ -17,7 +17,17 @@ struct ArrivalExtras {
     std::optional<LinkDestination> destination;
     std::optional<settings::recovery::RecoveryMeta> recovery;
     std::optional<std::string> then_command;
+    std::optional<SessionPlace> session_place;
 };
+
+// A reopened file of the last session goes back to the page it showed.
+void go_to_session_page(App& app, std::uint64_t id, const SessionPlace& place) {
+    for (settings::DocumentTab& tab : app.tabs) {
+        if (tab.document_id != id) continue;
+        tab.go_to_page(place.page);
+        return;
+    }
+}
 
 // The steps after a document joined the session, in the order the user sees them: the file's
 // stamp (so a change made while it opened is noticed), the link's destination, the recovery
@@ -33,6 +43,7 @@ void after_arrival(App& app, std::uint64_t id, const std::optional<std::string>&
             app.file_state.record(id, stamp_of(*path));
         }
     }
+    if (extras.session_place) go_to_session_page(app, id, *extras.session_place);
     if (extras.destination) apply_linked_destination(app, *extras.destination);
     if (extras.recovery && app.recovery)
         settings::recovery::register_document(*app.recovery, app.engine, id, *extras.recovery);
@@ -48,6 +59,8 @@ void hand_early_parse(App& app, std::uint64_t id, std::shared_ptr<render::EarlyP
         return;
     }
 }
+
+bool activates(const std::optional<SessionPlace>& place) { return !place || place->activate; }
 
 bool password_problem(const engine::OpenError& error) {
     return error.kind() == engine::OpenError::Kind::PasswordRequired ||
@@ -69,14 +82,20 @@ void apply_open_reply(App& app, PendingOpen& open, OpenReply& reply) {
             const std::uint64_t size = reply.bytes ? reply.bytes->size() : 0;
             const std::uint64_t id = add_opened_document(app, open.name, open.path, size,
                                                          std::move(**reply.opened),
-                                                         true);
+                                                         activates(open.session_place));
             hand_early_parse(app, id, std::move(reply.early_parse));
             after_arrival(app, id, open.path,
-                          {open.file_record, open.destination, open.recovery, open.then_command});
+                          {open.file_record, open.destination, open.recovery, open.then_command,
+                           open.session_place});
             return;
         }
         const engine::OpenError& error = reply.opened->error();
         if (password_problem(error)) {
+            // One prompt for the whole session: the later protected files stay closed.
+            if (open.session_place) {
+                if (app.opening.session_prompt_raised) return;
+                app.opening.session_prompt_raised = true;
+            }
             PasswordPrompt prompt;
             prompt.name = open.name;
             prompt.path = open.path;
@@ -88,6 +107,7 @@ void apply_open_reply(App& app, PendingOpen& open, OpenReply& reply) {
             prompt.source = reply.bytes;
             prompt.then_command = open.then_command;
             prompt.show_panel = open.show_panel;
+            prompt.session_place = open.session_place;
             app.prompts.open_password_prompt = std::move(prompt);
             return;
         }
@@ -143,10 +163,10 @@ void answer_open_password(App& app, std::optional<std::string> password) {
     }
     const std::uint64_t size = prompt.source ? prompt.source->size() : 0;
     const std::uint64_t id = add_opened_document(app, prompt.name, prompt.path, size,
-                                                 std::move(*opened), true);
+                                                 std::move(*opened), activates(prompt.session_place));
     after_arrival(app, id, prompt.path,
                   {prompt.file_record, std::move(prompt.destination), std::move(prompt.recovery),
-                   std::move(prompt.then_command)});
+                   std::move(prompt.then_command), prompt.session_place});
 }
 
 }  // namespace folionix::ui::files

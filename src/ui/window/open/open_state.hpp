@@ -87,6 +87,9 @@ namespace opening {
 struct State {
     std::vector<PendingOpen> pending_opens;
     std::uint64_t next_request = 0;  // the last request number handed out
+    // A reopened file of the last session asked for its password: the session's other
+    // protected files open no further prompt.
+    bool session_prompt_raised = false;
     // Reads and parses documents off the interface thread, one at a time in request order. No
     // thread exists until the first document is handed to it; the application stops it when it
     // goes away, and requests still queued then are dropped unanswered.

@@ -35,6 +35,7 @@ std::expected<std::uint64_t, std::string> submit_open(App& app, OpenRequest requ
     pending.request = queued->id;
     pending.then_command = std::move(request.then_command);
     pending.show_panel = request.show_panel;
+    pending.session_place = request.session_place;
     app.opening.next_request = queued->id;
     app.opening.pending_opens.push_back(std::move(pending));
     return queued->id;

@@ -22,6 +22,7 @@ struct OpenRequest {
     std::optional<LinkDestination> destination;
     std::optional<std::string> then_command;
     bool show_panel = false;
+    std::optional<files::SessionPlace> session_place;
 };
 
 // Queues the request on the application's open worker (starting it on first use) and records

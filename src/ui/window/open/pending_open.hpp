@@ -11,6 +11,7 @@
 #include "jobs/channel.hpp"
 #include "jobs/open_worker.hpp"
 #include "settings/recovery_meta.hpp"
+#include "ui/files/session_reopen.hpp"
 
 namespace folionix::ui {
 
@@ -44,6 +45,7 @@ struct PendingOpen {
     std::uint64_t request = 0;
     std::optional<std::string> then_command;
     bool show_panel = false;
+    std::optional<files::SessionPlace> session_place;  // a file of the last session
 };
 
 // The permissions-password prompt of a restricted document; at most one is open.
@@ -67,6 +69,7 @@ struct PasswordPrompt {
     cos::SharedBuffer source;  // a retry does not read the file again
     std::optional<std::string> then_command;
     bool show_panel = false;
+    std::optional<files::SessionPlace> session_place;
 };
 
 inline constexpr const char* wrong_password_message = "Incorrect password. Try again.";
