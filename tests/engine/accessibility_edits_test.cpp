@@ -156,5 +156,82 @@ TEST(AccessibilityEdits, TheFigureLeavesTheReadingOrderInOneUndoableStep) {
     }
 }
 
+// The widgets of a saved file as qpdf lists them, and how many carry a structure parent key.
+std::pair<int, int> widgets_and_keys(const std::filesystem::path& path) {
+    const auto json = nlohmann::json::parse(
+        folionix::testing::command_output("qpdf --json=2 --json-key=qpdf '" + path.string() + "' 2>/dev/null"),
+        nullptr, false);
+    int widgets = 0, keyed = 0;
+    if (json.is_discarded()) return {-1, -1};
+    for (const auto& [key, object] : json["qpdf"][1].items()) {
+        const auto& value = object["value"];
+        if (!value.is_object() || value.value("/Subtype", "") != "/Widget") continue;
+        ++widgets;
+        if (value.contains("/StructParent")) ++keyed;
+    }
+    return {widgets, keyed};
+}
+
+int form_elements(const std::filesystem::path& path) {
+    const std::string tree =
+        folionix::testing::command_output("pdfinfo -struct '" + path.string() + "' 2>/dev/null");
+    int count = 0;
+    for (std::size_t at = tree.find(" Form\n"); at != std::string::npos; at = tree.find(" Form\n", at + 1))
+        ++count;
+    return count;
+}
+
+TEST(AccessibilityEdits, FormFieldsAreTaggedOnceEachAndEveryRunIsAnUndoStep) {
+    struct Case {
+        const char* file;
+        int forms_after;     // Form elements in the saved tree; -1: one per widget
+        bool all_keyed;      // every widget carries a StructParent key afterwards
+    };
+    // An untagged form gains a tree; a tagged one whose elements already point at its widgets
+    // gains nothing.
+    for (const Case& c : {Case{"forms/combobox.pdf", -1, true}, Case{"forms/field-types.pdf", 15, false},
+                          Case{"forms/form-fields-and-annotations.pdf", -1, true}}) {
+        SCOPED_TRACE(c.file);
+        const auto file = testing::kCorpus / c.file;
+        if (!std::filesystem::exists(file)) GTEST_SKIP() << "corpus not present";
+        Engine engine = testing::fixed_clock_engine();
+        const auto id = engine.open_bytes("form.pdf", std::nullopt, testing::read_file(file));
+        ASSERT_TRUE(id);
+        const auto original = engine.save_rewritten(*id);
+        ASSERT_TRUE(original);
+
+        const auto applied = engine.apply_change(*id, EditOp{EditOp::TagFormFields{}});
+        ASSERT_TRUE(applied) << applied.error().to_string();
+        const auto second = engine.apply_change(*id, EditOp{EditOp::TagFormFields{}});
+        ASSERT_TRUE(second) << second.error().to_string();
+        const auto tagged = engine.save_rewritten(*id);
+        ASSERT_TRUE(tagged);
+        const auto path = written_to_temp(*tagged, "folionix-tag-fields");
+        EXPECT_EQ(std::system(("qpdf --check '" + path.string() + "' >/dev/null 2>&1").c_str()), 0);
+        const auto [widgets, keyed] = widgets_and_keys(path);
+        ASSERT_GT(widgets, 0);
+        EXPECT_EQ(form_elements(path), c.forms_after < 0 ? widgets : c.forms_after);
+        if (c.all_keyed) EXPECT_EQ(keyed, widgets);
+        std::filesystem::remove(path);
+
+        ASSERT_TRUE(engine.undo(*id));
+        ASSERT_TRUE(engine.undo(*id));
+        const auto undone = engine.save_rewritten(*id);
+        ASSERT_TRUE(undone);
+        EXPECT_EQ(saved_bytes_of(*undone), saved_bytes_of(*original));
+    }
+}
+
+TEST(AccessibilityEdits, TaggingFormFieldsOfADocumentWithoutFieldsIsRefused) {
+    const auto file = testing::kCorpus / "tagged/tagged-mcr-objr.pdf";
+    if (!std::filesystem::exists(file)) GTEST_SKIP() << "corpus not present";
+    Engine engine = testing::fixed_clock_engine();
+    const auto id = engine.open_bytes("tagged.pdf", std::nullopt, testing::read_file(file));
+    ASSERT_TRUE(id);
+    const auto refused = engine.apply_change(*id, EditOp{EditOp::TagFormFields{}});
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().to_string(), "the document has no form fields on its pages");
+}
+
 }  // namespace
 }  // namespace folionix::engine

@@ -326,16 +326,10 @@ TEST_F(Protection, AChangeThatThrowsIsAnErrorAndChangesNothing) {
     EXPECT_TRUE(doc().undo.empty());
 }
 
-TEST(ApplyChange, UnknownDocumentAndUnavailableKinds) {
+TEST(ApplyChange, UnknownDocument) {
     Engine engine;
     EXPECT_EQ(engine.apply_change(7, EditOp{EditOp::RemoveSecurity{}}).error(),
               Error::no_such_document());
-    // Every kind without its editing code fails, not silently, under the name the user knows.
-    cos::Document document = cos::Document::new_document();
-    ChangeContext context;
-    auto result = EditOp{EditOp::TagFormFields{}}.apply(document, context);
-    ASSERT_FALSE(result);
-    EXPECT_EQ(result.error().to_string(), "Tag form fields is not available yet");
 }
 
 }  // namespace

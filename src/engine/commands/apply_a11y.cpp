@@ -4,6 +4,7 @@
 
 #include "a11y/tags/artifact.hpp"
 #include "a11y/tags/auto_tag.hpp"
+#include "a11y/tags/form_fields.hpp"
 #include "a11y/tags/tag_edit.hpp"
 #include "engine/commands/apply_kinds.hpp"
 
@@ -25,6 +26,10 @@ constexpr std::uint8_t kLastTagProperty = static_cast<std::uint8_t>(a11y::tags::
 
 Result<void> apply_kind(cos::Document& document, const EditOp::AutoTagText&, ChangeContext&) {
     return reported(a11y::tags::auto_tag_text(document));
+}
+
+Result<void> apply_kind(cos::Document& document, const EditOp::TagFormFields&, ChangeContext&) {
+    return reported(a11y::tags::tag_form_fields(document));
 }
 
 Result<void> apply_kind(cos::Document& document, const EditOp::SetAltText& op, ChangeContext&) {

@@ -96,9 +96,9 @@ bool run_edit_command(App& app, std::string_view id) {
             show_side_panel(app, settings::SidePanel::Tags);
         }
     } else if (id == "a11y.autotag_fields") {
-        if (editing::apply_edit(app, EditOp{EditOp::TagFormFields{}})) {
-            show_side_panel(app, settings::SidePanel::Tags);
-        }
+        // The Tags panel shows what the fields have, whether they were tagged now or before.
+        editing::apply_edit(app, EditOp{EditOp::TagFormFields{}});
+        show_side_panel(app, settings::SidePanel::Tags);
     } else if (id == "edit.remove_links") {
         links::remove_all(app);
     } else if (id == "edit.links_from_urls") {
