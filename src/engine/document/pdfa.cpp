@@ -2,8 +2,9 @@
 
 namespace folionix::engine {
 
-std::vector<preflight::Issue> pdfa_findings(const OpenDocument& document, preflight::PdfaLevel level) {
-    if (!document.document) return {};
+std::optional<std::vector<preflight::Issue>> pdfa_findings(const OpenDocument& document,
+                                                           preflight::PdfaLevel level) {
+    if (!document.document) return std::nullopt;
     return preflight::check_pdfa(*document.document, level);
 }
 

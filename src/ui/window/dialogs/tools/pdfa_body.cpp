@@ -2,50 +2,21 @@
 #include <imgui.h>
 
 #include "engine/document/pdfa.hpp"
+#include "i18n/language.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/form_controls.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/window/editing/edit_path.hpp"
 #include "ui/window/dialogs/dialog_host.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
+#include "ui/window/dialogs/tools/pdfa_actions.hpp"
 
 // The PDF/A dialog: what the document declares, the level to check against and the findings of
 // the last check. It stays open after its actions so their findings can be read.
 namespace folionix::ui::dialogs {
 
 namespace {
-
-using PdfaPairs = std::vector<std::pair<std::string, std::string>>;
-
-void pdfa_verify(App& app) {
-    const engine::OpenDocument* doc = app.current_document();
-    if (doc == nullptr) return;
-    pdfa::PdfaState& state = app.tool_records.pdfa;
-    state.findings = engine::pdfa_findings(*doc, state.level);
-}
-
-void pdfa_fix(App& app) {
-    if (app.current_document() == nullptr) return;
-    const pdfa::Level level = app.tool_records.pdfa.level;
-    engine::EditOp::Batch batch;
-    batch.name = fmt::format("Save as {}", pdfa::level_name(level));
-    batch.operations.push_back(engine::EditOp{engine::EditOp::ConvertToPdfA{level == pdfa::Level::A3b}});
-    if (!editing::apply_edit(app, engine::EditOp{std::move(batch)})) return;
-    pdfa_verify(app);
-    const std::size_t left = app.tool_records.pdfa.findings->size();
-    const std::string name(pdfa::level_name(level));
-    if (left == 0) {
-        app.set_status_with("The document now conforms to {level}; save it to keep the changes",
-                            PdfaPairs{{"level", name}});
-    } else if (left == 1) {
-        app.set_status_tr("Fixed what could be fixed; 1 problem remains");
-    } else {
-        app.set_status_with("Fixed what could be fixed; {n} problems remain",
-                            PdfaPairs{{"n", fmt::to_string(left)}});
-    }
-}
 
 void pdfa_findings_view(const pdfa::PdfaState& state) {
     const theme::Palette p = theme::palette();
@@ -112,9 +83,9 @@ void pdfa_body(App& app, DialogOutcome& outcome) {
     if (*clicked == 2) {
         outcome.close = true;
     } else if (*clicked == 1) {
-        pdfa_verify(app);
+        pdfa::verify(app);
     } else {
-        pdfa_fix(app);
+        pdfa::convert(app);
     }
 }
 
