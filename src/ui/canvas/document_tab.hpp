@@ -25,6 +25,7 @@
 #include "ui/canvas/scroll_motion.hpp"
 #include "ui/canvas/tool_states.hpp"
 #include "ui/canvas/tools/press_counter.hpp"
+#include "ui/canvas/wheel_page_turn.hpp"
 
 // The view state of one document tab: everything the page view must remember between frames.
 // The tab never owns its document; it names it by the session's document id.
@@ -193,6 +194,7 @@ struct DocumentTab {
     float key_scroll = 0;  // positive = down
     std::optional<PageEdge> page_edge;
     std::array<WheelAccel, 2> wheel_accel{};
+    canvas::WheelPageTurn wheel_turn;
     // The scroll offset at the end of the last frame, and the momentum scrolling.
     canvas::ScreenPoint last_scroll_offset;
     canvas::FlingState fling;

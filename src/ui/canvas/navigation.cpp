@@ -79,6 +79,7 @@ void DocumentTab::jump_to(std::uint64_t page) {
         forward_history.clear();
     }
     reset_wheel_accel();
+    wheel_turn.accumulated = 0;
     pending_scroll = PendingScroll{page, 0};
     current_page = page;
 }

@@ -111,19 +111,22 @@ bool interactive(const App& app) {
 }
 
 // In a view of one page or spread at a time the wheel turns pages: at once when the spread fits,
-// else once the page is scrolled to its edge.
-bool flip_by_wheel(DocumentTab& tab, const PageLayout& layout, float wheel_y) {
+// else once the page is scrolled to its edge. A wheel that turned waits for a pause or the other
+// direction before it turns again. True when the wheel's movement is used up here.
+bool flip_by_wheel(DocumentTab& tab, const PageLayout& layout, float wheel_y, double now) {
     if (tab.continuous || wheel_y == 0) return false;
     const bool forward = wheel_y > 0;
-    if (!layout.spread_fits) {
-        const bool at_edge = !tab.pending_scroll && !tab.pending_destination && tab.page_edge &&
-                             tab.page_edge->page == tab.current_page &&
-                             (forward ? tab.page_edge->at_bottom : tab.page_edge->at_top);
-        if (!at_edge) return false;
-    }
+    const bool at_edge = layout.spread_fits ||
+                         (!tab.pending_scroll && !tab.pending_destination && tab.page_edge &&
+                          tab.page_edge->page == tab.current_page &&
+                          (forward ? tab.page_edge->at_bottom : tab.page_edge->at_top));
+    using Turn = canvas::WheelPageTurn;
+    const std::uint8_t turn =
+        tab.wheel_turn.feed(Turn::Unit::Points, -wheel_y, Turn::Phase::Move, now, at_edge, false);
+    if (turn == Turn::none) return layout.spread_fits;
     const std::uint64_t before = tab.current_page;
-    tab.step_page(forward);
-    if (tab.current_page != before && !forward && !layout.spread_fits) {
+    tab.step_page(turn == Turn::next);
+    if (tab.current_page != before && turn == Turn::previous && !layout.spread_fits) {
         // Turning back shows the end of the previous page.
         tab.pending_scroll = PendingScroll{tab.current_page, 1};
     }
@@ -415,7 +418,7 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
 
     const std::vector<WheelInput> wheel = wheel_of(input);
     WheelAmounts amounts = wheel_amounts(tab, wheel, app.theme.scroll_line_points, input.time);
-    if (active && pointer_in_view && flip_by_wheel(tab, layout, amounts.total_y())) {
+    if (active && pointer_in_view && flip_by_wheel(tab, layout, amounts.total_y(), input.time)) {
         amounts.y = amounts.extra_y = 0;
     }
     if (!pointer_in_view || !active) amounts = {};
