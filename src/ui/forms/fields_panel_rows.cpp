@@ -31,7 +31,50 @@ std::optional<SelectedWidget> widget_of(const folionix::forms::Field* field,
     return std::nullopt;
 }
 
+render::inspect::FieldKind entry_kind(folionix::forms::FieldKind kind) {
+    using F = folionix::forms::FieldKind;
+    using K = render::inspect::FieldKind;
+    switch (kind) {
+        case F::Text: return K::Text;
+        case F::CheckBox: return K::CheckBox;
+        case F::Radio: return K::RadioButton;
+        case F::PushButton: return K::PushButton;
+        case F::Combo: return K::ComboBox;
+        case F::List: return K::ListBox;
+        case F::Signature: return K::Signature;
+    }
+    return K::Other;
+}
+
 }  // namespace
+
+std::vector<render::inspect::FieldInfo> field_entries(std::span<const folionix::forms::Field> fields) {
+    std::vector<render::inspect::FieldInfo> entries;
+    entries.reserve(fields.size());
+    for (const folionix::forms::Field& field : fields) {
+        render::inspect::FieldInfo entry;
+        entry.name = field.name;
+        entry.kind = entry_kind(field.kind);
+        if (!field.value.empty()) {
+            std::string joined;
+            for (const std::string& v : field.value) joined += (joined.empty() ? "" : ", ") + v;
+            entry.value = std::move(joined);
+        }
+        entry.alternate_name = field.tooltip;
+        if (!field.widgets.empty()) {
+            const folionix::forms::Widget& first = field.widgets.front();
+            entry.page = first.page;
+            const auto& r = first.rect;
+            if (first.page && (r[2] > r[0] || r[3] > r[1]))
+                entry.rect = render::inspect::Box{static_cast<float>(r[0]), static_cast<float>(r[1]),
+                                                  static_cast<float>(r[2]), static_cast<float>(r[3])};
+        }
+        entry.has_actions = !field.custom_scripts.empty() || field.format_script || field.keystroke_script ||
+                            field.validate_script || field.calculate_script;
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
 
 std::vector<FieldsPanelGroup> fields_panel_groups(std::span<const render::inspect::FieldInfo> entries,
                                                   std::span<const folionix::forms::Field> fields) {

@@ -28,6 +28,9 @@ struct FieldsPanelGroup {
     std::vector<FieldsPanelRow> rows;
 };
 
+// One entry per field of the list, placed where its first widget is.
+std::vector<render::inspect::FieldInfo> field_entries(std::span<const folionix::forms::Field> fields);
+
 // The rows in panel order: unplaced fields first, then page by page, within a page by the first
 // tab position of each field's widgets (unmatched entries last), ties in report order. When two
 // fields share a full name the first one answers for the name.

@@ -34,6 +34,9 @@
 #include "ui/window/commands/picture_item_rows.hpp"
 #include "ui/window/commands/text_box_format_rows.hpp"
 #include "ui/window/docking/comments_panel.hpp"
+#include "ui/window/docking/fields_panel.hpp"
+#include "ui/window/dialogs/fields/field_dialogs.hpp"
+#include "forms/field_list.hpp"
 #include "ui/window/editing/edit_path.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "sign/pdf/pdf_date.hpp"
@@ -390,6 +393,7 @@ struct HostRequests {
     bool close = false;
     std::optional<std::string> command;
     CommentsPageResult comments;
+    FieldsPanelResult fields;
 };
 
 // The header row: title, count, the page's own buttons and the close button at the right.
@@ -460,6 +464,17 @@ void side_panel_contents(App& app, FrameInput& input, float width, float height)
         case settings::SidePanel::Search: search_panel(app, tab); break;
         case settings::SidePanel::Compare: compare_panel(app, *doc); break;
         case settings::SidePanel::Fields:
+            if (doc->document) {
+                const folionix::forms::FieldList list = folionix::forms::fields(*doc->document);
+                // Synthetic input gives the toolkit its modifiers without key events.
+                const bool extend = (input.held_mods & (ModShift | ModCtrl)) != 0 ||
+                                    ImGui::GetIO().KeyShift || ImGui::GetIO().KeyCtrl;
+                requests.fields = fields_panel(*doc, list.fields, tab.tools.form.preparing, extend,
+                                               app.field_dialogs.selections[doc->id]);
+            } else {
+                empty_panel("text-cursor-input", i18n::tr("This document has no form fields."));
+            }
+            break;
         case settings::SidePanel::Accessibility:
         case settings::SidePanel::Tags: page_not_built(page_title(*chosen)); break;
     }
@@ -474,6 +489,8 @@ void side_panel_contents(App& app, FrameInput& input, float width, float height)
     if (comment_requests.deselect) current_comment(app).reset();
     if (comment_requests.edit) editing::apply_edit(app, std::move(*comment_requests.edit));
     if (requests.command && app.run_command) app.run_command(app, *requests.command);
+    if (requests.fields.edit) editing::apply_edit(app, std::move(*requests.fields.edit));
+    if (requests.fields.open_properties) dialogs::open_field_properties(app);
     if (auto found = app.side_panels.comments.find(document_id); found != app.side_panels.comments.end()) {
         comments::PanelState& state = found->second.state;
         if (auto key = std::exchange(state.make_default_request, std::nullopt)) {
@@ -509,6 +526,7 @@ void side_panel_contents(App& app, FrameInput& input, float width, float height)
     if (auto hit = std::exchange(app.side_panels.search_hit, std::nullopt)) shown.go_to_hit(*hit);
     if (comment_requests.select) current_comment(app) = comment_requests.select;
     if (comment_requests.go_to) shown.go_to_page(comment_requests.go_to->page);
+    if (requests.fields.show) shown.go_to_page(requests.fields.show->first);
 }
 
 }  // namespace folionix::ui::panels
