@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fmt/format.h>
+
 namespace folionix::ui::toasts {
 
 float progress_body_width(float screen_width) { return std::clamp(screen_width - 64, 160.0f, 340.0f); }
@@ -29,8 +31,9 @@ std::uint32_t scaled_colour(std::uint32_t rgba, float k) {
     return out;
 }
 
-int progress_percent(float fraction) {
-    return static_cast<int>(std::lround(std::clamp(fraction, 0.0f, 1.0f) * 100));
+std::string progress_percent(float fraction) {
+    const double percent = static_cast<double>(std::clamp(fraction, 0.0f, 1.0f) * 100.0f);
+    return fmt::format("{}", std::round(percent * 10) / 10);
 }
 
 }  // namespace folionix::ui::toasts

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // The arithmetic of the progress and notice toasts: their widths from the screen's, the bar's
 // filled part and the moving highlight, and colour scaling in premultiplied RGBA.
@@ -18,7 +19,8 @@ float highlight_offset(double seconds, float fill_width);
 // Each of the four 8-bit channels of 0xRRGGBBAA multiplied by k, rounded down after adding 0.5
 // and clamped to 0..255.
 std::uint32_t scaled_colour(std::uint32_t rgba, float k);
-// The whole-number percentage shown beside the title.
-int progress_percent(float fraction);
+// The percentage shown beside the title, without "%": rounded to one decimal first, so float
+// noise never shows (0.3 gives "30"), and written shortest ("12.5", "50").
+std::string progress_percent(float fraction);
 
 }  // namespace folionix::ui::toasts

@@ -60,7 +60,7 @@ void progress_toast_body(const ToastJob& job, float screen_width, float eased,
     ImGui::PushStyleColor(ImGuiCol_Text, colour_of(look.text_colour));
     const float top = ImGui::GetCursorPosY();
     widgets::label(job.title);
-    const std::string percent = fmt::format("{}%", progress_percent(job.fraction));
+    const std::string percent = progress_percent(job.fraction) + "%";
     const float percent_width = ImGui::CalcTextSize(percent.c_str()).x;
     ImGui::SameLine(ImGui::GetCursorStartPos().x + width - percent_width);
     ImGui::SetCursorPosY(top);
