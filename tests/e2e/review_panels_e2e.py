@@ -10,9 +10,10 @@ author groups the cards; a card takes a reply typed with Enter and a status from
 the saved file holds the reply's /IRT and the state reply's /State; a comment deleted from its
 menu comes back with undo; "Add a comment" puts a new note on the page. On a copy of
 structure/minimal.pdf the measuring group lists a distance measured on the page, a click on its
-row puts the tool away, and its export button writes the CSV file the scripted picker names.
-Screenshots are saved in
-the build folder as e2e_review_panels_*.png.
+row puts the tool away, and its export button writes the CSV file the scripted picker names. On
+tagged/pdfua-and-pdfa.pdf the checker's results show on the Accessibility page: a second run
+adds the comparison, a rule opens its findings, its menu explains it and skips it. Screenshots are
+saved in the build folder as e2e_review_panels_*.png.
 """
 
 import json
@@ -28,6 +29,7 @@ from automation_e2e import (active_document, wait_for, run_on_xvfb, CORPUS, chec
                             choose_tool, settled_page)  # noqa: E402
 
 COMMENTED = os.path.join(CORPUS, "annots", "commented.pdf")
+CHECKED = os.path.join(CORPUS, "tagged", "pdfua-and-pdfa.pdf")
 MINIMAL = os.path.join(CORPUS, "structure", "minimal.pdf")
 RAIL = [("Comments", "Comments"), ("Bookmarks", "Bookmarks"), ("Page thumbnails", "Pages"),
         ("Layers", "Layers"), ("Attachments", "Attachments"), ("Signatures", "Signatures")]
@@ -191,6 +193,46 @@ def measurement_panel(driver, program, path, target):
     check(len(lines) == 2 and lines[1].startswith("1,"), f"the exported rows: {lines}")
 
 
+def rule_rows(driver):
+    """The checker's rule rows, "{rule} - {status}", top to bottom."""
+    found = driver.ok("ui.inspect", {"query": " - "})["widgets"]
+    return sorted((w for w in found if w.get("role") == "ListItem"), key=lambda w: w["rect"][1])
+
+
+def checker_results(driver, program):
+    driver.ok("ui.open", {"path": CHECKED})
+    poll("the tagged file", lambda: active_document(driver.state(), "pdfua-and-pdfa.pdf"))
+    driver.ok("ui.set", {"key": "panel", "value": "accessibility"})
+    poll("the empty state", lambda: shown(driver, "This document hasn't been checked yet."))
+    save_screenshot(driver, program, "e2e_review_panels_checker_empty.png")
+    click_widget(driver, labelled(driver, "Check for accessibility", "Button")[0])
+    click_widget(driver, poll("Start Checking", lambda: labelled(driver, "Start Checking", "Button"))[0])
+    rows = poll("the rule rows", lambda: rule_rows(driver))
+    check(len(rows) == 32, f"rule rows: {[w['label'] for w in rows]}")
+    check(driver.state().get("right_panel") == "Accessibility", "the Accessibility page shown")
+    click_widget(driver, labelled(driver, "Check again", "Button")[0])
+    poll("the comparison", lambda: labelled(driver, "Compare"))
+    save_screenshot(driver, program, "e2e_review_panels_checker.png")
+    # A rule with findings lists them under its row; its menu explains it and skips it.
+    failing = [w for w in rule_rows(driver) if not w["label"].endswith(" - Passed")]
+    check(failing, "no rule to open")
+    rule = failing[0]
+    name = rule["label"].rsplit(" - ", 1)[0]
+    click_widget(driver, rule)
+    time.sleep(0.3)
+    save_screenshot(driver, program, "e2e_review_panels_checker_findings.png")
+    r = rule["rect"]
+    driver.ok("ui.click", {"x": (r[0] + r[2]) / 2, "y": (r[1] + r[3]) / 2, "button": "secondary"})
+    menu_entry(driver, "Explain")
+    time.sleep(0.3)
+    save_screenshot(driver, program, "e2e_review_panels_checker_explained.png")
+    rule = poll("the rule's row", lambda: [w for w in rule_rows(driver) if w["label"].startswith(name + " - ")])[0]
+    r = rule["rect"]
+    driver.ok("ui.click", {"x": (r[0] + r[2]) / 2, "y": (r[1] + r[3]) / 2, "button": "secondary"})
+    menu_entry(driver, "Skip Rule")
+    poll("the rule skipped", lambda: labelled(driver, name + " - Skipped", "ListItem"))
+
+
 def run(program, temp, display):
     work = os.path.join(temp, "work")
     os.makedirs(work)
@@ -215,6 +257,7 @@ def run(program, temp, display):
         delete_and_undo(driver, program)
         add_comment(driver, program)
         measurement_panel(driver, program, measured, target)
+        checker_results(driver, program)
 
 
 if __name__ == "__main__":

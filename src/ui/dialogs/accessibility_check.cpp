@@ -31,6 +31,37 @@ checker::Options check_options(const CheckerOptions& options, std::uint64_t page
     return out;
 }
 
+void keep_run(CheckerState& state, std::uint64_t document, checker::Options options,
+              checker::Report report, bool chosen) {
+    for (checker::RuleResult& result : report) {
+        if (!chosen || !state.skipped_rules.contains({document, result.rule})) continue;
+        result.status = checker::RuleStatus::Skipped;
+        result.findings.clear();
+    }
+    const bool same_run = chosen && state.last_options && state.document == document &&
+                          state.last_options->rules == options.rules &&
+                          state.last_options->pages == options.pages;
+    state.previous.reset();
+    if (same_run) state.previous = KeptReport{document, std::move(state.report)};
+    state.document = document;
+    state.report = std::move(report);
+    state.last_options = std::move(options);
+}
+
+void skip_rule(CheckerState& state, checker::RuleId rule) {
+    if (!state.document) return;
+    state.skipped_rules.insert({*state.document, rule});
+    for (checker::RuleResult& result : state.report) {
+        if (result.rule != rule) continue;
+        result.status = checker::RuleStatus::Skipped;
+        result.findings.clear();
+    }
+}
+
+void forget_skipped(CheckerState& state, std::uint64_t document) {
+    std::erase_if(state.skipped_rules, [&](const auto& entry) { return entry.first == document; });
+}
+
 checker::Options untagged_options() {
     checker::Options out;
     out.rules = {8, 9, 17};

@@ -13,6 +13,8 @@
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/page_view/document_view.hpp"
+#include "ui/window/dialogs/tools/tool_jobs.hpp"
+#include "ui/window/docking/panel_requests.hpp"
 #include "ui/window/frame_input.hpp"
 
 namespace folionix::ui {
@@ -110,6 +112,75 @@ TEST_F(SidePanels, PanelsWithoutDataShowTheirEmptyState) {
         frame();
         EXPECT_NE(node(c.text), nullptr) << c.text;
     }
+}
+
+TEST_F(SidePanels, CheckerPageShowsTheKeptReportAndActsOnItsRows) {
+    open_pages(3);
+    widgets::choose_side_panel(app_, settings::SidePanel::Accessibility);
+    frame();
+    frame();
+    ASSERT_NE(node("This document hasn't been checked yet."), nullptr);
+    const WidgetNode* start = node("Check for accessibility");
+    ASSERT_NE(start, nullptr);
+    frame({}, {{WidgetAction::Click, start->id}});
+    EXPECT_EQ(app_.dialog.id, static_cast<std::uint8_t>(Dialog::AccessibilityOptions));
+    app_.dialog.close();
+
+    // The generated file has no title: the title rule fails, and its category says so.
+    tool_jobs::run_checker(app_);
+    frame();
+    frame();
+    EXPECT_EQ(app_.settings.docking_right, settings::SidePanel::Accessibility);
+    ASSERT_NE(node("Title - Failed"), nullptr);
+    EXPECT_EQ(node("Compare"), nullptr);
+    const WidgetNode* again = node("Check again");
+    ASSERT_NE(again, nullptr);
+    frame({}, {{WidgetAction::Click, again->id}});
+    frame();
+    EXPECT_NE(node("Compare"), nullptr);
+
+    // A rule with findings lists them under its row, and a second click puts them away.
+    const auto& report = app_.tool_records.checker_state.report;
+    const auto listed = std::ranges::find_if(report, [](const auto& r) { return !r.findings.empty(); });
+    ASSERT_NE(listed, report.end());
+    const WidgetNode* row = node(a11y::rule_row_text(*listed));
+    ASSERT_NE(row, nullptr);
+    const std::uint64_t row_id = row->id;
+    frame({}, {{WidgetAction::Click, row_id}});
+    frame();
+    EXPECT_TRUE(app_.tool_records.checker_state.expanded_rules.contains(listed->rule));
+    frame({}, {{WidgetAction::Click, row_id}});
+    EXPECT_FALSE(app_.tool_records.checker_state.expanded_rules.contains(listed->rule));
+
+    // A category folds its rules away.
+    const auto rule_shown = [&](std::string_view prefix) {
+        return std::ranges::any_of(tree_.nodes, [&](const auto& n) { return n.second.label && n.second.label->starts_with(prefix); });
+    };
+    EXPECT_TRUE(rule_shown("Tagged content - "));
+    const WidgetNode* folded = node("Page Content");
+    ASSERT_NE(folded, nullptr);
+    frame({}, {{WidgetAction::Click, folded->id}});
+    frame();
+    EXPECT_FALSE(rule_shown("Tagged content - "));
+    EXPECT_TRUE(app_.tool_records.checker_state.collapsed_categories.contains(1));
+
+    // The title fix names the document after its file, runs the check again and shows the
+    // title in Document Properties.
+    panels::apply_checker_action(app_, {.kind = a11y::CheckerAction::Kind::Fix, .rule = 5});
+    frame();
+    EXPECT_NE(node("Title - Passed"), nullptr);
+    EXPECT_EQ(app_.dialog.id, static_cast<std::uint8_t>(Dialog::Properties));
+    EXPECT_EQ(app_.dialog.data, static_cast<std::uint8_t>(PropertiesTab::Description));
+    app_.dialog.close();
+
+    // A skipped rule stays skipped through later runs until "Start Checking".
+    panels::apply_checker_action(app_, {.kind = a11y::CheckerAction::Kind::SkipRule, .rule = 2});
+    tool_jobs::run_checker(app_);
+    frame();
+    EXPECT_NE(node("Tagged PDF - Skipped"), nullptr);
+    tool_jobs::start_checking(app_);
+    frame();
+    EXPECT_EQ(node("Tagged PDF - Skipped"), nullptr);
 }
 
 // The list is kept between frames, so it must follow every change of the document.

@@ -33,10 +33,12 @@
 #include "ui/window/dialogs/marks/marks_dialogs.hpp"
 #include "ui/window/commands/picture_item_rows.hpp"
 #include "ui/window/commands/text_box_format_rows.hpp"
+#include "ui/window/docking/checker_page.hpp"
 #include "ui/window/docking/comments_panel.hpp"
 #include "ui/window/docking/fields_panel.hpp"
 #include "ui/window/dialogs/fields/field_dialogs.hpp"
 #include "forms/field_list.hpp"
+#include "ui/window/docking/panel_requests.hpp"
 #include "ui/window/editing/edit_path.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "sign/pdf/pdf_date.hpp"
@@ -394,6 +396,7 @@ struct HostRequests {
     std::optional<std::string> command;
     CommentsPageResult comments;
     FieldsPanelResult fields;
+    std::optional<a11y::CheckerAction> checker;
 };
 
 // The header row: title, count, the page's own buttons and the close button at the right.
@@ -476,12 +479,14 @@ void side_panel_contents(App& app, FrameInput& input, float width, float height)
             }
             break;
         case settings::SidePanel::Accessibility:
+            requests.checker = checker_page(app.tool_records.checker_state, doc->id);
+            break;
         case settings::SidePanel::Tags: page_not_built(page_title(*chosen)); break;
     }
     widgets::end_child();
 
     // The requests, now that the page has been drawn, in a fixed order: the close, the edit,
-    // commands, requests queued on the comments page, bookmarks, attachments, layers and last
+    // commands, the checker's, requests queued on the comments page, bookmarks, attachments, layers and last
     // where the tab goes.
     const std::uint64_t document_id = doc->id;
     if (requests.close) menus::side_panel_click(app, *chosen, true);
@@ -491,6 +496,7 @@ void side_panel_contents(App& app, FrameInput& input, float width, float height)
     if (requests.command && app.run_command) app.run_command(app, *requests.command);
     if (requests.fields.edit) editing::apply_edit(app, std::move(*requests.fields.edit));
     if (requests.fields.open_properties) dialogs::open_field_properties(app);
+    if (requests.checker) apply_checker_action(app, *requests.checker);
     if (auto found = app.side_panels.comments.find(document_id); found != app.side_panels.comments.end()) {
         comments::PanelState& state = found->second.state;
         if (auto key = std::exchange(state.make_default_request, std::nullopt)) {
@@ -525,7 +531,10 @@ void side_panel_contents(App& app, FrameInput& input, float width, float height)
     }
     if (auto hit = std::exchange(app.side_panels.search_hit, std::nullopt)) shown.go_to_hit(*hit);
     if (comment_requests.select) current_comment(app) = comment_requests.select;
-    if (comment_requests.go_to) shown.go_to_page(comment_requests.go_to->page);
+    if (comment_requests.go_to) {
+        const auto& rect = comment_requests.go_to->rect;
+        go_to_area(shown, *doc, comment_requests.go_to->page, std::max(rect[1], rect[3]));
+    }
     if (requests.fields.show) shown.go_to_page(requests.fields.show->first);
 }
 

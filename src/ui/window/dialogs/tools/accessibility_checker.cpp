@@ -33,11 +33,9 @@ const engine::OpenDocument* checkable_document(App& app) {
 }
 
 void keep_report(App& app, const engine::OpenDocument& doc, checker::Options options,
-                 checker::Report report) {
-    a11y::CheckerState& state = app.tool_records.checker_state;
-    state.document = doc.id;
-    state.report = std::move(report);
-    state.last_options = std::move(options);
+                 checker::Report report, bool chosen) {
+    a11y::keep_run(app.tool_records.checker_state, doc.id, std::move(options), std::move(report),
+                   chosen);
     commands::show_side_panel(app, settings::SidePanel::Accessibility);
 }
 
@@ -53,9 +51,16 @@ void run_checker(App& app) {
     if (doc == nullptr) return;
     checker::Options options = a11y::check_options(app.tool_records.checker, doc->page_count());
     checker::Report report = checker::check_document(*doc->document, options);
-    app.set_status(a11y::checker_status(report));
-    keep_report(app, *doc, std::move(options), std::move(report));
+    keep_report(app, *doc, std::move(options), std::move(report), true);
+    // Counted after the skipped rules were applied, as the results page counts them.
+    app.set_status(a11y::checker_status(app.tool_records.checker_state.report));
     if (app.tool_records.checker.create_report) save_report(app);
+}
+
+void start_checking(App& app) {
+    if (const engine::OpenDocument* doc = commands::shown_document(app))
+        a11y::forget_skipped(app.tool_records.checker_state, doc->id);
+    run_checker(app);
 }
 
 void find_untagged_content(App& app) {
@@ -64,7 +69,7 @@ void find_untagged_content(App& app) {
     checker::Options options = a11y::untagged_options();
     checker::Report report = checker::check_document(*doc->document, options);
     app.set_status(a11y::untagged_status(report));
-    keep_report(app, *doc, std::move(options), std::move(report));
+    keep_report(app, *doc, std::move(options), std::move(report), false);
 }
 
 void save_report(App& app) {

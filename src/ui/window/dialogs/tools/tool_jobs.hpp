@@ -24,6 +24,8 @@ void start_optimize(App& app, bool advanced = true);
 // The accessibility checker over the dialog's options; its report is kept for the
 // Accessibility page and, when the options ask for it, saved.
 void run_checker(App& app);
+// "Start Checking" of the options dialog: the document's skipped rules count again, then a run.
+void start_checking(App& app);
 // The check of the rules about untagged content alone, on every page.
 void find_untagged_content(App& app);
 // Saves the kept report of the current document as HTML, checking it first when none is kept.

@@ -1,0 +1,100 @@
+#include "ui/window/docking/panel_requests.hpp"
+
+#include <variant>
+
+#include "engine/commands/accessibility_fix.hpp"
+#include "ui/canvas/destination_view.hpp"
+#include "ui/window/commands/command_support.hpp"
+#include "ui/window/dialogs/tools/tool_jobs.hpp"
+#include "ui/window/editing/edit_path.hpp"
+#include "ui/window/page_view/document_view.hpp"
+
+namespace folionix::ui::panels {
+
+namespace {
+
+// Room left above a revealed area, in page points.
+constexpr float kRevealMargin = 36;
+
+constexpr std::uint8_t kLanguageRule = 4;
+constexpr std::uint8_t kTitleRule = 5;
+
+void fix(App& app, std::uint8_t rule) {
+    const engine::OpenDocument* doc = commands::shown_document(app);
+    if (doc == nullptr)
+        return;
+    if (rule == kLanguageRule) {
+        // The language is typed by the user, on the tab that holds it.
+        app.dialog.open(PropertiesTab::Advanced);
+        return;
+    }
+    auto edit = engine::accessibility_fix(rule, doc->document ? &*doc->document : nullptr,
+                                          doc->page_count(), doc->name, std::nullopt);
+    if (auto* refusal = std::get_if<std::string>(&edit)) {
+        app.set_status(*refusal);
+        return;
+    }
+    if (!editing::apply_edit(app, std::move(std::get<engine::EditOp>(edit))))
+        return;
+    tool_jobs::run_checker(app);
+    if (rule == kTitleRule)
+        app.dialog.open(PropertiesTab::Description);
+}
+
+std::optional<float> area_top(const std::optional<std::array<double, 4>>& area) {
+    if (!area)
+        return std::nullopt;
+    return static_cast<float>(std::max((*area)[1], (*area)[3]));
+}
+
+void go_to_finding(App& app, const a11y::CheckerAction& action) {
+    if (!action.page || !app.active_tab || *app.active_tab >= app.tabs.size())
+        return;
+    const engine::OpenDocument* doc = app.engine.find(app.tabs[*app.active_tab].document_id);
+    if (doc == nullptr)
+        return;
+    go_to_area(canvas::tab_view_for(app, *app.active_tab).tab, *doc, *action.page,
+               area_top(action.area));
+}
+
+}  // namespace
+
+void go_to_area(DocumentTab& tab, const engine::OpenDocument& doc, std::uint64_t page,
+                std::optional<float> top) {
+    if (!top) {
+        tab.go_to_page(page);
+        return;
+    }
+    if (page != tab.current_page)
+        tab.go_to_page(page);
+    tab.go_to_destination(page, DestXyz{std::nullopt, *top + kRevealMargin, std::nullopt},
+                          doc.pages);
+}
+
+void apply_checker_action(App& app, const a11y::CheckerAction& action) {
+    using Kind = a11y::CheckerAction::Kind;
+    switch (action.kind) {
+        case Kind::Fix:
+            fix(app, action.rule);
+            return;
+        case Kind::SkipRule:
+            a11y::skip_rule(app.tool_records.checker_state, action.rule);
+            return;
+        case Kind::CheckAgain:
+            tool_jobs::run_checker(app);
+            return;
+        case Kind::ShowReport:
+            tool_jobs::save_report(app);
+            return;
+        case Kind::Options:
+            app.dialog.open(Dialog::AccessibilityOptions);
+            return;
+        // The Tags page keeps no selection of its own yet: a finding's tag is shown by its place.
+        case Kind::SelectTag:
+        case Kind::GoToPage:
+            go_to_finding(app, action);
+            return;
+    }
+}
+
+}  // namespace folionix::ui::panels

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "ui/dialogs/checker_results.hpp"
+#include "ui/window/app.hpp"
+
+// Requests of the side panel's pages that the host carries out after drawing them.
+namespace folionix::ui::panels {
+
+// Goes to the page in the tab and, with an area's top edge (page points), brings that edge into
+// view a little below the view's top.
+void go_to_area(DocumentTab& tab, const engine::OpenDocument& doc, std::uint64_t page,
+                std::optional<float> top);
+
+// One request of the Accessibility page: a fix, a skipped rule, a new run, the report, the
+// options, or a finding's place.
+void apply_checker_action(App& app, const a11y::CheckerAction& action);
+
+}  // namespace folionix::ui::panels
