@@ -233,6 +233,8 @@ def load_font(driver, program, path):
     poll("the settled page", lambda: settled_page(driver))
     page = driver.state()["active"]["pages_on_screen"][0]["rect"]
     choose_tool(driver, "edit.edit_text", "edit-text")
+    poll("the selection hint", lambda: labelled(
+        driver, "Shift-click to select several objects. Drag empty space to select an area."))
     at = point_on(page, 100 / 612, 66 / 792)  # "Potato"
     driver.ok("ui.click", {"x": at[0], "y": at[1]})
     wait_for(driver, "the open paragraph", lambda a: a["canvas"]["open_paragraph"])

@@ -31,6 +31,7 @@ protected:
         tree_ = folionix::testing::app_frame(app_, time_,
                                              {.actions = std::move(actions),
                                               .pointer = pointer_,
+                                              .buttons = buttons_,
                                               .keys = std::move(keys),
                                               .step = 0.1});
     }
@@ -67,6 +68,7 @@ protected:
     App app_;
     WidgetTree tree_;
     ImVec2 pointer_{-FLT_MAX, -FLT_MAX};
+    std::array<bool, 3> buttons_{};
     double time_ = 0;
 };
 
@@ -95,6 +97,51 @@ TEST_F(SidePanels, PagesPanelRowsShowTheirPageAndDeleteActsOnlyUnderThePointer) 
     frame();
     EXPECT_EQ(app_.current_document()->page_count(), 3u);
     EXPECT_TRUE(tab().page_selection.empty());
+}
+
+TEST_F(SidePanels, PageRowMenuActsOnTheClickedPageOrTheSelectionItIsIn) {
+    open_pages(5);
+    widgets::choose_side_panel(app_, settings::SidePanel::Pages);
+    frame();
+    frame();
+    const auto secondary_click = [&](std::string_view label) {
+        const WidgetNode* row = page_row(label);
+        ASSERT_TRUE(row && row->bounds);
+        pointer_ = ImVec2((row->bounds->x0 + row->bounds->x1) / 2, (row->bounds->y0 + row->bounds->y1) / 2);
+        buttons_[1] = true;
+        frame();
+        buttons_[1] = false;
+        frame();
+        frame();
+    };
+    const auto delete_entry = [&] {
+        const WidgetNode* entry = node("Delete pages");
+        return entry != nullptr && entry->role == "MenuItem" ? entry : nullptr;
+    };
+
+    // Inside the selection: the selection stays and is what is deleted.
+    tab().page_selection = {0, 1};
+    secondary_click("Page 2");
+    EXPECT_EQ(tab().page_selection, (std::set<std::uint64_t>{0, 1}));
+    ASSERT_NE(delete_entry(), nullptr);
+    EXPECT_FALSE(delete_entry()->disabled);
+    frame({}, {{WidgetAction::Click, delete_entry()->id}});
+    ASSERT_TRUE(tab().pending_operation);
+    const auto* deleted = std::get_if<engine::EditOp::DeletePages>(&tab().pending_operation->data);
+    ASSERT_NE(deleted, nullptr);
+    EXPECT_EQ(deleted->pages, (engine::PageList{0, 1}));
+    tab().pending_operation.reset();
+
+    // Outside it: the clicked page alone; with every page selected nothing may be deleted.
+    tab().page_selection = {0, 1, 2, 3, 4};
+    secondary_click("Page 1");
+    EXPECT_EQ(tab().page_selection.size(), 5u);
+    ASSERT_NE(delete_entry(), nullptr);
+    EXPECT_TRUE(delete_entry()->disabled);
+    tab().page_selection = {3, 4};
+    secondary_click("Page 2");
+    EXPECT_EQ(tab().page_selection, (std::set<std::uint64_t>{1}));
+    EXPECT_EQ(tab().selection_anchor, 1u);
 }
 
 TEST_F(SidePanels, PanelsWithoutDataShowTheirEmptyState) {

@@ -13,6 +13,8 @@
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/pages_panel_rules.hpp"
 #include "ui/widgets/widgets.hpp"
+#include "ui/menus/context_menus.hpp"
+#include "ui/window/widgets/menu_rows.hpp"
 #include "ui/window/widgets/page_card_menu.hpp"
 #include "ui/window/widgets/organise_rows.hpp"
 #include "ui/window/docking/side_panel_contents.hpp"
@@ -61,6 +63,46 @@ void hand_on_page_request(DocumentTab& tab, page_ops::PageRequest& request) {
     if (!command.empty()) tab.pending_action = PendingAction{menus::run_command_action, 0, command};
 }
 
+// Deletes the selected pages, or the current one, unless that would leave no page.
+void delete_pages(DocumentTab& tab) {
+    auto deletion =
+        widgets::delete_selected_pages(tab.page_selection, tab.current_page, tab.page_count);
+    if (!deletion) return;
+    tab.current_page = deletion->current;
+    tab.page_selection.clear();
+    tab.selection_anchor.reset();
+    tab.pending_operation = engine::EditOp{engine::EditOp::DeletePages{deletion->pages}};
+}
+
+// The menu of a page row's secondary click. A page outside the pages acted on becomes the
+// selection first, so the rows act on what was clicked; a click inside a selection keeps it.
+void page_context_menu(DocumentTab& tab, std::uint64_t page, bool editable) {
+    bool open = false;
+    {
+        const menus::MenuPadding padding;
+        open = ImGui::BeginPopupContextItem("##page_menu");
+    }
+    if (!open) return;
+    const bool acted_on =
+        tab.page_selection.empty() ? page == tab.current_page : tab.page_selection.contains(page);
+    if (!acted_on && page < tab.page_count) {
+        tab.page_selection = {page};
+        tab.selection_anchor = page;
+    }
+    if (const auto chosen = menus::draw_menu_rows(menus::page_card_menu_entries(editable))) {
+        tab.pending_action = PendingAction{menus::run_command_action, 0, *chosen};
+        ImGui::CloseCurrentPopup();
+    }
+    ImGui::Separator();
+    const std::uint64_t acting = tab.page_selection.empty() ? 1 : tab.page_selection.size();
+    if (widgets::menu_item(std::string(i18n::tr("Delete pages")).c_str(), nullptr, false,
+                           editable && acting < tab.page_count)) {
+        delete_pages(tab);
+        ImGui::CloseCurrentPopup();
+    }
+    ImGui::EndPopup();
+}
+
 }  // namespace
 
 void pages_panel(App& app, FrameInput& input, DocumentTab& tab, const engine::OpenDocument& doc) {
@@ -86,13 +128,7 @@ void pages_panel(App& app, FrameInput& input, DocumentTab& tab, const engine::Op
     }
     if (editable && !typing && pointer_over &&
         (input.consume_key(GLFW_KEY_DELETE, 0) || input.consume_key(GLFW_KEY_BACKSPACE, 0))) {
-        if (auto deletion = widgets::delete_selected_pages(tab.page_selection, tab.current_page,
-                                                           tab.page_count)) {
-            tab.current_page = deletion->current;
-            tab.page_selection.clear();
-            tab.selection_anchor.reset();
-            tab.pending_operation = engine::EditOp{engine::EditOp::DeletePages{deletion->pages}};
-        }
+        delete_pages(tab);
     }
 
     // The page operations above the pages; what they ask runs after the frame, as a command on
@@ -141,6 +177,7 @@ void pages_panel(App& app, FrameInput& input, DocumentTab& tab, const engine::Op
         const bool clicked = widgets::selectable(id.c_str(), selected, 0, ImVec2(row_width, height));
         ImGui::PopStyleColor();
         if (clicked) click_row(tab, page, ImGui::GetIO().KeyShift, ImGui::GetIO().KeyCtrl);
+        page_context_menu(tab, page, editable);
         if (editable && !state.drag && ImGui::IsItemActive() &&
             ImGui::IsMouseDragging(ImGuiMouseButton_Left)) {
             std::vector<std::uint64_t> dragged(tab.page_selection.begin(), tab.page_selection.end());

@@ -8,6 +8,7 @@
 #include <imgui.h>
 
 #include "engine/document/document_facts.hpp"
+#include "i18n/language.hpp"
 #include "i18n/lookup.hpp"
 #include "ui/panels/tool_options.hpp"
 #include "ui/theme/theme.hpp"
@@ -55,10 +56,32 @@ void planned_notice(std::string_view milestone) {
     ImGui::Dummy(ImVec2(0, 4));
 }
 
-// The edit group's options while a paragraph of the page is being retyped: loading a font file
-// for it. The file goes onto the paragraph's page, where the editor can use it.
+// While the Edit tool is on: how many page objects are selected and how to work them.
+void selection_summary(App& app, const canvas::TabView* view) {
+    if (app.quick_tool.kind != settings::QuickTool::Kind::EditText)
+        return;
+    const std::size_t selected = view != nullptr ? view->tab.tools.objects.objects.size() : 0;
+    const theme::Color colour = theme::palette().text_secondary;
+    if (selected > 0) {
+        muted_label(i18n::tr_plural(i18n::current_language(), selected, "{n} object selected",
+                                    "{n} objects selected"),
+                    colour);
+        muted_label(i18n::tr("Drag the selection to move it. Esc clears the selection."), colour);
+    } else {
+        muted_label(
+            i18n::tr("Shift-click to select several objects. Drag empty space to select an area."),
+            colour);
+    }
+    ImGui::Dummy(ImVec2(0, 6));
+}
+
+// The edit group's options: the selection summary, and while a paragraph of the page is being
+// retyped, loading a font file for it. The file goes onto the paragraph's page, where the editor
+// can use it.
 void content_edit_options(App& app) {
-    if (!app.active_tab || *app.active_tab >= app.tabs.size())
+    const bool has_tab = app.active_tab && *app.active_tab < app.tabs.size();
+    selection_summary(app, has_tab ? &canvas::tab_view_for(app, *app.active_tab) : nullptr);
+    if (!has_tab)
         return;
     canvas::TabView& view = canvas::tab_view_for(app, *app.active_tab);
     if (!view.paragraph_edit)
