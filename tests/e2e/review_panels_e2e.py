@@ -67,6 +67,23 @@ def annotations(path):
     return found
 
 
+def page_menu_entries(driver):
+    return [w for w in labelled(driver, "Extract pages") if w.get("role") == "MenuItem"]
+
+
+def page_menu(driver, program):
+    """A secondary click on a page row opens the page menu; a click beside it closes it."""
+    row = poll("the page row", lambda: [w for w in labelled(driver, "Page 1")
+                                        if w.get("role") == "ListItem"])
+    r = row[0]["rect"]
+    driver.ok("ui.click", {"x": (r[0] + r[2]) / 2, "y": (r[1] + r[3]) / 2, "button": "secondary"})
+    poll("the page menu", lambda: page_menu_entries(driver))
+    check(labelled(driver, "Delete pages", "MenuItem"), "the page menu has no Delete pages")
+    save_screenshot(driver, program, "e2e_review_panels_page_menu.png")
+    click_widget(driver, labelled(driver, "Pages", "Label")[0])
+    poll("the page menu closed", lambda: not page_menu_entries(driver))
+
+
 def rail_pages(driver, program):
     for label, entry in RAIL:
         button = poll(f"the rail's {label}", lambda: labelled(driver, label, "Button"))
@@ -74,6 +91,8 @@ def rail_pages(driver, program):
             click_widget(driver, button[0])
         poll(f"{entry} open", lambda: driver.state().get("right_panel") == entry)
         check(not shown(driver, "is not available yet"), f"{entry} says it is not available")
+        if entry == "Pages":
+            page_menu(driver, program)
         save_screenshot(driver, program, f"e2e_review_panels_page_{entry.lower()}.png")
         click_widget(driver, labelled(driver, label, "Button")[0])
         poll(f"{entry} closed", lambda: driver.state().get("right_panel") is None)
