@@ -117,8 +117,9 @@ TEST(AccessibilityEdits, AlternateTextIsWrittenIntoTheFigure) {
     // The rewritten file numbers its objects anew: find the figure by its type.
     std::vector<std::string> alts;
     for (const auto& [key, object] : json["qpdf"][1].items()) {
-        const auto& value = object["value"];
-        if (value.is_object() && value.value("/S", "") == "/Figure") alts.push_back(value.value("/Alt", ""));
+        const auto found = object.find("value");  // streams have none
+        if (found != object.end() && found->is_object() && found->value("/S", "") == "/Figure")
+            alts.push_back(found->value("/Alt", ""));
     }
     EXPECT_EQ(alts, std::vector<std::string>{"u:A black square"});
 }
@@ -163,8 +164,13 @@ std::pair<int, int> widgets_and_keys(const std::filesystem::path& path) {
         nullptr, false);
     int widgets = 0, keyed = 0;
     if (json.is_discarded()) return {-1, -1};
-    for (const auto& [key, object] : json["qpdf"][1].items()) {
-        const auto& value = object["value"];
+    const auto objects = json.find("qpdf");
+    if (objects == json.end() || !objects->is_array() || objects->size() < 2) return {-1, -1};
+    for (const auto& [key, object] : (*objects)[1].items()) {
+        // Streams carry "stream" instead of "value": a const lookup of a missing key is undefined.
+        const auto found = object.find("value");
+        if (found == object.end()) continue;
+        const auto& value = *found;
         if (!value.is_object() || value.value("/Subtype", "") != "/Widget") continue;
         ++widgets;
         if (value.contains("/StructParent")) ++keyed;
