@@ -15,7 +15,7 @@ CombineEntry entry_of(std::string text, std::uint64_t page_count, std::uint64_t 
     CombineEntry entry;
     entry.id = id;
     entry.page_count = page_count;
-    entry.page_range = std::move(text);
+    entry.pages = std::move(text);
     return entry;
 }
 
@@ -56,22 +56,22 @@ TEST(CombineEntryPages, CachedParseAnswersByTextUntilTheEntryIsRefreshed) {
     // The page count is not part of the key: a stale answer stays until a refresh.
     entry.page_count = 2;
     EXPECT_EQ(page_range::cached_selection(entry), CachedSelection(SelectionSummary{3, 2}));
-    entry.page_range = "3-1 ";  // another text, same pages
+    entry.pages = "3-1 ";  // another text, same pages
     EXPECT_EQ(page_range::cached_selection(entry),
               CachedSelection{std::string("page 3 is out of range (1–2)")});
-    entry.page_range = "  ";
+    entry.pages = "  ";
     EXPECT_EQ(page_range::cached_selection(entry), CachedSelection(SelectionSummary{2, 0}));
 
-    entry.own_note = "own";
-    entry.page_range = "1-3";
+    entry.note = "own";
+    entry.pages = "1-3";
     page_range::cached_selection(entry);
-    const std::uint64_t before = entry.generation;
-    update_entry(entry, Inspection{{"a", "b"}, std::nullopt, nullptr, 9, CombineEntry::Protection::Open},
+    const std::uint64_t before = entry.version;
+    update_entry(entry, InputCheck{{"a", "b"}, std::nullopt, nullptr, 9, InputStatus::Unrestricted},
                  std::string("pw"));
-    EXPECT_GT(entry.generation, before);
-    EXPECT_EQ(entry.selection_cache, std::nullopt);
-    EXPECT_EQ(entry.notes, (std::vector<std::string>{"own", "a", "b"}));
-    EXPECT_EQ(entry.page_range, "1-3");
+    EXPECT_GT(entry.version, before);
+    EXPECT_EQ(entry.range_cache, std::nullopt);
+    EXPECT_EQ(entry.warnings, (std::vector<std::string>{"own", "a", "b"}));
+    EXPECT_EQ(entry.pages, "1-3");
     EXPECT_EQ(entry.password, "pw");
     EXPECT_EQ(page_range::cached_selection(entry), CachedSelection(SelectionSummary{3, 0}));
 }
@@ -90,14 +90,14 @@ TEST(CombineEntryPages, CardPagesKeepOrderAndSortedCopyAndAreCached) {
     EXPECT_NE(card_pages(cache, entry)->pages, card->pages);
     EXPECT_EQ(*card->pages, (Pages{2, 1, 0}));  // a value handed out stays valid
 
-    entry.page_range = "2, 2";
+    entry.pages = "2, 2";
     EXPECT_EQ(card_pages(cache, entry)->pages->size(), 2u);
 }
 
 TEST(CombineEntryPages, CardPagesRefuseUnreadableEntriesAndOversizedSelections) {
     CardPageCache cache;
     CombineEntry locked = entry_of("1", 5, 1);
-    locked.protection = CombineEntry::Protection::PasswordProtected;
+    locked.status = InputStatus::Locked;
     CombineEntry broken = entry_of("1", 5, 2);
     broken.problem = "damaged";
     EXPECT_FALSE(card_pages(cache, locked));

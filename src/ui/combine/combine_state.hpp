@@ -1,11 +1,86 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ui/combine/combine_entry.hpp"
+#include "ui/combine/entry_pages.hpp"
+
 namespace folionix::ui::combine {
 
-// Whether the Combine Files window is open, and shown as the whole window's workspace.
-struct State {
-    bool open = false;
-    bool workspace = false;
+// A page of an entry: (entry id, position in the entry's page list).
+using PageKey = std::pair<std::uint64_t, std::uint64_t>;
+
+// One undo or redo step: the list, its selection and its sort.
+struct CombineSnapshot {
+    std::vector<CombineEntry> files;
+    std::set<std::uint64_t> selected;
+    std::uint8_t sort_column = 0;
+    std::uint8_t sort_order = 2;
 };
+
+// The password prompt over the files it unlocks.
+struct UnlockPrompt {
+    std::vector<std::uint64_t> entry_ids;
+    std::string password;
+    std::optional<std::string> error;
+    std::pair<float, float> position{0.0f, 0.0f};
+    std::uint8_t focus_set = 0;   // the password field has taken the keyboard
+    std::uint8_t submitted = 0;   // the typed password waits for the unlock
+};
+
+// The page preview: asked for (`shown_page` none) or showing that page index.
+struct PreviewState {
+    std::uint64_t entry_id = 0;
+    std::uint64_t position = 0;
+    std::optional<std::uint64_t> shown_page;
+};
+
+// Everything the combine-files workspace knows; the application holds one.
+struct CombineState {
+    static constexpr std::size_t kMaxUndoSteps = 100;
+
+    std::vector<CombineEntry> files;
+    std::set<std::uint64_t> selected;
+    std::optional<std::uint64_t> anchor;
+    std::optional<std::uint64_t> focus;
+    std::optional<std::uint64_t> scroll_to;
+    std::optional<PageKey> page_anchor;
+    std::optional<PreviewState> preview;
+    std::vector<CombineSnapshot> undo_stack;
+    std::vector<CombineSnapshot> redo_stack;
+    std::vector<std::uint64_t> row_steps;  // per grid cell, the position of its entry
+    std::optional<CombineSnapshot> pending_snapshot;
+    std::optional<UnlockPrompt> unlock_prompt;
+    std::uint64_t next_entry_id = 0;
+    std::uint64_t revision = 0;  // never goes back, not even on discard
+    std::set<std::uint64_t> expanded;
+    std::set<PageKey> selected_pages;
+    std::optional<PageKey> hovered_page;
+    CardPageCache card_pages_cache;
+    std::uint8_t sort_column = 0;  // 0 name, 1 pages, 2 size, 3 modified, 4 warnings
+    std::uint8_t sort_order = 2;   // 1 ascending, 0 descending, 2 the user's own order
+    bool open = false;
+    bool active = false;
+
+    CombineSnapshot snapshot() const;
+    // Records one undo step holding the present list.
+    void checkpoint();
+    void push_undo(CombineSnapshot step);
+    // Whether the step could be taken: an open unlock prompt or an empty history refuses.
+    bool undo_redo(bool undo);
+    // Back to the start: closed and empty; `revision` counts on and `sort_column` stays.
+    void reset();
+    std::uint64_t take_entry_id() { return next_entry_id++; }
+    const CombineEntry* find(std::uint64_t id) const;
+    std::optional<std::size_t> position_of(std::uint64_t id) const;
+};
+
+// Positions in `files` of the selected entries, ascending.
+std::vector<std::size_t> selected_indices(const CombineState& state);
 
 }  // namespace folionix::ui::combine

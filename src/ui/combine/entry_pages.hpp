@@ -46,17 +46,17 @@ inline constexpr std::size_t kMaxCardPages = 2000;
 // does not parse, or a selection of 0 or more than 2000 pages (kept cached all the same).
 std::optional<CardPages> card_pages(CardPageCache& cache, const CombineEntry& entry);
 
-// What reading the entry's file again found.
-struct Inspection {
-    std::vector<std::string> notes;
+// What checking the entry's PDF found (its security, warnings and pages).
+struct InputCheck {
+    std::vector<std::string> warnings;  // the protection note first, then the inspection's
     std::optional<std::string> problem;
-    std::shared_ptr<const cos::Document> document;
+    PageSizes page_sizes;
     std::uint64_t page_count = 0;
-    CombineEntry::Protection protection = CombineEntry::Protection::Open;
+    InputStatus status = InputStatus::Unrestricted;
 };
 
-// Takes the new facts of the file, a fresh generation and the password used; the typed range,
-// the key and the entry's own note stay.
-void update_entry(CombineEntry& entry, Inspection inspection, std::optional<std::string> password);
+// Takes the new facts of the file, a fresh version and the password used; the typed range, the
+// ids and the entry's origin note stay.
+void update_entry(CombineEntry& entry, InputCheck check, std::optional<std::string> password);
 
 }  // namespace folionix::ui::combine

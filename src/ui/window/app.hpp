@@ -162,8 +162,8 @@ struct App : settings::App {
     std::shared_ptr<std::atomic<bool>> unsaved_flag = std::make_shared<std::atomic<bool>>(false);
     std::optional<std::function<void(bool)>> unsaved_notifier;
     bool full_screen = false;
-    // The Combine Files window's open and shown flags.
-    combine::State combine;
+    // The combine-files workspace: its list, history and view state.
+    combine::CombineState combine;
     std::uint8_t tool = 0;  // 0 Select, 1 Hand
     // The side-panel page last chosen from View > Side panels (Comments 0 … Compare 10); 255 none.
     std::uint8_t side_panel_page = 255;

@@ -150,7 +150,7 @@ std::string window_title_for(const App& app) {
         if (auto title = app.tab_title(*app.active_tab)) return fmt::format("{} — Quib Pro", *title);
         return "Quib";
     }
-    if (app.combine.open && app.combine.workspace) {
+    if (app.combine.open && app.combine.active) {
         return fmt::format("{} — Quib Pro", i18n::tr("Combine files"));
     }
     return "Quib";

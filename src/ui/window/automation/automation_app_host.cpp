@@ -134,7 +134,7 @@ Json combine_record(const App& app) {
     combine["files"] = Json::array();
     combine["preview"] = nullptr;
     combine["selected"] = Json::array();
-    combine["showing"] = !app.active_tab && app.combine.open && app.combine.workspace;
+    combine["showing"] = !app.active_tab && app.combine.open && app.combine.active;
     combine["thumbnails"] = Json::array();
     combine["view"] = app.settings.combine_list_view ? "list" : "grid";
     combine["zoom"] = float_json(app.settings.combine_zoom);

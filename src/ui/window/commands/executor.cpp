@@ -90,7 +90,7 @@ std::string refusal_text(const App& app, const engine::CommandSpec& spec) {
 bool is_enabled(const App& app, const engine::CommandSpec& spec) {
     using K = engine::CommandCondition::Kind;
     const settings::DocumentTab* tab = active_tab_record(app);
-    if (tab == nullptr && app.combine.open && app.combine.workspace &&
+    if (tab == nullptr && app.combine.open && app.combine.active &&
         (spec.condition.kind == K::CanUndo || spec.condition.kind == K::CanRedo)) {
         return false;  // the combine workspace keeps no history yet
     }

@@ -36,7 +36,7 @@ std::optional<settings::SidePanel> panel_of(std::string_view id) {
 }
 
 void cycle_tab(App& app, bool forward) {
-    const bool combine_shown = !app.active_tab && app.combine.open && app.combine.workspace;
+    const bool combine_shown = !app.active_tab && app.combine.open && app.combine.active;
     std::optional<std::size_t> current = app.active_tab;
     if (combine_shown) current = app.tabs.size();
     const auto next = cycle_position(current, app.tabs.size(), app.combine.open, forward);
@@ -46,7 +46,7 @@ void cycle_tab(App& app, bool forward) {
     } else {
         app.active_tab.reset();
         app.combine.open = true;
-        app.combine.workspace = true;
+        app.combine.active = true;
     }
 }
 

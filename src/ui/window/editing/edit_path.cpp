@@ -131,7 +131,7 @@ namespace {
 
 // The combine workspace keeps no history of its own yet: its undo and redo find nothing.
 bool combine_shown(const App& app) {
-    return !app.active_tab && app.combine.open && app.combine.workspace;
+    return !app.active_tab && app.combine.open && app.combine.active;
 }
 
 }  // namespace

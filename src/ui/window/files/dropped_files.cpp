@@ -143,7 +143,7 @@ void apply_pending_insert(App& app, FrameInput& input, WindowCommands& commands)
         }
     }
     if (app.view() == ViewKind::Tab)
-        app.combine.workspace = false;
+        app.combine.active = false;
 }
 
 void route_dropped_files(App& app, FrameInput& input, WindowCommands& commands) {

@@ -105,7 +105,7 @@ void recognize_many_files(App& app) {
 
 void show_combine(App& app) {
     app.combine.open = true;
-    app.combine.workspace = true;
+    app.combine.active = true;
     app.active_tab.reset();
 }
 

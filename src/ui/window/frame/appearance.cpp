@@ -62,7 +62,7 @@ void apply_appearance(App& app, FrameInput& input, WindowCommands& commands) {
                    app.theme.applied_zoom);
     }
 
-    if (app.view() == ViewKind::Tab || (app.combine.open && app.combine.workspace) ||
+    if (app.view() == ViewKind::Tab || (app.combine.open && app.combine.active) ||
         app.dialog.is_open() || app.prompts.open_password_prompt) {
         app.shown_content = true;
     }

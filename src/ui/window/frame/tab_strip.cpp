@@ -363,7 +363,7 @@ void tab_bar(App& app, StripFrame& strip) {
         ImGui::PopID();
         if (tab.clicked) {
             app.active_tab = k;
-            app.combine.workspace = false;
+            app.combine.active = false;
         }
         if (tab.middle_clicked || tab.close_clicked) strip.close_request = k;
         ImGui::SameLine();
@@ -403,18 +403,18 @@ void tab_bar(App& app, StripFrame& strip) {
         DocumentTabLook look;
         look.icon = "files";
         look.title = std::string(i18n::tr("Combine files"));
-        look.active = !app.active_tab && app.combine.workspace;
+        look.active = !app.active_tab && app.combine.active;
         StripFrame own = strip;
         const TabResult tab = document_tab(id, look, own);
         if (strip.scroll_to_active && look.active) ImGui::SetScrollHereX(0.5f);
         if (tab.clicked) {
             app.combine.open = true;
-            app.combine.workspace = true;
+            app.combine.active = true;
             app.active_tab.reset();
         }
         if (tab.close_clicked || tab.middle_clicked) {
             app.combine.open = false;
-            app.combine.workspace = false;
+            app.combine.active = false;
         }
     }
 }
@@ -544,10 +544,10 @@ void title_bar_tabs(App& app, float icon_side, float tab_height) {
         ImGui::SameLine(0, 6);
     }
     centred(icon_side);
-    const bool home_selected = !app.active_tab && !(app.combine.open && app.combine.workspace);
+    const bool home_selected = !app.active_tab && !(app.combine.open && app.combine.active);
     if (icons::icon_button("##home_tab", "house", icon_side, i18n::tr("Home"), home_selected)) {
         app.active_tab.reset();
-        app.combine.workspace = false;
+        app.combine.active = false;
     }
     ImGui::SameLine();
 
@@ -574,7 +574,7 @@ void title_bar_tabs(App& app, float icon_side, float tab_height) {
     active.has_document_tab = app.active_tab && *app.active_tab < app.tabs.size();
     if (active.has_document_tab) active.document = app.tabs[*app.active_tab].document_id;
     active.tab_count = app.tabs.size();
-    active.combine_active = app.combine.open && app.combine.workspace && !app.active_tab;
+    active.combine_active = app.combine.open && app.combine.active && !app.active_tab;
     ImGuiStorage* storage = ImGui::GetStateStorage();
     const ImGuiID active_key = key ^ active_salt;
     const frame::ActiveTabKey stored{storage->GetBool(active_key + 1, false),

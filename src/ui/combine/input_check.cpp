@@ -1,0 +1,90 @@
+#include "ui/combine/input_check.hpp"
+
+#include <memory>
+#include <vector>
+
+#include "engine/document/page_list.hpp"
+#include "engine/session/engine.hpp"
+#include "i18n/lookup.hpp"
+#include "i18n/placeholders.hpp"
+
+namespace folionix::ui::combine {
+
+namespace {
+
+constexpr std::size_t kMaxInspectionWarnings = 5;
+
+// What reading the file's structure gives: its page sizes and whether it is encrypted. This
+// reading reports no structure warnings of its own.
+struct Structure {
+    std::vector<std::pair<float, float>> page_sizes;
+    std::vector<std::string> warnings;
+    bool encrypted = false;
+};
+
+std::optional<Structure> read_structure(const cos::SharedBuffer& pdf,
+                                        const std::optional<std::string>& password) {
+    auto document = engine::open_pdf_bytes_named("", pdf, password);
+    if (!document) return std::nullopt;
+    Structure structure;
+    for (const engine::PageInfo& page : engine::page_list(*document))
+        structure.page_sizes.emplace_back(page.width, page.height);
+    structure.encrypted = document->read_handler != nullptr;
+    return structure;
+}
+
+}  // namespace
+
+CheckOutcome check_input(const cos::SharedBuffer& pdf, const std::optional<std::string>& password) {
+    using Kind = engine::CombineCheckError::Kind;
+    const auto combinable = engine::check_combinable(pdf, password);
+    if (!combinable && combinable.error().kind() == Kind::WrongPassword) return WrongPassword{};
+    const std::optional<Structure> structure = read_structure(pdf, password);
+    if (!structure && !combinable && combinable.error().kind() == Kind::Other)
+        return CheckFailed{combinable.error().message()};
+
+    InputCheck check;
+    bool encrypted = false;
+    std::vector<std::string> inspection_warnings;
+    if (structure) {
+        check.page_count = structure->page_sizes.size();
+        check.page_sizes =
+            std::make_shared<const std::vector<std::pair<float, float>>>(structure->page_sizes);
+        inspection_warnings = structure->warnings;
+        encrypted = structure->encrypted;
+    } else {
+        check.page_sizes = std::make_shared<const std::vector<std::pair<float, float>>>();
+        check.page_count = engine::count_pages(pdf, password).value_or(0);
+    }
+
+    if (!combinable) {
+        switch (combinable.error().kind()) {
+            case Kind::PasswordRequired:
+                check.problem = std::string(i18n::tr("Password-protected"));
+                check.status = InputStatus::Locked;
+                break;
+            case Kind::NotPermitted:
+                check.problem = std::string(
+                    password ? i18n::tr("Opened, but its security settings don't allow combining. "
+                                        "Enter the permissions password.")
+                             : i18n::tr("Its security settings don't allow copying pages"));
+                check.status = InputStatus::Restricted;
+                break;
+            default:
+                check.problem = i18n::fill_placeholders(
+                    i18n::tr("Can't be read: {e}"), {{"e", combinable.error().message()}});
+                check.status = InputStatus::Unrestricted;
+                break;
+        }
+    }
+    if (!check.problem && (password || encrypted)) {
+        check.warnings.emplace_back(
+            password ? i18n::tr("Unlocked: the combined file won't be password-protected")
+                     : i18n::tr("Protected: the combined file won't keep its security settings"));
+    }
+    for (std::size_t i = 0; i < inspection_warnings.size() && i < kMaxInspectionWarnings; ++i)
+        check.warnings.push_back(std::move(inspection_warnings[i]));
+    return check;
+}
+
+}  // namespace folionix::ui::combine

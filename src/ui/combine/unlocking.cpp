@@ -1,0 +1,94 @@
+#include "ui/combine/unlocking.hpp"
+
+#include <set>
+
+#include "base/white_space.hpp"
+#include "i18n/lookup.hpp"
+#include "i18n/placeholders.hpp"
+#include "ui/combine/input_check.hpp"
+#include "ui/combine/natural_order.hpp"
+
+namespace folionix::ui::combine {
+
+std::vector<UnlockTarget> unlock_targets(const CombineState& state,
+                                         const std::vector<std::uint64_t>& ids) {
+    const std::set<std::uint64_t> wanted(ids.begin(), ids.end());
+    std::set<std::uint64_t> sources;
+    for (const CombineEntry& entry : state.files) {
+        if (wanted.contains(entry.id) && entry.status != InputStatus::Unrestricted)
+            sources.insert(entry.source_id);
+    }
+    std::vector<UnlockTarget> targets;
+    for (const std::uint64_t source : sources) {
+        for (const CombineEntry& entry : state.files) {
+            if (entry.source_id == source) {
+                targets.push_back({source, entry.pdf});
+                break;
+            }
+        }
+    }
+    return targets;
+}
+
+UnlockChecks check_unlock_targets(const std::vector<UnlockTarget>& targets,
+                                  const std::string& password) {
+    UnlockChecks checks;
+    for (const UnlockTarget& target : targets) {
+        CheckOutcome outcome = check_input(target.pdf, password);
+        if (auto* check = std::get_if<InputCheck>(&outcome))
+            checks.emplace_back(target.source_id, std::move(*check));
+    }
+    return checks;
+}
+
+UnlockOutcome apply_unlock(CombineState& state, const UnlockChecks& checks,
+                           const std::string& password, std::size_t tried) {
+    if (checks.empty()) return {};
+    state.checkpoint();
+    std::size_t unlocked = 0;
+    for (const auto& [source, check] : checks) {
+        bool opened = false;
+        std::optional<std::uint64_t> version;
+        for (CombineEntry& entry : state.files) {
+            if (entry.source_id != source) continue;
+            update_entry(entry, check, password);
+            if (version) entry.version = *version;
+            version = entry.version;
+            opened |= entry.status == InputStatus::Unrestricted;
+        }
+        unlocked += opened;
+    }
+    UnlockOutcome outcome{true, std::nullopt};
+    if (tried > 1) {
+        outcome.message = i18n::fill_placeholders(
+            i18n::tr("Unlocked {n} of {m} files"),
+            {{"n", std::to_string(unlocked)}, {"m", std::to_string(tried)}});
+    }
+    return outcome;
+}
+
+UnlockOutcome unlock_all(CombineState& state, const std::vector<std::uint64_t>& ids,
+                         const std::string& password) {
+    const std::vector<UnlockTarget> targets = unlock_targets(state, ids);
+    return apply_unlock(state, check_unlock_targets(targets, password), password, targets.size());
+}
+
+std::optional<CombinePlan> combine_plan(const CombineState& state) {
+    CombinePlan plan;
+    std::set<std::uint64_t> sources;
+    for (const CombineEntry& entry : state.files) {
+        if (entry.unreadable()) continue;
+        std::optional<std::string> pages;
+        if (!base::trim_white_space(entry.pages).empty()) pages = entry.pages;
+        plan.inputs.push_back(
+            {std::string(name_without_extension(entry.name)), entry.pdf, std::move(pages)});
+        plan.source_ids.push_back(entry.source_id);
+        plan.passwords.push_back(entry.password);
+        sources.insert(entry.source_id);
+    }
+    if (plan.inputs.empty()) return std::nullopt;
+    plan.file_count = sources.size();
+    return plan;
+}
+
+}  // namespace folionix::ui::combine
