@@ -15,9 +15,11 @@ namespace folionix::ui::combine {
 namespace {
 
 bool ends_with_pdf(std::string_view name) {
-    if (name.size() < 4) return false;
+    if (name.size() < 4)
+        return false;
     std::string tail(name.substr(name.size() - 4));
-    for (char& c : tail) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+    for (char& c : tail)
+        c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
     return tail == ".pdf";
 }
 
@@ -25,7 +27,8 @@ std::string error_text(const engine::Error& error, std::string_view name) {
     std::string text =
         error.kind() == engine::Error::Kind::Message ? error.text() : error.to_string();
     const std::string prefix = std::string(name) + ": ";
-    if (text.starts_with(prefix)) text.erase(0, prefix.size());
+    if (text.starts_with(prefix))
+        text.erase(0, prefix.size());
     return text;
 }
 
@@ -52,7 +55,8 @@ std::optional<std::string> add_inputs(CombineState& state, std::vector<AddInput>
         entry.modified = input.modified;
         InputCheck check;
         auto pdf = engine::file_to_pdf(input.name, input.bytes, clock);
-        if (!pdf && ends_with_pdf(input.name)) pdf = engine::FilePdf{false, input.bytes};
+        if (!pdf && ends_with_pdf(input.name))
+            pdf = engine::FilePdf{false, input.bytes};
         if (!pdf) {
             entry.pdf = input.bytes;
             check = unreadable(error_text(pdf.error(), input.name));
@@ -81,7 +85,8 @@ std::optional<std::string> add_inputs(CombineState& state, std::vector<AddInput>
             entry.source_id = entry.id;
             state.files.push_back(std::move(entry));
         }
-        if (state.sort_order != 2) sort_files(state, state.sort_column, state.sort_order);
+        if (state.sort_order != 2)
+            sort_files(state, state.sort_column, state.sort_order);
     }
     state.open = true;
     state.active = true;
@@ -95,9 +100,11 @@ constexpr int kMaxFolderDepth = 16;
 constexpr std::size_t kMaxWalkedEntries = 20000;
 
 bool supported_file_name(const std::string& name) {
-    if (name.empty() || name == "..") return false;
+    if (name.empty() || name == "..")
+        return false;
     const std::size_t dot = name.rfind('.');
-    if (dot == std::string::npos || dot == 0) return false;
+    if (dot == std::string::npos || dot == 0)
+        return false;
     return is_supported_extension(std::string_view(name).substr(dot + 1));
 }
 
@@ -114,7 +121,8 @@ FolderFiles scan_combine_folder(const std::filesystem::path& folder, bool subfol
         stack.pop_back();
         std::error_code ec;
         fs::directory_iterator it(current, ec);
-        if (ec) continue;
+        if (ec)
+            continue;
         for (; it != fs::directory_iterator(); it.increment(ec)) {
             if (ec || ++walked > kMaxWalkedEntries) {
                 found.cut_short = found.cut_short || walked > kMaxWalkedEntries;
@@ -124,13 +132,15 @@ FolderFiles scan_combine_folder(const std::filesystem::path& folder, bool subfol
             const std::string name = path.filename().string();
             std::error_code status_ec;
             const fs::file_status status = fs::symlink_status(path, status_ec);
-            if (status_ec) continue;
+            if (status_ec)
+                continue;
             if (fs::is_directory(status)) {
                 if (subfolders && !name.starts_with(".") && depth < kMaxFolderDepth)
                     stack.emplace_back(path, depth + 1);
                 continue;
             }
-            if (!supported_file_name(name) || fs::is_symlink(status)) continue;
+            if (!supported_file_name(name) || fs::is_symlink(status))
+                continue;
             if (found.paths.size() >= limit) {
                 found.cut_short = true;
                 break;

@@ -13,16 +13,19 @@ void CombineState::checkpoint() {
 
 void CombineState::push_undo(CombineSnapshot step) {
     ++revision;
-    if (undo_stack.size() >= kMaxUndoSteps) undo_stack.erase(undo_stack.begin());
+    if (undo_stack.size() >= kMaxUndoSteps)
+        undo_stack.erase(undo_stack.begin());
     undo_stack.push_back(std::move(step));
     redo_stack.clear();
 }
 
 bool CombineState::undo_redo(bool undo) {
-    if (unlock_prompt) return false;
+    if (unlock_prompt)
+        return false;
     std::vector<CombineSnapshot>& from = undo ? undo_stack : redo_stack;
     std::vector<CombineSnapshot>& to = undo ? redo_stack : undo_stack;
-    if (from.empty()) return false;
+    if (from.empty())
+        return false;
     CombineSnapshot step = std::move(from.back());
     from.pop_back();
     to.push_back(snapshot());
@@ -48,14 +51,16 @@ void CombineState::reset() {
 
 const CombineEntry* CombineState::find(std::uint64_t id) const {
     for (const CombineEntry& entry : files) {
-        if (entry.id == id) return &entry;
+        if (entry.id == id)
+            return &entry;
     }
     return nullptr;
 }
 
 std::optional<std::size_t> CombineState::position_of(std::uint64_t id) const {
     for (std::size_t i = 0; i < files.size(); ++i) {
-        if (files[i].id == id) return i;
+        if (files[i].id == id)
+            return i;
     }
     return std::nullopt;
 }
@@ -63,7 +68,8 @@ std::optional<std::size_t> CombineState::position_of(std::uint64_t id) const {
 std::vector<std::size_t> selected_indices(const CombineState& state) {
     std::vector<std::size_t> positions;
     for (std::size_t i = 0; i < state.files.size(); ++i) {
-        if (state.selected.contains(state.files[i].id)) positions.push_back(i);
+        if (state.selected.contains(state.files[i].id))
+            positions.push_back(i);
     }
     return positions;
 }

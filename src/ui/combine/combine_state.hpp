@@ -29,8 +29,8 @@ struct UnlockPrompt {
     std::string password;
     std::optional<std::string> error;
     std::pair<float, float> position{0.0f, 0.0f};
-    std::uint8_t focus_set = 0;   // the password field has taken the keyboard
-    std::uint8_t submitted = 0;   // the typed password waits for the unlock
+    std::uint8_t focus_set = 0;  // the password field has taken the keyboard
+    std::uint8_t submitted = 0;  // the typed password waits for the unlock
 };
 
 // The page preview: asked for (`shown_page` none) or showing that page index.

@@ -25,7 +25,8 @@ struct Structure {
 std::optional<Structure> read_structure(const cos::SharedBuffer& pdf,
                                         const std::optional<std::string>& password) {
     auto document = engine::open_pdf_bytes_named("", pdf, password);
-    if (!document) return std::nullopt;
+    if (!document)
+        return std::nullopt;
     Structure structure;
     for (const engine::PageInfo& page : engine::page_list(*document))
         structure.page_sizes.emplace_back(page.width, page.height);
@@ -38,7 +39,8 @@ std::optional<Structure> read_structure(const cos::SharedBuffer& pdf,
 CheckOutcome check_input(const cos::SharedBuffer& pdf, const std::optional<std::string>& password) {
     using Kind = engine::CombineCheckError::Kind;
     const auto combinable = engine::check_combinable(pdf, password);
-    if (!combinable && combinable.error().kind() == Kind::WrongPassword) return WrongPassword{};
+    if (!combinable && combinable.error().kind() == Kind::WrongPassword)
+        return WrongPassword{};
     const std::optional<Structure> structure = read_structure(pdf, password);
     if (!structure && !combinable && combinable.error().kind() == Kind::Other)
         return CheckFailed{combinable.error().message()};
@@ -71,8 +73,8 @@ CheckOutcome check_input(const cos::SharedBuffer& pdf, const std::optional<std::
                 check.status = InputStatus::Restricted;
                 break;
             default:
-                check.problem = i18n::fill_placeholders(
-                    i18n::tr("Can't be read: {e}"), {{"e", combinable.error().message()}});
+                check.problem = i18n::fill_placeholders(i18n::tr("Can't be read: {e}"),
+                                                        {{"e", combinable.error().message()}});
                 check.status = InputStatus::Unrestricted;
                 break;
         }

@@ -17,26 +17,31 @@ struct Overload : F... {
 
 std::vector<std::uint64_t> ids_of(const CombineState& state) {
     std::vector<std::uint64_t> ids;
-    for (const CombineEntry& entry : state.files) ids.push_back(entry.id);
+    for (const CombineEntry& entry : state.files)
+        ids.push_back(entry.id);
     return ids;
 }
 
 std::optional<std::size_t> index_in(const std::vector<std::uint64_t>& ids,
                                     std::optional<std::uint64_t> id) {
-    if (!id) return std::nullopt;
+    if (!id)
+        return std::nullopt;
     const auto found = std::ranges::find(ids, *id);
-    if (found == ids.end()) return std::nullopt;
+    if (found == ids.end())
+        return std::nullopt;
     return static_cast<std::size_t>(found - ids.begin());
 }
 
 void select_range(CombineState& state, const std::vector<std::uint64_t>& ids, std::size_t a,
                   std::size_t b) {
-    for (std::size_t i = std::min(a, b); i <= std::max(a, b); ++i) state.selected.insert(ids[i]);
+    for (std::size_t i = std::min(a, b); i <= std::max(a, b); ++i)
+        state.selected.insert(ids[i]);
 }
 
 void click_file(CombineState& state, const std::vector<std::uint64_t>& ids,
                 const action::ClickFile& click) {
-    if (click.index >= ids.size()) return;
+    if (click.index >= ids.size())
+        return;
     const std::uint64_t id = ids[click.index];
     if (!click.extend) {
         if (!click.toggle) {
@@ -49,14 +54,16 @@ void click_file(CombineState& state, const std::vector<std::uint64_t>& ids,
         return;
     }
     const std::size_t start = index_in(ids, state.anchor).value_or(click.index);
-    if (!click.toggle) state.selected.clear();
+    if (!click.toggle)
+        state.selected.clear();
     select_range(state, ids, start, click.index);
     state.focus = id;
 }
 
 void move_cursor(CombineState& state, const std::vector<std::uint64_t>& ids,
                  const action::MoveCursor& move) {
-    if (ids.empty()) return;
+    if (ids.empty())
+        return;
     std::size_t position = 0;
     if (const auto current = index_in(ids, state.focus); !current) {
         position = move.forward ? 0 : ids.size() - 1;
@@ -64,25 +71,32 @@ void move_cursor(CombineState& state, const std::vector<std::uint64_t>& ids,
         const std::vector<std::uint64_t>& cells = state.row_steps;
         std::optional<std::size_t> cell;
         for (std::size_t c = 0; c < cells.size(); ++c) {
-            if (cells[c] != *current) continue;
+            if (cells[c] != *current)
+                continue;
             cell = c;
-            if (!move.forward) break;
+            if (!move.forward)
+                break;
         }
         position = *current;
         if (cell) {
             std::size_t c = *cell;
             const std::size_t last = cells.size() - 1;
             const std::size_t s = move.step;
-            if (move.forward && c < last - (last % s)) c = std::min(c + s, last);
-            else if (!move.forward && c >= s) c -= s;
-            if (cells[c] < ids.size()) position = cells[c];
+            if (move.forward && c < last - (last % s))
+                c = std::min(c + s, last);
+            else if (!move.forward && c >= s)
+                c -= s;
+            if (cells[c] < ids.size())
+                position = cells[c];
         }
     } else {
         const std::size_t s = std::max<std::uint64_t>(move.step, 1);
         const std::size_t last = ids.size() - 1;
         position = *current;
-        if (move.forward && position < last - (last % s)) position = std::min(position + s, last);
-        else if (!move.forward && position >= s) position -= s;
+        if (move.forward && position < last - (last % s))
+            position = std::min(position + s, last);
+        else if (!move.forward && position >= s)
+            position -= s;
     }
     const std::uint64_t id = ids[position];
     if (move.extend) {
@@ -104,15 +118,18 @@ void move_selected(CombineState& state, bool earlier) {
     for (std::size_t i = 1; i < files.size(); ++i) {
         movable |= earlier ? (selected(i) && !selected(i - 1)) : (selected(i - 1) && !selected(i));
     }
-    if (!movable) return;
+    if (!movable)
+        return;
     state.checkpoint();
     if (earlier) {
         for (std::size_t i = 1; i < files.size(); ++i) {
-            if (selected(i) && !selected(i - 1)) std::swap(files[i], files[i - 1]);
+            if (selected(i) && !selected(i - 1))
+                std::swap(files[i], files[i - 1]);
         }
     } else {
         for (std::size_t i = files.size() - 1; i >= 1; --i) {
-            if (selected(i - 1) && !selected(i)) std::swap(files[i], files[i - 1]);
+            if (selected(i - 1) && !selected(i))
+                std::swap(files[i], files[i - 1]);
         }
     }
     state.sort_order = 2;
@@ -121,13 +138,16 @@ void move_selected(CombineState& state, bool earlier) {
 void remove_selected(CombineState& state) {
     std::optional<std::size_t> first;
     for (std::size_t i = 0; i < state.files.size() && !first; ++i) {
-        if (state.selected.contains(state.files[i].id)) first = i;
+        if (state.selected.contains(state.files[i].id))
+            first = i;
     }
-    if (!first) return;
+    if (!first)
+        return;
     state.checkpoint();
     const std::set<std::uint64_t> removed = std::move(state.selected);
     state.selected.clear();
-    std::erase_if(state.files, [&](const CombineEntry& entry) { return removed.contains(entry.id); });
+    std::erase_if(state.files,
+                  [&](const CombineEntry& entry) { return removed.contains(entry.id); });
     if (state.files.empty()) {
         state.anchor.reset();
         state.focus.reset();
@@ -140,12 +160,15 @@ void remove_selected(CombineState& state) {
 }
 
 void remove_file(CombineState& state, std::uint64_t id) {
-    if (!state.find(id)) return;
+    if (!state.find(id))
+        return;
     state.checkpoint();
     std::erase_if(state.files, [&](const CombineEntry& entry) { return entry.id == id; });
     state.selected.erase(id);
-    if (state.anchor == id) state.anchor.reset();
-    if (state.focus == id) state.focus.reset();
+    if (state.anchor == id)
+        state.anchor.reset();
+    if (state.focus == id)
+        state.focus.reset();
 }
 
 bool previewable(const CombineEntry* entry) {
@@ -177,10 +200,12 @@ void preview_current(CombineState& state, const std::vector<std::uint64_t>& ids)
             }
         }
     }
-    if (!id || !previewable(state.find(*id))) return;
+    if (!id || !previewable(state.find(*id)))
+        return;
     std::uint64_t position = 0;
     if (state.hovered_page) {
-        if (state.hovered_page->first == *id) position = state.hovered_page->second;
+        if (state.hovered_page->first == *id)
+            position = state.hovered_page->second;
     } else if (page && page->first == *id) {
         position = page->second;
     }
@@ -189,21 +214,25 @@ void preview_current(CombineState& state, const std::vector<std::uint64_t>& ids)
 
 void move_file(CombineState& state, const std::vector<std::uint64_t>& ids,
                const action::MoveFile& move) {
-    if (move.from >= ids.size() || move.to >= ids.size()) return;
+    if (move.from >= ids.size() || move.to >= ids.size())
+        return;
     const std::uint64_t dragged = ids[move.from];
     const std::set<std::uint64_t> moved =
         state.selected.contains(dragged) ? state.selected : std::set<std::uint64_t>{dragged};
-    if (moved.contains(ids[move.to])) return;
+    if (moved.contains(ids[move.to]))
+        return;
     move_entries(state, moved, move.from < move.to ? move.to + 1 : move.to);
 }
 
 std::vector<PageKey> page_tiles(const CombineState& state) {
     std::vector<PageKey> tiles;
     for (const CombineEntry& entry : state.files) {
-        if (!state.expanded.contains(entry.id)) continue;
+        if (!state.expanded.contains(entry.id))
+            continue;
         const auto pages = page_range::parse_selection(entry);
         const std::uint64_t n = pages ? pages->size() : 0;
-        for (std::uint64_t i = 0; i < n; ++i) tiles.emplace_back(entry.id, i);
+        for (std::uint64_t i = 0; i < n; ++i)
+            tiles.emplace_back(entry.id, i);
     }
     return tiles;
 }
@@ -217,9 +246,11 @@ void click_page(CombineState& state, const action::ClickPage& click) {
         const auto from = std::ranges::find(tiles, *state.page_anchor);
         const auto to = std::ranges::find(tiles, key);
         if (from != tiles.end() && to != tiles.end()) {
-            if (!click.toggle) state.selected_pages.clear();
+            if (!click.toggle)
+                state.selected_pages.clear();
             const auto [low, high] = std::minmax(from, to);
-            for (auto it = low; it <= high; ++it) state.selected_pages.insert(*it);
+            for (auto it = low; it <= high; ++it)
+                state.selected_pages.insert(*it);
             return;
         }
     }
@@ -241,7 +272,8 @@ void apply_rows(CombineState& state, const std::vector<Row>& rows,
                 const std::vector<PageGroup>& groups) {
     const std::vector<PageGroup> regrouped =
         regroup_pages(rows, groups, [&] { return state.take_entry_id(); });
-    if (regrouped == groups) return;
+    if (regrouped == groups)
+        return;
     state.checkpoint();
     apply_page_groups(state, regrouped);
     state.selected_pages.clear();
@@ -250,7 +282,8 @@ void apply_rows(CombineState& state, const std::vector<Row>& rows,
 }
 
 void move_pages(CombineState& state, const action::MovePages& move) {
-    if (move.revision != state.revision) return;
+    if (move.revision != state.revision)
+        return;
     const PageKey dragged{move.id, move.position};
     const std::set<PageKey> moved =
         state.selected_pages.contains(dragged) ? state.selected_pages : std::set<PageKey>{dragged};
@@ -258,10 +291,12 @@ void move_pages(CombineState& state, const action::MovePages& move) {
     const std::vector<Row> rows = flatten_pages(groups);
     const std::size_t target = std::min<std::uint64_t>(move.target, rows.size());
     std::size_t before_target = 0;
-    for (std::size_t i = 0; i < target; ++i) before_target += is_listed_key(rows[i], moved);
+    for (std::size_t i = 0; i < target; ++i)
+        before_target += is_listed_key(rows[i], moved);
     std::vector<Row> moving;
     std::vector<Row> others;
-    for (const Row& row : rows) (is_listed_key(row, moved) ? moving : others).push_back(row);
+    for (const Row& row : rows)
+        (is_listed_key(row, moved) ? moving : others).push_back(row);
     const std::size_t at = std::min(target - before_target, others.size());
     others.insert(others.begin() + static_cast<std::ptrdiff_t>(at), moving.begin(), moving.end());
     apply_rows(state, others, groups);
@@ -270,11 +305,13 @@ void move_pages(CombineState& state, const action::MovePages& move) {
 void remove_pages(CombineState& state, const action::RemovePages& remove) {
     const std::set<PageKey> keys =
         remove.page ? std::set<PageKey>{*remove.page} : state.selected_pages;
-    if (keys.empty()) return;
+    if (keys.empty())
+        return;
     const std::vector<PageGroup> groups = page_groups(state.files);
     std::vector<Row> kept;
     for (const Row& row : flatten_pages(groups)) {
-        if (!is_listed_key(row, keys)) kept.push_back(row);
+        if (!is_listed_key(row, keys))
+            kept.push_back(row);
     }
     apply_rows(state, kept, groups);
 }
@@ -306,7 +343,8 @@ void open_unlock(CombineState& state, const action::OpenUnlock& open) {
 // 0 for a file that can't be combined as it stands, 1 with warnings, 2 clean.
 int warning_rank(CombineEntry& entry) {
     const CachedSelection selection = page_range::cached_selection(entry);
-    if (entry.problem || std::holds_alternative<std::string>(selection)) return 0;
+    if (entry.problem || std::holds_alternative<std::string>(selection))
+        return 0;
     return entry.warnings.empty() ? 2 : 1;
 }
 
@@ -314,31 +352,39 @@ int warning_rank(CombineEntry& entry) {
 
 void sort_files(CombineState& state, std::uint8_t column, std::uint8_t order) {
     std::map<std::uint64_t, int> ranks;
-    for (CombineEntry& entry : state.files) ranks[entry.id] = warning_rank(entry);
+    for (CombineEntry& entry : state.files)
+        ranks[entry.id] = warning_rank(entry);
     const auto by_name = [](const CombineEntry& a, const CombineEntry& b) {
         return natural_compare(a.name, b.name);
     };
     const auto key = [&](const CombineEntry& a, const CombineEntry& b) -> std::weak_ordering {
         switch (column) {
-            case 1: return a.page_count <=> b.page_count;
-            case 2: return a.size() <=> b.size();
-            case 4: return ranks[a.id] <=> ranks[b.id];
+            case 1:
+                return a.page_count <=> b.page_count;
+            case 2:
+                return a.size() <=> b.size();
+            case 4:
+                return ranks[a.id] <=> ranks[b.id];
             case 3: {
                 const auto ta = a.modified->time_since_epoch().count();
                 const auto tb = b.modified->time_since_epoch().count();
                 return static_cast<std::int64_t>(ta) <=> static_cast<std::int64_t>(tb);
             }
-            default: return by_name(a, b);
+            default:
+                return by_name(a, b);
         }
     };
     std::ranges::stable_sort(state.files, [&](const CombineEntry& a, const CombineEntry& b) {
         if (column == 3 && (!a.modified || !b.modified)) {
-            if (a.modified || b.modified) return a.modified.has_value();
+            if (a.modified || b.modified)
+                return a.modified.has_value();
             return by_name(a, b) < 0;
         }
         std::weak_ordering c = key(a, b);
-        if (order == 0) c = 0 <=> c;
-        if (c != 0) return c < 0;
+        if (order == 0)
+            c = 0 <=> c;
+        if (c != 0)
+            return c < 0;
         return by_name(a, b) < 0;
     });
     state.sort_column = column;
@@ -349,26 +395,32 @@ void move_entries(CombineState& state, const std::set<std::uint64_t>& ids, std::
     const std::vector<std::uint64_t> order = ids_of(state);
     const std::size_t t = std::min<std::uint64_t>(target, order.size());
     std::size_t before = 0;
-    for (std::size_t i = 0; i < t; ++i) before += ids.contains(order[i]);
+    for (std::size_t i = 0; i < t; ++i)
+        before += ids.contains(order[i]);
     std::vector<std::uint64_t> moving;
     std::vector<std::uint64_t> others;
-    for (const std::uint64_t id : order) (ids.contains(id) ? moving : others).push_back(id);
+    for (const std::uint64_t id : order)
+        (ids.contains(id) ? moving : others).push_back(id);
     const std::size_t at = std::min(t - before, others.size());
     others.insert(others.begin() + static_cast<std::ptrdiff_t>(at), moving.begin(), moving.end());
-    if (others == order) return;
+    if (others == order)
+        return;
     state.checkpoint();
     std::map<std::uint64_t, std::size_t> place;
-    for (std::size_t i = 0; i < others.size(); ++i) place[others[i]] = i;
+    for (std::size_t i = 0; i < others.size(); ++i)
+        place[others[i]] = i;
     std::ranges::stable_sort(state.files, [&](const CombineEntry& a, const CombineEntry& b) {
         return place[a.id] < place[b.id];
     });
     state.selected.clear();
-    for (const std::uint64_t id : moving) state.selected.insert(id);
+    for (const std::uint64_t id : moving)
+        state.selected.insert(id);
     state.sort_order = 2;
 }
 
 void open_unlock_prompt(CombineState& state, std::vector<std::uint64_t> ids, float x, float y) {
-    if (ids.empty()) return;
+    if (ids.empty())
+        return;
     state.unlock_prompt = UnlockPrompt{std::move(ids), {}, std::nullopt, {x, y}, 0, 0};
 }
 
@@ -385,63 +437,69 @@ void apply_list_action(CombineState& state, const ListAction& given) {
     const bool page_action = std::holds_alternative<action::ClickPage>(action) ||
                              std::holds_alternative<action::MovePages>(action) ||
                              std::holds_alternative<action::RemovePages>(action);
-    std::visit(
-        Overload{
-            [&](const action::ClickFile& a) { click_file(state, ids, a); },
-            [&](const action::SelectAll&) { state.selected = {ids.begin(), ids.end()}; },
-            [&](const action::MoveCursor& a) { move_cursor(state, ids, a); },
-            [&](const action::MoveSelectedEarlier&) { move_selected(state, true); },
-            [&](const action::MoveSelectedLater&) { move_selected(state, false); },
-            [&](const action::RemoveSelected&) { remove_selected(state); },
-            [&](const action::RemoveFile& a) { remove_file(state, a.id); },
-            [&](const action::PreviewFile& a) {
-                if (state.find(a.id)) state.preview = PreviewState{a.id, 0, std::nullopt};
-            },
-            [&](const action::PreviewCurrent&) { preview_current(state, ids); },
-            [&](const action::PreviewPage& a) {
-                if (state.find(a.id)) state.preview = PreviewState{a.id, a.position, std::nullopt};
-            },
-            [&](const action::SetExpanded& a) {
-                if (a.expanded) {
-                    if (state.find(a.id)) state.expanded.insert(a.id);
-                } else {
-                    state.expanded.erase(a.id);
-                    state.scroll_to = a.id;
-                }
-            },
-            [&](const action::SetAllExpanded& a) {
-                if (a.expanded) {
-                    state.expanded = {ids.begin(), ids.end()};
-                } else {
-                    state.expanded.clear();
-                    state.scroll_to = state.focus;
-                }
-            },
-            [&](const action::ClickPage& a) { click_page(state, a); },
-            [&](const action::MovePages& a) { move_pages(state, a); },
-            [&](const action::RemovePages& a) { remove_pages(state, a); },
-            [&](const action::MoveFile& a) { move_file(state, ids, a); },
-            [&](const action::MoveFilesTo& a) {
-                if (a.revision != state.revision || !state.find(a.id)) return;
-                const std::set<std::uint64_t> moved = state.selected.contains(a.id)
-                                                          ? state.selected
-                                                          : std::set<std::uint64_t>{a.id};
-                move_entries(state, moved, a.target);
-            },
-            [&](const action::SortBy& a) {
-                const std::uint8_t order =
-                    (a.column == state.sort_column && state.sort_order == 1) ? 0 : 1;
-                state.checkpoint();
-                sort_files(state, a.column, order);
-            },
-            [&](const action::OpenUnlock& a) { open_unlock(state, a); },
-        },
-        action);
+    std::visit(Overload{
+                   [&](const action::ClickFile& a) { click_file(state, ids, a); },
+                   [&](const action::SelectAll&) {
+                       state.selected = {ids.begin(), ids.end()};
+                   },
+                   [&](const action::MoveCursor& a) { move_cursor(state, ids, a); },
+                   [&](const action::MoveSelectedEarlier&) { move_selected(state, true); },
+                   [&](const action::MoveSelectedLater&) { move_selected(state, false); },
+                   [&](const action::RemoveSelected&) { remove_selected(state); },
+                   [&](const action::RemoveFile& a) { remove_file(state, a.id); },
+                   [&](const action::PreviewFile& a) {
+                       if (state.find(a.id))
+                           state.preview = PreviewState{a.id, 0, std::nullopt};
+                   },
+                   [&](const action::PreviewCurrent&) { preview_current(state, ids); },
+                   [&](const action::PreviewPage& a) {
+                       if (state.find(a.id))
+                           state.preview = PreviewState{a.id, a.position, std::nullopt};
+                   },
+                   [&](const action::SetExpanded& a) {
+                       if (a.expanded) {
+                           if (state.find(a.id))
+                               state.expanded.insert(a.id);
+                       } else {
+                           state.expanded.erase(a.id);
+                           state.scroll_to = a.id;
+                       }
+                   },
+                   [&](const action::SetAllExpanded& a) {
+                       if (a.expanded) {
+                           state.expanded = {ids.begin(), ids.end()};
+                       } else {
+                           state.expanded.clear();
+                           state.scroll_to = state.focus;
+                       }
+                   },
+                   [&](const action::ClickPage& a) { click_page(state, a); },
+                   [&](const action::MovePages& a) { move_pages(state, a); },
+                   [&](const action::RemovePages& a) { remove_pages(state, a); },
+                   [&](const action::MoveFile& a) { move_file(state, ids, a); },
+                   [&](const action::MoveFilesTo& a) {
+                       if (a.revision != state.revision || !state.find(a.id))
+                           return;
+                       const std::set<std::uint64_t> moved = state.selected.contains(a.id)
+                                                                 ? state.selected
+                                                                 : std::set<std::uint64_t>{a.id};
+                       move_entries(state, moved, a.target);
+                   },
+                   [&](const action::SortBy& a) {
+                       const std::uint8_t order =
+                           (a.column == state.sort_column && state.sort_order == 1) ? 0 : 1;
+                       state.checkpoint();
+                       sort_files(state, a.column, order);
+                   },
+                   [&](const action::OpenUnlock& a) { open_unlock(state, a); },
+               },
+               action);
     if (!state.selected.empty()) {
         state.selected_pages.clear();
         state.page_anchor.reset();
     }
-    if (!page_action) merge_split_entries(state);
+    if (!page_action)
+        merge_split_entries(state);
 }
 
 }  // namespace folionix::ui::combine

@@ -13,25 +13,70 @@
 namespace folionix::ui::combine {
 
 namespace action {
-struct ClickFile { std::uint64_t index = 0; bool extend = false; bool toggle = false; };
+struct ClickFile {
+    std::uint64_t index = 0;
+    bool extend = false;
+    bool toggle = false;
+};
 struct SelectAll {};
-struct MoveCursor { bool forward = true; bool extend = false; std::uint64_t step = 1; };
+struct MoveCursor {
+    bool forward = true;
+    bool extend = false;
+    std::uint64_t step = 1;
+};
 struct MoveSelectedEarlier {};
 struct MoveSelectedLater {};
 struct RemoveSelected {};
-struct RemoveFile { std::uint64_t id = 0; };
-struct PreviewFile { std::uint64_t id = 0; };
+struct RemoveFile {
+    std::uint64_t id = 0;
+};
+struct PreviewFile {
+    std::uint64_t id = 0;
+};
 struct PreviewCurrent {};
-struct PreviewPage { std::uint64_t id = 0; std::uint64_t position = 0; };
-struct SetExpanded { std::uint64_t id = 0; bool expanded = false; };
-struct SetAllExpanded { bool expanded = false; };
-struct ClickPage { std::uint64_t id = 0; std::uint64_t position = 0; bool extend = false; bool toggle = false; };
-struct MovePages { std::uint64_t revision = 0; std::uint64_t target = 0; std::uint64_t id = 0; std::uint64_t position = 0; };
-struct RemovePages { std::optional<PageKey> page; };
-struct MoveFile { std::uint64_t from = 0; std::uint64_t to = 0; };
-struct MoveFilesTo { std::uint64_t id = 0; std::uint64_t revision = 0; std::uint64_t target = 0; };
-struct SortBy { std::uint8_t column = 0; };
-struct OpenUnlock { std::optional<std::uint64_t> index; float x = 0; float y = 0; };
+struct PreviewPage {
+    std::uint64_t id = 0;
+    std::uint64_t position = 0;
+};
+struct SetExpanded {
+    std::uint64_t id = 0;
+    bool expanded = false;
+};
+struct SetAllExpanded {
+    bool expanded = false;
+};
+struct ClickPage {
+    std::uint64_t id = 0;
+    std::uint64_t position = 0;
+    bool extend = false;
+    bool toggle = false;
+};
+struct MovePages {
+    std::uint64_t revision = 0;
+    std::uint64_t target = 0;
+    std::uint64_t id = 0;
+    std::uint64_t position = 0;
+};
+struct RemovePages {
+    std::optional<PageKey> page;
+};
+struct MoveFile {
+    std::uint64_t from = 0;
+    std::uint64_t to = 0;
+};
+struct MoveFilesTo {
+    std::uint64_t id = 0;
+    std::uint64_t revision = 0;
+    std::uint64_t target = 0;
+};
+struct SortBy {
+    std::uint8_t column = 0;
+};
+struct OpenUnlock {
+    std::optional<std::uint64_t> index;
+    float x = 0;
+    float y = 0;
+};
 }  // namespace action
 
 using ListAction =

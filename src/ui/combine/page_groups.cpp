@@ -26,7 +26,8 @@ std::vector<PageGroup> regroup_pages(const std::vector<Row>& rows,
     std::set<std::uint64_t> taken;
     std::vector<PageRow> pending;
     const auto flush = [&] {
-        if (pending.empty()) return;
+        if (pending.empty())
+            return;
         std::optional<std::uint64_t> id;
         for (const PageRow& row : pending) {
             if (!taken.contains(row.entry_id)) {
@@ -34,10 +35,12 @@ std::vector<PageGroup> regroup_pages(const std::vector<Row>& rows,
                 break;
             }
         }
-        if (!id) id = next_id();
+        if (!id)
+            id = next_id();
         taken.insert(*id);
         std::vector<std::uint64_t> pages;
-        for (const PageRow& row : pending) pages.push_back(row.page);
+        for (const PageRow& row : pending)
+            pages.push_back(row.page);
         groups.push_back(PageGroup{std::move(pages), *id, pending.front().source_id});
         pending.clear();
     };
@@ -54,7 +57,8 @@ std::vector<PageGroup> regroup_pages(const std::vector<Row>& rows,
             continue;
         }
         const PageRow& page = std::get<PageRow>(row);
-        if (!pending.empty() && pending.front().source_id != page.source_id) flush();
+        if (!pending.empty() && pending.front().source_id != page.source_id)
+            flush();
         pending.push_back(page);
     }
     flush();
@@ -67,7 +71,8 @@ std::vector<PageGroup> page_groups(const std::vector<CombineEntry>& files) {
         PageGroup group{std::nullopt, entry.id, entry.source_id};
         if (entry.status == InputStatus::Unrestricted && !entry.problem) {
             auto pages = page_range::parse_selection(entry);
-            if (pages && !pages->empty()) group.pages = std::move(*pages);
+            if (pages && !pages->empty())
+                group.pages = std::move(*pages);
         }
         groups.push_back(std::move(group));
     }
@@ -77,9 +82,11 @@ std::vector<PageGroup> page_groups(const std::vector<CombineEntry>& files) {
 namespace {
 
 bool every_page_in_order(const std::vector<std::uint64_t>& pages, std::uint64_t page_count) {
-    if (pages.size() != page_count) return false;
+    if (pages.size() != page_count)
+        return false;
     for (std::uint64_t i = 0; i < pages.size(); ++i) {
-        if (pages[i] != i) return false;
+        if (pages[i] != i)
+            return false;
     }
     return true;
 }
@@ -91,7 +98,8 @@ void apply_page_groups(CombineState& state, const std::vector<PageGroup>& groups
     state.files.clear();
     std::set<std::uint64_t> expanded_sources;
     for (const CombineEntry& entry : old) {
-        if (state.expanded.contains(entry.id)) expanded_sources.insert(entry.source_id);
+        if (state.expanded.contains(entry.id))
+            expanded_sources.insert(entry.source_id);
     }
     for (const PageGroup& group : groups) {
         const CombineEntry* from = nullptr;
@@ -109,7 +117,8 @@ void apply_page_groups(CombineState& state, const std::vector<PageGroup>& groups
                 }
             }
         }
-        if (!from) continue;
+        if (!from)
+            continue;
         CombineEntry copy = *from;
         copy.id = group.entry_id;
         if (group.pages) {
@@ -121,7 +130,8 @@ void apply_page_groups(CombineState& state, const std::vector<PageGroup>& groups
                 copy.range_cache.reset();
             }
         }
-        if (expanded_sources.contains(copy.source_id)) state.expanded.insert(group.entry_id);
+        if (expanded_sources.contains(copy.source_id))
+            state.expanded.insert(group.entry_id);
         state.files.push_back(std::move(copy));
     }
     std::erase_if(state.selected, [&](std::uint64_t id) { return state.find(id) == nullptr; });
@@ -139,9 +149,11 @@ std::string page_range_text(const std::vector<std::uint64_t>& pages) {
                    (up ? pages[end + 1] == pages[end] + 1 : pages[end + 1] + 1 == pages[end]))
                 ++end;
         }
-        if (!text.empty()) text += ", ";
+        if (!text.empty())
+            text += ", ";
         text += std::to_string(first + 1);
-        if (end > i) text += "-" + std::to_string(pages[end] + 1);
+        if (end > i)
+            text += "-" + std::to_string(pages[end] + 1);
         i = end + 1;
     }
     return text;
@@ -151,11 +163,14 @@ void merge_split_entries(CombineState& state) {
     const std::vector<PageGroup> groups = page_groups(state.files);
     std::set<std::uint64_t> sources;
     bool shared = false;
-    for (const PageGroup& group : groups) shared |= !sources.insert(group.source_id).second;
-    if (!shared) return;
+    for (const PageGroup& group : groups)
+        shared |= !sources.insert(group.source_id).second;
+    if (!shared)
+        return;
     const std::vector<PageGroup> regrouped =
         regroup_pages(flatten_pages(groups), groups, [&] { return state.take_entry_id(); });
-    if (regrouped != groups) apply_page_groups(state, regrouped);
+    if (regrouped != groups)
+        apply_page_groups(state, regrouped);
 }
 
 }  // namespace folionix::ui::combine

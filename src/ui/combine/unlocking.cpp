@@ -43,16 +43,19 @@ UnlockChecks check_unlock_targets(const std::vector<UnlockTarget>& targets,
 
 UnlockOutcome apply_unlock(CombineState& state, const UnlockChecks& checks,
                            const std::string& password, std::size_t tried) {
-    if (checks.empty()) return {};
+    if (checks.empty())
+        return {};
     state.checkpoint();
     std::size_t unlocked = 0;
     for (const auto& [source, check] : checks) {
         bool opened = false;
         std::optional<std::uint64_t> version;
         for (CombineEntry& entry : state.files) {
-            if (entry.source_id != source) continue;
+            if (entry.source_id != source)
+                continue;
             update_entry(entry, check, password);
-            if (version) entry.version = *version;
+            if (version)
+                entry.version = *version;
             version = entry.version;
             opened |= entry.status == InputStatus::Unrestricted;
         }
@@ -77,16 +80,19 @@ std::optional<CombinePlan> combine_plan(const CombineState& state) {
     CombinePlan plan;
     std::set<std::uint64_t> sources;
     for (const CombineEntry& entry : state.files) {
-        if (entry.unreadable()) continue;
+        if (entry.unreadable())
+            continue;
         std::optional<std::string> pages;
-        if (!base::trim_white_space(entry.pages).empty()) pages = entry.pages;
+        if (!base::trim_white_space(entry.pages).empty())
+            pages = entry.pages;
         plan.inputs.push_back(
             {std::string(name_without_extension(entry.name)), entry.pdf, std::move(pages)});
         plan.source_ids.push_back(entry.source_id);
         plan.passwords.push_back(entry.password);
         sources.insert(entry.source_id);
     }
-    if (plan.inputs.empty()) return std::nullopt;
+    if (plan.inputs.empty())
+        return std::nullopt;
     plan.file_count = sources.size();
     return plan;
 }

@@ -41,14 +41,17 @@ std::optional<std::string> add_corpus(CombineState& state, std::vector<std::stri
 
 void write(const fs::path& path, std::span<const std::uint8_t> bytes) {
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 std::string text_of_pages(const fs::path& pdf, std::uint64_t pages) {
     std::string all;
     for (std::uint64_t p = 1; p <= pages; ++p) {
-        all += "[" + testing::command_output(fmt::format("pdftotext -q -f {0} -l {0} '{1}' -", p,
-                                                         pdf.string())) + "]";
+        all += "[" +
+               testing::command_output(
+                   fmt::format("pdftotext -q -f {0} -l {0} '{1}' -", p, pdf.string())) +
+               "]";
     }
     return all;
 }
@@ -59,7 +62,7 @@ TEST(CombineFiles, ChecksReadTheSecurityOfRealFiles) {
         std::string file;
         std::optional<std::string> password;
         InputStatus status;
-        std::string problem;    // empty: none
+        std::string problem;  // empty: none
         std::string first_warning;
     };
     const Case cases[] = {
@@ -74,7 +77,8 @@ TEST(CombineFiles, ChecksReadTheSecurityOfRealFiles) {
          "Password-protected", ""},
         {"encrypted/R3-user-view-owner-master.pdf", "view", InputStatus::Restricted,
          "Opened, but its security settings don't allow combining. Enter the permissions "
-         "password.", ""},
+         "password.",
+         ""},
         {"encrypted/R6-owner-master-empty-user.pdf", std::nullopt, InputStatus::Unrestricted, "",
          "Protected: the combined file won't keep its security settings"},
     };
@@ -84,7 +88,8 @@ TEST(CombineFiles, ChecksReadTheSecurityOfRealFiles) {
         ASSERT_TRUE(check) << c.file;
         EXPECT_EQ(check->status, c.status) << c.file;
         EXPECT_EQ(check->problem.value_or(""), c.problem) << c.file;
-        EXPECT_EQ(check->warnings.empty() ? "" : check->warnings.front(), c.first_warning) << c.file;
+        EXPECT_EQ(check->warnings.empty() ? "" : check->warnings.front(), c.first_warning)
+            << c.file;
     }
     EXPECT_TRUE(std::holds_alternative<WrongPassword>(
         check_input(corpus_bytes("encrypted/R3-user-view-owner-master.pdf"), std::string("nope"))));
@@ -100,13 +105,13 @@ TEST(CombineFiles, AddingConvertsPicturesAndKeepsUnreadableFiles) {
     CombineState state;
     state.sort_column = 0;
     state.sort_order = 0;  // sorted by name, descending
-    const auto message = add_inputs(
-        state,
-        {input_of("scan.png", cos::make_buffer(*png)),
-         input_of("notes.PDF", cos::make_buffer(cos::Bytes{'h', 'i'})),
-         input_of("data.csv", cos::make_buffer(cos::Bytes{'a', ',', 'b'})),
-         input_of("bad1-not-a-pdf.pdf", corpus_bytes("damaged/bad1-not-a-pdf.pdf"))},
-        engine::Clock{});
+    const auto message =
+        add_inputs(state,
+                   {input_of("scan.png", cos::make_buffer(*png)),
+                    input_of("notes.PDF", cos::make_buffer(cos::Bytes{'h', 'i'})),
+                    input_of("data.csv", cos::make_buffer(cos::Bytes{'a', ',', 'b'})),
+                    input_of("bad1-not-a-pdf.pdf", corpus_bytes("damaged/bad1-not-a-pdf.pdf"))},
+                   engine::Clock{});
     EXPECT_EQ(message, std::nullopt);
     EXPECT_TRUE(state.open && state.active);
     ASSERT_EQ(state.files.size(), 4u);
@@ -137,10 +142,12 @@ TEST(CombineFiles, AddingConvertsPicturesAndKeepsUnreadableFiles) {
 TEST(CombineFiles, OnePasswordUnlocksSeveralFilesAndAStepAtATime) {
     FOLIONIX_REQUIRE_CORPUS();
     CombineState state;
-    add_corpus(state, {"encrypted/R2-user-asdfzxcv.pdf", "encrypted/R4-RC4-user-asdfzxcv.pdf",
-                       "encrypted/R4-AES-user-asdfzxcv.pdf", "encrypted/R3-user-view-owner-master.pdf"});
+    add_corpus(state,
+               {"encrypted/R2-user-asdfzxcv.pdf", "encrypted/R4-RC4-user-asdfzxcv.pdf",
+                "encrypted/R4-AES-user-asdfzxcv.pdf", "encrypted/R3-user-view-owner-master.pdf"});
     ASSERT_EQ(state.files.size(), 4u);
-    for (const CombineEntry& entry : state.files) EXPECT_EQ(entry.status, InputStatus::Locked);
+    for (const CombineEntry& entry : state.files)
+        EXPECT_EQ(entry.status, InputStatus::Locked);
     const std::vector<std::uint64_t> all = {0, 1, 2, 3};
 
     EXPECT_FALSE(unlock_all(state, all, "wrong").opened);
@@ -184,7 +191,8 @@ TEST(CombineFiles, CombiningMatchesQpdfOverTheSameRanges) {
     EXPECT_EQ(plan->inputs[0].name, "R4-AES-user-asdfzxcv");
     EXPECT_EQ(plan->inputs[0].pages, std::nullopt);
     engine::Engine engine;
-    const auto combined = engine::combine_files(engine, plan->inputs, plan->source_ids, plan->passwords);
+    const auto combined =
+        engine::combine_files(engine, plan->inputs, plan->source_ids, plan->passwords);
     ASSERT_TRUE(combined) << combined.error().to_string();
     EXPECT_TRUE(testing::qpdf_accepts_bytes((*combined)->bytes()));
 
@@ -196,7 +204,8 @@ TEST(CombineFiles, CombiningMatchesQpdfOverTheSameRanges) {
     ASSERT_EQ(std::system(fmt::format("qpdf --empty --pages '{}' --password=asdfzxcv 1-z "
                                       "'{}' --password=master 2,1 -- '{}' 2>/dev/null",
                                       a, b, theirs.string())
-                              .c_str()) % 256,
+                              .c_str()) %
+                  256,
               0);
     const auto page_count = [](const fs::path& path) {
         return std::stoull(testing::command_output("qpdf --show-npages '" + path.string() + "'"));
@@ -217,9 +226,10 @@ TEST(CombineFiles, FolderScanTakesSupportedFilesInNaturalOrder) {
     fs::remove_all(root);
     fs::create_directories(root / "sub" / "deeper");
     fs::create_directories(root / ".git");
-    for (int i = 1; i <= 20; ++i) std::ofstream(root / fmt::format("a{}.pdf", i)) << "x";
-    for (const char* name : {"b.PNG", "notes.txt", "data.csv", ".pdf", "sub/c.pdf",
-                             "sub/deeper/d.jpg", ".git/e.pdf"})
+    for (int i = 1; i <= 20; ++i)
+        std::ofstream(root / fmt::format("a{}.pdf", i)) << "x";
+    for (const char* name :
+         {"b.PNG", "notes.txt", "data.csv", ".pdf", "sub/c.pdf", "sub/deeper/d.jpg", ".git/e.pdf"})
         std::ofstream(root / name) << "x";
     fs::create_symlink(root / "sub", root / "linked");
 

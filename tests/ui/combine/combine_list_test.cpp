@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ui/combine/list_actions.hpp"
+#include "ui/combine/view_rules.hpp"
 
 namespace folionix::ui::combine {
 namespace {
@@ -30,7 +31,8 @@ CombineState list_of(std::string_view names) {
 
 std::string names(const CombineState& state) {
     std::string out;
-    for (const CombineEntry& entry : state.files) out += entry.name;
+    for (const CombineEntry& entry : state.files)
+        out += entry.name;
     return out;
 }
 
@@ -41,7 +43,8 @@ TEST(CombineHistory, KeepsAHundredStepsAndANewStepForgetsTheRedos) {
         state.files.front().name = std::to_string(i);
     }
     EXPECT_EQ(state.undo_stack.size(), 100u);
-    for (int i = 0; i < 100; ++i) EXPECT_TRUE(state.undo_redo(true));
+    for (int i = 0; i < 100; ++i)
+        EXPECT_TRUE(state.undo_redo(true));
     // The oldest step (the list as "A") was dropped: the last undo leaves the first change.
     EXPECT_EQ(state.files.front().name, "0");
     const std::uint64_t revision = state.revision;
@@ -107,11 +110,9 @@ TEST(CombineActions, MoveFileAndDropsOntoTheMovedSet) {
         std::string result;
     };
     const Case cases[] = {
-        {0, 2, {}, "BCAD"},
-        {3, 0, {}, "DABC"},
-        {0, 3, {0, 1}, "CDAB"},
-        {0, 1, {0, 1}, "ABCD"},  // onto another selected row: nothing
-        {4, 0, {}, "ABCD"},      // a stale position
+        {0, 2, {}, "BCAD"},     {3, 0, {}, "DABC"},
+        {0, 3, {0, 1}, "CDAB"}, {0, 1, {0, 1}, "ABCD"},  // onto another selected row: nothing
+        {4, 0, {}, "ABCD"},                              // a stale position
     };
     for (const Case& c : cases) {
         CombineState state = list_of("ABCD");
@@ -141,9 +142,11 @@ TEST(CombineActions, SortingCyclesAndKeepsItsTieRules) {
         CombineEntry entry = entry_named(std::move(name));
         entry.id = entry.source_id = state.take_entry_id();
         entry.pdf = cos::make_buffer(cos::Bytes(size, 0));
-        if (day) entry.modified = Clock::time_point(std::chrono::hours(24 * *day));
+        if (day)
+            entry.modified = Clock::time_point(std::chrono::hours(24 * *day));
         entry.problem = std::move(problem);
-        if (warned) entry.warnings = {"note"};
+        if (warned)
+            entry.warnings = {"note"};
         state.files.push_back(std::move(entry));
     };
     add("c10", 30, 1, std::nullopt, false);
@@ -241,6 +244,69 @@ TEST(CombineActions, UnlockPromptListsTheFilesItUnlocks) {
     state.selected = {1};
     apply_list_action(state, a::OpenUnlock{std::nullopt, 0, 0});
     EXPECT_FALSE(state.unlock_prompt);
+}
+
+TEST(CombineView, BlockingMessagesAndDuplicateMarks) {
+    struct Case {
+        std::string
+            setup;  // per entry: r readable, u unreadable, l locked, b bad range, s same source
+        std::optional<std::string> message;
+    };
+    const Case cases[] = {
+        {"", "Add at least two files"},
+        {"rs", "Add at least two files"},
+        {"rl", "B can't be combined: Password-protected"},
+        {"rur", std::nullopt},
+        {"ru", "B can't be combined: Can't be read: x"},
+        {"rb", "Check the pages of B: page 5 is out of range (1\u20133)"},
+    };
+    for (const Case& c : cases) {
+        CombineState state;
+        for (std::size_t i = 0; i < c.setup.size(); ++i) {
+            CombineEntry entry = entry_named(std::string(1, static_cast<char>('A' + i)), 3);
+            entry.id = entry.source_id = state.take_entry_id();
+            switch (c.setup[i]) {
+                case 'u':
+                    entry.problem = "Can't be read: x";
+                    break;
+                case 'l':
+                    entry.problem = "Password-protected";
+                    entry.status = InputStatus::Locked;
+                    break;
+                case 'b':
+                    entry.pages = "5-2";
+                    break;
+                case 's':
+                    entry.source_id = 0;
+                    break;
+            }
+            state.files.push_back(std::move(entry));
+        }
+        EXPECT_EQ(blocking_message(state), c.message) << c.setup;
+    }
+
+    std::vector<CombineEntry> files(4);
+    const auto same = cos::make_buffer(cos::Bytes{1, 2, 3});
+    for (std::uint64_t i = 0; i < 4; ++i) {
+        files[i].name = i == 3 ? "other.pdf" : "a.pdf";
+        files[i].id = files[i].source_id = i;
+        files[i].file = i == 2 ? cos::make_buffer(cos::Bytes{1, 2, 4}) : same;
+    }
+    files[1].source_id = 0;  // a part split from the first: not a second copy
+    EXPECT_EQ(duplicate_marks(files), (std::vector<bool>{false, false, false, false}));
+    files[1].source_id = 1;
+    EXPECT_EQ(duplicate_marks(files), (std::vector<bool>{true, true, false, false}));
+
+    CombineState state = list_of("ABC");
+    for (CombineEntry& entry : state.files)
+        entry.status = InputStatus::Restricted;
+    const UnlockWording three = unlock_wording(state, {0, 1, 2});
+    EXPECT_EQ(three.title, "Unlock 3 files");
+    EXPECT_EQ(three.hint, "Enter the permissions password to allow combining");
+    state.files[1].status = InputStatus::Locked;
+    const UnlockWording one = unlock_wording(state, {1});
+    EXPECT_EQ(one.title, "Unlock B");
+    EXPECT_EQ(one.hint, "Enter the password that opens it");
 }
 
 }  // namespace

@@ -26,7 +26,8 @@ CombineEntry file(std::uint64_t id, std::string name, std::uint64_t page_count,
 std::string layout(const CombineState& state) {
     std::string out;
     for (const CombineEntry& entry : state.files) {
-        if (!out.empty()) out += " ";
+        if (!out.empty())
+            out += " ";
         out += entry.name + "#" + std::to_string(entry.id) + "[" + entry.pages + "]";
     }
     return out;
@@ -34,10 +35,11 @@ std::string layout(const CombineState& state) {
 
 TEST(CombinePages, RangeTextWritesRunsEitherWay) {
     const std::pair<std::vector<std::uint64_t>, std::string> cases[] = {
-        {{5, 4, 3, 0}, "6-4, 1"}, {{0, 2}, "1, 3"}, {{2, 3}, "3-4"}, {{7}, "8"},
+        {{5, 4, 3, 0}, "6-4, 1"},      {{0, 2}, "1, 3"}, {{2, 3}, "3-4"}, {{7}, "8"},
         {{0, 1, 2, 1, 0}, "1-3, 2-1"}, {{}, ""},
     };
-    for (const auto& [pages, text] : cases) EXPECT_EQ(page_range_text(pages), text);
+    for (const auto& [pages, text] : cases)
+        EXPECT_EQ(page_range_text(pages), text);
 }
 
 TEST(CombinePages, UnchangedListRegroupsToItself) {
@@ -105,7 +107,10 @@ TEST(CombineNames, NaturalOrderAndExtensions) {
         {"scan2.pdf", "scan10.pdf", -1},
         {"scan010.pdf", "scan10.pdf", 0},
         {"Report.PDF", "report.pdf", 0},
-        {"eclair", "\xc3\x89" "clair", -1},
+        {"eclair",
+         "\xc3\x89"
+         "clair",
+         -1},
         {"a", "a1", -1},
         {"a", "ab", -1},
         {"a1", "ab", -1},
@@ -117,11 +122,14 @@ TEST(CombineNames, NaturalOrderAndExtensions) {
     for (const auto& [left, right, expected] : cases) {
         const auto c = natural_compare(left, right);
         EXPECT_EQ(c < 0 ? -1 : (c > 0 ? 1 : 0), expected) << left << " / " << right;
-        EXPECT_EQ(natural_compare(right, left) < 0 ? -1 : (natural_compare(right, left) > 0 ? 1 : 0),
-                  -expected);
+        EXPECT_EQ(
+            natural_compare(right, left) < 0 ? -1 : (natural_compare(right, left) > 0 ? 1 : 0),
+            -expected);
     }
-    for (const char* yes : {"PDF", "Jpeg", "J2K", "txt", "TIFF", "text"}) EXPECT_TRUE(is_supported_extension(yes)) << yes;
-    for (const char* no : {"jfif", "webp", "docx", "pd", "tiffx", ""}) EXPECT_FALSE(is_supported_extension(no)) << no;
+    for (const char* yes : {"PDF", "Jpeg", "J2K", "txt", "TIFF", "text"})
+        EXPECT_TRUE(is_supported_extension(yes)) << yes;
+    for (const char* no : {"jfif", "webp", "docx", "pd", "tiffx", ""})
+        EXPECT_FALSE(is_supported_extension(no)) << no;
     EXPECT_EQ(name_without_extension("archive.pdf.txt"), "archive.pdf");
     EXPECT_EQ(name_without_extension("scan.JPG"), "scan");
     EXPECT_EQ(name_without_extension("notes.final"), "notes.final");
