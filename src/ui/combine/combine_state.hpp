@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -40,6 +42,21 @@ struct PreviewState {
     std::optional<std::uint64_t> shown_page;
 };
 
+// The checks that opened with a password, by source id.
+using UnlockChecks = std::vector<std::pair<std::uint64_t, InputCheck>>;
+
+// An unlock checking its files off the interface thread; the worker leaves its checks in the slot.
+struct UnlockRun {
+    struct Slot {
+        std::mutex mutex;
+        std::optional<UnlockChecks> checks;
+    };
+    std::vector<std::uint64_t> entry_ids;
+    std::string password;
+    std::size_t tried = 0;  // the files the password is tried on
+    std::shared_ptr<Slot> slot = std::make_shared<Slot>();
+};
+
 // Everything the combine-files workspace knows; the application holds one.
 struct CombineState {
     static constexpr std::size_t kMaxUndoSteps = 100;
@@ -56,6 +73,8 @@ struct CombineState {
     std::vector<std::uint64_t> row_steps;  // per grid cell, the position of its entry
     std::optional<CombineSnapshot> pending_snapshot;
     std::optional<UnlockPrompt> unlock_prompt;
+    std::optional<UnlockRun> unlocking;
+    bool confirm_unreadable = false;  // the prompt about files that can't be read is open
     std::uint64_t next_entry_id = 0;
     std::uint64_t revision = 0;  // never goes back, not even on discard
     std::set<std::uint64_t> expanded;

@@ -20,8 +20,7 @@ struct UnlockTarget {
 std::vector<UnlockTarget> unlock_targets(const CombineState& state,
                                          const std::vector<std::uint64_t>& ids);
 
-// The checks that opened with the password, by source; safe to run off the interface thread.
-using UnlockChecks = std::vector<std::pair<std::uint64_t, InputCheck>>;
+// The checks that opened with the password; safe to run off the interface thread.
 UnlockChecks check_unlock_targets(const std::vector<UnlockTarget>& targets,
                                   const std::string& password);
 

@@ -15,6 +15,8 @@
 #include "ui/window/app.hpp"
 #include "ui/window/commands/picture_item_rows.hpp"
 #include "ui/window/commands/text_box_format_rows.hpp"
+#include "ui/window/combine/workspace.hpp"
+#include "ui/window/files/combine_files.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/menus/small_buttons.hpp"
 #include "ui/window/menus/tool_list_view.hpp"
@@ -119,6 +121,9 @@ void central_area(App& app, FrameInput& input, Rect r, std::uint32_t fill) {
                                                   ImVec2(box.max_x, box.max_y), theme::packed(fill));
         if (tab) {
             compare::page_area(app, input, box.width(), box.height());
+        } else if (files::combine_showing(app)) {
+            ImGui::SetCursorScreenPos(ImVec2(box.min_x, box.min_y));
+            combine::combine_view(app, box.width(), box.height());
         } else {
             ImGui::SetCursorScreenPos(ImVec2(box.min_x, box.min_y));
             widgets::panel_frame(app, box.width(), box.height());

@@ -19,9 +19,12 @@
 #include "ui/automation/printed_names.hpp"
 #include "ui/canvas/canvas_report.hpp"
 #include "ui/files/same_path.hpp"
+#include "ui/combine/automation_views.hpp"
 #include "ui/window/files/close_prompt.hpp"
+#include "ui/window/files/combine_files.hpp"
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/frame_steps.hpp"
+#include "ui/window/commands/executor.hpp"
 #include "ui/window/commands/panel_ops.hpp"
 
 namespace folionix::ui::control {
@@ -127,15 +130,33 @@ Json active_record(const App& app, const settings::DocumentTab& tab) {
     return active;
 }
 
-// The combine-files workspace keeps no file list yet: only its open flags and view settings.
+// The combine-files workspace: its files, selection, expanded cards, preview and thumbnails.
 Json combine_record(const App& app) {
+    const combine::CombineState& state = app.combine;
     Json combine = Json::object();
-    combine["expanded"] = Json::array();
-    combine["files"] = Json::array();
-    combine["preview"] = nullptr;
-    combine["selected"] = Json::array();
-    combine["showing"] = !app.active_tab && app.combine.open && app.combine.active;
-    combine["thumbnails"] = Json::array();
+    Json files = Json::array();
+    for (const combine::CombineEntry& entry : state.files) files.push_back(entry.name);
+    Json expanded = Json::array();
+    for (const std::size_t i : control::combine_expanded_items(state))
+        expanded.push_back(state.files[i].name);
+    combine["expanded"] = std::move(expanded);
+    combine["files"] = std::move(files);
+    if (const auto preview = control::combine_preview_state(state)) {
+        combine["preview"] = Json{{"name", preview->name}, {"page", preview->page},
+                                  {"state", preview->state}};
+    } else {
+        combine["preview"] = nullptr;
+    }
+    Json selected = Json::array();
+    for (const std::size_t i : combine::selected_indices(state)) selected.push_back(i);
+    combine["selected"] = std::move(selected);
+    combine["showing"] = files::combine_showing(app);
+    Json thumbnails = Json::array();
+    for (const auto& thumbnail : control::combine_thumbnail_states(state)) {
+        if (thumbnail) thumbnails.push_back(*thumbnail);
+        else thumbnails.push_back(nullptr);
+    }
+    combine["thumbnails"] = std::move(thumbnails);
     combine["view"] = app.settings.combine_list_view ? "list" : "grid";
     combine["zoom"] = float_json(app.settings.combine_zoom);
     return combine;
@@ -302,7 +323,12 @@ Reply AppHost::run_command(std::string_view id) {
             fmt::format("unknown command {} (see ui.commands)", debug_quoted(id)));
     }
     // Without the command executor nothing can run a command, which is the same as unavailable.
-    if (!spec->is_available(app_.engine, active_document(app_)) || !app_.run_command) {
+    // The shown combine workspace answers undo and redo from its own history.
+    const bool combine_history =
+        files::combine_showing(app_) && (id == "edit.undo" || id == "edit.redo");
+    const bool available = combine_history ? commands::is_enabled(app_, *spec)
+                                           : spec->is_available(app_.engine, active_document(app_));
+    if (!available || !app_.run_command) {
         return std::unexpected(fmt::format("{} is disabled right now", id));
     }
     app_.run_command(app_, id);

@@ -14,6 +14,7 @@
 #include "ui/window/commands/new_documents.hpp"
 #include "ui/window/commands/script_effects.hpp"
 #include "ui/window/native/file_pickers.hpp"
+#include "ui/window/files/combine_files.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/files/close_prompt.hpp"
 #include "ui/window/files/data_exchange.hpp"
@@ -103,12 +104,6 @@ void recognize_many_files(App& app) {
     files::pick_files_for(app, files::PickPurpose::RecognizeText, 0, jobs::DialogRequest{}, true);
 }
 
-void show_combine(App& app) {
-    app.combine.open = true;
-    app.combine.active = true;
-    app.active_tab.reset();
-}
-
 bool save_active(App& app, bool save_as) {
     if (!app.active_tab || *app.active_tab >= app.tabs.size()) return true;
     if (!commit_edits_before_save(app, *app.active_tab)) return true;
@@ -136,7 +131,7 @@ bool run_file_command(App& app, std::string_view id) {
     } else if (id == "file.pin_folder") {
         files::pick_pinned_folder(app);
     } else if (id == "page.combine") {
-        show_combine(app);
+        files::show_combine_workspace(app);
     } else if (id == "file.save" || id == "file.save_as") {
         return save_active(app, id == "file.save_as");
     } else if (id == "file.close") {
@@ -177,6 +172,8 @@ bool run_file_command(App& app, std::string_view id) {
         files::attach_file_to_current_page(app);
     } else if (id == "protect.remove_hidden") {
         if (shown_document(app) != nullptr) app.dialog.open(Dialog::RemoveHidden);
+    } else if ((id == "edit.undo" || id == "edit.redo") && files::combine_showing(app)) {
+        files::combine_undo_redo(app, id == "edit.undo");
     } else if (id == "edit.undo") {
         undo(app);
     } else if (id == "edit.redo") {

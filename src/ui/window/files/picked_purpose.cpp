@@ -11,6 +11,7 @@
 #include "ui/window/editing/edit_path.hpp"
 #include "ui/window/native/file_pickers.hpp"
 #include "ui/window/files/convert_files.hpp"
+#include "ui/window/files/combine_files.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/files/recognition_runs.hpp"
 #include "ui/window/files/insert_support.hpp"
@@ -171,8 +172,7 @@ void apply_picked_files(App& app, PickPurpose purpose, std::uint64_t data,
         ocr_ui::choose_folder_for_files(app, paths);
         return;
     case PickPurpose::Combine:
-        // Its receiver (the combine list) is not part of this build yet.
-        app.set_status_error(engine::Error::message("this use of picked files is not available yet"));
+        add_picked_combine_files(app, paths);
         return;
     case PickPurpose::ReplacePages:
     case PickPurpose::CreatePdf:

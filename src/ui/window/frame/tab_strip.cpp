@@ -21,6 +21,7 @@
 #include "ui/widgets/item_record.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/files/close_prompt.hpp"
+#include "ui/window/files/combine_files.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/widgets/icon_button.hpp"
 #include "ui/window/widgets/menu_rows.hpp"
@@ -412,10 +413,7 @@ void tab_bar(App& app, StripFrame& strip) {
             app.combine.active = true;
             app.active_tab.reset();
         }
-        if (tab.close_clicked || tab.middle_clicked) {
-            app.combine.open = false;
-            app.combine.active = false;
-        }
+        if (tab.close_clicked || tab.middle_clicked) files::discard_combine_workspace(app);
     }
 }
 

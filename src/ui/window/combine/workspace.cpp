@@ -1,0 +1,563 @@
+#include "ui/window/combine/workspace.hpp"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <optional>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "i18n/lookup.hpp"
+#include "i18n/placeholders.hpp"
+#include "jobs/repaint.hpp"
+#include "jobs/worker.hpp"
+#include "ui/combine/list_actions.hpp"
+#include "ui/combine/unlocking.hpp"
+#include "ui/combine/view_rules.hpp"
+#include "ui/widgets/widgets.hpp"
+#include "ui/window/files/combine_files.hpp"
+#include "ui/window/open/open_submit.hpp"
+
+namespace folionix::ui::combine {
+
+namespace {
+
+constexpr float kCardWidth = 150;
+constexpr float kCardHeight = 180;
+constexpr float kPageTile = 56;
+constexpr const char* kFileDrag = "combine-file";
+constexpr const char* kPageDrag = "combine-page";
+
+// The toolkit's key test takes the back end's key index.
+bool pressed(ImGuiKey key) {
+    return ImGui::IsKeyPressed(ImGui::GetKeyIndex(key));
+}
+
+// What one frame of the view asks for; applied after the frame is drawn.
+struct Frame {
+    std::optional<ListAction> action;
+    bool combine_clicked = false;
+};
+
+std::string size_label(std::uint64_t bytes) {
+    if (bytes < 1024)
+        return i18n::fill_placeholders(i18n::tr("{n} bytes"), {{"n", std::to_string(bytes)}});
+    if (bytes < 1024 * 1024)
+        return fmt::format("{:.0f} KB", static_cast<double>(bytes) / 1024);
+    return fmt::format("{:.1f} MB", static_cast<double>(bytes) / (1024 * 1024));
+}
+
+std::string modified_label(const CombineEntry& entry) {
+    if (!entry.modified)
+        return "\u2014";
+    const std::time_t t = std::chrono::system_clock::to_time_t(*entry.modified);
+    std::tm parts{};
+    gmtime_r(&t, &parts);
+    return fmt::format("{:04}-{:02}-{:02}", parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday);
+}
+
+std::string status_label(const CombineEntry& entry) {
+    if (entry.problem)
+        return *entry.problem;
+    if (!entry.warnings.empty())
+        return entry.warnings.front();
+    return {};
+}
+
+void toolbar(App& app, Frame& frame) {
+    CombineState& state = app.combine;
+    if (widgets::button(i18n::tr("Add files…").data()))
+        files::pick_combine_files(app);
+    ImGui::SameLine();
+    if (widgets::button(i18n::tr("More ways to add files").data()))
+        ImGui::OpenPopup("##combine-add-more");
+    if (ImGui::BeginPopup("##combine-add-more")) {
+        if (widgets::menu_item(i18n::tr("Add open documents").data(), nullptr, false,
+                               !app.tabs.empty())) {
+            std::vector<std::size_t> all(app.tabs.size());
+            for (std::size_t i = 0; i < all.size(); ++i)
+                all[i] = i;
+            files::add_open_documents(app, all);
+        }
+        if (widgets::menu_item(i18n::tr("Add folder").data()))
+            files::pick_combine_folder(app, false);
+        if (widgets::menu_item(i18n::tr("Add folder and subfolders").data()))
+            files::pick_combine_folder(app, true);
+        ImGui::EndPopup();
+    }
+    const bool any_selected = !state.selected.empty() || !state.selected_pages.empty();
+    ImGui::SameLine();
+    if (widgets::button(i18n::tr("Undo").data(), !state.undo_stack.empty()))
+        files::combine_undo_redo(app, true);
+    ImGui::SameLine();
+    if (widgets::button(i18n::tr("Redo").data(), !state.redo_stack.empty()))
+        files::combine_undo_redo(app, false);
+    ImGui::SameLine();
+    if (widgets::button(i18n::tr("Move up").data(), any_selected))
+        frame.action = action::MoveSelectedEarlier{};
+    ImGui::SameLine();
+    if (widgets::button(i18n::tr("Move down").data(), any_selected))
+        frame.action = action::MoveSelectedLater{};
+    ImGui::SameLine();
+    if (widgets::button(i18n::tr("Remove").data(), any_selected))
+        frame.action = action::RemoveSelected{};
+    ImGui::SameLine();
+    const bool locked_selected = std::ranges::any_of(state.files, [&](const CombineEntry& e) {
+        return state.selected.contains(e.id) && e.status != InputStatus::Unrestricted;
+    });
+    if (widgets::button(i18n::tr("Unlock…").data(), locked_selected)) {
+        const ImVec2 at = ImGui::GetItemRectMin();
+        frame.action = action::OpenUnlock{std::nullopt, at.x, at.y + 30};
+    }
+    ImGui::SameLine();
+    const bool list_view = app.settings.combine_list_view;
+    if (widgets::button(list_view ? i18n::tr("Grid view").data() : i18n::tr("List view").data()))
+        app.settings.combine_list_view = !list_view;
+    if (!list_view) {
+        ImGui::SameLine();
+        // Only files whose pages can be laid out open: "all" counts those.
+        const bool all_expanded = !state.expanded.empty() &&
+                                  std::ranges::all_of(state.files, [&](const CombineEntry& entry) {
+                                      return state.expanded.contains(entry.id) ||
+                                             !card_pages(state.card_pages_cache, entry);
+                                  });
+        if (widgets::button(
+                all_expanded ? i18n::tr("Collapse all").data() : i18n::tr("Expand all").data(),
+                !state.files.empty()))
+            frame.action = action::SetAllExpanded{!all_expanded};
+    }
+}
+
+// The drag-and-drop of whole files onto another file's place.
+void file_drag(CombineState& state, std::size_t index, Frame& frame) {
+    if (ImGui::BeginDragDropSource()) {
+        const std::uint64_t from = index;
+        ImGui::SetDragDropPayload(kFileDrag, &from, sizeof from);
+        widgets::label(state.files[index].name);
+        ImGui::EndDragDropSource();
+    }
+    if (ImGui::BeginDragDropTarget()) {
+        if (const ImGuiPayload* payload = ImGui::AcceptDragDropPayload(kFileDrag)) {
+            std::uint64_t from = 0;
+            std::memcpy(&from, payload->Data, sizeof from);
+            frame.action = action::MoveFile{from, index};
+        }
+        ImGui::EndDragDropTarget();
+    }
+}
+
+void click_file(std::size_t index, Frame& frame) {
+    const ImGuiIO& io = ImGui::GetIO();
+    frame.action = action::ClickFile{index, io.KeyShift, io.KeyCtrl};
+}
+
+// Page text fields: a field's edit is one undo step, from taking the keys to leaving them.
+void pages_field(CombineState& state, CombineEntry& entry, float width) {
+    ImGui::SetNextItemWidth(width);
+    const std::string label = "##pages" + std::to_string(entry.id);
+    std::string text = entry.pages;
+    const bool changed = widgets::input_text(label.c_str(), text);
+    if (ImGui::IsItemHovered() && !ImGui::IsItemActive()) {
+        ImGui::SetTooltip(
+            "%s", i18n::fill_placeholders(i18n::tr("Pages of {name} to combine, e.g. 1-3, 6"),
+                                          {{"name", entry.name}})
+                      .c_str());
+    }
+    if (ImGui::IsItemActivated())
+        state.pending_snapshot = state.snapshot();
+    if (changed) {
+        entry.pages = std::move(text);
+        ++state.revision;
+    }
+    if (ImGui::IsItemDeactivated()) {
+        if (state.pending_snapshot && ImGui::IsItemDeactivatedAfterEdit())
+            state.push_undo(std::move(*state.pending_snapshot));
+        state.pending_snapshot.reset();
+    }
+}
+
+void list_view(App& app, Frame& frame, const std::vector<bool>& duplicates) {
+    CombineState& state = app.combine;
+    constexpr ImGuiTableFlags kFlags = ImGuiTableFlags_RowBg | ImGuiTableFlags_BordersInnerH |
+                                       ImGuiTableFlags_ScrollY | ImGuiTableFlags_SizingStretchProp;
+    const float footer = 56;
+    if (!ImGui::BeginTable("##combine-list", 6, kFlags,
+                           ImVec2(0, std::max(ImGui::GetContentRegionAvail().y - footer, 80.0f))))
+        return;
+    ImGui::TableSetupScrollFreeze(0, 1);
+    const char* titles[] = {"File name", "Pages", "Size", "Modified", "Warnings"};
+    ImGui::TableSetupColumn("##name", ImGuiTableColumnFlags_WidthStretch, 3);
+    for (int i = 1; i < 5; ++i)
+        ImGui::TableSetupColumn(titles[i], ImGuiTableColumnFlags_WidthStretch, i == 4 ? 3 : 1);
+    ImGui::TableSetupColumn("##range", ImGuiTableColumnFlags_WidthStretch, 2);
+    ImGui::TableNextRow(ImGuiTableRowFlags_Headers);
+    for (std::uint8_t column = 0; column < 5; ++column) {
+        ImGui::TableSetColumnIndex(column);
+        std::string title(i18n::tr(titles[column]));
+        if (state.sort_order != 2 && state.sort_column == column)
+            title += state.sort_order == 1 ? " \u2191" : " \u2193";
+        if (widgets::selectable((title + "##sort" + std::to_string(column)).c_str()))
+            frame.action = action::SortBy{column};
+    }
+    for (std::size_t i = 0; i < state.files.size(); ++i) {
+        CombineEntry& entry = state.files[i];
+        ImGui::TableNextRow();
+        ImGui::PushID(static_cast<int>(entry.id));
+        ImGui::TableSetColumnIndex(0);
+        if (widgets::selectable(entry.name.c_str(), state.selected.contains(entry.id),
+                                ImGuiSelectableFlags_AllowItemOverlap))
+            click_file(i, frame);
+        file_drag(state, i, frame);
+        ImGui::TableSetColumnIndex(1);
+        widgets::label(entry.page_count > 0 ? std::to_string(entry.page_count) : "?");
+        ImGui::TableSetColumnIndex(2);
+        widgets::label(size_label(entry.size()));
+        ImGui::TableSetColumnIndex(3);
+        widgets::label(modified_label(entry));
+        ImGui::TableSetColumnIndex(4);
+        std::string status = status_label(entry);
+        if (duplicates[i])
+            status = std::string(i18n::tr("Added more than once"));
+        if (entry.status != InputStatus::Unrestricted) {
+            if (widgets::small_button(i18n::tr("Unlock…").data())) {
+                const ImVec2 at = ImGui::GetItemRectMin();
+                frame.action = action::OpenUnlock{i, at.x, at.y + 24};
+            }
+            ImGui::SameLine();
+        }
+        widgets::label(status);
+        ImGui::TableSetColumnIndex(5);
+        if (!entry.unreadable())
+            pages_field(state, entry, -1);
+        ImGui::PopID();
+    }
+    ImGui::EndTable();
+}
+
+void page_tiles(CombineState& state, const CombineEntry& entry, std::size_t& row_position,
+                Frame& frame) {
+    const auto pages = page_range::parse_selection(entry);
+    if (!pages)
+        return;
+    for (std::uint64_t position = 0; position < pages->size(); ++position, ++row_position) {
+        ImGui::PushID(static_cast<int>(position));
+        const std::string label = fmt::format("{} p{}", entry.name, (*pages)[position] + 1);
+        const bool selected = state.selected_pages.contains({entry.id, position});
+        if (widgets::selectable(label.c_str(), selected, 0, ImVec2(kPageTile, kPageTile))) {
+            const ImGuiIO& io = ImGui::GetIO();
+            frame.action = action::ClickPage{entry.id, position, io.KeyShift, io.KeyCtrl};
+        }
+        if (ImGui::IsItemHovered())
+            state.hovered_page = PageKey{entry.id, position};
+        if (ImGui::BeginDragDropSource()) {
+            const std::uint64_t key[2] = {entry.id, position};
+            ImGui::SetDragDropPayload(kPageDrag, key, sizeof key);
+            widgets::label(label);
+            ImGui::EndDragDropSource();
+        }
+        if (ImGui::BeginDragDropTarget()) {
+            if (const ImGuiPayload* payload = ImGui::AcceptDragDropPayload(kPageDrag)) {
+                std::uint64_t key[2] = {0, 0};
+                std::memcpy(key, payload->Data, sizeof key);
+                frame.action = action::MovePages{state.revision, row_position, key[0], key[1]};
+            }
+            ImGui::EndDragDropTarget();
+        }
+        ImGui::SameLine();
+        ImGui::PopID();
+    }
+}
+
+void card_grid(App& app, Frame& frame, const std::vector<bool>& duplicates) {
+    CombineState& state = app.combine;
+    const float footer = 56;
+    widgets::begin_child("##combine-grid",
+                         ImVec2(0, std::max(ImGui::GetContentRegionAvail().y - footer, 80.0f)));
+    const float width = ImGui::GetContentRegionAvail().x;
+    const float spacing = ImGui::GetStyle().ItemSpacing.x;
+    const auto per_row = static_cast<std::size_t>(
+        std::max(1.0f, std::floor((width + spacing) / (kCardWidth + spacing))));
+    state.row_steps.clear();
+    state.hovered_page.reset();
+    std::size_t in_row = 0;
+    std::size_t row_position = 0;  // the page-row index, for page drops
+    for (std::size_t i = 0; i < state.files.size(); ++i) {
+        CombineEntry& entry = state.files[i];
+        ImGui::PushID(static_cast<int>(entry.id));
+        if (in_row > 0 && in_row < per_row)
+            ImGui::SameLine();
+        if (in_row >= per_row)
+            in_row = 0;
+        const ImVec2 top = ImGui::GetCursorScreenPos();
+        const std::string card = entry.name + "##card";
+        if (widgets::selectable(card.c_str(), state.selected.contains(entry.id), 0,
+                                ImVec2(kCardWidth, kCardHeight)))
+            click_file(i, frame);
+        file_drag(state, i, frame);
+        ImDrawList* draw = ImGui::GetWindowDrawList();
+        const ImU32 ink = ImGui::GetColorU32(ImGuiCol_Text);
+        const ImU32 faint = ImGui::GetColorU32(ImGuiCol_TextDisabled);
+        draw->AddRect(ImVec2(top.x + 25, top.y + 28), ImVec2(top.x + kCardWidth - 25, top.y + 128),
+                      faint, 3);
+        const std::string pages_text =
+            i18n::tr_plural(i18n::current_language(), entry.page_count, "{n} page", "{n} pages");
+        if (entry.page_count > 0)
+            draw->AddText(ImVec2(top.x + 8, top.y + 136), ink, pages_text.c_str());
+        std::string status = status_label(entry);
+        if (duplicates[i])
+            status = std::string(i18n::tr("Added more than once"));
+        if (!status.empty()) {
+            draw->PushClipRect(top, ImVec2(top.x + kCardWidth, top.y + kCardHeight), true);
+            draw->AddText(ImVec2(top.x + 8, top.y + 156), faint, status.c_str());
+            draw->PopClipRect();
+        }
+        state.row_steps.push_back(i);
+        ++in_row;
+        if (state.expanded.contains(entry.id) && !entry.unreadable() &&
+            entry.status == InputStatus::Unrestricted) {
+            ImGui::SameLine();
+            page_tiles(state, entry, row_position, frame);
+            ImGui::NewLine();
+            in_row = 0;
+        } else {
+            const auto groups = page_range::parse_selection(entry);
+            row_position += (groups && !groups->empty() &&
+                             entry.status == InputStatus::Unrestricted && !entry.problem)
+                                ? groups->size()
+                                : 1;
+        }
+        ImGui::PopID();
+    }
+    widgets::end_child();
+}
+
+void unlock_prompt(App& app) {
+    CombineState& state = app.combine;
+    if (state.unlocking) {
+        std::optional<UnlockChecks> checks;
+        {
+            std::lock_guard lock(state.unlocking->slot->mutex);
+            checks = std::move(state.unlocking->slot->checks);
+        }
+        if (checks) {
+            UnlockRun run = std::move(*state.unlocking);
+            state.unlocking.reset();
+            const UnlockOutcome outcome = apply_unlock(state, *checks, run.password, run.tried);
+            if (outcome.message)
+                app.set_status(*outcome.message);
+            if (state.unlock_prompt) {
+                if (outcome.opened) {
+                    state.unlock_prompt.reset();
+                } else {
+                    state.unlock_prompt->error = std::string(i18n::tr("Wrong password"));
+                    state.unlock_prompt->submitted = 0;
+                    state.unlock_prompt->focus_set = 0;  // Enter left the field: type again
+                }
+            }
+        }
+    }
+    if (!state.unlock_prompt)
+        return;
+    UnlockPrompt& prompt = *state.unlock_prompt;
+    const UnlockWording wording = unlock_wording(state, prompt.entry_ids);
+    const char* popup = "##combine-unlock";
+    if (!ImGui::IsPopupOpen(popup))
+        ImGui::OpenPopup(popup);
+    ImGui::SetNextWindowPos(ImVec2(prompt.position.first, prompt.position.second),
+                            ImGuiCond_Appearing);
+    bool close = false;
+    if (widgets::begin_popup_modal(
+            popup, nullptr, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoTitleBar)) {
+        widgets::label(wording.title);
+        widgets::label(wording.hint);
+        if (prompt.entry_ids.size() > 1)
+            widgets::label(i18n::tr("The same password is tried on each file."));
+        if (!prompt.focus_set) {
+            ImGui::SetKeyboardFocusHere();
+            prompt.focus_set = 1;
+        }
+        ImGui::SetNextItemWidth(260);
+        const bool entered = widgets::input_text(
+            i18n::tr("Password").data(), prompt.password,
+            ImGuiInputTextFlags_Password | ImGuiInputTextFlags_EnterReturnsTrue);
+        if (prompt.error)
+            widgets::label(*prompt.error);
+        widgets::label(i18n::tr("The password is only used to read the file; it isn't saved."));
+        const bool busy = state.unlocking.has_value();
+        bool submit = entered;
+        if (widgets::button(i18n::tr("Unlock").data(), !busy && !prompt.password.empty()))
+            submit = true;
+        ImGui::SameLine();
+        if (widgets::button(i18n::tr("Cancel").data()) || pressed(ImGuiKey_Escape))
+            close = true;
+        if (submit && !busy && !prompt.password.empty()) {
+            UnlockRun run;
+            run.entry_ids = prompt.entry_ids;
+            run.password = prompt.password;
+            std::vector<UnlockTarget> targets = unlock_targets(state, run.entry_ids);
+            run.tried = targets.size();
+            // Opening encrypted files can take a while: the checks run on a worker and the
+            // prompt waits for them.
+            auto job = [slot = run.slot, targets = std::move(targets), password = run.password,
+                        repaint = window_repaint(app)] {
+                UnlockChecks checks = check_unlock_targets(targets, password);
+                {
+                    std::lock_guard lock(slot->mutex);
+                    slot->checks = std::move(checks);
+                }
+                jobs::request_repaint(repaint);
+            };
+            if (jobs::start_worker("combine-unlock", std::move(job))) {
+                prompt.submitted = 1;
+                prompt.error.reset();
+                state.unlocking = std::move(run);
+            } else {
+                app.set_status_tr("Couldn't start unlocking. Please try again.");
+            }
+        }
+        if (close)
+            ImGui::CloseCurrentPopup();
+        widgets::end_popup();
+    }
+    if (close)
+        state.unlock_prompt.reset();
+}
+
+void unreadable_prompt(App& app) {
+    CombineState& state = app.combine;
+    if (!state.confirm_unreadable)
+        return;
+    const char* popup = "##combine-unreadable";
+    if (!ImGui::IsPopupOpen(popup))
+        ImGui::OpenPopup(popup);
+    bool combine_rest = false;
+    bool close = false;
+    if (widgets::begin_popup_modal(
+            popup, nullptr, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoTitleBar)) {
+        widgets::label(i18n::tr("Leave out files that can't be read?"));
+        widgets::label(
+            i18n::tr("These files can't be read, so they won't be in the combined PDF:"));
+        for (const auto& [name, problem] : unreadable_files(state))
+            widgets::label(name + ": " + problem);
+        if (widgets::button(i18n::tr("Combine the rest").data()))
+            combine_rest = true;
+        ImGui::SameLine();
+        if (widgets::button(i18n::tr("Cancel").data()) || pressed(ImGuiKey_Escape))
+            close = true;
+        if (combine_rest || close)
+            ImGui::CloseCurrentPopup();
+        widgets::end_popup();
+    }
+    if (combine_rest || close)
+        state.confirm_unreadable = false;
+    if (combine_rest)
+        files::run_combine(app);
+}
+
+bool has_keyboard(const App& app) {
+    const CombineState& state = app.combine;
+    return !state.files.empty() && !state.unlock_prompt && !state.confirm_unreadable &&
+           !ImGui::GetIO().WantTextInput && !ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId);
+}
+
+void keys(App& app, Frame& frame) {
+    if (!has_keyboard(app) || frame.action)
+        return;
+    const CombineState& state = app.combine;
+    const ImGuiIO& io = ImGui::GetIO();
+    const bool any = !state.selected.empty() || !state.selected_pages.empty();
+    const bool plain = !io.KeyCtrl && !io.KeyAlt && !io.KeySuper;
+    if (io.KeyCtrl && pressed(ImGuiKey_A)) {
+        frame.action = action::SelectAll{};
+    } else if (any && plain && !io.KeyShift && pressed(ImGuiKey_Space)) {
+        frame.action = action::PreviewCurrent{};
+    } else if (any && io.KeyAlt && pressed(ImGuiKey_UpArrow)) {
+        frame.action = action::MoveSelectedEarlier{};
+    } else if (any && io.KeyAlt && pressed(ImGuiKey_DownArrow)) {
+        frame.action = action::MoveSelectedLater{};
+    } else if (any && (pressed(ImGuiKey_Delete) || pressed(ImGuiKey_Backspace))) {
+        frame.action = action::RemoveSelected{};
+    } else if (plain) {
+        const bool grid = !app.settings.combine_list_view;
+        std::uint64_t columns = 1;
+        if (grid) {
+            const float width = ImGui::GetContentRegionAvail().x;
+            columns =
+                static_cast<std::uint64_t>(std::max(1.0f, std::floor(width / (kCardWidth + 8))));
+        }
+        if (pressed(ImGuiKey_UpArrow))
+            frame.action = action::MoveCursor{false, io.KeyShift, columns};
+        else if (pressed(ImGuiKey_DownArrow))
+            frame.action = action::MoveCursor{true, io.KeyShift, columns};
+        else if (grid && pressed(ImGuiKey_LeftArrow))
+            frame.action = action::MoveCursor{false, io.KeyShift, 1};
+        else if (grid && pressed(ImGuiKey_RightArrow))
+            frame.action = action::MoveCursor{true, io.KeyShift, 1};
+    }
+}
+
+}  // namespace
+
+void combine_view(App& app, float width, float height) {
+    CombineState& state = app.combine;
+    // Ids the list no longer has leave the selection; folded or unreadable cards keep no pages.
+    std::erase_if(state.selected, [&](std::uint64_t id) { return !state.find(id); });
+    std::erase_if(state.expanded, [&](std::uint64_t id) {
+        const CombineEntry* entry = state.find(id);
+        return !entry || !card_pages(state.card_pages_cache, *entry);
+    });
+    if (app.settings.combine_list_view)
+        state.selected_pages.clear();
+    if (state.selected_pages.empty())
+        state.page_anchor.reset();
+
+    Frame frame;
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(28, 20));
+    widgets::begin_child("##combine-workspace", ImVec2(width, height), false,
+                         ImGuiWindowFlags_AlwaysUseWindowPadding);
+    toolbar(app, frame);
+    ImGui::Separator();
+    const std::vector<bool> duplicates = duplicate_marks(state.files);
+    if (state.files.empty()) {
+        widgets::label(i18n::tr("Add PDFs, images or text files to combine them into one PDF."));
+        ImGui::Dummy(ImVec2(0, std::max(ImGui::GetContentRegionAvail().y - 56, 0.0f)));
+    } else if (app.settings.combine_list_view) {
+        list_view(app, frame, duplicates);
+    } else {
+        card_grid(app, frame, duplicates);
+    }
+    ImGui::Separator();
+    const std::optional<std::string> blocked = blocking_message(state);
+    if (!state.selected.empty()) {
+        widgets::label(i18n::fill_placeholders(i18n::tr("{n} selected"),
+                                               {{"n", std::to_string(state.selected.size())}}));
+        ImGui::SameLine();
+    }
+    if (blocked) {
+        widgets::label(*blocked);
+        ImGui::SameLine();
+    }
+    if (widgets::button(i18n::tr("Combine").data(), !blocked))
+        frame.combine_clicked = true;
+    keys(app, frame);
+    unlock_prompt(app);
+    unreadable_prompt(app);
+    widgets::end_child();
+    ImGui::PopStyleVar();
+
+    if (frame.action)
+        apply_list_action(state, *frame.action);
+    if (frame.combine_clicked && !blocked) {
+        if (!unreadable_files(state).empty()) {
+            state.confirm_unreadable = true;
+        } else {
+            files::run_combine(app);
+        }
+    }
+}
+
+}  // namespace folionix::ui::combine

@@ -1,0 +1,174 @@
+#include "ui/window/files/combine_files.hpp"
+
+#include <chrono>
+#include <set>
+
+#include "i18n/lookup.hpp"
+#include "i18n/placeholders.hpp"
+#include "jobs/whole_file.hpp"
+#include "ui/combine/unlocking.hpp"
+#include "ui/window/files/file_actions.hpp"
+#include "ui/window/native/file_pickers.hpp"
+
+namespace folionix::ui::files {
+
+namespace {
+
+std::optional<std::chrono::system_clock::time_point> modified_time(
+    const std::filesystem::path& path) {
+    std::error_code ec;
+    const auto time = std::filesystem::last_write_time(path, ec);
+    if (ec)
+        return std::nullopt;
+    return std::chrono::time_point_cast<std::chrono::system_clock::duration>(
+        std::chrono::file_clock::to_sys(time));
+}
+
+bool ends_with_pdf(std::string_view name) {
+    if (name.size() < 4)
+        return false;
+    std::string tail(name.substr(name.size() - 4));
+    for (char& c : tail)
+        c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+    return tail == ".pdf";
+}
+
+}  // namespace
+
+bool combine_showing(const App& app) {
+    return app.combine.open && app.combine.active && !app.active_tab;
+}
+
+void show_combine_workspace(App& app) {
+    app.combine.open = true;
+    app.combine.active = true;
+    app.active_tab.reset();
+}
+
+void add_combine_files(App& app, std::vector<combine::AddInput> inputs) {
+    if (auto message = combine::add_inputs(app.combine, std::move(inputs), app.engine.clock))
+        app.set_status(std::move(*message));
+    show_combine_workspace(app);
+}
+
+void add_picked_combine_files(App& app, const std::vector<std::filesystem::path>& paths) {
+    std::vector<combine::AddInput> inputs;
+    for (const std::filesystem::path& path : paths) {
+        const std::string name = path.filename().string();
+        auto bytes = jobs::read_whole_file_shared(path, jobs::kInterfaceReadLimit);
+        if (!bytes) {
+            app.set_status_with("Couldn't read {name}: {e}",
+                                {{"name", name}, {"e", bytes.error().to_string()}});
+            continue;
+        }
+        combine::AddInput input;
+        input.name = name;
+        input.bytes = std::move(*bytes);
+        input.modified = modified_time(path);
+        inputs.push_back(std::move(input));
+    }
+    add_combine_files(app, std::move(inputs));
+}
+
+void add_open_documents(App& app, const std::vector<std::size_t>& tabs) {
+    std::set<std::uint64_t> listed;
+    for (const combine::CombineEntry& entry : app.combine.files) {
+        if (entry.origin == 1)
+            listed.insert(entry.document_id);
+    }
+    std::vector<combine::AddInput> inputs;
+    for (const std::size_t index : tabs) {
+        if (index >= app.tabs.size())
+            continue;
+        const engine::OpenDocument* doc = app.engine.find(app.tabs[index].document_id);
+        if (doc == nullptr || !listed.insert(doc->id).second)
+            continue;
+        auto bytes = doc->current_bytes();
+        if (!bytes)
+            continue;
+        combine::AddInput input;
+        input.origin = 1;
+        input.document_id = doc->id;
+        input.name = ends_with_pdf(doc->name) ? doc->name : doc->name + ".pdf";
+        if (doc->modified)
+            input.note = std::string(i18n::tr("Includes unsaved changes"));
+        input.bytes = std::move(*bytes);
+        if (!doc->modified && doc->path)
+            input.modified = modified_time(*doc->path);
+        inputs.push_back(std::move(input));
+    }
+    add_combine_files(app, std::move(inputs));
+}
+
+void add_scanned_folder(App& app, const std::filesystem::path& folder, bool subfolders) {
+    const combine::FolderFiles found = combine::scan_combine_folder(folder, subfolders);
+    const std::string name = combine::folder_display_name(folder);
+    if (found.paths.empty()) {
+        app.set_status_with("No PDFs, images or text files found in {folder}", {{"folder", name}});
+        show_combine_workspace(app);
+        return;
+    }
+    add_picked_combine_files(app, found.paths);
+    if (found.cut_short) {
+        app.set_status_with("Added the first {n} files in {folder}",
+                            {{"n", std::to_string(found.paths.size())}, {"folder", name}});
+    }
+}
+
+void pick_combine_folder(App& app, bool subfolders) {
+    jobs::DialogRequest request;
+    request.kind = jobs::DialogKind::Folder;
+    request.title = std::string(i18n::tr(subfolders ? "Add folder and subfolders" : "Add folder"));
+    start_picker(app, std::move(request), jobs::DocumentKey{},
+                 [subfolders](App& target, jobs::PickedPaths paths) {
+                     if (!paths.empty())
+                         add_scanned_folder(target, paths.front(), subfolders);
+                 });
+}
+
+void pick_combine_files(App& app) {
+    jobs::DialogRequest request;
+    request.title = std::string(i18n::tr("Add files…"));
+    request.filters = {
+        {std::string(i18n::tr("PDFs, images and text")),
+         {"pdf", "png", "jpg", "jpeg", "tif", "tiff", "gif", "bmp", "jp2", "j2k", "jpx", "txt",
+          "text"}},
+    };
+    pick_files_for(app, PickPurpose::Combine, 0, std::move(request), true);
+}
+
+void discard_combine_workspace(App& app) {
+    const bool was_showing = combine_showing(app);
+    app.combine.reset();
+    if (was_showing && !app.tabs.empty())
+        app.active_tab = app.tabs.size() - 1;
+}
+
+void run_combine(App& app) {
+    if (app.combine.files.empty())
+        return;
+    const std::optional<combine::CombinePlan> plan = combine::combine_plan(app.combine);
+    if (!plan)
+        return;
+    auto combined =
+        engine::combine_files(app.engine, plan->inputs, plan->source_ids, plan->passwords);
+    if (!combined) {
+        app.set_status_with("Couldn't combine files: {e}", {{"e", combined.error().to_string()}});
+        return;
+    }
+    discard_combine_workspace(app);
+    const std::string message = i18n::fill_placeholders(i18n::tr("Combined {n} files"),
+                                                        {{"n", std::to_string(plan->file_count)}});
+    // The message is already translated and filled: it passes through as its own text.
+    if (open_result(app, "Combined.pdf", std::move(*combined), "{m}"))
+        app.set_status(message);
+}
+
+void combine_undo_redo(App& app, bool undo) {
+    if (app.combine.undo_redo(undo))
+        return;
+    if (!app.combine.unlock_prompt)
+        app.set_status_tr(undo ? "Nothing to undo" : "Nothing to redo");
+}
+
+}  // namespace folionix::ui::files

@@ -1,0 +1,149 @@
+#!/usr/bin/env python3
+"""The combine-files workspace driven through the automation socket under a private X server.
+
+Run by CTest from the repository root: combine_e2e.py PROGRAM. Exits 77 (skipped) when Xvfb, qpdf
+or the shared corpus is missing. Adds four files through the scripted picker (two protected by
+one password, one plain, one that is not a PDF), drags a card onto another place and undoes it,
+types a page range in the list, unlocks both protected files with one password, combines the
+rest after the unreadable-file prompt and saves the result, which qpdf checks; screenshots of the
+grid, the list and both prompts are saved in the build folder.
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from automation_e2e import (CORPUS, check, labelled, poll, running_program,  # noqa: E402
+                            run_on_xvfb, save_screenshot)
+
+FILES = ["encrypted/R2-user-asdfzxcv.pdf", "encrypted/R4-AES-user-asdfzxcv.pdf",
+         "pages/boxes.pdf", "damaged/bad1-not-a-pdf.pdf"]
+
+
+def combine(driver):
+    return driver.state()["combine"]
+
+
+def status(driver):
+    return driver.state().get("notice")
+
+
+def centre(widget):
+    r = widget["rect"]
+    return [(r[0] + r[2]) / 2, (r[1] + r[3]) / 2]
+
+
+def widget(driver, label, role=None):
+    found = labelled(driver, label, role)
+    check(found, f"no widget labelled {label!r}")
+    return found[0]
+
+
+def click(driver, label, role=None):
+    driver.ok("ui.click", {"x": centre(widget(driver, label, role))[0],
+                           "y": centre(widget(driver, label, role))[1]})
+
+
+def pages(path, password=None):
+    args = ["qpdf", "--show-npages", path]
+    if password:
+        args.insert(1, "--password=" + password)
+    return int(subprocess.run(args, check=True, capture_output=True, text=True).stdout)
+
+
+def run(program, temp, display):
+    work = os.path.join(temp, "work")
+    os.makedirs(work)
+    copies = []
+    for name in FILES:
+        copies.append(os.path.join(work, os.path.basename(name)))
+        shutil.copyfile(os.path.join(CORPUS, name), copies[-1])
+    saved = os.path.join(work, "saved.pdf")
+    answers = os.path.join(work, "answers")
+    with open(answers, "w") as f:
+        f.write("\t".join(copies) + "\n" + saved + "\n")
+    names = [os.path.basename(c) for c in copies]
+    with running_program(program, temp, display, FOLIONIX_PICKER="script:" + answers) as (app, driver):
+        driver.ok("ui.command", {"id": "page.combine"})
+        poll("the workspace", lambda: combine(driver)["showing"])
+        click(driver, "Add files…")
+        poll("the added files", lambda: combine(driver)["files"] == names)
+        state = combine(driver)
+        check(state["thumbnails"] == [None, None, "None", None],
+              f"thumbnails: {state['thumbnails']}")
+        save_screenshot(driver, program, "e2e_combine_grid.png")
+
+        # A card dragged onto the third card's place moves there; undo puts it back.
+        first = centre(widget(driver, names[0]))
+        third = centre(widget(driver, names[2]))
+        driver.ok("ui.drag", {"from": first, "to": third, "steps": 12})
+        poll("the dragged card", lambda: combine(driver)["files"][2] == names[0])
+        check(combine(driver)["selected"] == [2], "the moved card is selected")
+        driver.ok("ui.command", {"id": "edit.undo"})
+        poll("the undone drag", lambda: combine(driver)["files"] == names)
+
+        click(driver, "Expand all")
+        poll("the expanded cards", lambda: combine(driver)["expanded"] == names[2:3])
+        save_screenshot(driver, program, "e2e_combine_expanded.png")
+        click(driver, "Collapse all")
+        poll("the folded cards", lambda: combine(driver)["expanded"] == [])
+
+        # The list: a page range for the plain file, then both protected files selected.
+        click(driver, "List view")
+        poll("the list", lambda: combine(driver)["view"] == "list")
+        fields = [w for w in driver.ok("ui.inspect", {"role": "TextInput"})["widgets"]
+                  if not w.get("label")]
+        check(len(fields) == 3, f"page fields: {fields}")
+        driver.ok("ui.click", {"x": centre(fields[2])[0], "y": centre(fields[2])[1]})
+        driver.ok("ui.type", {"text": "2-3, 8"})
+        driver.ok("ui.key", {"key": "Enter"})
+        click(driver, names[0])
+        poll("the first selected", lambda: combine(driver)["selected"] == [0])
+        driver.ok("ui.key", {"key": "ArrowDown", "modifiers": ["shift"]})
+        poll("both selected", lambda: combine(driver)["selected"] == [0, 1])
+        save_screenshot(driver, program, "e2e_combine_list.png")
+
+        click(driver, "Unlock…")
+        poll("the unlock prompt", lambda: labelled(driver, "Unlock 2 files"))
+        driver.ok("ui.type", {"text": "wrong"})
+        driver.ok("ui.key", {"key": "Enter"})
+        poll("the refusal", lambda: labelled(driver, "Wrong password"))
+        save_screenshot(driver, program, "e2e_combine_unlock.png")
+        for _ in range(5):
+            driver.ok("ui.key", {"key": "Backspace"})
+        driver.ok("ui.type", {"text": "asdfzxcv"})
+        driver.ok("ui.key", {"key": "Enter"})
+        poll("the unlock message", lambda: status(driver) == "Unlocked 2 of 2 files")
+        poll("the prompt closed", lambda: not labelled(driver, "Unlock 2 files"))
+
+        click(driver, "Combine")
+        poll("the unreadable prompt", lambda: labelled(driver, "Leave out files that can't be read?"))
+        save_screenshot(driver, program, "e2e_combine_unreadable.png")
+        click(driver, "Combine the rest")
+        poll("the combined tab", lambda: any(d["name"] == "Combined.pdf" and d["active"]
+                                             for d in driver.state()["documents"]))
+        check(status(driver) == "Combined 3 files", f"status: {status(driver)}")
+        check(not combine(driver)["showing"] and combine(driver)["files"] == [],
+              "the workspace ended")
+        expected = pages(copies[0], "asdfzxcv") + pages(copies[1], "asdfzxcv") + 3
+        document = [d for d in driver.state()["documents"] if d["name"] == "Combined.pdf"][0]
+        check(document["pages"] == expected, f"pages: {document['pages']} != {expected}")
+        save_screenshot(driver, program, "e2e_combine_result.png")
+
+        driver.ok("ui.command", {"id": "file.save_as"})
+        poll("the saved document", lambda: any(d["path"] == saved and not d["dirty"]
+                                               for d in driver.state()["documents"]))
+        check(subprocess.run(["qpdf", "--check", saved], capture_output=True).returncode in (0, 3),
+              "qpdf --check fails the saved file")
+        check(pages(saved) == expected, "the saved page count")
+        driver.ok("ui.quit")
+
+
+def main():
+    return run_on_xvfb("combine", ("Xvfb", "qpdf"), True, run)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
