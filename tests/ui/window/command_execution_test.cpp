@@ -375,7 +375,7 @@ TEST(CommandExecution, TabsCycleThroughTheCombineWorkspace) {
     app.active_tab = 1;
     run_window_command(app, "view.next_tab");
     EXPECT_FALSE(app.active_tab);
-    EXPECT_TRUE(app.combine.workspace);
+    EXPECT_TRUE(app.combine.active);
     run_window_command(app, "view.next_tab");
     EXPECT_EQ(app.active_tab, 0u);
     run_window_command(app, "view.previous_tab");
