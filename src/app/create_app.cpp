@@ -1,6 +1,8 @@
 #include "app/create_app.hpp"
 
 #include <algorithm>
+#include <chrono>
+#include <memory>
 
 #include "i18n/environment.hpp"
 #include "log/log.hpp"
@@ -9,6 +11,7 @@
 #include "settings/recovery_store.hpp"
 #include "settings/settings_json.hpp"
 #include "ui/print/print_job.hpp"
+#include "ui/theme/platform_theme.hpp"
 #include "ui/window/commands/new_documents.hpp"
 #include "ui/window/dialogs/pages/page_tool_actions.hpp"
 #include "ui/window/files/file_actions.hpp"
@@ -60,9 +63,7 @@ std::unique_ptr<ui::App> build_app(const LaunchArgs& args,
     app->window_size_fix.done = false;
     app->theme.auto_scale = 1.0f;
 
-    app->theme.motion_probe = [state = std::uint8_t{2}]() mutable {
-        return motion::probe_animations(state);
-    };
+    app->theme.motion_probe = motion::animation_probe();
     app->update_service = update_service_stub;
     app->printing.printer_list = ui::print_ui::system_printers;
     app->run_script = ui::js::document_script_runner(app->engine);
@@ -132,11 +133,19 @@ ui::AppCreator create_app(LaunchArgs args, bool& application_created,
 
 namespace motion {
 
-std::optional<bool> probe_animations(std::uint8_t&) {
-    // Desktops on Linux keep this setting in places of their own (GNOME's gsettings, KDE's
-    // config); none is read yet, so the answer is unknown and the frame keeps its own.
-    log::debug("folionix::motion", "system animation effects: {}", "no desktop setting is read");
-    return std::nullopt;
+std::function<std::optional<bool>()> animation_probe() {
+    const auto reduced = [] () -> std::optional<bool> {
+        const std::optional<bool> on = ui::theme::query_platform_animations();
+        log::debug("folionix::motion", "system animation effects: {}",
+                   on ? (*on ? "on" : "off") : "not said");
+        if (!on) return std::nullopt;
+        return !*on;
+    };
+    auto watch = std::make_shared<ui::theme::PlatformThemeWatch>(reduced);
+    return [watch] {
+        const auto now = std::chrono::steady_clock::now().time_since_epoch();
+        return watch->poll(std::chrono::duration<double>(now).count());
+    };
 }
 
 }  // namespace motion

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,9 +41,10 @@ inline constexpr const char* update_service_failure =
     "Quib Pro: the automatic update service is not active yet.";
 
 namespace motion {
-// Whether the desktop asks for reduced motion; none when it does not say. `state` keeps the last
-// reading: 0 animations off, 1 on, 2 not read yet.
-std::optional<bool> probe_animations(std::uint8_t& state);
+// Whether the desktop asks for reduced motion (its animations switched off); none while it has
+// not said. Each call returns the last reading and, at most every two seconds, starts a new one
+// on its own thread, so the frame never waits for the desktop.
+std::function<std::optional<bool>()> animation_probe();
 }  // namespace motion
 
 std::expected<void, std::string> update_service_stub();

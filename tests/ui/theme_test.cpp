@@ -271,6 +271,15 @@ TEST(PlatformTheme, Answers) {
     EXPECT_EQ(dark_from_override("Dark"), std::nullopt);  // not an override: ask the desktop
 }
 
+TEST(PlatformTheme, AnimationAnswers) {
+    EXPECT_EQ(bool_from_settings_reply("(<<true>>,)\n"), true);
+    EXPECT_EQ(bool_from_settings_reply("(<false>,)\n"), false);
+    EXPECT_EQ(bool_from_settings_reply("true\n"), true);
+    EXPECT_EQ(bool_from_settings_reply("false"), false);
+    EXPECT_EQ(bool_from_settings_reply("(<<uint32 1>>,)"), std::nullopt);
+    EXPECT_EQ(bool_from_settings_reply(""), std::nullopt);
+}
+
 // The override answers for the desktop, so tests never depend on the machine's theme.
 TEST(PlatformTheme, OverrideReplacesTheDesktop) {
     const char* saved = std::getenv(platform_theme_variable);

@@ -136,6 +136,34 @@ std::optional<bool> query_platform_dark() {
     return std::nullopt;
 }
 
+std::optional<bool> bool_from_settings_reply(std::string_view reply) {
+    while (!reply.empty() && (reply.back() == '\n' || reply.back() == ' '))
+        reply.remove_suffix(1);
+    if (reply == "true" || reply == "(<<true>>,)" || reply == "(<true>,)")
+        return true;
+    if (reply == "false" || reply == "(<<false>>,)" || reply == "(<false>,)")
+        return false;
+    return std::nullopt;
+}
+
+std::optional<bool> query_platform_animations() {
+    if (!session_bus_known())
+        return std::nullopt;
+    if (auto reply = output_of({"timeout", service_timeout, "gdbus", "call", "--session", "--dest",
+                                "org.freedesktop.portal.Desktop", "--object-path",
+                                "/org/freedesktop/portal/desktop", "--method",
+                                "org.freedesktop.portal.Settings.Read",
+                                "org.gnome.desktop.interface", "enable-animations"})) {
+        if (auto on = bool_from_settings_reply(*reply))
+            return on;
+    }
+    if (auto value = output_of({"timeout", service_timeout, "gsettings", "get",
+                                "org.gnome.desktop.interface", "enable-animations"})) {
+        return bool_from_settings_reply(*value);
+    }
+    return std::nullopt;
+}
+
 PlatformThemeWatch::PlatformThemeWatch(Query query, bool background)
     : query_(std::move(query)), background_(background) {}
 

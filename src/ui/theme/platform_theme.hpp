@@ -23,6 +23,13 @@ std::optional<std::optional<bool>> dark_from_override(const char* value);
 // Asks the desktop; may take up to about a second when a service does not answer.
 std::optional<bool> query_platform_dark();
 
+// Whether the desktop lets interfaces animate (GNOME's enable-animations), read from the settings
+// portal or from the desktop's interface settings; none when neither says.
+std::optional<bool> query_platform_animations();
+// A boolean as `gdbus call` prints the portal's reply ("(<<true>>,)") or as `gsettings get` prints
+// it ("true"); anything else is no answer.
+std::optional<bool> bool_from_settings_reply(std::string_view reply);
+
 // Re-reads the platform's theme at most once per interval and keeps the last answer between
 // reads. In the background, a read runs on its own thread so the frame never waits for it.
 class PlatformThemeWatch {

@@ -8,6 +8,7 @@
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
 #include "settings/settings_json.hpp"
+#include "ui/theme/motion.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/side_panel_choice.hpp"
 #include "ui/widgets/status_message.hpp"
@@ -164,7 +165,7 @@ std::string window_title_for(const App& app) {
 void App::ui(FrameInput& input, WindowCommands& commands) {
     install_language(settings.language);
     chrome::begin_window_frame(*this, input);
-    icons::set_interaction_animations(theme.animations_on);
+    theme::apply_animation_effects(theme.animations_on);
     if (!frame_ready) {
         commands.repaint = true;
         return;
@@ -251,7 +252,7 @@ void App::ui(FrameInput& input, WindowCommands& commands) {
 
 
     // Fades and scrolls that are half-way want the next frame without waiting for input.
-    if (icons::take_animation_pending() || chrome::take_frame_request()) commands.repaint = true;
+    if (theme::take_animation_pending() || chrome::take_frame_request()) commands.repaint = true;
     toasts::job_toasts(exports, tool_records, theme.animations_on, input.time);
     draw_prompts(*this, commands);
     prefs::draw_preferences(*this, input);

@@ -13,6 +13,7 @@
 #include "ui/frame/tab_strip_layout.hpp"
 #include "ui/frame/title_row_rules.hpp"
 #include "ui/shortcuts/shortcut_label.hpp"
+#include "ui/theme/motion.hpp"
 #include "ui/window/frame/quick_actions.hpp"
 #include "ui/widgets/item_record.hpp"
 #include "ui/widgets/widgets.hpp"
@@ -94,7 +95,7 @@ void command_search_launcher(App& app) {
         bool hovered = false;
         bool held = false;
         const bool pressed = ImGui::ButtonBehavior(rect, id, &hovered, &held);
-        const icons::Feedback f = icons::interaction(id, hovered, held);
+        const theme::Interaction f = theme::interaction_animation(id, hovered, held);
         const theme::Palette p = theme::palette();
         ImDrawList* painter = window->DrawList;
         const theme::Color fill =

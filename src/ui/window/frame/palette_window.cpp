@@ -10,6 +10,7 @@
 #include "ui/frame/colour_mix.hpp"
 #include "ui/frame/tab_strip_layout.hpp"
 #include "ui/frame/title_row_rules.hpp"
+#include "ui/theme/motion.hpp"
 #include "ui/widgets/item_record.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/commands/executor.hpp"
@@ -71,7 +72,7 @@ bool palette_row(const palette::Entry& e, std::size_t index, bool selected) {
     bool hovered = false;
     bool held = false;
     const bool pressed = ImGui::ButtonBehavior(rect, id, &hovered, &held);
-    const icons::Feedback f = icons::interaction(id, hovered, held);
+    const theme::Interaction f = theme::interaction_animation(id, hovered, held);
     const theme::Palette p = theme::palette();
     theme::Color fill;
     if (selected) {

@@ -18,6 +18,7 @@
 #include "ui/frame/tab_strip_layout.hpp"
 #include "ui/frame/title_row_rules.hpp"
 #include "ui/shortcuts/shortcut_label.hpp"
+#include "ui/theme/motion.hpp"
 #include "ui/widgets/item_record.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/files/close_prompt.hpp"
@@ -174,7 +175,7 @@ TabResult document_tab(ImGuiID id, const DocumentTabLook& look, const StripFrame
     node.selected = look.active;
     widgets::record_last_item(std::move(node), focused);
 
-    const icons::Feedback f = icons::interaction(id, hovered, held);
+    const theme::Interaction f = theme::interaction_animation(id, hovered, held);
     ImDrawList* painter = window->DrawList;
     if (ImGui::IsRectVisible(rect.Min, rect.Max)) {
         theme::Color fill;
@@ -225,7 +226,7 @@ TabResult document_tab(ImGuiID id, const DocumentTabLook& look, const StripFrame
         close_pressed = close_pressed || widgets::driver_clicked(close_id);
     }
     const bool tab_hovered = hovered || close_hovered;
-    const icons::Feedback cf = icons::interaction(close_id, close_hovered, close_held);
+    const theme::Interaction cf = theme::interaction_animation(close_id, close_hovered, close_held);
     const theme::Color close_fill =
         frame::mix(frame::fade(p.hover_bg, cf.hover), p.pressed_bg, cf.press);
     if (close_fill.a > 0) {

@@ -13,6 +13,7 @@
 #include "ui/menus/tool_list.hpp"
 #include "ui/panels/tool_options.hpp"
 #include "ui/theme/interface_fonts.hpp"
+#include "ui/theme/motion.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/elided_label.hpp"
 #include "ui/widgets/item_record.hpp"
@@ -54,7 +55,7 @@ bool group_row(const engine::ToolGroup& group) {
     bool hovered = false;
     bool held = false;
     const bool pressed = ImGui::ButtonBehavior(rect, id, &hovered, &held);
-    const icons::Feedback f = icons::interaction(id, hovered || held, held);
+    const theme::Interaction f = theme::interaction_animation(id, hovered || held, held);
     const float sink = f.press;
     ImDrawList& painter = *window->DrawList;
     const theme::Color fill = tl::row_fill(palette, f.hover, f.press);

@@ -8,6 +8,7 @@
 #include "ui/menus/tool_menu_rules.hpp"
 #include "ui/menus/tool_strip.hpp"
 #include "ui/theme/interface_fonts.hpp"
+#include "ui/theme/motion.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/elided_label.hpp"
 #include "ui/widgets/item_record.hpp"
@@ -33,7 +34,7 @@ bool tool_menu_row(std::string_view icon, std::string_view label, bool active, I
     bool held = false;
     const bool pressed = ImGui::ButtonBehavior(rect, id, &hovered, &held);
     if (hovered) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
-    const icons::Feedback f = icons::interaction(id, hovered, held);
+    const theme::Interaction f = theme::interaction_animation(id, hovered, held);
 
     ImDrawList& painter = *window->DrawList;
     const Rgba fill = tm::row_background(theme::palette(), f.hover, f.press, active);

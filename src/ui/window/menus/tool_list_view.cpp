@@ -14,6 +14,7 @@
 #include "ui/menus/tool_list.hpp"
 #include "ui/menus/tool_menu_rules.hpp"
 #include "ui/theme/interface_fonts.hpp"
+#include "ui/theme/motion.hpp"
 #include "ui/widgets/elided_label.hpp"
 #include "ui/widgets/item_record.hpp"
 #include "ui/widgets/widgets.hpp"
@@ -64,7 +65,7 @@ bool tool_row(const engine::ToolGroup& group, const engine::ToolEntry& entry,
     bool hovered = false;
     bool held = false;
     const bool pressed = ImGui::ButtonBehavior(rect, id, &hovered, &held);
-    const icons::Feedback f = icons::interaction(id, hovered || held, held);
+    const theme::Interaction f = theme::interaction_animation(id, hovered || held, held);
     const float p = f.press;
     ImDrawList& painter = *window->DrawList;
 

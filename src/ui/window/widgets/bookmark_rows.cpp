@@ -12,6 +12,7 @@
 #include "i18n/lookup.hpp"
 #include "ui/frame/colour_mix.hpp"
 #include "ui/theme/interface_fonts.hpp"
+#include "ui/theme/motion.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/item_record.hpp"
 #include "ui/widgets/widgets.hpp"
@@ -141,7 +142,7 @@ void bookmark_row(const BookmarkNode& node, BookmarkPath& path, std::uint64_t si
         ImGui::SetItemAllowOverlap();
         clicked = widgets::driver_clicked(id) || clicked;
         const bool hovered = ImGui::IsItemHovered();
-        const icons::Feedback feedback = icons::interaction(id, hovered, ImGui::IsItemActive());
+        const theme::Interaction feedback = theme::interaction_animation(id, hovered, ImGui::IsItemActive());
         WidgetNode row;
         row.id = id;
         row.role = "ListItem";

@@ -1,6 +1,7 @@
 #include "ui/window/widgets/flat_button.hpp"
 
 #include "ui/frame/colour_mix.hpp"
+#include "ui/theme/motion.hpp"
 #include "ui/widgets/item_record.hpp"
 #include "ui/widgets/widgets.hpp"
 
@@ -21,7 +22,7 @@ std::optional<FlatButton> flat_button(ImGuiID id, float width, float height) {
     bool held = false;
     const bool pressed = ImGui::ButtonBehavior(rect, id, &hovered, &held);
     if (hovered) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
-    return FlatButton{rect, pressed, icons::interaction(id, hovered, held)};
+    return FlatButton{rect, pressed, theme::interaction_animation(id, hovered, held)};
 }
 
 bool icon_text_button(const char* id_text, std::string_view icon, const std::string& label,

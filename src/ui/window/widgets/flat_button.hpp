@@ -7,6 +7,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include "ui/theme/motion.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/window/widgets/icon_button.hpp"
 
@@ -22,7 +23,7 @@ ImU32 straight_colour(theme::Color premultiplied);
 struct FlatButton {
     ImRect rect;
     bool pressed = false;
-    icons::Feedback feedback;
+    theme::Interaction feedback;
 };
 std::optional<FlatButton> flat_button(ImGuiID id, float width, float height);
 

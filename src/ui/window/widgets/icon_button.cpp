@@ -10,6 +10,7 @@
 #include "i18n/lookup.hpp"
 #include "ui/frame/colour_mix.hpp"
 #include "ui/frame/title_row_rules.hpp"
+#include "ui/theme/motion.hpp"
 #include "ui/widgets/gated.hpp"
 #include "ui/widgets/item_record.hpp"
 #include "ui/window/widgets/icon_textures.hpp"
@@ -18,46 +19,11 @@ namespace folionix::ui::icons {
 
 namespace {
 
-constexpr float hover_seconds = 0.12f;
-constexpr float press_seconds = 0.06f;
-// Salts that keep the two factors of one widget apart in the toolkit's per-id memory.
-constexpr ImGuiID hover_salt = 0x686f7672;
-constexpr ImGuiID press_salt = 0x70726573;
-
-bool animation_pending = false;
-bool animations_on = true;
-
-float step_factor(ImGuiID key, bool on, float seconds) {
-    ImGuiStorage* storage = ImGui::GetStateStorage();
-    const float target = on ? 1.0f : 0.0f;
-    float value = storage->GetFloat(key, 0.0f);
-    const bool animate = animations_on;
-    const float dt = ImGui::GetIO().DeltaTime;
-    if (!animate || !(seconds > 0) || !(dt > 0)) {
-        value = target;
-    } else {
-        const float delta = dt / seconds;
-        value = on ? std::min(1.0f, value + delta) : std::max(0.0f, value - delta);
-    }
-    if (value != target) animation_pending = true;
-    storage->SetFloat(key, value);
-    return value;
-}
-
 ImU32 packed_straight(theme::Color premultiplied) {
     return theme::packed(frame::straight(premultiplied));
 }
 
 }  // namespace
-
-Feedback interaction(ImGuiID id, bool hovered, bool held) {
-    return {step_factor(id ^ hover_salt, hovered || held, hover_seconds),
-            step_factor(id ^ press_salt, held, press_seconds)};
-}
-
-bool take_animation_pending() { return std::exchange(animation_pending, false); }
-
-void set_interaction_animations(bool on) { animations_on = on; }
 
 void paint_icon(ImDrawList& painter, ImVec2 rect_min, ImVec2 rect_max, std::string_view name,
                 float side, ImU32 tint) {
@@ -94,7 +60,7 @@ bool icon_button(std::string_view id_text, std::string_view icon, float size,
     bool hovered = false;
     bool held = false;
     const bool pressed = ImGui::ButtonBehavior(rect, id, &hovered, &held);
-    const Feedback f = interaction(id, hovered, held);
+    const theme::Interaction f = theme::interaction_animation(id, hovered, held);
 
     const theme::Palette colours = theme::palette();
     ImDrawList* painter = window->DrawList;

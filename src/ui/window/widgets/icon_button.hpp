@@ -6,23 +6,8 @@
 
 #include "ui/theme/theme.hpp"
 
-// Square buttons that show one icon of the built-in set, drawn from the window's icon cache, and
-// the hover and press feedback the program's own widgets share.
+// Square buttons that show one icon of the built-in set, drawn from the window's icon cache.
 namespace folionix::ui::icons {
-
-// Hover and press factors of a widget, 0 to 1: the hover factor rises while the widget is hovered
-// or held (over 0.12 s), the press factor while it is held (over 0.06 s); both jump at once while
-// animations are off.
-struct Feedback {
-    float hover = 0;
-    float press = 0;
-};
-Feedback interaction(ImGuiID id, bool hovered, bool held);
-// True once after a frame in which some factor was still moving: the window then draws another
-// frame instead of sleeping half-way through a fade.
-bool take_animation_pending();
-// Follows the appearance setting; the window sets it once per frame.
-void set_interaction_animations(bool on);
 
 // Paints the named icon (the set's fallback for an unknown name) in the square of `side` points
 // centred in `rect`, its corners on whole physical pixels, tinted with a straight-alpha colour.
