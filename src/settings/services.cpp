@@ -50,6 +50,8 @@ std::optional<ZoomSetting> parse_zoom_setting(std::string_view value) {
     auto t = text::trim(value);
     if (text::equals_ignore_ascii_case(t, "fit-page")) return ZoomSetting{ZoomSetting::Kind::FitPage, 1};
     if (text::equals_ignore_ascii_case(t, "fit-width")) return ZoomSetting{ZoomSetting::Kind::FitWidth, 1};
+    if (text::equals_ignore_ascii_case(t, "fit-height"))
+        return ZoomSetting{ZoomSetting::Kind::FitHeight, 1};
     if (!t.empty() && t.back() == '%') t.remove_suffix(1);
     auto n = text::parse_f32(text::trim(t));
     if (!n || !(*n >= 8 && *n <= 6400)) return std::nullopt;
@@ -60,6 +62,9 @@ std::string zoom_setting_to_text(const ZoomSetting& z) {
     switch (z.kind) {
         case ZoomSetting::Kind::FitWidth: return "fit-width";
         case ZoomSetting::Kind::FitPage: return "fit-page";
+        // Its own word, so that a fit-height default survives a restart (older versions reject
+        // the word and keep their own default).
+        case ZoomSetting::Kind::FitHeight: return "fit-height";
         case ZoomSetting::Kind::Fixed: break;
     }
     return fmt::format("{}%", static_cast<long long>(std::round(double(z.factor) * 100)));

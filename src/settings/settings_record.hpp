@@ -62,7 +62,7 @@ struct CombineColumns {
 
 // The default zoom of new tabs.
 struct ZoomSetting {
-    enum class Kind : std::uint8_t { FitWidth, FitPage, Fixed };
+    enum class Kind : std::uint8_t { FitWidth, FitPage, Fixed, FitHeight };
     Kind kind = Kind::FitWidth;
     float factor = 1;
     bool operator==(const ZoomSetting&) const = default;

@@ -1,6 +1,7 @@
 #include "settings/settings_json.hpp"
 
 #include "settings/docking_json.hpp"
+#include "settings/services.hpp"
 #include "settings/value_read.hpp"
 #include "support/temp_path.hpp"
 
@@ -97,6 +98,20 @@ TEST(SettingsWrite, SessionSignatureIdsAndNumberForms) {
     EXPECT_EQ(v["default_zoom"], "88%");
     EXPECT_TRUE(v["ui_scale"].is_null());
     EXPECT_NE(settings_json(app).find(R"("combine_zoom":0.6000000238418579)"), std::string::npos);
+}
+
+// Fit height has a word of its own: written as fit width it came back as fit width.
+TEST(SettingsWrite, EveryDefaultZoomKindReadsBack) {
+    for (const ZoomSetting zoom : {ZoomSetting{ZoomSetting::Kind::FitWidth, 1},
+                                   ZoomSetting{ZoomSetting::Kind::FitPage, 1},
+                                   ZoomSetting{ZoomSetting::Kind::FitHeight, 1},
+                                   ZoomSetting{ZoomSetting::Kind::Fixed, 1.25f}}) {
+        App app = new_app();
+        app.settings.default_zoom = zoom;
+        EXPECT_EQ(loaded(settings_json(app)).settings.default_zoom, zoom)
+            << written(app)["default_zoom"];
+    }
+    EXPECT_EQ(parse_zoom_setting(" Fit-Height "), (ZoomSetting{ZoomSetting::Kind::FitHeight, 1}));
 }
 
 TEST(SettingsWrite, WrittenRecordReadsBackUnchanged) {

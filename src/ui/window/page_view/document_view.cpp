@@ -60,6 +60,7 @@ DefaultView defaults_of(const App& app) {
     switch (app.settings.default_zoom.kind) {
     case settings::ZoomSetting::Kind::FitWidth: view.fit_mode = FitMode::FitWidth; break;
     case settings::ZoomSetting::Kind::FitPage: view.fit_mode = FitMode::FitPage; break;
+    case settings::ZoomSetting::Kind::FitHeight: view.fit_mode = FitMode::FitHeight; break;
     case settings::ZoomSetting::Kind::Fixed:
         view.fit_mode = FitMode::Manual;
         view.zoom = std::clamp(app.settings.default_zoom.factor, min_zoom, max_zoom);
