@@ -82,6 +82,20 @@ void App::open_tool_panel(std::string_view group) {
     }
 }
 
+void App::enter_workspace_tool(WorkspaceMode chosen) {
+    mode = chosen;
+    settings.docking_left_open = true;
+    panels_to_reveal.push_back(docking::PanelId::Tools);
+    if (auto* tab = current_tab()) tab->organize = false;
+    switch (chosen) {
+    case WorkspaceMode::Edit: tool_group = "edit"; break;
+    case WorkspaceMode::Convert: tool_group = "export"; break;
+    case WorkspaceMode::Sign: tool_group = "fill_sign"; break;
+    case WorkspaceMode::All:
+    case WorkspaceMode::Read: tool_group.reset(); break;
+    }
+}
+
 bool App::set_layer_visible(std::uint64_t document_id, std::size_t layer, bool visible) {
     auto* doc = find_document(document_id);
     if (doc == nullptr || layer >= doc->layers.size() || doc->layers[layer].visible == visible) {

@@ -113,6 +113,10 @@ struct App {
     void set_theme(ThemePreference theme) { settings.theme = theme; }
     // Makes a tool group the tools panel's active group and brings the panel forward.
     void open_tool_panel(std::string_view group);
+    // Enters a workspace mode through the tools panel: the panel comes forward at the mode's
+    // group (Edit: edit, Convert: export, E-Sign: fill_sign) or, for All tools and Read, at the
+    // list of all tool groups; an active tab leaves the page-organise grid.
+    void enter_workspace_tool(WorkspaceMode chosen);
     // True when the layer's visibility changed.
     bool set_layer_visible(std::uint64_t document_id, std::size_t layer, bool visible);
 };

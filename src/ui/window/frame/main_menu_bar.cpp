@@ -176,9 +176,8 @@ void main_menu_row(App& app, ImU32 divider) {
 
     for (const ModeTab& tab : mode_tabs) {
         centred(30);
-        if (tab_button(std::string(i18n::tr(tab.label)), app.mode == tab.mode, 30)) {
-            app.mode = tab.mode;
-        }
+        if (tab_button(std::string(i18n::tr(tab.label)), app.mode == tab.mode, 30))
+            app.enter_workspace_tool(tab.mode);
         ImGui::SameLine();
     }
 
