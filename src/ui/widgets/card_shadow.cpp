@@ -16,7 +16,6 @@ constexpr float kShadowBlur = 14;
 // The toolkit has no blur: the shadow is built of this many nested layers, each a little
 // larger and fainter, which reads as a soft edge at interface sizes.
 constexpr int kBlurLayers = 6;
-constexpr float kEaseSeconds = 0.15f;
 
 std::uint8_t scaled_channel(float value) {
     return static_cast<std::uint8_t>(std::clamp(std::round(value), 0.0f, 255.0f));
@@ -63,15 +62,6 @@ void card_shadow(ImDrawList& painter, const theme::Palette& palette, const CardR
             ImVec2(paint->rect.max_x + grow, paint->rect.max_y + grow),
             ImGui::ColorConvertFloat4ToU32(colour), std::max(paint->radius + grow, 0.0f));
     }
-}
-
-float eased_factor(ImGuiID id, bool on) {
-    ImGuiStorage* storage = ImGui::GetStateStorage();
-    float value = storage->GetFloat(id, 0);
-    const float step = ImGui::GetIO().DeltaTime / kEaseSeconds;
-    value = std::clamp(value + (on ? step : -step), 0.0f, 1.0f);
-    storage->SetFloat(id, value);
-    return value;
 }
 
 }  // namespace folionix::ui::widgets

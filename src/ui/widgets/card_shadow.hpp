@@ -35,8 +35,4 @@ std::optional<ShadowPaint> card_shadow_paint(const CardRect& card, theme::Color 
 void card_shadow(ImDrawList& painter, const theme::Palette& palette, const CardRect& card,
                  float hover, float press);
 
-// Eases a per-widget factor from 0 to 1 while `on` holds and back while it does not, over
-// about 0.15 seconds; kept in the toolkit's storage under `id`.
-float eased_factor(ImGuiID id, bool on);
-
 }  // namespace folionix::ui::widgets

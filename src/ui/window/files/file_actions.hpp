@@ -219,7 +219,7 @@ namespace folionix::ui::files {
 
 // Pins a folder (the status line says whether it was pinned); true when it is pinned afterwards.
 bool pin_folder(App& app, std::string_view folder);
-// Unpins a folder: it leaves the pinned list, its listing and Home's opened sections.
+// Unpins a folder: it leaves the pinned list, its listing and Home's expanded folders.
 void unpin_folder(App& app, std::string_view folder);
 // "Pin folder to Home…": asks for a folder and pins it.
 void pick_pinned_folder(App& app);
@@ -228,11 +228,6 @@ void pick_pinned_folder(App& app);
 inline constexpr double kPinnedRelistSeconds = 5;
 void refresh_pinned_folders(App& app, double now);
 
-}  // namespace folionix::ui::files
-
-namespace folionix::ui::files {
-// Draws the pinned folders on Home (ImGui, inside the Home region) from `left` pixels.
-void pinned_folders_home(App& app, float left);
 }  // namespace folionix::ui::files
 
 namespace folionix::ui::files {

@@ -45,6 +45,7 @@ struct PinnedListings {
     folders_ui::SharedScanSlot running;  // a listing in progress; none otherwise
     bool listed_once = false;
     double last_start = 0;  // frame time of the last listing start, seconds
+    std::vector<std::string> expanded;  // folders whose every listed file Home shows
 };
 
 struct FileState {

@@ -28,6 +28,7 @@ void unpin_folder(App& app, std::string_view folder) {
     std::erase(app.settings.pinned_folders, folder);
     std::erase_if(app.file_state.pinned.listings,
                   [&](const folders_ui::FolderScan& scan) { return scan.folder == folder; });
+    std::erase(app.file_state.pinned.expanded, folder);
 }
 
 void pick_pinned_folder(App& app) {

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "ui/theme/theme.hpp"
+
+namespace folionix::ui {
+struct App;
+}
+
+// The Home screen: what the document area shows while no document is: a greeting, the
+// recommended tools, the newest PDFs of the pinned folders, the recent files and a privacy note.
+namespace folionix::ui::home {
+
+// The whole page, at the cursor, `width` points wide.
+void home_screen(App& app, float width);
+
+// Brings forward the tab that already shows the file, or opens it.
+void open_listed_file(App& app, const std::string& path);
+
+// The sections, each drawn at the cursor.
+void recommended_tools(App& app, const theme::Palette& p, float width);
+void pinned_folders(App& app, const theme::Palette& p, float width);
+void recent_files(App& app, const theme::Palette& p, float width);
+
+// A pinned folder's note in place of its files (English, shown translated): 2 points below the
+// heading, wrapped to the width.
+void folder_note(const theme::Palette& p, std::string_view english, float width);
+
+}  // namespace folionix::ui::home
