@@ -94,6 +94,7 @@ struct App {
     WorkspaceMode mode = WorkspaceMode::All;
     std::optional<WorkspaceMode> mode_choice;
     bool tools_expanded = true;
+    bool tools_list_expanded = false;  // the all-tools list shows every group, not the first 14
     std::optional<std::string> tool_group;
     QuickTool quick_tool;
     // The document whose tab the tool fields belong to; none before a tab was in front.

@@ -187,6 +187,8 @@ def tool_groups(driver, program):
     click_widget(driver, poll("the back button", lambda: buttons(driver, "Back to all tools"))[0])
     poll("the list of all tools", lambda: labelled(driver, "All tools", "Label"))
     save_screenshot(driver, program, "e2e_panels_all_tools.png")
+    # Measuring is past the first 14 groups.
+    click_widget(driver, poll("the View more link", lambda: buttons(driver, "View more"))[0])
     click_widget(driver, poll("the Measure row", lambda: buttons(driver, "Measure objects"))[0])
     poll("the group's options", lambda: labelled(driver, "Measure objects", "Label") and
          buttons(driver, "Back to all tools"))

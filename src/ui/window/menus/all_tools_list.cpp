@@ -29,6 +29,8 @@ constexpr float group_title_left = 36;
 constexpr float group_icon_side = 19;
 constexpr float badge_points = 9.5f;
 constexpr float note_points = 10.5f;
+// The groups a collapsed list shows, "Use a certificate" the last of them.
+constexpr std::size_t collapsed_groups = 14;
 
 ImFont& font_or_default(theme::FontFamily family, float points) {
     ImFont* f = theme::font(family, points);
@@ -120,13 +122,46 @@ bool group_row(const engine::ToolGroup& group) {
     return widgets::driver_clicked(id) || pressed;
 }
 
+// "View more" or "View less" as a link; true when clicked.
+bool more_toggle(std::string_view english) {
+    const std::string text(i18n::tr(english));
+    ImFont& font = font_or_default(theme::FontFamily::Medium, 13);
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    const ImGuiID id = window->GetID("##view-more");
+    const ImVec2 pos = window->DC.CursorPos;
+    const ImVec2 size = font.CalcTextSizeA(13, 10000, 0, text.c_str());
+    const ImRect rect(pos, ImVec2(pos.x + size.x, pos.y + size.y));
+    ImGui::ItemSize(rect);
+    if (!ImGui::ItemAdd(rect, id)) return false;
+    bool hovered = false;
+    bool held = false;
+    const bool pressed = ImGui::ButtonBehavior(rect, id, &hovered, &held);
+    if (hovered) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+    window->DrawList->AddText(&font, 13, pos, theme::packed(theme::palette().accent_text),
+                              text.c_str());
+    WidgetNode node;
+    node.id = id;
+    node.role = "Button";
+    node.label = text;
+    node.clickable = node.focusable = true;
+    widgets::record_last_item(std::move(node), ImGui::IsItemFocused());
+    return widgets::driver_clicked(id) || pressed;
+}
+
 }  // namespace
 
 void all_tools_list(settings::App& app) {
-    for (const engine::ToolGroup& group : engine::TOOLS_CATALOGUE) {
+    const std::size_t shown = app.tools_list_expanded
+                                  ? engine::TOOLS_CATALOGUE.size()
+                                  : std::min(collapsed_groups, engine::TOOLS_CATALOGUE.size());
+    for (std::size_t i = 0; i < shown; ++i) {
+        const engine::ToolGroup& group = engine::TOOLS_CATALOGUE[i];
         if (group_row(group))
             app.open_tool_panel(group.id);
     }
+    ImGui::Dummy(ImVec2(0, 4 - ImGui::GetStyle().ItemSpacing.y));
+    if (more_toggle(app.tools_list_expanded ? "View less" : "View more"))
+        app.tools_list_expanded = !app.tools_list_expanded;
 }
 
 }  // namespace folionix::ui::menus
