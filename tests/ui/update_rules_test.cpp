@@ -16,11 +16,14 @@ TEST(UpdateVersions, ReadThreeNumbersAndCompareThemInOrder) {
         {"1.2", false},         {"1.2.3.4", false},    {"0.11.0-rc1", true},
         {"VV0.10.5+build", true}, {"0.10.x", false},   {"", false},
         {"0.10.10", true},      {"-1.0.0", false},     {"1..3", false},
+        {" v1.10.0\n", true},   {"1.2.3.", false},      {"0.18446744073709551616.0", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(newer_release(c.latest, "0.10.4"), c.newer) << c.latest;
     EXPECT_EQ(shown_version("v0.11.0-rc1"), "0.11.0-rc1");
     EXPECT_EQ(parse_version("v1.2.3"), (std::array<unsigned long long, 3>{1, 2, 3}));
+    EXPECT_EQ(parse_version("18446744073709551615.0.0"),
+              (std::array<unsigned long long, 3>{18446744073709551615ull, 0, 0}));
 }
 
 TEST(UpdateVersions, DialogTextsFollowTheStateAndTheVersions) {

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "base/white_space.hpp"
+
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
 
@@ -9,7 +11,9 @@ namespace folionix::ui::dialogs {
 
 namespace {
 
+// A tag read from a release feed may carry spaces or a line break around it.
 std::string_view without_v(std::string_view text) {
+    text = base::trim_white_space(text);
     while (!text.empty() && (text.front() == 'v' || text.front() == 'V'))
         text.remove_prefix(1);
     return text;

@@ -10,7 +10,7 @@
 // and a newer one is offered through its release page only.
 namespace folionix::ui::dialogs {
 
-// "v1.2.3-beta" reads as 1.2.3: leading "v"/"V" dropped, cut at the first "-" or "+", then exactly
+// "v1.2.3-beta" reads as 1.2.3: white space around it and leading "v"/"V" dropped, cut at the first "-" or "+", then exactly
 // three unsigned decimal numbers separated by dots; anything else is no version.
 std::optional<std::array<unsigned long long, 3>> parse_version(std::string_view text);
 
