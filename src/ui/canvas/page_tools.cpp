@@ -15,6 +15,7 @@
 #include "ui/canvas/page_tools_editing.hpp"
 #include "ui/canvas/selected_text.hpp"
 #include "ui/canvas/tools/comment_move.hpp"
+#include "ui/canvas/tools/eraser_edit.hpp"
 #include "ui/canvas/tools/stamp_placement.hpp"
 
 namespace folionix::ui::canvas {
@@ -162,6 +163,13 @@ const annot::Comment* selected_comment_on(const PageToolContext& ctx, const Draw
 }
 
 // The comment under a screen point, by the same hit rule as every other comment gesture.
+// Screen points per page point along the page's width, whatever its rotation.
+double page_screen_scale(const DrawnPage& drawn) {
+    const ScreenPoint a = drawn.page_to_screen({0, 0});
+    const ScreenPoint b = drawn.page_to_screen({100, 0});
+    return std::hypot(double(b.x) - a.x, double(b.y) - a.y) / 100;
+}
+
 const annot::Comment* comment_under(const PageAnnotations* annotations, const DrawnPage& drawn,
                                     ScreenPoint at) {
     if (annotations == nullptr) return nullptr;
@@ -630,6 +638,14 @@ void run_page_tools(DocumentTab& tab, const PageToolContext& ctx, const DrawnPag
                 }
             }
             if (frame.edit) queue_edit(tab, std::move(*frame.edit));
+            if (frame.eraser && ctx.annotations != nullptr) {
+                const auto on_page = ctx.annotations->comments.on_page(frame.eraser->page);
+                if (auto erase = ui::comments::eraser_edit(*on_page, frame.eraser->page,
+                                                       page_screen_scale(drawn),
+                                                       drawn.comments_hidden || ctx.comments_hidden,
+                                                       frame.eraser->points))
+                    queue_edit(tab, std::move(*erase));
+            }
         } else if (tool.kind == Kind::Comment && over_page) {
             cursor = PointerShape::NotAllowed;
         }
