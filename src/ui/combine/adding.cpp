@@ -9,19 +9,11 @@
 #include "ui/combine/input_check.hpp"
 #include "ui/combine/list_actions.hpp"
 #include "ui/combine/natural_order.hpp"
+#include "ui/files/file_names.hpp"
 
 namespace folionix::ui::combine {
 
 namespace {
-
-bool ends_with_pdf(std::string_view name) {
-    if (name.size() < 4)
-        return false;
-    std::string tail(name.substr(name.size() - 4));
-    for (char& c : tail)
-        c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
-    return tail == ".pdf";
-}
 
 std::string error_text(const engine::Error& error, std::string_view name) {
     std::string text =
@@ -55,7 +47,7 @@ std::optional<std::string> add_inputs(CombineState& state, std::vector<AddInput>
         entry.modified = input.modified;
         InputCheck check;
         auto pdf = engine::file_to_pdf(input.name, input.bytes, clock);
-        if (!pdf && ends_with_pdf(input.name))
+        if (!pdf && files::ends_with_pdf(input.name))
             pdf = engine::FilePdf{false, input.bytes};
         if (!pdf) {
             entry.pdf = input.bytes;

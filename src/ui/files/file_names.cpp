@@ -23,17 +23,6 @@ bool is_name_forbidden(char32_t c) {
     return c < 0x80 && kNameForbidden.find(static_cast<char>(c)) != std::string_view::npos;
 }
 
-bool ends_with_pdf(std::string_view t) {
-    if (t.size() < 4)
-        return false;
-    std::string tail(t.substr(t.size() - 4));
-    for (char& c : tail) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return tail == ".pdf";
-}
-
 // A Windows device name (CON, PRN, AUX, NUL, COM1-9, LPT1-9) before the first "."; Windows
 // also takes COM and LPT with a superscript 1, 2 or 3, which only attachment names check.
 bool is_windows_device(std::string_view stem, bool superscripts = false) {
@@ -55,6 +44,17 @@ bool is_windows_device(std::string_view stem, bool superscripts = false) {
 }
 
 }  // namespace
+
+bool ends_with_pdf(std::string_view t) {
+    if (t.size() < 4)
+        return false;
+    std::string tail(t.substr(t.size() - 4));
+    for (char& c : tail) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return tail == ".pdf";
+}
 
 bool is_plain_file_name(std::string_view name) {
     return !name.empty() && name != "." && name != ".." &&

@@ -10,6 +10,9 @@ namespace folionix::ui::files {
 // folder it is written into.
 bool is_plain_file_name(std::string_view name);
 
+// Whether a name ends in ".pdf", in any letter case.
+bool ends_with_pdf(std::string_view name);
+
 // A name from a document made usable as a file name on any system: controls and bidirectional
 // marks dropped (they can make a name read differently from what it is), the quotation mark and
 // * / : < > ? \ | turned into "_", trailing white space and full stops removed, "_" put in front

@@ -114,26 +114,34 @@ bool session_bus_known() {
     return std::filesystem::exists(std::filesystem::path(runtime) / "bus", ec);
 }
 
-}  // namespace
-
-std::optional<bool> query_platform_dark() {
-    if (auto forced = dark_from_override(std::getenv(platform_theme_variable)))
-        return *forced;
+// One yes-or-no setting of the desktop: the settings portal's reply under `portal_namespace`
+// first, then GNOME's interface schema through gsettings, each read by its own parser.
+std::optional<bool> desktop_setting(const char* portal_namespace, const char* key,
+                                    std::optional<bool> (*from_portal)(std::string_view),
+                                    std::optional<bool> (*from_gsettings)(std::string_view)) {
     if (!session_bus_known())
         return std::nullopt;
     if (auto reply = output_of({"timeout", service_timeout, "gdbus", "call", "--session", "--dest",
                                 "org.freedesktop.portal.Desktop", "--object-path",
                                 "/org/freedesktop/portal/desktop", "--method",
-                                "org.freedesktop.portal.Settings.Read",
-                                "org.freedesktop.appearance", "color-scheme"})) {
-        if (auto dark = dark_from_portal_reply(*reply))
-            return dark;
+                                "org.freedesktop.portal.Settings.Read", portal_namespace, key})) {
+        if (auto value = from_portal(*reply))
+            return value;
     }
     if (auto value = output_of({"timeout", service_timeout, "gsettings", "get",
-                                "org.gnome.desktop.interface", "color-scheme"})) {
-        return dark_from_color_scheme(*value);
+                                "org.gnome.desktop.interface", key})) {
+        return from_gsettings(*value);
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<bool> query_platform_dark() {
+    if (auto forced = dark_from_override(std::getenv(platform_theme_variable)))
+        return *forced;
+    return desktop_setting("org.freedesktop.appearance", "color-scheme", dark_from_portal_reply,
+                           dark_from_color_scheme);
 }
 
 std::optional<bool> bool_from_settings_reply(std::string_view reply) {
@@ -147,21 +155,8 @@ std::optional<bool> bool_from_settings_reply(std::string_view reply) {
 }
 
 std::optional<bool> query_platform_animations() {
-    if (!session_bus_known())
-        return std::nullopt;
-    if (auto reply = output_of({"timeout", service_timeout, "gdbus", "call", "--session", "--dest",
-                                "org.freedesktop.portal.Desktop", "--object-path",
-                                "/org/freedesktop/portal/desktop", "--method",
-                                "org.freedesktop.portal.Settings.Read",
-                                "org.gnome.desktop.interface", "enable-animations"})) {
-        if (auto on = bool_from_settings_reply(*reply))
-            return on;
-    }
-    if (auto value = output_of({"timeout", service_timeout, "gsettings", "get",
-                                "org.gnome.desktop.interface", "enable-animations"})) {
-        return bool_from_settings_reply(*value);
-    }
-    return std::nullopt;
+    return desktop_setting("org.gnome.desktop.interface", "enable-animations",
+                           bool_from_settings_reply, bool_from_settings_reply);
 }
 
 PlatformThemeWatch::PlatformThemeWatch(Query query, bool background)

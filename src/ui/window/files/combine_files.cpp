@@ -7,6 +7,7 @@
 #include "i18n/placeholders.hpp"
 #include "jobs/whole_file.hpp"
 #include "ui/combine/unlocking.hpp"
+#include "ui/files/file_names.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/native/file_pickers.hpp"
 
@@ -22,15 +23,6 @@ std::optional<std::chrono::system_clock::time_point> modified_time(
         return std::nullopt;
     return std::chrono::time_point_cast<std::chrono::system_clock::duration>(
         std::chrono::file_clock::to_sys(time));
-}
-
-bool ends_with_pdf(std::string_view name) {
-    if (name.size() < 4)
-        return false;
-    std::string tail(name.substr(name.size() - 4));
-    for (char& c : tail)
-        c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
-    return tail == ".pdf";
 }
 
 }  // namespace
@@ -89,7 +81,7 @@ void add_open_documents(App& app, const std::vector<std::size_t>& tabs) {
         combine::AddInput input;
         input.origin = 1;
         input.document_id = doc->id;
-        input.name = ends_with_pdf(doc->name) ? doc->name : doc->name + ".pdf";
+        input.name = files::ends_with_pdf(doc->name) ? doc->name : doc->name + ".pdf";
         if (doc->modified)
             input.note = std::string(i18n::tr("Includes unsaved changes"));
         input.bytes = std::move(*bytes);
