@@ -37,23 +37,14 @@ void validate_document_timestamp(const cos::Document& document, ByteView file,
                                  SignatureReport& report, ValidationCache& cache,
                                  const std::vector<x509::Certificate>& trusted) {
     report.signing_time_text = dict_text(document, signature, "M");
-    const auto range =
-        check_signed_range(document, signature, file, kTimestampRangeFindings, report);
-    if (!range) {
+    const auto version = open_signed_version(document, file, signature, place,
+                                             kTimestampRangeFindings, report, cache);
+    if (!version) {
         return;
     }
-    report.signed_length = range->end;
-    const auto signed_version = open_cached_document(cache, document, file, range->end);
-    report.revision = signed_revision_number(signed_version);
-    if (signed_version) {
-        const auto original = signed_dictionary(*signed_version, signature, place, *range, report);
-        if (!original) {
-            return;
-        }
-        report.signing_time_text = dict_text(*signed_version, *original, "M");
-    }
+    const SignedRange& range = version->range;
 
-    const auto info = tsa::verify_token(range->contents);
+    const auto info = tsa::verify_token(range.contents);
     if (!info) {
         report.add_message(
             Message(kTokenUnreadable, MessageArg{MessageArg::Text{info.error().to_string()}}));
@@ -64,14 +55,14 @@ void validate_document_timestamp(const cos::Document& document, ByteView file,
     report.algorithm = fmt::format("RFC 3161 timestamp ({})", digest_name(info->algorithm));
 
     const std::array<ByteView, 2> ranges = {
-        file.first(range->first_length),
-        file.subspan(range->second_start, range->end - range->second_start)};
+        file.first(range.first_length),
+        file.subspan(range.second_start, range.end - range.second_start)};
     if (digest(info->algorithm, ranges) != info->imprint) {
         report.add_message(Message(kAltered));
         return;
     }
 
-    const auto authority = tsa::authority_certificate(range->contents);
+    const auto authority = tsa::authority_certificate(range.contents);
     if (authority) {
         report.signer_name = authority->subject.display_name();
         report.signer_certificate = *authority;
@@ -81,12 +72,12 @@ void validate_document_timestamp(const cos::Document& document, ByteView file,
         }
     }
 
-    if (report_later_changes(report, later_changes_of(document, file, cache, range->end, false, 0),
+    if (report_later_changes(report, later_changes_of(document, file, cache, range.end, false, 0),
                              {kUnchanged, kPermitted, kNotPermitted})) {
         return;
     }
 
-    std::vector<x509::Certificate> candidates = cms::certificates_of(range->contents);
+    std::vector<x509::Certificate> candidates = cms::certificates_of(range.contents);
     candidates.insert(candidates.end(), trusted.begin(), trusted.end());
     const bool valid = authority && authority->valid_at(info->generation_time);
     // An authority is trusted only for certificates issued for time stamping, so that no other

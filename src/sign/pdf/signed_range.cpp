@@ -105,4 +105,25 @@ std::optional<cos::Dictionary> signed_dictionary(const cos::Document& signed_ver
     return original;
 }
 
+std::optional<SignedVersion> open_signed_version(const cos::Document& document, ByteView file,
+                                                 const cos::Dictionary& signature,
+                                                 const DictionaryPlace& place,
+                                                 const RangeFindings& findings,
+                                                 SignatureReport& report, ValidationCache& cache) {
+    auto range = check_signed_range(document, signature, file, findings, report);
+    if (!range) return std::nullopt;
+    report.signed_length = range->end;
+    SignedVersion out;
+    out.document = open_cached_document(cache, document, file, range->end);
+    out.range = std::move(*range);
+    report.revision = signed_revision_number(out.document);
+    if (out.document) {
+        out.signature = signed_dictionary(*out.document, signature, place, out.range, report);
+        if (!out.signature) return std::nullopt;
+        // What the signature claims is read as it was signed.
+        report.signing_time_text = dict_text(*out.document, *out.signature, "M");
+    }
+    return out;
+}
+
 }  // namespace folionix::sign::pdf

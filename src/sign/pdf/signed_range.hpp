@@ -8,6 +8,7 @@
 #include "cos/document.hpp"
 #include "sign/bytes.hpp"
 #include "sign/signature_report.hpp"
+#include "sign/pdf/validation_cache.hpp"
 
 namespace folionix::sign::pdf {
 
@@ -69,5 +70,22 @@ std::optional<cos::Dictionary> signed_dictionary(const cos::Document& signed_ver
                                                  const cos::Dictionary& current,
                                                  const DictionaryPlace& place,
                                                  const SignedRange& range, SignatureReport& report);
+
+// What a signature or a time stamp is judged on: its checked range, the signed version (when it
+// opens) and the signature dictionary as that version holds it.
+struct SignedVersion {
+    SignedRange range;
+    std::optional<cos::Document> document;
+    std::optional<cos::Dictionary> signature;
+};
+
+// The opening steps every signature and time stamp take: the byte range checked, the signed
+// version opened through the cache, the signed length and revision recorded, the dictionary
+// taken as signed and its signing time read from it. Nothing when a finding ends the check.
+std::optional<SignedVersion> open_signed_version(const cos::Document& document, ByteView file,
+                                                 const cos::Dictionary& signature,
+                                                 const DictionaryPlace& place,
+                                                 const RangeFindings& findings,
+                                                 SignatureReport& report, ValidationCache& cache);
 
 }  // namespace folionix::sign::pdf

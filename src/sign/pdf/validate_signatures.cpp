@@ -288,28 +288,17 @@ void validate_signature(const cos::Document& document, ByteView file,
     if (const auto subfilter = signature.get("SubFilter"); subfilter && subfilter->as_name()) {
         report.subfilter = cos::utf8::decode_lossy(*subfilter->as_name());
     }
-    const auto range =
-        check_signed_range(document, signature, file, kSignatureRangeFindings, report);
-    if (!range) {
+    const auto version = open_signed_version(document, file, signature, place,
+                                             kSignatureRangeFindings, report, cache);
+    if (!version) {
         return;
     }
-    report.signed_length = range->end;
-    const auto signed_version = open_cached_document(cache, document, file, range->end);
-    report.revision = signed_revision_number(signed_version);
-    if (signed_version) {
-        const auto original = signed_dictionary(*signed_version, signature, place, *range, report);
-        if (!original) {
-            return;
-        }
-        // What the signature claims is read as it was signed.
-        report.signing_time_text = dict_text(*signed_version, *original, "M");
-        read_certification(*signed_version, *original, report);
-    }
+    if (version->document) read_certification(*version->document, *version->signature, report);
     if (report.subfilter == kLegacySubFilter) {
-        validate_legacy_signature(document, file, trusted, signature, report, cache, *range);
+        validate_legacy_signature(document, file, trusted, signature, report, cache, version->range);
         return;
     }
-    validate_cms(document, file, trusted, report, cache, *range);
+    validate_cms(document, file, trusted, report, cache, version->range);
 }
 
 SignatureReport timestamp_report(std::string field_name) {
