@@ -41,6 +41,7 @@
 #include "ui/window/docking/panel_requests.hpp"
 #include "ui/window/editing/edit_path.hpp"
 #include "ui/window/files/file_actions.hpp"
+#include "ui/window/overlays/field_overlay.hpp"
 #include "sign/pdf/pdf_date.hpp"
 #include "ui/sign_ui/certificate_texts.hpp"
 #include "ui/window/dialogs/document/certificate_actions.hpp"
@@ -440,7 +441,8 @@ void side_panel_contents(App& app, FrameInput& input, float width, float height)
     if (!chosen || !app.active_tab || *app.active_tab >= app.tabs.size()) return;
     const engine::OpenDocument* doc = app.engine.find(app.tabs[*app.active_tab].document_id);
     if (doc == nullptr) return;
-    DocumentTab& tab = canvas::tab_view_for(app, *app.active_tab).tab;
+    canvas::TabView& view = canvas::tab_view_for(app, *app.active_tab);
+    DocumentTab& tab = view.tab;
     const bool may_annotate = panel_may_annotate(*doc);
 
     HostRequests requests;
@@ -468,7 +470,8 @@ void side_panel_contents(App& app, FrameInput& input, float width, float height)
         case settings::SidePanel::Compare: compare_panel(app, *doc); break;
         case settings::SidePanel::Fields:
             if (doc->document) {
-                const folionix::forms::FieldList list = folionix::forms::fields(*doc->document);
+                // The tab's list, read again only when the document changes: not every frame.
+                const folionix::forms::FieldList& list = canvas::form_fields_of(view, *doc);
                 // Synthetic input gives the toolkit its modifiers without key events.
                 const bool extend = (input.held_mods & (ModShift | ModCtrl)) != 0 ||
                                     ImGui::GetIO().KeyShift || ImGui::GetIO().KeyCtrl;
