@@ -2,6 +2,7 @@
 
 #include "i18n/language_choices.hpp"
 #include "settings/services.hpp"
+#include "settings/side_panel_choice.hpp"
 #include "settings/text_parse.hpp"
 #include "settings/ui_scale.hpp"
 #include "settings/value_read.hpp"
@@ -209,11 +210,10 @@ Result apply_stored(App& app, std::string_view name, std::string_view v) {
     static constexpr std::array<std::string_view, 11> panels = {
         "comments", "bookmarks", "pages", "fields", "layers", "attachments", "signatures",
         "accessibility", "tags", "search", "compare"};
-    if (v == "none") return s.docking_right.reset(), Result{};
+    if (v == "none") return close_side_panel(app), Result{};
     for (std::size_t i = 0; i < panels.size(); ++i) {
         if (v == panels[i]) {
-            s.docking_right = static_cast<SidePanel>(i);
-            app.panels_to_reveal.push_back(docking::PanelId::Inspector);
+            open_side_panel(app, static_cast<SidePanel>(i));
             return {};
         }
     }

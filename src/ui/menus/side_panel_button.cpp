@@ -3,6 +3,7 @@
 #include <variant>
 #include <vector>
 
+#include "settings/side_panel_choice.hpp"
 #include "ui/widgets/side_panel_choice.hpp"
 
 namespace folionix::ui::menus {
@@ -59,10 +60,7 @@ void side_panel_click(settings::App& app, settings::SidePanel page, bool selecte
         widgets::choose_side_panel(app, page);
         return;
     }
-    app.settings.right_panel_closed = true;
-    if (page == settings::SidePanel::Comments)
-        app.settings.comments_panel_closed = true;
-    app.settings.docking_right.reset();
+    settings::close_side_panel(app);
 }
 
 }  // namespace folionix::ui::menus

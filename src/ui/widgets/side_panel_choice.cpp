@@ -1,5 +1,7 @@
 #include "ui/widgets/side_panel_choice.hpp"
 
+#include "settings/side_panel_choice.hpp"
+
 namespace folionix::ui::widgets {
 
 std::string_view side_panel_label(settings::SidePanel panel) {
@@ -10,10 +12,7 @@ std::string_view side_panel_label(settings::SidePanel panel) {
 }
 
 void choose_side_panel(settings::App& app, settings::SidePanel panel) {
-    if (panel == settings::SidePanel::Comments) app.settings.comments_panel_closed = false;
-    app.settings.right_panel_closed = false;
-    app.settings.docking_right = panel;
-    app.panels_to_reveal.push_back(settings::docking::PanelId::Inspector);
+    settings::open_side_panel(app, panel);
 }
 
 }  // namespace folionix::ui::widgets

@@ -8,6 +8,7 @@
 #include "frame_support.hpp"
 #include "support/app_frame.hpp"
 #include "support/headless_toolkit.hpp"
+#include "settings/option_parser.hpp"
 #include "tolvo/ui/docking/layout_rules.hpp"
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
@@ -118,6 +119,26 @@ TEST_F(DockFrames, PendingActivationsBringTheirPanelForwardOnce) {
     EXPECT_TRUE(app.panels_to_reveal.empty());
     frame(app);
     EXPECT_TRUE(find("Label", tools_body));
+}
+
+TEST_F(DockFrames, PanelNoneClosesTheRightHandAreaUntilAPageIsChosen) {
+    App app;
+    frame(with_document(app));
+    for (const char* page : {"bookmarks", "comments"}) {
+        ASSERT_TRUE(settings::parse_option(app, "panel", page));
+        frame(app);
+        ASSERT_TRUE(app.settings.docking.layout.holds(PanelId::Inspector));
+        ASSERT_TRUE(settings::parse_option(app, "panel", "none"));
+        // Later frames must not choose a page of their own for the area left open.
+        for (int i = 0; i < 3; ++i) frame(app);
+        EXPECT_EQ(app.settings.docking_right, std::nullopt) << page;
+        EXPECT_FALSE(app.settings.docking.layout.holds(PanelId::Inspector)) << page;
+    }
+    EXPECT_TRUE(app.settings.comments_panel_closed);
+    ASSERT_TRUE(settings::parse_option(app, "panel", "pages"));
+    frame(app);
+    EXPECT_EQ(app.settings.docking_right, settings::SidePanel::Pages);
+    EXPECT_TRUE(app.settings.docking.layout.holds(PanelId::Inspector));
 }
 
 TEST_F(DockFrames, HomeScreenLeavesTheInspectorOutAndResizesTheFullLayout) {
