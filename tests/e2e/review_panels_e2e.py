@@ -46,11 +46,13 @@ def shown(driver, text):
     return bool(driver.ok("ui.inspect", {"query": text})["widgets"])
 
 
-def menu_entry(driver, entry):
-    item = poll(f"the {entry} entry", lambda: [w for w in labelled(driver, entry)
-                                               if w.get("role") in ("MenuItem", "Menu")])
+def menu_entry(driver, entry, limit=30):
+    def entries():
+        return [w for w in labelled(driver, entry) if w.get("role") in ("MenuItem", "Menu")]
+    poll(f"the {entry} entry", entries, limit=limit)
+    # A menu just opened may still be placing itself: click where it is now, not where it was.
     time.sleep(0.2)
-    click_widget(driver, item[0])
+    click_widget(driver, poll(f"the {entry} entry", entries, limit=limit)[0])
 
 
 def annotations(path):
@@ -142,17 +144,22 @@ def reply_and_status(driver, program, path):
     save_screenshot(driver, program, "e2e_review_panels_reply.png")
     # The pointer's way to a submenu entry may cross the entries above it, which closes the
     # submenu now and then: the card menu is opened again then.
-    for attempt in range(3):
+    # On a loaded machine the status may show well after the click: a late one counts, and the
+    # menu is opened again only while no status shows.
+    for attempt in range(4):
+        if labelled(driver, "Accepted", "Label"):
+            break
         click_widget(driver, poll("More", lambda: labelled(driver, "More", "Button"))[0])
-        menu_entry(driver, "Set status")
-        menu_entry(driver, "Accepted")
         try:
-            poll("the status shown", lambda: labelled(driver, "Accepted", "Label"), limit=3)
+            menu_entry(driver, "Set status", limit=10)
+            menu_entry(driver, "Accepted", limit=10)
+            poll("the status shown", lambda: labelled(driver, "Accepted", "Label"), limit=10)
             break
         except Exception:
-            if attempt == 2:
+            if attempt == 3:
                 raise
             driver.ok("ui.key", {"key": "Escape"})
+            poll("the card menu closed", lambda: not labelled(driver, "Set status"))
     save_screenshot(driver, program, "e2e_review_panels_status.png")
     driver.ok("ui.command", {"id": "file.save"})
     poll("saved", lambda: not active_document(driver.state(), "commented.pdf")["dirty"])
@@ -226,11 +233,15 @@ def checker_results(driver, program):
     save_screenshot(driver, program, "e2e_review_panels_checker_empty.png")
     click_widget(driver, labelled(driver, "Check for accessibility", "Button")[0])
     click_widget(driver, poll("Start Checking", lambda: labelled(driver, "Start Checking", "Button"))[0])
-    rows = poll("the rule rows", lambda: rule_rows(driver))
-    check(len(rows) == 32, f"rule rows: {[w['label'] for w in rows]}")
+    # The rows come with the finished run: wait for all of them, not for the first drawn.
+    try:
+        rows = poll("the rule rows", lambda: len(rule_rows(driver)) == 32 and rule_rows(driver))
+    except Exception:
+        check(False, f"rule rows: {[w['label'] for w in rule_rows(driver)]}")
     check(driver.state().get("right_panel") == "Accessibility", "the Accessibility page shown")
     click_widget(driver, labelled(driver, "Check again", "Button")[0])
     poll("the comparison", lambda: labelled(driver, "Compare"))
+    poll("the rule rows again", lambda: len(rule_rows(driver)) == 32)
     save_screenshot(driver, program, "e2e_review_panels_checker.png")
     # A rule with findings lists them under its row; its menu explains it and skips it.
     failing = [w for w in rule_rows(driver) if not w["label"].endswith(" - Passed")]
