@@ -17,7 +17,7 @@ targets=(open_document inspect_document content_parse redact_content field_shape
          open_request der certificate cms private_key timestamp
          revocation xml_tree xfa_template xfa_layout xfa_script_form xfa_picture pkcs12 print_ready_pdf
          signature_fields signature_validation js_text jpeg_samples photo_orientation image_files
-         accessibility)
+         image_export accessibility)
 
 what="${1:-}"
 if [ "$what" = list ]; then
@@ -94,6 +94,12 @@ seed_folders() {
     accessibility)
       # Tagged files, forms and nested content, and untagged text pages to tag.
       for folder in tagged forms filters structure; do
+        if [ -d "$corpus_dir/$folder" ]; then echo "$corpus_dir/$folder"; fi
+      done
+      ;;
+    image_export)
+      # Pictures of every coding, colour space and mask.
+      for folder in filters annots damaged; do
         if [ -d "$corpus_dir/$folder" ]; then echo "$corpus_dir/$folder"; fi
       done
       ;;

@@ -36,6 +36,16 @@ struct Samples {
 std::expected<Samples, Error> decode_jpeg_samples(std::span<const std::uint8_t> bytes,
                                                   std::uint8_t components,
                                                   std::uint64_t memory_limit);
+// A four-component JPEG's samples in the file's own colour model, four bytes a pixel: CMYK as
+// stored (Adobe's inversion not undone), or YCCK left unconverted (`ycck`). Only a frame of
+// exactly `width` × `height` is decoded; libjpeg may use at most `memory_limit` bytes.
+struct FourComponentJpeg {
+    bool ycck = false;
+    std::vector<std::uint8_t> bytes;
+};
+std::expected<FourComponentJpeg, Error> decode_jpeg_four_components(
+    std::span<const std::uint8_t> bytes, std::uint32_t width, std::uint32_t height,
+    std::uint64_t memory_limit);
 // A JPEG 2000 codestream or JP2 file; gray, RGB, YCC or CMYK components, subsampled ones
 // widened, an alpha component kept as alpha.
 std::expected<Rgba, Error> decode_jpx(std::span<const std::uint8_t> bytes);

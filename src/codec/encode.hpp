@@ -17,6 +17,10 @@ using EncodedPicture = std::expected<std::vector<std::uint8_t>, std::string>;
 EncodedPicture write_png(std::uint32_t width, std::uint32_t height,
                          std::span<const std::uint8_t> straight_pixels);
 
+// 8-bit RGB PNG, three bytes a pixel, compressed as write_png.
+EncodedPicture write_rgb_png(std::uint32_t width, std::uint32_t height,
+                             std::span<const std::uint8_t> rgb);
+
 // Page pictures, from premultiplied pixels as the renderer draws them.
 // PNG: as write_png, after turning the pixels to straight alpha.
 EncodedPicture encode_png(std::uint32_t width, std::uint32_t height,

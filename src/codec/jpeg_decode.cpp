@@ -136,4 +136,52 @@ std::expected<Samples, Error> decode_jpeg_samples(std::span<const std::uint8_t> 
     return out;
 }
 
+std::expected<FourComponentJpeg, Error> decode_jpeg_four_components(
+    std::span<const std::uint8_t> bytes, std::uint32_t width, std::uint32_t height,
+    std::uint64_t memory_limit) {
+    jpeg_decompress_struct info{};
+    ErrorManager err{};
+    info.err = jpeg_std_error(&err.base);
+    err.base.error_exit = on_error;
+    err.base.emit_message = on_message;
+    FourComponentJpeg out;
+    if (setjmp(err.jump)) {
+        jpeg_destroy_decompress(&info);
+        return std::unexpected(Error(Error::Kind::Decode, err.message));
+    }
+    jpeg_create_decompress(&info);
+    info.mem->max_memory_to_use = static_cast<long>(memory_limit);
+    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&info, TRUE);
+    const bool four = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    if (!four || info.num_components != 4) {
+        jpeg_destroy_decompress(&info);
+        return std::unexpected(Error(Error::Kind::Decode, "not a four-component JPEG"));
+    }
+    // The frame must be the picture's size, so nothing is allocated for a size it only claims.
+    if (info.image_width != width || info.image_height != height ||
+        std::uint64_t{width} * height * 4 > memory_limit) {
+        jpeg_destroy_decompress(&info);
+        return std::unexpected(Error(Error::Kind::TooLarge));
+    }
+    out.ycck = info.jpeg_color_space == JCS_YCCK;
+    // Asking for the file's own model keeps libjpeg from converting YCCK itself.
+    info.out_color_space = info.jpeg_color_space;
+    jpeg_start_decompress(&info);
+    if (info.output_components != 4 || info.output_width != width ||
+        info.output_height != height) {
+        jpeg_destroy_decompress(&info);
+        return std::unexpected(Error(Error::Kind::Decode, "unexpected component count"));
+    }
+    const std::size_t stride = std::size_t{width} * 4;
+    out.bytes.resize(stride * height);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW rows[1] = {out.bytes.data() + info.output_scanline * stride};
+        jpeg_read_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return out;
+}
+
 }  // namespace folionix::codec

@@ -97,6 +97,22 @@ EncodedPicture write_png(std::uint32_t width, std::uint32_t height,
     return out;
 }
 
+EncodedPicture write_rgb_png(std::uint32_t width, std::uint32_t height,
+                             std::span<const std::uint8_t> rgb) {
+    const std::uint64_t stride = std::uint64_t{width} * 3;
+    if (width == 0 || height == 0 || rgb.size() / stride != height || rgb.size() % stride != 0)
+        return std::unexpected(std::string("the picture's size does not match its pixels"));
+    auto* base = const_cast<std::uint8_t*>(rgb.data());
+    std::vector<png_bytep> rows(height);
+    for (std::uint32_t y = 0; y < height; ++y) rows[y] = base + y * stride;
+    std::vector<std::uint8_t> out;
+    PngSink sink;
+    sink.out = &out;
+    if (!write_rows(sink, width, height, rows.data(), PNG_COLOR_TYPE_RGB))
+        return std::unexpected(sink.message);
+    return out;
+}
+
 EncodedPicture write_grey_png(std::uint32_t width, std::uint32_t height,
                               std::span<const std::uint8_t> grey) {
     if (width == 0 || height == 0 || grey.size() / width != height || grey.size() % width != 0)

@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::string_view kNoPageTree = "the new document has no page tree";
 
-const cos::Dictionary* dictionary_of(const cos::Object& object) {
+const cos::Dictionary* own_dictionary(const cos::Object& object) {
     if (const auto* dict = object.as_dict()) return dict;
     if (const auto* stream = object.as_stream()) return &stream->dict;
     return nullptr;
@@ -20,7 +20,7 @@ std::optional<cos::ObjectId> page_tree_of(const cos::Document& document) {
     const auto root = document.trailer.get_reference("Root");
     if (!root) return std::nullopt;
     const cos::SharedObject catalog = document.get_object(root->number);
-    const cos::Dictionary* dict = catalog ? dictionary_of(*catalog) : nullptr;
+    const cos::Dictionary* dict = catalog ? own_dictionary(*catalog) : nullptr;
     return dict ? dict->get_reference("Pages") : std::nullopt;
 }
 
@@ -53,7 +53,7 @@ Result<cos::ObjectId> add_page(cos::Document& document, double width, double hei
     const cos::ObjectId page_id{add_object(document, cos::Object(std::move(page))), 0};
 
     const cos::SharedObject tree_object = document.get_object(tree->number);
-    const cos::Dictionary* tree_dict = tree_object ? dictionary_of(*tree_object) : nullptr;
+    const cos::Dictionary* tree_dict = tree_object ? own_dictionary(*tree_object) : nullptr;
     cos::Dictionary changed = tree_dict ? *tree_dict : cos::Dictionary{};
     cos::Array kids;
     if (const cos::Object* old = changed.get("Kids"); old && old->as_array()) {

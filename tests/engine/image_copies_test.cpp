@@ -8,7 +8,6 @@
 
 #include "codec/decode.hpp"
 #include "document_fixtures.hpp"
-#include "engine/document/picture_pixels.hpp"
 #include "engine/session/engine.hpp"
 #include "session_fixtures.hpp"
 
@@ -27,7 +26,7 @@ const OpenDocument& opened_corpus_copy_source(Engine& engine, std::string_view n
 
 // Placements: 0 artwork drawing nothing, 1 artwork holding a 2 x 1 picture inside a nested
 // form, 2 a JPEG claiming 8001 x 8000 pixels, 3 the same claim at 8000 x 8000 over 4-bit
-// samples, which only drawing reads.
+// samples far shorter than the claim.
 cos::SharedBuffer artwork_and_claims_page() {
     const std::string content =
         "q 10 0 0 10 0 0 cm /Empty Do Q q 10 0 0 10 20 0 cm /Holder Do Q\n"
@@ -111,90 +110,45 @@ TEST(ImageCopies, SoftMaskBecomesAlpha) {
     EXPECT_EQ(decoded->pixels, pixels->pixels);
 }
 
-// JPEG 2000 pictures are read from their own samples, with or without a colour space named
-// in the dictionary.
-TEST(ImageCopies, JpegTwoThousandPictures) {
-    FOLIONIX_REQUIRE_CORPUS();
-    Engine engine;
-    const OpenDocument& doc = opened_corpus_copy_source(engine, "filters/jpx.pdf");
-    for (std::uint64_t index = 0; index < 2; ++index) {
-        auto pixels = clipboard_picture(doc, 0, index);
-        ASSERT_TRUE(pixels) << pixels.error();
-        EXPECT_EQ(pixels->width, 306u);
-        EXPECT_EQ(pixels->height, 396u);
-        // The file holds a plain red field, as other readers show it too.
-        std::size_t red = 0;
-        for (std::size_t i = 0; i < pixels->pixels.size(); i += 4)
-            red += pixels->pixels[i] == 255 && pixels->pixels[i + 1] == 0 &&
-                   pixels->pixels[i + 2] == 0 && pixels->pixels[i + 3] == 255;
-        EXPECT_EQ(red, 306u * 396u);
-        auto file = image_bytes(doc, 0, index);
-        ASSERT_TRUE(file);
-        EXPECT_EQ(file->extension, "png");
-    }
-    // A scanned photograph: the sum of its colour samples is what other readers extract.
-    Engine scan_engine;
-    const OpenDocument& scan =
-        opened_corpus_copy_source(scan_engine, "filters/scan-jbig2-jpx-linearized.pdf");
-    auto photo = clipboard_picture(scan, 0, 1);
-    ASSERT_TRUE(photo) << photo.error();
-    ASSERT_EQ(photo->width * photo->height, 600u * 900u);
-    std::uint64_t sum = 0;
-    for (std::size_t i = 0; i < photo->pixels.size(); ++i)
-        sum += i % 4 == 3 ? 0 : photo->pixels[i];
-    EXPECT_EQ(sum, 401'147'817u);
-}
-
-std::size_t black_pixels(const codec::Rgba& picture) {
-    std::size_t black = 0;
-    for (std::size_t i = 0; i < picture.pixels.size(); i += 4)
-        black += picture.pixels[i] == 0;
-    return black;
-}
-
-// Fax and JBIG2 pictures are read from their own samples; the counts of black samples are those
-// other readers extract from the same files, BlackIs1 and its absence giving exact inverses.
-TEST(ImageCopies, FaxAndJbig2PicturesAreRead) {
+// Codings the exporter does not read are refused by name (the window copies them as drawn).
+TEST(ImageCopies, CodingsTheExporterDoesNotReadAreRefused) {
     FOLIONIX_REQUIRE_CORPUS();
     const struct {
         const char* file;
         std::uint64_t page;
-        std::uint32_t width, height;
-        std::size_t black;
+        const char* refusal;
     } cases[] = {
-        {"filters/fax-decode-parms.pdf", 6, 2500, 3250, 6'977'205},
-        {"filters/fax-decode-parms.pdf", 7, 2500, 3250, 1'147'795},
-        {"filters/jbig2-globals.pdf", 0, 1152, 720, 630},
-        {"filters/ccitt-jbig2.pdf", 0, 548, 238, 211},
+        {"filters/jpx.pdf", 0, "JPEG 2000 images can't be exported yet"},
+        {"filters/fax-decode-parms.pdf", 6, "CCITT fax images can't be exported yet"},
+        {"filters/jbig2-globals.pdf", 0, "JBIG2 images can't be exported yet"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
         Engine engine;
         const OpenDocument& doc = opened_corpus_copy_source(engine, c.file);
-        auto pixels = clipboard_picture(doc, c.page, 0);
-        ASSERT_TRUE(pixels) << c.file << ": " << pixels.error();
-        EXPECT_EQ(pixels->width, c.width);
-        EXPECT_EQ(pixels->height, c.height);
-        EXPECT_EQ(black_pixels(*pixels), c.black) << c.file << " " << c.page;
+        EXPECT_EQ(image_bytes(doc, c.page, 0).error(), c.refusal);
+        EXPECT_EQ(clipboard_picture(doc, c.page, 0).error(), c.refusal);
+        EXPECT_TRUE(create::is_unexported_kind(c.refusal));
     }
+}
 
-    Engine small_engine;
-    const OpenDocument& small =
-        opened_corpus_copy_source(small_engine, "filters/ccitt-imagemagick.pdf");
-    auto face = clipboard_picture(small, 0, 0);
-    ASSERT_TRUE(face) << face.error();
-    const char* const expected[] = {
-        "                ", "                ", "                ", "   #        #   ",
-        "                ", "       #        ", "       #        ", "       #        ",
-        "       #        ", "                ", "   #       #    ", "   #      ##    ",
-        "    #######     ", "                ", "                ", "                ",
+// A 256-colour palette over CMYK behind Flate, as a photo exported from a print workflow; the
+// colours match the samples another extractor gives, converted without colour management.
+TEST(ImageCopies, CorpusCmykPalette) {
+    FOLIONIX_REQUIRE_CORPUS();
+    Engine engine;
+    const OpenDocument& doc = opened_corpus_copy_source(engine, "filters/cmyk-image.pdf");
+    auto pixels = clipboard_picture(doc, 0, 0);
+    ASSERT_TRUE(pixels) << pixels.error();
+    ASSERT_EQ(pixels->width, 756u);
+    ASSERT_EQ(pixels->height, 1008u);
+    const auto at = [&](std::size_t x, std::size_t y) {
+        const std::size_t i = (y * 756 + x) * 4;
+        return std::vector<std::uint8_t>(pixels->pixels.begin() + i, pixels->pixels.begin() + i + 4);
     };
-    std::string seen;
-    for (std::size_t i = 0; i < face->pixels.size(); i += 4)
-        seen += face->pixels[i] == 255 ? '#' : ' ';
-    std::string wanted;
-    for (const char* row : expected)
-        wanted += row;
-    EXPECT_EQ(seen, wanted);
+    EXPECT_EQ(at(0, 0), (std::vector<std::uint8_t>{90, 142, 202, 255}));
+    EXPECT_EQ(at(378, 504), (std::vector<std::uint8_t>{146, 170, 183, 255}));
+    EXPECT_EQ(at(755, 1007), (std::vector<std::uint8_t>{196, 206, 221, 255}));
 }
 
 TEST(ImageCopies, ArtworkSizeClaimsAndUnreadableSamples) {
@@ -215,8 +169,8 @@ TEST(ImageCopies, ArtworkSizeClaimsAndUnreadableSamples) {
     EXPECT_EQ(clipboard_picture(doc, 0, 2).error(),
               "the image is too large to copy (8001 \u00D7 8000 pixels); use Save Image As");
     // 8000 x 8000 is within the limit and goes on to the samples.
-    EXPECT_EQ(clipboard_picture(doc, 0, 3).error(), kPictureSamplesUnreadable);
-    EXPECT_EQ(image_bytes(doc, 0, 3).error(), kPictureSamplesUnreadable);
+    EXPECT_EQ(clipboard_picture(doc, 0, 3).error(), "the image data is shorter than its size says");
+    EXPECT_EQ(image_bytes(doc, 0, 3).error(), "the image data is shorter than its size says");
 }
 
 TEST(ImageCopies, UnparsedAndCopyRestrictedDocuments) {

@@ -1,5 +1,6 @@
 // Decodes arbitrary bytes as a JPEG image of a PDF into grey or RGB samples, as the optimiser
-// does: nothing may crash, and what comes back must be exactly the size it claims.
+// does, and into four-component samples, as the picture exporter does: nothing may crash, and
+// what comes back must be exactly the size it claims.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -20,6 +21,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::size_t{samples->width} * samples->height * samples->components) {
             std::abort();
         }
+    }
+    // Four-component pictures as the exporter asks for them: the frame size it expects.
+    const std::uint32_t side = 1u + (data[0] >> 1);
+    if (auto cmyk = codec::decode_jpeg_four_components(bytes, side, side, 64u << 20)) {
+        if (cmyk->bytes.size() != std::size_t{side} * side * 4) std::abort();
     }
     return 0;
 }

@@ -10,8 +10,8 @@
 #include "annot/dict_values.hpp"
 #include "annot/edit/picture_stamp.hpp"
 #include "cos/object_id.hpp"
-#include "engine/document/picture_file.hpp"
-#include "engine/document/picture_pixels.hpp"
+#include "create/image_export.hpp"
+#include "engine/document/exported_pixels.hpp"
 
 namespace folionix::engine {
 namespace {
@@ -69,11 +69,15 @@ std::expected<std::optional<StampSignatureImage>, std::string> stamp_signature_i
         std::uint64_t{width} * height > kMaxPreviewPicturePixels) {
         return std::unexpected(kStampPictureTooLarge);
     }
-    auto pixels = picture_rgba(document, *stream);
-    if (!pixels)
-        return std::unexpected(pixels.error() == kPictureSamplesUnreadable
+    auto file = create::export_image_stream(document, *stream);
+    if (!file)
+        return std::unexpected(create::is_unexported_kind(file.error())
                                    ? std::string(kStampPictureUnreadable)
-                                   : pixels.error());
+                                   : file.error());
+    auto pixels = exported_image_pixels(*file, std::uint64_t{width} * height * 4);
+    if (!pixels) return std::unexpected(pixels.error());
+    if (pixels->width != width || pixels->height != height)
+        return std::unexpected(kStampPictureUnreadable);
 
     StampSignatureImage image;
     image.width = width;

@@ -4,27 +4,19 @@
 #include <numbers>
 
 #include "edit/objects/image_placements.hpp"
-#include "engine/document/picture_file.hpp"
+#include "create/image_export.hpp"
 #include "engine/office/export_office.hpp"
 
 namespace folionix::engine::office {
 namespace {
-
-std::optional<PictureFiles::File> picture_file(const cos::Document& document,
-                                               const cos::Stream& stream) {
-    auto file = export_picture(document, stream);
-    if (!file) return std::nullopt;
-    return PictureFiles::File{std::move(file->bytes), std::move(file->extension)};
-}
 
 const PictureFiles::File* file_of(const cos::Document& document, cos::ObjectId id,
                                   PictureFiles& files) {
     if (auto known = files.by_object.find(id); known != files.by_object.end())
         return known->second ? &*known->second : nullptr;
     std::optional<PictureFiles::File> made;
-    const cos::SharedObject object = document.get_object(id.number);
-    if (const cos::Stream* stream = object ? object->as_stream() : nullptr)
-        made = picture_file(document, *stream);
+    if (auto file = create::export_image_object(document, id.number, id.generation))
+        made = PictureFiles::File{std::move(file->bytes), std::move(file->extension)};
     auto& slot = files.by_object[id];
     slot = std::move(made);
     return slot ? &*slot : nullptr;

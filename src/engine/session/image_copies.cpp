@@ -2,11 +2,10 @@
 
 #include <fmt/format.h>
 
-#include "codec/decode.hpp"
 #include "edit/objects/image_placements.hpp"
 #include "engine/document/document_facts.hpp"
+#include "engine/document/exported_pixels.hpp"
 #include "engine/document/largest_image.hpp"
-#include "engine/document/picture_pixels.hpp"
 
 namespace folionix::engine {
 namespace {
@@ -15,6 +14,7 @@ constexpr std::string_view kNoReadableDocument = "the document can't be read";
 
 // The picture object a placement stands for, kept alive with the stream it holds.
 struct PlacedPicture {
+    cos::ObjectId id;
     cos::SharedObject object;
     const cos::Stream* stream = nullptr;
     bool artwork = false;
@@ -41,7 +41,7 @@ std::expected<PlacedPicture, std::string> copied_placement(const OpenDocument& d
             return std::unexpected(std::string("this artwork holds no picture"));
         id = inside->id;
     }
-    PlacedPicture picture{document.get_object(id.number), nullptr, found.form};
+    PlacedPicture picture{id, document.get_object(id.number), nullptr, found.form};
     picture.stream = picture.object ? picture.object->as_stream() : nullptr;
     if (picture.stream == nullptr)
         return std::unexpected(std::string("the image has no object"));
@@ -67,15 +67,16 @@ std::uint64_t claimed_size(const cos::Dictionary& dict, std::string_view key) {
 
 }  // namespace
 
-std::expected<PictureFile, std::string> image_bytes(const OpenDocument& doc, std::uint64_t page,
-                                                    std::uint64_t placement) {
+std::expected<create::ExportedImage, std::string> image_bytes(const OpenDocument& doc,
+                                                              std::uint64_t page,
+                                                              std::uint64_t placement) {
     auto picture = copied_placement(doc, page, placement);
     if (!picture)
         return std::unexpected(picture.error());
-    return export_picture(*doc.document, *picture->stream);
+    return create::export_image_object(*doc.document, picture->id.number, picture->id.generation);
 }
 
-std::expected<PictureFile, std::string> save_image_bytes(const OpenDocument& doc,
+std::expected<create::ExportedImage, std::string> save_image_bytes(const OpenDocument& doc,
                                                          std::uint64_t page,
                                                          std::uint64_t placement) {
     if (!doc.document)
@@ -90,7 +91,7 @@ std::expected<PictureFile, std::string> save_image_bytes(const OpenDocument& doc
     }
     if (picture->artwork)
         return std::unexpected(std::string(kArtworkIsNotABitmap));
-    return export_picture(*doc.document, *picture->stream);
+    return create::export_image_object(*doc.document, picture->id.number, picture->id.generation);
 }
 
 std::expected<codec::Rgba, std::string> clipboard_picture(const OpenDocument& doc,
@@ -105,18 +106,13 @@ std::expected<codec::Rgba, std::string> clipboard_picture(const OpenDocument& do
     const std::uint64_t claimed_h = claimed_size(stream.dict, "Height");
     if (over_clipboard_limit(claimed_w, claimed_h))
         return std::unexpected(too_large_to_copy(claimed_w, claimed_h));
-    // The same pixels the exported file holds, without writing and reading a PNG in between.
-    std::expected<codec::Rgba, std::string> pixels;
-    if (keeps_stored_jpeg(*doc.document, stream)) {
-        auto decoded = codec::decode_jpeg(stream.raw_data());
-        if (!decoded)
-            return std::unexpected(decoded.error().to_string());
-        pixels = std::move(*decoded);
-    } else {
-        pixels = picture_rgba(*doc.document, stream);
-        if (!pixels)
-            return std::unexpected(pixels.error());
-    }
+    auto file = create::export_image_object(*doc.document, picture->id.number,
+                                            picture->id.generation);
+    if (!file)
+        return std::unexpected(file.error());
+    auto pixels = exported_image_pixels(*file, kMaxClipboardDecodeBytes);
+    if (!pixels)
+        return std::unexpected(pixels.error());
     if (pixels->width == 0 || pixels->height == 0)
         return std::unexpected(std::string("the image is empty"));
     if (over_clipboard_limit(pixels->width, pixels->height))

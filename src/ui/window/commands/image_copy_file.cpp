@@ -10,7 +10,6 @@
 #include <fmt/format.h>
 
 #include "codec/encode.hpp"
-#include "engine/document/picture_pixels.hpp"
 #include "engine/session/image_copies.hpp"
 #include "engine/session/page_objects.hpp"
 #include "i18n/lookup.hpp"
@@ -103,16 +102,17 @@ std::expected<codec::Rgba, std::string> drawn_picture(const engine::OpenDocument
     return drawn;
 }
 
-// The picture's own file, or a PNG of it as drawn when only drawing can read it.
+// The picture's own file, or a PNG of it as drawn when it is of a kind the exporter does not
+// read yet.
 std::expected<ExportedImage, std::string> file_or_drawn(
-    std::expected<engine::PictureFile, std::string> own, const engine::OpenDocument& doc,
+    std::expected<ExportedImage, std::string> own, const engine::OpenDocument& doc,
     std::uint64_t page, std::uint64_t image) {
-    if (own || own.error() != engine::kPictureSamplesUnreadable) return own;
+    if (own || !create::is_unexported_kind(own.error())) return own;
     auto drawn = drawn_picture(doc, page, image);
     if (!drawn) return std::unexpected(drawn.error());
     auto png = codec::encode_png(drawn->width, drawn->height, drawn->pixels);
     if (!png) return std::unexpected(png.error());
-    return ExportedImage{std::move(*png), "png"};
+    return ExportedImage{"png", std::move(*png)};
 }
 
 }  // namespace
@@ -150,7 +150,7 @@ std::expected<ExportedImage, std::string> export_image(const engine::OpenDocumen
 std::expected<codec::Rgba, std::string> image_pixels(const engine::OpenDocument& doc,
                                                      std::uint64_t page, std::uint64_t image) {
     auto own = engine::clipboard_picture(doc, page, image);
-    if (own || own.error() != engine::kPictureSamplesUnreadable) return own;
+    if (own || !create::is_unexported_kind(own.error())) return own;
     return drawn_picture(doc, page, image);
 }
 

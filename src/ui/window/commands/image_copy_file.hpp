@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "codec/rgba.hpp"
-#include "engine/document/picture_file.hpp"
+#include "create/image_export.hpp"
 #include "engine/session/open_document.hpp"
 
 namespace folionix::ui {
@@ -33,7 +33,7 @@ std::expected<std::filesystem::path, std::string> store_copied_file(
     std::span<const std::uint8_t> bytes);
 
 // A picture of the page as its own file: JPEG data as stored, any other picture as PNG.
-using ExportedImage = engine::PictureFile;
+using ExportedImage = create::ExportedImage;
 std::expected<ExportedImage, std::string> export_image(const engine::OpenDocument& doc,
                                                        std::uint64_t page, std::uint64_t image);
 
