@@ -4,8 +4,9 @@
 Run by CTest from the repository root: dialogs_tools_e2e.py PROGRAM. Exits 77 (skipped) when
 Xvfb or the shared corpus is missing. Counts the words of a tagged file, exports its first page
 as a PNG picture into a folder named by the scripted picker, writes an optimised copy that qpdf
-accepts, shows the Space Audit, and reads the PDF/A dialog of a file that declares PDF/A-3b and
-PDF/UA-1. Saves a screenshot of every dialog.
+accepts, shows the Space Audit, reads the PDF/A dialog of a file that declares PDF/A-3b and
+PDF/UA-1, and exports all images of a file of nine pictures into a folder already holding a file
+of the first picture's name. Saves a screenshot of every dialog.
 """
 
 import glob
@@ -15,10 +16,11 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (run_on_xvfb, CORPUS, WAIT, check, poll, running_program,
-                            save_screenshot)  # noqa: E402
+from automation_e2e import (active_document, run_on_xvfb, CORPUS, WAIT, check, poll,
+                            running_program, save_screenshot)  # noqa: E402
 
 TAGGED = os.path.join(CORPUS, "tagged", "pdfua-and-pdfa.pdf")
+PICTURES = os.path.join(CORPUS, "filters", "image-streams-small.pdf")
 PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
 
 
@@ -52,9 +54,17 @@ def run(program, temp, display):
     document = os.path.join(work, "tagged.pdf")
     shutil.copyfile(TAGGED, document)
     optimized = os.path.join(work, "tagged (optimized).pdf")
+    images = os.path.join(work, "images")
+    os.makedirs(images)
+    # A file of the first picture's name is there already and must be left alone.
+    taken = os.path.join(images, "pictures_Page_1_Image_0001.png")
+    with open(taken, "wb") as f:
+        f.write(b"mine")
+    pictures = os.path.join(work, "pictures.pdf")
+    shutil.copyfile(PICTURES, pictures)
     picker = os.path.join(temp, "picker.txt")
     with open(picker, "w") as f:
-        f.write(exported + "\n" + optimized + "\n")
+        f.write(exported + "\n" + optimized + "\n" + images + "\n")
 
     with running_program(program, temp, display, FOLIONIX_PICKER="script:" + picker) as (app, driver):
         driver.ok("ui.open", {"path": document})
@@ -118,6 +128,38 @@ def run(program, temp, display):
         open_dialog(driver, "recognize-text", "RecognizeText", "Downsample to")
         save_screenshot(driver, program, "e2e_dialog_recognize.png")
         close_dialog(driver, "Cancel")
+
+        # Export All Images: each picture once; the two plain JPEGs as stored, the rest as PNG.
+        driver.ok("ui.open", {"path": pictures})
+        poll("the pictures file", lambda: active_document(driver.state(), "pictures.pdf"))
+        open_dialog(driver, "export-all-images", "Export", "Exclude images smaller than")
+        # The first export asked for the first page only; the choice is kept between exports.
+        driver.ok("ui.click", {"label": "All pages"})
+        save_screenshot(driver, program, "e2e_dialog_export_all_images.png")
+        close_dialog(driver, "Export")
+        notice = poll("the export's summary",
+                      lambda: (driver.state().get("notice") or "").startswith("Exported") and
+                      driver.state()["notice"])
+        check(notice == f"Exported 9 images to {images}", f"summary: {notice}")
+        save_screenshot(driver, program, "e2e_export_all_images_done.png")
+        written = sorted(os.listdir(images))
+        check(len(written) == 10, f"files: {written}")
+        with open(taken, "rb") as f:
+            check(f.read() == b"mine", "the file already there was replaced")
+        check("pictures_Page_1_Image_0001 (2).png" in written, f"files: {written}")
+        jpegs = [name for name in written if name.endswith(".jpg")]
+        check(jpegs == ["pictures_Page_5_Image_0005.jpg", "pictures_Page_8_Image_0008.jpg"],
+              f"JPEG files: {jpegs}")
+        # The JPEGs are the stored bytes pdfimages hands out.
+        oracle = os.path.join(temp, "oracle")
+        subprocess.run(["pdfimages", "-all", "-f", "5", "-l", "5", pictures, oracle], check=True)
+        with open(os.path.join(images, jpegs[0]), "rb") as ours, \
+                open(oracle + "-000.jpg", "rb") as theirs:
+            check(ours.read() == theirs.read(), "the JPEG is not the stored one")
+        for name in written:
+            if name.endswith(".png") and name != os.path.basename(taken):
+                with open(os.path.join(images, name), "rb") as f:
+                    check(f.read(8) == PNG_SIGNATURE, f"{name} is no PNG")
 
 
 def main():

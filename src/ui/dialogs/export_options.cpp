@@ -1,5 +1,7 @@
 #include "ui/dialogs/export_options.hpp"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 namespace folionix::ui {
@@ -48,12 +50,20 @@ std::optional<ExportRequest> export_request(ExportKind kind, const ExportOptions
     request.format = options.format;
     request.jpeg_quality = options.jpeg_quality;
     request.min_image_size = options.min_image_size;
+    request.page_count = page_count;
     return request;
 }
 
 std::string page_image_name(std::string_view stem, std::uint64_t page,
                             engine::ImageFormat format) {
     return fmt::format("{}_page_{}{}", stem, page + 1, format_extension(format));
+}
+
+std::string embedded_image_name(std::string_view stem, std::uint64_t page,
+                                std::uint64_t page_count, std::uint64_t number,
+                                std::string_view extension) {
+    const std::size_t digits = fmt::format("{}", std::max<std::uint64_t>(page_count, 1)).size();
+    return fmt::format("{}_Page_{:0{}}_Image_{:04}.{}", stem, page + 1, digits, number, extension);
 }
 
 std::string text_file_name(std::string_view stem) { return fmt::format("{}.txt", stem); }

@@ -47,6 +47,7 @@ struct ExportRequest {
     engine::ImageFormat format = engine::ImageFormat::Png;
     std::uint8_t jpeg_quality = kDefaultJpegQuality;
     std::uint32_t min_image_size = 0;
+    std::uint64_t page_count = 0;  // of the document, for the width of page numbers in names
     // The text export's one file, by the name picked for it; none until picked.
     std::optional<std::string> text_name;
 };
@@ -59,6 +60,11 @@ std::optional<ExportRequest> export_request(ExportKind kind, const ExportOptions
 // "{stem}_page_{n}.png": one picture file per page, 1-based page numbers.
 std::string page_image_name(std::string_view stem, std::uint64_t page,
                             engine::ImageFormat format);
+// "{stem}_Page_{p}_Image_{k}.{ext}" for an embedded image: p is 1-based and zero-padded to the
+// digits of the page count, k the running number from 1 padded to four digits.
+std::string embedded_image_name(std::string_view stem, std::uint64_t page,
+                                std::uint64_t page_count, std::uint64_t number,
+                                std::string_view extension);
 // "{stem}.txt".
 std::string text_file_name(std::string_view stem);
 

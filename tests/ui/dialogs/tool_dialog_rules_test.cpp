@@ -127,6 +127,10 @@ TEST(ExportChoices, EmptyRangeGivesNoRequest) {
     EXPECT_EQ(request->pages, (std::vector<std::uint64_t>{0, 1, 2}));
     EXPECT_EQ(request->stem, "Report");
     EXPECT_EQ(page_image_name("Report", 1, engine::ImageFormat::Png), "Report_page_2.png");
+    // Embedded images: page numbers as wide as the page count's, running numbers four digits.
+    EXPECT_EQ(embedded_image_name("Report", 6, 120, 12, "jpg"), "Report_Page_007_Image_0012.jpg");
+    EXPECT_EQ(embedded_image_name("Scan", 0, 1, 1, "png"), "Scan_Page_1_Image_0001.png");
+    EXPECT_EQ(embedded_image_name("Big", 0, 1000, 10000, "png"), "Big_Page_0001_Image_10000.png");
 }
 
 // --- Optimiser ---

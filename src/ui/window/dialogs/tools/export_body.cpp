@@ -28,7 +28,9 @@ void export_faint(std::string_view text) { message(text, theme::rgba(theme::pale
 void export_row_label(std::string_view english) {
     ImGui::AlignTextToFramePadding();
     widgets::label(i18n::tr(english));
-    ImGui::SameLine(150);
+    // The controls line up at 150 points unless the label (or its translation) is longer.
+    const float label_end = ImGui::GetItemRectMax().x - ImGui::GetWindowPos().x;
+    ImGui::SameLine(std::max(150.0f, label_end + ImGui::GetStyle().ItemSpacing.x));
 }
 
 std::string export_dpi_text(double dpi) {

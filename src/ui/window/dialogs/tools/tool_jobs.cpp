@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "cos/save_options.hpp"
+#include "create/page_images.hpp"
 #include "engine/document/document_facts.hpp"
 #include "engine/document/signature_fields.hpp"
 #include "engine/output/page_export.hpp"
@@ -62,12 +63,41 @@ std::expected<std::vector<jobs::OutputFile>, std::string> tool_export_files(
     return files;
 }
 
+// The embedded images of the requested pages as files, each once, numbered across the export;
+// `not_exported` becomes " ({s} not exported: {first})" when some could not be exported.
+std::expected<std::vector<jobs::OutputFile>, std::string> embedded_image_files(
+    const ExportRequest& request, const engine::DocumentSnapshot& snapshot,
+    exports::Progress& progress, std::string& not_exported) {
+    // The snapshot holds a clone of the parsed document; an unparsed one has no pictures to read.
+    if (!snapshot.document) return std::unexpected(std::string("the document can't be read"));
+    const create::PageImageExport found = create::export_page_images(
+        *snapshot.document, request.pages, request.min_image_size, [&progress](std::size_t done) {
+            std::lock_guard lock(progress.mutex);
+            progress.done = done;
+            return !progress.cancel_requested;
+        });
+    {
+        std::lock_guard lock(progress.mutex);
+        if (progress.cancel_requested) return std::unexpected(std::string("cancelled"));
+    }
+    std::vector<jobs::OutputFile> files;
+    for (const create::PageImage& image : found.exported)
+        files.push_back({embedded_image_name(request.stem, image.page_index, request.page_count,
+                                             files.size() + 1, image.extension),
+                         cos::make_buffer(cos::Bytes(image.bytes))});
+    if (!found.failed.empty())
+        not_exported = i18n::fill_placeholders(
+            i18n::tr(" ({s} not exported: {first})"),
+            {{"s", std::to_string(found.failed.size())}, {"first", found.failed[0].message}});
+    return files;
+}
+
 // What the export did, always naming the folder: "Exported {n} images to {dir}", "Exported
 // the text of {n} pages to {dir}", or "Export stopped: {e} to {dir}" at the first failure
 // (files written before it stay).
 std::string export_message(const ExportRequest& request,
                            const std::expected<std::vector<jobs::OutputFile>, std::string>& files,
-                           const std::filesystem::path& folder) {
+                           const std::filesystem::path& folder, std::string_view not_exported) {
     std::optional<std::string> failure;
     if (!files) {
         failure = files.error();
@@ -93,7 +123,9 @@ std::string export_message(const ExportRequest& request,
     if (failure) {
         done = i18n::fill_placeholders(i18n::tr("Export stopped: {e}"), {{"e", *failure}});
     } else {
-        const std::uint64_t n = request.pages.size();
+        // Page exports make a file per page; embedded images as many as were found.
+        const std::uint64_t n =
+            request.kind == ExportKind::AllImages ? files->size() : request.pages.size();
         const std::string count = std::to_string(n);
         if (request.kind == ExportKind::Text) {
             done = n == 1 ? std::string(i18n::tr("Exported the text of 1 page"))
@@ -104,6 +136,7 @@ std::string export_message(const ExportRequest& request,
                           : i18n::fill_placeholders(i18n::tr("Exported {n} images"),
                                                     {{"n", count}});
         }
+        done += not_exported;
     }
     const std::filesystem::path target = request.text_name ? folder / *request.text_name : folder;
     return i18n::fill_placeholders(i18n::tr("{msg} to {dir}"),
@@ -120,13 +153,18 @@ void start_export_job(App& app, ExportRequest request, engine::DocumentSnapshot 
         "export", [request = std::move(request), snapshot = std::move(snapshot),
                    settings = std::move(settings), folder = std::move(folder), progress,
                    wake = app.wake]() mutable {
-            engine::PageRenderSource source;
-            source.page_sizes = snapshot.page_sizes;
-            source.page_count = snapshot.page_count;
-            source.context = std::make_shared<render::PdfContext>(
-                render::mupdf::mupdf_engine(), snapshot.bytes,
-                std::move(settings));
-            auto files = tool_export_files(request, source, *progress);
+            std::string not_exported;
+            std::expected<std::vector<jobs::OutputFile>, std::string> files;
+            if (request.kind == ExportKind::AllImages) {
+                files = embedded_image_files(request, snapshot, *progress, not_exported);
+            } else {
+                engine::PageRenderSource source;
+                source.page_sizes = snapshot.page_sizes;
+                source.page_count = snapshot.page_count;
+                source.context = std::make_shared<render::PdfContext>(
+                    render::mupdf::mupdf_engine(), snapshot.bytes, std::move(settings));
+                files = tool_export_files(request, source, *progress);
+            }
             bool cancelled = false;
             {
                 std::lock_guard lock(progress->mutex);
@@ -134,7 +172,7 @@ void start_export_job(App& app, ExportRequest request, engine::DocumentSnapshot 
             }
             std::string message =
                 cancelled ? std::string(i18n::tr("Export cancelled."))
-                          : export_message(request, files, folder);
+                          : export_message(request, files, folder, not_exported);
             {
                 std::lock_guard lock(progress->mutex);
                 progress->result = std::move(message);
@@ -235,10 +273,6 @@ void export_from_dialog(App& app) {
     auto request =
         export_request(kind, app.tool_records.export_options, doc->name, doc->page_count());
     if (!request) return;
-    if (kind == ExportKind::AllImages) {
-        app.set_status_tr("Exporting embedded images is not available yet");
-        return;
-    }
     if (app.exports.job) {
         app.set_status_tr("An export is already running");
         return;
