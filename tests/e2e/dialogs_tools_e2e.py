@@ -137,8 +137,9 @@ def run(program, temp, display):
         driver.ok("ui.click", {"label": "All pages"})
         save_screenshot(driver, program, "e2e_dialog_export_all_images.png")
         close_dialog(driver, "Export")
+        # The page export's summary may still show: wait for the one naming this folder.
         notice = poll("the export's summary",
-                      lambda: (driver.state().get("notice") or "").startswith("Exported") and
+                      lambda: (driver.state().get("notice") or "").endswith(" to " + images) and
                       driver.state()["notice"])
         check(notice == f"Exported 9 images to {images}", f"summary: {notice}")
         save_screenshot(driver, program, "e2e_export_all_images_done.png")
