@@ -193,6 +193,9 @@ struct FontInfo {
 struct AttachmentOrigin {
     struct EmbeddedFile {
         std::string key;
+        // Which of the entries listing this key, counted from 0 in tree order. (No default
+        // member initialiser: it would keep the variant from being default-constructed.)
+        std::uint64_t occurrence;
         bool operator==(const EmbeddedFile&) const = default;
     };
     struct Annotation {

@@ -139,7 +139,10 @@ TEST(InspectDocument, EachPlaceThatHoldsScripts) {
          [](Fixture& f) {
              f.set(f.page.number, "Annots",
                    cos::Array{f.doc.add_object(cos::Dictionary{
-                       {"Subtype", name("Widget")}, {"T", text("w")}, {"A", cos::Dictionary{}}})});
+                       {"Subtype", name("Widget")},
+                       {"T", text("w")},
+                       {"Rect", cos::Array{0, 0, 1, 1}},
+                       {"A", cos::Dictionary{}}})});
          }},
     };
     for (const auto& [label, setup] : cases) {

@@ -1,7 +1,6 @@
 #include "ui/dialogs/properties_facts.hpp"
 
 #include "cos/bulk_reading.hpp"
-#include "engine/document/document_facts.hpp"
 
 namespace folionix::ui::dialogs {
 
@@ -20,12 +19,8 @@ DocumentFacts read_document_facts(const engine::OpenDocument& doc) {
     facts.file_size = doc.file_bytes ? doc.file_bytes->size() : 0;
     for (const engine::PageInfo& page : doc.pages)
         facts.page_sizes.emplace_back(page.width, page.height);
-    facts.layers = doc.layer_set.layers.size();
     if (!doc.document)
         return facts;
-    const engine::ContentFacts content = engine::content_facts(doc);
-    facts.comments = content.comments;
-    facts.form_fields = content.form_fields;
     facts.revisions = cos::revision_ends(*doc.document).size();
     // The rest was read when the document took up its current objects.
     const auto report = doc.report;
@@ -42,6 +37,9 @@ DocumentFacts read_document_facts(const engine::OpenDocument& doc) {
     facts.producer = report->producer;
     facts.tagged = report->tagged;
     facts.has_javascript = report->has_javascript;
+    facts.comments = report->comments.size();
+    facts.form_fields = report->fields.size();
+    facts.layers = report->layers.size();
     facts.attachments = report->attachments.size();
     return facts;
 }

@@ -27,8 +27,8 @@ struct DocumentFacts {
     std::uint64_t revision = 0;  // the document state the facts were read from
     std::string version;
     std::vector<std::pair<float, float>> page_sizes;  // points
-    std::uint64_t comments = 0;
-    std::uint64_t form_fields = 0;
+    std::uint64_t comments = 0;                       // comments of every kind, replies included
+    std::uint64_t form_fields = 0;  // terminal fields, whether or not the form's list names them
     std::uint64_t layers = 0;
     std::uint64_t attachments = 0;
     std::vector<FontFacts> fonts;
