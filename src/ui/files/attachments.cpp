@@ -1,9 +1,15 @@
 #include "ui/files/attachments.hpp"
 
+#include <map>
+
 #include "annot/annot_store.hpp"
 #include "annot/dict_values.hpp"
 #include "cos/text_string.hpp"
 #include "organize/embedded_files.hpp"
+#include "i18n/lookup.hpp"
+#include "i18n/placeholders.hpp"
+#include "render/attachment_extraction.hpp"
+#include "ui/files/file_names.hpp"
 
 namespace folionix::ui::files {
 
@@ -48,28 +54,6 @@ cos::SharedObject page_annotation(const cos::Document& document,
     return document.resolve(annots[index]);
 }
 
-std::expected<cos::Bytes, std::string> embedded_bytes(const cos::Document& document,
-                                                      const cos::Object& spec_value) {
-    const cos::SharedObject spec = document.resolve(spec_value);
-    const cos::Dictionary* dict = annot::dictionary_of(*spec);
-    const cos::Object* ef_value = dict ? dict->get("EF") : nullptr;
-    if (ef_value == nullptr)
-        return std::unexpected(std::string("the file is not embedded in the document"));
-    const cos::SharedObject ef = document.resolve(*ef_value);
-    const cos::Dictionary* ef_dict = annot::dictionary_of(*ef);
-    for (const char* key : {"UF", "F"}) {
-        const cos::Object* file_value = ef_dict ? ef_dict->get(key) : nullptr;
-        if (file_value == nullptr) continue;
-        const cos::SharedObject file = document.resolve(*file_value);
-        const cos::Stream* stream = file->as_stream();
-        if (stream == nullptr) continue;
-        auto bytes = stream->decode_strict();
-        if (!bytes) return std::unexpected(bytes.error().to_string());
-        return std::move(*bytes);
-    }
-    return std::unexpected(std::string("the file is not embedded in the document"));
-}
-
 }  // namespace
 
 bool has_embedded_files(const cos::Document& document) {
@@ -79,9 +63,11 @@ bool has_embedded_files(const cos::Document& document) {
 std::vector<AttachmentEntry> list_attachments(const cos::Document& document,
                                               std::span<const engine::PageInfo> pages) {
     std::vector<AttachmentEntry> list;
+    std::map<std::string, std::uint64_t> seen;
     for (const organize::import::NameTreeEntry& entry : embedded_file_list(document)) {
         AttachmentEntry attachment;
         attachment.key = entry.key;
+        attachment.occurrence = seen[entry.key]++;
         attachment.file_name =
             spec_file_name(document, entry.value, cos::decode_text_string(entry.key));
         const cos::SharedObject spec = document.resolve(entry.value);
@@ -112,8 +98,10 @@ std::expected<cos::Bytes, std::string> read_attachment(const cos::Document& docu
                                                        std::span<const engine::PageInfo> pages,
                                                        const AttachmentEntry& entry) {
     if (entry.key) {
+        std::uint64_t seen = 0;
         for (const organize::import::NameTreeEntry& listed : embedded_file_list(document)) {
-            if (listed.key == *entry.key) return embedded_bytes(document, listed.value);
+            if (listed.key == *entry.key && seen++ == entry.occurrence)
+                return render::inspect::embedded_file_bytes(document, listed.value);
         }
         return std::unexpected(std::string("the attachment is no longer in the document"));
     }
@@ -123,7 +111,22 @@ std::expected<cos::Bytes, std::string> read_attachment(const cos::Document& docu
     const cos::Object* spec = dict ? dict->get("FS") : nullptr;
     if (spec == nullptr || dict->get_name("Subtype") != "FileAttachment")
         return std::unexpected(std::string("the attachment is no longer in the document"));
-    return embedded_bytes(document, *spec);
+    return render::inspect::embedded_file_bytes(document, *spec);
+}
+
+std::expected<std::vector<jobs::OutputFile>, std::string> attachment_files(
+    const cos::Document& document, std::span<const engine::PageInfo> pages) {
+    std::vector<jobs::OutputFile> files;
+    for (const AttachmentEntry& entry : list_attachments(document, pages)) {
+        auto bytes = read_attachment(document, pages, entry);
+        if (!bytes)
+            return std::unexpected(
+                i18n::fill_placeholders(i18n::tr("Couldn't read {name}: {e}"),
+                                        {{"name", entry.file_name}, {"e", bytes.error()}}));
+        files.push_back(
+            {attachment_file_name(entry.file_name), cos::make_buffer(std::move(*bytes))});
+    }
+    return files;
 }
 
 }  // namespace folionix::ui::files

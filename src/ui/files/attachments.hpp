@@ -8,6 +8,7 @@
 #include "cos/byte_buffer.hpp"
 #include "cos/document.hpp"
 #include "engine/document/page_info.hpp"
+#include "jobs/folder_output.hpp"
 #include "ui/files/attachment_entry.hpp"
 
 // The files a document carries: those of its embedded-file list and those of its file-attachment
@@ -29,5 +30,11 @@ std::vector<AttachmentEntry> list_attachments(const cos::Document& document,
 std::expected<cos::Bytes, std::string> read_attachment(const cos::Document& document,
                                                        std::span<const engine::PageInfo> pages,
                                                        const AttachmentEntry& entry);
+
+// Every attachment as a file to write into a folder, each under attachment_file_name of its
+// name (the folder writer numbers a name already taken). Fails on the first that cannot be read,
+// with "Couldn't read {name}: {e}" filled.
+std::expected<std::vector<jobs::OutputFile>, std::string> attachment_files(
+    const cos::Document& document, std::span<const engine::PageInfo> pages);
 
 }  // namespace folionix::ui::files

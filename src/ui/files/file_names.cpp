@@ -94,6 +94,11 @@ std::string sanitize_file_name(std::string_view name) {
     return result;
 }
 
+std::string attachment_file_name(std::string_view name) {
+    const std::size_t slash = name.find_last_of("/\\");
+    return sanitize_file_name(slash == std::string_view::npos ? name : name.substr(slash + 1));
+}
+
 std::string unused_output_name(std::string_view typed) {
     std::string_view t = base::trim_white_space(typed);
     if (ends_with_pdf(t))

@@ -47,7 +47,7 @@ std::expected<void, std::string> open_bytes_in_tab(App& app, const std::string& 
 void save_attachment_bytes(App& app, const std::string& file_name, cos::SharedBuffer bytes) {
     jobs::DialogRequest request;
     request.kind = jobs::DialogKind::Save;
-    request.file_name = sanitize_file_name(file_name);
+    request.file_name = attachment_file_name(file_name);
     // The bytes travel with the answer: closing the document meanwhile loses nothing.
     start_picker(app, std::move(request), jobs::DocumentKey{},
                  [bytes = std::move(bytes)](App& target, jobs::PickedPaths paths) {
@@ -82,7 +82,8 @@ void open_attachment(App& app, std::uint64_t document, std::size_t index, bool o
         save_attachment_bytes(app, entry.file_name, std::move(shared));
         return;
     }
-    if (auto opened = open_bytes_in_tab(app, sanitize_file_name(entry.file_name), std::move(shared));
+    if (auto opened =
+            open_bytes_in_tab(app, attachment_file_name(entry.file_name), std::move(shared));
         !opened) {
         app.set_status_with("Couldn't open {name}: {e}",
                             AttachPairs{{"name", entry.file_name}, {"e", opened.error()}});
