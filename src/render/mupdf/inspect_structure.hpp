@@ -1,0 +1,31 @@
+#pragma once
+
+#include <expected>
+#include <optional>
+#include <string>
+
+#include "cos/byte_buffer.hpp"
+#include "render/structure_report.hpp"
+
+namespace folionix::render::inspect {
+
+// Why a document cannot be taken up at all; problems of its structure are warnings instead.
+struct StructureError {
+    enum class Kind { Unreadable, PasswordRequired, WrongPassword, Unsupported };
+    Kind kind = Kind::Unreadable;
+    std::string text;  // Unreadable and Unsupported
+
+    // The message shown: "the file is not a readable PDF: {}" for an unreadable file.
+    std::string to_string() const;
+};
+
+// Decoded stream data either parser may hold for one inspection.
+inline constexpr std::uint64_t kStructureDecodeLimit = 256ull << 20;
+
+// The gate of a document: the page parser proves it readable and lists its pages (label, box
+// clipped to the media box, shown size, rotation), then the document's own parser reads its
+// structure into the report. A structure that cannot be read leaves a warning and empty lists.
+std::expected<StructureReport, StructureError> inspect_structure(
+    const cos::SharedBuffer& bytes, const std::optional<std::string>& password);
+
+}  // namespace folionix::render::inspect
