@@ -149,6 +149,63 @@ TEST(OfficeExport, ReadingOrderHeadingsAndBodySize) {
     }
 }
 
+// A piece of a line: its text from `left` to `right`, its box as tall as its size.
+TextRun piece(std::string text, double left, double right, double top, double size = 11,
+              bool bold = false) {
+    TextRun run = run_at(std::move(text), top, left, size);
+    run.x1 = right;
+    run.bold = bold;
+    return run;
+}
+
+// What the outside saw in a browser-made article: one sentence in three styled pieces over two
+// lines, a footnote mark raised after its word, and a sidebar heading beside the second line.
+TEST(OfficeExport, LinesOfOneParagraphBecomeOneParagraph) {
+    Page page;
+    page.width = 612;
+    page.height = 792;
+    page.runs = {piece("Lumen", 72, 100, 700),
+                 piece("is a", 103, 125, 700),
+                 piece("JavaScript library", 128, 220, 700, 11, true),
+                 piece("that renders", 223, 290, 700),
+                 piece("1", 291, 294, 703, 6),
+                 piece("Related", 400, 470, 693, 16, true),
+                 piece("PDF pages.", 72, 130, 687),
+                 piece("Second paragraph.", 72, 170, 650)};
+    const std::vector<Block> blocks = page_blocks(page);
+    std::vector<std::string> paragraphs;
+    for (const Block& block : blocks) {
+        std::string text;
+        for (const Span& span : block.spans) text += (span.space_before ? " " : "") + span.run->text;
+        paragraphs.push_back(fmt::format("{}:{}", block.heading, text));
+    }
+    EXPECT_EQ(paragraphs, (std::vector<std::string>{
+                              "0:Lumen is a JavaScript library that renders1 PDF pages.",
+                              "2:Related", "0:Second paragraph."}));
+
+    // Word reads one paragraph of styled runs: unzipped with zipfile and checked by xmllint.
+    const std::string xml = python_part(write_docx({page}, "t"), "word/document.xml");
+    const auto path = folionix::testing::unique_temp_path("paragraphs.xml");
+    std::ofstream(path) << xml;
+    EXPECT_EQ(folionix::testing::command_output("xmllint --noout '" + path.string() + "' 2>&1"), "");
+    std::filesystem::remove(path);
+    std::size_t count = 0;
+    for (std::size_t at = xml.find("<w:p>"); at != std::string::npos; at = xml.find("<w:p>", at + 1))
+        ++count;
+    EXPECT_EQ(count, 3u) << xml;
+    EXPECT_NE(xml.find("<w:r><w:rPr><w:b/><w:sz w:val=\"22\"/></w:rPr><w:t xml:space=\"preserve\"> "
+                       "JavaScript library</w:t></w:r><w:r><w:rPr><w:sz w:val=\"22\"/></w:rPr>"
+                       "<w:t xml:space=\"preserve\"> that renders</w:t></w:r>"),
+              std::string::npos)
+        << xml;
+
+    const std::string html = as_text(write_html({page}, "t"));
+    EXPECT_NE(html.find("<p>Lumen is a <strong>JavaScript library</strong> that renders1 PDF "
+                        "pages.</p>\n<h2>Related</h2>\n<p>Second paragraph.</p>\n"),
+              std::string::npos)
+        << html;
+}
+
 // A grid of runs: `rows` lines of cells at the given left edges, 20 points apart.
 std::vector<TextRun> grid(std::size_t rows, const std::vector<double>& lefts) {
     std::vector<TextRun> runs;

@@ -239,7 +239,13 @@ bool append_flow_page(std::string& body, const Page& page, PackagePictures& pict
                 const char* style = block.heading == 1   ? "<w:pPr><w:pStyle w:val=\"Heading1\"/></w:pPr>"
                                     : block.heading == 2 ? "<w:pPr><w:pStyle w:val=\"Heading2\"/></w:pPr>"
                                                          : "";
-                body += fmt::format("<w:p>{}{}</w:p>", style, docx_run(*block.run));
+                std::string runs;
+                for (const Span& span : block.spans) {
+                    const TextRun& run = *span.run;
+                    runs += docx_run(span.space_before ? " " + run.text : run.text, run.font_size,
+                                     run.bold, run.italic, run.color);
+                }
+                body += fmt::format("<w:p>{}{}</w:p>", style, runs);
                 break;
             }
             case Block::Kind::Image:

@@ -23,12 +23,21 @@ constexpr std::string_view kHtmlStyle =
     "table{border-collapse:collapse;margin:1em 0}"
     "td,th{border:1px solid #999;padding:2px 6px;vertical-align:top}";
 
+// A paragraph's element takes its first run's colour; a later run of another colour says so.
 void append_html_text(std::string& out, const Block& block) {
-    const TextRun& run = *block.run;
-    std::string content = escape_xml(run.text);
-    if (run.italic) content = fmt::format("<em>{}</em>", content);
-    if (run.bold && block.heading == 0) content = fmt::format("<strong>{}</strong>", content);
-    const std::string hex = color_hex(run.color);
+    const std::string hex = color_hex(block.run->color);
+    std::string content;
+    for (const Span& span : block.spans) {
+        const TextRun& run = *span.run;
+        std::string piece = escape_xml(run.text);
+        if (run.italic) piece = fmt::format("<em>{}</em>", piece);
+        if (run.bold && block.heading == 0) piece = fmt::format("<strong>{}</strong>", piece);
+        if (const std::string own = color_hex(run.color); own != hex)
+            piece = fmt::format("<span style=\"color:#{}\">{}</span>", own.empty() ? "000000" : own,
+                                piece);
+        if (span.space_before) content += ' ';
+        content += piece;
+    }
     const std::string style = hex.empty() ? std::string() : fmt::format(" style=\"color:#{}\"", hex);
     if (block.heading == 0)
         out += fmt::format("<p{}>{}</p>\n", style, content);

@@ -10,6 +10,7 @@
 
 #include "base/xml_escape.hpp"
 #include "base/utf8.hpp"
+#include "engine/office/paragraphs.hpp"
 #include "engine/office/table_detection.hpp"
 
 namespace folionix::engine::office {
@@ -51,19 +52,29 @@ double body_of_runs(const std::vector<const Page*>& pages) {
 void append_page(std::vector<Block>& out, const Page& page, double body) {
     PageTables tables = detect_tables(page.runs);
     std::vector<Placed> items;
-    for (std::size_t i = 0; i < page.runs.size(); ++i) {
-        if (tables.consumed[i]) continue;
-        const TextRun& run = page.runs[i];
-        items.push_back({run.y1, run.x0, Block{Block::Kind::Text, &run, nullptr, nullptr,
-                                               heading_level(run, body)}});
+    std::vector<const TextRun*> free_runs;
+    for (std::size_t i = 0; i < page.runs.size(); ++i)
+        if (!tables.consumed[i]) free_runs.push_back(&page.runs[i]);
+    std::stable_sort(free_runs.begin(), free_runs.end(), [](const TextRun* a, const TextRun* b) {
+        const auto at = total_order_key(a->y1), bt = total_order_key(b->y1);
+        if (at != bt) return at > bt;
+        return total_order_key(a->x0) < total_order_key(b->x0);
+    });
+    for (Paragraph& paragraph : page_paragraphs(free_runs, body)) {
+        const TextRun& first = *paragraph.spans.front().run;
+        double left = first.x0;
+        for (const Span& span : paragraph.spans) left = std::min(left, span.run->x0);
+        Block block{Block::Kind::Text, &first, std::move(paragraph.spans), nullptr, nullptr,
+                    paragraph.heading};
+        items.push_back({first.y1, left, std::move(block)});
     }
     for (Table& table : tables.tables) {
         const double top = table.y1, left = table.x0;
-        items.push_back({top, left, Block{Block::Kind::Table, nullptr,
+        items.push_back({top, left, Block{Block::Kind::Table, nullptr, {},
                                           std::make_shared<const Table>(std::move(table)), nullptr, 0}});
     }
     for (const PageImage& image : page.images)
-        items.push_back({image.y1, image.x0, Block{Block::Kind::Image, nullptr, nullptr, &image, 0}});
+        items.push_back({image.y1, image.x0, Block{Block::Kind::Image, nullptr, {}, nullptr, &image, 0}});
     std::stable_sort(items.begin(), items.end(), [](const Placed& a, const Placed& b) {
         const auto at = total_order_key(a.top), bt = total_order_key(b.top);
         if (at != bt) return at > bt;

@@ -44,18 +44,28 @@ struct Page {
 
 struct Table;
 
+// One run of a paragraph, and whether a space separates it from the run before.
+struct Span {
+    const TextRun* run = nullptr;
+    bool space_before = false;
+};
+
 // One item of the reading order. Text and images point into the pages they were made from; a
-// table is made from the page's runs and held by the block.
+// table is made from the page's runs and held by the block. A text block is one paragraph: its
+// runs in reading order, the first also as `run`.
 struct Block {
     enum class Kind : std::uint8_t { Text, Table, Image, PageBreak };
     Kind kind = Kind::PageBreak;
     const TextRun* run = nullptr;
+    std::vector<Span> spans;
     std::shared_ptr<const Table> table;
     const PageImage* image = nullptr;
     std::uint8_t heading = 0;  // text only: 0 body, 1 or 2 a heading level
 };
 
-// The pages' blocks, each page read from its top down, a page break between pages.
+// The pages' blocks, each page read from its top down, a page break between pages. The runs of
+// one paragraph (pieces of a line, and lines that follow each other in one column) make one
+// text block.
 std::vector<Block> document_blocks(const std::vector<Page>& pages);
 // The same for one page alone (headings judged against that page's body size).
 std::vector<Block> page_blocks(const Page& page);

@@ -91,7 +91,8 @@ std::vector<std::uint8_t> write_rtf(const std::vector<Page>& pages) {
             colors.push_back(c);
     };
     for (const Block& block : blocks) {
-        if (block.kind == Block::Kind::Text) note_color(block.run->color);
+        if (block.kind == Block::Kind::Text)
+            for (const Span& span : block.spans) note_color(span.run->color);
         if (block.kind == Block::Kind::Table)
             for (const auto& row : block.table->rows)
                 for (const TableCell& cell : row) note_color(cell.color);
@@ -121,10 +122,22 @@ std::vector<std::uint8_t> write_rtf(const std::vector<Page>& pages) {
             continue;
         }
         if (block.kind != Block::Kind::Text) continue;  // pictures are not carried
-        const TextRun& run = *block.run;
-        out += fmt::format("{{\\pard{} {}\\par}}\n",
-                           character_format(run.font_size, run.bold, run.italic, run.color),
-                           rtf_escape(run.text));
+        if (block.spans.size() == 1) {
+            const TextRun& run = *block.run;
+            out += fmt::format("{{\\pard{} {}\\par}}\n",
+                               character_format(run.font_size, run.bold, run.italic, run.color),
+                               rtf_escape(run.text));
+            continue;
+        }
+        // Each run of the paragraph in a group of its own format.
+        out += "{\\pard";
+        for (const Span& span : block.spans) {
+            const TextRun& run = *span.run;
+            out += fmt::format("{{{} {}{}}}",
+                               character_format(run.font_size, run.bold, run.italic, run.color),
+                               span.space_before ? " " : "", rtf_escape(run.text));
+        }
+        out += "\\par}\n";
     }
     out += "}";
     return {out.begin(), out.end()};

@@ -1,0 +1,170 @@
+#include "engine/office/paragraphs.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace folionix::engine::office {
+
+namespace {
+
+struct Line {
+    std::vector<const TextRun*> runs;  // left to right
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    double size = 0;  // its largest
+    std::uint8_t heading = 0;
+    const void* band = nullptr;  // the band it was cut from
+};
+
+bool upright(const TextRun& run) {
+    return run.angle == 0 && std::isfinite(run.y0) && std::isfinite(run.y1) &&
+           std::isfinite(run.x0) && std::isfinite(run.x1) && run.font_size > 0;
+}
+
+// Pieces of text at one height of the page, whatever column they are in.
+struct Band {
+    std::vector<const TextRun*> runs;
+    double y0 = 0, y1 = 0;
+};
+
+// Whether the run shares at least two fifths of the lower one's height with the band: a raised
+// footnote mark still counts as on its line.
+bool in_band(const Band& band, const TextRun& run) {
+    const double shared = std::min(band.y1, run.y1) - std::max(band.y0, run.y0);
+    const double lower = std::min(band.y1 - band.y0, run.y1 - run.y0);
+    return shared > 0 && shared >= 0.4 * lower;
+}
+
+// A band's runs from left to right, cut into lines where a gap is wide enough to part columns.
+void split_band(Band& band, std::vector<Line>& lines) {
+    std::stable_sort(band.runs.begin(), band.runs.end(),
+                     [](const TextRun* a, const TextRun* b) { return a->x0 < b->x0; });
+    for (const TextRun* run : band.runs) {
+        Line* last = lines.empty() ? nullptr : &lines.back();
+        const bool same = last != nullptr && !last->runs.empty() && last->band == &band &&
+                          run->x0 - last->x1 < 1.5 * std::max(last->size, run->font_size);
+        if (!same) {
+            lines.push_back(
+                Line{{run}, run->x0, run->y0, run->x1, run->y1, run->font_size, 0, &band});
+            continue;
+        }
+        last->runs.push_back(run);
+        last->x1 = std::max(last->x1, run->x1);
+        last->y0 = std::min(last->y0, run->y0);
+        last->y1 = std::max(last->y1, run->y1);
+        last->size = std::max(last->size, run->font_size);
+    }
+}
+
+// Whether `next` continues the paragraph whose last line is `last`: the same kind of text, set
+// in about the same size, starting near the paragraph's left edge, just below.
+bool follows(const Line& last, double left, const Line& next) {
+    if (next.heading != last.heading)
+        return false;
+    const double size = std::max(last.size, next.size);
+    if (std::abs(last.size - next.size) > 0.15 * size)
+        return false;
+    const double drop = last.y0 - next.y1;
+    if (drop < -0.3 * size || drop > 0.5 * size)
+        return false;
+    return std::abs(next.x0 - left) <= 2.5 * size && next.x0 < last.x1;
+}
+
+bool blank_at_end(const std::string& text) {
+    return !text.empty() && (text.back() == ' ' || text.back() == '\t');
+}
+bool blank_at_start(const std::string& text) {
+    return !text.empty() && (text.front() == ' ' || text.front() == '\t');
+}
+
+// A space goes between two pieces that neither spells one, unless a line ends in a hyphen.
+bool needs_space(const TextRun& before, const TextRun& after, bool new_line) {
+    if (blank_at_end(before.text) || blank_at_start(after.text))
+        return false;
+    if (new_line)
+        return before.text.empty() || before.text.back() != '-';
+    return after.x0 - before.x1 > 0.15 * std::max(before.font_size, after.font_size);
+}
+
+}  // namespace
+
+std::vector<Paragraph> page_paragraphs(const std::vector<const TextRun*>& runs, double body) {
+    std::vector<Band> bands;
+    std::vector<std::vector<Span>> alone;
+    for (const TextRun* run : runs) {
+        if (!upright(*run)) {
+            alone.push_back({Span{run, false}});
+            continue;
+        }
+        Band* found = nullptr;
+        const std::size_t from = bands.size() > kOpenLines ? bands.size() - kOpenLines : 0;
+        for (std::size_t i = bands.size(); i-- > from;) {
+            if (in_band(bands[i], *run)) {
+                found = &bands[i];
+                break;
+            }
+        }
+        if (found == nullptr) {
+            bands.push_back(Band{{run}, run->y0, run->y1});
+            continue;
+        }
+        found->runs.push_back(run);
+        found->y0 = std::min(found->y0, run->y0);
+        found->y1 = std::max(found->y1, run->y1);
+    }
+    std::vector<Line> lines;
+    for (Band& band : bands)
+        split_band(band, lines);
+    // A line is a heading as a whole: a bold word inside a sentence does not make one.
+    for (Line& line : lines) {
+        TextRun whole;
+        whole.bold = true;
+        for (const TextRun* run : line.runs) {
+            whole.text += run->text;
+            whole.font_size = std::max(whole.font_size, run->font_size);
+            whole.bold = whole.bold && run->bold;
+        }
+        line.heading = heading_level(whole, body);
+    }
+    // Bands were started from the top down, and each band's lines run from left to right.
+    struct Open {
+        std::vector<const Line*> lines;
+        double left = 0;
+    };
+    std::vector<Open> paragraphs;
+    for (const Line& line : lines) {
+        Open* found = nullptr;
+        const std::size_t from =
+            paragraphs.size() > kOpenLines ? paragraphs.size() - kOpenLines : 0;
+        for (std::size_t i = paragraphs.size(); i-- > from;) {
+            if (follows(*paragraphs[i].lines.back(), paragraphs[i].left, line)) {
+                found = &paragraphs[i];
+                break;
+            }
+        }
+        if (found == nullptr) {
+            paragraphs.push_back(Open{{&line}, line.x0});
+            continue;
+        }
+        found->lines.push_back(&line);
+        found->left = std::min(found->left, line.x0);
+    }
+    std::vector<Paragraph> out;
+    for (const Open& paragraph : paragraphs) {
+        std::vector<Span> spans;
+        for (const Line* line : paragraph.lines) {
+            for (std::size_t k = 0; k < line->runs.size(); ++k) {
+                const TextRun* run = line->runs[k];
+                const bool space = !spans.empty() && needs_space(*spans.back().run, *run, k == 0);
+                spans.push_back(Span{run, space});
+            }
+        }
+        out.push_back(Paragraph{std::move(spans), paragraph.lines.front()->heading});
+    }
+    for (std::vector<Span>& single : alone) {
+        const std::uint8_t heading = heading_level(*single.front().run, body);
+        out.push_back(Paragraph{std::move(single), heading});
+    }
+    return out;
+}
+
+}  // namespace folionix::engine::office
