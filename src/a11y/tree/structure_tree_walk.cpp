@@ -12,6 +12,7 @@ namespace {
 struct Pending {
     cos::Object value;
     std::optional<cos::ObjectId> page;
+    std::optional<std::size_t> parent;
 };
 
 class Walk {
@@ -22,7 +23,7 @@ class Walk {
     std::expected<void, TreeWalkFailure> run(const cos::Dictionary& root) {
         for (const std::string_view key : options_.root_keys) {
             if (const cos::Object* value = root.get(key))
-                stack_.push_back({*value, std::nullopt});
+                stack_.push_back({*value, std::nullopt, std::nullopt});
         }
         while (!stack_.empty()) {
             Pending item = std::move(stack_.back());
@@ -34,15 +35,15 @@ class Walk {
                     return std::unexpected(TreeWalkFailure::TooLarge);
                 const cos::SharedObject object = document_.get_object(id->number);
                 if (const cos::Array* array = object->as_array()) {
-                    push_all(*array, item.page);
+                    push_all(*array, item.page, item.parent);
                 } else if (const cos::Dictionary* dict = dict_of(*object)) {
-                    if (auto done = node(*dict, id, item.page); !done)
+                    if (auto done = node(*dict, id, item); !done)
                         return done;
                 }
             } else if (const cos::Array* array = item.value.as_array()) {
-                push_all(*array, item.page);
+                push_all(*array, item.page, item.parent);
             } else if (const cos::Dictionary* dict = item.value.as_dict()) {
-                if (auto done = node(*dict, std::nullopt, item.page); !done)
+                if (auto done = node(*dict, std::nullopt, item); !done)
                     return done;
             }
         }
@@ -50,17 +51,19 @@ class Walk {
     }
 
   private:
-    void push_all(std::span<const cos::Object> array, const std::optional<cos::ObjectId>& page) {
+    void push_all(std::span<const cos::Object> array, const std::optional<cos::ObjectId>& page,
+                  std::optional<std::size_t> parent) {
         // Pushed in reverse, so that they are taken in array order.
         for (auto it = array.rbegin(); it != array.rend(); ++it)
-            stack_.push_back({*it, page});
+            stack_.push_back({*it, page, parent});
     }
 
     std::expected<void, TreeWalkFailure> node(const cos::Dictionary& dict,
                                               std::optional<cos::ObjectId> id,
-                                              const std::optional<cos::ObjectId>& inherited) {
+                                              const Pending& reached) {
+        const std::optional<cos::ObjectId>& inherited = reached.page;
         if (!dict.contains_key("S")) {
-            push_all(tree_node_children(dict), inherited);
+            push_all(tree_node_children(dict), inherited, reached.parent);
             return {};
         }
         std::optional<cos::ObjectId> page;
@@ -76,9 +79,10 @@ class Walk {
             }
         }
         const std::vector<cos::Object> kids = element_kids(document_, dict);
-        if (!visit_(WalkedElement{id, dict, page, kids}))
+        const std::size_t index = elements_++;
+        if (!visit_(WalkedElement{id, dict, page, kids, index, reached.parent}))
             return std::unexpected(TreeWalkFailure::Stopped);
-        push_all(kids, page);
+        push_all(kids, page, index);
         return {};
     }
 
@@ -88,6 +92,7 @@ class Walk {
     std::vector<Pending> stack_;
     cos::ObjectIdSet visited_;
     PageMemo memo_;
+    std::size_t elements_ = 0;
 };
 
 }  // namespace

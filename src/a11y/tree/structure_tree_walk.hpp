@@ -23,6 +23,8 @@ struct WalkedElement {
     const cos::Dictionary& dict;        // the stream's dictionary for an element stored as a stream
     std::optional<cos::ObjectId> page;  // only when the walk was asked for pages
     const std::vector<cos::Object>& kids;
+    std::size_t index = 0;              // elements met before it in this walk
+    std::optional<std::size_t> parent;  // the index of the element whose kids held it
 };
 
 struct TreeWalkOptions {
@@ -38,7 +40,8 @@ using ElementVisitor = std::function<bool(const WalkedElement&)>;
 
 // Reaches every structure element below the root's K, parent tree and ID tree, depth first with
 // an explicit stack, each referenced object once (shared subtrees and cycles cost one visit).
-// The kids of an element are visited after it, in their order. Nothing is changed.
+// The kids of an element are visited after it, in their order, each knowing the element it was
+// reached from. Nothing is changed.
 std::expected<void, TreeWalkFailure> walk_structure_tree(const cos::Document& document,
                                                          const cos::Dictionary& root,
                                                          const TreeWalkOptions& options,

@@ -1,0 +1,173 @@
+#include "a11y/tags/tag_tree.hpp"
+
+#include <array>
+#include <map>
+#include <unordered_map>
+
+#include "a11y/marked_content.hpp"
+#include "a11y/structure.hpp"
+#include "a11y/tags/page_text.hpp"
+#include "a11y/tree/structure_tree_walk.hpp"
+#include "base/utf8.hpp"
+#include "cos/text_string.hpp"
+#include "pages/page.hpp"
+
+namespace folionix::a11y::tags {
+
+namespace {
+
+constexpr std::array<std::string_view, 1> kTreeKids{"K"};
+
+using PageIndex = std::unordered_map<cos::ObjectId, std::uint64_t>;
+
+struct PageList {
+    std::vector<pages::Page> pages;
+    PageIndex index;
+
+    explicit PageList(const cos::Document& document) : pages(pages::catalog_pages(document)) {
+        for (std::uint64_t i = 0; i < pages.size(); ++i)
+            index.emplace(pages[i].id, i);
+    }
+
+    std::optional<std::uint64_t> find(const std::optional<cos::ObjectId>& page) const {
+        if (!page)
+            return std::nullopt;
+        const auto found = index.find(*page);
+        if (found == index.end())
+            return std::nullopt;
+        return found->second;
+    }
+};
+
+std::optional<std::string> text_entry(const cos::Document& document, const cos::Dictionary& dict,
+                                      std::string_view key) {
+    const cos::Object* entry = dict.get(key);
+    if (entry == nullptr)
+        return std::nullopt;
+    cos::SharedObject loaded;
+    if (const std::optional<cos::ObjectId> id = entry->as_reference()) {
+        loaded = document.get_object(id->number);
+        entry = loaded.get();
+    }
+    const cos::String* string = entry->as_string();
+    if (string == nullptr)
+        return std::nullopt;
+    return cos::decode_text_string(string->bytes);
+}
+
+// What each walked element hands on to its kids: the nearest element stored as an object at or
+// above it, and how many such elements that makes.
+struct Enclosing {
+    std::optional<cos::ObjectId> element;
+    std::uint64_t listed = 0;
+};
+
+// The marked-content references a K value holds directly, with the page in force for each.
+void collect_content_refs(const cos::Document& document, const cos::Object& value,
+                          std::optional<cos::ObjectId> page,
+                          std::vector<std::pair<std::optional<cos::ObjectId>, std::int64_t>>& out,
+                          int depth = 0) {
+    if (std::optional<std::int64_t> mcid = value.as_integer()) {
+        out.emplace_back(page, *mcid);
+        return;
+    }
+    if (const cos::Array* items = value.as_array()) {
+        if (depth > 0)
+            return;  // an array inside K is not a kid of the element
+        for (const cos::Object& item : *items)
+            collect_content_refs(document, item, page, out, depth + 1);
+        return;
+    }
+    cos::SharedObject loaded;
+    const cos::Dictionary* dict = value.as_dict();
+    if (const std::optional<cos::ObjectId> id = value.as_reference()) {
+        loaded = document.get_object(id->number);
+        dict = dict_of(*loaded);
+    }
+    if (dict == nullptr || dict->get_name("Type") != "MCR")
+        return;
+    const cos::Object* mcid = dict->get("MCID");
+    const std::optional<std::int64_t> number = mcid ? number_value(*mcid) : std::nullopt;
+    if (!number)
+        return;
+    const std::optional<cos::ObjectId> own = dict->get_reference("Pg");
+    out.emplace_back(own ? own : page, *number);
+}
+
+}  // namespace
+
+std::vector<TagNode> read_tag_tree(const cos::Document& document) {
+    std::vector<TagNode> nodes;
+    const std::optional<cos::Dictionary> root = struct_tree_root(document);
+    if (!root)
+        return nodes;
+    const PageList pages(document);
+    std::vector<Enclosing> enclosing;
+    const ElementVisitor visit = [&](const WalkedElement& element) {
+        const Enclosing above = element.parent ? enclosing[*element.parent] : Enclosing{};
+        enclosing.push_back(element.id ? Enclosing{element.id, above.listed + 1} : above);
+        if (!element.id)
+            return true;
+        const cos::Object* type = element.dict.get("S");
+        const std::optional<std::string_view> name = type ? type->as_name() : std::nullopt;
+        if (!name)
+            return true;
+        nodes.push_back({pages.find(element.page), base::to_valid_utf8(*name),
+                         text_entry(document, element.dict, "T"),
+                         text_entry(document, element.dict, "ActualText"),
+                         text_entry(document, element.dict, "Alt"),
+                         text_entry(document, element.dict, "Lang"), *element.id, above.listed,
+                         above.element});
+        return nodes.size() < kMaxListedElements;
+    };
+    // A walk that gives up keeps the nodes reached so far.
+    (void)walk_structure_tree(document, *root, {kTreeKids, true}, visit);
+    return nodes;
+}
+
+std::expected<std::vector<TagContent>, TagChangeError> tag_contents(const cos::Document& document,
+                                                                    cos::ObjectId id) {
+    const std::optional<cos::Dictionary> root = struct_tree_root(document);
+    std::optional<cos::Dictionary> found;
+    std::optional<cos::ObjectId> found_page;
+    if (root) {
+        const ElementVisitor visit = [&](const WalkedElement& element) {
+            if (element.id != id)
+                return true;
+            found = element.dict;
+            found_page = element.page;
+            return false;
+        };
+        (void)walk_structure_tree(document, *root, {kTreeKids, true}, visit);
+    }
+    if (!found)
+        return std::unexpected(TagChangeError::not_reachable(id));
+    std::vector<TagContent> contents;
+    const cos::Object* k = found->get("K");
+    if (k == nullptr)
+        return contents;
+    std::vector<std::pair<std::optional<cos::ObjectId>, std::int64_t>> refs;
+    if (const std::optional<cos::ObjectId> kids = k->as_reference()) {
+        // K stored as an array object of its own.
+        const cos::SharedObject value = document.get_object(kids->number);
+        collect_content_refs(document, *value, found_page, refs);
+    } else {
+        collect_content_refs(document, *k, found_page, refs);
+    }
+    const PageList pages(document);
+    std::map<std::uint64_t, McidTexts> texts;  // each page scanned once
+    for (const auto& [page_id, mcid] : refs) {
+        TagContent piece{pages.find(page_id), {}, mcid};
+        if (piece.page) {
+            auto [at, fresh] = texts.try_emplace(*piece.page);
+            if (fresh)
+                at->second = scan_page_content(document, pages.pages[*piece.page].dict);
+            if (const auto text = at->second.find(mcid); text != at->second.end())
+                piece.text = text->second;
+        }
+        contents.push_back(std::move(piece));
+    }
+    return contents;
+}
+
+}  // namespace folionix::a11y::tags
