@@ -3,9 +3,12 @@
 #include <functional>
 #include <vector>
 
+#include "a11y/structure.hpp"
+#include "a11y/tags/tag_tree.hpp"
 #include "cos/document.hpp"
 #include "cos/save_options.hpp"
 #include "engine/text/word_count_exclusions.hpp"
+#include "support/corpus.hpp"
 
 namespace folionix::engine {
 namespace {
@@ -165,6 +168,45 @@ TEST(WordCountExclusions, PageWithFormXObjectLosesItsExclusions) {
     EXPECT_TRUE(result.unclassified_kept);
     ASSERT_EQ(result.pages.size(), 1u);
     EXPECT_EQ(result.pages[0], (std::set<std::int32_t>{1}));
+}
+
+// The Tags panel's reading of each tag's own marked content gives the same sets on real files.
+TEST(WordCountExclusions, CorpusFilesLeaveOutWhatTheirTagsHold) {
+    FOLIONIX_REQUIRE_CORPUS();
+    const std::set<std::string, std::less<>> table_roles{"Table", "TR",    "TH",   "TD",
+                                                         "THead", "TBody", "TFoot"};
+    // Its figures lie on two pages and its tables on one.
+    const char* name = "tagged/geobase-hybrid-tagged.pdf";
+    {
+        const auto bytes = folionix::testing::read_file_bytes(folionix::testing::kCorpus / name);
+        auto doc = cos::Document::open(cos::make_buffer(bytes), cos::Credentials{});
+        ASSERT_TRUE(doc) << name;
+        const auto root = a11y::struct_tree_root(*doc);
+        ASSERT_TRUE(root) << name;
+        const cos::Dictionary role_map = a11y::role_map_of(*doc, *root);
+        const std::vector<a11y::tags::TagNode> nodes = a11y::tags::read_tag_tree(*doc);
+        for (const bool tables : {false, true}) {
+            std::map<std::size_t, std::set<std::int32_t>> expected;
+            std::map<ObjectId, bool> excluded;
+            for (const a11y::tags::TagNode& node : nodes) {
+                const std::string role = a11y::standard_type(*doc, role_map, node.tag_type);
+                const bool here = (tables ? table_roles.contains(role) : role == "Figure") ||
+                                  (node.parent && excluded[*node.parent]);
+                excluded[node.id] = here;
+                const auto contents = a11y::tags::tag_contents(*doc, node.id);
+                ASSERT_TRUE(contents) << name;
+                for (const a11y::tags::TagContent& piece : *contents) {
+                    if (here && piece.page)
+                        expected[*piece.page].insert(static_cast<std::int32_t>(piece.mcid));
+                }
+            }
+            const auto found = word_count_exclusions(cos::make_buffer(bytes), std::nullopt,
+                                                     {tables, false, !tables});
+            ASSERT_TRUE(found) << name;
+            EXPECT_FALSE(expected.empty());
+            EXPECT_EQ(found->pages, expected) << name << (tables ? " tables" : " figures");
+        }
+    }
 }
 
 TEST(WordCountExclusions, UnreadableFileIsAnError) {

@@ -1,23 +1,21 @@
 #include "engine/text/word_count_exclusions.hpp"
 
-#include <cmath>
+#include <array>
 #include <limits>
+#include <span>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+#include "a11y/structure.hpp"
+#include "a11y/tree/structure_tree_walk.hpp"
 #include "cos/document.hpp"
 #include "pages/page.hpp"
 
 namespace folionix::engine {
 namespace {
 
-struct WorkItem {
-    cos::Object object;
-    std::optional<cos::ObjectId> page;
-    bool excluded = false;
-    std::size_t depth = 0;
-};
+constexpr std::array<std::string_view, 1> kTreeKids{"K"};
 
 bool is_excluded_role(std::string_view role, const WordCountOptions& options) {
     if (options.exclude_tables &&
@@ -30,33 +28,11 @@ bool is_excluded_role(std::string_view role, const WordCountOptions& options) {
     return options.exclude_figures && role == "Figure";
 }
 
-// Follows the role map from a structure type to a standard one; custom roles may chain, and a
-// cycle stops at the step limit with the last name reached.
-std::string map_role(const cos::Document& doc, const cos::Dictionary& role_map, std::string name,
-                     std::size_t max_steps) {
-    for (std::size_t step = 0; step < max_steps; ++step) {
-        const auto* value = role_map.get(name);
-        if (value == nullptr)
-            break;
-        const auto resolved = doc.resolve(*value);
-        const auto next = resolved->as_name();
-        if (!next || *next == name)
-            break;
-        name = std::string(*next);
-    }
-    return name;
-}
-
-// An MCID as an integer, also when written as a whole real.
-std::optional<std::int64_t> mcid_value(const cos::Object& object) {
-    if (auto i = object.as_integer())
-        return i;
-    if (auto r = object.as_real();
-        r && std::isfinite(*r) && std::trunc(*r) == *r && std::fabs(*r) < 9.0e18) {
-        return static_cast<std::int64_t>(*r);
-    }
-    return std::nullopt;
-}
+// What a walked element hands on to its kids.
+struct Inherited {
+    bool excluded = false;
+    std::size_t depth = 0;
+};
 
 bool has_form_xobject(const cos::Document& doc, const cos::Dictionary& page) {
     const auto* resources_entry = page.get("Resources");
@@ -93,112 +69,88 @@ std::expected<WordCountExclusions, std::string> word_count_exclusions(
     const cos::Document& doc = *opened;
 
     WordCountExclusions result;
-    std::optional<cos::Dictionary> tree_root;
-    if (const auto root_id = doc.trailer.get_reference("Root")) {
-        const auto catalog = doc.get_object(root_id->number);
-        if (const auto* dict = catalog->as_dict()) {
-            if (const auto* entry = dict->get("StructTreeRoot"))
-                tree_root = doc.resolve_dict(*entry);
-        }
-    }
+    const std::optional<cos::Dictionary> tree_root = a11y::struct_tree_root(doc);
     if (!tree_root) {
         // Untagged tables and code stay counted, which the dialog must say; untagged figures
         // carry no text of their own to leave out.
         result.unclassified_kept = options.exclude_tables || options.exclude_code;
         return result;
     }
-    cos::Dictionary role_map;
-    if (const auto* entry = tree_root->get("RoleMap")) {
-        if (auto dict = doc.resolve_dict(*entry))
-            role_map = std::move(*dict);
-    }
+    const cos::Dictionary role_map = a11y::role_map_of(doc, *tree_root);
     const auto pages = pages::catalog_pages(doc);
     std::unordered_map<cos::ObjectId, std::size_t> page_index;
     for (std::size_t i = 0; i < pages.size(); ++i)
         page_index[pages[i].id] = i;
 
-    const auto record = [&](const WorkItem& item, std::int64_t mcid) {
-        if (!item.excluded)
-            return;
-        const auto page = item.page ? page_index.find(*item.page) : page_index.end();
-        if (page == page_index.end() || mcid < 0 ||
+    const auto record = [&](const std::optional<cos::ObjectId>& page, std::int64_t mcid) {
+        const auto found = page ? page_index.find(*page) : page_index.end();
+        if (found == page_index.end() || mcid < 0 ||
             mcid > std::numeric_limits<std::int32_t>::max()) {
             result.unclassified_kept = true;
             return;
         }
-        result.pages[page->second].insert(static_cast<std::int32_t>(mcid));
+        result.pages[found->second].insert(static_cast<std::int32_t>(mcid));
     };
+    // An element listed twice would be counted by whichever parent came first.
+    std::unordered_set<cos::ObjectId> kid_elements;
+    const auto note_kids = [&](std::span<const cos::Object> kids) {
+        for (const cos::Object& kid : kids) {
+            if (const auto id = kid.as_reference(); id && !kid_elements.insert(*id).second)
+                result.unclassified_kept = true;
+        }
+    };
+    note_kids(a11y::element_kids(doc, *tree_root));
 
-    std::vector<WorkItem> stack;
-    if (const auto* kids = tree_root->get("K"))
-        stack.push_back({*kids, std::nullopt, false, 0});
-    std::unordered_set<std::uint32_t> visited;
+    std::vector<Inherited> inherited;
     std::size_t visits = 0;
-    while (!stack.empty()) {
-        WorkItem item = std::move(stack.back());
-        stack.pop_back();
-        if (visits >= limits.max_visits || item.depth > limits.max_depth) {
+    const a11y::ElementVisitor visit = [&](const a11y::WalkedElement& element) {
+        if (++visits > limits.max_visits) {
             result.unclassified_kept = true;
-            continue;
+            return false;
         }
-        ++visits;
-        cos::SharedObject loaded;
-        const cos::Object* object = &item.object;
-        if (const auto ref = item.object.as_reference()) {
-            if (!visited.insert(ref->number).second) {
+        const Inherited above = element.parent ? inherited[*element.parent] : Inherited{};
+        Inherited here{above.excluded, element.parent ? above.depth + 1 : 0};
+        if (!here.excluded) {
+            if (const auto role = element.dict.get_name("S"))
+                here.excluded =
+                    is_excluded_role(a11y::standard_type(doc, role_map, *role), options);
+        }
+        inherited.push_back(here);
+        note_kids(element.kids);
+        if (!here.excluded)
+            return true;
+        if (here.depth > limits.max_depth) {
+            result.unclassified_kept = true;
+            return true;
+        }
+        for (const cos::Object& kid : element.kids) {
+            if (const auto mcid = kid.as_integer()) {
+                record(element.page, *mcid);
+                continue;
+            }
+            cos::SharedObject loaded;
+            const cos::Dictionary* dict = kid.as_dict();
+            if (const auto id = kid.as_reference()) {
+                loaded = doc.get_object(id->number);
+                dict = a11y::dict_of(*loaded);
+            }
+            if (dict == nullptr || dict->contains_key("S"))
+                continue;  // kid elements are walked on their own
+            if (dict->contains_key("Stm")) {
+                // Marked content of another content stream can't be matched to page text.
                 result.unclassified_kept = true;
                 continue;
             }
-            loaded = doc.get_object(ref->number);
-            object = loaded.get();
-        }
-        if (const auto mcid = object->as_integer()) {
-            record(item, *mcid);
-            continue;
-        }
-        if (const auto* array = object->as_array()) {
-            if (stack.size() + array->size() > limits.max_waiting) {
-                result.unclassified_kept = true;
-                continue;
-            }
-            // Pushed in order: the walk takes the last one first; the order of MCIDs in a set
-            // does not matter.
-            for (const auto& element : *array) {
-                stack.push_back({element, item.page, item.excluded, item.depth + 1});
-            }
-            continue;
-        }
-        const cos::Dictionary* dict = object->as_dict();
-        if (const auto* stream = object->as_stream())
-            dict = &stream->dict;
-        if (dict == nullptr)
-            continue;
-        auto page = item.page;
-        if (const auto pg = dict->get_reference("Pg"))
-            page = *pg;
-        if (dict->contains_key("Stm")) {
-            // Marked content of another content stream can't be matched to page text.
-            result.unclassified_kept = true;
-            continue;
-        }
-        if (const auto* mcid_entry = dict->get("MCID")) {
-            if (const auto mcid = mcid_value(*mcid_entry)) {
-                record({cos::Object(), page, item.excluded, item.depth}, *mcid);
-                continue;
+            const cos::Object* mcid_entry = dict->get("MCID");
+            if (const auto mcid = mcid_entry ? mcid_entry->as_whole_number() : std::nullopt) {
+                const auto own = dict->get_reference("Pg");
+                record(own ? own : element.page, *mcid);
             }
         }
-        const auto* kids = dict->get("K");
-        if (kids == nullptr)
-            continue;
-        bool excluded = item.excluded;
-        if (!excluded) {
-            if (const auto role = dict->get_name("S")) {
-                excluded = is_excluded_role(
-                    map_role(doc, role_map, std::string(*role), limits.max_role_steps), options);
-            }
-        }
-        stack.push_back({*kids, page, excluded, item.depth + 1});
-    }
+        return true;
+    };
+    if (!a11y::walk_structure_tree(doc, *tree_root, {kTreeKids, true}, visit))
+        result.unclassified_kept = true;
 
     // MCIDs inside form XObjects can't be told apart from the page's own.
     for (auto it = result.pages.begin(); it != result.pages.end();) {

@@ -24,16 +24,16 @@ struct WordCountExclusions {
     bool unclassified_kept = false;
 };
 
-// Bounds of the structure-tree walk, so that a hostile tree can't exhaust time or memory.
+// Bounds of the structure-tree walk, so that a hostile tree can't exhaust time: past them the
+// rest stays counted. The walk itself visits each object once.
 struct StructWalkLimits {
-    std::size_t max_visits = 100'000;
-    std::size_t max_depth = 128;
-    std::size_t max_waiting = 100'000;
-    std::size_t max_role_steps = 32;
+    std::size_t max_visits = 100'000;  // structure elements
+    std::size_t max_depth = 128;       // elements above one whose content is left out
 };
 
-// Walks the structure tree of the file for tagged tables, code and figures. Fails only when the
-// file can't be opened, with the opening failure's display text.
+// Walks the structure tree of the file (the accessibility walk of its K) for tagged tables,
+// code and figures, their roles read through the role map. Fails only when the file can't be
+// opened, with the opening failure's display text.
 std::expected<WordCountExclusions, std::string> word_count_exclusions(
     cos::SharedBuffer file_bytes, std::optional<std::string> password, WordCountOptions options,
     const StructWalkLimits& limits = {});
