@@ -26,6 +26,7 @@
 #include "ui/window/page_view/document_annotations.hpp"
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/widgets/icon_button.hpp"
+#include "ui/window/widgets/panel_fields.hpp"
 #include "ui_services/icon_set.hpp"
 
 namespace folionix::ui::panels {
@@ -39,25 +40,6 @@ constexpr std::string_view more_menu_id = "##comments-more";
 constexpr std::string_view filter_menu_id = "##comments-filter";
 
 ImU32 colour_of(theme::Color c) { return theme::packed(c); }
-
-// A single-line field with a hint, found by automation under `name`. True on Enter.
-bool hinted_field(const char* id, std::string_view name, std::string& text, float width,
-                  bool focus = false) {
-    ImGui::SetNextItemWidth(width);
-    const ImGuiID item = ImGui::GetID(id);
-    if (focus || widgets::driver_focus_asked(item)) ImGui::SetKeyboardFocusHere();
-    const std::string hint(i18n::tr(name));
-    const bool enter =
-        ImGui::InputTextWithHint(id, hint.c_str(), &text, ImGuiInputTextFlags_EnterReturnsTrue);
-    WidgetNode node;
-    node.id = item;
-    node.role = "TextInput";
-    node.label = std::string(name);
-    node.value = text;
-    node.clickable = node.focusable = true;
-    widgets::record_last_item(std::move(node), ImGui::IsItemActive());
-    return enter;
-}
 
 // The icon of the kind's comment tool, or a plain note.
 std::string_view kind_icon(const annot::Comment& comment) {

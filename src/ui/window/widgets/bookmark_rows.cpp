@@ -18,6 +18,7 @@
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/widgets/icon_button.hpp"
 #include "ui/window/widgets/menu_rows.hpp"
+#include "ui/window/widgets/panel_fields.hpp"
 
 namespace folionix::ui::panels {
 
@@ -27,7 +28,6 @@ constexpr float bookmark_indent_step = 16;
 constexpr float bookmark_row_min_height = 28;
 constexpr float bookmark_title_points = 13;
 constexpr float bookmark_label_points = 11;
-constexpr float bookmark_chevron_side = 16;
 constexpr float bookmark_title_min_wrap = 60;
 
 // The page's own label, or its number when the document has no labels.
@@ -35,27 +35,6 @@ std::string bookmark_page_label(const BookmarkNode& node, std::span<const engine
     if (!node.page || *node.page >= pages.size()) return {};
     const std::string& label = pages[*node.page].label;
     return label.empty() ? std::to_string(*node.page + 1) : label;
-}
-
-// The chevron's own click target; true when clicked.
-bool bookmark_chevron(ImVec2 at, bool open, const std::string& title) {
-    ImGui::SetCursorScreenPos(at);
-    const ImGuiID id = ImGui::GetID("##chevron");
-    bool clicked = ImGui::InvisibleButton("##chevron", ImVec2(bookmark_chevron_side, bookmark_chevron_side));
-    clicked = widgets::driver_clicked(id) || clicked;
-    WidgetNode node;
-    node.id = id;
-    node.role = "Button";
-    node.label = std::string(i18n::tr(open ? "Collapse" : "Expand"));
-    node.description = title;
-    node.clickable = true;
-    widgets::record_last_item(std::move(node), false);
-    if (ImGui::IsItemHovered()) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
-    const theme::Palette colours = theme::palette();
-    icons::paint_icon(*ImGui::GetWindowDrawList(), at,
-                      ImVec2(at.x + bookmark_chevron_side, at.y + bookmark_chevron_side),
-                      open ? "chevron-down" : "chevron-right", 14, theme::packed(colours.icon));
-    return clicked;
 }
 
 // The title field of a rename in progress, in place of the row. It takes the focus on its first
@@ -179,7 +158,7 @@ void bookmark_row(const BookmarkNode& node, BookmarkPath& path, std::uint64_t si
         }
         if (!node.children.empty()) {
             const ImVec2 after = ImGui::GetCursorScreenPos();
-            if (bookmark_chevron(ImVec2(at.x + indent, at.y + 6), open, title)) {
+            if (tree_chevron(ImVec2(at.x + indent, at.y + 6), open, title)) {
                 context.open[path] = !open;
             }
             ImGui::SetCursorScreenPos(after);
