@@ -12,7 +12,10 @@ menu comes back with undo; "Add a comment" puts a new note on the page. On a cop
 structure/minimal.pdf the measuring group lists a distance measured on the page, a click on its
 row puts the tool away, and its export button writes the CSV file the scripted picker names. On
 tagged/pdfua-and-pdfa.pdf the checker's results show on the Accessibility page: a second run
-adds the comparison, a rule opens its findings, its menu explains it and skips it. Screenshots are
+adds the comparison, a rule opens its findings, its menu explains it and skips it. On
+tagged/tagged-mcr-objr.pdf the Tags page lists the seven tags, folds them under Document, shows a
+span's reference and marked content, saves a title typed for it and finds it by a search
+that keeps its parents. Screenshots are
 saved in the build folder as e2e_review_panels_*.png.
 """
 
@@ -30,6 +33,7 @@ from automation_e2e import (active_document, wait_for, run_on_xvfb, CORPUS, chec
 
 COMMENTED = os.path.join(CORPUS, "annots", "commented.pdf")
 CHECKED = os.path.join(CORPUS, "tagged", "pdfua-and-pdfa.pdf")
+TAGGED = os.path.join(CORPUS, "tagged", "tagged-mcr-objr.pdf")
 MINIMAL = os.path.join(CORPUS, "structure", "minimal.pdf")
 RAIL = [("Comments", "Comments"), ("Bookmarks", "Bookmarks"), ("Page thumbnails", "Pages"),
         ("Layers", "Layers"), ("Attachments", "Attachments"), ("Signatures", "Signatures")]
@@ -98,9 +102,10 @@ def rail_pages(driver, program):
         save_screenshot(driver, program, f"e2e_review_panels_page_{entry.lower()}.png")
         click_widget(driver, labelled(driver, label, "Button")[0])
         poll(f"{entry} closed", lambda: driver.state().get("right_panel") is None)
-    # A page not built yet says so, in the host.
+    # An untagged file has no tags to list.
     driver.ok("ui.set", {"key": "panel", "value": "tags"})
-    poll("the Tags page's line", lambda: shown(driver, "Tags is not available yet"))
+    poll("the Tags page's note",
+         lambda: shown(driver, "This document has no editable structure tags."))
     click_widget(driver, poll("the panel's close button",
                               lambda: labelled(driver, "Close side panel", "Button"))[0])
     poll("closed by its button", lambda: driver.state().get("right_panel") is None)
@@ -263,6 +268,49 @@ def checker_results(driver, program):
     poll("the rule skipped", lambda: labelled(driver, name + " - Skipped", "ListItem"))
 
 
+def tag_rows(driver):
+    """The Tags page's rows, "{title or type} · {object}", top to bottom."""
+    found = driver.ok("ui.inspect", {"query": " \u00b7 ", "role": "ListItem"})["widgets"]
+    return sorted(found, key=lambda w: w["rect"][1])
+
+
+def tags_page(driver, program):
+    driver.ok("ui.open", {"path": TAGGED})
+    poll("the tagged file", lambda: active_document(driver.state(), "tagged-mcr-objr.pdf"))
+    driver.ok("ui.set", {"key": "panel", "value": "tags"})
+    poll("seven tags", lambda: shown(driver, "7 tags"))
+    types = [w["label"].split(" \u00b7 ")[0] for w in tag_rows(driver)]
+    check(types[:3] == ["Document", "NonStruct", "P"], f"tag rows: {types}")
+    # The Document tag folds everything under it.
+    click_widget(driver, poll("its fold arrow", lambda: labelled(driver, "Collapse", "Button"))[0])
+    poll("one tag left", lambda: shown(driver, "1 tag"))
+    click_widget(driver, labelled(driver, "Expand", "Button")[0])
+    poll("seven again", lambda: shown(driver, "7 tags"))
+    # The span inside the first paragraph holds its text; its row is only partly in view in the
+    # tree's short scroll area, so it is clicked by its id.
+    span = tag_rows(driver)[3]
+    number = span["label"].split(" \u00b7 ")[1]
+    driver.ok("ui.click", {"id": span["id"]})
+    poll("its object reference", lambda: shown(driver, f"{number} 0 R"))
+    poll("its marked content", lambda: [w for w in labelled(driver, "MCID 0 \u00b7 Go to page 1 \u00b7 "
+                                                                 "Hello, world!", "Button")])
+    save_screenshot(driver, program, "e2e_review_panels_tags.png")
+    click_widget(driver, labelled(driver, "Title", "TextInput")[0])
+    driver.ok("ui.type", {"text": "Greeting"})
+    save = poll("Save enabled", lambda: [w for w in labelled(driver, "Save tag properties", "Button")
+                                         if w.get("enabled")])
+    poll("the moves wait for the save",
+         lambda: not [w for w in labelled(driver, "Mark as artifact", "Button") if w.get("enabled")])
+    click_widget(driver, save[0])
+    poll("the titled row", lambda: labelled(driver, f"Greeting \u00b7 {number}", "ListItem"))
+    check(not [w for w in labelled(driver, "Save tag properties", "Button") if w.get("enabled")],
+          "Save stays enabled after saving")
+    click_widget(driver, labelled(driver, "Find a tag", "TextInput")[0])
+    driver.ok("ui.type", {"text": "GREET"})
+    poll("the match under its parents", lambda: shown(driver, "4 tags"))
+    save_screenshot(driver, program, "e2e_review_panels_tags_search.png")
+
+
 def run(program, temp, display):
     work = os.path.join(temp, "work")
     os.makedirs(work)
@@ -288,6 +336,7 @@ def run(program, temp, display):
         add_comment(driver, program)
         measurement_panel(driver, program, measured, target)
         checker_results(driver, program)
+        tags_page(driver, program)
 
 
 if __name__ == "__main__":

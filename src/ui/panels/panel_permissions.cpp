@@ -25,6 +25,10 @@ bool panel_editable(const engine::OpenDocument& doc) {
     return doc.loaded() && !doc.not_editable_reason && permits(doc, kModifyBit | kAssembleBit);
 }
 
+bool panel_may_modify(const engine::OpenDocument& doc) {
+    return doc.loaded() && !doc.not_editable_reason && permits(doc, kModifyBit);
+}
+
 bool panel_may_annotate(const engine::OpenDocument& doc) {
     return doc.loaded() && permits(doc, kAnnotateBit);
 }

@@ -9,6 +9,10 @@ namespace folionix::ui::panels {
 // or assembling it.
 bool panel_editable(const engine::OpenDocument& doc);
 
+// The document's content may be changed (its tags, say): as above, but only the permission to
+// change it counts.
+bool panel_may_modify(const engine::OpenDocument& doc);
+
 // The panels may add and change comments: it is loaded for editing, and it is not encrypted, or
 // was opened with the owner password, or its permissions allow commenting.
 bool panel_may_annotate(const engine::OpenDocument& doc);

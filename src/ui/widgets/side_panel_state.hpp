@@ -15,6 +15,7 @@
 #include "ui/panels/bookmark_request.hpp"
 #include "ui/panels/bookmark_tree.hpp"
 #include "ui/panels/panel_rows.hpp"
+#include "ui/tags/tags_panel_rules.hpp"
 
 // What the side panels remember between frames. Their bodies keep nothing themselves: clicks go
 // into the slots here and the owner acts on them once the panel has been drawn.
@@ -79,6 +80,7 @@ struct SidePanelsState {
     std::optional<std::size_t> search_hit;
     std::map<std::uint64_t, CommentsPanelTab> comments;  // by document id
     MeasurementsPanelCache measurements;
+    tags::TagPanelState tags;  // the Tags page, for the shown document
     // The switcher's dots for the current document, kept until it changes.
     menus::PanelBadgeMemo switcher_badges;
 };

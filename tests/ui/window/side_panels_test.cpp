@@ -6,6 +6,7 @@
 
 #include "engine/document_fixtures.hpp"
 #include "organize/embedded_files.hpp"
+#include "support/corpus.hpp"
 #include "support/app_frame.hpp"
 #include "support/headless_toolkit.hpp"
 #include "ui/widgets/side_panel_choice.hpp"
@@ -153,7 +154,8 @@ TEST_F(SidePanels, PanelsWithoutDataShowTheirEmptyState) {
     for (const Case& c : {Case{settings::SidePanel::Bookmarks, "This document has no bookmarks."},
                           Case{settings::SidePanel::Layers, "This document has no layers."},
                           Case{settings::SidePanel::Attachments, "This document has no attachments."},
-                          Case{settings::SidePanel::Signatures, "This document has no signatures."}}) {
+                          Case{settings::SidePanel::Signatures, "This document has no signatures."},
+                          Case{settings::SidePanel::Tags, "This document has no editable structure tags."}}) {
         widgets::choose_side_panel(app_, c.panel);
         frame();
         frame();
@@ -228,6 +230,45 @@ TEST_F(SidePanels, CheckerPageShowsTheKeptReportAndActsOnItsRows) {
     tool_jobs::start_checking(app_);
     frame();
     EXPECT_EQ(node("Tagged PDF - Skipped"), nullptr);
+}
+
+TEST_F(SidePanels, AFindingSelectsItsTagAndTheTagsPageEditsIt) {
+    FOLIONIX_REQUIRE_CORPUS();
+    const auto bytes = folionix::testing::read_file_bytes(folionix::testing::kCorpus /
+                                                          "tagged/tagged-mcr-objr.pdf");
+    app_.opening.new_documents->push({"tagged.pdf", {bytes.begin(), bytes.end()}});
+    frame();
+    frame();
+    widgets::choose_side_panel(app_, settings::SidePanel::Tags);
+    frame();
+    ASSERT_NE(node("7 tags"), nullptr);
+    // Folding the Document hides the span; a finding naming it opens the fold and selects it.
+    app_.side_panels.tags.collapsed.insert({8, 0});
+    frame();
+    ASSERT_NE(node("1 tag"), nullptr);
+    widgets::choose_side_panel(app_, settings::SidePanel::Accessibility);
+    panels::apply_checker_action(app_, {.kind = a11y::CheckerAction::Kind::SelectTag,
+                                        .page = 0,
+                                        .element = cos::ObjectId{13, 0}});
+    frame();
+    frame();
+    EXPECT_EQ(app_.settings.docking_right, settings::SidePanel::Tags);
+    EXPECT_NE(node("7 tags"), nullptr);
+    EXPECT_NE(node("13 0 R"), nullptr);
+    EXPECT_NE(node("MCID 0 \u00b7 Go to page 1 \u00b7 Hello, world!"), nullptr);
+
+    // A title typed for it is saved as one edit; the moves wait until it is.
+    app_.side_panels.tags.edit.title = "Greeting";
+    frame();
+    ASSERT_NE(node("Mark as artifact"), nullptr);
+    EXPECT_TRUE(node("Mark as artifact")->disabled);
+    const WidgetNode* save = node("Save tag properties");
+    ASSERT_NE(save, nullptr);
+    frame({}, {{WidgetAction::Click, save->id}});
+    frame();
+    EXPECT_NE(node("Greeting \u00b7 13"), nullptr);
+    EXPECT_TRUE(node("Save tag properties")->disabled);
+    EXPECT_FALSE(node("Mark as artifact")->disabled);
 }
 
 // The list is kept between frames, so it must follow every change of the document.

@@ -6,6 +6,7 @@
 #include "ui/canvas/destination_view.hpp"
 #include "ui/window/commands/command_support.hpp"
 #include "ui/window/dialogs/tools/tool_jobs.hpp"
+#include "ui/window/docking/tags_panel.hpp"
 #include "ui/window/editing/edit_path.hpp"
 #include "ui/window/page_view/document_view.hpp"
 
@@ -57,6 +58,27 @@ void go_to_finding(App& app, const a11y::CheckerAction& action) {
                area_top(action.area));
 }
 
+// A finding that names a tag selects it on the Tags page, its folded parents opened, and the
+// page shows where it is.
+void select_tag(App& app, const a11y::CheckerAction& action) {
+    const engine::OpenDocument* doc = commands::shown_document(app);
+    if (doc != nullptr && action.element) {
+        tags::TagPanelState& state = app.side_panels.tags;
+        const std::shared_ptr<const tags::TagNodes> tree = tag_tree_of(state, *doc);
+        std::optional<std::size_t> at = tags::find_node(*tree, *action.element);
+        if (at) {
+            state.selected = *action.element;
+            state.search.clear();
+            for (std::size_t steps = 0; at && (*tree)[*at].parent && steps < tree->size(); ++steps) {
+                state.collapsed.erase(*(*tree)[*at].parent);
+                at = tags::find_node(*tree, *(*tree)[*at].parent);
+            }
+        }
+        commands::show_side_panel(app, settings::SidePanel::Tags);
+    }
+    go_to_finding(app, action);
+}
+
 }  // namespace
 
 void go_to_area(DocumentTab& tab, const engine::OpenDocument& doc, std::uint64_t page,
@@ -89,8 +111,9 @@ void apply_checker_action(App& app, const a11y::CheckerAction& action) {
         case Kind::Options:
             app.dialog.open(Dialog::AccessibilityOptions);
             return;
-        // The Tags page keeps no selection of its own yet: a finding's tag is shown by its place.
         case Kind::SelectTag:
+            select_tag(app, action);
+            return;
         case Kind::GoToPage:
             go_to_finding(app, action);
             return;

@@ -39,6 +39,7 @@
 #include "ui/window/dialogs/fields/field_dialogs.hpp"
 #include "forms/field_list.hpp"
 #include "ui/window/docking/panel_requests.hpp"
+#include "ui/window/docking/tags_panel.hpp"
 #include "ui/window/editing/edit_path.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/overlays/field_overlay.hpp"
@@ -381,16 +382,6 @@ std::optional<std::uint64_t> page_count_shown(App& app, settings::SidePanel page
     }
 }
 
-// A page whose body is not built yet says so instead of showing an empty area.
-void page_not_built(const std::string& title) {
-    ImGui::PushStyleColor(ImGuiCol_Text,
-                          ImGui::ColorConvertU32ToFloat4(theme::packed(theme::palette().text_muted)));
-    ImGui::PushTextWrapPos(0);
-    widgets::label(i18n::fill_placeholders(i18n::tr("{entry} is not available yet"), {{"entry", title}}));
-    ImGui::PopTextWrapPos();
-    ImGui::PopStyleColor();
-}
-
 // What the page's header and body asked for during the frame, carried out once it is drawn.
 struct HostRequests {
     bool close = false;
@@ -398,6 +389,7 @@ struct HostRequests {
     CommentsPageResult comments;
     FieldsPanelResult fields;
     std::optional<a11y::CheckerAction> checker;
+    TagsPanelResult tags;
 };
 
 // The header row: title, count, the page's own buttons and the close button at the right.
@@ -484,7 +476,9 @@ void side_panel_contents(App& app, FrameInput& input, float width, float height)
         case settings::SidePanel::Accessibility:
             requests.checker = checker_page(app.tool_records.checker_state, doc->id);
             break;
-        case settings::SidePanel::Tags: page_not_built(page_title(*chosen)); break;
+        case settings::SidePanel::Tags:
+            requests.tags = tags_panel(app.side_panels.tags, *doc, panel_may_modify(*doc));
+            break;
     }
     widgets::end_child();
 
@@ -499,6 +493,7 @@ void side_panel_contents(App& app, FrameInput& input, float width, float height)
     if (requests.command && app.run_command) app.run_command(app, *requests.command);
     if (requests.fields.edit) editing::apply_edit(app, std::move(*requests.fields.edit));
     if (requests.fields.open_properties) dialogs::open_field_properties(app);
+    if (requests.tags.edit) editing::apply_edit(app, std::move(*requests.tags.edit));
     if (requests.checker) apply_checker_action(app, *requests.checker);
     if (auto found = app.side_panels.comments.find(document_id); found != app.side_panels.comments.end()) {
         comments::PanelState& state = found->second.state;
@@ -539,6 +534,7 @@ void side_panel_contents(App& app, FrameInput& input, float width, float height)
         go_to_area(shown, *doc, comment_requests.go_to->page, std::max(rect[1], rect[3]));
     }
     if (requests.fields.show) shown.go_to_page(requests.fields.show->first);
+    if (requests.tags.go_to_page) shown.go_to_page(*requests.tags.go_to_page);
 }
 
 }  // namespace folionix::ui::panels

@@ -1,0 +1,213 @@
+#include "ui/window/docking/tags_panel.hpp"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <string>
+
+#include "i18n/language.hpp"
+#include "i18n/lookup.hpp"
+#include "i18n/placeholders.hpp"
+#include "ui/panels/panel_rows.hpp"
+#include "ui/theme/theme.hpp"
+#include "ui/widgets/widgets.hpp"
+#include "ui/window/docking/side_panel_contents.hpp"
+#include "ui/window/widgets/panel_fields.hpp"
+
+namespace folionix::ui::panels {
+
+namespace {
+
+constexpr float kTreeHeight = 100;
+constexpr float kRowHeight = 26;
+constexpr float kIndentStep = 14;
+
+std::string go_to_page_text(std::uint64_t page) {
+    return i18n::fill_placeholders(i18n::tr("Go to page {p}"), {{"p", std::to_string(page + 1)}});
+}
+
+void coloured_label(const theme::Color& colour, std::string_view text) {
+    ImGui::PushStyleColor(ImGuiCol_Text, ImGui::ColorConvertU32ToFloat4(theme::packed(colour)));
+    widgets::label(text);
+    ImGui::PopStyleColor();
+}
+
+// Starts the next button on this line when it fits beside the last one.
+void beside_if_room(const char* next_label) {
+    const float width = ImGui::CalcTextSize(widgets::shown_label(next_label).data(),
+                                            widgets::shown_label(next_label).data() +
+                                                widgets::shown_label(next_label).size())
+                            .x +
+                        2 * ImGui::GetStyle().FramePadding.x;
+    ImGui::SameLine();
+    if (ImGui::GetContentRegionAvail().x < width)
+        ImGui::NewLine();
+}
+
+bool row_button(std::string_view shown, bool enabled, bool first = false) {
+    const std::string label = std::string(shown) + "##tags";
+    if (!first)
+        beside_if_room(label.c_str());
+    return widgets::button(label.c_str(), enabled);
+}
+
+// The rows in view of the listed tags, each selecting its tag and showing its page; a tag with
+// children folds with its arrow.
+void tag_rows(const tags::TagNodes& nodes, const std::vector<std::size_t>& rows,
+              const std::set<cos::ObjectId>& parents, tags::TagPanelState& state,
+              std::optional<std::uint64_t>& go_to_page) {
+    const float pitch = ImGui::GetStyle().ItemSpacing.y + kRowHeight;
+    const float height = std::min(kTreeHeight, pitch * static_cast<float>(rows.size()));
+    widgets::begin_child("##tag-tree", ImVec2(0, std::max(height, 1.0f)), false);
+    const float width = ImGui::GetContentRegionAvail().x;
+    // A tag selected from elsewhere (a finding, a search) is brought into the short tree's view.
+    if (state.revealed != state.selected) {
+        const auto place = std::find_if(rows.begin(), rows.end(), [&](std::size_t row) {
+            return nodes[row].id == state.selected;
+        });
+        if (place != rows.end()) {
+            const float top = pitch * static_cast<float>(place - rows.begin());
+            ImGui::SetScrollY(std::max(0.0f, top - (height - pitch) / 2));
+            state.revealed = state.selected;
+        }
+    }
+    ImGuiListClipper clipper;
+    clipper.Begin(static_cast<int>(rows.size()), pitch);
+    while (clipper.Step()) {
+        for (int r = clipper.DisplayStart; r < clipper.DisplayEnd; ++r) {
+            const folionix::a11y::tags::TagNode& node = nodes[rows[static_cast<std::size_t>(r)]];
+            const std::string name = tag_row_label(node.tag_type, node.title, node.id.number);
+            const float indent =
+                std::min(width / 2,
+                         kIndentStep * static_cast<float>(std::min<std::uint64_t>(node.depth, 64)));
+            ImGui::PushID(static_cast<int>(node.id.number));
+            ImGui::PushID(static_cast<int>(node.id.generation));
+            const ImVec2 at = ImGui::GetCursorScreenPos();
+            const bool selected = state.selected == node.id;
+            if (widgets::selectable((name + "##tag-row").c_str(), selected,
+                                    ImGuiSelectableFlags_AllowItemOverlap, ImVec2(0, kRowHeight),
+                                    indent + tree_chevron_side + 6)) {
+                state.selected = node.id;
+                if (node.page)
+                    go_to_page = node.page;
+            }
+            const ImVec2 after = ImGui::GetCursorScreenPos();
+            if (parents.contains(node.id)) {
+                const bool open = !state.collapsed.contains(node.id);
+                if (tree_chevron(ImVec2(at.x + indent, at.y + (kRowHeight - tree_chevron_side) / 2),
+                                 open, name)) {
+                    if (open)
+                        state.collapsed.insert(node.id);
+                    else
+                        state.collapsed.erase(node.id);
+                }
+                ImGui::SetCursorScreenPos(after);
+            }
+            ImGui::PopID();
+            ImGui::PopID();
+        }
+    }
+    widgets::end_child();
+}
+
+void property_field(std::string_view english, std::string& text, bool may_edit) {
+    widgets::label(i18n::tr(english));
+    ImGui::BeginDisabled(!may_edit);
+    hinted_field(("##tag-" + std::string(english)).c_str(), english, text, -1);
+    ImGui::EndDisabled();
+}
+
+}  // namespace
+
+std::shared_ptr<const tags::TagNodes> tag_tree_of(tags::TagPanelState& state,
+                                                  const engine::OpenDocument& doc) {
+    tags::show_document(state, doc.id);
+    if (!state.tree || state.tree_revision != doc.revision()) {
+        state.tree = std::make_shared<const tags::TagNodes>(
+            doc.document ? folionix::a11y::tags::read_tag_tree(*doc.document) : tags::TagNodes{});
+        state.tree_revision = doc.revision();
+    }
+    return state.tree;
+}
+
+TagsPanelResult tags_panel(tags::TagPanelState& state, const engine::OpenDocument& doc,
+                           bool may_edit) {
+    TagsPanelResult result;
+    // Held for the frame: an edit applied after drawing replaces the state's tree.
+    const std::shared_ptr<const tags::TagNodes> held = tag_tree_of(state, doc);
+    const tags::TagNodes& nodes = *held;
+    if (nodes.empty()) {
+        empty_panel("tag", i18n::tr("This document has no editable structure tags."));
+        return result;
+    }
+    tags::keep_selection(state, nodes);
+    const theme::Palette p = theme::palette();
+
+    hinted_field("##tag-search", "Find a tag", state.search, -1);
+    ImGui::Dummy(ImVec2(0, 4));
+    const std::vector<std::size_t> rows = tags::listed_rows(nodes, state.search, state.collapsed);
+    const std::optional<std::size_t> at = tags::find_node(nodes, *state.selected);
+    const bool unsaved =
+        at && tags::property_changes(tags::stored_properties(nodes[*at]), state.edit).has_value();
+    coloured_label(p.text_secondary,
+                   i18n::tr_plural(i18n::current_language(), rows.size(), "{n} tag", "{n} tags"));
+    tag_rows(nodes, rows, tags::tags_with_children(nodes), state, result.go_to_page);
+    ImGui::Separator();
+
+    // The row list may have selected another tag, whose details come with the next frame.
+    const std::optional<std::size_t> shown = tags::find_node(nodes, *state.selected);
+    if (!shown || shown != at)
+        return result;
+    const folionix::a11y::tags::TagNode& node = nodes[*shown];
+    coloured_label(p.text_muted, tags::object_reference(node.id));
+    if (node.page) {
+        const std::string label = go_to_page_text(*node.page) + "##tag-page";
+        if (widgets::button(label.c_str()))
+            result.go_to_page = node.page;
+    }
+    property_field("Tag type", state.edit.type, may_edit);
+    property_field("Title", state.edit.title, may_edit);
+    property_field("Actual text", state.edit.actual_text, may_edit);
+    property_field("Alternate text", state.edit.alternate_text, may_edit);
+    property_field("Language", state.edit.language, may_edit);
+    ImGui::Dummy(ImVec2(0, 4));
+
+    // Changes are judged after this frame's typing; the moves wait for a frame without edits.
+    const bool changes =
+        tags::property_changes(tags::stored_properties(node), state.edit).has_value();
+    const tags::TagButtons enabled =
+        tags::tag_buttons(may_edit, state.edit, changes, unsaved, tags::siblings_of(nodes, *shown));
+    tags::TagClicks clicks;
+    clicks.save = row_button(i18n::tr("Save tag properties"), enabled.save, true);
+    if (row_button(i18n::tr("Revert changes"), enabled.revert))
+        state.edit = tags::edit_texts(node);
+    clicks.earlier = row_button(i18n::tr("Move tag earlier"), enabled.earlier, true);
+    clicks.later = row_button(i18n::tr("Move tag later"), enabled.later);
+    clicks.artifact = row_button(i18n::tr("Mark as artifact"), enabled.artifact);
+    if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
+        ImGui::SetTooltip("%s", std::string(i18n::tr("Remove this leaf tag from reading order and "
+                                                     "mark its direct content as an artifact"))
+                                    .c_str());
+    ImGui::Separator();
+
+    if (state.contents_of != std::pair(doc.revision(), node.id)) {
+        state.contents.clear();
+        if (doc.document) {
+            if (auto read = folionix::a11y::tags::tag_contents(*doc.document, node.id))
+                state.contents = std::move(*read);
+        }
+        state.contents_of = std::pair(doc.revision(), node.id);
+    }
+    for (std::size_t i = 0; i < state.contents.size(); ++i) {
+        const folionix::a11y::tags::TagContent& piece = state.contents[i];
+        const std::string label =
+            tags::content_label(piece, piece.page ? go_to_page_text(*piece.page) : "") +
+            "##tag-content-" + std::to_string(i);
+        if (widgets::button(label.c_str()) && piece.page)
+            result.go_to_page = piece.page;
+    }
+    result.edit = tags::tag_edit(clicks, nodes, *shown, state.edit);
+    return result;
+}
+
+}  // namespace folionix::ui::panels
