@@ -87,6 +87,28 @@ std::expected<std::vector<content::Operation>, cos::Error> scan_operations(
     return operations;
 }
 
+namespace {
+
+// The property-list names the operations use.
+std::set<std::string, std::less<>> named_property_lists(
+    std::span<const content::Operation> operations) {
+    std::set<std::string, std::less<>> named;
+    for (const content::Operation& op : operations) {
+        if (const std::optional<std::string_view> name = named_property_list(op))
+            named.emplace(*name);
+    }
+    return named;
+}
+
+void store_properties(cos::Dictionary& resources, cos::Dictionary properties) {
+    if (properties.empty())
+        resources.remove("Properties");
+    else
+        resources.set("Properties", std::move(properties));
+}
+
+}  // namespace
+
 std::expected<std::vector<cos::Object>, cos::Error> prune_properties(
     const cos::Document& document, cos::Dictionary& resources, std::span<const cos::Bytes> parts) {
     cos::Dictionary properties = resource_subdictionary(document, resources, "Properties");
@@ -95,11 +117,7 @@ std::expected<std::vector<cos::Object>, cos::Error> prune_properties(
     const auto operations = scan_operations(document, resources, parts);
     if (!operations)
         return std::unexpected(operations.error());
-    std::set<std::string, std::less<>> named;
-    for (const content::Operation& op : *operations) {
-        if (const std::optional<std::string_view> name = named_property_list(op))
-            named.emplace(*name);
-    }
+    const std::set<std::string, std::less<>> named = named_property_lists(*operations);
     std::vector<std::string> keys;
     for (const cos::DictEntry& entry : properties)
         keys.emplace_back(entry.key);
@@ -110,10 +128,53 @@ std::expected<std::vector<cos::Object>, cos::Error> prune_properties(
         if (std::optional<cos::Object> value = properties.remove(key))
             removed.push_back(std::move(*value));
     }
-    if (properties.empty())
-        resources.remove("Properties");
-    else
-        resources.set("Properties", std::move(properties));
+    store_properties(resources, std::move(properties));
+    return removed;
+}
+
+std::expected<void, cos::Error> prune_xobjects(const cos::Document& document,
+                                               cos::Dictionary& resources,
+                                               const cos::Bytes& content) {
+    const auto operations = scan_operations(document, resources, std::span(&content, 1));
+    if (!operations)
+        return std::unexpected(operations.error());
+    std::set<std::string, std::less<>> invoked;
+    for (const content::Operation& op : *operations) {
+        if (const std::optional<std::string_view> name = invoked_name(op))
+            invoked.emplace(*name);
+    }
+    cos::Dictionary xobjects = resource_subdictionary(document, resources, "XObject");
+    std::vector<std::string> unused;
+    for (const cos::DictEntry& entry : xobjects) {
+        if (!invoked.contains(entry.key))
+            unused.push_back(entry.key);
+    }
+    for (const std::string& name : unused)
+        xobjects.remove(name);
+    resources.set("XObject", std::move(xobjects));
+    return {};
+}
+
+std::expected<bool, cos::Error> prune_named_properties(
+    const cos::Document& document, cos::Dictionary& resources,
+    std::span<const std::string> candidates, std::span<const std::vector<cos::Bytes>> contents) {
+    if (candidates.empty())
+        return false;
+    std::set<std::string, std::less<>> named;
+    for (const std::vector<cos::Bytes>& parts : contents) {
+        const auto operations = scan_operations(document, resources, parts);
+        if (!operations)
+            return std::unexpected(operations.error());
+        named.merge(named_property_lists(*operations));
+    }
+    cos::Dictionary properties = resource_subdictionary(document, resources, "Properties");
+    bool removed = false;
+    for (const std::string& name : candidates) {
+        if (!named.contains(name) && properties.remove(name))
+            removed = true;
+    }
+    if (removed)
+        store_properties(resources, std::move(properties));
     return removed;
 }
 

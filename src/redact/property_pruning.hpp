@@ -2,6 +2,7 @@
 
 #include <expected>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "content/operation.hpp"
@@ -33,5 +34,19 @@ bool lacks_own_resources(const cos::Document& document, const cos::Object& value
 // direct dictionary. Without Properties nothing is read.
 std::expected<std::vector<cos::Object>, cos::Error> prune_properties(
     const cos::Document& document, cos::Dictionary& resources, std::span<const cos::Bytes> parts);
+
+// Removes from the resources' XObject the names the content (one part, with the forms it draws
+// that share these resources) no longer invokes, so a rewritten form keeps no path to what it
+// stopped drawing. The XObject dictionary is written back direct, also when empty or new.
+std::expected<void, cos::Error> prune_xobjects(const cos::Document& document,
+                                               cos::Dictionary& resources,
+                                               const cos::Bytes& content);
+
+// Removes from the resources' Properties each candidate name that none of the contents (each a
+// list of parts) names any more. True when an entry went; the resources are then written with
+// a direct Properties, or without one when it became empty. Unchanged otherwise.
+std::expected<bool, cos::Error> prune_named_properties(
+    const cos::Document& document, cos::Dictionary& resources,
+    std::span<const std::string> candidates, std::span<const std::vector<cos::Bytes>> contents);
 
 }  // namespace folionix::redact

@@ -1,5 +1,6 @@
 #include "redact/shared_resources.hpp"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -18,6 +19,7 @@ namespace folionix::redact {
 namespace {
 
 constexpr std::size_t kMaxNodes = 1'000'000;
+constexpr std::size_t kMaxForms = 1'000'000;
 constexpr std::uint64_t kMaxFormDepth = 12;
 constexpr std::uint64_t kDecodeLimit = 1ull << 30;
 
@@ -106,6 +108,85 @@ std::vector<ResourceOwner> resource_owners(const cos::Document& document, cos::O
     return owners;
 }
 
+// The Resources a page-tree node or form holds, a reference followed.
+std::optional<cos::Dictionary> held_resources(const cos::Document& document,
+                                              const cos::Dictionary& holder) {
+    const cos::Object* value = holder.get("Resources");
+    return value ? document.resolve_dict(*value) : std::nullopt;
+}
+
+// The Properties names whose value is one of the removed property lists.
+std::vector<std::string> removed_property_names(const cos::Document& document,
+                                                const cos::Dictionary& resources,
+                                                std::span<const cos::Object> removed) {
+    std::vector<std::string> names;
+    for (const cos::DictEntry& entry : resource_subdictionary(document, resources, "Properties")) {
+        if (std::find(removed.begin(), removed.end(), entry.value) != removed.end())
+            names.push_back(entry.key);
+    }
+    return names;
+}
+
+// Puts the changed resources into a copy of the holder stored under the same id.
+Result<void> store_resources(cos::Document& document, cos::ObjectId holder,
+                             cos::Dictionary resources) {
+    cos::Object stored = document.get_object(holder.number)->clone();
+    cos::Dictionary* dict = dictionary_in(stored);
+    if (dict == nullptr)
+        return std::unexpected(RedactError(cos::Error::not_dictionary(holder)));
+    dict->set("Resources", std::move(resources));
+    document.replace_object(holder.number, holder.generation, std::move(stored));
+    return {};
+}
+
+// Forms with resources of their own, reached from the page-tree nodes' resources (directly or
+// through other such forms), may hold a removed property list too: it goes from each whose own
+// content does not name it.
+Result<void> prune_form_properties(cos::Document& document, std::span<const ResourceOwner> owners,
+                                   std::span<const cos::Object> removed) {
+    std::vector<cos::Dictionary> work;
+    for (const ResourceOwner& owner : owners) {
+        const std::optional<cos::Dictionary> node = document.resolve_dict(cos::Object(owner.node));
+        if (std::optional<cos::Dictionary> resources = node ? held_resources(document, *node)
+                                                            : std::nullopt)
+            work.push_back(std::move(*resources));
+    }
+    cos::ObjectIdSet visited;
+    while (!work.empty()) {
+        const cos::Dictionary resources = std::move(work.back());
+        work.pop_back();
+        for (const cos::DictEntry& entry : resource_subdictionary(document, resources, "XObject")) {
+            const std::optional<cos::ObjectId> id = entry.value.as_reference();
+            if (!id || !visited.insert(*id).second)
+                continue;
+            if (visited.size() > kMaxForms)
+                return std::unexpected(RedactError(cos::Error::syntax(
+                    "redaction could not fully inspect shared form resources", 0)));
+            const cos::SharedObject object = document.get_object(id->number);
+            const cos::Stream* form = object->as_stream();
+            if (form == nullptr || form->dict.empty() || form->dict.get_name("Subtype") != "Form")
+                continue;
+            std::optional<cos::Dictionary> own = held_resources(document, form->dict);
+            if (!own)
+                continue;
+            const std::vector<std::string> names = removed_property_names(document, *own, removed);
+            if (!names.empty()) {
+                auto data = form->decode(kDecodeLimit);
+                if (!data)
+                    return std::unexpected(RedactError(data.error()));
+                const std::vector<std::vector<cos::Bytes>> contents{{std::move(*data)}};
+                const auto pruned = prune_named_properties(document, *own, names, contents);
+                if (!pruned)
+                    return std::unexpected(RedactError(pruned.error()));
+                if (*pruned)
+                    FOLIONIX_TRY_VOID(store_resources(document, *id, *own));
+            }
+            work.push_back(std::move(*own));
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 Result<void> prune_shared_resources(cos::Document& document,
@@ -129,9 +210,8 @@ Result<void> prune_shared_resources(cos::Document& document,
 
     for (const ResourceOwner& owner : owners) {
         const std::optional<cos::Dictionary> node = document.resolve_dict(cos::Object(owner.node));
-        const cos::Object* value = node ? node->get("Resources") : nullptr;
         std::optional<cos::Dictionary> resources =
-            value ? document.resolve_dict(*value) : std::nullopt;
+            node ? held_resources(document, *node) : std::nullopt;
         if (!resources)
             continue;
         cos::Dictionary xobjects = resource_subdictionary(document, *resources, "XObject");
@@ -141,16 +221,8 @@ Result<void> prune_shared_resources(cos::Document& document,
             if (id && affected_set.contains(*id))
                 xobject_names.push_back(entry.key);
         }
-        std::vector<std::string> property_names;
-        for (const cos::DictEntry& entry :
-             resource_subdictionary(document, *resources, "Properties")) {
-            for (const cos::Object& removed : removed_properties) {
-                if (entry.value == removed) {
-                    property_names.push_back(entry.key);
-                    break;
-                }
-            }
-        }
+        const std::vector<std::string> property_names =
+            removed_property_names(document, *resources, removed_properties);
         if (xobject_names.empty() && property_names.empty())
             continue;
         std::vector<std::vector<cos::Bytes>> contents;
@@ -182,43 +254,17 @@ Result<void> prune_shared_resources(cos::Document& document,
         }
         if (changed)
             resources->set("XObject", xobjects);
-        if (!property_names.empty()) {
-            std::set<std::string, std::less<>> named;
-            for (const std::vector<cos::Bytes>& parts : contents) {
-                const auto operations = scan_operations(document, *resources, parts);
-                if (!operations)
-                    return std::unexpected(RedactError(operations.error()));
-                for (const content::Operation& op : *operations) {
-                    if ((op.op == "BDC" || op.op == "DP") && op.operands.size() >= 2) {
-                        if (const auto name = op.operands[1].as_name())
-                            named.emplace(*name);
-                    }
-                }
-            }
-            cos::Dictionary properties = resource_subdictionary(document, *resources, "Properties");
-            bool pruned = false;
-            for (const std::string& name : property_names) {
-                if (!named.contains(name) && properties.remove(name))
-                    pruned = true;
-            }
-            if (pruned) {
-                if (properties.empty())
-                    resources->remove("Properties");
-                else
-                    resources->set("Properties", std::move(properties));
-                changed = true;
-            }
-        }
-        if (!changed)
-            continue;
-        cos::Object stored = document.get_object(owner.node.number)->clone();
-        cos::Dictionary* dict = dictionary_in(stored);
-        if (dict == nullptr)
-            return std::unexpected(RedactError(cos::Error::not_dictionary(owner.node)));
-        dict->set("Resources", std::move(*resources));
-        document.replace_object(owner.node.number, owner.node.generation, std::move(stored));
+        const auto pruned =
+            prune_named_properties(document, *resources, property_names, contents);
+        if (!pruned)
+            return std::unexpected(RedactError(pruned.error()));
+        changed = changed || *pruned;
+        if (changed)
+            FOLIONIX_TRY_VOID(store_resources(document, owner.node, std::move(*resources)));
     }
-    return {};
+    if (removed_properties.empty())
+        return {};
+    return prune_form_properties(document, owners, removed_properties);
 }
 
 }  // namespace folionix::redact

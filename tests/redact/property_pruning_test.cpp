@@ -69,5 +69,59 @@ TEST(RedactPropertyPruning, FormsWithoutResourcesOfTheirOwnCountAsUses) {
     EXPECT_TRUE(unreadable.contains_key("Properties"));
 }
 
+TEST(RedactPropertyPruning, XObjectsNoLongerInvokedGo) {
+    cos::Document document = cos::Document::new_document();
+    const cos::ObjectId image = document.add_object(cos::Stream::make(
+        cos::Dictionary{{"Subtype", cos::Object::name("Image")}}, content_bytes("")));
+    // A form that draws with these resources still invokes Im2 for them; Fm1 has its own.
+    const cos::ObjectId inherits = document.add_object(cos::Stream::make(
+        cos::Dictionary{{"Subtype", cos::Object::name("Form")}}, content_bytes("/Im2 Do")));
+    const cos::ObjectId own = document.add_object(cos::Stream::make(
+        cos::Dictionary{{"Subtype", cos::Object::name("Form")}, {"Resources", cos::Dictionary{}}},
+        content_bytes("/Im3 Do")));
+    const cos::ObjectId xobjects = document.add_object(cos::Dictionary{
+        {"Im1", image}, {"Im2", image}, {"Im3", image}, {"Fm0", inherits}, {"Fm1", own}});
+    cos::Dictionary resources{{"XObject", xobjects}};
+    ASSERT_TRUE(prune_xobjects(document, resources, content_bytes("q /Fm0 Do Q /Fm1 Do")));
+    EXPECT_EQ(*resources.get("XObject"),
+              cos::Object(cos::Dictionary{{"Im2", image}, {"Fm0", inherits}, {"Fm1", own}}))
+        << "written as a direct dictionary";
+
+    cos::Dictionary without;
+    ASSERT_TRUE(prune_xobjects(document, without, content_bytes("(a) Tj")));
+    EXPECT_EQ(*without.get("XObject"), cos::Object(cos::Dictionary{}));
+
+    cos::Dictionary unreadable{{"XObject", cos::Dictionary{{"Im1", image}}}};
+    const auto refused = prune_xobjects(document, unreadable, content_bytes("/Im1 Do (a"));
+    ASSERT_FALSE(refused);
+    EXPECT_NE(
+        refused.error().to_string().find("redaction could not fully inspect property resources"),
+        std::string::npos);
+    EXPECT_EQ(*unreadable.get("XObject"), cos::Object(cos::Dictionary{{"Im1", image}}));
+}
+
+TEST(RedactPropertyPruning, NamedCandidatesGoOnlyWhenNoContentNamesThem) {
+    cos::Document document = cos::Document::new_document();
+    const cos::ObjectId properties =
+        document.add_object(cos::Dictionary{{"MC0", list(0)}, {"MC1", list(1)}});
+    const std::vector<std::vector<cos::Bytes>> contents{{content_bytes("(a) Tj")},
+                                                        {content_bytes("/P /MC1 BDC EMC")}};
+    cos::Dictionary resources{{"Properties", properties}};
+    const std::vector<std::string> used{"MC1"};
+    const auto kept = prune_named_properties(document, resources, used, contents);
+    ASSERT_TRUE(kept);
+    EXPECT_FALSE(*kept);
+    EXPECT_EQ(*resources.get("Properties"), cos::Object(properties)) << "left as it was";
+
+    const std::vector<std::string> both{"MC0", "MC1"};
+    const auto pruned = prune_named_properties(document, resources, both, contents);
+    ASSERT_TRUE(pruned);
+    EXPECT_TRUE(*pruned);
+    EXPECT_EQ(*resources.get("Properties"), cos::Object(cos::Dictionary{{"MC1", list(1)}}));
+    const std::vector<std::vector<cos::Bytes>> silent{{content_bytes("(a) Tj")}};
+    ASSERT_TRUE(prune_named_properties(document, resources, used, silent).value_or(false));
+    EXPECT_FALSE(resources.contains_key("Properties"));
+}
+
 }  // namespace
 }  // namespace folionix::redact

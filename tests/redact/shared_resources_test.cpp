@@ -5,6 +5,7 @@
 #include <string>
 
 #include "redact/apply.hpp"
+#include "redact/shared_resources.hpp"
 
 namespace folionix::redact {
 namespace {
@@ -87,6 +88,50 @@ TEST(RedactSharedResources, AnImageNoPageDrawsLeavesTheNodesResources) {
     auto [kept, im] = three_pages("Im0");
     ASSERT_TRUE(apply_redactions(kept, std::nullopt));
     EXPECT_TRUE(node_xobjects(kept).contains_key("Im0")) << "page 3 still draws it";
+}
+
+cos::Dictionary form_properties(const cos::Document& doc, cos::ObjectId form) {
+    const auto dict = doc.resolve_dict(cos::Object(form)).value_or(cos::Dictionary{});
+    const cos::Object* resources = dict.get("Resources");
+    const auto held = resources ? doc.resolve_dict(*resources) : std::nullopt;
+    const cos::Object* properties = held ? held->get("Properties") : nullptr;
+    return properties ? doc.resolve_dict(*properties).value_or(cos::Dictionary{})
+                      : cos::Dictionary{};
+}
+
+TEST(RedactSharedResources, FormsReachedFromTheNodeLoseRemovedPropertyLists) {
+    cos::Document doc = cos::Document::new_document();
+    const cos::ObjectId list = doc.add_object(cos::Dictionary{{"MCID", std::int64_t{0}}});
+    const auto form = [&](cos::Dictionary resources, std::string_view content) {
+        return doc.add_object(cos::Stream::make(
+            cos::Dictionary{{"Subtype", Object::name("Form")}, {"Resources", std::move(resources)}},
+            stream_text(content)));
+    };
+    // The inner form still names the list under MC1; the outer one names nothing.
+    const cos::ObjectId inner =
+        form(cos::Dictionary{{"Properties", cos::Dictionary{{"MC0", list}, {"MC1", list}}}},
+             "/Span /MC1 BDC EMC");
+    const cos::ObjectId outer = form(cos::Dictionary{{"Properties", cos::Dictionary{{"MC0", list}}},
+                                                     {"XObject", cos::Dictionary{{"Fm1", inner}}}},
+                                     "/Fm1 Do");
+    const cos::ObjectId content = doc.add_object(cos::Stream::make({}, stream_text("/Fm0 Do")));
+    const cos::ObjectId page = doc.add_object(cos::Dictionary{{"Type", Object::name("Page")},
+                                                              {"Parent", cos::ObjectId{1, 0}},
+                                                              {"Contents", content}});
+    doc.replace_object(
+        1, 0,
+        cos::Dictionary{{"Type", Object::name("Pages")},
+                        {"Kids", cos::Array{page}},
+                        {"Count", std::int64_t{1}},
+                        {"Resources", cos::Dictionary{{"XObject", cos::Dictionary{{"Fm0", outer}}}}}});
+    const std::vector<cos::Object> removed{cos::Object(list)};
+    ASSERT_TRUE(prune_shared_resources(doc, {}, removed));
+    EXPECT_TRUE(form_properties(doc, outer).empty());
+    EXPECT_EQ(form_properties(doc, inner), (cos::Dictionary{{"MC1", list}}));
+    const auto stored = doc.resolve_dict(cos::Object(outer));
+    ASSERT_TRUE(stored);
+    EXPECT_FALSE(doc.resolve_dict(*stored->get("Resources"))->contains_key("Properties"));
+    EXPECT_TRUE(doc.get_object(outer.number)->as_stream() != nullptr) << "still the form";
 }
 
 }  // namespace

@@ -584,6 +584,10 @@ class Interpreter {
         else
             outcome.removed_properties.insert(outcome.removed_properties.end(), pruned->begin(),
                                               pruned->end());
+        // The copy names only what its new content still draws.
+        if (auto pruned = prune_xobjects(document_, new_resources, content);
+            !pruned && !outcome.resources_failure)
+            outcome.resources_failure = pruned.error();
         copy.set("Resources", std::move(new_resources));
         const cos::ObjectId stored = document_.add_object(cos::Stream::new_flate(std::move(copy), content));
         const std::string fresh = fresh_name();
