@@ -182,7 +182,9 @@ def delete_and_undo(driver, program):
     before = len(cards(driver))
     note = [w for w in cards(driver) if w["label"].startswith("Highlight")][0]
     click_widget(driver, note)
-    click_widget(driver, poll("More", lambda: labelled(driver, "More", "Button"))[0])
+    # By its id: the selected card grows, so the button may move between looking and clicking.
+    more = poll("More", lambda: labelled(driver, "More", "Button"))[0]
+    driver.ok("ui.click", {"id": more["id"]})
     menu_entry(driver, "Delete")
     poll("one card fewer", lambda: len(cards(driver)) == before - 1)
     driver.ok("ui.command", {"id": "edit.undo"})
