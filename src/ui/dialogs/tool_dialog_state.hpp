@@ -24,6 +24,7 @@
 namespace folionix::jobs {
 struct OcrPagesProgress;
 struct OcrFilesProgress;
+struct ActionProgress;
 }  // namespace folionix::jobs
 
 // The tool dialogs' records in the application state: their choices outlive the dialogs for
@@ -73,8 +74,11 @@ struct ToolRecords {
     // Text recognition running in the background: one job over pages, one over files.
     std::optional<PageOcrRun> page_ocr_job;
     std::shared_ptr<jobs::OcrFilesProgress> file_ocr_job;
+    // The Action Wizard's run over files, if one is going.
+    std::shared_ptr<jobs::ActionProgress> action_run;
     bool polls_installed = false;
     bool ocr_poll_installed = false;
+    bool action_poll_installed = false;
 };
 
 }  // namespace folionix::ui

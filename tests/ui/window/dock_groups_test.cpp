@@ -12,6 +12,7 @@
 #include "support/headless_toolkit.hpp"
 #include "ui/docking/dock_view.hpp"
 #include "ui/widgets/widget_registry.hpp"
+#include "ui/widgets/widgets.hpp"
 
 namespace folionix::ui {
 namespace {

@@ -9,6 +9,8 @@
 #include <fmt/format.h>
 
 #include "i18n/lookup.hpp"
+#include "i18n/placeholders.hpp"
+#include "jobs/action_jobs.hpp"
 #include "ui/commands/optimize_job.hpp"
 #include "ui/dialogs/export_state.hpp"
 #include "ui/dialogs/tool_dialog_state.hpp"
@@ -113,12 +115,35 @@ std::optional<ToastJob> export_toast(exports::State& exports) {
     return job;
 }
 
+// The Action Wizard's run: the file being worked on; Cancel stops it before the next file.
+std::optional<ToastJob> action_toast(ToolRecords& tools) {
+    if (!tools.action_run) return std::nullopt;
+    jobs::ActionProgress& run = *tools.action_run;
+    std::lock_guard lock(run.mutex);
+    if (run.message || run.cancel) return std::nullopt;
+    const std::uint64_t total = std::max<std::uint64_t>(run.total, 1);
+    const std::uint64_t at = std::min(run.done + 1, total);
+    return ToastJob{
+        i18n::fill_placeholders(i18n::tr("Running action… file {d} of {t}"),
+                                {{"d", std::to_string(at)}, {"t", std::to_string(total)}}),
+        static_cast<float>(run.done) / static_cast<float>(total), true};
+}
+
+enum class ShownJob { Export, Optimize, Action };
+
 }  // namespace
 
 void job_toasts(exports::State& exports, ToolRecords& tools, bool animations_on, double time) {
+    ShownJob source = ShownJob::Export;
     std::optional<ToastJob> shown_job = export_toast(exports);
-    const bool exporting = shown_job.has_value();
-    if (!shown_job) shown_job = optimize_toast(tools);
+    if (!shown_job) {
+        source = ShownJob::Optimize;
+        shown_job = optimize_toast(tools);
+    }
+    if (!shown_job) {
+        source = ShownJob::Action;
+        shown_job = action_toast(tools);
+    }
     if (!shown_job) return;
     ToastJob job = std::move(*shown_job);
     // The bar eases towards the reported fraction rather than jumping page by page.
@@ -153,13 +178,17 @@ void job_toasts(exports::State& exports, ToolRecords& tools, bool animations_on,
     ImGui::PopStyleVar(2);
     ImGui::PopStyleColor(2);
     if (!cancel) return;
-    if (exporting) {
+    if (source == ShownJob::Export) {
         std::lock_guard lock(exports.job->mutex);
         exports.job->cancel_requested = true;
-    } else {
+    } else if (source == ShownJob::Optimize) {
         // The worker sees the request at its next stage report and stops with nothing saved.
         std::lock_guard lock(tools.optimize_job->state->mutex);
         tools.optimize_job->state->cancel = true;
+    } else {
+        // Files already written stay; the rest are not started.
+        std::lock_guard lock(tools.action_run->mutex);
+        tools.action_run->cancel = true;
     }
 }
 

@@ -14,6 +14,7 @@
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/dialogs/dialog_host.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
+#include "ui/window/dialogs/tools/action_runs.hpp"
 #include "ui/window/dialogs/tools/scripts_dialogs.hpp"
 #include "ui/window/native/file_pickers.hpp"
 
@@ -96,10 +97,7 @@ void start_selected_action(App& app, const std::vector<CustomAction>& actions) {
     // The run takes the action as it was at the click, whatever is edited meanwhile.
     launch_picker(app, std::move(request), std::nullopt,
                   [copy = *action](App& target, jobs::PickedPaths paths) {
-                      if (paths.empty())
-                          return;
-                      target.set_status_with("Running “{name}” is not available yet",
-                                             {{"name", copy.name}});
+                      actions_ui::choose_results_folder(target, copy, std::move(paths));
                   });
 }
 

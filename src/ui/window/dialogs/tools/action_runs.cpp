@@ -1,0 +1,127 @@
+#include "ui/window/dialogs/tools/action_runs.hpp"
+
+#include <algorithm>
+#include <memory>
+#include <mutex>
+#include <utility>
+
+#include "i18n/language.hpp"
+#include "i18n/lookup.hpp"
+#include "i18n/placeholders.hpp"
+#include "jobs/action_jobs.hpp"
+#include "jobs/worker.hpp"
+#include "render/mupdf/mupdf_engine.hpp"
+#include "ui/dialogs/wizard_rules.hpp"
+#include "ui/window/app.hpp"
+#include "ui/window/native/file_pickers.hpp"
+
+namespace folionix::ui::actions_ui {
+
+namespace {
+
+constexpr const char* kAlreadyRunning = "An action is already running";
+
+// The run's own record of the action: its shown name and the engine's steps.
+engine::GuidedAction guided_action(const settings::actions::CustomAction& action) {
+    engine::GuidedAction guided;
+    guided.name = dialogs::shown_action_name(action);
+    guided.built_in = action.built_in;
+    for (const settings::actions::ActionStep& step : action.steps)
+        if (auto known =
+                engine::ActionStep::from_name(settings::actions::step_name(step.kind), step.text))
+            guided.steps.push_back(std::move(*known));
+    return guided;
+}
+
+void install_poll(App& app) {
+    if (std::exchange(app.tool_records.action_poll_installed, true))
+        return;
+    app.job_polls.push_back([](App& target) { poll_run(target); });
+}
+
+}  // namespace
+
+std::string run_progress_text(std::uint64_t done, std::uint64_t total) {
+    const std::uint64_t all = std::max<std::uint64_t>(total, 1);
+    const std::uint64_t at = std::min(done + 1, all);
+    return i18n::fill_placeholders(i18n::tr("Running action… file {d} of {t}"),
+                                   {{"d", std::to_string(at)}, {"t", std::to_string(all)}});
+}
+
+void choose_results_folder(App& app, const settings::actions::CustomAction& action,
+                           std::vector<std::filesystem::path> files) {
+    if (files.empty())
+        return;
+    if (app.tool_records.action_run) {
+        app.set_status_tr(kAlreadyRunning);
+        return;
+    }
+    jobs::DialogRequest request;
+    request.kind = jobs::DialogKind::Folder;
+    request.title = std::string(i18n::tr("Choose a folder for the results"));
+    start_picker(
+        app, std::move(request), jobs::DocumentKey{},
+        [action, files = std::move(files)](App& target, jobs::PickedPaths folders) mutable {
+            // Cancelled: no run and no message.
+            if (const std::filesystem::path* folder = jobs::first_path(folders))
+                start_run_in_folder(target, action, std::move(files), *folder);
+        });
+}
+
+void start_run_in_folder(App& app, const settings::actions::CustomAction& action,
+                         std::vector<std::filesystem::path> files, std::filesystem::path folder) {
+    if (app.tool_records.action_run) {
+        app.set_status_tr(kAlreadyRunning);
+        return;
+    }
+    auto progress = std::make_shared<jobs::ActionProgress>();
+    progress->total = files.size();
+    jobs::ActionFilesJob job;
+    for (std::filesystem::path& path : files) {
+        std::string name = path.filename().string();
+        job.files.push_back({std::move(name), std::move(path), nullptr});
+    }
+    job.action = guided_action(action);
+    job.folder = std::move(folder);
+    job.interface_language = &i18n::current_language();
+    job.progress = progress;
+    job.page_engine = render::mupdf::mupdf_engine();
+    job.readable_check = app.engine.readable_check;
+    job.wake = app.wake;
+    auto started = jobs::start_worker(jobs::kActionThreadName, [job = std::move(job)]() mutable {
+        jobs::run_files_job(std::move(job));
+    });
+    if (!started) {
+        // Nothing was recorded, so a later start is not refused as already running.
+        app.set_status_with("Couldn't start the action: {e}", {{"e", started.error().to_string()}});
+        return;
+    }
+    app.tool_records.action_run = progress;
+    install_poll(app);
+    poll_run(app);
+}
+
+void poll_run(App& app) {
+    std::shared_ptr<jobs::ActionProgress>& run = app.tool_records.action_run;
+    if (!run)
+        return;
+    std::optional<std::string> message;
+    std::uint64_t done = 0, total = 0;
+    {
+        std::lock_guard lock(run->mutex);
+        message = std::move(run->message);
+        run->message.reset();
+        done = run->done;
+        total = run->total;
+    }
+    if (message) {
+        run.reset();
+        app.set_status(std::move(*message));
+        return;
+    }
+    // An unchanged text keeps its display time.
+    if (std::string text = run_progress_text(done, total); app.status_text != text)
+        app.set_status(std::move(text));
+}
+
+}  // namespace folionix::ui::actions_ui

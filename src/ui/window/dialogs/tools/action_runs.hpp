@@ -1,0 +1,33 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "settings/custom_action.hpp"
+
+namespace folionix::ui {
+struct App;
+}  // namespace folionix::ui
+
+// Running an Action Wizard action over picked files: the results folder is asked for, then the
+// files are worked on "folionix-action" one by one, with progress and the summary on the status
+// line and a Cancel that stops before the next file.
+namespace folionix::ui::actions_ui {
+
+// The continuation of the "Files for {name}" picker: asks for the results folder, then starts.
+// No files: nothing happens.
+void choose_results_folder(App& app, const settings::actions::CustomAction& action,
+                           std::vector<std::filesystem::path> files);
+
+// Starts the run into the folder; refused while another run goes on.
+void start_run_in_folder(App& app, const settings::actions::CustomAction& action,
+                         std::vector<std::filesystem::path> files, std::filesystem::path folder);
+
+// Once a frame: the progress text while the run works, the summary when it ends.
+void poll_run(App& app);
+
+// "Running action… file {d} of {t}": the file being worked on, within 1..total.
+std::string run_progress_text(std::uint64_t done, std::uint64_t total);
+
+}  // namespace folionix::ui::actions_ui
