@@ -5,7 +5,7 @@ Run by CTest from the repository root: optimize_e2e.py PROGRAM. Exits 77 (skippe
 qpdf is missing or the shared corpus is not there. Reduces a corpus file with large pictures and
 saves the copy where the scripted picker answers, checks the status line and the saved file
 with qpdf, audits the copy's space, then starts a reduction of a file made here with many large
-pictures and cancels it: nothing is saved. Screenshots go to the build folder as
+pictures and cancels it: nothing is saved, and the document and its file are as they were. Screenshots go to the build folder as
 e2e_optimize_*.png.
 """
 
@@ -17,7 +17,7 @@ import sys
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (CORPUS, answer_unsaved_prompts, check, labelled, click_widget, poll,
+from automation_e2e import (CORPUS, active_document, answer_unsaved_prompts, check, labelled, click_widget, poll,
                             run_on_xvfb, running_program, save_screenshot)  # noqa: E402
 
 SOURCE = os.path.join(CORPUS, "big", "side-by-side-subfig.pdf")
@@ -82,6 +82,8 @@ def run(program, temp, display):
     os.chmod(source, 0o644)
     many = os.path.join(work, "pictures.pdf")
     picture_pdf(many, 24, 1400)
+    with open(many, "rb") as f:
+        many_bytes = f.read()
     reduced = os.path.join(work, "subfig-small.pdf")
     never = os.path.join(work, "never.pdf")
     picker = os.path.join(work, "answers")
@@ -127,6 +129,11 @@ def run(program, temp, display):
         poll("the cancel message", lambda: status(driver) == "Optimization cancelled", 120)
         save_screenshot(driver, program, "e2e_optimize_cancelled.png")
         check(not os.path.exists(never), "a cancelled reduction saves nothing")
+        # The document and its file are as they were before the reduction started.
+        check(open(many, "rb").read() == many_bytes, "the cancelled file is unchanged")
+        shown = active_document(driver.state(), "pictures.pdf")
+        check(shown is not None and not shown["dirty"] and not shown.get("undo"),
+              f"the cancelled document is unchanged: {shown}")
 
         quit_reply = driver.ok("ui.quit")
         if quit_reply.get("quitting") is False:

@@ -26,6 +26,11 @@ TEST(OptimizeJob, TheQuickReductionRunsTheFixedSettings) {
 }
 
 TEST(OptimizeJob, OnlyTheCallbacksAnswerCancelsAFailureIsAFailure) {
+    // A cancel asked for before the first report ends the run at its start.
+    auto at_once = run_optimize_job(input_for(cos::Document::new_document()),
+                                    [](const engine::OptimizeStage&) { return false; });
+    ASSERT_FALSE(at_once);
+    EXPECT_EQ(at_once.error().kind(), engine::Error::Kind::Cancelled);
     auto cancelled =
         run_optimize_job(input_for(cos::Document::new_document()),
                          [](const engine::OptimizeStage& stage) { return stage.stage != 2; });
@@ -51,12 +56,31 @@ TEST(OptimizeJob, OnlyTheCallbacksAnswerCancelsAFailureIsAFailure) {
 }
 
 TEST(OptimizeJob, StagesShowTheirTextAndHowFarTheRunIs) {
-    EXPECT_EQ(stage_view({2, 0, 4}, false).text, "Optimizing… image 1 of 4");
-    EXPECT_FLOAT_EQ(stage_view({2, 2, 4}, false).fraction, 0.05f + 0.75f * 0.5f);
-    EXPECT_EQ(stage_view({2, 0, 0}, false).text, "Optimizing… image 1 of 1");
-    EXPECT_FLOAT_EQ(stage_view({2, 0, 0}, false).fraction, 0.8f);
-    EXPECT_EQ(stage_view({5}, false).text, "Optimizing… writing the copy");
-    EXPECT_EQ(stage_view({3}, true).text, "Cancelling…");
+    const struct {
+        engine::OptimizeStage stage;
+        bool cancelling;
+        const char* text;
+        float fraction;
+    } cases[] = {
+        {{0}, false, "Optimizing… removing user data", 0},
+        {{1}, false, "Optimizing… merging image fragments", 0.03f},
+        {{2, 0, 4}, false, "Optimizing… image 1 of 4", 0.05f},
+        {{2, 1, 3}, false, "Optimizing… image 2 of 3", 0.3f},
+        {{2, 2, 4}, false, "Optimizing… image 3 of 4", 0.05f + 0.75f * 0.5f},
+        {{2, 0, 0}, false, "Optimizing… image 1 of 1", 0.8f},
+        // More done than in all: the count and the bar stop at the end.
+        {{2, 7, 3}, false, "Optimizing… image 3 of 3", 0.8f},
+        {{3}, false, "Optimizing… cleaning up", 0.8f},
+        {{4}, false, "Optimizing… merging identical objects", 0.85f},
+        {{5}, false, "Optimizing… writing the copy", 0.9f},
+        // A cancel changes the words, not how far the bar is.
+        {{2, 1, 3}, true, "Cancelling…", 0.3f},
+    };
+    for (const auto& c : cases) {
+        const StageView view = stage_view(c.stage, c.cancelling);
+        EXPECT_EQ(view.text, c.text);
+        EXPECT_FLOAT_EQ(view.fraction, c.fraction) << c.text;
+    }
 
     OptimizeState state;
     EXPECT_TRUE(report_progress(state, {3}));

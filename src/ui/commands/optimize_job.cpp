@@ -100,8 +100,8 @@ StageView stage_view(const engine::OptimizeStage& stage, bool cancelling) {
     StageView view;
     switch (stage.stage) {
         case 0:
-            // Nothing is removed before the pass yet, so the first stage is the start itself.
-            view = shown(i18n::tr("Optimizing…"), 0);
+            // The hidden information chosen in the dialog goes before the optimiser's pass.
+            view = shown(i18n::tr("Optimizing… removing user data"), 0);
             break;
         case 1:
             view = shown(i18n::tr("Optimizing… merging image fragments"), 0.03f);
