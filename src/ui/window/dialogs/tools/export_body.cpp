@@ -65,10 +65,7 @@ void export_image_rows(ExportOptions& options) {
         widgets::end_combo();
     }
     if (options.format == engine::ImageFormat::Jpeg) {
-        ImGui::SameLine();
-        ImGui::AlignTextToFramePadding();
-        widgets::label(i18n::tr("Quality"));
-        ImGui::SameLine();
+        export_row_label("Quality");
         int quality = options.jpeg_quality;
         ImGui::SetNextItemWidth(140);
         if (ImGui::SliderInt("##export-quality", &quality, 10, 100, "%d",

@@ -1,0 +1,104 @@
+#!/usr/bin/env python3
+"""The Export to Image dialog's choices reach the files it writes, under a private X server.
+
+Run by CTest from the repository root: export_options_e2e.py PROGRAM. Exits 77 (skipped) when
+Xvfb, ImageMagick's identify or the shared corpus is missing. On an 11-page US Letter document:
+300 pixels/inch as JPEG of the even pages gives pages 2, 4, …, 10 as 2550 × 3300 JPEG files at
+quality 85; then 72 pixels/inch as TIFF of all pages gives eleven 612 × 792 TIFF files, the
+choices of the first export kept as the next one's start. Each file is read by identify.
+Screenshots go to the build folder as e2e_export_options_*.png.
+"""
+
+import os
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from automation_e2e import (CORPUS, check, click_widget, labelled, poll, run_on_xvfb,  # noqa: E402
+                            running_program, save_screenshot)
+
+DOCUMENT = os.path.join(CORPUS, "pages", "page-labels-11.pdf")
+
+
+def notice(driver):
+    return driver.state()["notice"] or ""
+
+
+def choose_from(driver, combo, entry):
+    """Opens the drop-down and clicks the entry listed under it, until the drop-down shows it."""
+    def chosen():
+        if any(w.get("value") == entry for w in labelled(driver, combo, "ComboBox")):
+            return True
+        box = labelled(driver, combo, "ComboBox")
+        if not box:
+            return False
+        listed = [w for w in labelled(driver, entry) if w["rect"][1] >= box[0]["rect"][3] - 1]
+        click_widget(driver, listed[0] if listed else box[0])
+        return False
+    poll(f"{entry} shown in {combo}", chosen)
+
+
+def identified(path):
+    """Format, width, height and JPEG quality as identify reads them."""
+    out = subprocess.run(["identify", "-format", "%m %w %h %Q", path], check=True,
+                         capture_output=True, text=True).stdout.split()
+    return out[0], int(out[1]), int(out[2]), int(out[3])
+
+
+def export_images(driver, program, folder, screenshot, choices):
+    driver.ok("ui.set", {"key": "dialog", "value": "export-image"})
+    poll("the Export to Image dialog", lambda: labelled(driver, "Export to Image"))
+    for combo, entry in choices:
+        choose_from(driver, combo, entry)
+    save_screenshot(driver, program, screenshot)
+    driver.ok("ui.click", {"label": "Export"})
+    poll("the dialog to close", lambda: driver.state()["dialog"] is None)
+    return poll("the export's message", lambda: notice(driver) if notice(driver).startswith(
+        "Exported ") else None, 120)
+
+
+def run(program, temp, display):
+    first = os.path.join(temp, "first")
+    second = os.path.join(temp, "second")
+    os.makedirs(first)
+    os.makedirs(second)
+    picker = os.path.join(temp, "picker.txt")
+    with open(picker, "w") as f:
+        f.write(first + "\n" + second + "\n")
+
+    with running_program(program, temp, display, FOLIONIX_PICKER="script:" + picker) as (app, driver):
+        driver.ok("ui.open", {"path": DOCUMENT})
+        poll("the document", lambda: driver.state()["documents"])
+
+        message = export_images(driver, program, first, "e2e_export_options_jpeg.png",
+                                [("Resolution", "300 pixels/inch"), ("Format", "JPEG"),
+                                 ("Subset", "Even pages only")])
+        check(message == f"Exported 5 images to {first}", f"the message: {message!r}")
+        names = sorted(os.listdir(first))
+        check(names == sorted(f"page-labels-11_page_{n}.jpg" for n in (2, 4, 6, 8, 10)),
+              f"the JPEG files: {names}")
+        for name in names:
+            got = identified(os.path.join(first, name))
+            check(got == ("JPEG", 2550, 3300, 85), f"{name}: {got}")
+
+        # The subset chosen last time is where the dialog starts again.
+        message = export_images(driver, program, second, "e2e_export_options_tiff.png",
+                                [("Resolution", "72 pixels/inch"), ("Format", "TIFF"),
+                                 ("Subset", "All pages in range")])
+        check(message == f"Exported 11 images to {second}", f"the message: {message!r}")
+        names = sorted(os.listdir(second))
+        check(len(names) == 11 and all(n.endswith(".tif") for n in names), f"the TIFFs: {names}")
+        for name in names:
+            got = identified(os.path.join(second, name))[:3]
+            check(got == ("TIFF", 612, 792), f"{name}: {got}")
+
+        driver.ok("ui.quit")
+        check(app.wait(timeout=30) == 0, "the program ended cleanly")
+
+
+def main():
+    return run_on_xvfb("export_options", ("Xvfb", "identify"), True, run)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
