@@ -3,8 +3,9 @@
 
 Run by CTest from the repository root: page_view2_e2e.py PROGRAM. Exits 77 (skipped) when Xvfb or
 the shared corpus is missing. Rests the pointer in the lower-left quarter of the view (the page
-size tip), zooms by a marquee drag and by a marquee click, and shows the organise grid with its
-header and a hovered insertion gap; screenshots of each step are saved in the build folder.
+size tip), zooms by a marquee drag and by a marquee click, pans with the middle button, and shows
+the organise grid with its header and a hovered insertion gap; screenshots of each step are saved
+in the build folder.
 """
 
 import os
@@ -70,6 +71,21 @@ def run(program, temp, display):
         driver.ok("ui.click", {"x": (x0 + x1) / 2, "y": (y0 + y1) / 2})
         wait_for(driver, "the marquee click",
                  lambda a: abs(a["zoom_percent"] - min(zoomed * 1.5, 6400)) <= 1)
+
+        # The middle button grabs the pages with any tool: dragged up and left, they follow the
+        # pointer point for point.
+        state = wait_for(driver, "the zoomed page listed", lambda a: a["pages_on_screen"])
+        x0, y0, x1, y1 = state["viewport"]
+        before = state["pages_on_screen"][0]
+        cx, cy = (x0 + x1) / 2, (y0 + y1) / 2
+        driver.ok("ui.drag", {"from": [cx, cy], "to": [cx - 60, cy - 150], "steps": 8,
+                              "button": "middle"})
+
+        def panned(a):
+            moved = [p for p in a["pages_on_screen"] if p["page"] == before["page"]]
+            return moved and abs(moved[0]["rect"][1] - (before["rect"][1] - 150)) <= 1.5 and \
+                abs(moved[0]["rect"][0] - (before["rect"][0] - 60)) <= 1.5
+        wait_for(driver, "the pages moved with the middle button", panned)
 
         # The organise grid: its header, and an insertion gap under the pointer.
         driver.ok("ui.set", {"key": "organize", "value": "on"})

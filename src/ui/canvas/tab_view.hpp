@@ -18,6 +18,7 @@
 #include "forms/field.hpp"
 #include "ui/canvas/document_tab.hpp"
 #include "ui/canvas/field_editor.hpp"
+#include "ui/canvas/middle_pan.hpp"
 #include "ui/canvas/overlays/paragraph_editing.hpp"
 #include "ui/canvas/overlays/typed_boxes.hpp"
 #include "ui/canvas/page_tools.hpp"
@@ -88,6 +89,7 @@ struct TabView {
     StoredView stored;
     ScreenPoint scroll;  // the scroll area's offset after the last frame
     ScreenPoint drag;    // the pointer's drag of the pages in the last frame
+    MiddlePan middle_pan;
     std::optional<double> repaint_after;  // the view wants another frame this much later
     bool pointer_dragging = false;  // the canvas was being dragged in the last frame
     ResponseMemory response;        // the canvas area's response between frames

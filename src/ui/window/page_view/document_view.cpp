@@ -20,6 +20,7 @@
 #include "ui/canvas/canvas_cursor.hpp"
 #include "ui/canvas/comment_composer.hpp"
 #include "ui/canvas/frame_requests.hpp"
+#include "ui/canvas/middle_pan.hpp"
 #include "ui/canvas/page_canvas.hpp"
 #include "ui/canvas/page_layout.hpp"
 #include "ui/canvas/page_view_helpers.hpp"
@@ -133,6 +134,23 @@ bool flip_by_wheel(DocumentTab& tab, const PageLayout& layout, float wheel_y, do
     }
     tab.page_edge.reset();
     return true;
+}
+
+// The middle button as the toolkit saw it this frame; `view_on_top` when the page view, not a
+// popup or panel above it, has the pointer.
+MiddlePanInput middle_pan_seen(bool view_on_top) {
+    const ImGuiIO& io = ImGui::GetIO();
+    MiddlePanInput seen;
+    if (ImGui::IsMousePosValid(&io.MousePos)) seen.pointer = ScreenPoint{io.MousePos.x, io.MousePos.y};
+    const ImVec2 at = io.MouseClickedPos[ImGuiMouseButton_Middle];
+    if (ImGui::IsMouseClicked(ImGuiMouseButton_Middle) && std::isfinite(at.x) && std::isfinite(at.y))
+        seen.press = ScreenPoint{at.x, at.y};
+    seen.released = ImGui::IsMouseReleased(ImGuiMouseButton_Middle);
+    seen.held = ImGui::IsMouseDown(ImGuiMouseButton_Middle);
+    seen.window_has_pointer = seen.pointer.has_value();
+    seen.view_on_top = view_on_top;
+    seen.other_interaction = ImGui::IsAnyItemActive();
+    return seen;
 }
 
 // This frame's extra movement: a running fling (the window system gives no gesture phases, so
@@ -481,21 +499,33 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
     if (active && hovered && ImGui::IsMouseClicked(ImGuiMouseButton_Left)) {
         frame.press = ImGui::GetMousePos();
     }
-    // The hand tool and the middle button drag the pages along.
+    // The hand tool drags the pages along with the left button, any tool with the middle one.
     const bool hand = app.tool == 1;
-    if (active && hovered &&
-        ((hand && ImGui::IsItemActive() && ImGui::IsMouseDragging(ImGuiMouseButton_Left)) ||
-         ImGui::IsMouseDragging(ImGuiMouseButton_Middle))) {
+    if (active && hovered && hand && ImGui::IsItemActive() &&
+        ImGui::IsMouseDragging(ImGuiMouseButton_Left)) {
         const ImVec2 d = ImGui::GetIO().MouseDelta;
         view.drag = {d.x, d.y};
         view.repaint_after = 0;
+    }
+    if (active) {
+        const ScreenPoint pan = middle_pan_input(view.middle_pan, middle_pan_seen(hovered), frame.visible);
+        if (pan.x != 0 || pan.y != 0) {
+            view.drag = {view.drag.x + pan.x, view.drag.y + pan.y};
+            view.repaint_after = 0;
+        }
+    } else {
+        view.middle_pan = {};
     }
     const CanvasOutput output = canvas_body(tab, frame);
     view.scroll = {ImGui::GetScrollX(), ImGui::GetScrollY()};
     const float max_y = ImGui::GetScrollMaxY();
     const bool canvas_hovered = canvas_in.hovered;
     ImGui::EndChild();
-    apply_canvas_cursor(active && canvas_hovered ? tab.tools.cursor : std::nullopt);
+    if (view.middle_pan.active) {
+        apply_canvas_cursor(PointerShape::Grabbing);
+    } else {
+        apply_canvas_cursor(active && canvas_hovered ? tab.tools.cursor : std::nullopt);
+    }
     // An open composer covers the page: the tips of what lies under it would cover the composer.
     const bool tip_shown = active && canvas_hovered && !tab.tools.comments.composer;
     const ImVec2 mouse = ImGui::GetMousePos();

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <optional>
+
+#include "ui/canvas/screen_geometry.hpp"
+
+// Grabbing the pages with the middle mouse button: while it is held the view scrolls by the
+// pointer's movement, wherever the pointer goes inside the window.
+namespace folionix::ui::canvas {
+
+struct MiddlePan {
+    bool active = false;
+    ScreenPoint last;      // where the pointer was in the previous frame of the pan
+    bool engaged = false;  // the middle button took part in this frame's pointer input
+};
+
+// What the toolkit saw of the pointer this frame.
+struct MiddlePanInput {
+    std::optional<ScreenPoint> pointer;  // the latest position, when both coordinates are finite
+    std::optional<ScreenPoint> press;    // the first middle press at a finite position
+    bool released = false;
+    bool held = false;
+    bool window_has_pointer = true;
+    // A pan may start only where the page view is the topmost layer and no other pointer
+    // interaction (a drag of a slider, a splitter, ...) is going on.
+    bool view_on_top = false;
+    bool other_interaction = false;
+};
+
+// One frame of the pan: the scroll delta in screen points (the pointer's movement), zero when
+// nothing moves. A pan starts at a press inside the visible part of the page view, edges
+// included, and ends when the button is let go (after its last movement) or the pointer leaves
+// the window.
+ScreenPoint middle_pan_input(MiddlePan& pan, const MiddlePanInput& input, ScreenRect visible_view);
+
+}  // namespace folionix::ui::canvas
