@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Lists every English text the interface passes to the translation lookup.
 
-Sources: calls of tr("..."), tr_ctx("context", "...") and tr_plural(language, n, "one", "other")
-with literal arguments anywhere under src/, the status-line setters that translate their first
-argument (set_status_tr, set_status_with), and the menu groups and labels of the command table.
+Sources: calls of tr("..."), tr_ctx("context", "..."), tr_plural(language, n, "one", "other") and
+of a translate("...") callback with literal arguments anywhere under src/, the status-line setters that translate their first
+argument (set_status_tr, set_status_with), the menu groups and labels of the command table, and
+the paper names of the print dialog.
 The list is written to src/i18n/catalogues/english.tsv as "context<TAB>source" lines, escaped as
 the catalogues are (\\n, \\t, \\\\); plural sources carry the context "@plural" and the two forms
 joined by "|". Translators fill <tag>.tsv from it; the catalogue test reports each language's
@@ -24,10 +25,12 @@ SOURCES = ROOT / "src"
 CATALOGUES = ROOT / "src" / "i18n" / "catalogues"
 LIST = CATALOGUES / "english.tsv"
 COMMAND_TABLE = SOURCES / "engine" / "commands" / "command_table.hpp"
+PAPER_TABLE = SOURCES / "print" / "paper_sizes.hpp"
 TAGS = ["ja", "zh-hans", "zh-hant", "cs", "pt-br", "de", "es", "fr", "ru", "kk", "bg", "te",
         "hu", "uk", "it", "ar", "pl", "sl", "el", "tr", "lt", "vi"]
 
-CALL = re.compile(r"(?<![\w.>])(?:[\w:]*::)?(tr|tr_ctx|tr_plural)\s*\(")
+# `translate` is the i18n::Translate callback that libraries below the interface are handed.
+CALL = re.compile(r"(?<![\w.>])(?:[\w:]*::)?(tr|tr_ctx|tr_plural|translate)\s*\(")
 # Members of the application state that translate their first argument before showing it.
 STATUS_CALL = re.compile(r"\b(set_status_tr|set_status_with)\s*\(")
 SIMPLE_ESCAPES = {"n": "\n", "t": "\t", "r": "\r", "\\": "\\", '"': '"', "'": "'", "0": "\0",
@@ -143,7 +146,7 @@ def calls_in(text):
     for m in CALL.finditer(text):
         name, at = m.group(1), m.end()
         try:
-            if name == "tr":
+            if name in ("tr", "translate"):
                 source, at = read_literal(text, at)
                 expect_close(text, at)
                 yield "", source
@@ -196,6 +199,20 @@ def command_texts():
         yield "", label
 
 
+def paper_texts():
+    """The paper names of the print dialog's list, translated where they are shown."""
+    if not PAPER_TABLE.exists():
+        raise SystemExit(f"no paper table at {PAPER_TABLE}")
+    text = PAPER_TABLE.read_text(encoding="utf-8")
+    for m in re.finditer(r"\{\s*(?=\")", text):
+        try:
+            name, at = read_literal(text, m.end())
+            expect_comma(text, at)
+        except (NotLiteral, IndexError, ValueError):
+            continue
+        yield "", name
+
+
 def escape(text):
     return text.replace("\\", "\\\\").replace("\n", "\\n").replace("\t", "\\t")
 
@@ -213,6 +230,7 @@ def extract():
         pairs.update(calls_in(text))
         pairs.update(status_texts(text))
     pairs.update(command_texts())
+    pairs.update(paper_texts())
     return sorted(pairs)
 
 

@@ -16,8 +16,8 @@ targets=(open_document inspect_document content_parse redact_content field_shape
          decode_ascii_hex decode_ascii85 decode_run_length cmap font_program formcalc_parse settings automation_request
          open_request der certificate cms private_key timestamp
          revocation xml_tree xfa_template xfa_layout xfa_script_form xfa_picture pkcs12 print_ready_pdf
-         signature_fields signature_validation js_text jpeg_samples photo_orientation image_files
-         image_export accessibility)
+         page_analysis signature_fields signature_validation js_text jpeg_samples photo_orientation
+         image_files image_export accessibility)
 
 what="${1:-}"
 if [ "$what" = list ]; then
@@ -108,6 +108,14 @@ seed_folders() {
       for folder in pages structure damaged; do
         if [ -d "$corpus_dir/$folder" ]; then echo "$corpus_dir/$folder"; fi
       done
+      ;;
+    page_analysis)
+      # Pages of text turned every way, forms drawing forms, and the content streams of the
+      # corpus.
+      for folder in pages structure fonts forms; do
+        if [ -d "$corpus_dir/$folder" ]; then echo "$corpus_dir/$folder"; fi
+      done
+      if [ -d "$seeds/content_parse" ]; then echo "$seeds/content_parse"; fi
       ;;
     signature_fields|signature_validation)
       if [ -d "$corpus_dir/signatures" ]; then echo "$corpus_dir/signatures"; fi

@@ -4,14 +4,6 @@
 
 namespace folionix::print {
 
-namespace {
-
-constexpr std::string_view kNoPages = "there are no pages to print";
-constexpr std::string_view kOutOfRange = "page {n} is out of range (1\u2013{count})";
-constexpr std::string_view kNotAPage = "{page} is not a page number or label";
-
-}  // namespace
-
 PrintError PrintError::page_out_of_range(std::uint64_t number, std::uint64_t count) {
     PrintError e(Kind::PageOutOfRange);
     e.number_ = number;
@@ -51,14 +43,16 @@ std::string PrintError::to_string() const {
 std::string PrintError::localized(const i18n::Translate& translate) const {
     switch (kind_) {
         case Kind::NoPages:
-            return std::string(translate(kNoPages));
+            return std::string(translate("there are no pages to print"));
         case Kind::PageOutOfRange: {
             const std::string n = std::to_string(number_);
             const std::string count = std::to_string(count_);
-            return i18n::fill_placeholders(translate(kOutOfRange), {{"n", n}, {"count", count}});
+            return i18n::fill_placeholders(translate("page {n} is out of range (1\u2013{count})"),
+                                           {{"n", n}, {"count", count}});
         }
         case Kind::NotAPage:
-            return i18n::fill_placeholders(translate(kNotAPage), {{"page", text_}});
+            return i18n::fill_placeholders(translate("{page} is not a page number or label"),
+                                           {{"page", text_}});
         case Kind::TooManyPages:
             return std::string(translate("the selection takes too many pages"));
         case Kind::Layout:

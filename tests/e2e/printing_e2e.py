@@ -5,9 +5,9 @@ Run by CTest from the repository root: printing_e2e.py PROGRAM. Exits 77 (skippe
 cupsd, qpdf or the poppler tools are missing or the shared corpus is not there. Starts a cupsd of
 its own in the test folder (queues "Duplex", "Plain" and "File", the last writing what it gets
 into a file), opens the Print dialog on a 30-page document, checks its printer list against
-lpstat, shows every sizing mode, prints pages 2-5 two to a sheet to "File" and checks the sheets
-that arrive, then saves the same sheets as a PDF through the scripted picker. Screenshots go to
-the build folder as e2e_print_*.png.
+lpstat, shows every sizing mode, previews pages 2-5 two to a sheet with their pictures, prints
+them to "File" and checks the sheets that arrive, then saves the same sheets as a PDF through the
+scripted picker. Screenshots go to the build folder as e2e_print_*.png.
 """
 
 import os
@@ -19,8 +19,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (CORPUS, check, click_widget, labelled, poll, run_on_xvfb,  # noqa: E402
-                            running_program, save_screenshot)
+from automation_e2e import (CORPUS, active, check, click_widget, labelled, poll,  # noqa: E402
+                            run_on_xvfb, running_program, save_screenshot)
 
 SOURCE = os.path.join(CORPUS, "structure", "page-labels-and-outlines.pdf")
 
@@ -103,6 +103,11 @@ class PrintServer:
     def stop(self):
         self.process.send_signal(signal.SIGTERM)
         self.process.wait()
+
+
+def thumbnails(driver):
+    tab = active(driver)
+    return tab["raster_memory"]["thumbnail_count"] if tab else 0
 
 
 def status(driver):
@@ -208,8 +213,12 @@ def run(program, temp, display):
             # Label mode turned the paper to the 4 x 6 in label: back to US Letter.
             choose(driver, "Paper", "US Letter")
             poll("two sheets", lambda: labelled(driver, "Sheet 1 of 2"))
+            # The preview draws the sheet's pages from the tab's thumbnails, which it orders.
+            poll("the first sheet's pictures", lambda: thumbnails(driver) >= 2, 60)
+            save_screenshot(driver, program, "e2e_print_preview_first.png")
             click(driver, "\u203a")
             poll("the second sheet", lambda: labelled(driver, "Sheet 2 of 2"))
+            poll("the second sheet's pictures", lambda: thumbnails(driver) >= 4, 60)
             save_screenshot(driver, program, "e2e_print_two_up.png")
 
             click(driver, "Print", "Button")

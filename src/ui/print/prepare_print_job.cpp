@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "i18n/lookup.hpp"
 #include "print/page_selection.hpp"
 #include "print/paper_sizes.hpp"
 
@@ -39,7 +40,8 @@ std::expected<std::vector<std::uint64_t>, std::string> chosen_pages(
         }
     }
     if (!pages)
-        return std::unexpected(pages.error().to_string());
+        return std::unexpected(
+            pages.error().localized([](std::string_view english) { return i18n::tr(english); }));
     return std::move(*pages);
 }
 
@@ -117,7 +119,7 @@ std::expected<PreparedJob, std::string> prepare_print_job(const PrintDialogState
     if (state.mode == PrintMode::Multiple && state.page_order == PageOrder::CutAndStack &&
         state.two_sided != TwoSided::Off)
         return std::unexpected(
-            std::string("Cut and stack needs Two-sided: Off. Print single-sided sheets."));
+            std::string(i18n::tr("Cut and stack needs Two-sided: Off. Print single-sided sheets.")));
     auto pages = chosen_pages(state, page_count, labels);
     if (!pages)
         return std::unexpected(std::move(pages).error());

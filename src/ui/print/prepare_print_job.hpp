@@ -23,9 +23,9 @@ struct PreparedJob {
 std::pair<std::uint32_t, std::uint32_t> grid_of(std::uint32_t pages_per_sheet);
 
 // The job the dialog's choices describe for a document of `page_count` pages with these page
-// labels, sent to `printer` (none: saved as a PDF) under `title`; or the English reason none
-// can be made ("there are no pages to print", a page-selection error, the two-sided refusal of
-// Cut and stack).
+// labels, sent to `printer` (none: saved as a PDF) under `title`; or the reason none can be
+// made, in the interface language ("there are no pages to print", a page-selection error with
+// its page filled in, the two-sided refusal of Cut and stack).
 std::expected<PreparedJob, std::string> prepare_print_job(const PrintDialogState& state,
                                                           std::uint64_t page_count,
                                                           std::span<const std::string> labels,

@@ -8,6 +8,8 @@
 #include "ui/jobs/print_progress.hpp"
 #include "ui/print/print_state.hpp"
 
+#include <algorithm>
+#include <cstdint>
 #include <system_error>
 #include <thread>
 
@@ -33,6 +35,19 @@ void print_job_worker(jobs::Sender<PrintJobEvent> events, const PrintOperation& 
     events.send(result ? PrintJobEvent::done(std::move(*result))
                        : PrintJobEvent::failed(std::move(result.error())));
     jobs::request_repaint(repaint);
+}
+
+std::string print_progress_text(const PrintJob& job) {
+    if (!job.progress || job.progress->second == 0)
+        return i18n::fill_placeholders(i18n::tr("Sending to {printer}…"),
+                                       {{"printer", job.printer}});
+    const auto [sent, sheets] = *job.progress;
+    // A count at the top of its range stays there rather than wrapping to sheet 0.
+    const std::uint64_t shown = std::min(sent == UINT64_MAX ? sent : sent + 1, sheets);
+    return i18n::fill_placeholders(i18n::tr("Sending sheet {s} of {n} to {printer}…"),
+                                   {{"s", std::to_string(shown)},
+                                    {"n", std::to_string(sheets)},
+                                    {"printer", job.printer}});
 }
 
 bool poll_print_job(PrintJob& job, std::vector<PrintOutcome>& outcomes) {

@@ -79,6 +79,11 @@ void print_job_worker(jobs::Sender<PrintJobEvent> events, const PrintOperation& 
 // thread gone without a final message stopped unexpectedly).
 bool poll_print_job(PrintJob& job, std::vector<PrintOutcome>& outcomes);
 
+// What the oldest running job shows while it prints: "Sending sheet {s} of {n} to {printer}…"
+// once the spooler counted its sheets (the sheet after those sent, at most the last one), else
+// "Sending to {printer}…"; translated.
+std::string print_progress_text(const PrintJob& job);
+
 // Lists the printers once and posts the list.
 void printer_list_worker(const std::function<std::vector<Printer>()>& provider,
                          jobs::Sender<std::vector<Printer>> list, jobs::RepaintHandle repaint);

@@ -74,6 +74,26 @@ TEST(PrintJobWorker, PostsProgressThenTheEnd) {
     EXPECT_EQ(repaint->asked, 6) << "each progress and each end asks for a frame";
 }
 
+TEST(PrintJobProgress, NamesTheSheetBeingSentWithinItsCount) {
+    using Progress = std::optional<std::pair<std::uint64_t, std::uint64_t>>;
+    const struct {
+        Progress progress;
+        const char* text;
+    } cases[] = {
+        {std::nullopt, "Sending to Office…"},
+        {Progress{{0, 0}}, "Sending to Office…"},
+        {Progress{{0, 4}}, "Sending sheet 1 of 4 to Office…"},
+        {Progress{{4, 4}}, "Sending sheet 4 of 4 to Office…"},
+        {Progress{{UINT64_MAX, UINT64_MAX}},
+         "Sending sheet 18446744073709551615 of 18446744073709551615 to Office…"},
+    };
+    for (const auto& c : cases) {
+        auto [sender, receiver] = jobs::make_channel<print_ui::PrintJobEvent>();
+        const print_ui::PrintJob job{c.progress, std::move(receiver), "Office"};
+        EXPECT_EQ(print_ui::print_progress_text(job), c.text);
+    }
+}
+
 TEST(PrintReadyPdf, SavesOrSaysWhyNot) {
     const auto path = testing::unique_temp_path("print-ready-save.pdf");
     const std::vector<std::uint8_t> bytes = {'%', 'P', 'D', 'F', '-'};

@@ -120,6 +120,12 @@ TEST(JobProgress, TwoPrintJobsFinishingTogetherShowTheLaterOutcome) {
     EXPECT_EQ(app.status_text, "Sent to Lab: spooled 3 sheet(s)");
     ASSERT_EQ(app.printing.print_jobs.size(), 1u);
     EXPECT_EQ(app.printing.print_jobs[0].printer, "Hall");
+    // The outcome stays while the job left sends on the same sheet; its next sheet shows.
+    step(app, 1);
+    EXPECT_EQ(app.status_text, "Sent to Lab: spooled 3 sheet(s)");
+    workers[2].send(print_ui::PrintJobEvent::progress(1, 4));
+    step(app, 1);
+    EXPECT_EQ(app.status_text, "Sending sheet 2 of 4 to Hall…");
 
     { auto gone = std::move(workers[2]); }
     step(app, 1);

@@ -51,6 +51,16 @@ void poll_update_check(App& app) {
     }
 }
 
+namespace {
+
+bool other_job_shows_progress(const App& app) {
+    const ToolRecords& tools = app.tool_records;
+    return app.exports.job || tools.optimize_job || tools.page_ocr_job || tools.file_ocr_job ||
+           tools.action_run;
+}
+
+}  // namespace
+
 void poll_printing(App& app) {
     if (app.printing.printer_list_rx) {
         auto got = app.printing.printer_list_rx->try_recv();
@@ -70,6 +80,18 @@ void poll_printing(App& app) {
     std::vector<print_ui::PrintOutcome> outcomes;
     std::erase_if(app.printing.print_jobs,
                   [&](print_ui::PrintJob& job) { return !print_ui::poll_print_job(job, outcomes); });
+    // The oldest job's progress, unless another job's progress has the status line. Only a
+    // change is shown: an unchanged text keeps its display time and leaves an outcome shown
+    // meanwhile in place.
+    if (app.printing.print_jobs.empty()) {
+        app.printing.shown_progress.clear();
+    } else if (!other_job_shows_progress(app)) {
+        std::string text = print_ui::print_progress_text(app.printing.print_jobs.front());
+        if (app.printing.shown_progress != text) {
+            app.printing.shown_progress = text;
+            app.set_status(std::move(text));
+        }
+    }
     for (const print_ui::PrintOutcome& outcome : outcomes) {
         if (!outcome.sent) {
             app.set_status(outcome.text);

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
+#include <optional>
+#include <span>
 
 #include "i18n/interface_labels.hpp"
 #include "i18n/lookup.hpp"
@@ -22,6 +25,8 @@
 #include "ui/window/dialogs/dialog_host.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
 #include "ui/window/dialogs/tools/print_dialog.hpp"
+#include "ui/window/page_view/document_view.hpp"
+#include "ui/window/widgets/small_rows.hpp"
 
 namespace folionix::ui::dialogs {
 
@@ -435,7 +440,11 @@ ImVec2 on_screen(const ImVec2& origin, float scale, double x, double y) {
                   origin.y - static_cast<float>(y) * scale);
 }
 
-void preview_column(PrintDialogState& state, const PrintPreview& preview) {
+// A page's picture for the preview, when the tab has drawn it; asking also orders it.
+using PageImages = std::function<std::optional<ImTextureID>(std::uint64_t)>;
+
+void preview_column(PrintDialogState& state, const PrintPreview& preview,
+                    std::span<const pages::DisplaySize> sizes, const PageImages& images) {
     const theme::Palette palette = theme::palette();
     ImDrawList& list = *ImGui::GetWindowDrawList();
     const ImVec2 area = ImGui::GetCursorScreenPos();
@@ -446,7 +455,7 @@ void preview_column(PrintDialogState& state, const PrintPreview& preview) {
         ImGui::SetCursorScreenPos(ImVec2(area.x + 16, area.y + 16));
         ImGui::PushStyleColor(ImGuiCol_Text, theme::packed(palette.text_secondary));
         ImGui::PushTextWrapPos(area_end.x - 16 - ImGui::GetWindowPos().x);
-        ImGui::TextWrapped("%s", std::string(i18n::tr(preview.error)).c_str());
+        ImGui::TextWrapped("%s", preview.error.c_str());
         ImGui::PopTextWrapPos();
         ImGui::PopStyleColor();
         ImGui::SetCursorScreenPos(ImVec2(area.x, area_end.y + ImGui::GetStyle().ItemSpacing.y));
@@ -476,6 +485,21 @@ void preview_column(PrintDialogState& state, const PrintPreview& preview) {
                     on_screen(bottom_left, scale, m.a * x + m.c * y + m.e, m.b * x + m.d * y + m.f);
                 centre.x += quad[i].x / 4;
                 centre.y += quad[i].y / 4;
+            }
+            const std::optional<ImTextureID> picture =
+                images && placed.page < sizes.size() ? images(placed.page) : std::nullopt;
+            if (picture && sizes[placed.page].width > 0 && sizes[placed.page].height > 0) {
+                // The picture's corner for each corner of the placed part of the page.
+                const pages::DisplaySize page = sizes[placed.page];
+                std::array<ImVec2, 4> uv;
+                for (std::size_t i = 0; i < 4; ++i)
+                    uv[i] = ImVec2(static_cast<float>(corners[i].first / page.width),
+                                   static_cast<float>(1 - corners[i].second / page.height));
+                const ImU32 tint =
+                    state.grayscale ? IM_COL32(235, 235, 235, 255) : IM_COL32_WHITE;
+                list.AddImageQuad(*picture, quad[0], quad[1], quad[2], quad[3], uv[0], uv[1],
+                                  uv[2], uv[3], tint);
+                continue;
             }
             list.AddQuadFilled(quad[0], quad[1], quad[2], quad[3], IM_COL32(245, 245, 245, 255));
             list.AddQuad(quad[0], quad[1], quad[2], quad[3], IM_COL32(180, 180, 180, 255), 0.5f);
@@ -555,7 +579,10 @@ void print_body(App& app, DialogOutcome& outcome) {
         printing.dialog.sheet =
             preview.sheets.empty() ? 0 : std::min(printing.dialog.sheet, preview.sheets.size() - 1);
         ImGui::TableSetColumnIndex(1);
-        preview_column(printing.dialog, preview);
+        PageImages images;
+        if (app.active_tab && *app.active_tab < app.tabs.size())
+            images = menus::tab_thumbnail(canvas::tab_view_for(app, *app.active_tab).tab);
+        preview_column(printing.dialog, preview, facts.sizes, images);
         ImGui::EndTable();
     }
 

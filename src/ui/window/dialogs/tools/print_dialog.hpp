@@ -16,7 +16,7 @@ struct PrintDocumentFacts {
 };
 PrintDocumentFacts print_facts(const engine::OpenDocument& doc);
 
-// The sheets the current choices make, or the English reason there are none; a layout the
+// The sheets the current choices make, or the reason there are none (translated); a layout the
 // planner refuses gives no sheets and no text.
 struct PrintPreview {
     std::vector<print::Sheet> sheets;

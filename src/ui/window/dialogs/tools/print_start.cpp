@@ -98,7 +98,7 @@ bool start_print_job(App& app) {
     auto job = print_ui::prepare_print_job(app.printing.dialog, facts.sizes.size(), facts.labels,
                                            chosen_printer(app.printing), doc->name);
     if (!job) {
-        app.set_status(std::string(i18n::tr(job.error())));
+        app.set_status(std::move(job).error());
         return false;
     }
     if (!job->options.printer) {
