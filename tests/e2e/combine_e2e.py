@@ -3,8 +3,9 @@
 
 Run by CTest from the repository root: combine_e2e.py PROGRAM. Exits 77 (skipped) when Xvfb, qpdf
 or the shared corpus is missing. Adds four files through the scripted picker (two protected by
-one password, one plain, one that is not a PDF), drags a card onto another place and undoes it,
-types a page range in the list, unlocks both protected files with one password, combines the
+one password, one plain, one that is not a PDF), waits for the plain file's thumbnail, opens its
+page preview and pages it, drags a card onto another place and undoes it, expands it into page
+cards, types a page range in the list, unlocks both protected files with one password (their thumbnails follow), combines the
 rest after the unreadable-file prompt and saves the result, which qpdf checks; screenshots of the
 grid, the list and both prompts are saved in the build folder.
 """
@@ -70,10 +71,28 @@ def run(program, temp, display):
         poll("the workspace", lambda: combine(driver)["showing"])
         click(driver, "Add files…")
         poll("the added files", lambda: combine(driver)["files"] == names)
-        state = combine(driver)
-        check(state["thumbnails"] == [None, None, "None", None],
-              f"thumbnails: {state['thumbnails']}")
+        # Only the plain file's card can show its first page: the protected ones and the
+        # unreadable one ask for nothing.
+        poll("the plain file's thumbnail",
+             lambda: (combine(driver)["thumbnails"][2] or "").startswith("Ready"))
+        thumbnails = combine(driver)["thumbnails"]
+        check([thumbnails[i] for i in (0, 1, 3)] == [None, None, None], f"thumbnails: {thumbnails}")
         save_screenshot(driver, program, "e2e_combine_grid.png")
+
+        # The card's hover bar opens the page preview, which pages with the arrow keys and
+        # closes with Escape.
+        driver.ok("ui.move", {"x": centre(widget(driver, names[2]))[0],
+                              "y": centre(widget(driver, names[2]))[1]})
+        poll("the hover bar", lambda: labelled(driver, "Preview"))
+        click(driver, "Preview")
+        poll("the preview picture", lambda: (combine(driver)["preview"] or {}).get(
+            "state", "").startswith("Ready"))
+        check(combine(driver)["preview"]["page"] == 1, f"preview: {combine(driver)['preview']}")
+        save_screenshot(driver, program, "e2e_combine_preview.png")
+        driver.ok("ui.key", {"key": "ArrowRight"})
+        poll("the second page", lambda: (combine(driver)["preview"] or {}).get("page") == 2)
+        driver.ok("ui.key", {"key": "Escape"})
+        poll("the preview closed", lambda: combine(driver)["preview"] is None)
 
         # A card dragged onto the third card's place moves there; undo puts it back.
         first = centre(widget(driver, names[0]))
@@ -86,6 +105,7 @@ def run(program, temp, display):
 
         click(driver, "Expand all")
         poll("the expanded cards", lambda: combine(driver)["expanded"] == names[2:3])
+        poll("the page cards", lambda: labelled(driver, "Page 3 \u00b7 " + names[2]))
         save_screenshot(driver, program, "e2e_combine_expanded.png")
         click(driver, "Collapse all")
         poll("the folded cards", lambda: combine(driver)["expanded"] == [])
@@ -117,6 +137,11 @@ def run(program, temp, display):
         driver.ok("ui.key", {"key": "Enter"})
         poll("the unlock message", lambda: status(driver) == "Unlocked 2 of 2 files")
         poll("the prompt closed", lambda: not labelled(driver, "Unlock 2 files"))
+        click(driver, "Grid view")
+        poll("the grid", lambda: combine(driver)["view"] == "grid")
+        poll("the unlocked files' thumbnails", lambda: all(
+            (t or "").startswith("Ready") for t in combine(driver)["thumbnails"][:3]))
+        save_screenshot(driver, program, "e2e_combine_unlocked.png")
 
         click(driver, "Combine")
         poll("the unreadable prompt", lambda: labelled(driver, "Leave out files that can't be read?"))

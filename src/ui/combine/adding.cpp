@@ -24,13 +24,6 @@ std::string error_text(const engine::Error& error, std::string_view name) {
     return text;
 }
 
-InputCheck unreadable(std::string_view reason) {
-    InputCheck check;
-    check.problem = i18n::fill_placeholders(i18n::tr("Can't be read: {e}"), {{"e", reason}});
-    check.page_sizes = std::make_shared<const std::vector<std::pair<float, float>>>();
-    return check;
-}
-
 }  // namespace
 
 std::optional<std::string> add_inputs(CombineState& state, std::vector<AddInput> inputs,
@@ -51,7 +44,7 @@ std::optional<std::string> add_inputs(CombineState& state, std::vector<AddInput>
             pdf = engine::FilePdf{false, input.bytes};
         if (!pdf) {
             entry.pdf = input.bytes;
-            check = unreadable(error_text(pdf.error(), input.name));
+            check = unreadable_security(error_text(pdf.error(), input.name));
         } else {
             entry.pdf = pdf->bytes;
             CheckOutcome outcome = check_input(entry.pdf, std::nullopt);
@@ -62,7 +55,7 @@ std::optional<std::string> add_inputs(CombineState& state, std::vector<AddInput>
                 continue;
             }
             if (const auto* failed = std::get_if<CheckFailed>(&outcome)) {
-                check = unreadable(failed->message);
+                check = unreadable_security(failed->message);
             } else {
                 check = std::move(std::get<InputCheck>(outcome));
             }

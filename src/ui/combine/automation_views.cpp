@@ -1,30 +1,41 @@
 #include "ui/combine/automation_views.hpp"
 
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "ui/combine/preview_page.hpp"
+
 namespace folionix::ui::control {
 
 namespace {
 
-// Page pictures of the combine workspace are not rendered by this build: every page the views
-// would show reports that nothing was asked for.
-const RenderStateText kNotRendered = "None";
+RenderStateText picture_state(const combine::Thumbnails& thumbnails,
+                              const combine::ThumbnailKey& key,
+                              const combine::ThumbnailSource& source) {
+    const auto found = thumbnails.cache.find(key);
+    if (found != thumbnails.cache.end() && found->second.source == source) {
+        if (found->second.texture)
+            return fmt::format("Ready {}x{}", found->second.texture->width,
+                               found->second.texture->height);
+        return "Failed: " + found->second.error.value_or("");
+    }
+    const bool pending = std::ranges::any_of(thumbnails.jobs, [&](const combine::ThumbnailJob& job) {
+        return job.key == key && job.source == source;
+    });
+    return pending ? "Pending" : "None";
+}
 
 }  // namespace
 
 std::optional<CombinePreviewView> combine_preview_state(const combine::CombineState& state) {
-    if (!state.preview)
+    const auto shown = combine::previewed_page(state);
+    if (!shown)
         return std::nullopt;
-    for (const combine::CombineEntry& entry : state.files) {
-        if (entry.id != state.preview->entry_id)
-            continue;
-        std::uint64_t page = state.preview->shown_page.value_or(0);
-        if (!state.preview->shown_page) {
-            const auto pages = page_range::parse_selection(entry);
-            if (pages && state.preview->position < pages->size())
-                page = (*pages)[state.preview->position];
-        }
-        return CombinePreviewView{entry.name, page + 1, kNotRendered};
-    }
-    return std::nullopt;
+    const combine::ThumbnailSource source{shown->entry->pdf.get(), shown->entry->version,
+                                          shown->page};
+    return CombinePreviewView{shown->entry->name, shown->page + 1,
+                              picture_state(state.thumbnails, combine::kPreviewKey, source)};
 }
 
 std::vector<std::size_t> combine_expanded_items(const combine::CombineState& state) {
@@ -44,7 +55,10 @@ std::vector<std::optional<RenderStateText>> combine_thumbnail_states(
         if (!pages || pages->empty()) {
             states.emplace_back(std::nullopt);
         } else {
-            states.emplace_back(kNotRendered);
+            const std::uint64_t first = pages->front();
+            states.emplace_back(picture_state(state.thumbnails,
+                                              combine::ThumbnailKey{entry.source_id, first},
+                                              {entry.pdf.get(), entry.version, first}));
         }
     }
     return states;

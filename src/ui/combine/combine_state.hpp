@@ -11,6 +11,7 @@
 
 #include "ui/combine/combine_entry.hpp"
 #include "ui/combine/entry_pages.hpp"
+#include "ui/combine/thumbnails.hpp"
 
 namespace folionix::ui::combine {
 
@@ -81,6 +82,7 @@ struct CombineState {
     std::set<PageKey> selected_pages;
     std::optional<PageKey> hovered_page;
     CardPageCache card_pages_cache;
+    Thumbnails thumbnails;  // page pictures of the cards and the preview
     std::uint8_t sort_column = 0;  // 0 name, 1 pages, 2 size, 3 modified, 4 warnings
     std::uint8_t sort_order = 2;   // 1 ascending, 0 descending, 2 the user's own order
     bool open = false;

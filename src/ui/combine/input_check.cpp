@@ -36,6 +36,13 @@ std::optional<Structure> read_structure(const cos::SharedBuffer& pdf,
 
 }  // namespace
 
+InputCheck unreadable_security(std::string_view error) {
+    InputCheck check;
+    check.problem = i18n::fill_placeholders(i18n::tr("Can't be read: {e}"), {{"e", error}});
+    check.page_sizes = std::make_shared<const std::vector<std::pair<float, float>>>();
+    return check;
+}
+
 CheckOutcome check_input(const cos::SharedBuffer& pdf, const std::optional<std::string>& password) {
     using Kind = engine::CombineCheckError::Kind;
     const auto combinable = engine::check_combinable(pdf, password);
@@ -73,8 +80,7 @@ CheckOutcome check_input(const cos::SharedBuffer& pdf, const std::optional<std::
                 check.status = InputStatus::Restricted;
                 break;
             default:
-                check.problem = i18n::fill_placeholders(i18n::tr("Can't be read: {e}"),
-                                                        {{"e", combinable.error().message()}});
+                check.problem = unreadable_security(combinable.error().message()).problem;
                 check.status = InputStatus::Unrestricted;
                 break;
         }

@@ -17,6 +17,14 @@ constexpr std::array<std::string_view, 5> recommended_ids = {"organize", "commen
                                                              "protect"};
 constexpr std::size_t summary_tools = 3;
 
+// Calendar parts of a time in nanoseconds since 1970, in UTC; earlier times count as 1970.
+std::tm utc_parts(std::int64_t time) {
+    const std::time_t seconds = static_cast<std::time_t>(std::max<std::int64_t>(time, 0) / 1'000'000'000);
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    return utc;
+}
+
 std::string counted(std::uint64_t n, std::string_view one, std::string_view other) {
     return i18n::tr_plural(i18n::current_language(), n, one, other);
 }
@@ -36,10 +44,14 @@ std::string relative_time_label(std::int64_t time, std::int64_t now) {
     const std::int64_t days = age / 86400;
     if (days == 1) return std::string(i18n::tr("yesterday"));
     if (days < 7) return counted(static_cast<std::uint64_t>(days), "{n} day ago", "{n} days ago");
-    const std::time_t seconds = static_cast<std::time_t>(time / second);
-    std::tm utc{};
-    if (gmtime_r(&seconds, &utc) == nullptr) return {};
+    const std::tm utc = utc_parts(time);
     return fmt::format("{:04}-{:02}-{:02}", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday);
+}
+
+std::string utc_minute_label(std::int64_t time) {
+    const std::tm utc = utc_parts(time);
+    return fmt::format("{:04}-{:02}-{:02} {:02}:{:02} UTC", utc.tm_year + 1900, utc.tm_mon + 1,
+                       utc.tm_mday, utc.tm_hour, utc.tm_min);
 }
 
 std::optional<std::string_view> folder_state_note(const folders_ui::FolderScan* scan) {

@@ -17,8 +17,10 @@ std::string detail_line(std::string_view first, std::string_view second);
 
 // How long ago a time (nanoseconds since 1970) was at `now`: "just now", "{n} min ago",
 // "{n} h ago", "yesterday", "{n} days ago" (translated, counted), else the date as 2024-03-05
-// (UTC). A time in the future reads "just now".
+// (UTC; a time before 1970 reads 1970-01-01). A time in the future reads "just now".
 std::string relative_time_label(std::int64_t time, std::int64_t now);
+// The time as its UTC date and minute, "2024-03-05 09:07 UTC"; before 1970, 1970-01-01 00:00 UTC.
+std::string utc_minute_label(std::int64_t time);
 
 // The note a pinned folder shows instead of its files, English: not scanned yet, unavailable,
 // empty; none when it has files to list.

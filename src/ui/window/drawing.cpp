@@ -257,6 +257,7 @@ void App::ui(FrameInput& input, WindowCommands& commands) {
     draw_prompts(*this, commands);
     prefs::draw_preferences(*this, input);
     status_display(*this, input, size, commands);
+    combine::schedule_combine_thumbnails(*this, input.time, commands);
     canvas::schedule_renders(*this, input.time, commands);
     trim_memory_when_settled(*this, input.time, commands);
     chrome::resize_grips(*this);

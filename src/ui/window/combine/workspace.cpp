@@ -16,19 +16,23 @@
 #include "jobs/repaint.hpp"
 #include "jobs/worker.hpp"
 #include "ui/combine/list_actions.hpp"
+#include "ui/home/home_rules.hpp"
+#include "ui/menus/popup_rules.hpp"
 #include "ui/combine/unlocking.hpp"
 #include "ui/combine/view_rules.hpp"
 #include "ui/widgets/widgets.hpp"
+#include "ui/theme/theme.hpp"
+#include "ui/window/combine/page_card.hpp"
+#include "ui/window/combine/page_preview.hpp"
+#include "ui/window/combine/thumbnail_renderer.hpp"
 #include "ui/window/files/combine_files.hpp"
+#include "ui/window/native/texture_sink.hpp"
 #include "ui/window/open/open_submit.hpp"
 
 namespace folionix::ui::combine {
 
 namespace {
 
-constexpr float kCardWidth = 150;
-constexpr float kCardHeight = 180;
-constexpr float kPageTile = 56;
 constexpr const char* kFileDrag = "combine-file";
 constexpr const char* kPageDrag = "combine-page";
 
@@ -41,23 +45,20 @@ bool pressed(ImGuiKey key) {
 struct Frame {
     std::optional<ListAction> action;
     bool combine_clicked = false;
+    std::size_t columns = 1;  // of the card grid
 };
 
-std::string size_label(std::uint64_t bytes) {
-    if (bytes < 1024)
-        return i18n::fill_placeholders(i18n::tr("{n} bytes"), {{"n", std::to_string(bytes)}});
-    if (bytes < 1024 * 1024)
-        return fmt::format("{:.0f} KB", static_cast<double>(bytes) / 1024);
-    return fmt::format("{:.1f} MB", static_cast<double>(bytes) / (1024 * 1024));
-}
-
-std::string modified_label(const CombineEntry& entry) {
+// "—" without a time, else how long ago, with the UTC date and time for the tooltip.
+std::pair<std::string, std::string> modified_label(const CombineEntry& entry) {
     if (!entry.modified)
-        return "\u2014";
-    const std::time_t t = std::chrono::system_clock::to_time_t(*entry.modified);
-    std::tm parts{};
-    gmtime_r(&t, &parts);
-    return fmt::format("{:04}-{:02}-{:02}", parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday);
+        return {"\u2014", {}};
+    const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                 entry.modified->time_since_epoch())
+                                 .count();
+    const auto now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count();
+    return {home::relative_time_label(nanoseconds, now), home::utc_minute_label(nanoseconds)};
 }
 
 std::string status_label(const CombineEntry& entry) {
@@ -215,9 +216,12 @@ void list_view(App& app, Frame& frame, const std::vector<bool>& duplicates) {
         ImGui::TableSetColumnIndex(1);
         widgets::label(entry.page_count > 0 ? std::to_string(entry.page_count) : "?");
         ImGui::TableSetColumnIndex(2);
-        widgets::label(size_label(entry.size()));
+        widgets::label(menus::attachment_size_text(entry.size()));
         ImGui::TableSetColumnIndex(3);
-        widgets::label(modified_label(entry));
+        const auto [when, exact] = modified_label(entry);
+        widgets::label(when);
+        if (!exact.empty() && ImGui::IsItemHovered())
+            ImGui::SetTooltip("%s", exact.c_str());
         ImGui::TableSetColumnIndex(4);
         std::string status = status_label(entry);
         if (duplicates[i])
@@ -238,38 +242,59 @@ void list_view(App& app, Frame& frame, const std::vector<bool>& duplicates) {
     ImGui::EndTable();
 }
 
-void page_tiles(CombineState& state, const CombineEntry& entry, std::size_t& row_position,
-                Frame& frame) {
-    const auto pages = page_range::parse_selection(entry);
-    if (!pages)
-        return;
-    for (std::uint64_t position = 0; position < pages->size(); ++position, ++row_position) {
-        ImGui::PushID(static_cast<int>(position));
-        const std::string label = fmt::format("{} p{}", entry.name, (*pages)[position] + 1);
-        const bool selected = state.selected_pages.contains({entry.id, position});
-        if (widgets::selectable(label.c_str(), selected, 0, ImVec2(kPageTile, kPageTile))) {
-            const ImGuiIO& io = ImGui::GetIO();
-            frame.action = action::ClickPage{entry.id, position, io.KeyShift, io.KeyCtrl};
-        }
-        if (ImGui::IsItemHovered())
-            state.hovered_page = PageKey{entry.id, position};
-        if (ImGui::BeginDragDropSource()) {
-            const std::uint64_t key[2] = {entry.id, position};
-            ImGui::SetDragDropPayload(kPageDrag, key, sizeof key);
-            widgets::label(label);
-            ImGui::EndDragDropSource();
-        }
-        if (ImGui::BeginDragDropTarget()) {
-            if (const ImGuiPayload* payload = ImGui::AcceptDragDropPayload(kPageDrag)) {
-                std::uint64_t key[2] = {0, 0};
-                std::memcpy(key, payload->Data, sizeof key);
-                frame.action = action::MovePages{state.revision, row_position, key[0], key[1]};
-            }
-            ImGui::EndDragDropTarget();
-        }
-        ImGui::SameLine();
-        ImGui::PopID();
+// The page drag of a page card: dropped onto another page card, the dragged pages go before it.
+void page_drag(CombineState& state, std::uint64_t id, std::uint64_t position,
+               std::uint64_t output_position, const std::string& label, Frame& frame) {
+    if (ImGui::BeginDragDropSource()) {
+        const std::uint64_t key[2] = {id, position};
+        ImGui::SetDragDropPayload(kPageDrag, key, sizeof key);
+        widgets::label(label);
+        ImGui::EndDragDropSource();
     }
+    if (ImGui::BeginDragDropTarget()) {
+        if (const ImGuiPayload* payload = ImGui::AcceptDragDropPayload(kPageDrag)) {
+            std::uint64_t key[2] = {0, 0};
+            std::memcpy(key, payload->Data, sizeof key);
+            frame.action = action::MovePages{state.revision, output_position, key[0], key[1]};
+        }
+        ImGui::EndDragDropTarget();
+    }
+}
+
+// One card of the grid: a whole file, or one taken page of an expanded file.
+struct GridCard {
+    std::size_t entry = 0;
+    bool page_card = false;
+    std::uint64_t position = 0;
+    std::uint64_t page = 0;
+    std::uint64_t output_position = 0;  // pages of the combined file before this card
+};
+
+std::vector<GridCard> grid_cards(CombineState& state) {
+    std::vector<GridCard> cards;
+    std::uint64_t output = 0;
+    for (std::size_t i = 0; i < state.files.size(); ++i) {
+        CombineEntry& entry = state.files[i];
+        const auto pages = state.expanded.contains(entry.id)
+                               ? card_pages(state.card_pages_cache, entry)
+                               : std::nullopt;
+        if (pages) {
+            for (std::uint64_t position = 0; position < pages->pages->size(); ++position)
+                cards.push_back({i, true, position, (*pages->pages)[position], output++});
+            continue;
+        }
+        cards.push_back({i, false, 0, 0, output});
+        const CachedSelection selection = page_range::cached_selection(entry);
+        const auto* summary = std::get_if<SelectionSummary>(&selection);
+        const bool counts = entry.status == InputStatus::Unrestricted && !entry.problem &&
+                            summary != nullptr && summary->count > 0;
+        output += counts ? summary->count : 1;
+    }
+    return cards;
+}
+
+float grid_zoom(float zoom) {
+    return std::isfinite(zoom) ? std::clamp(zoom, 0.6f, 2.0f) : 1.0f;
 }
 
 void card_grid(App& app, Frame& frame, const std::vector<bool>& duplicates) {
@@ -277,61 +302,64 @@ void card_grid(App& app, Frame& frame, const std::vector<bool>& duplicates) {
     const float footer = 56;
     widgets::begin_child("##combine-grid",
                          ImVec2(0, std::max(ImGui::GetContentRegionAvail().y - footer, 80.0f)));
+    const float z = grid_zoom(app.settings.combine_zoom);
+    const ImVec2 box(132 * z, 172 * z);
+    const ImVec2 cell(box.x + 52, box.y + 90);
     const float width = ImGui::GetContentRegionAvail().x;
-    const float spacing = ImGui::GetStyle().ItemSpacing.x;
-    const auto per_row = static_cast<std::size_t>(
-        std::max(1.0f, std::floor((width + spacing) / (kCardWidth + spacing))));
+    const auto columns = static_cast<std::size_t>(std::max(1.0f, std::floor(width / cell.x)));
+    frame.columns = columns;
+    const std::vector<GridCard> cards = grid_cards(state);
     state.row_steps.clear();
     state.hovered_page.reset();
-    std::size_t in_row = 0;
-    std::size_t row_position = 0;  // the page-row index, for page drops
-    for (std::size_t i = 0; i < state.files.size(); ++i) {
-        CombineEntry& entry = state.files[i];
-        ImGui::PushID(static_cast<int>(entry.id));
-        if (in_row > 0 && in_row < per_row)
-            ImGui::SameLine();
-        if (in_row >= per_row)
-            in_row = 0;
-        const ImVec2 top = ImGui::GetCursorScreenPos();
-        const std::string card = entry.name + "##card";
-        if (widgets::selectable(card.c_str(), state.selected.contains(entry.id), 0,
-                                ImVec2(kCardWidth, kCardHeight)))
-            click_file(i, frame);
-        file_drag(state, i, frame);
-        ImDrawList* draw = ImGui::GetWindowDrawList();
-        const ImU32 ink = ImGui::GetColorU32(ImGuiCol_Text);
-        const ImU32 faint = ImGui::GetColorU32(ImGuiCol_TextDisabled);
-        draw->AddRect(ImVec2(top.x + 25, top.y + 28), ImVec2(top.x + kCardWidth - 25, top.y + 128),
-                      faint, 3);
-        const std::string pages_text =
-            i18n::tr_plural(i18n::current_language(), entry.page_count, "{n} page", "{n} pages");
-        if (entry.page_count > 0)
-            draw->AddText(ImVec2(top.x + 8, top.y + 136), ink, pages_text.c_str());
-        std::string status = status_label(entry);
-        if (duplicates[i])
-            status = std::string(i18n::tr("Added more than once"));
-        if (!status.empty()) {
-            draw->PushClipRect(top, ImVec2(top.x + kCardWidth, top.y + kCardHeight), true);
-            draw->AddText(ImVec2(top.x + 8, top.y + 156), faint, status.c_str());
-            draw->PopClipRect();
-        }
-        state.row_steps.push_back(i);
-        ++in_row;
-        if (state.expanded.contains(entry.id) && !entry.unreadable() &&
-            entry.status == InputStatus::Unrestricted) {
-            ImGui::SameLine();
-            page_tiles(state, entry, row_position, frame);
-            ImGui::NewLine();
-            in_row = 0;
-        } else {
-            const auto groups = page_range::parse_selection(entry);
-            row_position += (groups && !groups->empty() &&
-                             entry.status == InputStatus::Unrestricted && !entry.problem)
-                                ? groups->size()
-                                : 1;
-        }
+    const ImVec2 origin = ImGui::GetCursorScreenPos();
+    const ImVec2 clip_min = ImGui::GetWindowPos();
+    const ImVec2 clip_max(clip_min.x + ImGui::GetWindowWidth(),
+                          clip_min.y + ImGui::GetWindowHeight());
+    const theme::Palette palette = theme::palette();
+    const float pixels_per_point = ImGui::GetIO().DisplayFramebufferScale.x;
+    for (std::size_t k = 0; k < cards.size(); ++k) {
+        const GridCard& card = cards[k];
+        CombineEntry& entry = state.files[card.entry];
+        state.row_steps.push_back(card.entry);
+        const ImVec2 min(origin.x + static_cast<float>(k % columns) * cell.x,
+                         origin.y + static_cast<float>(k / columns) * cell.y);
+        const ImVec2 max(min.x + cell.x, min.y + cell.y);
+        if (max.y < clip_min.y || min.y > clip_max.y) continue;  // rows out of view
+        CardView view;
+        view.page_card = card.page_card;
+        view.position = card.position;
+        view.page = card.page;
+        view.entry_index = card.entry;
+        view.selection = page_range::cached_selection(entry);
+        view.cell_min = min;
+        view.cell_max = max;
+        view.box = box;
+        view.pixels_per_point = pixels_per_point;
+        view.duplicate = duplicates[card.entry];
+        view.visible = max.y > clip_min.y && min.y < clip_max.y;
+        view.selected = state.selected.contains(entry.id) ||
+                        (card.page_card && state.selected_pages.contains({entry.id, card.position}));
+        ImGui::PushID(static_cast<int>(k));
+        const std::string drag_label = card.page_card
+                                           ? fmt::format("{} p{}", entry.name, card.page + 1)
+                                           : entry.name;
+        const auto action = page_card(view, palette, entry, state.thumbnails, [&] {
+            if (card.page_card) {
+                if (ImGui::IsItemHovered())
+                    state.hovered_page = PageKey{entry.id, card.position};
+                page_drag(state, entry.id, card.position, card.output_position, drag_label,
+                          frame);
+            } else {
+                file_drag(state, card.entry, frame);
+            }
+        });
+        if (action && !frame.action)
+            frame.action = *action;
         ImGui::PopID();
     }
+    const std::size_t rows = (cards.size() + columns - 1) / columns;
+    ImGui::SetCursorScreenPos(origin);
+    ImGui::Dummy(ImVec2(cell.x * static_cast<float>(columns), cell.y * static_cast<float>(rows)));
     widgets::end_child();
 }
 
@@ -483,12 +511,7 @@ void keys(App& app, Frame& frame) {
         frame.action = action::RemoveSelected{};
     } else if (plain) {
         const bool grid = !app.settings.combine_list_view;
-        std::uint64_t columns = 1;
-        if (grid) {
-            const float width = ImGui::GetContentRegionAvail().x;
-            columns =
-                static_cast<std::uint64_t>(std::max(1.0f, std::floor(width / (kCardWidth + 8))));
-        }
+        const std::uint64_t columns = grid ? frame.columns : 1;
         if (pressed(ImGuiKey_UpArrow))
             frame.action = action::MoveCursor{false, io.KeyShift, columns};
         else if (pressed(ImGuiKey_DownArrow))
@@ -546,6 +569,7 @@ void combine_view(App& app, float width, float height) {
     keys(app, frame);
     unlock_prompt(app);
     unreadable_prompt(app);
+    page_preview(state, canvas::max_texture_side());
     widgets::end_child();
     ImGui::PopStyleVar();
 
@@ -558,6 +582,15 @@ void combine_view(App& app, float width, float height) {
             files::run_combine(app);
         }
     }
+}
+
+void schedule_combine_thumbnails(App& app, double now, WindowCommands& commands) {
+    canvas::WindowTextureSink sink(now);
+    if (const auto after = schedule_thumbnails(app.combine, files::combine_showing(app),
+                                               make_thumbnail_renderer, sink))
+        commands.request_repaint_after(*after);
+    if (sink.repaint_requested())
+        commands.repaint = true;
 }
 
 }  // namespace folionix::ui::combine

@@ -1,11 +1,15 @@
 #pragma once
 
 #include "ui/window/app.hpp"
+#include "ui/window/frame_input.hpp"
 
 namespace folionix::ui::combine {
 
 // The Combine files tab: its toolbar, the list or card grid, the Combine button or what it
 // waits for, and its prompts; applies the frame's list action. Called while the tab shows.
 void combine_view(App& app, float width, float height);
+
+// Once a frame, shown or not: the page pictures the cards and the preview asked for.
+void schedule_combine_thumbnails(App& app, double now, WindowCommands& commands);
 
 }  // namespace folionix::ui::combine

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "ui/combine/combine_entry.hpp"
+#include "ui/combine/thumbnails.hpp"
+
+// The measures of a combine card's page picture and name, apart from drawing them.
+namespace folionix::ui::combine {
+
+inline constexpr std::pair<float, float> kLetterPage{612.0f, 792.0f};
+// Thumbnails are never rendered larger than this on their longer side.
+inline constexpr float kThumbnailLongestSide = 768;
+
+// The page's size in points from the entry's size list; none past the list, for a size that is
+// not positive and finite, or one whose fit into the box overflows.
+std::optional<std::pair<float, float>> card_page_size(const CombineEntry& entry,
+                                                      std::uint64_t page, float box_width,
+                                                      float box_height);
+
+// The page fitted into a box: its size in points (the box itself when the fit scale is not a
+// finite number).
+std::pair<float, float> fitted_size(std::pair<float, float> page, float box_width,
+                                    float box_height);
+
+// The render scale (pixels per page point) and the picture's pixel size, each side rounded up to
+// a multiple of 16, for a page drawn `drawn_width` × `drawn_height` points at `pixels_per_point`,
+// never past `longest_side` pixels. None when the scale is not a positive finite number.
+struct PictureSize {
+    float scale = 0;
+    PixelSize pixels;
+};
+std::optional<PictureSize> picture_size(std::pair<float, float> page, float drawn_width,
+                                        float drawn_height, float pixels_per_point,
+                                        float longest_side);
+
+// The name when it fits `fits`, else its longest fitting beginning, "…", and its extension (a
+// last "." past the first byte whose tail, dot included, is under 7 bytes); "…" ends a name
+// without such an extension.
+std::string shortened_name(std::string_view name, const std::function<bool(std::string_view)>& fits);
+
+// A file card offers "Expand" for an open, readable entry taking 2 to 2000 pages.
+bool expandable(const CombineEntry& entry, const CachedSelection& selection);
+
+}  // namespace folionix::ui::combine

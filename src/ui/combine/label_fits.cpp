@@ -1,0 +1,18 @@
+#include "ui/combine/label_fits.hpp"
+
+#include <string>
+
+#include <imgui.h>
+
+#include "i18n/bidi_display.hpp"
+
+namespace folionix::ui::combine_grid {
+
+bool label_fits(std::string_view text, ImFont& font, float width) {
+    const std::string shown = i18n::bidi::to_visual(text);
+    const ImVec2 size = font.CalcTextSizeA(font.FontSize, FLT_MAX, 0.0f, shown.data(),
+                                           shown.data() + shown.size());
+    return width >= size.x;
+}
+
+}  // namespace folionix::ui::combine_grid

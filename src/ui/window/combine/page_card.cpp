@@ -1,0 +1,386 @@
+#include "ui/window/combine/page_card.hpp"
+
+#include <imgui_internal.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "i18n/bidi_display.hpp"
+#include "i18n/lookup.hpp"
+#include "i18n/placeholders.hpp"
+#include "ui/combine/card_rules.hpp"
+#include "ui/combine/label_fits.hpp"
+#include "ui/menus/popup_rules.hpp"
+#include "ui/theme/interface_fonts.hpp"
+#include "ui/widgets/item_record.hpp"
+#include "ui/widgets/widgets.hpp"
+#include "ui/window/widgets/flat_button.hpp"
+#include "ui/window/widgets/icon_button.hpp"
+
+namespace folionix::ui::combine {
+
+namespace {
+
+// Fixed state colours, the same in both themes.
+constexpr ImU32 kGrey = IM_COL32(0x5e, 0x5e, 0x66, 0xff);
+constexpr ImU32 kRed = IM_COL32(0xd7, 0x37, 0x3f, 0xff);
+constexpr ImU32 kOrange = IM_COL32(0xe6, 0x86, 0x19, 0xff);
+constexpr ImU32 kWhite = IM_COL32(0xff, 0xff, 0xff, 0xff);
+constexpr float kBoxTop = 32;
+constexpr float kBarButton = 26;
+
+ImU32 colour(theme::Color c) { return chrome::straight_colour(c); }
+
+// What the paper shows instead of the page, when anything.
+struct Content {
+    const char* icon = nullptr;
+    ImU32 tint = kGrey;
+    std::string message;
+};
+
+std::optional<Content> state_content(const CardView& view, const CombineEntry& entry,
+                                     bool has_size, std::uint64_t page) {
+    if (entry.status == InputStatus::Locked)
+        return Content{"lock", kGrey, std::string(i18n::tr("Password-protected"))};
+    if (entry.status == InputStatus::Restricted)
+        return Content{"lock", kGrey,
+                       std::string(i18n::tr("Its security settings don't allow copying pages"))};
+    if (entry.problem) return Content{"circle-x", kRed, *entry.problem};
+    if (!view.page_card) {
+        if (const auto* failed = std::get_if<std::string>(&view.selection))
+            return Content{"circle-x", kRed, *failed};
+    }
+    if (!has_size || page >= entry.page_count)
+        return Content{"eye-off", kGrey, std::string(i18n::tr("No preview"))};
+    return std::nullopt;
+}
+
+void centred_text(ImDrawList& painter, ImFont* font, float points, float cx, float cy, ImU32 ink,
+                  const std::string& text) {
+    const std::string shown = i18n::bidi::to_visual(text);
+    const ImVec2 size = font->CalcTextSizeA(points, FLT_MAX, 0, shown.c_str());
+    painter.AddText(font, points, ImVec2(std::round(cx - size.x / 2), std::round(cy - size.y / 2)),
+                    ink, shown.c_str());
+}
+
+std::string short_name(const std::string& name, ImFont* font, float width) {
+    return shortened_name(name, [&](std::string_view text) {
+        return combine_grid::label_fits(text, *font, width);
+    });
+}
+
+struct BarButton {
+    std::string text;
+    const char* icon;
+    ListAction action;
+};
+
+std::vector<BarButton> bar_buttons(const CardView& view, const CombineEntry& entry,
+                                   bool has_message) {
+    std::vector<BarButton> buttons;
+    if (view.page_card) {
+        buttons.push_back({std::string(i18n::tr("Collapse")), "minimize-2",
+                           action::SetExpanded{entry.id, false}});
+        buttons.push_back({std::string(i18n::tr("Remove page")), "trash-2",
+                           action::RemovePages{PageKey{entry.id, view.position}}});
+        if (!has_message)
+            buttons.push_back({std::string(i18n::tr("Preview")), "search",
+                               action::PreviewPage{entry.id, view.position}});
+        return buttons;
+    }
+    if (expandable(entry, view.selection))
+        buttons.push_back({std::string(i18n::tr("Expand")), "maximize-2",
+                           action::SetExpanded{entry.id, true}});
+    buttons.push_back(
+        {i18n::fill_placeholders(i18n::tr("Remove {name}"), {{"name", entry.name}}), "trash-2",
+         action::RemoveFile{entry.id}});
+    if (!has_message)
+        buttons.push_back(
+            {std::string(i18n::tr("Preview")), "search", action::PreviewFile{entry.id}});
+    return buttons;
+}
+
+// Draws the page picture for the key, or records a request for it; the blank paper meanwhile.
+ThumbnailLookup picture(Thumbnails& thumbnails, const ThumbnailKey& key, const CombineEntry& entry,
+                        std::uint64_t page, std::pair<float, float> size, ImVec2 drawn,
+                        float pixels_per_point, float longest_side, bool visible) {
+    const auto wanted = picture_size(size, drawn.x, drawn.y, pixels_per_point, longest_side);
+    const ThumbnailSource source{entry.pdf.get(), entry.version, page};
+    const PixelSize pixels = wanted ? wanted->pixels : PixelSize{};
+    ThumbnailLookup found = thumbnails.lookup(key, source, pixels);
+    if (found.state == LookupState::Missing && wanted) {
+        ThumbnailRequest request;
+        request.pdf = entry.pdf;
+        request.key = key;
+        request.source = source;
+        request.size = pixels;
+        if (entry.password) request.password = std::make_shared<const std::string>(*entry.password);
+        request.scale = wanted->scale;
+        request.visible = visible;
+        thumbnails.requests.push_back(std::move(request));
+    }
+    return found;
+}
+
+void draw_texture(ImDrawList& painter, const canvas::TextureRef& texture, ImVec2 min, ImVec2 max) {
+    if (texture) painter.AddImage(reinterpret_cast<ImTextureID>(texture->id), min, max);
+}
+
+}  // namespace
+
+std::optional<ListAction> page_card(const CardView& view, const theme::Palette& palette,
+                                    const CombineEntry& entry, Thumbnails& thumbnails,
+                                    const std::function<void()>& drag) {
+    std::optional<ListAction> result;
+    ImDrawList& painter = *ImGui::GetWindowDrawList();
+    const ImVec2 cell_min = view.cell_min;
+    const ImVec2 cell_max = view.cell_max;
+    const float cell_w = cell_max.x - cell_min.x;
+    const float cx = (cell_min.x + cell_max.x) / 2;
+
+    const auto* summary = std::get_if<SelectionSummary>(&view.selection);
+    const std::uint64_t shown_page = view.page_card ? view.page : summary ? summary->first : 0;
+    const bool selection_failed = !view.page_card && summary == nullptr;
+    const auto size = selection_failed
+                          ? std::nullopt
+                          : card_page_size(entry, shown_page, view.box.x, view.box.y);
+    const std::optional<Content> content = state_content(view, entry, size.has_value(), shown_page);
+    const std::string title = i18n::fill_placeholders(
+        i18n::tr("Page {label}"), {{"label", std::to_string(shown_page + 1)}});
+    const std::string subtitle =
+        view.page_card
+            ? i18n::fill_placeholders(i18n::tr("Page {p} of {n}"),
+                                      {{"p", std::to_string(shown_page + 1)},
+                                       {"n", std::to_string(entry.page_count)}})
+            : i18n::tr_plural(i18n::current_language(), entry.page_count, "1 page", "{n} pages");
+    const std::string click_label =
+        view.page_card ? title + " \u00b7 " + entry.name : entry.name;
+
+    // The paper, standing on the bottom of the thumbnail box.
+    const auto [pw, ph] = fitted_size(size.value_or(kLetterPage), view.box.x, view.box.y);
+    const float box_bottom = cell_min.y + kBoxTop + view.box.y;
+    const ImVec2 p_min(std::round(cx - 3 - pw / 2), std::round(box_bottom - ph));
+    const ImVec2 p_max(p_min.x + std::round(pw), box_bottom);
+    const ImVec2 p_centre((p_min.x + p_max.x) / 2, (p_min.y + p_max.y) / 2);
+    std::optional<std::string> message;
+    ThumbnailLookup found;
+    if (content) {
+        message = content->message;
+    } else {
+        found = picture(thumbnails, ThumbnailKey{entry.source_id, shown_page}, entry, shown_page,
+                        *size, ImVec2(pw, ph), view.pixels_per_point, kThumbnailLongestSide,
+                        view.visible);
+        if (found.state == LookupState::Failed)
+            message = i18n::fill_placeholders(i18n::tr("Preview unavailable: {e}"),
+                                              {{"e", found.error}});
+    }
+
+    // The hover bar comes before the card's own widget, so that its buttons take the pointer,
+    // and is painted above the card on a second channel.
+    const ImVec2 item_min(cell_min.x + 4, cell_min.y + 4);
+    const ImVec2 item_max(cell_max.x - 4, cell_max.y - 4);
+    const ImVec2 pointer = ImGui::GetIO().MousePos;
+    const bool inside = pointer.x >= item_min.x && pointer.x < item_max.x &&
+                        pointer.y >= item_min.y && pointer.y < item_max.y;
+    const bool dragging = ImGui::GetDragDropPayload() != nullptr;
+    const std::vector<BarButton> buttons = bar_buttons(view, entry, message.has_value());
+    bool over_bar = false;
+    painter.ChannelsSplit(2);
+    painter.ChannelsSetCurrent(1);
+    if (inside && !dragging && ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows |
+                                                    ImGuiHoveredFlags_AllowWhenBlockedByActiveItem)) {
+        const float n = static_cast<float>(buttons.size());
+        const float bar_w = kBarButton * n + 2 * (n - 1) + 8;
+        const ImVec2 bar_min(std::round(p_centre.x - bar_w / 2), p_min.y - 25.5f);
+        const ImVec2 bar_max(bar_min.x + bar_w, p_min.y + 8.5f);
+        painter.AddRectFilled(bar_min, bar_max, colour(palette.input_bg), 8);
+        painter.AddRect(bar_min, bar_max, colour(palette.border), 8);
+        over_bar = pointer.x >= bar_min.x && pointer.x < bar_max.x && pointer.y >= bar_min.y &&
+                   pointer.y < bar_max.y;
+        float x = bar_min.x + 4;
+        for (const BarButton& button : buttons) {
+            ImGui::SetCursorScreenPos(ImVec2(x, bar_min.y + 4));
+            if (icons::icon_button(button.text, button.icon, kBarButton, button.text))
+                result = button.action;
+            x += kBarButton + 2;
+        }
+    }
+    painter.ChannelsSetCurrent(0);
+
+    // The card's widget: the cell inset by 4 points.
+    ImGui::SetCursorScreenPos(item_min);
+    const std::string id =
+        view.page_card ? fmt::format("page-{}-{}", entry.id, view.position)
+                       : fmt::format("combine-card-{}", entry.id);
+    const bool pressed = ImGui::InvisibleButton(
+        id.c_str(), ImVec2(item_max.x - item_min.x, item_max.y - item_min.y));
+    const ImGuiID widget = ImGui::GetItemID();
+    const bool hovered = ImGui::IsItemHovered() || (inside && over_bar);
+    const bool context = ImGui::IsItemClicked(ImGuiMouseButton_Right);
+    {
+        WidgetNode node;
+        node.id = widget;
+        node.role = "ListItem";
+        node.clickable = node.focusable = true;
+        node.label = click_label;
+        node.selected = view.selected;
+        node.description = message ? subtitle + ". " + *message : subtitle;
+        widgets::record_last_item(std::move(node), ImGui::IsItemFocused());
+    }
+    if (drag) drag();
+    if ((pressed || widgets::driver_clicked(widget)) && !result) {
+        const ImGuiIO& io = ImGui::GetIO();
+        if (view.page_card)
+            result = action::ClickPage{entry.id, view.position, io.KeyShift, io.KeyCtrl};
+        else
+            result = action::ClickFile{view.entry_index, io.KeyShift, io.KeyCtrl};
+    }
+
+    // Highlight.
+    const ImVec2 hi_min(cell_min.x + 6, cell_min.y + 6);
+    const ImVec2 hi_max(cell_max.x - 6, cell_max.y - 6);
+    if (view.selected) {
+        painter.AddRectFilled(hi_min, hi_max, colour(palette.accent_soft), 8);
+        painter.AddRect(ImVec2(hi_min.x + 0.75f, hi_min.y + 0.75f),
+                        ImVec2(hi_max.x - 0.75f, hi_max.y - 0.75f), colour(palette.accent), 8, 0,
+                        1.5f);
+    } else if (hovered) {
+        painter.AddRectFilled(hi_min, hi_max, colour(palette.hover_bg), 8);
+    }
+
+    // Sheets behind a file of several pages, the shadow, the paper and what it shows.
+    const std::uint64_t taken = summary ? summary->count : entry.page_count;
+    if (!view.page_card && taken > 1) {
+        for (const float shift : {6.0f, 3.0f}) {
+            const ImVec2 a(p_min.x + shift, p_min.y - shift);
+            const ImVec2 b(p_max.x + shift, p_max.y - shift);
+            painter.AddRectFilled(a, b, kWhite);
+            painter.AddRect(ImVec2(a.x - 0.5f, a.y - 0.5f), ImVec2(b.x + 0.5f, b.y + 0.5f),
+                            colour(palette.border));
+        }
+    }
+    painter.AddRectFilled(ImVec2(p_min.x, p_min.y + 1.5f), ImVec2(p_max.x, p_max.y + 1.5f),
+                          colour(palette.shadow), 1);
+    painter.AddRectFilled(p_min, p_max, kWhite);
+    const ImVec2 icon_min(p_centre.x - 14, p_centre.y - 14);
+    const ImVec2 icon_max(p_centre.x + 14, p_centre.y + 14);
+    if (content) {
+        icons::paint_icon(painter, icon_min, icon_max, content->icon, 28, content->tint);
+    } else if (found.state == LookupState::Failed) {
+        icons::paint_icon(painter, icon_min, icon_max, "triangle-alert", 28, kOrange);
+    } else {
+        draw_texture(painter, found.texture, p_min, p_max);
+    }
+    painter.AddRect(ImVec2(p_min.x - 0.5f, p_min.y - 0.5f), ImVec2(p_max.x + 0.5f, p_max.y + 0.5f),
+                    colour(palette.border));
+
+    // The warning badge of a file card.
+    const bool no_preview_only = content && content->icon == std::string_view("eye-off");
+    if (!view.page_card && (!entry.warnings.empty() || view.duplicate) &&
+        (!message || no_preview_only)) {
+        const ImVec2 c(p_max.x - 2, p_min.y + 2);
+        painter.AddCircleFilled(c, 10, colour(palette.input_bg));
+        icons::paint_icon(painter, ImVec2(c.x - 9, c.y - 9), ImVec2(c.x + 9, c.y + 9),
+                          "triangle-alert", 15, kOrange);
+    }
+
+    // Two lines under the paper.
+    const float line1 = cell_min.y + kBoxTop + view.box.y + 16;
+    const float name_width = cell_w - 20;
+    ImFont* plain = theme::font(theme::FontFamily::Proportional, 11.5f);
+    if (view.page_card) {
+        ImFont* semibold = theme::font(theme::FontFamily::Semibold, 12.5f);
+        centred_text(painter, semibold, 12.5f, cx, line1, colour(palette.text), title);
+        centred_text(painter, plain, 11.5f, cx, line1 + 17, colour(palette.text_secondary),
+                     short_name(entry.name, plain, name_width));
+    } else {
+        ImFont* medium = theme::font(theme::FontFamily::Medium, 12.5f);
+        centred_text(painter, medium, 12.5f, cx, line1, colour(palette.text),
+                     short_name(entry.name, medium, name_width));
+        const bool typed = entry.pages.find_first_not_of(" \t") != std::string::npos;
+        if (typed && !selection_failed) {
+            centred_text(painter, plain, 11.5f, cx, line1 + 17, colour(palette.text_secondary),
+                         i18n::fill_placeholders(i18n::tr("Pages: {k} of {n}"),
+                                                 {{"k", std::to_string(taken)},
+                                                  {"n", std::to_string(entry.page_count)}}));
+        } else if (typed) {
+            centred_text(painter, plain, 11.5f, cx, line1 + 17, kRed,
+                         std::string(i18n::tr("Check the pages")));
+        }
+    }
+    painter.ChannelsMerge();
+
+    // The tooltip, away from the bar.
+    if (hovered && !over_bar && !dragging) {
+        std::string tip = entry.name;
+        tip += "\n";
+        tip += view.page_card ? title
+                              : subtitle + " \u00b7 " + menus::attachment_size_text(entry.size());
+        if (message) tip += "\n" + *message;
+        for (const std::string& warning : entry.warnings) tip += "\n" + warning;
+        if (view.duplicate) tip += "\n" + std::string(i18n::tr("Added more than once"));
+        if (selection_failed)
+            tip += "\n" + std::string(i18n::tr("Switch to List view to change the pages it takes."));
+        ImGui::SetTooltip("%s", tip.c_str());
+    }
+
+    // The context menu lists the bar's buttons the other way round, then unlocking.
+    const std::string menu = "##card-menu-" + id;
+    if (context) ImGui::OpenPopup(menu.c_str());
+    if (ImGui::BeginPopup(menu.c_str())) {
+        for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
+            if (widgets::menu_item(it->text.c_str())) result = it->action;
+        }
+        if (entry.status != InputStatus::Unrestricted &&
+            widgets::menu_item(i18n::tr("Unlock…").data()))
+            result = action::OpenUnlock{view.entry_index, item_min.x, item_max.y};
+        ImGui::EndPopup();
+    }
+    return result;
+}
+
+void preview_content(float width, float height, const CombineEntry& entry, std::uint64_t page,
+                     const theme::Palette& palette, float pixels_per_point,
+                     std::uint32_t max_texture_side, Thumbnails& thumbnails) {
+    ImDrawList& painter = *ImGui::GetWindowDrawList();
+    const ImVec2 box_min = ImGui::GetCursorScreenPos();
+    ImGui::Dummy(ImVec2(width, height));
+    const auto size = card_page_size(entry, page, width - 8, height - 8);
+    const auto [pw, ph] = fitted_size(size.value_or(kLetterPage), width - 8, height - 8);
+    const ImVec2 p_min(std::round(box_min.x + (width - pw) / 2),
+                       std::round(box_min.y + (height - ph) / 2));
+    const ImVec2 p_max(p_min.x + std::round(pw), p_min.y + std::round(ph));
+    const ImVec2 c((p_min.x + p_max.x) / 2, (p_min.y + p_max.y) / 2);
+    painter.AddRectFilled(ImVec2(p_min.x, p_min.y + 2), ImVec2(p_max.x, p_max.y + 2),
+                          colour(palette.shadow), 1);
+    painter.AddRectFilled(p_min, p_max, kWhite);
+    if (!size) {
+        icons::paint_icon(painter, ImVec2(c.x - 18, c.y - 18), ImVec2(c.x + 18, c.y + 18),
+                          "eye-off", 36, kGrey);
+    } else {
+        const ThumbnailLookup found =
+            picture(thumbnails, kPreviewKey, entry, page, *size, ImVec2(pw, ph), pixels_per_point,
+                    static_cast<float>(max_texture_side), true);
+        if (found.state == LookupState::Failed) {
+            centred_text(painter, theme::font(theme::FontFamily::Proportional, 13), 13, c.x, c.y,
+                         kGrey,
+                         i18n::fill_placeholders(i18n::tr("Preview unavailable: {e}"),
+                                                 {{"e", found.error}}));
+        } else if (found.texture) {
+            draw_texture(painter, found.texture, p_min, p_max);
+        } else {
+            const auto thumb = thumbnails.cache.find(ThumbnailKey{entry.source_id, page});
+            if (thumb != thumbnails.cache.end() &&
+                thumb->second.source == ThumbnailSource{entry.pdf.get(), entry.version, page})
+                draw_texture(painter, thumb->second.texture, p_min, p_max);
+        }
+    }
+    painter.AddRect(ImVec2(p_min.x - 0.5f, p_min.y - 0.5f), ImVec2(p_max.x + 0.5f, p_max.y + 0.5f),
+                    colour(palette.border));
+}
+
+}  // namespace folionix::ui::combine
