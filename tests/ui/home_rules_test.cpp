@@ -25,9 +25,14 @@ TEST(HomeRules, RelativeTimes) {
         {now - 60 * s, "1 min ago"},    {now - 3599 * s, "59 min ago"},
         {now - 3600 * s, "1 h ago"},    {now - 86399 * s, "23 h ago"},
         {now - 86400 * s, "yesterday"}, {now - 6 * 86400 * s, "6 days ago"},
-        {now - 7 * 86400 * s, "2024-02-27"},
+        {now - 7 * 86400 * s, "2024-02-27"}, {now - 48 * 3600 * s, "2 days ago"},
+        {now - (48 * 3600 - 60) * s, "yesterday"}, {-5 * 86400 * s, "1970-01-01"},
     };
     for (const auto& [time, text] : cases) EXPECT_EQ(relative_time_label(time, now), text);
+    // The list's tooltip: the UTC minute, 1970 for anything earlier.
+    EXPECT_EQ(utc_minute_label(now - 10 * 86400 * s + 30 * s), "2024-02-24 12:00 UTC");
+    EXPECT_EQ(utc_minute_label(1'709'629'620 * s), "2024-03-05 09:07 UTC");
+    EXPECT_EQ(utc_minute_label(-1), "1970-01-01 00:00 UTC");
 }
 
 TEST(HomeRules, FolderNotesAndRows) {
