@@ -2,7 +2,7 @@
 // (nothing changes), scrolling frames (the view moves every frame) and zooming frames (a zoom step
 // every few frames), with a 1,000-page document (argument 0) and with big.pdf when
 // make-perf-files.sh made it (argument 1); texture memory is reported beside the page view's
-// budgets.
+// budgets. The combine workspace's grid of 468 page cards is measured the same way.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "cos/writer.hpp"
 #include "perf_files.hpp"
 #include "ui/canvas/wanted_renders.hpp"
+#include "ui/combine/adding.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/window.hpp"
@@ -187,5 +189,79 @@ void WindowFrames(benchmark::State& state) {
 }
 
 BENCHMARK(WindowFrames)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The combine workspace's card grid with the 468 pages of the corpus's largest file expanded into
+// page cards: frames while the visible cards' thumbnails come in, then idle frames with every
+// card laid out, against the same 16 ms budget.
+void CombineGridFrames(benchmark::State& state) {
+    ui::testing::XvfbDisplay xvfb;
+    if (!xvfb.display()) {
+        state.SkipWithError("Xvfb is not available");
+        return;
+    }
+    const std::filesystem::path file = "../shared/corpus/big/geotopo-468-pages-derived.pdf";
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        state.SkipWithError("the corpus file big/geotopo-468-pages-derived.pdf is missing");
+        return;
+    }
+    cos::Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ::setenv("DISPLAY", xvfb.display()->c_str(), 1);
+    ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    for (auto _ : state) {
+        app::LaunchArgs args;
+        bool created = false;
+        std::vector<double> loading, idle, idle_cpu;
+        int phase = 0;  // 0 adding, 1 thumbnails coming in, 2 idle
+        std::size_t cards = 0;
+        ui::RunHooks hooks;
+        double cpu_before = thread_cpu_seconds();
+        hooks.after_frame = [&](ui::App& app, double seconds) {
+            const double cpu_now = thread_cpu_seconds();
+            if (phase == 1) loading.push_back(seconds);
+            if (phase == 2) {
+                idle.push_back(seconds);
+                idle_cpu.push_back(cpu_now - cpu_before);
+            }
+            cpu_before = cpu_now;
+            if (app.wake) app.wake();
+        };
+        hooks.stop_when = [&](ui::App& app) {
+            ui::combine::CombineState& combine = app.combine;
+            if (phase == 0) {
+                ui::combine::AddInput input;
+                input.name = file.filename().string();
+                input.bytes = std::make_shared<const cos::ByteBuffer>(bytes);
+                ui::combine::add_inputs(combine, {std::move(input)}, app.engine.clock);
+                combine.active = true;
+                app.active_tab.reset();
+                if (!combine.files.empty()) combine.expanded.insert(combine.files[0].id);
+                phase = 1;
+                return false;
+            }
+            cards = combine.row_steps.size();
+            // The visible cards' pictures are in once no job runs and no request waits.
+            if (phase == 1 && loading.size() > 10 && combine.thumbnails.jobs.empty() &&
+                !combine.thumbnails.cache.empty())
+                phase = 2;
+            return (phase == 2 && idle.size() >= 200) || loading.size() > 3000;
+        };
+        ui::WindowOptions options;
+        auto ran = ui::run_native_window(options, app::create_app(args, created, nullptr), hooks);
+        if (!ran) {
+            state.SkipWithError(ran.error().text.c_str());
+            return;
+        }
+        state.counters["cards"] = static_cast<double>(cards);
+        state.counters["loading_frames"] = static_cast<double>(loading.size());
+        state.counters["loading_frame_median_ms"] = median_ms(loading);
+        state.counters["loading_frame_max_ms"] = max_ms(loading);
+        state.counters["idle_frame_median_ms"] = median_ms(idle);
+        state.counters["idle_frame_max_ms"] = max_ms(idle);
+        state.counters["idle_frame_thread_cpu_median_ms"] = median_ms(idle_cpu);
+    }
+}
+
+BENCHMARK(CombineGridFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

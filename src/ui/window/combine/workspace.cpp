@@ -16,6 +16,7 @@
 #include "jobs/repaint.hpp"
 #include "jobs/worker.hpp"
 #include "ui/combine/list_actions.hpp"
+#include "ui/combine/toolbar_rules.hpp"
 #include "ui/home/home_rules.hpp"
 #include "ui/menus/popup_rules.hpp"
 #include "ui/combine/unlocking.hpp"
@@ -25,6 +26,7 @@
 #include "ui/window/combine/page_card.hpp"
 #include "ui/window/combine/page_preview.hpp"
 #include "ui/window/combine/thumbnail_renderer.hpp"
+#include "ui/window/combine/tool_button.hpp"
 #include "ui/window/files/combine_files.hpp"
 #include "ui/window/native/texture_sink.hpp"
 #include "ui/window/open/open_submit.hpp"
@@ -90,46 +92,47 @@ void toolbar(App& app, Frame& frame) {
             files::pick_combine_folder(app, true);
         ImGui::EndPopup();
     }
-    const bool any_selected = !state.selected.empty() || !state.selected_pages.empty();
+    const ToolbarStates states = toolbar_states(state);
     ImGui::SameLine();
-    if (widgets::button(i18n::tr("Undo").data(), !state.undo_stack.empty()))
-        files::combine_undo_redo(app, true);
-    ImGui::SameLine();
-    if (widgets::button(i18n::tr("Redo").data(), !state.redo_stack.empty()))
-        files::combine_undo_redo(app, false);
-    ImGui::SameLine();
-    if (widgets::button(i18n::tr("Move up").data(), any_selected))
+    if (tool_button(states.move_up, "chevron-up", "Move up", "Select a file first"))
         frame.action = action::MoveSelectedEarlier{};
     ImGui::SameLine();
-    if (widgets::button(i18n::tr("Move down").data(), any_selected))
+    if (tool_button(states.move_down, "chevron-down", "Move down", "Select a file first"))
         frame.action = action::MoveSelectedLater{};
     ImGui::SameLine();
-    if (widgets::button(i18n::tr("Remove").data(), any_selected))
+    if (tool_button(states.remove, "trash-2", states.remove_tooltip, "Select a file first"))
         frame.action = action::RemoveSelected{};
     ImGui::SameLine();
-    const bool locked_selected = std::ranges::any_of(state.files, [&](const CombineEntry& e) {
-        return state.selected.contains(e.id) && e.status != InputStatus::Unrestricted;
-    });
-    if (widgets::button(i18n::tr("Unlock…").data(), locked_selected)) {
+    if (tool_button(states.unlock, "lock-open", "Unlock…",
+                    "Select a password-protected file first")) {
         const ImVec2 at = ImGui::GetItemRectMin();
-        frame.action = action::OpenUnlock{std::nullopt, at.x, at.y + 30};
+        frame.action = action::OpenUnlock{std::nullopt, at.x, ImGui::GetItemRectMax().y + 6};
     }
     ImGui::SameLine();
-    const bool list_view = app.settings.combine_list_view;
-    if (widgets::button(list_view ? i18n::tr("Grid view").data() : i18n::tr("List view").data()))
-        app.settings.combine_list_view = !list_view;
-    if (!list_view) {
+    if (tool_button(!state.undo_stack.empty(), "undo-2", "Undo", "Nothing to undo"))
+        files::combine_undo_redo(app, true);
+    ImGui::SameLine();
+    if (tool_button(!state.redo_stack.empty(), "redo-2", "Redo", "Nothing to redo"))
+        files::combine_undo_redo(app, false);
+    ImGui::SameLine();
+    bool& list_view = app.settings.combine_list_view;
+    if (tool_button(true, "layout-grid", "Grid view", "", !list_view))
+        list_view = false;
+    ImGui::SameLine();
+    if (tool_button(true, "list", "List view", "", list_view))
+        list_view = true;
+    if (state.selected.size() >= 2) {
         ImGui::SameLine();
-        // Only files whose pages can be laid out open: "all" counts those.
-        const bool all_expanded = !state.expanded.empty() &&
-                                  std::ranges::all_of(state.files, [&](const CombineEntry& entry) {
-                                      return state.expanded.contains(entry.id) ||
-                                             !card_pages(state.card_pages_cache, entry);
-                                  });
-        if (widgets::button(
-                all_expanded ? i18n::tr("Collapse all").data() : i18n::tr("Expand all").data(),
-                !state.files.empty()))
-            frame.action = action::SetAllExpanded{!all_expanded};
+        widgets::label(i18n::fill_placeholders(i18n::tr("{n} selected"),
+                                               {{"n", std::to_string(state.selected.size())}}));
+    }
+    if (!list_view && !state.files.empty()) {
+        ImGui::SameLine();
+        if (tool_button(states.expand_all, "maximize-2", "Expand all", ""))
+            frame.action = action::SetAllExpanded{true};
+        ImGui::SameLine();
+        if (tool_button(states.collapse_all, "minimize-2", "Collapse all", ""))
+            frame.action = action::SetAllExpanded{false};
     }
 }
 
@@ -555,11 +558,6 @@ void combine_view(App& app, float width, float height) {
     }
     ImGui::Separator();
     const std::optional<std::string> blocked = blocking_message(state);
-    if (!state.selected.empty()) {
-        widgets::label(i18n::fill_placeholders(i18n::tr("{n} selected"),
-                                               {{"n", std::to_string(state.selected.size())}}));
-        ImGui::SameLine();
-    }
     if (blocked) {
         widgets::label(*blocked);
         ImGui::SameLine();
