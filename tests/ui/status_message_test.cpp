@@ -39,5 +39,22 @@ TEST(StatusMessage, AFirstFrameAtTimeZeroStillStartsTheClock) {
     EXPECT_FALSE(advance_status_message(text, since, 3.6));
 }
 
+TEST(StatusMessage, NoticeSitsAboveTheBottomOrTheProgressPanel) {
+    struct Case {
+        float width, panel;
+        StatusNoticePlacement placed;
+    };
+    const Case cases[] = {
+        {1200, 0, {600, 772, 560}},    // wide: the text wraps at 560 points
+        {400, 0, {200, 772, 336}},     // narrow: the window width less 64
+        {40, 0, {20, 772, 1}},         // never below 1 point
+        {1200, 62, {600, 700, 560}},   // 10 points above the panel, plus the usual 28
+        {1200, -5, {600, 772, 560}},   // no panel
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(status_notice_placement(0, 0, c.width, 800, c.panel), c.placed) << c.width;
+    EXPECT_EQ(status_notice_placement(10, 20, 400, 800, 0), (StatusNoticePlacement{210, 792, 336}));
+}
+
 }  // namespace
 }  // namespace folionix::ui::widgets

@@ -15,4 +15,16 @@ inline constexpr double status_display_seconds = 3.5;
 std::optional<double> advance_status_message(std::optional<std::string>& text, double& since,
                                              double now);
 
+// Where the status notice sits: centred over the window's bottom edge, 28 points above it, or
+// 10 points above a job progress panel of `panel_height` points (28 more than its height); its
+// text wraps at the window width less 64 points, within 1 to 560 points.
+struct StatusNoticePlacement {
+    float centre_x = 0;
+    float bottom = 0;
+    float wrap_width = 0;
+    bool operator==(const StatusNoticePlacement&) const = default;
+};
+StatusNoticePlacement status_notice_placement(float left, float top, float width, float height,
+                                              float panel_height);
+
 }  // namespace folionix::ui::widgets

@@ -133,7 +133,7 @@ void central_area(App& app, FrameInput& input, Rect r, std::uint32_t fill) {
     region("##dock_area", r, fill, [&](Rect) { docking::dock_area(app, content); });
 }
 
-void status_display(App& app, const FrameInput& input, const ImVec2& size, WindowCommands& commands) {
+void status_display(App& app, const FrameInput& input, WindowCommands& commands) {
     const std::optional<double> left =
         widgets::advance_status_message(app.status_text, app.status_since, input.time);
     if (!left)
@@ -141,12 +141,34 @@ void status_display(App& app, const FrameInput& input, const ImVec2& size, Windo
     // An idle window sleeps until the next event: ask for a frame just after the message's time
     // is up, so that it disappears even when nothing else happens.
     commands.request_repaint_after(*left + 0.01);
-    ImDrawList* draw = ImGui::GetForegroundDrawList();
-    const char* message = app.status_text->c_str();
-    const ImVec2 text = ImGui::CalcTextSize(message);
-    const ImVec2 a(16, size.y - text.y - 28);
-    draw->AddRectFilled(a, ImVec2(a.x + text.x + 24, a.y + text.y + 16), IM_COL32(40, 40, 46, 235), 6);
-    draw->AddText(ImVec2(a.x + 12, a.y + 8), IM_COL32(255, 255, 255, 255), message);
+    const ImGuiViewport& view = *ImGui::GetMainViewport();
+    const widgets::StatusNoticePlacement at = widgets::status_notice_placement(
+        view.WorkPos.x, view.WorkPos.y, view.WorkSize.x, view.WorkSize.y,
+        toasts::progress_toast_height());
+    const bool dark = theme::palette().dark;
+    ImGui::SetNextWindowPos(ImVec2(at.centre_x, at.bottom), ImGuiCond_Always, ImVec2(0.5f, 1));
+    // A window of the tooltip layer takes the popup colours.
+    ImGui::PushStyleColor(ImGuiCol_PopupBg, dark ? IM_COL32(0xec, 0xec, 0xef, 0xff)
+                                                 : IM_COL32(0x2a, 0x2a, 0x2f, 0xff));
+    ImGui::PushStyleColor(ImGuiCol_Text, dark ? IM_COL32(0x22, 0x22, 0x26, 0xff)
+                                              : IM_COL32(0xff, 0xff, 0xff, 0xff));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(16, 10));
+    ImGui::PushStyleVar(ImGuiStyleVar_PopupRounding, 8);
+    ImGui::PushStyleVar(ImGuiStyleVar_PopupBorderSize, 0);
+    // The tooltip layer keeps the notice above every window and popup.
+    constexpr ImGuiWindowFlags flags =
+        ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
+        ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoNav |
+        ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_Tooltip;
+    if (ImGui::Begin("##status_notice", nullptr, flags)) {
+        const float wrap = std::min(at.wrap_width, ImGui::CalcTextSize(app.status_text->c_str()).x);
+        ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + std::max(wrap, 1.0f));
+        ImGui::TextUnformatted(app.status_text->c_str());
+        ImGui::PopTextWrapPos();
+    }
+    ImGui::End();
+    ImGui::PopStyleVar(3);
+    ImGui::PopStyleColor(2);
 }
 
 }  // namespace
@@ -256,7 +278,7 @@ void App::ui(FrameInput& input, WindowCommands& commands) {
     toasts::job_toasts(exports, tool_records, theme.animations_on, input.time);
     draw_prompts(*this, commands);
     prefs::draw_preferences(*this, input);
-    status_display(*this, input, size, commands);
+    status_display(*this, input, commands);
     combine::schedule_combine_thumbnails(*this, input.time, commands);
     canvas::schedule_renders(*this, input.time, commands);
     trim_memory_when_settled(*this, input.time, commands);

@@ -133,7 +133,19 @@ enum class ShownJob { Export, Optimize, Action };
 
 }  // namespace
 
+namespace {
+
+// The status notice keeps clear of the progress toast of the same frame.
+float shown_toast_height = 0;
+
+}  // namespace
+
+float progress_toast_height() {
+    return shown_toast_height;
+}
+
 void job_toasts(exports::State& exports, ToolRecords& tools, bool animations_on, double time) {
+    shown_toast_height = 0;
     ShownJob source = ShownJob::Export;
     std::optional<ToastJob> shown_job = export_toast(exports);
     if (!shown_job) {
@@ -172,8 +184,10 @@ void job_toasts(exports::State& exports, ToolRecords& tools, bool animations_on,
                                        ImGuiWindowFlags_NoSavedSettings |
                                        ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav;
     bool cancel = false;
-    if (widgets::begin_window("##progress_toast", nullptr, flags))
+    if (widgets::begin_window("##progress_toast", nullptr, flags)) {
         progress_toast_body(job, view.WorkSize.x, eased, look, cancel);
+        shown_toast_height = ImGui::GetWindowHeight();
+    }
     widgets::end_window();
     ImGui::PopStyleVar(2);
     ImGui::PopStyleColor(2);

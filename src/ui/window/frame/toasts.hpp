@@ -41,5 +41,7 @@ void notice_message(float screen_width, std::string_view text, const theme::Pale
 // The progress toast of the running export or optimisation, if any; its Cancel asks the job to
 // stop. Call once per frame after the window's content so it lies above it.
 void job_toasts(exports::State& exports, ToolRecords& tools, bool animations_on, double time);
+// The height of the progress toast drawn in this frame; 0 when none was.
+float progress_toast_height();
 
 }  // namespace folionix::ui::toasts
