@@ -57,6 +57,9 @@ void add_item(FieldDialog& dialog);
 std::uint8_t format_category(const folionix::forms::FieldFormat& format);
 folionix::forms::FieldFormat category_default(std::uint8_t category);
 std::span<const std::string_view> date_pictures();
+// The currency symbols "Currency symbol:" offers after "None", stored as shown (the Swiss
+// franc's keeps its space before the number).
+inline constexpr std::array<std::string_view, 5> kCurrencySymbols{"$", "€", "£", "¥", "CHF "};
 // The example line's value: the category's sample through the format; none for None and Mask.
 std::optional<std::string> format_example(const folionix::forms::FieldFormat& format);
 

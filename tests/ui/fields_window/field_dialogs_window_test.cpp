@@ -125,6 +125,108 @@ TEST_F(FieldDialogsWindow, CheckBoxesOfferNoFormatTabAndLockedFieldsWaitForUnloc
     EXPECT_FALSE(tree.nodes.at(*find(tree, "Name:", "TextInput")).disabled);
 }
 
+TEST_F(FieldDialogsWindow, CurrencySymbolIsPickedFromTheOfferedSymbols) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open("field-types.pdf");
+    dialogs::open_field_properties(app_);
+    ASSERT_TRUE(app_.field_dialogs.dialog);
+    field_props::FieldDialog& d = *app_.field_dialogs.dialog;
+    d.tab = field_props::kFormatTab;
+    d.format = folionix::forms::NumberFormat{.decimals = 2, .currency = "Fr."};
+    const auto currency = [&] { return std::get<folionix::forms::NumberFormat>(d.format).currency; };
+    const auto closed_text = [&] {
+        const WidgetTree tree = show();
+        const auto combo = find(tree, "Currency symbol:", "ComboBox");
+        EXPECT_TRUE(combo);
+        return combo ? tree.nodes.at(*combo).value.value_or("") : "";
+    };
+
+    // A symbol from the document that is not offered is shown as it is, no entry marked.
+    EXPECT_EQ(closed_text(), "Fr.");
+    click("Currency symbol:", "ComboBox");
+    const WidgetTree open_list = show();
+    for (const char* entry : {"None", "$", "€", "£", "¥", "CHF "}) {
+        const auto item = find(open_list, entry, "ListItem");
+        ASSERT_TRUE(item) << entry;
+        EXPECT_FALSE(open_list.nodes.at(*item).selected.value_or(true)) << entry;
+    }
+    click("CHF ", "ListItem");
+    EXPECT_EQ(currency(), "CHF ") << "stored with its space";
+
+    click("Currency symbol:", "ComboBox");
+    click("None", "ListItem");
+    EXPECT_EQ(currency(), "");
+    EXPECT_EQ(closed_text(), "None");
+}
+
+TEST_F(FieldDialogsWindow, EntryFieldsHaveTheirRowsWidths) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open("field-types.pdf");
+    namespace af = folionix::forms;
+    using Setup = void (*)(field_props::FieldDialog&);
+    struct Case {
+        const char* field;
+        Setup setup;
+        const char* entry;
+        double width;
+    };
+    const Case cases[] = {
+        {"text", [](field_props::FieldDialog& d) { d.tab = field_props::kOptionsTab; },
+         "Default Value:", 260},
+        {"drop1", [](field_props::FieldDialog& d) { d.tab = field_props::kOptionsTab; }, "Item:",
+         240},
+        {"text",
+         [](field_props::FieldDialog& d) {
+             d.tab = field_props::kFormatTab;
+             d.format = af::DateFormat{"mm/dd/yyyy"};
+         },
+         "Custom:", 120},
+        {"text",
+         [](field_props::FieldDialog& d) {
+             d.tab = field_props::kFormatTab;
+             d.format = af::MaskFormat{"999-999"};
+         },
+         "Mask:", 160},
+        {"text",
+         [](field_props::FieldDialog& d) {
+             d.tab = field_props::kActionsTab;
+             d.action_draft.kind = 1;
+         },
+         "Value:", 340},
+        {"text",
+         [](field_props::FieldDialog& d) {
+             d.tab = field_props::kActionsTab;
+             d.action_draft.kind = 0;
+         },
+         "Script:", 340},
+    };
+    for (const Case& c : cases) {
+        app_.field_dialogs.selections[app_.tabs[0].document_id].primary =
+            forms::SelectedWidget{c.field, 0};
+        dialogs::open_field_properties(app_);
+        ASSERT_TRUE(app_.field_dialogs.dialog) << c.entry;
+        c.setup(*app_.field_dialogs.dialog);
+        const WidgetTree tree = show();
+        const auto entry = find(tree, c.entry, "TextInput");
+        ASSERT_TRUE(entry) << c.entry;
+        const WidgetRect box = tree.nodes.at(*entry).bounds.value_or(WidgetRect{});
+        EXPECT_NEAR(box.x1 - box.x0, c.width, 1) << c.entry;
+        if (std::string_view(c.entry) == "Script:") {
+            const double line = ImGui::GetTextLineHeight();
+            EXPECT_GT(box.y1 - box.y0, 3 * line) << "three lines of script";
+            EXPECT_LT(box.y1 - box.y0, 4 * line);
+        }
+        if (std::string_view(c.entry) == "Default Value:") {
+            const auto alignment = std::ranges::find_if(tree.nodes, [](const auto& item) {
+                return item.second.role == "ComboBox" && item.second.value == "Left";
+            });
+            ASSERT_NE(alignment, tree.nodes.end());
+            EXPECT_LT(alignment->second.bounds->y0, box.y0) << "Alignment comes first";
+        }
+        click("Cancel", "Button");
+    }
+}
+
 TEST_F(FieldDialogsWindow, DuplicateFieldCopiesOntoTheChosenRange) {
     FOLIONIX_REQUIRE_CORPUS();
     const std::uint64_t id = open("manual-appearances-rotated.pdf");

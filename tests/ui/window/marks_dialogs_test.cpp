@@ -106,6 +106,27 @@ TEST_F(MarkDialogs, LinkDialogRefusesScriptAddressesAndAddsAWebLink) {
     EXPECT_TRUE(std::holds_alternative<annot::PageTarget>(changed[0].target));
 }
 
+TEST_F(MarkDialogs, LinkAppearanceRowsFollowTheLinkType) {
+    open_pages(1);
+    dialogs::open_new_link(app_, 0, {100, 100, 200, 130});
+    links::LinkAppearance& look = app_.mark_dialogs.link->appearance;
+    look.visible = false;
+    EXPECT_FALSE(find(show(), "Line Style:"));
+    look.visible = true;
+    look.width = 1.5;
+    look.dashed = true;
+    look.underline = true;
+    const WidgetTree tree = show();
+    const auto combo_text = [&](std::string_view name) {
+        const auto id = find(tree, name, "ComboBox");
+        return id ? tree.nodes.at(*id).value.value_or("") : std::string("(none)");
+    };
+    EXPECT_EQ(combo_text("Line Thickness:"), "Medium");
+    EXPECT_EQ(combo_text("Line Style:"), "Dashed");
+    EXPECT_TRUE(look.dashed);
+    EXPECT_FALSE(look.underline) << "one line style after the row is drawn";
+}
+
 TEST_F(MarkDialogs, CommentPropertiesChangeTheAuthor) {
     FOLIONIX_REQUIRE_CORPUS();
     auto opened = app_.finish_open(

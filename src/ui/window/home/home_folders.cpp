@@ -74,6 +74,10 @@ void folder_heading(const theme::Palette& p, const std::string& folder, float wi
     if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", folder.c_str());
     const std::string unpin(i18n::tr("Unpin"));
     if (heading_button(fmt::format("Unpin {}", label).c_str(), "x", unpin)) requests.unpin = folder;
+    if (ImGui::IsItemHovered())
+        ImGui::SetTooltip("%s", i18n::fill_placeholders(i18n::tr("Unpin {folder}"),
+                                                        {{"folder", label}})
+                                    .c_str());
 }
 
 void folder_file_row(const theme::Palette& p, const folders_ui::PdfFile& file, float width,

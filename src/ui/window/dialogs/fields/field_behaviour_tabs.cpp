@@ -41,6 +41,7 @@ constexpr std::array<std::string_view, 6> kFieldTriggers{"Mouse Up",   "Mouse Do
 constexpr std::array<std::string_view, 8> kFieldActionKinds{
     "Run a JavaScript",  "Open a web link", "Reset a form", "Execute a menu item",
     "Go to a page view", "Show a field",    "Hide a field", "Submit a form"};
+// Kinds 1 to 7; the web address's hint is an example address, shown as it is.
 constexpr std::array<std::string_view, 7> kFieldActionHints{
     "https://…",
     "Fields to reset (comma-separated; empty: all)",
@@ -71,6 +72,27 @@ void field_decimals_row(std::uint8_t& decimals) {
         decimals = static_cast<std::uint8_t>(value);
 }
 
+// "Currency symbol:": "None" or one of the offered symbols; a symbol read from the document
+// that is not offered shows as it is, with no entry marked.
+void field_currency_cell(af::NumberFormat& number) {
+    const std::string none(i18n::tr("None"));
+    const std::string shown = number.currency.empty() ? none : number.currency;
+    if (widgets::begin_combo("##currency", i18n::tr("Currency symbol:"), shown, 70)) {
+        if (widgets::selectable(field_rows::labelled("None", "currency").c_str(),
+                                number.currency.empty()))
+            number.currency.clear();
+        for (std::size_t i = 0; i < fp::kCurrencySymbols.size(); ++i) {
+            const std::string_view symbol = fp::kCurrencySymbols[i];
+            const std::string entry = fmt::format("{}##currency-{}", symbol, i);
+            if (widgets::selectable(entry.c_str(), number.currency == symbol))
+                number.currency = std::string(symbol);
+        }
+        widgets::end_combo();
+    }
+    ImGui::SameLine();
+    field_rows::checkbox_row("Before the number", number.currency_prepend);
+}
+
 void field_separator_row(std::uint8_t& style) {
     field_rows::grid_label("Separator style:");
     field_combo_row("##separator", kFieldSeparators, style);
@@ -90,7 +112,7 @@ void field_picture_rows(std::string& picture, std::span<const std::string_view> 
         widgets::end_combo();
     }
     field_rows::grid_label("Custom:");
-    field_rows::text_field("##custom-picture", "Custom:", picture, 240);
+    field_rows::text_field("##custom-picture", "Custom:", picture, 120);
     field_rows::end_grid();
 }
 
@@ -110,7 +132,7 @@ void field_special_rows(af::FieldFormat& format) {
         ImGui::AlignTextToFramePadding();
         widgets::label(i18n::tr("Mask:"));
         ImGui::SameLine();
-        field_rows::text_field("##mask", "Mask:", now->mask, 240);
+        field_rows::text_field("##mask", "Mask:", now->mask, 160);
         message(i18n::tr("9 digit, A letter, O letter or digit, X any character"), field_faint());
     }
 }
@@ -164,9 +186,7 @@ void format_tab(fp::FieldDialog& d) {
             field_decimals_row(number->decimals);
             field_separator_row(number->separator_style);
             field_rows::grid_label("Currency symbol:");
-            field_rows::text_field("##currency", "Currency symbol:", number->currency, 80);
-            ImGui::SameLine();
-            field_rows::checkbox_row("Before the number", number->currency_prepend);
+            field_currency_cell(*number);
             field_rows::grid_label("Negative number style:");
             field_combo_row("##negative", kFieldNegatives, number->negative_style);
             field_rows::end_grid();
@@ -274,13 +294,17 @@ void actions_tab(fp::FieldDialog& d) {
         field_combo_row("##action-kind", kFieldActionKinds, draft.kind);
         if (draft.kind == 0) {
             field_rows::grid_label("Script:");
-            field_rows::multiline_field("##script", "Script:", draft.text, 90);
+            // Three lines of script.
+            const float lines = ImGui::GetTextLineHeight() * 3 + ImGui::GetStyle().FramePadding.y * 2;
+            field_rows::multiline_field("##script", "Script:", draft.text, ImVec2(340, lines),
+                                        "JavaScript");
         } else {
             field_rows::grid_label("Value:");
-            ImGui::SetNextItemWidth(-1);
+            ImGui::SetNextItemWidth(340);
             const std::size_t hint = std::min<std::size_t>(draft.kind, 7) - 1;
-            field_rows::hint_text_field("##action-value",
-                                        "Value:", i18n::tr(kFieldActionHints[hint]), draft.text);
+            const std::string_view shown_hint =
+                hint == 0 ? kFieldActionHints[hint] : i18n::tr(kFieldActionHints[hint]);
+            field_rows::hint_text_field("##action-value", "Value:", shown_hint, draft.text);
         }
         field_rows::end_grid();
     }

@@ -166,10 +166,10 @@ void field_check_options(fp::FieldDialog& d) {
 
 void field_text_options(fp::FieldDialog& d) {
     if (field_rows::begin_grid("field-default-rows", 12, 8)) {
-        field_rows::grid_label("Default Value:");
-        field_rows::text_field("##default-value", "Default Value:", d.default_value, 340);
         field_rows::grid_label("Alignment:");
         field_rows::alignment_combo(d.alignment);
+        field_rows::grid_label("Default Value:");
+        field_rows::text_field("##default-value", "Default Value:", d.default_value, 260);
         field_rows::end_grid();
     }
     gap(6);
@@ -211,7 +211,7 @@ void field_choice_options(fp::FieldDialog& d) {
     ImGui::AlignTextToFramePadding();
     widgets::label(i18n::tr("Item:"));
     ImGui::SameLine();
-    field_rows::text_field("##item-draft", "Item:", d.item_draft, 300);
+    field_rows::text_field("##item-draft", "Item:", d.item_draft, 240);
     const bool entered = ImGui::IsItemDeactivated() && field_rows::enter_pressed();
     ImGui::SameLine();
     if (widgets::pill_button("add-item", i18n::tr("Add"), false) || entered)

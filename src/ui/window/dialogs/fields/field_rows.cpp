@@ -106,13 +106,22 @@ bool hint_text_field(const char* id, std::string_view name, std::string_view hin
     return changed;
 }
 
-bool multiline_field(const char* id, std::string_view name, std::string& text, float height) {
+bool multiline_field(const char* id, std::string_view name, std::string& text, ImVec2 size,
+                     std::string_view hint) {
     const ImGuiID widget = ImGui::GetID(id);
     if (widgets::driver_focus_asked(widget))
         ImGui::SetKeyboardFocusHere();
     const bool changed =
-        ImGui::InputTextMultiline(id, text.data(), text.capacity() + 1, ImVec2(-1, height),
+        ImGui::InputTextMultiline(id, text.data(), text.capacity() + 1, size,
                                   ImGuiInputTextFlags_CallbackResize, grow_string, &text);
+    // The toolkit's multi-line field has no hint of its own: drawn over it while it is empty.
+    if (text.empty() && !hint.empty() && !ImGui::IsItemActive()) {
+        const ImVec2 at = ImGui::GetItemRectMin();
+        const ImVec2 padding = ImGui::GetStyle().FramePadding;
+        ImGui::GetWindowDrawList()->AddText(ImVec2(at.x + padding.x, at.y + padding.y),
+                                            ImGui::GetColorU32(ImGuiCol_TextDisabled),
+                                            hint.data(), hint.data() + hint.size());
+    }
     record_text_field(widget, i18n::tr(name), text);
     return changed;
 }

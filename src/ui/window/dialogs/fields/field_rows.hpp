@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include <imgui.h>
+
 // The rows the field dialogs are built from: two-column grids with translated labels, text
 // fields automation can find by their label, and the flag, colour and alignment controls.
 // English texts are translated where they are shown; ids stay English so they never change
@@ -22,11 +24,12 @@ void grid_label(std::string_view english);
 
 // A single-line text field `width` points wide, found by automation as `name`.
 bool text_field(const char* id, std::string_view name, std::string& text, float width);
-// The same with a grey hint while empty, and a multi-line field of `size`; both are found by
+// The same with a grey hint while empty, and a multi-line field of `size` points; both are found by
 // automation as `name`.
 bool hint_text_field(const char* id, std::string_view name, std::string_view hint,
                      std::string& text);
-bool multiline_field(const char* id, std::string_view name, std::string& text, float height);
+bool multiline_field(const char* id, std::string_view name, std::string& text, ImVec2 size,
+                     std::string_view hint = {});
 // Enter (or the keypad's) was pressed this frame.
 bool enter_pressed();
 

@@ -75,11 +75,12 @@ void link_appearance_rows(LinkAppearance& look) {
                 [&](std::size_t i) { look.width = static_cast<double>(i + 1); });
         link_grid_label("Line Style:");
         constexpr std::array<std::string_view, 3> styles{"Solid", "Dashed", "Underline"};
-        link_choices("##link_style", "Line Style:", links::line_style_label(look), styles,
-                [&](std::size_t i) {
-                    look.dashed = i == 1;
-                    look.underline = i == 2;
-                });
+        // One style at a time: a link read as both dashed and underlined stays dashed only.
+        std::size_t style = look.dashed ? 1 : look.underline ? 2 : 0;
+        link_choices("##link_style", "Line Style:", styles[style], styles,
+                [&](std::size_t i) { style = i; });
+        look.dashed = style == 1;
+        look.underline = style == 2;
         link_grid_label("Color:");
         std::array<std::uint8_t, 3> rgb{};
         for (std::size_t i = 0; i < 3; ++i)
