@@ -41,6 +41,14 @@ void apply_preset(OptimizerForm& form, Preset preset) {
     form.flags = Flags{};
 }
 
+void choose_compression(ImageSettings& images, ImageCompression compression) {
+    if (compression == images.compression)
+        return;
+    if (compression == ImageCompression::Jpeg)
+        images.quality = 60;
+    images.compression = compression;
+}
+
 std::size_t nearest_quality_entry(std::uint8_t quality) {
     std::size_t best = 0;
     int best_distance = 1000;

@@ -76,6 +76,10 @@ struct QualityEntry {
 inline constexpr std::array<QualityEntry, 5> kQualityEntries{{
     {"Minimum", 25}, {"Low", 45}, {"Medium", 60}, {"High", 80}, {"Maximum", 95}}};
 
+// A new compression for one image class; JPEG chosen from another compression starts at the
+// "Medium" quality, since the quality kept meant nothing while the class was not JPEG.
+void choose_compression(ImageSettings& images, ImageCompression compression);
+
 // The entry nearest to the quality; a tie goes to the lower entry.
 std::size_t nearest_quality_entry(std::uint8_t quality);
 

@@ -166,6 +166,18 @@ TEST(OptimizerPresets, QualityBoxShowsNearestEntryLowerOnTie) {
             << quality;
 }
 
+TEST(OptimizerPresets, JpegChosenAgainStartsAtMediumQuality) {
+    optimize::ImageSettings images;
+    images.quality = 95;
+    optimize::choose_compression(images, optimize::ImageCompression::Jpeg);
+    EXPECT_EQ(images.quality, 95) << "already JPEG: nothing changes";
+    optimize::choose_compression(images, optimize::ImageCompression::Zip);
+    EXPECT_EQ(images.compression, optimize::ImageCompression::Zip);
+    optimize::choose_compression(images, optimize::ImageCompression::Jpeg);
+    EXPECT_EQ(images.compression, optimize::ImageCompression::Jpeg);
+    EXPECT_EQ(images.quality, 60);
+}
+
 TEST(OptimizerPresets, ThresholdRisesToTargetAndKindsKeepClickOrder) {
     optimize::ImageSettings images;
     images.threshold_ppi = 100;

@@ -95,6 +95,23 @@ TEST_F(ToolDialogFrames, AuditHandsBackToTheOptimizerUnchanged) {
     EXPECT_EQ(app_.tool_records.optimizer.color_images.quality, 45);
 }
 
+TEST_F(ToolDialogFrames, AQualityBetweenTheEntriesMarksNone) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open_corpus("tagged/tagged-alt-text.pdf");
+    app_.tool_records.optimizer.panel = optimize::Panel::Images;
+    app_.tool_records.optimizer.color_images.quality = 70;
+    app_.dialog.open(Dialog::Optimize);
+    click("color quality", "ComboBox");
+    const WidgetTree list = frame();
+    for (const char* entry : {"Minimum", "Low", "Medium", "High", "Maximum"}) {
+        const auto item = find(list, entry, "ListItem");
+        ASSERT_TRUE(item) << entry;
+        EXPECT_FALSE(list.nodes.at(*item).selected.value_or(true)) << entry;
+    }
+    click("High", "ListItem");
+    EXPECT_EQ(app_.tool_records.optimizer.color_images.quality, 80);
+}
+
 TEST_F(ToolDialogFrames, ExportAndRecognizeStayDisabledWithNothingToDo) {
     // Export: no document, no page.
     app_.dialog.open(ExportKind::Image);

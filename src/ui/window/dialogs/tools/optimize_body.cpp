@@ -89,14 +89,18 @@ void opt_image_section(ImageSettings& images, std::string_view title, std::strin
     widgets::label(i18n::tr("Compression"));
     ImGui::SameLine(120);
     const auto compression = static_cast<std::size_t>(images.compression);
+    // "JPEG" is the format's own name, the same in every language.
+    const auto compression_name = [](std::size_t i) {
+        return i == 0 ? kOptCompressionNames[0] : i18n::tr(kOptCompressionNames[i]);
+    };
     if (widgets::begin_combo(fmt::format("##{}-compression", key).c_str(),
-                             fmt::format("{} compression", key),
-                             i18n::tr(kOptCompressionNames[compression]), 150)) {
+                             fmt::format("{} compression", key), compression_name(compression),
+                             150)) {
         for (std::size_t i = 0; i < kOptCompressionNames.size(); ++i) {
-            if (widgets::selectable(opt_label(kOptCompressionNames[i],
-                                              fmt::format("{}-c{}", key, i)).c_str(),
-                                    i == compression))
-                images.compression = static_cast<ImageCompression>(i);
+            const std::string entry =
+                fmt::format("{}##{}-c{}", compression_name(i), key, i);
+            if (widgets::selectable(entry.c_str(), i == compression))
+                optimize::choose_compression(images, static_cast<ImageCompression>(i));
         }
         widgets::end_combo();
     }
@@ -111,8 +115,9 @@ void opt_image_section(ImageSettings& images, std::string_view title, std::strin
                                  i18n::tr(optimize::kQualityEntries[nearest].label), 130)) {
             for (std::size_t i = 0; i < optimize::kQualityEntries.size(); ++i) {
                 const auto& entry = optimize::kQualityEntries[i];
+                // A quality between the entries marks none of them.
                 if (widgets::selectable(opt_label(entry.label, fmt::format("{}-q{}", key, i)).c_str(),
-                                        i == nearest))
+                                        entry.quality == images.quality))
                     images.quality = entry.quality;
             }
             widgets::end_combo();
