@@ -48,6 +48,7 @@ void register_document(RecoverySession& session, engine::Engine& engine, std::ui
     // The snapshot's changes were never saved: no later state, undo included, may count as
     // saved until the document really is.
     doc->saved_state = 0;
+    doc->unmodified_state = 0;
     ++doc->change_counter;
     doc->snapshotted_counter = doc->change_counter;
     session.autosave.snapshotted[id] = doc->change_counter;

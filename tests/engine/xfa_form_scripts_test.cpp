@@ -8,9 +8,12 @@
 #include "pages/page.hpp"
 #include "session_fixtures.hpp"
 #include "support/command_output.hpp"
+#include "support/corpus.hpp"
+#include "support/qpdf_check.hpp"
 #include "support/temp_path.hpp"
 #include "xfa/data_tree.hpp"
 #include "xfa/layout_entry.hpp"
+#include "xfa/overrides.hpp"
 
 namespace folionix::engine {
 namespace {
@@ -167,16 +170,23 @@ TEST(XfaFormScripts, AddedRowsAndResetDataReachTheData) {
     EXPECT_EQ(data_of(engine, *id, "form1[0].total[0]"), value_of(engine, *id, "form1[0].total[0]"));
 }
 
-// A dynamic form laid out once, with a comment on its page, whose button hides a field.
-cos::SharedBuffer laid_out_form_with_comment() {
+// A dynamic form laid out once, with a comment on its page, whose buttons hide and show field
+// a; with a signed signature field when asked.
+cos::SharedBuffer laid_out_form_with_comment(bool signed_form = false) {
     cos::Document doc = cos::Document::new_document();
+    const auto button = [](const char* name, const char* presence) {
+        return std::string("<field name=\"") + name +
+               "\" w=\"1in\" h=\"0.3in\"><ui><button/></ui><event activity=\"click\"><script "
+               "contentType=\"application/x-formcalc\">a.presence = \"" + presence +
+               "\"</script></event></field>";
+    };
     const std::string xdp =
         "<xdp:xdp xmlns:xdp=\"http://ns.adobe.com/xdp/\"><template "
         "xmlns=\"http://www.xfa.org/schema/xfa-template/3.3/\"><subform name=\"form1\" "
         "layout=\"tb\"><field name=\"a\" w=\"2in\" h=\"0.3in\"/><field name=\"b\" w=\"2in\" "
-        "h=\"0.3in\"/><field name=\"go\" w=\"1in\" h=\"0.3in\"><ui><button/></ui><event "
-        "activity=\"click\"><script contentType=\"application/x-formcalc\">a.presence = "
-        "\"hidden\"</script></event></field></subform></template><xfa:datasets "
+        "h=\"0.3in\"/>" + button("go", "hidden") + button("back", "visible") +
+        (signed_form ? "<field name=\"sig\" w=\"2in\" h=\"0.5in\"><ui><signature/></ui></field>" : "") +
+        "</subform></template><xfa:datasets "
         "xmlns:xfa=\"http://www.xfa.org/schema/xfa-data/1.0/\"><xfa:data><form1><b>kept</b>"
         "</form1></xfa:data></xfa:datasets></xdp:xdp>";
     const cos::ObjectId xfa =
@@ -187,6 +197,20 @@ cos::SharedBuffer laid_out_form_with_comment() {
     catalog.set("NeedsRendering", true);
     doc.replace_object(root.number, root.generation, std::move(catalog));
     EXPECT_TRUE(xfa::layout_form(doc, [](std::string_view) { return false; }));
+    if (signed_form) {
+        bool found = false;
+        for (const forms::Field& field : forms::fields(doc).fields) {
+            if (field.kind != forms::FieldKind::Signature) continue;
+            const cos::ObjectId value = doc.add_object(cos::Dictionary{
+                {"Type", cos::Name{"Sig"}}, {"Filter", cos::Name{"Adobe.PPKLite"}},
+                {"Contents", cos::String{std::string(16, '\0')}}});
+            cos::Dictionary dict = *doc.get_object(field.id.number)->as_dict();
+            dict.set("V", value);
+            doc.replace_object(field.id.number, field.id.generation, std::move(dict));
+            found = true;
+        }
+        EXPECT_TRUE(found) << "the layout made no signature field";
+    }
     const pages::Page page = pages::catalog_pages(doc).at(0);
     const cos::ObjectId note = doc.add_object(cos::Dictionary{{"Type", cos::Name{"Annot"}},
                                                               {"Subtype", cos::Name{"Text"}},
@@ -202,34 +226,127 @@ cos::SharedBuffer laid_out_form_with_comment() {
     return cos::make_buffer(std::move(*bytes));
 }
 
+std::size_t comments_on_first_page(const cos::Document& doc) {
+    const std::vector<pages::Page> laid_out = pages::catalog_pages(doc);
+    std::size_t count = 0;
+    const cos::SharedObject annots = doc.resolve(*laid_out.at(0).dict.get("Annots"));
+    for (const cos::Object& annot : *annots->as_array()) {
+        const cos::SharedObject dict = doc.resolve(annot);
+        count += dict->as_dict() && dict->as_dict()->get_name("Subtype") == "Text";
+    }
+    return count;
+}
+
+void click(Engine& engine, std::uint64_t id, const char* button) {
+    const auto ran = engine.apply_change(id, EditOp{EditOp::RunFormScript{std::string("form1[0].") + button + "[0]", "click"}});
+    ASSERT_TRUE(ran) << ran.error().to_string();
+    const js::ScriptReport report = engine.take_script_report(id);
+    EXPECT_TRUE(report.errors.empty()) << report.errors.front();
+}
+
+// Each layout goes on from the session the last one left: its overrides and its fields. Undo
+// gives each state its own session back.
 TEST(XfaFormScripts, AScriptThatHidesAFieldLaysTheFormOutAgain) {
     Engine engine = testing::fixed_clock_engine();
     const auto id = engine.open_bytes("laid-out.pdf", std::nullopt, laid_out_form_with_comment());
     ASSERT_TRUE(id);
     ASSERT_EQ(value_of(engine, *id, "a"), "");
-    const auto ran = engine.apply_change(*id, EditOp{EditOp::RunFormScript{"form1[0].go[0]", "click"}});
-    ASSERT_TRUE(ran) << ran.error().to_string();
-    const js::ScriptReport report = engine.take_script_report(*id);
-    EXPECT_TRUE(report.errors.empty()) << report.errors.front();
+    const auto session = [&] { return engine.find(*id)->form_session; };
+    ASSERT_TRUE(session());
+    EXPECT_EQ(session()->layout.pages, 1u);
+    EXPECT_EQ(session()->som_fields.count("form1[0].a[0]"), 1u);
+    EXPECT_TRUE(session()->overrides.presence.empty());
+
+    click(engine, *id, "go");
     EXPECT_EQ(value_of(engine, *id, "a"), "(missing)");
     EXPECT_EQ(value_of(engine, *id, "b"), "kept");
-    const cos::Document& doc = *engine.find(*id)->document;
-    const std::vector<pages::Page> laid_out = pages::catalog_pages(doc);
-    ASSERT_EQ(laid_out.size(), 1u);
-    bool comment = false;
-    const cos::SharedObject annots = doc.resolve(*laid_out[0].dict.get("Annots"));
-    for (const cos::Object& annot : *annots->as_array()) {
-        const cos::SharedObject dict = doc.resolve(annot);
-        comment |= dict->as_dict() && dict->as_dict()->get_name("Subtype") == "Text";
-    }
-    EXPECT_TRUE(comment);
-    const auto saved = engine.write_document(*id);
-    ASSERT_TRUE(saved);
+    EXPECT_EQ(comments_on_first_page(*engine.find(*id)->document), 1u);
+    ASSERT_TRUE(session());
+    EXPECT_EQ(session()->overrides.presence,
+              (std::map<std::string, std::string>{{"form1[0].a[0]", "hidden"}}));
+    EXPECT_EQ(session()->som_fields.count("form1[0].a[0]"), 0u);
+    EXPECT_EQ(session()->som_fields.count("form1[0].b[0]"), 1u);
+
+    click(engine, *id, "back");
+    EXPECT_EQ(value_of(engine, *id, "a"), "");
+    EXPECT_EQ(value_of(engine, *id, "b"), "kept");
+    EXPECT_EQ(comments_on_first_page(*engine.find(*id)->document), 1u);
+    EXPECT_EQ(session()->overrides.presence,
+              (std::map<std::string, std::string>{{"form1[0].a[0]", "visible"}}));
+
+    ASSERT_TRUE(engine.undo(*id));
+    EXPECT_EQ(value_of(engine, *id, "a"), "(missing)");
+    EXPECT_EQ(session()->overrides.presence.at("form1[0].a[0]"), "hidden");
+    ASSERT_TRUE(engine.redo(*id));
+    EXPECT_EQ(value_of(engine, *id, "a"), "");
+
     const auto path = folionix::testing::unique_temp_path("xfa-relayout.pdf");
     ASSERT_TRUE(engine.save_to_file(*id, path, SaveMode::Incremental));
     EXPECT_NE(folionix::testing::command_output("qpdf --check '" + path.string() + "' 2>&1")
                   .find("No syntax or stream encoding errors"),
               std::string::npos);
+    // Opened again, the form is not laid out anew and its session comes from what was stored.
+    const auto reopened = engine.open_bytes("again.pdf", std::nullopt, testing::read_file(path));
+    ASSERT_TRUE(reopened);
+    EXPECT_FALSE(engine.find(*reopened)->xfa_laid_out);
+    ASSERT_TRUE(engine.find(*reopened)->form_session);
+    EXPECT_EQ(engine.find(*reopened)->form_session->overrides.presence.at("form1[0].a[0]"), "visible");
+    EXPECT_EQ(comments_on_first_page(*engine.find(*reopened)->document), 1u);
+    std::filesystem::remove(path);
+}
+
+// Laying the pages out anew would break the signature: the scripts' values stay, the pages and
+// the stored overrides do not change, and the report says why.
+TEST(XfaFormScripts, ASignedFormIsNotLaidOutAgain) {
+    Engine engine = testing::fixed_clock_engine();
+    const auto id = engine.open_bytes("signed.pdf", std::nullopt, laid_out_form_with_comment(true));
+    ASSERT_TRUE(id);
+    const std::vector<cos::ObjectId> pages_before = engine.find(*id)->page_ids();
+    const auto ran = engine.apply_change(*id, EditOp{EditOp::RunFormScript{"form1[0].go[0]", "click"}});
+    ASSERT_TRUE(ran) << ran.error().to_string();
+    const js::ScriptReport report = engine.take_script_report(*id);
+    ASSERT_EQ(report.errors.size(), 1u);
+    EXPECT_NE(report.errors.front().find("the form is signed"), std::string::npos) << report.errors.front();
+    EXPECT_EQ(value_of(engine, *id, "a"), "");
+    EXPECT_EQ(engine.find(*id)->page_ids(), pages_before);
+    EXPECT_TRUE(xfa::read_overrides(*engine.find(*id)->document).presence.empty());
+    EXPECT_TRUE(engine.find(*id)->form_session->overrides.presence.empty());
+}
+
+// Laying a form out on opening is no edit: the tab is not marked, there is nothing to undo,
+// and yet a save writes the laid-out pages and fields.
+TEST(XfaFormScripts, AFormLaidOutOnOpeningOpensUnmodified) {
+    FOLIONIX_REQUIRE_CORPUS();
+    Engine engine = testing::fixed_clock_engine();
+    const auto file = testing::read_file(testing::kCorpus / "forms/xfa-simple.pdf");
+    const auto id = engine.open_bytes("xfa-simple.pdf", std::nullopt, file);
+    ASSERT_TRUE(id);
+    const auto doc = [&]() -> const OpenDocument& { return *engine.find(*id); };
+    ASSERT_TRUE(doc().xfa_laid_out);
+    EXPECT_FALSE(doc().modified);
+    EXPECT_FALSE(engine.undo(*id));
+    const auto size_of_current = [&] { return (*doc().current_bytes())->bytes().size(); };
+    EXPECT_NE(size_of_current(), file->bytes().size());
+
+    ASSERT_TRUE(engine.apply_change(
+        *id, EditOp{EditOp::FillField{"TextField1", {FieldValue::Text{"typed"}}}}));
+    EXPECT_TRUE(doc().modified);
+    ASSERT_TRUE(engine.undo(*id));
+    EXPECT_FALSE(doc().modified);
+    EXPECT_EQ(value_of(engine, *id, "TextField1"), "");
+    EXPECT_NE(size_of_current(), file->bytes().size()) << "the undone state is still laid out";
+    ASSERT_TRUE(engine.redo(*id));
+    EXPECT_TRUE(doc().modified);
+
+    const auto path = folionix::testing::unique_temp_path("xfa-opened.pdf");
+    ASSERT_TRUE(engine.save_to_file(*id, path, SaveMode::Incremental));
+    EXPECT_FALSE(doc().modified);
+    ASSERT_TRUE(engine.undo(*id));
+    EXPECT_TRUE(doc().modified) << "the opened state is not the saved one any more";
+    EXPECT_TRUE(folionix::testing::qpdf_accepts_bytes(testing::read_file(path)->bytes()));
+    const std::string dump =
+        folionix::testing::command_output("pdftk '" + path.string() + "' dump_data_fields_utf8");
+    EXPECT_NE(dump.find("FieldName: TextField1\nFieldFlags: 0\nFieldValue: typed"), std::string::npos) << dump;
     std::filesystem::remove(path);
 }
 

@@ -104,6 +104,7 @@ Result<void> Engine::apply_change(std::uint64_t id, const EditOp& op) {
     if (scripts_may_run(*doc)) {
         scripts.emplace(js::describe_document(*doc->document, doc->name, doc->page_count()));
         context.field_scripts = &*scripts;
+        context.form_session = doc->form_session;
     }
     const Result<void> committed = commit_named(id, [&](cos::Document& working) -> Result<StepRecord> {
         if (scripts) scripts->describe_against(working);
@@ -123,6 +124,9 @@ Result<void> Engine::apply_change(std::uint64_t id, const EditOp& op) {
     js::append(changed->script_report, std::move(context.xfa_report));
     if (context.script_budget.stopped) changed->scripts_timed_out = true;
     FOLIONIX_TRY_VOID(committed);
+    // A script run that laid the form out again made a new session; the commit dropped the old
+    // one if the form is no longer laid out.
+    if (changed->form_session && context.form_session) changed->form_session = context.form_session;
     changed->xfa_datasets_id = context.xfa_datasets_id;
     for (std::string& note : context.notes) changed->conversion_notes.push_back(std::move(note));
     if (changes_security(op)) follow_security(op, changed->save_passwords);
@@ -139,6 +143,7 @@ void Engine::run_open_scripts(OpenDocument& doc) {
     context.id_seed = fresh_id_seed();
     context.xfa_datasets_id = doc.xfa_datasets_id;
     context.xfa_data = std::move(doc.xfa_data);
+    context.form_session = doc.form_session;
     js::FieldScripts scripts(js::describe_document(*doc.document, doc.name, doc.page_count()));
     context.field_scripts = &scripts;
     // On a copy: scripts that fail half-way leave the document as it was opened.
@@ -152,6 +157,7 @@ void Engine::run_open_scripts(OpenDocument& doc) {
     if (changed) {
         doc.document = std::move(working);
         doc.xfa_datasets_id = context.xfa_datasets_id;
+        if (doc.form_session) doc.form_session = context.form_session;
         doc.refresh_derived();
         // The file lacks what the scripts changed, so its bytes are not this state's.
         doc.saved_state = 0;

@@ -1,7 +1,7 @@
 // Running an XFA form's scripts of one object and activity as an edit.
 #include "engine/commands/apply_kinds.hpp"
 #include "engine/commands/xfa_script_run.hpp"
-#include "xfa/read_template.hpp"
+#include "base/try.hpp"
 
 namespace folionix::engine {
 
@@ -10,8 +10,7 @@ Result<void> apply_kind(cos::Document& document, const EditOp::RunFormScript& op
     // The command's script host is set up only while the document's scripts may run.
     if (context.field_scripts == nullptr)
         return std::unexpected(Error::message("this document's scripts are turned off"));
-    auto form = xfa::read_template(document);
-    if (!form) return std::unexpected(Error::wrapped(Error::Kind::Form, form.error().to_string()));
+    const auto form = FOLIONIX_TRY(js::form_template(document, context));
     return js::run_form_event(document, *form, op.target, op.event, context);
 }
 

@@ -15,7 +15,7 @@
 
 namespace folionix::engine {
 
-struct FormSession;  // the laid-out XFA form of a document, owned by the form code
+struct FormSession;  // engine/session/form_session.hpp
 
 // A form field that a page import renamed because its name clashed.
 struct RenamedField {
@@ -41,7 +41,9 @@ struct ChangeContext {
     std::shared_ptr<const Clock> clock;  // none: the system clock
     std::optional<std::string> change_date;  // PDF date text for new comments, replies, states
     DateTimeParts date_parts;                // what header and footer date tokens show
-    std::shared_ptr<FormSession> form_session;
+    // The laid-out XFA form's session while the document's scripts may run; a script run that
+    // lays the form out again replaces it with the new one.
+    std::shared_ptr<const FormSession> form_session;
     // The XFA datasets stream the data writer last stored for the document, handed back so that
     // later writes replace it rather than add one object each.
     std::optional<cos::ObjectId> xfa_datasets_id;

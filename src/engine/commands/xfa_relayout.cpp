@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/session/form_session.hpp"
 #include "engine/session/xfa_layout_on_open.hpp"
 #include "pages/page.hpp"
 #include "xfa/layout_entry.hpp"
@@ -57,24 +58,35 @@ void add_comments(cos::Document& document, const pages::Page& page,
 
 }  // namespace
 
-Result<std::vector<std::string>> relayout_xfa_form(cos::Document& document,
-                                                   const xfa::Template& form,
+Result<std::vector<std::string>> relayout_xfa_form(cos::Document& document, ChangeContext& context,
                                                    const xfa::Overrides& changed) {
-    xfa::Overrides overrides = xfa::read_overrides(document);
+    std::shared_ptr<const FormSession> session =
+        context.form_session ? context.form_session : open_form_session(document);
+    if (!session)
+        return std::unexpected(Error::message("the form was not laid out when it was opened"));
+    const xfa::Overrides before = xfa::read_overrides(document);
+    xfa::Overrides overrides = session->overrides;
     for (const auto& [som, value] : changed.presence)
         overrides.presence[som] = value;
     for (const auto& [som, value] : changed.access)
         overrides.access[som] = value;
+    // The layout reads the overrides from the document, so they are stored first.
     if (auto stored = xfa::write_overrides(document, overrides); !stored)
         return std::unexpected(Error::message(stored.error().to_string()));
 
     std::vector<std::vector<cos::Object>> comments;
     for (const pages::Page& page : pages::catalog_pages(document))
         comments.push_back(comments_of(document, page));
-    auto outcome = xfa::relayout_form(document, form, xfa_uri_allowed);
-    if (!outcome)
+    auto outcome = xfa::relayout_form(document, *session->form, xfa_uri_allowed);
+    if (!outcome) {
+        // A refused layout (a signed form) changed nothing else, and the stored overrides must
+        // go on matching the pages the document shows.
+        (void)xfa::write_overrides(document, before);
         return std::unexpected(Error::message(outcome.error().to_string()));
-    std::vector<std::string> notes = std::move(outcome->notes);
+    }
+    std::vector<std::string> notes = outcome->notes;
+    context.form_session =
+        relaid_form_session(document, session->form, std::move(overrides), std::move(*outcome));
 
     const std::vector<pages::Page> laid_out = pages::catalog_pages(document);
     if (laid_out.empty())

@@ -7,18 +7,19 @@
 #include <vector>
 
 #include "cos/document.hpp"
+#include "engine/commands/change_context.hpp"
 #include "engine/error.hpp"
 #include "xfa/overrides.hpp"
-#include "xfa/template_model.hpp"
 
 namespace folionix::engine {
 
-// Stores the scripts' overrides beside the earlier ones, lays the form out anew from `form`
-// and the document's data, and moves the comments of old page i to new page i (the last one
-// when there are fewer). The notes are for the user. Runs on a working copy: a failure leaves
-// it half changed.
-Result<std::vector<std::string>> relayout_xfa_form(cos::Document& document,
-                                                   const xfa::Template& form,
+// Stores the scripts' overrides beside those of the form session, lays the form out anew from
+// the session's template and the document's data, moves the comments of old page i to new page
+// i (the last one when there are fewer) and gives the context the new session. Without a
+// session in the context the document's own is read. A signed form is refused with its stored
+// overrides as they were. The notes are for the user. Runs on a working copy: another failure
+// leaves it half changed.
+Result<std::vector<std::string>> relayout_xfa_form(cos::Document& document, ChangeContext& context,
                                                    const xfa::Overrides& changed);
 
 }  // namespace folionix::engine

@@ -1,12 +1,14 @@
 #include "engine/commands/xfa_script_run.hpp"
 
 #include <algorithm>
+#include <unordered_map>
 #include <utility>
 
 #include <fmt/format.h>
 
 #include "base/white_space.hpp"
 #include "engine/commands/xfa_relayout.hpp"
+#include "engine/session/form_session.hpp"
 #include "forms/field_list.hpp"
 #include "forms/script_hook.hpp"
 #include "forms/values/calculate.hpp"
@@ -121,6 +123,7 @@ XfaScriptRun::XfaScriptRun(cos::Document& document, const xfa::Template& form,
       writer_(report),
       budget_ms_(budget_ms),
       started_(std::chrono::steady_clock::now()),
+      overrides_(context.form_session ? context.form_session->overrides : xfa::read_overrides(document)),
       session_(document_facts(document)) {}
 
 void XfaScriptRun::restart_budget(std::uint64_t budget_ms) {
@@ -153,12 +156,20 @@ std::vector<xfa::ScriptedEvent> XfaScriptRun::events_for(std::string_view som,
 void XfaScriptRun::build_field_maps() {
     if (som_fields_ && field_states_) return;
     const std::vector<forms::Field> fields = forms::fields(document_).fields;
+    // The form session knows which template object each laid-out field shows; other fields
+    // carry it themselves or are named by it.
+    std::unordered_map<std::string, std::string> session_soms;
+    if (context_.form_session)
+        for (const auto& [som, name] : context_.form_session->som_fields) session_soms.emplace(name, som);
     som_fields_.emplace();
     path_fields_.clear();
     field_states_.emplace();
     for (const forms::Field& field : fields) {
         if (field.name.empty()) continue;
-        const std::string som = xfa::field_som_or_name(document_, {field.name, xfa::Unsupported{}, field.id});
+        const auto known = session_soms.find(field.name);
+        const std::string som = known != session_soms.end()
+                                    ? known->second
+                                    : xfa::field_som_or_name(document_, {field.name, xfa::Unsupported{}, field.id});
         som_fields_->emplace(som, field.name);
         path_fields_[xfa::som_text(xfa::template_ref_to_data_path(form_.root, som))].push_back(field.name);
         FieldState state;
@@ -461,7 +472,7 @@ std::expected<XfaScriptRun::Totals, std::string> XfaScriptRun::note_script_limit
         if (!xfa::read_layout_marker(document_)) {
             writer_.error("The form's scripts changed its structure or asked to lay it out "
                           "again; only forms laid out when opened can be laid out anew");
-        } else if (auto notes = relayout_xfa_form(document_, form_, overrides_); !notes) {
+        } else if (auto notes = relayout_xfa_form(document_, context_, overrides_); !notes) {
             writer_.error(fmt::format("The form could not be laid out again: {}", notes.error()));
         } else {
             for (std::string& note : *notes) writer_.message(std::move(note));
@@ -481,10 +492,18 @@ std::expected<XfaScriptRun::Totals, std::string> XfaScriptRun::note_script_limit
     return totals_;
 }
 
+Result<std::shared_ptr<const xfa::Template>> form_template(const cos::Document& document,
+                                                          const ChangeContext& context) {
+    if (context.form_session) return context.form_session->form;
+    auto form = xfa::read_template(document);
+    if (!form) return std::unexpected(Error::wrapped(Error::Kind::Form, form.error().to_string()));
+    return std::make_shared<const xfa::Template>(std::move(*form));
+}
+
 Result<void> run_fill_events(cos::Document& document, std::string_view field_name, ChangeContext& context) {
-    const auto form = xfa::read_template(document);
+    const auto form = form_template(document, context);
     if (!form) return {};
-    XfaScriptRun run(document, *form, context, context.xfa_report, 3000);
+    XfaScriptRun run(document, **form, context, context.xfa_report, 3000);
     if (run.all_events().empty()) return {};
     if (const auto som = run.som_of_field(field_name)) {
         const std::string text = run.field_text(field_name);
@@ -499,9 +518,9 @@ Result<void> run_fill_events(cos::Document& document, std::string_view field_nam
 }
 
 Result<XfaScriptRun::Totals> run_open_events(cos::Document& document, ChangeContext& context) {
-    const auto form = xfa::read_template(document);
+    const auto form = form_template(document, context);
     if (!form) return XfaScriptRun::Totals{};
-    XfaScriptRun run(document, *form, context, context.xfa_report, 3000);
+    XfaScriptRun run(document, **form, context, context.xfa_report, 3000);
     if (run.all_events().empty()) return XfaScriptRun::Totals{};
     std::vector<xfa::ScriptedEvent> opening;
     for (const xfa::ScriptedEvent& event : run.all_events())

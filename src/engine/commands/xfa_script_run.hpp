@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <expected>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -114,6 +115,10 @@ class XfaScriptRun {
     Totals totals_;
     xfa_host::Session session_;
 };
+
+// The template of the context's form session, else the one the document's packets hold.
+Result<std::shared_ptr<const xfa::Template>> form_template(const cos::Document& document,
+                                                          const ChangeContext& context);
 
 // After a field is filled: the change, exit and validate scripts of the object it shows, with
 // its new value, then the calculations. A form without scripts (or a template that cannot be

@@ -77,12 +77,14 @@ Result<void> Engine::revert_to_saved(std::uint64_t id) {
     const bool took_data_values = exchange::take_xfa_data_values(*parsed) || laid_out.changed;
     doc->document = std::move(*parsed);
     doc->xfa_laid_out = laid_out.changed;
+    doc->form_session = open_form_session(*doc->document);
     doc->not_editable_reason.reset();
     doc->undo.clear();
     doc->redo.clear();
     doc->refresh_derived();
     doc->state = next_state_serial();
     doc->saved_state = took_data_values ? 0 : doc->state;
+    doc->unmodified_state = doc->state;
     doc->modified = false;
     ++doc->change_counter;
     return {};

@@ -2,6 +2,7 @@
 #include "base/try.hpp"
 #include "engine/document/page_list.hpp"
 #include "engine/session/engine.hpp"
+#include "xfa/xfa_kind.hpp"
 
 namespace folionix::engine {
 namespace {
@@ -11,11 +12,12 @@ void swap_in(OpenDocument& doc, std::deque<UndoEntry>& to, StepRecord step, cos:
              std::uint64_t next_state) {
     std::string label = step.name.text;
     to.push_back(UndoEntry{std::move(label), std::move(*doc.document), doc.state,
-                           std::move(step.name), step.change_class, doc.save_passwords});
+                           std::move(step.name), step.change_class, doc.save_passwords,
+                           doc.form_session});
     if (to.size() > kMaxUndo) to.pop_front();
     doc.document = std::move(next);
     doc.state = next_state;
-    doc.modified = doc.state != doc.saved_state;
+    doc.modified = doc.state != doc.unmodified_state;
     ++doc.change_counter;
     doc.refresh_derived();
 }
@@ -49,6 +51,8 @@ Result<void> Engine::commit_named(std::uint64_t id, const NamedChange& change) {
     }
     swap_in(*doc, doc->undo, std::move(*step), std::move(working), next_state_serial());
     doc->redo.clear();
+    // A change that made the form static (or removed it) ends its session.
+    if (doc->form_session && !xfa::read_layout_marker(*doc->document)) doc->form_session.reset();
     return {};
 }
 
@@ -63,6 +67,7 @@ Result<std::string> Engine::undo(std::uint64_t id) {
             std::move(entry.document), entry.state);
     // The security edits change what the next save is protected with; stepping restores it.
     doc->save_passwords = std::move(entry.save_passwords);
+    doc->form_session = std::move(entry.form_session);
     doc->share_renderer_password();
     return label;
 }
@@ -78,6 +83,7 @@ Result<std::string> Engine::redo(std::uint64_t id) {
             std::move(entry.document), entry.state);
     // The security edits change what the next save is protected with; stepping restores it.
     doc->save_passwords = std::move(entry.save_passwords);
+    doc->form_session = std::move(entry.form_session);
     doc->share_renderer_password();
     return label;
 }

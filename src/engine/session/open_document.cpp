@@ -167,6 +167,7 @@ std::expected<OpenDocument, OpenError> OpenDocument::open(const OpenOptions& opt
         // Like the repaired page tree, fields given the data's values are a change the next
         // save writes.
         took_data_values = exchange::take_xfa_data_values(*doc.document);
+        doc.form_session = open_form_session(*doc.document);
         doc.refresh_derived();
     } catch (const std::exception& e) {
         return std::unexpected(
@@ -176,6 +177,7 @@ std::expected<OpenDocument, OpenError> OpenDocument::open(const OpenOptions& opt
     // The file lacks the values the fields were given (or the laid-out pages), so its bytes are
     // not this state's.
     doc.saved_state = took_data_values || laid_out.changed ? 0 : doc.state;
+    doc.unmodified_state = doc.state;
     return doc;
 }
 

@@ -19,6 +19,7 @@
 #include "engine/error.hpp"
 #include "engine/session/content_watch.hpp"
 #include "engine/session/document_passwords.hpp"
+#include "engine/session/form_session.hpp"
 #include "engine/session/open_error.hpp"
 #include "engine/session/open_options.hpp"
 #include "engine/session/page_list_watch.hpp"
@@ -50,6 +51,7 @@ struct UndoEntry {
     ActionName action;        // the label with its template and value apart, for translation
     ChangeClass change_class = ChangeClass::Other;
     PasswordPair save_passwords;  // what a save of that state is protected with
+    std::shared_ptr<const FormSession> form_session;  // the laid-out XFA form's, in that state
 };
 
 // What a worker thread needs to read a document while the session goes on changing it.
@@ -111,6 +113,8 @@ struct OpenDocument {
     std::optional<bool> xfa_dynamic;
     // The dynamic form's pages and fields were made from its template when it was read.
     bool xfa_laid_out = false;
+    // The XFA form's session while it is a form this program laid out, of the current state.
+    std::shared_ptr<const FormSession> form_session;
 
     std::vector<PageInfo> pages;
     // What the document holds (fonts, attachments, scripts, Info texts...), read once each time
@@ -141,8 +145,13 @@ struct OpenDocument {
     // equal counters mean an unchanged document.
     std::uint64_t change_counter = 0;
     std::uint64_t snapshotted_counter = 0;  // the counter at the last autosave snapshot
-    std::uint64_t state = 0;                // serial of the current state
-    std::uint64_t saved_state = 0;          // serial of the state last opened or saved
+    std::uint64_t state = 0;  // serial of the current state
+    // Serial of the state whose bytes are the file's: the state last opened or saved, 0 when
+    // opening changed what it read (a form laid out, fields given the data's values).
+    std::uint64_t saved_state = 0;
+    // Serial of the state that counts as unchanged: the one opened, reverted to or saved. What
+    // opening itself did is no edit of the user's, and opening the file again does it again.
+    std::uint64_t unmodified_state = 0;
 
     // Parses the bytes (repairing damaged files) into a record that is not yet part of a
     // session; its id is 0 until the session gives it one. Safe on any thread.

@@ -151,6 +151,7 @@ Result<void> Engine::adopt_saved(std::uint64_t id, cos::SharedBuffer bytes,
         doc->current_passwords = doc->save_passwords;
         doc->pending_change = false;
         doc->saved_state = doc->state;
+        doc->unmodified_state = doc->state;
     }
     if (path) {
         doc->name = file_name_text(*path);

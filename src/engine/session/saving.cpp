@@ -79,6 +79,7 @@ Result<void> Engine::mark_saved(std::uint64_t id, cos::SharedBuffer bytes,
         doc->path = std::move(path);
     }
     doc->saved_state = doc->state;
+    doc->unmodified_state = doc->state;
     doc->modified = false;
     ++doc->change_counter;
     doc->refresh_derived();
@@ -137,6 +138,7 @@ Result<void> Engine::adopt_signed_file(std::uint64_t id, cos::SharedBuffer bytes
     doc->redo.clear();
     doc->state = next_state_serial();
     doc->saved_state = doc->state;
+    doc->unmodified_state = doc->state;
     doc->modified = false;
     ++doc->change_counter;
     doc->refresh_derived();
