@@ -208,8 +208,9 @@ DocumentNotes document_notes(const engine::OpenDocument& document) {
     // Asked every frame: a large document's counts are read on a thread, meanwhile no fields.
     const auto facts = engine::content_facts_now(document);
     notes.field_kinds.assign(facts ? facts->form_fields : 0, 0);
-    // A dynamic form laid out from its template shows its own pages, not the file's placeholder.
-    if (document.xfa_laid_out) {
+    // A dynamic form laid out from its template shows its own pages, not the file's placeholder:
+    // laid out on this opening, or on an earlier one and saved (then it has a form session).
+    if (document.xfa_laid_out || document.form_session) {
         notes.xfa_layout = XfaLayout{document.page_count(), notes.field_kinds.size(),
                                      document.conversion_notes};
     }
