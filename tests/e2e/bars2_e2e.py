@@ -78,8 +78,8 @@ def text_box(driver, program, path):
     # The page's middle is blank: its text is in the top lines and the footer.
     at = [page[0] + (page[2] - page[0]) * 0.3, page[1] + (page[3] - page[1]) * 0.5]
     choose_tool(driver, "edit.text", "add-text")
-    # The format fields lead the right-hand panel, above the page chosen there.
-    driver.ok("ui.set", {"key": "panel", "value": "comments"})
+    # The format fields are the edit group's options in the tools panel.
+    driver.ok("ui.set", {"key": "tool", "value": "edit"})
     poll("the Format text section", lambda: labelled(driver, "Format text"))
     driver.ok("ui.click", {"x": at[0], "y": at[1]})
     wait_for(driver, "the open text box", lambda a: a["canvas"]["text_box_open"])

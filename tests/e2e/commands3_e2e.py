@@ -84,8 +84,9 @@ def run(program, temp, display):
         poll("the new picture selected",
              lambda: driver.state()["active"]["canvas"]["selected_item"] == 0)
         save_screenshot(driver, program, "e2e_commands3_image_added.png")
-        # The right-hand panel offers the selected picture item's replacement.
-        poll("the replace button", lambda: driver.call("ui.click", {"label": "Replace image…"})[0]
+        # The edit group's options offer the selected picture item's replacement.
+        driver.ok("ui.set", {"key": "tool", "value": "edit"})
+        poll("the replace button", lambda: driver.call("ui.click", {"label": "Replace image"})[0]
              == "result")
         # The picked replacement arrives a frame or more after the click: an undo that comes
         # first takes back the added picture instead, so redo it and try again.

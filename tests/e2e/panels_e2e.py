@@ -9,8 +9,10 @@ again, saves and reads the outline back with mutool. Measures a distance on a co
 of structure/minimal.pdf, gives it a formula for a label with qpdf, exports the measurements
 through the scripted save picker and reads the file with Python's csv module. Opens a tool group from the list of all tools and goes back;
 clears and applies the one mark of annots/redact.pdf from the redaction row; loads
-tests/data/fonts/latin-a.ttf beside a paragraph being retyped and finds it embedded with
-pdffonts. Opens encrypted/R6-user-view-owner-master.pdf with "view" and lifts its restrictions
+tests/data/fonts/latin-a.ttf from the font box of a paragraph being retyped, sets the paragraph
+in it with an underline and a line spacing, and finds it embedded (pdffonts) and used (mutool's
+text). Drags the first thumbnail of pages/page-labels-11.pdf below the third, undoes and redoes
+the move, saves and reads the page order back with pdftotext. Opens encrypted/R6-user-view-owner-master.pdf with "view" and lifts its restrictions
 with "master". Quits with two unsaved tabs: Save on the first, Cancel on the second. Screenshots are saved in the build folder as e2e_panels_*.png.
 """
 
@@ -23,7 +25,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (active_document, wait_for, run_on_xvfb, CORPUS, check, poll,
+from automation_e2e import (active, active_document, wait_for, run_on_xvfb, CORPUS, check, poll,
                             running_program, save_screenshot, settled_page, labelled,
                             click_widget, choose_tool)  # noqa: E402
 
@@ -32,6 +34,7 @@ MINIMAL = os.path.join(CORPUS, "structure", "minimal.pdf")
 REDACT = os.path.join(CORPUS, "annots", "redact.pdf")
 FONT = os.path.join("tests", "data", "fonts", "latin-a.ttf")
 PROTECTED = os.path.join(CORPUS, "encrypted", "R6-user-view-owner-master.pdf")
+ELEVEN = os.path.join(CORPUS, "pages", "page-labels-11.pdf")
 
 
 def point_on(rect, fx, fy):
@@ -228,8 +231,16 @@ def redaction_row(driver, program, path):
     driver.ok("ui.key", {"key": "Escape"})
 
 
+def open_font_box(driver):
+    """Opens the paragraph's font box in the edit group's options."""
+    box = poll("the font box", lambda: [w for w in labelled(driver, "Font")
+                                        if w.get("value") is not None or w.get("role") != "Label"])
+    click_widget(driver, box[0])
+
+
 def load_font(driver, program, path):
-    """"Load font file…" beside a paragraph being retyped embeds the picked font on its page."""
+    """"Load font file…" in the paragraph's font box embeds the picked font on its page; the
+    paragraph, set in it with an underline and a line spacing from the options, is one edit."""
     driver.ok("ui.open", {"path": path})
     poll("the font file's page", lambda: active_document(driver.state(), "fonts.pdf"))
     poll("the settled page", lambda: settled_page(driver))
@@ -240,21 +251,107 @@ def load_font(driver, program, path):
     at = point_on(page, 100 / 612, 66 / 792)  # "Potato"
     driver.ok("ui.click", {"x": at[0], "y": at[1]})
     wait_for(driver, "the open paragraph", lambda a: a["canvas"]["open_paragraph"])
-    button = poll("the font button", lambda: buttons(driver, "Load font file…"))
+    poll("the paragraph's options", lambda: labelled(driver, "Character spacing") and
+         labelled(driver, "Horizontal scale"))
     save_screenshot(driver, program, "e2e_panels_content_options.png")
+    open_font_box(driver)
+    button = poll("the font button", lambda: buttons(driver, "Load font file…"))
+    time.sleep(0.3)
+    save_screenshot(driver, program, "e2e_panels_font_box.png")
     check(not [d for d in driver.state()["documents"] if d["name"] == "fonts.pdf" and d["dirty"]],
           "the file changed before a font was picked")
     click_widget(driver, button[0])
     poll("the font loaded", lambda: [d for d in driver.state()["documents"]
                                      if d["name"] == "fonts.pdf" and d["dirty"]])
     check(driver.state()["active"]["canvas"]["open_paragraph"], "the paragraph closed")
-    driver.ok("ui.key", {"key": "Escape"})
+    # The loaded font is offered in the box; the paragraph takes it.
+    open_font_box(driver)
+    loaded = poll("the loaded font in the box",
+                  lambda: [w for w in driver.ok("ui.inspect", {"query": "DejaVu"})["widgets"]
+                           if w.get("role") != "Label" or w.get("label", "").startswith("DejaVu")])
+    click_widget(driver, loaded[0])
+    poll("the box closed", lambda: not buttons(driver, "Load font file…"))
+    click_widget(driver, poll("the underline button", lambda: buttons(driver, "Underline"))[0])
+    spacing = poll("the line spacing box", lambda: labelled(driver, "Line spacing"))
+    click_widget(driver, spacing[0])
+    time.sleep(0.3)
+    save_screenshot(driver, program, "e2e_panels_line_spacing.png")
+    click_widget(driver, poll("the 1.50 entry", lambda: labelled(driver, "1.50×"))[0])
+    poll("the spacing shown", lambda: any(w.get("value") == "1.50×"
+                                          for w in labelled(driver, "Line spacing")))
+    check(driver.state()["active"]["canvas"]["open_paragraph"], "the options closed the paragraph")
+    save_screenshot(driver, program, "e2e_panels_paragraph_options.png")
+    # The test font draws only "A": the paragraph is retyped in letters it has.
+    time.sleep(0.3)
+    driver.ok("ui.key", {"key": "A", "modifiers": ["ctrl"]})
+    driver.ok("ui.type", {"text": "AAA"})
+    driver.ok("ui.key", {"key": "Enter"})
+    wait_for(driver, "the paragraph committed", lambda a: a["canvas"]["last_edit"] == "Edit text")
+    poll("the edit applied", lambda: (driver.state().get("notice") or "").find("failed") < 0 and
+         not active(driver)["canvas"]["open_paragraph"])
     driver.ok("ui.command", {"id": "file.save"})
     poll("the saved document", lambda: not [d for d in driver.state()["documents"]
                                             if d["name"] == "fonts.pdf" and d["dirty"]])
     fonts = subprocess.run(["pdffonts", path], capture_output=True, text=True).stdout
     embedded = [line for line in fonts.splitlines() if "DejaVu" in line]
     check(embedded and " yes " in embedded[0], f"the font is not embedded: {fonts}")
+    check(subprocess.run(["qpdf", "--check", path], capture_output=True).returncode == 0,
+          "qpdf --check fails on the saved file")
+    # MuPDF reads the paragraph's word in the loaded face.
+    text = subprocess.run(["mutool", "draw", "-F", "stext", "-o", "-", path, "1"],
+                          capture_output=True, text=True).stdout
+    first = text.find('c="A"')
+    face = text.rfind('<font name="', 0, first)
+    check(first >= 0 and "DejaVu" in text[face:face + 60],
+          f"the paragraph is not set in the loaded font: {text[face:face + 60]!r}")
+    words = subprocess.run(["pdftotext", path, "-"], capture_output=True, text=True).stdout
+    check("AAA" in words and "Potato" not in words, f"the retyped paragraph: {words!r}")
+
+
+def page_rows(driver):
+    """The Pages page's thumbnail rows by page number, as shown."""
+    found = driver.ok("ui.inspect", {"query": "Page "})["widgets"]
+    return {int(w["label"][5:]): w for w in found
+            if re.fullmatch(r"Page \d+", w.get("label", "")) and w.get("role") != "Label"}
+
+
+def page_texts(path, count):
+    return [subprocess.run(["pdftotext", "-f", str(i), "-l", str(i), path, "-"],
+                           capture_output=True, text=True).stdout.strip() for i in range(1, count + 1)]
+
+
+def labels_dirty(driver):
+    return active_document(driver.state(), "labels.pdf")["dirty"]
+
+
+def drag_thumbnail(driver, program, path):
+    """Dragging the first thumbnail below the third moves that page there as one undoable
+    step; the saved file has the new order."""
+    driver.ok("ui.open", {"path": path})
+    poll("the labelled file shown", lambda: active_document(driver.state(), "labels.pdf"))
+    driver.ok("ui.set", {"key": "panel", "value": "pages"})
+    shown = poll("the thumbnails", lambda: (lambda r: r if {1, 2, 3} <= r.keys() else None)(
+        page_rows(driver)))
+    first, third = shown[1]["rect"], shown[3]["rect"]
+    start = [(first[0] + first[2]) / 2, (first[1] + first[3]) / 2]
+    # Below the third row's middle: the drop goes after it.
+    end = [start[0], third[1] + 0.75 * (third[3] - third[1])]
+    driver.ok("ui.drag", {"from": start, "to": end, "steps": 12})
+    poll("the move", lambda: labels_dirty(driver))
+    # The page shown follows its thumbnail.
+    poll("the moved page current", lambda: active(driver)["page"] == 3)
+    save_screenshot(driver, program, "e2e_panels_thumbnail_moved.png")
+    driver.ok("ui.command", {"id": "edit.undo"})
+    poll("the move undone", lambda: not labels_dirty(driver))
+    driver.ok("ui.command", {"id": "edit.redo"})
+    poll("the move again", lambda: labels_dirty(driver))
+    driver.ok("ui.command", {"id": "file.save"})
+    poll("the saved file", lambda: not labels_dirty(driver))
+    check(subprocess.run(["qpdf", "--check", path], capture_output=True).returncode == 0,
+          "qpdf --check fails on the reordered file")
+    texts = page_texts(path, 4)
+    check(texts == ["Original page 2", "Original page 3", "Original page 1", "Original page 4"],
+          f"saved page order: {texts}")
 
 
 def shown_labels(driver):
@@ -327,6 +424,9 @@ def run(program, temp, display):
     fonts = os.path.join(work, "fonts.pdf")
     shutil.copyfile(MINIMAL, fonts)
     os.chmod(fonts, 0o644)
+    labels = os.path.join(work, "labels.pdf")
+    shutil.copyfile(ELEVEN, labels)
+    os.chmod(labels, 0o644)
     protected = os.path.join(work, "protected.pdf")
     shutil.copyfile(PROTECTED, protected)
     picker = os.path.join(work, "answers")
@@ -339,6 +439,7 @@ def run(program, temp, display):
         tool_groups(driver, program)
         redaction_row(driver, program, REDACT)
         load_font(driver, program, fonts)
+        drag_thumbnail(driver, program, labels)
         password_prompts(driver, program, protected)
         quit_with_two_unsaved(driver, program, app, fonts, measured)
 

@@ -1,6 +1,8 @@
 // Starting a paragraph edit and the style change its format panel ends with.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "ui/text/style_patch.hpp"
 #include "ui/text/text_edit_start.hpp"
 
@@ -87,8 +89,21 @@ TEST(TextFormatPatch, OnlyRealDifferencesMakeAChange) {
          [](const auto& p) {
              return p && p->colour == (engine::Colour{1, 0, 0}) && !p->font_size;
          }},
-        {"spacing", [](auto& s) { s.spacing = {0.5, 0}; },
-         [](const auto& p) { return p && p->spacing == std::make_pair(0.5, 0.0); }},
+        {"line spacing only", [](auto& s) { s.options.line_spacing = 1.5; },
+         [](const auto& p) { return p && p->line_spacing == 1.5 && !p->char_spacing; }},
+        {"character spacing and scale",
+         [](auto& s) {
+             s.options.char_spacing = 2;
+             s.options.horizontal_scale = 80;
+         },
+         [](const auto& p) {
+             return p && p->char_spacing == 2.0 && p->horizontal_scale == 80.0 && !p->line_spacing;
+         }},
+        {"underline", [](auto& s) { s.options.underline = true; },
+         [](const auto& p) { return p && p->underline == true && !p->standard_face; }},
+        {"a scale that is not a number is sent, for the edit to refuse",
+         [](auto& s) { s.options.horizontal_scale = std::nan(""); },
+         [](const auto& p) { return p && p->horizontal_scale && std::isnan(*p->horizontal_scale); }},
     };
     for (const Case& c : cases) {
         text_format::FormatSnapshot snapshot = base;

@@ -20,10 +20,10 @@ edit::TextBlockEdit text_block_edit(const ParagraphEdit& edit) {
     edit::TextBlockEdit request;
     request.font_size = edit.font_size;
     request.color = edit.colour;
-    if (edit.spacing) {
-        request.line_spacing = edit.spacing->first;
-        request.char_spacing = edit.spacing->second;
-    }
+    request.line_spacing = edit.line_spacing;
+    request.char_spacing = edit.char_spacing;
+    request.horizontal_scaling = edit.horizontal_scale;
+    request.underline = edit.underline.value_or(false);
     if (edit.move)
         request.offset = std::pair{edit.move->x, edit.move->y};
     request.width = edit.width;

@@ -279,7 +279,10 @@ struct StyleRange {
 struct ParagraphEdit {
     std::optional<double> font_size;
     std::optional<Colour> colour;
-    std::optional<std::pair<double, double>> spacing;
+    std::optional<double> line_spacing;      // multiple of the font size
+    std::optional<double> char_spacing;      // points
+    std::optional<double> horizontal_scale;  // percent
+    std::optional<bool> underline;           // the whole paragraph
     std::optional<Point> move;
     std::optional<double> width;
     std::optional<std::string> font;

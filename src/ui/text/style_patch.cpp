@@ -32,16 +32,25 @@ engine::ParagraphEdit text_edit_changes(const FormatSnapshot& snapshot) {
             change.colour = snapshot.current.colour;
             break;
         }
-    if (differs(snapshot.spacing.first, snapshot.initial_spacing.first, kSpacingTolerance) ||
-        differs(snapshot.spacing.second, snapshot.initial_spacing.second, kSpacingTolerance))
-        change.spacing = snapshot.spacing;
+    // A value that is not a number counts as changed, and the paragraph edit refuses it.
+    const ParagraphOptions& was = snapshot.initial_options;
+    const ParagraphOptions& now = snapshot.options;
+    if (now.underline != was.underline) change.underline = now.underline;
+    if (differs(now.line_spacing, was.line_spacing, kSpacingTolerance))
+        change.line_spacing = now.line_spacing;
+    if (differs(now.char_spacing, was.char_spacing, kSpacingTolerance))
+        change.char_spacing = now.char_spacing;
+    if (differs(now.horizontal_scale, was.horizontal_scale, kSpacingTolerance))
+        change.horizontal_scale = now.horizontal_scale;
     if (snapshot.alignment != snapshot.initial_alignment) change.alignment = snapshot.alignment;
     return change;
 }
 
 std::optional<engine::ParagraphEdit> changed_style_patch(FormatSnapshot snapshot) {
     engine::ParagraphEdit change = text_edit_changes(snapshot);
-    const bool empty = !change.font && !change.font_size && !change.colour && !change.spacing &&
+    const bool empty = !change.font && !change.font_size && !change.colour &&
+                       !change.line_spacing && !change.char_spacing && !change.horizontal_scale &&
+                       !change.underline &&
                        !change.move && !change.width && change.style_ranges.empty() &&
                        !change.standard_face && !change.alignment;
     if (snapshot.font == snapshot.initial_font && empty) return std::nullopt;

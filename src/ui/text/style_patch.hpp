@@ -13,19 +13,28 @@ namespace folionix::ui::text_format {
 
 // What the format panel shows for the paragraph being edited, and what it showed when the
 // paragraph was opened. Font names are empty while the page's own font is kept.
+// The paragraph-wide options of the tools panel; the defaults keep what the page has.
+struct ParagraphOptions {
+    bool underline = false;
+    double line_spacing = 0;        // multiple of the font size; 0 keeps the page's
+    double char_spacing = 0;        // points
+    double horizontal_scale = 100;  // percent
+    bool operator==(const ParagraphOptions&) const = default;
+};
+
 struct FormatSnapshot {
     std::string initial_font;
     std::string font;
     edit_text::ParagraphStyle initial;
     edit_text::ParagraphStyle current;
-    std::pair<double, double> initial_spacing{0, 0};  // character and word spacing, page units
-    std::pair<double, double> spacing{0, 0};
+    ParagraphOptions initial_options;
+    ParagraphOptions options;
     // 0 left, 1 centre, 2 right, 3 justify; none while the paragraph keeps its own.
     std::optional<std::uint8_t> initial_alignment;
     std::optional<std::uint8_t> alignment;
 };
 
-// Only what differs from the opened paragraph: font, size, colour, spacing and alignment. A
+// Only what differs from the opened paragraph: font, size, colour, alignment and the options. A
 // change of the bold or italic flag or of the family chooses the standard face of the new style.
 engine::ParagraphEdit text_edit_changes(const FormatSnapshot& snapshot);
 

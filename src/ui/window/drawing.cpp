@@ -14,8 +14,6 @@
 #include "ui/widgets/status_message.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
-#include "ui/window/commands/picture_item_rows.hpp"
-#include "ui/window/commands/text_box_format_rows.hpp"
 #include "ui/window/combine/workspace.hpp"
 #include "ui/window/files/combine_files.hpp"
 #include "ui/window/files/file_actions.hpp"
@@ -93,8 +91,6 @@ void side_panel_body(App& app, tolvo_ui::docking::PanelId panel) {
     widgets::label(i18n::tr_plural(i18n::current_language(), doc->page_count(), "{n} page",
                                    "{n} pages"));
     ImGui::PopStyleColor();
-    pickers::selected_picture_rows(app);
-    pickers::text_box_format_rows(app);
 }
 
 void central_area(App& app, FrameInput& input, Rect r, std::uint32_t fill) {

@@ -6,9 +6,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "edit/text/document_fonts.hpp"
 #include "engine/commands/edit_op.hpp"
 #include "ui/text/paragraph_preview.hpp"
+#include "ui/text/style_patch.hpp"
 
 // A paragraph of the page's own content being retyped in place with the Edit text tool.
 namespace folionix::ui::canvas {
@@ -41,6 +44,13 @@ struct ParagraphEditing {
     edit_text::ParagraphStyle initial_style;
     // Chosen on the format bar (0 left, 1 centre, 2 right, 3 justify); none keeps the page's.
     std::optional<std::uint8_t> alignment;
+    // Chosen in the tools panel: a font resource of the page (empty keeps the source font) and
+    // the paragraph-wide options; committed with the text as one edit.
+    std::string font_key;
+    text_format::ParagraphOptions options;
+    // The page's fonts the font box offers, and the document revision + 1 they were read at.
+    std::vector<edit::DocumentFont> page_fonts;
+    std::uint64_t page_fonts_revision = 0;
     std::optional<std::size_t> drag_from;  // characters: where a selecting drag began
 };
 

@@ -209,6 +209,8 @@ std::optional<engine::EditOp> paragraph_commit(const ParagraphEditing& editing) 
     format.initial = editing.initial_style;
     format.current = editing.style;
     format.alignment = editing.alignment;
+    format.font = editing.font_key;
+    format.options = editing.options;
     std::optional<engine::ParagraphEdit> style = text_format::changed_style_patch(std::move(format));
     std::string text = edit_text::join_paragraph_lines(editing.text);
     const bool same_text =
@@ -224,7 +226,9 @@ namespace folionix::ui::edit_text {
 
 bool edit_changed(const std::optional<canvas::ParagraphEditing>& editing) {
     return editing && (editing->text != editing->initial ||
-                       editing->style != editing->initial_style || editing->alignment);
+                       editing->style != editing->initial_style || editing->alignment ||
+                       !editing->font_key.empty() ||
+                       editing->options != text_format::ParagraphOptions{});
 }
 
 }  // namespace folionix::ui::edit_text

@@ -100,14 +100,8 @@ engine::EditOp::EditAddedItem with_rect(std::uint64_t page, const PageAddedItem&
         spec.rect = {r[0], r[1], r[2], r[3]};
         edit.change = std::move(spec);
     } else {
-        const auto& picture = std::get<edit::AddedPicture>(item.item);
-        engine::PictureGeometry g;
+        engine::PictureGeometry g = picture_geometry(std::get<edit::AddedPicture>(item.item));
         g.rect = {r[0], r[1], r[2], r[3]};
-        g.rotation = 90.0 * (picture.turns & 3);
-        g.flip_horizontal = picture.flip_h != 0;
-        g.flip_vertical = picture.flip_v != 0;
-        g.crop = engine::Rect{picture.crop_left, picture.crop_bottom, picture.crop_right,
-                              picture.crop_top};
         edit.change = g;
     }
     return edit;
@@ -428,6 +422,17 @@ TextBoxOutcome text_box_tool_on_page(TextBoxToolState& state, const TextBoxPage&
     box.rect = {x, top - 1.2 * page.style.size, right, top};
     open_box(state, std::move(box));
     return out;
+}
+
+engine::PictureGeometry picture_geometry(const edit::AddedPicture& picture) {
+    engine::PictureGeometry g;
+    g.rect = {picture.x0, picture.y0, picture.x1, picture.y1};
+    g.rotation = 90.0 * (picture.turns & 3);
+    g.flip_horizontal = picture.flip_h != 0;
+    g.flip_vertical = picture.flip_v != 0;
+    g.crop = engine::Rect{picture.crop_left, picture.crop_bottom, picture.crop_right,
+                          picture.crop_top};
+    return g;
 }
 
 }  // namespace folionix::ui::canvas

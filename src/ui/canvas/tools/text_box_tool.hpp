@@ -78,6 +78,9 @@ struct PageAddedItem {
     edit::AddedItem item;
 };
 
+// The picture's stored geometry, which a change of it starts from.
+engine::PictureGeometry picture_geometry(const edit::AddedPicture& picture);
+
 // A display-space rectangle (x0, y0, x1, y1) on the screen, and back.
 ScreenRect display_rect_to_screen(const DrawnPage& drawn, const std::array<double, 4>& rect);
 std::array<double, 4> screen_rect_to_display(const DrawnPage& drawn, const ScreenRect& rect);

@@ -31,8 +31,6 @@
 #include "ui/panels/panel_permissions.hpp"
 #include "ui/window/commands/comment_defaults.hpp"
 #include "ui/window/dialogs/marks/marks_dialogs.hpp"
-#include "ui/window/commands/picture_item_rows.hpp"
-#include "ui/window/commands/text_box_format_rows.hpp"
 #include "ui/window/docking/checker_page.hpp"
 #include "ui/window/docking/comments_panel.hpp"
 #include "ui/window/docking/fields_panel.hpp"
@@ -445,9 +443,6 @@ void side_panel_contents(App& app, FrameInput& input, float width, float height)
     ImGui::SetCursorPosY(top);
     const ImVec2 size(std::max(1.0f, width - 2 * side_panel_padding), std::max(1.0f, height - top - 4));
     widgets::begin_child("##side_panel_content", size, false);
-    // The selected picture's and the open text box's rows come first, over any page.
-    pickers::selected_picture_rows(app);
-    pickers::text_box_format_rows(app);
     switch (*chosen) {
         case settings::SidePanel::Comments:
             requests.comments = comments_page(app, *doc, comments_page_data(app, *doc),

@@ -16,6 +16,7 @@
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/commands/executor.hpp"
 #include "ui/window/files/file_actions.hpp"
+#include "ui/window/menus/content_edit_options.hpp"
 #include "ui/window/menus/custom_stamp_rows.hpp"
 #include "ui/window/menus/measurement_panel.hpp"
 #include "ui/window/menus/tool_list_view.hpp"
@@ -54,51 +55,6 @@ void planned_notice(std::string_view milestone) {
     ImGui::PopStyleColor();
     ImGui::PopStyleVar(2);
     ImGui::Dummy(ImVec2(0, 4));
-}
-
-// While the Edit tool is on: how many page objects are selected and how to work them.
-void selection_summary(App& app, const canvas::TabView* view) {
-    if (app.quick_tool.kind != settings::QuickTool::Kind::EditText)
-        return;
-    const std::size_t selected = view != nullptr ? view->tab.tools.objects.objects.size() : 0;
-    const theme::Color colour = theme::palette().text_secondary;
-    if (selected > 0) {
-        muted_label(i18n::tr_plural(i18n::current_language(), selected, "{n} object selected",
-                                    "{n} objects selected"),
-                    colour);
-        muted_label(i18n::tr("Drag the selection to move it. Esc clears the selection."), colour);
-    } else {
-        muted_label(
-            i18n::tr("Shift-click to select several objects. Drag empty space to select an area."),
-            colour);
-    }
-    ImGui::Dummy(ImVec2(0, 6));
-}
-
-// The edit group's options: the selection summary, and while a paragraph of the page is being
-// retyped, loading a font file for it. The file goes onto the paragraph's page, where the editor
-// can use it.
-void content_edit_options(App& app) {
-    const bool has_tab = app.active_tab && *app.active_tab < app.tabs.size();
-    selection_summary(app, has_tab ? &canvas::tab_view_for(app, *app.active_tab) : nullptr);
-    if (!has_tab)
-        return;
-    canvas::TabView& view = canvas::tab_view_for(app, *app.active_tab);
-    if (!view.paragraph_edit)
-        return;
-    const std::uint64_t page = view.paragraph_edit->page;
-    const ImVec2 top_left = ImGui::GetCursorScreenPos();
-    if (widgets::button(i18n::tr("Load font file…").data())) {
-        jobs::DialogRequest request;
-        request.filters.push_back(
-            {std::string(i18n::tr("TrueType / OpenType font")), {"ttf", "otf"}});
-        files::pick_files_for(app, files::PickPurpose::Font, page, std::move(request), false);
-    }
-    const ImVec2 bottom_right(top_left.x + ImGui::GetContentRegionAvail().x,
-                              ImGui::GetItemRectMax().y);
-    view.paragraph_edit->options_area = {top_left.x, top_left.y, bottom_right.x, bottom_right.y};
-    ImGui::Dummy(ImVec2(0, 6));
-    ImGui::Separator();
 }
 
 void group_tools(App& app, const engine::ToolGroup& group, Pending& pending, float height) {

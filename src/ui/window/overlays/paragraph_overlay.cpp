@@ -157,6 +157,7 @@ LaidParagraph lay_out(const ParagraphEditing& editing, float scale, float box_wi
     edit.initial_text = editing.initial;
     edit.current = editing.style;
     edit.initial = editing.initial_style;
+    edit.char_spacing = editing.options.char_spacing;
     edit.display_size = paragraph_font_pixels(editing.font_size, scale, std::nullopt);
     edit.source = editing.source.get();
     edit.registered = fonts.registered();
@@ -337,7 +338,11 @@ void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenD
         if (std::exchange(editing.focus, false)) {
             ImGui::SetKeyboardFocusHere();
             editing.caret_to_end = true;
-        } else if (std::exchange(editing.refocus, false)) {
+        } else if (editing.refocus && !ImGui::IsMouseDown(ImGuiMouseButton_Left) &&
+                   !ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId)) {
+            // Only once the options' drag or drop-down is done with: taking the focus back
+            // earlier would end it.
+            editing.refocus = false;
             ImGui::SetKeyboardFocusHere();
         }
         // Typing goes on after the paragraph's last word, not before its first.
