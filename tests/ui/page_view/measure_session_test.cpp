@@ -55,6 +55,10 @@ struct MeasureFixture {
         document.display_to_user = [](std::uint64_t, ScreenPoint d) {
             return std::expected<geom::Point, std::string>(geom::Point{d.x, 800.0 - d.y});
         };
+        document.user_to_display = [](std::uint64_t, geom::Point p) {
+            return std::expected<ScreenPoint, std::string>(
+                ScreenPoint{static_cast<float>(p.x), static_cast<float>(800.0 - p.y)});
+        };
         document.scale_at = [this](
                                 std::uint64_t, geom::Point, double factor,
                                 std::string_view unit) -> std::expected<FoundScale, std::string> {
@@ -235,7 +239,9 @@ TEST(MeasureTool, FailedScaleLookupAndCalibration) {
     cal.click(100, 100);
     cal.click(103, 104);
     EXPECT_EQ(cal.pending, std::nullopt);
-    EXPECT_DOUBLE_EQ(cal.session.calibration_distance, 5);
+    EXPECT_DOUBLE_EQ(cal.session.scale_fields.page_distance, 5);
+    EXPECT_DOUBLE_EQ(cal.session.scale_fields.real_distance, 1);  // for the user to complete
+    EXPECT_TRUE(cal.session.vertices.empty());
 
     MeasureFixture locked;
     locked.document.may_annotate = false;

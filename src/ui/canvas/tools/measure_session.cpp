@@ -109,9 +109,13 @@ SnappedPoint snap_measure_point(MeasureSession& session, const DrawnPage& drawn,
 }
 
 void finish_measurement(MeasureSession& session, MeasureToolKind kind, std::uint64_t page,
-                        const std::string& author, std::optional<engine::EditOp>& pending) {
-    if (kind == MeasureToolKind::Calibration && session.vertices.size() == 2) {
-        session.calibration_distance = point_distance(session.vertices[0], session.vertices[1]);
+                        const MeasureDocument& document, std::optional<engine::EditOp>& pending) {
+    if (kind == MeasureToolKind::Calibration) {
+        if (session.vertices.size() == 2 && document.user_to_display) {
+            const auto a = document.user_to_display(page, session.vertices[0]);
+            const auto b = document.user_to_display(page, session.vertices[1]);
+            if (a && b) session.scale_fields.page_distance = std::hypot(b->x - a->x, b->y - a->y);
+        }
         session.reset();
         return;
     }
@@ -130,7 +134,8 @@ void finish_measurement(MeasureSession& session, MeasureToolKind kind, std::uint
         for (const geom::Point& v : session.vertices)
             op.vertices.push_back({v.x, v.y});
         op.scale = session.scale->record;
-        op.author = author;
+        op.label = session.scale_fields.label;
+        op.author = document.author;
         op.page = page;
         op.measure_kind = static_cast<std::uint8_t>(kind);
         pending = std::move(op);
@@ -192,7 +197,7 @@ void measure_on_page(MeasureSession& session, const DrawnPage& drawn,
                            close_area_distance;
                 }();
             if (closes_area) {
-                finish_measurement(session, kind, page, document.author, pending);
+                finish_measurement(session, kind, page, document, pending);
             } else {
                 const bool repeated =
                     !session.vertices.empty() && point_distance(session.vertices.back(), *p) <=
@@ -202,7 +207,7 @@ void measure_on_page(MeasureSession& session, const DrawnPage& drawn,
                 const bool two_point =
                     kind == MeasureToolKind::Distance || kind == MeasureToolKind::Calibration;
                 if (two_point && session.vertices.size() == 2)
-                    finish_measurement(session, kind, page, document.author, pending);
+                    finish_measurement(session, kind, page, document, pending);
             }
         }
     }
@@ -210,10 +215,10 @@ void measure_on_page(MeasureSession& session, const DrawnPage& drawn,
     const bool in_progress = session.active_page == page && !session.vertices.empty();
     if (in_progress) {
         if (in.double_clicked && finishes_on_enter(kind)) {
-            finish_measurement(session, kind, page, document.author, pending);
+            finish_measurement(session, kind, page, document, pending);
         } else if (!keys.widget_has_focus) {
             if (keys.enter && finishes_on_enter(kind))
-                finish_measurement(session, kind, page, document.author, pending);
+                finish_measurement(session, kind, page, document, pending);
             else if (keys.backspace)
                 session.vertices.pop_back();
         }

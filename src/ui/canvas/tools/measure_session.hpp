@@ -16,6 +16,7 @@
 #include "geom/point.hpp"
 #include "ui/canvas/page_coordinates.hpp"
 #include "ui/canvas/tools/canvas_input.hpp"
+#include "ui/canvas/tools/measure_scale_fields.hpp"
 
 // The measurement tool on the canvas: vertices placed by clicks, snapped to the page's drawing,
 // turned to 45 degrees with Shift, finished into one add-measurement edit or a calibration.
@@ -58,14 +59,14 @@ struct MeasureSession {
     std::optional<FoundScale> scale;
     std::optional<std::string> notice;
     MeasureToolKind kind_seen = MeasureToolKind::Distance;
-    double calibration_distance = 0;
+    MeasureScaleFields scale_fields;
     SnapSettings snap;
     std::optional<SnapGeometryCache> geometry;
     // This frame's pointer point after snapping, and what it snapped to, for the drawing.
     std::optional<geom::Point> hover_point;
     std::optional<annot::measure::SnapKind> hover_snap;
 
-    // Cancels the measurement in progress; the notice, the calibration and the settings stay.
+    // Cancels the measurement in progress; the notice, the scale fields and the settings stay.
     void reset();
 };
 
@@ -80,6 +81,9 @@ struct MeasureDocument {
     // A point of the page as displayed (points from its top-left corner) in user space.
     std::function<std::expected<geom::Point, std::string>(std::uint64_t page, ScreenPoint display)>
         display_to_user;
+    // Its inverse: a point of user space on the page as displayed.
+    std::function<std::expected<ScreenPoint, std::string>(std::uint64_t page, geom::Point user)>
+        user_to_display;
     std::function<std::expected<FoundScale, std::string>(std::uint64_t page, geom::Point at,
                                                          double factor, std::string_view unit)>
         scale_at;
@@ -108,10 +112,11 @@ struct SnappedPoint {
 SnappedPoint snap_measure_point(MeasureSession& session, const DrawnPage& drawn,
                                 const MeasureDocument& document, ScreenPoint pointer);
 
-// Finishes: stores a calibration's distance, or queues the measurement edit, then resets; too
+// Finishes: a calibration's two vertices give the scale fields' page distance (in points of the
+// shown page), other kinds queue the measurement edit with the fields' label; then resets. Too
 // few vertices leave a notice and keep them.
 void finish_measurement(MeasureSession& session, MeasureToolKind kind, std::uint64_t page,
-                        const std::string& author, std::optional<engine::EditOp>& pending);
+                        const MeasureDocument& document, std::optional<engine::EditOp>& pending);
 
 // One frame of the tool on one drawn page.
 void measure_on_page(MeasureSession& session, const DrawnPage& drawn,

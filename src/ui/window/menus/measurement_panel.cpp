@@ -13,8 +13,14 @@
 #include "annot/measure/measurement_list.hpp"
 #include "i18n/lookup.hpp"
 #include "ui/panels/measurement_rows.hpp"
+#include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/theme.hpp"
+#include "ui/widgets/form_controls.hpp"
 #include "ui/widgets/widgets.hpp"
+#include "ui/canvas/tools/measure_scale_fields.hpp"
+#include "ui/canvas/tools/measure_session.hpp"
+#include "ui/canvas/overlays/queued_edit.hpp"
+#include "engine/document/document_facts.hpp"
 #include "ui/window/commands/executor.hpp"
 #include "ui/window/commands/measure_export.hpp"
 #include "ui/window/page_view/document_view.hpp"
@@ -48,6 +54,100 @@ const annot::measure::MeasurementList& saved_measurements(App& app, const engine
     return cache.list;
 }
 
+constexpr ImU32 message_red = IM_COL32(0xBE, 0x32, 0x32, 255);
+
+void strong_label(std::string_view text) {
+    ImGui::PushFont(theme::font(theme::FontFamily::Semibold, 13));
+    widgets::label(text);
+    ImGui::PopFont();
+}
+
+// The measurement being drawn: its value, the step across and its angle, and the scale.
+void readout(const canvas::MeasureSession& session) {
+    ImGui::Separator();
+    widgets::label(i18n::tr("Measurement information"));
+    if (!session.live) {
+        widgets::label(i18n::tr("Click the first point to begin."));
+        return;
+    }
+    strong_label(session.live->text);
+    widgets::label(fmt::format("X: {:.3f}   Y: {:.3f}", session.live->delta_x, session.live->delta_y));
+    widgets::label(fmt::format("{}: {:.2f}°", i18n::tr("Angle"), session.live->angle));
+    if (session.scale && !session.scale->figures.ratio.empty()) widgets::label(session.scale->figures.ratio);
+}
+
+void number_field(const char* id, std::string_view name, double& value, float min, float max,
+                  const char* format, float width = 90) {
+    ImGui::SetNextItemWidth(width);
+    float shown = static_cast<float>(value);
+    const float speed = std::max(0.01f, std::abs(shown) * 0.01f);
+    if (widgets::drag_float(id, name, shown, speed, min, max, format)) value = shown;
+}
+
+void snap_rows(canvas::SnapSettings& snap) {
+    ImGui::Separator();
+    widgets::checkbox(i18n::tr("Snap to drawing").data(), &snap.to_drawing);
+    if (!snap.to_drawing) return;
+    widgets::checkbox(i18n::tr("Endpoints").data(), &snap.kinds.endpoints);
+    ImGui::SameLine(130);
+    widgets::checkbox(i18n::tr("Midpoints").data(), &snap.kinds.midpoints);
+    widgets::checkbox(i18n::tr("Intersections").data(), &snap.kinds.intersections);
+    ImGui::SameLine(130);
+    widgets::checkbox(i18n::tr("Paths").data(), &snap.kinds.path);
+    ImGui::AlignTextToFramePadding();
+    widgets::label(i18n::tr("Sensitivity"));
+    ImGui::SameLine();
+    ImGui::SetNextItemWidth(120);
+    float sensitivity = static_cast<float>(snap.sensitivity);
+    if (widgets::drag_float("##snap-sensitivity", i18n::tr("Sensitivity"), sensitivity, 0.1f, 1, 20, "%.1f"))
+        snap.sensitivity = sensitivity;
+}
+
+struct ScaleClicks {
+    bool calibrate = false;
+    bool apply = false;
+};
+
+// The drawing scale of the current page: page points against real units, the viewport it
+// covers and its name.
+ScaleClicks scale_rows(canvas::MeasureScaleFields& fields, bool may_annotate) {
+    ScaleClicks clicks;
+    ImGui::Separator();
+    widgets::label(i18n::tr("Drawing scale"));
+    number_field("##scale-page", i18n::tr("Page distance"), fields.page_distance, 1e-6f, 1e9f, "pt %.3f");
+    ImGui::SameLine();
+    widgets::label("=");
+    ImGui::SameLine();
+    number_field("##scale-real", i18n::tr("Real distance"), fields.real_distance, 1e-6f, 1e12f, "%.3f");
+    ImGui::AlignTextToFramePadding();
+    widgets::label(i18n::tr("Unit"));
+    ImGui::SameLine();
+    widgets::limited_text_field("##scale-unit", i18n::tr("Unit"), fields.unit, 12, 64);
+    ImGui::SameLine();
+    std::uint64_t decimals = fields.decimals;
+    ImGui::SetNextItemWidth(90);
+    if (widgets::drag_u64("##scale-decimals", i18n::tr("Decimals"), decimals, 0, 6))
+        fields.decimals = static_cast<std::uint8_t>(decimals);
+    clicks.calibrate = widgets::button(i18n::tr("Calibrate from two points").data());
+    widgets::checkbox(i18n::tr("Entire page").data(), &fields.entire_page);
+    if (!fields.entire_page) {
+        wrapped("Viewport rectangle in page points (x, y, width, height)");
+        static constexpr std::array<std::string_view, 4> names = {"X", "Y", "Width", "Height"};
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (i % 2 == 1) ImGui::SameLine();
+            const std::string id = fmt::format("##viewport-{}", i);
+            const std::string format = fmt::format("{}: %.1f", i18n::tr(names[i]));
+            number_field(id.c_str(), i18n::tr(names[i]), fields.viewport_rect[i], 0, 1e9f, format.c_str(), 110);
+        }
+    }
+    ImGui::AlignTextToFramePadding();
+    widgets::label(i18n::tr("Viewport"));
+    ImGui::SameLine();
+    widgets::limited_text_field("##viewport-name", i18n::tr("Viewport"), fields.viewport_name, 128, 130);
+    clicks.apply = widgets::button(i18n::tr("Apply scale").data(), may_annotate);
+    return clicks;
+}
+
 }  // namespace
 
 void measurement_panel(App& app, float height) {
@@ -74,9 +174,27 @@ void measurement_panel(App& app, float height) {
         return;
     }
     const float top = ImGui::GetCursorPosY();
+    canvas::TabView& view = canvas::tab_view_for(app, *app.active_tab);
+    canvas::MeasureSession& session = view.tab.tools.measure;
+    const std::uint64_t page = view.tab.current_page;
+    const bool has_page = page < doc->pages.size() && doc->document;
+    if (has_page) {
+        const canvas::DefaultScale fallback =
+            canvas::default_measure_scale(static_cast<std::uint8_t>(app.settings.units));
+        canvas::fill_scale_fields(session.scale_fields, *doc->document, page, fallback.factor,
+                                  std::string(fallback.unit));
+    }
     ImGui::Dummy(ImVec2(0, 4));
     wrapped("Click vertices. Enter or double-click finishes a perimeter or area. Click the first point to close an area.");
     wrapped("Shift constrains to 45 degrees. Backspace removes a vertex. Escape cancels.");
+    readout(session);
+    ImGui::AlignTextToFramePadding();
+    widgets::label(i18n::tr("Label"));
+    ImGui::SameLine();
+    widgets::limited_text_field("##measure-label", i18n::tr("Label"), session.scale_fields.label, 128, 130);
+    snap_rows(session.snap);
+    const ScaleClicks scale = scale_rows(session.scale_fields, engine::can_comment(*doc));
+    if (session.notice) coloured_label(*session.notice, message_red);
     ImGui::Separator();
 
     const annot::measure::MeasurementList& list = saved_measurements(app, *doc);
@@ -112,6 +230,19 @@ void measurement_panel(App& app, float height) {
         stored.selected_comment = std::pair{m.page_index, m.annot_index};
         app.quick_tool = {};
         canvas::tab_view_for(app, *app.active_tab).tab.go_to_page(m.page_index);
+    }
+    if (scale.apply && has_page) {
+        const engine::PageInfo& info = doc->pages[page];
+        auto edit = canvas::scale_edit(session.scale_fields, *doc->document, page, info.width, info.height);
+        if (edit)
+            canvas::replace_queued_edit(view.tab, engine::EditOp{std::move(*edit)});
+        else
+            session.notice = edit.error();
+    }
+    if (scale.calibrate) {
+        session.reset();
+        app.quick_tool = settings::QuickTool{settings::QuickTool::Kind::Measure,
+                                             static_cast<std::uint8_t>(canvas::MeasureToolKind::Calibration)};
     }
     if (chosen) commands::invoke(app, *chosen);
     if (export_clicked) commands::export_measurements(app);

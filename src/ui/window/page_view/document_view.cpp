@@ -245,6 +245,13 @@ PageToolContext tool_context(const App& app, const TabView& view,
         if (!p) return std::unexpected(fmt::format("{}", p.error()));
         return *p;
     };
+    c.measure.user_to_display = [d](std::uint64_t page, geom::Point at)
+        -> std::expected<ScreenPoint, std::string> {
+        if (!d->document) return std::unexpected(std::string("no document"));
+        auto p = annot::measure::page_to_display(*d->document, page, at);
+        if (!p) return std::unexpected(fmt::format("{}", p.error()));
+        return ScreenPoint{static_cast<float>(p->x), static_cast<float>(p->y)};
+    };
     c.measure.scale_at = [d](std::uint64_t page, geom::Point at, double factor,
                              std::string_view unit) -> std::expected<FoundScale, std::string> {
         if (!d->document) return std::unexpected(std::string("no document"));
