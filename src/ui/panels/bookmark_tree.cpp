@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "cos/document.hpp"
+#include "i18n/interface_labels.hpp"
 #include "organize/outline_reader.hpp"
 
 namespace folionix::ui::panels {
@@ -36,6 +37,35 @@ bool bookmark_row_open(BookmarkOpenFlags& flags, const BookmarkPath& path, bool 
     if (expand_level) flags[path] = depth < *expand_level;
     if (const auto stored = flags.find(path); stored != flags.end()) return stored->second;
     return depth == 0 || open_in_file;
+}
+
+namespace {
+
+// True when the node or a bookmark below it matches; adds its path then.
+bool collect_matches(const BookmarkNode& node, BookmarkPath& path, const std::string& lowered,
+                     std::set<BookmarkPath>& shown) {
+    bool any = i18n::unicode_lower(node.title).find(lowered) != std::string::npos;
+    for (std::size_t j = 0; j < node.children.size(); ++j) {
+        path.push_back(j);
+        any = collect_matches(node.children[j], path, lowered, shown) || any;
+        path.pop_back();
+    }
+    if (any) shown.insert(path);
+    return any;
+}
+
+}  // namespace
+
+std::set<BookmarkPath> bookmark_search_paths(const std::vector<BookmarkNode>& tree,
+                                             std::string_view text) {
+    std::set<BookmarkPath> shown;
+    const std::string lowered = i18n::unicode_lower(text);
+    BookmarkPath path;
+    for (std::size_t i = 0; i < tree.size(); ++i) {
+        path.assign(1, i);
+        collect_matches(tree[i], path, lowered, shown);
+    }
+    return shown;
 }
 
 }  // namespace folionix::ui::panels

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,11 @@ using BookmarkPath = std::vector<std::uint64_t>;
 // The open flag of each bookmark the user or the options menu opened or closed, by path. Lives
 // as long as the window; not saved.
 using BookmarkOpenFlags = std::map<BookmarkPath, bool>;
+
+// The bookmarks a search shows: those whose title holds the text, ignoring case, and the
+// bookmarks above them. Empty when none matches.
+std::set<BookmarkPath> bookmark_search_paths(const std::vector<BookmarkNode>& tree,
+                                             std::string_view text);
 
 // Whether a row shows its children this frame. An expand level (from the options menu, for one
 // frame) first stores open = depth < level; with nothing stored a top-level bookmark is open and a

@@ -40,6 +40,7 @@ struct BookmarksPanelTab {
     std::optional<std::uint64_t> read_at;  // the document's revision the tree was read at
     std::vector<panels::BookmarkNode> tree;
     panels::BookmarkOpenFlags open;
+    std::string search;  // the search row's text
 };
 
 // The attachments panel of one document: its list and page labels as read at a revision, since

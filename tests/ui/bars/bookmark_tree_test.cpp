@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,21 @@ TEST(BookmarkTree, NestsTheOutlineWithPagesAndStoredOpenFlags) {
     EXPECT_TRUE(top[0].children[1].open_in_file);
     EXPECT_TRUE(top[1].title.starts_with("Salad 2"));
     EXPECT_TRUE(top[1].children.empty());
+}
+
+TEST(BookmarkTree, SearchShowsMatchesAndTheBookmarksAboveThem) {
+    FOLIONIX_REQUIRE_CORPUS();
+    const auto doc = outline_document();
+    ASSERT_TRUE(doc);
+    const std::vector<BookmarkNode> top = bookmark_tree(*doc);
+    // Four levels down, under a closed bookmark; case is ignored.
+    EXPECT_EQ(bookmark_search_paths(top, "GLARP"),
+              (std::set<BookmarkPath>{{0}, {0, 0}, {0, 0, 0}, {0, 0, 0, 0}}));
+    // A match with children shows the match, not its children.
+    EXPECT_EQ(bookmark_search_paths(top, "salad"), (std::set<BookmarkPath>{{1}}));
+    EXPECT_TRUE(bookmark_search_paths(top, "no such title").empty());
+    // Titles in UTF-16 are searched as read.
+    EXPECT_EQ(bookmark_search_paths(top, "÷πʬ"), (std::set<BookmarkPath>{{0}, {0, 1}}));
 }
 
 TEST(BookmarkTree, OpenStateFollowsTheFileThenTheUserThenTheMenu) {

@@ -100,6 +100,10 @@ void bookmarks_panel(App& app, DocumentTab&, const engine::OpenDocument& doc) {
         empty_panel("bookmark", i18n::tr("This document has no bookmarks."));
         return;
     }
+    bookmark_search_row(panel.search);
+    const std::optional<std::set<BookmarkPath>> shown =
+        panel.search.empty() ? std::nullopt
+                             : std::optional(bookmark_search_paths(panel.tree, panel.search));
     // The menu was drawn above, so its expand request applies to the rows of this same frame.
     const std::uint64_t current_page =
         app.active_tab && *app.active_tab < app.tabs.size() ? app.tabs[*app.active_tab].current_page : 0;
@@ -110,7 +114,8 @@ void bookmarks_panel(App& app, DocumentTab&, const engine::OpenDocument& doc) {
                             panel_editable(doc),
                             current_page,
                             app.side_panels.bookmark_rename,
-                            app.side_panels.bookmark_request};
+                            app.side_panels.bookmark_request,
+                            shown ? &*shown : nullptr};
     bookmark_rows(panel.tree, rows);
 }
 

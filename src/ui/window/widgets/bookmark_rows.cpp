@@ -14,6 +14,7 @@
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/motion.hpp"
 #include "ui/theme/theme.hpp"
+#include "ui/widgets/form_controls.hpp"
 #include "ui/widgets/item_record.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/widgets/icon_button.hpp"
@@ -93,7 +94,9 @@ void bookmark_row_menu(const BookmarkPath& path, std::uint64_t sibling_count,
 
 void bookmark_row(const BookmarkNode& node, BookmarkPath& path, std::uint64_t sibling_count,
                   BookmarkRowContext& context) {
-    const bool open = bookmark_row_open(context.open, path, node.open_in_file, context.expand_level);
+    if (context.search && !context.search->contains(path)) return;
+    const bool open = context.search != nullptr ||
+                      bookmark_row_open(context.open, path, node.open_in_file, context.expand_level);
     const float indent = static_cast<float>(path.size() - 1) * bookmark_indent_step;
     const ImVec2 at = ImGui::GetCursorScreenPos();
     const float width = std::max(1.0f, ImGui::GetContentRegionAvail().x);
@@ -156,7 +159,7 @@ void bookmark_row(const BookmarkNode& node, BookmarkPath& path, std::uint64_t si
                             ImVec2(at.x + size.x - 6 - label_width, at.y + 14 - label_height / 2),
                             theme::packed(colours.text_muted), label.c_str());
         }
-        if (!node.children.empty()) {
+        if (!node.children.empty() && context.search == nullptr) {
             const ImVec2 after = ImGui::GetCursorScreenPos();
             if (tree_chevron(ImVec2(at.x + indent, at.y + 6), open, title)) {
                 context.open[path] = !open;
@@ -189,6 +192,21 @@ void bookmark_rows(std::span<const BookmarkNode> nodes, BookmarkRowContext& cont
         ImGui::PopID();
     }
     ImGui::PopStyleVar();
+}
+
+// Long enough for any title; the field only filters.
+constexpr std::size_t bookmark_search_max_chars = 1024;
+
+void bookmark_search_row(std::string& text) {
+    const std::string_view name = i18n::tr("Search");
+    ImGui::AlignTextToFramePadding();
+    widgets::label(name);
+    ImGui::SameLine();
+    ImGui::SetNextItemWidth(std::max(1.0f, ImGui::GetContentRegionAvail().x - 26 -
+                                               ImGui::GetStyle().ItemSpacing.x));
+    widgets::limited_text_field("##bookmark-search", name, text, bookmark_search_max_chars);
+    ImGui::SameLine();
+    if (icons::icon_button("bookmark-search-clear", "x", 26, i18n::tr("Clear"))) text.clear();
 }
 
 }  // namespace folionix::ui::panels

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
+#include <string>
 #include <span>
 #include <vector>
 
@@ -22,7 +24,12 @@ struct BookmarkRowContext {
     std::uint64_t current_page = 0;
     std::optional<BookmarkRename>& rename;    // the title being edited, kept across frames
     std::optional<BookmarkRequest>& request;  // written by the rename field and the row menu
+    // While a search runs, the bookmarks it shows (each open); none draws every bookmark.
+    const std::set<BookmarkPath>* search = nullptr;
 };
+
+// The search row above the rows: "Search", its field and a button that empties it.
+void bookmark_search_row(std::string& text);
 
 // Draws the rows of `nodes` (the top level) at the cursor, as wide as the area.
 void bookmark_rows(std::span<const BookmarkNode> nodes, BookmarkRowContext& context);
