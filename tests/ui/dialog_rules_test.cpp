@@ -76,13 +76,14 @@ TEST(LinkPrompt, OfferStoresOnlySafeAddressesOneAtATime) {
 TEST(UnsavedPrompt, LongNamesAreShortenedWithoutSplittingACharacter) {
     const std::string eighty(80, 'a');
     EXPECT_EQ(shortened_name(eighty), eighty);
-    EXPECT_EQ(shortened_name(eighty + "b"), eighty + "…");
-    // 80 two-byte letters stay whole; the 81st goes.
+    // 81 characters: the first 59, "…" and the last 20, 80 in all.
+    const std::string long_name = std::string(59, 'a') + "middle" + std::string(16, 'z') + ".pdf";
+    EXPECT_EQ(shortened_name(long_name), std::string(59, 'a') + "…" + std::string(16, 'z') + ".pdf");
+    // Two-byte letters are counted and cut as characters.
     std::string letters;
     for (int i = 0; i < 81; ++i)
-        letters += "é";
-    const std::string shown = shortened_name(letters);
-    EXPECT_EQ(shown, letters.substr(0, 160) + "…");
+        letters += i < 60 ? "é" : "ü";
+    EXPECT_EQ(shortened_name(letters), letters.substr(0, 118) + "…" + letters.substr(122));
 }
 
 TEST(RecoveryRows, AgeTextsChangeAtTheMinuteAndHourBounds) {

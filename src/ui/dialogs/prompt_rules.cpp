@@ -1,5 +1,8 @@
 #include "ui/dialogs/prompt_rules.hpp"
 
+#include <algorithm>
+#include <vector>
+
 #include <fmt/format.h>
 
 #include "engine/links/link_safety.hpp"
@@ -53,21 +56,16 @@ LinkOffer offer_link(std::optional<LinkPrompt>& link, bool linked_pdf_pending,
 }
 
 std::string shortened_name(std::string_view name, std::size_t limit) {
-    std::size_t chars = 0;
-    std::size_t cut = name.size();
+    // Where each character starts, so that no cut falls inside one.
+    std::vector<std::size_t> starts;
     for (std::size_t i = 0; i < name.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(name[i]);
-        if ((byte & 0xC0) == 0x80)
-            continue;  // continuation byte
-        if (chars == limit) {
-            cut = i;
-            break;
-        }
-        ++chars;
+        if ((static_cast<unsigned char>(name[i]) & 0xC0) != 0x80) starts.push_back(i);
     }
-    if (cut == name.size())
-        return std::string(name);
-    return std::string(name.substr(0, cut)) + "…";
+    if (starts.size() <= limit) return std::string(name);
+    const std::size_t tail = std::min(shown_name_tail, limit - 1);
+    const std::size_t head = limit - 1 - tail;
+    return std::string(name.substr(0, starts[head])) + "…" +
+           std::string(name.substr(starts[starts.size() - tail]));
 }
 
 std::string snapshot_age_text(std::uint64_t saved_at, std::uint64_t now_seconds) {

@@ -52,9 +52,10 @@ enum class LinkOffer : std::uint8_t { Stored, Refused, Busy };
 LinkOffer offer_link(std::optional<LinkPrompt>& link, bool linked_pdf_pending,
                      std::string_view address, LinkSource source);
 
-// The document name the unsaved-changes prompt shows: whole up to `limit` characters, else its
-// first characters and "…". Counts UTF-8 characters, never cutting one in half.
+// The document name the prompts show: whole up to `limit` characters, else its first characters,
+// "…" and its last 20, `limit` in all. Counts UTF-8 characters, never cutting one in half.
 inline constexpr std::size_t shown_name_limit = 80;
+inline constexpr std::size_t shown_name_tail = 20;
 std::string shortened_name(std::string_view name, std::size_t limit = shown_name_limit);
 
 // The age of a recovery snapshot, translated and filled: "just now", "{n} min ago", "{n} h ago".
