@@ -5,7 +5,7 @@ under a private X server.
 Run by CTest from the repository root: panels_e2e.py PROGRAM. Exits 77 (skipped) when Xvfb or
 the shared corpus is missing. On a copy of structure/outlines-with-actions.pdf: renames a
 bookmark from its row menu, moves it up, adds one with the New bookmark command and deletes it
-again, saves and reads the outline back with mutool. Measures a distance on a copy
+again, saves and reads the outline back with mutool, then searches the bookmarks for "glarp". Measures a distance on a copy
 of structure/minimal.pdf, gives it a formula for a label with qpdf, exports the measurements
 through the scripted save picker and reads the file with Python's csv module. Opens a tool group from the list of all tools and goes back;
 clears and applies the one mark of annots/redact.pdf from the redaction row; loads
@@ -128,6 +128,23 @@ def edit_bookmarks(driver, program, path):
     check(subprocess.run(["qpdf", "--check", path], capture_output=True).returncode in (0, 3),
           "qpdf finds the saved file damaged")
 
+    # The search row shows the bookmarks whose titles match and those above them, all open.
+    field = poll("the bookmark search", lambda: labelled(driver, "Search", "TextInput"))
+    click_widget(driver, field[0])
+    driver.ok("ui.type", {"text": "glarp"})
+    poll("the match four levels down", lambda: rows(driver, "Glarpenspliel") and
+         not rows(driver, "Dessert"))
+    check(rows(driver, "Mern 1.1") and rows(driver, "Biherbadem") and
+          not rows(driver, "Gawehwehweh") and not rows(driver, "Squash"),
+          f"rows shown for the search: {top_rows(driver)}")
+    save_screenshot(driver, program, "e2e_panels_bookmark_search.png")
+    # The button at the end of the search row, not another "Clear" of the window.
+    clear = poll("the clear button", lambda: [b for b in buttons(driver, "Clear")
+                                              if abs(b["rect"][1] - field[0]["rect"][1]) < 20])
+    click_widget(driver, clear[0])
+    poll("every top-level row again", lambda: rows(driver, "Dessert") and rows(driver, "Potato 1"))
+    check(not rows(driver, "Glarpenspliel"), "the search left a closed bookmark open")
+
 
 def labelled_copy(source, target, label):
     """A copy of `source` whose measurement label is `label`: written by qpdf in its editable
@@ -144,13 +161,20 @@ def labelled_copy(source, target, label):
 
 
 def export_measurements(driver, program, path, target):
-    """A distance measured and saved, its label made a formula outside the window; the export
+    """The page's drawing scale applied from the panel, a distance measured and saved, its label made a formula outside the window; the export
     writes one row for it, the formula guarded by an apostrophe inside its quotes."""
     driver.ok("ui.open", {"path": path})
     poll("the file to measure", lambda: active_document(driver.state(), "measured.pdf"))
     poll("the settled page", lambda: settled_page(driver))
     page = driver.state()["active"]["pages_on_screen"][0]["rect"]
     choose_tool(driver, "measure.distance", "measure-distance")
+    # The page's drawing scale, as the panel filled it from the page (72 pt = 1 in), stored.
+    apply = poll("the scale rows", lambda: buttons(driver, "Apply scale"))
+    check(labelled(driver, "Drawing scale", "Label") and labelled(driver, "Snap to drawing"),
+          "the measurement panel lacks its scale or snap rows")
+    save_screenshot(driver, program, "e2e_panels_measure_scale.png")
+    click_widget(driver, apply[0])
+    poll("the scale stored", lambda: active_document(driver.state(), "measured.pdf")["dirty"])
     start = point_on(page, 0.15, 0.8)
     end = point_on(page, 0.75, 0.8)
     driver.ok("ui.click", {"x": start[0], "y": start[1]})
@@ -160,11 +184,14 @@ def export_measurements(driver, program, path, target):
     driver.ok("ui.command", {"id": "file.save"})
     poll("the saved measurement", lambda: not [d for d in driver.state()["documents"]
                                                if d["name"] == "measured.pdf" and d["dirty"]])
+    plain = subprocess.run(["qpdf", "--qdf", "--object-streams=disable", path, "-"],
+                           check=True, capture_output=True).stdout
+    check(b"/VP" in plain and b"(Drawing scale)" in plain, "the page has no stored scale")
     label = '=SUM(A1) "total"'
-    labelled = os.path.join(os.path.dirname(path), "labelled.pdf")
-    labelled_copy(path, labelled, label)
+    relabelled = os.path.join(os.path.dirname(path), "labelled.pdf")
+    labelled_copy(path, relabelled, label)
 
-    driver.ok("ui.open", {"path": labelled})
+    driver.ok("ui.open", {"path": relabelled})
     poll("the labelled file", lambda: active_document(driver.state(), "labelled.pdf"))
     driver.ok("ui.command", {"id": "measure.export"})
     poll("the export's message", lambda: driver.state().get("notice") == "Saved measurements.")
