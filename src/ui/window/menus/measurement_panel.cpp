@@ -165,7 +165,8 @@ void measurement_panel(App& app, float height) {
         if (k > 0) ImGui::SameLine();
         const bool on = app.quick_tool.kind == settings::QuickTool::Kind::Measure && app.quick_tool.sub == k;
         const std::string label = fmt::format("{}##measure-kind", i18n::tr(kinds[k].first));
-        const float width = ImGui::CalcTextSize(widgets::shown_label(label.c_str()).data()).x + 12;
+        // Only the text before "##" is shown, so only it is measured.
+        const float width = ImGui::CalcTextSize(label.c_str(), nullptr, true).x + 12;
         if (widgets::selectable(label.c_str(), on, 0, ImVec2(width, 0))) chosen = kinds[k].second;
     }
     const engine::OpenDocument* doc = app.engine.find(app.tabs[*app.active_tab].document_id);
