@@ -258,6 +258,14 @@ def redaction_row(driver, program, path):
     driver.ok("ui.key", {"key": "Escape"})
 
 
+def settled_button(driver, label):
+    """The button once a popup holding it has stopped moving: the same place twice running."""
+    first = buttons(driver, label)
+    time.sleep(0.3)
+    again = buttons(driver, label)
+    return again if first and again and first[0]["rect"] == again[0]["rect"] else None
+
+
 def open_font_box(driver):
     """Opens the paragraph's font box in the edit group's options."""
     box = poll("the font box", lambda: [w for w in labelled(driver, "Font")
@@ -282,8 +290,7 @@ def load_font(driver, program, path):
          labelled(driver, "Horizontal scale"))
     save_screenshot(driver, program, "e2e_panels_content_options.png")
     open_font_box(driver)
-    button = poll("the font button", lambda: buttons(driver, "Load font file…"))
-    time.sleep(0.3)
+    button = poll("the font button where it settled", lambda: settled_button(driver, "Load font file…"))
     save_screenshot(driver, program, "e2e_panels_font_box.png")
     check(not [d for d in driver.state()["documents"] if d["name"] == "fonts.pdf" and d["dirty"]],
           "the file changed before a font was picked")
