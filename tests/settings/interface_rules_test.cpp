@@ -1,7 +1,6 @@
 #include "settings/matching_rules.hpp"
 #include "settings/page_choice.hpp"
 #include "settings/quick_tool.hpp"
-#include "settings/signature_pad.hpp"
 
 #include <gtest/gtest.h>
 
@@ -79,37 +78,6 @@ TEST(MatchingRules, ObjectsTabsCommentsMarkersAndCards) {
     EXPECT_FALSE(card_can_expand(cards, 4));
     EXPECT_EQ(expandable_card_ids(cards), (std::set<std::uint64_t>{1}));
     EXPECT_EQ(locked_card_ids(cards), (std::set<std::uint64_t>{4, 6}));
-}
-
-TEST(SignaturePad, UsableAndResultByTab) {
-    SignaturePad pad;
-    pad.typed = std::string(256, 'a');
-    EXPECT_TRUE(pad.is_usable());
-    pad.typed = "a" + std::string(256, ' ');
-    EXPECT_FALSE(pad.is_usable());
-    pad.typed = "   ";
-    EXPECT_FALSE(pad.is_usable());
-    pad.typed = "  Ann ";
-    EXPECT_EQ(std::get<Typed>(*pad.result()).text, "Ann");
-
-    pad.tab = SignaturePad::Tab::Draw;
-    pad.strokes = {{{1, 1}}, {{2, 2}}};
-    EXPECT_FALSE(pad.is_usable());
-    pad.strokes.push_back({{0, 0}, {1, 1}});
-    EXPECT_TRUE(pad.is_usable());
-    EXPECT_EQ(std::get<Drawn>(*pad.result()).strokes.size(), 3u);
-
-    pad.tab = SignaturePad::Tab::Image;
-    EXPECT_FALSE(pad.is_usable());
-    EXPECT_EQ(pad.result(), std::nullopt);
-    pad.picture = Picture{std::make_shared<const std::vector<std::uint8_t>>(3, 1), nullptr, 1, 1};
-    EXPECT_EQ(std::get<Image>(*pad.result()).picture.png, pad.picture->png);  // shared, not copied
-
-    pad.tab = SignaturePad::Tab::Scan;
-    EXPECT_FALSE(pad.is_usable());
-    EXPECT_EQ(pad.result(), std::nullopt);
-    pad.scan_finished = true;
-    EXPECT_TRUE(pad.result().has_value());
 }
 
 TEST(PageChoice, PagesOfEachChoice) {

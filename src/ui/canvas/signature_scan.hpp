@@ -77,6 +77,7 @@ public:
     void apply_result(ScanPictureSlot& picture, const SignatureScanRequest& answered,
                       ScanResult result);
 
+    const std::shared_ptr<const ScanPhoto>& photo() const { return photo_; }
     bool running() const { return static_cast<bool>(channel_); }
     const std::optional<SignatureScanRequest>& pending() const { return pending_; }
     const std::optional<std::string>& message() const { return message_; }

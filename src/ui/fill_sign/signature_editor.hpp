@@ -9,28 +9,63 @@
 #include "settings/signature_forms.hpp"
 #include "signature_image/picture.hpp"
 #include "ui/canvas/signature_scan.hpp"
+#include "ui/fill_sign/photo_crop.hpp"
 
-// The Fill & Sign signature or initials being changed in the Signature dialog.
+// The Fill & Sign signature or initials being made or changed in the Signature dialog: what was
+// typed, drawn, picked or scanned, which tab shows, and what Apply keeps of it.
 namespace folionix::ui::fill_sign {
 
+// A typed mark longer than this (in characters) cannot be entered and is never kept.
+inline constexpr std::size_t max_typed_chars = 256;
+
 struct SignatureEditor {
-    enum class Kind : std::uint8_t { Signature, Initials };
-    Kind kind = Kind::Signature;
-    settings::SavedSignature mark;  // what the dialog shows and changes
-    bool saved = false;             // `mark` is the saved one, not a suggestion
-    // Taking the mark from a picture file or a photo of a signature on paper.
-    bool from_photo = false;  // the source is a photo rather than a picture file
-    std::optional<signature_image::Picture> picture;  // the picture that becomes the mark
-    std::shared_ptr<canvas::SignatureScan> scan;       // the photo being turned into one
-    canvas::ScanPictureSlot scanned;                   // what the scan made of it so far
+    enum class Tab : std::uint8_t { Type, Draw, Image, Scan };
+
+    settings::Strokes strokes;  // pad units: x from the pad's left, y up from its bottom, / width
+    std::string typed_text;     // as entered, untrimmed
+    std::optional<signature_image::Picture> picture;  // picked, or cut out of the photo
+    bool draw = false;
+    bool image = false;
+    bool photo = false;
+    bool for_initials = false;
+    bool changing = false;  // an existing saved mark is changed
+
+    // The photo being turned into a picture, and the scan's latest cut-out.
+    std::shared_ptr<canvas::SignatureScan> scan;
+    canvas::ScanPictureSlot scanned;
+    canvas::ScanPictureSlot scanned_taken;  // the cut-out `picture` was last made from
+    std::optional<CropGesture> crop_drag;   // a drag on the photo is under way
 
     // The saved mark, to be changed.
-    static SignatureEditor from_saved(const settings::SavedSignature& saved, Kind kind);
-    // A typed mark suggested for the user's name; initials take the first letter of each word.
-    static SignatureEditor for_name(std::string_view name, Kind kind);
+    static SignatureEditor from_saved(const settings::SavedSignature& saved, bool initials);
+    // A typed mark suggested for the user's name; initials take the first character of each word.
+    static SignatureEditor for_name(std::string_view name, bool initials);
     // The saved mark when there is one, otherwise the suggestion for the name.
-    static SignatureEditor open(const std::optional<settings::SavedSignature>& saved, Kind kind,
+    static SignatureEditor open(const std::optional<settings::SavedSignature>& saved, bool initials,
                                 std::string_view user_name);
+
+    // Scan over Image over Draw over Type.
+    Tab tab() const;
+    // Sets the flags as choosing the tab does; true when a scan of the loaded photo is due
+    // (the Scan tab chosen from another one).
+    bool choose_tab(Tab tab);
+
+    // Removes strokes from the end up to and including the last one of two or more points.
+    void undo_stroke();
+    // Empties strokes and text, drops the picture and, on the Scan tab, the photo.
+    void clear();
+    // A drag on the pad starts a stroke; its points are kept once they move far enough.
+    void begin_stroke();
+    void extend_stroke(settings::Point point);
+
+    // The scan's photo is idle with the final cut-out of its frame and sensitivity in hand.
+    bool scan_settled() const;
+    bool can_apply() const;
+    // The mark the current tab shows; none when it is unusable.
+    std::optional<settings::SavedSignature> to_saved() const;
 };
+
+// A point on the pad from a pointer position clamped into the pad rectangle (screen y down).
+settings::Point pad_point(float px, float py, float left, float top, float width, float height);
 
 }  // namespace folionix::ui::fill_sign

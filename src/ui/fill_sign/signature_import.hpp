@@ -69,6 +69,11 @@ canvas::ScanResult scan_signature_photo(const canvas::ScanPhoto& photo, canvas::
 std::expected<canvas::ScanPhoto, std::string> signature_photo_from_file(
     std::span<const std::uint8_t> bytes);
 
+// The scan's cut-out as a signature picture: encoded and passed through the signature picture
+// loader, like a picked file.
+std::expected<signature_image::Picture, signature_image::Error> picture_from_scan(
+    const canvas::ScanPicture& scanned);
+
 // --- Which picked file is still wanted ---
 
 // What the file picker of the signature editor was asked with: the answer is used only while

@@ -188,7 +188,7 @@ bool colour_button(const char* id, std::string_view name, std::array<double, 3>&
 }
 
 bool limited_text_field(const char* id_text, std::string_view name, std::string& text,
-                        std::size_t max_chars, float width) {
+                        std::size_t max_chars, float width, const char* hint) {
     const ImGuiID id = ImGui::GetID(id_text);
     focus_if_requested(id);
     // A stored text may already be longer than the field allows: it is shown cut, as typed.
@@ -200,8 +200,9 @@ bool limited_text_field(const char* id_text, std::string_view name, std::string&
     LimitedText limits{&text, max_chars};
     const ImGuiInputTextFlags flags =
         ImGuiInputTextFlags_CallbackResize | ImGuiInputTextFlags_CallbackEdit;
-    const bool changed = ImGui::InputText(id_text, text.data(), text.capacity() + 1, flags,
-                                          limited_text_callback, &limits);
+    const bool changed =
+        ImGui::InputTextWithHint(id_text, hint != nullptr ? hint : "", text.data(),
+                                 text.capacity() + 1, flags, limited_text_callback, &limits);
     WidgetNode node = control_node(id, "TextInput", name);
     node.value = text;
     record_control(std::move(node), true);

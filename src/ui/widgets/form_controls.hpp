@@ -50,9 +50,10 @@ bool colour_button(const char* id, std::string_view name, std::array<double, 3>&
 
 // A one-line text field `width` points wide (0: the toolkit's default) that holds at most
 // `max_chars` characters, counted as code points: typed or pasted text beyond that is cut off.
-// `name` is the label automation focuses it by. True when the text changed.
+// `name` is the label automation focuses it by; `hint` shows while it is empty. True when the
+// text changed.
 bool limited_text_field(const char* id, std::string_view name, std::string& text,
-                        std::size_t max_chars, float width = 0);
+                        std::size_t max_chars, float width = 0, const char* hint = nullptr);
 
 // The text cut to at most `max_chars` code points (a broken UTF-8 tail is dropped whole).
 std::string_view first_code_points(std::string_view text, std::size_t max_chars);

@@ -39,6 +39,7 @@
 #include "ui/field_props/field_dialog.hpp"
 #include "ui/files/insert_as_pages.hpp"
 #include "ui/fill_sign/signature_editor.hpp"
+#include "ui/fill_sign/texture_cache.hpp"
 #include "ui/sign_ui/sign_dialog_state.hpp"
 #include "ui/frame/window_frame.hpp"
 #include "ui/palette/command_palette.hpp"
@@ -171,6 +172,7 @@ struct App : settings::App {
     widgets::SidePanelsState side_panels;
     // The Fill & Sign signature or initials being made.
     std::optional<fill_sign::SignatureEditor> signature_editor;
+    fill_sign::EditorTextures signature_textures;
     // The open Sign dialog's record; none while it is closed.
     std::optional<sign_ui::SignDialogState> sign_dialog;
     // An opener's request for the Sign dialog, taken up when the dialog is next drawn.

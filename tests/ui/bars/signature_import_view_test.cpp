@@ -92,7 +92,7 @@ TEST_F(SignatureImportFlow, AMisnamedFileIsRefusedInTheStatusLine) {
 TEST_F(SignatureImportFlow, AFileForAnotherSourceOrOpeningIsDropped) {
     answer(fs::current_path() / "tests/data/signature-ink.png");
     pick_signature_file(app);
-    app.signature_editor->from_photo = true;  // switched to a photo while the picker was open
+    app.signature_editor->photo = true;  // switched to a photo while the picker was open
     settle();
     EXPECT_FALSE(app.signature_editor->picture);
     EXPECT_FALSE(app.signature_editor->scan);
@@ -108,7 +108,7 @@ TEST_F(SignatureImportFlow, AFileForAnotherSourceOrOpeningIsDropped) {
 }
 
 TEST_F(SignatureImportFlow, APhotoStartsAScanOnItsInk) {
-    app.signature_editor->from_photo = true;
+    app.signature_editor->photo = true;
     answer(fs::current_path() / "tests/data/signature-ink.png");
     pick_signature_file(app);
     settle();
@@ -120,7 +120,7 @@ TEST_F(SignatureImportFlow, APhotoStartsAScanOnItsInk) {
 }
 
 TEST_F(SignatureImportFlow, AnUnreadablePhotoIsSaidNotDropped) {
-    app.signature_editor->from_photo = true;
+    app.signature_editor->photo = true;
     answer(dir / "missing.jpg");
     pick_signature_file(app);
     settle();

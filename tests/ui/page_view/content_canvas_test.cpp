@@ -309,5 +309,68 @@ TEST(FillSignPlacement, MarksSignaturesAndMovements) {
     EXPECT_FALSE(view_delta_to_page(g, 1e300, 0));
 }
 
+TEST(FillSignPlacement, DrawnAndTypedMarksStandUprightOnTurnedPages) {
+    const engine::Point anchor{100, 200};
+    // One horizontal stroke across the pad: 150 points from the anchor, 3.75 below it (the
+    // least height of 0.05 pad widths); the page's turn carries the offsets round.
+    const settings::Strokes line{{{0, 0.5f}, {1, 0.5f}}, {}};
+    struct Turn {
+        std::uint16_t rotation;
+        engine::Point first, last;
+    };
+    for (const Turn& t : {Turn{0, {100, 196.25}, {250, 196.25}}, Turn{90, {103.75, 200}, {103.75, 350}},
+                          Turn{180, {100, 203.75}, {-50, 203.75}}, Turn{270, {96.25, 200}, {96.25, 50}},
+                          Turn{45, {100, 196.25}, {250, 196.25}}}) {
+        const auto edit = place_saved_mark(3, t.rotation, anchor, settings::Drawn{line}, false, "Ann");
+        ASSERT_TRUE(edit) << t.rotation;
+        const auto& comment = std::get<engine::EditOp::AddComment>(edit->data).comment;
+        EXPECT_EQ(comment.page, 3u);
+        EXPECT_EQ(comment.style.width, 1.5);
+        const auto& ink = std::get<engine::comment_tool::Signature>(comment.geometry);
+        ASSERT_EQ(ink.strokes.size(), 1u) << "the empty stroke is left out";
+        EXPECT_NEAR(ink.strokes[0].front().x, t.first.x, 1e-4) << t.rotation;
+        EXPECT_NEAR(ink.strokes[0].front().y, t.first.y, 1e-4) << t.rotation;
+        EXPECT_NEAR(ink.strokes[0].back().x, t.last.x, 1e-4) << t.rotation;
+        EXPECT_NEAR(ink.strokes[0].back().y, t.last.y, 1e-4) << t.rotation;
+    }
+    // A mark starting mid-pad lands 75 points right of the anchor; no finite point, no edit.
+    const auto mid = place_saved_mark(0, 0, anchor, settings::Drawn{{{{0.5f, 0}, {0.6f, 0.1f}}}},
+                                      false, "");
+    EXPECT_NEAR(std::get<engine::comment_tool::Signature>(
+                    std::get<engine::EditOp::AddComment>(mid->data).comment.geometry)
+                    .strokes[0][0].x, 175, 1e-4);
+    EXPECT_FALSE(place_saved_mark(0, 0, anchor, settings::Drawn{{{{0, NAN}}}}, false, ""));
+
+    // A typed name: filled outlines (no border) in a box fitted like a picture, its left edge
+    // on the anchor; the outlines fill the box's unit square.
+    for (const std::uint16_t rotation : {0, 90, 180, 270}) {
+        for (const bool initials : {false, true}) {
+            const auto edit = place_saved_mark(0, rotation, anchor, settings::Typed{"Ann Lee"},
+                                               initials, "Ann");
+            ASSERT_TRUE(edit) << "the signature typeface must be built in";
+            const auto& comment = std::get<engine::EditOp::AddComment>(edit->data).comment;
+            EXPECT_EQ(comment.style.width, 0);
+            const auto& box = std::get<engine::comment_tool::SignatureBox>(comment.geometry);
+            const double across = rotation % 180 ? box.rect.y1 - box.rect.y0 : box.rect.x1 - box.rect.x0;
+            const double up = rotation % 180 ? box.rect.x1 - box.rect.x0 : box.rect.y1 - box.rect.y0;
+            EXPECT_LE(across, 150 + 1e-9);
+            EXPECT_LE(up, (initials ? 24 : 32) + 1e-9);
+            EXPECT_TRUE(std::abs(across - 150) < 1e-9 || std::abs(up - (initials ? 24 : 32)) < 1e-9);
+            const double edge = rotation == 0 ? box.rect.x0 : rotation == 90 ? box.rect.y0
+                                : rotation == 180 ? box.rect.x1 : box.rect.y1;
+            EXPECT_NEAR(edge, rotation % 180 ? anchor.y : anchor.x, 1e-9) << rotation;
+            double lo = 1, hi = 0;
+            for (const auto& outline : box.strokes)
+                for (const engine::Point& q : outline) {
+                    lo = std::min({lo, q.x, q.y});
+                    hi = std::max({hi, q.x, q.y});
+                }
+            EXPECT_GE(lo, -1e-9);
+            EXPECT_LE(hi, 1 + 1e-9);
+        }
+    }
+    EXPECT_FALSE(place_saved_mark(0, 0, anchor, settings::Typed{std::string(257, 'a')}, false, ""));
+}
+
 }  // namespace
 }  // namespace folionix::ui::canvas

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <variant>
 
+#include "fonts/signature_outlines.hpp"
 #include "ui/canvas/overlays/typed_boxes.hpp"
 
 namespace folionix::ui::canvas {
@@ -17,11 +18,12 @@ struct MarkSize {
 // Check, cross, dot and line marks, centred on the click.
 constexpr std::array<MarkSize, 4> mark_sizes{{{12, 12}, {12, 12}, {12, 12}, {36, 4}}};
 
+// Black; marks and drawn signatures are stroked 1.5 points wide, typed ones are filled.
 engine::EditOp new_comment(std::uint64_t page, engine::NewComment::Geometry geometry,
-                           std::string author) {
+                           std::string author, double border_width = 1.5) {
     engine::NewComment comment;
     comment.style.colour = engine::Colour{0, 0, 0};
-    comment.style.width = 1.5;
+    comment.style.width = border_width;
     comment.page = page;
     comment.author = std::move(author);
     comment.geometry = std::move(geometry);
@@ -42,18 +44,17 @@ engine::Point fill_text_anchor(engine::Point at, double size, std::uint16_t rota
 
 namespace {
 
-// A saved picture placed at the point as a stamp; drawn and typed marks are not pictures.
-std::optional<engine::EditOp> picture_item(const settings::SavedSignature& saved, engine::Point at,
+// A saved picture placed at the point as a stamp.
+std::optional<engine::EditOp> picture_item(const settings::Image& image, engine::Point at,
                                            std::uint64_t page, std::uint16_t rotation,
                                            bool initials, const std::string& author) {
-    const auto* image = std::get_if<settings::Image>(&saved);
-    if (image == nullptr || !image->picture.png) return std::nullopt;
-    const auto rect = signature_placement_rect(image->picture.width, image->picture.height, at,
+    if (!image.picture.png) return std::nullopt;
+    const auto rect = signature_placement_rect(image.picture.width, image.picture.height, at,
                                                rotation, initials);
     if (!rect) return std::nullopt;
     engine::EditOp::AddStamp stamp;
     stamp.label = initials ? "Initials" : "Signature";
-    stamp.picture = engine::PictureSource{"signature.png", image->picture.png, 0};
+    stamp.picture = engine::PictureSource{"signature.png", image.picture.png, 0};
     stamp.author = author;
     stamp.page = page;
     stamp.corner_a = {rect->x0, rect->y0};
@@ -62,7 +63,93 @@ std::optional<engine::EditOp> picture_item(const settings::SavedSignature& saved
                                                 {engine::EditOp{std::move(stamp)}}}};
 }
 
+// An upright offset (u to the reader's right, v up) as an offset on the turned page.
+engine::Point turned_offset(double u, double v, std::uint16_t rotation) {
+    switch (rotation) {
+    case 90: return {-v, u};
+    case 180: return {-u, -v};
+    case 270: return {v, -u};
+    default: return {u, v};
+    }
+}
+
+// A point of the upright unit square as the same point of the unit square of the turned box.
+engine::Point turned_unit(double u, double v, std::uint16_t rotation) {
+    switch (rotation) {
+    case 90: return {1 - v, u};
+    case 180: return {1 - u, 1 - v};
+    case 270: return {v, 1 - u};
+    default: return {u, v};
+    }
+}
+
+std::optional<engine::EditOp> typed_item(const settings::Typed& typed, engine::Point at,
+                                         std::uint64_t page, std::uint16_t rotation,
+                                         bool initials, const std::string& author) {
+    const folionix::fonts::SignatureOutlines text =
+        folionix::fonts::typed_signature_outlines(typed.text);
+    if (text.outlines.empty()) return std::nullopt;
+    double left = 0, right = text.advance, bottom = text.descent, top = text.ascent;
+    for (const auto& outline : text.outlines)
+        for (const folionix::fonts::OutlinePoint& p : outline) {
+            left = std::min(left, p.x), right = std::max(right, p.x);
+            bottom = std::min(bottom, p.y), top = std::max(top, p.y);
+        }
+    const double width = std::max(right - left, 0.01), height = std::max(top - bottom, 0.1);
+    // The same fit as a picture: 150 points wide at most, and at most 32 (24) high.
+    const auto rect = signature_placement_rect(width, height, at, rotation, initials);
+    if (!rect) return std::nullopt;
+    const double mid = (top + bottom) / 2;
+    engine::comment_tool::SignatureBox box{*rect, {}};
+    for (const auto& outline : text.outlines) {
+        engine::Stroke& to = box.strokes.emplace_back();
+        to.reserve(outline.size());
+        for (const folionix::fonts::OutlinePoint& p : outline)
+            to.push_back(turned_unit((p.x - left) / width, (p.y - mid) / height + 0.5, rotation));
+    }
+    return new_comment(page, std::move(box), author, 0);
+}
+
 }  // namespace
+
+std::optional<engine::EditOp> drawn_signature_edit(std::uint64_t page, std::uint16_t rotation,
+                                                   engine::Point at,
+                                                   const settings::Strokes& strokes,
+                                                   const std::string& author) {
+    double lowest = INFINITY, highest = -INFINITY;
+    for (const settings::Stroke& stroke : strokes)
+        for (const settings::Point& p : stroke)
+            if (std::isfinite(p[1])) {
+                lowest = std::min<double>(lowest, p[1]);
+                highest = std::max<double>(highest, p[1]);
+            }
+    if (!std::isfinite(lowest)) return std::nullopt;
+    const double half = std::max(highest - lowest, 0.05) * pad_width_points / 2;
+    engine::comment_tool::Signature ink;
+    for (const settings::Stroke& stroke : strokes) {
+        if (stroke.empty()) continue;
+        engine::Stroke& to = ink.strokes.emplace_back();
+        to.reserve(stroke.size());
+        for (const settings::Point& p : stroke) {
+            const engine::Point d = turned_offset(
+                p[0] * pad_width_points, (p[1] - lowest) * pad_width_points - half, rotation);
+            to.push_back({at.x + d.x, at.y + d.y});
+        }
+    }
+    return new_comment(page, std::move(ink), author);
+}
+
+std::optional<engine::EditOp> place_saved_mark(std::uint64_t page, std::uint16_t rotation,
+                                               engine::Point at,
+                                               const settings::SavedSignature& mark,
+                                               bool initials, const std::string& author) {
+    if (rotation != 90 && rotation != 180 && rotation != 270) rotation = 0;
+    if (const auto* drawn = std::get_if<settings::Drawn>(&mark))
+        return drawn_signature_edit(page, rotation, at, drawn->strokes, author);
+    if (const auto* typed = std::get_if<settings::Typed>(&mark))
+        return typed_item(*typed, at, page, rotation, initials, author);
+    return picture_item(std::get<settings::Image>(mark), at, page, rotation, initials, author);
+}
 
 std::optional<engine::Rect> signature_placement_rect(double width, double height,
                                                      engine::Point at, std::uint16_t rotation,
@@ -143,7 +230,7 @@ FillSignOutcome fill_sign_on_page(FillSignTool tool, const FillSignPage& page,
             (initials ? out.create_initials : out.create_signature) = true;
             break;
         }
-        out.edit = picture_item(**saved, at, drawn.page, rotation, initials, page.author);
+        out.edit = place_saved_mark(drawn.page, rotation, at, **saved, initials, page.author);
         if (out.edit) out.signed_page = drawn.page;
         break;
     }

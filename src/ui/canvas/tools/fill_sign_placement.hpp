@@ -52,6 +52,21 @@ std::optional<engine::Rect> signature_placement_rect(double width, double height
                                                      engine::Point at, std::uint16_t rotation,
                                                      bool initials);
 
+// A drawn mark measures this many points per pad width.
+inline constexpr double pad_width_points = 150;
+
+// A saved mark placed with its left edge at the point, centred on it vertically and upright
+// for the reader of the turned page: drawn strokes as ink, a typed text as the filled outlines
+// of the signature typeface, a picture as a stamp. None when nothing could be drawn.
+std::optional<engine::EditOp> place_saved_mark(std::uint64_t page, std::uint16_t rotation,
+                                               engine::Point at,
+                                               const settings::SavedSignature& mark,
+                                               bool initials, const std::string& author);
+std::optional<engine::EditOp> drawn_signature_edit(std::uint64_t page, std::uint16_t rotation,
+                                                   engine::Point at,
+                                                   const settings::Strokes& strokes,
+                                                   const std::string& author);
+
 // A movement on the shown page (points) as a movement in PDF units: through the page's turn and
 // the ratio of its box to its shown size.
 std::expected<engine::Point, std::string> view_delta_to_page(const PageGeometry& page, double dx,

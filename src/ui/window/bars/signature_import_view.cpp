@@ -24,8 +24,8 @@ bool still_wanted(const App& app, const SignaturePickRequest& asked) {
     if (!app.signature_editor) return false;
     const SignatureEditor& editor = *app.signature_editor;
     const SignaturePickRequest now{app.dialog_generation,
-                                   editor.kind == SignatureEditor::Kind::Initials,
-                                   editor.from_photo};
+                                   editor.for_initials,
+                                   editor.photo};
     return now == asked;
 }
 
@@ -76,11 +76,11 @@ void pick_signature_file(App& app) {
     const SignatureEditor& editor = *app.signature_editor;
     jobs::DialogRequest request;
     request.kind = jobs::DialogKind::OpenOne;
-    request.title = std::string(i18n::tr(editor.from_photo ? "Photo" : "Image"));
+    request.title = std::string(i18n::tr(editor.photo ? "Photo" : "Image"));
     request.filters = {{request.title, {"png", "jpg", "jpeg"}}};
     const SignaturePickRequest asked{app.dialog_generation,
-                                     editor.kind == SignatureEditor::Kind::Initials,
-                                     editor.from_photo};
+                                     editor.for_initials,
+                                     editor.photo};
     launch_picker(app, std::move(request), std::nullopt,
                   [asked](App& target, jobs::PickedPaths paths) {
                       if (paths.empty()) return;

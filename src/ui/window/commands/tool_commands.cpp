@@ -7,6 +7,7 @@
 #include "settings/comment_settings.hpp"
 #include "ui/commands/command_routes.hpp"
 #include "ui/window/app.hpp"
+#include "ui/window/bars/signature_editor_open.hpp"
 #include "ui/window/commands/command_support.hpp"
 #include "ui/window/commands/detect_fields.hpp"
 #include "ui/window/editing/edit_path.hpp"
@@ -125,8 +126,17 @@ void redact_apply(App& app) {
 }  // namespace
 
 bool run_tool_command(App& app, std::string_view id, const std::vector<std::uint64_t>&) {
+    if (id == "sign.fill.signature.change" || id == "sign.fill.initials.change") {
+        fill_sign::open_signature_editor(app, id == "sign.fill.initials.change");
+        return true;
+    }
     if (const std::optional<ToolRoute> route = tool_route(id)) {
         choose_tool(app, id, *route);
+        // The signature tools need a mark to place: without one its editor opens at once.
+        const bool initials = id == "sign.fill.initials";
+        if ((id == "sign.fill.signature" || initials) &&
+            !(initials ? app.settings.initials : app.settings.signature))
+            fill_sign::open_signature_editor(app, initials);
         return true;
     }
     if (const std::optional<DialogRoute> route = dialog_route(id)) {

@@ -7,6 +7,7 @@
 #include "ui/dialogs/dialog_frame.hpp"
 #include "ui/window/dialogs/document/certificate_viewer.hpp"
 #include "ui/window/dialogs/sign/sign_dialog.hpp"
+#include "ui/window/dialogs/sign/signature_dialog.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
 #include "ui/window/dialogs/fields/field_dialogs.hpp"
 #include "ui/window/dialogs/marks/marks_dialogs.hpp"
@@ -163,6 +164,7 @@ void show_dialog(App& app, DialogOutcome& outcome) {
     case Dialog::CreateStamp: create_stamp_body(app, outcome); return;
     case Dialog::CertificateViewer: certificate_viewer_body(app, outcome); return;
     case Dialog::Sign: sign_body(app, outcome); return;
+    case Dialog::Signature: fill_sign::signature_editor_body(app, outcome); return;
     case Dialog::Shortcuts: shortcuts_body(app, outcome); break;
     case Dialog::NumberPages:
         number_pages_body(app, outcome);

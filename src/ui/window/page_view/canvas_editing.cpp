@@ -17,6 +17,7 @@
 #include "ui/canvas/overlays/link_actions.hpp"
 #include "ui/canvas/page_tools_editing.hpp"
 #include "ui/window/app.hpp"
+#include "ui/window/bars/signature_editor_open.hpp"
 #include "ui/window/widgets/icon_button.hpp"
 #include "ui/window/overlays/field_overlay.hpp"
 #include "ui/window/overlays/page_overlays.hpp"
@@ -130,9 +131,8 @@ void editing_tools_step(App& app, TabView& view, const engine::OpenDocument& doc
         app.sign_opening = sign_ui::SignOpening{view.tab.current_page, {}, std::move(*field), {}};
         app.dialog.open(settings::Dialog::Sign);
     }
-    if (std::exchange(tools.create_signature, false) || std::exchange(tools.create_initials, false)) {
-        app.dialog.open(settings::Dialog::Signature);
-    }
+    if (std::exchange(tools.create_signature, false)) fill_sign::open_signature_editor(app, false);
+    if (std::exchange(tools.create_initials, false)) fill_sign::open_signature_editor(app, true);
     // After a field is placed the pointer picks and moves fields again.
     if (std::exchange(tools.field_added, false)) {
         app.quick_tool = settings::QuickTool{};

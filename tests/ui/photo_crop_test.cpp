@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include "ui/fill_sign/photo_crop.hpp"
+
+namespace folionix::ui::fill_sign {
+namespace {
+
+using Frame = canvas::ScanFrame;
+using Kind = CropGesture::Kind;
+
+TEST(PhotoCrop, PressesPickCornersMovesOrNewFramesAndDragsStayInThePhoto) {
+    // A 400 x 300 photo shown at half size from (10, 20); the frame is 100..200 x 50..150.
+    const CropView view{10, 20, 0.5f, 400, 300};
+    const Frame frame{100, 50, 100, 100};
+
+    // Inside: a move keeps the size and stops at the photo's edge.
+    const CropGesture move = start_crop_drag(view, frame, 10 + 75, 20 + 50);
+    EXPECT_EQ(move.kind, Kind::Move);
+    EXPECT_EQ(continue_crop_drag(view, move, frame, 10 + 95, 20 + 60), (Frame{140, 70, 100, 100}));
+    EXPECT_EQ(continue_crop_drag(view, move, frame, 10 + 400, 20 + 400),
+              (Frame{300, 200, 100, 100}));
+
+    // Near the bottom-right corner: a resize from the top-left one.
+    const CropGesture corner = start_crop_drag(view, frame, 10 + 100 + 3, 20 + 75 + 3);
+    EXPECT_EQ(corner.kind, Kind::Resize);
+    EXPECT_EQ(continue_crop_drag(view, corner, frame, 10 + 125, 20 + 100),
+              (Frame{100, 50, 150, 150}));
+
+    // Outside: a new frame from the press point, at least 12 points (24 pixels at k = 0.5).
+    const CropGesture fresh = start_crop_drag(view, frame, 10 + 150, 20 + 10);
+    EXPECT_EQ(fresh.kind, Kind::Resize);
+    EXPECT_EQ(continue_crop_drag(view, fresh, frame, 10 + 153, 20 + 11), (Frame{300, 20, 24, 24}));
+
+    // A tiny frame: a press within reach of two corners takes the top-left one (resize from
+    // the bottom-right).
+    const Frame tiny{100, 100, 4, 4};
+    const CropGesture both = start_crop_drag(view, tiny, 10 + 51, 20 + 51);
+    EXPECT_EQ(both.kind, Kind::Resize);
+    EXPECT_FLOAT_EQ(both.anchor_x, 104);
+    EXPECT_FLOAT_EQ(both.anchor_y, 104);
+}
+
+}  // namespace
+}  // namespace folionix::ui::fill_sign

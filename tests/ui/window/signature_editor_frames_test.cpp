@@ -1,0 +1,50 @@
+// The Fill & Sign editor in headless frames: what it opens on, Apply keeping the shown tab's
+// mark and arming its tool, and Cancel keeping the saved one.
+#include <gtest/gtest.h>
+
+#include "support/dialog_frames.hpp"
+#include "ui/window/app.hpp"
+#include "ui/window/bars/signature_editor_open.hpp"
+
+namespace folionix::ui {
+namespace {
+
+class SignatureEditorFrames : public folionix::testing::DialogFrames {
+  protected:
+    std::optional<std::string> value_of(std::string_view label) {
+        const WidgetTree tree = show();
+        const auto id = find(tree, label, "TextInput");
+        return id ? tree.nodes.at(*id).value : std::nullopt;
+    }
+};
+
+TEST_F(SignatureEditorFrames, TypedNameAppliedArmsTheToolAndDrawnInitialsWaitForAStroke) {
+    app_.settings.author = "  Ann Lee ";
+    fill_sign::open_signature_editor(app_, false);
+    EXPECT_TRUE(find(show(), "Create signature", ""));
+    EXPECT_EQ(value_of("Type your signature."), "Ann Lee");
+    click("Apply");
+    EXPECT_FALSE(app_.dialog.is_open());
+    ASSERT_TRUE(app_.settings.signature);
+    EXPECT_EQ(std::get<settings::Typed>(*app_.settings.signature).text, "Ann Lee");
+    EXPECT_EQ(app_.quick_tool, (settings::QuickTool{settings::QuickTool::Kind::FillSign, 6, 0}));
+
+    // Initials on the Draw tab: Apply does nothing until a stroke exists; Cancel keeps none.
+    fill_sign::open_signature_editor(app_, true);
+    EXPECT_EQ(value_of("Type your initials."), "AL");
+    click("Draw", "");
+    EXPECT_TRUE(find(show(), "Signature pad", "Canvas"));
+    click("Apply");
+    EXPECT_TRUE(app_.dialog.is_open());
+    click("Cancel");
+    EXPECT_FALSE(app_.dialog.is_open());
+    EXPECT_FALSE(app_.settings.initials);
+
+    // Changing the saved signature opens on it.
+    fill_sign::open_signature_editor(app_, false);
+    EXPECT_TRUE(find(show(), "Change signature", ""));
+    EXPECT_EQ(value_of("Type your signature."), "Ann Lee");
+}
+
+}  // namespace
+}  // namespace folionix::ui
