@@ -89,14 +89,4 @@ std::span<const FillSignRow> fill_sign_rows() {
     return rows;
 }
 
-std::span<const SavedSignatureEntry> saved_signature_entries() {
-    static constexpr std::array<SavedSignatureEntry, 4> entries{{
-        {"Change signature…", "sign.fill.signature.change"},
-        {"Remove saved signature", "sign.fill.signature.remove"},
-        {"Change initials…", "sign.fill.initials.change"},
-        {"Remove saved initials", "sign.fill.initials.remove"},
-    }};
-    return entries;
-}
-
 }  // namespace folionix::ui::tool_menus

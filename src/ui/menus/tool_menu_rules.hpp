@@ -38,14 +38,8 @@ struct FillSignRow {
 };
 
 // The mark rows of the Fill & Sign menu, in menu order. Signature and initials are never among
-// them: those come from the saved-signature entries below.
+// them: the saved signature and initials have cards of their own.
 std::span<const FillSignRow> fill_sign_rows();
 
-// The saved-signature entries below the separator: the command each runs and its English label.
-struct SavedSignatureEntry {
-    std::string_view label;
-    std::string_view command;
-};
-std::span<const SavedSignatureEntry> saved_signature_entries();
 
 }  // namespace folionix::ui::tool_menus

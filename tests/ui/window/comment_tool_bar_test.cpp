@@ -106,7 +106,7 @@ TEST_F(CommentBarFrames, ToolMenuListsTheGroupAndChecksTheActiveTool) {
     // Running the chosen tool's command is covered end to end: it needs an open document.
 }
 
-TEST_F(CommentBarFrames, FillAndSignMenuListsSixMarksThenTheSavedSignatureEntries) {
+TEST_F(CommentBarFrames, FillAndSignMenuListsSixMarksThenTheSavedMarks) {
     const auto menu_body = [&] {
         ImGui::SetNextWindowSize(ImVec2(300, 600));
         ImGui::Begin("menu");
@@ -115,11 +115,18 @@ TEST_F(CommentBarFrames, FillAndSignMenuListsSixMarksThenTheSavedSignatureEntrie
     };
     const WidgetTree menu = frame(menu_body);
     const std::vector<std::string> rows{"Add text", "Cross", "Checkmark", "Dot", "Line", "Date",
-                                        "Change signature…"};
+                                        "Add signature", "Add initials"};
     EXPECT_EQ(labels_in_order(menu, rows), rows);
     for (const auto& [id, node] : menu.nodes)
         if (node.label && std::find(rows.begin(), rows.end(), *node.label) != rows.end())
             EXPECT_FALSE(node.selected.value_or(false)) << *node.label;
+
+    // A saved mark is a card with its change and remove buttons; the other stays an "Add".
+    app_.settings.initials = settings::Typed{"AL"};
+    const WidgetTree saved = frame(menu_body);
+    const std::vector<std::string> cards{"Add signature", "Use initials", "Change initials",
+                                         "Remove saved initials"};
+    EXPECT_EQ(labels_in_order(saved, cards), cards);
 }
 
 TEST_F(CommentBarFrames, ColourSwatchSetsTheToolsColourAndBecomesRecent) {

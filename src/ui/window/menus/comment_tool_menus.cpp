@@ -14,6 +14,7 @@
 #include "ui/widgets/item_record.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/commands/executor.hpp"
+#include "ui/window/menus/saved_signature_menu.hpp"
 #include "ui/window/widgets/icon_button.hpp"
 
 namespace folionix::ui::canvas {
@@ -89,11 +90,9 @@ void fill_sign_tool_menu(std::optional<std::uint8_t> active_tool, App& app) {
         }
     }
     ImGui::Separator();
-    for (const tm::SavedSignatureEntry& entry : tm::saved_signature_entries()) {
-        if (tool_menu_row("signature", i18n::tr(entry.label), false, text, check)) {
-            commands::run_guarded(app, entry.command);
-            ImGui::CloseCurrentPopup();
-        }
+    if (const auto command = fill_sign::saved_signature_menu(app)) {
+        commands::run_guarded(app, *command);
+        ImGui::CloseCurrentPopup();
     }
 }
 

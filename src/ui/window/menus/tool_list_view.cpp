@@ -21,6 +21,7 @@
 #include "ui/window/dialogs/fields/field_rows.hpp"
 #include "ui/window/widgets/icon_button.hpp"
 #include "ui/window/menus/all_tools_list.hpp"
+#include "ui/window/menus/saved_signature_menu.hpp"
 #include "ui/window/menus/popup_toggle.hpp"
 #include "ui/window/menus/tool_options_panel.hpp"
 #include "ui/window/menus/tool_panel_header.hpp"
@@ -144,7 +145,6 @@ const engine::ToolGroup* open_group(App& app) {
 }  // namespace
 
 void tool_list(const engine::ToolGroup& group, std::optional<std::string_view>& chosen, App& app) {
-    (void)app;
     for (const engine::ToolSection& section : group.sections) {
         dialogs::field_rows::section_heading(section.title);
         for (const engine::ToolEntry& entry : section.tools) {
@@ -156,11 +156,7 @@ void tool_list(const engine::ToolGroup& group, std::optional<std::string_view>& 
     }
     if (!tl::has_sign_yourself(group.id)) return;
     dialogs::field_rows::section_heading("Sign yourself");
-    for (const tool_menus::SavedSignatureEntry& entry : tool_menus::saved_signature_entries()) {
-        const std::string label =
-            std::string(i18n::tr(entry.label)) + "##sign-yourself-" + std::string(entry.command);
-        if (widgets::selectable(label.c_str())) chosen = entry.command;
-    }
+    if (const auto command = fill_sign::saved_signature_menu(app)) chosen = *command;
 }
 
 void tools_panel(App& app, float width, float height) {
