@@ -7,7 +7,7 @@ database in the program's home holds the corpus signer. A click on the empty fie
 of signatures/pyhanko-unsigned-field.pdf opens the Sign dialog, which lists the database's
 identity; the digital-ID file of the same signer is added by the scripted picker and signs the
 field with a reason into a file of its own: pdfsig validates it, qpdf accepts it, Undo has
-nothing. Then a box drawn with the signing tool is signed with the database's identity. A new
+nothing; its signed version opens in a marked tab. Then a box drawn with the signing tool is signed with the database's identity. A new
 self-signed ID is written 0600 in a 0700 "Digital IDs" folder. Screenshots of every page.
 """
 
@@ -61,6 +61,10 @@ def type_into(driver, label, text):
 
 def dialog(driver):
     return driver.state().get("dialog")
+
+
+def active_name(driver):
+    return next((d["name"] for d in driver.state()["documents"] if d["active"]), None)
 
 
 def pdfsig(path):
@@ -155,6 +159,15 @@ def signed_in_window(program, driver, document, field_copy, box_copy, temp):
     click(driver, "OK", "Button")
     widget(driver, "Signature is valid:")
     save_screenshot(driver, program, "e2e_sign_panel_valid.png")
+
+    # The signed version in a tab of its own, marked as a snapshot; closing it goes back.
+    click(driver, "View signed version", "Button")
+    poll("the signed version's tab",
+         lambda: active_name(driver) == "field_signed (signed version).pdf" or None)
+    poll("the signed version's page", lambda: settled_page(driver))
+    save_screenshot(driver, program, "e2e_sign_signed_version.png")
+    driver.ok("ui.command", {"id": "file.close"})
+    poll("the signed file's tab", lambda: active_name(driver) == "field_signed.pdf" or None)
 
     # A box drawn with the signing tool, signed with the database's identity.
     choose_tool(driver, "sign.digital", "sign")

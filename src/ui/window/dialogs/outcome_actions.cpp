@@ -9,6 +9,7 @@
 #include "ui/window/dialogs/fields/field_dialogs.hpp"
 #include "ui/window/dialogs/marks/marks_dialogs.hpp"
 #include "ui/window/dialogs/document/properties_dialogs.hpp"
+#include "ui/window/dialogs/document/snapshot_tabs.hpp"
 #include "ui/window/dialogs/tools/tool_jobs.hpp"
 #include "ui/window/dialogs/tools/scripts_dialogs.hpp"
 #include "ui/window/dialogs/pages/page_tool_actions.hpp"

@@ -44,6 +44,7 @@
 #include "sign/pdf/pdf_date.hpp"
 #include "ui/sign_ui/certificate_texts.hpp"
 #include "ui/window/dialogs/document/certificate_actions.hpp"
+#include "ui/window/dialogs/document/snapshot_tabs.hpp"
 
 namespace folionix::ui::panels {
 
@@ -187,6 +188,7 @@ struct SignaturePanelRequest {
     std::uint64_t value = 0;  // the page, or the signed length
     std::string field;
     std::vector<sign::x509::Certificate> certificates;
+    std::uint64_t revision = 0;  // of the signed version
 };
 
 std::string_view status_heading(sign::SignatureStatus status) {
@@ -252,7 +254,8 @@ void signature_details(const sign::SignatureReport& report,
         widgets::button(action_id("Add to trusted certificates", report.field_name).c_str()))
         request = SignaturePanelRequest{Kind::Trust, 0, {}, {*cert}};
     if (widgets::button(action_id("View signed version", report.field_name).c_str()))
-        request = SignaturePanelRequest{Kind::ViewSignedVersion, report.signed_length};
+        request = SignaturePanelRequest{Kind::ViewSignedVersion, report.signed_length, {}, {},
+                                        report.revision};
     if (cert && widgets::button(action_id("Show certificate\u2026", report.field_name).c_str()))
         request = SignaturePanelRequest{Kind::ShowCertificates, 0, {}, sign_ui::viewer_chain(report)};
     if (cert && widgets::button(action_id("Export certificate\u2026", report.field_name).c_str()))
@@ -268,7 +271,7 @@ void act_on_signature_request(App& app, const engine::OpenDocument& doc,
         break;
     case Kind::GoToPage: app.side_panels.bookmark_page = request.value; break;
     case Kind::Trust: dialogs::trust_certificate(app, request.certificates.front()); break;
-    case Kind::ViewSignedVersion: dialogs::open_signed_version(app, request.value); break;
+    case Kind::ViewSignedVersion: dialogs::open_signed_version(app, request.value, request.revision); break;
     case Kind::Export: dialogs::export_certificate(app, request.certificates.front()); break;
     case Kind::ShowCertificates:
         app.prompts.certificate_viewer =

@@ -38,43 +38,4 @@ void export_certificate(App& app, const sign::x509::Certificate& certificate) {
                  });
 }
 
-std::string signed_version_name(std::string_view document_name) {
-    std::string_view stem = document_name;
-    while (stem.ends_with(".pdf"))
-        stem.remove_suffix(4);
-    while (stem.ends_with(".PDF"))
-        stem.remove_suffix(4);
-    return std::string(stem) + " (signed version).pdf";
-}
-
-void open_signed_version(App& app, std::uint64_t signed_length) {
-    const engine::OpenDocument* source = app.current_document();
-    if (source == nullptr)
-        return;
-    const cos::ByteView file = source->file_bytes->bytes();
-    const std::size_t length =
-        static_cast<std::size_t>(std::min<std::uint64_t>(signed_length, file.size()));
-    const std::string name = signed_version_name(source->name);
-    // A tab already showing exactly these bytes under this name is shown again.
-    for (std::size_t t = 0; t < app.tabs.size(); ++t) {
-        const engine::OpenDocument* shown = app.engine.find(app.tabs[t].document_id);
-        if (shown == nullptr || shown->path || shown->name != name)
-            continue;
-        const cos::ByteView bytes = shown->file_bytes->bytes();
-        if (bytes.size() == length && std::memcmp(bytes.data(), file.data(), length) == 0) {
-            app.active_tab = t;
-            return;
-        }
-    }
-    cos::SharedBuffer prefix = cos::make_buffer(cos::Bytes(file.begin(), file.begin() + length));
-    auto opened = engine::Engine::open(app.engine.open_options(), name, std::nullopt,
-                                       std::move(prefix), engine::view_of(source->password));
-    if (!opened) {
-        app.set_status_with("Couldn't open the signed version: {e}",
-                            {{"e", opened.error().to_string()}});
-        return;
-    }
-    app.install_document(std::move(*opened));
-}
-
 }  // namespace folionix::ui::dialogs

@@ -444,32 +444,6 @@ void apply_document_properties(App& app) {
                                  std::string("Change document properties"), std::move(edits)}});
 }
 
-void open_saved_revision(App& app, std::uint64_t n) {
-    const engine::OpenDocument* doc = app.current_document();
-    if (doc == nullptr)
-        return;
-    auto opened = app.engine.open_revision(doc->id, n);
-    if (!opened) {
-        app.set_status_with("Couldn't open revision {n}: {e}",
-                            {{"n", fmt::format("{}", n)}, {"e", opened.error().to_string()}});
-        return;
-    }
-    const engine::OpenDocument* snapshot = app.engine.find(*opened);
-    if (snapshot == nullptr)
-        return;
-    folionix::settings::OpenDocument mirror;
-    mirror.id = *opened;
-    mirror.path = snapshot->path;
-    mirror.display_name = snapshot->name;
-    mirror.password_protected = snapshot->password.has_value();
-    app.documents.push_back(std::move(mirror));
-    folionix::settings::DocumentTab tab;
-    tab.document_id = *opened;
-    tab.page_count = std::max<std::uint64_t>(snapshot->page_count(), 1);
-    app.tabs.push_back(std::move(tab));
-    app.active_tab = app.tabs.size() - 1;
-}
-
 void certificate_rows(std::span<const std::pair<std::string_view, std::string>> fields) {
     const ImVec4 secondary = props_colour(theme::palette().text_secondary);
     for (const auto& [label, value] : fields) {

@@ -24,8 +24,6 @@ void protect_body(App& app, DialogOutcome& outcome);
 void apply_document_properties(App& app);
 // Apply of Protect Using Password: the protection is recorded, written at the next save.
 void apply_protection(App& app);
-// Opens saved revision n of the current document in a tab of its own.
-void open_saved_revision(App& app, std::uint64_t n);
 // The working copies live only while Document Properties is open.
 void drop_property_drafts(App& app);
 
