@@ -296,19 +296,39 @@ void signatures_panel(App& app, const engine::OpenDocument& doc) {
     if (widgets::button((std::string(i18n::tr("Validate all")) + "##signatures").c_str()))
         request = SignaturePanelRequest{};
     ImGui::Dummy(ImVec2(0, 6));
-    if (doc.signatures.empty()) {
+    if (doc.signatures.empty() && doc.signature_reports.empty()) {
         ImGui::Dummy(ImVec2(0, 24));
         empty_panel("signature", i18n::tr("This document has no signatures."));
         if (request) act_on_signature_request(app, doc, std::move(*request));
         return;
     }
+    // Every signature field, then the document time stamps that sit outside the fields.
+    struct Entry {
+        std::string_view name;
+        bool is_signed = false;
+        const sign::SignatureReport* report = nullptr;
+    };
+    std::vector<Entry> entries;
+    for (const engine::SignatureRecord& record : doc.signatures)
+        entries.push_back({record.full_name, record.is_signed, doc.signature_report(record.full_name)});
+    for (const sign::SignatureReport& report : doc.signature_reports) {
+        const bool in_field = std::ranges::any_of(doc.signatures, [&](const auto& record) {
+            return record.full_name == report.field_name;
+        });
+        if (report.document_timestamp && !in_field) entries.push_back({report.field_name, true, &report});
+    }
     std::vector<std::string>& expanded = app.side_panels.expanded_signatures;
-    for (std::size_t i = 0; i < doc.signatures.size(); ++i) {
-        const engine::SignatureRecord& record = doc.signatures[i];
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const Entry& record = entries[i];
+        // Entries open and close by name: time stamps outside fields share one, so theirs
+        // carries its place too.
+        const std::string key = record.report != nullptr && record.report->document_timestamp
+                                    ? fmt::format("{}#{}", record.name, i)
+                                    : std::string(record.name);
         widgets::SignatureSummary summary;
-        summary.field_name = record.full_name;
+        summary.field_name = std::string(record.name);
         summary.is_signed = record.is_signed;
-        const sign::SignatureReport* report = doc.signature_report(record.full_name);
+        const sign::SignatureReport* report = record.report;
         if (report != nullptr && record.is_signed) {
             summary.status = static_cast<std::uint8_t>(report->status);
             summary.revision = report->revision;
@@ -316,7 +336,7 @@ void signatures_panel(App& app, const engine::OpenDocument& doc) {
             summary.signer = report->signer_name;
         }
         const widgets::StatusIcon status = widgets::signature_status_icon(summary);
-        const bool open = std::ranges::find(expanded, record.full_name) != expanded.end();
+        const bool open = std::ranges::find(expanded, key) != expanded.end();
         const ImVec2 at = ImGui::GetCursorScreenPos();
         const std::string label = widgets::signature_label(summary);
         ImGui::PushID(static_cast<int>(i));
@@ -326,9 +346,9 @@ void signatures_panel(App& app, const engine::OpenDocument& doc) {
         ImGui::PopStyleColor();
         if (toggled) {
             if (open) {
-                std::erase(expanded, record.full_name);
+                std::erase(expanded, key);
             } else {
-                expanded.push_back(record.full_name);
+                expanded.push_back(key);
             }
         }
         const ImU32 tint = IM_COL32((status.rgb >> 16) & 0xFF, (status.rgb >> 8) & 0xFF,
@@ -341,13 +361,13 @@ void signatures_panel(App& app, const engine::OpenDocument& doc) {
         if (open) {
             ImGui::Indent(44);
             if (!record.is_signed) {
-                if (widgets::button(action_id("Sign this field\u2026", record.full_name).c_str()))
+                if (widgets::button(action_id("Sign this field\u2026", record.name).c_str()))
                     request = SignaturePanelRequest{SignaturePanelRequest::Kind::SignField, 0,
-                                                    record.full_name};
+                                                    std::string(record.name)};
             } else if (report != nullptr) {
                 signature_details(*report, request);
             } else {
-                widgets::label(fmt::format("{}: {}", i18n::tr("Field"), record.full_name));
+                widgets::label(fmt::format("{}: {}", i18n::tr("Field"), record.name));
             }
             ImGui::Unindent(44);
             ImGui::Dummy(ImVec2(0, 8));

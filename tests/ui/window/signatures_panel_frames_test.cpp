@@ -1,0 +1,54 @@
+// The Signatures panel in headless frames: document time stamps outside every signature field
+// are entries of their own, with their validation result.
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include "engine/document_fixtures.hpp"
+#include "support/headless_toolkit.hpp"
+#include "ui/widgets/widget_registry.hpp"
+#include "ui/window/app.hpp"
+#include "ui/window/docking/side_panel_contents.hpp"
+
+namespace folionix::ui {
+namespace {
+
+TEST(SignaturesPanelFrames, DocumentTimeStampsOutsideFieldsAreListedWithTheirResult) {
+    testing::create_headless_toolkit(ImVec2(800, 600));
+    App app;
+    auto doc = engine::Engine::open(app.engine.open_options(), "stamped.pdf", std::nullopt,
+                                    engine::testing::build_fixture({}), std::nullopt);
+    ASSERT_TRUE(doc);
+    const auto labels = [&] {
+        widgets::registry().begin_frame({});
+        ImGui::NewFrame();
+        ImGui::Begin("panel");
+        panels::signatures_panel(app, *doc);
+        ImGui::End();
+        ImGui::Render();
+        std::vector<std::string> out;
+        for (const auto& [id, node] : widgets::registry().end_frame().nodes)
+            if (node.label) out.push_back(*node.label);
+        return out;
+    };
+    const auto has = [](const std::vector<std::string>& all, std::string_view label) {
+        return std::find(all.begin(), all.end(), label) != all.end();
+    };
+    EXPECT_TRUE(has(labels(), "This document has no signatures."));
+
+    sign::SignatureReport stamp;
+    stamp.field_name = "DocumentTimestamp";
+    stamp.document_timestamp = true;
+    stamp.is_signed = true;
+    stamp.revision = 2;
+    stamp.signer_name = "Time Authority";
+    stamp.status = sign::SignatureStatus::Valid;
+    doc->signature_reports.push_back(stamp);
+    doc->signature_reports.push_back(stamp);
+    const std::vector<std::string> shown = labels();
+    EXPECT_FALSE(has(shown, "This document has no signatures."));
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "Rev. 2: Signed by Time Authority"), 2);
+    ImGui::DestroyContext();
+}
+
+}  // namespace
+}  // namespace folionix::ui
