@@ -126,6 +126,7 @@ TEST(CommentEdits, EveryKindIsWrittenDrawnAndUndone) {
         EditOp op;
         const char* subtype;
         std::vector<const char*> keys;  // besides the common ones
+        std::size_t least_changed = 20;  // pixels mutool draws differently
     };
     const std::vector<Case> cases = {
         {"note",
@@ -173,7 +174,8 @@ TEST(CommentEdits, EveryKindIsWrittenDrawnAndUndone) {
          {EditOp::AddComment{comment(comment_tool::SignatureBox{box, outline})}},
          "Stamp",
          {"FXOutline", "FXFillSign"}},
-        {"picture stamp", {picture}, "Stamp", {"FXPicture", "FXPictureSize"}},
+        // The red picture fills its 100 x 100 box, not a corner of it.
+        {"picture stamp", {picture}, "Stamp", {"FXPicture", "FXPictureSize"}, 5000},
         {"redaction",
          {EditOp::AddComment{comment(comment_tool::RedactionMark{box, {quad}, "Withheld"})}},
          "Redact",
@@ -217,7 +219,8 @@ TEST(CommentEdits, EveryKindIsWrittenDrawnAndUndone) {
         if (tools) {
             const auto path = write_temp(*changed, "folionix-comments-changed.pdf");
             EXPECT_TRUE(qpdf_accepts(path));
-            EXPECT_GT(changed_pixels(before, mutool_page(path)), 20u) << "mutool shows nothing";
+            EXPECT_GT(changed_pixels(before, mutool_page(path)), c.least_changed)
+                << "mutool shows nothing";
             std::filesystem::remove(path);
         }
         ASSERT_TRUE(engine.undo(*id));

@@ -58,6 +58,8 @@ Result<void> apply_kind(cos::Document& document, const EditOp::AddStamp& op,
                      annot::Point{op.corner_b.x, op.corner_b.y}};
     stamp.image = picture->object;
     stamp.size = {picture->width, picture->height};
+    // A picture is drawn over its unit square, a placed page in its own size.
+    stamp.fill_sign_image = picture->kind == edit::PlacedXObject::Image;
     stamp.label = op.label;
     request.tool = std::move(stamp);
     request.author = op.author;
