@@ -4,16 +4,20 @@
 Run by CTest from the repository root: fill_sign_e2e.py PROGRAM. Exits 77 (skipped) when Xvfb,
 qpdf, mutool or the shared corpus is missing. With no saved mark the signature tool opens the
 editor: a typed name is applied and placed with a click, then initials are drawn on the pad,
-applied and placed. The saved file passes qpdf --check, holds a typed signature (filled
-outlines) and drawn initials (ink), and mutool draws both dark where they were placed. The saved
+applied and placed; the signature is changed to one scanned from a photo (the scripted picker
+gives a generated PNG) and placed too. The saved file passes qpdf --check, holds a typed
+signature (filled outlines), drawn initials (ink) and the scanned picture, and mutool draws all
+three dark where they were placed. The saved
 signature is removed from the Fill & Sign menu, after which the tool asks for a new one.
-Screenshots of the editor's Type and Draw tabs, the signed page and the menu's saved marks.
+Screenshots of the editor's Type, Draw and Scan tabs, the signed page and the menu's saved marks.
 """
 
 import os
 import shutil
+import struct
 import subprocess
 import sys
+import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from automation_e2e import (answer_unsaved_prompts, check, choose_tool, click_widget, CORPUS,  # noqa: E402
@@ -23,6 +27,29 @@ from automation_e2e import (answer_unsaved_prompts, check, choose_tool, click_wi
 DOCUMENT = os.path.join(CORPUS, "structure", "minimal.pdf")
 SIGNATURE_AT = (100.0, 600.0)
 INITIALS_AT = (100.0, 450.0)
+PHOTO_AT = (100.0, 300.0)
+
+
+def write_photo(path):
+    """A white sheet with a dark scribble across its middle, as a PNG of plain RGB."""
+    width, height = 600, 300
+    rows = []
+    for y in range(height):
+        row = bytearray(b"\xf4" * (width * 3))
+        for x in range(150, 450):
+            if abs(y - 150 - 20 * ((x // 25) % 2 * 2 - 1) * ((x % 25) / 25)) < 4:
+                row[x * 3:x * 3 + 3] = b"\x20\x20\x30"
+        rows.append(b"\x00" + bytes(row))
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n")
+        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)))
+        f.write(chunk(b"IDAT", zlib.compress(b"".join(rows))))
+        f.write(chunk(b"IEND", b""))
 
 
 def widget(driver, text, role=None):
@@ -64,7 +91,12 @@ def run(program, temp, display):
     document = os.path.join(temp, "minimal.pdf")
     shutil.copyfile(DOCUMENT, document)
     os.chmod(document, 0o644)
-    with running_program(program, temp, display) as (app, driver):
+    photo = os.path.join(temp, "photo.png")
+    write_photo(photo)
+    picker = os.path.join(temp, "picker.txt")
+    with open(picker, "w") as f:
+        f.write(photo + "\n")
+    with running_program(program, temp, display, FOLIONIX_PICKER="script:" + picker) as (app, driver):
         try:
             fill_and_sign(program, driver, document, temp)
         except Failure:
@@ -106,6 +138,18 @@ def fill_and_sign(program, driver, document, temp):
     poll("the closed initials editor", lambda: dialog(driver) is None or None)
     poll("the initials tool", lambda: driver.state().get("quick_tool") == "fill-initials" or None)
     place(driver, INITIALS_AT, "initials")
+
+    # The signature changed to one cut out of a photo of paper: Apply waits for the scan.
+    driver.ok("ui.command", {"id": "sign.fill.signature.change"})
+    poll("the editor on the saved signature", lambda: dialog(driver) == "Signature" or None)
+    widget(driver, "Change signature")
+    click(driver, "Scan")
+    click(driver, "Choose photo\u2026", "Button")
+    poll("the scanned signature", lambda: widget(driver, "Apply", "Button").get("enabled") or None)
+    save_screenshot(driver, program, "e2e_fill_sign_scan.png")
+    click(driver, "Apply", "Button")
+    poll("the closed photo editor", lambda: dialog(driver) is None or None)
+    place(driver, PHOTO_AT, "scanned signature")
     poll("the signed page", lambda: settled_page(driver))
     save_screenshot(driver, program, "e2e_fill_sign_placed.png")
 
@@ -117,6 +161,7 @@ def fill_and_sign(program, driver, document, temp):
                            capture_output=True).stdout
     check(b"/FXTypedSignature" in shown, "no typed signature in the saved file")
     check(b"/InkList" in shown, "no drawn initials in the saved file")
+    check(b"/FXPicture" in shown, "no scanned signature in the saved file")
     rendered = os.path.join(temp, "page.ppm")
     subprocess.run(["mutool", "draw", "-q", "-r", "72", "-o", rendered, document, "1"], check=True,
                    capture_output=True)
@@ -124,6 +169,7 @@ def fill_and_sign(program, driver, document, temp):
     size = (image[0], image[1])
     check(dark_near(image, SIGNATURE_AT, size), "mutool draws no signature where it was placed")
     check(dark_near(image, INITIALS_AT, size), "mutool draws no initials where they were placed")
+    check(dark_near(image, PHOTO_AT, size), "mutool draws no scanned signature where it was placed")
 
     # The saved signature removed from the Fill & Sign menu: the tool asks for a new one.
     click(driver, "Fill & Sign", "Button")

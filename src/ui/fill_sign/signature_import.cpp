@@ -112,6 +112,31 @@ InkRegion region_turned_counterclockwise(const InkRegion& r, std::uint32_t photo
     return {r.y, photo_width - right, r.height, r.width};
 }
 
+canvas::ScanPhoto turned_clockwise(const canvas::ScanPhoto& photo) {
+    canvas::ScanPhoto turned;
+    turned.width = photo.height;
+    turned.height = photo.width;
+    turned.rgb.resize(photo.rgb.size());
+    for (std::uint32_t y = 0; y < photo.height; ++y) {
+        for (std::uint32_t x = 0; x < photo.width; ++x) {
+            const std::uint64_t from = (std::uint64_t{y} * photo.width + x) * 3;
+            const std::uint64_t to = (std::uint64_t{x} * turned.width + photo.height - 1 - y) * 3;
+            std::copy_n(&photo.rgb[from], 3, &turned.rgb[to]);
+        }
+    }
+    return turned;
+}
+
+canvas::ScanFrame frame_turned(canvas::ScanFrame f, std::uint32_t photo_width,
+                               std::uint32_t photo_height, bool counterclockwise) {
+    // Past the photo's edge the frame stops at it rather than wrapping round.
+    const auto less = [](std::uint32_t a, std::uint64_t b) {
+        return a > b ? static_cast<std::uint32_t>(a - b) : 0u;
+    };
+    if (counterclockwise) return {f.y, less(photo_width, std::uint64_t{f.x} + f.width), f.height, f.width};
+    return {less(photo_height, std::uint64_t{f.y} + f.height), f.x, f.height, f.width};
+}
+
 PhotoFraming frame_signature_photo(canvas::ScanPhoto photo, std::optional<InkRegion> ink) {
     PhotoFraming out;
     if (ink && ink->height > 2ull * ink->width) {

@@ -50,6 +50,11 @@ canvas::ScanFrame fallback_photo_frame(std::uint32_t width, std::uint32_t height
 canvas::ScanPhoto turned_counterclockwise(const canvas::ScanPhoto& photo);
 InkRegion region_turned_counterclockwise(const InkRegion& region, std::uint32_t photo_width);
 
+// A quarter turn clockwise, and the frame carried along with either turn.
+canvas::ScanPhoto turned_clockwise(const canvas::ScanPhoto& photo);
+canvas::ScanFrame frame_turned(canvas::ScanFrame frame, std::uint32_t photo_width,
+                               std::uint32_t photo_height, bool counterclockwise);
+
 // The frame a photo is scanned in; a signature written sideways (its ink more than twice as
 // tall as wide) turns the photo upright first.
 struct PhotoFraming {

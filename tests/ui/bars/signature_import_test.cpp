@@ -69,6 +69,21 @@ TEST(SignatureImport, SidewaysInkTurnsThePhotoUpright) {
     EXPECT_EQ(turned.photo.rgb[(std::uint64_t{190} * 400 + 20) * 3], 1);
 }
 
+TEST(SignatureImport, QuarterTurnsCarryTheFrame) {
+    canvas::ScanPhoto photo{400, 300, std::vector<std::uint8_t>(400 * 300 * 3, 255)};
+    photo.rgb[0] = 7;  // the top-left pixel
+    const canvas::ScanPhoto cw = turned_clockwise(photo);
+    EXPECT_EQ(cw.width, 300u);
+    EXPECT_EQ(cw.height, 400u);
+    EXPECT_EQ(cw.rgb[(299) * 3], 7);  // now top right
+    EXPECT_EQ(frame_turned({0, 0, 100, 50}, 400, 300, false), (canvas::ScanFrame{250, 0, 50, 100}));
+    EXPECT_EQ(frame_turned({0, 0, 100, 50}, 400, 300, true), (canvas::ScanFrame{0, 300, 50, 100}));
+    // Turning back and forth gives the photo and frame it started with.
+    EXPECT_EQ(turned_counterclockwise(cw).rgb, photo.rgb);
+    EXPECT_EQ(frame_turned(frame_turned({10, 20, 30, 40}, 400, 300, false), 300, 400, true),
+              (canvas::ScanFrame{10, 20, 30, 40}));
+}
+
 TEST(SignatureImport, InkIsFoundOnlyWhereItStandsOut) {
     canvas::ScanPhoto photo = blank_photo(64, 48);
     EXPECT_EQ(find_ink_region(photo), std::nullopt);

@@ -19,6 +19,7 @@
 #include "ui/window/dialogs/prompt_layout.hpp"
 #include "ui/window/native/texture_sink.hpp"
 #include "ui/window/widgets/flat_button.hpp"
+#include "ui/window/widgets/icon_button.hpp"
 
 // The Fill & Sign editor: the user's signature or initials typed, drawn, taken from a picture or
 // cut out of a photo of paper, then kept as the saved mark.
@@ -287,6 +288,20 @@ void photo_area(App& app, SignatureEditor& editor, PhotoTexture& cache) {
     }
 }
 
+// The photo a quarter turn round with its frame; the scan starts again on the turned photo.
+void turn_photo(App& app, SignatureEditor& editor, bool counterclockwise) {
+    const canvas::SignatureScan& old = *editor.scan;
+    const canvas::ScanPhoto& photo = *old.photo();
+    auto turned = std::make_shared<const canvas::ScanPhoto>(
+        counterclockwise ? turned_counterclockwise(photo) : turned_clockwise(photo));
+    auto scan = std::make_shared<canvas::SignatureScan>(std::move(turned), scan_signature_photo);
+    scan->frame = frame_turned(old.frame, photo.width, photo.height, counterclockwise);
+    scan->sensitivity = old.sensitivity;
+    editor.scan = std::move(scan);
+    editor.crop_drag.reset();
+    request_scan(app, editor, true);
+}
+
 bool scan_tab(App& app, SignatureEditor& editor, EditorTextures& textures) {
     help_line(i18n::tr(
         "Sign a sheet of white paper and take a photo of it in bright, even light (use the "
@@ -294,6 +309,16 @@ bool scan_tab(App& app, SignatureEditor& editor, EditorTextures& textures) {
         "paper."));
     const bool pick = chrome::icon_text_button("##signature-photo-pick", "camera",
                                                std::string(i18n::tr("Choose photo…")), 30);
+    if (editor.scan) {
+        for (const bool ccw : {true, false}) {
+            ImGui::SameLine();
+            const std::string tip(ccw ? i18n::tr("Rotate counterclockwise")
+                                      : i18n::tr("Rotate clockwise"));
+            if (icons::icon_button(ccw ? "photo-ccw" : "photo-cw", ccw ? "rotate-ccw" : "rotate-cw",
+                                   28, tip))
+                turn_photo(app, editor, ccw);
+        }
+    }
     gap(4);
     if (editor.scan) {
         editor.scan->poll(editor.scanned, app.wake ? app.wake : std::function<void()>([] {}));
