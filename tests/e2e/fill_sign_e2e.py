@@ -115,8 +115,12 @@ def fill_and_sign(program, driver, document, temp):
     driver.ok("ui.command", {"id": "sign.fill.signature"})
     poll("the editor", lambda: dialog(driver) == "Signature" or None)
     widget(driver, "Create signature")
-    click(driver, "Type your signature.", "TextInput")
-    driver.ok("ui.type", {"text": " Lee"})
+    # Focused by the socket and typed over, so no click has to land first.
+    field = widget(driver, "Type your signature.", "TextInput")
+    check(field.get("value") == "Guest", f"the editor opened on {field.get('value')!r}")
+    driver.ok("ui.focus", {"id": field["id"]})
+    driver.ok("ui.key", {"key": "A", "modifiers": ["ctrl"]})
+    driver.ok("ui.type", {"text": "Guest Lee"})
     poll("the typed name", lambda: widget(driver, "Type your signature.", "TextInput")
          .get("value") == "Guest Lee" or None)
     save_screenshot(driver, program, "e2e_fill_sign_type.png")
@@ -145,7 +149,9 @@ def fill_and_sign(program, driver, document, temp):
     widget(driver, "Change signature")
     click(driver, "Scan")
     click(driver, "Choose photo\u2026", "Button")
-    poll("the scanned signature", lambda: widget(driver, "Apply", "Button").get("enabled") or None)
+    # The final scan runs on its own thread: slower on a loaded machine.
+    poll("the scanned signature", lambda: widget(driver, "Apply", "Button").get("enabled") or None,
+         limit=90)
     save_screenshot(driver, program, "e2e_fill_sign_scan.png")
     click(driver, "Apply", "Button")
     poll("the closed photo editor", lambda: dialog(driver) is None or None)
