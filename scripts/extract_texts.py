@@ -3,7 +3,7 @@
 
 Sources: calls of tr("..."), tr_ctx("context", "..."), tr_plural(language, n, "one", "other") and
 of a translate("...") callback with literal arguments anywhere under src/, the status-line setters that translate their first
-argument (set_status_tr, set_status_with), the menu groups and labels of the command table, and
+argument (set_status_tr, set_status_with), the hints of the side panels' hinted_field and the Tags page's property_field labels, the menu groups and labels of the command table, and
 the paper names of the print dialog.
 The list is written to src/i18n/catalogues/english.tsv as "context<TAB>source" lines, escaped as
 the catalogues are (\\n, \\t, \\\\); plural sources carry the context "@plural" and the two forms
@@ -33,6 +33,10 @@ TAGS = ["ja", "zh-hans", "zh-hant", "cs", "pt-br", "de", "es", "fr", "ru", "kk",
 CALL = re.compile(r"(?<![\w.>])(?:[\w:]*::)?(tr|tr_ctx|tr_plural|translate)\s*\(")
 # Members of the application state that translate their first argument before showing it.
 STATUS_CALL = re.compile(r"\b(set_status_tr|set_status_with)\s*\(")
+# The side panels' hinted field translates its second argument, the name it shows as a hint.
+HINTED_CALL = re.compile(r"\bhinted_field\s*\(")
+# The Tags page's property rows translate their first argument, the row's label.
+LABEL_CALL = re.compile(r"\bproperty_field\s*\(")
 SIMPLE_ESCAPES = {"n": "\n", "t": "\t", "r": "\r", "\\": "\\", '"': '"', "'": "'", "0": "\0",
                   "a": "\a", "b": "\b", "f": "\f", "v": "\v", "?": "?"}
 
@@ -178,6 +182,23 @@ def status_texts(text):
             yield "", source
 
 
+def hinted_texts(text):
+    """English hints handed to the side panels' hinted field, and the Tags page's row labels."""
+    for m in HINTED_CALL.finditer(text):
+        try:
+            at = expect_comma(text, skip_argument(text, m.end()))
+            source, at = read_literal(text, at)
+        except (NotLiteral, IndexError, ValueError, AttributeError):
+            continue
+        yield "", source
+    for m in LABEL_CALL.finditer(text):
+        try:
+            source, _ = read_literal(text, m.end())
+        except (NotLiteral, IndexError, ValueError, AttributeError):
+            continue
+        yield "", source
+
+
 def command_texts():
     """Menu groups and labels of the command table."""
     if not COMMAND_TABLE.exists():
@@ -229,6 +250,7 @@ def extract():
         text = path.read_text(encoding="utf-8", errors="replace")
         pairs.update(calls_in(text))
         pairs.update(status_texts(text))
+        pairs.update(hinted_texts(text))
     pairs.update(command_texts())
     pairs.update(paper_texts())
     return sorted(pairs)
