@@ -148,7 +148,9 @@ class LabelReader {
                 throw Abandon{"decoded prefixes exceed 4 MiB in total"};
         }
         if (const cos::Object* style = dict.get("S")) {
-            if (const auto name = resolve_or_self(document_, *style)->as_name())
+            // The name is a view into the resolved object: keep the object while reading it.
+            const cos::SharedObject value = resolve_or_self(document_, *style);
+            if (const auto name = value->as_name())
                 range.style = std::string(*name);
         }
         return range;
