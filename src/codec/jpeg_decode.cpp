@@ -5,6 +5,8 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <optional>
+#include <vector>
 
 namespace folionix::codec {
 
@@ -24,163 +26,152 @@ void on_error(j_common_ptr info) {
 
 void on_message(j_common_ptr, int) {}  // warnings are not worth a log line here
 
-}  // namespace
+// What a reading step found wrong; plain data, so a jump out of the step skips no destructor.
+struct Refusal {
+    Error::Kind kind;
+    const char* detail = "";
+};
 
-std::expected<Rgba, Error> decode_jpeg(std::span<const std::uint8_t> bytes, bool flip_samples) {
+// Sets up a decompressor over `bytes`, reads the header and hands it to `read`, which starts
+// decompression and reads every row, or refuses. libjpeg reports errors by jumping back here,
+// so `read` keeps whatever needs a destructor in what it captures, never in its own locals.
+template <class Read>
+std::expected<void, Error> decompress(std::span<const std::uint8_t> bytes,
+                                      std::uint64_t memory_limit, Read&& read) {
     jpeg_decompress_struct info{};
     ErrorManager err{};
     info.err = jpeg_std_error(&err.base);
     err.base.error_exit = on_error;
     err.base.emit_message = on_message;
-    // Everything the jump can skip lives outside this frame's locals that need destructors.
-    Rgba out;
-    std::vector<std::uint8_t> row;
     if (setjmp(err.jump)) {
         jpeg_destroy_decompress(&info);
         return std::unexpected(Error(Error::Kind::Decode, err.message));
     }
     jpeg_create_decompress(&info);
-    info.mem->max_memory_to_use = static_cast<long>(kMaxDecodeMemory);
+    info.mem->max_memory_to_use = static_cast<long>(memory_limit);
     jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&info, TRUE);
-    const std::uint64_t w = info.image_width;
-    const std::uint64_t h = info.image_height;
-    if (!within_decode_limits(w, h)) {
-        jpeg_destroy_decompress(&info);
-        return std::unexpected(Error(Error::Kind::TooLarge));
-    }
-    const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
-    info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
-    jpeg_start_decompress(&info);
-    const int components = info.output_components;
-    out.width = info.output_width;
-    out.height = info.output_height;
-    out.pixels.resize(static_cast<std::size_t>(w) * h * 4);
-    row.resize(static_cast<std::size_t>(info.output_width) * components);
-    // Adobe writes CMYK inverted; other writers store it plainly. PDF writers mark Adobe's
-    // inverted CMYK with a flipping decode array, so a flip never turns it back to a negative.
-    const bool inverted = info.saw_Adobe_marker || flip_samples;
-    const std::uint8_t flip = flip_samples ? 255 : 0;
-    while (info.output_scanline < info.output_height) {
-        JSAMPROW rows[1] = {row.data()};
-        const std::size_t y = info.output_scanline;
-        jpeg_read_scanlines(&info, rows, 1);
-        std::uint8_t* dst = out.pixels.data() + y * w * 4;
-        for (std::size_t x = 0; x < w; ++x) {
-            const std::uint8_t* src = row.data() + x * components;
-            if (components == 4) {
-                int c = src[0], m = src[1], yy = src[2], k = src[3];
-                if (!inverted) {
-                    c = 255 - c, m = 255 - m, yy = 255 - yy, k = 255 - k;
-                }
-                dst[0] = static_cast<std::uint8_t>(c * k / 255);
-                dst[1] = static_cast<std::uint8_t>(m * k / 255);
-                dst[2] = static_cast<std::uint8_t>(yy * k / 255);
-            } else {
-                dst[0] = src[0] ^ flip;
-                dst[1] = src[components > 1 ? 1 : 0] ^ flip;
-                dst[2] = src[components > 2 ? 2 : 0] ^ flip;
-            }
-            dst[3] = 255;
-            dst += 4;
-        }
-    }
-    jpeg_finish_decompress(&info);
+    const std::optional<Refusal> refused = read(info);
+    if (!refused) jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
+    if (refused) return std::unexpected(Error(refused->kind, refused->detail));
+    return {};
+}
+
+void read_rows(jpeg_decompress_struct& info, std::uint8_t* data, std::size_t stride) {
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW rows[1] = {data + info.output_scanline * stride};
+        jpeg_read_scanlines(&info, rows, 1);
+    }
+}
+
+}  // namespace
+
+std::expected<Rgba, Error> decode_jpeg(std::span<const std::uint8_t> bytes, bool flip_samples) {
+    Rgba out;
+    std::vector<std::uint8_t> row;
+    auto read = [&](jpeg_decompress_struct& info) -> std::optional<Refusal> {
+        const std::uint64_t w = info.image_width;
+        const std::uint64_t h = info.image_height;
+        if (!within_decode_limits(w, h)) return Refusal{Error::Kind::TooLarge};
+        const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+        info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+        jpeg_start_decompress(&info);
+        const int components = info.output_components;
+        out.width = info.output_width;
+        out.height = info.output_height;
+        out.pixels.resize(static_cast<std::size_t>(w) * h * 4);
+        row.resize(static_cast<std::size_t>(info.output_width) * components);
+        // Adobe writes CMYK inverted; other writers store it plainly. PDF writers mark Adobe's
+        // inverted CMYK with a flipping decode array, so a flip never turns it back to a negative.
+        const bool inverted = info.saw_Adobe_marker || flip_samples;
+        const std::uint8_t flip = flip_samples ? 255 : 0;
+        while (info.output_scanline < info.output_height) {
+            JSAMPROW rows[1] = {row.data()};
+            const std::size_t y = info.output_scanline;
+            jpeg_read_scanlines(&info, rows, 1);
+            std::uint8_t* dst = out.pixels.data() + y * w * 4;
+            for (std::size_t x = 0; x < w; ++x) {
+                const std::uint8_t* src = row.data() + x * components;
+                if (components == 4) {
+                    int c = src[0], m = src[1], yy = src[2], k = src[3];
+                    if (!inverted) {
+                        c = 255 - c, m = 255 - m, yy = 255 - yy, k = 255 - k;
+                    }
+                    dst[0] = static_cast<std::uint8_t>(c * k / 255);
+                    dst[1] = static_cast<std::uint8_t>(m * k / 255);
+                    dst[2] = static_cast<std::uint8_t>(yy * k / 255);
+                } else {
+                    dst[0] = src[0] ^ flip;
+                    dst[1] = src[components > 1 ? 1 : 0] ^ flip;
+                    dst[2] = src[components > 2 ? 2 : 0] ^ flip;
+                }
+                dst[3] = 255;
+                dst += 4;
+            }
+        }
+        return std::nullopt;
+    };
+    if (auto done = decompress(bytes, kMaxDecodeMemory, read); !done)
+        return std::unexpected(done.error());
     return out;
 }
 
 std::expected<Samples, Error> decode_jpeg_samples(std::span<const std::uint8_t> bytes,
                                                   std::uint8_t components,
                                                   std::uint64_t memory_limit) {
-    jpeg_decompress_struct info{};
-    ErrorManager err{};
-    info.err = jpeg_std_error(&err.base);
-    err.base.error_exit = on_error;
-    err.base.emit_message = on_message;
     Samples out;
-    if (setjmp(err.jump)) {
-        jpeg_destroy_decompress(&info);
-        return std::unexpected(Error(Error::Kind::Decode, err.message));
-    }
-    jpeg_create_decompress(&info);
-    info.mem->max_memory_to_use = static_cast<long>(memory_limit);
-    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
-    jpeg_read_header(&info, TRUE);
-    const std::uint64_t w = info.image_width;
-    const std::uint64_t h = info.image_height;
-    // libjpeg's own limit covers its buffers; the picture we hand back is checked here.
-    const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
-    if (w == 0 || h == 0 || w * h * components > memory_limit || cmyk ||
-        (components != 1 && components != 3)) {
-        jpeg_destroy_decompress(&info);
-        return std::unexpected(Error(Error::Kind::TooLarge));
-    }
-    info.out_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
-    jpeg_start_decompress(&info);
-    if (info.output_components != components) {
-        jpeg_destroy_decompress(&info);
-        return std::unexpected(Error(Error::Kind::Decode, "unexpected component count"));
-    }
-    out.width = info.output_width;
-    out.height = info.output_height;
-    out.components = components;
-    const std::size_t stride = static_cast<std::size_t>(w) * components;
-    out.bytes.resize(stride * h);
-    while (info.output_scanline < info.output_height) {
-        JSAMPROW rows[1] = {out.bytes.data() + info.output_scanline * stride};
-        jpeg_read_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_decompress(&info);
-    jpeg_destroy_decompress(&info);
+    auto read = [&](jpeg_decompress_struct& info) -> std::optional<Refusal> {
+        const std::uint64_t w = info.image_width;
+        const std::uint64_t h = info.image_height;
+        // libjpeg's own limit covers its buffers; the picture we hand back is checked here.
+        const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+        if (w == 0 || h == 0 || w * h * components > memory_limit || cmyk ||
+            (components != 1 && components != 3))
+            return Refusal{Error::Kind::TooLarge};
+        info.out_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+        jpeg_start_decompress(&info);
+        if (info.output_components != components)
+            return Refusal{Error::Kind::Decode, "unexpected component count"};
+        out.width = info.output_width;
+        out.height = info.output_height;
+        out.components = components;
+        const std::size_t stride = static_cast<std::size_t>(w) * components;
+        out.bytes.resize(stride * h);
+        read_rows(info, out.bytes.data(), stride);
+        return std::nullopt;
+    };
+    if (auto done = decompress(bytes, memory_limit, read); !done)
+        return std::unexpected(done.error());
     return out;
 }
 
 std::expected<FourComponentJpeg, Error> decode_jpeg_four_components(
     std::span<const std::uint8_t> bytes, std::uint32_t width, std::uint32_t height,
     std::uint64_t memory_limit) {
-    jpeg_decompress_struct info{};
-    ErrorManager err{};
-    info.err = jpeg_std_error(&err.base);
-    err.base.error_exit = on_error;
-    err.base.emit_message = on_message;
     FourComponentJpeg out;
-    if (setjmp(err.jump)) {
-        jpeg_destroy_decompress(&info);
-        return std::unexpected(Error(Error::Kind::Decode, err.message));
-    }
-    jpeg_create_decompress(&info);
-    info.mem->max_memory_to_use = static_cast<long>(memory_limit);
-    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
-    jpeg_read_header(&info, TRUE);
-    const bool four = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
-    if (!four || info.num_components != 4) {
-        jpeg_destroy_decompress(&info);
-        return std::unexpected(Error(Error::Kind::Decode, "not a four-component JPEG"));
-    }
-    // The frame must be the picture's size, so nothing is allocated for a size it only claims.
-    if (info.image_width != width || info.image_height != height ||
-        std::uint64_t{width} * height * 4 > memory_limit) {
-        jpeg_destroy_decompress(&info);
-        return std::unexpected(Error(Error::Kind::TooLarge));
-    }
-    out.ycck = info.jpeg_color_space == JCS_YCCK;
-    // Asking for the file's own model keeps libjpeg from converting YCCK itself.
-    info.out_color_space = info.jpeg_color_space;
-    jpeg_start_decompress(&info);
-    if (info.output_components != 4 || info.output_width != width ||
-        info.output_height != height) {
-        jpeg_destroy_decompress(&info);
-        return std::unexpected(Error(Error::Kind::Decode, "unexpected component count"));
-    }
-    const std::size_t stride = std::size_t{width} * 4;
-    out.bytes.resize(stride * height);
-    while (info.output_scanline < info.output_height) {
-        JSAMPROW rows[1] = {out.bytes.data() + info.output_scanline * stride};
-        jpeg_read_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_decompress(&info);
-    jpeg_destroy_decompress(&info);
+    auto read = [&](jpeg_decompress_struct& info) -> std::optional<Refusal> {
+        const bool four = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+        if (!four || info.num_components != 4)
+            return Refusal{Error::Kind::Decode, "not a four-component JPEG"};
+        // The frame must be the picture's size, so nothing is allocated for a size it only claims.
+        if (info.image_width != width || info.image_height != height ||
+            std::uint64_t{width} * height * 4 > memory_limit)
+            return Refusal{Error::Kind::TooLarge};
+        out.ycck = info.jpeg_color_space == JCS_YCCK;
+        // Asking for the file's own model keeps libjpeg from converting YCCK itself.
+        info.out_color_space = info.jpeg_color_space;
+        jpeg_start_decompress(&info);
+        if (info.output_components != 4 || info.output_width != width ||
+            info.output_height != height)
+            return Refusal{Error::Kind::Decode, "unexpected component count"};
+        const std::size_t stride = std::size_t{width} * 4;
+        out.bytes.resize(stride * height);
+        read_rows(info, out.bytes.data(), stride);
+        return std::nullopt;
+    };
+    if (auto done = decompress(bytes, memory_limit, read); !done)
+        return std::unexpected(done.error());
     return out;
 }
 

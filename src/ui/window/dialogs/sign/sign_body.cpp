@@ -114,6 +114,25 @@ void error_line(const std::optional<std::string>& error) {
     gap(4);
 }
 
+enum class RowChoice { None, Primary, Cancel };
+
+// A page's closing row: its own action, Cancel, and Back to the list of IDs where there is one.
+RowChoice closing_row(SignDialogState& state, const char* primary, bool with_back) {
+    std::vector<RowButton> row = {{primary}, {"Cancel"}};
+    if (with_back)
+        row.push_back({"Back"});
+    const auto pressed = button_row(row);
+    if (!pressed)
+        return RowChoice::None;
+    if (*pressed == 0)
+        return RowChoice::Primary;
+    if (*pressed == 1)
+        return RowChoice::Cancel;
+    state.page = SignPage::Choose;
+    state.error.reset();
+    return RowChoice::None;
+}
+
 std::string second_line(const settings::DigitalIdEntry& entry) {
     std::string line(i18n::tr(source_prefix(entry.path)));
     if (entry.unusable)
@@ -284,25 +303,10 @@ bool configure_page(App& app, SignDialogState& state) {
     }
     gap(6);
     error_line(state.error);
-    std::vector<RowButton> row = {{form.create_new ? "Save" : "Continue"}, {"Cancel"}};
-    if (!app.settings.digital_ids.empty())
-        row.push_back({"Back"});
-    bool cancel = false;
-    bool submit = false;
-    if (auto pressed = button_row(row)) {
-        switch (*pressed) {
-            case 0:
-                submit = true;
-                break;
-            case 1:
-                cancel = true;
-                break;
-            default:
-                state.page = SignPage::Choose;
-                state.error.reset();
-        }
-    }
-    if (submit)
+    const RowChoice choice = closing_row(state, form.create_new ? "Save" : "Continue",
+                                         !app.settings.digital_ids.empty());
+    const bool cancel = choice == RowChoice::Cancel;
+    if (choice == RowChoice::Primary)
         form.create_new ? create_digital_id(app) : import_digital_id(app);
     if (browse)
         pick_digital_id_file(app);
@@ -473,21 +477,10 @@ bool details_page(App& app, SignDialogState& state) {
     }
     gap(6);
     error_line(state.error);
-    const RowButton row[] = {{"Sign"}, {"Cancel"}, {"Back"}};
-    bool cancel = false;
-    if (auto pressed = button_row(row)) {
-        switch (*pressed) {
-            case 0:
-                sign_now = true;
-                break;
-            case 1:
-                cancel = true;
-                break;
-            default:
-                state.page = SignPage::Choose;
-                state.error.reset();
-        }
-    }
+    const RowChoice choice = closing_row(state, "Sign", true);
+    const bool cancel = choice == RowChoice::Cancel;
+    if (choice == RowChoice::Primary)
+        sign_now = true;
     if (choose_image)
         pick_signature_picture(app);
     if (sign_now && start_signing(app))
