@@ -153,44 +153,34 @@ CommentInfo comment_summary(const cos::Document& document, const cos::Dictionary
 
 void read_annotations(const InspectContext& context, StructureReport& report) {
     const cos::Document& document = context.document();
-    const std::vector<pages::Page>& pages = context.pages();
-    for (std::size_t page = 0; page < pages.size(); ++page) {
-        const cos::Object* annots_entry = pages[page].dict.get("Annots");
-        if (annots_entry == nullptr)
-            continue;
-        const cos::SharedObject annots = resolve_or_self(document, *annots_entry);
-        const cos::Array* array = annots->as_array();
-        if (array == nullptr)
-            continue;
-        for (std::size_t k = 0; k < array->size(); ++k) {
-            const auto annot = resolve_dict(document, (*array)[k]);
-            if (!annot)
-                continue;
-            auto subtype = dict_name(document, *annot, "Subtype");
-            if (!subtype || is_passed_over(*subtype))
-                continue;
-            if (*subtype == "Link") {
-                const cos::Object* rect = annot->get("Rect");
-                if (rect == nullptr)
-                    continue;
-                const Box box = rect_from_array(*resolve_or_self(document, *rect));
-                if (auto target = link_target(context, *annot, report))
-                    report.links.push_back(LinkInfo{std::move(*target), page, k, box});
-                continue;
-            }
-            if (*subtype == "FileAttachment") {
-                if (const cos::Object* spec = annot->get("FS")) {
-                    std::string fallback =
-                        dict_text(document, *annot, "Contents").value_or("attachment");
-                    report.attachments.push_back(
-                        read_attachment(document, std::move(fallback), *spec,
-                                        AttachmentOrigin{AttachmentOrigin::Annotation{page, k}}));
-                }
-            }
-            report.comments.push_back(
-                comment_summary(document, *annot, std::move(*subtype), page, k));
+    for_each_page_annotation(context, [&](std::size_t page, std::size_t k,
+                                          const cos::Object& element) {
+        const auto annot = resolve_dict(document, element);
+        if (!annot)
+            return;
+        auto subtype = dict_name(document, *annot, "Subtype");
+        if (!subtype || is_passed_over(*subtype))
+            return;
+        if (*subtype == "Link") {
+            const cos::Object* rect = annot->get("Rect");
+            if (rect == nullptr)
+                return;
+            const Box box = rect_from_array(*resolve_or_self(document, *rect));
+            if (auto target = link_target(context, *annot, report))
+                report.links.push_back(LinkInfo{std::move(*target), page, k, box});
+            return;
         }
-    }
+        if (*subtype == "FileAttachment") {
+            if (const cos::Object* spec = annot->get("FS")) {
+                std::string fallback =
+                    dict_text(document, *annot, "Contents").value_or("attachment");
+                report.attachments.push_back(
+                    read_attachment(document, std::move(fallback), *spec,
+                                    AttachmentOrigin{AttachmentOrigin::Annotation{page, k}}));
+            }
+        }
+        report.comments.push_back(comment_summary(document, *annot, std::move(*subtype), page, k));
+    });
     std::stable_sort(report.comments.begin(), report.comments.end(),
                      [](const CommentInfo& a, const CommentInfo& b) {
                          if (a.page != b.page)

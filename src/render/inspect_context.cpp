@@ -102,18 +102,24 @@ const std::map<cos::ObjectId, std::size_t>& InspectContext::annotation_pages() c
     if (annotation_pages_)
         return *annotation_pages_;
     std::map<cos::ObjectId, std::size_t> map;
-    for (std::size_t i = 0; i < pages_.size(); ++i) {
-        const cos::Object* annots_entry = pages_[i].dict.get("Annots");
+    for_each_page_annotation(*this, [&](std::size_t page, std::size_t, const cos::Object& element) {
+        if (const auto id = element.as_reference())
+            map.try_emplace(*id, page);
+    });
+    return annotation_pages_.emplace(std::move(map));
+}
+
+void for_each_page_annotation(const InspectContext& context, const AnnotationVisitor& visit) {
+    const std::vector<pages::Page>& pages = context.pages();
+    for (std::size_t page = 0; page < pages.size(); ++page) {
+        const cos::Object* annots_entry = pages[page].dict.get("Annots");
         if (annots_entry == nullptr)
             continue;
-        const cos::SharedObject annots = resolve_or_self(document_, *annots_entry);
-        if (const cos::Array* array = annots->as_array()) {
-            for (const cos::Object& element : *array)
-                if (const auto id = element.as_reference())
-                    map.try_emplace(*id, i);
-        }
+        const cos::SharedObject annots = resolve_or_self(context.document(), *annots_entry);
+        if (const cos::Array* array = annots->as_array())
+            for (std::size_t index = 0; index < array->size(); ++index)
+                visit(page, index, (*array)[index]);
     }
-    return annotation_pages_.emplace(std::move(map));
 }
 
 void walk_name_tree(const cos::Document& document, const cos::Dictionary& root,

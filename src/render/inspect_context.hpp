@@ -43,6 +43,12 @@ class InspectContext {
     mutable std::optional<std::map<cos::ObjectId, std::size_t>> annotation_pages_;
 };
 
+// Hands each element of every page's Annots array as written (a reference or an inline
+// dictionary) with its page and its place in that array; a missing or non-array Annots adds none.
+using AnnotationVisitor =
+    std::function<void(std::size_t page, std::size_t index, const cos::Object& element)>;
+void for_each_page_annotation(const InspectContext& context, const AnnotationVisitor& visit);
+
 // Walks a name tree in document order (a node's own pairs, then its kids'), each node once and
 // 32 levels deep at most, handing every pair with its key resolved and its value as written.
 using NamePairVisitor = std::function<void(const cos::Object& key, const cos::Object& value)>;

@@ -186,27 +186,18 @@ void read_fields(const InspectContext& context, StructureReport& report) {
             for (const cos::Object& root : *roots)
                 walk.tree(root, {}, 0);
     }
-    for (const pages::Page& page : context.pages()) {
-        const cos::Object* annots_entry = page.dict.get("Annots");
-        if (annots_entry == nullptr)
-            continue;
-        const cos::SharedObject annots = resolve_or_self(document, *annots_entry);
-        const cos::Array* array = annots->as_array();
-        if (array == nullptr)
-            continue;
-        for (const cos::Object& element : *array) {
-            const auto annot = resolve_dict(document, element);
-            if (!annot || dict_name(document, *annot, "Subtype") != "Widget")
-                continue;
-            if (!annot->get("FT") && !annot->get("T") && !annot->get("Parent"))
-                continue;
-            const auto id = element.as_reference();
-            if (!id)
-                continue;
-            if (const auto root = walk.orphan_root(*id))
-                walk.tree(cos::Object(*root), {}, 0);
-        }
-    }
+    for_each_page_annotation(context, [&](std::size_t, std::size_t, const cos::Object& element) {
+        const auto annot = resolve_dict(document, element);
+        if (!annot || dict_name(document, *annot, "Subtype") != "Widget")
+            return;
+        if (!annot->get("FT") && !annot->get("T") && !annot->get("Parent"))
+            return;
+        const auto id = element.as_reference();
+        if (!id)
+            return;
+        if (const auto root = walk.orphan_root(*id))
+            walk.tree(cos::Object(*root), {}, 0);
+    });
     for (const FieldInfo& field : report.fields)
         if (field.has_actions)
             report.has_javascript = true;
