@@ -4,6 +4,7 @@
 #include <unicode/ustring.h>
 #include <unicode/utf16.h>
 
+#include "base/utf8.hpp"
 #include "render/unicode.hpp"
 
 namespace folionix::render {
@@ -17,20 +18,20 @@ void append_full_lower(char32_t c, std::string& out) {
     UBool error = false;
     U16_APPEND(source, source_length, 2, static_cast<UChar32>(c), error);
     if (error) {
-        append_utf8(out, c);
+        base::append_utf8(out, c);
         return;
     }
     UChar lowered[8];
     UErrorCode status = U_ZERO_ERROR;
     const int32_t n = u_strToLower(lowered, 8, source, source_length, "", &status);
     if (U_FAILURE(status) || n > 8) {
-        append_utf8(out, c);
+        base::append_utf8(out, c);
         return;
     }
     for (int32_t i = 0; i < n;) {
         UChar32 d;
         U16_NEXT(lowered, i, n, d);
-        append_utf8(out, static_cast<char32_t>(d));
+        base::append_utf8(out, static_cast<char32_t>(d));
     }
 }
 
@@ -55,7 +56,7 @@ void fold_char_for_search(char32_t c, std::string& out) {
     if (c >= U'A' && c <= U'Z') {
         out += static_cast<char>(c - U'A' + U'a');
     } else if (c < 0xC0) {
-        append_utf8(out, c);
+        base::append_utf8(out, c);
     } else {
         append_full_lower(c, out);
     }

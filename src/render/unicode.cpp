@@ -15,18 +15,6 @@ std::vector<char32_t> decode_utf8(std::string_view text) {
     return out;
 }
 
-void append_utf8(std::string& out, char32_t c) {
-    uint8_t buffer[U8_MAX_LENGTH];
-    int32_t n = 0;
-    UBool error = false;
-    U8_APPEND(buffer, n, U8_MAX_LENGTH, static_cast<UChar32>(c), error);
-    if (error) {
-        out += "\xEF\xBF\xBD";
-        return;
-    }
-    out.append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(n));
-}
-
 bool is_white_space(char32_t c) {
     return u_isUWhiteSpace(static_cast<UChar32>(c));
 }

@@ -10,7 +10,6 @@ namespace folionix::render {
 
 // Unicode scalar values of a UTF-8 text; malformed sequences become U+FFFD.
 std::vector<char32_t> decode_utf8(std::string_view text);
-void append_utf8(std::string& out, char32_t c);
 
 // Whether `pred` holds for some Unicode scalar value of a UTF-8 text (malformed sequences read
 // as U+FFFD, as in decode_utf8). The text passes ask this of every glyph of a page, so it steps

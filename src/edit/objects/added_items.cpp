@@ -6,6 +6,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "base/utf8.hpp"
 #include "edit/objects/item_content.hpp"
 #include "edit/objects/private_fonts.hpp"
 #include "edit/objects/text_box_layout.hpp"
@@ -65,21 +66,7 @@ bool needs_shaping(char32_t c) {
 
 std::string character_shown(char32_t c) {
     std::string out;
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
+    base::append_utf8(out, c);
     return out;
 }
 

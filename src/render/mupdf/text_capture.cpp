@@ -6,6 +6,7 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "base/utf8.hpp"
 #include "render/page_text_build.hpp"
 #include "render/unicode.hpp"
 
@@ -48,9 +49,9 @@ bool capture_text(fz_context* ctx, const fz_text* text, fz_matrix ctm, DrawMode 
                 glyph.code = static_cast<std::uint32_t>(item.gid);
                 glyph.vertical = span->wmode != 0;
                 std::string unicode;
-                if (item.ucs >= 0 && item.ucs != 0xFFFD) append_utf8(unicode, static_cast<char32_t>(item.ucs));
+                if (item.ucs >= 0 && item.ucs != 0xFFFD) base::append_utf8(unicode, static_cast<char32_t>(item.ucs));
                 for (int k = i + 1; k < span->len && span->items[k].gid < 0; ++k) {
-                    if (span->items[k].ucs >= 0) append_utf8(unicode, static_cast<char32_t>(span->items[k].ucs));
+                    if (span->items[k].ucs >= 0) base::append_utf8(unicode, static_cast<char32_t>(span->items[k].ucs));
                 }
                 if (!unicode.empty()) glyph.unicode = std::move(unicode);
                 const double em = fz_advance_glyph(ctx, font, item.gid, span->wmode);

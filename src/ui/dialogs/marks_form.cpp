@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "base/utf8.hpp"
 #include "base/white_space.hpp"
 #include "fonts/winansi.hpp"
 #include "i18n/language.hpp"
@@ -95,21 +96,7 @@ std::optional<char32_t> undrawable_char(const MarksDialogState& state, MarksKind
 std::string undrawable_message(char32_t c) {
     std::string shown;
     // The character itself, as UTF-8.
-    if (c < 0x80) {
-        shown.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        shown.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        shown.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        shown.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        shown.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        shown.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        shown.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        shown.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        shown.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        shown.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
+    base::append_utf8(shown, c);
     return i18n::fill_placeholders(
         i18n::tr("The PDF text fonts can't draw “{c}” ({code}). Choose supported text."),
         {{"c", shown}, {"code", fmt::format("U+{:04X}", static_cast<std::uint32_t>(c))}});
