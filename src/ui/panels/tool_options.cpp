@@ -17,6 +17,16 @@ std::string redaction_marks_label(std::uint64_t marks) {
     return i18n::tr_plural(i18n::current_language(), marks, "{n} mark", "{n} marks");
 }
 
+std::string_view form_preview_label(bool previewing) {
+    return previewing ? "Edit fields" : "Preview";
+}
+
+void toggle_form_preview(bool& previewing, settings::QuickTool& tool) {
+    previewing = !previewing;
+    if (previewing)
+        tool = settings::QuickTool{};
+}
+
 std::string planned_notice_text(std::string_view milestone) {
     return std::string(i18n::tr("Coming in milestone")) + " " + std::string(milestone) + ". " +
            std::string(i18n::tr("Items marked Ready work today."));

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/commands/tool_types.hpp"
+#include "settings/quick_tool.hpp"
 
 // Rules of the tools panel's group options, apart from drawing them.
 namespace folionix::ui::panels {
@@ -18,6 +19,13 @@ float redact_tool_list_height(float available);
 // "1 mark", "{n} marks" in the current language; empty for no marks, when the row shows only
 // its buttons.
 std::string redaction_marks_label(std::uint64_t marks);
+
+// The form group's preview button: "Preview" while fields are edited, "Edit fields" while the
+// form is previewed.
+std::string_view form_preview_label(bool previewing);
+// Turning the preview on leaves no page tool active, so that no field tool stays in use while
+// the form is tried; turning it off changes no tool.
+void toggle_form_preview(bool& previewing, settings::QuickTool& tool);
 
 // The notice of a group planned for a later milestone: "Coming in milestone M7. Items marked
 // Ready work today."

@@ -14,6 +14,21 @@ TEST(ToolOptions, RedactionRowCountsMarksAndKeepsRoomForItself) {
     EXPECT_EQ(redact_tool_list_height(100), 80) << "the list keeps a usable height";
 }
 
+TEST(ToolOptions, FormPreviewLeavesNoToolOnAndTurnsOffChangingNone) {
+    using Kind = settings::QuickTool::Kind;
+    bool previewing = false;
+    settings::QuickTool tool{Kind::AddField, 3, 0};
+    toggle_form_preview(previewing, tool);
+    EXPECT_TRUE(previewing);
+    EXPECT_EQ(tool, settings::QuickTool{}) << "no field tool stays in use while previewing";
+    EXPECT_EQ(form_preview_label(previewing), "Edit fields");
+    tool = {Kind::Hand, 0, 0};
+    toggle_form_preview(previewing, tool);
+    EXPECT_FALSE(previewing);
+    EXPECT_EQ(tool.kind, Kind::Hand);
+    EXPECT_EQ(form_preview_label(previewing), "Preview");
+}
+
 TEST(ToolOptions, GroupStatusTexts) {
     EXPECT_EQ(planned_notice_text("M7"), "Coming in milestone M7. Items marked Ready work today.");
     EXPECT_EQ(group_status_text(engine::ToolStatus::planned("M6")),

@@ -221,6 +221,39 @@ TEST(FormEditor, RubberBandAndSecondaryClicksChooseThePrimary) {
     EXPECT_TRUE(form_editor_on_page(state, page, twice).open_properties);
 }
 
+TEST(FormEditor, PreviewPausesPreparationUntilItEnds) {
+    using Use = FormToolUse;
+    struct Step {
+        Use use;
+        bool previewing;
+        bool preparing;  // afterwards
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"preview pauses, its end resumes",
+         {{Use::FieldTool, false, true}, {Use::Select, true, false}, {Use::Select, true, false},
+          {Use::Select, false, true}}},
+        {"another tool during the preview ends preparation",
+         {{Use::FieldTool, false, true}, {Use::Select, true, false}, {Use::Other, true, false},
+          {Use::Select, false, false}}},
+        {"a preview without preparation resumes none",
+         {{Use::Select, true, false}, {Use::Select, false, false}}},
+        {"a field tool prepares even while previewing",
+         {{Use::FieldTool, true, true}}},
+    };
+    for (const Case& c : cases) {
+        FormEditState state;
+        for (std::size_t i = 0; i < c.steps.size(); ++i) {
+            const Step& s = c.steps[i];
+            follow_form_tools(state, s.use, s.previewing);
+            EXPECT_EQ(state.preparing, s.preparing) << c.name << ", step " << i;
+        }
+    }
+}
+
 TEST(FormEditor, LabelsShowTheLastNamePartAtSevenToThirteenPoints) {
     EXPECT_EQ(short_field_name("form.address.street"), "street");
     EXPECT_EQ(short_field_name("total"), "total");

@@ -9,10 +9,12 @@
 #include "forms/field_list.hpp"
 #include "support/app_frame.hpp"
 #include "support/headless_toolkit.hpp"
+#include "ui/canvas/canvas_colour.hpp"
 #include "ui/canvas/page_coordinates.hpp"
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
+#include "ui/window/commands/executor.hpp"
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/overlays/field_overlay.hpp"
 #include "ui/window/overlays/fill_text_overlay.hpp"
@@ -110,6 +112,51 @@ protected:
     App app;
     double time_ = 0;
 };
+
+// Vertices drawn this frame in the form editor's fill over each field while it is prepared.
+int field_fill_vertices() {
+    const ImDrawData* data = ImGui::GetDrawData();
+    int count = 0;
+    for (int l = 0; l < data->CmdListsCount; ++l) {
+        for (const ImDrawVert& v : data->CmdLists[l]->VtxBuffer) {
+            if (v.col == canvas::im_colour({27, 52, 84, 89})) ++count;
+        }
+    }
+    return count;
+}
+
+TEST_F(FormOverlays, PreviewDrawsTheFormAsFilledInAndEditFieldsFramesItAgain) {
+    app.settings.docking_left_open = true;
+    app.mode = settings::WorkspaceMode::All;
+    open();
+    commands::invoke(app, "form.prepare");
+    app.quick_tool = {settings::QuickTool::Kind::AddField, 0, 0};
+    frame();
+    WidgetTree tree = frame();
+    ASSERT_TRUE(view().tab.tools.form.preparing);
+    EXPECT_GT(field_fill_vertices(), 0) << "the fields are framed for editing";
+    const auto button = [&](std::string_view label) {
+        for (const auto& [id, n] : tree.nodes) {
+            if (n.label == label) return std::optional(n.id);
+        }
+        return std::optional<std::uint64_t>();
+    };
+    const std::optional<std::uint64_t> preview = button("Preview");
+    ASSERT_TRUE(preview);
+    frame({{WidgetAction::Click, *preview}});
+    tree = frame();
+    EXPECT_TRUE(app.form_preview);
+    EXPECT_EQ(app.quick_tool, settings::QuickTool{}) << "no field tool stays in use";
+    EXPECT_FALSE(view().tab.tools.form.preparing);
+    EXPECT_EQ(field_fill_vertices(), 0) << "the form shows as it is filled in";
+    const std::optional<std::uint64_t> edit = button("Edit fields");
+    ASSERT_TRUE(edit);
+    frame({{WidgetAction::Click, *edit}});
+    frame();
+    EXPECT_FALSE(app.form_preview);
+    EXPECT_TRUE(view().tab.tools.form.preparing) << "preparation is taken up again";
+    EXPECT_GT(field_fill_vertices(), 0);
+}
 
 TEST_F(FormOverlays, PushButtonsActOrSaySoInTheStatusLine) {
     open();

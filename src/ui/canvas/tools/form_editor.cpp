@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "ui/commands/field_tools.hpp"
 
@@ -176,6 +177,22 @@ std::optional<engine::EditOp> add_field_edit(const DrawnPage& drawn, std::uint8_
     add.page = drawn.page;
     add.rect = engine::Rect{pdf.x0, pdf.y0, pdf.x1, pdf.y1};
     return engine::EditOp{std::move(add)};
+}
+
+void follow_form_tools(FormEditState& state, FormToolUse use, bool previewing) {
+    if (use == FormToolUse::FieldTool) {
+        state.preparing = true;
+        state.resume_after_preview = false;
+    } else if (use == FormToolUse::Other) {
+        state.preparing = false;
+        state.resume_after_preview = false;
+    } else if (previewing && state.preparing) {
+        state.preparing = false;
+        state.resume_after_preview = true;
+    } else if (!previewing && std::exchange(state.resume_after_preview, false)) {
+        state.preparing = true;
+    }
+    if (!state.preparing) state.drag = FormDrag::None;
 }
 
 FormEditOutcome form_editor_on_page(FormEditState& state, const FormEditPage& page,

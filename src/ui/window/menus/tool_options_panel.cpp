@@ -13,6 +13,7 @@
 #include "ui/panels/tool_options.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/gated.hpp"
+#include "ui/widgets/pill_button.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/commands/executor.hpp"
 #include "ui/window/files/file_actions.hpp"
@@ -87,6 +88,16 @@ void redaction_marks_row(std::uint64_t marks, Pending& pending) {
         pending = "redact.apply";
 }
 
+// The form group's switch between editing its fields and trying the form as it is filled in.
+void form_preview_toggle(App& app) {
+    const std::string label(i18n::tr(panels::form_preview_label(app.form_preview)));
+    if (widgets::pill_button("##form-preview", label, app.form_preview))
+        panels::toggle_form_preview(app.form_preview, app.quick_tool);
+    if (ImGui::IsItemHovered())
+        ImGui::SetTooltip(
+            "%s", std::string(i18n::tr("Try the form as people filling it in will see it")).c_str());
+}
+
 }  // namespace
 
 void tool_options_panel(App& app, const engine::ToolGroup& group, float height) {
@@ -106,6 +117,10 @@ void tool_options_panel(App& app, const engine::ToolGroup& group, float height) 
     const auto room = [&] { return height - (ImGui::GetCursorPosY() - top); };
     if (id == "edit") {
         content_edit_options(app);
+        group_tools(app, group, pending, room());
+    } else if (id == "form") {
+        form_preview_toggle(app);
+        ImGui::Dummy(ImVec2(0, 6));
         group_tools(app, group, pending, room());
     } else if (id == "measure") {
         measurement_panel(app, room());

@@ -111,11 +111,12 @@ void add_editing_context(PageToolContext& c, const App& app, TabView& view,
     if (view.field_editor.editor) {
         c.editing_field = std::pair{view.field_editor.editor->full_name, view.field_editor.editor->widget};
     }
-    // Preparing a form lasts while the field tools or the select tool are in use.
     FormEditState& form = tab.tools.form;
-    if (app.quick_tool.kind == Kind::AddField) form.preparing = true;
-    else if (app.quick_tool.kind != Kind::Select || app.tool != 0) form.preparing = false;
-    if (!form.preparing) form.drag = FormDrag::None;
+    const FormToolUse use = app.quick_tool.kind == Kind::AddField ? FormToolUse::FieldTool
+                            : app.quick_tool.kind != Kind::Select || app.tool != 0
+                                ? FormToolUse::Other
+                                : FormToolUse::Select;
+    follow_form_tools(form, use, app.form_preview);
     form.selection = app.field_dialogs.selections.contains(doc.id)
                          ? app.field_dialogs.selections.at(doc.id)
                          : ui::forms::FieldSelection{};
@@ -133,6 +134,8 @@ void editing_tools_step(App& app, TabView& view, const engine::OpenDocument& doc
     }
     if (std::exchange(tools.create_signature, false)) fill_sign::open_signature_editor(app, false);
     if (std::exchange(tools.create_initials, false)) fill_sign::open_signature_editor(app, true);
+    // A field tool edits the form, so choosing one ends its preview.
+    if (app.quick_tool.kind == Kind::AddField) app.form_preview = false;
     // After a field is placed the pointer picks and moves fields again.
     if (std::exchange(tools.field_added, false)) {
         app.quick_tool = settings::QuickTool{};
@@ -163,6 +166,7 @@ void begin_form_preparation(App& app) {
     const auto found = app.tab_views.find(stored->document_id);
     if (found == app.tab_views.end() || !found->second) return;
     found->second->tab.tools.form.preparing = true;
+    app.form_preview = false;
     app.quick_tool = settings::QuickTool{};
     app.tool = 0;
 }
