@@ -11,8 +11,12 @@ through the scripted save picker and reads the file with Python's csv module. Op
 clears and applies the one mark of annots/redact.pdf from the redaction row; loads
 tests/data/fonts/latin-a.ttf from the font box of a paragraph being retyped, sets the paragraph
 in it with an underline and a line spacing, and finds it embedded (pdffonts) and used (mutool's
-text). Drags the first thumbnail of pages/page-labels-11.pdf below the third, undoes and redoes
-the move, saves and reads the page order back with pdftotext. Opens encrypted/R6-user-view-owner-master.pdf with "view" and lifts its restrictions
+text). Adds a picture to a copy of structure/minimal.pdf and turns, flips and crops it from the
+"Edit image" rows, reading each saved placement back with mutool. Drags the first thumbnail of
+pages/page-labels-11.pdf below the third, undoes and redoes the move, saves and reads the page
+order back with pdftotext; drops a file from outside (a real drag-and-drop on the X server) below
+the first thumbnail of another copy and reads the order back the same way. Previews the form of
+tests/data/forms/push-buttons.pdf and takes its preparation up again. Opens encrypted/R6-user-view-owner-master.pdf with "view" and lifts its restrictions
 with "master". Quits with two unsaved tabs: Save on the first, Cancel on the second. Screenshots are saved in the build folder as e2e_panels_*.png.
 """
 
@@ -28,6 +32,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from automation_e2e import (active, active_document, wait_for, run_on_xvfb, CORPUS, check, poll,
                             running_program, save_screenshot, settled_page, labelled,
                             click_widget, choose_tool)  # noqa: E402
+from commands3_e2e import write_png  # noqa: E402
+from file_drop import drop_files  # noqa: E402
 
 NESTED = os.path.join(CORPUS, "structure", "outlines-with-actions.pdf")
 MINIMAL = os.path.join(CORPUS, "structure", "minimal.pdf")
@@ -35,6 +41,7 @@ REDACT = os.path.join(CORPUS, "annots", "redact.pdf")
 FONT = os.path.join("tests", "data", "fonts", "latin-a.ttf")
 PROTECTED = os.path.join(CORPUS, "encrypted", "R6-user-view-owner-master.pdf")
 ELEVEN = os.path.join(CORPUS, "pages", "page-labels-11.pdf")
+FORM = os.path.join("tests", "data", "forms", "push-buttons.pdf")
 
 
 def point_on(rect, fx, fy):
@@ -388,6 +395,129 @@ def drag_thumbnail(driver, program, path):
           f"saved page order: {texts}")
 
 
+def image_transform(path):
+    """The first picture's placement on page 1 as mutool traces it: a, b, c, d."""
+    out = subprocess.run(["mutool", "trace", path, "1"], capture_output=True, text=True).stdout
+    for line in out.splitlines():
+        if "<fill_image" in line:
+            return [float(v) for v in line.split('transform="')[1].split('"')[0].split()[:4]]
+    return None
+
+
+def saved_transform(driver, path):
+    driver.ok("ui.command", {"id": "file.save"})
+    poll("the saved picture", lambda: not active_document(driver.state(), "picture.pdf")["dirty"])
+    check(subprocess.run(["qpdf", "--check", path], capture_output=True).returncode == 0,
+          "qpdf --check fails on the saved picture")
+    transform = image_transform(path)
+    check(transform is not None, "mutool finds no picture")
+    return transform
+
+
+def undo_to_clean(driver):
+    """Undoes the last change and saves, so that the next change starts from the added picture."""
+    driver.ok("ui.command", {"id": "edit.undo"})
+    poll("the change undone", lambda: active_document(driver.state(), "picture.pdf")["dirty"])
+    driver.ok("ui.command", {"id": "file.save"})
+    poll("saved again", lambda: not active_document(driver.state(), "picture.pdf")["dirty"])
+
+
+def picture_rows(driver, program, path):
+    """The "Edit image" rows of the content-editing options turn, flip and crop an added
+    picture, each as one change that the saved file shows."""
+    driver.ok("ui.open", {"path": path})
+    poll("the picture's page", lambda: active_document(driver.state(), "picture.pdf"))
+    poll("the settled page", lambda: settled_page(driver))
+    driver.ok("ui.command", {"id": "edit.image"})
+    wait_for(driver, "the added picture selected", lambda a: a["canvas"]["selected_item"] == 0)
+    poll("the picture rows", lambda: labelled(driver, "Edit image"))
+    save_screenshot(driver, program, "e2e_panels_picture_rows.png")
+    plain = saved_transform(driver, path)
+    check(plain[1] == 0 and plain[2] == 0, f"the added picture is turned: {plain}")
+
+    click_widget(driver, poll("the turn button", lambda: buttons(driver, "Rotate clockwise"))[0])
+    poll("the turn", lambda: active_document(driver.state(), "picture.pdf")["dirty"])
+    turned = saved_transform(driver, path)
+    check(turned[0] == 0 and turned[3] == 0 and turned[1] != 0 and turned[2] != 0,
+          f"the picture is not a quarter turn: {plain} -> {turned}")
+    undo_to_clean(driver)
+
+    click_widget(driver, poll("the flip button", lambda: buttons(driver, "Flip horizontal"))[0])
+    poll("the flip", lambda: active_document(driver.state(), "picture.pdf")["dirty"])
+    flipped = saved_transform(driver, path)
+    check(flipped[0] == -plain[0] and flipped[3] == plain[3],
+          f"the picture is not mirrored left to right: {plain} -> {flipped}")
+    undo_to_clean(driver)
+
+    # Dragging the left crop field trims the picture's left side: one change when let go.
+    field = poll("the left crop field", lambda: [w for w in labelled(driver, "L")
+                                                 if w.get("role") != "Label"])[0]["rect"]
+    start = [(field[0] + field[2]) / 2, (field[1] + field[3]) / 2]
+    driver.ok("ui.drag", {"from": start, "to": [start[0] + 60, start[1]], "steps": 12})
+    poll("the crop", lambda: active_document(driver.state(), "picture.pdf")["dirty"])
+    check(driver.state()["active"]["canvas"]["selected_item"] == 0, "the crop lost the picture")
+    save_screenshot(driver, program, "e2e_panels_picture_cropped.png")
+    cropped = saved_transform(driver, path)
+    check(abs(cropped[0]) > 1.1 * abs(plain[0]) and cropped[3] == plain[3],
+          f"the picture is not trimmed at its left: {plain} -> {cropped}")
+    driver.ok("ui.command", {"id": "edit.undo"})
+    poll("the crop undone in one step", lambda: active_document(
+        driver.state(), "picture.pdf")["undo"] == "Add image")
+    driver.ok("ui.command", {"id": "file.save"})
+    poll("saved as added", lambda: not active_document(driver.state(), "picture.pdf")["dirty"])
+
+
+def document_pages(driver, name):
+    return active_document(driver.state(), name)["pages"]
+
+
+def drop_on_thumbnails(driver, program, display, path, dropped):
+    """A file dropped from outside on the Pages panel's thumbnails goes in as pages where the
+    pointer let go, as one undoable step."""
+    driver.ok("ui.open", {"path": path})
+    poll("the file shown", lambda: active_document(driver.state(), "onto.pdf"))
+    driver.ok("ui.set", {"key": "panel", "value": "pages"})
+    shown = poll("the thumbnails", lambda: (lambda r: r if {1, 2} <= r.keys() else None)(
+        page_rows(driver)))
+    first = shown[1]["rect"]
+    # Below the first thumbnail's middle: the dropped page goes in after page 1.
+    at = [(first[0] + first[2]) / 2, first[1] + 0.75 * (first[3] - first[1])]
+    driver.ok("ui.move", {"x": at[0], "y": at[1]})
+    drop_files(display, [dropped], at[0], at[1])
+    poll("the inserted page", lambda: document_pages(driver, "onto.pdf") == 12)
+    poll("the thumbnails drawn again", lambda: settled_page(driver))
+    time.sleep(0.5)
+    save_screenshot(driver, program, "e2e_panels_dropped_page.png")
+    check(len([d for d in driver.state()["documents"] if d["name"] == "dropped.pdf"]) == 0,
+          "the dropped file opened as a document of its own")
+    driver.ok("ui.command", {"id": "file.save"})
+    poll("the saved file", lambda: not active_document(driver.state(), "onto.pdf")["dirty"])
+    check(subprocess.run(["qpdf", "--check", path], capture_output=True).returncode == 0,
+          "qpdf --check fails on the file with the dropped page")
+    texts = page_texts(path, 3)
+    check(texts[0] == "Original page 1" and "Potato" in texts[1] and texts[2] == "Original page 2",
+          f"saved page order: {texts}")
+
+
+def form_preview(driver, program, path):
+    """The form group's Preview shows the form as it is filled in, its fields no longer framed
+    for editing, and Edit fields takes the preparation up again."""
+    driver.ok("ui.open", {"path": path})
+    poll("the form shown", lambda: active_document(driver.state(), "push-buttons.pdf"))
+    poll("the settled page", lambda: settled_page(driver))
+    driver.ok("ui.command", {"id": "form.prepare"})
+    wait_for(driver, "the form prepared", lambda a: a["canvas"]["form_preparing"])
+    poll("the settled fields", lambda: settled_page(driver))
+    save_screenshot(driver, program, "e2e_panels_form_fields.png")
+    click_widget(driver, poll("the Preview button", lambda: buttons(driver, "Preview"))[0])
+    wait_for(driver, "the preview", lambda a: not a["canvas"]["form_preparing"])
+    poll("the Edit fields button", lambda: buttons(driver, "Edit fields"))
+    time.sleep(0.3)
+    save_screenshot(driver, program, "e2e_panels_form_preview.png")
+    click_widget(driver, buttons(driver, "Edit fields")[0])
+    wait_for(driver, "the form prepared again", lambda a: a["canvas"]["form_preparing"])
+
+
 def shown_labels(driver):
     return [w.get("label", "") for w in driver.ok("ui.inspect", {"limit": 3000})["widgets"]]
 
@@ -463,9 +593,19 @@ def run(program, temp, display):
     os.chmod(labels, 0o644)
     protected = os.path.join(work, "protected.pdf")
     shutil.copyfile(PROTECTED, protected)
+    picture = os.path.join(work, "picture.pdf")
+    shutil.copyfile(MINIMAL, picture)
+    os.chmod(picture, 0o644)
+    logo = os.path.join(work, "logo.png")
+    write_png(logo, 80, 40, (30, 90, 200))
+    onto = os.path.join(work, "onto.pdf")
+    shutil.copyfile(ELEVEN, onto)
+    os.chmod(onto, 0o644)
+    dropped = os.path.join(work, "dropped.pdf")
+    shutil.copyfile(MINIMAL, dropped)
     picker = os.path.join(work, "answers")
     with open(picker, "w") as f:
-        f.write(target + "\n" + os.path.abspath(FONT) + "\n")
+        f.write(target + "\n" + os.path.abspath(FONT) + "\n" + logo + "\n")
     with running_program(program, temp, display, FOLIONIX_PICKER="script:" + picker) as (app,
                                                                                        driver):
         edit_bookmarks(driver, program, nested)
@@ -473,7 +613,10 @@ def run(program, temp, display):
         tool_groups(driver, program)
         redaction_row(driver, program, REDACT)
         load_font(driver, program, fonts)
+        picture_rows(driver, program, picture)
         drag_thumbnail(driver, program, labels)
+        drop_on_thumbnails(driver, program, display, onto, dropped)
+        form_preview(driver, program, os.path.abspath(FORM))
         password_prompts(driver, program, protected)
         quit_with_two_unsaved(driver, program, app, fonts, measured)
 

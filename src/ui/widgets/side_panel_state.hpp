@@ -15,6 +15,7 @@
 #include "ui/panels/bookmark_request.hpp"
 #include "ui/panels/bookmark_tree.hpp"
 #include "ui/panels/panel_rows.hpp"
+#include "ui/widgets/pages_panel_rules.hpp"
 #include "ui/tags/tags_panel_rules.hpp"
 
 // What the side panels remember between frames. Their bodies keep nothing themselves: clicks go
@@ -29,8 +30,10 @@ struct PanelRect {
 // The Pages panel of one document tab.
 struct PagesPanelTab {
     std::optional<std::vector<std::uint64_t>> drag;  // the pages being dragged
-    std::optional<std::uint64_t> drop_index;         // where dropped files would go
-    std::optional<PanelRect> rect;                   // the panel in the last frame
+    // The panel and its page rows as last drawn, while pages may be added: files dropped there
+    // go between the rows. The frame forgets them until the panel is drawn again.
+    std::optional<PanelRect> rect;
+    std::vector<PageRowSpan> rows;
     std::optional<std::uint64_t> seen_page;          // the current page as the panel last saw it
 };
 

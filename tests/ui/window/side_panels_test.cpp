@@ -17,6 +17,7 @@
 #include "ui/window/dialogs/tools/tool_jobs.hpp"
 #include "ui/window/docking/panel_requests.hpp"
 #include "ui/window/frame_input.hpp"
+#include "ui/window/frame_support.hpp"
 
 namespace folionix::ui {
 namespace {
@@ -98,6 +99,38 @@ TEST_F(SidePanels, PagesPanelRowsShowTheirPageAndDeleteActsOnlyUnderThePointer) 
     frame();
     EXPECT_EQ(app_.current_document()->page_count(), 3u);
     EXPECT_TRUE(tab().page_selection.empty());
+}
+
+TEST_F(SidePanels, FilesDroppedOnTheThumbnailsGoWhereThePointerLetGo) {
+    open_pages(3);
+    widgets::choose_side_panel(app_, settings::SidePanel::Pages);
+    frame();
+    frame();
+    const WidgetNode* first = page_row("Page 1");
+    ASSERT_TRUE(first && first->bounds);
+    // Below the middle of the first thumbnail: the file goes in after page 1.
+    const ImVec2 at((first->bounds->x0 + first->bounds->x1) / 2,
+                    first->bounds->y0 + 0.75f * (first->bounds->y1 - first->bounds->y0));
+    const auto drop = [&] {
+        FrameInput input;
+        input.dropped.push_back({std::nullopt, ui::testing::one_page_pdf()});
+        tree_ = folionix::testing::app_frame(app_, time_,
+                                             {.pointer = at, .step = 0.1, .input = input});
+    };
+    drop();
+    for (int i = 0; i < 40 && app_.opening.pending_insert; ++i) frame();
+    ASSERT_FALSE(app_.opening.pending_insert);
+    EXPECT_EQ(app_.current_document()->page_count(), 4u);
+    EXPECT_EQ(app_.tabs[*app_.active_tab].selection, (std::set<std::uint64_t>{1}))
+        << "the inserted page is selected where it went in";
+
+    // With another page shown there, the same drop opens the file as a document of its own.
+    widgets::choose_side_panel(app_, settings::SidePanel::Bookmarks);
+    frame();
+    drop();
+    for (int i = 0; i < 40 && app_.tabs.size() < 2; ++i) frame();
+    EXPECT_EQ(app_.tabs.size(), 2u);
+    EXPECT_EQ(app_.engine.find(app_.tabs[0].document_id)->page_count(), 4u);
 }
 
 TEST_F(SidePanels, PageRowMenuActsOnTheClickedPageOrTheSelectionItIsIn) {

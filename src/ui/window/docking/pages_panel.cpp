@@ -248,11 +248,7 @@ void pages_panel(App& app, FrameInput& input, DocumentTab& tab, const engine::Op
     // Where files dropped on the panel would be inserted, for the window's drop handling.
     if (editable) {
         state.rect = widgets::PanelRect{window_min.x, window_min.y, window_max.x, window_max.y};
-        if (pointer_over) {
-            state.drop_index = state.drag ? std::nullopt : widgets::insertion_index(rows, mouse.y);
-        } else {
-            state.drop_index.reset();
-        }
+        state.rows = std::move(rows);
     }
 }
 

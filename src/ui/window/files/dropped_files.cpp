@@ -110,6 +110,18 @@ std::optional<std::vector<files::FileToInsert>> take_read_files(PendingInsert& i
     return insert.reading->take();
 }
 
+// Where files let go at the pointer go among the thumbnails of the Pages panel drawn last
+// frame: none when the pointer is elsewhere, the panel takes no pages or a page drag runs.
+std::optional<std::uint64_t> thumbnail_drop_index(const App& app, std::uint64_t document,
+                                                  const FrameInput& input) {
+    const auto found = app.side_panels.pages.find(document);
+    if (found == app.side_panels.pages.end()) return std::nullopt;
+    const widgets::PagesPanelTab& panel = found->second;
+    if (!panel.rect || panel.drag || !panel.rect->contains(input.pointer_x, input.pointer_y))
+        return std::nullopt;
+    return widgets::insertion_index(panel.rows, input.pointer_y);
+}
+
 }  // namespace
 
 void insert_files_as_pages(App& app, std::vector<files::FileToInsert> files,
@@ -127,7 +139,7 @@ void apply_pending_insert(App& app, FrameInput& input, WindowCommands& commands)
         const bool valid = !app.dialog.is_open() && tab != nullptr &&
                            tab->document_id == insert.document &&
                            may_change(app.engine.find(insert.document)) &&
-                           (insert.onto_page || tab->organize);
+                           (insert.onto_thumbnails || tab->organize);
         if (!valid) {
             app.opening.pending_insert.reset();
             app.set_status_tr(
@@ -147,20 +159,27 @@ void apply_pending_insert(App& app, FrameInput& input, WindowCommands& commands)
 }
 
 void route_dropped_files(App& app, FrameInput& input, WindowCommands& commands) {
+    settings::DocumentTab* tab = app.current_document_tab();
+    const std::optional<std::uint64_t> onto_thumbnails =
+        tab != nullptr ? thumbnail_drop_index(app, tab->document_id, input) : std::nullopt;
+    for (auto& [document, panel] : app.side_panels.pages) panel.rect.reset();
     if (input.dropped.empty()) return;
     std::vector<DroppedItem> items = std::move(input.dropped);
     input.dropped.clear();
-    settings::DocumentTab* tab = app.current_document_tab();
-    const bool onto_document = tab != nullptr && !app.dialog.is_open() &&
-                               may_change(app.engine.find(tab->document_id)) && tab->organize;
-    if (onto_document) {
+    const bool may_insert = tab != nullptr && !app.dialog.is_open() &&
+                            may_change(app.engine.find(tab->document_id));
+    if (may_insert && (tab->organize || onto_thumbnails)) {
         PendingInsert insert;
         insert.document = tab->document_id;
         insert.not_before = input.time + drop_insert_delay;
-        insert.onto_page = false;
-        // Before the card the pointer was nearest to in the organise grid.
-        if (const canvas::TabView* view = canvas::find_tab_view(app, tab->document_id)) {
-            insert.index = view->tab.grid_drop_index;
+        insert.onto_thumbnails = !tab->organize;
+        // Before the card the pointer was nearest to in the organise grid, or between the
+        // thumbnails where the pointer let go.
+        if (tab->organize) {
+            if (const canvas::TabView* view = canvas::find_tab_view(app, tab->document_id))
+                insert.index = view->tab.grid_drop_index;
+        } else {
+            insert.index = onto_thumbnails;
         }
         // Nothing is read in this frame: a worker or the insertion reads them, size first.
         for (DroppedItem& item : items) {

@@ -78,7 +78,7 @@ struct PendingInsert {
     // The files while a worker reads them during the delay; `files` is empty meanwhile.
     std::optional<jobs::SharedSlot<std::vector<files::FileToInsert>>> reading;
     double not_before = 0;
-    bool onto_page = false;
+    bool onto_thumbnails = false;  // dropped on the Pages panel rather than the organise grid
 };
 
 namespace opening {
