@@ -212,7 +212,8 @@ bool menu_item(const char* label, const char* shortcut, bool selected, bool enab
     return (clicked_by_driver(id) && !disabled) || pressed;
 }
 
-bool input_text(const char* label, std::string& text, ImGuiInputTextFlags flags) {
+bool input_text(const char* label, std::string& text, ImGuiInputTextFlags flags,
+                const char* hint) {
     const ImGuiID id = ImGui::GetID(label);
     focus_if_asked(id);
     flags |= ImGuiInputTextFlags_CallbackResize;
@@ -225,7 +226,10 @@ bool input_text(const char* label, std::string& text, ImGuiInputTextFlags flags)
         return 0;
     };
     const bool changed =
-        ImGui::InputText(label, text.data(), text.capacity() + 1, flags, grow, &text);
+        hint != nullptr
+            ? ImGui::InputTextWithHint(label, hint, text.data(), text.capacity() + 1, flags, grow,
+                                       &text)
+            : ImGui::InputText(label, text.data(), text.capacity() + 1, flags, grow, &text);
     WidgetNode node = describe(id, "TextInput", shown_label(label));
     node.clickable = node.focusable = true;
     if ((flags & ImGuiInputTextFlags_Password) == 0) {

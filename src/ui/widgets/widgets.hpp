@@ -31,8 +31,9 @@ bool selectable(const char* label, bool selected = false, ImGuiSelectableFlags f
                 const ImVec2& size = ImVec2(0, 0), float label_indent = 0);
 bool menu_item(const char* label, const char* shortcut = nullptr, bool selected = false,
                bool enabled = true);
-// Single-line text field over a std::string.
-bool input_text(const char* label, std::string& text, ImGuiInputTextFlags flags = 0);
+// Single-line text field over a std::string; `hint` (already translated) shows while it is empty.
+bool input_text(const char* label, std::string& text, ImGuiInputTextFlags flags = 0,
+                const char* hint = nullptr);
 bool collapsing_header(const char* label, ImGuiTreeNodeFlags flags = 0);
 // Plain text, listed with the role Label.
 void label(std::string_view text);

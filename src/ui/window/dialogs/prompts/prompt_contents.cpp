@@ -1,6 +1,8 @@
 #include "ui/window/dialogs/prompts/prompt_contents.hpp"
 
+#include <algorithm>
 #include <array>
+#include <string>
 
 #include <imgui.h>
 
@@ -104,9 +106,12 @@ void password_prompt_content(const theme::Palette& p, std::string_view title,
     gap(8);
     // Typing always goes to the field, from the first frame on and after a click elsewhere.
     ImGui::SetKeyboardFocusHere();
-    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(10, 6));
+    // At least 30 points high, whatever the interface font's size.
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding,
+                        ImVec2(10, std::max(6.0f, (30 - ImGui::GetFontSize()) / 2)));
     ImGui::SetNextItemWidth(-1);
-    widgets::input_text("##password", password, ImGuiInputTextFlags_Password);
+    const std::string hint(i18n::tr("Password"));
+    widgets::input_text("##password", password, ImGuiInputTextFlags_Password, hint.c_str());
     const bool focused = ImGui::IsItemFocused() || ImGui::IsItemDeactivated();
     ImGui::PopStyleVar();
     // The toolkit drops a one-line field's focus on Enter, so a field that just lost it counts.
