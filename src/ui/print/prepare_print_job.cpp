@@ -25,19 +25,22 @@ std::expected<std::vector<std::uint64_t>, std::string> chosen_pages(
                                                 state.reverse);
             break;
         case PageChoice::CurrentPage:
-            pages = print::apply_subset_and_order(state.current_page < page_count
-                                                      ? std::vector{state.current_page}
-                                                      : std::vector<std::uint64_t>{},
-                                                  subset, state.reverse);
+            pages = print::apply_subset_and_order({state.current_page}, subset, state.reverse);
             break;
-        case PageChoice::SelectedPages: {
-            std::vector<std::uint64_t> selected;
-            for (const std::uint64_t page : state.selected_pages)
-                if (page < page_count)
-                    selected.push_back(page);
-            pages = print::apply_subset_and_order(std::move(selected), subset, state.reverse);
+        case PageChoice::SelectedPages:
+            pages = print::apply_subset_and_order(state.selected_pages, subset, state.reverse);
             break;
-        }
+    }
+    // A remembered page the document no longer has is named, not silently left out.
+    if (state.page_choice == PageChoice::CurrentPage ||
+        state.page_choice == PageChoice::SelectedPages) {
+        const std::vector<std::uint64_t> remembered =
+            state.page_choice == PageChoice::CurrentPage ? std::vector{state.current_page}
+                                                         : state.selected_pages;
+        const auto gone = std::ranges::find_if(
+            remembered, [&](std::uint64_t page) { return page >= page_count; });
+        if (gone != remembered.end())
+            pages = std::unexpected(print::PrintError::page_out_of_range(*gone + 1, page_count));
     }
     if (!pages)
         return std::unexpected(
@@ -57,7 +60,7 @@ print::LayoutMode layout_mode(const PrintDialogState& state) {
             const auto [short_count, long_count] = grid_of(state.pages_per_sheet);
             return print::MultipleMode{short_count,
                                        long_count,
-                                       short_count * long_count,
+                                       std::max(state.pages_per_sheet, 1u),
                                        static_cast<print::PageOrder>(state.page_order),
                                        state.page_border,
                                        state.auto_rotate};
@@ -100,15 +103,18 @@ std::uint8_t duplex_of(TwoSided sides) {
 }  // namespace
 
 std::pair<std::uint32_t, std::uint32_t> grid_of(std::uint32_t pages_per_sheet) {
-    if (pages_per_sheet >= 16)
-        return {4, 4};
-    if (pages_per_sheet >= 9)
-        return {3, 3};
-    if (pages_per_sheet >= 6)
-        return {2, 3};
-    if (pages_per_sheet >= 4)
-        return {2, 2};
-    return {1, 2};
+    switch (pages_per_sheet) {
+        case 2: return {1, 2};
+        case 4: return {2, 2};
+        case 6: return {2, 3};
+        case 9: return {3, 3};
+        case 16: return {4, 4};
+        default: break;
+    }
+    const auto columns = std::max(
+        static_cast<std::uint32_t>(std::ceil(std::sqrt(static_cast<double>(pages_per_sheet)))), 1u);
+    const std::uint32_t rows = std::max((pages_per_sheet + columns - 1) / columns, 1u);
+    return {columns, rows};
 }
 
 std::expected<PreparedJob, std::string> prepare_print_job(const PrintDialogState& state,
@@ -129,7 +135,7 @@ std::expected<PreparedJob, std::string> prepare_print_job(const PrintDialogState
     layout.pages = std::move(*pages);
     layout.mode = layout_mode(state);
     const print::PaperSize& paper =
-        print::PAPER_SIZES[state.paper < print::PAPER_SIZES.size() ? state.paper : 0];
+        print::PAPER_SIZES[std::min<std::size_t>(state.paper, print::PAPER_SIZES.size() - 1)];
     layout.paper = {paper.width, paper.height};
     layout.orientation = static_cast<print::Orientation>(state.orientation);
     layout.annotations = annotation_choice(state.annotations);

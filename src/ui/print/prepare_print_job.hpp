@@ -18,8 +18,9 @@ struct PreparedJob {
     tolvo_print::PrintOptions options;
 };
 
-// The grid of a pages-per-sheet count (2, 4, 6, 9 or 16): cells along the sheet's short side
-// and along its long side. Other counts take the nearest grid below.
+// The grid of a pages-per-sheet count: cells along the sheet's short side and along its long
+// side. 2, 4, 6, 9 and 16 have their own; any other count takes the square's side rounded up
+// as columns and as many rows as it needs.
 std::pair<std::uint32_t, std::uint32_t> grid_of(std::uint32_t pages_per_sheet);
 
 // The job the dialog's choices describe for a document of `page_count` pages with these page

@@ -34,6 +34,25 @@ TEST(PrintPreparation, ThePageChoiceBecomesThePageList) {
          std::unexpected("page 20 is out of range (1\u201312)")},
         {PageChoice::SelectedPages, "", PageSubset::All, false, Pages{2, 7}},
     };
+    const struct {
+        PageChoice choice;
+        std::uint64_t current;
+        Pages selected;
+        const char* error;
+    } gone[] = {
+        // The document became shorter than what the dialog remembers.
+        {PageChoice::CurrentPage, 12, {}, "page 13 is out of range (1\u201312)"},
+        {PageChoice::SelectedPages, 0, {2, 40, 50}, "page 41 is out of range (1\u201312)"},
+    };
+    for (const auto& g : gone) {
+        PrintDialogState state;
+        state.page_choice = g.choice;
+        state.current_page = g.current;
+        state.selected_pages = g.selected;
+        const auto job = prepared(state);
+        ASSERT_FALSE(job) << g.error;
+        EXPECT_EQ(job.error(), g.error);
+    }
     for (const auto& c : cases) {
         PrintDialogState state;
         state.page_choice = c.choice;
@@ -41,7 +60,7 @@ TEST(PrintPreparation, ThePageChoiceBecomesThePageList) {
         state.subset = c.subset;
         state.reverse = c.reverse;
         state.current_page = 4;
-        state.selected_pages = {2, 7, 40};  // a page gone since it was selected is left out
+        state.selected_pages = {2, 7};
         const auto job = prepared(state);
         if (c.pages) {
             ASSERT_TRUE(job) << c.range << ": " << job.error();
@@ -64,7 +83,7 @@ TEST(PrintPreparation, ModesPaperAndSendingFollowTheChoices) {
     state.mode = PrintMode::Multiple;
     for (const auto& [per_sheet, grid] :
          {std::pair{2u, std::pair{1u, 2u}}, {4u, {2u, 2u}}, {6u, {2u, 3u}}, {9u, {3u, 3u}},
-          {16u, {4u, 4u}}}) {
+          {16u, {4u, 4u}}, {3u, {2u, 2u}}, {12u, {4u, 3u}}, {1u, {1u, 1u}}}) {
         state.pages_per_sheet = per_sheet;
         const auto job = prepared(state);
         ASSERT_TRUE(job);
@@ -83,6 +102,8 @@ TEST(PrintPreparation, ModesPaperAndSendingFollowTheChoices) {
     state.mode = PrintMode::Size;
     state.scaling = SizeScaling::Custom;
     state.custom_scale = 5000;  // held to the field's range
+    state.paper = 25;  // past the table: its last row
+    EXPECT_EQ(prepared(state)->layout.paper, (print::PaperDimensions{288, 432}));
     state.paper = 4;
     state.copies = 3;
     state.collate = false;
