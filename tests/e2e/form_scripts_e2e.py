@@ -5,9 +5,11 @@ Run by CTest from the repository root: form_scripts_e2e.py PROGRAM. Exits 77 (sk
 or pdftk is missing. On a copy of tests/data/forms/form-scripts.pdf: a JavaScript button's alert
 reaches the status line and its change is one undoable step, a quantity typed into its field is
 multiplied by the price through a calculate script (read back with pdftk from the saved file), and
-the JavaScript console answers 1+1 with 2. A will-print script of a corpus file alerts when
+a value over the limit field's validate script is refused with its alert, and the JavaScript
+console answers 1+1 with 2. A will-print script of a corpus file alerts when
 printing is asked for. A button of an XFA form runs its JavaScript click script: its message
-reaches the status line and the values it set and calculated are in the saved file. Screenshots are saved in the build folder as e2e_form_scripts_*.png.
+reaches the status line and the values it set and calculated are in the saved file; a negative
+quantity fails its validate script, whose message shows while the value is kept. Screenshots are saved in the build folder as e2e_form_scripts_*.png.
 """
 
 import os
@@ -95,6 +97,15 @@ def run(program, temp, display):
         values = field_values(form)
         check(values.get("qty") == "7" and values.get("total") == "21", f"saved fields: {values}")
 
+        # The limit's validate script refuses 500: its alert shows and the field stays empty.
+        click(driver, screen(page, 186, 582))
+        driver.ok("ui.type", {"text": "500"})
+        driver.ok("ui.key", {"key": "Enter"})
+        poll("the refusal", lambda: notice(driver) == "at most 100")
+        poll("the page after the refusal", lambda: settled_page(driver))
+        save_screenshot(driver, program, "e2e_form_scripts_refused.png")
+        check(not driver.state()["documents"][0]["dirty"], "the refused value changed the document")
+
         # The console: 1+1 is echoed and answered with 2.
         driver.ok("ui.command", {"id": "tools.js_console"})
         field = poll("the console input", lambda: console_input(driver))
@@ -124,6 +135,21 @@ def run(program, temp, display):
         values = field_values(xfa_form)
         check(values.get("form1[0].price[0]") == "5" and values.get("form1[0].total[0]") == "10",
               f"saved XFA fields: {values}")
+
+        # A negative quantity fails the form's validate script: its message shows, the value
+        # stays as typed and the total follows it.
+        click(driver, screen(xfa_page, 200, 701))
+        driver.ok("ui.key", {"key": "Backspace"})
+        driver.ok("ui.type", {"text": "-2"})
+        driver.ok("ui.key", {"key": "Enter"})
+        poll("the validation message", lambda: notice(driver) == "Quantity cannot be negative")
+        poll("the XFA page after the fill", lambda: settled_page(driver))
+        save_screenshot(driver, program, "e2e_form_scripts_xfa_invalid.png")
+        driver.ok("ui.command", {"id": "file.save"})
+        poll("the saved XFA form again", lambda: not any(d["dirty"] for d in driver.state()["documents"]))
+        values = field_values(xfa_form)
+        check(values.get("form1[0].qty[0]") == "-2" and values.get("form1[0].total[0]") == "-10",
+              f"saved XFA fields after the refused check: {values}")
 
         # A document's will-print script runs when printing is asked for.
         if os.path.exists(WILL_PRINT):

@@ -149,6 +149,36 @@ TEST(XfaFormScripts, OpeningAndFillingRunTheFormsOwnScripts) {
     EXPECT_TRUE(filled_report.errors.empty()) << filled_report.errors.front();
 }
 
+// A validate script answering false shows the form's message (or the plain one) and keeps the value
+// as entered; the calculations follow it as after any fill.
+TEST(XfaFormScripts, AFailedValidationShowsItsMessageAndKeepsTheValue) {
+    Engine engine = testing::fixed_clock_engine();
+    const auto id = engine.open_bytes("xfa-scripts.pdf", std::nullopt, testing::read_file(kFixture));
+    ASSERT_TRUE(id);
+    (void)engine.take_script_report(*id);
+    const struct {
+        std::string_view field, value, total;
+        std::vector<std::string> alerts;
+    } cases[] = {
+        {"form1[0].qty[0]", "-2", "-6", {"Quantity cannot be negative"}},
+        {"form1[0].qty[0]", "5", "15", {}},
+        {"form1[0].price[0]", "13", "65", {"The value entered is not valid for the field [ form1[0].price[0] ]"}},
+        {"form1[0].price[0]", "12", "60", {}},
+    };
+    for (const auto& c : cases) {
+        FieldValue value;
+        value.value = FieldValue::Text{std::string(c.value)};
+        const auto filled = engine.apply_change(*id, EditOp{EditOp::FillField{std::string(c.field), value}});
+        ASSERT_TRUE(filled) << c.field << " " << c.value << ": " << filled.error().to_string();
+        EXPECT_EQ(value_of(engine, *id, c.field), c.value);
+        EXPECT_EQ(data_of(engine, *id, c.field), c.value);
+        EXPECT_EQ(data_of(engine, *id, "form1[0].total[0]"), c.total) << c.field << " " << c.value;
+        const js::ScriptReport report = engine.take_script_report(*id);
+        EXPECT_EQ(report.alerts, c.alerts) << c.field << " " << c.value;
+        EXPECT_TRUE(report.errors.empty()) << report.errors.front();
+    }
+}
+
 TEST(XfaFormScripts, AddedRowsAndResetDataReachTheData) {
     Engine engine = testing::fixed_clock_engine();
     const auto id = engine.open_bytes("xfa-scripts.pdf", std::nullopt, testing::read_file(kFixture));

@@ -492,6 +492,10 @@ std::expected<XfaScriptRun::Totals, std::string> XfaScriptRun::note_script_limit
     return totals_;
 }
 
+void XfaScriptRun::show_failed_validation(const xfa::ScriptedEvent& event, std::string_view field_name) {
+    writer_.alert(event.message ? *event.message : forms::invalid_value_message(field_name));
+}
+
 Result<std::shared_ptr<const xfa::Template>> form_template(const cos::Document& document,
                                                           const ChangeContext& context) {
     if (context.form_session) return context.form_session->form;
@@ -508,8 +512,12 @@ Result<void> run_fill_events(cos::Document& document, std::string_view field_nam
     if (const auto som = run.som_of_field(field_name)) {
         const std::string text = run.field_text(field_name);
         for (const std::string_view activity : {"change", "exit", "validate"})
-            for (const xfa::ScriptedEvent& event : run.events_for(*som, activity))
-                if (auto ran = run.run_form_scripts(event, text); !ran) return std::unexpected(Error::message(ran.error()));
+            for (const xfa::ScriptedEvent& event : run.events_for(*som, activity)) {
+                auto ran = run.run_form_scripts(event, text);
+                if (!ran) return std::unexpected(Error::message(ran.error()));
+                const bool refused = *ran && !(*ran)->error && (*ran)->truth == false;
+                if (activity == "validate" && refused) run.show_failed_validation(event, field_name);
+            }
     }
     if (auto calculated = run.run_pending_events(); !calculated)
         return std::unexpected(Error::message(calculated.error()));

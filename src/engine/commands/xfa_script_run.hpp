@@ -77,6 +77,10 @@ class XfaScriptRun {
 
     void restart_budget(std::uint64_t budget_ms);
 
+    // A validate script that answered false shows its message, or the plain one naming the
+    // field; the value stays as entered, as the form's own warning does not undo typing.
+    void show_failed_validation(const xfa::ScriptedEvent& event, std::string_view field_name);
+
   private:
     struct FieldState {
         std::vector<std::string> values;
@@ -121,7 +125,7 @@ Result<std::shared_ptr<const xfa::Template>> form_template(const cos::Document& 
                                                           const ChangeContext& context);
 
 // After a field is filled: the change, exit and validate scripts of the object it shows, with
-// its new value, then the calculations. A form without scripts (or a template that cannot be
+// its new value (a validate script answering false shows its message), then the calculations. A form without scripts (or a template that cannot be
 // read) is left as it is.
 Result<void> run_fill_events(cos::Document& document, std::string_view field_name, ChangeContext& context);
 

@@ -611,18 +611,18 @@ Result<std::uint64_t> reset_fields(cos::Document& document,
     return count;
 }
 
+std::string invalid_value_message(std::string_view field_name) {
+    return fmt::format("The value entered is not valid for the field [ {} ]", field_name);
+}
+
 Result<std::string> run_entry_scripts(cos::Document& document, const Field& field,
                                       std::string value, FieldScriptRunner& runner) {
     struct Step {
         FieldEventKind kind;
         const std::optional<std::string>& script;
-        std::string_view default_message;
     };
-    const std::array<Step, 2> steps{
-        Step{FieldEventKind::Keystroke, field.keystroke_script,
-             "The value entered does not match the format of the field"},
-        Step{FieldEventKind::Validate, field.validate_script,
-             "The value entered is not valid for the field"}};
+    const std::array<Step, 2> steps{Step{FieldEventKind::Keystroke, field.keystroke_script},
+                                    Step{FieldEventKind::Validate, field.validate_script}};
     for (const Step& step : steps) {
         if (!step.script) {
             continue;
@@ -633,9 +633,12 @@ Result<std::string> run_entry_scripts(cos::Document& document, const Field& fiel
             return std::unexpected(applied.error());
         }
         if (!outcome.accepted) {
+            if (outcome.message) return std::unexpected(message_error(*outcome.message));
             return std::unexpected(message_error(
-                outcome.message ? *outcome.message
-                                : fmt::format("{} [ {} ]", step.default_message, field.name)));
+                step.kind == FieldEventKind::Validate
+                    ? invalid_value_message(field.name)
+                    : fmt::format("The value entered does not match the format of the field [ {} ]",
+                                  field.name)));
         }
         value = std::move(outcome.value);
     }

@@ -46,6 +46,9 @@ Result<void> set_text_value(cos::Document& document, cos::ObjectId field_id, std
 Result<std::uint64_t> reset_fields(cos::Document& document,
                                    const std::optional<std::vector<std::string>>& names);
 
+// What a rejecting validate script that names no message of its own shows.
+std::string invalid_value_message(std::string_view field_name);
+
 // Runs the field's keystroke and validate scripts; answers the value to store.
 Result<std::string> run_entry_scripts(cos::Document& document, const Field& field,
                                       std::string value, FieldScriptRunner& runner);

@@ -4,14 +4,18 @@
 # button whose FormCalc click script sets the quantity and shows a message, one that adds a row
 # to a repeated subform, one that resets the data, and one whose JavaScript click script sets
 # the price and shows a message. The price's JavaScript exit script keeps it at most 100, and
-# a field without a widget is stamped by its initialize script when the form opens. The AcroForm fields are named by their
-# SOM expressions, as static forms name them.
+# a field without a widget is stamped by its initialize script when the form opens. A FormCalc
+# validate script with its own message fails for a negative quantity, a JavaScript one without a
+# message for the price 13. The AcroForm fields are named by their SOM expressions, as static
+# forms name them.
 import sys
 template = """<template xmlns="http://www.xfa.org/schema/xfa-template/3.3/">
 <subform name="form1" layout="tb"><pageSet><pageArea name="Page1"><contentArea w="8.5in" h="11in"/></pageArea></pageSet>
-<field name="qty" w="2in" h="0.3in"><ui><numericEdit/></ui><value><float/></value></field>
+<field name="qty" w="2in" h="0.3in"><ui><numericEdit/></ui><value><float/></value>
+<validate><script contentType="application/x-formcalc">qty >= 0</script><message><text name="nullTest">Enter a quantity</text><text name="scriptTest">Quantity cannot be negative</text></message></validate></field>
 <field name="price" w="2in" h="0.3in"><ui><numericEdit/></ui><value><float/></value>
-<event activity="exit"><script contentType="application/x-javascript">if (this.rawValue > 100) this.rawValue = 100;</script></event></field>
+<event activity="exit"><script contentType="application/x-javascript">if (this.rawValue > 100) this.rawValue = 100;</script></event>
+<validate><script contentType="application/x-javascript">this.rawValue != 13</script></validate></field>
 <field name="stamp" w="2in" h="0.3in"><event activity="initialize"><script contentType="application/x-javascript">if (this.isNull) this.rawValue = "ready";</script></event></field>
 <field name="total" w="2in" h="0.3in"><ui><numericEdit/></ui><value><float/></value>
 <calculate><script contentType="application/x-formcalc">qty * price</script></calculate></field>
