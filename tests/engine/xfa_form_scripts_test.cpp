@@ -325,6 +325,25 @@ TEST(XfaFormScripts, AScriptThatHidesAFieldLaysTheFormOutAgain) {
     std::filesystem::remove(path);
 }
 
+// A renamed laid-out field still shows its template object: the session's map follows the new
+// name, and undo gives the old map back with the old name.
+TEST(XfaFormScripts, ARenamedFieldKeepsItsPlaceInTheFieldMap) {
+    Engine engine = testing::fixed_clock_engine();
+    const auto id = engine.open_bytes("laid-out.pdf", std::nullopt, laid_out_form_with_comment());
+    ASSERT_TRUE(id);
+    const auto shown_by = [&](const char* som) { return engine.find(*id)->form_session->som_fields.at(som); };
+    ASSERT_EQ(shown_by("form1[0].b[0]"), "b");
+    FieldPatch patch;
+    patch.name = "renamed";
+    const auto renamed = engine.apply_change(*id, EditOp{EditOp::ChangeFieldProperties{"b", patch}});
+    ASSERT_TRUE(renamed) << renamed.error().to_string();
+    EXPECT_EQ(value_of(engine, *id, "renamed"), "kept");
+    EXPECT_EQ(shown_by("form1[0].b[0]"), "renamed");
+    EXPECT_EQ(shown_by("form1[0].a[0]"), "a");
+    ASSERT_TRUE(engine.undo(*id));
+    EXPECT_EQ(shown_by("form1[0].b[0]"), "b");
+}
+
 // Laying the pages out anew would break the signature: the scripts' values stay, the pages and
 // the stored overrides do not change, and the report says why.
 TEST(XfaFormScripts, ASignedFormIsNotLaidOutAgain) {

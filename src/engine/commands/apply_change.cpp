@@ -1,6 +1,7 @@
 // Committing one edit operation as one undoable revision.
 #include <openssl/rand.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <utility>
@@ -12,6 +13,7 @@
 #include "engine/commands/xfa_script_run.hpp"
 #include "engine/exchange/xfa_form_data.hpp"
 #include "engine/session/engine.hpp"
+#include "engine/session/form_session.hpp"
 
 namespace folionix::engine {
 namespace {
@@ -28,6 +30,13 @@ bool changes_security(const EditOp& op) {
             if (changes_security(inner)) return true;
         }
     }
+    return false;
+}
+
+bool renames_fields(const EditOp& op) {
+    if (const auto* change = std::get_if<EditOp::ChangeFieldProperties>(&op.data)) return change->patch->name.has_value();
+    if (const auto* batch = std::get_if<EditOp::Batch>(&op.data))
+        return std::any_of(batch->operations.begin(), batch->operations.end(), renames_fields);
     return false;
 }
 
@@ -127,6 +136,8 @@ Result<void> Engine::apply_change(std::uint64_t id, const EditOp& op) {
     // A script run that laid the form out again made a new session; the commit dropped the old
     // one if the form is no longer laid out.
     if (changed->form_session && context.form_session) changed->form_session = context.form_session;
+    if (changed->form_session && (renames_fields(op) || !context.renamed_fields.empty()))
+        changed->form_session = with_fields_of(*changed->form_session, *changed->document);
     changed->xfa_datasets_id = context.xfa_datasets_id;
     for (std::string& note : context.notes) changed->conversion_notes.push_back(std::move(note));
     if (changes_security(op)) follow_security(op, changed->save_passwords);

@@ -26,4 +26,10 @@ std::shared_ptr<const FormSession> relaid_form_session(const cos::Document& docu
     return session;
 }
 
+std::shared_ptr<const FormSession> with_fields_of(const FormSession& session, const cos::Document& document) {
+    auto renamed = std::make_shared<FormSession>(session);
+    renamed->som_fields = xfa::som_field_map(document);
+    return renamed;
+}
+
 }  // namespace folionix::engine

@@ -38,4 +38,8 @@ std::shared_ptr<const FormSession> relaid_form_session(const cos::Document& docu
                                                        xfa::Overrides overrides,
                                                        xfa::LayoutOutcome layout);
 
+// The same session with its field map read again from the document's fields, after fields were
+// renamed: a laid-out field keeps the SOM expression it shows under its new name.
+std::shared_ptr<const FormSession> with_fields_of(const FormSession& session, const cos::Document& document);
+
 }  // namespace folionix::engine
