@@ -6,7 +6,8 @@ Run by CTest from the repository root: widgets_e2e.py PROGRAM. Exits 77 (skipped
 the shared corpus is missing. Opens a document with bookmarks and shows the side panel list of
 the View menu, then the Bookmarks, Pages and Layers panels; opens a document with attachments
 and shows the Attachments and Signatures panels; opens a signed document, validates its
-signatures and shows each one's revision and signer in the Signatures panel. Screenshots of each step are saved in the build
+signatures and shows each one's revision and signer in the Signatures panel, and lists the
+document time stamp of a file signed by nothing else. Screenshots of each step are saved in the build
 folder as e2e_widgets_*.png. (The window records no recent files yet, so the recent-files menu
 body is checked in headless frames instead.)
 """
@@ -21,6 +22,7 @@ from automation_e2e import (run_on_xvfb, CORPUS, check, poll,  # noqa: E402
 OUTLINED = os.path.join(CORPUS, "structure", "outlines-with-actions.pdf")
 ATTACHED = os.path.join(CORPUS, "structure", "attachments.pdf")
 SIGNED = os.path.join(CORPUS, "signatures", "pyhanko-signed-twice-both-created.pdf")
+STAMPED = os.path.join("tests", "data", "signatures", "timestamp-only.pdf")
 
 
 def widgets(driver, role, query=""):
@@ -127,6 +129,18 @@ def run(program, temp, display):
             poll(f"the signature row {row}",
                  lambda row=row: any(w.get("label") == row for w in widgets(driver, "listitem", row)))
         save_screenshot(driver, program, "e2e_widgets_signatures_validated.png")
+
+        # A file whose only signature is a document time stamp outside any field lists it.
+        signed_doc = driver.state()["active"]["doc"]
+        driver.ok("ui.open", {"path": os.path.abspath(STAMPED)})
+        poll("the time-stamped document",
+             lambda: (driver.state()["active"] or {}).get("doc") not in (None, signed_doc))
+        stamp = "Rev. 2: Signed by Time Stamping Authority"
+        poll("the time stamp's row",
+             lambda: any(w.get("label") == stamp for w in widgets(driver, "listitem", stamp)))
+        check(not has_label(driver, "This document has no signatures."),
+              "the time-stamped document shows no signatures")
+        save_screenshot(driver, program, "e2e_widgets_signatures_timestamp.png")
 
         quit_reply = driver.ok("ui.quit")
         check(quit_reply["quitting"], f"ui.quit: {quit_reply}")

@@ -59,6 +59,32 @@ TEST_F(SessionValidation, OpeningAndTrustingValidate) {
     EXPECT_TRUE(engine.find(unsigned_id)->signature_reports.empty());
 }
 
+// A file whose only signature is a document time stamp that no field refers to is validated
+// too, counts as signed (a rewrite would break the stamp) and is judged again on trusting.
+TEST_F(SessionValidation, ADocumentTimeStampOutsideFieldsIsValidated) {
+    const auto opened = engine.open_bytes("timestamp-only.pdf", std::nullopt,
+                                          read_file("tests/data/signatures/timestamp-only.pdf"));
+    ASSERT_TRUE(opened) << opened.error().to_string();
+    const OpenDocument& doc = *engine.find(*opened);
+    EXPECT_TRUE(doc.signatures.empty());
+    ASSERT_EQ(doc.signature_reports.size(), 1u);
+    EXPECT_TRUE(doc.signature_reports[0].document_timestamp);
+    EXPECT_NE(doc.signature_reports[0].status, sign::SignatureStatus::Invalid);
+    EXPECT_NE(doc.signature_reports[0].status, sign::SignatureStatus::Valid);
+    EXPECT_TRUE(doc.has_signed_signatures());
+    EXPECT_EQ(engine.save_rewritten(*opened).error(), Error::signed_rewrite());
+
+    const std::string root = read_text(kCorpus / "signatures/pki/testing-ca/root/root.cert.pem");
+    engine.set_trusted_certificates(trusted_from_pem({root}));
+    ASSERT_EQ(doc.signature_reports.size(), 1u);
+    EXPECT_EQ(doc.signature_reports[0].status, sign::SignatureStatus::Valid);
+
+    // A file without one is not searched at all.
+    const std::uint64_t plain = open("structure/minimal.pdf");
+    EXPECT_EQ(engine.find(plain)->validation_cache, nullptr);
+    EXPECT_FALSE(engine.find(plain)->has_signed_signatures());
+}
+
 // Adopted bytes of the same length that differ only where the cache's samples do not look get a
 // cache of their own, so the change is found.
 TEST_F(SessionValidation, NewBytesAreNotJudgedByTheOldCache) {

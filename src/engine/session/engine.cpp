@@ -155,7 +155,7 @@ void Engine::set_trusted_certificates(std::vector<TrustedCertificate> certificat
         std::make_shared<const std::vector<TrustedCertificate>>(std::move(certificates));
     for (OpenDocument& doc : documents) {
         doc.trusted = trusted_certificates;
-        if (doc.has_signed_signatures()) doc.validate_signatures();
+        if (doc.has_signatures_to_validate()) doc.validate_signatures();
     }
 }
 

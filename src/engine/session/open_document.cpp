@@ -1,5 +1,6 @@
 #include "engine/session/open_document.hpp"
 
+#include <algorithm>
 #include <atomic>
 
 #include <fmt/format.h>
@@ -14,6 +15,7 @@
 #include "engine/session/xfa_layout_on_open.hpp"
 #include "organize/page_tree_repair.hpp"
 #include "render/inspect_document.hpp"
+#include "sign/pdf/document_scan.hpp"
 #include "pages/page.hpp"
 
 namespace folionix::engine {
@@ -202,7 +204,7 @@ void OpenDocument::refresh_derived() {
     warnings = *document->warnings;
     title = document_title(*document);
     signatures = signature_fields(*document);
-    if (!has_signed_signatures()) {
+    if (!has_signatures_to_validate()) {
         forget_validation();
     } else if (document->file_bytes != validated_bytes) {
         validate_signatures();
@@ -248,7 +250,15 @@ bool OpenDocument::has_signed_signatures() const {
     for (const SignatureRecord& record : signatures) {
         if (record.is_signed) return true;
     }
-    return false;
+    return std::ranges::any_of(signature_reports, &sign::SignatureReport::document_timestamp);
+}
+
+bool OpenDocument::has_signatures_to_validate() const {
+    for (const SignatureRecord& record : signatures) {
+        if (record.is_signed) return true;
+    }
+    return document && document->file_bytes &&
+           sign::pdf::may_hold_document_timestamp(document->file_bytes->bytes());
 }
 
 Result<cos::SharedBuffer> OpenDocument::current_bytes() const {

@@ -176,7 +176,12 @@ struct OpenDocument {
     bool password_protected() const;
     // Loaded, encrypted, opened without the owner password and some permission denied.
     bool has_restrictions() const;
+    // A signed signature field, or a document time stamp outside the fields that validation
+    // found: either way a rewrite would break what the file's bytes vouch for.
     bool has_signed_signatures() const;
+    // Whether validation has anything to judge: a signed field, or bytes that may hold a document
+    // time stamp (which no field need refer to).
+    bool has_signatures_to_validate() const;
     // Validates the signatures of the document against the trusted certificates, again.
     void validate_signatures();
     // The report of the signature field of that full name, when it was validated.

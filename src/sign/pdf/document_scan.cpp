@@ -1,5 +1,9 @@
 #include "sign/pdf/document_scan.hpp"
 
+#include <algorithm>
+#include <functional>
+#include <string_view>
+
 #include "cos/bulk_reading.hpp"
 
 namespace folionix::sign::pdf {
@@ -8,6 +12,14 @@ bool is_document_timestamp(const cos::Dictionary& dictionary) {
     const auto type = dictionary.get_name("Type");
     return dictionary.get_name("SubFilter") == "ETSI.RFC3161" &&
            (type == "Sig" || type == "DocTimeStamp");
+}
+
+bool may_hold_document_timestamp(ByteView file) {
+    constexpr std::string_view kSubFilter = "/ETSI.RFC3161";
+    const auto* begin = reinterpret_cast<const char*>(file.data());
+    const char* end = begin + file.size();
+    // Slashes are everywhere in a PDF: a skipping search keeps a large file quick.
+    return std::search(begin, end, std::boyer_moore_horspool_searcher(kSubFilter.begin(), kSubFilter.end())) != end;
 }
 
 std::optional<cos::ObjectId> next_document_timestamp(TimestampScan& scan) {

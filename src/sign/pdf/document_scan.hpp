@@ -14,6 +14,11 @@ namespace folionix::sign::pdf {
 // /Sig or /DocTimeStamp.
 bool is_document_timestamp(const cos::Dictionary& dictionary);
 
+// Whether the file's bytes may hold a document time stamp: a signature dictionary sits in the
+// file as written (its contents gap is cut from the raw bytes), so one whose bytes never spell
+// the time-stamp sub-filter holds none. Lets a document without signed fields skip the search.
+bool may_hold_document_timestamp(ByteView file);
+
 // The walk over a document's objects in search of document time stamps, also those that no
 // field refers to. `all_loaded` is cleared when an object fails to load, so that the caller
 // knows the scan may have missed some.

@@ -289,6 +289,13 @@ void act_on_signature_request(App& app, const engine::OpenDocument& doc,
     (void)doc;
 }
 
+// A document time stamp that no signature field holds: listed and counted after the fields.
+bool stamp_outside_fields(const engine::OpenDocument& doc, const sign::SignatureReport& report) {
+    return report.document_timestamp && std::ranges::none_of(doc.signatures, [&](const auto& record) {
+               return record.full_name == report.field_name;
+           });
+}
+
 }  // namespace
 
 void signatures_panel(App& app, const engine::OpenDocument& doc) {
@@ -311,12 +318,8 @@ void signatures_panel(App& app, const engine::OpenDocument& doc) {
     std::vector<Entry> entries;
     for (const engine::SignatureRecord& record : doc.signatures)
         entries.push_back({record.full_name, record.is_signed, doc.signature_report(record.full_name)});
-    for (const sign::SignatureReport& report : doc.signature_reports) {
-        const bool in_field = std::ranges::any_of(doc.signatures, [&](const auto& record) {
-            return record.full_name == report.field_name;
-        });
-        if (report.document_timestamp && !in_field) entries.push_back({report.field_name, true, &report});
-    }
+    for (const sign::SignatureReport& report : doc.signature_reports)
+        if (stamp_outside_fields(doc, report)) entries.push_back({report.field_name, true, &report});
     std::vector<std::string>& expanded = app.side_panels.expanded_signatures;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const Entry& record = entries[i];
@@ -402,8 +405,11 @@ std::optional<std::uint64_t> page_count_shown(App& app, settings::SidePanel page
             if (!doc.document) return std::nullopt;
             return attachments::attachments_of(app, doc).entries.size();
         case Signatures:
-            return static_cast<std::uint64_t>(std::count_if(doc.signatures.begin(), doc.signatures.end(),
-                                                            [](const auto& s) { return s.is_signed; }));
+            return static_cast<std::uint64_t>(
+                std::ranges::count_if(doc.signatures, &engine::SignatureRecord::is_signed) +
+                std::ranges::count_if(doc.signature_reports, [&](const sign::SignatureReport& report) {
+                    return stamp_outside_fields(doc, report);
+                }));
         default: return std::nullopt;
     }
 }
