@@ -78,6 +78,13 @@ TEST(SignatureAppearance, LaysOutTheNameAndDetails) {
     EXPECT_EQ(box[2].as_number(), 400);
     EXPECT_EQ(box[3].as_number(), 60);
 
+    // In a narrow box the details shrink until the date fits on one line, its zone included.
+    const AppearanceTexts utc{"Test Signer", "D:20250301120000Z", std::nullopt, std::nullopt};
+    const std::string narrow =
+        appearance_text(*build_appearance(document, {0, 0, 120, 60}, utc, signer, only_name_and_date));
+    EXPECT_NE(narrow.find("(2025.03.01 12:00:00 Z) Tj"), std::string::npos) << narrow;
+    EXPECT_EQ(narrow.find("(Z) Tj"), std::string::npos) << narrow;
+
     AppearanceOptions nothing;
     nothing.show_name = nothing.show_date = nothing.show_reason = nothing.show_location = false;
     nothing.show_labels = false;

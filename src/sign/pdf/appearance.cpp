@@ -390,7 +390,12 @@ Result<cos::Stream> build_appearance(cos::Document& document, const std::array<d
     double size = std::min(h / (static_cast<double>(std::max<std::size_t>(n, 1)) * kLineHeight),
                            kMaxDetailSize);
     std::size_t count = wrapped_count(lines, size, text_width);
-    while (size > 3 && h - 2 * p < static_cast<double>(count) * size * kLineHeight) {
+    // A date broken across lines misreads (the zone alone under the time): the details shrink
+    // until it fits on one line, as far as the smallest size goes.
+    const auto date_breaks = [&](double at) {
+        return options.show_date && fonts::wrap_text_helvetica(lines.back(), at, text_width).size() > 1;
+    };
+    while (size > 3 && (h - 2 * p < static_cast<double>(count) * size * kLineHeight || date_breaks(size))) {
         size *= 0.9;
         count = wrapped_count(lines, size, text_width);
     }
