@@ -31,11 +31,13 @@ PHOTO_AT = (100.0, 300.0)
 
 
 def write_photo(path):
-    """A white sheet with a dark scribble across its middle, as a PNG of plain RGB."""
+    """A white sheet with a dark scribble across its middle, as a PNG of plain RGB; the table
+    shows along its left edge, which the proposed frame leaves out."""
     width, height = 600, 300
     rows = []
     for y in range(height):
         row = bytearray(b"\xf4" * (width * 3))
+        row[0:24 * 3] = b"\x30\x28\x20" * 24
         for x in range(150, 450):
             if abs(y - 150 - 20 * ((x // 25) % 2 * 2 - 1) * ((x % 25) / 25)) < 4:
                 row[x * 3:x * 3 + 3] = b"\x20\x20\x30"

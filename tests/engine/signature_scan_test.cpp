@@ -2,7 +2,10 @@
 // the photo read upright within its limits.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <initializer_list>
+#include <optional>
 #include <vector>
 
 #include "codec/encode.hpp"
@@ -96,6 +99,51 @@ TEST(SignatureScan, FiltersAndCropsByTheirWindows) {
     EXPECT_EQ(crop.height, 1u);
     EXPECT_EQ(crop.pixels[3 * 3], 77);
     EXPECT_EQ(crop_image(photo, 0, 0, 10, 8, 5).width, 5u);
+}
+
+// White paper with horizontal pen strokes three pixels thick, each (x0, x1, y).
+RgbImage sheet(std::uint32_t w, std::uint32_t h,
+               std::initializer_list<std::array<std::uint32_t, 3>> strokes) {
+    RgbImage photo{Bytes(std::size_t{w} * h * 3, 245), w, h};
+    for (const auto& [x0, x1, y] : strokes)
+        for (std::uint32_t row = y; row < y + 3; ++row)
+            for (std::uint32_t x = x0; x <= x1; ++x)
+                for (int c = 0; c < 3; ++c) photo.pixels[(std::size_t{row} * w + x) * 3 + c] = 40;
+    return photo;
+}
+
+// The proposed frame: the biggest ink clear of the edges, with the words of its lines that hold
+// a tenth of its ink, and a margin of 3 % of the working copy's longer side (12 pixels here).
+TEST(SignatureScan, ProposesAFrameAroundTheSignature) {
+    const struct {
+        const char* name;
+        RgbImage photo;
+        std::optional<PixelRect> frame;
+    } cases[] = {
+        {"blank", sheet(400, 300, {}), std::nullopt},
+        {"one stroke", sheet(400, 300, {{100, 299, 150}}), PixelRect{88, 138, 224, 27}},
+        {"only ink at the edge", sheet(400, 300, {{0, 120, 60}}), std::nullopt},
+        {"the edge left out", sheet(400, 300, {{0, 120, 60}, {100, 299, 150}}),
+         PixelRect{88, 138, 224, 27}},
+        {"a second word on the line", sheet(400, 300, {{60, 239, 150}, {300, 339, 151}}),
+         PixelRect{48, 138, 304, 28}},
+        {"a speck too small to join", sheet(400, 300, {{60, 239, 150}, {300, 309, 151}}),
+         PixelRect{48, 138, 204, 27}},
+        {"a word on another line", sheet(400, 300, {{60, 239, 150}, {260, 339, 220}}),
+         PixelRect{48, 138, 204, 27}},
+        {"scaled back to the photo", sheet(2048, 1536, {{400, 1199, 700}}), PixelRect{336, 636, 928, 132}},
+    };
+    for (const auto& c : cases) {
+        const std::optional<PixelRect> frame = find_signature_frame(c.photo);
+        ASSERT_EQ(frame.has_value(), c.frame.has_value()) << c.name;
+        if (!frame) continue;
+        EXPECT_NEAR(frame->x, c.frame->x, 2) << c.name;
+        EXPECT_NEAR(frame->y, c.frame->y, 2) << c.name;
+        EXPECT_NEAR(frame->width, c.frame->width, 3) << c.name;
+        EXPECT_NEAR(frame->height, c.frame->height, 3) << c.name;
+        EXPECT_LE(frame->x + frame->width, c.photo.width) << c.name;
+        EXPECT_LE(frame->y + frame->height, c.photo.height) << c.name;
+    }
 }
 
 // A JPEG that records it was taken with the camera turned: EXIF orientation 6.

@@ -58,4 +58,14 @@ RgbImage crop_image(const RgbImage& image, std::uint32_t left, std::uint32_t top
 
 std::vector<std::uint8_t> rgb_to_gray(const RgbImage& image);
 
+struct PixelRect {
+    std::uint32_t x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const PixelRect&) const = default;
+};
+
+// The frame proposed around the handwriting of a freshly loaded photo, in its pixels: the
+// largest patch of ink clear of the photo's edges, joined by the patches on its lines that hold
+// a tenth of its ink or more, with a margin. None when no such ink is found.
+std::optional<PixelRect> find_signature_frame(const RgbImage& photo);
+
 }  // namespace folionix::engine::signature_scan

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "i18n/lookup.hpp"
+#include "platform/thread_name.hpp"
 
 namespace folionix::ui::canvas {
 
@@ -20,7 +21,10 @@ namespace {
 
 bool start_named_thread(std::function<void()> job) {
     try {
-        std::thread worker([job = std::move(job)] { job(); });
+        std::thread worker([job = std::move(job)] {
+            platform::set_current_thread_name("signature-scan");
+            job();
+        });
         worker.detach();
         return true;
     } catch (const std::exception&) {

@@ -19,9 +19,10 @@ namespace folionix::ui::fill_sign {
 
 namespace {
 
-// A whole photo is searched for ink at this size; the ink box of a scan gets this margin.
-constexpr std::uint32_t kSearchSide = 1024;
+// The ink box of a scan gets this margin; working sizes stay within these bounds.
 constexpr std::uint32_t kInkMargin = 8;
+constexpr std::uint32_t kMinWorkingSide = 16;
+constexpr std::uint32_t kMaxWorkingSide = 4096;
 
 std::uint8_t darkest(const std::uint8_t* px) { return std::min({px[0], px[1], px[2]}); }
 
@@ -58,25 +59,9 @@ std::expected<signature_image::Picture, signature_image::Error> signature_pictur
 }
 
 std::optional<InkRegion> find_ink_region(const canvas::ScanPhoto& photo) {
-    if (photo.width == 0 || photo.height == 0 ||
-        photo.rgb.size() < std::uint64_t{photo.width} * photo.height * 3)
-        return std::nullopt;
-    const engine::signature_scan::RgbImage whole{photo.rgb, photo.width, photo.height};
-    const engine::signature_scan::RgbImage small = engine::signature_scan::crop_image(
-        whole, 0, 0, photo.width, photo.height, kSearchSide);
-    const engine::signature_scan::InkMask mask = engine::signature_scan::extract_signature(
-        engine::signature_scan::rgb_to_gray(small), small.width, small.height, {});
-    if (!mask.found) return std::nullopt;
-    // The box of the ink back in the photo's own pixels.
-    const double fx = static_cast<double>(photo.width) / small.width;
-    const double fy = static_cast<double>(photo.height) / small.height;
-    const auto x0 = static_cast<std::uint32_t>(std::floor(mask.left * fx));
-    const auto y0 = static_cast<std::uint32_t>(std::floor(mask.top * fy));
-    const auto x1 = std::min<std::uint32_t>(
-        photo.width, static_cast<std::uint32_t>(std::ceil((mask.left + mask.width) * fx)));
-    const auto y1 = std::min<std::uint32_t>(
-        photo.height, static_cast<std::uint32_t>(std::ceil((mask.top + mask.height) * fy)));
-    return InkRegion{x0, y0, std::max<std::uint32_t>(x1 - x0, 1), std::max<std::uint32_t>(y1 - y0, 1)};
+    const auto frame = engine::signature_scan::find_signature_frame({photo.rgb, photo.width, photo.height});
+    if (!frame) return std::nullopt;
+    return InkRegion{frame->x, frame->y, frame->width, frame->height};
 }
 
 canvas::ScanFrame fallback_photo_frame(std::uint32_t width, std::uint32_t height) {
@@ -157,12 +142,17 @@ canvas::ScanResult scan_signature_photo(const canvas::ScanPhoto& photo, canvas::
     if (photo.width == 0 || photo.height == 0 ||
         photo.rgb.size() < std::uint64_t{photo.width} * photo.height * 3)
         return canvas::ScanPhotoError{"the photo has no pixels"};
-    if (frame.width == 0 || frame.height == 0) return canvas::ScanNothingFound{};
+    // A frame of no width or past the photo's edge is held inside it, as the crop holds it.
+    frame.width = std::clamp<std::uint32_t>(frame.width, 1, photo.width);
+    frame.height = std::clamp<std::uint32_t>(frame.height, 1, photo.height);
+    frame.x = std::min(frame.x, photo.width - frame.width);
+    frame.y = std::min(frame.y, photo.height - frame.height);
     const engine::signature_scan::RgbImage whole{photo.rgb, photo.width, photo.height};
     const engine::signature_scan::RgbImage crop = engine::signature_scan::crop_image(
-        whole, frame.x, frame.y, frame.width, frame.height, std::max<std::uint32_t>(longest_side, 1));
+        whole, frame.x, frame.y, frame.width, frame.height,
+        std::clamp(longest_side, kMinWorkingSide, kMaxWorkingSide));
     // The stroke scale follows the whole photo (1.2 % of its longer side), in the crop's pixels.
-    const double reduced = static_cast<double>(crop.width) / std::min(frame.width, photo.width);
+    const double reduced = static_cast<double>(crop.width) / frame.width;
     engine::signature_scan::InkOptions options;
     options.scale = static_cast<std::uint32_t>(
         std::lround(std::max(photo.width, photo.height) * 0.012 * reduced));

@@ -40,7 +40,8 @@ struct InkRegion {
     bool operator==(const InkRegion&) const = default;
 };
 
-// Finds the ink of a signature photo; none when no ink stands out from the paper.
+// The frame proposed around the handwriting of a photo (the engine's frame rules); none when
+// no ink clear of the photo's edges stands out from the paper.
 std::optional<InkRegion> find_ink_region(const canvas::ScanPhoto& photo);
 
 // The frame scanned when no ink was found: the middle band where people usually sign.

@@ -93,7 +93,8 @@ TEST(SignatureImport, InkIsFoundOnlyWhereItStandsOut) {
             px[0] = px[1] = px[2] = 30;
         }
     }
-    EXPECT_EQ(find_ink_region(photo), (InkRegion{10, 20, 30, 3}));
+    // The ink with the frame's margin (3 % of the longer side, at least 2 pixels).
+    EXPECT_EQ(find_ink_region(photo), (InkRegion{8, 18, 34, 7}));
     const canvas::ScanResult scanned = scan_signature_photo(photo, {5, 15, 40, 12}, 50, 900);
     const auto* picture = std::get_if<std::shared_ptr<const canvas::ScanPicture>>(&scanned);
     ASSERT_NE(picture, nullptr);

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "platform/thread_name.hpp"
 #include "ui/canvas/signature_scan.hpp"
 
 namespace folionix::ui::canvas {
@@ -98,6 +99,11 @@ TEST_F(ScanFixture, FailuresEmptyThePictureAndSayWhy) {
     run_next();
     scan_.poll(picture_, {});
     EXPECT_EQ(scan_.message(), "bad photo");
+    answer_ = [](ScanFrame, std::uint8_t) -> ScanResult { throw std::runtime_error(""); };
+    scan_.request(picture_, true, {});
+    run_next();
+    scan_.poll(picture_, {});
+    EXPECT_EQ(scan_.message(), "unknown error");
 
     // The worker disappears without sending.
     scan_.request(picture_, true, {});
@@ -114,10 +120,12 @@ TEST_F(ScanFixture, FailuresEmptyThePictureAndSayWhy) {
     EXPECT_FALSE(scan_.running());
 }
 
+// The worker is a thread of its own, named for the scan, and works at the final size.
 TEST(SignatureScanThreads, ARealWorkerDeliversItsResult) {
     SignatureScan scan(std::make_shared<ScanPhoto>(),
                        [](const ScanPhoto&, ScanFrame, std::uint8_t, std::uint32_t side) {
-                           return ScanResult{ScanPhotoError{std::to_string(side)}};
+                           return ScanResult{ScanPhotoError{
+                               std::to_string(side) + " " + platform::current_thread_name()}};
                        });
     ScanPictureSlot picture;
     scan.request(picture, true, {});
@@ -126,7 +134,7 @@ TEST(SignatureScanThreads, ARealWorkerDeliversItsResult) {
         if (scan.running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     EXPECT_FALSE(scan.running());
-    EXPECT_EQ(scan.message(), "2400");
+    EXPECT_EQ(scan.message(), "2400 signature-scan");
 }
 
 }  // namespace
