@@ -1,16 +1,38 @@
 #include "render/render_settings.hpp"
 
+#include <fmt/format.h>
+
+#include "render/reading_colour.hpp"
+
 namespace folionix::render {
 
-std::optional<ReadingColors> parse_reading_colors(std::string_view mode) {
-    auto preset = [](ByteColor text, ByteColor background) {
-        return ReadingColors{text, background, false, true};
+std::expected<std::optional<ReadingColors>, std::string> parse_reading_colors(
+    std::string_view mode, std::optional<std::string_view> text,
+    std::optional<std::string_view> background, std::optional<bool> only_black,
+    std::optional<bool> line_art) {
+    auto colours = [&](ByteColor text_colour, ByteColor background_colour) {
+        return std::optional(ReadingColors{text_colour, background_colour, only_black.value_or(false),
+                                           line_art.value_or(true)});
     };
-    if (mode == "black-on-white") return preset({0, 0, 0}, {255, 255, 255});
-    if (mode == "white-on-black") return preset({255, 255, 255}, {0, 0, 0});
-    if (mode == "yellow-on-black") return preset({255, 255, 0}, {0, 0, 0});
-    if (mode == "green-on-black") return preset({0, 255, 0}, {0, 0, 0});
-    return std::nullopt;
+    if (mode == "off") return std::optional<ReadingColors>();
+    if (mode == "black-on-white") return colours({0, 0, 0}, {255, 255, 255});
+    if (mode == "white-on-black") return colours({255, 255, 255}, {0, 0, 0});
+    if (mode == "yellow-on-black") return colours({255, 255, 0}, {0, 0, 0});
+    if (mode == "green-on-black") return colours({0, 255, 0}, {0, 0, 0});
+    if (mode != "custom")
+        return std::unexpected(fmt::format(
+            "unknown mode {}; expected one of: off, black-on-white, white-on-black, "
+            "yellow-on-black, green-on-black, custom",
+            mode));
+    if (!text && !background)
+        return std::unexpected(std::string("custom needs text and background as #rrggbb"));
+    if (!text) return std::unexpected(std::string("custom needs text as #rrggbb"));
+    if (!background) return std::unexpected(std::string("custom needs background as #rrggbb"));
+    const auto text_colour = reading::parse_hex_color("text", *text);
+    if (!text_colour) return std::unexpected(text_colour.error());
+    const auto background_colour = reading::parse_hex_color("background", *background);
+    if (!background_colour) return std::unexpected(background_colour.error());
+    return colours(*text_colour, *background_colour);
 }
 
 std::vector<std::string> WarningCollector::take() {

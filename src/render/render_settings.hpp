@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <expected>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -44,9 +45,14 @@ struct ReadingColors {
     bool operator==(const ReadingColors&) const = default;
 };
 
-// The coloured reading-mode presets by mode name ("black-on-white", "white-on-black",
-// "yellow-on-black", "green-on-black"); nothing for any other name.
-std::optional<ReadingColors> parse_reading_colors(std::string_view mode);
+// The reading-mode setting by mode name: "off" gives no recolouring; the coloured presets
+// ("black-on-white", "white-on-black", "yellow-on-black", "green-on-black") their colours;
+// "custom" the text and background colours given, each written as #rrggbb. An absent only-black
+// flag is false, an absent line-art flag true. Anything else gives the message saying why.
+std::expected<std::optional<ReadingColors>, std::string> parse_reading_colors(
+    std::string_view mode, std::optional<std::string_view> text = std::nullopt,
+    std::optional<std::string_view> background = std::nullopt,
+    std::optional<bool> only_black = std::nullopt, std::optional<bool> line_art = std::nullopt);
 
 // What a document's owner decides for rendering.
 // What the page interpreter may allocate for one page job: far more than any sound page needs,

@@ -85,11 +85,41 @@ TEST(RenderResultSize, CountsReservedStorage) {
                                       text->chars[0].text.capacity());
 }
 
+TEST(RenderSettings, CustomReadingColoursAreReadAsHexAndRefusedWithTheirReason) {
+    EXPECT_EQ(parse_reading_colors("custom", "#FFFF00", "#000080", true, false).value(),
+              (ReadingColors{{255, 255, 0}, {0, 0, 128}, true, false}));
+    EXPECT_EQ(parse_reading_colors("white-on-black", std::nullopt, std::nullopt, true).value(),
+              (ReadingColors{{255, 255, 255}, {0, 0, 0}, true, true}));
+    const struct {
+        std::string_view mode;
+        std::optional<std::string_view> text, background;
+        std::string message;
+    } refused[] = {
+        {"custom", std::nullopt, std::nullopt, "custom needs text and background as #rrggbb"},
+        {"custom", std::nullopt, "#000000", "custom needs text as #rrggbb"},
+        {"custom", "#000000", std::nullopt, "custom needs background as #rrggbb"},
+        {"custom", "#0f0", "#000000",
+         "invalid text colour \"#0f0\"; expected #rrggbb (six hex digits, e.g. #00ff00)"},
+        {"custom", "#00ff00", " #000000",
+         "invalid background colour \" #000000\"; expected #rrggbb (six hex digits, e.g. "
+         "#00ff00)"},
+        {"sepia", std::nullopt, std::nullopt,
+         "unknown mode sepia; expected one of: off, black-on-white, white-on-black, "
+         "yellow-on-black, green-on-black, custom"},
+    };
+    for (const auto& c : refused) {
+        const auto read = parse_reading_colors(c.mode, c.text, c.background);
+        ASSERT_FALSE(read.has_value()) << c.message;
+        EXPECT_EQ(read.error(), c.message);
+    }
+}
+
 TEST(RenderSettings, PresetsAndWarnings) {
     const auto yellow = parse_reading_colors("yellow-on-black");
-    ASSERT_TRUE(yellow.has_value());
-    EXPECT_EQ(*yellow, (ReadingColors{{255, 255, 0}, {0, 0, 0}, false, true}));
-    EXPECT_FALSE(parse_reading_colors("off").has_value());
+    ASSERT_TRUE(yellow.has_value() && yellow->has_value());
+    EXPECT_EQ(**yellow, (ReadingColors{{255, 255, 0}, {0, 0, 0}, false, true}));
+    ASSERT_TRUE(parse_reading_colors("off").has_value());
+    EXPECT_FALSE(parse_reading_colors("off")->has_value());
 
     auto collector = std::make_shared<WarningCollector>();
     const InterpreterSettings s = job_settings(interpreter_settings(nullptr, true), collector);

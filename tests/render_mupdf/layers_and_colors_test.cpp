@@ -91,7 +91,7 @@ TEST(ReadingColors, RecolourTextAndLineArtAsAsked) {
         std::uint64_t tag;
         Rgb paper, black_square, red_square, white_square, text;
     };
-    const ReadingColors preset = *parse_reading_colors("yellow-on-black");
+    const ReadingColors preset = **parse_reading_colors("yellow-on-black");
     ReadingColors only_black = preset;
     only_black.only_black = true;
     ReadingColors text_only = preset;

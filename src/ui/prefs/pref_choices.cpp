@@ -70,7 +70,7 @@ ReadingChoice reading_choice_of(const std::optional<settings::ReadingParams>& va
         return ReadingChoice::Off;
     for (const ReadingChoiceEntry& entry : reading_choices) {
         const auto preset = render::parse_reading_colors(entry.name);
-        if (preset && from_render(*preset) == *value)
+        if (preset && *preset && from_render(**preset) == *value)
             return entry.choice;
     }
     return ReadingChoice::Custom;
@@ -84,13 +84,13 @@ std::optional<settings::ReadingParams> reading_value_for(
         case ReadingChoice::Custom:
             if (current)
                 return current;
-            return from_render(*render::parse_reading_colors("black-on-white"));
+            return from_render(**render::parse_reading_colors("black-on-white"));
         default:
             break;
     }
     const auto preset =
         render::parse_reading_colors(reading_choices[static_cast<std::size_t>(choice)].name);
-    return preset ? std::optional(from_render(*preset)) : current;
+    return preset && *preset ? std::optional(from_render(**preset)) : current;
 }
 
 std::optional<render::ReadingColors> render_colors(
