@@ -56,10 +56,6 @@ cos::SharedObject page_annotation(const cos::Document& document,
 
 }  // namespace
 
-bool has_embedded_files(const cos::Document& document) {
-    return !embedded_file_list(document).empty();
-}
-
 std::vector<AttachmentEntry> list_attachments(const cos::Document& document,
                                               std::span<const engine::PageInfo> pages) {
     std::vector<AttachmentEntry> list;

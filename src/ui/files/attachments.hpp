@@ -15,10 +15,6 @@
 // comments, found and read back out.
 namespace folionix::ui::files {
 
-// Whether the document's embedded-file list has an entry; the file-attachment comments are
-// counted with the document's other content facts.
-bool has_embedded_files(const cos::Document& document);
-
 // Every attachment: the embedded-file list in its order first (entries with `key`), then the
 // file-attachment comments page by page in /Annots order. Only reads; what can't be read is
 // left out.

@@ -1,24 +1,16 @@
 #include "ui/menus/panel_badges.hpp"
 
-#include <algorithm>
-
-#include "engine/document/document_facts.hpp"
-#include "ui/files/attachments.hpp"
-#include "ui/panels/bookmark_tree.hpp"
-
 namespace folionix::ui::menus {
 
-PanelBadges panel_badges(const engine::OpenDocument& doc, const engine::ContentFacts& facts) {
+PanelBadges panel_badges(const engine::OpenDocument& doc) {
     PanelBadges badges;
-    badges.comments = facts.comments > 0;
-    badges.fields = facts.form_fields > 0;
-    badges.layers = !doc.layer_set.layers.empty();
     badges.signatures = doc.has_signed_signatures();
-    if (doc.document) {
-        badges.bookmarks = !panels::bookmark_tree(*doc.document).empty();
-        // From the facts already counted for this state: listing every attachment would walk
-        // all pages' annotations again after each edit.
-        badges.attachments = facts.file_attachments > 0 || files::has_embedded_files(*doc.document);
+    if (const render::inspect::StructureReport* report = doc.report.get()) {
+        badges.comments = !report->comments.empty();
+        badges.bookmarks = !report->outline.empty();
+        badges.fields = !report->fields.empty();
+        badges.layers = !report->layers.empty();
+        badges.attachments = !report->attachments.empty();
     }
     return badges;
 }
@@ -37,13 +29,8 @@ bool badge_of(const PanelBadges& badges, settings::SidePanel page) {
 }
 
 const PanelBadges& PanelBadgeMemo::of(const engine::OpenDocument& doc) {
-    if (!badges || !counted || document != doc.id || revision != doc.revision() ||
-        state != doc.state) {
-        // A large document's counts are read on a thread: until then the badges go without them
-        // and are worked out again in the next frame.
-        const std::optional<engine::ContentFacts> facts = engine::content_facts_now(doc);
-        badges = panel_badges(doc, facts.value_or(engine::ContentFacts{}));
-        counted = facts.has_value();
+    if (!badges || document != doc.id || revision != doc.revision() || state != doc.state) {
+        badges = panel_badges(doc);
         document = doc.id;
         revision = doc.revision();
         state = doc.state;

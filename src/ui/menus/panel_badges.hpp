@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <optional>
 
-#include "engine/document/content_facts.hpp"
 #include "engine/session/open_document.hpp"
 #include "settings/enums.hpp"
 
@@ -21,9 +20,9 @@ struct PanelBadges {
     bool operator==(const PanelBadges&) const = default;
 };
 
-// From the document's counts, its outline and its attachments: worth doing once per state of the
-// document, not per frame (see `PanelBadgeMemo`).
-PanelBadges panel_badges(const engine::OpenDocument& doc, const engine::ContentFacts& facts);
+// From the document's inspection report (comments, outline, fields, layers, attachments) and its
+// signatures.
+PanelBadges panel_badges(const engine::OpenDocument& doc);
 
 // The badge flag of one switcher page; pages that never carry a dot (thumbnails, tags, the
 // checker) answer false.
@@ -36,7 +35,6 @@ struct PanelBadgeMemo {
     std::uint64_t revision = 0;
     std::uint64_t state = 0;
     std::optional<PanelBadges> badges;
-    bool counted = false;  // the badges include the page counts
 
     const PanelBadges& of(const engine::OpenDocument& doc);
 };

@@ -37,7 +37,7 @@ TEST(PanelBadges, EachPageCarriesADotOnlyWhenTheDocumentHasItsKindOfContent) {
     };
     for (const Case& c : cases) {
         const engine::OpenDocument doc = open_corpus_file(c.file);
-        const PanelBadges b = panel_badges(doc, engine::content_facts(doc));
+        const PanelBadges b = panel_badges(doc);
         EXPECT_EQ(b.comments, c.badges.comments) << c.file;
         EXPECT_EQ(b.bookmarks, c.badges.bookmarks) << c.file;
         EXPECT_EQ(b.fields, c.badges.fields) << c.file;
