@@ -1,6 +1,9 @@
 #include "a11y/structure.hpp"
 
+#include "a11y/tree/structure_tree_walk.hpp"
+
 #include <algorithm>
+#include <array>
 #include <limits>
 
 namespace folionix::a11y {
@@ -35,19 +38,6 @@ cos::Dictionary role_map_of(const cos::Document& document, const cos::Dictionary
 
 namespace {
 
-struct PendingKid {
-    cos::Object value;
-    std::optional<cos::ObjectId> page;
-    std::optional<cos::ObjectId> parent;
-    std::uint64_t depth = 0;
-};
-
-std::optional<cos::ObjectId> page_of(const cos::Dictionary& dict,
-                                     std::optional<cos::ObjectId> inherited) {
-    if (std::optional<cos::ObjectId> own = dict.get_reference("Pg")) return own;
-    return inherited;
-}
-
 std::uint64_t deeper(std::uint64_t depth) {
     return depth == std::numeric_limits<std::uint64_t>::max() ? depth : depth + 1;
 }
@@ -58,35 +48,30 @@ std::vector<StructureElement> structure_elements(const cos::Document& document) 
     std::vector<StructureElement> elements;
     const std::optional<cos::Dictionary> root = struct_tree_root(document);
     if (!root) return elements;
-    const cos::Object* kids = root->get("K");
-    if (kids == nullptr) return elements;
-    std::vector<PendingKid> stack{{*kids, std::nullopt, std::nullopt, 0}};
-    cos::ObjectIdSet visited;
-    while (!stack.empty() && elements.size() <= kMaxListedElements) {
-        PendingKid item = std::move(stack.back());
-        stack.pop_back();
-        if (std::optional<cos::ObjectId> id = item.value.as_reference()) {
-            if (!visited.insert(*id).second) continue;
-            const cos::SharedObject object = document.get_object(id->number);
-            const cos::Dictionary* dict = dict_of(*object);
-            if (dict == nullptr || !dict->contains_key("S")) continue;
-            const std::optional<cos::ObjectId> page = page_of(*dict, item.page);
-            elements.push_back({*dict, *id, item.depth, page, item.parent});
-            if (const cos::Object* k = dict->get("K")) {
-                stack.push_back({*k, page, *id, deeper(item.depth)});
-            }
-        } else if (const cos::Array* array = item.value.as_array()) {
-            for (auto it = array->rbegin(); it != array->rend(); ++it) {
-                stack.push_back({*it, item.page, item.parent, item.depth});
-            }
-        } else if (const cos::Dictionary* dict = item.value.as_dict()) {
-            // An element written inline is not listed; its kids belong to the enclosing element.
-            if (dict->empty() || !dict->contains_key("S")) continue;
-            if (const cos::Object* k = dict->get("K")) {
-                stack.push_back({*k, page_of(*dict, item.page), item.parent, item.depth});
-            }
+    // Per element the walk met, in its order: the page in force, the nearest listed element at
+    // or above it and how many listed elements that makes. Elements written in place are walked
+    // but not listed; their kids belong to the enclosing listed element.
+    struct Reached {
+        std::optional<cos::ObjectId> page;
+        std::optional<cos::ObjectId> listed;
+        std::uint64_t depth = 0;
+    };
+    std::vector<Reached> reached;
+    static constexpr std::array<std::string_view, 1> kRootKids{"K"};
+    const ElementVisitor visit = [&](const WalkedElement& element) {
+        const Reached above = element.parent ? reached[*element.parent] : Reached{};
+        Reached self = above;
+        if (std::optional<cos::ObjectId> own = element.dict.get_reference("Pg")) self.page = own;
+        if (element.id) {
+            elements.push_back({element.dict, *element.id, above.depth, self.page, above.listed});
+            self.listed = *element.id;
+            self.depth = deeper(above.depth);
         }
-    }
+        reached.push_back(self);
+        return elements.size() <= kMaxListedElements;
+    };
+    // A walk that gives up keeps the elements reached so far.
+    (void)walk_structure_tree(document, *root, {kRootKids, false}, visit);
     return elements;
 }
 

@@ -46,7 +46,8 @@ std::optional<cos::Dictionary> struct_tree_root(const cos::Document& document);
 // The entries of the root's RoleMap (empty when missing or not a dictionary).
 cos::Dictionary role_map_of(const cos::Document& document, const cos::Dictionary& root);
 
-// Every structure element reachable from the root by reference, in pre-order.
+// Every structure element stored as an object of its own that the one structure walk reaches
+// from the root's K, in pre-order.
 std::vector<StructureElement> structure_elements(const cos::Document& document);
 
 // The standard type a type name maps to through the role map, or the name where the chain stops.
