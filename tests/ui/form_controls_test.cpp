@@ -7,7 +7,6 @@
 
 #include "toolkit_frames.hpp"
 #include "ui/dialogs/modal.hpp"
-#include "ui/widgets/elided_label.hpp"
 #include "ui/widgets/gated.hpp"
 #include "ui/widgets/property_row.hpp"
 
@@ -125,31 +124,6 @@ TEST(FirstCodePoints, CutsBetweenCharactersAndDropsABrokenTail) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(first_code_points(c.text, c.max), c.kept) << c.text;
-}
-
-TEST(ElidedLabel, CutsToTheWidthWithAnEllipsis) {
-    // One unit per character, the ellipsis included.
-    const MeasureText measure = [](std::string_view s) {
-        float n = 0;
-        for (const char c : s)
-            n += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
-        return n;
-    };
-    struct Case {
-        std::string_view text;
-        float width;
-        std::string_view shown;
-    };
-    const Case cases[] = {
-        {"report.pdf", 10, "report.pdf"},
-        {"report.pdf", 7, "report…"},
-        {"éèêë", 3, "éè…"},
-        {"report.pdf", 0, "…"},
-        {"report.pdf", -5, "…"},  // a negative width counts as none
-        {"", -5, ""},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(elide_to_width(c.text, c.width, measure), c.shown) << c.width;
 }
 
 TEST(ModalFrame, TheBodyIsAtMost120PointsShorterThanTheWindowButNeverUnder200) {

@@ -19,14 +19,16 @@ struct BakedFont {
     float points;
 };
 
-// The text styles (small 11, body and button 13, heading 17), section headings in semibold 13 and
-// dialog titles in semibold 18. The first is the toolkit's default font.
-inline constexpr std::array<BakedFont, 8> baked_fonts = {{
+// The text styles (small 11, body and button 13, heading 17), headings in semibold 13, panel
+// section headings in semibold 10.5 and dialog titles in semibold 18. The first is the toolkit's
+// default font.
+inline constexpr std::array<BakedFont, 9> baked_fonts = {{
     {FontFamily::Proportional, 13},
     {FontFamily::Proportional, 11},
     {FontFamily::Proportional, 17},
     {FontFamily::Medium, 13},
     {FontFamily::Semibold, 13},
+    {FontFamily::Semibold, 10.5f},
     {FontFamily::Semibold, 17},
     {FontFamily::Semibold, 18},
     {FontFamily::Monospace, 13},

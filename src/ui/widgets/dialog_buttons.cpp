@@ -29,8 +29,7 @@ std::optional<std::string> dialog_buttons(std::string_view primary,
     std::vector<float> widths;
     for (const std::string_view label : english) {
         shown.push_back(i18n::tr(label));
-        widths.push_back(pill_width(
-            ImGui::CalcTextSize(shown.back().data(), shown.back().data() + shown.back().size()).x));
+        widths.push_back(pill_width(shown.back()));
     }
 
     const ImVec2 start = ImGui::GetCursorScreenPos();

@@ -47,7 +47,7 @@ std::optional<std::vector<std::uint8_t>> read_font_file(const std::filesystem::p
 
 bool choose_embedded_font(const InstalledFont& font, EmbedChoice& slot) {
     std::optional<std::vector<std::uint8_t>> bytes = read_font_file(font.path, embed_read_limit);
-    if (!bytes || !fonts::check_embeddable(*bytes)) return false;
+    if (!bytes || !folionix::fonts::check_embeddable(*bytes)) return false;
     slot.chosen = std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes));
     slot.flag_a = false;
     slot.flag_b = false;

@@ -1,56 +1,55 @@
 #include "ui/widgets/pill_button.hpp"
 
+#include <cfloat>
 #include <string>
 #include <utility>
 
 #include <imgui_internal.h>
 
+#include "ui/frame/colour_mix.hpp"
+#include "ui/theme/interface_fonts.hpp"
+#include "ui/theme/motion.hpp"
 #include "ui/theme/theme.hpp"
+#include "ui/widgets/button_look.hpp"
+#include "ui/widgets/elided_label.hpp"
 #include "ui/widgets/item_record.hpp"
 
 namespace folionix::ui::widgets {
 
-bool pill_button(std::string_view id_text, std::string_view text, bool primary) {
-    return pill_button_with_room(id_text, text, primary, 0).clicked;
+namespace {
+
+// A palette colour as painted, faded with the area when it is disabled.
+ImU32 painted(theme::Color premultiplied) {
+    ImVec4 c = ImGui::ColorConvertU32ToFloat4(theme::packed(frame::straight(premultiplied)));
+    c.w *= ImGui::GetStyle().Alpha;
+    return ImGui::ColorConvertFloat4ToU32(c);
 }
 
-PillButton pill_button_with_room(std::string_view id_text, std::string_view text, bool primary,
-                                 float leading) {
+ImFont& label_font() {
+    ImFont* font = theme::font(theme::FontFamily::Medium, pill_label_points);
+    return font != nullptr ? *font : *ImGui::GetFont();
+}
+
+PillButton pill(std::string_view id_text, std::string_view text, bool primary, bool with_icon) {
     PillButton out;
     ImGuiWindow* window = ImGui::GetCurrentWindow();
     const ImGuiID id = window->GetID(id_text.data(), id_text.data() + id_text.size());
-    const ImVec2 text_size = ImGui::CalcTextSize(text.data(), text.data() + text.size());
+    ImFont& font = label_font();
+    const ImVec2 text_size =
+        font.CalcTextSizeA(pill_label_points, FLT_MAX, 0, text.data(), text.data() + text.size());
+    const float height = with_icon ? pill_icon_height : pill_height;
     const ImVec2 pos = window->DC.CursorPos;
-    const ImRect rect(pos, ImVec2(pos.x + pill_width(text_size.x) + leading, pos.y + pill_height));
-    if (driver_focus_asked(id)) {
+    const ImRect rect(pos,
+                      ImVec2(pos.x + text_size.x + (with_icon ? pill_icon_padding : pill_padding),
+                             pos.y + height));
+    if (driver_focus_asked(id))
         ImGui::SetKeyboardFocusHere();
-    }
     ImGui::ItemSize(rect);
-    if (!ImGui::ItemAdd(rect, id)) {
+    if (!ImGui::ItemAdd(rect, id))
         return out;
-    }
     bool hovered = false;
     bool held = false;
-    bool pressed = ImGui::ButtonBehavior(rect, id, &hovered, &held);
-
-    const theme::Palette colours = theme::palette();
-    theme::Color fill = colours.popup_bg;
-    if (primary) {
-        fill = held ? colours.accent : colours.accent_fill;
-    } else if (held) {
-        fill = colours.pressed_bg;
-    } else if (hovered) {
-        fill = colours.hover_bg;
-    }
-    ImDrawList* painter = window->DrawList;
-    painter->AddRectFilled(rect.Min, rect.Max, theme::packed(fill), pill_height / 2);
-    if (!primary) {
-        painter->AddRect(rect.Min, rect.Max, theme::packed(colours.border), pill_height / 2);
-    }
-    const theme::Color ink = primary ? theme::rgb(0xffffff) : colours.text;
-    painter->AddText(
-        ImVec2(rect.Min.x + pill_padding / 2 + leading, rect.Min.y + (pill_height - text_size.y) / 2),
-        theme::packed(ink), text.data(), text.data() + text.size());
+    const bool pressed = ImGui::ButtonBehavior(rect, id, &hovered, &held);
 
     WidgetNode node;
     node.id = id;
@@ -60,12 +59,49 @@ PillButton pill_button_with_room(std::string_view id_text, std::string_view text
     node.label = std::string(text);
     const bool disabled = node.disabled;
     record_last_item(std::move(node), ImGui::IsItemFocused());
+
+    const theme::Interaction f = theme::interaction_animation(id, hovered || held, held);
+    const ButtonLook look = button_look(
+        theme::palette(), primary ? ButtonKind::Primary : ButtonKind::Secondary, f.hover, f.press);
+    ImDrawList* painter = window->DrawList;
+    const float radius = height / 2;
+    if (look.fill) {
+        painter->AddRectFilled(rect.Min, rect.Max, painted(*look.fill), radius);
+    }
+    if (look.border) {
+        // One point drawn inside the rectangle.
+        painter->AddRect(ImVec2(rect.Min.x + 0.5f, rect.Min.y + 0.5f),
+                         ImVec2(rect.Max.x - 0.5f, rect.Max.y - 0.5f), painted(*look.border),
+                         radius - 0.5f, 0, 1);
+    }
+    const ImU32 ink = painted(look.label);
+    const float label_top = (rect.Min.y + rect.Max.y - text_size.y) / 2 + f.press;
+    const float label_left =
+        with_icon ? rect.Min.x + pill_icon_label_left : (rect.Min.x + rect.Max.x - text_size.x) / 2;
+    painter->AddText(&font, pill_label_points, ImVec2(label_left, label_top), ink, text.data(),
+                     text.data() + text.size());
+    if (hovered)
+        ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+
     out.clicked = (driver_clicked(id) && !disabled) || pressed;
     out.shown = true;
-    out.min = rect.Min;
-    out.max = rect.Max;
-    out.ink = theme::packed(ink);
+    out.icon_at = ImVec2(rect.Min.x + pill_icon_left, rect.Min.y + 7 + f.press);
+    out.ink = ink;
     return out;
+}
+
+}  // namespace
+
+float pill_width(std::string_view text) {
+    return text_width(text, label_font(), pill_label_points) + pill_padding;
+}
+
+bool pill_button(std::string_view id_text, std::string_view text, bool primary) {
+    return pill(id_text, text, primary, false).clicked;
+}
+
+PillButton pill_with_icon_room(std::string_view id_text, std::string_view text, bool primary) {
+    return pill(id_text, text, primary, true);
 }
 
 }  // namespace folionix::ui::widgets

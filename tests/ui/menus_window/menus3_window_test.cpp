@@ -130,7 +130,7 @@ TEST_F(MenusWindowFrames, ToolListReportsTheRowsCommand) {
     std::optional<std::string_view> chosen;
     const auto body = [&] { menus::tool_list(*fill_sign, chosen, app_); };
     const WidgetTree tree = frame(body);
-    EXPECT_TRUE(find(tree, "Sign yourself"));
+    EXPECT_TRUE(find(tree, "SIGN YOURSELF"));
     // Pick the first listed entry without sub-commands and click it.
     const engine::ToolEntry* plain = nullptr;
     for (const auto& section : fill_sign->sections) {

@@ -138,7 +138,7 @@ TEST_F(PropertiesDialog, TabsShowTheDocumentsFacts) {
     app_.settings.units = folionix::settings::Units::Inches;
     app_.dialog.open(PropertiesTab::Advanced);
     EXPECT_TRUE(shows("763 bytes (763 bytes)"));
-    press("Fonts", "ListItem");
+    press("Fonts", "Tab");
     EXPECT_EQ(app_.dialog.data, static_cast<std::uint8_t>(PropertiesTab::Fonts));
     EXPECT_TRUE(shows("Type1 \u00b7 WinAnsiEncoding \u00b7 Not embedded (substituted)"));
 

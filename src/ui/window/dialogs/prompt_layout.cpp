@@ -167,7 +167,7 @@ std::optional<std::size_t> button_row(std::span<const RowButton> buttons) {
     std::vector<float> widths;
     for (const RowButton& button : buttons) {
         shown.push_back(button.shown ? *button.shown : std::string(i18n::tr(button.label)));
-        widths.push_back(widgets::pill_width(ImGui::CalcTextSize(shown.back().c_str()).x));
+        widths.push_back(widgets::pill_width(shown.back()));
     }
     const ImVec2 start = ImGui::GetCursorScreenPos();
     const float available = ImGui::GetContentRegionAvail().x;

@@ -78,7 +78,7 @@ void empty_state(std::optional<Action>& action) {
     secondary_text(text);
     ImGui::Dummy(ImVec2(0, 6));
     const std::string button(i18n::tr("Check for accessibility"));
-    const float button_width = widgets::pill_width(ImGui::CalcTextSize(button.c_str()).x);
+    const float button_width = widgets::pill_width(button);
     if (button_width < width)
         ImGui::SetCursorPosX(ImGui::GetCursorPosX() + (width - button_width) / 2);
     if (widgets::pill_button("check-start", button, true))
@@ -94,8 +94,8 @@ void summary_row(const checker::Report& report, std::optional<Action>& action) {
     secondary_text(a11y::results_summary(report));
     const std::string again(i18n::tr("Check again"));
     const std::string show(i18n::tr("Report"));
-    const float again_width = widgets::pill_width(ImGui::CalcTextSize(again.c_str()).x);
-    const float show_width = widgets::pill_width(ImGui::CalcTextSize(show.c_str()).x);
+    const float again_width = widgets::pill_width(again);
+    const float show_width = widgets::pill_width(show);
     ImGui::SetCursorPos(ImVec2(left + width - again_width - 6 - show_width, top));
     if (widgets::pill_button("check-report", show, false))
         action = Action{.kind = Kind::ShowReport};

@@ -143,7 +143,7 @@ FieldsPanelResult fields_panel(const engine::OpenDocument& doc,
                 }
                 const float width = std::max(0.0f, (max.x - min.x) - name_left - value_width -
                                                        (arrows ? arrows_room : 0) - 16);
-                widgets::paint_elided_label(*painter, min.x + name_left, cy, entry.name, *name_font,
+                widgets::elided_label_at(*painter, min.x + name_left, cy, entry.name, *name_font,
                                             theme::packed(p.text), width);
             }
             if (arrows) {

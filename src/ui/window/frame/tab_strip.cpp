@@ -552,7 +552,7 @@ void title_bar_tabs(App& app, float icon_side, float tab_height) {
 
     const float reserve_right =
         frame::right_end_reserve(icon_side, right_window_buttons(app).size());
-    const float reserve_open = text_width(i18n::tr("Open")) + 38 + 12;
+    const float reserve_open = chrome::icon_text_button_width(i18n::tr("Open")) + 12;
     const float available =
         std::max(ImGui::GetContentRegionAvail().x - reserve_right - reserve_open, 0.0f);
     std::vector<float> widths;

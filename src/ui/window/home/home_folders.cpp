@@ -46,7 +46,7 @@ std::int64_t now_nanoseconds() {
 
 // Right-aligned in the row: a button as wide as its label plus its icon's room.
 bool heading_button(const char* id, std::string_view icon, const std::string& label) {
-    const float width = ImGui::CalcTextSize(label.c_str()).x + 38;
+    const float width = chrome::icon_text_button_width(label);
     ImGui::SameLine(std::max(ImGui::GetContentRegionMax().x - width, ImGui::GetCursorPosX()));
     return chrome::icon_text_button(id, icon, label, 30);
 }
@@ -69,7 +69,7 @@ void folder_heading(const theme::Palette& p, const std::string& folder, float wi
     ImFont& small = *theme::font(theme::FontFamily::Proportional, 12);
     const ImVec2 line = ImGui::GetCursorScreenPos();
     ImGui::Dummy(ImVec2(room, 22));
-    widgets::paint_elided_label(*ImGui::GetWindowDrawList(), line.x, line.y + 11, location, small,
+    widgets::elided_label_at(*ImGui::GetWindowDrawList(), line.x, line.y + 11, location, small,
                                 painted(p.text_muted), room);
     if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", folder.c_str());
     const std::string unpin(i18n::tr("Unpin"));
@@ -98,7 +98,7 @@ void folder_file_row(const theme::Palette& p, const folders_ui::PdfFile& file, f
     const float cy = (r.Min.y + r.Max.y) / 2;
     painter.AddText(small, 12, ImVec2(details_left, cy - details_size.y / 2),
                     painted(p.text_secondary), details.c_str());
-    widgets::paint_elided_label(painter, r.Min.x + 62, r.Min.y + 19, i18n::bidi::as_drawn(file.name),
+    widgets::elided_label_at(painter, r.Min.x + 62, r.Min.y + 19, i18n::bidi::as_drawn(file.name),
                                 *theme::font(theme::FontFamily::Medium, 13), painted(p.text),
                                 std::max(details_left - 16 - (r.Min.x + 62), 0.0f));
     if (row->hovered) ImGui::SetTooltip("%s", file.path.c_str());

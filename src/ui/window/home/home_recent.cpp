@@ -81,9 +81,9 @@ void recent_row(ImDrawList& painter, const theme::Palette& p, const settings::Re
                     painted(p.text_secondary), details.c_str());
     const float room = std::max(details_left - 16 - (r.Min.x + 46), 0.0f);
     ImFont& medium = *theme::font(theme::FontFamily::Medium, 13.5f);
-    widgets::paint_elided_label(painter, r.Min.x + 46, top + 15, i18n::bidi::as_drawn(entry.name),
+    widgets::elided_label_at(painter, r.Min.x + 46, top + 15, i18n::bidi::as_drawn(entry.name),
                                 medium, painted(p.text), room);
-    widgets::paint_elided_label(painter, r.Min.x + 46, top + 32, i18n::bidi::as_drawn(entry.path),
+    widgets::elided_label_at(painter, r.Min.x + 46, top + 32, i18n::bidi::as_drawn(entry.path),
                                 *small, painted(p.text_muted), room);
     if (row->hovered) ImGui::SetTooltip("%s", entry.path.c_str());
     ImGui::SetCursorScreenPos(after);
@@ -96,7 +96,7 @@ void recent_files(App& app, const theme::Palette& p, float width) {
     bool clear = false;
     if (!app.settings.recent.empty()) {
         const std::string label(i18n::tr("Clear"));
-        const float button_width = ImGui::CalcTextSize(label.c_str()).x + 38;
+        const float button_width = chrome::icon_text_button_width(label);
         ImGui::SameLine(std::max(ImGui::GetContentRegionMax().x - button_width, 0.0f));
         clear = chrome::icon_text_button("Clear Recent Files", "trash-2", label, 30);
         if (ImGui::IsItemHovered())

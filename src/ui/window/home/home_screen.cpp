@@ -6,6 +6,7 @@
 #include "ui/files/same_path.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/home/home_parts.hpp"
+#include "ui/widgets/section_heading.hpp"
 
 namespace folionix::ui::home {
 
@@ -60,7 +61,7 @@ void home_screen(App& app, float width) {
     home_gap(26);
     recent_files(app, p, width);
     home_gap(20);
-    text_item(i18n::tr("Privacy"), theme::FontFamily::Semibold, 13, p.text_muted);
+    widgets::section_heading("Privacy");
     text_item(i18n::tr("Quib works offline. No telemetry, no account, and no cloud processing "
                        "unless you add a provider."),
               theme::FontFamily::Proportional, 13, p.text_secondary, width);

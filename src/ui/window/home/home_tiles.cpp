@@ -52,8 +52,8 @@ bool group_tile(ImDrawList& painter, const theme::Palette& p, const engine::Tool
     icons::paint_icon(painter, ImVec2(left + 14, top + 14), ImVec2(left + 36, top + 36), group.icon,
                       21, accent_of(group));
     ImFont& strong = *theme::font(theme::FontFamily::Semibold, 13.5f);
-    const bool cut = widgets::paint_elided_label(painter, left + 44, top + 25, title, strong,
-                                                 painted(p.text), tool_tile.x - 58);
+    const bool cut = widgets::elided_label_at(painter, left + 44, top + 25, title, strong,
+                                                 painted(p.text), tool_tile.x - 58).shortened;
     const std::string summary = tile_summary(group);
     ImFont* body = theme::font(theme::FontFamily::Proportional, 11.5f);
     const float wrap = tool_tile.x - 28;

@@ -46,7 +46,7 @@ bool tool_menu_row(std::string_view icon, std::string_view label, bool active, I
     icons::paint_icon(painter, icon_min, ImVec2(icon_min.x + tm::icon_side, icon_min.y + tm::icon_side),
                       icon, tm::icon_side, icon_colour);
     if (ImFont* font = theme::font(theme::FontFamily::Proportional, 13)) {
-        widgets::paint_elided_label(painter, rect.Min.x + tm::label_left,
+        widgets::elided_label_at(painter, rect.Min.x + tm::label_left,
                                     (rect.Min.y + rect.Max.y) / 2 + sink, label, *font, icon_colour,
                                     tm::label_room(tm::row_width, active));
     }

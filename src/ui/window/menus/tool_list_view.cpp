@@ -25,6 +25,7 @@
 #include "ui/window/menus/popup_toggle.hpp"
 #include "ui/window/menus/tool_options_panel.hpp"
 #include "ui/window/menus/tool_panel_header.hpp"
+#include "ui/widgets/section_heading.hpp"
 
 namespace folionix::ui::menus {
 
@@ -86,7 +87,7 @@ bool tool_row(const engine::ToolGroup& group, const engine::ToolEntry& entry,
     const float pill_right = rect.Max.x - tl::pill_right;
     const float pill_left = pill_right - (pill_size.x + tl::pill_padding);
     const std::string label(i18n::tr(entry.label));
-    widgets::paint_elided_label(painter, rect.Min.x + tl::label_left, cy, label,
+    widgets::elided_label_at(painter, rect.Min.x + tl::label_left, cy, label,
                                 font_or_default(theme::FontFamily::Proportional, 13),
                                 theme::packed(look.label), tl::label_room(rect.Min.x, pill_left));
     painter.AddRectFilled(ImVec2(pill_left, cy - tl::pill_height / 2),
@@ -146,7 +147,7 @@ const engine::ToolGroup* open_group(App& app) {
 
 void tool_list(const engine::ToolGroup& group, std::optional<std::string_view>& chosen, App& app) {
     for (const engine::ToolSection& section : group.sections) {
-        dialogs::field_rows::section_heading(section.title);
+        widgets::section_heading(section.title);
         for (const engine::ToolEntry& entry : section.tools) {
             if (!tl::listed(group.id, entry)) continue;
             ImGui::PushID(&entry);
@@ -155,7 +156,7 @@ void tool_list(const engine::ToolGroup& group, std::optional<std::string_view>& 
         }
     }
     if (!tl::has_sign_yourself(group.id)) return;
-    dialogs::field_rows::section_heading("Sign yourself");
+    widgets::section_heading("Sign yourself");
     if (const auto command = fill_sign::saved_signature_menu(app)) chosen = *command;
 }
 

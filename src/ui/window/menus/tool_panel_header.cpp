@@ -46,7 +46,7 @@ ToolPanelHeader tool_panel_header(std::string_view title, bool show_back) {
     if (font == nullptr)
         font = ImGui::GetFont();
     // A long title is cut so the close button keeps its place at the right edge.
-    widgets::paint_elided_label(*ImGui::GetWindowDrawList(), at.x, at.y + header_button / 2, shown,
+    widgets::elided_label_at(*ImGui::GetWindowDrawList(), at.x, at.y + header_button / 2, shown,
                                 *font, theme::packed(theme::palette().text), room);
     ImGui::SameLine();
     clicked.close =

@@ -70,9 +70,8 @@ void organize_view_controls(DocumentTab& tab, float right, float top, bool inter
     const std::string close_label(i18n::tr("Close"));
     const std::string_view save_label = i18n::tr("Save pages");
     const float close_width =
-        ImGui::CalcTextSize(close_label.data(), close_label.data() + close_label.size()).x + 38;
-    const float save_width = widgets::pill_width(
-        ImGui::CalcTextSize(save_label.data(), save_label.data() + save_label.size()).x);
+        chrome::icon_text_button_width(close_label);
+    const float save_width = widgets::pill_width(save_label);
     // Laid out from the right edge leftwards: Close, Save pages, a gap, then the size controls.
     float x = right - close_width;
     ImGui::SetCursorScreenPos(ImVec2(x, top));

@@ -39,7 +39,7 @@ ImU32 rgb_colour(std::uint32_t rgb) {
 }
 
 float button_width(const Button& b) {
-    return b.text.empty() ? dismiss_size : widgets::pill_width(ImGui::CalcTextSize(b.text.c_str()).x);
+    return b.text.empty() ? dismiss_size : widgets::pill_width(b.text);
 }
 
 // One bar filled with `fill`: the icon and the message on the left, the buttons placed from the
@@ -112,7 +112,7 @@ std::optional<std::size_t> file_changed_bar(float width) {
     const std::string text(
         i18n::tr("This file changed on disk. Reload shows the new version and drops your unsaved "
                  "changes; Save replaces it with this version."));
-    const float reload_width = widgets::pill_width(ImGui::CalcTextSize(reload.c_str()).x);
+    const float reload_width = widgets::pill_width(reload);
     const float buttons_width = reload_width + gap + dismiss_size;
     const float text_width =
         std::max(width - 2 * margin_x - icon_size - 2 * gap - buttons_width, 0.0f);

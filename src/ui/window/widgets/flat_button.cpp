@@ -1,6 +1,11 @@
 #include "ui/window/widgets/flat_button.hpp"
 
+#include <cfloat>
+
 #include "ui/frame/colour_mix.hpp"
+#include "ui/theme/interface_fonts.hpp"
+#include "ui/widgets/button_look.hpp"
+#include "ui/widgets/elided_label.hpp"
 #include "ui/theme/motion.hpp"
 #include "ui/widgets/item_record.hpp"
 #include "ui/widgets/widgets.hpp"
@@ -25,23 +30,42 @@ std::optional<FlatButton> flat_button(ImGuiID id, float width, float height) {
     return FlatButton{rect, pressed, theme::interaction_animation(id, hovered, held)};
 }
 
+namespace {
+
+constexpr float label_points = 13;  // "medium"
+constexpr float label_left = 30;
+constexpr float icon_box = 18;
+
+ImFont& label_font() {
+    ImFont* font = theme::font(theme::FontFamily::Medium, label_points);
+    return font != nullptr ? *font : *ImGui::GetFont();
+}
+
+}  // namespace
+
+float icon_text_button_width(std::string_view label) {
+    return widgets::text_width(label, label_font(), label_points) + 38;
+}
+
 bool icon_text_button(const char* id_text, std::string_view icon, const std::string& label,
                       float height) {
     ImGuiWindow* window = ImGui::GetCurrentWindow();
-    const ImVec2 text = ImGui::CalcTextSize(label.c_str());
+    ImFont& font = label_font();
+    const ImVec2 text = font.CalcTextSizeA(label_points, FLT_MAX, 0, label.c_str());
     const ImGuiID id = window->GetID(id_text);
     const auto button = flat_button(id, text.x + 38, height);
     if (!button) return false;
     const auto& [rect, pressed, f] = *button;
-    const theme::Palette p = theme::palette();
-    const theme::Color fill = frame::mix(frame::fade(p.hover_bg, f.hover), p.pressed_bg, f.press);
+    const widgets::ButtonLook look =
+        widgets::button_look(theme::palette(), widgets::ButtonKind::Flat, f.hover, f.press);
     ImDrawList* painter = window->DrawList;
-    if (fill.a > 0) painter->AddRectFilled(rect.Min, rect.Max, straight_colour(fill), p.radius);
+    if (look.fill) painter->AddRectFilled(rect.Min, rect.Max, straight_colour(*look.fill), 6);
+    const ImVec2 icon_min(rect.Min.x + 6, rect.Min.y + (height - icon_box) / 2 + f.press);
+    icons::paint_icon(*painter, icon_min, ImVec2(icon_min.x + icon_box, icon_min.y + icon_box), icon,
+                      17, straight_colour(look.icon));
     const float cy = (rect.Min.y + rect.Max.y) / 2 + f.press;
-    icons::paint_icon(*painter, ImVec2(rect.Min.x + 8, cy - 8), ImVec2(rect.Min.x + 24, cy + 8),
-                      icon, 16, theme::packed(p.icon));
-    painter->AddText(ImVec2(rect.Min.x + 28, cy - text.y / 2), theme::packed(p.text),
-                     label.c_str());
+    painter->AddText(&font, label_points, ImVec2(rect.Min.x + label_left, cy - text.y / 2),
+                     straight_colour(look.label), label.c_str());
     WidgetNode node;
     node.id = id;
     node.role = "Button";

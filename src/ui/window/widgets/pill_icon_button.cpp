@@ -11,17 +11,12 @@ namespace folionix::ui::widgets {
 
 bool pill_icon_button(std::string_view id_text, std::string_view icon, std::string_view text,
                       bool primary) {
-    const PillButton button =
-        pill_button_with_room(id_text, text, primary, pill_icon_side + pill_icon_gap);
+    const PillButton button = pill_with_icon_room(id_text, text, primary);
     if (!button.shown) return false;
-    // The icon takes the text's ink, faded with it when the button is disabled.
-    ImVec4 tint = ImGui::ColorConvertU32ToFloat4(button.ink);
-    tint.w *= ImGui::GetStyle().Alpha;
-    const float left = button.min.x + pill_padding / 2;
-    const float middle = (button.min.y + button.max.y) / 2;
-    icons::paint_icon(*ImGui::GetWindowDrawList(), ImVec2(left, middle - pill_icon_side / 2),
-                      ImVec2(left + pill_icon_side, middle + pill_icon_side / 2), icon,
-                      pill_icon_side, ImGui::ColorConvertFloat4ToU32(tint));
+    // The icon takes the label's ink, faded with it when the button is disabled.
+    icons::paint_icon(*ImGui::GetWindowDrawList(), button.icon_at,
+                      ImVec2(button.icon_at.x + pill_icon_side, button.icon_at.y + pill_icon_side),
+                      icon, 15, button.ink);
     return button.clicked;
 }
 

@@ -5,9 +5,6 @@
 // Pill buttons that show a named icon of the built-in set before their text.
 namespace folionix::ui::widgets {
 
-inline constexpr float pill_icon_side = 16;
-inline constexpr float pill_icon_gap = 6;
-
 // `text` is shown as given (already translated); its id comes from the current id stack and
 // `id_text`. True when clicked.
 bool pill_icon_button(std::string_view id_text, std::string_view icon, std::string_view text,

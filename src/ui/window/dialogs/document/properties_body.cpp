@@ -17,6 +17,7 @@
 #include "ui/window/dialogs/dialog_host.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
 #include "ui/window/dialogs/document/properties_dialogs.hpp"
+#include "ui/widgets/tab_button.hpp"
 
 // The Document Properties dialog: a tab row over a two-column grid of rows, with working
 // copies of the description and the initial view that OK commits as one change.
@@ -86,11 +87,10 @@ std::string_view props_yes_no(bool value) {
 void props_tab_row(App& app, PropertiesTab current, DialogOutcome& outcome) {
     for (std::size_t i = 0; i < properties_tab_labels.size(); ++i) {
         if (i > 0)
-            ImGui::SameLine();
-        const std::string label = props_id(properties_tab_labels[i], "props-tab");
-        const ImVec2 size = ImGui::CalcTextSize(std::string(i18n::tr(properties_tab_labels[i])).c_str());
-        if (widgets::selectable(label.c_str(), static_cast<std::size_t>(current) == i, 0,
-                                ImVec2(size.x + 12, 0))) {
+            ImGui::SameLine(0, 0);
+        const std::string id = fmt::format("props-tab:{}", properties_tab_labels[i]);
+        if (widgets::tab_button(id, i18n::tr(properties_tab_labels[i]),
+                                static_cast<std::size_t>(current) == i)) {
             outcome.next_dialog = app.dialog;
             outcome.next_dialog.open(static_cast<PropertiesTab>(i));
         }

@@ -21,6 +21,7 @@
 #include "ui/window/dialogs/fields/field_dialogs.hpp"
 #include "ui/window/dialogs/fields/field_rows.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
+#include "ui/widgets/tab_button.hpp"
 
 // The hosts of Field Properties and Duplicate Field, their openers and the confirmation step.
 namespace folionix::ui::dialogs {
@@ -92,17 +93,13 @@ void shared_tab_row(fp::SharedFieldProps& props) {
         tabs.emplace_back(fp::SharedTab::Options, "Options");
     if (std::ranges::find(tabs, props.tab, &decltype(tabs)::value_type::first) == tabs.end())
         props.tab = fp::SharedTab::General;
-    ImGui::PushStyleVar(ImGuiStyleVar_SelectableTextAlign, ImVec2(0.5f, 0.5f));
     for (std::size_t i = 0; i < tabs.size(); ++i) {
         if (i > 0)
-            ImGui::SameLine(0, 2);
-        const std::string label = field_rows::labelled(tabs[i].second, "shared-tab");
-        const std::string shown(i18n::tr(tabs[i].second));
-        const ImVec2 size(ImGui::CalcTextSize(shown.c_str()).x + 20, 0);
-        if (widgets::selectable(label.c_str(), props.tab == tabs[i].first, 0, size))
+            ImGui::SameLine(0, 0);
+        if (widgets::tab_button(fmt::format("shared-tab:{}", tabs[i].second),
+                                i18n::tr(tabs[i].second), props.tab == tabs[i].first))
             props.tab = tabs[i].first;
     }
-    ImGui::PopStyleVar();
     ImGui::Separator();
 }
 

@@ -17,6 +17,7 @@
 #include "ui/window/dialogs/fields/field_dialogs.hpp"
 #include "ui/window/dialogs/fields/field_rows.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
+#include "ui/widgets/section_heading.hpp"
 
 // The Field Properties window and its General, Appearance, Position and Options tabs. Every row
 // edits the dialog's record only; the document changes after OK.
@@ -58,7 +59,7 @@ void field_general_tab(fp::FieldDialog& d, bool& confirmed) {
         field_rows::end_grid();
     }
     gap(12);
-    field_rows::section_heading("Common Properties");
+    widgets::section_heading("Common Properties");
     field_rows::checkbox_row("Read Only", d.read_only);
     field_rows::checkbox_row("Required", d.required);
 }
@@ -91,7 +92,7 @@ void field_appearance_tab(fp::FieldDialog& d) {
     if (!d.appearance)
         return;
     gap(8);
-    field_rows::section_heading("Borders and Colors");
+    widgets::section_heading("Borders and Colors");
     fp::FieldAppearance& look = *d.appearance;
     if (field_rows::begin_grid("field-border-rows", 12, 8)) {
         field_rows::grid_label("Border Color:");
@@ -217,7 +218,7 @@ void field_choice_options(fp::FieldDialog& d) {
     if (widgets::pill_button("add-item", i18n::tr("Add"), false) || entered)
         fp::add_item(d);
     gap(6);
-    field_rows::section_heading("Item List");
+    widgets::section_heading("Item List");
     const float row = ImGui::GetFrameHeightWithSpacing();
     const float height =
         std::min(140.0f, row * static_cast<float>(std::max<std::size_t>(d.items.size(), 1)) + 8);

@@ -131,11 +131,6 @@ bool enter_pressed() {
            ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter), false);
 }
 
-void section_heading(std::string_view english) {
-    heading(i18n::tr(english), 13);
-    ImGui::Separator();
-}
-
 bool checkbox_row(std::string_view english, bool& value) {
     return widgets::checkbox(labelled(english, "check").c_str(), &value);
 }

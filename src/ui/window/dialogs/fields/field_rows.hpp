@@ -32,8 +32,6 @@ bool multiline_field(const char* id, std::string_view name, std::string& text, I
                      std::string_view hint = {});
 // Enter (or the keypad's) was pressed this frame.
 bool enter_pressed();
-
-void section_heading(std::string_view english);
 bool checkbox_row(std::string_view english, bool& value);
 
 // A check box over one bit of the field flags; `inverted` shows it ticked while the bit is clear.

@@ -10,6 +10,7 @@
 #include "ui/window/dialogs/dialog_host.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
 #include "ui/window/dialogs/tools/tool_jobs.hpp"
+#include "ui/widgets/tab_button.hpp"
 
 // The PDF Optimizer: four panels of settings kept in the application state, the preset box
 // that names them, and the hand-over to the Space Audit.
@@ -51,12 +52,10 @@ void opt_preset_row(OptimizerForm& form) {
 
 void opt_panel_tabs(OptimizerForm& form) {
     for (std::size_t i = 0; i < kOptPanelNames.size(); ++i) {
-        if (i > 0) ImGui::SameLine();
+        if (i > 0) ImGui::SameLine(0, 0);
         const bool chosen = static_cast<std::size_t>(form.panel) == i;
-        if (chosen) ImGui::PushStyleColor(ImGuiCol_Button, theme::packed(theme::palette().accent_soft));
-        if (widgets::button(opt_label(kOptPanelNames[i], fmt::format("panel-{}", i)).c_str()))
+        if (widgets::tab_button(fmt::format("panel-{}", i), i18n::tr(kOptPanelNames[i]), chosen))
             form.panel = static_cast<Panel>(i);
-        if (chosen) ImGui::PopStyleColor();
     }
 }
 

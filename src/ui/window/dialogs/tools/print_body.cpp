@@ -27,6 +27,8 @@
 #include "ui/window/dialogs/tools/print_dialog.hpp"
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/widgets/small_rows.hpp"
+#include "ui/widgets/section_heading.hpp"
+#include "ui/widgets/tab_button.hpp"
 
 namespace folionix::ui::dialogs {
 
@@ -255,18 +257,14 @@ void mode_rows(PrintDialogState& state) {
                                                  i18n::tr("Label")};
     for (std::size_t i = 0; i < kModes.size(); ++i) {
         if (i > 0)
-            ImGui::SameLine();
+            ImGui::SameLine(0, 0);
         const bool chosen = static_cast<std::size_t>(state.mode) == i;
-        if (chosen)
-            ImGui::PushStyleColor(ImGuiCol_Button, theme::packed(theme::palette().accent_soft));
-        if (widgets::button(item(kModes[i], fmt::format("print-mode-{}", i)).c_str())) {
+        if (widgets::tab_button(fmt::format("print-mode-{}", i), kModes[i], chosen)) {
             state.mode = static_cast<PrintMode>(i);
             state.sheet = 0;
             if (state.mode == PrintMode::Label)
                 state.paper = kLabelPaper;
         }
-        if (chosen)
-            ImGui::PopStyleColor();
     }
     gap(4);
     switch (state.mode) {
@@ -425,13 +423,13 @@ void settings_column(printing::State& printing,
     copies_rows(state);
     pdf_page_row(state, sizes);
     gap(6);
-    heading(i18n::tr("Pages to Print"), 13);
+    widgets::section_heading("Pages to Print");
     pages_rows(state, sizes.size());
     gap(6);
-    heading(i18n::tr("Page Sizing & Handling"), 13);
+    widgets::section_heading("Page Sizing & Handling");
     mode_rows(state);
     gap(6);
-    heading(i18n::tr("Comments & Forms"), 13);
+    widgets::section_heading("Comments & Forms");
     comments_and_advanced(state);
 }
 
