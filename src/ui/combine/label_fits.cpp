@@ -8,9 +8,9 @@
 
 namespace folionix::ui::combine_grid {
 
-bool label_fits(std::string_view text, ImFont& font, float width) {
+bool label_fits(std::string_view text, ImFont& font, float points, float width) {
     const std::string shown = i18n::bidi::to_visual(text);
-    const ImVec2 size = font.CalcTextSizeA(font.FontSize, FLT_MAX, 0.0f, shown.data(),
+    const ImVec2 size = font.CalcTextSizeA(points, FLT_MAX, 0.0f, shown.data(),
                                            shown.data() + shown.size());
     return width >= size.x;
 }

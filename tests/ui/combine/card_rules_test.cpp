@@ -103,10 +103,13 @@ TEST(CombineCardRules, UnreadableFilesAndLabelFits) {
 
     folionix::testing::create_headless_toolkit(ImVec2(800, 600));
     ImFont& font = *ImGui::GetIO().Fonts->Fonts[0];
-    const float width = font.CalcTextSizeA(font.FontSize, FLT_MAX, 0, "combined.pdf").x;
-    EXPECT_TRUE(combine_grid::label_fits("", font, 0));
-    EXPECT_TRUE(combine_grid::label_fits("combined.pdf", font, width));
-    EXPECT_FALSE(combine_grid::label_fits("combined.pdf", font, width - 1));
+    const float width = font.CalcTextSizeA(11.5f, FLT_MAX, 0, "combined.pdf").x;
+    EXPECT_TRUE(combine_grid::label_fits("", font, 11.5f, 0));
+    EXPECT_TRUE(combine_grid::label_fits("combined.pdf", font, 11.5f, width));
+    EXPECT_FALSE(combine_grid::label_fits("combined.pdf", font, 11.5f, width - 1));
+    // Measured at the size it is drawn at, not the size the font was made for: drawn larger than
+    // that, a name that fits the font's own size can run past its card.
+    EXPECT_FALSE(combine_grid::label_fits("combined.pdf", font, 14, width));
     ImGui::DestroyContext();
 }
 

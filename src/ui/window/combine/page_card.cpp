@@ -16,6 +16,7 @@
 #include "ui/combine/label_fits.hpp"
 #include "ui/menus/popup_rules.hpp"
 #include "ui/theme/interface_fonts.hpp"
+#include "ui/widgets/elided_label.hpp"
 #include "ui/widgets/item_record.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/widgets/flat_button.hpp"
@@ -67,9 +68,16 @@ void centred_text(ImDrawList& painter, ImFont* font, float points, float cx, flo
                     ink, shown.c_str());
 }
 
-std::string short_name(const std::string& name, ImFont* font, float width) {
+std::string short_name(const std::string& name, ImFont* font, float points, float width) {
     return shortened_name(name, [&](std::string_view text) {
-        return combine_grid::label_fits(text, *font, width);
+        return combine_grid::label_fits(text, *font, points, width);
+    });
+}
+
+// A line under the card that is not a name: cut at its end.
+std::string short_line(std::string_view text, ImFont* font, float points, float width) {
+    return widgets::elide_to_width(text, width, [&](std::string_view s) {
+        return widgets::text_width(i18n::bidi::to_visual(s), *font, points);
     });
 }
 
@@ -294,22 +302,24 @@ std::optional<ListAction> page_card(const CardView& view, const theme::Palette& 
     ImFont* plain = theme::font(theme::FontFamily::Proportional, 11.5f);
     if (view.page_card) {
         ImFont* semibold = theme::font(theme::FontFamily::Semibold, 12.5f);
-        centred_text(painter, semibold, 12.5f, cx, line1, colour(palette.text), title);
+        centred_text(painter, semibold, 12.5f, cx, line1, colour(palette.text),
+                     short_line(title, semibold, 12.5f, name_width));
         centred_text(painter, plain, 11.5f, cx, line1 + 17, colour(palette.text_secondary),
-                     short_name(entry.name, plain, name_width));
+                     short_name(entry.name, plain, 11.5f, name_width));
     } else {
         ImFont* medium = theme::font(theme::FontFamily::Medium, 12.5f);
         centred_text(painter, medium, 12.5f, cx, line1, colour(palette.text),
-                     short_name(entry.name, medium, name_width));
+                     short_name(entry.name, medium, 12.5f, name_width));
         const bool typed = entry.pages.find_first_not_of(" \t") != std::string::npos;
         if (typed && !selection_failed) {
+            const std::string pages = i18n::fill_placeholders(
+                i18n::tr("Pages: {k} of {n}"),
+                {{"k", std::to_string(taken)}, {"n", std::to_string(entry.page_count)}});
             centred_text(painter, plain, 11.5f, cx, line1 + 17, colour(palette.text_secondary),
-                         i18n::fill_placeholders(i18n::tr("Pages: {k} of {n}"),
-                                                 {{"k", std::to_string(taken)},
-                                                  {"n", std::to_string(entry.page_count)}}));
+                         short_line(pages, plain, 11.5f, name_width));
         } else if (typed) {
             centred_text(painter, plain, 11.5f, cx, line1 + 17, kRed,
-                         std::string(i18n::tr("Check the pages")));
+                         short_line(i18n::tr("Check the pages"), plain, 11.5f, name_width));
         }
     }
     painter.ChannelsMerge();
