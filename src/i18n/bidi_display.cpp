@@ -1,6 +1,7 @@
 #include "i18n/bidi_display.hpp"
 
 #include <unicode/ubidi.h>
+#include <unicode/uchar.h>
 #include <unicode/utf16.h>
 
 #include <algorithm>
@@ -123,21 +124,6 @@ char32_t unit_char(const std::u16string& units, std::int32_t& i, std::int32_t en
     return c;
 }
 
-bool has_right_to_left(std::string_view text) {
-    for (std::size_t at = 0; at < text.size();) {
-        if (static_cast<unsigned char>(text[at]) < 0x80) {
-            ++at;  // ASCII holds no right-to-left character: the common case stays cheap
-            continue;
-        }
-        char32_t c = 0;
-        at += decode_one(text, at, c);
-        if (is_right_to_left(c)) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // Writes the stretches of right-to-left letters (and joiners between them) back in reading order.
 void append_stretches_in_reading_order(std::u32string& out, std::u32string_view scratch) {
     for (std::size_t i = 0; i < scratch.size();) {
@@ -156,6 +142,23 @@ void append_stretches_in_reading_order(std::u32string& out, std::u32string_view 
     }
 }
 
+// A combining mark right after a bracket takes the bracket's level: the library leaves such a
+// mark to the neutral rules, while a paired bracket's new direction belongs to its marks too.
+void give_marks_their_bracket_levels(const std::u32string& chars, std::vector<UBiDiLevel>& levels) {
+    std::optional<std::size_t> bracket;
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+        if (u_charDirection(static_cast<UChar32>(chars[i])) == U_DIR_NON_SPACING_MARK) {
+            if (bracket) levels[i] = levels[*bracket];
+            continue;
+        }
+        bracket.reset();
+        if (u_getIntPropertyValue(static_cast<UChar32>(chars[i]), UCHAR_BIDI_PAIRED_BRACKET_TYPE) !=
+            U_BPT_NONE) {
+            bracket = i;
+        }
+    }
+}
+
 // One line [start, end) of an analysed paragraph (units), appended in display order.
 void reorder_line(std::u32string& out, UBiDi* paragraph, const std::u16string& units,
                   std::int32_t start, std::int32_t end) {
@@ -167,8 +170,9 @@ void reorder_line(std::u32string& out, UBiDi* paragraph, const std::u16string& u
     if (line) {
         ubidi_setLine(paragraph, start, end, line.get(), &status);
     }
-    const std::int32_t runs = line && U_SUCCESS(status) ? ubidi_countRuns(line.get(), &status) : 0;
-    if (!line || U_FAILURE(status)) {
+    const UBiDiLevel* unit_levels =
+        line && U_SUCCESS(status) ? ubidi_getLevels(line.get(), &status) : nullptr;
+    if (unit_levels == nullptr || U_FAILURE(status)) {
         // Without the analysis the line stays in logical order rather than being lost.
         for (std::int32_t i = start; i < end;) {
             const char32_t c = unit_char(units, i, end);
@@ -176,39 +180,87 @@ void reorder_line(std::u32string& out, UBiDi* paragraph, const std::u16string& u
         }
         return;
     }
+    std::u32string chars;
+    std::vector<UBiDiLevel> levels;
+    for (std::int32_t i = start; i < end;) {
+        levels.push_back(unit_levels[i - start]);
+        chars.push_back(unit_char(units, i, end));
+    }
+    give_marks_their_bracket_levels(chars, levels);
+    std::vector<std::int32_t> visual(chars.size());
+    ubidi_reorderVisual(levels.data(), static_cast<std::int32_t>(levels.size()), visual.data());
     std::u32string scratch;
-    for (std::int32_t r = 0; r < runs; ++r) {
-        std::int32_t run_start = 0;
-        std::int32_t run_length = 0;
-        const UBiDiDirection direction =
-            ubidi_getVisualRun(line.get(), r, &run_start, &run_length);
-        const std::int32_t from = start + run_start;
-        const std::int32_t to = from + run_length;
-        std::u32string chars;
-        for (std::int32_t i = from; i < to;) {
-            chars.push_back(unit_char(units, i, to));
-        }
-        if (direction == UBIDI_RTL) {
-            for (auto it = chars.rbegin(); it != chars.rend(); ++it) {
-                if (!is_bidi_format(*it)) scratch.push_back(mirrored(*it));
-            }
-        } else {
-            for (const char32_t c : chars) {
-                if (!is_bidi_format(c)) scratch.push_back(c);
-            }
-        }
+    for (const std::int32_t at : visual) {
+        const char32_t c = chars[static_cast<std::size_t>(at)];
+        if (is_bidi_format(c)) continue;
+        scratch.push_back((levels[static_cast<std::size_t>(at)] & 1) != 0 ? mirrored(c) : c);
     }
     append_stretches_in_reading_order(out, scratch);
 }
 
-BidiHandle analyse(const std::u16string& units, UBiDiLevel level) {
+// Unicode pairs brackets with a stack of 63 openers; an opener beyond that ends the pairing for
+// the rest of its paragraph, and the brackets not paired by then count as plain neutrals. The
+// library keeps pairing at any depth, so in a paragraph that overflows the brackets left unpaired
+// are handed to it as "!", a neutral that pairs with nothing. Paragraphs within the limit are
+// analysed as they are.
+std::vector<char16_t> with_unpaired_brackets_neutral(const std::u16string& units) {
+    constexpr std::size_t stack_limit = 63;
+    std::vector<char16_t> analysed;
+    std::size_t paragraph_start = 0;
+    while (paragraph_start < units.size()) {
+        std::size_t end = paragraph_start;
+        while (end < units.size() && !is_paragraph_separator(units[end])) ++end;
+        struct Opener {
+            UChar32 closing;
+            std::size_t at;
+        };
+        std::vector<Opener> openers;
+        std::vector<bool> paired(end - paragraph_start, false);
+        bool overflow = false;
+        for (std::size_t i = paragraph_start; i < end && !overflow; ++i) {
+            const UChar32 c = units[i];
+            const auto type = u_getIntPropertyValue(c, UCHAR_BIDI_PAIRED_BRACKET_TYPE);
+            if (u_charDirection(c) != U_OTHER_NEUTRAL) continue;
+            if (type == U_BPT_OPEN) {
+                if (openers.size() == stack_limit) {
+                    overflow = true;
+                } else {
+                    openers.push_back({u_getBidiPairedBracket(c), i});
+                }
+            } else if (type == U_BPT_CLOSE) {
+                for (std::size_t k = openers.size(); k > 0; --k) {
+                    if (openers[k - 1].closing != c) continue;
+                    paired[openers[k - 1].at - paragraph_start] = true;
+                    paired[i - paragraph_start] = true;
+                    openers.resize(k - 1);
+                    break;
+                }
+            }
+        }
+        if (overflow) {
+            if (analysed.empty()) analysed.assign(units.begin(), units.end());
+            for (std::size_t i = paragraph_start; i < end; ++i) {
+                if (!paired[i - paragraph_start] &&
+                    u_getIntPropertyValue(units[i], UCHAR_BIDI_PAIRED_BRACKET_TYPE) != U_BPT_NONE)
+                    analysed[i] = u'!';
+            }
+        }
+        paragraph_start = end + 1;
+    }
+    return analysed;
+}
+
+// Analyses the text's units; `kept` holds what the library reads while the analysis lives.
+BidiHandle analyse(const std::u16string& units, UBiDiLevel level, std::vector<char16_t>& kept) {
     UErrorCode status = U_ZERO_ERROR;
     BidiHandle bidi(ubidi_openSized(static_cast<std::int32_t>(units.size()), 0, &status));
     if (!bidi || U_FAILURE(status)) {
         return nullptr;
     }
-    ubidi_setPara(bidi.get(), units.data(), static_cast<std::int32_t>(units.size()), level,
-                  nullptr, &status);
+    kept = with_unpaired_brackets_neutral(units);
+    const char16_t* text = kept.empty() ? units.data() : kept.data();
+    ubidi_setPara(bidi.get(), text, static_cast<std::int32_t>(units.size()), level, nullptr,
+                  &status);
     return U_SUCCESS(status) ? std::move(bidi) : nullptr;
 }
 
@@ -219,6 +271,79 @@ void append_unanalysed(std::string& out, std::string_view text) {
 }
 
 }  // namespace
+
+bool has_right_to_left(std::string_view text) {
+    for (std::size_t at = 0; at < text.size();) {
+        if (static_cast<unsigned char>(text[at]) < 0x80) {
+            ++at;  // ASCII holds no right-to-left character: the common case stays cheap
+            continue;
+        }
+        char32_t c = 0;
+        at += decode_one(text, at, c);
+        if (is_right_to_left(c)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+struct Analysis::State {
+    Utf16Text text;
+    std::vector<char16_t> analysed;
+    BidiHandle bidi;
+};
+
+Analysis::Analysis(std::string_view text) : state_(std::make_unique<State>()) {
+    state_->text = to_utf16(text);
+    const Utf16Text& t = state_->text;
+    if (t.units.empty()) return;
+    state_->bidi = analyse(t.units, UBIDI_DEFAULT_LTR, state_->analysed);
+    UBiDi* bidi = state_->bidi.get();
+    if (bidi == nullptr) {
+        // Without the analysis the text is one left-to-right paragraph shown as it is.
+        paragraphs_.push_back({0, text.size(), false});
+        return;
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    const std::int32_t count = ubidi_countParagraphs(bidi);
+    for (std::int32_t p = 0; p < count; ++p) {
+        std::int32_t start = 0;
+        std::int32_t limit = 0;
+        UBiDiLevel level = 0;
+        ubidi_getParagraphByIndex(bidi, p, &start, &limit, &level, &status);
+        if (U_FAILURE(status)) break;
+        // The library makes the line feed of a CR LF pair a paragraph of its own.
+        if (limit - start == 1 && t.units[static_cast<std::size_t>(start)] == u'\n' && start > 0 &&
+            t.units[static_cast<std::size_t>(start) - 1] == u'\r') {
+            continue;
+        }
+        std::int32_t end = limit;
+        while (end > start && is_paragraph_separator(t.units[static_cast<std::size_t>(end) - 1])) {
+            --end;
+        }
+        paragraphs_.push_back({t.byte_of[static_cast<std::size_t>(start)],
+                               t.byte_of[static_cast<std::size_t>(end)], (level & 1) != 0});
+    }
+}
+
+Analysis::~Analysis() = default;
+
+std::string Analysis::visual_line(std::size_t start, std::size_t end) const {
+    const Utf16Text& t = state_->text;
+    if (end <= start || end > t.byte_of.back()) return {};
+    const std::int32_t from = unit_at(t, start);
+    const std::int32_t to = unit_at(t, end);
+    std::u32string line;
+    if (state_->bidi) {
+        reorder_line(line, state_->bidi.get(), t.units, from, to);
+    } else {
+        for (std::int32_t i = from; i < to;) {
+            const char32_t c = unit_char(t.units, i, to);
+            if (!is_bidi_format(c)) line.push_back(c);
+        }
+    }
+    return encode_utf8(line);
+}
 
 std::vector<std::pair<std::size_t, std::size_t>> word_ranges(std::string_view text,
                                                              std::size_t start, std::size_t end) {
@@ -250,7 +375,8 @@ void append_visual(std::string& out, std::string_view text, std::uint8_t paragra
         return;
     }
     const Utf16Text t = to_utf16(text);
-    const BidiHandle bidi = analyse(t.units, paragraph_level & 1);
+    std::vector<char16_t> analysed;
+    const BidiHandle bidi = analyse(t.units, paragraph_level & 1, analysed);
     if (!bidi) {
         append_unanalysed(out, text);
         return;
@@ -282,43 +408,14 @@ std::string to_visual_multiline(std::string_view text) {
     if (!has_right_to_left(text)) {
         return std::string(text);
     }
-    const Utf16Text t = to_utf16(text);
-    const BidiHandle bidi = analyse(t.units, UBIDI_DEFAULT_LTR);
-    if (!bidi) {
-        std::string out;
-        append_unanalysed(out, text);
-        return out;
-    }
-    UErrorCode status = U_ZERO_ERROR;
-    const std::int32_t count = ubidi_countParagraphs(bidi.get());
-    std::vector<std::string> lines;
-    for (std::int32_t p = 0; p < count; ++p) {
-        std::int32_t start = 0;
-        std::int32_t limit = 0;
-        ubidi_getParagraphByIndex(bidi.get(), p, &start, &limit, nullptr, &status);
-        if (U_FAILURE(status)) break;
-        // The library makes the line feed of a CR LF pair a paragraph of its own.
-        if (limit - start == 1 && t.units[static_cast<std::size_t>(start)] == u'\n' && start > 0 &&
-            t.units[static_cast<std::size_t>(start) - 1] == u'\r') {
-            continue;
-        }
-        std::int32_t end = limit;
-        while (end > start && is_paragraph_separator(t.units[static_cast<std::size_t>(end) - 1])) {
-            --end;
-        }
-        const auto words = word_ranges(text, t.byte_of[static_cast<std::size_t>(start)],
-                                       t.byte_of[static_cast<std::size_t>(end)]);
-        std::u32string line;
-        if (!words.empty()) {
-            reorder_line(line, bidi.get(), t.units, unit_at(t, words.front().first),
-                         unit_at(t, words.back().second));
-        }
-        lines.push_back(encode_utf8(line));
-    }
+    const Analysis analysis(text);
     std::string out;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0) out += '\n';
-        out += lines[i];
+    bool first = true;
+    for (const Analysis::Paragraph& paragraph : analysis.paragraphs()) {
+        if (!first) out += '\n';
+        first = false;
+        const auto words = word_ranges(text, paragraph.start, paragraph.end);
+        if (!words.empty()) out += analysis.visual_line(words.front().first, words.back().second);
     }
     return out;
 }

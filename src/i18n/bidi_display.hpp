@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -12,6 +13,38 @@
 // right-to-left stretch stay in reading order, for a layout that draws such a stretch from right
 // to left. Texts without right-to-left characters come back unchanged after one scan.
 namespace folionix::i18n::bidi {
+
+// Whether the text holds a character of a right-to-left script.
+bool has_right_to_left(std::string_view text);
+
+// A text analysed once, each paragraph taking its direction from its first strong character, so
+// that its paragraphs can be broken into lines and each line put into display order.
+class Analysis {
+public:
+    explicit Analysis(std::string_view text);
+    ~Analysis();
+    Analysis(const Analysis&) = delete;
+    Analysis& operator=(const Analysis&) = delete;
+
+    // Byte range of a paragraph without its trailing terminators (CR, LF, NEL, U+2029, U+001C to
+    // U+001E); the line feed of a CR LF pair is no paragraph of its own.
+    struct Paragraph {
+        std::size_t start = 0;
+        std::size_t end = 0;
+        bool right_to_left = false;
+    };
+    const std::vector<Paragraph>& paragraphs() const { return paragraphs_; }
+
+    // Bytes [start, end) of one line inside a paragraph, in display order as `to_visual` gives
+    // it: formatting marks dropped, brackets of right-to-left runs mirrored. An empty or invalid
+    // range gives an empty text.
+    std::string visual_line(std::size_t start, std::size_t end) const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+    std::vector<Paragraph> paragraphs_;
+};
 
 // One line: paragraph level left-to-right.
 std::string to_visual(std::string_view text);

@@ -35,10 +35,8 @@ char32_t mirrored(char32_t c) {
 
 // Characters the display drops (directional marks, embeddings, isolates) or that end a
 // paragraph: the reference keeps some of them in its order, so such lines are not compared.
-// Combining marks are left out too: the display does not yet place a mark that follows a
-// bracket where the reference puts it.
 bool outside_comparison(char32_t c) {
-    return (c >= 0x0300 && c <= 0x036F) || c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
+    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
            (c >= 0x2066 && c <= 0x2069) || c == 0x0A || c == 0x0D || c == 0x1C || c == 0x1D ||
            c == 0x1E || c == 0x85 || c == 0x2029 || c < 0x20;
 }
@@ -54,7 +52,8 @@ std::vector<std::string> fields(const std::string& line) {
 }  // namespace
 
 // Every line of Unicode's reference with a given paragraph direction comes out in its visual
-// order once turned for left-to-right drawing, brackets of right-to-left runs mirrored.
+// order once turned for left-to-right drawing, brackets of right-to-left runs mirrored; this
+// holds marks right after brackets and brackets nested deeper than the 63-entry pairing stack.
 TEST(BidiReference, VisualOrderMatchesUnicodeReference) {
     std::ifstream file(reference);
     if (!file) GTEST_SKIP() << reference << " is not installed";
@@ -70,8 +69,7 @@ TEST(BidiReference, VisualOrderMatchesUnicodeReference) {
         for (std::string hex; points >> hex;) chars.push_back(std::stoul(hex, nullptr, 16));
         bool skip = false;
         for (char32_t c : chars) skip = skip || outside_comparison(c);
-        // Deeper than the 63 levels of the bracket-pair stack the display still differs.
-        if (skip || chars.size() > 126) continue;
+        if (skip) continue;
         std::vector<std::string> levels;
         std::stringstream level_text(f[3]);
         for (std::string l; level_text >> l;) levels.push_back(l);

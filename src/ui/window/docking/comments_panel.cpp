@@ -28,6 +28,7 @@
 #include "ui/window/widgets/icon_button.hpp"
 #include "ui/window/widgets/panel_fields.hpp"
 #include "ui_services/icon_set.hpp"
+#include "ui/widgets/bidi_text_item.hpp"
 
 namespace folionix::ui::panels {
 namespace {
@@ -92,12 +93,6 @@ void muted_label(std::string_view text, theme::Color colour) {
     ImGui::PushStyleColor(ImGuiCol_Text, ImGui::ColorConvertU32ToFloat4(colour_of(colour)));
     widgets::label(text);
     ImGui::PopStyleColor();
-}
-
-void wrapped_label(std::string_view text) {
-    ImGui::PushTextWrapPos(0);
-    widgets::label(text);
-    ImGui::PopTextWrapPos();
 }
 
 // One popup entry that toggles a value of a hidden list; ticked while the value shows.
@@ -357,7 +352,8 @@ CardOutcome comment_card(App& app, const engine::OpenDocument& doc, const Commen
         ImGui::SameLine();
         if (widgets::button(std::string(i18n::tr("Cancel")).c_str())) page.state.editing.text.reset();
     } else if (c.contents && !c.contents->empty()) {
-        wrapped_label(*c.contents);
+        widgets::bidi_text_item(*c.contents, theme::FontFamily::Proportional, 13,
+                                ImGui::GetColorU32(ImGuiCol_Text), false);
     }
     if (status != "None") muted_label(i18n::tr(status), p.accent_text);
     ImGui::Unindent(body_indent);
@@ -374,7 +370,8 @@ CardOutcome comment_card(App& app, const engine::OpenDocument& doc, const Commen
         ImGui::PushFont(semibold);
         widgets::label(author_shown(reply));
         ImGui::PopFont();
-        wrapped_label(reply.contents.value_or(""));
+        widgets::bidi_text_item(reply.contents.value_or(""), theme::FontFamily::Proportional, 12.5f,
+                                ImGui::GetColorU32(ImGuiCol_Text), false);
         ImGui::EndGroup();
         ImGui::SetCursorScreenPos(ImVec2(reply_at.x, std::max(ImGui::GetCursorScreenPos().y,
                                                                 reply_at.y + badge_side)));
