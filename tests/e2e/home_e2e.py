@@ -6,8 +6,9 @@ shared corpus is missing. Home greets with the recommended tools; three folders 
 through the scripted picker: one with a PDF lists it, an empty one says so, and one removed
 after pinning says it isn't available; a file opened and closed is listed under Recent and
 opens again from there. The mode tabs bring the tools panel to their groups and All tools back
-to the list of every group; a recommended tile opens its group. Screenshots are saved in the
-build folder as e2e_home_*.png.
+to the list of every group; a recommended tile opens its group. Document Properties and Print
+show their tab rows as tabs with one selected. Screenshots are saved in the build folder as
+e2e_home_*.png.
 """
 
 import os
@@ -81,6 +82,35 @@ def tool_groups(driver, program):
     save_screenshot(driver, program, "e2e_home_tool_group.png")
 
 
+def selected_tab(driver, name):
+    found = labelled(driver, name, "Tab")
+    return found and found[0].get("selected")
+
+
+def themed_tabs(driver, program, path):
+    """The tab rows of Document Properties and Print: tabs that know which one is selected."""
+    driver.ok("ui.open", {"path": path})
+    poll("the opened document", lambda: not driver.state()["home"])
+    driver.ok("ui.command", {"id": "file.properties"})
+    poll("Description selected", lambda: selected_tab(driver, "Description"))
+    click_label(driver, "Fonts", "Tab")
+    poll("Fonts selected", lambda: selected_tab(driver, "Fonts"))
+    check(not selected_tab(driver, "Description"), "one selected tab at a time")
+    time.sleep(0.3)
+    save_screenshot(driver, program, "e2e_home_properties_tabs.png")
+    driver.ok("ui.key", {"key": "Escape"})
+    poll("Document Properties closed", lambda: driver.state()["dialog"] is None)
+    driver.ok("ui.command", {"id": "print.dialog"})
+    poll("the Size mode", lambda: selected_tab(driver, "Size"))
+    poll("the print section headings", lambda: labelled(driver, "PAGES TO PRINT"))
+    click_label(driver, "Poster", "Tab")
+    poll("the Poster mode", lambda: selected_tab(driver, "Poster"))
+    time.sleep(0.3)
+    save_screenshot(driver, program, "e2e_home_print_tabs.png")
+    driver.ok("ui.key", {"key": "Escape"})
+    poll("Print closed", lambda: driver.state()["dialog"] is None)
+
+
 def run(program, temp, display):
     work = os.path.join(temp, "work")
     with_pdf, empty, going = (os.path.join(work, name) for name in ("Scans", "Empty", "Going"))
@@ -104,6 +134,7 @@ def run(program, temp, display):
         pinned_folders(driver, program, [with_pdf, empty, going])
         recent_file(driver, program, opened)
         tool_groups(driver, program)
+        themed_tabs(driver, program, opened)
         driver.ok("ui.quit")
 
 

@@ -326,4 +326,12 @@ engine::EditOp duplicate_edit(const DuplicateFieldRequest& request, std::uint64_
         engine::EditOp::DuplicateField{request.name, duplicate_pages(request, page_count)}};
 }
 
+void tick_calculation_field(std::vector<std::string>& fields, const std::string& name, bool ticked) {
+    if (ticked) {
+        fields.push_back(name);
+    } else {
+        std::erase(fields, name);
+    }
+}
+
 }  // namespace folionix::ui::field_props

@@ -69,6 +69,9 @@ void set_range_checked(FieldDialog& dialog, bool checked);
 // The Calculate tab's kind: 0 none, 1 from fields, 2 simplified notation.
 std::uint8_t calculation_kind(const folionix::forms::Calculation& calculation);
 void set_calculation_kind(FieldDialog& dialog, std::uint8_t kind);
+// A simple calculation's operand ticked (added at the end) or cleared (every entry of that exact
+// name removed, the others keeping their order).
+void tick_calculation_field(std::vector<std::string>& fields, const std::string& name, bool ticked);
 
 // The action the draft describes, or the message saying what is missing (English).
 std::expected<folionix::forms::FieldAction, std::string> parse_action(const ActionDraft& draft);

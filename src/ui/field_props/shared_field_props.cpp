@@ -107,6 +107,19 @@ bool has_option_rows(const SharedFieldProps& props) {
     return props.all_text || props.all_choice || props.all_check_or_radio;
 }
 
+std::optional<std::string_view> shared_tab_hint(const SharedFieldProps& props) {
+    switch (props.tab) {
+    case SharedTab::General: return "To change locked fields, also set Locked to No.";
+    case SharedTab::Appearance:
+        if (props.has_text_style) return "Font size 0 uses automatic sizing.";
+        break;
+    case SharedTab::Options:
+        if (props.all_text) return "Character limit 0 means no limit. A comb of characters needs a limit.";
+        break;
+    }
+    return std::nullopt;
+}
+
 std::expected<SharedFieldProps, std::string> read_shared_props(const cos::Document& document,
                                                                std::span<const af::Field> fields,
                                                                std::vector<std::string> names,

@@ -32,8 +32,9 @@ MenuEntries command_group_entries(std::string_view group, const engine::Engine& 
         } else if (spec.id == "edit.copy") {
             entry.shortcut = shortcut_label(copy_keys);
         }
+        // With nothing to list "Open Recent" is a plain greyed row, not a submenu.
         if (spec.id == "file.open_recent") {
-            entry.kind = MenuEntry::Kind::Submenu;
+            if (has_recent_files) entry.kind = MenuEntry::Kind::Submenu;
             entry.enabled = entry.enabled && has_recent_files;
         }
         entries.push_back(std::move(entry));

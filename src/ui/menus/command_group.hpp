@@ -12,7 +12,7 @@ namespace folionix::ui::menus {
 // The registry rows of one menu group ("File", "Edit", "Pages", "View", "Help"; always the
 // English word, as the registry stores it), in registry order: the row's label (Undo and Redo
 // naming their step), its shortcut text, greyed when the command cannot run on `document`.
-// "Open Recent" is a submenu, greyed when there are no recent files.
+// "Open Recent" is a submenu of the recent files, or a greyed row when there are none.
 MenuEntries command_group_entries(std::string_view group, const engine::Engine& engine,
                                   std::optional<std::uint64_t> document,
                                   bool has_recent_files = false);

@@ -75,11 +75,11 @@ TEST(MainMenuRows, SpecialRows) {
     EXPECT_EQ(find_action(edit, "edit.copy")->shortcut, "Ctrl+C");
     EXPECT_EQ(find_action(edit, "edit.redo")->shortcut, "Ctrl+Shift+Z");
 
-    // "Open Recent" is a submenu that only opens when there is something to list.
+    // "Open Recent" is a submenu only when there is something to list.
     for (const bool recent : {false, true}) {
         const MenuEntries file = command_group_entries("File", engine, std::nullopt, recent);
         const MenuEntry* row = find_action(file, "file.open_recent");
-        EXPECT_EQ(row->kind, MenuEntry::Kind::Submenu);
+        EXPECT_EQ(row->kind, recent ? MenuEntry::Kind::Submenu : MenuEntry::Kind::Item);
         EXPECT_EQ(row->enabled, recent);
     }
 }

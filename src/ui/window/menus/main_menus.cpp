@@ -36,8 +36,8 @@ DocumentTab* shown_view(App& app) {
 void recent_files_body(App& app) {
     widgets::RecentPick pick;
     widgets::recent_files_body(app.settings.recent, pick);
-    if (pick.clear) app.settings.recent.clear();
     if (pick.open) app.open_path(*pick.open);
+    if (pick.clear) commands::run_guarded(app, "file.clear_recent");
 }
 
 void group_menu(App& app, std::string_view group) {

@@ -258,12 +258,8 @@ void calculate_tab(fp::FieldDialog& d) {
                 const auto at = std::ranges::find(simple->fields, name);
                 bool ticked = at != simple->fields.end();
                 const std::string label = fmt::format("{}##calc-field-{}", name, i);
-                if (widgets::checkbox(label.c_str(), &ticked)) {
-                    if (ticked)
-                        simple->fields.push_back(name);
-                    else
-                        simple->fields.erase(at);
-                }
+                if (widgets::checkbox(label.c_str(), &ticked))
+                    fp::tick_calculation_field(simple->fields, name, ticked);
             }
         }
         widgets::end_child();
