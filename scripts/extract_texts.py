@@ -3,7 +3,8 @@
 
 Sources: calls of tr("..."), tr_ctx("context", "..."), tr_plural(language, n, "one", "other") and
 of a translate("...") callback with literal arguments anywhere under src/, the status-line setters that translate their first
-argument (set_status_tr, set_status_with), the hints of the side panels' hinted_field and the Tags page's property_field labels, the menu groups and labels of the command table, and
+argument (set_status_tr, set_status_with), the hints of the side panels' hinted_field, the Tags page's property_field labels and the
+section_heading texts, the menu groups and labels of the command table, and
 the paper names of the print dialog.
 The list is written to src/i18n/catalogues/english.tsv as "context<TAB>source" lines, escaped as
 the catalogues are (\\n, \\t, \\\\); plural sources carry the context "@plural" and the two forms
@@ -35,8 +36,8 @@ CALL = re.compile(r"(?<![\w.>])(?:[\w:]*::)?(tr|tr_ctx|tr_plural|translate)\s*\(
 STATUS_CALL = re.compile(r"\b(set_status_tr|set_status_with)\s*\(")
 # The side panels' hinted field translates its second argument, the name it shows as a hint.
 HINTED_CALL = re.compile(r"\bhinted_field\s*\(")
-# The Tags page's property rows translate their first argument, the row's label.
-LABEL_CALL = re.compile(r"\bproperty_field\s*\(")
+# The Tags page's property rows and the section headings translate their first argument.
+LABEL_CALL = re.compile(r"\b(?:property_field|section_heading)\s*\(")
 SIMPLE_ESCAPES = {"n": "\n", "t": "\t", "r": "\r", "\\": "\\", '"': '"', "'": "'", "0": "\0",
                   "a": "\a", "b": "\b", "f": "\f", "v": "\v", "?": "?"}
 

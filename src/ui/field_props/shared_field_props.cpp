@@ -7,6 +7,7 @@
 #include "forms/appearance/check_drawing.hpp"
 #include "forms/author/field_look.hpp"
 #include "forms/author/patch_field.hpp"
+#include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
 #include "ui/field_props/common_value.hpp"
 #include "ui/field_props/da_readers.hpp"
@@ -109,12 +110,13 @@ bool has_option_rows(const SharedFieldProps& props) {
 
 std::optional<std::string_view> shared_tab_hint(const SharedFieldProps& props) {
     switch (props.tab) {
-    case SharedTab::General: return "To change locked fields, also set Locked to No.";
+    case SharedTab::General: return i18n::tr("To change locked fields, also set Locked to No.");
     case SharedTab::Appearance:
-        if (props.has_text_style) return "Font size 0 uses automatic sizing.";
+        if (props.has_text_style) return i18n::tr("Font size 0 uses automatic sizing.");
         break;
     case SharedTab::Options:
-        if (props.all_text) return "Character limit 0 means no limit. A comb of characters needs a limit.";
+        if (props.all_text)
+            return i18n::tr("Character limit 0 means no limit. A comb of characters needs a limit.");
         break;
     }
     return std::nullopt;

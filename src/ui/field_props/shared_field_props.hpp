@@ -67,7 +67,7 @@ struct SharedFieldProps {
 
 // The Options tab has rows only for a selection of one family of fields.
 bool has_option_rows(const SharedFieldProps& props);
-// The note under the current tab's rows (English), when that tab has one for the selection.
+// The note under the current tab's rows, translated, when that tab has one for the selection.
 std::optional<std::string_view> shared_tab_hint(const SharedFieldProps& props);
 
 // The record for the named fields (the first field's values, "Mixed" where a later one

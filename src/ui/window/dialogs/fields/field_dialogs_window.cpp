@@ -214,7 +214,7 @@ void shared_field_props_body(App& app, DialogOutcome& outcome) {
     ImGui::PopStyleVar();
     if (const std::optional<std::string_view> hint = fp::shared_tab_hint(props)) {
         gap(8);
-        message(i18n::tr(*hint), theme::rgba(theme::palette().text_secondary));
+        message(*hint, theme::rgba(theme::palette().text_secondary));
     }
     if (props.message) {
         gap(8);
