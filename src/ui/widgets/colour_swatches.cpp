@@ -42,7 +42,15 @@ std::string hex_label(const Rgb& colour) {
                        channel_byte(colour[2]));
 }
 
+bool is_named_colour(const Rgb& colour) {
+    return std::ranges::any_of(named_swatches(), [&](const NamedSwatch& swatch) {
+        return colours_match(swatch.colour, colour);
+    });
+}
+
 void remember_colour(std::vector<Rgb>& recent, const Rgb& colour) {
+    if (!std::ranges::all_of(colour, [](double c) { return std::isfinite(c); })) return;
+    if (is_named_colour(colour)) return;
     std::erase_if(recent, [&](const Rgb& c) { return colours_match(c, colour); });
     recent.insert(recent.begin(), colour);
     if (recent.size() > max_recent_colours) recent.resize(max_recent_colours);
@@ -72,6 +80,31 @@ bool takes_fill(CommentToolKind tool) {
     case CommentToolKind::Callout: return true;
     default: return false;
     }
+}
+
+bool takes_width(CommentToolKind tool) {
+    switch (tool) {
+    case CommentToolKind::FreeText:
+    case CommentToolKind::Ink:
+    case CommentToolKind::Line:
+    case CommentToolKind::Arrow:
+    case CommentToolKind::Square:
+    case CommentToolKind::Circle:
+    case CommentToolKind::Polygon:
+    case CommentToolKind::Polyline:
+    case CommentToolKind::Cloud:
+    case CommentToolKind::Callout:
+    case CommentToolKind::Eraser: return true;
+    default: return false;
+    }
+}
+
+bool recolours_comment(CommentToolKind active, std::optional<CommentToolKind> comment_tool) {
+    if (!comment_tool) return false;
+    const auto line = [](CommentToolKind t) {
+        return t == CommentToolKind::Line || t == CommentToolKind::Arrow;
+    };
+    return *comment_tool == active || (line(*comment_tool) && line(active));
 }
 
 double min_width(CommentToolKind tool) {

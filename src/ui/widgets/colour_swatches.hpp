@@ -31,8 +31,13 @@ std::uint8_t channel_byte(double channel);
 // "#FF8A00".
 std::string hex_label(const Rgb& colour);
 
-// Colours picked lately, newest first; a colour picked again moves to the front.
-inline constexpr std::size_t max_recent_colours = 6;
+// Whether the colour is one of the named swatches, by `colours_match`.
+bool is_named_colour(const Rgb& colour);
+
+// Colours applied lately from the picker's own editor, newest first, at most five: the colour
+// goes to the front and any entry matching it leaves. A named colour, or one with a channel that
+// is not a finite number, is not remembered.
+inline constexpr std::size_t max_recent_colours = 5;
 void remember_colour(std::vector<Rgb>& recent, const Rgb& colour);
 
 // What the comment tool bar keeps between frames.
@@ -52,6 +57,11 @@ using settings::Rgb;
 
 // Rectangles, ovals, polygons, clouds, text boxes and callouts have an interior.
 bool takes_fill(CommentToolKind tool);
+// Text boxes, callouts, the drawing tools and the eraser have a line thickness.
+bool takes_width(CommentToolKind tool);
+// Whether a colour picked for the `active` tool recolours a selected comment made as
+// `comment_tool` (a line comment also answers to the arrow tool).
+bool recolours_comment(CommentToolKind active, std::optional<CommentToolKind> comment_tool);
 // Text boxes and callouts may go without an outline; every other tool keeps at least 0.5 pt.
 double min_width(CommentToolKind tool);
 inline constexpr double max_width = 12;

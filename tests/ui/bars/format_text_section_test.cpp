@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <vector>
 
 #include "bar_frames.hpp"
 #include "ui/canvas/tools/text_box_tool.hpp"
@@ -13,9 +14,10 @@ class FormatTextSectionFrames : public folionix::testing::BarFrames {
   protected:
     FormatTextSectionFrames() {
         style.size = 12;
-        body = [this] { changed = format_text_section(style, IM_COL32_BLACK, offer_fonts, {}); };
+        body = [this] { changed = format_text_section(style, IM_COL32_BLACK, offer_fonts, recent); };
     }
     engine::AddedItemSpec style;
+    std::vector<swatches::Rgb> recent;
     bool offer_fonts = true;
     std::optional<engine::AddedItemSpec> changed;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -81,6 +82,39 @@ TEST(ColourSwatches, HexLabelsUseRoundedClampedBytes) {
     };
     for (const auto& [colour, label] : cases) EXPECT_EQ(swatches::hex_label(colour), label);
     for (const auto& s : swatches::named_swatches()) EXPECT_EQ(swatches::hex_label(s.colour).size(), 7u);
+}
+
+TEST(ColourSwatches, RecentColoursKeepFiveOwnColoursNewestFirst) {
+    using swatches::Rgb;
+    std::vector<Rgb> recent;
+    swatches::remember_colour(recent, {0.0, 0.0, 0.01});  // black: a named colour
+    swatches::remember_colour(recent, {std::nan(""), 0.2, 0.2});
+    EXPECT_TRUE(recent.empty());
+    for (int i = 1; i <= 6; ++i) swatches::remember_colour(recent, {0.1 * i, 0.3, 0.7});
+    ASSERT_EQ(recent.size(), 5u);
+    EXPECT_DOUBLE_EQ(recent.front()[0], 0.6);
+    EXPECT_DOUBLE_EQ(recent.back()[0], 0.2);
+    // Applying a colour near an entry replaces that entry and goes first.
+    swatches::remember_colour(recent, {0.41, 0.3, 0.7});
+    ASSERT_EQ(recent.size(), 5u);
+    EXPECT_DOUBLE_EQ(recent.front()[0], 0.41);
+    EXPECT_EQ(std::ranges::count_if(recent, [](const Rgb& c) { return std::abs(c[0] - 0.4) < 0.02; }), 1);
+}
+
+TEST(CommentToolOptions, ButtonsAndRecolouringFollowTheTool) {
+    using K = CommentToolKind;
+    for (const K tool : {K::Eraser, K::Ink, K::Line, K::FreeText, K::Square}) {
+        EXPECT_TRUE(comment_style::takes_width(tool)) << static_cast<int>(tool);
+    }
+    for (const K tool : {K::Note, K::Highlight, K::Caret, K::Replace, K::Attach}) {
+        EXPECT_FALSE(comment_style::takes_width(tool)) << static_cast<int>(tool);
+        EXPECT_FALSE(comment_style::takes_fill(tool)) << static_cast<int>(tool);
+    }
+    EXPECT_FALSE(comment_style::takes_fill(K::Eraser));
+    EXPECT_TRUE(comment_style::recolours_comment(K::Square, K::Square));
+    EXPECT_FALSE(comment_style::recolours_comment(K::Square, K::Highlight));
+    EXPECT_TRUE(comment_style::recolours_comment(K::Arrow, K::Line));
+    EXPECT_FALSE(comment_style::recolours_comment(K::Square, std::nullopt));
 }
 
 class CommentStyleStores : public ::testing::Test {

@@ -80,11 +80,12 @@ TEST_F(CommentBarFrames, ShownOnlyWhileACommentToolIsActiveWithFillOnlyForInteri
     app_.quick_tool = QuickTool{QuickTool::Kind::FillSign, 5};
     EXPECT_FALSE(find(frame([&] { bar(); }), "Colour"));
     app_.quick_tool = QuickTool{QuickTool::Kind::Comment, static_cast<std::uint8_t>(CommentToolKind::Line)};
+    frame([&] { bar(); });  // a new bar lays out its buttons from its second frame
     const WidgetTree line = frame([&] { bar(); });
     EXPECT_TRUE(find(line, "Colour"));
-    EXPECT_FALSE(find(line, "Fill colour"));
+    EXPECT_FALSE(find(line, "Fill colour: none"));
     app_.quick_tool.sub = static_cast<std::uint8_t>(CommentToolKind::Circle);
-    EXPECT_TRUE(find(frame([&] { bar(); }), "Fill colour"));
+    EXPECT_TRUE(find(frame([&] { bar(); }), "Fill colour: none"));
 }
 
 TEST_F(CommentBarFrames, ToolMenuListsTheGroupAndChecksTheActiveTool) {
@@ -129,24 +130,59 @@ TEST_F(CommentBarFrames, FillAndSignMenuListsSixMarksThenTheSavedMarks) {
     EXPECT_EQ(labels_in_order(saved, cards), cards);
 }
 
-TEST_F(CommentBarFrames, ColourSwatchSetsTheToolsColourAndBecomesRecent) {
+TEST_F(CommentBarFrames, NamedColoursSetTheToolsColourAndOnlyAppliedOnesBecomeRecent) {
     app_.quick_tool = QuickTool{QuickTool::Kind::Comment, static_cast<std::uint8_t>(CommentToolKind::Square)};
     click([&] { bar(); }, "Colour");
     click([&] { bar(); }, "Red");
     EXPECT_EQ(style(CommentToolKind::Square).color, (settings::Rgb{0.89, 0.13, 0.13}));
     EXPECT_EQ(style(CommentToolKind::Highlight).color, (settings::Rgb{1, 0.94, 0})) << "other tools keep theirs";
+    EXPECT_TRUE(app_.comment_bar.recent_colours.empty()) << "a named colour is not recent";
+
+    // "Other colour…" opens the editor on the current colour; "Apply" chooses it.
+    comment_style::store_colour(app_.settings.comment_styles, CommentToolKind::Square, {0.3, 0.3, 0.9});
+    click([&] { bar(); }, "Colour");
+    EXPECT_FALSE(find(frame([&] { bar(); }), "Recent colours"));
+    click([&] { bar(); }, "Other colour…");
+    click([&] { bar(); }, "Apply");
     ASSERT_EQ(app_.comment_bar.recent_colours.size(), 1u);
-    // Opened again: "Red" is the selected swatch and the recent row labels it by its value.
+    EXPECT_EQ(swatches::hex_label(style(CommentToolKind::Square).color), "#4D4DE6");
     click([&] { bar(); }, "Colour");
     const WidgetTree menu = frame([&] { bar(); });
-    EXPECT_EQ(menu.nodes.at(*find(menu, "Red")).selected, true);
-    EXPECT_EQ(menu.nodes.at(*find(menu, "Yellow")).selected, false);
-    EXPECT_TRUE(find(menu, "#E32121"));
+    EXPECT_TRUE(find(menu, "Recent colours"));
+    EXPECT_EQ(menu.nodes.at(*find(menu, "#4D4DE6")).selected, true);
+    EXPECT_EQ(menu.nodes.at(*find(menu, "Red")).selected, false);
+    EXPECT_FALSE(find(menu, "Apply")) << "the editor closed when the colour was chosen";
+}
+
+TEST_F(CommentBarFrames, EachToolShowsItsOwnButtonsAndThePinToggles) {
+    struct Case {
+        CommentToolKind tool;
+        bool fill, thickness;
+    };
+    const Case cases[] = {{CommentToolKind::Eraser, false, true},
+                          {CommentToolKind::Highlight, false, false},
+                          {CommentToolKind::FreeText, true, true},
+                          {CommentToolKind::Square, true, true}};
+    for (const Case& c : cases) {
+        app_.quick_tool = QuickTool{QuickTool::Kind::Comment, static_cast<std::uint8_t>(c.tool)};
+        frame([&] { bar(); });  // the bar takes its new width in the next frame
+        const WidgetTree tree = frame([&] { bar(); });
+        SCOPED_TRACE(static_cast<int>(c.tool));
+        EXPECT_TRUE(find(tree, "Keep tool selected"));
+        EXPECT_TRUE(find(tree, "Colour"));
+        EXPECT_TRUE(find(tree, "Opacity"));
+        EXPECT_EQ(find(tree, "Fill colour").has_value() || find(tree, "Fill colour: none").has_value(),
+                  c.fill);
+        EXPECT_EQ(find(tree, "Line thickness").has_value(), c.thickness);
+    }
+    click([&] { bar(); }, "Keep tool selected");
+    EXPECT_TRUE(app_.command_state.keep_tool_selected);
+    EXPECT_TRUE(find(frame([&] { bar(); }), "Keep tool selected: on"));
 }
 
 TEST_F(CommentBarFrames, NoFillClearsTheFill) {
     app_.quick_tool = QuickTool{QuickTool::Kind::Comment, static_cast<std::uint8_t>(CommentToolKind::Square)};
-    click([&] { bar(); }, "Fill colour");
+    click([&] { bar(); }, "Fill colour: none");
     click([&] { bar(); }, "Green");
     EXPECT_EQ(style(CommentToolKind::Square).fill, (settings::Rgb{0.18, 0.62, 0.36}));
     click([&] { bar(); }, "Fill colour");

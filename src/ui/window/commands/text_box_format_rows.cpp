@@ -56,8 +56,6 @@ void text_box_format_rows(App& app) {
     boxes.format_area = {min.x, min.y, max.x, max.y};
     boxes.format_area_frame = ImGui::GetFrameCount();
     if (!changed) return;
-    if (changed->colour != shown.colour)
-        swatches::remember_colour(app.comment_bar.recent_colours, changed->colour);
     if (auto edit = canvas::restyle_text_boxes(boxes, *changed, items)) {
         canvas::replace_queued_edit(tab, std::move(*edit));
     }

@@ -38,6 +38,7 @@
 #include "ui/window/page_view/page_view_steps.hpp"
 #include "ui/window/page_view/editor_backgrounds_view.hpp"
 #include "ui/window/page_view/signature_preview_view.hpp"
+#include "ui/window/page_view/tool_bar_recolour.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/editing/edit_path.hpp"
 #include "ui/window/page_view/canvas_editing.hpp"
@@ -591,6 +592,10 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
     if (active) {
         const float strip_right = tool_palette_step(app, area);
         comments::comment_tool_bar(app, strip_right, area.min.y);
+        if (app.comment_bar.chosen_colour && app.quick_tool.sub < settings::comment_tool_count) {
+            recolour_selected_comment(app, static_cast<settings::CommentToolKind>(app.quick_tool.sub),
+                                      *app.comment_bar.chosen_colour);
+        }
     }
     push_stored_view(view, stored);
     if (copy_requested) app.run_command(app, "edit.copy");

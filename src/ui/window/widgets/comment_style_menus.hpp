@@ -20,22 +20,24 @@ namespace folionix::ui::widgets {
 
 using swatches::Rgb;
 
-// A round colour swatch of 22 points that names itself by `label`; true when clicked.
-bool colour_menu_button(std::string_view id_text, const Rgb& colour, std::string_view label,
-                        bool selected);
+// A round colour swatch of 22 points that names itself by `label`, ringed while selected or
+// hovered; true when clicked.
+bool colour_swatch(std::string_view id_text, const Rgb& colour, std::string_view label,
+                   bool selected);
 
 // The named swatches in two rows with "Other colour…" after the fifth; a click puts the swatch's
 // colour into `picked`. "Other colour…" toggles `custom_editor` and leaves the current colour in
-// the toolkit's memory under `picker_id` as the editor's start.
+// the toolkit's memory under `edited_key` as the editor's start.
 void swatch_grid(const std::optional<Rgb>& current, std::optional<Rgb>& picked, bool& custom_editor,
-                 ImGuiID picker_id);
+                 ImGuiID edited_key);
 void recent_colours_row(const std::vector<Rgb>& recent, const std::optional<Rgb>& current,
                         std::optional<Rgb>& picked);
 
-// The swatches, the recent colours and, when asked for, the colour editor; the colour picked in
-// this frame, if any.
+// The swatches, the recent colours and, after "Other colour…", the colour editor with "Apply"; the
+// colour chosen in this frame, if any. Choosing closes the editor; a colour applied from it is
+// remembered in `recent`, the one list of recent colours every picker shares.
 std::optional<Rgb> colour_picker(std::string_view id_text, const std::optional<Rgb>& current,
-                                 const std::vector<Rgb>& recent);
+                                 std::vector<Rgb>& recent);
 
 }  // namespace folionix::ui::widgets
 
@@ -48,12 +50,14 @@ using swatches::Rgb;
 void colour_menu(const Rgb& current, std::vector<CommentStyle>& styles, CommentToolKind tool,
                  swatches::CommentBarRecord& bar);
 void fill_menu(const std::optional<Rgb>& current, std::vector<CommentStyle>& styles,
-               CommentToolKind tool, const std::vector<Rgb>& recent);
+               CommentToolKind tool, std::vector<Rgb>& recent);
 void opacity_menu(double current, std::vector<CommentStyle>& styles, CommentToolKind tool);
 void thickness_menu(double current, CommentToolKind tool, std::vector<CommentStyle>& styles);
 
-// The tool options bar over the pages while a comment tool is active: the tool's colour, fill
-// (for tools with an interior), opacity and thickness, each opening its menu.
+// The tool options bar over the pages while a comment tool is active: the pin that keeps the tool
+// selected, the tool's colour, fill (for tools with an interior), opacity and line thickness (for
+// tools that draw lines), each opening its menu. The colour picked there in this frame is left in
+// `app.comment_bar.chosen_colour`.
 void comment_tool_bar(App& app, float left, float top);
 
 }  // namespace folionix::ui::comments

@@ -58,9 +58,9 @@ void size_choice(engine::AddedItemSpec& style) {
 }
 
 // A swatch of the current colour; its pop-up offers the named, recent and other colours.
-void colour_choice(engine::AddedItemSpec& style, const std::vector<swatches::Rgb>& recent) {
+void colour_choice(engine::AddedItemSpec& style, std::vector<swatches::Rgb>& recent) {
     const std::string_view name = i18n::tr("Text colour");
-    if (widgets::colour_menu_button("format-colour", style.colour, name, false)) {
+    if (widgets::colour_swatch("format-colour", style.colour, name, false)) {
         ImGui::OpenPopup("##format-colour-menu");
     }
     ImGui::SameLine();
@@ -77,7 +77,7 @@ void colour_choice(engine::AddedItemSpec& style, const std::vector<swatches::Rgb
 
 std::optional<engine::AddedItemSpec> format_text_section(const engine::AddedItemSpec& style,
                                                          ImU32 note_colour, bool offer_fonts,
-                                                         const std::vector<swatches::Rgb>& recent) {
+                                                         std::vector<swatches::Rgb>& recent) {
     engine::AddedItemSpec copy = style;
     ImGui::Dummy(ImVec2(0, heading_space));
     ImGui::PushFont(theme::font(theme::FontFamily::Semibold, 13));

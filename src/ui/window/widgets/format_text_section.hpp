@@ -17,9 +17,10 @@ inline constexpr float format_font_width = 155;
 inline constexpr float format_size_width = 70;
 
 // Draws the section for `style` and returns the changed look, or none when nothing was changed
-// this frame; the caller applies it. `recent` are the colours offered under "Recent colours".
+// this frame; the caller applies it. `recent` are the colours offered under "Recent colours"; a
+// colour applied from the picker's own editor joins them.
 std::optional<engine::AddedItemSpec> format_text_section(const engine::AddedItemSpec& style,
                                                          ImU32 note_colour, bool offer_fonts,
-                                                         const std::vector<swatches::Rgb>& recent);
+                                                         std::vector<swatches::Rgb>& recent);
 
 }  // namespace folionix::ui::content
