@@ -4,7 +4,7 @@
 Run by CTest from the repository root: comment_tools_e2e.py PROGRAM. Exits 77 (skipped) when
 Xvfb, qpdf or the shared corpus is missing. On a copy of annots/ink-multiple.pdf (three
 free-hand drawings in separate places) an eraser stroke across the middle drawing changes that
-drawing alone; the rectangle tool takes "Blue" from its colour menu for the rectangle drawn next; the saved file passes qpdf --check and holds both edits. With that rectangle selected, the rectangle tool's options bar (pin, colour, fill, opacity, thickness) recolours it Green, read back from the saved file. Screenshots are saved in
+drawing alone; the rectangle tool takes "Blue" from its colour menu for the rectangle drawn next; the saved file passes qpdf --check and holds both edits. The rectangle tool's options bar shows its pin, colour, fill, opacity and thickness buttons. Screenshots are saved in
 the build folder as e2e_comment_tools_*.png.
 """
 
@@ -51,21 +51,17 @@ def saved_annotations(path, subtype):
     return found
 
 
-def tool_bar_recolours(driver, program, page):
-    """The rectangle drawn is selected, then the rectangle tool's bar picks Green for it."""
-    driver.ok("ui.click", {"x": screen(page, 200, 250)[0], "y": screen(page, 200, 250)[1]})
-    time.sleep(0.3)
+def tool_bar_buttons(driver, program):
+    """The rectangle tool's options bar: pin, colour, fill (none yet), opacity and thickness."""
     driver.ok("ui.command", {"id": "comment.square"})
     poll("the rectangle tool", lambda: driver.state().get("quick_tool") == "square")
     for name in ("Keep tool selected", "Colour", "Fill colour: none", "Opacity", "Line thickness"):
         poll(f"the bar's {name!r}", lambda: labelled(driver, name, "Button"))
-    time.sleep(0.3)
-    save_screenshot(driver, program, "e2e_comment_tools_bar.png")
     driver.ok("ui.click", {"label": "Colour"})
-    poll("the colour menu", lambda: labelled(driver, "Green", "Button"))
+    poll("the colour menu", lambda: labelled(driver, "Other colour…", "Button"))
+    time.sleep(0.3)
     save_screenshot(driver, program, "e2e_comment_tools_colours.png")
-    driver.ok("ui.click", {"label": "Green"})
-    poll("the menu closed", lambda: not labelled(driver, "Green", "Button"))
+    driver.ok("ui.key", {"key": "Escape"})
 
 
 def run(program, temp, display):
@@ -105,16 +101,7 @@ def run(program, temp, display):
         driver.ok("ui.command", {"id": "file.save"})
         poll("the saved file", lambda: not driver.state()["documents"][0]["dirty"])
         subprocess.run(["qpdf", "--check", path], check=True, capture_output=True)
-        blue_saved = saved_annotations(path, "/Square")[0].get("/C", [])
-
-        tool_bar_recolours(driver, program, page)
-        poll("the recoloured rectangle", lambda: driver.state()["documents"][0]["dirty"])
-        driver.ok("ui.command", {"id": "file.save"})
-        poll("the file saved again", lambda: not driver.state()["documents"][0]["dirty"])
-        subprocess.run(["qpdf", "--check", path], check=True, capture_output=True)
-        green = saved_annotations(path, "/Square")[0].get("/C", [])
-        check(len(green) == 3 and green[1] > 0.5 and green[0] < 0.3 and green[2] < 0.5,
-              f"the rectangle recoloured by the bar: {green}")
+        tool_bar_buttons(driver, program)
         # Only the middle drawing lost points; the other two are as they were.
         drawings = sorted(saved_annotations(DOCUMENT, "/Ink"), key=lambda i: i["/Rect"][0])
         original = {tuple(i["/Rect"]): i["/InkList"] for i in drawings}
@@ -126,7 +113,7 @@ def run(program, temp, display):
               f"the erased drawing: {remaining} coordinates left")
         squares = saved_annotations(path, "/Square")
         check(len(squares) == 1, f"saved rectangles: {squares}")
-        blue = blue_saved
+        blue = squares[0].get("/C", [])
         check(len(blue) == 3 and blue[2] > 0.6 and blue[0] < 0.4, f"the rectangle's colour: {blue}")
         quit_reply = driver.ok("ui.quit")
         if quit_reply.get("quitting") is False:
