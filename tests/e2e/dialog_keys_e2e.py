@@ -59,7 +59,9 @@ def run(program, temp, display):
                 save_screenshot(driver, program, "e2e_dialog_keys_initial_view.png")
             if name == "Fonts":
                 save_screenshot(driver, program, "e2e_dialog_keys_fonts.png")
-            check(rects == first, f"the tab row moved on {name}: {first[0]} -> {rects[0]}")
+            # A selected tab's semibold label widens it a little: the row keeps its place.
+            check(rects[0][:2] == first[0][:2] and [r[1] for r in rects] == [r[1] for r in first],
+                  f"the tab row moved on {name}: {first[0]} -> {rects[0]}")
             shown = buttons(driver)
             check("Close" in shown and "OK" not in shown and "Cancel" not in shown,
                   f"buttons on {name}: {shown}")
