@@ -5,8 +5,9 @@ Run by CTest from the repository root: dialogs_tools_e2e.py PROGRAM. Exits 77 (s
 Xvfb or the shared corpus is missing. Counts the words of a tagged file, exports its first page
 as a PNG picture into a folder named by the scripted picker, writes an optimised copy that qpdf
 accepts, shows the Space Audit, reads the PDF/A dialog of a file that declares PDF/A-3b and
-PDF/UA-1, and exports all images of a file of nine pictures into a folder already holding a file
-of the first picture's name. Saves a screenshot of every dialog.
+PDF/UA-1, exports all images of a file of nine pictures into a folder already holding a file
+of the first picture's name, and exports those of a file with a 100 and a 400 pixel wide
+picture leaving out the smaller one. Saves a screenshot of every dialog.
 """
 
 import glob
@@ -14,10 +15,11 @@ import os
 import shutil
 import subprocess
 import sys
+import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (active_document, run_on_xvfb, CORPUS, WAIT, check, poll,
-                            running_program, save_screenshot)  # noqa: E402
+from automation_e2e import (active_document, run_on_xvfb, CORPUS, WAIT, check, click_widget,
+                            labelled, poll, running_program, save_screenshot)  # noqa: E402
 
 TAGGED = os.path.join(CORPUS, "tagged", "pdfua-and-pdfa.pdf")
 PICTURES = os.path.join(CORPUS, "filters", "image-streams-small.pdf")
@@ -62,9 +64,16 @@ def run(program, temp, display):
         f.write(b"mine")
     pictures = os.path.join(work, "pictures.pdf")
     shutil.copyfile(PICTURES, pictures)
+    mixed = os.path.join(work, "mixed.pdf")
+    small, large = os.path.join(work, "small.png"), os.path.join(work, "large.png")
+    write_png(small, 100, 100)
+    write_png(large, 400, 300)
+    subprocess.run(["img2pdf", "-o", mixed, small, large], check=True)
+    large_only = os.path.join(work, "large")
+    os.makedirs(large_only)
     picker = os.path.join(temp, "picker.txt")
     with open(picker, "w") as f:
-        f.write(exported + "\n" + optimized + "\n" + images + "\n")
+        f.write(exported + "\n" + optimized + "\n" + images + "\n" + large_only + "\n")
 
     with running_program(program, temp, display, FOLIONIX_PICKER="script:" + picker) as (app, driver):
         driver.ok("ui.open", {"path": document})
@@ -162,9 +171,44 @@ def run(program, temp, display):
                 with open(os.path.join(images, name), "rb") as f:
                     check(f.read(8) == PNG_SIGNATURE, f"{name} is no PNG")
 
+        # Excluding pictures under 256 pixels leaves the 100-pixel one out of the folder.
+        driver.ok("ui.open", {"path": mixed})
+        poll("the mixed file", lambda: active_document(driver.state(), "mixed.pdf"))
+        open_dialog(driver, "export-all-images", "Export", "Exclude images smaller than")
+        driver.ok("ui.click", {"label": "All pages"})
+        # The row's label and its list share the name: the list is the one to the right.
+        size_list = max(labelled(driver, "Exclude images smaller than"), key=lambda w: w["rect"][0])
+        click_widget(driver, size_list)
+        click_widget(driver, poll("the size choices", lambda: labelled(driver, "256 pixels"))[0])
+        poll("the closed size list", lambda: "128 pixels" not in labels(driver))
+        save_screenshot(driver, program, "e2e_dialog_export_large_images.png")
+        close_dialog(driver, "Export")
+        notice = poll("the large pictures' summary",
+                      lambda: (driver.state().get("notice") or "").endswith(" to " + large_only)
+                      and driver.state()["notice"])
+        check(notice == f"Exported 1 image to {large_only}", f"summary: {notice}")
+        written = os.listdir(large_only)
+        check(written == ["mixed_Page_2_Image_0001.png"], f"files: {written}")
+        with open(os.path.join(large_only, written[0]), "rb") as f:
+            head = f.read(24)
+        check(head[:8] == PNG_SIGNATURE and head[16:24] == (400).to_bytes(4, "big") +
+              (300).to_bytes(4, "big"), f"{written[0]} is not the 400 x 300 picture")
+
+
+def write_png(path, width, height):
+    """An opaque grey RGB picture."""
+    def chunk(kind, data):
+        return (len(data).to_bytes(4, "big") + kind + data +
+                zlib.crc32(kind + data).to_bytes(4, "big"))
+    rows = b"".join(b"\0" + b"\x80" * (3 * width) for _ in range(height))
+    with open(path, "wb") as f:
+        f.write(PNG_SIGNATURE + chunk(b"IHDR", width.to_bytes(4, "big") + height.to_bytes(4, "big")
+                                      + b"\x08\x02\0\0\0")
+                + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+
 
 def main():
-    return run_on_xvfb("dialogs_tools", ("Xvfb",), True, run)
+    return run_on_xvfb("dialogs_tools", ("Xvfb", "img2pdf"), True, run)
 
 
 if __name__ == "__main__":
