@@ -6,16 +6,19 @@ cupsd, qpdf or the poppler tools are missing or the shared corpus is not there. 
 its own in the test folder (queues "Duplex", "Plain" and "File", the last writing what it gets
 into a file), opens the Print dialog on a 30-page document, checks its printer list against
 lpstat, shows every sizing mode, previews pages 2-5 two to a sheet with their pictures, prints
-them to "File" and checks the sheets that arrive, then saves the same sheets as a PDF through the
-scripted picker. Screenshots go to the build folder as e2e_print_*.png.
+them to "File" (holding the document back on its way to the server while the status line names
+the sheet being sent) and checks the sheets that arrive, then saves the same sheets as a PDF
+through the scripted picker. Screenshots go to the build folder as e2e_print_*.png.
 """
 
 import os
 import shutil
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -105,6 +108,58 @@ class PrintServer:
         self.process.wait()
 
 
+class HoldingProxy:
+    """Passes the program's print-server connections through to the server. Once `hold` is set,
+    the next document's data ("%PDF-" onwards) waits until `release`, so the job stays in
+    progress for as long as the test needs to see it."""
+
+    def __init__(self, folder, server_socket):
+        self.socket = os.path.join(folder, "proxy.sock")
+        self.server = server_socket
+        self.hold = threading.Event()
+        self.held = threading.Event()
+        self.release = threading.Event()
+        self.listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        self.listener.bind(self.socket)
+        self.listener.listen(16)
+        threading.Thread(target=self.accept, daemon=True).start()
+
+    def accept(self):
+        while True:
+            try:
+                client, _ = self.listener.accept()
+            except OSError:
+                return
+            upstream = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+            upstream.connect(self.server)
+            threading.Thread(target=self.pipe, args=(client, upstream, True), daemon=True).start()
+            threading.Thread(target=self.pipe, args=(upstream, client, False), daemon=True).start()
+
+    def pipe(self, source, target, to_server):
+        tail = b""
+        try:
+            while True:
+                data = source.recv(65536)
+                if not data:
+                    break
+                if to_server and self.hold.is_set() and b"%PDF-" in tail + data:
+                    self.hold.clear()
+                    self.held.set()
+                    self.release.wait()
+                tail = data[-4:]
+                target.sendall(data)
+        except OSError:
+            pass
+        try:
+            target.shutdown(socket.SHUT_WR)
+        except OSError:
+            pass
+
+    def stop(self):
+        self.release.set()
+        self.listener.close()
+
+
 def thumbnails(driver):
     tab = active(driver)
     return tab["raster_memory"]["thumbnail_count"] if tab else 0
@@ -168,6 +223,7 @@ def run(program, temp, display):
     # 0700 test folder.
     cups_folder = tempfile.mkdtemp(prefix="folionix-print-e2e-cups-")
     server = PrintServer(os.path.join(cups_folder, "server"))
+    proxy = None
     try:
         work = os.path.join(temp, "work")
         os.makedirs(work)
@@ -182,7 +238,8 @@ def run(program, temp, display):
                         if line.startswith("printer "))
         check(queues == ["Duplex", "File", "Plain"], f"queues {queues}")
 
-        with running_program(program, temp, display, CUPS_SERVER=server.socket,
+        proxy = HoldingProxy(server.dir, server.socket)
+        with running_program(program, temp, display, CUPS_SERVER=proxy.socket,
                              FOLIONIX_PICKER="script:" + picker) as (app, driver):
             driver.ok("ui.open", {"path": source})
             poll("the document", lambda: any(d.get("active") and d["pages"] == 30
@@ -221,7 +278,13 @@ def run(program, temp, display):
             poll("the second sheet's pictures", lambda: thumbnails(driver) >= 4, 60)
             save_screenshot(driver, program, "e2e_print_two_up.png")
 
+            # While the queue is taking the document, the status line names the sheet being sent.
+            proxy.hold.set()
             click(driver, "Print", "Button")
+            poll("the progress", lambda: status(driver) == "Sending sheet 1 of 2 to File\u2026", 60)
+            check(proxy.held.is_set(), "the document is held back")
+            save_screenshot(driver, program, "e2e_print_sending.png")
+            proxy.release.set()
             poll("the sent message",
                  lambda: status(driver) == "Sent to File: spooled 2 sheet(s)", 120)
             check(not driver.state().get("dialog"), "the dialog closed")
@@ -243,6 +306,8 @@ def run(program, temp, display):
             check_two_up_sheets(saved)
             driver.ok("ui.quit")
     finally:
+        if proxy:
+            proxy.stop()
         server.stop()
         shutil.rmtree(cups_folder, ignore_errors=True)
 
