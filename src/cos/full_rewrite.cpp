@@ -193,6 +193,16 @@ struct Rewrite {
     }
 };
 
+// The data of the streams made or replaced in memory, which the output holds beside the file's
+// own objects (a new document has no file bytes at all).
+std::uint64_t changed_stream_bytes(const ChangedObjects& changes) {
+    std::uint64_t total = 0;
+    for (const auto& [number, slot] : changes)
+        if (slot.object)
+            if (const Stream* stream = slot.object->as_stream()) total += stream->raw_data().size();
+    return total;
+}
+
 }  // namespace
 
 Result<Bytes> Document::write_full(const SaveOptions& options) const {
@@ -207,9 +217,9 @@ Result<Bytes> Document::write_full(const SaveOptions& options) const {
     rewrite.trailer = doc.trailer;
 
     Bytes& out = rewrite.out;
-    // Most rewrites come out near the size they went in; the file's size plus a little avoids
-    // growing (and copying) the output on the way.
-    out.reserve(doc.file_bytes->size() + 4096);
+    // Most rewrites come out near the size they went in plus the streams made since; reserving
+    // that avoids growing (and copying) the output on the way.
+    out.reserve(doc.file_bytes->size() + changed_stream_bytes(doc.changes) + 4096);
     append(out, "%PDF-");
     append(out, header_version(doc.version, options.object_streams));
     out.push_back('\n');

@@ -36,33 +36,30 @@ Result<cos::Document> images_to_pdf(std::span<const ImageFile> images,
                 CreateError::plain("image DPI must be finite and between 1 and 1200"));
     if (images.empty()) return std::unexpected(CreateError::plain("no images"));
     cos::Document document = cos::Document::new_document();
-    std::vector<PreparedImage> prepared;
-    std::vector<std::optional<double>> resolutions;  // per picture: its file's, else the call's
+    IccCache cache;
+    // Each input's samples are compressed into the document and let go before the next input is
+    // decoded, so memory holds one picture's samples, not all of them. A later input that fails
+    // still fails the whole call: the half-built document is dropped, never handed out.
     for (const ImageFile& file : images) {
         auto decoded = decode_image_file(file.name, file.bytes);
         if (!decoded) return std::unexpected(std::move(decoded.error()));
+        const std::optional<double> chosen = file.resolution ? file.resolution : resolution;
         for (PreparedImage& image : *decoded) {
-            prepared.push_back(std::move(image));
-            resolutions.push_back(file.resolution ? file.resolution : resolution);
+            const double dx = chosen ? *chosen : image.resolution_x;
+            const double dy = chosen ? *chosen : image.resolution_y;
+            const double natural_width = image.width * 72.0 / dx;
+            const double natural_height = image.height * 72.0 / dy;
+            const double scale =
+                std::min(1.0, kMaxPageSide / std::max(natural_width, natural_height));
+            const double width = natural_width * scale;
+            const double height = natural_height * scale;
+            const std::uint32_t number = add_image_object(document, std::move(image), cache);
+            cos::Dictionary xobjects{{"Im0", cos::Object(cos::ObjectId{number, 0})}};
+            cos::Dictionary resources{{"XObject", cos::Object(std::move(xobjects))}};
+            auto page = add_page(document, width, height, std::move(resources),
+                                 full_page_content(width, height));
+            if (!page) return std::unexpected(std::move(page.error()));
         }
-    }
-    IccCache cache;
-    for (std::size_t i = 0; i < prepared.size(); ++i) {
-        PreparedImage& image = prepared[i];
-        const std::optional<double> chosen = resolutions[i];
-        const double dx = chosen ? *chosen : image.resolution_x;
-        const double dy = chosen ? *chosen : image.resolution_y;
-        const double natural_width = image.width * 72.0 / dx;
-        const double natural_height = image.height * 72.0 / dy;
-        const double scale = std::min(1.0, kMaxPageSide / std::max(natural_width, natural_height));
-        const double width = natural_width * scale;
-        const double height = natural_height * scale;
-        const std::uint32_t number = add_image_object(document, std::move(image), cache);
-        cos::Dictionary xobjects{{"Im0", cos::Object(cos::ObjectId{number, 0})}};
-        cos::Dictionary resources{{"XObject", cos::Object(std::move(xobjects))}};
-        auto page = add_page(document, width, height, std::move(resources),
-                             full_page_content(width, height));
-        if (!page) return std::unexpected(std::move(page.error()));
     }
     set_title_and_producer(document, title_from_name(images.front().name));
     return document;
