@@ -13,6 +13,7 @@
 #include "ui/window/native/texture_sink.hpp"
 #include "ui/window/widgets/icon_textures.hpp"
 #include "ui/window/native/native_frame.hpp"
+#include "ui/window/native/repeated_frame.hpp"
 #include "ui/window/native/software_adapter.hpp"
 #include "ui_services/interface_font_set.hpp"
 
@@ -49,8 +50,11 @@ struct Collector {
     std::vector<DroppedItem> dropped;
     std::vector<WheelEvent> wheel;
     bool activity = false;
+    bool exposed = false;  // the desktop lost what the window showed
 };
 Collector* collector = nullptr;
+// Uploads and releases of textures: a released number can come back with other pixels.
+std::uint64_t texture_changes = 0;
 std::string last_glfw_error;
 
 void on_error(int code, const char* text) {
@@ -89,7 +93,14 @@ void on_char(GLFWwindow*, unsigned int) {
     if (collector != nullptr) collector->activity = true;
 }
 
+void on_refresh(GLFWwindow*) {
+    if (collector == nullptr) return;
+    collector->activity = true;
+    collector->exposed = true;
+}
+
 std::uintptr_t upload_texture(const std::uint32_t* rgba, std::uint32_t width, std::uint32_t height) {
+    ++texture_changes;
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
@@ -105,6 +116,7 @@ std::uintptr_t upload_texture(const std::uint32_t* rgba, std::uint32_t width, st
 }
 
 void free_texture(std::uintptr_t id) {
+    ++texture_changes;
     const GLuint name = static_cast<GLuint>(id);
     glDeleteTextures(1, &name);
 }
@@ -166,6 +178,7 @@ void install_fonts(bool gpu, bool dark, std::uint8_t variant, float pixels_per_p
 }
 
 void upload_fonts(bool gpu, bool dark) {
+    ++texture_changes;
     ImGuiIO& io = ImGui::GetIO();
     unsigned char* pixels = nullptr;
     int w = 0, h = 0;
@@ -260,6 +273,7 @@ std::expected<void, WindowRunError> run_native_window(const WindowOptions& optio
     glfwSetCursorPosCallback(window, on_activity);
     glfwSetMouseButtonCallback(window, on_button);
     glfwSetCharCallback(window, on_char);
+    glfwSetWindowRefreshCallback(window, on_refresh);
     if (options.drag_and_drop) glfwSetDropCallback(window, on_drop);
 
     IMGUI_CHECKVERSION();
@@ -333,9 +347,16 @@ std::expected<void, WindowRunError> run_native_window(const WindowOptions& optio
     int frames_left = 2;
     std::optional<double> wait_for;
     bool immediate = true;
+    RepeatedFrame repeated;
+    bool kept_last = false;  // the last frame repeated the shown one and was not drawn
     while (true) {
         if (immediate || frames_left > 0) {
-            glfwPollEvents();
+            // Without a buffer swap to wait on, repeated frames are paced at 60 a second.
+            if (kept_last) {
+                glfwWaitEventsTimeout(1.0 / 60);
+            } else {
+                glfwPollEvents();
+            }
         } else if (wait_for) {
             glfwWaitEventsTimeout(std::max(0.0, *wait_for));
         } else {
@@ -343,6 +364,7 @@ std::expected<void, WindowRunError> run_native_window(const WindowOptions& optio
         }
         if (input_collector.activity) frames_left = 2;
         input_collector.activity = false;
+        if (std::exchange(input_collector.exposed, false)) repeated.forget();
 
         // Only a new script variant or interface size needs new fonts; the first frame asks
         // for the variant installed before it, which is kept.
@@ -407,18 +429,23 @@ std::expected<void, WindowRunError> run_native_window(const WindowOptions& optio
         ImGui::Render();
         int fw = 0, fh = 0;
         glfwGetFramebufferSize(window, &fw, &fh);
-        glViewport(0, 0, fw, fh);
         const theme::Color c = theme::palette().canvas_bg;
-        glClearColor(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        if (options.gpu) {
-            ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-        } else {
-            ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
+        const bool same = repeated.same_as_shown(*ImGui::GetDrawData(), fw, fh,
+                                                 theme::packed(c), texture_changes);
+        kept_last = same && !screenshot_wanted(*app) && !hooks.before_swap;
+        if (!kept_last) {
+            glViewport(0, 0, fw, fh);
+            glClearColor(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+            if (options.gpu) {
+                ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+            } else {
+                ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
+            }
+            read_back_screenshot(*app, fw, fh);
+            if (hooks.before_swap) hooks.before_swap(*app, fw, fh);
+            glfwSwapBuffers(window);
         }
-        read_back_screenshot(*app, fw, fh);
-        if (hooks.before_swap) hooks.before_swap(*app, fw, fh);
-        glfwSwapBuffers(window);
 
         if (commands.title) glfwSetWindowTitle(window, commands.title->c_str());
         if (commands.decorations) {

@@ -6,6 +6,7 @@
 #include "engine/document_fixtures.hpp"
 #include "support/headless_toolkit.hpp"
 #include "ui/widgets/widget_registry.hpp"
+#include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/docking/side_panel_contents.hpp"
 

@@ -105,4 +105,8 @@ void read_back_screenshot(App& app, int framebuffer_width, int framebuffer_heigh
                                  framebuffer_height);
 }
 
+bool screenshot_wanted(const App& app) {
+    return app.control && !app.control->link.screenshots_wanted.empty();
+}
+
 }  // namespace folionix::ui

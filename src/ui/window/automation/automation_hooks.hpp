@@ -2,7 +2,7 @@
 
 #include "ui/window/frame_input.hpp"
 
-// The three places where the automation channel joins the frame. The window calls them in this
+// The places where the automation channel joins the frame. The window calls them in this
 // order each frame; the channel's own files fill them in.
 namespace folionix::ui {
 
@@ -18,5 +18,9 @@ void handle_automation(App& app, FrameInput& input, WindowCommands& commands);
 
 // After drawing, before the buffers are swapped: read the back buffer for a waiting screenshot.
 void read_back_screenshot(App& app, int framebuffer_width, int framebuffer_height);
+
+// Whether a screenshot waits for this frame, which must then be drawn even when it repeats the
+// last one.
+bool screenshot_wanted(const App& app);
 
 }  // namespace folionix::ui
