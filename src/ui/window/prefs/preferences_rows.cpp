@@ -17,6 +17,7 @@
 #include "ui/widgets/form_controls.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/frame_steps.hpp"
+#include "ui/window/widgets/theme_tile.hpp"
 #include "ui_services/date_preview.hpp"
 
 namespace folionix::ui::prefs {
@@ -172,22 +173,18 @@ void theme_cards(App& app) {
         first = false;
         const std::string_view label = card.variants.front().label;
         const std::string id = keyed(i18n::tr(label), fmt::format("card_{}", label));
-        const ImVec2 top_left = ImGui::GetCursorScreenPos();
         const float label_height = ImGui::GetTextLineHeightWithSpacing() + 6;
-        ImGui::PushStyleVar(ImGuiStyleVar_SelectableTextAlign, ImVec2(0.5f, 1.0f));
-        const bool chosen = app.settings.theme == card.mode;
-        if (widgets::selectable(id.c_str(), false, 0,
-                                ImVec2(column, theme::preview_height + label_height))) {
+        const float inner = column - 2 * widgets::kThemeTileMargin;
+        const theme::Palette preview = theme::preview_palette(card.variants);
+        if (widgets::theme_tile(id.c_str(), p, app.settings.theme == card.mode,
+                                ImVec2(inner, theme::preview_height + label_height),
+                                [&](ImVec2 content_min) {
+                                    theme::paint_preview_shapes(
+                                        *ImGui::GetWindowDrawList(), content_min.x, content_min.y,
+                                        theme::preview_shapes(inner, preview));
+                                    return false;
+                                }))
             app.switch_theme(card.mode);
-        }
-        ImGui::PopStyleVar();
-        ImDrawList& list = *ImGui::GetWindowDrawList();
-        theme::paint_preview_shapes(
-            list, top_left.x, top_left.y,
-            theme::preview_shapes(column, theme::preview_palette(card.variants)));
-        const theme::Color outline = chosen ? p.accent : p.border;
-        list.AddRect(top_left, ImVec2(top_left.x + column, top_left.y + theme::preview_height),
-                     theme::packed(outline), p.radius, 0, chosen ? 2.0f : 1.0f);
     }
 }
 
