@@ -6,8 +6,9 @@ or the shared corpus is missing. Adds four files through the scripted picker (tw
 one password, one plain, one that is not a PDF), waits for the plain file's thumbnail, opens its
 page preview and pages it, drags a card onto another place and undoes it, expands it into page
 cards, types a page range in the list, unlocks both protected files with one password (their thumbnails follow), combines the
-rest after the unreadable-file prompt and saves the result, which qpdf checks; screenshots of the
-grid, the list and both prompts are saved in the build folder.
+rest after the unreadable-file prompt and saves the result, which qpdf checks; then lists a form
+twice and sees the second copy's fields named as renamed. Screenshots of the grid, the list and
+both prompts are saved in the build folder.
 """
 
 import os
@@ -62,9 +63,12 @@ def run(program, temp, display):
         copies.append(os.path.join(work, os.path.basename(name)))
         shutil.copyfile(os.path.join(CORPUS, name), copies[-1])
     saved = os.path.join(work, "saved.pdf")
+    forms = [os.path.join(work, name) for name in ("form.pdf", "form copy.pdf")]
+    for form in forms:
+        shutil.copyfile(os.path.join(CORPUS, "forms", "field-types.pdf"), form)
     answers = os.path.join(work, "answers")
     with open(answers, "w") as f:
-        f.write("\t".join(copies) + "\n" + saved + "\n")
+        f.write("\t".join(copies) + "\n" + saved + "\n" + "\t".join(forms) + "\n")
     names = [os.path.basename(c) for c in copies]
     with running_program(program, temp, display, FOLIONIX_PICKER="script:" + answers) as (app, driver):
         driver.ok("ui.command", {"id": "page.combine"})
@@ -163,6 +167,19 @@ def run(program, temp, display):
         check(subprocess.run(["qpdf", "--check", saved], capture_output=True).returncode in (0, 3),
               "qpdf --check fails the saved file")
         check(pages(saved) == expected, "the saved page count")
+
+        # A form listed twice: the second copy's fields are renamed apart, and the list says so.
+        driver.ok("ui.command", {"id": "page.combine"})
+        poll("the workspace again", lambda: combine(driver)["showing"])
+        click(driver, "Add files…")
+        poll("the forms", lambda: combine(driver)["files"] == ["form.pdf", "form copy.pdf"])
+        click(driver, "List view")
+        poll("the list again", lambda: combine(driver)["view"] == "list")
+        renamed = poll("the renamed fields", lambda: [
+            w["label"] for w in driver.ok("ui.inspect", {"query": "field names collide"})["widgets"]
+            if w.get("label", "").startswith("11 field names collide with earlier files")])
+        check(len(renamed) == 1 and "text \u2192 " in renamed[0], f"warnings: {renamed}")
+        save_screenshot(driver, program, "e2e_combine_field_names.png")
         driver.ok("ui.quit")
 
 

@@ -2,11 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "cos/credentials.hpp"
 #include "document_fixtures.hpp"
 #include "engine/output/page_selection.hpp"
 #include "pages/page.hpp"
 #include "session_fixtures.hpp"
+#include "support/command_output.hpp"
+#include "support/corpus.hpp"
+#include "support/temp_path.hpp"
 
 namespace folionix::engine {
 namespace {
@@ -157,6 +165,60 @@ TEST(Combine, RefusalsNameTheInput) {
         combine_files(engine, {{"three", three, {}}}, std::vector<std::uint64_t>{}, Passwords(1)))
         << "every input needs its source id";
     EXPECT_FALSE(combine_files(engine, {}, std::vector<std::uint64_t>{}, Passwords{}));
+}
+
+// The field names pdftk lists in a PDF, in its order.
+std::vector<std::string> pdftk_field_names(const cos::SharedBuffer& pdf) {
+    const auto path = folionix::testing::unique_temp_path("combined.pdf");
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(pdf->data()), static_cast<std::streamsize>(pdf->size()));
+    }
+    std::istringstream dump(
+        folionix::testing::command_output("pdftk '" + path.string() + "' dump_data_fields_utf8"));
+    std::filesystem::remove(path);
+    std::vector<std::string> names;
+    for (std::string line; std::getline(dump, line);)
+        if (line.starts_with("FieldName: ")) names.push_back(line.substr(11));
+    return names;
+}
+
+// A form combined after itself gets its fields renamed apart: the check names exactly the
+// renames the combined file shows, and a file that can't be opened takes no names.
+TEST(Combine, FieldNameCollisionsAreTheRenamesCombiningMakes) {
+    FOLIONIX_REQUIRE_CORPUS();
+    if (folionix::testing::command_output("command -v pdftk").empty()) GTEST_SKIP() << "no pdftk";
+    const Engine engine = testing::fixed_clock_engine();
+    const cos::SharedBuffer form =
+        testing::read_file(folionix::testing::kCorpus / "forms/field-types.pdf");
+    const cos::SharedBuffer other =
+        testing::read_file(folionix::testing::kCorpus / "forms/combobox.pdf");
+    const cos::SharedBuffer junk = cos::make_buffer(cos::Bytes{'%', 'P', 'D', 'F'});
+    const std::vector<std::string> own = pdftk_field_names(form);
+
+    const std::vector<FieldCheckInput> checked = {
+        {"form", form, {}}, {"junk", junk, {}}, {"other", other, {}}, {"form", form, {}}};
+    const auto collisions = field_name_collisions(checked);
+    ASSERT_EQ(collisions.size(), 4u);
+    EXPECT_TRUE(collisions[0].empty());
+    EXPECT_TRUE(collisions[1].empty());
+    EXPECT_TRUE(collisions[2].empty());
+    ASSERT_FALSE(collisions[3].empty());
+
+    const std::vector<CombineInput> inputs = {
+        {"form", form, {}}, {"other", other, {}}, {"form", form, {}}};
+    auto combined = combine_files(engine, inputs, std::vector<std::uint64_t>{1, 2, 3}, Passwords(3));
+    ASSERT_TRUE(combined) << combined.error().to_string();
+    std::vector<std::string> expected = own;
+    for (const std::string& name : pdftk_field_names(other)) expected.push_back(name);
+    for (const FieldNameCollision& collision : collisions[3]) {
+        EXPECT_NE(std::find(own.begin(), own.end(), collision.name), own.end()) << collision.name;
+        expected.push_back(collision.new_name);
+    }
+    std::vector<std::string> found = pdftk_field_names(*combined);
+    std::sort(expected.begin(), expected.end());
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, expected);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/session/document_save_options.hpp"
 #include "engine/session/standalone_pdf.hpp"
 #include "organize/combine.hpp"
+#include "organize/field_renames.hpp"
 #include "organize/page_tree.hpp"
 
 namespace folionix::engine {
@@ -88,6 +89,29 @@ Result<cos::SharedBuffer> combine_files(const Engine& engine,
     } catch (...) {
         return std::unexpected(Error::message("combining failed unexpectedly (unknown error)"));
     }
+}
+
+std::vector<std::vector<FieldNameCollision>> field_name_collisions(
+    std::span<const FieldCheckInput> inputs) {
+    std::vector<std::shared_ptr<const cos::Document>> documents;
+    documents.reserve(inputs.size());
+    for (const FieldCheckInput& input : inputs) {
+        if (!input.bytes) {
+            documents.push_back(nullptr);
+            continue;
+        }
+        auto document = open_for_combine(input.bytes, input.password);
+        documents.push_back(document ? std::make_shared<const cos::Document>(std::move(*document))
+                                     : nullptr);
+    }
+    std::vector<std::vector<FieldNameCollision>> collisions;
+    for (std::vector<organize::import::FieldRename>& plan :
+         organize::import::plan_field_renames(documents)) {
+        std::vector<FieldNameCollision>& renamed = collisions.emplace_back();
+        for (organize::import::FieldRename& rename : plan)
+            renamed.push_back({std::move(rename.old_name), std::move(rename.new_name)});
+    }
+    return collisions;
 }
 
 }  // namespace folionix::engine

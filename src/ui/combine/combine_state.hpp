@@ -11,6 +11,7 @@
 
 #include "ui/combine/combine_entry.hpp"
 #include "ui/combine/entry_pages.hpp"
+#include "ui/combine/field_collisions.hpp"
 #include "ui/combine/thumbnails.hpp"
 
 namespace folionix::ui::combine {
@@ -79,6 +80,7 @@ struct CombineState {
     std::uint64_t next_entry_id = 0;
     std::uint64_t revision = 0;  // never goes back, not even on discard
     std::set<std::uint64_t> expanded;
+    FieldCollisionCache field_collisions;
     std::set<PageKey> selected_pages;
     std::optional<PageKey> hovered_page;
     CardPageCache card_pages_cache;

@@ -288,7 +288,7 @@ std::optional<ListAction> page_card(const CardView& view, const theme::Palette& 
 
     // The warning badge of a file card.
     const bool no_preview_only = content && content->icon == std::string_view("eye-off");
-    if (!view.page_card && (!entry.warnings.empty() || view.duplicate) &&
+    if (!view.page_card && (!entry.warnings.empty() || view.duplicate || !view.collisions.empty()) &&
         (!message || no_preview_only)) {
         const ImVec2 c(p_max.x - 2, p_min.y + 2);
         painter.AddCircleFilled(c, 10, colour(palette.input_bg));
@@ -333,6 +333,7 @@ std::optional<ListAction> page_card(const CardView& view, const theme::Palette& 
         if (message) tip += "\n" + *message;
         for (const std::string& warning : entry.warnings) tip += "\n" + warning;
         if (view.duplicate) tip += "\n" + std::string(i18n::tr("Added more than once"));
+        if (!view.collisions.empty()) tip += "\n" + view.collisions;
         if (selection_failed)
             tip += "\n" + std::string(i18n::tr("Switch to List view to change the pages it takes."));
         ImGui::SetTooltip("%s", tip.c_str());

@@ -26,6 +26,7 @@ struct CardView {
     float pixels_per_point = 1;
     bool selected = false;
     bool duplicate = false;
+    std::string collisions;  // the file's renamed form fields, as one warning; empty for none
     bool visible = true;  // the cell lies in the visible part of the grid
 };
 

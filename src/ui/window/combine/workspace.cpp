@@ -63,12 +63,20 @@ std::pair<std::string, std::string> modified_label(const CombineEntry& entry) {
     return {home::relative_time_label(nanoseconds, now), home::utc_minute_label(nanoseconds)};
 }
 
-std::string status_label(const CombineEntry& entry) {
+// The Warnings cell: the problem, else the warnings in order, the duplicate mark and the fields
+// combining renames, one a line.
+std::string status_label(const CombineEntry& entry, bool duplicate, const std::string& collisions) {
     if (entry.problem)
         return *entry.problem;
-    if (!entry.warnings.empty())
-        return entry.warnings.front();
-    return {};
+    std::string text;
+    const auto add = [&text](std::string_view line) {
+        if (!text.empty()) text += "\n";
+        text += line;
+    };
+    for (const std::string& warning : entry.warnings) add(warning);
+    if (duplicate) add(i18n::tr("Added more than once"));
+    if (!collisions.empty()) add(collisions);
+    return text;
 }
 
 void toolbar(App& app, Frame& frame) {
@@ -184,7 +192,8 @@ void pages_field(CombineState& state, CombineEntry& entry, float width) {
     }
 }
 
-void list_view(App& app, Frame& frame, const std::vector<bool>& duplicates) {
+void list_view(App& app, Frame& frame, const std::vector<bool>& duplicates,
+               const std::vector<FieldCollisions>& collisions) {
     CombineState& state = app.combine;
     constexpr ImGuiTableFlags kFlags = ImGuiTableFlags_RowBg | ImGuiTableFlags_BordersInnerH |
                                        ImGuiTableFlags_ScrollY | ImGuiTableFlags_SizingStretchProp;
@@ -226,9 +235,8 @@ void list_view(App& app, Frame& frame, const std::vector<bool>& duplicates) {
         if (!exact.empty() && ImGui::IsItemHovered())
             ImGui::SetTooltip("%s", exact.c_str());
         ImGui::TableSetColumnIndex(4);
-        std::string status = status_label(entry);
-        if (duplicates[i])
-            status = std::string(i18n::tr("Added more than once"));
+        const std::string status =
+            status_label(entry, duplicates[i], collision_warning(collisions[i]));
         if (entry.status != InputStatus::Unrestricted) {
             if (widgets::small_button(i18n::tr("Unlock…").data())) {
                 const ImVec2 at = ImGui::GetItemRectMin();
@@ -236,7 +244,10 @@ void list_view(App& app, Frame& frame, const std::vector<bool>& duplicates) {
             }
             ImGui::SameLine();
         }
+        // Long warnings (the renamed fields) wrap within their column.
+        ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + ImGui::GetContentRegionAvail().x);
         widgets::label(status);
+        ImGui::PopTextWrapPos();
         ImGui::TableSetColumnIndex(5);
         if (!entry.unreadable())
             pages_field(state, entry, -1);
@@ -300,7 +311,8 @@ float grid_zoom(float zoom) {
     return std::isfinite(zoom) ? std::clamp(zoom, 0.6f, 2.0f) : 1.0f;
 }
 
-void card_grid(App& app, Frame& frame, const std::vector<bool>& duplicates) {
+void card_grid(App& app, Frame& frame, const std::vector<bool>& duplicates,
+               const std::vector<FieldCollisions>& collisions) {
     CombineState& state = app.combine;
     const float footer = 56;
     widgets::begin_child("##combine-grid",
@@ -339,6 +351,7 @@ void card_grid(App& app, Frame& frame, const std::vector<bool>& duplicates) {
         view.box = box;
         view.pixels_per_point = pixels_per_point;
         view.duplicate = duplicates[card.entry];
+        if (!card.page_card) view.collisions = collision_warning(collisions[card.entry]);
         view.visible = max.y > clip_min.y && min.y < clip_max.y;
         view.selected = state.selected.contains(entry.id) ||
                         (card.page_card && state.selected_pages.contains({entry.id, card.position}));
@@ -548,13 +561,15 @@ void combine_view(App& app, float width, float height) {
     toolbar(app, frame);
     ImGui::Separator();
     const std::vector<bool> duplicates = duplicate_marks(state.files);
+    const std::vector<FieldCollisions>& collisions =
+        field_collisions(state.field_collisions, state.files);
     if (state.files.empty()) {
         widgets::label(i18n::tr("Add PDFs, images or text files to combine them into one PDF."));
         ImGui::Dummy(ImVec2(0, std::max(ImGui::GetContentRegionAvail().y - 56, 0.0f)));
     } else if (app.settings.combine_list_view) {
-        list_view(app, frame, duplicates);
+        list_view(app, frame, duplicates, collisions);
     } else {
-        card_grid(app, frame, duplicates);
+        card_grid(app, frame, duplicates, collisions);
     }
     ImGui::Separator();
     const std::optional<std::string> blocked = blocking_message(state);
