@@ -1,9 +1,14 @@
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include <gtest/gtest.h>
 
+#include "support/temp_path.hpp"
+#include "ui/window/files/combine_files.hpp"
 #include "ui/window/frame_support.hpp"
 
 namespace folionix::ui {
@@ -46,6 +51,42 @@ TEST(DroppedFiles, FilesDroppedOnThePageGridAreReadAfterTheDropAndAFailureSpares
         ASSERT_EQ(pages_after, pages_before + 1) << "the second file went in all the same";
         EXPECT_EQ(app.tabs[*app.active_tab].selection, (std::set<std::uint64_t>{pages_before}));
     }
+}
+
+// While the combine workspace shows, nothing dropped is opened: a folder joins the list with its
+// subfolders, a file by its path and contents under the name they came with.
+TEST(DroppedFiles, ItemsDroppedOnTheCombineWorkspaceJoinItsList) {
+    const std::filesystem::path folder = folionix::testing::unique_temp_path("dropped-folder");
+    std::filesystem::create_directories(folder / "inner");
+    const std::vector<std::uint8_t> pdf = testing::one_page_pdf();
+    const auto write = [&pdf](const std::filesystem::path& path) {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(pdf.data()), static_cast<std::streamsize>(pdf.size()));
+    };
+    write(folder / "a2.pdf");
+    write(folder / "inner" / "a10.pdf");
+    const std::filesystem::path single = folionix::testing::unique_temp_path("single.pdf");
+    write(single);
+
+    App app;
+    files::show_combine_workspace(app);
+    FrameInput input;
+    input.time = 1;
+    input.dropped.push_back({folder.string(), std::nullopt});
+    input.dropped.push_back({single.string(), std::nullopt});
+    input.dropped.push_back({std::nullopt, pdf});
+    WindowCommands commands;
+    app.update(input, commands);
+
+    std::vector<std::string> names;
+    for (const combine::CombineEntry& entry : app.combine.files) names.push_back(entry.name);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"a10.pdf", "a2.pdf", "dropped.pdf",
+                                               single.filename().string()}));
+    EXPECT_TRUE(app.engine.documents.empty());
+    EXPECT_TRUE(files::combine_showing(app));
+    std::filesystem::remove_all(folder);
+    std::filesystem::remove(single);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "ui/files/insert_as_pages.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/page_view/document_view.hpp"
+#include "ui/window/files/combine_files.hpp"
 #include "ui/window/files/insert_support.hpp"
 #include "ui/window/frame_steps.hpp"
 #include "ui/window/open/open_submit.hpp"
@@ -158,6 +159,36 @@ void apply_pending_insert(App& app, FrameInput& input, WindowCommands& commands)
         app.combine.active = false;
 }
 
+namespace {
+
+// Items dropped while the combine workspace shows join its list instead of opening: a folder
+// with its subfolders, a file by its path, contents under the name they came with.
+void add_dropped_to_combine(App& app, std::vector<DroppedItem> items) {
+    std::vector<std::filesystem::path> files;
+    std::vector<combine::AddInput> contents;
+    for (DroppedItem& item : items) {
+        if (item.path && !item.path->empty()) {
+            const std::filesystem::path path(*item.path);
+            std::error_code error;
+            if (std::filesystem::symlink_status(path, error).type() ==
+                std::filesystem::file_type::directory)
+                files::add_scanned_folder(app, path, true);
+            else
+                files.push_back(path);
+            continue;
+        }
+        if (!item.bytes) continue;
+        combine::AddInput input;
+        input.name = dropped_name(item);
+        input.bytes = cos::make_buffer(std::move(*item.bytes));
+        contents.push_back(std::move(input));
+    }
+    if (!files.empty()) files::add_picked_combine_files(app, files);
+    if (!contents.empty()) files::add_combine_files(app, std::move(contents));
+}
+
+}  // namespace
+
 void route_dropped_files(App& app, FrameInput& input, WindowCommands& commands) {
     settings::DocumentTab* tab = app.current_document_tab();
     const std::optional<std::uint64_t> onto_thumbnails =
@@ -166,6 +197,11 @@ void route_dropped_files(App& app, FrameInput& input, WindowCommands& commands) 
     if (input.dropped.empty()) return;
     std::vector<DroppedItem> items = std::move(input.dropped);
     input.dropped.clear();
+    if (files::combine_showing(app)) {
+        add_dropped_to_combine(app, std::move(items));
+        commands.repaint = true;
+        return;
+    }
     const bool may_insert = tab != nullptr && !app.dialog.is_open() &&
                             may_change(app.engine.find(tab->document_id));
     if (may_insert && (tab->organize || onto_thumbnails)) {
