@@ -83,6 +83,20 @@ def run(program, temp, display):
         check([thumbnails[i] for i in (0, 1, 3)] == [None, None, None], f"thumbnails: {thumbnails}")
         save_screenshot(driver, program, "e2e_combine_grid.png")
 
+        # Card sizes: Ctrl with Plus a step larger, the toolbar's button a step smaller, Ctrl+0
+        # the normal size again.
+        check(combine(driver)["zoom"] == 1, f"zoom: {combine(driver)['zoom']}")
+        driver.ok("ui.key", {"key": "Equals", "modifiers": ["ctrl"]})
+        poll("larger cards", lambda: combine(driver)["zoom"] == 1.25)
+        poll("the size shown", lambda: labelled(driver, "125%"))
+        save_screenshot(driver, program, "e2e_combine_page_size.png")
+        click(driver, "Smaller pages")
+        poll("a step smaller", lambda: combine(driver)["zoom"] == 1)
+        driver.ok("ui.key", {"key": "Minus", "modifiers": ["ctrl"]})
+        poll("smaller cards", lambda: abs(combine(driver)["zoom"] - 0.8) < 1e-6)
+        driver.ok("ui.key", {"key": "Num0", "modifiers": ["ctrl"]})
+        poll("the normal size", lambda: combine(driver)["zoom"] == 1)
+
         # The card's hover bar opens the page preview, which pages with the arrow keys and
         # closes with Escape.
         driver.ok("ui.move", {"x": centre(widget(driver, names[2]))[0],

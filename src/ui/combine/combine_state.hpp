@@ -81,6 +81,15 @@ struct CombineState {
     std::uint64_t revision = 0;  // never goes back, not even on discard
     std::set<std::uint64_t> expanded;
     FieldCollisionCache field_collisions;
+    // The card kept in place while the card size changes: its place in the grid, its top less
+    // the grid's visible top, and when it was taken (a quick series of steps keeps one card).
+    struct ZoomAnchor {
+        std::size_t card = 0;
+        float offset = 0;
+        double time = 0;
+    };
+    std::optional<ZoomAnchor> zoom_anchor;
+    std::optional<float> grid_scroll;  // the grid's scroll for its next frame, once
     std::set<PageKey> selected_pages;
     std::optional<PageKey> hovered_page;
     CardPageCache card_pages_cache;

@@ -1,6 +1,8 @@
 #include "ui/window/combine/workspace.hpp"
 
+#include <GLFW/glfw3.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +18,7 @@
 #include "jobs/repaint.hpp"
 #include "jobs/worker.hpp"
 #include "ui/combine/list_actions.hpp"
+#include "ui/combine/page_size.hpp"
 #include "ui/combine/toolbar_rules.hpp"
 #include "ui/home/home_rules.hpp"
 #include "ui/menus/popup_rules.hpp"
@@ -25,6 +28,7 @@
 #include "ui/theme/theme.hpp"
 #include "ui/window/combine/page_card.hpp"
 #include "ui/window/combine/page_preview.hpp"
+#include "ui/window/combine/page_size_control.hpp"
 #include "ui/window/combine/thumbnail_renderer.hpp"
 #include "ui/window/combine/tool_button.hpp"
 #include "ui/window/files/combine_files.hpp"
@@ -48,6 +52,13 @@ struct Frame {
     std::optional<ListAction> action;
     bool combine_clicked = false;
     std::size_t columns = 1;  // of the card grid
+    std::optional<float> zoom_request;  // the card size asked for by keys, wheel or control
+    // The grid as drawn: its width, its cards, and (card, its top less the visible top) of the
+    // card under the pointer and of the first card in view.
+    float grid_width = 0;
+    std::size_t grid_cards = 0;
+    std::optional<std::pair<std::size_t, float>> pointer_card;
+    std::optional<std::pair<std::size_t, float>> first_visible;
 };
 
 // "—" without a time, else how long ago, with the UTC date and time for the tooltip.
@@ -141,6 +152,15 @@ void toolbar(App& app, Frame& frame) {
         ImGui::SameLine();
         if (tool_button(states.collapse_all, "minimize-2", "Collapse all", ""))
             frame.action = action::SetAllExpanded{false};
+        // At the right end of the row when there is room for it, else on a row of its own.
+        const float width = page_size_control_width();
+        const float right = ImGui::GetWindowContentRegionMax().x;
+        ImGui::SameLine();
+        if (ImGui::GetCursorPosX() + width > right)
+            ImGui::NewLine();
+        else
+            ImGui::SetCursorPosX(right - width);
+        page_size_control(app.settings.combine_zoom, frame.zoom_request);
     }
 }
 
@@ -315,15 +335,28 @@ void card_grid(App& app, Frame& frame, const std::vector<bool>& duplicates,
                const std::vector<FieldCollisions>& collisions) {
     CombineState& state = app.combine;
     const float footer = 56;
+    const ImGuiIO& io = ImGui::GetIO();
+    if (state.grid_scroll) {
+        ImGui::SetNextWindowScroll(ImVec2(-1, *state.grid_scroll));
+        state.grid_scroll.reset();
+    }
+    // With Ctrl the wheel sizes the cards instead of scrolling them; a notch is 10 %.
     widgets::begin_child("##combine-grid",
-                         ImVec2(0, std::max(ImGui::GetContentRegionAvail().y - footer, 80.0f)));
+                         ImVec2(0, std::max(ImGui::GetContentRegionAvail().y - footer, 80.0f)),
+                         false, io.KeyCtrl ? ImGuiWindowFlags_NoScrollWithMouse : 0);
+    if (io.KeyCtrl && io.MouseWheel != 0 &&
+        ImGui::IsWindowHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem))
+        frame.zoom_request = app.settings.combine_zoom * std::pow(1.1f, io.MouseWheel);
     const float z = grid_zoom(app.settings.combine_zoom);
     const ImVec2 box(132 * z, 172 * z);
     const ImVec2 cell(box.x + 52, box.y + 90);
     const float width = ImGui::GetContentRegionAvail().x;
     const auto columns = static_cast<std::size_t>(std::max(1.0f, std::floor(width / cell.x)));
     frame.columns = columns;
+    frame.grid_width = width;
     const std::vector<GridCard> cards = grid_cards(state);
+    frame.grid_cards = cards.size();
+    const bool grid_hovered = ImGui::IsWindowHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem);
     state.row_steps.clear();
     state.hovered_page.reset();
     const ImVec2 origin = ImGui::GetCursorScreenPos();
@@ -340,6 +373,12 @@ void card_grid(App& app, Frame& frame, const std::vector<bool>& duplicates,
                          origin.y + static_cast<float>(k / columns) * cell.y);
         const ImVec2 max(min.x + cell.x, min.y + cell.y);
         if (max.y < clip_min.y || min.y > clip_max.y) continue;  // rows out of view
+        const float offset = min.y - clip_min.y;
+        if (!frame.first_visible && max.y > clip_min.y) frame.first_visible = {k, offset};
+        const ImVec2 pointer = io.MousePos;
+        if (!frame.pointer_card && grid_hovered && pointer.x >= min.x && pointer.x <= max.x &&
+            pointer.y >= min.y && pointer.y <= max.y)
+            frame.pointer_card = {k, offset};
         CardView view;
         view.page_card = card.page_card;
         view.position = card.position;
@@ -502,6 +541,40 @@ void unreadable_prompt(App& app) {
         files::run_combine(app);
 }
 
+// The card size asked for this frame takes effect from the next one; never while a card is
+// dragged, nor in the list, which has no cards.
+void apply_zoom_request(App& app, const Frame& frame) {
+    if (!frame.zoom_request || app.settings.combine_list_view) return;
+    const ImGuiPayload* payload = ImGui::GetDragDropPayload();
+    if (payload && (payload->IsDataType(kFileDrag) || payload->IsDataType(kPageDrag))) return;
+    const float size = requested_page_size(app.settings.combine_zoom, *frame.zoom_request);
+    if (size == app.settings.combine_zoom) return;
+    app.settings.combine_zoom = size;
+    if (app.wake) app.wake();
+
+    // One card stays where it was: the one of a quick series of steps, else the one under the
+    // pointer, else the first in view.
+    CombineState& state = app.combine;
+    const double now = ImGui::GetTime();
+    std::optional<std::pair<std::size_t, float>> anchor;
+    if (state.zoom_anchor && now - state.zoom_anchor->time < 0.5 &&
+        state.zoom_anchor->card < frame.grid_cards)
+        anchor = std::pair{state.zoom_anchor->card, state.zoom_anchor->offset};
+    else
+        anchor = frame.pointer_card ? frame.pointer_card : frame.first_visible;
+    if (!anchor) {
+        state.zoom_anchor.reset();
+        return;
+    }
+    state.zoom_anchor = CombineState::ZoomAnchor{anchor->first, anchor->second, now};
+    const float z = grid_zoom(size);
+    const float cell_width = 132 * z + 52;
+    const float cell_height = 172 * z + 90;
+    const auto columns = static_cast<std::size_t>(std::max(1.0f, std::floor(frame.grid_width / cell_width)));
+    state.grid_scroll = std::max(
+        0.0f, static_cast<float>(anchor->first / columns) * cell_height - anchor->second);
+}
+
 bool has_keyboard(const App& app) {
     const CombineState& state = app.combine;
     return !state.files.empty() && !state.unlock_prompt && !state.confirm_unreadable &&
@@ -525,6 +598,14 @@ void keys(App& app, Frame& frame) {
         frame.action = action::MoveSelectedLater{};
     } else if (any && (pressed(ImGuiKey_Delete) || pressed(ImGuiKey_Backspace))) {
         frame.action = action::RemoveSelected{};
+    } else if (io.KeyCtrl && !io.KeyAlt && !app.settings.combine_list_view) {
+        const ZoomKeys zoom{ImGui::IsKeyPressed(GLFW_KEY_0) || ImGui::IsKeyPressed(GLFW_KEY_KP_0),
+                            ImGui::IsKeyPressed(GLFW_KEY_EQUAL) ||
+                                ImGui::IsKeyPressed(GLFW_KEY_KP_ADD),
+                            ImGui::IsKeyPressed(GLFW_KEY_MINUS) ||
+                                ImGui::IsKeyPressed(GLFW_KEY_KP_SUBTRACT)};
+        if (const auto size = page_size_for_keys(app.settings.combine_zoom, zoom))
+            frame.zoom_request = *size;
     } else if (plain) {
         const bool grid = !app.settings.combine_list_view;
         const std::uint64_t columns = grid ? frame.columns : 1;
@@ -580,6 +661,7 @@ void combine_view(App& app, float width, float height) {
     if (widgets::button(i18n::tr("Combine").data(), !blocked))
         frame.combine_clicked = true;
     keys(app, frame);
+    apply_zoom_request(app, frame);
     unlock_prompt(app);
     unreadable_prompt(app);
     page_preview(state, canvas::max_texture_side());

@@ -17,6 +17,7 @@
 #include "i18n/lookup.hpp"
 #include "i18n/interface_labels.hpp"
 #include "ui/panels/content_edit_rules.hpp"
+#include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/font_lists.hpp"
 #include "ui/widgets/form_controls.hpp"

@@ -1,0 +1,55 @@
+#include "ui/window/combine/page_size_control.hpp"
+
+#include <imgui.h>
+
+#include <string>
+
+#include "i18n/lookup.hpp"
+#include "ui/combine/page_size.hpp"
+#include "ui/theme/theme.hpp"
+#include "ui/widgets/widgets.hpp"
+#include "ui/window/combine/tool_button.hpp"
+
+namespace folionix::ui::combine {
+
+namespace {
+constexpr float kSliderWidth = 96;
+constexpr float kPercentWidth = 44;
+constexpr float kButtonSide = 30;
+}  // namespace
+
+float page_size_control_width() {
+    return 2 * kButtonSide + kSliderWidth + kPercentWidth + 3 * ImGui::GetStyle().ItemSpacing.x;
+}
+
+void page_size_control(float size, std::optional<float>& request) {
+    if (tool_button(size > kSmallestPageSize + 0.0001f, "zoom-out", "Smaller pages", ""))
+        request = smaller_page_size(size);
+    ImGui::SameLine();
+    float slider = size;
+    ImGui::SetNextItemWidth(kSliderWidth);
+    // The buttons beside the slider centre on the row: the slider is shorter than they are.
+    const float y = ImGui::GetCursorPosY();
+    ImGui::SetCursorPosY(y + (kButtonSide - ImGui::GetFrameHeight()) / 2);
+    if (ImGui::SliderFloat("##page-size", &slider, kSmallestPageSize, kLargestPageSize, "",
+                           ImGuiSliderFlags_AlwaysClamp))
+        request = slider;
+    if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", std::string(i18n::tr("Page size")).c_str());
+    ImGui::SameLine();
+    ImGui::SetCursorPosY(y);
+    const theme::Palette palette = theme::palette();
+    ImGui::PushStyleColor(ImGuiCol_Button, IM_COL32(0, 0, 0, 0));
+    ImGui::PushStyleColor(ImGuiCol_Text, theme::packed(palette.text_secondary));
+    const std::string percent = page_size_percent(size) + "##reset-page-size";
+    ImGui::PushID("reset");
+    if (widgets::button(percent.c_str())) request = 1.0f;
+    ImGui::PopID();
+    ImGui::PopStyleColor(2);
+    if (ImGui::IsItemHovered())
+        ImGui::SetTooltip("%s", std::string(i18n::tr("Reset page size")).c_str());
+    ImGui::SameLine();
+    if (tool_button(size < kLargestPageSize - 0.0001f, "zoom-in", "Larger pages", ""))
+        request = larger_page_size(size);
+}
+
+}  // namespace folionix::ui::combine
