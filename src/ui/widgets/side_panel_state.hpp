@@ -2,15 +2,16 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "annot/measure/measurement_list.hpp"
+#include "render/structure_report.hpp"
 #include "ui/comments/card_order.hpp"
 #include "ui/comments/panel_state.hpp"
-#include "ui/files/attachment_entry.hpp"
 #include "ui/menus/panel_badges.hpp"
 #include "ui/panels/bookmark_request.hpp"
 #include "ui/panels/bookmark_tree.hpp"
@@ -48,9 +49,9 @@ struct BookmarksPanelTab {
 
 // The attachments panel of one document: its list and page labels as read at a revision, since
 // finding the file-attachment comments reads every page and the panel is drawn every frame.
+// The page labels the attachments page shows, taken from the report they were read from.
 struct AttachmentsPanelTab {
-    std::optional<std::uint64_t> read_at;
-    std::vector<files::AttachmentEntry> entries;
+    std::shared_ptr<const render::inspect::StructureReport> read_from;
     std::vector<std::string> page_labels;  // the label or the page number, page by page
 };
 

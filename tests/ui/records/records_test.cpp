@@ -12,7 +12,6 @@
 #include "ui/canvas/pending_edit.hpp"
 #include "ui/content/text_style.hpp"
 #include "ui/field_props/field_props.hpp"
-#include "ui/files/attachment_entry.hpp"
 #include "ui/forms/field_records.hpp"
 #include "ui/records/record_helpers.hpp"
 
@@ -34,11 +33,6 @@ TEST(RecordCopies, OwnTheirTextsAndListsAndKeepAbsentValuesAbsent) {
     copy.text += "x";
     EXPECT_EQ(edit.values[0], "12/24");
     EXPECT_EQ(edit.text, "12/24");
-
-    const files::AttachmentEntry entry{2, 5, "a.txt", std::nullopt, std::nullopt};
-    const files::AttachmentEntry entry_copy = entry;
-    EXPECT_FALSE(entry_copy.description || entry_copy.key);
-    EXPECT_EQ(entry_copy, entry);
 
     // A shared font buffer is shared by the copy, not duplicated.
     content::TextStyle style;

@@ -136,10 +136,12 @@ TEST(FileArrivals, AttachedFileIsListedAndSavedOutByteForByte) {
 
     const engine::OpenDocument* doc = app.current_document();
     ASSERT_NE(doc, nullptr);
-    const auto list = files::list_attachments(*doc->document, doc->pages);
+    ASSERT_NE(doc->report, nullptr);
+    const auto& list = doc->report->attachments;
     ASSERT_EQ(list.size(), 1u);
-    EXPECT_EQ(list[0].file_name, "notes.bin");
-    EXPECT_EQ(files::comment_attachment_name(app, list[0].page, list[0].annotation), "notes.bin");
+    EXPECT_EQ(list[0].name, "notes.bin");
+    const auto& at = std::get<render::inspect::AttachmentOrigin::Annotation>(list[0].origin.from);
+    EXPECT_EQ(files::comment_attachment_name(app, at.page, at.annotation), "notes.bin");
 
     const fs::path out = folder.dir / "saved.bin";
     folder.answer(out.string());

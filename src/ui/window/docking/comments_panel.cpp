@@ -16,6 +16,7 @@
 #include "i18n/placeholders.hpp"
 #include "ui/canvas/comment_composer.hpp"
 #include "ui/comments/comment_kinds.hpp"
+#include "ui/files/attachments.hpp"
 #include "ui/menus/context_menus.hpp"
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/theme.hpp"
@@ -201,16 +202,16 @@ void attachment_entries(App& app, const engine::OpenDocument& doc, const annot::
                         cm::PanelState& state) {
     if (comment.subtype != "FileAttachment") return;
     const cm::CommentKey key{comment.page, comment.index};
-    for (const files::AttachmentEntry& entry : attachments::attachments_of(app, doc).entries) {
-        if (entry.page != comment.page || entry.annotation != comment.index) continue;
-        if (widgets::menu_item(std::string(i18n::tr("Save attachment…")).c_str())) {
-            state.attachment_request = {key, false};
-        }
-        if (menus::opens_as_pdf(entry.file_name) &&
-            widgets::menu_item(std::string(i18n::tr("Open in a new tab")).c_str())) {
-            state.attachment_request = {key, true};
-        }
-        return;
+    if (!doc.report) return;
+    const std::optional<std::size_t> index =
+        files::comment_attachment_index(*doc.report, comment.page, comment.index);
+    if (!index) return;
+    if (widgets::menu_item(std::string(i18n::tr("Save attachment…")).c_str())) {
+        state.attachment_request = {key, false};
+    }
+    if (menus::opens_as_pdf(doc.report->attachments[*index].name) &&
+        widgets::menu_item(std::string(i18n::tr("Open in a new tab")).c_str())) {
+        state.attachment_request = {key, true};
     }
 }
 

@@ -170,7 +170,7 @@ void layers_panel(App& app, const engine::OpenDocument& doc) {
 }
 
 void attachments_panel(App& app, const engine::OpenDocument& doc) {
-    if (!doc.document || attachments::attachments_of(app, doc).entries.empty()) {
+    if (!doc.document || !doc.report || doc.report->attachments.empty()) {
         empty_panel("paperclip", i18n::tr("This document has no attachments."));
         return;
     }
@@ -402,8 +402,8 @@ std::optional<std::uint64_t> page_count_shown(App& app, settings::SidePanel page
             return doc.content_watch()->facts(*doc.document, doc.page_ids()).form_fields;
         case Layers: return doc.layer_set.layers.size();
         case Attachments:
-            if (!doc.document) return std::nullopt;
-            return attachments::attachments_of(app, doc).entries.size();
+            if (!doc.document || !doc.report) return std::nullopt;
+            return doc.report->attachments.size();
         case Signatures:
             return static_cast<std::uint64_t>(
                 std::ranges::count_if(doc.signatures, &engine::SignatureRecord::is_signed) +

@@ -3,6 +3,7 @@
 #include "create/input_kind.hpp"
 #include "jobs/whole_file.hpp"
 #include "platform/atomic_writer.hpp"
+#include "render/attachment_extraction.hpp"
 #include "ui/files/attachments.hpp"
 #include "ui/files/file_names.hpp"
 #include "ui/window/commands/comment_defaults.hpp"
@@ -67,40 +68,34 @@ void save_attachment_bytes(App& app, const std::string& file_name, cos::SharedBu
 
 void open_attachment(App& app, std::uint64_t document, std::size_t index, bool open_in_tab) {
     const engine::OpenDocument* doc = app.engine.find(document);
-    if (doc == nullptr || !doc->document) return;
-    const std::vector<AttachmentEntry> list = list_attachments(*doc->document, doc->pages);
-    if (index >= list.size()) return;
-    const AttachmentEntry entry = list[index];
-    auto bytes = read_attachment(*doc->document, doc->pages, entry);
+    if (doc == nullptr || !doc->document || !doc->report) return;
+    if (index >= doc->report->attachments.size()) return;
+    const render::inspect::AttachmentInfo attachment = doc->report->attachments[index];
+    auto bytes = render::inspect::extract_attachment(*doc->document, attachment);
     if (!bytes) {
         app.set_status_with("Couldn't read {name}: {e}",
-                            AttachPairs{{"name", entry.file_name}, {"e", bytes.error()}});
+                            AttachPairs{{"name", attachment.name}, {"e", bytes.error()}});
         return;
     }
     cos::SharedBuffer shared = cos::make_buffer(std::move(*bytes));
     if (!open_in_tab) {
-        save_attachment_bytes(app, entry.file_name, std::move(shared));
+        save_attachment_bytes(app, attachment.name, std::move(shared));
         return;
     }
     if (auto opened =
-            open_bytes_in_tab(app, attachment_file_name(entry.file_name), std::move(shared));
+            open_bytes_in_tab(app, attachment_file_name(attachment.name), std::move(shared));
         !opened) {
         app.set_status_with("Couldn't open {name}: {e}",
-                            AttachPairs{{"name", entry.file_name}, {"e", opened.error()}});
+                            AttachPairs{{"name", attachment.name}, {"e", opened.error()}});
     }
 }
 
 void open_comment_attachment(App& app, std::size_t page, std::size_t annotation,
                              bool open_in_tab) {
     const engine::OpenDocument* doc = app.current_document();
-    if (doc == nullptr || !doc->document) return;
-    const std::vector<AttachmentEntry> list = list_attachments(*doc->document, doc->pages);
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        if (!list[i].key && list[i].page == page && list[i].annotation == annotation) {
-            open_attachment(app, doc->id, i, open_in_tab);
-            return;
-        }
-    }
+    if (doc == nullptr || !doc->report) return;
+    if (const auto index = comment_attachment_index(*doc->report, page, annotation))
+        open_attachment(app, doc->id, *index, open_in_tab);
 }
 
 bool attach_file(App& app, std::uint64_t page, double x, double y,
@@ -160,12 +155,10 @@ namespace folionix::ui::files {
 std::optional<std::string> comment_attachment_name(const App& app, std::size_t page,
                                                    std::size_t annotation) {
     const engine::OpenDocument* doc = app.current_document();
-    if (doc == nullptr || !doc->document) return std::nullopt;
-    for (const AttachmentEntry& entry : list_attachments(*doc->document, doc->pages)) {
-        if (!entry.key && entry.page == page && entry.annotation == annotation)
-            return entry.file_name;
-    }
-    return std::nullopt;
+    if (doc == nullptr || !doc->report) return std::nullopt;
+    const auto index = comment_attachment_index(*doc->report, page, annotation);
+    if (!index) return std::nullopt;
+    return doc->report->attachments[*index].name;
 }
 
 }  // namespace folionix::ui::files

@@ -184,7 +184,7 @@ namespace folionix::ui::files {
 
 // --- Attachments ---
 
-// Reads attachment `index` (of list_attachments) of a document and either opens it as a new,
+// Reads attachment `index` of a document's inspection report and either opens it as a new,
 // unsaved document in a tab or asks where to save it. A missing document or index does nothing.
 void open_attachment(App& app, std::uint64_t document, std::size_t index, bool open_in_tab);
 // The same for the file-attachment comment at (page, annotation index) of the shown document.

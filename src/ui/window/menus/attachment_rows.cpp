@@ -66,43 +66,40 @@ void attachment_buttons(const AttachmentRecord& record, std::uint64_t index,
     ImGui::PopID();
 }
 
-const widgets::AttachmentsPanelTab& attachments_of(App& app, const engine::OpenDocument& doc) {
-    // Lists of closed documents go.
+const std::vector<std::string>& page_labels_of(App& app, const engine::OpenDocument& doc) {
+    // Labels of closed documents go.
     std::erase_if(app.side_panels.attachments,
                   [&](const auto& entry) { return app.engine.find(entry.first) == nullptr; });
     widgets::AttachmentsPanelTab& panel = app.side_panels.attachments[doc.id];
-    if (panel.read_at == doc.revision()) return panel;
-    panel.read_at = doc.revision();
-    panel.entries.clear();
+    if (panel.read_from == doc.report) return panel.page_labels;
+    panel.read_from = doc.report;
     panel.page_labels.clear();
-    if (!doc.document) return panel;
-    panel.entries = files::list_attachments(*doc.document, doc.pages);
-    if (panel.entries.empty()) return panel;
-    panel.page_labels.reserve(doc.pages.size());
-    for (std::size_t i = 0; i < doc.pages.size(); ++i) {
-        panel.page_labels.push_back(doc.pages[i].label.empty() ? std::to_string(i + 1)
-                                                               : doc.pages[i].label);
-    }
-    return panel;
+    if (!doc.report) return panel.page_labels;
+    panel.page_labels.reserve(doc.report->pages.size());
+    for (const render::inspect::PageEntry& page : doc.report->pages)
+        panel.page_labels.push_back(page.label);
+    return panel.page_labels;
 }
 
 void attachments_list(App& app, const engine::OpenDocument& doc) {
-    if (!doc.document) return;
-    const widgets::AttachmentsPanelTab& panel = attachments_of(app, doc);
-    const std::vector<files::AttachmentEntry>& entries = panel.entries;
+    if (!doc.document || !doc.report) return;
+    const std::vector<render::inspect::AttachmentInfo>& entries = doc.report->attachments;
     if (entries.empty()) {
         widgets::label(i18n::tr("This document has no attachments."));
         return;
     }
-    const std::vector<std::string>& labels = panel.page_labels;
+    const std::vector<std::string>& labels = page_labels_of(app, doc);
     const theme::Palette palette = theme::palette();
     std::optional<AttachmentAction> chosen;
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        const files::AttachmentEntry& entry = entries[i];
+        const render::inspect::AttachmentInfo& entry = entries[i];
         AttachmentRecord record;
-        record.name = entry.file_name;
+        if (entry.size && *entry.size >= 0) record.size = static_cast<std::uint64_t>(*entry.size);
+        record.name = entry.name;
         record.description = entry.description;
-        if (!entry.key) record.page = entry.page;
+        if (const auto* from =
+                std::get_if<render::inspect::AttachmentOrigin::Annotation>(&entry.origin.from))
+            record.page = from->page;
         ImGui::PushID(static_cast<int>(i));
         ImGui::Dummy(ImVec2(0, 2));
         const ImVec2 row = ImGui::GetCursorScreenPos();

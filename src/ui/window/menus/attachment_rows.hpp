@@ -36,10 +36,8 @@ void attachment_text(const AttachmentRecord& record, std::span<const std::string
 void attachment_buttons(const AttachmentRecord& record, std::uint64_t index,
                         std::optional<AttachmentAction>& slot);
 
-// The document's attachments and page labels, read again only when the document changed.
-const widgets::AttachmentsPanelTab& attachments_of(App& app, const engine::OpenDocument& doc);
-
-// The attachments panel of a document: one row per attachment, then the chosen action.
+// The attachments panel of a document: one row per attachment of its inspection report, then
+// the chosen action.
 void attachments_list(App& app, const engine::OpenDocument& doc);
 
 }  // namespace folionix::ui::attachments
