@@ -3,36 +3,16 @@
 #include <memory>
 #include <vector>
 
-#include "engine/document/page_list.hpp"
 #include "engine/session/engine.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
+#include "render/mupdf/inspect_structure.hpp"
 
 namespace folionix::ui::combine {
 
 namespace {
 
 constexpr std::size_t kMaxInspectionWarnings = 5;
-
-// What reading the file's structure gives: its page sizes and whether it is encrypted. This
-// reading reports no structure warnings of its own.
-struct Structure {
-    std::vector<std::pair<float, float>> page_sizes;
-    std::vector<std::string> warnings;
-    bool encrypted = false;
-};
-
-std::optional<Structure> read_structure(const cos::SharedBuffer& pdf,
-                                        const std::optional<std::string>& password) {
-    auto document = engine::open_pdf_bytes_named("", pdf, password);
-    if (!document)
-        return std::nullopt;
-    Structure structure;
-    for (const engine::PageInfo& page : engine::page_list(*document))
-        structure.page_sizes.emplace_back(page.width, page.height);
-    structure.encrypted = document->read_handler != nullptr;
-    return structure;
-}
 
 }  // namespace
 
@@ -48,7 +28,9 @@ CheckOutcome check_input(const cos::SharedBuffer& pdf, const std::optional<std::
     const auto combinable = engine::check_combinable(pdf, password);
     if (!combinable && combinable.error().kind() == Kind::WrongPassword)
         return WrongPassword{};
-    const std::optional<Structure> structure = read_structure(pdf, password);
+    // The gate every opened document passes: its pages as the page renderer reads them, the
+    // structure's warnings and whether the file is encrypted.
+    const auto structure = render::inspect::inspect_structure(pdf, password);
     if (!structure && !combinable && combinable.error().kind() == Kind::Other)
         return CheckFailed{combinable.error().message()};
 
@@ -56,9 +38,12 @@ CheckOutcome check_input(const cos::SharedBuffer& pdf, const std::optional<std::
     bool encrypted = false;
     std::vector<std::string> inspection_warnings;
     if (structure) {
-        check.page_count = structure->page_sizes.size();
-        check.page_sizes =
-            std::make_shared<const std::vector<std::pair<float, float>>>(structure->page_sizes);
+        std::vector<std::pair<float, float>> sizes;
+        sizes.reserve(structure->pages.size());
+        for (const render::inspect::PageEntry& page : structure->pages)
+            sizes.emplace_back(page.width, page.height);
+        check.page_count = sizes.size();
+        check.page_sizes = std::make_shared<const std::vector<std::pair<float, float>>>(std::move(sizes));
         inspection_warnings = structure->warnings;
         encrypted = structure->encrypted;
     } else {
