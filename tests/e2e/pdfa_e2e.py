@@ -15,8 +15,8 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (run_on_xvfb, CORPUS, check, poll, running_program,
-                            save_screenshot)  # noqa: E402
+from automation_e2e import (run_on_xvfb, CORPUS, check, click_widget, labelled, poll,
+                            running_program, save_screenshot)  # noqa: E402
 
 SOURCE = os.path.join(CORPUS, "structure", "attachments.pdf")
 SCRIPTS = "The document has document-level JavaScript"
@@ -36,8 +36,12 @@ def findings(driver):
 def open_pdfa(driver):
     driver.ok("ui.set", {"key": "dialog", "value": "pdfa"})
     poll("the PDF/A dialog", lambda: (driver.state()["dialog"] or "").startswith("PdfA"))
-    poll("the level choice", lambda: "PDF/A-3b" in labels(driver))
+    level = poll("the level choice", lambda: labelled(driver, "Conformance level", "ComboBox"))
+    click_widget(driver, level[0])
+    poll("the level entries", lambda: "PDF/A-3b" in labels(driver))
     driver.ok("ui.click", {"label": "PDF/A-3b"})
+    poll("PDF/A-3b chosen", lambda: any(w.get("value") == "PDF/A-3b" for w in
+                                        labelled(driver, "Conformance level", "ComboBox")))
 
 
 def verify(driver):

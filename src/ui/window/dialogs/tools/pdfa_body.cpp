@@ -23,7 +23,12 @@ void pdfa_findings_view(const pdfa::PdfaState& state) {
     ImGui::PushStyleColor(ImGuiCol_ChildBg, theme::packed(p.input_bg));
     ImGui::PushStyleVar(ImGuiStyleVar_ChildRounding, 6);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(8, 8));
-    widgets::begin_child("pdfa-findings", ImVec2(0, 160), false, ImGuiWindowFlags_AlwaysUseWindowPadding);
+    // As tall as the findings were last frame, up to 260 points; a longer list scrolls inside.
+    ImGuiStorage& memory = *ImGui::GetStateStorage();
+    const ImGuiID content_key = ImGui::GetID("pdfa-findings-height");
+    const float height = std::clamp(memory.GetFloat(content_key, 0), 40.0f, 260.0f);
+    widgets::begin_child("pdfa-findings", ImVec2(0, height), false,
+                         ImGuiWindowFlags_AlwaysUseWindowPadding);
     if (!state.findings) {
         message(i18n::tr("Verify to see what the document needs."), theme::rgba(p.text_muted));
     } else if (state.findings->empty()) {
@@ -42,7 +47,9 @@ void pdfa_findings_view(const pdfa::PdfaState& state) {
             message(fmt::format("ISO 19005 {}", finding.clause), theme::rgba(p.text_muted));
         }
     }
+    const float content = ImGui::GetCursorPosY() + ImGui::GetStyle().WindowPadding.y;
     widgets::end_child();
+    memory.SetFloat(content_key, content);
     ImGui::PopStyleVar(2);
     ImGui::PopStyleColor();
 }
@@ -70,9 +77,14 @@ void pdfa_body(App& app, DialogOutcome& outcome) {
     widgets::label(i18n::tr("Conformance level:"));
     ImGui::SameLine();
     const pdfa::Level before = state.level;
-    widgets::choice_enum("PDF/A-2b##level", state.level, pdfa::Level::A2b);
-    ImGui::SameLine();
-    widgets::choice_enum("PDF/A-3b##level", state.level, pdfa::Level::A3b);
+    if (widgets::begin_combo("##pdfa-level", "Conformance level", pdfa::level_name(state.level),
+                             120)) {
+        for (const pdfa::Level level : {pdfa::Level::A2b, pdfa::Level::A3b}) {
+            const std::string entry = fmt::format("{}##pdfa-level-entry", pdfa::level_name(level));
+            if (widgets::selectable(entry.c_str(), state.level == level)) state.level = level;
+        }
+        widgets::end_combo();
+    }
     if (state.level != before) state.findings.reset();
     gap(6);
     pdfa_findings_view(state);
