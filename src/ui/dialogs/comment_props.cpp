@@ -142,13 +142,12 @@ std::string date_text(const std::optional<std::string>& pdf_date) {
                std::all_of(d.begin() + from, d.begin() + from + count,
                            [](char c) { return c >= '0' && c <= '9'; });
     };
-    if (!digits(0, 8))
+    // Day and minute or nothing: a shorter date is shown as stored.
+    if (!digits(0, 12))
         return *pdf_date;
-    std::string text = std::string(d.substr(0, 4)) + "-" + std::string(d.substr(4, 2)) + "-" +
-                       std::string(d.substr(6, 2));
-    if (digits(8, 4))
-        text += " " + std::string(d.substr(8, 2)) + ":" + std::string(d.substr(10, 2));
-    return text;
+    return std::string(d.substr(0, 4)) + "-" + std::string(d.substr(4, 2)) + "-" +
+           std::string(d.substr(6, 2)) + " " + std::string(d.substr(8, 2)) + ":" +
+           std::string(d.substr(10, 2));
 }
 
 std::vector<std::string> review_lines(const std::vector<annot::Comment>& list,

@@ -227,6 +227,7 @@ TEST(CommentProps, DefaultToolDatesAndHistory) {
     EXPECT_EQ(comment_props::date_text("D:20240131094500+01'00'"), "2024-01-31 09:45");
     EXPECT_EQ(comment_props::date_text(std::nullopt), "—");
     EXPECT_EQ(comment_props::date_text("yesterday"), "yesterday");
+    EXPECT_EQ(comment_props::date_text("D:20240501"), "D:20240501") << "no minute: as stored";
 
     std::vector<annot::Comment> list(4);
     list[0].index = 0;

@@ -87,16 +87,18 @@ void cprops_appearance_tab(CommentPropsForm& form) {
     ImGui::EndDisabled();
 }
 
+constexpr float general_field_width = 280;
+
 void cprops_general_tab(CommentPropsForm& form) {
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(12, 10));
     if (ImGui::BeginTable("comment-general", 2, ImGuiTableFlags_None)) {
         ImGui::TableSetupColumn("labels", ImGuiTableColumnFlags_WidthFixed, 90);
         ImGui::TableSetupColumn("controls", ImGuiTableColumnFlags_WidthStretch);
         cprops_prop_label("Author");
-        ImGui::SetNextItemWidth(-1);
+        ImGui::SetNextItemWidth(general_field_width);
         widgets::input_text(cprops_tr_id("Author", "comment_author").c_str(), form.author);
         cprops_prop_label("Subject");
-        ImGui::SetNextItemWidth(-1);
+        ImGui::SetNextItemWidth(general_field_width);
         widgets::input_text(cprops_tr_id("Subject", "comment_subject").c_str(), form.subject);
         cprops_prop_label("Modified");
         widgets::label(comment_props::date_text(form.modified));
