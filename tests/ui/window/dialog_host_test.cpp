@@ -154,6 +154,14 @@ TEST_F(PromptPump, StackedPromptsAreDrawnTogetherAndOnlyTheTopOneIsDismissed) {
     EXPECT_TRUE(app_.prompts.save_prompt);
 }
 
+// A file name past 80 characters shows shortened in the password prompt, as in the save prompt.
+TEST_F(PromptPump, PasswordPromptShortensALongFileName) {
+    const std::string name = std::string(70, 'a') + std::string(20, 'z') + ".pdf";
+    app_.prompts.open_password_prompt = PasswordPrompt{.name = name};
+    const std::string shown = std::string(59, 'a') + "…" + std::string(16, 'z') + ".pdf";
+    EXPECT_TRUE(find(show(), "“" + shown + "” is protected. Enter a password to open it.", "Label"));
+}
+
 // The permissions prompt that Remove security raises: the right password unlocks and runs the
 // command that asked; Cancel drops it. (A wrong password is the unlock answer's own test.)
 TEST_F(PromptPump, PermissionsPromptUnlocksAndRunsTheCommandThatAsked) {

@@ -9,6 +9,7 @@
 #include "ui/dialogs/dialog.hpp"
 #include "ui/dialogs/dialog_frame.hpp"
 #include "ui/dialogs/dialog_outcome.hpp"
+#include "ui/dialogs/prompt_rules.hpp"
 #include "ui/window/dialogs/prompts/add_symbol_window.hpp"
 #include "ui/window/dialogs/dialog_host.hpp"
 #include "ui/window/dialogs/outcome_actions.hpp"
@@ -71,27 +72,30 @@ void draw_prompts(App& app, WindowCommands& commands) {
         kinds.push_back(Layer::Password);
         layers.push_back({"password", dialogs::password_prompt_width, [&] {
                               PasswordPrompt& prompt = *app.prompts.open_password_prompt;
+                              const std::string shown = dialogs::shortened_name(prompt.name);
                               const std::string message = i18n::fill_placeholders(
                                   i18n::tr("“{name}” is protected. Enter a password to open it."),
-                                  {{"name", prompt.name}});
+                                  {{"name", shown}});
                               dialogs::password_prompt_content(
                                   palette, i18n::tr("Password required"), message,
                                   prompt.password, prompt.message, i18n::tr("Open"),
-                                  password_answer);
+                                  password_answer, shown != prompt.name ? prompt.name : "");
                           }});
     }
     if (app.prompts.unlock_prompt) {
         kinds.push_back(Layer::Unlock);
         layers.push_back({"unlock", dialogs::password_prompt_width, [&] {
+                              const std::string& name = app.prompts.unlock_prompt->name;
+                              const std::string shown = dialogs::shortened_name(name);
                               const std::string message = i18n::fill_placeholders(
                                   i18n::tr("“{name}” has security restrictions. Enter its "
                                            "permissions password to lift them."),
-                                  {{"name", app.prompts.unlock_prompt->name}});
+                                  {{"name", shown}});
                               dialogs::password_prompt_content(
                                   palette, i18n::tr("Permissions password"), message,
                                   app.prompts.unlock_prompt->password,
                                   app.prompts.unlock_prompt->error, i18n::tr("Unlock"),
-                                  unlock_answer);
+                                  unlock_answer, shown != name ? name : "");
                           }});
     }
     if (app.prompts.save_prompt) {

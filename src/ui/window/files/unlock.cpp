@@ -27,7 +27,7 @@ void answer_permissions_password(App& app, std::optional<std::string> password) 
     if (!unlocked) {
         if (unlocked.error().kind() == engine::Error::Kind::WrongPassword) {
             prompt->password.clear();
-            prompt->error = "Incorrect password. Try again.";  // translated where shown
+            prompt->error = i18n::tr("Incorrect password. Try again.");
             app.prompts.unlock_prompt = std::move(prompt);
             return;
         }

@@ -24,11 +24,12 @@ inline constexpr std::uint8_t unsaved_no_answer = 255;
 void unsaved_changes_content(const theme::Palette& p, std::string_view full_name,
                              std::uint8_t& answer);
 
-// Password (open or permissions): 0 confirm, 1 cancel, 2 still open. `note` is English.
+// Password (open or permissions): 0 confirm, 1 cancel, 2 still open. `note` is English;
+// `full_name`, when given, shows on hovering the message that holds it shortened.
 void password_prompt_content(const theme::Palette& p, std::string_view title,
                              std::string_view message, std::string& password,
                              const std::optional<std::string>& note, std::string_view confirm,
-                             std::uint8_t& answer);
+                             std::uint8_t& answer, std::string_view full_name = {});
 
 // Full Screen request: 1 full screen, 0 not now.
 void full_screen_prompt_content(const theme::Palette& p, std::uint8_t& answer);
