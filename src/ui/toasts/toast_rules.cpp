@@ -5,6 +5,9 @@
 
 #include <fmt/format.h>
 
+#include "i18n/lookup.hpp"
+#include "i18n/placeholders.hpp"
+
 namespace folionix::ui::toasts {
 
 float progress_body_width(float screen_width) { return std::clamp(screen_width - 64, 160.0f, 340.0f); }
@@ -21,14 +24,15 @@ float highlight_offset(double seconds, float fill_width) {
     return static_cast<float>(std::fmod(std::max(seconds, 0.0) * 160, span));
 }
 
-std::uint32_t scaled_colour(std::uint32_t rgba, float k) {
-    std::uint32_t out = 0;
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        const float channel = static_cast<float>((rgba >> shift) & 0xff) * k + 0.5f;
-        const auto value = static_cast<std::uint32_t>(std::clamp(channel, 0.0f, 255.0f));
-        out |= value << shift;
-    }
-    return out;
+std::uint32_t track_colour(std::uint32_t text_rgba) {
+    return (text_rgba & 0xffffff00u) | 0x47u;
+}
+
+std::string action_progress_text(std::uint64_t done, std::uint64_t total) {
+    const std::uint64_t all = std::max<std::uint64_t>(total, 1);
+    const std::uint64_t at = std::min(done + 1, all);
+    return i18n::fill_placeholders(i18n::tr("Running action… file {d} of {t}"),
+                                   {{"d", std::to_string(at)}, {"t", std::to_string(all)}});
 }
 
 std::string progress_percent(float fraction) {

@@ -4,7 +4,7 @@
 #include <string>
 
 // The arithmetic of the progress and notice toasts: their widths from the screen's, the bar's
-// filled part and the moving highlight, and colour scaling in premultiplied RGBA.
+// filled part, its track and the moving highlight, and the Action Wizard's progress text.
 namespace folionix::ui::toasts {
 
 // The progress body: the screen width less 64 points, kept within 160..340.
@@ -16,9 +16,11 @@ float bar_fill_width(float bar_width, float eased);
 // The highlight's offset from the bar's left: it sweeps 160 points a second over the filled
 // part and its 48-point tail, then starts again.
 float highlight_offset(double seconds, float fill_width);
-// Each of the four 8-bit channels of 0xRRGGBBAA multiplied by k, rounded down after adding 0.5
-// and clamped to 0..255.
-std::uint32_t scaled_colour(std::uint32_t rgba, float k);
+// The bar's track: the toast's text colour at 28 % opacity, so that an empty bar still shows
+// on either theme's toast.
+std::uint32_t track_colour(std::uint32_t text_rgba);
+// "Running action… file {d} of {t}", translated: the file being worked on, within 1..total.
+std::string action_progress_text(std::uint64_t done, std::uint64_t total);
 // The percentage shown beside the title, without "%": rounded to one decimal first, so float
 // noise never shows (0.3 gives "30"), and written shortest ("12.5", "50").
 std::string progress_percent(float fraction);

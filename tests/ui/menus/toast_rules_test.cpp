@@ -1,4 +1,4 @@
-// The toasts' widths, bar fill, moving highlight and colour scaling.
+// The toasts' widths, bar fill and track, moving highlight and the run's progress text.
 #include <gtest/gtest.h>
 
 #include "ui/toasts/toast_rules.hpp"
@@ -28,10 +28,13 @@ TEST(ToastRules, BarFillsFromHalfAPointAndTheHighlightWrapsAroundIt) {
         EXPECT_EQ(progress_percent(fraction), shown) << fraction;
 }
 
-TEST(ToastRules, ScalingAColourScalesAllFourChannels) {
-    EXPECT_EQ(scaled_colour(0xffffffff, 0.18f), 0x2e2e2e2eu);  // 255 × 0.18 + 0.5 = 46.4
-    EXPECT_EQ(scaled_colour(0x222226ff, 0.18f), 0x0606072eu);
-    EXPECT_EQ(scaled_colour(0x80808080, 2), 0xffffffffu);  // clamped
+TEST(ToastRules, TrackShowsOnEitherToastAndTheRunSaysWhichFile) {
+    // White text on the dark toast, dark text on the light one: the colour kept, 28 % opaque.
+    EXPECT_EQ(track_colour(0xffffffff), 0xffffff47u);
+    EXPECT_EQ(track_colour(0x222226ff), 0x22222647u);
+    EXPECT_EQ(action_progress_text(0, 3), "Running action… file 1 of 3");
+    EXPECT_EQ(action_progress_text(3, 3), "Running action… file 3 of 3") << "not past the last";
+    EXPECT_EQ(action_progress_text(0, 0), "Running action… file 1 of 1");
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The Action Wizard's run as the window follows it: progress within its bounds, the summary
-// taken once, and no second run while one goes on.
+// The Action Wizard's run as the window follows it: the summary taken once, and no second run
+// while one goes on.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,22 +11,16 @@
 namespace folionix::ui::actions_ui {
 namespace {
 
-TEST(ActionRunPoll, ShowsTheFileBeingWorkedOnThenTheSummaryOnce) {
+TEST(ActionRunPoll, TheStatusLineTakesOnlyTheSummaryOnce) {
     App app;
     auto run = std::make_shared<jobs::ActionProgress>();
     run->total = 3;
     app.tool_records.action_run = run;
-    const struct {
-        std::uint64_t done;
-        const char* status;
-    } steps[] = {{0, "Running action… file 1 of 3"},
-                 {2, "Running action… file 3 of 3"},
-                 // The worker's closing report does not count past the last file.
-                 {3, "Running action… file 3 of 3"}};
-    for (const auto& step : steps) {
-        run->done = step.done;
+    // The progress card says which file the run is at; the status line does not repeat it.
+    for (const std::uint64_t done : {0u, 2u, 3u}) {
+        run->done = done;
         poll_run(app);
-        EXPECT_EQ(app.status_text, step.status);
+        EXPECT_FALSE(app.status_text) << done;
     }
     run->message = "Add Page Numbers: 3 files done";
     poll_run(app);
@@ -35,7 +29,6 @@ TEST(ActionRunPoll, ShowsTheFileBeingWorkedOnThenTheSummaryOnce) {
     app.set_status("later");
     poll_run(app);
     EXPECT_EQ(app.status_text, "later");
-    EXPECT_EQ(run_progress_text(0, 0), "Running action… file 1 of 1");
 }
 
 TEST(ActionRunPoll, SecondStartWhileRunningLeavesTheFirstAlone) {

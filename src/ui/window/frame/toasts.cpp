@@ -33,7 +33,7 @@ void bar(float width, float eased, float raw, const ProgressLook& look) {
     ImGui::Dummy(ImVec2(width, height));
     (void)raw;  // the fraction automation reads is the title row's percentage
     ImDrawList& draw = *ImGui::GetWindowDrawList();
-    draw.AddRectFilled(min, max, packed_rgba(scaled_colour(look.text_colour, 0.18f)), 3);
+    draw.AddRectFilled(min, max, packed_rgba(track_colour(look.text_colour)), 3);
     const float fill = bar_fill_width(width, eased);
     if (fill <= 0) return;
     const ImVec2 fill_max(min.x + fill, max.y);
@@ -122,11 +122,9 @@ std::optional<ToastJob> action_toast(ToolRecords& tools) {
     std::lock_guard lock(run.mutex);
     if (run.message || run.cancel) return std::nullopt;
     const std::uint64_t total = std::max<std::uint64_t>(run.total, 1);
-    const std::uint64_t at = std::min(run.done + 1, total);
-    return ToastJob{
-        i18n::fill_placeholders(i18n::tr("Running action… file {d} of {t}"),
-                                {{"d", std::to_string(at)}, {"t", std::to_string(total)}}),
-        static_cast<float>(run.done) / static_cast<float>(total), true};
+    return ToastJob{action_progress_text(run.done, run.total),
+                    static_cast<float>(std::min(run.done, total)) / static_cast<float>(total),
+                    true};
 }
 
 enum class ShownJob { Export, Optimize, Action };

@@ -7,7 +7,6 @@
 
 #include "i18n/language.hpp"
 #include "i18n/lookup.hpp"
-#include "i18n/placeholders.hpp"
 #include "jobs/action_jobs.hpp"
 #include "jobs/worker.hpp"
 #include "render/mupdf/mupdf_engine.hpp"
@@ -40,13 +39,6 @@ void install_poll(App& app) {
 }
 
 }  // namespace
-
-std::string run_progress_text(std::uint64_t done, std::uint64_t total) {
-    const std::uint64_t all = std::max<std::uint64_t>(total, 1);
-    const std::uint64_t at = std::min(done + 1, all);
-    return i18n::fill_placeholders(i18n::tr("Running action… file {d} of {t}"),
-                                   {{"d", std::to_string(at)}, {"t", std::to_string(all)}});
-}
 
 void choose_results_folder(App& app, const settings::actions::CustomAction& action,
                            std::vector<std::filesystem::path> files) {
@@ -106,22 +98,17 @@ void poll_run(App& app) {
     if (!run)
         return;
     std::optional<std::string> message;
-    std::uint64_t done = 0, total = 0;
     {
         std::lock_guard lock(run->mutex);
         message = std::move(run->message);
         run->message.reset();
-        done = run->done;
-        total = run->total;
     }
+    // While the run works its progress card says which file it is at; the status line only
+    // takes the summary.
     if (message) {
         run.reset();
         app.set_status(std::move(*message));
-        return;
     }
-    // An unchanged text keeps its display time.
-    if (std::string text = run_progress_text(done, total); app.status_text != text)
-        app.set_status(std::move(text));
 }
 
 }  // namespace folionix::ui::actions_ui

@@ -24,10 +24,7 @@ void choose_results_folder(App& app, const settings::actions::CustomAction& acti
 void start_run_in_folder(App& app, const settings::actions::CustomAction& action,
                          std::vector<std::filesystem::path> files, std::filesystem::path folder);
 
-// Once a frame: the progress text while the run works, the summary when it ends.
+// Once a frame: the summary in the status line when the run ends.
 void poll_run(App& app);
-
-// "Running action… file {d} of {t}": the file being worked on, within 1..total.
-std::string run_progress_text(std::uint64_t done, std::uint64_t total);
 
 }  // namespace folionix::ui::actions_ui
