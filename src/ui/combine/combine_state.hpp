@@ -92,6 +92,9 @@ struct CombineState {
     std::optional<float> grid_scroll;  // the grid's scroll for its next frame, once
     std::set<PageKey> selected_pages;
     std::optional<PageKey> hovered_page;
+    // Where the Combine row began on screen when the workspace was last drawn: notices keep
+    // above it.
+    std::optional<float> footer_top;
     CardPageCache card_pages_cache;
     Thumbnails thumbnails;  // page pictures of the cards and the preview
     std::uint8_t sort_column = 0;  // 0 name, 1 pages, 2 size, 3 modified, 4 warnings

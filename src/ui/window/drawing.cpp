@@ -141,8 +141,12 @@ void status_display(App& app, const FrameInput& input, WindowCommands& commands)
     const widgets::StatusNoticePlacement at = widgets::status_notice_placement(
         view.WorkPos.x, view.WorkPos.y, view.WorkSize.x, view.WorkSize.y,
         toasts::progress_toast_height());
+    // Over the combine workspace the notice keeps clear of its Combine row and what it says.
+    float bottom = at.bottom;
+    if (files::combine_showing(app) && app.combine.footer_top)
+        bottom = std::min(bottom, *app.combine.footer_top - 10);
     const bool dark = theme::palette().dark;
-    ImGui::SetNextWindowPos(ImVec2(at.centre_x, at.bottom), ImGuiCond_Always, ImVec2(0.5f, 1));
+    ImGui::SetNextWindowPos(ImVec2(at.centre_x, bottom), ImGuiCond_Always, ImVec2(0.5f, 1));
     // A window of the tooltip layer takes the popup colours.
     ImGui::PushStyleColor(ImGuiCol_PopupBg, dark ? IM_COL32(0xec, 0xec, 0xef, 0xff)
                                                  : IM_COL32(0x2a, 0x2a, 0x2f, 0xff));

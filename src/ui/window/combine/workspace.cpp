@@ -652,6 +652,7 @@ void combine_view(App& app, float width, float height) {
     } else {
         card_grid(app, frame, duplicates, collisions);
     }
+    state.footer_top = ImGui::GetCursorScreenPos().y;
     ImGui::Separator();
     const std::optional<std::string> blocked = blocking_message(state);
     if (blocked) {
