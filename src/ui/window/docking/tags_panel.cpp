@@ -18,7 +18,8 @@ namespace folionix::ui::panels {
 
 namespace {
 
-constexpr float kTreeHeight = 100;
+constexpr float kTreeHeight = 100;  // the least the tree gets
+constexpr float kTreeShare = 0.4f;
 constexpr float kRowHeight = 26;
 constexpr float kIndentStep = 14;
 
@@ -57,7 +58,9 @@ void tag_rows(const tags::TagNodes& nodes, const std::vector<std::size_t>& rows,
               const std::set<cos::ObjectId>& parents, tags::TagPanelState& state,
               std::optional<std::uint64_t>& go_to_page) {
     const float pitch = ImGui::GetStyle().ItemSpacing.y + kRowHeight;
-    const float height = std::min(kTreeHeight, pitch * static_cast<float>(rows.size()));
+    // A share of what the page has left; the tag properties below keep the rest.
+    const float room = std::max(kTreeHeight, ImGui::GetContentRegionAvail().y * kTreeShare);
+    const float height = std::min(room, pitch * static_cast<float>(rows.size()));
     widgets::begin_child("##tag-tree", ImVec2(0, std::max(height, 1.0f)), false);
     const float width = ImGui::GetContentRegionAvail().x;
     // A tag selected from elsewhere (a finding, a search) is brought into the short tree's view.
