@@ -163,10 +163,14 @@ void underline_spacing_row(text_format::ParagraphOptions& options) {
         options.underline = !options.underline;
     }
     ImGui::SameLine();
-    if (!widgets::begin_combo("##line-spacing", i18n::tr("Line spacing"),
-                              panels::line_spacing_text(options.line_spacing), line_spacing_width)) {
+    const bool open = widgets::begin_combo("##line-spacing", i18n::tr("Line spacing"),
+                                           panels::line_spacing_text(options.line_spacing),
+                                           line_spacing_width);
+    // Beside the underline button a chosen spacing ("1.50×") would not say what it is.
+    if (ImGui::IsItemHovered() && !open)
+        ImGui::SetTooltip("%s", std::string(i18n::tr("Line spacing")).c_str());
+    if (!open)
         return;
-    }
     for (const double spacing : panels::line_spacing_choices) {
         const std::string label = panels::line_spacing_text(spacing) + "##line-spacing-entry";
         if (widgets::selectable(label.c_str(), options.line_spacing == spacing))
