@@ -18,7 +18,7 @@ std::string redaction_marks_label(std::uint64_t marks) {
 }
 
 std::string_view form_preview_label(bool previewing) {
-    return previewing ? "Edit fields" : "Preview";
+    return previewing ? i18n::tr("Edit fields") : i18n::tr("Preview");
 }
 
 void toggle_form_preview(bool& previewing, settings::QuickTool& tool) {

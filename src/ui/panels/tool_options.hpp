@@ -20,8 +20,8 @@ float redact_tool_list_height(float available);
 // its buttons.
 std::string redaction_marks_label(std::uint64_t marks);
 
-// The form group's preview button: "Preview" while fields are edited, "Edit fields" while the
-// form is previewed.
+// The form group's preview button in the current language: "Preview" while fields are edited,
+// "Edit fields" while the form is previewed.
 std::string_view form_preview_label(bool previewing);
 // Turning the preview on leaves no page tool active, so that no field tool stays in use while
 // the form is tried; turning it off changes no tool.

@@ -18,8 +18,8 @@
 #include "ui/window/commands/executor.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/menus/content_edit_options.hpp"
-#include "ui/window/menus/custom_stamp_rows.hpp"
 #include "ui/window/menus/measurement_panel.hpp"
+#include "ui/window/menus/stamp_picker_rows.hpp"
 #include "ui/window/menus/tool_list_view.hpp"
 #include "ui/window/menus/tool_panel_header.hpp"
 #include "ui/window/page_view/document_view.hpp"
@@ -61,8 +61,6 @@ void planned_notice(std::string_view milestone) {
 void group_tools(App& app, const engine::ToolGroup& group, Pending& pending, float height) {
     if (widgets::begin_child("##group-tools", ImVec2(0, std::max(1.0f, height)))) {
         tool_list(group, pending, app);
-        if (group.id == std::string_view("stamp"))
-            custom_stamp_rows(app);
     }
     widgets::end_child();
 }
@@ -90,7 +88,7 @@ void redaction_marks_row(std::uint64_t marks, Pending& pending) {
 
 // The form group's switch between editing its fields and trying the form as it is filled in.
 void form_preview_toggle(App& app) {
-    const std::string label(i18n::tr(panels::form_preview_label(app.form_preview)));
+    const std::string label(panels::form_preview_label(app.form_preview));
     if (widgets::pill_button("##form-preview", label, app.form_preview))
         panels::toggle_form_preview(app.form_preview, app.quick_tool);
     if (ImGui::IsItemHovered())
@@ -127,7 +125,9 @@ void tool_options_panel(App& app, const engine::ToolGroup& group, float height) 
     } else if (id == "stamp") {
         muted_label(i18n::tr("Choose a stamp, then click on the page to place it."),
                     theme::palette().text_muted);
-        group_tools(app, group, pending, room());
+        if (widgets::begin_child("##stamp-picker", ImVec2(0, std::max(1.0f, room()))))
+            stamp_picker(app);
+        widgets::end_child();
     } else if (id == "redact") {
         const engine::OpenDocument* doc = app.current_document();
         const std::uint64_t marks = doc != nullptr ? engine::redaction_mark_count(*doc) : 0;
