@@ -89,6 +89,8 @@ void start_run_in_folder(App& app, const settings::actions::CustomAction& action
         return;
     }
     app.tool_records.action_run = progress;
+    // The last run's summary would stand over this run's progress card until its time is up.
+    app.status_text.reset();
     install_poll(app);
     poll_run(app);
 }
