@@ -124,6 +124,9 @@ def run(program, temp, display):
         # PDF/A: what the file declares, then a check against PDF/A-3b.
         open_dialog(driver, "pdfa", "PdfA", "Declared conformance: PDF/A-3b, PDF/UA-1")
         check("Output intent: sRGB IEC61966-2.1" in labels(driver), "no output intent line")
+        level = poll("the level list", lambda: labelled(driver, "Conformance level", "ComboBox"))
+        click_widget(driver, level[0])
+        poll("the level entries", lambda: "PDF/A-3b" in labels(driver))
         driver.ok("ui.click", {"label": "PDF/A-3b"})
         driver.ok("ui.click", {"label": "Verify"})
         poll("the findings", lambda: any(l.startswith("No problems found") for l in labels(driver)))
