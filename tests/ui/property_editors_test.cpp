@@ -35,7 +35,7 @@ TEST(FontClosedText, ShowsTheDialogsNameAndFallsBackToTheStoredFont) {
         EXPECT_EQ(font_closed_text(c.display_name, c.font), c.shown) << int(c.font);
 }
 
-TEST_F(PropertyEditorFrames, NoColourKeepsTheColourForWhenItIsUntickedAgain) {
+TEST_F(PropertyEditorFrames, NoColourRemovesTheColourAndUntickingGivesBlack) {
     OptionalColour colour{true, {0x12, 0x34, 0x56}};
     bool changed = false;
     auto draw = [&] { changed = optional_colour_editor("border", colour); };
@@ -45,11 +45,11 @@ TEST_F(PropertyEditorFrames, NoColourKeepsTheColourForWhenItIsUntickedAgain) {
 
     frame(draw, {{WidgetAction::Click, only("No color").id}});
     EXPECT_TRUE(changed);
-    EXPECT_EQ(colour, (OptionalColour{false, {0x12, 0x34, 0x56}}));
+    EXPECT_FALSE(colour.present);
 
     frame(draw, {{WidgetAction::Click, only("No color").id}});
     EXPECT_TRUE(changed);
-    EXPECT_EQ(colour, (OptionalColour{true, {0x12, 0x34, 0x56}}));
+    EXPECT_EQ(colour, (OptionalColour{true, {0, 0, 0}}));
 
     frame(draw);
     EXPECT_FALSE(changed);

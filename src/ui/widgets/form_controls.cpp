@@ -144,10 +144,10 @@ bool drag_float(const char* id_text, std::string_view name, float& value, float 
 }
 
 bool drag_u64(const char* id_text, std::string_view name, std::uint64_t& value, std::uint64_t min,
-              std::uint64_t max) {
+              std::uint64_t max, float speed) {
     const ImGuiID id = ImGui::GetID(id_text);
     focus_if_requested(id);
-    const bool changed = ImGui::DragScalar(id_text, ImGuiDataType_U64, &value, 1.0f, &min, &max,
+    const bool changed = ImGui::DragScalar(id_text, ImGuiDataType_U64, &value, speed, &min, &max,
                                            "%llu", ImGuiSliderFlags_AlwaysClamp);
     WidgetNode node = control_node(id, "Slider", name);
     node.value = fmt::to_string(value);

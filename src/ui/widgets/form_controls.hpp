@@ -38,9 +38,9 @@ void end_combo();
 bool drag_float(const char* id, std::string_view name, float& value, float speed, float min,
                 float max, const char* format);
 
-// The same over a whole number.
+// The same over a whole number, `speed` per point dragged.
 bool drag_u64(const char* id, std::string_view name, std::uint64_t& value, std::uint64_t min,
-              std::uint64_t max);
+              std::uint64_t max, float speed = 1.0f);
 
 // An opaque colour button that opens the toolkit's picker. True when the colour changed.
 bool colour_button(const char* id, std::string_view name, std::array<std::uint8_t, 3>& rgb);

@@ -27,7 +27,7 @@ void property_row_begin(std::string_view label, bool& apply) {
     ImGui::TableNextColumn();
     const std::string tick = std::string(i18n::tr(label)) + "##apply";
     ImGui::PushID(label.data(), label.data() + label.size());
-    checkbox(tick.c_str(), &apply);
+    checkbox(tick.c_str(), &apply, 3);
     ImGui::TableNextColumn();
     ImGui::BeginDisabled(!apply);
 }
@@ -45,7 +45,7 @@ bool points_field(const char* id, float& points, float max) {
 }
 
 bool char_limit_field(const char* id, std::uint64_t& limit) {
-    return drag_u64(id, {}, limit, 0, max_char_limit);
+    return drag_u64(id, {}, limit, 0, max_char_limit, 0.25f);
 }
 
 bool alignment_combo(const char* id, std::uint64_t& alignment) {
@@ -104,7 +104,10 @@ bool label_combo(const char* id, std::span<const std::string_view> labels, std::
 }
 
 OptionalColour with_no_colour(OptionalColour colour, bool none) {
-    colour.present = !none;
+    if (none)
+        colour.present = false;
+    else
+        colour = OptionalColour{true, {0, 0, 0}};
     return colour;
 }
 
@@ -129,10 +132,17 @@ std::string_view font_closed_text(std::string_view display_name, std::uint8_t fo
     return display_name.empty() ? label_of(font_labels, font) : display_name;
 }
 
+// Font names read the same in every language: the list is not translated.
 bool font_combo(const char* id, std::string_view display_name, std::uint8_t& font) {
     bool changed = false;
-    if (begin_combo(id, {}, i18n::tr(font_closed_text(display_name, font)))) {
-        changed = label_combo_entries(font_labels, font);
+    if (begin_combo(id, {}, font_closed_text(display_name, font))) {
+        for (std::size_t i = 0; i < font_labels.size(); ++i) {
+            const std::string entry = std::string(font_labels[i]) + "##" + std::string(font_labels[i]);
+            if (selectable(entry.c_str(), font == i) && font != i) {
+                font = static_cast<std::uint8_t>(i);
+                changed = true;
+            }
+        }
         end_combo();
     }
     return changed;

@@ -63,8 +63,8 @@ bool label_combo(const char* id, std::span<const std::string_view> labels, std::
 // The open list of such a drop-down: the translated labels, storing the index of the one chosen.
 bool label_combo_entries(std::span<const std::string_view> labels, std::uint8_t& value);
 
-// A border or fill colour that a field may lack. The colour is kept while "No color" is ticked,
-// so unticking brings back the colour the user had.
+// A border or fill colour that a field may lack. Unticking "No color" gives black, so the
+// colour that appears is the one the button then shows.
 struct OptionalColour {
     bool present = false;
     std::array<std::uint8_t, 3> rgb{};
@@ -75,8 +75,9 @@ OptionalColour with_no_colour(OptionalColour colour, bool none);
 // has one, even if "No color" was ticked. True when the value changed.
 bool optional_colour_editor(const char* id, OptionalColour& colour);
 
-// The "Font:" drop-down shows the name the dialog gives for the current font; without one it
-// falls back to the label of the stored value, so the closed box is never blank.
+// The "Font:" drop-down shows the name the dialog gives for the current font (already
+// translated where it is a word like "Mixed"); without one it falls back to the label of the
+// stored value, so the closed box is never blank. The font names themselves stay English.
 std::string_view font_closed_text(std::string_view display_name, std::uint8_t font);
 bool font_combo(const char* id, std::string_view display_name, std::uint8_t& font);
 

@@ -9,6 +9,8 @@
 #include "support/corpus.hpp"
 #include "support/dialog_frames.hpp"
 #include "support/headless_toolkit.hpp"
+#include "ui/field_props/shared_field_props.hpp"
+#include "ui/widgets/property_row.hpp"
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
@@ -289,6 +291,96 @@ TEST_F(FieldDialogsWindow, SharedPropertiesChangeEveryTickedFieldAsOneStep) {
     }
     ASSERT_EQ(document(id).undo.size(), 1u) << "one undoable step for both fields";
     EXPECT_EQ(document(id).undo.back().label, "Change field properties");
+}
+
+// The rows a tab offers follow what the selection is made of, top to bottom.
+TEST_F(FieldDialogsWindow, SharedRowsFollowTheKindsSelected) {
+    FOLIONIX_REQUIRE_CORPUS();
+    const std::uint64_t id = open("field-types.pdf");
+    struct Case {
+        std::vector<std::string> names;
+        field_props::SharedTab tab;
+        std::vector<std::string> rows;
+        bool options_tab = true;
+    };
+    using Tab = field_props::SharedTab;
+    const Case cases[] = {
+        {{"text", "checkbox1"}, Tab::General, {"Tooltip:", "Read Only", "Required", "Locked"}, false},
+        {{"checkbox1", "checkbox2"},
+         Tab::Appearance,
+         {"Border Color:", "Fill Color:", "Line Thickness:", "Line Style:"}},
+        {{"checkbox1", "checkbox2"}, Tab::Options, {"Button Style:"}},
+        {{"text", "text2"},
+         Tab::Options,
+         {"Alignment:", "Multi-line", "Character limit:", "Scroll long text", "Check spelling",
+          "Password", "Comb of characters", "Field is used for file selection"}},
+        {{"drop1", "combolist1"},
+         Tab::Options,
+         {"Alignment:", "Sort items", "Commit selected value immediately",
+          "Allow user to enter custom text"}},
+        {{"list1", "drop1"}, Tab::Options,
+         {"Alignment:", "Sort items", "Commit selected value immediately"}},
+        // Text fields with check boxes: no Options tab, so the General rows stay.
+        {{"text", "checkbox1"}, Tab::Options, {"Tooltip:", "Read Only", "Required", "Locked"}, false},
+    };
+    for (const Case& c : cases) {
+        auto shared = field_props::read_shared_props(*document(id).document, fields(id), c.names, id);
+        ASSERT_TRUE(shared) << shared.error();
+        shared->tab = c.tab;
+        app_.field_dialogs.shared = std::move(*shared);
+        app_.dialog.open(Dialog::BulkFieldProps);
+        const WidgetTree tree = show();
+        std::vector<std::pair<double, std::string>> ticks;
+        for (const auto& [node_id, node] : tree.nodes) {
+            if (node.role == "CheckBox" && node.label != "No color" && node.bounds)
+                ticks.emplace_back(node.bounds->y0, node.label.value_or(""));
+        }
+        std::ranges::sort(ticks);
+        std::vector<std::string> rows;
+        for (const auto& tick : ticks)
+            rows.push_back(tick.second);
+        EXPECT_EQ(rows, c.rows) << c.names[0] << " + " << c.names[1];
+        EXPECT_EQ(find(tree, "Options", "").has_value(), c.options_tab) << c.names[0];
+        app_.dialog.close();
+    }
+}
+
+// The Font row names the selection's own font until ticked, then the standard font to write;
+// "No color" unticked gives black.
+TEST_F(FieldDialogsWindow, SharedFontAndColourRowsShowWhatWillBeWritten) {
+    FOLIONIX_REQUIRE_CORPUS();
+    const std::uint64_t id = open("field-types.pdf");
+    auto shared = field_props::read_shared_props(*document(id).document, fields(id),
+                                                 {"text", "text2"}, id);
+    ASSERT_TRUE(shared);
+    shared->tab = field_props::SharedTab::Appearance;
+    shared->font_name = "Mixed";
+    shared->font = {1, true, false};
+    shared->fill_colour = {{}, false, true};
+    app_.field_dialogs.shared = std::move(*shared);
+    app_.dialog.open(Dialog::BulkFieldProps);
+    const auto font_value = [&] {
+        const WidgetTree tree = show();
+        for (const auto& [node_id, node] : tree.nodes) {
+            if (node.role == "ComboBox" && (node.value == "Mixed" || node.value == "Times Roman"))
+                return node.value.value_or("");
+        }
+        return std::string("none");
+    };
+    EXPECT_EQ(font_value(), "Mixed");
+    app_.field_dialogs.shared->font.apply = true;
+    EXPECT_EQ(font_value(), "Times Roman");
+
+    WidgetTree tree = show();
+    std::vector<std::pair<double, std::uint64_t>> no_colour;
+    for (const auto& [node_id, node] : tree.nodes) {
+        if (node.label == "No color" && node.bounds)
+            no_colour.emplace_back(node.bounds->y0, node_id);
+    }
+    ASSERT_EQ(no_colour.size(), 2u);
+    std::ranges::sort(no_colour);
+    frame({{WidgetAction::Click, no_colour[1].second}});  // the fill row's, while ticked
+    EXPECT_EQ(app_.field_dialogs.shared->fill_colour.value, (widgets::OptionalColour{true, {0, 0, 0}}));
 }
 
 TEST_F(FieldDialogsWindow, SharedPropertiesStayOpenWhenTheTabChanged) {
