@@ -83,8 +83,17 @@ TEST_F(MenusDialogFrames, CertificateViewerShowsTheChainAndTrustsARoot) {
     app_.prompts.certificate_viewer = sign_ui::CertificateViewerState{chain, 0, 0};
     app_.dialog.open(settings::Dialog::CertificateViewer);
     const WidgetTree tree = show();
-    EXPECT_TRUE(find(tree, "Root CA", ""));
-    EXPECT_TRUE(find(tree, "Intermediate CA", ""));
+    // The chain's last entry at the top without indent, the one it issued 12 points further in.
+    const auto root = find(tree, "Root CA", "");
+    const auto intermediate = find(tree, "Intermediate CA", "");
+    ASSERT_TRUE(root && intermediate);
+    const WidgetNode& top = tree.nodes.at(*root);
+    const WidgetNode& below = tree.nodes.at(*intermediate);
+    ASSERT_TRUE(top.bounds && below.bounds);
+    EXPECT_LT(top.bounds->y0, below.bounds->y0);
+    EXPECT_DOUBLE_EQ(below.bounds->x0 - top.bounds->x0, 12.0);
+    EXPECT_EQ(below.selected, std::optional(true)) << "index 0 is selected";
+    EXPECT_NE(top.selected, std::optional(true));
     for (const std::string_view label : dialogs::certificate_summary_labels())
         EXPECT_TRUE(find(tree, label, "")) << label;
 

@@ -7,6 +7,7 @@
 #include "ui/dialogs/certificate_view.hpp"
 #include "ui/sign_ui/certificate_texts.hpp"
 #include "ui/theme/theme.hpp"
+#include "ui/widgets/pill_button.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/dialogs/dialog_host.hpp"
@@ -37,13 +38,16 @@ void chain_column(sign_ui::CertificateViewerState& state) {
     const std::size_t n = state.chain.size();
     for (std::size_t row = 0; row < n; ++row) {
         const std::size_t index = n - 1 - row;
-        ImGui::Indent(static_cast<float>(row) * kChainIndent + 1);
+        const float indent = static_cast<float>(row) * kChainIndent;
+        if (indent > 0) {
+            ImGui::Dummy(ImVec2(indent, 0));
+            ImGui::SameLine(0, 0);
+        }
         const std::string label = state.chain[index].subject.display_name() +
                                   "##certificate-chain-" + std::to_string(index);
         if (widgets::selectable(label.c_str(), state.selected == index, 0,
-                                ImVec2(kChainWidth - static_cast<float>(row) * kChainIndent, 0)))
+                                ImVec2(kChainWidth - indent, 0)))
             state.selected = index;
-        ImGui::Unindent(static_cast<float>(row) * kChainIndent + 1);
     }
     ImGui::EndGroup();
 }
@@ -88,13 +92,9 @@ void details_column(sign_ui::CertificateViewerState& state,
         for (std::size_t i = 0; i < kTabs.size(); ++i) {
             if (i > 0)
                 ImGui::SameLine();
-            const bool current = state.tab == i;
-            if (current)
-                ImGui::PushStyleColor(ImGuiCol_Button, theme::packed(theme::palette().accent_soft));
-            if (widgets::button(scoped(kTabs[i], "tab").c_str()))
+            const std::string id = "certificate-tab:" + std::string(kTabs[i]);
+            if (widgets::pill_button(id, i18n::tr(kTabs[i]), state.tab == i))
                 state.tab = static_cast<std::uint8_t>(i);
-            if (current)
-                ImGui::PopStyleColor();
         }
         gap(8);
         const CertificateView view = sign_ui::certificate_view(certificate, i18n::tr);
