@@ -16,6 +16,7 @@
 #include "ui/window/commands/executor.hpp"
 #include "ui/window/widgets/icon_button.hpp"
 #include "ui/window/drawing.hpp"
+#include "ui/window/frame/palette_search_row.hpp"
 
 // The command palette's box: a query field over at most twelve rows, drawn from the palette's
 // own matching and ranking. Rows of commands that cannot run now are shown greyed with their
@@ -144,35 +145,8 @@ void draw_palette(App& app) {
         widgets::begin_window("##command_palette", nullptr,
                               ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings |
                                   ImGuiWindowFlags_AlwaysAutoResize);
-        // The search field: icon, text and, while empty, the hint.
-        const ImVec2 field = ImGui::GetCursorScreenPos();
-        ImGui::SetCursorPosX(ImGui::GetCursorPosX() + 30);
-        if (ImGui::IsWindowAppearing()) ImGui::SetKeyboardFocusHere();
-        ImGui::SetNextItemWidth(palette_width - 30);
-        ImGui::PushStyleColor(ImGuiCol_FrameBg, IM_COL32(0, 0, 0, 0));
-        ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(4, 9));
-        // A query kept from the last opening comes back selected: typing starts a new one.
-        const bool entered = widgets::input_text(
-            "##palette_query", app.palette.query,
-            ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_AutoSelectAll);
-        ImGui::PopStyleVar();
-        ImGui::PopStyleColor();
-        // Typing keeps the focus in the field, so arrows and Enter reach the list; not while a
-        // button is held, which would take a row's press away before its release chooses it.
-        if (!ImGui::IsItemActive() && !ImGui::IsAnyItemActive() &&
-            !ImGui::IsMouseDown(ImGuiMouseButton_Left)) {
-            ImGui::SetKeyboardFocusHere(-1);
-        }
-        ImDrawList* painter = ImGui::GetWindowDrawList();
-        const float field_h = ImGui::GetItemRectSize().y;
-        icons::paint_icon(*painter, ImVec2(field.x + 6, field.y + field_h / 2 - 8),
-                          ImVec2(field.x + 22, field.y + field_h / 2 + 8), "search", 16,
-                          theme::packed(colours.text_secondary));
-        if (app.palette.query.empty()) {
-            const std::string hint(i18n::tr("Search tools and commands…"));
-            painter->AddText(ImVec2(field.x + 34, field.y + (field_h - ImGui::GetTextLineHeight()) / 2),
-                             theme::packed(colours.text_muted), hint.c_str());
-        }
+        palette_search_row(theme::packed(colours.text_secondary), palette_width, app.palette.query,
+                           frame.entries, frame.selected, chosen);
         ImGui::Dummy(ImVec2(0, 4));
         ImGui::Separator();
         ImGui::Dummy(ImVec2(0, 4));
@@ -186,9 +160,6 @@ void draw_palette(App& app) {
             if (palette_row(frame.entries[i], i, i == frame.selected)) chosen = frame.entries[i];
         }
         ImGui::Dummy(ImVec2(0, 2));
-        if (entered && frame.selected < frame.entries.size()) {
-            chosen = frame.entries[frame.selected];
-        }
         const ImVec2 pos = ImGui::GetWindowPos();
         const ImVec2 size = ImGui::GetWindowSize();
         app.palette_area = palette::Rect{pos.x, pos.y, pos.x + size.x, pos.y + size.y};
