@@ -5,6 +5,7 @@
 
 #include "page_fixtures.hpp"
 #include "ui/canvas/document_tab.hpp"
+#include "ui/canvas/render_state.hpp"
 
 namespace folionix::ui {
 namespace {
@@ -13,6 +14,26 @@ using testing::pages;
 
 canvas::TextureRef texture(std::uintptr_t id, std::uint32_t w, std::uint32_t h) {
     return std::make_shared<const canvas::Texture>(canvas::Texture{id, w, h});
+}
+
+// A page is Pending only while a whole-page request of it waits; its thumbnail, text or tiles
+// being asked for leave it None.
+TEST(RenderCache, APagesImageStateFollowsWhatTheTabHoldsAndAsked) {
+    DocumentTab tab(1, pages(5), {});
+    tab.page_renders[0] = {texture(11, 612, 792), 42};
+    tab.page_renders[1] = {nullptr, 42};
+    tab.render_errors[1] = "bad page";
+    canvas::RenderRequest thumbnail{.page = 3, .key = canvas::thumbnail_key_bit | 1};
+    canvas::RenderRequest text{.page = 3, .key = canvas::text_key_bit, .text = true};
+    canvas::RenderRequest tile{.page = 3, .key = 5, .tile = canvas::TileRequest{0, 0, 256, 256}};
+    tab.render_requests = {thumbnail, text, tile, {.page = 2, .key = 42}};
+    tab.sent_requests = {{.page = 4, .key = 42}};
+
+    EXPECT_EQ(debug_print(canvas::render_state(tab, 0)), "Ready { page: 0, width: 612, height: 792 }");
+    EXPECT_EQ(debug_print(canvas::render_state(tab, 1)), "Failed(\"bad page\")");
+    EXPECT_EQ(debug_print(canvas::render_state(tab, 2)), "Pending");
+    EXPECT_EQ(debug_print(canvas::render_state(tab, 3)), "None");
+    EXPECT_EQ(debug_print(canvas::render_state(tab, 4)), "Pending") << "sent, not yet back";
 }
 
 TEST(RenderCache, InvalidatingKeepsImagesOnScreenButDropsTextsAndHits) {

@@ -16,6 +16,7 @@
 #include "settings/open_dialog.hpp"
 #include "settings/option_parser.hpp"
 #include "ui/automation/params.hpp"
+#include "ui/canvas/render_state.hpp"
 #include "ui/automation/printed_names.hpp"
 #include "ui/canvas/canvas_report.hpp"
 #include "ui/files/same_path.hpp"
@@ -190,17 +191,7 @@ Json tab_entries(const App& app) {
 
 std::string page_state_text(const App& app, std::uint64_t document, std::uint64_t page) {
     const canvas::TabView* view = canvas::find_tab_view(app, document);
-    if (view == nullptr)
-        return "None";
-    if (const auto e = view->tab.render_errors.find(page); e != view->tab.render_errors.end()) {
-        return fmt::format("Failed({})", e->second);
-    }
-    if (const auto r = view->tab.page_renders.find(page);
-        r != view->tab.page_renders.end() && r->second.texture) {
-        return fmt::format("Ready {{ page: {}, width: {}, height: {} }}", page,
-                           r->second.texture->width, r->second.texture->height);
-    }
-    return "Pending";
+    return view == nullptr ? "None" : debug_print(canvas::render_state(view->tab, page));
 }
 
 Reply open_reply(const App& app, std::size_t tabs_before, const std::string& path) {
