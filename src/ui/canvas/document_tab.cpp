@@ -106,6 +106,9 @@ void DocumentTab::invalidate_renders() {
     render_errors.clear();
     slow_pages.clear();
     render_waits.clear();
+    // The images asked for from now on include every markup made so far.
+    for (canvas::RecentMarkups::Entry& markup : recent_markups.entries)
+        markup.settled = true;
     // The next frame hands the renderer a full list again.
     sent_requests.clear();
     text_selection.reset();

@@ -19,6 +19,7 @@
 #include "ui/canvas/destination_view.hpp"
 #include "ui/canvas/find_state.hpp"
 #include "ui/canvas/linked_pdf.hpp"
+#include "ui/canvas/recent_markups.hpp"
 #include "ui/canvas/render_cache.hpp"
 #include "engine/commands/edit_op.hpp"
 #include "ui/canvas/screen_geometry.hpp"
@@ -205,6 +206,8 @@ struct DocumentTab {
     std::optional<FindState> find;
     // The latest comparison's marks on this tab's pages (replaced by the next one, or cleared).
     std::vector<canvas::CompareHighlight> compare_highlights;
+    // Markups made from a text selection, drawn until the page's image shows them.
+    canvas::RecentMarkups recent_markups;
     std::set<std::uint64_t> page_selection;
     std::optional<std::uint64_t> selection_anchor;
     std::optional<std::uint64_t> organize_scroll_to;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
@@ -227,6 +228,65 @@ void draw_compare_highlights(ImDrawList* draw, const DocumentTab& tab, const Pag
     }
 }
 
+// The colour a markup of this kind is made in: its tool's saved look, else highlighter yellow.
+ImU32 markup_colour(const PageToolContext* tools, std::uint8_t kind) {
+    if (tools != nullptr && tools->comment_styles != nullptr) {
+        for (const settings::CommentStyle& style : *tools->comment_styles) {
+            if (static_cast<std::uint8_t>(style.tool) != kind) continue;
+            const auto part = [&](std::size_t i) {
+                return static_cast<int>(std::clamp(style.color[i], 0.0, 1.0) * 255 + 0.5);
+            };
+            return IM_COL32(part(0), part(1), part(2), 255);
+        }
+    }
+    return IM_COL32(255, 214, 0, 255);
+}
+
+ScreenPoint along(ScreenPoint a, ScreenPoint b, float t) {
+    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+}
+
+// Markups made a moment ago, over the page until its new image shows them: a highlight's fill,
+// or the line an underline, strikethrough or squiggly draws along the text.
+void draw_recent_markups(ImDrawList* draw, const DocumentTab& tab, const CanvasFrame& frame,
+                         const PageDraw& p) {
+    for (const RecentMarkups::Entry* markup : tab.recent_markups.shown_on(p.page, frame.now)) {
+        const ImU32 colour = markup_colour(frame.tools, markup->kind);
+        const auto kind = static_cast<CommentKind>(markup->kind);
+        for (const std::array<float, 4>& r : markup->rects) {
+            const render::Box box{r[0], r[1], r[2], r[3]};
+            if (kind == CommentKind::Highlight) {
+                fill_page_box(draw, p, box, (colour & ~IM_COL32_A_MASK) | (100u << IM_COL32_A_SHIFT));
+                continue;
+            }
+            const TexturedQuad q = page_texture_quad(
+                p.placement, {box.x0 / p.placement.shown_width, box.y0 / p.placement.shown_height,
+                              box.x1 / p.placement.shown_width, box.y1 / p.placement.shown_height});
+            // A point of the text's box: `x` from its start to its end, `y` from top to bottom.
+            const auto at = [&](float x, float y) {
+                return im(along(along(q.positions[0], q.positions[3], y),
+                                along(q.positions[1], q.positions[2], y), x));
+            };
+            if (kind == CommentKind::Strikeout) {
+                draw->AddLine(at(0, 0.5f), at(1, 0.5f), colour, 1.5f);
+            } else if (kind == CommentKind::Underline) {
+                draw->AddLine(at(0, 0.95f), at(1, 0.95f), colour, 1.5f);
+            } else {
+                // A wave under the text, about 2.5 points from crest to trough.
+                const ImVec2 start = at(0, 1);
+                const ImVec2 end = at(1, 1);
+                const int steps =
+                    std::max(2, static_cast<int>(std::hypot(end.x - start.x, end.y - start.y) / 2.5f));
+                std::vector<ImVec2> wave;
+                for (int i = 0; i <= steps; ++i)
+                    wave.push_back(at(static_cast<float>(i) / static_cast<float>(steps),
+                                      i % 2 == 0 ? 0.85f : 1.0f));
+                draw->AddPolyline(wave.data(), static_cast<int>(wave.size()), colour, 0, 1.2f);
+            }
+        }
+    }
+}
+
 void draw_text_selection(ImDrawList* draw, const DocumentTab& tab, const PageDraw& p) {
     if (!tab.text_selection || tab.text_selection->page != p.page) return;
     const auto text = tab.page_texts.find(p.page);
@@ -326,6 +386,7 @@ void draw_page(ImDrawList* draw, DocumentTab& tab, const CanvasFrame& frame, con
         if (plan.capped && p.visible) draw_tiles(draw, tab, frame, p, out);
         if (p.visible) draw_find_hits(draw, tab, p);
         if (p.visible) draw_compare_highlights(draw, tab, p);
+        if (p.visible) draw_recent_markups(draw, tab, frame, p);
     }
     if (p.visible) {
         run_tools(draw, tab, frame, p, document, out);

@@ -468,6 +468,10 @@ void markup_from_selection(DocumentTab& tab, const PageToolContext& ctx, const D
     const auto style = static_cast<std::uint8_t>(tool_sub_markup_style(ctx.tool.sub));
     if (queue_edit(tab, comment_edit(drawn.page, engine::comment_tool::TextMarkup{std::move(quads), style},
                                      {}, ctx.author))) {
+        std::vector<std::array<float, 4>> rects;
+        for (const render::Box& b : boxes)
+            rects.push_back({b.x0, b.y0, b.x1, b.y1});
+        tab.recent_markups.record(in.time, drawn.page, ctx.tool.sub, rects);
         tab.text_selection.reset();
         tab.shown_text_selection.reset();
     }

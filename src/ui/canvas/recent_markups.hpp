@@ -5,6 +5,8 @@
 #include <span>
 #include <vector>
 
+#include "ui/canvas/tools/comment_drawing.hpp"
+
 // Text-markup comments made a moment ago, drawn over their page until the page's new image,
 // which shows them, has arrived.
 namespace folionix::ui::canvas {
@@ -13,9 +15,9 @@ struct RecentMarkups {
     // Markups older than this are in the page image by now, or never will be.
     static constexpr double lifetime = 20;
     static constexpr std::size_t limit = 16;
-    // The markup tool kinds that are recorded: highlight up to the last text-markup tool.
-    static constexpr std::uint8_t first_kind = 6;
-    static constexpr std::uint8_t last_kind = 10;
+    // The comment kinds that are recorded: the text-markup tools, Highlight to Squiggly.
+    static constexpr auto first_kind = static_cast<std::uint8_t>(CommentKind::Highlight);
+    static constexpr auto last_kind = static_cast<std::uint8_t>(CommentKind::Squiggly);
 
     struct Entry {
         std::vector<std::array<float, 4>> rects;

@@ -135,6 +135,7 @@ void apply_image(DocumentTab& tab, RenderResult& result, TextureSink& sink,
                                                       std::move(result.pixels), width, height),
                                   request.key};
         tab.render_waits.erase(page);
+        tab.recent_markups.clear_page(page);
     }
 }
 

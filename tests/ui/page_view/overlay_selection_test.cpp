@@ -147,5 +147,27 @@ TEST(SelectionActions, ReplaceTextKeepsTheQuadsAndOpensTheComposer) {
     EXPECT_FALSE(bare.tools.comments.composer);
 }
 
+// A markup made from the selection is drawn over its page until an image asked for after it
+// arrives: it is settled once the tab's images are asked for again.
+TEST(SelectionActions, AMarkupIsDrawnUntilThePageShowsIt) {
+    const auto doc_pages = pages(2);
+    DocumentTab tab = tab_with_selection();
+    const auto underline = static_cast<std::uint8_t>(CommentKind::Underline);
+    carry_out_selection_action(tab, underline, {doc_pages, nullptr, "Ann", 5.0});
+    ASSERT_EQ(tab.recent_markups.entries.size(), 1u);
+    const RecentMarkups::Entry& markup = tab.recent_markups.entries[0];
+    EXPECT_EQ(markup.page, 1u);
+    EXPECT_EQ(markup.kind, underline);
+    EXPECT_EQ(markup.time, 5.0);
+    EXPECT_EQ(markup.rects, (std::vector<std::array<float, 4>>{{50, 100, 80, 110}}));
+    EXPECT_FALSE(markup.settled);
+    EXPECT_EQ(tab.recent_markups.shown_on(1, 6).size(), 1u);
+
+    tab.invalidate_renders();
+    EXPECT_TRUE(tab.recent_markups.entries[0].settled);
+    tab.recent_markups.clear_page(1);
+    EXPECT_TRUE(tab.recent_markups.entries.empty());
+}
+
 }  // namespace
 }  // namespace folionix::ui::canvas

@@ -77,6 +77,21 @@ geom::Point region_anchor(const SelectionRegion& region) {
     return {std::max(q[2], q[6]), std::max(q[1], q[3])};
 }
 
+namespace {
+
+// The selection's boxes as the page view draws them, in points from the shown page's corner.
+std::vector<std::array<float, 4>> shown_selection_boxes(const DocumentTab& tab) {
+    std::vector<std::array<float, 4>> boxes;
+    if (!tab.text_selection) return boxes;
+    const auto text = tab.page_texts.find(tab.text_selection->page);
+    if (text == tab.page_texts.end() || !text->second) return boxes;
+    for (const render::Box& b : selection_rects(*tab.text_selection, *text->second))
+        boxes.push_back({b.x0, b.y0, b.x1, b.y1});
+    return boxes;
+}
+
+}  // namespace
+
 bool carry_out_selection_action(DocumentTab& tab, std::uint8_t action,
                                 const SelectionActionContext& context) {
     if (action == selection_action::none) return false;
@@ -87,6 +102,7 @@ bool carry_out_selection_action(DocumentTab& tab, std::uint8_t action,
     }
     const std::optional<SelectionRegion> region = text_selection_region(tab, context.pages);
     if (!region) return false;
+    const std::vector<std::array<float, 4>> shown = shown_selection_boxes(tab);
     tab.text_selection.reset();
     tab.dismissed_selection.reset();
     const auto open_composer = [&](std::uint64_t kind) {
@@ -106,6 +122,7 @@ bool carry_out_selection_action(DocumentTab& tab, std::uint8_t action,
                                                    context.author,
                                                    engine::comment_tool::TextMarkup{region->quads, style},
                                                    region->page, {}));
+        tab.recent_markups.record(context.now, region->page, action, shown);
     } else if (action == selection_action::add_comment) {
         open_composer(CommentComposer::Note);
     } else if (action == selection_action::replace_text) {

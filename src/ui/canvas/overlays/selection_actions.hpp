@@ -58,6 +58,7 @@ struct SelectionActionContext {
     std::span<const PageGeometry> pages;
     const std::vector<settings::CommentStyle>* styles = nullptr;
     std::string author;
+    double now = 0;  // the input clock, when a markup made now is drawn until the page shows it
 };
 
 // Carries out a clicked action on the tab: a queued markup comment, an opened composer or

@@ -104,7 +104,7 @@ void follow_link(App& app, DocumentTab& tab, const LinkAction& link) {
 }
 
 bool text_selection_actions(App& app, TabView& view, const engine::OpenDocument& doc,
-                            bool interactive) {
+                            bool interactive, double now) {
     DocumentTab& tab = view.tab;
     const bool select_tool = app.quick_tool.kind == settings::QuickTool::Kind::Select ||
                              app.quick_tool.kind == settings::QuickTool::Kind::ColumnSelect;
@@ -136,6 +136,7 @@ bool text_selection_actions(App& app, TabView& view, const engine::OpenDocument&
     context.pages = doc.pages;
     context.styles = &app.settings.comment_styles;
     context.author = app.settings.author;
+    context.now = now;
     return carry_out_selection_action(tab, action, context);
 }
 

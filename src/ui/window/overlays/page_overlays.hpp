@@ -35,9 +35,9 @@ void check_and_open_uri(App& app, std::string_view address, dialogs::LinkSource 
 void follow_link(App& app, DocumentTab& tab, const LinkAction& link);
 
 // The row of actions beside selected text, and what its clicked button does; true when the
-// selected text is to be copied at the end of the frame.
+// selected text is to be copied at the end of the frame. `now`: the input clock.
 bool text_selection_actions(App& app, TabView& view, const engine::OpenDocument& doc,
-                            bool interactive);
+                            bool interactive, double now);
 
 // The composer of the tab's open comment, and the edit it becomes when posted.
 void comment_composer_step(App& app, TabView& view, const engine::OpenDocument& doc);

@@ -543,7 +543,7 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
                    tip_shown ? output.tools.hover_text : std::nullopt);
     act_on_canvas_output(app, stored, tab, output.tools);
     if (output.tools.repaint) view.repaint_after = 0;
-    const bool copy_requested = text_selection_actions(app, view, *doc, active);
+    const bool copy_requested = text_selection_actions(app, view, *doc, active, input.time);
     if (active) comment_composer_step(app, view, *doc);
     if (active && frame.press && app.tool == 0 && !tab.tools.form.preparing &&
         app.quick_tool.kind == settings::QuickTool::Kind::Select) {
