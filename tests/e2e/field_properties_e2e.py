@@ -88,7 +88,7 @@ def run(program, temp, display):
         tick = poll("the Read Only row", lambda: labelled(driver, "Read Only", "CheckBox"))[0]
         click_id(driver, tick)
         poll("the row ticked", lambda: labelled(driver, "Read Only", "CheckBox")[0]
-             .get("toggled") == "True")
+             .get("toggled") == "true")
         combo = poll("its Yes/No list", lambda: labelled(driver, "Read Only", "ComboBox"))[0]
         click_id(driver, combo)
         click_id(driver, poll("the Yes entry", lambda: labelled(driver, "Yes")[0:1])[0])
