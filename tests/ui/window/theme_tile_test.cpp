@@ -30,7 +30,7 @@ bool clicked(ImVec2 pointer, bool selected, bool content_reports) {
 }
 
 TEST(ThemeTile, ReportsClicksAnywhereOnTheCardChosenOrNot) {
-    testing::create_headless_toolkit(ImVec2(400, 300));
+    folionix::testing::create_headless_toolkit(ImVec2(400, 300));
     struct Case {
         const char* what;
         ImVec2 pointer;
