@@ -10,6 +10,7 @@
 #include "i18n/placeholders.hpp"
 #include "ui/canvas/canvas_colour.hpp"
 #include "ui/canvas/overlays/image_overlay_paint.hpp"
+#include "ui/canvas/comment_composer.hpp"
 #include "ui/canvas/comment_hits.hpp"
 #include "ui/dialogs/redact_rules.hpp"
 #include "ui/canvas/page_tools_editing.hpp"
@@ -174,6 +175,54 @@ const annot::Comment* comment_under(const PageAnnotations* annotations, const Dr
                                     ScreenPoint at) {
     if (annotations == nullptr) return nullptr;
     return annotation_at(drawn, *annotations->comments.on_page(drawn.page), at);
+}
+
+bool is_text_markup(const annot::Comment& c) {
+    return c.subtype == "Highlight" || c.subtype == "Underline" || c.subtype == "StrikeOut" ||
+           c.subtype == "Squiggly";
+}
+
+bool point_on_link(const DrawnPage& drawn, const std::vector<PageLink>& links, ScreenPoint at) {
+    return std::ranges::any_of(links, [&](const PageLink& link) {
+        const ScreenRect r =
+            user_rect_on_screen(drawn, link.rect[0], link.rect[1], link.rect[2], link.rect[3]);
+        return r.min.x <= at.x && at.x <= r.max.x && r.min.y <= at.y && at.y <= r.max.y;
+    });
+}
+
+// Over a comment that can be moved the pointer offers to move it; text markup and comments of a
+// document that forbids changing them only offer to be picked.
+PointerShape comment_hover_cursor(const annot::Comment& c, bool may_change) {
+    return may_change && !is_text_markup(c) && !c.locked ? PointerShape::Move
+                                                         : PointerShape::PointingHand;
+}
+
+// The comment a drag starting this frame picks up when it is not the selected one: the comment
+// under the press, unless the press grips the selected comment's handles or lands on text markup.
+const annot::Comment* comment_drag_start_target(const PageToolContext& ctx, const DrawnPage& drawn,
+                                                const annot::Comment* selected,
+                                                const std::optional<CommentDrag>& drag,
+                                                const CanvasInput& in) {
+    const bool select_tool = ctx.tool.kind == Kind::Select && !ctx.hand;
+    const bool fill_sign_tool = ctx.tool.kind == Kind::FillSign && !ctx.hand;
+    if ((!select_tool && !fill_sign_tool) || drag || !in.drag_started || !in.press_origin ||
+        !drawn.placement.screen.contains(*in.press_origin) || !ctx.may_comment ||
+        ctx.comments_hidden) {
+        return nullptr;
+    }
+    if (selected != nullptr) {
+        const auto& r = selected->rect;
+        const ScreenRect on_screen = page_rect_to_screen(drawn.placement, drawn.document, drawn.page,
+                                                         {r[0], r[1], r[2], r[3]});
+        if (comment_handle_at(selected, true, on_screen, *in.press_origin)) return nullptr;
+    }
+    const annot::Comment* pressed = comment_under(ctx.annotations, drawn, *in.press_origin);
+    if (pressed == nullptr || pressed == selected || is_text_markup(*pressed) || pressed->locked) {
+        return nullptr;
+    }
+    // The Fill & Sign tool moves only its own items; other comments stay where they are.
+    if (fill_sign_tool && !pressed->fill_sign) return nullptr;
+    return pressed;
 }
 
 void draw_comment_feedback(ImDrawList* draw, const PageToolContext& ctx, const DrawnPage& drawn,
@@ -598,8 +647,14 @@ void run_page_tools(DocumentTab& tab, const PageToolContext& ctx, const DrawnPag
             comment_here->subtype != "Underline" && comment_here->subtype != "StrikeOut" &&
             comment_here->subtype != "Squiggly";
         // The selected comment is moved or resized by dragging it with the select tool; while it
-        // is, no other tool of the page sees the pointer.
+        // is, no other tool of the page sees the pointer. A drag that starts on another comment
+        // (not text markup, where a drag selects text) selects it and moves it.
         const annot::Comment* selected = selected_comment_on(ctx, drawn);
+        if (const annot::Comment* pressed =
+                comment_drag_start_target(ctx, drawn, selected, tools.comment_drag, *tools_in)) {
+            selected = pressed;
+            out.comment_selection = std::pair{pressed->page, pressed->index};
+        }
         if ((tool.kind == Kind::Select || tool.kind == Kind::FillSign) && selected != nullptr) {
             CommentMoveOutcome moved = move_selected_comment(
                 tools.comment_drag, drawn, selected, ctx.may_comment && !selected->locked, true,
@@ -653,16 +708,26 @@ void run_page_tools(DocumentTab& tab, const PageToolContext& ctx, const DrawnPag
         } else if (tool.kind == Kind::Comment && over_page) {
             cursor = PointerShape::NotAllowed;
         }
-        // A plain click with the select tool picks the comment under it.
-        if (tool.kind == Kind::Select && over_page && in.any_click() && ctx.annotations != nullptr &&
-            !editing.pointer_taken) {
+        // A plain click with the select tool picks the comment under it, except a highlight
+        // over a link, so that the link can be followed; a double click opens its text.
+        if (tool.kind == Kind::Select && over_page && (in.any_click() || in.double_clicked) &&
+            ctx.annotations != nullptr && !editing.pointer_taken) {
             const annot::Comment* hit = comment_under(ctx.annotations, drawn, *in.pointer);
+            if (hit != nullptr && hit->subtype == "Highlight" && !in.double_clicked &&
+                point_on_link(drawn, links, *in.pointer)) {
+                hit = nullptr;
+            }
             if (hit != nullptr) out.comment_selection = std::pair{hit->page, hit->index};
             else out.comment_selection = std::optional<std::pair<std::uint64_t, std::uint64_t>>{};
+            if (hit != nullptr && in.double_clicked && ctx.may_comment) {
+                open_edit_composer(tab, hit->page, hit->index, hit->contents.value_or(""),
+                                   {hit->rect[0], hit->rect[3]});
+            }
         }
-        if (tool.kind == Kind::Select && over_page && !cursor && ctx.annotations != nullptr &&
-            comment_under(ctx.annotations, drawn, *in.pointer) != nullptr) {
-            cursor = PointerShape::PointingHand;
+        if (tool.kind == Kind::Select && over_page && !cursor && ctx.annotations != nullptr) {
+            if (const annot::Comment* hovered = comment_under(ctx.annotations, drawn, *in.pointer)) {
+                cursor = comment_hover_cursor(*hovered, ctx.may_comment);
+            }
         }
         if (draw != nullptr) {
             if (tool.kind == Kind::Link) draw_links(draw, tools.links, drawn, links, in);

@@ -44,15 +44,17 @@ CanvasInput drag_frame(ScreenPoint press, ScreenPoint pointer, bool started, boo
 
 // Press, one frame of dragging, release: the edit the gesture leaves.
 std::optional<engine::EditOp> drag_comment(const DrawnPage& drawn, const annot::Comment& c,
-                                           ScreenPoint press, ScreenPoint to, bool may_change = true) {
+                                           ScreenPoint press, ScreenPoint to, bool may_change = true,
+                                           bool shift_at_release = false) {
     std::optional<CommentDrag> drag;
     const ScreenPoint middle{(press.x + to.x) / 2, (press.y + to.y) / 2};
     const CommentMoveOutcome first =
         move_selected_comment(drag, drawn, &c, may_change, true, drag_frame(press, middle, true, false));
     EXPECT_FALSE(first.edit);
     EXPECT_EQ(first.pointer_taken, may_change);
-    const CommentMoveOutcome last =
-        move_selected_comment(drag, drawn, &c, may_change, true, drag_frame(press, to, false, true));
+    CanvasInput release = drag_frame(press, to, false, true);
+    release.modifiers.shift = shift_at_release;
+    const CommentMoveOutcome last = move_selected_comment(drag, drawn, &c, may_change, true, release);
     EXPECT_FALSE(drag) << "the drag ends with the release";
     return last.edit;
 }
@@ -118,6 +120,50 @@ TEST(CommentMove, AStampResizedByItsCornerKeepsItsShape) {
     EXPECT_NEAR(resize->rect.x1, 400, 1e-3);
     EXPECT_NEAR(resize->rect.y1, 700, 1e-3);  // the top edge stays
     EXPECT_NEAR(resize->rect.y0, 550, 1e-3);
+}
+
+TEST(CommentMove, ResizesFollowTheHandleKeepShapeWhereAskedAndRefuseTinyBoxes) {
+    DragPageFixture page;
+    annot::Comment square = drag_stamp();
+    square.subtype = "Square";
+    annot::Comment signature = drag_stamp();
+    signature.subtype = "Ink";
+    signature.fill_sign = true;
+    struct Case {
+        const char* what;
+        const annot::Comment* comment;
+        ScreenPoint press, to;
+        bool shift;
+        std::optional<std::array<double, 4>> rect;  // user space; none: no edit
+    };
+    const Case cases[] = {
+        {"corner follows the pointer", &square, {300, 200}, {400, 300}, false, {{100, 500, 400, 700}}},
+        {"shift at release keeps 2:1", &square, {300, 200}, {400, 300}, true, {{100, 500, 500, 700}}},
+        {"a drawn signature keeps 2:1", &signature, {300, 200}, {400, 300}, false,
+         {{100, 500, 500, 700}}},
+        {"a middle handle never keeps it", &square, {300, 150}, {400, 150}, true,
+         {{100, 600, 400, 700}}},
+        {"left edge past the right flips", &square, {100, 150}, {400, 150}, false,
+         {{300, 600, 400, 700}}},
+        {"3 points high is too small", &square, {300, 200}, {300, 103}, false, std::nullopt},
+        {"4 points high is kept", &square, {300, 200}, {300, 104}, false, {{100, 696, 300, 700}}},
+    };
+    for (const Case& c : cases) {
+        const auto edit = drag_comment(page.drawn, *c.comment, c.press, c.to, true, c.shift);
+        if (!c.rect) {
+            EXPECT_FALSE(edit) << c.what;
+            continue;
+        }
+        ASSERT_TRUE(edit) << c.what;
+        const auto* resize = std::get_if<engine::EditOp::ResizeComment>(&edit->data);
+        ASSERT_NE(resize, nullptr) << c.what;
+        const std::array<double, 4> got{resize->rect.x0, resize->rect.y0, resize->rect.x1,
+                                        resize->rect.y1};
+        for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(got[i], (*c.rect)[i], 1e-3) << c.what;
+    }
+    // A move needs 2 points of travel on the screen.
+    EXPECT_FALSE(drag_comment(page.drawn, square, {200, 150}, {201.5f, 150}));
+    EXPECT_TRUE(drag_comment(page.drawn, square, {200, 150}, {202, 150}));
 }
 
 struct PreviewServicesFixture {

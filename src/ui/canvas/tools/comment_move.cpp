@@ -48,9 +48,10 @@ CommentMoveOutcome move_selected_comment(std::optional<CommentDrag>& drag, const
             started.page = drawn.page;
             started.comment = selected->index;
             started.press = *in.press_origin;
-            // Pictures keep their shape from a corner.
-            started.keep_ratio = selected->subtype == "Stamp" && target->x != 0 && target->y != 0 &&
-                                 rect.height() > 0;
+            // Pictures and drawn signatures keep their shape from a corner.
+            const bool keeps_shape =
+                selected->subtype == "Stamp" || (selected->fill_sign && selected->subtype == "Ink");
+            started.keep_ratio = keeps_shape && target->x != 0 && target->y != 0 && rect.height() > 0;
             started.ratio = started.keep_ratio ? rect.width() / rect.height() : 1;
             drag = started;
         }
@@ -73,23 +74,21 @@ CommentMoveOutcome move_selected_comment(std::optional<CommentDrag>& drag, const
     if (!pointer) return out;
     const engine::CommentRef ref{drawn.page, selected->index};
     if (done.kind == 1) {
+        const float moved = std::hypot(pointer->x - done.press.x, pointer->y - done.press.y);
+        if (!(moved >= comment_min_move)) return out;
         const geom::Point from = drawn.screen_to_page(done.press);
         const geom::Point to = drawn.screen_to_page(*pointer);
         const double dx = to.x - from.x;
         const double dy = to.y - from.y;
-        if (!std::isfinite(dx) || !std::isfinite(dy) || std::hypot(dx, dy) < comment_min_move) {
-            return out;
-        }
+        if (!std::isfinite(dx) || !std::isfinite(dy)) return out;
         out.edit = engine::EditOp{engine::EditOp::MoveComment{ref, dx, dy}};
         return out;
     }
-    const ScreenRect now = live_comment_rect(drawn, *selected, &done, *pointer, false, nullptr);
-    if (std::abs(now.width() - rect.width()) < comment_min_move &&
-        std::abs(now.height() - rect.height()) < comment_min_move &&
-        std::abs(now.min.x - rect.min.x) < comment_min_move &&
-        std::abs(now.min.y - rect.min.y) < comment_min_move) {
-        return out;
-    }
+    // Shift held at the release keeps the box's proportions.
+    const ScreenRect now =
+        live_comment_rect(drawn, *selected, &done, *pointer, in.modifiers.shift, nullptr);
+    // A box smaller than this could no longer be seen or gripped.
+    if (!(now.width() >= comment_min_side) || !(now.height() >= comment_min_side)) return out;
     const geom::Rect page = drawn.screen_rect_to_page(now);
     if (!(page.x1 > page.x0) || !(page.y1 > page.y0)) return out;
     out.edit = engine::EditOp{engine::EditOp::ResizeComment{ref, {page.x0, page.y0, page.x1, page.y1}}};

@@ -14,8 +14,8 @@
 // left for the document.
 namespace folionix::ui::canvas {
 
-// A movement shorter than this (points) when the drag ends moves nothing.
-inline constexpr float comment_min_move = 1;
+// A pointer released closer than this to its press (screen points) moves nothing.
+inline constexpr float comment_min_move = 2;
 
 struct CommentMoveOutcome {
     std::optional<engine::EditOp> edit;
