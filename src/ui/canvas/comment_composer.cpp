@@ -74,11 +74,20 @@ engine::Rect composed_text_box(std::string_view text, geom::Point at, double fon
                                     composed_box_min_width, composed_box_max_width);
     const std::size_t lines =
         std::max<std::size_t>(folionix::fonts::wrap_text_helvetica(text, font_size, width - 4).size(), 1);
-    const double height = static_cast<double>(lines) * font_size * 1.2 + 4;
-    const bool sideways = page_rotation == 90 || page_rotation == 270;
-    const double w = sideways ? height : width;
-    const double h = sideways ? width : height;
-    return {at.x, at.y - h, at.x + w, at.y};
+    const double height = static_cast<double>(lines) * font_size * 1.2 + 6;
+    const double x = at.x;
+    const double y = at.y;
+    const engine::Rect upright{x, y - height, x + width, y};
+    if (!std::isfinite(width) || !std::isfinite(height) || !std::isfinite(x) || !std::isfinite(y)) {
+        return upright;
+    }
+    // The click is the text's top-left corner as the turned page is shown.
+    switch (page_rotation) {
+    case 90: return {x, y, x + height, y + width};
+    case 180: return {x - width, y, x, y + height};
+    case 270: return {x - height, y - width, x, y};
+    default: return upright;
+    }
 }
 
 std::optional<engine::EditOp> composed_comment(const CommentComposer& c, const ComposerPost& post) {

@@ -33,8 +33,8 @@ std::string_view without_trailing_space(std::string_view text);
 
 // A comment text box sized for its text at a page point: the widest line in Helvetica plus 8,
 // within 40 to 300 points, the text wrapped to that width minus 4, one line height of 1.2 times
-// the size per line plus 4; the point is its top-left corner on the upright page, and a page
-// turned by a quarter swaps the two sides.
+// the size per line plus 6. The point is the text's top-left corner as the page is shown, so on a
+// turned page the box reaches from it along the turned axes.
 engine::Rect composed_text_box(std::string_view text, geom::Point at, double font_size,
                                std::uint16_t page_rotation);
 inline constexpr double composed_box_min_width = 40;

@@ -17,6 +17,7 @@
 #include "ui/canvas/selected_text.hpp"
 #include "ui/canvas/tools/comment_move.hpp"
 #include "ui/canvas/tools/eraser_edit.hpp"
+#include "ui/canvas/tools/insertion_mark.hpp"
 #include "ui/canvas/tools/stamp_placement.hpp"
 
 namespace folionix::ui::canvas {
@@ -686,7 +687,17 @@ void run_page_tools(DocumentTab& tab, const PageToolContext& ctx, const DrawnPag
         // Comment drawing.
         if (tool.kind == Kind::Comment && ctx.may_comment) {
             CommentKeys keys = ctx.comment_keys;
-            const CommentPage page{drawn.page, drawn, {}, ctx.author};
+            const auto text = tab.page_texts.find(drawn.page);
+            const render::PageText* page_text =
+                text != tab.page_texts.end() ? text->second.get() : nullptr;
+            const CaretAnchor caret = [&](ScreenPoint at) -> std::optional<std::pair<geom::Point, double>> {
+                if (page_text == nullptr) return std::nullopt;
+                const auto mark = snap_insertion_mark(drawn.document.pages[drawn.page], *page_text,
+                                                      drawn.placement.screen_to_shown_page(at));
+                if (!mark) return std::nullopt;
+                return std::pair{mark->anchor, mark->height};
+            };
+            const CommentPage page{drawn.page, drawn, caret, ctx.author};
             CommentFrame frame = comment_tool_on_page(static_cast<CommentKind>(tool.sub),
                                                       tools.comments, page, in, keys);
             take_cursor(cursor, frame.cursor);

@@ -5,6 +5,7 @@
 
 #include "actual_size_page.hpp"
 #include "ui/canvas/tools/comment_drawing.hpp"
+#include "ui/canvas/tools/insertion_mark.hpp"
 
 namespace folionix::ui::canvas {
 namespace {
@@ -178,6 +179,45 @@ TEST(CommentDrawing, ComposersOpenFromClicksAndLongEnoughCallouts) {
     note.kind = CommentKind::Note;
     note.click({50, 60});
     EXPECT_EQ(note.state.composer->position, (geom::Point{50, 740}));
+}
+
+}  // namespace
+}  // namespace folionix::ui::canvas
+
+namespace folionix::ui::canvas {
+namespace {
+
+TEST(InsertionMark, SnapsBeforeOrAfterALevelCharacterUnderThePointer) {
+    PageGeometry page;
+    page.x1 = 612;
+    page.y1 = 792;
+    render::PageText text;
+    // "A" from x 100 to 110, its top at y 200 and its low edge at 212 (y down from the top).
+    text.chars.push_back({"A", {100, 200, 110, 212}, {{{100, 212}, {110, 212}, {110, 200}, {100, 200}}}, {1, 0}});
+    const std::optional<InsertionMark> before = snap_insertion_mark(page, text, {102, 205});
+    ASSERT_TRUE(before);
+    EXPECT_NEAR(before->anchor.x, 100, 1e-4);
+    EXPECT_NEAR(before->anchor.y, 792 - (212 - 2.4), 1e-4);  // a fifth of the way up
+    EXPECT_NEAR(before->height, 6, 1e-4);
+    const std::optional<InsertionMark> after = snap_insertion_mark(page, text, {108, 205});
+    ASSERT_TRUE(after);
+    EXPECT_NEAR(after->anchor.x, 110, 1e-4);
+    // Off the character (its box grown by 6 each way), on a turned page, over vertical text or
+    // on a page without text: no snapping.
+    EXPECT_FALSE(snap_insertion_mark(page, text, {105, 193}));
+    EXPECT_TRUE(snap_insertion_mark(page, text, {105, 194}));
+    PageGeometry turned = page;
+    turned.rotation = 90;
+    EXPECT_FALSE(snap_insertion_mark(turned, text, {102, 205}));
+    render::PageText vertical = text;
+    vertical.chars[0].dir = {0, 1};
+    EXPECT_FALSE(snap_insertion_mark(page, vertical, {102, 205}));
+    EXPECT_FALSE(snap_insertion_mark(page, render::PageText{}, {102, 205}));
+    // A tall character's mark stops at 36.
+    render::PageText tall = text;
+    tall.chars[0].quad = {{{100, 212}, {110, 212}, {110, 100}, {100, 100}}};
+    tall.chars[0].rect = {100, 100, 110, 212};
+    EXPECT_NEAR(snap_insertion_mark(page, tall, {102, 205})->height, 36, 1e-4);
 }
 
 }  // namespace

@@ -73,9 +73,27 @@ TEST(CommentComposer, CaretAndTextBoxGeometry) {
     const engine::Rect wide = composed_text_box(std::string(200, 'w'), {100, 700}, 12, 0);
     EXPECT_EQ(wide.x1 - wide.x0, composed_box_max_width);
     EXPECT_GT(wide.y1 - wide.y0, small.y1 - small.y0);
-    // A page turned by a quarter swaps the sides.
-    const engine::Rect turned = composed_text_box("Hi", {100, 700}, 12, 90);
-    EXPECT_DOUBLE_EQ(turned.y1 - turned.y0, composed_box_min_width);
+    // Empty: the narrowest box, one line high; three lines at 12 points: 49.2 high.
+    const engine::Rect empty = composed_text_box("", {100, 700}, 12, 0);
+    EXPECT_EQ(empty.x1 - empty.x0, composed_box_min_width);
+    EXPECT_NEAR(empty.y1 - empty.y0, 20.4, 1e-9);
+    const engine::Rect three = composed_text_box("a\nb\nc", {100, 700}, 12, 0);
+    EXPECT_NEAR(three.y1 - three.y0, 49.2, 1e-9);
+    // The click stays the text's top-left corner as each turned page is shown.
+    const double h = 12 * 1.2 + 6;
+    const std::pair<std::uint16_t, engine::Rect> turned[] = {
+        {90, {100, 700, 100 + h, 740}},
+        {180, {60, 700, 100, 700 + h}},
+        {270, {100 - h, 660, 100, 700}},
+        {45, {100, 700 - h, 140, 700}},
+    };
+    for (const auto& [rotation, rect] : turned) {
+        const engine::Rect got = composed_text_box("Hi", {100, 700}, 12, rotation);
+        EXPECT_NEAR(got.x0, rect.x0, 1e-9) << rotation;
+        EXPECT_NEAR(got.y0, rect.y0, 1e-9) << rotation;
+        EXPECT_NEAR(got.x1, rect.x1, 1e-9) << rotation;
+        EXPECT_NEAR(got.y1, rect.y1, 1e-9) << rotation;
+    }
 }
 
 TEST(CommentComposer, ReplacementNeedsItsKeptQuads) {

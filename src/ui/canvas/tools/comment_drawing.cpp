@@ -163,10 +163,10 @@ CommentFrame comment_tool_on_page(CommentKind kind, CommentToolState& state,
     if (kind == CK::Caret) {
         if (click) {
             const geom::Point at = here(*in.pointer);
-            const auto caret = page.caret_anchor ? page.caret_anchor(at) : std::nullopt;
+            const auto caret = page.caret_anchor ? page.caret_anchor(*in.pointer) : std::nullopt;
             if (caret)
-                open_composer(state, out, CommentComposer::InsertedText, page.index,
-                              {caret->first.x0, caret->first.y0}, {caret->second, 0});
+                open_composer(state, out, CommentComposer::InsertedText, page.index, caret->first,
+                              {caret->second, 0});
             else
                 open_composer(state, out, CommentComposer::InsertedText, page.index, at,
                               {inserted_text_height, 0});

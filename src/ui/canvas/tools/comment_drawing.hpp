@@ -94,8 +94,9 @@ struct CommentKeys {
     bool widget_has_focus = false;
 };
 
-// The caret rectangle and height the page text gives at a point, when there is text.
-using CaretAnchor = std::function<std::optional<std::pair<engine::Rect, double>>(geom::Point)>;
+// Where the page's text puts an inserted-text mark for the pointer at a screen point: its anchor
+// (page units) and height; none where the text gives no place.
+using CaretAnchor = std::function<std::optional<std::pair<geom::Point, double>>(ScreenPoint)>;
 
 struct CommentPage {
     std::uint64_t index = 0;
