@@ -18,6 +18,7 @@
 #include "ui/canvas/tools/comment_move.hpp"
 #include "ui/canvas/tools/eraser_edit.hpp"
 #include "ui/canvas/tools/insertion_mark.hpp"
+#include "ui/canvas/tools/shape_preview.hpp"
 #include "ui/canvas/tools/stamp_placement.hpp"
 
 namespace folionix::ui::canvas {
@@ -274,39 +275,47 @@ void draw_comment_feedback(ImDrawList* draw, const PageToolContext& ctx, const D
     }
 }
 
-void draw_comment_in_progress(ImDrawList* draw, const CommentToolState& state,
-                              const DrawnPage& drawn, const CanvasInput& in) {
+void draw_comment_in_progress(ImDrawList* draw, const PageToolContext& ctx,
+                              const CommentToolState& state, const DrawnPage& drawn,
+                              const CanvasInput& in) {
     if (!state.drawing || state.drawing->page != drawn.page) return;
-    std::vector<ImVec2> points;
-    for (const geom::Point& p : state.drawing->points) points.push_back(iv(drawn.page_to_screen(p)));
+    std::vector<ScreenPoint> points;
+    for (const geom::Point& p : state.drawing->points) points.push_back(drawn.page_to_screen(p));
     const CommentKind kind = state.drawing->kind;
-    const bool click_by_click = kind == CommentKind::Polygon || kind == CommentKind::Polyline ||
-                                kind == CommentKind::Cloud;
-    if (click_by_click && in.pointer) points.push_back(iv(*in.pointer));
-    if (points.empty()) return;
-    const ImU32 colour = im_colour(selection_blue);
-    if (kind == CommentKind::Square || kind == CommentKind::Circle) {
-        const ScreenRect r = normalised({points.front().x, points.front().y},
-                                        {points.back().x, points.back().y});
-        if (kind == CommentKind::Square) {
-            draw->AddRect(iv(r.min), iv(r.max), colour, 0, 0, 1.5f);
-        } else {
-            const ScreenPoint c = r.centre();
-            // An ellipse from a polyline: the toolkit draws only circles.
-            std::vector<ImVec2> ring;
-            for (int i = 0; i < 48; ++i) {
-                const float t = static_cast<float>(i) * 6.2831853f / 48;
-                ring.push_back({c.x + r.width() / 2 * std::cos(t), c.y + r.height() / 2 * std::sin(t)});
-            }
-            draw->AddPolyline(ring.data(), static_cast<int>(ring.size()), colour, ImDrawFlags_Closed, 1.5f);
+    static const std::vector<settings::CommentStyle> no_styles;
+    const engine::CommentStyle style =
+        tool_comment_style(ctx.comment_styles != nullptr ? *ctx.comment_styles : no_styles,
+                           static_cast<settings::CommentToolKind>(kind));
+    const ShapePreview preview = shape_preview(kind, points, in.hovered ? in.pointer : std::nullopt,
+                                               static_cast<float>(page_screen_scale(drawn)), style);
+    const ImU32 colour = im_colour(preview.colour);
+    for (const std::vector<ScreenPoint>& path : preview.paths) {
+        if (path.size() == 1) {
+            draw->AddCircleFilled(iv(path.front()), std::max(preview.width / 2, 1.0f), colour);
+            continue;
         }
-        return;
+        std::vector<ImVec2> line;
+        for (const ScreenPoint& p : path) line.push_back(iv(p));
+        draw->AddPolyline(line.data(), static_cast<int>(line.size()), colour, 0, preview.width);
     }
-    if (points.size() == 1) {
-        draw->AddCircleFilled(points.front(), 2, colour);
-        return;
+    for (const ScreenRect& r : preview.boxes) {
+        draw->AddRect(iv(r.min), iv(r.max), colour, 0, 0, preview.width);
     }
-    draw->AddPolyline(points.data(), static_cast<int>(points.size()), colour, 0, 1.5f);
+    for (const ScreenRect& r : preview.ellipses) {
+        const ScreenPoint c = r.centre();
+        // An ellipse from a polyline: the toolkit draws only circles.
+        std::vector<ImVec2> ring;
+        for (int i = 0; i < 48; ++i) {
+            const float t = static_cast<float>(i) * 6.2831853f / 48;
+            ring.push_back({c.x + r.width() / 2 * std::cos(t), c.y + r.height() / 2 * std::sin(t)});
+        }
+        draw->AddPolyline(ring.data(), static_cast<int>(ring.size()), colour, ImDrawFlags_Closed,
+                          preview.width);
+    }
+    if (preview.closing_ring) {
+        draw->AddCircle(iv(*preview.closing_ring), closing_ring_radius, im_colour(closing_ring_colour),
+                        24, 1);
+    }
 }
 
 void draw_measurement(ImDrawList* draw, const MeasureSession& session, const DrawnPage& drawn,
@@ -787,7 +796,7 @@ void run_page_tools(DocumentTab& tab, const PageToolContext& ctx, const DrawnPag
     draw_editing_tools(draw, tab, ctx, drawn, in, editing);
     draw_object_selection(draw, tools.objects, drawn);
     if (image_frame) paint_image_overlay(*draw, *image_frame, drawn.placement, page_texture(tab, drawn.page));
-    draw_comment_in_progress(draw, tools.comments, drawn, in);
+    draw_comment_in_progress(draw, ctx, tools.comments, drawn, in);
     if (tool.kind == Kind::Measure) draw_measurement(draw, tools.measure, drawn, in);
     draw_comment_feedback(draw, ctx, drawn, in, drawing_in_progress, tools.comment_drag, pending,
                           preview_shown);

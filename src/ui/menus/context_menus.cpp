@@ -110,13 +110,18 @@ std::optional<std::uint8_t> comment_kind_for(const annot::Comment& comment) {
     const std::string_view subtype = comment.subtype;
     const std::string_view intent = comment.intent ? std::string_view(*comment.intent) : "";
     if (subtype == "Text") return 0;
-    if (subtype == "FreeText") return intent == "FreeTextCallout" ? 14 : 1;
+    if (subtype == "FreeText") {
+        // Typewriter text is Fill & Sign's, which no comment tool makes.
+        if (intent == "FreeTextTypeWriter") return std::nullopt;
+        return intent == "FreeTextCallout" ? 14 : 1;
+    }
     if (subtype == "Highlight") return 2;
     if (subtype == "Underline") return 3;
     if (subtype == "StrikeOut") return 4;
     if (subtype == "Squiggly") return 5;
     if (subtype == "Ink") return 6;
-    if (subtype == "Line") return intent == "LineArrow" ? 8 : 7;
+    // An arrow is a line with an ending; its look is the line tool's.
+    if (subtype == "Line") return 7;
     if (subtype == "Square") return 9;
     if (subtype == "Circle") return 10;
     if (subtype == "Polygon") return intent == "PolygonCloud" ? 13 : 11;

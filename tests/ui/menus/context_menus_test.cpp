@@ -148,8 +148,10 @@ TEST(CommentMenu, CheckmarkFollowsTheNewestMarkingReply) {
 
 TEST(CommentMenu, KindsOfCommentsAndStatusEdits) {
     const std::vector<std::tuple<std::string, std::string, std::optional<std::uint8_t>>> kinds = {
-        {"Text", "", 0},          {"FreeText", "FreeTextCallout", 14}, {"Line", "LineArrow", 8},
-        {"Polygon", "PolygonCloud", 13}, {"Redact", "", std::nullopt}, {"Stamp", "", std::nullopt}};
+        {"Text", "", 0},          {"FreeText", "FreeTextCallout", 14}, {"Line", "LineArrow", 7},
+        {"FreeText", "FreeTextTypeWriter", std::nullopt}, {"FreeText", "", 1},
+        {"Polygon", "PolygonCloud", 13}, {"Polygon", "", 11}, {"Redact", "", std::nullopt},
+        {"Stamp", "", std::nullopt}};
     for (const auto& [subtype, intent, kind] : kinds) {
         annot::Comment c = comment("x");
         c.subtype = subtype;

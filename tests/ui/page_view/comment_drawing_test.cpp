@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <vector>
 
 #include "actual_size_page.hpp"
 #include "ui/canvas/tools/comment_drawing.hpp"
 #include "ui/canvas/tools/insertion_mark.hpp"
+#include "ui/canvas/tools/shape_preview.hpp"
 
 namespace folionix::ui::canvas {
 namespace {
@@ -218,6 +220,57 @@ TEST(InsertionMark, SnapsBeforeOrAfterALevelCharacterUnderThePointer) {
     tall.chars[0].quad = {{{100, 212}, {110, 212}, {110, 100}, {100, 100}}};
     tall.chars[0].rect = {100, 100, 110, 212};
     EXPECT_NEAR(snap_insertion_mark(page, tall, {102, 205})->height, 36, 1e-4);
+}
+
+}  // namespace
+}  // namespace folionix::ui::canvas
+
+namespace folionix::ui::canvas {
+namespace {
+
+TEST(ShapePreview, DrawnInTheToolsColourAndWidthWithTheArrowHeadAtTheEnd) {
+    engine::CommentStyle blue;
+    blue.colour = engine::Colour{0.0, 0.5, 1.2};  // out of range channels are clamped
+    blue.width = 2;
+    blue.opacity = 0.2;
+    const ShapePreview arrow = shape_preview(CommentKind::Arrow, {{0, 0}, {100, 0}}, std::nullopt, 2, blue);
+    EXPECT_EQ(arrow.colour, (Rgba{0, 128, 255, 255}));  // opacity is not previewed
+    EXPECT_FLOAT_EQ(arrow.width, 4);
+    ASSERT_EQ(arrow.paths.size(), 2u);
+    const auto& head = arrow.paths[1];
+    ASSERT_EQ(head.size(), 3u);
+    EXPECT_EQ(head[1], (ScreenPoint{100, 0}));
+    // Each barb is (3 x 2 + 6) x 2 = 24 long, pointing back towards the start.
+    for (const ScreenPoint barb : {head[0], head[2]}) {
+        EXPECT_NEAR(std::hypot(barb.x - 100, barb.y), 24, 1e-3);
+        EXPECT_LT(barb.x, 100);
+    }
+    EXPECT_NEAR(head[0].y, -head[2].y, 1e-3);
+
+    // No saved colour: the fallback yellow; a hairline stays one screen point wide.
+    engine::CommentStyle none;
+    none.width = 0.1;
+    const ShapePreview line = shape_preview(CommentKind::Line, {{0, 0}, {5, 5}}, std::nullopt, 1, none);
+    EXPECT_EQ(line.colour, (Rgba{255, 209, 0, 255}));
+    EXPECT_FLOAT_EQ(line.width, 1);
+
+    // Polygons show where a click closes them once they have three points; lines never.
+    const std::vector<ScreenPoint> three{{0, 0}, {10, 0}, {10, 10}};
+    EXPECT_EQ(shape_preview(CommentKind::Polygon, three, ScreenPoint{5, 5}, 1, none).closing_ring,
+              (ScreenPoint{0, 0}));
+    EXPECT_FALSE(shape_preview(CommentKind::Polygon, {{0, 0}, {10, 0}}, std::nullopt, 1, none).closing_ring);
+    const ShapePreview polyline = shape_preview(CommentKind::Polyline, three, ScreenPoint{5, 5}, 1, none);
+    EXPECT_FALSE(polyline.closing_ring);
+    EXPECT_EQ(polyline.paths.front().back(), (ScreenPoint{5, 5}));  // follows the pointer
+
+    // A callout shows its line and a 160 x 40 box from where the drag ended, at the page's scale.
+    const ShapePreview callout = shape_preview(CommentKind::Callout, {{0, 0}, {50, 60}}, std::nullopt, 0.5f, none);
+    ASSERT_EQ(callout.boxes.size(), 1u);
+    EXPECT_EQ(callout.boxes[0].min, (ScreenPoint{50, 60}));
+    EXPECT_EQ(callout.boxes[0].max, (ScreenPoint{130, 80}));
+    const ShapePreview eraser = shape_preview(CommentKind::Eraser, three, std::nullopt, 3, blue);
+    EXPECT_FLOAT_EQ(eraser.width, 12);
+    EXPECT_EQ(eraser.colour, (Rgba{45, 45, 45, 89}));
 }
 
 }  // namespace

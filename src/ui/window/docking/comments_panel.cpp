@@ -49,6 +49,7 @@ std::string_view kind_icon(const annot::Comment& comment) {
         "message-square", "type", "highlighter", "underline", "strikethrough", "spline",
         "pencil", "minus", "move-right", "square", "circle", "pentagon", "spline", "cloud",
         "message-square-quote", "text-cursor-input", "replace", "paperclip", "eraser"};
+    if (comment.subtype == "Line" && comment.intent == "LineArrow") return icons[8];
     const auto kind = menus::comment_kind_for(comment);
     return kind && *kind < icons.size() ? icons[*kind] : "message-square";
 }
