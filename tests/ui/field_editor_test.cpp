@@ -1,5 +1,8 @@
 #include "ui/canvas/field_editor.hpp"
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -7,9 +10,68 @@
 
 #include "toolkit_frames.hpp"
 #include "ui/canvas/field_editor_rules.hpp"
+#include "ui/forms/date_grid.hpp"
 
 namespace folionix::ui::canvas {
 namespace {
+
+// A measurer whose every character is half the size wide, lines 1.2 sizes high, wrapping by
+// characters.
+FieldTextMeasure half_em_measure() {
+    return {[](std::string_view text, float size) { return 0.5f * size * text.size(); },
+            [](std::string_view text, float size, float wrap) {
+                const float per_line = std::max(1.0f, std::floor(wrap / (0.5f * size)));
+                const float lines = std::max(1.0f, std::ceil(text.size() / per_line));
+                return lines * 1.2f * size;
+            }};
+}
+
+TEST(FieldEditorRules, FontSizeIsTheAppearancesOrFitsTheText) {
+    constexpr std::uint32_t multiline = kFieldMultilineFlag;
+    constexpr std::uint32_t comb = kFieldCombFlag;
+    const std::string wide(40, 'w');  // 240 wide at 12
+    struct Case {
+        const char* what;
+        std::string_view da;
+        std::uint32_t flags;
+        std::optional<std::uint32_t> max_length;
+        double width, height;
+        std::string_view text;
+        float size;
+    };
+    const Case cases[] = {
+        {"named size", "/Helv 10 Tf 0 g", 0, {}, 500, 500, "x", 10},
+        {"named size at most 300", "/Helv 900 Tf", 0, {}, 50, 10, "x", 300},
+        {"0 Tf sizes to the box", "/Helv 0 Tf", 0, {}, 200, 26, "hi", 12},
+        {"no Tf sizes to the box", "0 g", 0, {}, 200, 26, "hi", 12},
+        {"Tf first sizes to the box", "Tf 10", 0, {}, 200, 16, "hi", 10 / 1.15f},
+        {"twice too wide at 12 halves", "", 0, {}, 126, 26, wide, 6},
+        {"never below 4", "", 0, {}, 16, 26, wide, 4},
+        {"a low box", "", 0, {}, 200, 8, "hi", 4},
+        {"a comb field measures no text", "", comb, 10u, 126, 26, wide, 12},
+        {"a multi-line field shrinks by halves", "", multiline, {}, 126, 30, wide, 10},
+        {"a multi-line field too small at any size", "", multiline, {}, 10, 8, wide, 4},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(field_editor_font_size(c.da, c.flags, c.max_length, c.width, c.height, c.text,
+                                           half_em_measure()),
+                    c.size, 1e-4)
+            << c.what;
+    }
+}
+
+TEST(DatePickerMonth, OpensOnTheTextsOrTodaysMonthAndFollowsNewDatesOnly) {
+    using forms::CalendarDate;
+    using forms::ShownMonth;
+    const CalendarDate today{2026, 12, 20};
+    const CalendarDate typed{2024, 3, 5};
+    EXPECT_EQ(forms::picker_month_for({0, 0}, true, std::nullopt, today), (ShownMonth{2026, 12}));
+    EXPECT_EQ(forms::picker_month_for({0, 0}, false, typed, today), (ShownMonth{2024, 3}));
+    // Paged to another month: it stays while the text is the same or does not parse.
+    EXPECT_EQ(forms::picker_month_for({2025, 7}, false, typed, today), (ShownMonth{2025, 7}));
+    EXPECT_EQ(forms::picker_month_for({2025, 7}, true, std::nullopt, today), (ShownMonth{2025, 7}));
+    EXPECT_EQ(forms::picker_month_for({2025, 7}, true, typed, today), (ShownMonth{2024, 3}));
+}
 
 TEST(FieldEditorRules, BoxFollowsTheFieldAtThePagesScale) {
     struct Case {

@@ -30,6 +30,7 @@ struct FieldEditorState {
     std::optional<std::array<float, 4>> date_picker_rect;  // min x, min y, max x, max y
     std::int32_t picker_year = 0;    // the month a date field's picker shows ...
     std::uint32_t picker_month = 0;  // ... 1 to 12; 0 until the picker first opens
+    std::optional<std::string> picker_text;  // the editor text the picker last read
 };
 
 // The page view's call for the field being edited.

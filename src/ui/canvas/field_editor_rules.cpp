@@ -1,6 +1,7 @@
 #include "ui/canvas/field_editor_rules.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <vector>
 
@@ -20,7 +21,54 @@ std::vector<std::size_t> char_boundaries(std::string_view text) {
     return bounds;
 }
 
+// The size a default appearance names before its "Tf"; none for an automatic (0) or unreadable
+// size, or a "Tf" with nothing before it.
+std::optional<float> named_font_size(std::string_view da) {
+    std::vector<std::string_view> tokens;
+    for (std::size_t at = 0; at < da.size();) {
+        const std::size_t start = da.find_first_not_of(" \t\r\n\f", at);
+        if (start == std::string_view::npos) break;
+        const std::size_t end = std::min(da.find_first_of(" \t\r\n\f", start), da.size());
+        tokens.push_back(da.substr(start, end - start));
+        at = end;
+    }
+    const auto tf = std::ranges::find(tokens, std::string_view("Tf"));
+    if (tf == tokens.end() || tf == tokens.begin()) return std::nullopt;
+    const std::string_view number = *(tf - 1);
+    float size = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), size,
+                                              std::chars_format::general);
+    if (error != std::errc{} || end != number.data() + number.size()) return std::nullopt;
+    if (!std::isfinite(size) || !(size > 0)) return std::nullopt;
+    return size;
+}
+
 }  // namespace
+
+float field_editor_font_size(std::string_view da, std::uint32_t field_flags,
+                             std::optional<std::uint32_t> max_length, double width, double height,
+                             std::string_view text, const FieldTextMeasure& measure) {
+    constexpr float largest = 300;
+    if (const auto named = named_font_size(da)) return std::min(*named, largest);
+    double inner_width = std::abs(width) - 6;
+    inner_width = std::isfinite(inner_width) ? std::max(inner_width, 1.0) : 1.0;
+    double inner_height = std::abs(height) - 6;
+    if (!std::isfinite(inner_height)) inner_height = 0;
+    const float w = static_cast<float>(inner_width);
+    const float h = static_cast<float>(inner_height);
+    // A comb field spaces its characters over the cells: its text does not set the size.
+    const bool comb = (field_flags & kFieldCombFlag) != 0 && max_length.value_or(0) != 0;
+    const std::string_view measured = comb ? std::string_view() : text;
+    if ((field_flags & kFieldMultilineFlag) != 0) {
+        float size = 12;
+        while (size > 4 && measure.wrapped_height(measured, size, w) > h) size -= 0.5f;
+        return std::max(size, 4.0f);
+    }
+    const float fitted = std::clamp(h / 1.15f, 4.0f, 12.0f);
+    const float line = measure.line_width(measured, fitted);
+    if (std::isfinite(line) && line > w) return std::min(std::max(w * fitted / line, 4.0f), largest);
+    return std::min(fitted, largest);
+}
 
 FieldEditorBox field_editor_box(float rect_width, float rect_height, float font_size,
                                 float view_scale, bool multiline, std::uint32_t field_flags,

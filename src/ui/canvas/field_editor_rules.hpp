@@ -24,6 +24,22 @@ inline constexpr float kFieldEditorMaxFont = 64;
 inline constexpr float kFieldEditorMarginX = 3;
 inline constexpr float kFieldEditorMarginY = 1;
 
+inline constexpr std::uint32_t kFieldCombFlag = 1u << 24;
+
+// How the interface's proportional font measures text at a size (points): one line's width, and
+// the height of the text wrapped at a width.
+struct FieldTextMeasure {
+    std::function<float(std::string_view text, float size)> line_width;
+    std::function<float(std::string_view text, float size, float wrap_width)> wrapped_height;
+};
+
+// The editor's font size in PDF points for a text field whose widget is `width` by `height`
+// page units: the size its default appearance `da` names (at most 300), else one that fits
+// `text` in the widget less 3 points each side, from 12 down to 4.
+float field_editor_font_size(std::string_view da, std::uint32_t field_flags,
+                             std::optional<std::uint32_t> max_length, double width, double height,
+                             std::string_view text, const FieldTextMeasure& measure);
+
 struct FieldEditorBox {
     float font_points = 0;  // interface points
     float width = 0;

@@ -17,6 +17,14 @@ ShownMonth next_month(ShownMonth shown) {
     return {shown.year, shown.month + 1};
 }
 
+ShownMonth picker_month_for(ShownMonth shown, bool text_changed, std::optional<CalendarDate> parsed,
+                            CalendarDate today) {
+    const bool set = shown.month >= 1 && shown.month <= 12;
+    if (parsed && (!set || text_changed)) return {parsed->year, parsed->month};
+    if (set) return shown;
+    return {today.year, today.month};
+}
+
 // By the civil-date arithmetic, which holds for every year a date field can hold.
 std::uint64_t first_weekday(ShownMonth shown) {
     return menus::month_facts(shown.year, shown.month).first_weekday;

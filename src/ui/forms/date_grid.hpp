@@ -25,6 +25,12 @@ struct CalendarDate {
 ShownMonth previous_month(ShownMonth shown);
 ShownMonth next_month(ShownMonth shown);
 
+// The month the picker shows for the field's text. Month 0 in `shown` means none yet: the text's
+// month when it parses, else today's. Once shown, a month stays (the user may have paged away)
+// until the text changes to one that parses, which moves it to that text's month.
+ShownMonth picker_month_for(ShownMonth shown, bool text_changed, std::optional<CalendarDate> parsed,
+                            CalendarDate today);
+
 // Weekday of the 1st of the month, 0 = Sunday, and the month's length (proleptic Gregorian).
 std::uint64_t first_weekday(ShownMonth shown);
 std::uint64_t days_in_month(ShownMonth shown);

@@ -1,16 +1,17 @@
 #include "ui/window/overlays/field_overlay.hpp"
 
 #include <algorithm>
+#include <cfloat>
 
 #include "engine/document/document_facts.hpp"
 #include "engine/document/form_script_query.hpp"
 #include "engine/exchange/form_data_files.hpp"
 #include "forms/af/date_time.hpp"
 #include "forms/field_list.hpp"
+#include "ui/canvas/field_editor_rules.hpp"
 #include "ui/canvas/overlays/field_navigation.hpp"
 #include "ui/canvas/overlays/link_actions.hpp"
 #include "ui/canvas/overlays/queued_edit.hpp"
-#include "ui/field_props/da_readers.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/overlays/button_overlay.hpp"
 #include "ui/window/overlays/choice_overlay.hpp"
@@ -80,28 +81,31 @@ void press_button(App& app, TabView& view, const engine::OpenDocument& doc,
 
 // A date field shows its month picker under the box while it is edited; a picked day replaces
 // the box's text and gives the box its focus back.
-void date_picker_step(const folionix::forms::Field& field, const ScreenRect& box, FieldEditorState& state) {
+// The calendar under a date field's editor; true when a day was picked, which the caller then
+// commits at once.
+bool date_picker_step(const folionix::forms::Field& field, const ScreenRect& box, FieldEditorState& state) {
     const auto* date = std::get_if<folionix::forms::DateFormat>(&field.format);
     if (date == nullptr || !state.editor) {
         state.date_picker_rect.reset();
-        return;
+        return false;
     }
     std::optional<ui::forms::CalendarDate> chosen;
     if (const auto held = folionix::forms::parse_date_time(state.editor->text, date->picture)) {
         chosen = ui::forms::CalendarDate{held->year, held->month, held->day};
     }
-    ui::forms::ShownMonth shown{state.picker_year, state.picker_month};
+    const bool changed = !state.picker_text || *state.picker_text != state.editor->text;
+    ui::forms::ShownMonth shown = ui::forms::picker_month_for(
+        {state.picker_year, state.picker_month}, changed, chosen, ui::forms::today());
+    if (changed) state.picker_text = state.editor->text;
     ImVec4 rect;
     const std::optional<std::string> picked = ui::forms::date_picker_popup(
-        field.name, ImVec2(box.min.x, box.max.y + 4), shown, chosen, date->picture, rect);
+        field.name, ImVec2(box.min.x, box.max.y + 2), shown, chosen, date->picture, rect);
     state.picker_year = shown.year;
     state.picker_month = shown.month;
     state.date_picker_rect = std::array<float, 4>{rect.x, rect.y, rect.z, rect.w};
-    if (picked && state.editor) {
-        state.editor->text = *picked;
-        state.focus = true;
-        state.caret_to_end = true;
-    }
+    if (!picked || !state.editor) return false;
+    state.editor->text = *picked;
+    return true;
 }
 
 }  // namespace
@@ -206,13 +210,24 @@ void field_editor_step(App& app, TabView& view, const engine::OpenDocument& doc)
             call.max_length =
                 static_cast<std::uint32_t>(std::min<std::uint64_t>(*field->max_len, UINT32_MAX));
         }
-        // An automatic (0) or unreadable size edits at 12 points.
-        const double size = field_props::da_font_size(field->da);
-        call.font_size = size > 0 && size < 1000 ? static_cast<float>(size) : 12.0f;
+        // An automatic size fits the text being typed into the widget.
+        const FieldTextMeasure measure{
+            [](std::string_view text, float size) {
+                return ImGui::GetFont()->CalcTextSizeA(size, FLT_MAX, 0, text.data(),
+                                                       text.data() + text.size()).x;
+            },
+            [](std::string_view text, float size, float wrap) {
+                return ImGui::GetFont()->CalcTextSizeA(size, FLT_MAX, wrap, text.data(),
+                                                       text.data() + text.size()).y;
+            }};
+        const float page_scale = scale > 0 ? scale : 1;
+        call.font_size = field_editor_font_size(
+            field->da, field->flags, call.max_length, (rect.max.x - rect.min.x) / page_scale,
+            (rect.max.y - rect.min.y) / page_scale, state.editor->text, measure);
         call.view_scale = scale;
         call.identity = state.editor->widget;
         show_field_editor(call, state, [&](FieldEditorState& s) { commit_text(tab, fields, s); });
-        date_picker_step(*field, rect, state);
+        if (date_picker_step(*field, rect, state)) commit_text(tab, fields, state);
         if (call.cancel) {
             state = {};
             return;
