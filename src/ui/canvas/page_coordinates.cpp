@@ -17,33 +17,6 @@ std::uint16_t quarter_turn(std::uint16_t degrees) {
     return (degrees == 90 || degrees == 180 || degrees == 270) ? degrees : 0;
 }
 
-// Turns fractions of the unrotated page into fractions of the turned one.
-ScreenPoint turned(ScreenPoint f, std::uint16_t degrees) {
-    switch (quarter_turn(degrees)) {
-        case 90:
-            return {1 - f.y, f.x};
-        case 180:
-            return {1 - f.x, 1 - f.y};
-        case 270:
-            return {f.y, 1 - f.x};
-        default:
-            return f;
-    }
-}
-
-ScreenPoint unturned(ScreenPoint f, std::uint16_t degrees) {
-    switch (quarter_turn(degrees)) {
-        case 90:
-            return {f.y, 1 - f.x};
-        case 180:
-            return {1 - f.x, 1 - f.y};
-        case 270:
-            return {1 - f.y, f.x};
-        default:
-            return f;
-    }
-}
-
 ScreenPoint screen_fraction(const PagePlacement& placement, ScreenPoint p) {
     const ScreenRect& r = placement.screen;
     return {(p.x - r.min.x) / std::max(r.width(), least_side),
@@ -70,15 +43,42 @@ ScreenRect normalised_corners(ScreenPoint p, ScreenPoint q) {
 // Page fractions to screen: the page's own turn, the shown-size ratio, then the view's turn.
 ScreenPoint fraction_to_screen(const PagePlacement& placement, const PageGeometry& g,
                                ScreenPoint f) {
-    f = turned(f, g.rotation);
+    f = turned_fraction(f, g.rotation);
     f = {f.x * g.width / placement.shown_width, f.y * g.height / placement.shown_height};
-    return placed(placement, turned(f, placement.view_rotation));
+    return placed(placement, turned_fraction(f, placement.view_rotation));
 }
 
 }  // namespace
 
+ScreenPoint turned_fraction(ScreenPoint f, std::uint16_t degrees) {
+    switch (quarter_turn(degrees)) {
+        case 90:
+            return {1 - f.y, f.x};
+        case 180:
+            return {1 - f.x, 1 - f.y};
+        case 270:
+            return {f.y, 1 - f.x};
+        default:
+            return f;
+    }
+}
+
+ScreenPoint unturned_fraction(ScreenPoint f, std::uint16_t degrees) {
+    switch (quarter_turn(degrees)) {
+        case 90:
+            return {f.y, 1 - f.x};
+        case 180:
+            return {1 - f.x, 1 - f.y};
+        case 270:
+            return {1 - f.y, f.x};
+        default:
+            return f;
+    }
+}
+
+
 ScreenPoint PagePlacement::screen_to_shown_page(ScreenPoint p) const {
-    const ScreenPoint f = unturned(screen_fraction(*this, p), view_rotation);
+    const ScreenPoint f = unturned_fraction(screen_fraction(*this, p), view_rotation);
     return {f.x * shown_width, f.y * shown_height};
 }
 
@@ -91,10 +91,10 @@ ScreenPoint DrawnPage::page_to_screen(geom::Point p) const {
 
 geom::Point DrawnPage::screen_to_page(ScreenPoint p) const {
     const PageGeometry& g = document.pages[page];
-    ScreenPoint f = unturned(screen_fraction(placement, p), placement.view_rotation);
+    ScreenPoint f = unturned_fraction(screen_fraction(placement, p), placement.view_rotation);
     f = {f.x * placement.shown_width / std::max(g.width, least_side),
          f.y * placement.shown_height / std::max(g.height, least_side)};
-    f = unturned(f, g.rotation);
+    f = unturned_fraction(f, g.rotation);
     return {static_cast<double>(g.x0 + (g.x1 - g.x0) * f.x),
             static_cast<double>(g.y1 - (g.y1 - g.y0) * f.y)};
 }
@@ -118,7 +118,7 @@ ScreenRect page_rect_to_screen(const PagePlacement& placement, const DocumentPag
     const PageGeometry& g = document.pages[page];
     const auto corner = [&](float x, float y) {
         const ScreenPoint f =
-            turned(turned(box_fraction(g, x, y, 1), g.rotation), placement.view_rotation);
+            turned_fraction(turned_fraction(box_fraction(g, x, y, 1), g.rotation), placement.view_rotation);
         return placed(placement, f);
     };
     return normalised_corners(corner(rect[0], rect[1]), corner(rect[2], rect[3]));
@@ -129,7 +129,7 @@ TexturedQuad page_texture_quad(const PagePlacement& placement, const std::array<
     TexturedQuad quad;
     const std::array<ScreenPoint, 4> corners{{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}};
     for (std::size_t i = 0; i < 4; ++i) {
-        quad.positions[i] = placed(placement, turned(corners[i], placement.view_rotation));
+        quad.positions[i] = placed(placement, turned_fraction(corners[i], placement.view_rotation));
     }
     return quad;
 }

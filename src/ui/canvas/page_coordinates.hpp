@@ -18,6 +18,11 @@ namespace folionix::ui::canvas {
 // A page's box, its size after its own rotation and that rotation: the page list's record.
 using PageGeometry = engine::PageGeometry;
 
+// Fractions (0 to 1 from the top-left) of an unturned page as fractions of the same page turned
+// clockwise by a quarter-turn angle, and back; the one rule every conversion here turns by.
+ScreenPoint turned_fraction(ScreenPoint f, std::uint16_t degrees);
+ScreenPoint unturned_fraction(ScreenPoint f, std::uint16_t degrees);
+
 // Where one page is drawn this frame.
 struct PagePlacement {
     ScreenRect screen;

@@ -2,29 +2,13 @@
 
 #include <algorithm>
 
+#include "ui/canvas/page_coordinates.hpp"
+
 namespace folionix::ui::crop {
 namespace {
 
 // Sizes below this count as this, so an empty preview never divides by zero.
 constexpr float kSmallestSide = 0.001f;
-
-struct Fraction {
-    float x, y;
-};
-
-// Turns a position measured on the turned picture into one on the unturned page.
-Fraction unturned(Fraction t, std::uint16_t rotation) {
-    switch (rotation) {
-        case 90:
-            return {t.y, 1 - t.x};
-        case 180:
-            return {1 - t.x, 1 - t.y};
-        case 270:
-            return {1 - t.y, t.x};
-        default:
-            return t;
-    }
-}
 
 }  // namespace
 
@@ -33,12 +17,12 @@ PagePoint point_to_page(const DrawnCropPreview& preview, std::span<const CropPag
     if (page >= pages.size())
         return {};
     const CropPageEntry& entry = pages[page];
-    Fraction t{(pointer_x - preview.left) / std::max(preview.right - preview.left, kSmallestSide),
+    canvas::ScreenPoint t{(pointer_x - preview.left) / std::max(preview.right - preview.left, kSmallestSide),
                (pointer_y - preview.top) / std::max(preview.bottom - preview.top, kSmallestSide)};
-    t = unturned(t, preview.rotation);
-    Fraction u{t.x * preview.page_width / std::max(entry.width, kSmallestSide),
+    t = canvas::unturned_fraction(t, preview.rotation);
+    canvas::ScreenPoint u{t.x * preview.page_width / std::max(entry.width, kSmallestSide),
                t.y * preview.page_height / std::max(entry.height, kSmallestSide)};
-    u = unturned(u, entry.rotation);
+    u = canvas::unturned_fraction(u, entry.rotation);
     const float dx = (entry.x1 - entry.x0) * u.x;
     const float dy = (entry.y1 - entry.y0) * u.y;
     // u grows downwards from the top; user space grows upwards from the bottom.

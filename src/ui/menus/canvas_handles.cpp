@@ -6,18 +6,6 @@
 
 namespace folionix::ui::canvas {
 
-namespace {
-
-ScreenPoint unturned(ScreenPoint f, std::uint16_t rotation) {
-    switch (rotation) {
-    case 90: return {f.y, 1 - f.x};
-    case 180: return {1 - f.x, 1 - f.y};
-    case 270: return {1 - f.y, f.x};
-    default: return f;
-    }
-}
-
-}  // namespace
 
 bool is_box_comment(const annot::Comment& comment) {
     const std::string_view subtype = comment.subtype;
@@ -44,7 +32,7 @@ ScreenPoint page_direction(const LaidOutPage& page, float x, float y, float dx, 
     const float span_x = std::max(page.rect.max.x - page.rect.min.x, 0.001f);
     const float span_y = std::max(page.rect.max.y - page.rect.min.y, 0.001f);
     const auto fraction = [&](float px, float py) {
-        return unturned({(px - page.rect.min.x) / span_x, (py - page.rect.min.y) / span_y},
+        return unturned_fraction({(px - page.rect.min.x) / span_x, (py - page.rect.min.y) / span_y},
                         page.rotation);
     };
     const ScreenPoint from = fraction(x, y);

@@ -9,15 +9,6 @@ namespace {
 
 constexpr float corner_reach = 12;
 
-ScreenPoint turned_by_view(ScreenPoint f, std::uint16_t degrees) {
-    switch (degrees) {
-    case 90: return {1 - f.y, f.x};
-    case 180: return {1 - f.x, 1 - f.y};
-    case 270: return {f.y, 1 - f.x};
-    default: return f;
-    }
-}
-
 void place_default(CameraFrame& frame, const DrawnPage& drawn) {
     frame.page = drawn.page;
     frame.corners =
@@ -50,7 +41,7 @@ std::array<ScreenPoint, 4> camera_corners_on_screen(const CameraFrame& frame,
                                                     const PagePlacement& p) {
     std::array<ScreenPoint, 4> out{};
     for (std::size_t i = 0; i < 4; ++i) {
-        const ScreenPoint f = turned_by_view({frame.corners[i].x / std::max(p.shown_width, 0.001f),
+        const ScreenPoint f = turned_fraction({frame.corners[i].x / std::max(p.shown_width, 0.001f),
                                               frame.corners[i].y / std::max(p.shown_height, 0.001f)},
                                              p.view_rotation);
         out[i] = {p.screen.min.x + f.x * p.screen.width(), p.screen.min.y + f.y * p.screen.height()};
