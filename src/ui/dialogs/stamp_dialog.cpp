@@ -58,4 +58,16 @@ void delete_stamp(std::vector<settings::CustomStamp>& saved, std::size_t index) 
         saved.erase(saved.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
+std::vector<StampCategory> stamp_categories(const std::vector<settings::CustomStamp>& saved) {
+    std::vector<StampCategory> categories;
+    for (std::string& name : category_list(saved)) {
+        StampCategory category{std::move(name), {}};
+        for (std::size_t i = 0; i < saved.size(); ++i) {
+            if (saved[i].category == category.name) category.stamps.push_back(i);
+        }
+        categories.push_back(std::move(category));
+    }
+    return categories;
+}
+
 }  // namespace folionix::ui::stamps

@@ -4,7 +4,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "settings/custom_stamp.hpp"
@@ -41,5 +40,14 @@ std::size_t add_custom_stamp(CreateStampForm& form, std::vector<settings::Custom
 
 // Removes a saved stamp; the later ones move up.
 void delete_stamp(std::vector<settings::CustomStamp>& saved, std::size_t index);
+
+// The saved stamps by category: each category once, in byte order (so capitals first and an
+// empty category before all others), with the indices of its stamps in stored order.
+struct StampCategory {
+    std::string name;
+    std::vector<std::size_t> stamps;
+    bool operator==(const StampCategory&) const = default;
+};
+std::vector<StampCategory> stamp_categories(const std::vector<settings::CustomStamp>& saved);
 
 }  // namespace folionix::ui::stamps

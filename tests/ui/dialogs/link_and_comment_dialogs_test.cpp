@@ -258,6 +258,13 @@ TEST(CustomStamps, FormCategoriesAndList) {
              {"Home", "b", "b.png", 0, nullptr},
              {"Work", "c", "c.png", 0, nullptr}};
     EXPECT_EQ(stamps::category_list(saved), (std::vector<std::string>{"Home", "Work"}));
+    // Stamps of a category apart in the list are shown together; an empty category comes first
+    // and a capital before the same word in lower case.
+    std::vector<settings::CustomStamp> grouped = saved;
+    grouped.push_back({"work", "d", "d.png", 0, nullptr});
+    grouped.push_back({"", "e", "e.png", 0, nullptr});
+    EXPECT_EQ(stamps::stamp_categories(grouped),
+              (std::vector<stamps::StampCategory>{{"", {4}}, {"Home", {1}}, {"Work", {0, 2}}, {"work", {3}}}));
     EXPECT_EQ(stamps::form_for_file("x.png", nullptr, saved).category, "Work");
 
     form.category = "  ";

@@ -9,8 +9,12 @@
 #include <imgui.h>
 
 #include "i18n/lookup.hpp"
+#include "ui/dialogs/stamp_dialog.hpp"
 #include "ui/menus/tool_list.hpp"
+#include "ui/theme/interface_fonts.hpp"
+#include "ui/theme/theme.hpp"
 #include "ui/widgets/widgets.hpp"
+#include "ui/window/dialogs/fields/field_rows.hpp"
 #include "ui/window/dialogs/marks/marks_dialogs.hpp"
 #include "ui/window/widgets/icon_button.hpp"
 #include "ui/window/widgets/menu_rows.hpp"
@@ -41,24 +45,35 @@ bool stamp_row(const std::string& label, std::string_view icon, bool selected = 
 
 void custom_stamp_rows(App& app) {
     std::optional<std::size_t> deletion;
-    for (std::size_t i = 0; i < app.settings.custom_stamps.size(); ++i) {
-        const settings::CustomStamp& stamp = app.settings.custom_stamps[i];
-        const std::string label = fmt::format("{} · {}##custom-stamp-{}", stamp.category, stamp.name, i);
-        if (stamp_row(label, "stamp", custom_stamp_chosen(app, i)))
-            app.quick_tool = settings::QuickTool{settings::QuickTool::Kind::CustomStamp, 0, i};
-        bool open = false;
-        {
-            const MenuPadding padding;
-            open = ImGui::BeginPopupContextItem(fmt::format("##custom-stamp-menu-{}", i).c_str());
-        }
-        if (open) {
+    dialogs::field_rows::section_heading("Custom");
+    for (const stamps::StampCategory& category : stamps::stamp_categories(app.settings.custom_stamps)) {
+        // The user's own category name, shown as typed.
+        ImFont* small = theme::font(theme::FontFamily::Proportional, 11);
+        if (small != nullptr) ImGui::PushFont(small);
+        ImGui::PushStyleColor(ImGuiCol_Text, theme::packed(theme::palette().text_secondary));
+        widgets::label(category.name);
+        ImGui::PopStyleColor();
+        if (small != nullptr) ImGui::PopFont();
+        for (const std::size_t i : category.stamps) {
+            const settings::CustomStamp& stamp = app.settings.custom_stamps[i];
+            const std::string label = fmt::format("{}##custom-stamp-{}", stamp.name, i);
+            if (stamp_row(label, "stamp", custom_stamp_chosen(app, i)))
+                app.quick_tool = settings::QuickTool{settings::QuickTool::Kind::CustomStamp, 0, i};
+            bool open = false;
             {
-                const MenuSpacing spacing;
-                dialogs::delete_stamp_item(i, deletion);
+                const MenuPadding padding;
+                open = ImGui::BeginPopupContextItem(fmt::format("##custom-stamp-menu-{}", i).c_str());
             }
-            ImGui::EndPopup();
+            if (open) {
+                {
+                    const MenuSpacing spacing;
+                    dialogs::delete_stamp_item(i, deletion);
+                }
+                ImGui::EndPopup();
+            }
         }
     }
+    ImGui::Dummy(ImVec2(0, 4));
     const std::string create = std::string(i18n::tr("Create custom stamp…")) + "##create-custom-stamp";
     if (stamp_row(create, "plus")) dialogs::pick_custom_stamp_file(app);
     if (ImGui::IsItemHovered())
