@@ -4,7 +4,8 @@
 Run by CTest from the repository root: comment_tools_e2e.py PROGRAM. Exits 77 (skipped) when
 Xvfb, qpdf or the shared corpus is missing. On a copy of annots/ink-multiple.pdf (three
 free-hand drawings in separate places) an eraser stroke across the middle drawing changes that
-drawing alone; the rectangle tool takes "Blue" from its colour menu for the rectangle drawn next; the saved file passes qpdf --check and holds both edits. The rectangle tool's options bar shows its pin, colour, fill, opacity and thickness buttons. Screenshots are saved in
+drawing alone; the rectangle tool takes "Blue" from its colour menu for the rectangle drawn next; the saved file passes qpdf --check and holds both edits. The rectangle tool's options bar shows its pin, colour, fill, opacity and thickness buttons. With the select tool a drag
+on a drawing that is not selected selects it and moves it, which a second save keeps. Screenshots are saved in
 the build folder as e2e_comment_tools_*.png.
 """
 
@@ -115,9 +116,43 @@ def run(program, temp, display):
         check(len(squares) == 1, f"saved rectangles: {squares}")
         blue = squares[0].get("/C", [])
         check(len(blue) == 3 and blue[2] > 0.6 and blue[0] < 0.4, f"the rectangle's colour: {blue}")
+        move_unselected_drawing(driver, program, page, path)
         quit_reply = driver.ok("ui.quit")
         if quit_reply.get("quitting") is False:
             answer_unsaved_prompts(driver, app, "Don't Save")
+
+
+def move_unselected_drawing(driver, program, page, path):
+    """With the select tool a drag on a drawing that is not selected picks it up and moves it."""
+    driver.ok("ui.command", {"id": "tool.select"})
+    poll("the select tool", lambda: driver.state().get("quick_tool") == "select")
+    at = screen(page, 20, 20)
+    driver.ok("ui.click", {"x": at[0], "y": at[1]})
+    poll("no comment selected", lambda: active(driver).get("selected_comment") is None)
+    first = sorted(of_kind(active(driver), "Ink"), key=lambda c: c["rect"][0])[0]
+    r = first["rect"]
+    # A point of the drawing's box away from its strokes still picks it: the box is its grip.
+    start = screen(page, (r[0] + r[2]) / 2, (r[1] + r[3]) / 2)
+    end = screen(page, (r[0] + r[2]) / 2 + 40, (r[1] + r[3]) / 2)
+    driver.ok("ui.drag", {"from": start, "to": end})
+
+    def moved(a):
+        ink = [c for c in of_kind(a, "Ink") if abs(c["rect"][1] - r[1]) < 0.5]
+        return any(abs(c["rect"][0] - (r[0] + 40)) < 1.5 for c in ink) and a.get("selected_comment")
+    wait_for(driver, "the drawing moved 40 points right and selected", moved)
+    time.sleep(0.3)
+    save_screenshot(driver, program, "e2e_comment_tools_moved.png")
+    driver.ok("ui.command", {"id": "file.save"})
+    poll("the saved move", lambda: not driver.state()["documents"][0]["dirty"])
+    subprocess.run(["qpdf", "--check", path], check=True, capture_output=True)
+    if shutil.which("mutool"):
+        picture = os.path.join(os.path.dirname(path), "moved.png")
+        subprocess.run(["mutool", "draw", "-q", "-r", "36", "-o", picture, path, "1"], check=True,
+                       capture_output=True)
+        check(os.path.getsize(picture) > 0, "mutool renders the saved page")
+    rects = [i["/Rect"] for i in saved_annotations(path, "/Ink")]
+    check(any(abs(min(x[0], x[2]) - (r[0] + 40)) < 1.5 for x in rects),
+          f"the saved drawing's place: {rects}")
 
 
 def main():

@@ -680,6 +680,16 @@ void run_page_tools(DocumentTab& tab, const PageToolContext& ctx, const DrawnPag
             tools.comment_drag.reset();
         }
         const bool moving_comment = editing.pointer_taken;
+        // A Fill & Sign item under the pointer is picked and moved, not covered by a new mark.
+        const bool fill_sign_claim =
+            tool.kind == Kind::FillSign && !ctx.hand && !ctx.comments_hidden &&
+            ctx.annotations != nullptr &&
+            fill_sign_item_hovered(drawn, *ctx.annotations->comments.on_page(drawn.page), selected,
+                                   ctx.may_comment, tools.comment_drag, in.pointer);
+        if (fill_sign_claim && tools_in != &pointer_free) {
+            pointer_free = without_pointer_actions(*tools_in);
+            tools_in = &pointer_free;
+        }
         editing = run_editing_tools(tab, ctx, drawn, *tools_in, comment_blocks, cursor);
         editing.pointer_taken = editing.pointer_taken || moving_comment;
         if (image_frame && image_frame->took_pointer) {
@@ -730,7 +740,8 @@ void run_page_tools(DocumentTab& tab, const PageToolContext& ctx, const DrawnPag
         }
         // A plain click with the select tool picks the comment under it, except a highlight
         // over a link, so that the link can be followed; a double click opens its text.
-        if (tool.kind == Kind::Select && over_page && (in.any_click() || in.double_clicked) &&
+        const bool picks_comments = tool.kind == Kind::Select || fill_sign_claim;
+        if (picks_comments && over_page && (in.any_click() || in.double_clicked) &&
             ctx.annotations != nullptr && !editing.pointer_taken) {
             const annot::Comment* hit = comment_under(ctx.annotations, drawn, *in.pointer);
             if (hit != nullptr && hit->subtype == "Highlight" && !in.double_clicked &&
@@ -739,7 +750,7 @@ void run_page_tools(DocumentTab& tab, const PageToolContext& ctx, const DrawnPag
             }
             if (hit != nullptr) out.comment_selection = std::pair{hit->page, hit->index};
             else out.comment_selection = std::optional<std::pair<std::uint64_t, std::uint64_t>>{};
-            if (hit != nullptr && in.double_clicked && ctx.may_comment) {
+            if (hit != nullptr && in.double_clicked && ctx.may_comment && tool.kind == Kind::Select) {
                 open_edit_composer(tab, hit->page, hit->index, hit->contents.value_or(""),
                                    {hit->rect[0], hit->rect[3]});
             }

@@ -166,6 +166,30 @@ TEST(CommentMove, ResizesFollowTheHandleKeepShapeWhereAskedAndRefuseTinyBoxes) {
     EXPECT_TRUE(drag_comment(page.drawn, square, {200, 150}, {202, 150}));
 }
 
+TEST(CommentMove, FillSignItemsClaimThePointerFromPlacingNewOnes) {
+    DragPageFixture page;
+    annot::Comment item = drag_stamp(2);
+    item.subtype = "FreeText";
+    item.fill_sign = true;
+    annot::Comment note = drag_stamp(3);
+    note.subtype = "Square";
+    note.rect = {400, 600, 500, 700};  // screen (400, 100) to (500, 200)
+    const std::vector<annot::Comment> comments{item, note};
+    const std::optional<CommentDrag> none;
+    EXPECT_TRUE(fill_sign_item_hovered(page.drawn, comments, nullptr, true, none, ScreenPoint{200, 150}));
+    EXPECT_FALSE(fill_sign_item_hovered(page.drawn, comments, nullptr, true, none, ScreenPoint{450, 150}))
+        << "a comment that Fill & Sign did not place";
+    EXPECT_FALSE(fill_sign_item_hovered(page.drawn, comments, nullptr, true, none, ScreenPoint{50, 50}));
+    // The selected item's grip just outside its box; nothing while the grips can't be used.
+    EXPECT_TRUE(fill_sign_item_hovered(page.drawn, comments, &item, true, none, ScreenPoint{304, 204}));
+    EXPECT_FALSE(fill_sign_item_hovered(page.drawn, comments, &item, false, none, ScreenPoint{304, 204}));
+    CommentDrag drag;
+    drag.kind = 1;
+    EXPECT_TRUE(fill_sign_item_hovered(page.drawn, comments, nullptr, true, drag, ScreenPoint{50, 50}));
+    const DrawnPage hidden{page.drawn.page, page.drawn.placement, page.drawn.document, true};
+    EXPECT_FALSE(fill_sign_item_hovered(hidden, comments, nullptr, true, drag, ScreenPoint{200, 150}));
+}
+
 struct PreviewServicesFixture {
     QueuedRenderer renderer;
     std::vector<std::string> textures;

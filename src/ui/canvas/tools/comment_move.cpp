@@ -95,4 +95,21 @@ CommentMoveOutcome move_selected_comment(std::optional<CommentDrag>& drag, const
     return out;
 }
 
+bool fill_sign_item_hovered(const DrawnPage& drawn, std::span<const annot::Comment> comments,
+                            const annot::Comment* selected, bool editable,
+                            const std::optional<CommentDrag>& drag,
+                            std::optional<ScreenPoint> pointer) {
+    if (drawn.comments_hidden) return false;
+    if (drag && drag->page == drawn.page) return true;
+    if (!pointer || !drawn.placement.screen.contains(*pointer)) return false;
+    if (selected != nullptr && selected->fill_sign && editable) {
+        const auto& r = selected->rect;
+        const ScreenRect rect = page_rect_to_screen(drawn.placement, drawn.document, drawn.page,
+                                                    {r[0], r[1], r[2], r[3]});
+        if (comment_handle_at(selected, true, rect, *pointer)) return true;
+    }
+    const annot::Comment* under = annotation_at(drawn, comments, *pointer);
+    return under != nullptr && under->fill_sign;
+}
+
 }  // namespace folionix::ui::canvas

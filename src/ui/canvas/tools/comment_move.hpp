@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 
 #include "annot/comment_list.hpp"
 #include "engine/commands/edit_op.hpp"
@@ -36,5 +37,13 @@ std::optional<GripSides> comment_press_target(const annot::Comment* comment, boo
 CommentMoveOutcome move_selected_comment(std::optional<CommentDrag>& drag, const DrawnPage& drawn,
                                          const annot::Comment* selected, bool may_change,
                                          bool with_grips, const CanvasInput& in);
+
+// Whether the pointer belongs to an existing Fill & Sign item rather than to placing a new one,
+// while the Fill & Sign tool is on: a move or resize under way on this page, a grip of the
+// selected item, or an item under the pointer. Never while comments are hidden.
+bool fill_sign_item_hovered(const DrawnPage& drawn, std::span<const annot::Comment> comments,
+                            const annot::Comment* selected, bool editable,
+                            const std::optional<CommentDrag>& drag,
+                            std::optional<ScreenPoint> pointer);
 
 }  // namespace folionix::ui::canvas
