@@ -266,6 +266,22 @@ TEST(ParagraphPreview, WrapsAtSpacesAndCentres) {
     EXPECT_EQ(place_preview(spaced, fixed_metrics, {}, {}, 12, 1, 1, 100).rows.size(), 2u);
 }
 
+TEST(ParagraphPreview, ArrowKeysAndRowEdgesFollowTheWrappedRows) {
+    // Three rows of one word each: "aa " "bb " "cc", no line feed anywhere.
+    const PreviewLayout laid = place_preview(plain_job("aa bb cc", 30), fixed_metrics, {}, {}, 12, 1, 1, 100);
+    ASSERT_EQ(laid.rows.size(), 3u);
+    EXPECT_EQ(byte_rows_away(laid, 1, 1), 4u);  // between the b's, below where it was
+    EXPECT_EQ(byte_rows_away(laid, 1, 2), 7u);
+    EXPECT_EQ(byte_rows_away(laid, 7, -1), 4u);
+    EXPECT_EQ(byte_rows_away(laid, 1, -1), 1u);  // nothing above the first row
+    EXPECT_EQ(byte_rows_away(laid, 7, 1), 7u);
+    EXPECT_EQ(byte_at_row_edge(laid, 4, false), 3u);
+    EXPECT_EQ(byte_at_row_edge(laid, 7, true), 8u);
+    const PreviewLayout empty = place_preview(plain_job("", 30), fixed_metrics, {}, {}, 12, 1, 1, 100);
+    EXPECT_EQ(byte_rows_away(empty, 0, 1), 0u);
+    EXPECT_EQ(byte_at_row_edge(empty, 0, true), 0u);
+}
+
 TEST(ParagraphPreview, CaretHitsAndSelections) {
     const PreviewLayout laid = place_preview(plain_job("ab\ncd", 1e9), fixed_metrics, {}, {}, 12, 1, 1, 100);
     struct Caret {

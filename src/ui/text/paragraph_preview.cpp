@@ -344,6 +344,34 @@ std::size_t byte_at_point(const PreviewLayout& layout, float x, float y) {
     return row.byte_end;
 }
 
+namespace {
+
+// The row the caret at `byte` is drawn on, as `caret_place` finds it.
+std::size_t caret_row(const PreviewLayout& layout, std::size_t byte) {
+    std::size_t r = 0;
+    for (std::size_t k = 0; k < layout.rows.size(); ++k) {
+        if (layout.rows[k].byte_start <= byte) r = k;
+    }
+    return r;
+}
+
+}  // namespace
+
+std::size_t byte_rows_away(const PreviewLayout& layout, std::size_t byte, int rows) {
+    if (layout.rows.empty()) return byte;
+    const std::size_t from = caret_row(layout, byte);
+    const long long to = static_cast<long long>(from) + rows;
+    if (to < 0 || to >= static_cast<long long>(layout.rows.size())) return byte;
+    const PreviewRow& row = layout.rows[static_cast<std::size_t>(to)];
+    return byte_at_point(layout, caret_place(layout, byte).x, row.top + row.height / 2);
+}
+
+std::size_t byte_at_row_edge(const PreviewLayout& layout, std::size_t byte, bool end) {
+    if (layout.rows.empty()) return byte;
+    const PreviewRow& row = layout.rows[caret_row(layout, byte)];
+    return end ? row.byte_end : row.byte_start;
+}
+
 std::vector<std::array<float, 4>> selection_rects(const PreviewLayout& layout, std::size_t from,
                                                   std::size_t to) {
     std::vector<std::array<float, 4>> rects;

@@ -167,6 +167,11 @@ struct CaretPlace {
 CaretPlace caret_place(const PreviewLayout& layout, std::size_t byte);
 // The byte offset of the character boundary nearest to the point.
 std::size_t byte_at_point(const PreviewLayout& layout, float x, float y);
+// Where the caret goes from `byte` by the rows as laid out (wrapped rows count, not only line
+// feeds): `rows` rows down (negative: up) at the caret's x, staying put past the first or last
+// row; or to the start or end of its own row.
+std::size_t byte_rows_away(const PreviewLayout& layout, std::size_t byte, int rows);
+std::size_t byte_at_row_edge(const PreviewLayout& layout, std::size_t byte, bool end);
 // The highlighted rectangles (x0, y0, x1, y1) of the bytes between the two offsets.
 std::vector<std::array<float, 4>> selection_rects(const PreviewLayout& layout, std::size_t from,
                                                   std::size_t to);

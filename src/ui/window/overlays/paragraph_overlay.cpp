@@ -5,6 +5,7 @@
 #include <imgui_stdlib.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include <fmt/format.h>
@@ -212,6 +213,48 @@ void follow_pointer(ParagraphEditing& editing, const edit_text::PreviewLayout& l
     }
 }
 
+// The toolkit's field knows only line feeds, so its arrow, Home and End keys would move by lines
+// the reader does not see. Where the caret was before the field ran, and which of those keys
+// were pressed: the caret is then moved again by the rows as laid out.
+struct RowKeys {
+    std::optional<int> cursor;  // character index, while the field has the keyboard
+    int anchor = 0;             // the selection's other end
+    int rows = 0;               // -1 up, +1 down
+    std::optional<bool> edge;   // Home (false) or End (true)
+    bool extend = false;        // Shift: the selection grows
+};
+
+RowKeys row_keys_before(ImGuiID field) {
+    RowKeys keys;
+    const ImGuiInputTextState* state = ImGui::GetInputTextState(field);
+    if (state == nullptr || ImGui::GetActiveID() != field) return keys;
+    const ImGuiIO& io = ImGui::GetIO();
+    if (io.KeyCtrl || io.KeySuper || io.KeyAlt) return keys;
+    const auto pressed = [](ImGuiKey key) { return ImGui::IsKeyPressed(ImGui::GetKeyIndex(key)); };
+    if (pressed(ImGuiKey_UpArrow)) keys.rows = -1;
+    else if (pressed(ImGuiKey_DownArrow)) keys.rows = 1;
+    else if (pressed(ImGuiKey_Home)) keys.edge = false;
+    else if (pressed(ImGuiKey_End)) keys.edge = true;
+    else return keys;
+    keys.cursor = state->Stb.cursor;
+    keys.anchor = state->HasSelection() ? state->Stb.select_start : state->Stb.cursor;
+    keys.extend = io.KeyShift;
+    return keys;
+}
+
+void move_by_rows(const ParagraphEditing& editing, const edit_text::PreviewLayout& layout,
+                  ImGuiID field, const RowKeys& keys) {
+    ImGuiInputTextState* state = ImGui::GetInputTextState(field);
+    if (!keys.cursor || state == nullptr) return;
+    const std::size_t from = byte_of_character(editing.text, *keys.cursor);
+    const std::size_t to = keys.edge ? edit_text::byte_at_row_edge(layout, from, *keys.edge)
+                                     : edit_text::byte_rows_away(layout, from, keys.rows);
+    const int at = character_of_byte(editing.text, to);
+    state->Stb.cursor = state->Stb.select_end = at;
+    state->Stb.select_start = keys.extend ? keys.anchor : at;
+    state->Stb.has_preferred_x = 0;
+}
+
 void draw_paragraph(ImDrawList& list, const ParagraphEditing& editing, const LaidParagraph& laid,
                     ImVec2 origin, ImGuiID field) {
     const EditorFonts& fonts = editor_fonts();
@@ -355,6 +398,7 @@ void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenD
             return 0;
         };
         const ImGuiID field = ImGui::GetID("##edit-text");
+        const RowKeys row_keys = row_keys_before(field);
         ImGui::InputTextMultiline("##edit-text", &editing.text, ImVec2(width, height),
                                   ImGuiInputTextFlags_CtrlEnterForNewLine |
                                       ImGuiInputTextFlags_NoHorizontalScroll |
@@ -365,6 +409,7 @@ void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenD
         // What was typed this frame is laid out again before it is drawn.
         const LaidParagraph typed = lay_out(editing, scale, box_width);
         follow_pointer(editing, typed.layout, field, origin, hovered);
+        move_by_rows(editing, typed.layout, field, row_keys);
         draw_paragraph(list, editing, typed, origin, field);
         ImGui::GetForegroundDrawList()->AddRect(
             ImVec2(origin.x - grow, origin.y - grow),
