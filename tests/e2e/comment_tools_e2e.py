@@ -17,9 +17,9 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (active, wait_for, run_on_xvfb, CORPUS, check, poll, running_program,
-                            save_screenshot, settled_page, answer_unsaved_prompts,
-                            labelled)  # noqa: E402
+from automation_e2e import (active, wait_for, run_on_xvfb, CORPUS, check, choose_tool, poll,
+                            running_program, save_screenshot, settled_page,
+                            answer_unsaved_prompts, labelled)  # noqa: E402
 
 DOCUMENT = os.path.join(CORPUS, "annots", "ink-multiple.pdf")
 WIDTH, HEIGHT = 612.0, 792.0
@@ -124,8 +124,7 @@ def run(program, temp, display):
 
 def move_unselected_drawing(driver, program, page, path):
     """With the select tool a drag on a drawing that is not selected picks it up and moves it."""
-    driver.ok("ui.command", {"id": "tool.select"})
-    poll("the select tool", lambda: driver.state().get("quick_tool") == "select")
+    choose_tool(driver, "tool.select", "select")
     at = screen(page, 20, 20)
     driver.ok("ui.click", {"x": at[0], "y": at[1]})
     poll("no comment selected", lambda: active(driver).get("selected_comment") is None)
