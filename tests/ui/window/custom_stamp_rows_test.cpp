@@ -59,7 +59,10 @@ class CustomStampRows : public ::testing::Test {
 TEST_F(CustomStampRows, ARowChoosesItsStampAndItsMenuDeletesIt) {
     WidgetTree tree = frame();
     ASSERT_TRUE(find(tree, "Create custom stamp…"));
-    const WidgetNode* paid = find(tree, "My stamps · Paid");
+    // Under the section's heading, the category once, then its stamps by name.
+    EXPECT_TRUE(find(tree, "Custom"));
+    EXPECT_TRUE(find(tree, "My stamps"));
+    const WidgetNode* paid = find(tree, "Paid");
     ASSERT_NE(paid, nullptr);
     frame({{WidgetAction::Click, paid->id}});
     EXPECT_EQ(app_.quick_tool.kind, settings::QuickTool::Kind::CustomStamp);
@@ -67,7 +70,7 @@ TEST_F(CustomStampRows, ARowChoosesItsStampAndItsMenuDeletesIt) {
 
     // A secondary click on the first row opens its menu.
     tree = frame();
-    const WidgetRect at = *find(tree, "My stamps · Seal")->bounds;
+    const WidgetRect at = *find(tree, "Seal")->bounds;
     pointer_ = ImVec2(static_cast<float>((at.x0 + at.x1) / 2), static_cast<float>((at.y0 + at.y1) / 2));
     frame();
     right_down_ = true;
