@@ -13,8 +13,8 @@
 #include "ui/menus/tool_list.hpp"
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/theme.hpp"
+#include "ui/widgets/section_heading.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/window/dialogs/fields/field_rows.hpp"
 #include "ui/window/dialogs/marks/marks_dialogs.hpp"
 #include "ui/window/widgets/icon_button.hpp"
 #include "ui/window/widgets/menu_rows.hpp"
@@ -45,7 +45,7 @@ bool stamp_row(const std::string& label, std::string_view icon, bool selected = 
 
 void custom_stamp_rows(App& app) {
     std::optional<std::size_t> deletion;
-    dialogs::field_rows::section_heading("Custom");
+    widgets::section_heading("Custom");
     for (const stamps::StampCategory& category : stamps::stamp_categories(app.settings.custom_stamps)) {
         // The user's own category name, shown as typed.
         ImFont* small = theme::font(theme::FontFamily::Proportional, 11);
