@@ -164,8 +164,8 @@ def custom_stamp(driver, program):
     driver.ok("ui.click", {"label": "OK"})
     poll("the dialog to close", lambda: driver.state()["dialog"] is None)
     poll("the stamp tool", lambda: driver.state().get("quick_tool") == "custom-stamp-0")
-    # Listed by its name under its category, below the section's heading.
-    poll("the stamp's row", lambda: {"Custom", "My stamps", "signature-ink"} <= set(labels(driver)))
+    # Listed by its name under its category (the heading itself is checked headless).
+    poll("the stamp's row", lambda: {"My stamps", "signature-ink"} <= set(labels(driver)))
     save_screenshot(driver, program, "e2e_custom_stamp_rows.png")
     driver.ok("ui.set", {"key": "quick", "value": "select"})
 

@@ -60,7 +60,7 @@ TEST_F(CustomStampRows, ARowChoosesItsStampAndItsMenuDeletesIt) {
     WidgetTree tree = frame();
     ASSERT_TRUE(find(tree, "Create custom stamp…"));
     // Under the section's heading, the category once, then its stamps by name.
-    EXPECT_TRUE(find(tree, "Custom"));
+    EXPECT_TRUE(find(tree, "CUSTOM"));
     EXPECT_TRUE(find(tree, "My stamps"));
     const WidgetNode* paid = find(tree, "Paid");
     ASSERT_NE(paid, nullptr);
