@@ -184,6 +184,9 @@ def run(program, temp, display):
         click_widget(driver, size_list)
         click_widget(driver, poll("the size choices", lambda: labelled(driver, "256 pixels"))[0])
         poll("the closed size list", lambda: "128 pixels" not in labels(driver))
+        # Export only once the list shows the choice: the dialog reads it when Export is pressed.
+        poll("256 pixels chosen", lambda: any(w.get("value") == "256 pixels"
+                                              for w in labelled(driver, "Exclude images smaller than")))
         save_screenshot(driver, program, "e2e_dialog_export_large_images.png")
         close_dialog(driver, "Export")
         notice = poll("the large pictures' summary",
