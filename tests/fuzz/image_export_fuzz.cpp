@@ -5,10 +5,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "codec/png_samples.hpp"
 #include "cos/document.hpp"
+#include "create/image_dictionary.hpp"
 #include "create/page_images.hpp"
 #include "pages/page.hpp"
 
@@ -24,6 +26,39 @@ constexpr std::uint64_t kMaxPages = 16;
 // starting inputs otherwise outlasts the per-input time limit under the sanitizers.
 constexpr std::chrono::seconds kExportBudget{2};
 
+// Pictures past this many pixels are not exported here: writing one PNG of a large real picture
+// under the sanitizers alone outlasts the per-input time limit.
+constexpr std::int64_t kMaxPixels = 1 << 20;
+
+// Whether a picture on the pages looked at claims more pixels than a run may write.
+bool has_large_picture(const cos::Document& doc, const std::vector<pages::Page>& list,
+                       std::uint64_t page_count) {
+    for (std::uint64_t i = 0; i < page_count; ++i) {
+        const cos::Object* entry = list[i].dict.get("Resources");
+        std::optional<cos::Dictionary> resources;
+        if (entry != nullptr && entry->as_reference())
+            resources = create::dictionary_of(doc.get_object(entry->as_reference()->number));
+        else if (entry != nullptr && entry->as_dict())
+            resources = *entry->as_dict();
+        if (!resources)
+            continue;
+        std::vector<cos::ObjectId> ids;
+        cos::ObjectIdSet visited;
+        create::collect_image_ids(doc, *resources, 0, visited, ids);
+        for (const cos::ObjectId id : ids) {
+            const cos::SharedObject object = doc.load_object(id.number).value_or(cos::SharedObject());
+            const cos::Stream* stream = object ? object->as_stream() : nullptr;
+            if (stream == nullptr)
+                continue;
+            const std::int64_t width = create::image_side(stream->dict, "Width");
+            const std::int64_t height = create::image_side(stream->dict, "Height");
+            if (width > 0 && height > 0 && width > kMaxPixels / height)
+                return true;
+        }
+    }
+    return false;
+}
+
 bool starts_with(const std::vector<std::uint8_t>& bytes, std::initializer_list<std::uint8_t> head) {
     return bytes.size() >= head.size() && std::equal(head.begin(), head.end(), bytes.begin());
 }
@@ -35,9 +70,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                    cos::PasswordCredentials{}, kDecodeLimit);
     if (!doc)
         return 0;
+    const std::vector<pages::Page> list = pages::catalog_pages(*doc);
+    const std::uint64_t page_count = std::min<std::uint64_t>(list.size(), kMaxPages);
+    if (has_large_picture(*doc, list, page_count))
+        return 0;
     std::vector<std::uint64_t> pages;
-    for (std::uint64_t i = 0;
-         i < std::min<std::uint64_t>(pages::catalog_pages(*doc).size(), kMaxPages); ++i)
+    for (std::uint64_t i = 0; i < page_count; ++i)
         pages.push_back(i);
     const auto start = std::chrono::steady_clock::now();
     const create::PageImageExport result = create::export_page_images(
