@@ -178,13 +178,21 @@ def reply_and_status(driver, program, path):
           f"no state reply: {replies}")
 
 
+def click_by_id(driver, what, find):
+    """Clicks the first widget `find` lists by its id, looking again while the layout still
+    moves it off screen between looking and clicking (a busy machine draws frames late)."""
+    def clicked():
+        found = find()
+        return bool(found) and driver.call("ui.click", {"id": found[0]["id"]})[0] != "error"
+    poll(what, clicked)
+
+
 def delete_and_undo(driver, program):
     before = len(cards(driver))
     note = [w for w in cards(driver) if w["label"].startswith("Highlight")][0]
     click_widget(driver, note)
     # By its id: the selected card grows, so the button may move between looking and clicking.
-    more = poll("More", lambda: labelled(driver, "More", "Button"))[0]
-    driver.ok("ui.click", {"id": more["id"]})
+    click_by_id(driver, "More", lambda: labelled(driver, "More", "Button"))
     menu_entry(driver, "Delete")
     poll("one card fewer", lambda: len(cards(driver)) == before - 1)
     driver.ok("ui.command", {"id": "edit.undo"})
@@ -290,9 +298,8 @@ def tags_page(driver, program):
     poll("seven again", lambda: shown(driver, "7 tags"))
     # The span inside the first paragraph holds its text; its row is only partly in view in the
     # tree's short scroll area, so it is clicked by its id.
-    span = tag_rows(driver)[3]
-    number = span["label"].split(" \u00b7 ")[1]
-    driver.ok("ui.click", {"id": span["id"]})
+    number = tag_rows(driver)[3]["label"].split(" \u00b7 ")[1]
+    click_by_id(driver, "the span's row", lambda: tag_rows(driver)[3:4])
     poll("its object reference", lambda: shown(driver, f"{number} 0 R"))
     poll("its marked content", lambda: [w for w in labelled(driver, "MCID 0 \u00b7 Go to page 1 \u00b7 "
                                                                  "Hello, world!", "Button")])
