@@ -18,8 +18,8 @@ import sys
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (active_document, run_on_xvfb, CORPUS, WAIT, check, click_widget,
-                            labelled, poll, running_program, save_screenshot)  # noqa: E402
+from automation_e2e import (active_document, run_on_xvfb, CORPUS, WAIT, Failure, check,  # noqa: E402
+                            click_widget, labelled, poll, running_program, save_screenshot)
 
 TAGGED = os.path.join(CORPUS, "tagged", "pdfua-and-pdfa.pdf")
 PICTURES = os.path.join(CORPUS, "filters", "image-streams-small.pdf")
@@ -179,14 +179,7 @@ def run(program, temp, display):
         poll("the mixed file", lambda: active_document(driver.state(), "mixed.pdf"))
         open_dialog(driver, "export-all-images", "Export", "Exclude images smaller than")
         driver.ok("ui.click", {"label": "All pages"})
-        # The row's label and its list share the name: the list is the one to the right.
-        size_list = max(labelled(driver, "Exclude images smaller than"), key=lambda w: w["rect"][0])
-        click_widget(driver, size_list)
-        click_widget(driver, poll("the size choices", lambda: labelled(driver, "256 pixels"))[0])
-        poll("the closed size list", lambda: "128 pixels" not in labels(driver))
-        # Export only once the list shows the choice: the dialog reads it when Export is pressed.
-        poll("256 pixels chosen", lambda: any(w.get("value") == "256 pixels"
-                                              for w in labelled(driver, "Exclude images smaller than")))
+        choose_in_list(driver, "Exclude images smaller than", "256 pixels")
         save_screenshot(driver, program, "e2e_dialog_export_large_images.png")
         close_dialog(driver, "Export")
         notice = poll("the large pictures' summary",
@@ -212,6 +205,28 @@ def write_png(path, width, height):
                                       + b"\x08\x02\0\0\0")
                 + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
 
+
+
+def choose_in_list(driver, name, entry):
+    """Picks `entry` in the drop-down `name` (the row's label shares the name: the list is the
+    one to the right) and waits until the list shows it. On a busy machine a click can reach
+    the list before its entries settle under it, so the choice is made again until it shows."""
+    def chosen():
+        return any(w.get("value") == entry for w in labelled(driver, name))
+
+    for _ in range(3):
+        box = max(labelled(driver, name), key=lambda w: w["rect"][0])
+        click_widget(driver, box)
+        listed = poll(f"{entry} in the list",
+                      lambda: [w for w in labelled(driver, entry) if w["rect"][1] >= box["rect"][3] - 1])
+        click_widget(driver, listed[0])
+        try:
+            poll(f"{entry} chosen", chosen, limit=5)
+            return
+        except Failure:
+            if entry in labels(driver):  # the list is still open: close it before trying again
+                driver.ok("ui.key", {"key": "Escape"})
+    poll(f"{entry} chosen", chosen)
 
 def main():
     return run_on_xvfb("dialogs_tools", ("Xvfb", "img2pdf"), True, run)
