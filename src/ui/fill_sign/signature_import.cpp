@@ -76,20 +76,31 @@ canvas::ScanFrame fallback_photo_frame(std::uint32_t width, std::uint32_t height
             static_cast<std::uint32_t>(fw), static_cast<std::uint32_t>(fh)};
 }
 
-canvas::ScanPhoto turned_counterclockwise(const canvas::ScanPhoto& photo) {
+namespace {
+
+// The photo a quarter turn round: clockwise, the old left edge becomes the new top, old (x, y)
+// landing at (height - 1 - y, x); counterclockwise, the old right edge does, at (y, width - 1 - x).
+canvas::ScanPhoto quarter_turned(const canvas::ScanPhoto& photo, bool clockwise) {
     canvas::ScanPhoto turned;
     turned.width = photo.height;
     turned.height = photo.width;
     turned.rgb.resize(photo.rgb.size());
-    // The old right edge becomes the new top: old (x, y) lands at (y, width - 1 - x).
     for (std::uint32_t y = 0; y < photo.height; ++y) {
         for (std::uint32_t x = 0; x < photo.width; ++x) {
             const std::uint64_t from = (std::uint64_t{y} * photo.width + x) * 3;
-            const std::uint64_t to = (std::uint64_t{photo.width - 1 - x} * turned.width + y) * 3;
+            const std::uint64_t to =
+                clockwise ? (std::uint64_t{x} * turned.width + photo.height - 1 - y) * 3
+                          : (std::uint64_t{photo.width - 1 - x} * turned.width + y) * 3;
             std::copy_n(&photo.rgb[from], 3, &turned.rgb[to]);
         }
     }
     return turned;
+}
+
+}  // namespace
+
+canvas::ScanPhoto turned_counterclockwise(const canvas::ScanPhoto& photo) {
+    return quarter_turned(photo, false);
 }
 
 InkRegion region_turned_counterclockwise(const InkRegion& r, std::uint32_t photo_width) {
@@ -98,18 +109,7 @@ InkRegion region_turned_counterclockwise(const InkRegion& r, std::uint32_t photo
 }
 
 canvas::ScanPhoto turned_clockwise(const canvas::ScanPhoto& photo) {
-    canvas::ScanPhoto turned;
-    turned.width = photo.height;
-    turned.height = photo.width;
-    turned.rgb.resize(photo.rgb.size());
-    for (std::uint32_t y = 0; y < photo.height; ++y) {
-        for (std::uint32_t x = 0; x < photo.width; ++x) {
-            const std::uint64_t from = (std::uint64_t{y} * photo.width + x) * 3;
-            const std::uint64_t to = (std::uint64_t{x} * turned.width + photo.height - 1 - y) * 3;
-            std::copy_n(&photo.rgb[from], 3, &turned.rgb[to]);
-        }
-    }
-    return turned;
+    return quarter_turned(photo, true);
 }
 
 canvas::ScanFrame frame_turned(canvas::ScanFrame f, std::uint32_t photo_width,

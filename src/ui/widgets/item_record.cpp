@@ -8,6 +8,17 @@
 
 namespace folionix::ui::widgets {
 
+std::optional<ClickableItem> add_clickable_item(ImGuiID id, const ImRect& rect) {
+    if (driver_focus_asked(id))
+        ImGui::SetKeyboardFocusHere();
+    ImGui::ItemSize(rect);
+    if (!ImGui::ItemAdd(rect, id))
+        return std::nullopt;
+    ClickableItem item;
+    item.pressed = ImGui::ButtonBehavior(rect, id, &item.hovered, &item.held);
+    return item;
+}
+
 bool item_disabled() {
     return (GImGui->CurrentItemFlags & ImGuiItemFlags_Disabled) != 0;
 }

@@ -42,14 +42,10 @@ PillButton pill(std::string_view id_text, std::string_view text, bool primary, b
     const ImRect rect(pos,
                       ImVec2(pos.x + text_size.x + (with_icon ? pill_icon_padding : pill_padding),
                              pos.y + height));
-    if (driver_focus_asked(id))
-        ImGui::SetKeyboardFocusHere();
-    ImGui::ItemSize(rect);
-    if (!ImGui::ItemAdd(rect, id))
+    const std::optional<ClickableItem> item = add_clickable_item(id, rect);
+    if (!item)
         return out;
-    bool hovered = false;
-    bool held = false;
-    const bool pressed = ImGui::ButtonBehavior(rect, id, &hovered, &held);
+    const auto [pressed, hovered, held] = *item;
 
     WidgetNode node;
     node.id = id;

@@ -37,14 +37,10 @@ bool tab_button(std::string_view id_text, std::string_view text, bool selected) 
         font->CalcTextSizeA(tab_label_points, FLT_MAX, 0, text.data(), text.data() + text.size());
     const ImVec2 pos = window->DC.CursorPos;
     const ImRect rect(pos, ImVec2(pos.x + text_size.x + tab_padding, pos.y + tab_height));
-    if (driver_focus_asked(id))
-        ImGui::SetKeyboardFocusHere();
-    ImGui::ItemSize(rect);
-    if (!ImGui::ItemAdd(rect, id))
+    const std::optional<ClickableItem> item = add_clickable_item(id, rect);
+    if (!item)
         return false;
-    bool hovered = false;
-    bool held = false;
-    const bool pressed = ImGui::ButtonBehavior(rect, id, &hovered, &held);
+    const auto [pressed, hovered, held] = *item;
 
     WidgetNode node;
     node.id = id;

@@ -49,14 +49,10 @@ bool group_row(const engine::ToolGroup& group) {
     const ImVec2 pos = window->DC.CursorPos;
     const float width = std::max(ImGui::GetContentRegionAvail().x, 1.0f);
     const ImRect rect(pos, ImVec2(pos.x + width, pos.y + tl::row_height));
-    if (widgets::driver_focus_asked(id))
-        ImGui::SetKeyboardFocusHere();
-    ImGui::ItemSize(rect);
-    if (!ImGui::ItemAdd(rect, id))
+    const std::optional<widgets::ClickableItem> item = widgets::add_clickable_item(id, rect);
+    if (!item)
         return false;
-    bool hovered = false;
-    bool held = false;
-    const bool pressed = ImGui::ButtonBehavior(rect, id, &hovered, &held);
+    const auto [pressed, hovered, held] = *item;
     const theme::Interaction f = theme::interaction_animation(id, hovered || held, held);
     const float sink = f.press;
     ImDrawList& painter = *window->DrawList;
