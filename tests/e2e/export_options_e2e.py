@@ -53,8 +53,12 @@ def export_images(driver, program, folder, screenshot, choices):
     save_screenshot(driver, program, screenshot)
     driver.ok("ui.click", {"label": "Export"})
     poll("the dialog to close", lambda: driver.state()["dialog"] is None)
-    return poll("the export's message", lambda: notice(driver) if notice(driver).startswith(
-        "Exported ") else None, 120)
+    def summary():
+        # Read once: the status line can change between two readings while the export ends.
+        text = notice(driver)
+        return text if text.startswith("Exported ") else None
+
+    return poll("the export's message", summary, 120)
 
 
 def run(program, temp, display):
