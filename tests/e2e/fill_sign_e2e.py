@@ -9,7 +9,7 @@ gives a generated PNG) and placed too. The saved file passes qpdf --check, holds
 signature (filled outlines), drawn initials (ink) and the scanned picture, and mutool draws all
 three dark where they were placed. The saved
 signature is removed from the Fill & Sign menu, after which the tool asks for a new one.
-Screenshots of the editor's Type, Draw and Scan tabs, the signed page and the menu's saved marks.
+Screenshots of the editor's Type, Draw and Scan tabs (before and after the photo), the signed page and the menu's saved marks.
 """
 
 import os
@@ -109,6 +109,13 @@ def run(program, temp, display):
         check(code == 0, f"the program ended with {code}")
 
 
+def empty_scan_tab(driver, program):
+    """The Scan tab before a photo is chosen: its photo area waits with nothing to crop."""
+    widget(driver, "Photo")
+    check(not labelled(driver, "Rotate clockwise"), "turning buttons without a photo")
+    save_screenshot(driver, program, "e2e_fill_sign_scan_empty.png")
+
+
 def fill_and_sign(program, driver, document, temp):
     driver.ok("ui.open", {"path": document})
     poll("the settled page", lambda: settled_page(driver))
@@ -150,6 +157,7 @@ def fill_and_sign(program, driver, document, temp):
     poll("the editor on the saved signature", lambda: dialog(driver) == "Signature" or None)
     widget(driver, "Change signature")
     click(driver, "Scan")
+    empty_scan_tab(driver, program)
     click(driver, "Choose photo\u2026", "Button")
     # The final scan runs on its own thread: slower on a loaded machine.
     poll("the scanned signature", lambda: widget(driver, "Apply", "Button").get("enabled") or None,

@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "engine/commands/annotation_label.hpp"
-#include "engine/commands/photo_error.hpp"
 #include "engine/document/page_display.hpp"
 #include "engine/document/permissions.hpp"
 #include "engine/error.hpp"
@@ -142,7 +141,6 @@ TEST(Texts, LabelsAndErrors) {
               "a.zip: this file type can't be converted; use a PDF, an image or a .txt file");
     EXPECT_EQ(Error::message("as it is").to_string(), "as it is");
     EXPECT_EQ(fmt::format("{}", Error::nothing_to_undo()), "nothing to undo");
-    EXPECT_EQ(PhotoError(PhotoError::Kind::Read, "gone").to_string(), "Couldn't read the photo: gone");
 }
 
 }  // namespace

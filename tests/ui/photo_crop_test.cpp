@@ -40,5 +40,32 @@ TEST(PhotoCrop, PressesPickCornersMovesOrNewFramesAndDragsStayInThePhoto) {
     EXPECT_FLOAT_EQ(both.anchor_y, 104);
 }
 
+TEST(PhotoCrop, PointerShowsWhatAPressWouldDo) {
+    // The frame 100..200 x 50..150 of a photo shown at half size from (10, 20): on screen it
+    // spans 60..110 x 45..95.
+    const CropView view{10, 20, 0.5f, 400, 300};
+    using Shape = canvas::PointerShape;
+    struct Case {
+        canvas::ScanFrame frame;
+        float x, y;
+        Shape shape;
+    };
+    const Case cases[] = {
+        {{100, 50, 100, 100}, 62, 47, Shape::ResizeNwse},   // top-left
+        {{100, 50, 100, 100}, 117, 95, Shape::ResizeNwse},  // bottom-right, 7 points out
+        {{100, 50, 100, 100}, 110, 45, Shape::ResizeNesw},  // top-right
+        {{100, 50, 100, 100}, 58, 97, Shape::ResizeNesw},   // bottom-left
+        {{100, 50, 100, 100}, 85, 70, Shape::Grab},
+        {{100, 50, 100, 100}, 130, 70, Shape::Crosshair},
+        // Off the photo's left edge beside a frame touching it: not inside, though a press
+        // there would clamp onto the frame.
+        {{0, 100, 100, 100}, 2, 100, Shape::Crosshair},
+        // Within reach of all four corners of a tiny frame: the top-left one is tried first.
+        {{100, 100, 4, 4}, 61, 71, Shape::ResizeNwse},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(crop_pointer_shape(view, c.frame, c.x, c.y), c.shape) << c.x << ", " << c.y;
+}
+
 }  // namespace
 }  // namespace folionix::ui::fill_sign

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace folionix::ui::fill_sign {
 
@@ -20,26 +21,56 @@ PhotoPoint to_photo(const CropView& view, float px, float py) {
             std::clamp((py - view.top) / view.scale, 0.0f, static_cast<float>(view.photo_height))};
 }
 
+// The frame's corners with the one opposite each, in the order a press or the pointer tries
+// them: top-left, top-right, bottom-left, bottom-right.
+std::array<std::array<float, 4>, 4> corners_of(canvas::ScanFrame frame) {
+    const float x0 = frame.x, y0 = frame.y;
+    const float x1 = x0 + frame.width, y1 = y0 + frame.height;
+    return {{{x0, y0, x1, y1}, {x1, y0, x0, y1}, {x0, y1, x1, y0}, {x1, y1, x0, y0}}};
+}
+
+// The first corner within reach of the pointer, by its place in corners_of().
+std::optional<std::size_t> corner_in_reach(const CropView& view, canvas::ScanFrame frame,
+                                           float px, float py) {
+    const auto corners = corners_of(frame);
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        const float sx = view.left + corners[i][0] * view.scale;
+        const float sy = view.top + corners[i][1] * view.scale;
+        if (std::hypot(px - sx, py - sy) <= corner_reach)
+            return i;
+    }
+    return std::nullopt;
+}
+
+bool inside(canvas::ScanFrame frame, PhotoPoint q) {
+    return q.x >= frame.x && q.x <= frame.x + frame.width && q.y >= frame.y &&
+           q.y <= frame.y + frame.height;
+}
+
 }  // namespace
 
 CropGesture start_crop_drag(const CropView& view, canvas::ScanFrame frame, float px, float py) {
-    const float x0 = frame.x, y0 = frame.y;
-    const float x1 = x0 + frame.width, y1 = y0 + frame.height;
-    // Each corner with the one opposite it, in the order they are tried.
-    const std::array<std::array<float, 4>, 4> corners{
-        {{x0, y0, x1, y1}, {x1, y0, x0, y1}, {x0, y1, x1, y0}, {x1, y1, x0, y0}}};
-    for (const auto& [cx, cy, ox, oy] : corners) {
-        const float sx = view.left + cx * view.scale, sy = view.top + cy * view.scale;
-        if (std::hypot(px - sx, py - sy) <= corner_reach) {
-            const PhotoPoint opposite =
-                to_photo(view, view.left + ox * view.scale, view.top + oy * view.scale);
-            return {CropGesture::Kind::Resize, opposite.x, opposite.y};
-        }
+    if (const auto corner = corner_in_reach(view, frame, px, py)) {
+        const auto corner_pair = corners_of(frame)[*corner];
+        const float ox = corner_pair[2], oy = corner_pair[3];
+        const PhotoPoint opposite =
+            to_photo(view, view.left + ox * view.scale, view.top + oy * view.scale);
+        return {CropGesture::Kind::Resize, opposite.x, opposite.y};
     }
     const PhotoPoint q = to_photo(view, px, py);
-    if (q.x >= x0 && q.x <= x1 && q.y >= y0 && q.y <= y1)
-        return {CropGesture::Kind::Move, q.x - x0, q.y - y0};
+    if (inside(frame, q))
+        return {CropGesture::Kind::Move, q.x - frame.x, q.y - frame.y};
     return {CropGesture::Kind::Resize, q.x, q.y};
+}
+
+canvas::PointerShape crop_pointer_shape(const CropView& view, canvas::ScanFrame frame, float px,
+                                        float py) {
+    using canvas::PointerShape;
+    if (const auto corner = corner_in_reach(view, frame, px, py))
+        return *corner == 0 || *corner == 3 ? PointerShape::ResizeNwse : PointerShape::ResizeNesw;
+    // Off the photo the clamped point could land on the frame's edge; the hand means "inside".
+    const PhotoPoint q{(px - view.left) / view.scale, (py - view.top) / view.scale};
+    return inside(frame, q) ? PointerShape::Grab : PointerShape::Crosshair;
 }
 
 canvas::ScanFrame continue_crop_drag(const CropView& view, const CropGesture& gesture,

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "ui/canvas/signature_scan.hpp"
+#include "ui/canvas/tools/canvas_input.hpp"
 
 // Moving and resizing the frame a signature photo is scanned in, from drags on the shown photo.
 namespace folionix::ui::fill_sign {
@@ -26,6 +27,12 @@ struct CropGesture {
 // A press within 10 points of a corner (top-left, top-right, bottom-left, bottom-right first)
 // resizes from the opposite one; inside the frame it moves it; elsewhere it draws a new one.
 CropGesture start_crop_drag(const CropView& view, canvas::ScanFrame frame, float px, float py);
+
+// The pointer over the shown photo while no drag is under way: a diagonal resize within reach of
+// a corner (tried in the order a press tries them), a grab hand inside the frame, else a
+// crosshair.
+canvas::PointerShape crop_pointer_shape(const CropView& view, canvas::ScanFrame frame, float px,
+                                        float py);
 
 // The frame as the drag leaves it: at least 12 points on screen, whole pixels, inside the photo.
 canvas::ScanFrame continue_crop_drag(const CropView& view, const CropGesture& gesture,

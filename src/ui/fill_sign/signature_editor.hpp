@@ -35,6 +35,7 @@ struct SignatureEditor {
     canvas::ScanPictureSlot scanned;
     canvas::ScanPictureSlot scanned_taken;  // the cut-out `picture` was last made from
     std::optional<CropGesture> crop_drag;   // a drag on the photo is under way
+    bool photo_cursor = false;              // the photo's pointer shape is the window's cursor
 
     // The saved mark, to be changed.
     static SignatureEditor from_saved(const settings::SavedSignature& saved, bool initials);

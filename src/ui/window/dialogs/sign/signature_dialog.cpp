@@ -3,14 +3,18 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cfloat>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
+#include "ui/canvas/canvas_cursor.hpp"
 #include "ui/canvas/tools/signature_drag_step.hpp"
 #include "ui/fill_sign/signature_import.hpp"
 #include "ui/fill_sign/typed_raster.hpp"
+#include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/form_controls.hpp"
 #include "ui/widgets/widgets.hpp"
@@ -35,6 +39,7 @@ constexpr float box_height = 150;
 constexpr float photo_height = 230;
 constexpr float result_height = 110;
 constexpr float box_radius = 6;
+constexpr float no_photo_points = 13;
 constexpr float baseline_inset = 24;
 constexpr float baseline_lift = 34;
 constexpr std::uint32_t photo_texture_side = 1024;
@@ -221,6 +226,15 @@ void take_scan(SignatureEditor& editor) {
         editor.picture = std::move(*picture);
 }
 
+// The toolkit has no crosshair or grab hand: over the photo the window's cursor is set here, and
+// handed back to the toolkit once when the pointer leaves.
+void show_photo_cursor(SignatureEditor& editor, std::optional<canvas::PointerShape> shape) {
+    if (!shape && !editor.photo_cursor)
+        return;
+    canvas::apply_canvas_cursor(shape);
+    editor.photo_cursor = shape.has_value();
+}
+
 void photo_area(App& app, SignatureEditor& editor, PhotoTexture& cache) {
     const theme::Palette& palette = theme::palette();
     const ImRect area = framed_box(photo_height, true);
@@ -228,9 +242,12 @@ void photo_area(App& app, SignatureEditor& editor, PhotoTexture& cache) {
     register_area("Photo", area);
     ImDrawList* draw = ImGui::GetWindowDrawList();
     if (!editor.scan) {
+        show_photo_cursor(editor, std::nullopt);
         const std::string none(i18n::tr("No photo chosen"));
-        const ImVec2 size = ImGui::CalcTextSize(none.c_str());
-        draw->AddText(ImVec2(area.GetCenter().x - size.x / 2, area.GetCenter().y - size.y / 2),
+        ImFont* font = theme::font(theme::FontFamily::Proportional, no_photo_points);
+        const ImVec2 size = font->CalcTextSizeA(no_photo_points, FLT_MAX, 0, none.c_str());
+        draw->AddText(font, no_photo_points,
+                      ImVec2(area.GetCenter().x - size.x / 2, area.GetCenter().y - size.y / 2),
                       theme::packed(palette.text_secondary), none.c_str());
         return;
     }
@@ -263,6 +280,14 @@ void photo_area(App& app, SignatureEditor& editor, PhotoTexture& cache) {
     if (editor.crop_drag && !ImGui::IsItemActive()) {
         editor.crop_drag.reset();
         request_scan(app, editor, true);
+    }
+    if (ImGui::IsItemHovered() && !editor.crop_drag) {
+        show_photo_cursor(editor, ImGui::IsMousePosValid()
+                                      ? crop_pointer_shape(view, scan.frame, io.MousePos.x,
+                                                           io.MousePos.y)
+                                      : canvas::PointerShape::Crosshair);
+    } else {
+        show_photo_cursor(editor, std::nullopt);
     }
 
     const canvas::ScanFrame f = scan.frame;
