@@ -4,7 +4,8 @@
 Run by CTest from the repository root: compare_e2e.py PROGRAM. Exits 77 (skipped) when Xvfb or
 qpdf is missing or the shared corpus is not there. Compares a file cut at its first end-of-file
 mark (its state before an update that replaced "Potato" by "Salad") with the whole file: the
-status line counts one difference, the Compare panel shows its legend and row, "Mark as
+status line counts one difference, the Compare panel shows its legend and row (headed by its kind
+and page), "Mark as
 comments" adds one highlight as one undo step that qpdf reads back from the saved file, and
 "Report…" opens the report as a new document. Screenshots go to the build folder as
 e2e_compare_*.png.
@@ -35,6 +36,11 @@ def highlights(path):
             if isinstance(o.get("value"), dict) and o["value"].get("/Subtype") == "/Highlight"]
 
 
+def change_heading(driver):
+    """Each row of the results says what changed on which page of the new file."""
+    poll("the row's heading", lambda: labelled(driver, "Replaced \u00b7 page 1"))
+
+
 def run(program, temp, display):
     work = os.path.join(temp, "work")
     os.makedirs(work)
@@ -58,6 +64,7 @@ def run(program, temp, display):
         click_widget(driver, button[0])
         poll("the count", lambda: status(driver) == "1 difference found")
         poll("the legend", lambda: labelled(driver, "1 Replaced"))
+        change_heading(driver)
         row = poll("the difference row", lambda: labelled(driver, "\"Potato\" \u2192 \"Salad\""))
         click_widget(driver, row[0])
         time.sleep(1.0)

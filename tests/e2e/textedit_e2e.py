@@ -3,7 +3,8 @@
 
 Skips (exit 77) when Xvfb or pdftotext is missing. On a copy of tests/data/forms/push-buttons.pdf:
 a paragraph is opened with Edit text & images, typed into and committed; a text box is added
-with the Add text tool, typed into and committed by turning to another tool; the saved file is
+with the Add text tool, typed into and committed by turning to another tool; two more are kept
+and dropped by the buttons beside the box; the saved file is
 read back with pdftotext. Screenshots are saved in the build folder as e2e_textedit_*.png.
 """
 
@@ -14,10 +15,32 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from automation_e2e import (page_to_screen as screen, choose_tool, active, wait_for, run_on_xvfb, check, poll, running_program,
-                            save_screenshot, settled_page)  # noqa: E402
+                            save_screenshot, settled_page, labelled, click_widget)  # noqa: E402
 
 FORM = os.path.join("tests", "data", "forms", "push-buttons.pdf")
 
+
+
+def entry_buttons(driver, program, page):
+    """The two buttons beside a typed text box: the tick keeps the text, the cross drops it."""
+    choose_tool(driver, "edit.text", "add-text")
+    for words, button, at in (("Kept by the tick", "Done adding text", 250),
+                              ("Thrown away", "Discard this text (Esc)", 200)):
+        before = active(driver)["canvas"]["last_edit"]
+        point = screen(page, 80, at)
+        driver.ok("ui.click", {"x": point[0], "y": point[1]})
+        wait_for(driver, "the open text box", lambda a: a["canvas"]["text_box_open"])
+        driver.ok("ui.type", {"text": words})
+        found = poll(f"the button {button!r}", lambda: labelled(driver, button))
+        if button == "Done adding text":
+            save_screenshot(driver, program, "e2e_textedit_entry_buttons.png")
+        click_widget(driver, found[0])
+        wait_for(driver, "the closed text box",
+                 lambda a: not a["canvas"]["text_box_open"] and not a["canvas"]["pending_edit"])
+        if button == "Done adding text":
+            wait_for(driver, "the kept text", lambda a: a["canvas"]["last_edit"] == "Add text")
+        else:
+            check(active(driver)["canvas"]["last_edit"] == before, "the dropped text made an edit")
 
 
 def run(program, temp, display):
@@ -60,12 +83,16 @@ def run(program, temp, display):
         poll("the redrawn page", lambda: settled_page(driver))
         save_screenshot(driver, program, "e2e_textedit_text_box_done.png")
 
+        entry_buttons(driver, program, page)
+
         driver.ok("ui.command", {"id": "file.save"})
         poll("the saved document", lambda: not driver.state()["documents"][0]["dirty"])
         text = " ".join(subprocess.run(["pdftotext", form, "-"], check=True, capture_output=True,
                                        text=True).stdout.split())
         check("lazy dog. Retyped in place." in text, f"edited paragraph missing from: {text!r}")
         check("Boxed words" in text, f"text box missing from: {text!r}")
+        check("Kept by the tick" in text, f"text kept by its button missing from: {text!r}")
+        check("Thrown away" not in text, f"discarded text in: {text!r}")
 
 
 def main():

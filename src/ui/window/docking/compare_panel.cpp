@@ -73,6 +73,9 @@ void difference_rows(const compare::CompareSession& session, std::optional<Chose
         ImGui::PushID(static_cast<int>(i));
         swatch(compare::kind_colour(change.kind));
         ImGui::SameLine(0, 6);
+        ImGui::PushStyleColor(ImGuiCol_Text, theme::packed(theme::palette().text_secondary));
+        widgets::label(compare::change_heading(change));
+        ImGui::PopStyleColor();
         const std::string text = compare::difference_row_text(change) + "##difference";
         if (widgets::selectable(text.c_str(), session.selected == i))
             chosen = Chosen{CompareAction::Select, i};

@@ -19,6 +19,7 @@
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/window/overlays/editor_fonts.hpp"
 #include "ui/window/overlays/page_overlays.hpp"
+#include "ui/window/widgets/icon_button.hpp"
 #include "ui/canvas/tab_view.hpp"
 
 namespace folionix::ui::canvas {
@@ -94,6 +95,36 @@ std::array<double, 4> measured_rect(TextBoxEdit& box, double page_width, float s
     return rect;
 }
 
+struct EntryBar {
+    bool done = false;
+    bool discard = false;
+    bool pointer_inside = false;
+};
+
+// The two buttons beside the box, in a small frame: keep the text or drop it.
+EntryBar entry_bar() {
+    constexpr float side = 24, margin = 2, spacing = 2;
+    const theme::Palette palette = theme::palette();
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    const ImVec2 end(at.x + 2 * margin + 2 * side + spacing, at.y + 2 * margin + side);
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    list.AddRectFilled(at, end, theme::packed(palette.popup_bg), 6);
+    list.AddRect(at, end, theme::packed(palette.border), 6, 0, 1);
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(spacing, spacing));
+    ImGui::SetCursorScreenPos(ImVec2(at.x + margin, at.y + margin));
+    EntryBar out;
+    out.done = icons::icon_button("text-box-done", "check", side, i18n::tr("Done adding text"));
+    ImGui::SameLine();
+    out.discard =
+        icons::icon_button("text-box-discard", "x", side, i18n::tr("Discard this text (Esc)"));
+    ImGui::PopStyleVar();
+    ImGui::SetCursorScreenPos(at);
+    ImGui::Dummy(ImVec2(end.x - at.x, end.y - at.y));
+    const ImGuiIO& io = ImGui::GetIO();
+    out.pointer_inside = ImGui::IsMousePosValid() && ImRect(at, end).Contains(io.MousePos);
+    return out;
+}
+
 }  // namespace
 
 void text_box_overlay_step(TabView& view, const engine::OpenDocument& doc) {
@@ -132,6 +163,7 @@ void text_box_overlay_step(TabView& view, const engine::OpenDocument& doc) {
     ImGui::PushStyleColor(ImGuiCol_FrameBgHovered, IM_COL32(0, 0, 0, 0));
     ImGui::PushStyleColor(ImGuiCol_FrameBgActive, IM_COL32(0, 0, 0, 0));
     bool lost_focus = false;
+    EntryBar bar;
     if (ImGui::Begin(id.c_str(), nullptr,
                      ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings |
                          ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_AlwaysAutoResize |
@@ -167,6 +199,9 @@ void text_box_overlay_step(TabView& view, const engine::OpenDocument& doc) {
         const ImVec2 max = ImGui::GetItemRectMax();
         ImGui::SetWindowFontScale(1);
         ImGui::PopFont();
+        ImGui::PopStyleColor(4);
+        ImGui::SameLine(0, 4);
+        bar = entry_bar();
         ImGui::GetForegroundDrawList()->AddRect(ImVec2(min.x - 2, min.y - 2),
                                                 ImVec2(max.x + 2, max.y + 2), text_box_outline, 0,
                                                 0, 1.0f);
@@ -175,11 +210,12 @@ void text_box_overlay_step(TabView& view, const engine::OpenDocument& doc) {
             ImGui::TextUnformatted(text_box_undrawable_message(*bad).c_str());
             ImGui::PopStyleColor();
         }
+    } else {
+        ImGui::PopStyleColor(4);
     }
     ImGui::End();
-    ImGui::PopStyleColor(4);
     ImGui::PopStyleVar(4);
-    if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) {
+    if (bar.discard || ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) {
         box.reset();
         return;
     }
@@ -193,7 +229,9 @@ void text_box_overlay_step(TabView& view, const engine::OpenDocument& doc) {
         in_format_area(tab.tools.text_boxes, pointer, ImGui::GetFrameCount())) {
         return;
     }
-    if (lost_focus && !just_opened) {
+    // A press on the bar takes the focus from the box; its buttons decide on release.
+    if (lost_focus && bar.pointer_inside && !bar.done) return;
+    if (bar.done || (lost_focus && !just_opened)) {
         const TextBoxEdit done = *std::exchange(box, std::nullopt);
         const std::vector<PageAddedItem> items = text_box_items(doc, done.page);
         if (auto edit = text_box_edit(tab.tools.text_boxes, done, items)) {

@@ -16,6 +16,7 @@
 #include "ui/theme/theme_preview.hpp"
 #include "ui/widgets/form_controls.hpp"
 #include "ui/widgets/widgets.hpp"
+#include "ui/window/commands/executor.hpp"
 #include "ui/window/frame_steps.hpp"
 #include "ui/window/widgets/theme_tile.hpp"
 #include "ui_services/date_preview.hpp"
@@ -147,8 +148,9 @@ void appearance_mode_row(App& app) {
     if (widgets::begin_combo("##appearance_mode", "Appearance mode", closed, 240)) {
         for (const theme::ModeEntry& entry : theme::mode_entries) {
             const std::string id = keyed(i18n::tr(entry.label), entry.command);
+            // Run as the menu's entries run, also for the mode already chosen.
             if (widgets::selectable(id.c_str(), app.settings.theme == entry.mode)) {
-                app.switch_theme(entry.mode);
+                commands::run_guarded(app, entry.command);
                 ImGui::CloseCurrentPopup();
             }
         }
@@ -173,11 +175,13 @@ void theme_cards(App& app) {
         first = false;
         const std::string_view label = card.variants.front().label;
         const std::string id = keyed(i18n::tr(label), fmt::format("card_{}", label));
-        const float label_height = ImGui::GetTextLineHeightWithSpacing() + 6;
         const float inner = column - 2 * widgets::kThemeTileMargin;
         const theme::Palette preview = theme::preview_palette(card.variants);
-        if (widgets::theme_tile(id.c_str(), p, app.settings.theme == card.mode,
-                                ImVec2(inner, theme::preview_height + label_height),
+        // The card of the theme in effect is the chosen one, also while the system decides.
+        const bool shown = app.theme.dark == (card.mode == theme::ThemeMode::Dark);
+        if (widgets::theme_tile(id.c_str(), p, shown,
+                                ImVec2(inner, widgets::theme_tile_title_height() +
+                                                  theme::preview_height),
                                 [&](ImVec2 content_min) {
                                     theme::paint_preview_shapes(
                                         *ImGui::GetWindowDrawList(), content_min.x, content_min.y,

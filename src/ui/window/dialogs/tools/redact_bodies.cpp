@@ -311,7 +311,9 @@ void redact_search_body(App& app, DialogOutcome& outcome) {
     widgets::choice_value(redact_label("Multiple words or phrases").c_str(), mode, 1);
     widgets::gated(mode == 1, [&] {
         const std::string hint(i18n::tr("One word or phrase per line"));
-        ImGui::InputTextMultiline("##redact-word-list", &form.word_list, ImVec2(-1, 120));
+        const float four_rows =
+            4 * ImGui::GetTextLineHeight() + 2 * ImGui::GetStyle().FramePadding.y;
+        ImGui::InputTextMultiline("##redact-word-list", &form.word_list, ImVec2(380, four_rows));
         if (form.word_list.empty() && !ImGui::IsItemActive()) {
             const ImVec2 at = ImGui::GetItemRectMin();
             ImGui::GetWindowDrawList()->AddText(ImVec2(at.x + 6, at.y + 4),
