@@ -59,8 +59,10 @@ TEST(TextFormatPatch, OnlyRealDifferencesMakeAChange) {
     };
     const std::vector<Case> cases{
         {"nothing changed", [](auto&) {}, [](const auto& p) { return !p; }},
-        {"size noise from the page", [](auto& s) { s.current.size = 12.02; },
-         [](const auto& p) { return !p; }},
+        {"the smallest size change", [](auto& s) { s.current.size = 12.02; },
+         [](const auto& p) { return p && p->font_size == 12.02; }},
+        {"one colour component a little off", [](auto& s) { s.current.colour[2] = 0.001; },
+         [](const auto& p) { return p && p->colour == (engine::Colour{0, 0, 0.001}); }},
         {"new size", [](auto& s) { s.current.size = 14; },
          [](const auto& p) { return p && p->font_size == 14.0 && !p->font && !p->colour; }},
         {"bold chooses the bold face", [](auto& s) { s.current.bold = true; },
@@ -91,6 +93,12 @@ TEST(TextFormatPatch, OnlyRealDifferencesMakeAChange) {
          }},
         {"line spacing only", [](auto& s) { s.options.line_spacing = 1.5; },
          [](const auto& p) { return p && p->line_spacing == 1.5 && !p->char_spacing; }},
+        {"line spacing back to the page's own is no change",
+         [](auto& s) {
+             s.initial_options.line_spacing = 1.5;
+             s.options.line_spacing = 0;
+         },
+         [](const auto& p) { return !p; }},
         {"character spacing and scale",
          [](auto& s) {
              s.options.char_spacing = 2;

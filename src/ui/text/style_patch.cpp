@@ -5,12 +5,9 @@
 namespace folionix::ui::text_format {
 namespace {
 
-// Sizes and colours read back from a page carry rounding noise; below these they are the same.
-constexpr double kSizeTolerance = 0.05;
-constexpr double kColourTolerance = 0.5 / 255;
-constexpr double kSpacingTolerance = 0.001;
-
-bool differs(double a, double b, double tolerance) { return !(std::abs(a - b) <= tolerance); }
+// Compared exactly: a value the panel did not touch is the very value it was opened with. A value
+// that is not a number counts as changed.
+bool differs(double a, double b) { return !(a == b); }
 
 bool face_changed(const edit_text::ParagraphStyle& a, const edit_text::ParagraphStyle& b) {
     return a.family != b.family || a.bold != b.bold || a.italic != b.italic;
@@ -25,10 +22,10 @@ engine::ParagraphEdit text_edit_changes(const FormatSnapshot& snapshot) {
     else if (face_changed(snapshot.initial, snapshot.current))
         change.standard_face = engine::ParagraphEdit::StandardFace{
             snapshot.current.family, snapshot.current.bold, snapshot.current.italic};
-    if (differs(snapshot.current.size, snapshot.initial.size, kSizeTolerance))
+    if (differs(snapshot.current.size, snapshot.initial.size))
         change.font_size = snapshot.current.size;
     for (std::size_t i = 0; i < 3; ++i)
-        if (differs(snapshot.current.colour[i], snapshot.initial.colour[i], kColourTolerance)) {
+        if (differs(snapshot.current.colour[i], snapshot.initial.colour[i])) {
             change.colour = snapshot.current.colour;
             break;
         }
@@ -36,11 +33,12 @@ engine::ParagraphEdit text_edit_changes(const FormatSnapshot& snapshot) {
     const ParagraphOptions& was = snapshot.initial_options;
     const ParagraphOptions& now = snapshot.options;
     if (now.underline != was.underline) change.underline = now.underline;
-    if (differs(now.line_spacing, was.line_spacing, kSpacingTolerance))
+    // A spacing of 0 or less keeps the page's own, so it is no change to send.
+    if (differs(now.line_spacing, was.line_spacing) && now.line_spacing > 0)
         change.line_spacing = now.line_spacing;
-    if (differs(now.char_spacing, was.char_spacing, kSpacingTolerance))
+    if (differs(now.char_spacing, was.char_spacing))
         change.char_spacing = now.char_spacing;
-    if (differs(now.horizontal_scale, was.horizontal_scale, kSpacingTolerance))
+    if (differs(now.horizontal_scale, was.horizontal_scale))
         change.horizontal_scale = now.horizontal_scale;
     if (snapshot.alignment != snapshot.initial_alignment) change.alignment = snapshot.alignment;
     return change;
