@@ -29,6 +29,8 @@ enum class FieldKind : std::uint8_t { Text, CheckBox, Radio, PushButton, Combo, 
 struct ChoiceOption {
     std::string export_value;
     std::string display;
+    // What a list shows for it: the display text, or the export value when that is empty.
+    const std::string& shown() const { return display.empty() ? export_value : display; }
     bool operator==(const ChoiceOption&) const = default;
 };
 

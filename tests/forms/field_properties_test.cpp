@@ -372,14 +372,14 @@ TEST(PatchField, CalculationKeepsTheOrderAndSortedOptionsKeepPairs) {
     ASSERT_EQ(patch_error(list.doc, "c", sort), "ok: c");
     EXPECT_EQ(*list.dict(choice).get("Opt"),
               cos::Object(cos::Array{str("A"), str("b"), cos::Array{str("1"), str("One")}}));
-    // New options keep the pairs they had by their shown text, and the selection follows them.
+    // New options are written as given, sorted, and the selection follows them.
     list.edit(choice, [&](cos::Dictionary& d) {
         d.set("V", str("1"));
         d.set("I", cos::Array{2});
         d.set("TI", 2);
     });
     FieldPatch renamed_options;
-    renamed_options.options = std::vector<std::string>{"z", "One"};
+    renamed_options.options = std::vector<ChoiceOption>{{"z", "z"}, {"1", "One"}};
     ASSERT_EQ(patch_error(list.doc, "c", renamed_options), "ok: c");
     const cos::Dictionary after = list.dict(choice);
     EXPECT_EQ(*after.get("Opt"),
@@ -388,7 +388,7 @@ TEST(PatchField, CalculationKeepsTheOrderAndSortedOptionsKeepPairs) {
     EXPECT_EQ(after.get_integer("TI"), 1);
 
     FieldPatch empty;
-    empty.options = std::vector<std::string>{};
+    empty.options = std::vector<ChoiceOption>{};
     EXPECT_EQ(patch_error(list.doc, "c", empty), "a list needs at least one option");
 }
 

@@ -99,7 +99,7 @@ std::string_view check_symbol_text(CheckStyle style) {
 }
 
 bool display_before(const ChoiceOption& a, const ChoiceOption& b) {
-    return i18n::unicode_lower(a.display) < i18n::unicode_lower(b.display);
+    return i18n::unicode_lower(a.shown()) < i18n::unicode_lower(b.shown());
 }
 
 cos::Object option_entry(const ChoiceOption& option) {
@@ -107,19 +107,6 @@ cos::Object option_entry(const ChoiceOption& option) {
         return cos::text_string(option.display);
     }
     return cos::Array{cos::text_string(option.export_value), cos::text_string(option.display)};
-}
-
-// The dialog lists options by their shown text; an option whose text it kept keeps the export
-// value it had, so the values stored in the file and sent on submit don't change.
-std::vector<ChoiceOption> kept_pairs(const std::vector<ChoiceOption>& current,
-                                     const std::vector<std::string>& texts) {
-    std::vector<ChoiceOption> options;
-    for (const std::string& text : texts) {
-        const auto same =
-            std::ranges::find_if(current, [&](const ChoiceOption& o) { return o.display == text; });
-        options.push_back(same != current.end() ? *same : ChoiceOption{text, text});
-    }
-    return options;
 }
 
 // I holds positions in Opt, and TI the first shown one: a new option list moves both, or
@@ -402,7 +389,7 @@ Result<std::string> patch_field(cos::Document& document, std::string_view full_n
         const bool sorted = (flags & kFlagSort) != 0 && is_choice(field.kind);
         if (patch.options || sorted) {
             std::vector<ChoiceOption> options =
-                patch.options ? kept_pairs(field.options, *patch.options) : field.options;
+                patch.options ? *patch.options : field.options;
             if (sorted) {
                 std::ranges::stable_sort(options, display_before);
             }

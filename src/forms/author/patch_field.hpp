@@ -43,7 +43,7 @@ struct FieldPatch {
     std::optional<bool> required;
     std::optional<bool> multiline;                        // text fields only
     std::optional<std::optional<std::uint64_t>> max_len;  // inner none removes MaxLen
-    std::optional<std::vector<std::string>> options;
+    std::optional<std::vector<ChoiceOption>> options;  // in the order shown
     std::optional<double> font_size;  // 0: automatic
     std::optional<WidgetRect> rect;
     std::optional<FieldTextStyle> style;

@@ -39,6 +39,21 @@ FieldAppearance appearance_of(const cos::Document& document, const folionix::for
     return look;
 }
 
+// A list's default is stored as an option's export value and shown as its text; a value that
+// names no option is shown and stored as it is.
+std::string shown_choice(std::span<const folionix::forms::ChoiceOption> items,
+                         const std::string& export_value) {
+    const auto found = std::ranges::find(items, export_value,
+                                         &folionix::forms::ChoiceOption::export_value);
+    return found != items.end() ? found->shown() : export_value;
+}
+std::string export_of(std::span<const folionix::forms::ChoiceOption> items,
+                      const std::string& shown) {
+    const auto found = std::ranges::find_if(
+        items, [&](const folionix::forms::ChoiceOption& o) { return o.shown() == shown; });
+    return found != items.end() ? found->export_value : shown;
+}
+
 bool is_check_kind(std::uint8_t kind) {
     return kind == kCheckBox || kind == kRadio;
 }
@@ -127,10 +142,9 @@ std::optional<FieldDialog> read_field_dialog(const cos::Document& document,
             d.check_style =
                 static_cast<std::uint8_t>(folionix::forms::first_widget_mk(document, field));
     } else {
-        d.default_value = first_default;
+        d.items = field.options;
+        d.default_value = shown_choice(d.items, first_default);
     }
-    for (const folionix::forms::ChoiceOption& option : field.options)
-        d.items.push_back(option.display.empty() ? option.export_value : option.display);
     for (const folionix::forms::Field& other : fields) {
         if (other.name != field.name)
             d.field_names.push_back(other.name);
@@ -205,7 +219,7 @@ std::optional<folionix::forms::FieldPatch> collect_changes(const FieldDialog& d)
         if (d.default_value.empty())
             patch.default_value = std::optional<std::string>();
         else
-            patch.default_value = std::optional<std::string>(d.default_value);
+            patch.default_value = std::optional<std::string>(export_of(d.items, d.default_value));
     }
     if (d.locked != s.locked)
         patch.locked = d.locked;

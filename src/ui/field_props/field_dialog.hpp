@@ -10,6 +10,7 @@
 
 #include "forms/af/records.hpp"
 #include "forms/author/field_actions.hpp"
+#include "forms/field.hpp"
 #include "ui/field_props/shared_field_props.hpp"
 #include "ui/forms/field_selection.hpp"
 
@@ -88,7 +89,9 @@ struct FieldDialog {
     std::string export_value;
     std::uint8_t check_style = 255;  // 255: none to edit
     std::string caption;
-    std::vector<std::string> items;
+    // The options of a list or drop-down in the order shown, each with its export value, so an
+    // edit of the list keeps the values of the options it did not touch.
+    std::vector<folionix::forms::ChoiceOption> items;
     std::string item_draft;
     std::vector<std::string> field_names;
     std::optional<folionix::forms::RangeCheck> range;

@@ -138,8 +138,10 @@ std::uint8_t thickness_choice(double width) {
 
 void add_item(FieldDialog& dialog) {
     std::string item = trimmed(dialog.item_draft);
-    if (!item.empty())
-        dialog.items.push_back(std::move(item));
+    // A blank draft stays in the box, so the user sees why nothing was added.
+    if (item.empty())
+        return;
+    dialog.items.push_back(folionix::forms::ChoiceOption{item, item});
     dialog.item_draft.clear();
 }
 

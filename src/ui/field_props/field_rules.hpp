@@ -49,8 +49,8 @@ void set_rotation(FieldDialog& dialog, std::int64_t degrees);
 // "Line Thickness:": 0 Thin (up to 1 point), 1 Medium (up to 2), 2 Thick.
 std::uint8_t thickness_choice(double width);
 
-// Appends the "Item:" draft without surrounding white space (when anything is left) and
-// empties the draft.
+// Appends the "Item:" draft without surrounding white space and empties the draft; a draft of
+// white space only adds nothing and stays.
 void add_item(FieldDialog& dialog);
 
 // Format categories: 0 None, 1 Number, 2 Percentage, 3 Date, 4 Time, 5 Special (a mask too).

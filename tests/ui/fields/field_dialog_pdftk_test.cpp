@@ -96,8 +96,12 @@ TEST(FieldDialogPdftk, EveryCorpusFieldReadsAsPdftkSeesIt) {
             EXPECT_EQ(dialog->flags, found->second.flags);
             EXPECT_EQ(dialog->read_only, (found->second.flags & 1) != 0);
             EXPECT_EQ(dialog->required, (found->second.flags & 2) != 0);
-            if (found->second.type == "Choice")
-                EXPECT_EQ(dialog->items, found->second.options);
+            if (found->second.type == "Choice") {
+                std::vector<std::string> shown;
+                for (const folionix::forms::ChoiceOption& item : dialog->items)
+                    shown.push_back(item.shown());
+                EXPECT_EQ(shown, found->second.options);
+            }
             ++compared;
         }
     }

@@ -52,16 +52,18 @@ TEST(FieldDialogRules, AQuarterTurnTurnsTheRectangleAboutItsCentre) {
     EXPECT_EQ(d.rotation, 270);
 }
 
-TEST(FieldDialogRules, ItemsAreTrimmedAndEmptyDraftsDropped) {
+TEST(FieldDialogRules, ItemsAreTrimmedAndBlankDraftsLeftInTheBox) {
     FieldDialog d;
     d.item_draft = "  Red ";
     add_item(d);
+    EXPECT_TRUE(d.item_draft.empty());
     d.item_draft = " \t";
     add_item(d);
+    EXPECT_EQ(d.item_draft, " \t");
     d.item_draft = "Red";
     add_item(d);
-    EXPECT_EQ(d.items, (std::vector<std::string>{"Red", "Red"}));
-    EXPECT_TRUE(d.item_draft.empty());
+    const folionix::forms::ChoiceOption red{"Red", "Red"};
+    EXPECT_EQ(d.items, (std::vector<folionix::forms::ChoiceOption>{red, red}));
 }
 
 TEST(FieldDialogRules, ExampleLineShowsTheSampleThroughTheFormat) {

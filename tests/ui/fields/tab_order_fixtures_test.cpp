@@ -15,28 +15,12 @@
 #include "engine/session/engine.hpp"
 #include "forms/field_list.hpp"
 #include "support/command_output.hpp"
+#include "support/pdf_text.hpp"
 #include "support/temp_path.hpp"
 #include "ui/forms/fields_panel_rows.hpp"
 
 namespace folionix::ui::forms {
 namespace {
-
-// Objects 1 to n in order, with a cross-reference table.
-std::string pdf_of(const std::vector<std::string>& objects) {
-    std::string out = "%PDF-1.7\n";
-    std::vector<std::size_t> offsets;
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        offsets.push_back(out.size());
-        out += fmt::format("{} 0 obj\n{}\nendobj\n", i + 1, objects[i]);
-    }
-    const std::size_t xref = out.size();
-    out += fmt::format("xref\n0 {}\n0000000000 65535 f \n", objects.size() + 1);
-    for (const std::size_t offset : offsets)
-        out += fmt::format("{:010} 00000 n \n", offset);
-    out += fmt::format("trailer\n<< /Size {} /Root 1 0 R >>\nstartxref\n{}\n%%EOF\n",
-                       objects.size() + 1, xref);
-    return out;
-}
 
 // A at the top right, B at the bottom left, C at the top left; /Annots lists A, the link, B, C.
 std::string form_pdf(std::string_view tabs, bool indirect_annots) {
@@ -45,7 +29,7 @@ std::string form_pdf(std::string_view tabs, bool indirect_annots) {
         return fmt::format(
             "<< /FT /Tx /T ({}) /Type /Annot /Subtype /Widget /Rect [{}] /P 3 0 R >>", name, rect);
     };
-    return pdf_of({
+    return folionix::testing::pdf_of({
         "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [4 0 R 5 0 R 6 0 R] >> >>",
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
         fmt::format("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots {} {} >>",
@@ -106,9 +90,7 @@ TEST(TabOrderFixtures, ThePanelFollowsTabsAndAMoveKeepsEveryOtherAnnotationInPla
         const auto saved = engine.save_incremental(*id);
         ASSERT_TRUE(saved);
         const auto file = folionix::testing::unique_temp_path("folionix-tab-order.pdf");
-        std::ofstream(file, std::ios::binary)
-            .write(reinterpret_cast<const char*>((*saved)->bytes().data()),
-                   static_cast<std::streamsize>((*saved)->size()));
+        folionix::testing::write_bytes(file, (*saved)->bytes());
         EXPECT_EQ(std::system(("qpdf --check '" + file.string() + "' >/dev/null 2>&1").c_str()), 0);
         const std::string page = shown_object(file, 3);
         EXPECT_EQ(page.find("/Tabs"), std::string::npos) << page;
@@ -128,9 +110,7 @@ TEST(TabOrderFixtures, ThePanelFollowsTabsAndAMoveKeepsEveryOtherAnnotationInPla
         ASSERT_TRUE(restored);
         const auto original_file = folionix::testing::unique_temp_path("folionix-tab-order.pdf");
         std::ofstream(original_file, std::ios::binary) << original;
-        std::ofstream(file, std::ios::binary)
-            .write(reinterpret_cast<const char*>((*restored)->bytes().data()),
-                   static_cast<std::streamsize>((*restored)->size()));
+        folionix::testing::write_bytes(file, (*restored)->bytes());
         for (const int object : {3, 8})
             EXPECT_EQ(shown_object(file, object), shown_object(original_file, object)) << object;
         std::filesystem::remove(original_file);

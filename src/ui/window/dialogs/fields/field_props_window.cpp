@@ -228,14 +228,15 @@ void field_choice_options(fp::FieldDialog& d) {
         for (std::size_t i = 0; i < d.items.size(); ++i) {
             ImGui::PushID(static_cast<int>(i));
             ImGui::AlignTextToFramePadding();
-            widgets::label(d.items[i]);
+            widgets::label(d.items[i].shown());
             ImGui::SameLine(ImGui::GetContentRegionMax().x - 110);
             if (widgets::small_button(field_rows::labelled("Delete", "item").c_str()))
                 remove = i;
             if (ImGui::IsItemHovered())
                 ImGui::SetTooltip(
                     "%s",
-                    i18n::fill_placeholders(i18n::tr("Delete {o}"), {{"o", d.items[i]}}).c_str());
+                    i18n::fill_placeholders(i18n::tr("Delete {o}"), {{"o", d.items[i].shown()}})
+                        .c_str());
             if (i > 0) {
                 ImGui::SameLine();
                 if (widgets::small_button(field_rows::labelled("Up", "item").c_str()))
@@ -246,8 +247,9 @@ void field_choice_options(fp::FieldDialog& d) {
     }
     widgets::end_child();
     if (remove) {
-        if (d.default_value == d.items[*remove] &&
-            std::ranges::count(d.items, d.items[*remove]) == 1)
+        const std::string& text = d.items[*remove].shown();
+        if (d.default_value == text &&
+            std::ranges::count(d.items, text, &folionix::forms::ChoiceOption::shown) == 1)
             d.default_value.clear();
         d.items.erase(d.items.begin() + static_cast<std::ptrdiff_t>(*remove));
     } else if (raise) {
@@ -267,9 +269,10 @@ void field_choice_options(fp::FieldDialog& d) {
                                 d.default_value.empty()))
             d.default_value.clear();
         for (std::size_t i = 0; i < d.items.size(); ++i) {
-            const std::string label = fmt::format("{}##choice-{}", d.items[i], i);
-            if (widgets::selectable(label.c_str(), d.default_value == d.items[i]))
-                d.default_value = d.items[i];
+            const std::string& text = d.items[i].shown();
+            const std::string label = fmt::format("{}##choice-{}", text, i);
+            if (widgets::selectable(label.c_str(), d.default_value == text))
+                d.default_value = text;
         }
         widgets::end_combo();
     }
