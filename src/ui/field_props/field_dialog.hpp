@@ -66,6 +66,14 @@ struct ActionDraft {
     bool operator==(const ActionDraft&) const = default;
 };
 
+// A refused "Add": shown under the button while the action kind and value are the ones refused,
+// so the message can be read and never speaks of another input.
+struct ActionError {
+    std::uint8_t kind = 0;
+    std::string text;
+    std::string message;  // English; translated where shown
+};
+
 struct FieldDialog {
     std::uint8_t kind = kText;
     std::uint8_t tab = kGeneralTab;
@@ -99,8 +107,8 @@ struct FieldDialog {
     folionix::forms::FieldFormat format = folionix::forms::NoFormat{};
     std::vector<folionix::forms::FieldActionEntry> actions;
     ActionDraft action_draft;
-    // The message of the last "Add" that failed, shown under the button until the next try.
-    std::optional<std::string> action_error;
+    // Why the last "Add" failed, with the draft it was given.
+    std::optional<ActionError> action_error;
     // The values as read at opening; absent when they could not be read.
     std::shared_ptr<const FieldDialog> snapshot;
 };

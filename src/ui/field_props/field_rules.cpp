@@ -281,7 +281,8 @@ void add_action(std::vector<folionix::forms::FieldActionEntry>& actions,
 void add_draft_action(FieldDialog& dialog) {
     auto action = parse_action(dialog.action_draft);
     if (!action) {
-        dialog.action_error = std::move(action.error());
+        dialog.action_error = ActionError{dialog.action_draft.kind, dialog.action_draft.text,
+                                          std::move(action.error())};
         return;
     }
     const auto trigger = static_cast<folionix::forms::ActionTrigger>(
@@ -289,6 +290,13 @@ void add_draft_action(FieldDialog& dialog) {
     add_action(dialog.actions, {trigger, std::move(*action)});
     dialog.action_draft.text.clear();
     dialog.action_error.reset();
+}
+
+std::optional<std::string_view> action_error_text(const FieldDialog& dialog) {
+    const std::optional<ActionError>& error = dialog.action_error;
+    if (!error || error->kind != dialog.action_draft.kind || error->text != dialog.action_draft.text)
+        return std::nullopt;
+    return dialog.action_error->message;
 }
 
 std::string_view trigger_label(folionix::forms::ActionTrigger trigger) {

@@ -78,8 +78,10 @@ std::expected<folionix::forms::FieldAction, std::string> parse_action(const Acti
 // Replaces the entry of the same trigger and keeps the list in trigger order.
 void add_action(std::vector<folionix::forms::FieldActionEntry>& actions,
                 folionix::forms::FieldActionEntry entry);
-// "Add" in the Actions tab: adds the draft and empties its text, or keeps the message.
+// "Add" in the Actions tab: adds the draft and empties its text, or keeps why it was refused.
 void add_draft_action(FieldDialog& dialog);
+// The message of the refused "Add" while the draft's kind and value are still the refused ones.
+std::optional<std::string_view> action_error_text(const FieldDialog& dialog);
 std::string_view trigger_label(folionix::forms::ActionTrigger trigger);
 
 // The full name a field has after its own name became `new_name`: the old name's parent part

@@ -38,6 +38,11 @@ void end_combo();
 bool drag_float(const char* id, std::string_view name, float& value, float speed, float min,
                 float max, const char* format);
 
+// The same over a 64-bit real without bounds, `speed` per point dragged: a value typed in is
+// kept to the last digit a float would lose.
+bool drag_double(const char* id, std::string_view name, double& value, float speed,
+                 const char* format);
+
 // The same over a whole number, `speed` per point dragged.
 bool drag_u64(const char* id, std::string_view name, std::uint64_t& value, std::uint64_t min,
               std::uint64_t max, float speed = 1.0f);

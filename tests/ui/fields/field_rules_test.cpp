@@ -169,9 +169,18 @@ TEST(FieldDialogRules, AddingAnActionReplacesItsTriggerAndKeepsTriggerOrder) {
 
     d.action_draft = {0, 4, "x"};
     add_draft_action(d);
-    EXPECT_EQ(d.action_error, "Enter a page number");
+    EXPECT_EQ(action_error_text(d), "Enter a page number");
     EXPECT_EQ(d.action_draft.text, "x");
     EXPECT_EQ(d.actions.size(), 2u);
+    d.action_draft.trigger = 1;
+    EXPECT_EQ(action_error_text(d), "Enter a page number") << "the value is still refused";
+    add_draft_action(d);
+    d.action_draft.text = "x3";
+    EXPECT_FALSE(action_error_text(d)) << "the message speaks of the refused text only";
+    d.action_draft.text = "3";
+    add_draft_action(d);
+    EXPECT_FALSE(action_error_text(d));
+    EXPECT_EQ(d.actions.size(), 3u);
 }
 
 TEST(FieldDialogRules, RenamingKeepsTheParentPart) {

@@ -225,10 +225,10 @@ void validate_tab(fp::FieldDialog& d) {
         if (field_rows::checkbox_row(english, present))
             bound = present ? std::optional<double>(shown_when_cleared) : std::nullopt;
         ImGui::SameLine();
-        float value = static_cast<float>(bound.value_or(shown_when_cleared));
+        double value = bound.value_or(shown_when_cleared);
         ImGui::BeginDisabled(!present);
         ImGui::SetNextItemWidth(140);
-        if (widgets::drag_float(id, i18n::tr(english), value, 1, -1e9f, 1e9f, "%.2f") && present)
+        if (widgets::drag_double(id, i18n::tr(english), value, 1, "%.2f") && present)
             bound = value;
         ImGui::EndDisabled();
     };
@@ -306,8 +306,8 @@ void actions_tab(fp::FieldDialog& d) {
     }
     if (widgets::pill_button("add-action", i18n::tr("Add"), false))
         fp::add_draft_action(d);
-    if (d.action_error)
-        message(i18n::tr(*d.action_error), field_muted());
+    if (const std::optional<std::string_view> error = fp::action_error_text(d))
+        message(i18n::tr(*error), field_muted());
     gap(8);
     heading(i18n::tr("Actions"), 13);
     field_action_list(d);
