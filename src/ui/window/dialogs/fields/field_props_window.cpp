@@ -18,6 +18,7 @@
 #include "ui/window/dialogs/fields/field_rows.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
 #include "ui/widgets/section_heading.hpp"
+#include "ui/widgets/tab_button.hpp"
 
 // The Field Properties window and its General, Appearance, Position and Options tabs. Every row
 // edits the dialog's record only; the document changes after OK.
@@ -27,23 +28,18 @@ namespace fp = field_props;
 
 namespace {
 
-// The tab bar: one selectable per offered tab; a click stores its number.
+// The tab row: one tab button per offered tab; a click stores its number.
 void field_tab_bar(fp::FieldDialog& d) {
     const std::vector<std::uint8_t> tabs = fp::offered_tabs(d.kind);
     if (std::ranges::find(tabs, d.tab) == tabs.end())
         d.tab = tabs.front();
-    // Labels centred in their highlight, so a selected tab never runs into its neighbour.
-    ImGui::PushStyleVar(ImGuiStyleVar_SelectableTextAlign, ImVec2(0.5f, 0.5f));
     for (std::size_t i = 0; i < tabs.size(); ++i) {
         if (i > 0)
-            ImGui::SameLine(0, 2);
-        const std::string label = field_rows::labelled(fp::tab_label(tabs[i]), "tab");
-        const std::string shown(i18n::tr(fp::tab_label(tabs[i])));
-        const ImVec2 size(ImGui::CalcTextSize(shown.c_str()).x + 20, 0);
-        if (widgets::selectable(label.c_str(), d.tab == tabs[i], 0, size))
+            ImGui::SameLine(0, 0);
+        if (widgets::tab_button(fmt::format("field-tab:{}", tabs[i]),
+                                i18n::tr(fp::tab_label(tabs[i])), d.tab == tabs[i]))
             d.tab = tabs[i];
     }
-    ImGui::PopStyleVar();
     ImGui::Separator();
 }
 
@@ -113,7 +109,9 @@ void field_appearance_tab(fp::FieldDialog& d) {
 }
 
 void field_position_tab(fp::FieldDialog& d) {
-    if (ImGui::BeginTable("field-rect-rows", 4)) {
+    // Four cells a row, 12 points between columns and 10 between rows.
+    ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(6, 5));
+    if (ImGui::BeginTable("field-rect-rows", 4, ImGuiTableFlags_SizingFixedFit)) {
         static constexpr std::array<std::string_view, 4> labels{
             "Left:", "Bottom:", "Width:", "Height:"};
         for (std::size_t i = 0; i < 4; ++i) {
@@ -132,8 +130,9 @@ void field_position_tab(fp::FieldDialog& d) {
         }
         ImGui::EndTable();
     }
+    ImGui::PopStyleVar();
     message(i18n::tr("Points from the page's bottom-left corner."),
-            theme::rgba(theme::palette().text_muted));
+            theme::rgba(theme::palette().text_secondary));
     gap(8);
     static constexpr std::array<std::string_view, 4> degrees{"0°", "90°", "180°", "270°"};
     ImGui::AlignTextToFramePadding();
