@@ -54,9 +54,9 @@ def export_images(driver, program, folder, screenshot, choices):
     driver.ok("ui.click", {"label": "Export"})
     poll("the dialog to close", lambda: driver.state()["dialog"] is None)
     def summary():
-        # Read once: the status line can change between two readings while the export ends.
+        # Read once, and only this export's summary: it names the folder chosen for it.
         text = notice(driver)
-        return text if text.startswith("Exported ") else None
+        return text if text.startswith("Exported ") and text.endswith(folder) else None
 
     return poll("the export's message", summary, 120)
 

@@ -25,9 +25,6 @@ struct State {
     bool printer_chosen = false;
     bool printers_loading = false;
     std::vector<print_ui::PrintJob> print_jobs;  // in start order
-    // The progress text last put on the status line, so a job's outcome shown meanwhile stays
-    // until another job's progress moves on.
-    std::string shown_progress;
     // Lists the system's printers (off the interface thread); installed by the program.
     std::function<std::vector<Printer>()> printer_list;
 };

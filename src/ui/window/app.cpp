@@ -67,6 +67,33 @@ void App::switch_theme(theme::ThemeMode mode) {
 void App::set_status(std::string text) {
     status_text = std::move(text);
     status_since = 0;
+    status_is_summary = false;
+}
+
+void App::set_job_summary(std::string text) {
+    set_status(std::move(text));
+    status_is_summary = true;
+}
+
+void App::set_job_summary_with(
+    std::string_view message,
+    const std::vector<std::pair<std::string, std::string>>& placeholders) {
+    set_status_with(message, placeholders);
+    status_is_summary = true;
+}
+
+bool App::show_job_progress(std::string text) {
+    // The summary's display time ends by the status line clearing the message.
+    if (status_is_summary && status_text)
+        return false;
+    if (status_text != text)
+        set_status(std::move(text));
+    return true;
+}
+
+void App::begin_job_status() {
+    status_text.reset();
+    status_is_summary = false;
 }
 
 void App::set_status_error(engine::Error error) {

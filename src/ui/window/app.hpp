@@ -113,6 +113,8 @@ struct App : settings::App {
     // full display time from the first frame that draws it.
     std::optional<std::string> status_text;
     double status_since = 0;
+    // The message is a finished job's summary: no job's progress replaces it while it shows.
+    bool status_is_summary = false;
     std::optional<std::uint8_t> seen_dialog;  // none: no dialog was open
     std::uint8_t seen_dialog_arg = 0;
     std::uint64_t dialog_generation = 0;
@@ -247,6 +249,19 @@ struct App : settings::App {
     void set_status_with(std::string_view message,
                          const std::vector<std::pair<std::string, std::string>>& placeholders);
     void set_status_tr(std::string_view message) { set_status_with(message, {}); }
+    // A finished job's summary: any other message replaces it, a job's progress does not, so
+    // a progress report that arrives after the job ended (its own or another job's) cannot hide
+    // how the job ended.
+    void set_job_summary(std::string text);
+    void set_job_summary_with(std::string_view message,
+                              const std::vector<std::pair<std::string, std::string>>& placeholders);
+    // A running job's progress: shown when it differs from the message (an unchanged text
+    // keeps its display time), unless a job's summary is on the status line. Gives whether it
+    // was shown.
+    bool show_job_progress(std::string text);
+    // A new job starts: the message standing (the last job's summary, say) gives way to its
+    // progress.
+    void begin_job_status();
 
     bool tab_has_unsaved_changes(std::size_t tab) const;
     bool any_unsaved_changes() const;

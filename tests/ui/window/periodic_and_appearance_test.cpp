@@ -3,8 +3,10 @@
 #include <filesystem>
 
 #include "frame_support.hpp"
+#include "jobs/ocr_jobs.hpp"
 #include "settings/recovery_store.hpp"
 #include "ui/canvas/scroll_input.hpp"
+#include "ui/window/files/recognition_runs.hpp"
 
 namespace folionix::ui {
 
@@ -120,10 +122,11 @@ TEST(JobProgress, TwoPrintJobsFinishingTogetherShowTheLaterOutcome) {
     EXPECT_EQ(app.status_text, "Sent to Lab: spooled 3 sheet(s)");
     ASSERT_EQ(app.printing.print_jobs.size(), 1u);
     EXPECT_EQ(app.printing.print_jobs[0].printer, "Hall");
-    // The outcome stays while the job left sends on the same sheet; its next sheet shows.
+    // The outcome stays while the job left moves on; once its display ends the progress shows.
+    workers[2].send(print_ui::PrintJobEvent::progress(1, 4));
     step(app, 1);
     EXPECT_EQ(app.status_text, "Sent to Lab: spooled 3 sheet(s)");
-    workers[2].send(print_ui::PrintJobEvent::progress(1, 4));
+    app.status_text.reset();
     step(app, 1);
     EXPECT_EQ(app.status_text, "Sending sheet 2 of 4 to Hall…");
 
@@ -131,6 +134,47 @@ TEST(JobProgress, TwoPrintJobsFinishingTogetherShowTheLaterOutcome) {
     step(app, 1);
     EXPECT_EQ(app.status_text, "the print job stopped unexpectedly");
     EXPECT_TRUE(app.printing.print_jobs.empty());
+}
+
+TEST(JobProgress, ProgressArrivingAfterAJobEndedLeavesItsSummary) {
+    App app;
+    // A print job whose thread reports progress after its final message.
+    auto [tx, rx] = jobs::make_channel<print_ui::PrintJobEvent>();
+    app.printing.print_jobs.push_back({std::nullopt, std::move(rx), "File"});
+    tx.send(print_ui::PrintJobEvent::done("spooled 2 sheet(s)"));
+    tx.send(print_ui::PrintJobEvent::progress(1, 2));
+    step(app, 1);
+    EXPECT_EQ(app.status_text, "Sent to File: spooled 2 sheet(s)");
+
+    // An export ends while text recognition over files and another print job still run:
+    // their progress, in this frame and the next ones, leaves the export's summary in place.
+    auto files = std::make_shared<jobs::OcrFilesProgress>();
+    files->total = 4;
+    app.tool_records.file_ocr_job = files;
+    app.job_polls.push_back([](App& target) { ocr_ui::poll_ocr(target); });
+    auto [tx2, rx2] = jobs::make_channel<print_ui::PrintJobEvent>();
+    app.printing.print_jobs.push_back({std::nullopt, std::move(rx2), "Plain"});
+    app.exports.job = std::make_shared<exports::Progress>();
+    app.exports.job->running = true;
+    app.exports.job->total = 11;
+    app.exports.job->done = 11;
+    app.exports.job->result = "Exported 11 images to /tmp/out";
+    step(app, 2);
+    EXPECT_EQ(app.status_text, "Exported 11 images to /tmp/out");
+    files->done = 2;
+    tx2.send(print_ui::PrintJobEvent::progress(0, 3));
+    step(app, 3);
+    EXPECT_EQ(app.status_text, "Exported 11 images to /tmp/out");
+
+    // Its display over, the running job's progress takes the line again; a new message of the
+    // user's replaces the summary at once.
+    app.status_text.reset();
+    step(app, 4);
+    EXPECT_EQ(app.status_text, "Recognizing text… file 3 of 4");
+    app.set_job_summary("Recognized 9 words in 4 files");
+    app.set_status("Saved");
+    step(app, 5);
+    EXPECT_EQ(app.status_text, "Recognizing text… file 3 of 4");
 }
 
 TEST(UpdateCheck, WorkerGoneFailsTheCheck) {

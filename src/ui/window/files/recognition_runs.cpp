@@ -40,11 +40,6 @@ std::string counted(std::uint64_t n, std::string_view one, std::string_view many
     return i18n::fill_placeholders(many, {{"n", std::to_string(n)}});
 }
 
-// A progress text restarts the message's display time only when it changes.
-void show_progress(App& app, std::string text) {
-    if (app.status_text != text) app.set_status(std::move(text));
-}
-
 std::function<void()> waker(const App& app) { return app.wake; }
 
 // The frame polls text recognition first, before the other jobs, once a job has been started.
@@ -66,11 +61,11 @@ void poll_file_batch(App& app) {
         total = job->total;
     }
     if (!message) {
-        show_progress(app, progress_text(true, done, total));
+        app.show_job_progress(progress_text(true, done, total));
         return;
     }
     job.reset();
-    app.set_status(std::move(*message));
+    app.set_job_summary(std::move(*message));
 }
 
 void commit_pages(App& app, const PageOcrRun& run, std::vector<engine::OcrPageResult> results) {
@@ -88,7 +83,7 @@ void commit_pages(App& app, const PageOcrRun& run, std::vector<engine::OcrPageRe
     // is refused by the engine with its own message.
     auto words = engine::add_recognized_text(app.engine, run.document_id, results, run.revision);
     if (!words) {
-        app.set_status_error(std::move(words).error());
+        app.set_job_summary(std::move(words).error().to_string());
         return;
     }
     const engine::OpenDocument* doc = app.engine.find(run.document_id);
@@ -97,7 +92,7 @@ void commit_pages(App& app, const PageOcrRun& run, std::vector<engine::OcrPageRe
         canvas::tab_view_for(app, i).tab.sync_pages(doc->pages);
         editing::clamp_tab_to_document(app, i);
     }
-    app.set_status(page_summary(*words, recognised, had_text, failed));
+    app.set_job_summary(page_summary(*words, recognised, had_text, failed));
 }
 
 void poll_page_job(App& app) {
@@ -113,13 +108,13 @@ void poll_page_job(App& app) {
         total = job->progress->total;
     }
     if (!result) {
-        show_progress(app, progress_text(false, done, total));
+        app.show_job_progress(progress_text(false, done, total));
         return;
     }
     const PageOcrRun run = *job;
     job.reset();
     if (auto* failure = std::get_if<std::string>(&*result)) {
-        app.set_status(std::move(*failure));
+        app.set_job_summary(std::move(*failure));
         return;
     }
     commit_pages(app, run, std::get<std::vector<engine::OcrPageResult>>(std::move(*result)));
@@ -182,6 +177,7 @@ void recognize_current_document(App& app) {
         return;
     }
     app.tool_records.page_ocr_job = run;
+    app.begin_job_status();
     install_poll(app);
     poll_ocr(app);
 }
@@ -234,6 +230,7 @@ void start_file_batch(App& app, std::vector<std::filesystem::path> files,
         return;
     }
     app.tool_records.file_ocr_job = progress;
+    app.begin_job_status();
     install_poll(app);
     poll_ocr(app);
 }

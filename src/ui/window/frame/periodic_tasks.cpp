@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "i18n/lookup.hpp"
+#include "i18n/placeholders.hpp"
 #include "settings/recovery_session.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/files/file_actions.hpp"
@@ -80,26 +82,17 @@ void poll_printing(App& app) {
     std::vector<print_ui::PrintOutcome> outcomes;
     std::erase_if(app.printing.print_jobs,
                   [&](print_ui::PrintJob& job) { return !print_ui::poll_print_job(job, outcomes); });
-    // The oldest job's progress, unless another job's progress has the status line. Only a
-    // change is shown: an unchanged text keeps its display time and leaves an outcome shown
-    // meanwhile in place.
-    if (app.printing.print_jobs.empty()) {
-        app.printing.shown_progress.clear();
-    } else if (!other_job_shows_progress(app)) {
-        std::string text = print_ui::print_progress_text(app.printing.print_jobs.front());
-        if (app.printing.shown_progress != text) {
-            app.printing.shown_progress = text;
-            app.set_status(std::move(text));
-        }
-    }
+    // The oldest job's progress, unless another job's progress has the status line.
+    if (!app.printing.print_jobs.empty() && !other_job_shows_progress(app))
+        app.show_job_progress(print_ui::print_progress_text(app.printing.print_jobs.front()));
     for (const print_ui::PrintOutcome& outcome : outcomes) {
         if (!outcome.sent) {
-            app.set_status(outcome.text);
+            app.set_job_summary(outcome.text);
         } else if (!outcome.text.empty()) {
-            app.set_status_with("Sent to {printer}: {msg}",
-                                {{"printer", outcome.printer}, {"msg", outcome.text}});
+            app.set_job_summary_with("Sent to {printer}: {msg}",
+                                     {{"printer", outcome.printer}, {"msg", outcome.text}});
         } else {
-            app.set_status_with("Sent to {printer}", {{"printer", outcome.printer}});
+            app.set_job_summary_with("Sent to {printer}", {{"printer", outcome.printer}});
         }
     }
 }
@@ -120,10 +113,11 @@ void poll_export(App& app, WindowCommands& commands) {
     }
     if (finished) {
         app.exports.job.reset();
-        app.set_status(std::move(*finished));
+        app.set_job_summary(std::move(*finished));
     } else if (running && total > 1) {
-        app.set_status_with("Exporting… {d} of {t}",
-                            {{"d", fmt::to_string(done)}, {"t", fmt::to_string(total)}});
+        app.show_job_progress(
+            i18n::fill_placeholders(i18n::tr("Exporting… {d} of {t}"),
+                                    {{"d", fmt::to_string(done)}, {"t", fmt::to_string(total)}}));
     }
 }
 

@@ -90,7 +90,7 @@ void start_run_in_folder(App& app, const settings::actions::CustomAction& action
     }
     app.tool_records.action_run = progress;
     // The last run's summary would stand over this run's progress card until its time is up.
-    app.status_text.reset();
+    app.begin_job_status();
     install_poll(app);
     poll_run(app);
 }
@@ -109,7 +109,7 @@ void poll_run(App& app) {
     // takes the summary.
     if (message) {
         run.reset();
-        app.set_status(std::move(*message));
+        app.set_job_summary(std::move(*message));
     }
 }
 

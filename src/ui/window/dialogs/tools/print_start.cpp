@@ -118,6 +118,7 @@ bool start_print_job(App& app) {
     }
     app.printing.print_jobs.push_back(
         print_ui::PrintJob{std::nullopt, std::move(receiver), printer});
+    app.begin_job_status();
     return true;
 }
 

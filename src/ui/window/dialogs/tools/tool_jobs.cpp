@@ -182,7 +182,9 @@ void start_export_job(App& app, ExportRequest request, engine::DocumentSnapshot 
     if (!started) {
         app.exports.job.reset();
         app.set_status_with("Couldn't export: {e}", ToolPairs{{"e", started.error().to_string()}});
+        return;
     }
+    app.begin_job_status();
 }
 
 void poll_optimize(App& app) {
@@ -192,24 +194,24 @@ void poll_optimize(App& app) {
     if (!received && received.error() == jobs::RecvError::Empty) return;
     job.reset();
     if (!received) {
-        app.set_status_with("Couldn't optimize the file: {e}",
-                            ToolPairs{{"e", "the optimizer stopped unexpectedly"}});
+        app.set_job_summary_with("Couldn't optimize the file: {e}",
+                                 ToolPairs{{"e", "the optimizer stopped unexpectedly"}});
         return;
     }
     if (!received->has_value()) {
         if (received->error().kind() == engine::Error::Kind::Cancelled) {
-            app.set_status_tr("Optimization cancelled");
+            app.set_job_summary_with("Optimization cancelled", {});
             return;
         }
-        app.set_status_with("Couldn't optimize the file: {e}",
-                            ToolPairs{{"e", received->error().to_string()}});
+        app.set_job_summary_with("Couldn't optimize the file: {e}",
+                                 ToolPairs{{"e", received->error().to_string()}});
         return;
     }
     OptimizedCopy copy = std::move(**received);
     // The copy belongs to its document: closed meanwhile, there is nothing left to offer.
     if (app.engine.find(copy.document_id) == nullptr) return;
     if (!copy.advanced && copy.bytes.size() >= copy.original_size) {
-        app.set_status_with(
+        app.set_job_summary_with(
             "This file is already as small as it can be made ({size}). No copy was saved.",
             ToolPairs{{"size", optimize::size_text(copy.original_size)}});
         return;
