@@ -79,7 +79,9 @@ class PrintServer:
                     f"AccessLog {folder}/logs/access_log\nErrorLog {folder}/logs/error_log\n"
                     f"PageLog {folder}/logs/page_log\nFileDevice Yes\nSystemGroup root\n")
         with open(os.path.join(folder, "cupsd.conf"), "w") as f:
+            # DirtyCleanInterval 0: each job's attributes are written out at once.
             f.write(f"Listen {folder}/cups.sock\nBrowsing No\nWebInterface No\nLogLevel warn\n"
+                    "DirtyCleanInterval 0\n"
                     "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
                     "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n"
                     "</Policy>\n")
@@ -102,6 +104,33 @@ class PrintServer:
     def tool(self, *args):
         env = dict(os.environ, CUPS_SERVER=self.socket)
         return subprocess.run(args, env=env, check=True, capture_output=True, text=True).stdout
+
+    def job_attributes(self):
+        """The last job's attributes as the server keeps them (its control file, plain IPP):
+        name to the list of values, integers as numbers and the rest as text."""
+        spool = os.path.join(self.dir, "spool")
+        control = max((n for n in os.listdir(spool) if n.startswith("c")), default=None)
+        if control is None:
+            return {}
+        with open(os.path.join(spool, control), "rb") as f:
+            data = f.read()
+        found, at, name = {}, 8, None
+        while at < len(data) and data[at] != 0x03:
+            tag = data[at]
+            if tag < 0x10:  # a group of attributes begins
+                at += 1
+                continue
+            length = int.from_bytes(data[at + 1:at + 3], "big")
+            if length:
+                name = data[at + 3:at + 3 + length].decode("utf-8", "replace")
+            at += 3 + length
+            size = int.from_bytes(data[at:at + 2], "big")
+            value = data[at + 2:at + 2 + size]
+            at += 2 + size
+            found.setdefault(name, []).append(
+                int.from_bytes(value, "big") if tag in (0x21, 0x23) else
+                value.decode("utf-8", "replace"))
+        return found
 
     def stop(self):
         self.process.send_signal(signal.SIGTERM)
@@ -293,6 +322,11 @@ def run(program, temp, display):
             check_two_up_sheets(server.output)
             completed = server.tool("lpstat", "-W", "completed", "-o")
             check("File-" in completed, f"the finished job: {completed!r}")
+            # The dialog's paper, copies, sides and colour went with the job.
+            wanted = {"media": ["na_letter_8.5x11in"], "copies": [1], "sides": ["one-sided"],
+                      "print-color-mode": ["color"]}
+            poll(f"the job's attributes {wanted}", lambda: all(
+                server.job_attributes().get(k) == v for k, v in wanted.items()), 30)
 
             # The same choices again: saved as a PDF instead.
             driver.ok("ui.command", {"id": "print.dialog"})

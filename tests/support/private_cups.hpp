@@ -27,7 +27,8 @@ inline bool have_cupsd() {
 }
 
 // A PPD for a queue whose PDF arrives as it was sent (gziptoany copies what is not compressed;
-// with no filter at all the server would drop the job): three papers and a two-sided option.
+// with no filter at all the server would drop the job): three papers, a two-sided option and a
+// finish option of the printer's own.
 inline constexpr const char* kPassThroughPpd = R"ppd(*PPD-Adobe: "4.3"
 *FormatVersion: "4.3"
 *FileVersion: "1.0"
@@ -69,6 +70,11 @@ inline constexpr const char* kPassThroughPpd = R"ppd(*PPD-Adobe: "4.3"
 *Duplex DuplexNoTumble/Long Edge: ""
 *Duplex DuplexTumble/Short Edge: ""
 *CloseUI: *Duplex
+*OpenUI *Finish/Finish: PickOne
+*DefaultFinish: Matte
+*Finish Matte/Matte: ""
+*Finish Glossy/Glossy: ""
+*CloseUI: *Finish
 )ppd";
 
 class PrivateCups {

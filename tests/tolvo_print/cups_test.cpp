@@ -150,5 +150,38 @@ TEST(PrintingThroughCups, ListsSpoolsAndRefuses) {
               "the printer is not available: Plain (reopen Print to refresh the list)");
 }
 
+TEST(PrintingThroughCups, SendsThePrintersOwnOptionsAndThePaperByName) {
+    FOLIONIX_REQUIRE_CORPUS();
+    if (!testing::have_cupsd())
+        GTEST_SKIP() << "cupsd is not installed";
+    const testing::PrivateCups server;
+    ASSERT_TRUE(server.ok());
+    ASSERT_TRUE(server.add_standard_queues());
+
+    PrintOptions options;
+    options.title = "page-labels-and-outlines.pdf";
+    options.printer = "File";
+    options.monochrome = true;
+    options.duplex = kDuplexShortEdge;
+    // A copies option of the printer's own gives way to the job's count.
+    options.printer_options = {{"Finish", "Glossy"}, {"copies", "7"}, {"media", "A4"}};
+    options.copies = 3;
+    const Bytes a4 = two_up_of_pages_two_to_five({595.28, 841.89});
+    auto sent = run_print_job(a4, options, {});
+    ASSERT_TRUE(sent) << sent.error().text;
+    EXPECT_EQ(job_attribute("Finish"), std::vector<std::string>{"Glossy"});
+    EXPECT_EQ(job_attribute("copies"), std::vector<std::string>{"3"});
+    EXPECT_EQ(job_attribute("media"), std::vector<std::string>{"iso_a4_210x297mm"});
+    EXPECT_EQ(job_attribute("sides"), std::vector<std::string>{"two-sided-short-edge"});
+    EXPECT_EQ(job_attribute("print-color-mode"), std::vector<std::string>{"monochrome"});
+
+    // A paper named for another size than the sheets': the printer's paper of their size.
+    options.printer_options = {{"media", "A3"}};
+    sent = run_print_job(two_up_of_pages_two_to_five(), options, {});
+    ASSERT_TRUE(sent) << sent.error().text;
+    EXPECT_EQ(job_attribute("media"),
+              (std::vector<std::string>{"iso_a4_210x297mm", "na_letter_8.5x11in"}));
+}
+
 }  // namespace
 }  // namespace folionix::tolvo_print

@@ -4,17 +4,10 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace folionix::tolvo_print {
-
-// One setting the print dialog records beside the request; the spooler does not read them.
-struct PrintSetting {
-    std::uint8_t kind = 0;
-    std::string key;
-    std::string value;
-    bool operator==(const PrintSetting&) const = default;
-};
 
 inline constexpr std::uint8_t kDuplexOneSided = 0;
 inline constexpr std::uint8_t kDuplexLongEdge = 1;
@@ -24,7 +17,11 @@ inline constexpr std::uint8_t kDuplexUnspecified = 255;
 // A print request as the dialog hands it over.
 struct PrintOptions {
     std::string title;  // the document's name; the spool file is named after it
-    std::vector<PrintSetting> settings;
+    // Options for the printer as name and value: its own options chosen for it, then the paper
+    // by its form name ("media", "A4"). The job's own choices below win over an option of the
+    // same name; a paper name the printer lacks, or of another size than the sheets, gives way
+    // to the printer's paper of the sheets' size.
+    std::vector<std::pair<std::string, std::string>> printer_options;
     std::optional<std::string> printer;  // none: the default printer
     std::uint32_t copies = 1;            // 0 is sent as 1, more than 999 as 999
     bool collate = true;

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <fstream>
 #include <vector>
 
@@ -58,6 +59,25 @@ std::string media_keyword(std::string name) {
     return name;
 }
 
+// The paper the request names ("media"), when the printer has it in the sheets' size.
+std::optional<MediaSize> named_media(cups_dest_t* dest, cups_dinfo_t* info,
+                                     const PrintOptions& options, double width, double height) {
+    const auto named =
+        std::find_if(options.printer_options.rbegin(), options.printer_options.rend(),
+                     [](const auto& option) { return option.first == CUPS_MEDIA; });
+    if (named == options.printer_options.rend())
+        return std::nullopt;
+    cups_size_t size{};
+    if (!cupsGetDestMediaByName(CUPS_HTTP_DEFAULT, dest, info, named->second.c_str(),
+                                CUPS_MEDIA_FLAGS_DEFAULT, &size))
+        return std::nullopt;
+    const MediaSize found{size.media, size.width, size.length, size.bottom,
+                          size.left,  size.right, size.top};
+    if (!choose_media(std::span(&found, 1), width, height))
+        return std::nullopt;
+    return found;
+}
+
 const char* sides_value(std::uint8_t duplex) {
     switch (duplex) {
         case kDuplexOneSided:
@@ -91,7 +111,10 @@ Result<void> spool(const PrintJob& job, const std::function<void(Progress)>& sen
     // The paper: the printer's own entry for the job's size, or with fitting, the printer's
     // default paper turned the job's way.
     const std::vector<MediaSize> sizes = printer_media(dest, info.get());
-    std::optional<MediaSize> media = choose_media(sizes, job.paper_width, job.paper_height);
+    std::optional<MediaSize> media =
+        named_media(dest, info.get(), job.options, job.paper_width, job.paper_height);
+    if (!media)
+        media = choose_media(sizes, job.paper_width, job.paper_height);
     double paper_width = job.paper_width;
     double paper_height = job.paper_height;
     double margin = 0;
@@ -119,7 +142,11 @@ Result<void> spool(const PrintJob& job, const std::function<void(Progress)>& sen
             job.printer, job.paper_width / 72, job.paper_height / 72)});
     }
 
+    // The printer's own options first: the job's choices below replace any of the same name.
     JobOptions options;
+    for (const auto& [name, value] : job.options.printer_options)
+        if (name != CUPS_MEDIA)
+            options.add(name.c_str(), value);
     options.add(CUPS_COPIES,
                 std::to_string(std::clamp<std::uint32_t>(job.options.copies, 1, kMaxCopies)));
     options.add("multiple-document-handling", job.options.collate

@@ -158,6 +158,12 @@ std::expected<PreparedJob, std::string> prepare_print_job(const PrintDialogState
     options.collate = state.collate;
     options.monochrome = state.grayscale;
     options.duplex = duplex_of(state.two_sided);
+    if (printer && state.options_printer == printer)
+        for (const auto& [name, value] : state.printer_options)
+            options.printer_options.emplace_back(name, value);
+    if (const auto form = print::paper_form_name(
+            std::min<std::size_t>(state.paper, print::PAPER_SIZES.size() - 1)))
+        options.printer_options.emplace_back("media", std::string(*form));
     return job;
 }
 

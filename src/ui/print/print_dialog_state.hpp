@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -41,6 +42,10 @@ inline constexpr std::uint8_t kLabelPaper = 19;
 // next opening during the run; the printers themselves are kept with the print jobs.
 struct PrintDialogState {
     std::optional<std::string> preferences_error;
+    // The printer's own options, as chosen for the printer named here; kept across openings and
+    // sent only with a job for that same printer.
+    std::optional<std::string> options_printer;
+    std::map<std::string, std::string> printer_options;
     std::uint32_t copies = 1;
     bool collate = true;
     bool grayscale = false;

@@ -126,6 +126,21 @@ TEST(PrintPreparation, ModesPaperAndSendingFollowTheChoices) {
     EXPECT_EQ(job->options.duplex, tolvo_print::kDuplexShortEdge);
 }
 
+TEST(PrintPreparation, ThePrintersOwnOptionsGoOnlyToItsJobsThenThePapersFormName) {
+    using Options = std::vector<std::pair<std::string, std::string>>;
+    PrintDialogState state;
+    state.options_printer = "Plain";
+    state.printer_options = {{"Resolution", "600dpi"}, {"InputSlot", "Tray2"}};
+    state.paper = 4;
+    EXPECT_EQ(prepared(state)->options.printer_options,
+              (Options{{"InputSlot", "Tray2"}, {"Resolution", "600dpi"}, {"media", "A4"}}));
+    state.options_printer = "Plains";  // another printer's choices
+    state.paper = 19;
+    EXPECT_EQ(prepared(state)->options.printer_options, (Options{{"media", "w288h432"}}));
+    state.paper = 6;  // A6 has no form name
+    EXPECT_TRUE(prepared(state)->options.printer_options.empty());
+}
+
 TEST(PrintPreparation, AnOpeningKeepsTheChoicesButTheSelectionAndSheet) {
     PrintDialogState state;
     state.copies = 4;
