@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -32,9 +31,19 @@ namespace {
 using namespace folionix;
 namespace fs = std::filesystem;
 
+// Read at the file's size: grown a character at a time, each buffer would hold up to twice
+// its file, and the conversion's peak would count that slack.
 std::vector<std::uint8_t> file_bytes(const fs::path& path) {
+    std::error_code error;
+    const auto size = fs::file_size(path, error);
+    if (error)
+        return {};
+    std::vector<std::uint8_t> bytes(size);
     std::ifstream in(path, std::ios::binary);
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
+    if (!in)
+        return {};
+    return bytes;
 }
 
 bool write_bytes(const fs::path& path, std::span<const std::uint8_t> bytes) {

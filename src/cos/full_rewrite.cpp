@@ -6,6 +6,7 @@
 #include "cos/crypt_object.hpp"
 #include "cos/number_format.hpp"
 #include "cos/object_stream_batch.hpp"
+#include "cos/rewrite_reserve.hpp"
 #include "cos/rewrite_walk.hpp"
 #include "cos/save_options.hpp"
 #include "cos/trailer_id.hpp"
@@ -193,17 +194,21 @@ struct Rewrite {
     }
 };
 
-// The data of the streams made or replaced in memory, which the output holds beside the file's
-// own objects (a new document has no file bytes at all).
-std::uint64_t changed_stream_bytes(const ChangedObjects& changes) {
-    std::uint64_t total = 0;
-    for (const auto& [number, slot] : changes)
-        if (slot.object)
-            if (const Stream* stream = slot.object->as_stream()) total += stream->raw_data().size();
+}  // namespace
+
+std::uint64_t full_rewrite_reserve(const Document& doc) {
+    // A page, an image's dictionary or a font descriptor written out: its keys, values and
+    // "n 0 obj … endobj" frame, and 20 bytes in the cross-reference table.
+    constexpr std::uint64_t kPerChangedObject = 512;
+    std::uint64_t total = doc.file_bytes->size() + 4096;
+    for (const auto& change : doc.changes) {
+        total += kPerChangedObject;
+        if (const SharedObject& object = change.second.object)
+            if (const Stream* stream = object->as_stream())
+                total += stream->raw_data().size();
+    }
     return total;
 }
-
-}  // namespace
 
 Result<Bytes> Document::write_full(const SaveOptions& options) const {
     if (decode_limit < kFullDecodeLimit) {
@@ -217,9 +222,9 @@ Result<Bytes> Document::write_full(const SaveOptions& options) const {
     rewrite.trailer = doc.trailer;
 
     Bytes& out = rewrite.out;
-    // Most rewrites come out near the size they went in plus the streams made since; reserving
-    // that avoids growing (and copying) the output on the way.
-    out.reserve(doc.file_bytes->size() + changed_stream_bytes(doc.changes) + 4096);
+    // Most rewrites come out near the size they went in plus what was made since; reserving that
+    // avoids growing (and copying) the output on the way.
+    out.reserve(full_rewrite_reserve(doc));
     append(out, "%PDF-");
     append(out, header_version(doc.version, options.object_streams));
     out.push_back('\n');

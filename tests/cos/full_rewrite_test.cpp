@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "cos/rewrite_reserve.hpp"
 #include "cos/rewrite_walk.hpp"
 #include "document_fixture.hpp"
 #include "save_fixture.hpp"
@@ -44,6 +45,40 @@ TEST(FullRewrite, NewDocumentNumbersFromTheCatalog) {
     EXPECT_EQ(dated.trailer.get_reference("Info"), (ObjectId{2, 0}));
     EXPECT_EQ(*dated.get_object(2), Object(Dictionary{{"ModDate", Object::string("D:2024")}}));
     EXPECT_EQ(dated.get_object(1)->as_dict()->get_reference("Pages"), (ObjectId{3, 0}));
+}
+
+// A new document of pictures: each page with its image and content streams. The output must fit
+// the room reserved for it; a shortfall doubles the buffer while the whole output is copied.
+TEST(FullRewrite, ReservesRoomForEveryObjectMadeInMemory) {
+    Document doc = Document::new_document();
+    Array kids;
+    for (int i = 0; i < 200; ++i) {
+        const ObjectId image =
+            doc.add_object(Stream::make(Dictionary{{"Type", Name{"XObject"}},
+                                                   {"Subtype", Name{"Image"}},
+                                                   {"Width", std::int64_t{800}},
+                                                   {"Height", std::int64_t{600}},
+                                                   {"ColorSpace", Name{"DeviceRGB"}},
+                                                   {"BitsPerComponent", std::int64_t{8}},
+                                                   {"Filter", Name{"FlateDecode"}}},
+                                        Bytes(20000, static_cast<std::uint8_t>(i))));
+        const ObjectId content =
+            doc.add_object(Stream::make(Dictionary{}, Bytes(40, static_cast<std::uint8_t>('q'))));
+        kids.push_back(doc.add_object(Dictionary{
+            {"Type", Name{"Page"}},
+            {"MediaBox",
+             Array{std::int64_t{0}, std::int64_t{0}, std::int64_t{612}, std::int64_t{792}}},
+            {"Resources", Dictionary{{"XObject", Dictionary{{"Im0", image}}}}},
+            {"Contents", content}}));
+    }
+    doc.replace_object(2, 0,
+                       Dictionary{{"Type", Name{"Pages"}},
+                                  {"Count", static_cast<std::int64_t>(kids.size())},
+                                  {"Kids", std::move(kids)}});
+    const std::uint64_t reserved = full_rewrite_reserve(doc);
+    const Bytes bytes = write(doc, false);
+    EXPECT_GE(reserved, bytes.size());
+    EXPECT_LE(reserved, bytes.size() + bytes.size() / 4) << "reserves far more than it needs";
 }
 
 TEST(FullRewrite, HeaderVersion) {
