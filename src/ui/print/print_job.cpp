@@ -123,6 +123,9 @@ void prepare_print_dialog(State& state, const settings::DocumentTab* tab, settin
         print_ui::refresh_for_opening(state.dialog, std::move(selected), tab->current_page,
                                       static_cast<print_ui::LengthUnit>(units));
     }
+    // Each opening starts on the default printer again, once the fresh list names it; the
+    // printer chosen at the last opening is not kept.
+    state.printer_chosen = false;
     start_printer_list(state, repaint);
 }
 

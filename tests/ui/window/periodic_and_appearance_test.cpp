@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "frame_support.hpp"
 #include "jobs/ocr_jobs.hpp"
@@ -102,6 +104,22 @@ TEST(JobProgress, PrinterListPicksTheDefaultUnlessTheUserChose) {
         EXPECT_FALSE(app.printing.printers_loading);
         EXPECT_FALSE(app.printing.printer_list_rx);
     }
+}
+
+TEST(JobProgress, EachPrintDialogOpeningStartsOnTheDefaultPrinter) {
+    App app;
+    app.printing.printer_list = [] {
+        return std::vector<Printer>{{"Office", false}, {"Lab", true}};
+    };
+    app.printing.printer = "Office";
+    app.printing.printer_chosen = true;  // chosen at the last opening
+    printing::prepare_print_dialog(app.printing, nullptr, settings::Units::Inches, {});
+    for (int i = 0; i < 400 && app.printing.printers_loading; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        step(app, 1);
+    }
+    EXPECT_FALSE(app.printing.printers_loading);
+    EXPECT_EQ(app.printing.printer, "Lab");
 }
 
 TEST(JobProgress, TwoPrintJobsFinishingTogetherShowTheLaterOutcome) {

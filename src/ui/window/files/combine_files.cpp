@@ -148,12 +148,15 @@ void run_combine(App& app) {
         app.set_status_with("Couldn't combine files: {e}", {{"e", combined.error().to_string()}});
         return;
     }
-    discard_combine_workspace(app);
     const std::string message = i18n::fill_placeholders(i18n::tr("Combined {n} files"),
                                                         {{"n", std::to_string(plan->file_count)}});
-    // The message is already translated and filled: it passes through as its own text.
-    if (open_result(app, "Combined.pdf", std::move(*combined), "{m}"))
-        app.set_status(message);
+    // The list goes only once the result has its tab: a result that cannot be opened leaves the
+    // user's list as it was. The message is already translated and filled: it passes through
+    // as its own text.
+    if (!open_result(app, "Combined.pdf", std::move(*combined), "{m}"))
+        return;
+    discard_combine_workspace(app);
+    app.set_status(message);
 }
 
 void combine_undo_redo(App& app, bool undo) {
