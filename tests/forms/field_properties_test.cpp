@@ -277,6 +277,40 @@ TEST(PatchField, OnlyACaptionRebuildsOneWidget) {
     EXPECT_EQ(patch_only_caption(patch), std::nullopt);
 }
 
+TEST(PatchField, OnlyChangesOfWhatIsDrawnRebuildTheAppearance) {
+    struct Case {
+        const char* what;
+        FieldPatch patch;
+        bool redrawn;
+    };
+    std::vector<Case> cases(6);
+    cases[0] = {"tooltip", {}, false};
+    cases[0].patch.tooltip = "tip";
+    cases[1] = {"read only, required and lock", {}, false};
+    cases[1].patch.read_only = true;
+    cases[1].patch.required = true;
+    cases[1].patch.locked = true;
+    cases[2] = {"new name", {}, false};
+    cases[2].patch.name = "u";
+    cases[3] = {"font size", {}, true};
+    cases[3].patch.font_size = 9;
+    cases[4] = {"alignment", {}, true};
+    cases[4].patch.alignment = 1;
+    cases[5] = {"comb flag", {}, true};
+    cases[5].patch.flag_changes = {{0x1000000, true}};
+    cases[5].patch.max_len = std::optional<std::uint64_t>(4);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OneField form;
+        const cos::ObjectId own = form.add(cos::Dictionary{});
+        form.edit(form.field,
+                  [&](cos::Dictionary& d) { d.set("AP", cos::Dictionary{{"N", ref(own)}}); });
+        const cos::Object before = *form.dict(form.field).get("AP");
+        ASSERT_EQ(patch_error(form.doc, "t", c.patch), "ok: " + c.patch.name.value_or("t"));
+        EXPECT_EQ(*form.dict(form.field).get("AP") != before, c.redrawn);
+    }
+}
+
 TEST(PatchField, WritesEntriesAndRenamesByFullName) {
     OneField form(cos::Dictionary{{"TU", str("old")}, {"MaxLen", 5}, {"Ff", 0x2000 | 0x1000}});
     FieldPatch patch;

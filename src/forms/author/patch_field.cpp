@@ -224,6 +224,13 @@ std::optional<std::array<double, 4>> turn_rect(const std::array<double, 4>& rect
     return turned;
 }
 
+bool patch_redraws(const FieldPatch& patch) {
+    return patch.caption || patch.multiline || patch.max_len || patch.options ||
+           patch.font_size || patch.rect || patch.style || patch.look || patch.format ||
+           !patch.flag_changes.empty() || patch.alignment || patch.check_style ||
+           patch.rotation || patch.calculation;
+}
+
 std::optional<WidgetCaption> patch_only_caption(const FieldPatch& patch) {
     if (!patch.caption || patch.locked) {
         return std::nullopt;
@@ -527,12 +534,16 @@ Result<std::string> patch_field(cos::Document& document, std::string_view full_n
             return std::unexpected(set.error());
         }
     }
-    const auto only_caption = patch_only_caption(patch);
-    if (auto built = build_widget_appearance(
-            document, working_name,
-            only_caption ? std::optional<std::size_t>(only_caption->widget) : std::nullopt);
-        !built) {
-        return std::unexpected(built.error());
+    // When nothing drawn changed the document's own appearances stay: a rebuild could only
+    // draw them worse (a font the document embeds, characters the standard fonts lack).
+    if (patch_redraws(patch)) {
+        const auto only_caption = patch_only_caption(patch);
+        if (auto built = build_widget_appearance(
+                document, working_name,
+                only_caption ? std::optional<std::size_t>(only_caption->widget) : std::nullopt);
+            !built) {
+            return std::unexpected(built.error());
+        }
     }
     if (patch.calculation) {
         if (auto recalculated = recalculate(document, runner); !recalculated) {

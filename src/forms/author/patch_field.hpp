@@ -70,6 +70,10 @@ Result<std::string> patch_field(cos::Document& document, std::string_view full_n
 // The rectangle turned a quarter turn about its centre; none when not finite or under 4 x 4.
 std::optional<std::array<double, 4>> turn_rect(const std::array<double, 4>& rect);
 
+// Whether the patch changes anything the widgets' appearances are drawn from (not so a new
+// name, tooltip, read-only or required flag, lock, default, validation or action list).
+bool patch_redraws(const FieldPatch& patch);
+
 // The caption when the patch holds nothing else.
 std::optional<WidgetCaption> patch_only_caption(const FieldPatch& patch);
 
