@@ -15,6 +15,7 @@ import os
 import shutil
 import subprocess
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from automation_e2e import (run_on_xvfb, CORPUS, check, click_widget, poll,  # noqa: E402
@@ -93,6 +94,34 @@ def appearance_refs(ap):
     if isinstance(ap, dict):
         return [ref for value in ap.values() for ref in appearance_refs(value)]
     return []
+
+
+def refused_action(driver, program):
+    """On the Actions tab, a page action without a page number is refused; the message stays
+    on screen while that value is in the box and goes once the value is edited."""
+    click_id(driver, poll("the Actions tab", lambda: labelled(driver, "Actions", "Tab"))[0])
+
+    def kind_box():
+        return [w for w in widgets(driver) if w.get("role") == "ComboBox"
+                and w.get("value") in ("Run a JavaScript", "Go to a page view")]
+    click_id(driver, poll("the action kind list", kind_box)[0])
+    click_id(driver, poll("the page view entry",
+                          lambda: labelled(driver, "Go to a page view", "ListItem"))[0])
+    poll("the page view kind", lambda: kind_box()[0].get("value") == "Go to a page view")
+    value = poll("the Value box", lambda: labelled(driver, "Value:", "TextInput"))[0]
+    driver.ok("ui.focus", {"id": value["id"]})
+    check(driver.ok("ui.type", {"text": "x"}) == {"typed": True}, "ui.type")
+    poll("the typed value", lambda: labelled(driver, "Value:", "TextInput")[0].get("value") == "x")
+    driver.ok("ui.click", {"label": "Add"})
+    poll("the refusal", lambda: labelled(driver, "Enter a page number"))
+    save_screenshot(driver, program, "e2e_field_properties_refused_action.png")
+    time.sleep(0.5)  # many frames later
+    check(labelled(driver, "Enter a page number"), "the refusal went before the value changed")
+    check(labelled(driver, "No actions"), "a refused action was added")
+    driver.ok("ui.focus", {"id": labelled(driver, "Value:", "TextInput")[0]["id"]})
+    driver.ok("ui.key", {"key": "Backspace"})
+    poll("the value emptied", lambda: labelled(driver, "Value:", "TextInput")[0].get("value") == "")
+    poll("the refusal gone", lambda: not labelled(driver, "Enter a page number"))
 
 
 def shared_three_fields(driver, program, form, names):
@@ -221,6 +250,7 @@ def run(program, temp, display):
             click_id(driver, found[0])
             poll(f"{tab} shown", lambda: labelled(driver, tab, "Tab")[0].get("selected"))
             save_screenshot(driver, program, f"e2e_field_properties_{tab.lower()}.png")
+        refused_action(driver, program)
         click_id(driver, labelled(driver, "General", "Tab")[0])
         field = poll("the Tooltip field", lambda: labelled(driver, "Tooltip:", "TextInput"))[0]
         driver.ok("ui.focus", {"id": field["id"]})
