@@ -74,7 +74,7 @@ void RenderState::clear_pending(const PageJob& job) {
     in_progress.erase(job);
 }
 
-void RenderState::shutdown() {
+void RenderState::close() {
     {
         std::lock_guard lock(mutex);
         shut_down = true;

@@ -56,7 +56,8 @@ struct RenderState {
     bool store_result(RenderResult result, ValidityFlags flags);
     void requeue(const PageJob& job);
     void clear_pending(const PageJob& job);
-    void shutdown();
+    // For good: empties the queue, the wanted jobs and the results, and wakes every waiter.
+    void close();
 
     // Whether a queue holding `entries` entries and `bytes` bytes has room to start a job.
     bool has_room_locked() const {

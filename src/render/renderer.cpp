@@ -206,7 +206,7 @@ void Renderer::wake_workers() {
     for (const auto& w : core_->wake_senders) w->send();
 }
 
-void Renderer::shutdown() {
+void Renderer::cancel_all_jobs() {
     Core& c = *core_;
     {
         std::lock_guard lock(c.shared->slots_mutex);
@@ -217,16 +217,29 @@ void Renderer::shutdown() {
             }
         }
     }
-    {
-        std::lock_guard lock(c.shared->stop_flags_mutex);
-        for (const SharedFlag& f : c.shared->stop_flags) f->store(true);
-    }
+    std::lock_guard lock(c.shared->stop_flags_mutex);
+    for (const SharedFlag& f : c.shared->stop_flags) f->store(true);
+}
+
+void Renderer::shutdown() {
+    Core& c = *core_;
+    cancel_all_jobs();
     {
         std::lock_guard lock(c.wake_mutex);
         for (const auto& w : c.wake_senders) w->disconnect();
         c.wake_senders.clear();
     }
-    c.state->shutdown();
+    c.state->close();
+}
+
+std::vector<PageJob> Renderer::unserved_requests(
+    std::span<const PageJob> wanted, const RenderState& state,
+    const std::unordered_set<PageJob, PageJobHash>& cached) {
+    std::vector<PageJob> unserved;
+    for (auto it = wanted.rbegin(); it != wanted.rend(); ++it) {
+        if (!state.in_progress.contains(*it) && !cached.contains(*it)) unserved.push_back(*it);
+    }
+    return unserved;
 }
 
 void Renderer::sync_requests(std::vector<PageJob> list) {
@@ -257,12 +270,7 @@ void Renderer::sync_requests(std::vector<PageJob> list) {
                 if (!wanted.contains(job)) abandoned.push_back(job);
             }
             st.wanted = std::move(wanted);
-            st.jobs.clear();
-            for (auto it = unique.rbegin(); it != unique.rend(); ++it) {
-                if (!st.in_progress.contains(*it) && !kept_jobs.contains(*it)) {
-                    st.jobs.push_back(*it);
-                }
-            }
+            st.jobs = unserved_requests(unique, st, kept_jobs);
         }
     }
     c.state->changed.notify_all();

@@ -8,6 +8,8 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <span>
+#include <unordered_set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -102,6 +104,11 @@ public:
 
     // The whole ordered list of jobs the caller wants now; earlier ones are done first.
     void sync_requests(std::vector<PageJob> wanted);
+    // The queue a wanted list makes: the jobs neither running nor cached, last wanted first,
+    // since workers take from the end. Call with the state's mutex held.
+    static std::vector<PageJob> unserved_requests(
+        std::span<const PageJob> wanted, const RenderState& state,
+        const std::unordered_set<PageJob, PageJobHash>& cached);
     // One finished result, or nothing. Enforces the time limit; never waits for a worker.
     std::optional<RenderResult> request();
 
@@ -142,6 +149,9 @@ private:
 
     bool spawn_worker();
     void wake_workers();
+    // Releasing a renderer: its running jobs are cancelled and every worker told to retire,
+    // then the workers' channels are cut and the shared request state closed.
+    void cancel_all_jobs();
     void shutdown();
     std::optional<RenderResult> request_inline();
 

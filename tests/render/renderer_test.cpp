@@ -383,6 +383,17 @@ TEST(RenderState, QueueIsBoundedByEntriesAndBytes) {
     EXPECT_FALSE(big.pop_job().has_value());
 }
 
+TEST(Renderer, TheQueueHoldsWantedJobsNeitherRunningNorCachedLastWantedFirst) {
+    RenderState st;
+    st.in_progress.insert(image(1));
+    const std::unordered_set<PageJob, PageJobHash> cached{image(3)};
+    const std::vector<PageJob> wanted{image(0), image(1), image(2), image(3)};
+    EXPECT_EQ(Renderer::unserved_requests(wanted, st, cached),
+              (std::vector<PageJob>{image(2), image(0)}));
+    EXPECT_EQ(Renderer::unserved_requests(wanted, RenderState{}, {}),
+              (std::vector<PageJob>{image(3), image(2), image(1), image(0)}));
+}
+
 TEST(RenderState, StoringChecksWantedValidityAndShutdown) {
     RenderState st;
     st.wanted[image(0)] = 0;
@@ -397,7 +408,7 @@ TEST(RenderState, StoringChecksWantedValidityAndShutdown) {
     ASSERT_EQ(st.jobs.size(), 1u);
     EXPECT_EQ(st.jobs.back(), image(0));
 
-    st.shutdown();
+    st.close();
     EXPECT_TRUE(st.store_result(result_of_size(0, 1), {}));
     EXPECT_FALSE(st.pop_job().has_value());
 }
