@@ -2,28 +2,10 @@
 
 #include <algorithm>
 
-#include "cos/text_string.hpp"
 
 namespace folionix::engine {
 
 namespace {
-
-std::vector<cos::ObjectId> references_in(const cos::Document& document, const cos::Object* list) {
-    std::vector<cos::ObjectId> ids;
-    if (!list)
-        return ids;
-    const cos::SharedObject resolved = document.resolve(*list);
-    const cos::Array* array = resolved ? resolved->as_array() : nullptr;
-    if (!array)
-        return ids;
-    for (const cos::Object& entry : *array) {
-        if (ids.size() >= kMaxLayers)
-            break;
-        if (auto id = entry.as_reference())
-            ids.push_back(*id);
-    }
-    return ids;
-}
 
 Layer* find_layer(LayerSet& set, cos::ObjectId id) {
     for (Layer& layer : set.layers)
@@ -56,52 +38,15 @@ std::vector<std::pair<cos::ObjectId, bool>> LayerSet::visibility() const {
     return out;
 }
 
-LayerSet read_layers(const cos::Document& document) {
+LayerSet layers_of(const render::inspect::StructureReport& report) {
     LayerSet set;
-    const auto root = document.root_id();
-    if (!root)
-        return set;
-    const auto catalog = document.resolve_dict(cos::Object(*root));
-    const cos::Object* properties_ref = catalog ? catalog->get("OCProperties") : nullptr;
-    const auto properties =
-        properties_ref ? document.resolve_dict(*properties_ref) : std::optional<cos::Dictionary>();
-    if (!properties)
-        return set;
-    const cos::Object* config_ref = properties->get("D");
-    const auto config = config_ref ? document.resolve_dict(*config_ref) : std::nullopt;
-    bool base_on = true;
-    std::vector<cos::ObjectId> on, off;
-    if (config) {
-        if (const cos::Object* base = config->get("BaseState"))
-            base_on = base->as_name() != "OFF";
-        on = references_in(document, config->get("ON"));
-        off = references_in(document, config->get("OFF"));
-        const cos::SharedObject groups =
-            config->get("RBGroups") ? document.resolve(*config->get("RBGroups")) : nullptr;
-        if (const cos::Array* list = groups ? groups->as_array() : nullptr) {
-            for (const cos::Object& group : *list) {
-                if (set.radio_groups.size() >= kMaxLayers)
-                    break;
-                set.radio_groups.push_back(references_in(document, &group));
-            }
-        }
-    }
-    for (const cos::ObjectId& id : references_in(document, properties->get("OCGs"))) {
-        if (std::any_of(set.layers.begin(), set.layers.end(),
-                        [&](const Layer& layer) { return layer.id == id; }))
-            continue;
-        Layer layer{{}, id, base_on};
-        if (const auto group = document.resolve_dict(cos::Object(id))) {
-            const cos::Object* name = group->get("Name");
-            const cos::String* text = name ? name->as_string() : nullptr;
-            if (text)
-                layer.name = cos::decode_text_string(text->bytes);
-        }
-        if (std::find(on.begin(), on.end(), id) != on.end())
-            layer.visible = true;
-        if (std::find(off.begin(), off.end(), id) != off.end())
-            layer.visible = false;
-        set.layers.push_back(std::move(layer));
+    set.layers.reserve(report.layers.size());
+    for (const render::inspect::LayerInfo& layer : report.layers)
+        set.layers.push_back({layer.name, {layer.id.number, layer.id.generation}, layer.visible});
+    for (const std::vector<render::inspect::ObjectId>& group : report.layer_radio_groups) {
+        std::vector<cos::ObjectId>& ids = set.radio_groups.emplace_back();
+        for (const render::inspect::ObjectId& id : group)
+            ids.push_back({id.number, id.generation});
     }
     return set;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cos/document.hpp"
+#include "render/structure_report.hpp"
 
 namespace folionix::engine {
 
@@ -26,12 +27,9 @@ struct LayerSet {
     std::vector<std::pair<cos::ObjectId, bool>> visibility() const;
 };
 
-// Hostile files can list any number of groups; the list stops here.
-inline constexpr std::size_t kMaxLayers = 10'000;
-
-// The groups of /OCProperties in the order of /OCGs, visible as the default configuration says
-// (its base state, then its /ON and /OFF lists), with its radio-button groups.
-LayerSet read_layers(const cos::Document& document);
+// The layers the document's report lists, each as the default configuration shows it, with
+// the report's radio-button groups.
+LayerSet layers_of(const render::inspect::StructureReport& report);
 
 // A change of one layer's state: 0 on, 1 off, 2 toggle.
 struct LayerStateChange {

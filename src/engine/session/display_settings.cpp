@@ -58,7 +58,10 @@ bool Engine::set_layer_visible(std::uint64_t id, std::size_t index, bool visible
     if (!doc || index >= doc->layer_set.layers.size() ||
         doc->layer_set.layers[index].visible == visible)
         return false;
-    doc->layer_set.layers[index].visible = visible;
+    // A group the file lists twice is one layer to draw.
+    const cos::ObjectId group = doc->layer_set.layers[index].id;
+    for (Layer& layer : doc->layer_set.layers)
+        if (layer.id == group) layer.visible = visible;
     return shown_anew(*doc);
 }
 

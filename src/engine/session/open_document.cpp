@@ -194,13 +194,6 @@ void OpenDocument::refresh_derived() {
         return;
     }
     page_watch_.refresh(*document, pages);
-    // Layers already listed keep the visibility the user gave them.
-    LayerSet listed = read_layers(*document);
-    for (Layer& layer : listed.layers)
-        for (const Layer& known : layer_set.layers)
-            if (known.id == layer.id)
-                layer.visible = known.visible;
-    layer_set = std::move(listed);
     warnings = *document->warnings;
     title = document_title(*document);
     signatures = signature_fields(*document);
@@ -217,6 +210,15 @@ void OpenDocument::refresh_derived() {
     else if (!xfa_dynamic) xfa_dynamic = inspected->xfa_dynamic;
     inspected->xfa_dynamic = xfa_dynamic;
     report = std::move(inspected);
+    // The report lists the layers as the file shows them; those already listed keep the
+    // visibility the user gave them, which lives here since the report is replaced on every
+    // change.
+    LayerSet listed = layers_of(*report);
+    for (Layer& layer : listed.layers)
+        for (const Layer& known : layer_set.layers)
+            if (known.id == layer.id)
+                layer.visible = known.visible;
+    layer_set = std::move(listed);
 }
 
 std::vector<cos::ObjectId> OpenDocument::page_ids() const {
