@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <regex>
 
 #include "../render/inspect_fixture.hpp"
@@ -110,6 +111,36 @@ TEST(InspectStructure, CorpusFilesAgreeWithPdfinfo) {
         }
         EXPECT_EQ(actual, expected) << file;
         EXPECT_EQ(report->file_size, std::filesystem::file_size(path));
+    }
+}
+
+// A file whose last cross-reference offset is wrong needs repair, so its structure is read by
+// the page parser's object reader; the report must be the one the intact file gives.
+TEST(InspectStructure, ARepairedFileIsReadThroughTheObjectReaderToTheSameReport) {
+    FOLIONIX_REQUIRE_CORPUS();
+    const std::vector<std::pair<const char*, std::optional<std::string>>> files{
+        {"structure/page-labels-and-outlines.pdf", std::nullopt},
+        {"structure/attachments.pdf", std::nullopt},
+        {"forms/field-types.pdf", std::nullopt},
+        {"encrypted/R3-user-view-owner-master.pdf", std::string("view")}};
+    for (const auto& [file, password] : files) {
+        cos::Bytes bytes = folionix::testing::read_file_bytes(folionix::testing::kCorpus / file);
+        const auto intact = inspect_structure(cos::make_buffer(bytes), password);
+        ASSERT_TRUE(intact) << file;
+        const std::string text(bytes.begin(), bytes.end());
+        const std::size_t at = text.rfind("startxref");
+        ASSERT_NE(at, std::string::npos) << file;
+        std::size_t digit = text.find_first_of("0123456789", at);
+        for (; digit < bytes.size() && std::isdigit(bytes[digit]); ++digit)
+            bytes[digit] = '9';
+        const auto own = cos::Document::open(cos::make_buffer(bytes),
+                                             cos::PasswordCredentials{password});
+        ASSERT_TRUE(own && !own->warnings->empty()) << file << " needs no repair";
+        const auto repaired = inspect_structure(cos::make_buffer(bytes), password);
+        ASSERT_TRUE(repaired) << file << ": " << repaired.error().to_string();
+        EXPECT_TRUE(repaired->warnings.empty()) << file << ": " << repaired->warnings.front();
+        // Outline, comments, fields, fonts, attachments and all the rest.
+        EXPECT_TRUE(*repaired == *intact) << file;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <set>
 
 #include <fmt/format.h>
 
@@ -9,6 +10,7 @@
 #include "pages/page.hpp"
 #include "render/inspect_document.hpp"
 #include "render/mupdf/mupdf_document.hpp"
+#include "render/mupdf/reader_source.hpp"
 #include "render/page_job.hpp"
 
 namespace folionix::render::inspect {
@@ -113,6 +115,28 @@ std::expected<std::pair<std::string, std::vector<PageEntry>>, std::string> parse
     return std::pair{std::move(text), std::move(pages)};
 }
 
+// The structure as the program's own parser reads it; none when that parser cannot open the
+// file, had to repair it, or finds another number of pages than the page parser: the object
+// reader reads such files instead. A crash here counts as none as well.
+std::optional<StructureReport> own_parser_structure(const cos::SharedBuffer& bytes,
+                                                    const std::optional<std::string>& password,
+                                                    const std::vector<PageEntry>& pages) {
+    try {
+        auto document =
+            cos::Document::open(bytes, cos::PasswordCredentials{password}, kStructureDecodeLimit);
+        if (!document || !document->warnings->empty())
+            return std::nullopt;
+        std::set<cos::ObjectId> distinct;
+        for (const pages::Page& page : pages::catalog_pages(*document))
+            distinct.insert(page.id);
+        if (distinct.size() != pages.size())
+            return std::nullopt;
+        return inspect_document(*document, pages, bytes->size());
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
 }  // namespace
 
 std::string StructureError::to_string() const {
@@ -171,18 +195,19 @@ std::expected<StructureReport, StructureError> inspect_structure(
     report.file_size = bytes->size();
     report.pages = pages;
     try {
-        auto document =
-            cos::Document::open(bytes, cos::PasswordCredentials{password}, kStructureDecodeLimit);
-        if (!document) {
+        if (std::optional<StructureReport> full = own_parser_structure(bytes, password, pages)) {
+            report = std::move(*full);
+        } else if (auto reader = ReaderSource::load(bytes, password); !reader) {
             report.warnings.push_back(
                 fmt::format("Some document structure (bookmarks, comments, fields) could not be "
                             "read: {}",
-                            document.error().to_string()));
+                            reader.error()));
         } else {
-            StructureReport full = inspect_document(*document, pages, bytes->size());
-            full.version = version;
-            report = std::move(full);
+            report = inspect_document(reader->document(), pages, bytes->size());
+            report.encrypted = reader->document().trailer.contains_key("Encrypt");
         }
+        report.version = version;
+        report.file_size = bytes->size();
     } catch (...) {
         report.warnings.push_back(
             fmt::format("Document structure inspection crashed and was skipped: {}",

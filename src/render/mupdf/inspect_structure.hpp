@@ -24,7 +24,9 @@ inline constexpr std::uint64_t kStructureDecodeLimit = 256ull << 20;
 
 // The gate of a document: the page parser proves it readable and lists its pages (label, box
 // clipped to the media box, shown size, rotation), then the document's own parser reads its
-// structure into the report. A structure that cannot be read leaves a warning and empty lists.
+// structure into the report, or the page parser's object reader when the own parser cannot open
+// the file cleanly or counts other pages. A structure that cannot be read leaves a warning and
+// empty lists.
 std::expected<StructureReport, StructureError> inspect_structure(
     const cos::SharedBuffer& bytes, const std::optional<std::string>& password);
 
