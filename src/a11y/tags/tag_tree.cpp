@@ -1,13 +1,12 @@
 #include "a11y/tags/tag_tree.hpp"
 
-#include <array>
+#include <algorithm>
 #include <map>
 #include <unordered_map>
 
 #include "a11y/marked_content.hpp"
 #include "a11y/structure.hpp"
 #include "a11y/tags/page_text.hpp"
-#include "a11y/tree/structure_tree_walk.hpp"
 #include "base/utf8.hpp"
 #include "cos/text_string.hpp"
 #include "pages/page.hpp"
@@ -15,8 +14,6 @@
 namespace folionix::a11y::tags {
 
 namespace {
-
-constexpr std::array<std::string_view, 1> kTreeKids{"K"};
 
 using PageIndex = std::unordered_map<cos::ObjectId, std::uint64_t>;
 
@@ -55,13 +52,6 @@ std::optional<std::string> text_entry(const cos::Document& document, const cos::
     return cos::decode_text_string(string->bytes);
 }
 
-// What each walked element hands on to its kids: the nearest element stored as an object at or
-// above it, and how many such elements that makes.
-struct Enclosing {
-    std::optional<cos::ObjectId> element;
-    std::uint64_t listed = 0;
-};
-
 // The marked-content references a K value holds directly, with the page in force for each.
 void collect_content_refs(const cos::Document& document, const cos::Object& value,
                           std::optional<cos::ObjectId> page,
@@ -96,50 +86,47 @@ void collect_content_refs(const cos::Document& document, const cos::Object& valu
 
 }  // namespace
 
+std::optional<TagNode> read_tag_node(const cos::Document& document, const StructureElement& element,
+                                     const PageIndex& pages) {
+    const cos::Object* type = element.dict.get("S");
+    const std::optional<std::string_view> name = type ? type->as_name() : std::nullopt;
+    if (!name)
+        return std::nullopt;
+    std::optional<std::uint64_t> page;
+    if (element.page)
+        if (const auto found = pages.find(*element.page); found != pages.end())
+            page = found->second;
+    return TagNode{page,
+                   base::to_valid_utf8(*name),
+                   text_entry(document, element.dict, "T"),
+                   text_entry(document, element.dict, "ActualText"),
+                   text_entry(document, element.dict, "Alt"),
+                   text_entry(document, element.dict, "Lang"),
+                   element.id,
+                   element.depth,
+                   element.parent};
+}
+
 std::vector<TagNode> read_tag_tree(const cos::Document& document) {
     std::vector<TagNode> nodes;
-    const std::optional<cos::Dictionary> root = struct_tree_root(document);
-    if (!root)
+    const std::vector<StructureElement> elements = structure_elements(document);
+    if (elements.empty())
         return nodes;
     const PageList pages(document);
-    std::vector<Enclosing> enclosing;
-    const ElementVisitor visit = [&](const WalkedElement& element) {
-        const Enclosing above = element.parent ? enclosing[*element.parent] : Enclosing{};
-        enclosing.push_back(element.id ? Enclosing{element.id, above.listed + 1} : above);
-        if (!element.id)
-            return true;
-        const cos::Object* type = element.dict.get("S");
-        const std::optional<std::string_view> name = type ? type->as_name() : std::nullopt;
-        if (!name)
-            return true;
-        nodes.push_back({pages.find(element.page), base::to_valid_utf8(*name),
-                         text_entry(document, element.dict, "T"),
-                         text_entry(document, element.dict, "ActualText"),
-                         text_entry(document, element.dict, "Alt"),
-                         text_entry(document, element.dict, "Lang"), *element.id, above.listed,
-                         above.element});
-        return nodes.size() < kMaxListedElements;
-    };
-    // A walk that gives up keeps the nodes reached so far.
-    (void)walk_structure_tree(document, *root, {kTreeKids, true}, visit);
+    for (const StructureElement& element : elements)
+        if (std::optional<TagNode> node = read_tag_node(document, element, pages.index))
+            nodes.push_back(std::move(*node));
     return nodes;
 }
 
 std::expected<std::vector<TagContent>, TagChangeError> tag_contents(const cos::Document& document,
                                                                     cos::ObjectId id) {
-    const std::optional<cos::Dictionary> root = struct_tree_root(document);
-    std::optional<cos::Dictionary> found;
-    std::optional<cos::ObjectId> found_page;
-    if (root) {
-        const ElementVisitor visit = [&](const WalkedElement& element) {
-            if (element.id != id)
-                return true;
-            found = element.dict;
-            found_page = element.page;
-            return false;
-        };
-        (void)walk_structure_tree(document, *root, {kTreeKids, true}, visit);
-    }
+    const std::vector<StructureElement> elements = structure_elements(document);
+    const auto element = std::ranges::find(elements, id, &StructureElement::id);
+    const std::optional<cos::Dictionary> found =
+        element != elements.end() ? std::optional(element->dict) : std::nullopt;
+    const std::optional<cos::ObjectId> found_page =
+        element != elements.end() ? element->page : std::nullopt;
     if (!found)
         return std::unexpected(TagChangeError::not_reachable(id));
     std::vector<TagContent> contents;

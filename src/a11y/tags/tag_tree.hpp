@@ -4,8 +4,10 @@
 #include <expected>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "a11y/structure.hpp"
 #include "a11y/tags/tag_edit.hpp"
 #include "cos/document.hpp"
 
@@ -32,9 +34,14 @@ struct TagContent {
     std::int64_t mcid = 0;
 };
 
-// Elements written in place are not listed (their kids are, under the enclosing element), and
-// an element whose S is no name gives no node while its kids keep it as their parent. A tree
-// the walk gives up on lists what was reached before.
+// The row of one listed structure element: none when its S is no name. `pages` maps each page
+// object of the document to its index.
+std::optional<TagNode> read_tag_node(const cos::Document& document, const StructureElement& element,
+                                     const std::unordered_map<cos::ObjectId, std::uint64_t>& pages);
+
+// One row per element `structure_elements` lists: elements written in place are not listed
+// (their kids are, under the enclosing element), and an element whose S is no name gives no
+// node while its kids keep it as their parent.
 std::vector<TagNode> read_tag_tree(const cos::Document& document);
 
 // The marked content of the element stored as `id`, in the order of its K; kid elements are
