@@ -20,6 +20,7 @@
 #include "redact/marks.hpp"
 #include "redact/overlay.hpp"
 #include "redact/page_contents.hpp"
+#include "redact/page_structure.hpp"
 #include "redact/property_pruning.hpp"
 #include "redact/sanitize/clean_tags.hpp"
 #include "redact/shared_resources.hpp"
@@ -95,34 +96,6 @@ pages::Page page_now(const cos::Document& document, const pages::Page& listed) {
     return pages::Page{std::move(*own), listed.id};
 }
 
-cos::Bytes joined(std::span<const cos::Bytes> parts) {
-    cos::Bytes bytes;
-    for (const cos::Bytes& part : parts) {
-        bytes.insert(bytes.end(), part.begin(), part.end());
-        bytes.push_back(' ');
-    }
-    return bytes;
-}
-
-// The structure tree stops describing what left the page's content and its rewritten forms.
-Result<void> clean_page_structure(cos::Document& document, cos::ObjectId page_id,
-                                  std::uint64_t page_index, const cos::Dictionary& resources,
-                                  std::span<const cos::Bytes> before,
-                                  const interp::ContentOutcome& outcome, RedactionReport& report) {
-    std::optional<cos::Dictionary> page = document.resolve_dict(cos::Object(page_id));
-    const PageContents after =
-        FOLIONIX_TRY(read_page_contents(document, page.value_or(cos::Dictionary{}), page_index));
-    const MarkedContentChanges changes = compare_marked_content(
-        document, resources, joined(before), joined(unmarked_contents(document, after)));
-    report.structure_elements_cleaned +=
-        FOLIONIX_TRY(clean_structure_tree(document, page_id, std::nullopt, changes));
-    for (const interp::RewrittenForm& form : outcome.rewritten_forms) {
-        report.structure_elements_cleaned +=
-            FOLIONIX_TRY(clean_structure_tree(document, page_id, form.stream, form.changes));
-    }
-    return {};
-}
-
 // What the page rewrites took out of their own resources: resources that page-tree nodes share
 // are cleaned of the same once every page is done.
 struct SharedResourceRecords {
@@ -192,8 +165,9 @@ Result<void> redact_page_content(cos::Document& document, const pages::Page& lis
     dict->remove("Thumb");
     dict->remove("PieceInfo");
     document.replace_object(page.id.number, page.id.generation, std::move(object));
-    return clean_page_structure(document, page.id, group.page, resources,
-                                unmarked_contents(document, contents), outcome, report);
+    report.structure_elements_cleaned += FOLIONIX_TRY(clean_page_structure(
+        document, page.id, group.page, resources, unmarked_contents(document, contents), outcome));
+    return {};
 }
 
 bool subtype_is(const cos::Dictionary& annot, std::string_view name) {

@@ -1,6 +1,7 @@
 // Removing hidden information from real files, read back by outside tools after a save.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "cos/save_options.hpp"
@@ -26,8 +27,10 @@ std::uint64_t count(const cos::Document& doc, HiddenCategory c) {
     return scan_hidden_information(doc)[static_cast<std::size_t>(c)].count;
 }
 
-// Saves, checks the file is whole and sound, and returns what `command` prints for it.
-std::string saved_output(const cos::Document& doc, const std::string& command) {
+// Saves, checks the file is whole and sound, and returns what `command` prints for it, given
+// the file's path and then `after`.
+std::string saved_output(const cos::Document& doc, const std::string& command,
+                         const std::string& after = "") {
     const auto bytes = doc.save(cos::SaveOptions{});
     EXPECT_TRUE(bytes);
     if (!bytes)
@@ -41,7 +44,7 @@ std::string saved_output(const cos::Document& doc, const std::string& command) {
         ++eofs;
     EXPECT_EQ(eofs, 1u) << "a full rewrite";
     EXPECT_TRUE(testing::qpdf_accepts_bytes(*bytes));
-    const std::string output = command_output(command + " '" + path.string() + "' 2>&1");
+    const std::string output = command_output(command + " '" + path.string() + "' " + after + " 2>&1");
     std::filesystem::remove(path);
     return output;
 }
@@ -67,8 +70,8 @@ TEST(RedactRemoveHidden, RemovesWhatWasChosenAndReportsWhatWasFound) {
     const std::vector<HiddenCategory> text{HiddenCategory::HiddenText};
     ASSERT_TRUE(remove_hidden_information(scan, text));
     EXPECT_EQ(count(scan, HiddenCategory::HiddenText), 0u);
-    EXPECT_EQ(saved_output(scan, "pdftotext").find("VICKSBURG"), std::string::npos)
-        << "the OCR layer was hidden text";
+    const std::string scanned = saved_output(scan, "pdftotext", "-");
+    EXPECT_EQ(scanned.find("VICKSBURG"), std::string::npos) << "the OCR layer was hidden text";
 
     cos::Document layered = open_corpus("tagged/utf16le-test.pdf");
     const std::vector<HiddenCategory> layers{HiddenCategory::HiddenLayers};
@@ -90,6 +93,98 @@ TEST(RedactRemoveHidden, RemovedLinksLeaveTheStructureTree) {
     const std::string tags = saved_output(tagged, "pdfinfo -struct-text");
     EXPECT_EQ(tags.find("Object"), std::string::npos) << tags;
     EXPECT_NE(tags.find("Link to top"), std::string::npos) << "the text keeps its tag: " << tags;
+}
+
+// One page of two tagged paragraphs, the second drawn invisibly like the text layer of a scan
+// and tagged with its words as actual text. Returns the document and the two elements.
+struct TaggedHiddenText {
+    cos::Document doc = cos::Document::new_document();
+    cos::ObjectId visible, hidden;
+};
+
+TaggedHiddenText tagged_hidden_text() {
+    TaggedHiddenText made;
+    cos::Document& doc = made.doc;
+    const std::string text =
+        "/P <</MCID 0>> BDC BT /F1 12 Tf 72 700 Td (Visible words) Tj ET EMC\n"
+        "/P <</MCID 1>> BDC BT 3 Tr /F1 12 Tf 72 650 Td (Hidden secret) Tj ET EMC\n";
+    const cos::ObjectId font = doc.add_object(cos::Dictionary{{"Type", cos::Object::name("Font")},
+                                                              {"Subtype", cos::Object::name("Type1")},
+                                                              {"BaseFont", cos::Object::name("Courier")}});
+    const cos::ObjectId content =
+        doc.add_object(cos::Stream::make(cos::Dictionary{}, cos::Bytes(text.begin(), text.end())));
+    const cos::ObjectId page = doc.add_object(
+        cos::Dictionary{{"Type", cos::Object::name("Page")},
+                        {"Parent", cos::ObjectId{1, 0}},
+                        {"MediaBox", cos::Array{0, 0, 612, 792}},
+                        {"Contents", content},
+                        {"Resources", cos::Dictionary{{"Font", cos::Dictionary{{"F1", font}}}}},
+                        {"StructParents", std::int64_t{0}}});
+    doc.replace_object(1, 0,
+                       cos::Dictionary{{"Type", cos::Object::name("Pages")},
+                                       {"Kids", cos::Array{page}},
+                                       {"Count", std::int64_t{1}}});
+    const cos::ObjectId root{doc.next_free_number(), 0};
+    const cos::ObjectId top{doc.next_free_number(), 0};
+    const auto paragraph = [&](std::int64_t mcid) {
+        cos::Dictionary element{{"Type", cos::Object::name("StructElem")},
+                                {"S", cos::Object::name("P")},
+                                {"P", top},
+                                {"Pg", page},
+                                {"K", mcid}};
+        if (mcid == 1)
+            element.set("ActualText", cos::String{"Hidden secret", false});
+        return doc.add_object(std::move(element));
+    };
+    made.visible = paragraph(0);
+    made.hidden = paragraph(1);
+    const cos::ObjectId parents = doc.add_object(
+        cos::Dictionary{{"Nums", cos::Array{std::int64_t{0}, cos::Array{made.visible, made.hidden}}}});
+    doc.replace_object(top.number, 0,
+                       cos::Dictionary{{"Type", cos::Object::name("StructElem")},
+                                       {"S", cos::Object::name("Document")},
+                                       {"P", root},
+                                       {"K", cos::Array{made.visible, made.hidden}}});
+    doc.replace_object(root.number, 0,
+                       cos::Dictionary{{"Type", cos::Object::name("StructTreeRoot")},
+                                       {"K", top},
+                                       {"ParentTree", parents},
+                                       {"ParentTreeNextKey", std::int64_t{1}}});
+    cos::Object catalog = doc.get_object(doc.root_id()->number)->clone();
+    catalog.as_dict()->set("StructTreeRoot", root);
+    catalog.as_dict()->set("MarkInfo", cos::Dictionary{{"Marked", true}});
+    doc.replace_object(doc.root_id()->number, 0, std::move(catalog));
+    return made;
+}
+
+TEST(RedactRemoveHidden, RemovedHiddenTextLeavesItsTags) {
+    if (!have_tools() || command_output("command -v pdfinfo").empty())
+        GTEST_SKIP() << "poppler-utils or qpdf is missing";
+    TaggedHiddenText tagged = tagged_hidden_text();
+    const std::vector<HiddenCategory> text{HiddenCategory::HiddenText};
+    const auto report = remove_hidden_information(tagged.doc, text);
+    ASSERT_TRUE(report) << report.error().to_string();
+    const auto element = [&](cos::ObjectId id) {
+        return tagged.doc.resolve_dict(cos::Object(id)).value_or(cos::Dictionary{});
+    };
+    // MCID 1 is gone from the page, so no element may still name it or speak its words.
+    const cos::Dictionary hidden = element(tagged.hidden);
+    EXPECT_FALSE(hidden.contains_key("ActualText"));
+    const cos::Object* kids = hidden.get("K");
+    const cos::Object removed(std::int64_t{1});
+    const bool names_removed =
+        kids != nullptr && (*kids == removed || (kids->as_array() &&
+                                                 std::ranges::find(*kids->as_array(), removed) !=
+                                                     kids->as_array()->end()));
+    EXPECT_FALSE(names_removed) << "still names the removed sequence";
+    EXPECT_EQ(*element(tagged.visible).get("K"), cos::Object(std::int64_t{0}));
+
+    const std::string words = saved_output(tagged.doc, "pdftotext", "-");
+    EXPECT_NE(words.find("Visible words"), std::string::npos) << words;
+    EXPECT_EQ(words.find("secret"), std::string::npos) << words;
+    const std::string tags = saved_output(tagged.doc, "pdfinfo -struct-text");
+    EXPECT_NE(tags.find("Visible words"), std::string::npos) << tags;
+    EXPECT_EQ(tags.find("secret"), std::string::npos) << tags;
 }
 
 TEST(RedactRemoveHidden, NothingFoundHasItsOwnTextAndSanitizingStillSucceeds) {

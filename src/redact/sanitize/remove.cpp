@@ -13,6 +13,7 @@
 #include "redact/interp/interpret.hpp"
 #include "redact/marks.hpp"
 #include "redact/page_contents.hpp"
+#include "redact/page_structure.hpp"
 #include "redact/xobject_pruning.hpp"
 #include "redact/sanitize/annotation_subtype.hpp"
 #include "redact/sanitize/clean_tags.hpp"
@@ -81,6 +82,8 @@ Result<std::set<cos::ObjectId>> remove_hidden_content(cos::Document& document, b
         dict->set("Contents", cos::Array(std::move(parts)));
         dict->set("Resources", with_xobject_changes(document, resources, outcome, new_data));
         document.replace_object(page.id.number, page.id.generation, std::move(object));
+        // Tags of the removed text would still give it to a reader of the structure.
+        FOLIONIX_TRY(clean_page_structure(document, page.id, i, resources, contents.data, outcome));
     }
     return kept;
 }
