@@ -1,7 +1,8 @@
 // Opens arbitrary bytes as a PDF and runs the accessibility readers over it: the checker with
-// every rule and its HTML report, the figures, the tagged headings, a walk of the whole structure
-// tree with the pages of its elements, artifact and decorative marking of the first elements, and
-// automatic tagging of a copy, whose written result must open again. Nothing may crash, hang or grow without bound.
+// every rule and its HTML report, the figures, the tagged headings, the Tags panel's tree and
+// the contents of its first tags, a walk of the whole structure tree with the pages of its
+// elements, artifact and decorative marking of the first elements, and automatic tagging of a
+// copy, whose written result must open again. Nothing may crash, hang or grow without bound.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "a11y/tags/artifact.hpp"
 #include "a11y/tags/auto_tag.hpp"
 #include "a11y/tags/headings.hpp"
+#include "a11y/tags/tag_tree.hpp"
 #include "a11y/tree/structure_tree_walk.hpp"
 #include "cos/document.hpp"
 #include "cos/save_options.hpp"
@@ -49,6 +51,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
             return true;
         });
+    }
+
+    // The Tags panel's rows, and the contents of the first tags.
+    std::size_t shown = 0;
+    for (const a11y::tags::TagNode& node : a11y::tags::read_tag_tree(*doc)) {
+        if (++shown > 4) break;
+        (void)a11y::tags::tag_contents(*doc, node.id);
     }
 
     // Taking the first elements out of the reading order, each on a copy of its own.
