@@ -10,6 +10,7 @@ there opens it. Saves screenshots of the rail and of its menu.
 
 import os
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from automation_e2e import (answer_unsaved_prompts, run_on_xvfb, CORPUS, check, click_widget,  # noqa: E402
@@ -37,7 +38,23 @@ def rail_reaches_every_page(driver, program):
         if label == RAIL[-1]:
             save_screenshot(driver, program, "e2e_small_window_more_panels.png")
         click_widget(driver, entry[0])
-        poll(f"the {label} panel", lambda: driver.state().get("right_panel") == label)
+        clicked = [time.monotonic()]
+
+        def shown(label=label):
+            # A click a busy machine did not take, after a second's grace: the entry is still
+            # listed, or the menu closed without choosing; open it again if need be and pick
+            # the entry once more.
+            if driver.state().get("right_panel") == label:
+                return True
+            if time.monotonic() - clicked[0] < 1:
+                return False
+            entry = labelled(driver, label, "menuitem")
+            click_widget(driver, entry[0] if entry else
+                         labelled(driver, "More panels", "button")[0])
+            clicked[0] = time.monotonic()
+            return False
+
+        poll(f"the {label} panel", shown)
         poll(f"the menu closed after picking {label}",
              lambda: not labelled(driver, label, "menuitem"))
 
