@@ -32,12 +32,18 @@ TEST(InfoBars, NotesMessageByPrecedence) {
     warned.warnings = {"first", "second"};
     DocumentNotes owner = secured;
     owner.owner_access = true;
+    DocumentNotes laid_out = dynamic_xfa;
+    laid_out.xfa_layout = XfaLayout{1, 2, {"a subform was left out", "a font was replaced"}};
     const Case cases[] = {
         {"secured alone", secured, std::string(secured_text), "lock", false},
         {"dynamic XFA and secured", dynamic_xfa,
          "This is a dynamic XFA form, which Quib can't display yet. What you see is the file's "
          "placeholder page. " + std::string(secured_text),
          "triangle-alert", false},
+        {"laid-out form with its notes", laid_out,
+         "Dynamic XFA form laid out from its template: 1 page, 2 fields. a subform was left out; a "
+         "font was replaced. " + std::string(secured_text),
+         "text-cursor-input", true},
         {"scripts off beats secured", scripts_off,
          "This form's scripts are turned off because one ran too long. Reopen the document to run "
          "them again.",
