@@ -3,9 +3,11 @@
 
 Run by CTest from the repository root: combine_e2e.py PROGRAM. Exits 77 (skipped) when Xvfb, qpdf
 or the shared corpus is missing. Adds four files through the scripted picker (two protected by
-one password, one plain, one that is not a PDF), waits for the plain file's thumbnail, opens its
+one password, one plain, one that is not a PDF) after looking at the empty workspace and the
+add menu, checks the totals line and its attention badge, waits for the plain file's thumbnail, opens its
 page preview and pages it, drags a card onto another place and undoes it, expands it into page
-cards, types a page range in the list, unlocks both protected files with one password (their thumbnails follow), combines the
+cards, types a page range in the list, widens, moves and resets its columns, drags a row by its
+grip, unlocks both protected files with one password (their thumbnails follow), combines the
 rest after the unreadable-file prompt and saves the result, which qpdf checks; then lists a form
 twice and sees the second copy's fields named as renamed. Screenshots of the grid, the list and
 both prompts are saved in the build folder.
@@ -55,6 +57,69 @@ def pages(path, password=None):
     return int(subprocess.run(args, check=True, capture_output=True, text=True).stdout)
 
 
+def header(driver, title):
+    return poll(f"the {title!r} header", lambda: (labelled(driver, title, "Button") or [None])[0])
+
+
+def empty_workspace(driver, program):
+    """With nothing gathered: the drop zone's two ways to start and a Combine that waits."""
+    poll("the drop zone", lambda: labelled(driver, "Add folder\u2026"))
+    button = widget(driver, "Combine", "Button")
+    check(button.get("enabled") is False, f"Combine with no files: {button}")
+    save_screenshot(driver, program, "e2e_combine_empty.png")
+
+
+def add_menu(driver, program):
+    """The split pill's chevron opens the other ways to add files; a click beside it closes
+    them."""
+    click(driver, "More ways to add files")
+    poll("the add menu", lambda: labelled(driver, "Add folder and subfolders\u2026"))
+    save_screenshot(driver, program, "e2e_combine_add_menu.png")
+    click(driver, "Files are combined in the order shown. Drag them to change it.")
+    poll("the closed menu", lambda: not labelled(driver, "Add folder and subfolders\u2026"))
+
+
+def totals(driver, attention):
+    """The line under the list counts the files and names how many need the user."""
+    poll("the totals", lambda: [w for w in driver.ok("ui.inspect", {"query": "4 files \u00b7 "})
+                                ["widgets"] if w.get("label", "").startswith("4 files \u00b7 ")])
+    poll(f"the badge {attention!r}", lambda: labelled(driver, attention))
+
+
+def list_columns(driver, program):
+    """A column widened by its edge, another moved before the first, and both put back."""
+    name = header(driver, "File name")
+    width = name["rect"][2] - name["rect"][0]
+    edge = [name["rect"][2] + 4, (name["rect"][1] + name["rect"][3]) / 2]
+    driver.ok("ui.drag", {"from": edge, "to": [edge[0] + 60, edge[1]], "steps": 8})
+    poll("the wider column", lambda: header(driver, "File name")["rect"][2]
+         - header(driver, "File name")["rect"][0] > width + 40)
+    size = header(driver, "Size")
+    name = header(driver, "File name")
+    driver.ok("ui.drag", {"from": centre(size), "to": [name["rect"][0] + 10, centre(name)[1]],
+                          "steps": 12})
+    poll("the moved column",
+         lambda: header(driver, "Size")["rect"][0] < header(driver, "File name")["rect"][0])
+    save_screenshot(driver, program, "e2e_combine_columns.png")
+    at = centre(header(driver, "Size"))
+    driver.ok("ui.click", {"x": at[0], "y": at[1], "button": "right"})
+    click(driver, "Reset columns")
+    poll("the columns reset", lambda: header(driver, "File name")["rect"][0]
+         < header(driver, "Size")["rect"][0] and abs(header(driver, "File name")["rect"][2]
+                                                     - header(driver, "File name")["rect"][0]
+                                                     - width) < 2)
+
+
+def drag_row(driver, names):
+    """A row dragged by its grip onto the third row lands after it; undo puts it back."""
+    grips = poll("the grips", lambda: labelled(driver, "Drag to reorder") or None)
+    check(len(grips) == len(names), f"grips: {len(grips)}")
+    driver.ok("ui.drag", {"from": centre(grips[3]), "to": centre(grips[1]), "steps": 12})
+    poll("the dragged row", lambda: combine(driver)["files"][1] == names[3])
+    driver.ok("ui.command", {"id": "edit.undo"})
+    poll("the undone row", lambda: combine(driver)["files"] == names)
+
+
 def run(program, temp, display):
     work = os.path.join(temp, "work")
     os.makedirs(work)
@@ -73,8 +138,12 @@ def run(program, temp, display):
     with running_program(program, temp, display, FOLIONIX_PICKER="script:" + answers) as (app, driver):
         driver.ok("ui.command", {"id": "page.combine"})
         poll("the workspace", lambda: combine(driver)["showing"])
+        empty_workspace(driver, program)
+        add_menu(driver, program)
         click(driver, "Add files…")
         poll("the added files", lambda: combine(driver)["files"] == names)
+        # Both protected files and the unreadable one need attention before combining.
+        totals(driver, "3 files need attention")
         # Only the plain file's card can show its first page: the protected ones and the
         # unreadable one ask for nothing.
         poll("the plain file's thumbnail",
@@ -114,7 +183,8 @@ def run(program, temp, display):
 
         # A card dragged onto the third card's place moves there; undo puts it back.
         first = centre(widget(driver, names[0]))
-        third = centre(widget(driver, names[2]))
+        # Right of the third card's middle: the card goes after it.
+        third = [widget(driver, names[2])["rect"][2] - 2, centre(widget(driver, names[2]))[1]]
         driver.ok("ui.drag", {"from": first, "to": third, "steps": 12})
         poll("the dragged card", lambda: combine(driver)["files"][2] == names[0])
         check(combine(driver)["selected"] == [2], "the moved card is selected")
@@ -131,9 +201,11 @@ def run(program, temp, display):
         # The list: a page range for the plain file, then both protected files selected.
         click(driver, "List view")
         poll("the list", lambda: combine(driver)["view"] == "list")
+        # Only the plain file takes a range: the locked and unreadable files' fields wait.
         fields = [w for w in driver.ok("ui.inspect", {"role": "TextInput"})["widgets"]
                   if not w.get("label")]
-        check(len(fields) == 3, f"page fields: {fields}")
+        check([f.get("enabled", True) for f in fields] == [False, False, True, False],
+              f"page fields: {fields}")
         driver.ok("ui.click", {"x": centre(fields[2])[0], "y": centre(fields[2])[1]})
         driver.ok("ui.type", {"text": "2-3, 8"})
         driver.ok("ui.key", {"key": "Enter"})
@@ -142,6 +214,11 @@ def run(program, temp, display):
         driver.ok("ui.key", {"key": "ArrowDown", "modifiers": ["shift"]})
         poll("both selected", lambda: combine(driver)["selected"] == [0, 1])
         save_screenshot(driver, program, "e2e_combine_list.png")
+        list_columns(driver, program)
+        drag_row(driver, names)
+        click(driver, names[0])
+        driver.ok("ui.key", {"key": "ArrowDown", "modifiers": ["shift"]})
+        poll("both selected again", lambda: combine(driver)["selected"] == [0, 1])
 
         click(driver, "Unlock…")
         poll("the unlock prompt", lambda: labelled(driver, "Unlock 2 files"))
@@ -155,6 +232,7 @@ def run(program, temp, display):
         driver.ok("ui.key", {"key": "Enter"})
         poll("the unlock message", lambda: status(driver) == "Unlocked 2 of 2 files")
         poll("the prompt closed", lambda: not labelled(driver, "Unlock 2 files"))
+        totals(driver, "1 file needs attention")
         click(driver, "Grid view")
         poll("the grid", lambda: combine(driver)["view"] == "grid")
         poll("the unlocked files' thumbnails", lambda: all(

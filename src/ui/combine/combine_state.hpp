@@ -35,6 +35,7 @@ struct UnlockPrompt {
     std::pair<float, float> position{0.0f, 0.0f};
     std::uint8_t focus_set = 0;  // the password field has taken the keyboard
     std::uint8_t submitted = 0;  // the typed password waits for the unlock
+    bool show_password = false;  // the typed characters are shown, not masked
 };
 
 // The page preview: asked for (`shown_page` none) or showing that page index.
@@ -97,6 +98,10 @@ struct CombineState {
     std::optional<float> footer_top;
     CardPageCache card_pages_cache;
     Thumbnails thumbnails;  // page pictures of the cards and the preview
+    // The list's table: a new generation forgets the widths the toolkit holds for it; the
+    // room its default widths were shared out for.
+    std::uint64_t table_generation = 0;
+    float table_width = 0;
     std::uint8_t sort_column = 0;  // 0 name, 1 pages, 2 size, 3 modified, 4 warnings
     std::uint8_t sort_order = 2;   // 1 ascending, 0 descending, 2 the user's own order
     bool open = false;

@@ -16,6 +16,33 @@ namespace {
 constexpr float kSliderWidth = 96;
 constexpr float kPercentWidth = 44;
 constexpr float kButtonSide = 30;
+// The toolkit's slider over a thin track of the border colour: its own frame is the field
+// colour, which on the light theme is the white of the panel behind it.
+bool size_slider(float& value) {
+    const theme::Palette palette = theme::palette();
+    ImDrawList& painter = *ImGui::GetWindowDrawList();
+    painter.ChannelsSplit(2);
+    painter.ChannelsSetCurrent(1);
+    ImGui::PushStyleColor(ImGuiCol_FrameBg, IM_COL32(0, 0, 0, 0));
+    ImGui::PushStyleColor(ImGuiCol_FrameBgHovered, IM_COL32(0, 0, 0, 0));
+    ImGui::PushStyleColor(ImGuiCol_FrameBgActive, IM_COL32(0, 0, 0, 0));
+    ImGui::PushStyleColor(ImGuiCol_SliderGrab, theme::packed(palette.accent));
+    ImGui::PushStyleColor(ImGuiCol_SliderGrabActive, theme::packed(palette.accent_text));
+    const bool changed = ImGui::SliderFloat("##page-size", &value, kSmallestPageSize,
+                                            kLargestPageSize, "", ImGuiSliderFlags_AlwaysClamp);
+    ImGui::PopStyleColor(5);
+    painter.ChannelsSetCurrent(0);
+    const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
+    const float middle = (min.y + max.y) / 2;
+    painter.AddRectFilled(ImVec2(min.x + 2, middle - 2), ImVec2(max.x - 2, middle + 2),
+                          theme::packed(ImGui::IsItemHovered() || ImGui::IsItemActive()
+                                            ? palette.text_muted
+                                            : palette.border),
+                          2);
+    painter.ChannelsMerge();
+    return changed;
+}
+
 }  // namespace
 
 float page_size_control_width() {
@@ -31,8 +58,7 @@ void page_size_control(float size, std::optional<float>& request) {
     // The buttons beside the slider centre on the row: the slider is shorter than they are.
     const float y = ImGui::GetCursorPosY();
     ImGui::SetCursorPosY(y + (kButtonSide - ImGui::GetFrameHeight()) / 2);
-    if (ImGui::SliderFloat("##page-size", &slider, kSmallestPageSize, kLargestPageSize, "",
-                           ImGuiSliderFlags_AlwaysClamp))
+    if (size_slider(slider))
         request = slider;
     if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", std::string(i18n::tr("Page size")).c_str());
     ImGui::SameLine();

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <vector>
+
+#include "ui/combine/field_collisions.hpp"
+#include "ui/window/app.hpp"
+#include "ui/window/combine/workspace_frame.hpp"
+
+namespace folionix::ui::combine {
+
+// The card grid in a scroll area `height` points high: a card per file, or per taken page of an
+// expanded file on a tinted group; dragging a card shows where it lands and drops it there.
+void card_grid_view(App& app, WorkspaceFrame& frame, const std::vector<bool>& duplicates,
+                    const std::vector<FieldCollisions>& collisions, float height);
+
+// The card size's factor as the grid uses it: 0.6 to 2, 1 for a value that is not a number.
+float grid_zoom(float zoom);
+
+}  // namespace folionix::ui::combine

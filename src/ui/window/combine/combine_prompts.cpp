@@ -1,0 +1,269 @@
+#include "ui/window/combine/combine_prompts.hpp"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cfloat>
+
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "i18n/bidi_display.hpp"
+#include "i18n/lookup.hpp"
+#include "i18n/placeholders.hpp"
+#include "jobs/repaint.hpp"
+#include "jobs/worker.hpp"
+#include "ui/combine/unlocking.hpp"
+#include "ui/combine/view_rules.hpp"
+#include "ui/theme/interface_fonts.hpp"
+#include "ui/theme/theme.hpp"
+#include "ui/widgets/elided_label.hpp"
+#include "ui/widgets/gated.hpp"
+#include "ui/widgets/item_record.hpp"
+#include "ui/widgets/pill_button.hpp"
+#include "ui/widgets/widgets.hpp"
+#include "ui/window/widgets/icon_button.hpp"
+#include "ui/window/files/combine_files.hpp"
+#include "ui/window/open/open_submit.hpp"
+
+namespace folionix::ui::combine {
+
+namespace {
+
+constexpr ImU32 kPromptRed = IM_COL32(0xd7, 0x37, 0x3f, 0xff);
+
+bool escape_pressed() {
+    return ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape));
+}
+
+void prompt_gap(float points) {
+    ImGui::SetCursorPosY(ImGui::GetCursorPosY() + points - ImGui::GetStyle().ItemSpacing.y);
+}
+
+void tinted_label(const std::string& text, ImU32 colour, float wrap) {
+    ImGui::PushStyleColor(ImGuiCol_Text, colour);
+    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + wrap);
+    widgets::label(text);
+    ImGui::PopTextWrapPos();
+    ImGui::PopStyleColor();
+}
+
+// An icon and a semibold title on one line; a title too long for `width` is cut and shown whole
+// in its tooltip.
+void prompt_title(std::string_view icon, float icon_side, ImU32 tint, const std::string& title,
+                  float points, float width) {
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    ImFont* font = theme::font(theme::FontFamily::Semibold, points);
+    const float line = std::max(icon_side, points * 1.25f);
+    icons::paint_icon(*ImGui::GetWindowDrawList(), ImVec2(at.x, at.y + (line - icon_side) / 2),
+                      ImVec2(at.x + icon_side, at.y + (line + icon_side) / 2), icon, icon_side,
+                      tint);
+    const float room = width - icon_side - 8;
+    const std::string shown = widgets::elide_to_width(title, room, [&](std::string_view text) {
+        return widgets::text_width(text, *font, points);
+    });
+    const float text_height = font->CalcTextSizeA(points, FLT_MAX, 0, shown.c_str()).y;
+    ImGui::GetWindowDrawList()->AddText(font, points,
+                                        ImVec2(at.x + icon_side + 8, at.y + (line - text_height) / 2),
+                                        theme::packed(theme::palette().text), shown.c_str());
+    ImGui::Dummy(ImVec2(width, line));
+    WidgetNode node;
+    node.id = ImGui::GetID(title.c_str());
+    node.role = "Label";
+    node.label = title;
+    widgets::record_last_item(std::move(node), false);
+    if (shown != title && ImGui::IsItemHovered())
+        ImGui::SetTooltip("%s", title.c_str());
+}
+
+// Two pill buttons at the right edge of `width`: the first primary, the second plain before it;
+// both labels already translated.
+std::optional<std::size_t> prompt_buttons(std::string_view a, bool first_enabled,
+                                          std::string_view b, float width) {
+    const float spacing = ImGui::GetStyle().ItemSpacing.x;
+    const float left = ImGui::GetCursorPosX() + width - widgets::pill_width(a) - spacing -
+                       widgets::pill_width(b);
+    ImGui::SetCursorPosX(left);
+    std::optional<std::size_t> clicked;
+    if (widgets::pill_button("second", b, false))
+        clicked = 1;
+    ImGui::SameLine();
+    widgets::gated(first_enabled, [&] {
+        if (widgets::pill_button("first", a, true) && first_enabled)
+            clicked = 0;
+    });
+    return clicked;
+}
+
+}  // namespace
+
+void combine_unlock_prompt(App& app) {
+    CombineState& state = app.combine;
+    if (state.unlocking) {
+        std::optional<UnlockChecks> checks;
+        {
+            std::lock_guard lock(state.unlocking->slot->mutex);
+            checks = std::move(state.unlocking->slot->checks);
+        }
+        if (checks) {
+            UnlockRun run = std::move(*state.unlocking);
+            state.unlocking.reset();
+            const UnlockOutcome outcome = apply_unlock(state, *checks, run.password, run.tried);
+            if (outcome.message)
+                app.set_status(*outcome.message);
+            if (state.unlock_prompt) {
+                if (outcome.opened) {
+                    state.unlock_prompt.reset();
+                } else {
+                    state.unlock_prompt->error = std::string(i18n::tr("Wrong password"));
+                    state.unlock_prompt->submitted = 0;
+                    state.unlock_prompt->focus_set = 0;  // Enter left the field: type again
+                }
+            }
+        }
+    }
+    if (!state.unlock_prompt)
+        return;
+    UnlockPrompt& prompt = *state.unlock_prompt;
+    const UnlockWording wording = unlock_wording(state, prompt.entry_ids);
+    const char* popup = "##combine-unlock";
+    if (!ImGui::IsPopupOpen(popup))
+        ImGui::OpenPopup(popup);
+    ImGui::SetNextWindowPos(ImVec2(prompt.position.first, prompt.position.second),
+                            ImGuiCond_Appearing);
+    bool close = false;
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 14);
+    const bool shown = widgets::begin_popup_modal(
+        popup, nullptr, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoTitleBar);
+    ImGui::PopStyleVar();
+    if (shown) {
+        constexpr float width = 340;
+        const theme::Palette palette = theme::palette();
+        prompt_title("lock", 16, theme::packed(palette.icon), wording.title, 14, width);
+        prompt_gap(4);
+        tinted_label(wording.hint, theme::packed(palette.text_secondary), width);
+        if (prompt.entry_ids.size() > 1)
+            tinted_label(std::string(i18n::tr("The same password is tried on each file.")),
+                         theme::packed(palette.text_muted), width);
+        prompt_gap(8);
+        if (!prompt.focus_set) {
+            ImGui::SetKeyboardFocusHere();
+            prompt.focus_set = 1;
+        }
+        ImGui::SetNextItemWidth(290);
+        ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(10, 6));
+        ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, 4);
+        ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1);
+        const std::string hint(i18n::tr("Password"));
+        const bool entered = widgets::input_text(
+            "##combine-password", prompt.password,
+            (prompt.show_password ? 0 : ImGuiInputTextFlags_Password) |
+                ImGuiInputTextFlags_EnterReturnsTrue,
+            hint.c_str());
+        if (ImGui::IsItemEdited())
+            prompt.error.reset();
+        ImGui::PopStyleVar(3);
+        ImGui::SameLine();
+        const bool show = prompt.show_password;
+        if (icons::icon_button("show-password", show ? "eye-off" : "eye", 26,
+                               i18n::tr(show ? "Hide password" : "Show password")))
+            prompt.show_password = !show;
+        if (prompt.error)
+            tinted_label(*prompt.error, kPromptRed, width);
+        prompt_gap(6);
+        tinted_label(
+            std::string(i18n::tr("The password is only used to read the file; it isn't saved.")),
+            theme::packed(palette.text_muted), width);
+        prompt_gap(8);
+        const bool busy = state.unlocking.has_value();
+        bool submit = entered;
+        const auto clicked =
+            prompt_buttons(i18n::tr("Unlock"), !busy && !prompt.password.empty(),
+                           i18n::tr("Cancel"), width);
+        if (clicked == 0)
+            submit = true;
+        if (clicked == 1 || escape_pressed())
+            close = true;
+        if (submit && !busy && !prompt.password.empty()) {
+            UnlockRun run;
+            run.entry_ids = prompt.entry_ids;
+            run.password = prompt.password;
+            std::vector<UnlockTarget> targets = unlock_targets(state, run.entry_ids);
+            run.tried = targets.size();
+            // Opening encrypted files can take a while: the checks run on a worker and the
+            // prompt waits for them.
+            auto job = [slot = run.slot, targets = std::move(targets), password = run.password,
+                        repaint = window_repaint(app)] {
+                UnlockChecks checks = check_unlock_targets(targets, password);
+                {
+                    std::lock_guard lock(slot->mutex);
+                    slot->checks = std::move(checks);
+                }
+                jobs::request_repaint(repaint);
+            };
+            if (jobs::start_worker("combine-unlock", std::move(job))) {
+                prompt.submitted = 1;
+                prompt.error.reset();
+                state.unlocking = std::move(run);
+            } else {
+                app.set_status_tr("Couldn't start unlocking. Please try again.");
+            }
+        }
+        if (close)
+            ImGui::CloseCurrentPopup();
+        widgets::end_popup();
+    }
+    if (close)
+        state.unlock_prompt.reset();
+}
+
+void combine_unreadable_prompt(App& app) {
+    CombineState& state = app.combine;
+    if (!state.confirm_unreadable)
+        return;
+    const char* popup = "##combine-unreadable";
+    if (!ImGui::IsPopupOpen(popup))
+        ImGui::OpenPopup(popup);
+    bool combine_rest = false;
+    bool close = false;
+    if (widgets::begin_popup_modal(
+            popup, nullptr, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoTitleBar)) {
+        constexpr float width = 460;
+        constexpr std::size_t listed = 8;
+        const theme::Palette palette = theme::palette();
+        prompt_title("triangle-alert", 22, kPromptRed,
+                     std::string(i18n::tr("Leave out files that can't be read?")), 16, width);
+        prompt_gap(6);
+        tinted_label(
+            std::string(i18n::tr("These files can't be read, so they won't be in the combined PDF:")),
+            theme::packed(palette.text_secondary), width);
+        prompt_gap(6);
+        const auto files = unreadable_files(state);
+        for (std::size_t i = 0; i < files.size() && i < listed; ++i) {
+            widgets::label("\u2022 " + i18n::bidi::to_visual(files[i].first));
+            ImGui::SameLine();
+            tinted_label(files[i].second, theme::packed(palette.text_secondary), width);
+        }
+        if (files.size() > listed)
+            tinted_label(i18n::fill_placeholders(i18n::tr("and {n} more"),
+                                                 {{"n", std::to_string(files.size() - listed)}}),
+                         theme::packed(palette.text_secondary), width);
+        prompt_gap(14);
+        const auto clicked = prompt_buttons(i18n::tr("Combine the rest"), true, i18n::tr("Cancel"), width);
+        if (clicked == 0)
+            combine_rest = true;
+        if (clicked == 1 || escape_pressed())
+            close = true;
+        if (combine_rest || close)
+            ImGui::CloseCurrentPopup();
+        widgets::end_popup();
+    }
+    if (combine_rest || close)
+        state.confirm_unreadable = false;
+    if (combine_rest)
+        files::run_combine(app);
+}
+
+}  // namespace folionix::ui::combine

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "ui/window/app.hpp"
+
+namespace folionix::ui::combine {
+
+// The password card over the files it unlocks: the typed password is tried on each on a
+// worker; a wrong one keeps the card open with "Wrong password".
+void combine_unlock_prompt(App& app);
+
+// The question before combining with files that can't be read: "Combine the rest" combines
+// without them.
+void combine_unreadable_prompt(App& app);
+
+}  // namespace folionix::ui::combine

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <utility>
+
+#include "ui/combine/list_actions.hpp"
+
+// What one frame of the combine workspace asks for; the body applies it after drawing.
+namespace folionix::ui::combine {
+
+struct WorkspaceFrame {
+    std::optional<ListAction> action;  // a later writer replaces an earlier one
+    bool combine_clicked = false;
+    std::size_t columns = 1;            // of the card grid
+    std::optional<float> zoom_request;  // the card size asked for by keys, wheel or control
+    // The grid as drawn: its width, its cards, and (card, its top less the visible top) of the
+    // card under the pointer and of the first card in view.
+    float grid_width = 0;
+    std::size_t grid_cards = 0;
+    std::optional<std::pair<std::size_t, float>> pointer_card;
+    std::optional<std::pair<std::size_t, float>> first_visible;
+};
+
+// Drag payload types of the workspace: a list row, and a card of the grid.
+inline constexpr const char* row_payload = "combine-row";
+inline constexpr const char* card_payload = "combine-card";
+
+// What a dragged card carries: the file or one of its taken pages, and the list's revision when
+// the drag began (a drop onto a changed list is ignored).
+struct CardPayload {
+    bool page_card = false;
+    std::uint64_t id = 0;
+    std::uint64_t position = 0;
+    std::uint64_t revision = 0;
+};
+
+}  // namespace folionix::ui::combine
