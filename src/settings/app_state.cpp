@@ -87,13 +87,18 @@ void App::enter_workspace_tool(WorkspaceMode chosen) {
     settings.docking_left_open = true;
     panels_to_reveal.push_back(docking::PanelId::Tools);
     if (auto* tab = current_tab()) tab->organize = false;
-    switch (chosen) {
-    case WorkspaceMode::Edit: tool_group = "edit"; break;
-    case WorkspaceMode::Convert: tool_group = "export"; break;
-    case WorkspaceMode::Sign: tool_group = "fill_sign"; break;
+    tool_group = mode_tool_group(chosen);
+}
+
+std::optional<std::string> App::mode_tool_group(WorkspaceMode mode) {
+    switch (mode) {
+    case WorkspaceMode::Edit: return "edit";
+    case WorkspaceMode::Convert: return "export";
+    case WorkspaceMode::Sign: return "fill_sign";
     case WorkspaceMode::All:
-    case WorkspaceMode::Read: tool_group.reset(); break;
+    case WorkspaceMode::Read: break;
     }
+    return std::nullopt;
 }
 
 bool App::set_layer_visible(std::uint64_t document_id, std::size_t layer, bool visible) {

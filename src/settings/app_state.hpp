@@ -114,6 +114,9 @@ struct App {
     void set_theme(ThemePreference theme) { settings.theme = theme; }
     // Makes a tool group the tools panel's active group and brings the panel forward.
     void open_tool_panel(std::string_view group);
+    // The tool group a workspace mode opens the tools panel at (Edit: edit, Convert: export,
+    // E-Sign: fill_sign); none for All tools and Read.
+    static std::optional<std::string> mode_tool_group(WorkspaceMode mode);
     // Enters a workspace mode through the tools panel: the panel comes forward at the mode's
     // group (Edit: edit, Convert: export, E-Sign: fill_sign) or, for All tools and Read, at the
     // list of all tool groups; an active tab leaves the page-organise grid.

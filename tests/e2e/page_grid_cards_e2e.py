@@ -11,11 +11,13 @@ build folder as e2e_page_grid_cards_*.png.
 """
 
 import os
+import shutil
+import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (active, run_on_xvfb, check, poll, running_program, save_screenshot,
-                            settled_page)  # noqa: E402
+from automation_e2e import (active, active_document, run_on_xvfb, check, poll, running_program,
+                            save_screenshot, settled_page, labelled, click_widget)  # noqa: E402
 from canvas3_e2e import PAGES, card_rect  # noqa: E402
 
 
@@ -35,6 +37,67 @@ def click(driver, point, modifiers=None):
 
 def selected(driver):
     return active(driver)["selected_pages"]
+
+
+def range_field(driver):
+    return labelled(driver, "Selected pages", "TextInput")
+
+
+def type_range(driver, text, expected):
+    """Types a page range into the organise panel's field and commits it with Enter."""
+    field = poll("the range field", lambda: range_field(driver))[0]
+    click_widget(driver, field)
+    poll("the field focused", lambda: range_field(driver) and range_field(driver)[0].get("focused"))
+    driver.ok("ui.key", {"key": "A", "modifiers": ["ctrl"]})
+    driver.ok("ui.type", {"text": text})
+    driver.ok("ui.key", {"key": "Enter"})
+    poll(f"pages {expected} selected", lambda: selected(driver) == expected)
+
+
+def press(driver, tooltip):
+    def enabled():
+        found = labelled(driver, tooltip, "Button")
+        return [w for w in found if w.get("enabled", True)]
+    click_widget(driver, poll(tooltip, enabled)[0])
+
+
+def pages_of(path):
+    out = subprocess.run(["qpdf", "--show-npages", path], capture_output=True, text=True).stdout
+    return int(out.strip() or 0)
+
+
+def organise_panel(driver, program, temp):
+    """Pages chosen by a typed range, rotated and deleted from the organise panel, then saved."""
+    path = os.path.join(temp, "organise.pdf")
+    shutil.copyfile(PAGES, path)
+    os.chmod(path, 0o644)
+    driver.ok("ui.open", {"path": path})
+    poll("the copy shown", lambda: active_document(driver.state(), "organise.pdf"))
+    driver.ok("ui.set", {"key": "organize", "value": "on"})
+    poll("the organise panel", lambda: range_field(driver) and labelled(driver, "Rotate clockwise"))
+
+    type_range(driver, "5-4, 2", [2, 4, 5])
+    poll("the field rewritten", lambda: range_field(driver)[0].get("value") == "2, 4-5")
+    press(driver, "Rotate clockwise")
+    poll("the rotation made", lambda: active_document(driver.state(), "organise.pdf")["dirty"])
+    type_range(driver, "7", [7])
+    save_screenshot(driver, program, "e2e_page_grid_cards_organise_panel.png")
+    press(driver, "Delete pages (Delete)")
+    poll("one page fewer", lambda: active_document(driver.state(), "organise.pdf")["pages"] == 10)
+    driver.ok("ui.command", {"id": "file.save"})
+    poll("saved", lambda: not active_document(driver.state(), "organise.pdf")["dirty"])
+
+    check(subprocess.run(["qpdf", "--check", path], capture_output=True).returncode in (0, 3),
+          "qpdf --check fails on the saved file")
+    check(pages_of(path) == 10, f"pages saved: {pages_of(path)}")
+    info = subprocess.run(["pdfinfo", "-f", "1", "-l", "10", path], capture_output=True,
+                          text=True).stdout
+    turned = [int(line.split()[1]) for line in info.splitlines()
+              if line.startswith("Page") and line.split()[-1] == "90" and "rot:" in line]
+    check(turned == [2, 4, 5], f"pages turned: {turned}")
+    text = subprocess.run(["pdftotext", "-f", "7", "-l", "7", path, "-"], capture_output=True,
+                          text=True).stdout
+    check("Original page 8" in text, f"page 7 now reads: {text!r}")
 
 
 def run(program, temp, display):
@@ -75,12 +138,13 @@ def run(program, temp, display):
         driver.ok("ui.set", {"key": "organize", "value": "off"})
         poll("the page view on page 1",
              lambda: not active(driver)["organize"] and active(driver)["page"] == 1)
+        organise_panel(driver, program, temp)
         driver.ok("ui.quit")
         app.wait(timeout=30)
 
 
 def main():
-    return run_on_xvfb("page_grid_cards", ("Xvfb",), True, run)
+    return run_on_xvfb("page_grid_cards", ("Xvfb", "qpdf", "pdfinfo", "pdftotext"), True, run)
 
 
 if __name__ == "__main__":

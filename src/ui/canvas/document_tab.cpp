@@ -137,4 +137,14 @@ void DocumentTab::select_page_click(std::uint64_t page, bool shift, bool ctrl,
     selection_anchor = page;
 }
 
+void DocumentTab::select_pages(const std::vector<std::uint64_t>& pages) {
+    page_selection.clear();
+    for (const std::uint64_t page : pages) {
+        if (page < page_count) page_selection.insert(page);
+    }
+    if (page_selection.empty()) return;
+    selection_anchor = *page_selection.begin();
+    go_to_page(*page_selection.begin());
+}
+
 }  // namespace folionix::ui

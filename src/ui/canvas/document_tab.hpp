@@ -27,6 +27,7 @@
 #include "ui/canvas/tool_states.hpp"
 #include "ui/canvas/tools/press_counter.hpp"
 #include "ui/canvas/wheel_page_turn.hpp"
+#include "ui/page_range/range_field.hpp"
 
 // The view state of one document tab: everything the page view must remember between frames.
 // The tab never owns its document; it names it by the session's document id.
@@ -211,6 +212,8 @@ struct DocumentTab {
     std::set<std::uint64_t> page_selection;
     std::optional<std::uint64_t> selection_anchor;
     std::optional<std::uint64_t> organize_scroll_to;
+    // The organise panel's page-range field; it survives switching panels.
+    page_range::RangeField organize_range;
     std::optional<TextSelection> text_selection;
     // The selection as the selection menu last showed it; a new drag selection resets it.
     std::optional<TextSelection> shown_text_selection;
@@ -294,6 +297,9 @@ struct DocumentTab {
     // selection first gains the current page; a plain click selects it alone. The current page
     // does not move.
     void select_page_click(std::uint64_t page, bool shift, bool ctrl, bool keep_current);
+    // Replaces the selection with the pages (ascending) the document has, and makes the first
+    // of them the current page.
+    void select_pages(const std::vector<std::uint64_t>& pages);
 
     // Navigation.
     void go_to_page(std::uint64_t page);

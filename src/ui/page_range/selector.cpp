@@ -105,6 +105,13 @@ int range_text_callback(ImGuiInputTextCallbackData* data) {
 
 }  // namespace
 
+ImGuiID field_input_id(ImGuiID field_id) {
+    ImGui::PushOverrideID(field_id);
+    const ImGuiID id = ImGui::GetID("##range");
+    ImGui::PopID();
+    return id;
+}
+
 void selector(std::string& range_text, ImGuiID field_id, std::uint64_t current_page,
               bool& committed, bool escape_pressed,
               std::optional<std::vector<std::uint64_t>>& menu_choice, const MenuSource& source) {
@@ -112,8 +119,8 @@ void selector(std::string& range_text, ImGuiID field_id, std::uint64_t current_p
     const std::string hint = hint_text(current_page);
     const std::string field_label(i18n::tr("Selected pages"));
 
+    const ImGuiID input_id = field_input_id(field_id);
     ImGui::PushOverrideID(field_id);
-    const ImGuiID input_id = ImGui::GetID("##range");
     if (widgets::driver_focus_asked(input_id)) {
         ImGui::SetKeyboardFocusHere();
     }

@@ -59,6 +59,9 @@ std::vector<std::uint64_t> pages_of(PageSet set, const MenuSource& source);
 // The menu's body: one button per page set; the pages of the one clicked, nothing otherwise.
 std::optional<std::vector<std::uint64_t>> selection_menu(const MenuSource& source);
 
+// The id of the row's text field under the owner's `field_id`, to tell whether it has focus.
+ImGuiID field_input_id(ImGuiID field_id);
+
 // Draws the row for this frame. `range_text` is edited in place; `committed` and `menu_choice`
 // are written every frame; `escape_pressed` is the owner's report that it consumed Escape while
 // the field had focus.

@@ -24,7 +24,7 @@ const ImDrawData& frame(const std::function<void()>& body) {
 class RepeatedFrameTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        testing::create_headless_toolkit(ImVec2(400, 300));
+        folionix::testing::create_headless_toolkit(ImVec2(400, 300));
         // A new window settles its size over its first frames.
         for (int i = 0; i < 3; ++i) frame([] { ImGui::TextUnformatted("Combine"); });
     }

@@ -5,6 +5,7 @@
 
 #include "engine/commands/edit_op.hpp"
 #include "i18n/lookup.hpp"
+#include "ui/panels/organize_rules.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/commands/command_support.hpp"
 #include "ui/window/commands/bookmark_requests.hpp"
@@ -33,15 +34,8 @@ void reverse_pages(App& app, const std::vector<std::uint64_t>& targets) {
 // A blank page after the last target page, as large as that page.
 void insert_blank(App& app, const std::vector<std::uint64_t>& targets) {
     const engine::OpenDocument* doc = shown_document(app);
-    if (doc == nullptr || targets.empty()) return;
-    const std::uint64_t last = targets.back();
-    if (last >= doc->page_count()) return;
-    const engine::PageInfo& page = doc->pages[last];
-    EditOp::InsertBlankPage blank;
-    blank.at = last + 1;
-    blank.width = std::max(1.0, std::fabs(static_cast<double>(page.x1 - page.x0)));
-    blank.height = std::max(1.0, std::fabs(static_cast<double>(page.y1 - page.y0)));
-    editing::apply_edit(app, EditOp{blank});
+    if (doc == nullptr || targets.empty() || targets.back() >= doc->page_count()) return;
+    editing::apply_edit(app, EditOp{panels::blank_page_after(doc->pages, targets.back())});
 }
 
 void toggle_organize(App& app) {

@@ -16,7 +16,9 @@
 #include "ui/menus/context_menus.hpp"
 #include "ui/window/widgets/menu_rows.hpp"
 #include "ui/window/widgets/page_card_menu.hpp"
-#include "ui/window/widgets/organise_rows.hpp"
+#include "ui/panels/organize_rules.hpp"
+#include "ui/panels/panel_permissions.hpp"
+#include "ui/window/menus/organize_panel.hpp"
 #include "ui/window/docking/side_panel_contents.hpp"
 
 namespace folionix::ui::panels {
@@ -44,23 +46,6 @@ void draw_insertion_line(const RowSpans& rows, float left, float right, std::uin
 void click_row(DocumentTab& tab, std::uint64_t page, bool shift, bool ctrl) {
     tab.select_page_click(page, shift, ctrl, true);
     tab.go_to_page(page);
-}
-
-// Every request of the page operations names a command; an edit waits in the tab's slot.
-void hand_on_page_request(DocumentTab& tab, page_ops::PageRequest& request) {
-    using Request = page_ops::PageRequest;
-    std::string command;
-    switch (request.code) {
-    case Request::none: return;
-    case Request::insert_from_files: command = "page.insert"; break;
-    case Request::replace_pages: command = "page.replace"; break;
-    case Request::split: command = "page.split"; break;
-    case Request::queue_edit:
-        if (request.edit) tab.pending_operation = std::move(*request.edit);
-        return;
-    default: command = std::move(request.command); break;
-    }
-    if (!command.empty()) tab.pending_action = PendingAction{menus::run_command_action, 0, command};
 }
 
 // Deletes the selected pages, or the current one, unless that would leave no page.
@@ -134,9 +119,13 @@ void pages_panel(App& app, FrameInput& input, DocumentTab& tab, const engine::Op
     // The page operations above the pages; what they ask runs after the frame, as a command on
     // the current document.
     page_ops::PageRequest request;
-    page_ops::page_operation_rows(doc.loaded() && (engine::can_modify(doc) || engine::can_assemble(doc)),
-                                  tab.page_count, request);
-    hand_on_page_request(tab, request);
+    page_ops::PageTargets targets;
+    targets.pages = panels::pages_to_act_on(tab.page_selection, tab.current_page);
+    targets.target = targets.pages.back();
+    targets.page_count = tab.page_count;
+    targets.geometry = doc.pages;
+    page_ops::page_operations(panel_editable(doc), targets, request);
+    menus::hand_on_page_request(app, tab, request);
     ImGui::Separator();
 
     // The pages scroll on their own below the operations, which stay where they are.

@@ -21,6 +21,7 @@
 #include "ui/window/dialogs/fields/field_rows.hpp"
 #include "ui/window/widgets/icon_button.hpp"
 #include "ui/window/menus/all_tools_list.hpp"
+#include "ui/window/menus/organize_panel.hpp"
 #include "ui/window/menus/saved_signature_menu.hpp"
 #include "ui/window/menus/popup_toggle.hpp"
 #include "ui/window/menus/tool_options_panel.hpp"
@@ -160,11 +161,13 @@ void tool_list(const engine::ToolGroup& group, std::optional<std::string_view>& 
     if (const auto command = fill_sign::saved_signature_menu(app)) chosen = *command;
 }
 
-void tools_panel(App& app, float width, float height) {
+void tools_panel(App& app, FrameInput& input, float width, float height) {
     ImGui::SetCursorPos(ImVec2(10, 8));
     const ImVec2 size(std::max(width - 20, 1.0f), std::max(height - 16, 1.0f));
     if (widgets::begin_child("##tools-panel", size)) {
-        if (const engine::ToolGroup* group = open_group(app)) {
+        if (shows_organize_panel(app)) {
+            organize_tools_view(app, input);
+        } else if (const engine::ToolGroup* group = open_group(app)) {
             tool_options_panel(app, *group, size.y);
         } else {
             if (tool_panel_header("All tools", false).close) app.settings.docking_left_open = false;

@@ -7,6 +7,7 @@
 
 namespace folionix::ui {
 struct App;
+struct FrameInput;
 }  // namespace folionix::ui
 
 // The tools panel: one tool group of the catalogue as sections of clickable rows.
@@ -17,8 +18,9 @@ namespace folionix::ui::menus {
 // instead. Runs nothing itself.
 void tool_list(const engine::ToolGroup& group, std::optional<std::string_view>& chosen, App& app);
 
-// The Tools panel's body: the group the application shows (the first one when none is chosen)
-// in a scroll area, running the picked command after the list is drawn.
-void tools_panel(App& app, float width, float height);
+// The Tools panel's body: the organise panel while the current tab is in the page grid or the
+// organise group is chosen, else the group the application shows, else the list of all groups;
+// what the user picked runs after it is drawn.
+void tools_panel(App& app, FrameInput& input, float width, float height);
 
 }  // namespace folionix::ui::menus

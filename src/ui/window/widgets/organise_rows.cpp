@@ -3,8 +3,10 @@
 #include <imgui.h>
 
 #include <string>
+#include <utility>
 
 #include "i18n/lookup.hpp"
+#include "ui/panels/organize_rules.hpp"
 #include "ui/widgets/gated.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/widgets/icon_button.hpp"
@@ -14,49 +16,26 @@ namespace folionix::ui::page_ops {
 
 namespace {
 
-constexpr float organise_quick_button_size = 28;
+constexpr float organise_button_size = 34;
+constexpr float organise_button_gap = 6;
 constexpr float organise_entry_height = 30;
 constexpr float organise_label_indent = 28;
 
-// A tool row: icon and label across the panel; `menu` adds the mark of an entry that opens a
-// menu. True when clicked.
-bool organise_tool_row(const char* id, std::string_view icon, std::string_view label, bool menu) {
-    const ImVec2 at = ImGui::GetCursorScreenPos();
-    const std::string shown = std::string(label) + id;
-    const bool clicked = widgets::selectable(shown.c_str(), false, ImGuiSelectableFlags_AllowItemOverlap,
-                                             ImVec2(0, organise_entry_height), organise_label_indent);
-    ImDrawList* draw = ImGui::GetWindowDrawList();
-    const ImU32 ink = ImGui::GetColorU32(ImGuiCol_Text);
-    icons::paint_icon(*draw, ImVec2(at.x, at.y + 5), ImVec2(at.x + 20, at.y + 25), icon, 16, ink);
-    if (menu) {
-        const float right = at.x + ImGui::GetItemRectSize().x - 10;
-        const float mid = at.y + organise_entry_height / 2;
-        draw->AddTriangleFilled(ImVec2(right - 4, mid - 4), ImVec2(right - 4, mid + 4),
-                                ImVec2(right + 1, mid), ink);
-    }
-    return clicked;
-}
-
-// The Insert entry's menu, with the menus' spacing between its rows.
-void insert_menu_rows(PageRequest& request, std::uint64_t page_count) {
-    const menus::MenuSpacing spacing;
-    const std::string blank =
-        std::string(i18n::tr("Insert a blank page after the selection")) + "##organise";
-    const std::string from_file = std::string(i18n::tr("Insert pages from a file…")) + "##organise";
-    const std::string duplicate = std::string(i18n::tr("Duplicate pages")) + "##organise";
-    if (widgets::menu_item(blank.c_str())) request.set_command("page.insert_blank");
-    if (widgets::menu_item(from_file.c_str()))
-        request.set(PageRequest::insert_from_files, page_count);
-    if (widgets::menu_item(duplicate.c_str())) request.set_command("page.duplicate");
+std::string menu_entry(std::string_view shown) {
+    return std::string(shown) + "##organise";
 }
 
 }  // namespace
 
-void PageRequest::set(std::uint8_t new_code, std::uint64_t new_payload) {
+void PageRequest::set(std::uint8_t new_code) {
     edit.reset();
     command.clear();
     code = new_code;
-    payload = new_payload;
+}
+
+void PageRequest::set_edit(engine::EditOp op) {
+    set(queue_edit);
+    edit = std::move(op);
 }
 
 void PageRequest::set_command(std::string id) {
@@ -64,43 +43,93 @@ void PageRequest::set_command(std::string id) {
     command = std::move(id);
 }
 
-void page_operation_rows(bool enabled, std::uint64_t page_count, PageRequest& request) {
-    widgets::gated(enabled, [&] {
-        ImGui::BeginGroup();
-        if (icons::icon_button("organise-rotate-ccw", "rotate-ccw", organise_quick_button_size,
-                               i18n::tr("Rotate counterclockwise")))
-            request.set_command("page.rotate_ccw");
-        ImGui::SameLine();
-        if (icons::icon_button("organise-rotate-cw", "rotate-cw", organise_quick_button_size,
-                               i18n::tr("Rotate clockwise")))
-            request.set_command("page.rotate");
-        ImGui::SameLine();
-        if (icons::icon_button("organise-extract", "file-output", organise_quick_button_size,
-                               i18n::tr("Extract pages to a new document")))
-            request.set_command("page.extract");
-        ImGui::EndGroup();
+bool organise_tool_row(std::string_view id, std::string_view icon, std::string_view label,
+                       bool menu, bool planned) {
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    const std::string shown = std::string(label) + "##organise-" + std::string(id);
+    ImGui::BeginDisabled(planned);
+    const bool clicked =
+        widgets::selectable(shown.c_str(), false, ImGuiSelectableFlags_AllowItemOverlap,
+                            ImVec2(0, organise_entry_height), organise_label_indent);
+    ImGui::EndDisabled();
+    if (planned && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
+        ImGui::SetTooltip("%s", std::string(i18n::tr("Planned")).c_str());
+    ImDrawList* draw = ImGui::GetWindowDrawList();
+    const ImU32 ink =
+        ImGui::GetColorU32(ImGuiCol_Text, planned ? ImGui::GetStyle().DisabledAlpha : 1);
+    icons::paint_icon(*draw, ImVec2(at.x, at.y + 5), ImVec2(at.x + 20, at.y + 25), icon, 16, ink);
+    if (menu) {
+        const float right = at.x + ImGui::GetItemRectSize().x - 10;
+        const float mid = at.y + organise_entry_height / 2;
+        draw->AddTriangleFilled(ImVec2(right - 4, mid - 4), ImVec2(right - 4, mid + 4),
+                                ImVec2(right + 1, mid), ink);
+    }
+    return clicked && !planned;
+}
+
+void page_buttons_row(const PageTargets& targets, PageRequest& request) {
+    using Op = engine::EditOp;
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing,
+                        ImVec2(organise_button_gap, ImGui::GetStyle().ItemSpacing.y));
+    ImGui::BeginGroup();
+    if (icons::icon_button("organise-rotate-ccw", "rotate-ccw", organise_button_size,
+                           i18n::tr("Rotate counterclockwise")))
+        request.set_edit(Op{Op::RotatePages{targets.pages, -90}});
+    ImGui::SameLine();
+    if (icons::icon_button("organise-rotate-cw", "rotate-cw", organise_button_size,
+                           i18n::tr("Rotate clockwise")))
+        request.set_edit(Op{Op::RotatePages{targets.pages, 90}});
+    ImGui::SameLine();
+    // Never every page: a document keeps at least one.
+    widgets::gated(targets.pages.size() < targets.page_count, [&] {
+        if (icons::icon_button("organise-delete", "trash-2", organise_button_size,
+                               i18n::tr("Delete pages (Delete)")))
+            request.set_edit(Op{Op::DeletePages{targets.pages}});
+    });
+    ImGui::SameLine();
+    if (icons::icon_button("organise-extract", "file-output", organise_button_size,
+                           i18n::tr("Extract pages to a new document")))
+        request.set(PageRequest::extract_pages);
+    ImGui::EndGroup();
+    ImGui::PopStyleVar();
+}
+
+void insert_menu(const PageTargets& targets, PageRequest& request) {
+    const menus::MenuSpacing spacing;
+    if (widgets::menu_item(menu_entry(i18n::tr("Insert a blank page after the selection")).c_str()))
+        request.set_edit(
+            engine::EditOp{panels::blank_page_after(targets.geometry, targets.target)});
+    if (widgets::menu_item(menu_entry(i18n::tr("Insert pages from a file…")).c_str()))
+        request.set(PageRequest::insert_from_file);
+    if (widgets::menu_item(menu_entry(i18n::tr("Duplicate pages")).c_str()))
+        request.set_command("page.duplicate");
+}
+
+void page_operations(bool may_organise, const PageTargets& targets, PageRequest& request) {
+    widgets::gated(may_organise, [&] {
+        page_buttons_row(targets, request);
         ImGui::Dummy(ImVec2(0, 2));
 
-        const char* insert_menu = "##organise-insert-menu";
-        if (organise_tool_row("##organise-insert", "file-plus-2", i18n::tr("Insert"), true)) {
-            if (ImGui::IsPopupOpen(insert_menu)) {
+        const char* popup = "##organise-insert-menu";
+        if (organise_tool_row("insert", "file-plus-2", i18n::tr("Insert"), true)) {
+            if (ImGui::IsPopupOpen(popup)) {
                 ImGui::CloseCurrentPopup();
             } else {
-                ImGui::OpenPopup(insert_menu);
+                ImGui::OpenPopup(popup);
             }
         }
         bool insert_open = false;
         {
             const menus::MenuPadding padding;
-            insert_open = ImGui::BeginPopup(insert_menu);
+            insert_open = ImGui::BeginPopup(popup);
         }
         if (insert_open) {
-            insert_menu_rows(request, page_count);
+            insert_menu(targets, request);
             ImGui::EndPopup();
         }
-        if (organise_tool_row("##organise-replace", "replace", i18n::tr("Replace"), false))
+        if (organise_tool_row("replace", "replace", i18n::tr("Replace"), false))
             request.set(PageRequest::replace_pages);
-        if (organise_tool_row("##organise-split", "scissors", i18n::tr("Split"), false))
+        if (organise_tool_row("split", "scissors", i18n::tr("Split"), false))
             request.set(PageRequest::split);
     });
 }

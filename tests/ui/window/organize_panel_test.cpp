@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/document_fixtures.hpp"
+#include "support/app_frame.hpp"
+#include "support/corpus.hpp"
+#include "support/headless_toolkit.hpp"
+#include "support/temp_path.hpp"
+#include "ui/panels/panel_permissions.hpp"
+#include "ui/window/app.hpp"
+#include "ui/window/page_view/document_view.hpp"
+
+namespace folionix::ui {
+namespace {
+
+// The tools panel's organise panel, drawn by the whole window in headless frames.
+class OrganizePanel : public ::testing::Test {
+  protected:
+    OrganizePanel() { folionix::testing::create_headless_toolkit(ImVec2(1200, 800)); }
+    ~OrganizePanel() override { ImGui::DestroyContext(); }
+
+    void frame(std::vector<std::pair<WidgetAction, std::uint64_t>> actions = {}) {
+        tree_ = folionix::testing::app_frame(app_, time_, {.actions = std::move(actions)});
+    }
+    const WidgetNode& node(std::string_view label) const {
+        static const WidgetNode missing;
+        for (const auto& [id, n] : tree_.nodes) {
+            if (n.label == label)
+                return n;
+        }
+        ADD_FAILURE() << "no widget labelled " << label;
+        return missing;
+    }
+    void click(std::string_view label) {
+        frame({{WidgetAction::Click, node(label).id}});
+        frame();
+        frame();
+    }
+
+    // Opens the bytes as a document and shows its organise panel.
+    void open(const cos::Bytes& bytes) {
+        app_.opening.new_documents->push({"pages.pdf", bytes});
+        frame();
+        frame();
+        ASSERT_NE(app_.current_document(), nullptr);
+        app_.open_tool_panel("organize");
+        frame();
+        frame();
+    }
+    static cos::Bytes pages(int count) {
+        engine::testing::FixtureSpec spec;
+        spec.pages = count;
+        const cos::SharedBuffer built = engine::testing::build_fixture(spec);
+        return {built->bytes().begin(), built->bytes().end()};
+    }
+    DocumentTab& tab() { return canvas::tab_view_for(app_, *app_.active_tab).tab; }
+
+    App app_;
+    WidgetTree tree_;
+    double time_ = 0;
+};
+
+TEST_F(OrganizePanel, WithoutRightsToChangePagesOnlyThePageToolsStayUsable) {
+    const std::filesystem::path plain = folionix::testing::unique_temp_path("organize-plain.pdf");
+    const std::filesystem::path locked = folionix::testing::unique_temp_path("organize-locked.pdf");
+    {
+        const cos::Bytes bytes = pages(3);
+        std::ofstream(plain, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+    }
+    const std::string command =
+        "qpdf --encrypt '' owner-secret 256 --modify=none --assemble=n -- " + plain.string() + " " +
+        locked.string();
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const cos::Bytes bytes = folionix::testing::read_file_bytes(locked);
+    std::filesystem::remove(plain);
+    std::filesystem::remove(locked);
+    open(bytes);
+    EXPECT_FALSE(panels::panel_editable(*app_.current_document()));
+
+    for (std::string_view label :
+         {"Rotate counterclockwise", "Rotate clockwise", "Delete pages (Delete)",
+          "Extract pages to a new document", "Insert", "Replace", "Split"})
+        EXPECT_TRUE(node(label).disabled) << label;
+    for (std::string_view label :
+         {"Bates numbering", "Set page boxes", "Crop pages", "Print pages", "Page labels"})
+        EXPECT_FALSE(node(label).disabled) << label;
+    for (std::string_view label : {"Page transitions", "Page templates", "Page properties"})
+        EXPECT_TRUE(node(label).disabled) << label;  // planned
+    // The row runs its command, which answers for the document's security itself.
+    click("Set page boxes");
+    EXPECT_EQ(app_.status_text, "The document's security settings don't allow this change");
+}
+
+TEST_F(OrganizePanel, ATypedRangeSelectsThePagesTheButtonsThenChange) {
+    open(pages(5));
+    EXPECT_TRUE(panels::panel_editable(*app_.current_document()));
+    tab().page_selection = {1, 2, 3};
+    frame();
+    EXPECT_EQ(node("Selected pages").value, "2-4");
+
+    constexpr int enter_key = 257;
+    ImGui::GetIO().KeyMap[ImGuiKey_Enter] = enter_key;
+    frame({{WidgetAction::Focus, node("Selected pages").id}});
+    frame();
+    ImGui::GetIO().AddInputCharactersUTF8("5, 1");  // focusing selected the whole text
+    frame();
+    ImGui::GetIO().KeysDown[enter_key] = true;
+    frame();
+    ImGui::GetIO().KeysDown[enter_key] = false;
+    frame();
+    EXPECT_EQ(tab().page_selection, (std::set<std::uint64_t>{0, 4}));
+    EXPECT_EQ(tab().current_page, 0u);
+    EXPECT_EQ(node("Selected pages").value, "1, 5");
+
+    click("Rotate clockwise");
+    const engine::OpenDocument& doc = *app_.current_document();
+    EXPECT_EQ(doc.pages[0].rotation, 90);
+    EXPECT_EQ(doc.pages[1].rotation, 0);
+    EXPECT_EQ(doc.pages[4].rotation, 90);
+    click("Delete pages (Delete)");
+    EXPECT_EQ(app_.current_document()->page_count(), 3u);
+}
+
+}  // namespace
+}  // namespace folionix::ui
