@@ -34,8 +34,9 @@ TAGS = ["ja", "zh-hans", "zh-hant", "cs", "pt-br", "de", "es", "fr", "ru", "kk",
 CALL = re.compile(r"(?<![\w.>])(?:[\w:]*::)?(tr|tr_ctx|tr_plural|translate)\s*\(")
 # Members of the application state that translate their first argument before showing it.
 STATUS_CALL = re.compile(r"\b(set_status_tr|set_status_with)\s*\(")
-# The side panels' hinted field translates its second argument, the name it shows as a hint.
-HINTED_CALL = re.compile(r"\bhinted_field\s*\(")
+# The side panels' hinted field and text box translate their second argument, the name they
+# show as a hint.
+HINTED_CALL = re.compile(r"\bhinted_(?:field|text_box)\s*\(")
 # The Tags page's property rows and the section headings translate their first argument.
 LABEL_CALL = re.compile(r"\b(?:property_field|section_heading)\s*\(")
 SIMPLE_ESCAPES = {"n": "\n", "t": "\t", "r": "\r", "\\": "\\", '"': '"', "'": "'", "0": "\0",

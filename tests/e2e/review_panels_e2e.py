@@ -7,7 +7,8 @@ Xvfb, qpdf or the shared corpus is missing. On a copy of annots/commented.pdf: e
 opens its page and a second click closes it; the Comments page lists the two notes and the
 highlight as cards; the filter hides the highlight and "Show all" brings it back; sorting by
 author groups the cards; a card takes a reply typed with Enter and a status from its menu, and
-the saved file holds the reply's /IRT and the state reply's /State; a comment deleted from its
+the saved file holds the reply's /IRT and the state reply's /State; a reply of two lines (Shift+Enter
+breaks the line, Enter posts it) is saved as the /Contents of its /IRT annotation; a comment deleted from its
 menu comes back with undo; "Add a comment" puts a new note on the page. On a copy of
 structure/minimal.pdf the measuring group lists a distance measured on the page, a click on its
 row puts the tool away, and its export button writes the CSV file the scripted picker names. On
@@ -178,6 +179,31 @@ def reply_and_status(driver, program, path):
           f"no state reply: {replies}")
 
 
+def two_line_reply(driver, program, path):
+    """Shift+Enter breaks the reply's line; Enter posts both lines as one reply."""
+    field = poll("the reply box", lambda: labelled(driver, "Add a reply", "TextInput"))
+    click_widget(driver, field[0])
+    poll("the reply box focused",
+         lambda: [w for w in labelled(driver, "Add a reply", "TextInput") if w.get("focused")])
+    driver.ok("ui.type", {"text": "First line"})
+    driver.ok("ui.key", {"key": "Enter", "modifiers": ["shift"]})
+    driver.ok("ui.type", {"text": "Second line"})
+    poll("both lines in the box", lambda: [w for w in labelled(driver, "Add a reply", "TextInput")
+                                           if w.get("value") == "First line\nSecond line"])
+    save_screenshot(driver, program, "e2e_review_panels_two_line_box.png")
+    driver.ok("ui.key", {"key": "Enter"})
+    poll("the reply posted", lambda: shown(driver, "Second line") and
+         labelled(driver, "Add a reply", "TextInput")[0].get("value") == "")
+    save_screenshot(driver, program, "e2e_review_panels_two_line_reply.png")
+    driver.ok("ui.command", {"id": "file.save"})
+    poll("saved", lambda: not active_document(driver.state(), "commented.pdf")["dirty"])
+    check(subprocess.run(["qpdf", "--check", path], capture_output=True).returncode in (0, 3),
+          "qpdf --check fails on the saved file")
+    contents = [a.get("/Contents", "").replace("\r\n", "\n").replace("\r", "\n")
+                for a in annotations(path) if "/IRT" in a]
+    check("u:First line\nSecond line" in contents, f"replies saved: {contents}")
+
+
 def click_by_id(driver, what, find):
     """Clicks the first widget `find` lists by its id, looking again while the layout still
     moves it off screen between looking and clicking (a busy machine draws frames late)."""
@@ -341,6 +367,7 @@ def run(program, temp, display):
         rail_pages(driver, program)
         filter_and_sort(driver, program)
         reply_and_status(driver, program, path)
+        two_line_reply(driver, program, path)
         delete_and_undo(driver, program)
         add_comment(driver, program)
         measurement_panel(driver, program, measured, target)

@@ -14,8 +14,10 @@
 #include "i18n/bidi_display.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
+#include "annot/edit/comment_style.hpp"
 #include "ui/canvas/comment_composer.hpp"
 #include "ui/comments/comment_kinds.hpp"
+#include "ui/dialogs/comment_props.hpp"
 #include "ui/files/attachments.hpp"
 #include "ui/menus/context_menus.hpp"
 #include "ui/theme/interface_fonts.hpp"
@@ -26,6 +28,7 @@
 #include "ui/window/menus/attachment_rows.hpp"
 #include "ui/window/page_view/document_annotations.hpp"
 #include "ui/window/page_view/document_view.hpp"
+#include "ui/window/widgets/comment_card_pieces.hpp"
 #include "ui/window/widgets/icon_button.hpp"
 #include "ui/window/widgets/panel_fields.hpp"
 #include "ui_services/icon_set.hpp"
@@ -198,21 +201,45 @@ struct CardOutcome {
 };
 
 // "Save attachment…" and, for a PDF, "Open in a new tab" on a file-attachment comment whose file
-// the document holds.
-void attachment_entries(App& app, const engine::OpenDocument& doc, const annot::Comment& comment,
+// the document holds, then a separator; nothing for any other comment.
+void attachment_entries(const engine::OpenDocument& doc, const annot::Comment& comment,
                         cm::PanelState& state) {
-    if (comment.subtype != "FileAttachment") return;
-    const cm::CommentKey key{comment.page, comment.index};
-    if (!doc.report) return;
+    if (comment.subtype != "FileAttachment" || !doc.report) return;
     const std::optional<std::size_t> index =
         files::comment_attachment_index(*doc.report, comment.page, comment.index);
     if (!index) return;
+    const cm::CommentKey key{comment.page, comment.index};
     if (widgets::menu_item(std::string(i18n::tr("Save attachment…")).c_str())) {
         state.attachment_request = {key, false};
     }
     if (menus::opens_as_pdf(doc.report->attachments[*index].name) &&
         widgets::menu_item(std::string(i18n::tr("Open in a new tab")).c_str())) {
         state.attachment_request = {key, true};
+    }
+    ImGui::Separator();
+}
+
+// The start and end styles of a line's or polyline's ends; picking one restyles the comment.
+void line_ending_entries(const engine::OpenDocument& doc, const annot::Comment& comment,
+                         CardOutcome& out) {
+    if ((comment.subtype != "Line" && comment.subtype != "PolyLine") || comment.locked ||
+        !doc.document)
+        return;
+    const auto style = annot::comment_style(*doc.document, comment.page, comment.index);
+    if (!style || !style->line_endings || style->line_endings->size() != 2) return;
+    std::vector<std::uint8_t> endings = *style->line_endings;
+    const std::string names[] = {std::string(i18n::tr("Line start")),
+                                 std::string(i18n::tr("Line end"))};
+    for (std::size_t end = 0; end < 2; ++end) {
+        if (!widgets::begin_menu(names[end].c_str())) continue;
+        if (comments::line_ending_menu(endings[end])) {
+            engine::EditOp::RestyleComment restyle;
+            restyle.line_endings = endings;
+            restyle.comment = {comment.page, comment.index};
+            out.edit = engine::EditOp{std::move(restyle)};
+            ImGui::CloseCurrentPopup();
+        }
+        widgets::end_menu();
     }
 }
 
@@ -221,7 +248,7 @@ void card_menu(App& app, const engine::OpenDocument& doc, const CommentsPageData
     ImGui::Dummy(ImVec2(160, 0));
     const std::string author = app.settings.author;
     const cm::CommentKey key{comment.page, comment.index};
-    attachment_entries(app, doc, comment, page.state);
+    attachment_entries(doc, comment, page.state);
     if (widgets::menu_item(std::string(i18n::tr_ctx("comment menu", "Edit")).c_str())) {
         page.state.editing = {key, comment.contents.value_or("")};
     }
@@ -232,6 +259,7 @@ void card_menu(App& app, const engine::OpenDocument& doc, const CommentsPageData
         }
         widgets::end_menu();
     }
+    line_ending_entries(doc, comment, out);
     const std::string_view check = marked ? "Remove checkmark" : "Mark with checkmark";
     if (widgets::menu_item(std::string(i18n::tr(check)).c_str())) {
         out.edit = menus::checkmark_edit(comment, author, !marked);
@@ -266,8 +294,9 @@ std::optional<engine::EditOp> composed(App& app, canvas::CommentComposer::Kind k
 
 // One card: header row, text or its editor, status, replies and, on the current card, the reply
 // box. Draws at the cursor across the available width.
-CardOutcome comment_card(App& app, const engine::OpenDocument& doc, const CommentsPageData& page,
-                         std::size_t at, bool selected, bool may_annotate) {
+CardOutcome comment_card(App& app, FrameInput& input, const engine::OpenDocument& doc,
+                         const CommentsPageData& page, std::size_t at, bool selected,
+                         bool may_annotate) {
     const theme::Palette p = theme::palette();
     const cm::CommentTable& table = page.table;
     const annot::Comment& c = table.comments[at];
@@ -346,7 +375,8 @@ CardOutcome comment_card(App& app, const engine::OpenDocument& doc, const Commen
     const bool editing = page.state.editing.key == key && page.state.editing.text;
     if (editing) {
         std::string& text = *page.state.editing.text;
-        const bool enter = hinted_field("##card-edit", "Comment text", text, inner - body_indent);
+        const bool enter =
+            hinted_text_box("##card-edit", "Comment text", text, inner - body_indent, input, false);
         if (enter || widgets::button(std::string(i18n::tr("Save")).c_str())) {
             out.edit = composed(app, canvas::CommentComposer::EditComment, c, text);
             page.state.editing.text.reset();
@@ -369,9 +399,10 @@ CardOutcome comment_card(App& app, const engine::OpenDocument& doc, const Commen
         badge(reply_at, {}, 0, cm::author_initials(reply.author.value_or("")), p);
         ImGui::SetCursorScreenPos(ImVec2(reply_at.x + body_indent, reply_at.y));
         ImGui::BeginGroup();
-        ImGui::PushFont(semibold);
-        widgets::label(author_shown(reply));
-        ImGui::PopFont();
+        comments::reply_header({reply.author && !reply.author->empty() ? reply.author : std::nullopt,
+                                reply.modified ? std::optional(comment_props::date_text(reply.modified))
+                                               : std::nullopt},
+                               p);
         widgets::bidi_text_item(reply.contents.value_or(""), theme::FontFamily::Proportional, 12.5f,
                                 ImGui::GetColorU32(ImGuiCol_Text), false);
         ImGui::EndGroup();
@@ -384,8 +415,9 @@ CardOutcome comment_card(App& app, const engine::OpenDocument& doc, const Commen
         ImGui::Indent(body_indent);
         const float post_width = ImGui::CalcTextSize(i18n::tr("Post").data()).x + 16;
         std::string& reply = page.state.reply_text;
-        const bool enter = hinted_field("##reply", "Add a reply", reply,
-                                        std::max(40.0f, inner - body_indent - post_width - 6));
+        const bool enter =
+            hinted_text_box("##reply", "Add a reply", reply,
+                            std::max(40.0f, inner - body_indent - post_width - 6), input, true);
         ImGui::SameLine();
         const bool post = widgets::button(std::string(i18n::tr("Post")).c_str(),
                                           !base::trim_white_space(reply).empty());
@@ -516,7 +548,8 @@ std::optional<std::string> comments_header_buttons(CommentsPageData page, bool c
     return command;
 }
 
-CommentsPageResult comments_page(App& app, const engine::OpenDocument& doc, CommentsPageData page,
+CommentsPageResult comments_page(App& app, FrameInput& input, const engine::OpenDocument& doc,
+                                 CommentsPageData page,
                                  std::optional<cm::CommentKey> current, bool may_annotate) {
     CommentsPageResult result;
     const theme::Palette p = theme::palette();
@@ -587,7 +620,7 @@ CommentsPageResult comments_page(App& app, const engine::OpenDocument& doc, Comm
         }
         const cm::CommentKey key{c.page, c.index};
         const bool selected = current == key;
-        CardOutcome card = comment_card(app, doc, page, at, selected, may_annotate);
+        CardOutcome card = comment_card(app, input, doc, page, at, selected, may_annotate);
         if (selected && state.reveal_current) {
             ImGui::SetScrollHereY(0.5f);
             state.reveal_current = false;

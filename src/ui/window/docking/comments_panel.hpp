@@ -8,6 +8,7 @@
 #include "engine/commands/edit_op.hpp"
 #include "ui/comments/card_order.hpp"
 #include "ui/window/app.hpp"
+#include "ui/window/frame_input.hpp"
 
 // The Comments page of the side panel: the header's sort and filter menus and the cards of the
 // document's comments. Nothing here changes the document: the page hands one edit and one place
@@ -39,7 +40,10 @@ CommentsPageData comments_page_data(App& app, const engine::OpenDocument& doc);
 std::optional<std::string> comments_header_buttons(CommentsPageData page, bool comments_hidden);
 
 // The body: search field, "Add a comment", the empty state or the cards.
-CommentsPageResult comments_page(App& app, const engine::OpenDocument& doc, CommentsPageData page,
+// The reply box posts on Enter, the comment's text box on Ctrl+Enter; other Enter presses break
+// the line.
+CommentsPageResult comments_page(App& app, FrameInput& input, const engine::OpenDocument& doc,
+                                 CommentsPageData page,
                                  std::optional<comments::CommentKey> current, bool may_annotate);
 
 }  // namespace folionix::ui::panels

@@ -485,7 +485,7 @@ void side_panel_contents(App& app, FrameInput& input, float width, float height)
     widgets::begin_child("##side_panel_content", size, false);
     switch (*chosen) {
         case settings::SidePanel::Comments:
-            requests.comments = comments_page(app, *doc, comments_page_data(app, *doc),
+            requests.comments = comments_page(app, input, *doc, comments_page_data(app, *doc),
                                               current_comment(app), may_annotate);
             break;
         case settings::SidePanel::Bookmarks: bookmarks_panel(app, tab, *doc); break;

@@ -1,11 +1,15 @@
 #include "ui/window/widgets/panel_fields.hpp"
 
+#include <imgui_internal.h>
 #include <imgui_stdlib.h>
+
+#include <algorithm>
 
 #include "i18n/lookup.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/item_record.hpp"
 #include "ui/widgets/widgets.hpp"
+#include "ui/window/widgets/enter_press.hpp"
 #include "ui/window/widgets/icon_button.hpp"
 
 namespace folionix::ui::panels {
@@ -27,6 +31,44 @@ bool hinted_field(const char* id, std::string_view name, std::string& text, floa
     node.clickable = node.focusable = true;
     widgets::record_last_item(std::move(node), ImGui::IsItemActive());
     return enter;
+}
+
+namespace {
+
+constexpr int text_box_min_lines = 2;
+constexpr int text_box_max_lines = 8;
+
+}  // namespace
+
+bool hinted_text_box(const char* id, std::string_view name, std::string& text, float width,
+                     FrameInput& input, bool plain_enter_submits) {
+    const ImGuiID item = ImGui::GetID(id);
+    const bool submit = widgets::take_enter_press(input, item, plain_enter_submits);
+    // Given up before drawing, the box shows the caller's text again next frame (the caller
+    // usually empties it), not the toolkit's copy of what was typed.
+    if (submit) ImGui::ClearActiveID();
+    if (widgets::driver_focus_asked(item)) ImGui::SetKeyboardFocusHere();
+    const int lines = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
+    const float height = ImGui::GetTextLineHeight() *
+                             static_cast<float>(std::clamp(lines, text_box_min_lines, text_box_max_lines)) +
+                         ImGui::GetStyle().FramePadding.y * 2;
+    ImGui::InputTextMultiline(id, &text, ImVec2(width, height));
+    const bool active = ImGui::IsItemActive();
+    if (text.empty() && !active) {
+        const std::string hint(i18n::tr(name));
+        const ImVec2 at = ImGui::GetItemRectMin();
+        const ImVec2 padding = ImGui::GetStyle().FramePadding;
+        ImGui::GetWindowDrawList()->AddText(ImVec2(at.x + padding.x, at.y + padding.y),
+                                            ImGui::GetColorU32(ImGuiCol_TextDisabled), hint.c_str());
+    }
+    WidgetNode node;
+    node.id = item;
+    node.role = "TextInput";
+    node.label = std::string(name);
+    node.value = text;
+    node.clickable = node.focusable = true;
+    widgets::record_last_item(std::move(node), active);
+    return submit;
 }
 
 bool tree_chevron(ImVec2 at, bool open, const std::string& what) {

@@ -5,6 +5,8 @@
 
 #include <imgui.h>
 
+#include "ui/window/frame_input.hpp"
+
 // Small pieces the side panels' lists and forms share.
 namespace folionix::ui::panels {
 
@@ -12,6 +14,13 @@ namespace folionix::ui::panels {
 // under `name`. True on Enter.
 bool hinted_field(const char* id, std::string_view name, std::string& text, float width,
                   bool focus = false);
+
+// A text box of several lines for a comment's text, `width` wide, growing with its lines up to
+// a limit, with the translated `name` as its hint and automation name. A submitting Enter
+// (`widgets::take_enter_press`: plain Enter too when `plain_enter_submits`, else only
+// Ctrl+Enter) gives the focus up and returns true; other Enter presses break the line.
+bool hinted_text_box(const char* id, std::string_view name, std::string& text, float width,
+                     FrameInput& input, bool plain_enter_submits);
 
 // The fold arrow of a tree row at `at`, its own click target; `what` names the row for
 // automation. True when clicked.

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <imgui.h>
+
+#include "ui/window/frame_input.hpp"
+
+namespace folionix::ui::widgets {
+
+// Takes this frame's Enter presses meant to submit the text box `id` while it has keyboard
+// focus: presses without Alt and Shift, and of those only the ones with Ctrl (or the command
+// key) unless `plain_enter_submits`. The presses taken are consumed and hidden from the toolkit,
+// so the box never turns them into a line break. True when at least one was taken.
+bool take_enter_press(FrameInput& input, ImGuiID id, bool plain_enter_submits);
+
+}  // namespace folionix::ui::widgets

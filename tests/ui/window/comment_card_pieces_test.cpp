@@ -1,0 +1,114 @@
+#include <GLFW/glfw3.h>
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <string>
+#include <vector>
+
+#include "../toolkit_frames.hpp"
+#include "ui/window/frame_input.hpp"
+#include "ui/window/widgets/comment_card_pieces.hpp"
+#include "ui/window/widgets/panel_fields.hpp"
+
+namespace folionix::ui {
+namespace {
+
+class CommentCardPieces : public testing_frames::ToolkitFrames {
+  protected:
+    // One frame of the box with this frame's key events; the toolkit sees Enter held as the
+    // window's back end would report it.
+    bool box(std::vector<KeyEvent> keys, bool plain_enter_submits, bool enter_down = false,
+             bool shift = false) {
+        ImGuiIO& io = ImGui::GetIO();
+        io.KeyMap[ImGuiKey_Enter] = GLFW_KEY_ENTER;
+        io.KeysDown[GLFW_KEY_ENTER] = enter_down;
+        io.KeyShift = shift;
+        FrameInput input;
+        input.keys = std::move(keys);
+        bool submitted = false;
+        frame([&] {
+            submitted = panels::hinted_text_box("##reply", "Add a reply", text, 300, input,
+                                                plain_enter_submits);
+        });
+        consumed = 0;
+        for (const KeyEvent& key : input.keys)
+            consumed += key.consumed ? 1 : 0;
+        return submitted;
+    }
+    void focus(bool plain_enter_submits) {
+        box({}, plain_enter_submits);
+        frame(
+            [&] {
+                FrameInput none;
+                panels::hinted_text_box("##reply", "Add a reply", text, 300, none,
+                                        plain_enter_submits);
+            },
+            {{WidgetAction::Focus, only("Add a reply").id}});
+        box({}, plain_enter_submits);
+    }
+
+    std::string text = "first";
+    int consumed = 0;
+};
+
+TEST_F(CommentCardPieces, EnterSubmitsByTheBoxsRuleAndNeverWithShiftOrAlt) {
+    struct Case {
+        std::uint8_t mods;
+        bool plain_enter_submits, submits;
+    };
+    const Case cases[] = {
+        {0, true, true},         {ModCtrl, true, true},
+        {ModShift, true, false}, {ModAlt, true, false},
+        {0, false, false},       {ModCtrl, false, true},
+        {ModSuper, false, true}, {ModCtrl | ModShift, false, false},
+    };
+    for (const Case& c : cases) {
+        focus(c.plain_enter_submits);
+        const bool submitted = box({{GLFW_KEY_ENTER, c.mods, true, false}}, c.plain_enter_submits);
+        EXPECT_EQ(submitted, c.submits) << int(c.mods) << c.plain_enter_submits;
+        EXPECT_EQ(consumed, c.submits ? 1 : 0) << int(c.mods) << c.plain_enter_submits;
+    }
+    // Without the focus nothing is taken.
+    box({}, true);
+    frame([] {});
+    EXPECT_FALSE(box({{GLFW_KEY_ENTER, 0, true, false}}, true));
+}
+
+TEST_F(CommentCardPieces, ATakenEnterBreaksNoLineAndOthersDo) {
+    focus(true);
+    // Two presses in one frame: both taken, one submission, and the toolkit saw neither.
+    EXPECT_TRUE(
+        box({{GLFW_KEY_ENTER, 0, true, false}, {GLFW_KEY_KP_ENTER, 0, true, false}}, true, true));
+    EXPECT_EQ(consumed, 2);
+    EXPECT_EQ(text, "first");
+    box({}, true);  // released
+
+    focus(true);
+    EXPECT_FALSE(box({{GLFW_KEY_ENTER, ModShift, true, false}}, true, true, true));
+    EXPECT_EQ(text.size(), 6u);
+    EXPECT_NE(text.find('\n'), std::string::npos);
+}
+
+TEST_F(CommentCardPieces, ReplyHeaderAndLineEndings) {
+    frame([] { comments::reply_header({std::nullopt, "2024-03-05 10:20"}, theme::palette()); });
+    EXPECT_EQ(labelled("Reply").size(), 1u);
+    EXPECT_EQ(labelled("2024-03-05 10:20").size(), 1u);
+    frame([] { comments::reply_header({"Ann Lee", std::nullopt}, theme::palette()); });
+    EXPECT_EQ(labelled("Ann Lee").size(), 1u);
+    EXPECT_TRUE(labelled("Reply").empty());
+
+    std::uint8_t style = 4;
+    bool changed = false;
+    const auto menu = [&] { changed = comments::line_ending_menu(style); };
+    frame(menu);
+    ASSERT_EQ(labelled("Reverse closed arrow").size(), 1u);
+    frame(menu, {{WidgetAction::Click, only("Slash").id}});
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(style, 9);
+    frame(menu, {{WidgetAction::Click, only("Slash").id}});
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(style, 9);
+}
+
+}  // namespace
+}  // namespace folionix::ui
