@@ -147,7 +147,7 @@ std::expected<PreparedJob, std::string> prepare_print_job(const PrintDialogState
                 continue;
             if (layout.printed_areas.size() <= page)
                 layout.printed_areas.resize(page + 1);
-            layout.printed_areas[page] = print::PrintedArea{area, false};
+            layout.printed_areas[page] = area;
         }
     }
 

@@ -70,7 +70,8 @@ struct PrintDialogState {
     BookletSubset booklet_subset = BookletSubset::BothSides;
     Binding binding = Binding::Left;
     bool label_upside_down = false;
-    std::vector<std::pair<std::uint64_t, print::Rect>> label_areas;
+    // Label mode: the printed area of each searched page, found for the page list beside it.
+    std::vector<std::pair<std::uint64_t, print::PrintedArea>> label_areas;
     std::optional<std::vector<std::uint64_t>> label_pages;
     Orientation orientation = Orientation::Auto;
     AnnotationsChoice annotations = AnnotationsChoice::DocumentAndMarkups;

@@ -1,8 +1,13 @@
-// What the Print dialog's choices make: the page list, the layout and how the job is sent, and
-// what an opening of the dialog keeps.
+// What the Print dialog's choices make: the page list, the layout and how the job is sent, the
+// printed areas of Label mode, and what an opening of the dialog keeps.
+#include "ui/print/label_areas.hpp"
 #include "ui/print/prepare_print_job.hpp"
 
 #include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <numeric>
 
 namespace folionix::ui::print_ui {
 namespace {
@@ -139,6 +144,56 @@ TEST(PrintPreparation, ThePrintersOwnOptionsGoOnlyToItsJobsThenThePapersFormName
     EXPECT_EQ(prepared(state)->options.printer_options, (Options{{"media", "w288h432"}}));
     state.paper = 6;  // A6 has no form name
     EXPECT_TRUE(prepared(state)->options.printer_options.empty());
+}
+
+TEST(LabelAreas, InkedPartOfTheDrawnPage) {
+    // A 10 × 20 drawing of a 100 × 200 point page: white, with the given pixels inked.
+    const auto drawn = [](std::vector<std::pair<int, std::array<std::uint8_t, 4>>> inked) {
+        std::vector<std::uint8_t> rgba(10 * 20 * 4, 255);
+        for (const auto& [at, colour] : inked)
+            std::copy(colour.begin(), colour.end(), rgba.begin() + at * 4);
+        return inked_area(rgba, 10, 20, 100, 200);
+    };
+    const auto near = [](const std::optional<print::Rect>& got, print::Rect want) {
+        return got && std::abs(got->x0 - want.x0) < 1e-9 && std::abs(got->y0 - want.y0) < 1e-9 &&
+               std::abs(got->x1 - want.x1) < 1e-9 && std::abs(got->y1 - want.y1) < 1e-9;
+    };
+    EXPECT_FALSE(drawn({}));
+    // Light marks and nearly transparent ones are not ink.
+    EXPECT_FALSE(drawn({{5, {240, 240, 240, 255}}, {6, {0, 0, 0, 16}}}));
+    // One dark pixel in the top-left corner.
+    EXPECT_TRUE(near(drawn({{0, {0, 0, 0, 255}}}), {-1.5, 190 - 1.5, 10 + 1.5, 200 + 1.5}));
+    // A grey pixel at (3, 4) and a red one at (6, 9): the box around both.
+    EXPECT_TRUE(near(drawn({{4 * 10 + 3, {239, 250, 250, 255}}, {9 * 10 + 6, {255, 0, 0, 17}}}),
+                     {30 - 1.5, 100 - 1.5, 70 + 1.5, 160 + 1.5}));
+    std::vector<std::uint8_t> short_drawing(10 * 19 * 4, 0);
+    EXPECT_FALSE(inked_area(short_drawing, 10, 20, 100, 200));
+
+    EXPECT_FLOAT_EQ(label_search_scale(612, 792), 1000.0f / 792);
+    EXPECT_FLOAT_EQ(label_search_scale(100, 100), 4.0f);
+    EXPECT_FLOAT_EQ(label_search_scale(20000, 100), 0.1f);
+}
+
+TEST(LabelAreas, SearchedPagesAreSortedOnceEachAndAtMostFifty) {
+    EXPECT_EQ(label_search_pages({3, 1, 3}), (Pages{1, 3}));
+    Pages sixty(60);
+    std::iota(sixty.rbegin(), sixty.rend(), 0);
+    Pages first_fifty(50);
+    std::iota(first_fifty.begin(), first_fifty.end(), 0);
+    EXPECT_EQ(label_search_pages(sixty), first_fifty);
+}
+
+TEST(LabelAreas, EachPrintedAreaGoesToItsPageWithItsTurn) {
+    PrintDialogState state;
+    state.mode = PrintMode::Label;
+    state.paper = kLabelPaper;
+    state.label_areas = {{2, print::PrintedArea{{10, 20, 110, 70}, true}},
+                         {40, print::PrintedArea{{0, 0, 5, 5}, false}}};  // past the end
+    const auto job = prepared(state);
+    ASSERT_TRUE(job);
+    ASSERT_EQ(job->layout.printed_areas.size(), 3u);
+    EXPECT_FALSE(job->layout.printed_areas[0]);
+    EXPECT_EQ(job->layout.printed_areas[2], (print::PrintedArea{{10, 20, 110, 70}, true}));
 }
 
 TEST(PrintPreparation, AnOpeningKeepsTheChoicesButTheSelectionAndSheet) {

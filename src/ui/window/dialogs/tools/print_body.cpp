@@ -564,6 +564,7 @@ void print_body(App& app, DialogOutcome& outcome) {
     }
     printing::State& printing = app.printing;
     const PrintDocumentFacts facts = print_facts(*doc);
+    refresh_label_areas(app, *doc, facts);
 
     // A table keeps each column's rows, wrapped notes and section headers within its width.
     PrintPreview preview;

@@ -25,6 +25,17 @@ struct PrintPreview {
 PrintPreview print_preview(const printing::State& printing, const PrintDocumentFacts& facts,
                            const std::string& title);
 
+// Label mode's printed areas: for each of `pages`, the inked part of the page as shown and
+// whether its text runs upwards. A page that shows no ink, or cannot be drawn, has none.
+std::vector<std::pair<std::uint64_t, print::PrintedArea>> find_label_areas(
+    const engine::Engine& engine, const engine::OpenDocument& doc,
+    const std::vector<folionix::pages::DisplaySize>& sizes,
+    const std::vector<std::uint64_t>& pages);
+
+// In Label mode, finds the printed areas again when the job's page list changed.
+void refresh_label_areas(App& app, const engine::OpenDocument& doc,
+                         const PrintDocumentFacts& facts);
+
 // Starts what the dialog's primary button asked for: the print job for the chosen printer, or
 // the save picker for the print-ready PDF. False, with the reason in the status line, when
 // nothing started; the dialog then stays open.

@@ -10,6 +10,8 @@
 #include "jobs/worker.hpp"
 #include "print/plan_sheets.hpp"
 #include "render/mupdf/mupdf_engine.hpp"
+#include "render/pdf_context.hpp"
+#include "ui/print/label_areas.hpp"
 #include "ui/print/prepare_print_job.hpp"
 #include "ui/window/files/save_support.hpp"
 #include "ui/window/native/file_pickers.hpp"
@@ -73,6 +75,51 @@ PrintDocumentFacts print_facts(const engine::OpenDocument& doc) {
         for (const engine::PageInfo& page : doc.pages)
             facts.labels.push_back(page.label);
     return facts;
+}
+
+std::vector<std::pair<std::uint64_t, print::PrintedArea>> find_label_areas(
+    const engine::Engine& engine, const engine::OpenDocument& doc,
+    const std::vector<folionix::pages::DisplaySize>& sizes,
+    const std::vector<std::uint64_t>& pages) {
+    std::vector<std::pair<std::uint64_t, print::PrintedArea>> found;
+    const std::vector<bool> upward =
+        engine::sideways_text_pages(engine, doc.id, pages).value_or(std::vector<bool>{});
+    const engine::PrintSource source = engine::print_source(doc);
+    render::PdfContext context(render::mupdf::mupdf_engine(), source.snapshot.bytes,
+                               source.settings);
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        const std::uint64_t page = pages[i];
+        if (page >= sizes.size() || !(sizes[page].width > 0 && sizes[page].height > 0))
+            continue;
+        render::PageJob job;
+        job.page = page;
+        job.scale = print_ui::label_search_scale(sizes[page].width, sizes[page].height);
+        const render::RenderResult drawn = context.render_page(job);
+        if (drawn.error)
+            continue;
+        const std::span<const std::uint8_t> pixels(
+            reinterpret_cast<const std::uint8_t*>(drawn.pixels.data()), drawn.pixels.size() * 4);
+        if (auto area = print_ui::inked_area(pixels, drawn.width, drawn.height, sizes[page].width,
+                                             sizes[page].height))
+            found.push_back({page, print::PrintedArea{*area, i < upward.size() && upward[i]}});
+    }
+    return found;
+}
+
+void refresh_label_areas(App& app, const engine::OpenDocument& doc,
+                         const PrintDocumentFacts& facts) {
+    print_ui::PrintDialogState& state = app.printing.dialog;
+    if (state.mode != print_ui::PrintMode::Label)
+        return;
+    auto job = print_ui::prepare_print_job(state, facts.sizes.size(), facts.labels, std::nullopt,
+                                           doc.name);
+    std::vector<std::uint64_t> pages =
+        job ? print_ui::label_search_pages(job->layout.pages) : std::vector<std::uint64_t>{};
+    if (state.label_pages == pages)
+        return;
+    // Drawn here, at most 50 pages, once per change of the page list.
+    state.label_areas = find_label_areas(app.engine, doc, facts.sizes, pages);
+    state.label_pages = std::move(pages);
 }
 
 PrintPreview print_preview(const printing::State& printing, const PrintDocumentFacts& facts,
