@@ -151,4 +151,13 @@ StructureReport inspect_document(const cos::Document& document, std::vector<Page
     return report;
 }
 
+StructureReport inspect_layers(const cos::Document& document) {
+    StructureReport report;
+    const std::vector<pages::Page> no_pages;
+    const InspectContext context(document, no_pages);
+    if (context.catalog())
+        read_layers(context, report);
+    return report;
+}
+
 }  // namespace folionix::render::inspect

@@ -20,6 +20,10 @@ inline constexpr std::size_t kMaxCustomInfo = 256;
 StructureReport inspect_document(const cos::Document& document, std::vector<PageEntry> pages,
                                  std::uint64_t file_size);
 
+// The layers stage alone (the optional-content groups and their radio-button groups), for a
+// session that needs them before the whole report is read.
+StructureReport inspect_layers(const cos::Document& document);
+
 // The Info entries besides the standard ones whose value is a non-empty text, in file order.
 std::vector<std::pair<std::string, std::string>> custom_info_entries(const cos::Document& document,
                                                                      const cos::Dictionary& info);

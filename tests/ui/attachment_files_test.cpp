@@ -35,7 +35,7 @@ TEST(AttachmentFiles, SavedIntoAFolderAsPdfdetachSavesThem) {
             engine::Engine::open(engine.open_options(), file, std::nullopt,
                                  cos::make_buffer(testing::read_file_bytes(path)), std::nullopt);
         ASSERT_TRUE(doc.has_value()) << file;
-        const auto files = attachment_files(*doc->document, *doc->report);
+        const auto files = attachment_files(*doc->document, *doc->report());
         ASSERT_TRUE(files) << files.error();
         ASSERT_FALSE(files->empty());
         const fs::path taken = ours / files->front().name;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <future>
 
 #include <fmt/format.h>
 
@@ -17,6 +18,7 @@
 #include "render/inspect_document.hpp"
 #include "sign/pdf/document_scan.hpp"
 #include "pages/page.hpp"
+#include "xfa/packets.hpp"
 
 namespace folionix::engine {
 namespace {
@@ -94,6 +96,10 @@ std::expected<cos::Document, OpenError> parse_document(cos::SharedBuffer bytes,
 
 namespace {
 
+// A report of this many pages takes a few milliseconds to read: it is read at once when asked
+// for. Larger documents are read on a thread, so the window need not wait for them.
+constexpr std::size_t kPagesInspectedInAFrame = 32;
+
 // A damaged file whose page tree gives no pages, though page objects remain, opens with a tree
 // rebuilt from those pages in file order, and says so. The rebuilt tree is a change of the
 // document: the next save writes it. A repair that fails leaves the document as it was read.
@@ -107,32 +113,6 @@ void rebuild_empty_page_tree(cos::Document& document) {
     repaired.add_warning(fmt::format(
         "the page tree listed no pages; rebuilt it from the {} page(s) found in the file", *pages));
     document = std::move(repaired);
-}
-
-// The report of the document as it now stands, over the page list already read.
-render::inspect::StructureReport inspect(const OpenDocument& doc) {
-    std::vector<render::inspect::PageEntry> entries;
-    entries.reserve(doc.pages.size());
-    for (std::size_t i = 0; i < doc.pages.size(); ++i) {
-        const PageInfo& page = doc.pages[i];
-        entries.push_back({page.label.empty() ? std::to_string(i + 1) : page.label,
-                           {page.x0, page.y0, page.x1, page.y1},
-                           page.width,
-                           page.height,
-                           static_cast<std::int16_t>(page.rotation)});
-    }
-    const std::uint64_t size = doc.file_bytes ? doc.file_bytes->size() : 0;
-    try {
-        return render::inspect::inspect_document(*doc.document, entries, size);
-    } catch (const std::exception& e) {
-        // A report of what the page list knows is still worth keeping.
-        render::inspect::StructureReport partial;
-        partial.version = doc.document->version;
-        partial.pages = std::move(entries);
-        partial.file_size = size;
-        partial.warnings.push_back(fmt::format("the document could not be inspected ({})", e.what()));
-        return partial;
-    }
 }
 
 }  // namespace
@@ -185,7 +165,7 @@ std::expected<OpenDocument, OpenError> OpenDocument::open(const OpenOptions& opt
 
 void OpenDocument::refresh_derived() {
     if (!document) {
-        report.reset();
+        report_reading_ = std::make_shared<ReportReading>();
         pages.clear();
         page_watch_.clear();
         signatures.clear();
@@ -193,7 +173,16 @@ void OpenDocument::refresh_derived() {
         title.reset();
         return;
     }
-    page_watch_.refresh(*document, pages);
+    list_pages_beside_stamp_search();
+    // The layers are read at once (the renderer needs their visibility); those already listed
+    // keep the visibility the user gave them, which lives here since the report is replaced on
+    // every change.
+    LayerSet listed = layers_of(render::inspect::inspect_layers(*document));
+    for (Layer& layer : listed.layers)
+        for (const Layer& known : layer_set.layers)
+            if (known.id == layer.id)
+                layer.visible = known.visible;
+    layer_set = std::move(listed);
     warnings = *document->warnings;
     title = document_title(*document);
     signatures = signature_fields(*document);
@@ -203,22 +192,45 @@ void OpenDocument::refresh_derived() {
         validate_signatures();
     }
     xfa_data.document_changed();
-    auto inspected = std::make_shared<render::inspect::StructureReport>(inspect(*this));
+    // Whatever changed the objects, the report is read anew when next asked for; copies of this
+    // record keep the reading of the objects they hold.
+    report_reading_ = std::make_shared<ReportReading>();
     // The kind the form had when it was read stays: edits keep or drop the XFA whole, and a
     // dynamic form laid out on opening has fields of its own afterwards.
     if (!exchange::has_xfa(*document)) xfa_dynamic.reset();
-    else if (!xfa_dynamic) xfa_dynamic = inspected->xfa_dynamic;
-    inspected->xfa_dynamic = xfa_dynamic;
-    report = std::move(inspected);
-    // The report lists the layers as the file shows them; those already listed keep the
-    // visibility the user gave them, which lives here since the report is replaced on every
-    // change.
-    LayerSet listed = layers_of(*report);
-    for (Layer& layer : listed.layers)
-        for (const Layer& known : layer_set.layers)
-            if (known.id == layer.id)
-                layer.visible = known.visible;
-    layer_set = std::move(listed);
+    else if (!xfa_dynamic) xfa_dynamic = xfa::dynamic_form(*document);
+}
+
+ReportInput OpenDocument::report_input() const {
+    ReportInput input{document->clone(), {}, file_bytes ? file_bytes->size() : 0, xfa_dynamic};
+    input.pages.reserve(pages.size());
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        const PageInfo& page = pages[i];
+        input.pages.push_back({page.label.empty() ? std::to_string(i + 1) : page.label,
+                               {page.x0, page.y0, page.x1, page.y1},
+                               page.width,
+                               page.height,
+                               static_cast<std::int16_t>(page.rotation)});
+    }
+    return input;
+}
+
+std::shared_ptr<const render::inspect::StructureReport> OpenDocument::report() const {
+    if (!document) return nullptr;
+    return report_reading_->wait(file_bytes, state, [&] { return report_input(); });
+}
+
+std::shared_ptr<const render::inspect::StructureReport> OpenDocument::report_now() const {
+    if (!document) return nullptr;
+    if (auto read = report_reading_->finished(file_bytes, state)) return read;
+    if (pages.size() <= kPagesInspectedInAFrame && !report_reading_->under_way(file_bytes, state))
+        return report();
+    report_reading_->start(file_bytes, state, [&] { return report_input(); });
+    return nullptr;
+}
+
+bool OpenDocument::report_under_way() const {
+    return document && report_reading_->under_way(file_bytes, state);
 }
 
 std::vector<cos::ObjectId> OpenDocument::page_ids() const {
@@ -259,8 +271,37 @@ bool OpenDocument::has_signatures_to_validate() const {
     for (const SignatureRecord& record : signatures) {
         if (record.is_signed) return true;
     }
-    return document && document->file_bytes &&
-           sign::pdf::may_hold_document_timestamp(document->file_bytes->bytes());
+    return may_hold_document_timestamp();
+}
+
+bool OpenDocument::may_hold_document_timestamp() const {
+    if (!document || !document->file_bytes) return false;
+    if (stamp_searched_.lock() != document->file_bytes) {
+        stamp_possible_ = sign::pdf::may_hold_document_timestamp(document->file_bytes->bytes());
+        stamp_searched_ = document->file_bytes;
+    }
+    return stamp_possible_;
+}
+
+void OpenDocument::list_pages_beside_stamp_search() {
+    // A file not searched yet (just read or saved) is searched beside the page list: both read
+    // much of a large file, and neither waits for the other.
+    const cos::SharedBuffer& file = document->file_bytes;
+    std::future<bool> search;
+    if (file && stamp_searched_.lock() != file) {
+        try {
+            search = std::async(std::launch::async, [file] {
+                return sign::pdf::may_hold_document_timestamp(file->bytes());
+            });
+        } catch (const std::exception&) {
+            // No thread to be had: the search is made when first asked for.
+        }
+    }
+    page_watch_.refresh(*document, pages);
+    if (search.valid()) {
+        stamp_possible_ = search.get();
+        stamp_searched_ = file;
+    }
 }
 
 Result<cos::SharedBuffer> OpenDocument::current_bytes() const {

@@ -24,6 +24,7 @@
 #include "engine/session/open_options.hpp"
 #include "engine/session/page_list_watch.hpp"
 #include "engine/session/render_drawing.hpp"
+#include "engine/session/report_reading.hpp"
 #include "engine/session/secret_text.hpp"
 #include "engine/session/xfa_data_queue.hpp"
 #include "render/pdf_context.hpp"
@@ -117,9 +118,6 @@ struct OpenDocument {
     std::shared_ptr<const FormSession> form_session;
 
     std::vector<PageInfo> pages;
-    // What the document holds (fonts, attachments, scripts, Info texts...), read once each time
-    // the document takes up new objects; readers copy the pointer and keep the report they got.
-    std::shared_ptr<const render::inspect::StructureReport> report;
     std::vector<std::string> warnings;  // what opening noticed, repairs included
     std::optional<std::string> title;   // the information dictionary's title, trimmed
     std::vector<SignatureRecord> signatures;
@@ -204,6 +202,16 @@ struct OpenDocument {
     };
     Result<RenderBytesNow> render_bytes_now() const;
 
+    // What the current state holds (fonts, attachments, scripts, Info texts...), read when
+    // first asked for and kept until the state changes; readers copy the pointer and keep the
+    // report they got. Waits for a reading under way.
+    std::shared_ptr<const render::inspect::StructureReport> report() const;
+    // The same without waiting for a large document: null while it is being read on a thread of
+    // its own, which this ask starts; a document of few pages is read at once.
+    std::shared_ptr<const render::inspect::StructureReport> report_now() const;
+    // Whether the current state's report is being read on a thread.
+    bool report_under_way() const;
+
     DocumentSnapshot snapshot() const;
 
     // What a page renderer of the document draws with: the open password of the current
@@ -224,12 +232,20 @@ struct OpenDocument {
 
 private:
     void forget_validation();
+    // Whether the file's bytes may hold a document time stamp. The search reads the whole file,
+    // so its answer is kept for the bytes it was made for instead of sought on every edit.
+    bool may_hold_document_timestamp() const;
+    void list_pages_beside_stamp_search();
 
     PageListWatch page_watch_;
     std::shared_ptr<ContentWatch> content_watch_ = std::make_shared<ContentWatch>();
     mutable cos::SharedBuffer bytes_cache_;
     mutable std::uint64_t bytes_cache_state_ = 0;
     std::shared_ptr<RenderDrawing> render_drawing_ = std::make_shared<RenderDrawing>();
+    std::shared_ptr<ReportReading> report_reading_ = std::make_shared<ReportReading>();
+    mutable std::weak_ptr<const cos::ByteBuffer> stamp_searched_;
+    mutable bool stamp_possible_ = false;
+    ReportInput report_input() const;
     DrawingInput drawing_input(const cos::SharedBuffer& current) const;
 };
 

@@ -1,7 +1,6 @@
 #include "sign/pdf/document_scan.hpp"
 
-#include <algorithm>
-#include <functional>
+#include <cstring>
 #include <string_view>
 
 #include "cos/bulk_reading.hpp"
@@ -16,10 +15,9 @@ bool is_document_timestamp(const cos::Dictionary& dictionary) {
 
 bool may_hold_document_timestamp(ByteView file) {
     constexpr std::string_view kSubFilter = "/ETSI.RFC3161";
-    const auto* begin = reinterpret_cast<const char*>(file.data());
-    const char* end = begin + file.size();
-    // Slashes are everywhere in a PDF: a skipping search keeps a large file quick.
-    return std::search(begin, end, std::boyer_moore_horspool_searcher(kSubFilter.begin(), kSubFilter.end())) != end;
+    // The C library's search skips by pairs of bytes: a skip by the last byte alone, a digit
+    // here, moves little in a PDF full of numbers (84 MB: 28 ms against 45).
+    return ::memmem(file.data(), file.size(), kSubFilter.data(), kSubFilter.size()) != nullptr;
 }
 
 std::optional<cos::ObjectId> next_document_timestamp(TimestampScan& scan) {

@@ -23,7 +23,7 @@ DocumentFacts read_document_facts(const engine::OpenDocument& doc) {
         return facts;
     facts.revisions = cos::revision_ends(*doc.document).size();
     // The rest was read when the document took up its current objects.
-    const auto report = doc.report;
+    const auto report = doc.report();
     if (!report)
         return facts;
     facts.version = report->version;

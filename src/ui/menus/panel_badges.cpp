@@ -5,7 +5,7 @@ namespace folionix::ui::menus {
 PanelBadges panel_badges(const engine::OpenDocument& doc) {
     PanelBadges badges;
     badges.signatures = doc.has_signed_signatures();
-    if (const render::inspect::StructureReport* report = doc.report.get()) {
+    if (const render::inspect::StructureReport* report = doc.report_now().get()) {
         badges.comments = !report->comments.empty();
         badges.bookmarks = !report->outline.empty();
         badges.fields = !report->fields.empty();
@@ -29,8 +29,12 @@ bool badge_of(const PanelBadges& badges, settings::SidePanel page) {
 }
 
 const PanelBadges& PanelBadgeMemo::of(const engine::OpenDocument& doc) {
-    if (!badges || document != doc.id || revision != doc.revision() || state != doc.state) {
+    // The report of a large document arrives a while after the state: its badges follow it.
+    const auto report = doc.report_now();
+    if (!badges || document != doc.id || revision != doc.revision() || state != doc.state ||
+        read_from != report) {
         badges = panel_badges(doc);
+        read_from = report;
         document = doc.id;
         revision = doc.revision();
         state = doc.state;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "engine/session/open_document.hpp"
@@ -34,6 +35,7 @@ struct PanelBadgeMemo {
     std::uint64_t document = 0;
     std::uint64_t revision = 0;
     std::uint64_t state = 0;
+    std::shared_ptr<const render::inspect::StructureReport> read_from;
     std::optional<PanelBadges> badges;
 
     const PanelBadges& of(const engine::OpenDocument& doc);

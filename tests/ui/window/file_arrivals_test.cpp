@@ -136,8 +136,9 @@ TEST(FileArrivals, AttachedFileIsListedAndSavedOutByteForByte) {
 
     const engine::OpenDocument* doc = app.current_document();
     ASSERT_NE(doc, nullptr);
-    ASSERT_NE(doc->report, nullptr);
-    const auto& list = doc->report->attachments;
+    const auto report = doc->report();
+    ASSERT_NE(report, nullptr);
+    const auto& list = report->attachments;
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0].name, "notes.bin");
     const auto& at = std::get<render::inspect::AttachmentOrigin::Annotation>(list[0].origin.from);

@@ -204,15 +204,17 @@ struct CardOutcome {
 // the document holds, then a separator; nothing for any other comment.
 void attachment_entries(const engine::OpenDocument& doc, const annot::Comment& comment,
                         cm::PanelState& state) {
-    if (comment.subtype != "FileAttachment" || !doc.report) return;
+    if (comment.subtype != "FileAttachment") return;
+    const auto report = doc.report_now();
+    if (!report) return;
     const std::optional<std::size_t> index =
-        files::comment_attachment_index(*doc.report, comment.page, comment.index);
+        files::comment_attachment_index(*report, comment.page, comment.index);
     if (!index) return;
     const cm::CommentKey key{comment.page, comment.index};
     if (widgets::menu_item(std::string(i18n::tr("Save attachment…")).c_str())) {
         state.attachment_request = {key, false};
     }
-    if (menus::opens_as_pdf(doc.report->attachments[*index].name) &&
+    if (menus::opens_as_pdf(report->attachments[*index].name) &&
         widgets::menu_item(std::string(i18n::tr("Open in a new tab")).c_str())) {
         state.attachment_request = {key, true};
     }

@@ -174,7 +174,8 @@ void layers_panel(App& app, const engine::OpenDocument& doc) {
 }
 
 void attachments_panel(App& app, const engine::OpenDocument& doc) {
-    if (!doc.document || !doc.report || doc.report->attachments.empty()) {
+    const auto report = doc.report_now();
+    if (!doc.document || !report || report->attachments.empty()) {
         empty_panel("paperclip", i18n::tr("This document has no attachments."));
         return;
     }
@@ -408,8 +409,9 @@ std::optional<std::uint64_t> page_count_shown(App& app, settings::SidePanel page
             if (!doc.report) return std::nullopt;
             return doc.report->layers.size();
         case Attachments:
-            if (!doc.document || !doc.report) return std::nullopt;
-            return doc.report->attachments.size();
+            if (!doc.document) return std::nullopt;
+            if (const auto report = doc.report_now()) return report->attachments.size();
+            return std::nullopt;
         case Signatures:
             return static_cast<std::uint64_t>(
                 std::ranges::count_if(doc.signatures, &engine::SignatureRecord::is_signed) +

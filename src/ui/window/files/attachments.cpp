@@ -68,9 +68,10 @@ void save_attachment_bytes(App& app, const std::string& file_name, cos::SharedBu
 
 void open_attachment(App& app, std::uint64_t document, std::size_t index, bool open_in_tab) {
     const engine::OpenDocument* doc = app.engine.find(document);
-    if (doc == nullptr || !doc->document || !doc->report) return;
-    if (index >= doc->report->attachments.size()) return;
-    const render::inspect::AttachmentInfo attachment = doc->report->attachments[index];
+    const auto report = doc != nullptr ? doc->report() : nullptr;
+    if (!report || !doc->document) return;
+    if (index >= report->attachments.size()) return;
+    const render::inspect::AttachmentInfo attachment = report->attachments[index];
     auto bytes = render::inspect::extract_attachment(*doc->document, attachment);
     if (!bytes) {
         app.set_status_with("Couldn't read {name}: {e}",
@@ -93,8 +94,9 @@ void open_attachment(App& app, std::uint64_t document, std::size_t index, bool o
 void open_comment_attachment(App& app, std::size_t page, std::size_t annotation,
                              bool open_in_tab) {
     const engine::OpenDocument* doc = app.current_document();
-    if (doc == nullptr || !doc->report) return;
-    if (const auto index = comment_attachment_index(*doc->report, page, annotation))
+    const auto report = doc != nullptr ? doc->report() : nullptr;
+    if (!report) return;
+    if (const auto index = comment_attachment_index(*report, page, annotation))
         open_attachment(app, doc->id, *index, open_in_tab);
 }
 
@@ -155,10 +157,11 @@ namespace folionix::ui::files {
 std::optional<std::string> comment_attachment_name(const App& app, std::size_t page,
                                                    std::size_t annotation) {
     const engine::OpenDocument* doc = app.current_document();
-    if (doc == nullptr || !doc->report) return std::nullopt;
-    const auto index = comment_attachment_index(*doc->report, page, annotation);
+    const auto report = doc != nullptr ? doc->report_now() : nullptr;
+    if (!report) return std::nullopt;
+    const auto index = comment_attachment_index(*report, page, annotation);
     if (!index) return std::nullopt;
-    return doc->report->attachments[*index].name;
+    return report->attachments[*index].name;
 }
 
 }  // namespace folionix::ui::files

@@ -10,6 +10,11 @@
 #include "ui/window/frame_steps.hpp"
 
 namespace folionix::ui {
+namespace {
+
+constexpr double report_poll_seconds = 0.1;
+
+}  // namespace
 
 void run_periodic_tasks(App& app, FrameInput& input, WindowCommands& commands) {
     files::sync_file_watch(app);
@@ -27,6 +32,10 @@ void run_periodic_tasks(App& app, FrameInput& input, WindowCommands& commands) {
                 std::max(0.0, app.last_autosave + autosave_interval - input.time));
         }
     }
+    // A large document's report is read on a thread: what shows it (badges, the attachments)
+    // is drawn again once it is there.
+    if (const engine::OpenDocument* doc = app.current_document(); doc && doc->report_under_way())
+        commands.request_repaint_after(report_poll_seconds);
     if (app.unsaved_notifier && *app.unsaved_notifier) {
         (*app.unsaved_notifier)(app.any_unsaved_changes());
     }

@@ -71,19 +71,21 @@ const std::vector<std::string>& page_labels_of(App& app, const engine::OpenDocum
     std::erase_if(app.side_panels.attachments,
                   [&](const auto& entry) { return app.engine.find(entry.first) == nullptr; });
     widgets::AttachmentsPanelTab& panel = app.side_panels.attachments[doc.id];
-    if (panel.read_from == doc.report) return panel.page_labels;
-    panel.read_from = doc.report;
+    const auto report = doc.report_now();
+    if (panel.read_from == report) return panel.page_labels;
+    panel.read_from = report;
     panel.page_labels.clear();
-    if (!doc.report) return panel.page_labels;
-    panel.page_labels.reserve(doc.report->pages.size());
-    for (const render::inspect::PageEntry& page : doc.report->pages)
+    if (!report) return panel.page_labels;
+    panel.page_labels.reserve(report->pages.size());
+    for (const render::inspect::PageEntry& page : report->pages)
         panel.page_labels.push_back(page.label);
     return panel.page_labels;
 }
 
 void attachments_list(App& app, const engine::OpenDocument& doc) {
-    if (!doc.document || !doc.report) return;
-    const std::vector<render::inspect::AttachmentInfo>& entries = doc.report->attachments;
+    const auto report = doc.report_now();
+    if (!doc.document || !report) return;
+    const std::vector<render::inspect::AttachmentInfo>& entries = report->attachments;
     if (entries.empty()) {
         widgets::label(i18n::tr("This document has no attachments."));
         return;

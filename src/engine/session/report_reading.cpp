@@ -1,0 +1,94 @@
+#include "engine/session/report_reading.hpp"
+
+#include <exception>
+#include <thread>
+
+#include <fmt/format.h>
+
+#include "render/inspect_document.hpp"
+
+namespace folionix::engine {
+
+bool ReportReading::holds(const cos::SharedBuffer& file, std::uint64_t state) const {
+    // Saving keeps the state but gives it other bytes, whose size the report gives.
+    return slot_.state == state && slot_.file.lock() == file;
+}
+
+ReportReading::Report ReportReading::finished(const cos::SharedBuffer& file, std::uint64_t state) {
+    std::lock_guard lock(mutex_);
+    return holds(file, state) ? slot_.report : nullptr;
+}
+
+bool ReportReading::under_way(const cos::SharedBuffer& file, std::uint64_t state) {
+    std::lock_guard lock(mutex_);
+    return holds(file, state) && slot_.under_way;
+}
+
+bool ReportReading::claim(const cos::SharedBuffer& file, std::uint64_t state) {
+    if (holds(file, state)) return false;
+    slot_ = Slot{state, file, nullptr, true};
+    return true;
+}
+
+void ReportReading::finish(const cos::SharedBuffer& file, std::uint64_t state, Report report) {
+    {
+        std::lock_guard lock(mutex_);
+        // Another state may have claimed the slot meanwhile: this report is then not wanted.
+        if (holds(file, state)) {
+            slot_.report = std::move(report);
+            slot_.under_way = false;
+        }
+    }
+    finished_changed_.notify_all();
+}
+
+void ReportReading::start(const cos::SharedBuffer& file, std::uint64_t state, const MakeInput& make) {
+    {
+        std::lock_guard lock(mutex_);
+        if (!claim(file, state)) return;
+    }
+    try {
+        std::thread([self = shared_from_this(), file, state, input = make()]() mutable {
+            self->finish(file, state, read(std::move(input)));
+        }).detach();
+    } catch (const std::exception&) {
+        // No thread to be had: the state is read now, as if waited for.
+        finish(file, state, read(make()));
+    }
+}
+
+ReportReading::Report ReportReading::wait(const cos::SharedBuffer& file, std::uint64_t state,
+                                          const MakeInput& make) {
+    std::unique_lock lock(mutex_);
+    if (claim(file, state)) {
+        lock.unlock();
+        Report report = read(make());
+        finish(file, state, report);
+        return report;
+    }
+    finished_changed_.wait(lock, [&] { return !holds(file, state) || !slot_.under_way; });
+    if (holds(file, state) && slot_.report) return slot_.report;
+    lock.unlock();
+    // Another state took the slot meanwhile: this one is read apart.
+    return read(make());
+}
+
+ReportReading::Report ReportReading::read(ReportInput input) {
+    auto report = std::make_shared<render::inspect::StructureReport>();
+    try {
+        *report = render::inspect::inspect_document(input.document, input.pages, input.file_size);
+    } catch (const std::exception& e) {
+        // A report of what the page list knows is still worth keeping.
+        *report = {};
+        report->version = input.document.version;
+        report->pages = std::move(input.pages);
+        report->file_size = input.file_size;
+        report->warnings.push_back(fmt::format("the document could not be inspected ({})", e.what()));
+    }
+    // The kind the form had when it was read stays: edits keep or drop the XFA whole, and a
+    // dynamic form laid out on opening has fields of its own afterwards.
+    report->xfa_dynamic = input.xfa_dynamic;
+    return report;
+}
+
+}  // namespace folionix::engine
