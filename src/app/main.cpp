@@ -14,7 +14,7 @@ extern "C" const char* __lsan_default_suppressions() {
 #endif
 
 int main(int argc, char** argv) {
-    folionix::app::limit_recognition_threads(argv);
+    folionix::app::limit_recognition_threads();
 #if defined(__SANITIZE_ADDRESS__)
     folionix::app::keep_gl_driver_loaded();
 #endif

@@ -1,65 +1,82 @@
 #include "ocr/engine.hpp"
 
-#include <tesseract/baseapi.h>
-#include <tesseract/resultiterator.h>
-
 #include <array>
 #include <mutex>
 #include <vector>
 
 #include "base/utf8.hpp"
+#include "ocr/tesseract_api.hpp"
 
 namespace folionix::ocr {
+namespace {
+
+// One Tesseract instance, deleted through the library that made it.
+struct ApiDeleter {
+    const TesseractApi* api = nullptr;
+    void operator()(TessBaseAPI* handle) const { api->destroy(handle); }
+};
+using Api = std::unique_ptr<TessBaseAPI, ApiDeleter>;
+
+}  // namespace
 
 struct OcrEngine::Pool {
     std::mutex mutex;
-    std::vector<std::unique_ptr<tesseract::TessBaseAPI>> idle;
+    std::vector<Api> idle;
 };
 
 namespace {
 
-using Api = std::unique_ptr<tesseract::TessBaseAPI>;
-
 Result<Api> start_instance(const ModelPaths& paths) {
-    auto api = std::make_unique<tesseract::TessBaseAPI>();
+    auto library = tesseract_api();
+    if (!library) return std::unexpected(library.error());
+    const TesseractApi& tess = **library;
+    Api api(tess.create(), ApiDeleter{&tess});
     // Tesseract writes its notes to stderr unless told where; the program has no use for them.
-    const std::vector<std::string> names = {"debug_file"};
-    const std::vector<std::string> values = {"/dev/null"};
+    char name[] = "debug_file";
+    char value[] = "/dev/null";
+    char* names[] = {name};
+    char* values[] = {value};
     const std::string folder = paths.folder.string();
-    if (api->Init(folder.c_str(), "eng", tesseract::OEM_LSTM_ONLY, nullptr, 0, &names, &values,
-                  false) != 0) {
+    if (!api || tess.init(api.get(), folder.c_str(), "eng", tesseract::OEM_LSTM_ONLY, nullptr, 0,
+                          names, values, 1, false) != 0) {
         return std::unexpected(Error::load(base::to_valid_utf8(paths.recognition.string()),
                                            "the language data could not be read"));
     }
-    api->SetPageSegMode(tesseract::PSM_AUTO);
+    tess.set_page_seg_mode(api.get(), tesseract::PSM_AUTO);
     return api;
 }
 
 // The engine's lines: characters with a space between words, one list per text line.
-std::vector<EngineLine> read_lines(tesseract::TessBaseAPI& api) {
+std::vector<EngineLine> read_lines(const TesseractApi& tess, TessBaseAPI* api) {
     std::vector<EngineLine> lines;
-    std::unique_ptr<tesseract::ResultIterator> it(api.GetIterator());
+    const std::unique_ptr<TessResultIterator, decltype(tess.iterator_delete)> it(
+        tess.get_iterator(api), tess.iterator_delete);
     if (!it) return lines;
+    const TessPageIterator* page = tess.page_iterator(it.get());
     constexpr auto kLine = tesseract::RIL_TEXTLINE;
     constexpr auto kWord = tesseract::RIL_WORD;
     constexpr auto kSymbol = tesseract::RIL_SYMBOL;
+    const auto box_of = [&](tesseract::PageIteratorLevel level, std::array<std::int32_t, 4>& box) {
+        return tess.bounding_box(page, level, &box[0], &box[1], &box[2], &box[3]) != 0;
+    };
     std::array<std::int32_t, 4> word_box{};
     do {
-        if (it->Empty(kSymbol)) continue;
-        if (lines.empty() || it->IsAtBeginningOf(kLine)) {
+        // No box: no symbol here (an empty word, a picture block).
+        std::array<std::int32_t, 4> box{};
+        if (!box_of(kSymbol, box)) continue;
+        if (lines.empty() || tess.is_at_beginning_of(page, kLine)) {
             lines.emplace_back(std::vector<LineChar>{});
-        } else if (it->IsAtBeginningOf(kWord)) {
+        } else if (tess.is_at_beginning_of(page, kWord)) {
             lines.back()->push_back({" ", {}});
         }
-        if (it->IsAtBeginningOf(kWord))
-            it->BoundingBox(kWord, &word_box[0], &word_box[1], &word_box[2], &word_box[3]);
-        std::unique_ptr<char[]> text(it->GetUTF8Text(kSymbol));
-        std::array<std::int32_t, 4> box{};
-        if (!text || !it->BoundingBox(kSymbol, &box[0], &box[1], &box[2], &box[3])) continue;
+        if (tess.is_at_beginning_of(page, kWord)) box_of(kWord, word_box);
+        const std::unique_ptr<char, decltype(tess.delete_text)> text(tess.utf8_text(it.get(), kSymbol),
+                                                                     tess.delete_text);
+        if (!text) continue;
         // Characters of lines Tesseract reads sideways come without boxes of their own.
         if (box[2] <= box[0] || box[3] <= box[1]) box = word_box;
         lines.back()->push_back({text.get(), box});
-    } while (it->Next(kSymbol));
+    } while (tess.next(it.get(), kSymbol));
     return lines;
 }
 
@@ -116,18 +133,19 @@ Result<OcrLines> recognize_image(const OcrEngine& engine, std::span<const std::u
         if (!started) return std::unexpected(Error::recognition(started.error().to_string()));
         api = std::move(*started);
     }
+    const TesseractApi& tess = *api.get_deleter().api;
     const int bpp = static_cast<int>(channels);
-    api->SetImage(pixels.data(), static_cast<int>(width), static_cast<int>(height), bpp,
-                  static_cast<int>(width) * bpp);
-    api->SetSourceResolution(dpi > 0 ? static_cast<int>(dpi) : 300);
+    tess.set_image(api.get(), pixels.data(), static_cast<int>(width), static_cast<int>(height), bpp,
+                   static_cast<int>(width) * bpp);
+    tess.set_source_resolution(api.get(), dpi > 0 ? static_cast<int>(dpi) : 300);
     Result<OcrLines> result;
-    if (api->Recognize(nullptr) != 0) {
+    if (tess.recognize(api.get(), nullptr) != 0) {
         result = std::unexpected(Error::recognition("the engine could not read the image"));
     } else {
-        const std::vector<EngineLine> lines = read_lines(*api);
+        const std::vector<EngineLine> lines = read_lines(tess, api.get());
         result = collect_lines(lines);
     }
-    api->Clear();
+    tess.clear(api.get());
     std::lock_guard lock(engine.pool_->mutex);
     engine.pool_->idle.push_back(std::move(api));
     return result;

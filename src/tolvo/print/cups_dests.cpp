@@ -3,13 +3,15 @@
 namespace folionix::tolvo_print {
 
 CupsDests::CupsDests() {
-    count_ = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests_);
-    listed_ = count_ > 0 || cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE ||
-              cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND;
+    // Without its library the server cannot be asked: nothing is listed.
+    if (!cups_api()) return;
+    count_ = cups().get_dests2(CUPS_HTTP_DEFAULT, &dests_);
+    listed_ = count_ > 0 || cups().last_error() <= IPP_STATUS_OK_EVENTS_COMPLETE ||
+              cups().last_error() == IPP_STATUS_ERROR_NOT_FOUND;
 }
 
 CupsDests::~CupsDests() {
-    cupsFreeDests(count_, dests_);
+    if (dests_) cups().free_dests(count_, dests_);
 }
 
 cups_dest_t* CupsDests::find(std::string_view name) const {
@@ -27,10 +29,10 @@ std::optional<std::string> CupsDests::default_name() const {
 }
 
 TwoSided printer_duplex(cups_dest_t* dest) {
-    const DestInfo info(cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest));
+    const DestInfo info(cups().copy_dest_info(CUPS_HTTP_DEFAULT, dest));
     if (!info)
         return TwoSided::Unknown;
-    return cupsCheckDestSupported(CUPS_HTTP_DEFAULT, dest, info.get(), CUPS_SIDES,
+    return cups().check_dest_supported(CUPS_HTTP_DEFAULT, dest, info.get(), CUPS_SIDES,
                                   CUPS_SIDES_TWO_SIDED_PORTRAIT)
                ? TwoSided::Yes
                : TwoSided::No;

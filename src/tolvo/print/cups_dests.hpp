@@ -1,12 +1,11 @@
 #pragma once
 
-#include <cups/cups.h>
-
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "tolvo/print/cups_api.hpp"
 #include "tolvo/print/print_options.hpp"
 
 namespace folionix::tolvo_print {
@@ -34,7 +33,7 @@ class CupsDests {
 };
 
 struct DestInfoFree {
-    void operator()(cups_dinfo_t* info) const { cupsFreeDestInfo(info); }
+    void operator()(cups_dinfo_t* info) const { cups().free_dest_info(info); }
 };
 using DestInfo = std::unique_ptr<cups_dinfo_t, DestInfoFree>;
 

@@ -93,7 +93,7 @@ Result<std::string> run_print_job(std::span<const std::uint8_t> pdf, const Print
 
     const CupsDests dests;
     if (!dests.listed())
-        return std::unexpected(SpoolError{cupsLastErrorString()});
+        return std::unexpected(SpoolError{last_error_text()});
     const std::optional<std::string> name =
         options.printer && !options.printer->empty() ? options.printer : dests.default_name();
     if (!name)

@@ -20,9 +20,11 @@ constexpr std::size_t kWriteChunk = 64 * 1024;
 // IPP options of one job, freed with it.
 class JobOptions {
   public:
-    ~JobOptions() { cupsFreeOptions(count_, options_); }
+    ~JobOptions() {
+        if (options_) cups().free_options(count_, options_);
+    }
     void add(const char* name, const std::string& value) {
-        count_ = cupsAddOption(name, value.c_str(), count_, &options_);
+        count_ = cups().add_option(name, value.c_str(), count_, &options_);
     }
     int count() const { return count_; }
     cups_option_t* options() const { return options_; }
@@ -33,16 +35,16 @@ class JobOptions {
 };
 
 SpoolError server_error() {
-    return SpoolError{cupsLastErrorString()};
+    return SpoolError{last_error_text()};
 }
 
 std::vector<MediaSize> printer_media(cups_dest_t* dest, cups_dinfo_t* info) {
     std::vector<MediaSize> sizes;
     const int count =
-        cupsGetDestMediaCount(CUPS_HTTP_DEFAULT, dest, info, CUPS_MEDIA_FLAGS_DEFAULT);
+        cups().get_dest_media_count(CUPS_HTTP_DEFAULT, dest, info, CUPS_MEDIA_FLAGS_DEFAULT);
     for (int i = 0; i < count; ++i) {
         cups_size_t size{};
-        if (cupsGetDestMediaByIndex(CUPS_HTTP_DEFAULT, dest, info, i, CUPS_MEDIA_FLAGS_DEFAULT,
+        if (cups().get_dest_media_by_index(CUPS_HTTP_DEFAULT, dest, info, i, CUPS_MEDIA_FLAGS_DEFAULT,
                                     &size))
             sizes.push_back({size.media, size.width, size.length, size.bottom, size.left,
                              size.right, size.top});
@@ -104,7 +106,7 @@ Result<void> spool(const PrintJob& job, const std::function<void(Progress)>& sen
     if (!dest)
         return std::unexpected(SpoolError{fmt::format(
             "the printer is not available: {} (reopen Print to refresh the list)", job.printer)});
-    const DestInfo info(cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest));
+    const DestInfo info(cups().copy_dest_info(CUPS_HTTP_DEFAULT, dest));
     if (!info)
         return std::unexpected(server_error());
 
@@ -120,7 +122,7 @@ Result<void> spool(const PrintJob& job, const std::function<void(Progress)>& sen
     double margin = 0;
     if (job.options.fit_to_paper) {
         cups_size_t fallback{};
-        if (!media && cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, dest, info.get(),
+        if (!media && cups().get_dest_media_default(CUPS_HTTP_DEFAULT, dest, info.get(),
                                               CUPS_MEDIA_FLAGS_DEFAULT, &fallback))
             media = MediaSize{fallback.media, fallback.width, fallback.length, fallback.bottom,
                               fallback.left,  fallback.right, fallback.top};
@@ -162,7 +164,7 @@ Result<void> spool(const PrintJob& job, const std::function<void(Progress)>& sen
     const std::string paper = media_keyword(media->name);
     options.add(CUPS_MEDIA, paper);
     const auto supported = [&](const char* option, const std::string& value) {
-        return cupsCheckDestSupported(CUPS_HTTP_DEFAULT, dest, info.get(), option, value.c_str()) !=
+        return cups().check_dest_supported(CUPS_HTTP_DEFAULT, dest, info.get(), option, value.c_str()) !=
                0;
     };
     if (!supported(CUPS_MEDIA, paper))
@@ -203,23 +205,23 @@ Result<void> spool(const PrintJob& job, const std::function<void(Progress)>& sen
 
     const std::string document = job.spool_path.filename().string();
     int job_id = 0;
-    if (cupsCreateDestJob(CUPS_HTTP_DEFAULT, dest, info.get(), &job_id, document.c_str(),
+    if (cups().create_dest_job(CUPS_HTTP_DEFAULT, dest, info.get(), &job_id, document.c_str(),
                           options.count(), options.options()) > IPP_STATUS_OK_EVENTS_COMPLETE)
         return std::unexpected(server_error());
-    if (cupsStartDestDocument(CUPS_HTTP_DEFAULT, dest, info.get(), job_id, document.c_str(),
+    if (cups().start_dest_document(CUPS_HTTP_DEFAULT, dest, info.get(), job_id, document.c_str(),
                               CUPS_FORMAT_PDF, 0, nullptr, 1) != HTTP_STATUS_CONTINUE) {
         const SpoolError error = server_error();
-        cupsCancelDestJob(CUPS_HTTP_DEFAULT, dest, job_id);
+        cups().cancel_dest_job(CUPS_HTTP_DEFAULT, dest, job_id);
         return std::unexpected(error);
     }
     for (std::size_t at = 0; at < bytes.size(); at += kWriteChunk) {
         const std::size_t length = std::min(kWriteChunk, bytes.size() - at);
-        if (cupsWriteRequestData(CUPS_HTTP_DEFAULT,
+        if (cups().write_request_data(CUPS_HTTP_DEFAULT,
                                  reinterpret_cast<const char*>(bytes.data() + at),
                                  length) != HTTP_STATUS_CONTINUE)
             break;  // the server's answer below says why
     }
-    if (cupsFinishDestDocument(CUPS_HTTP_DEFAULT, dest, info.get()) > IPP_STATUS_OK_EVENTS_COMPLETE)
+    if (cups().finish_dest_document(CUPS_HTTP_DEFAULT, dest, info.get()) > IPP_STATUS_OK_EVENTS_COMPLETE)
         return std::unexpected(server_error());
     send({total, total});
     return {};
