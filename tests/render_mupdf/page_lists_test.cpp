@@ -1,7 +1,10 @@
 // Tiles of a page are drawn from one interpretation that the document keeps for a few pages.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <optional>
+#include <thread>
 
 #include "corpus.hpp"
 #include "render/mupdf/mupdf_document.hpp"
@@ -122,6 +125,36 @@ TEST(PageLists, APreparedPageIsDrawnFromItsList) {
     // Hidden comments were not prepared: that drawing interprets the page itself.
     EXPECT_FALSE(run(**prepared, page_image_job(0, 1.0f), true).error);
     EXPECT_EQ((*plain)->kept_lists(), 0u);
+}
+
+// A job for the page being prepared ahead waits for that reading instead of opening another
+// to interpret the page a second time; it then draws what the page alone draws.
+TEST(PageLists, AJobOfThePageBeingPreparedWaitsForIt) {
+    FOLIONIX_REQUIRE_CORPUS();
+    const auto bytes = read_bytes(corpus_dir + "annots/example-mixed.pdf");
+    auto opened = mupdf::open_document(bytes, "");
+    auto plain = mupdf::open_document(bytes, "");
+    ASSERT_TRUE(opened && plain);
+    mupdf::MupdfDocument& document = **opened;
+    if (document.most_readings() < 2) GTEST_SKIP() << "one reading at most on this machine";
+
+    const mupdf::MupdfDocument::ListKey key{0, true, false, {}};
+    document.begin_preparing(key);
+    std::optional<PageOutput> drawn;
+    {
+        mupdf::MupdfDocument::Lease held = document.lease();
+        std::thread job([&] { drawn = run(document, page_image_job(0, 1.0f)); });
+        // Longer than the patience of a job, the parse of this small file, before it opens more.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_EQ(document.readings(), 1u);
+        held.release();
+        document.end_preparing();
+        job.join();
+    }
+    EXPECT_EQ(document.readings(), 1u);
+    ASSERT_TRUE(drawn && !drawn->error);
+    const PageOutput direct = run(**plain, page_image_job(0, 1.0f));
+    EXPECT_EQ(differing_pixels(*drawn, direct), 0u);
 }
 
 }  // namespace

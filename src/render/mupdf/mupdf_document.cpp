@@ -362,6 +362,21 @@ std::size_t MupdfDocument::kept_lists() const {
     return lists_.size();
 }
 
+void MupdfDocument::begin_preparing(const ListKey& key) const {
+    std::lock_guard lock(lists_mutex_);
+    preparing_ = key;
+}
+
+void MupdfDocument::end_preparing() const {
+    std::lock_guard lock(lists_mutex_);
+    preparing_.reset();
+}
+
+bool MupdfDocument::preparing(const ListKey& key) const {
+    std::lock_guard lock(lists_mutex_);
+    return preparing_ && *preparing_ == key;
+}
+
 std::size_t MupdfDocument::readings() const {
     std::lock_guard lock(readings_mutex_);
     return readings_.size();
@@ -385,10 +400,12 @@ std::optional<MupdfDocument::Lease> MupdfDocument::free_reading() const {
     return std::nullopt;
 }
 
-MupdfDocument::Lease MupdfDocument::lease(std::size_t backlog) const {
+MupdfDocument::Lease MupdfDocument::lease(std::size_t backlog, bool may_open_more) const {
     std::unique_lock list(readings_mutex_);
     if (auto free = free_reading()) return std::move(*free);
-    const auto may_open = [&] { return readings_.size() + opening_ < most_readings_; };
+    const auto may_open = [&] {
+        return may_open_more && readings_.size() + opening_ < most_readings_;
+    };
     // All busy: a job that is nearly done frees its reading sooner than another could be
     // parsed, and each reading holds a copy of the cross-reference table for good; so a job
     // waits, unless the queue behind it pays for another reading.

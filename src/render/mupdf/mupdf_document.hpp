@@ -126,8 +126,9 @@ public:
 
     std::size_t page_count() const override { return pages_; }
     // Waits for a free reading when all are busy and no more may be opened. `backlog`: jobs
-    // queued behind this one that will want a reading too.
-    Lease lease(std::size_t backlog = 0) const;
+    // queued behind this one that will want a reading too; `may_open`: false waits for a
+    // reading in use rather than opening another.
+    Lease lease(std::size_t backlog = 0, bool may_open = true) const;
     std::size_t readings() const;
     std::size_t most_readings() const;
 
@@ -137,6 +138,12 @@ public:
     // Keeps a list made with `lease`'s reading for later jobs (the newest few are kept).
     void keep_list(const ListKey& key, const Lease& lease, const PageList& list) const;
     std::size_t kept_lists() const;
+    // The page interpreted ahead of its job (see PageEngine::prepare_page), from the lease to
+    // the list kept: a job of the same key waits for that list instead of opening another
+    // reading to interpret the page a second time.
+    void begin_preparing(const ListKey& key) const;
+    void end_preparing() const;
+    bool preparing(const ListKey& key) const;
 
 private:
     struct KeptList {
@@ -164,6 +171,7 @@ private:
     mutable std::size_t next_wait_ = 0;
     mutable std::mutex lists_mutex_;
     mutable std::vector<KeptList> lists_;  // newest last
+    mutable std::optional<ListKey> preparing_;  // guarded by lists_mutex_
 };
 
 enum class LoadErrorKind { Password, NoStructure, Unsupported };

@@ -289,9 +289,10 @@ PageOutput raster_page_job(MupdfDocument& document, const InterpreterSettings& s
     bool drawn = false;
     char message[256] = {0};
     {
-        MupdfDocument::Lease lease = document.lease(settings.backlog);
+        const MupdfDocument::ListKey key = list_key(settings, job);
+        MupdfDocument::Lease lease = document.lease(settings.backlog, !document.preparing(key));
         // The page may have been prepared ahead while this job waited for the reading.
-        if (const auto kept = document.find_list(list_key(settings, job))) {
+        if (const auto kept = document.find_list(key)) {
             lease.release();
             return draw_page_list(kept->ctx(), kept->list(), settings, exact_scale, colors, job,
                                   cookie);
@@ -395,6 +396,12 @@ void MupdfEngine::prepare_page(ParsedDocument& document, const InterpreterSettin
         if (doc.find_list(key)) return;
         fz_cookie cookie;
         std::memset(&cookie, 0, sizeof cookie);
+        // Marked before the lease: a job that comes meanwhile waits for this reading.
+        doc.begin_preparing(key);
+        const struct Preparing {
+            const MupdfDocument& doc;
+            ~Preparing() { doc.end_preparing(); }
+        } preparing{doc};
         MupdfDocument::Lease lease = doc.lease(settings.backlog);
         ListOutcome built;
         build_display_list(lease, job.page, settings, job.annotations != 0, &cookie, &built);
