@@ -60,10 +60,10 @@ std::vector<fonts::CodeRange> intersect_ranges(const std::vector<fonts::CodeRang
 
 // Chinese faces map tens of thousands of characters, too many to bake at every size; the
 // toolkit's list of common characters keeps the atlas within what a GPU takes.
-std::vector<fonts::CodeRange> common_chinese_ranges() {
+// Asked of the atlas being built, not the context's: the fonts may be baked before there is one.
+std::vector<fonts::CodeRange> common_chinese_ranges(ImFontAtlas& atlas) {
     std::vector<fonts::CodeRange> list;
-    for (const ImWchar* r = ImGui::GetIO().Fonts->GetGlyphRangesChineseSimplifiedCommon(); r[0];
-         r += 2) {
+    for (const ImWchar* r = atlas.GetGlyphRangesChineseSimplifiedCommon(); r[0]; r += 2) {
         list.push_back({r[0], r[1]});
     }
     // The enclosed and squared signs (㉐, ㎡) are few and turn up in names: all of them join.
@@ -75,11 +75,11 @@ std::vector<fonts::CodeRange> common_chinese_ranges() {
 
 // The face's glyph list as the toolkit reads it (pairs, zero-terminated; 16-bit code points
 // only), or empty when the face maps nothing it is asked for.
-std::vector<ImWchar> face_glyph_list(const fonts::FontData& data) {
+std::vector<ImWchar> face_glyph_list(ImFontAtlas& atlas, const fonts::FontData& data) {
     auto ranges =
         fonts::covered_ranges(data.bytes, data.face, fonts::coverage_blocks(data.coverage));
     if (data.coverage == fonts::Coverage::Chinese) {
-        ranges = intersect_ranges(ranges, common_chinese_ranges());
+        ranges = intersect_ranges(ranges, common_chinese_ranges(atlas));
     }
     std::vector<ImWchar> list;
     for (const auto& r : ranges) {
@@ -144,7 +144,7 @@ bool install_font_set(ImFontAtlas& atlas, fonts::FontSet set, float pixels_per_p
     for (const auto& [name, data] : state.set.fonts) {
         if (name == fonts::toolkit_default)
             continue;
-        auto list = face_glyph_list(data);
+        auto list = face_glyph_list(atlas, data);
         if (list.empty())
             continue;
         lists.emplace(name, state.ranges.emplace_back(std::move(list)).data());

@@ -12,6 +12,7 @@
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/native/texture_sink.hpp"
 #include "ui/window/widgets/icon_textures.hpp"
+#include "ui/window/native/early_fonts.hpp"
 #include "ui/window/native/native_frame.hpp"
 #include "ui/window/native/repeated_frame.hpp"
 #include "ui/window/native/software_adapter.hpp"
@@ -157,10 +158,18 @@ private:
 
 void upload_fonts(bool gpu, bool dark);
 
-// The interface fonts of the language's script variant, baked for the interface size. Reading
-// the installed fallbacks happens once per process and variant; later calls reuse them.
 // Before the first frame the back end has no texture yet: it makes one from the atlas's pixels
 // itself, so those only need the theme's text opacity.
+void prepare_first_upload(bool dark) {
+    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0;
+    atlas.GetTexDataAsRGBA32(&pixels, &w, &h);
+    theme::apply_text_opacity(atlas, dark);
+}
+
+// The interface fonts of the language's script variant, baked for the interface size. Reading
+// the installed fallbacks happens once per process and variant; later calls reuse them.
 void install_fonts(bool gpu, bool dark, std::uint8_t variant, float pixels_per_point,
                    bool upload = true) {
     const auto choice = static_cast<system_fonts::FallbackChoice>(variant);
@@ -171,10 +180,7 @@ void install_fonts(bool gpu, bool dark, std::uint8_t variant, float pixels_per_p
         upload_fonts(gpu, dark);
         return;
     }
-    unsigned char* pixels = nullptr;
-    int w = 0, h = 0;
-    atlas.GetTexDataAsRGBA32(&pixels, &w, &h);
-    theme::apply_text_opacity(atlas, dark);
+    prepare_first_upload(dark);
 }
 
 void upload_fonts(bool gpu, bool dark) {
@@ -223,6 +229,8 @@ std::optional<std::array<int, 4>> parse_placement(const std::string& text) {
 std::expected<void, WindowRunError> run_native_window(const WindowOptions& options,
                                                       const AppCreator& create,
                                                       const RunHooks& hooks) {
+    native::EarlyFonts early_fonts(
+        static_cast<std::uint8_t>(system_fonts::fallback_choice(i18n::current_language().tag)));
     glfwSetErrorCallback(on_error);
     if (!glfwInit()) {
         return std::unexpected(WindowRunError{false, fmt::format("the window system is not available: {}",
@@ -277,7 +285,7 @@ std::expected<void, WindowRunError> run_native_window(const WindowOptions& optio
     if (options.drag_and_drop) glfwSetDropCallback(window, on_drop);
 
     IMGUI_CHECKVERSION();
-    ImGui::CreateContext();
+    ImGui::CreateContext(early_fonts.atlas());
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // the application keeps its own storage
     io.LogFilename = nullptr;
@@ -327,7 +335,13 @@ std::expected<void, WindowRunError> run_native_window(const WindowOptions& optio
     // Installed before the first frame so nothing is ever drawn with the toolkit's font.
     std::uint8_t installed_variant =
         static_cast<std::uint8_t>(system_fonts::fallback_choice(i18n::current_language().tag));
-    install_fonts(options.gpu, app->theme.dark, installed_variant, zoom.zoom_factor(), false);
+    // The application is made meanwhile (its files start opening); it draws no text before this.
+    early_fonts.wait();
+    if (early_fonts.baked(installed_variant, zoom.zoom_factor())) {
+        prepare_first_upload(app->theme.dark);
+    } else {
+        install_fonts(options.gpu, app->theme.dark, installed_variant, zoom.zoom_factor(), false);
+    }
 
     const auto save_storage = [&](bool minimised) {
         if (!options.storage_file) return;

@@ -1,0 +1,34 @@
+#include "ui/window/native/early_fonts.hpp"
+
+#include <system_error>
+
+#include "ui/theme/interface_fonts.hpp"
+#include "ui_services/interface_font_set.hpp"
+
+namespace folionix::ui::native {
+
+EarlyFonts::EarlyFonts(std::uint8_t variant) : variant_(variant) {
+    try {
+        thread_ = std::thread([this] {
+            const auto choice = static_cast<system_fonts::FallbackChoice>(variant_);
+            built_ = theme::install_font_set(
+                *atlas_, fonts::font_definitions(fonts::installed_fallbacks(choice)), 1.0f);
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: the fonts are baked before the first frame, as without this.
+    }
+}
+
+EarlyFonts::~EarlyFonts() {
+    wait();
+}
+
+void EarlyFonts::wait() {
+    if (thread_.joinable()) thread_.join();
+}
+
+bool EarlyFonts::baked(std::uint8_t variant, float pixels_per_point) const {
+    return built_ && variant == variant_ && pixels_per_point == 1.0f;
+}
+
+}  // namespace folionix::ui::native

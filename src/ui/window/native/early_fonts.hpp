@@ -1,0 +1,37 @@
+#pragma once
+
+#include <imgui.h>
+
+#include <cstdint>
+#include <memory>
+#include <thread>
+
+namespace folionix::ui::native {
+
+// The interface fonts baked on a thread of their own while the window system and its OpenGL
+// context start: baking thousands of glyphs at nine sizes and starting a software OpenGL driver
+// both take a while before the first frame, and neither needs the other. The toolkit's context
+// is made with this atlas; nothing reads it before take().
+class EarlyFonts {
+public:
+    // Starts baking the fonts of the script variant at one pixel per point.
+    explicit EarlyFonts(std::uint8_t variant);
+    ~EarlyFonts();
+    EarlyFonts(const EarlyFonts&) = delete;
+    EarlyFonts& operator=(const EarlyFonts&) = delete;
+
+    ImFontAtlas* atlas() const { return atlas_.get(); }
+    // Waits for the baking to end.
+    void wait();
+    // After wait(): whether the atlas holds the fonts of `variant` at `pixels_per_point`, so
+    // that it needs no baking of its own.
+    bool baked(std::uint8_t variant, float pixels_per_point) const;
+
+private:
+    std::unique_ptr<ImFontAtlas> atlas_ = std::make_unique<ImFontAtlas>();
+    std::uint8_t variant_;
+    bool built_ = false;
+    std::thread thread_;
+};
+
+}  // namespace folionix::ui::native
