@@ -112,18 +112,29 @@ struct PairedCost {
     ProcessCost peer;
     int rounds = 0;
 };
-inline PairedCost alternate_with_peer(const std::function<bool()>& ours,
-                                      const std::vector<std::string>& peer,
-                                      const std::function<bool(int)>& peer_ok = {}) {
+inline PairedCost alternate_costs(const std::function<ProcessCost()>& ours,
+                                  const std::vector<std::string>& peer,
+                                  const std::function<bool(int)>& peer_ok) {
     std::vector<ProcessCost> ours_rounds, peer_rounds;
     const int rounds = paired_rounds();
     for (int round = 0; round < rounds; ++round) {
-        ours_rounds.push_back(run_forked(ours));
+        ours_rounds.push_back(ours());
         ProcessCost p = run_program(peer);
         if (peer_ok) p.ok = peer_ok(p.exit_code);
         peer_rounds.push_back(p);
     }
     return {median_cost(std::move(ours_rounds)), median_cost(std::move(peer_rounds)), rounds};
+}
+inline PairedCost alternate_with_peer(const std::function<bool()>& ours,
+                                      const std::vector<std::string>& peer,
+                                      const std::function<bool(int)>& peer_ok = {}) {
+    return alternate_costs([&] { return run_forked(ours); }, peer, peer_ok);
+}
+// The same with our side a program of its own, started afresh each round like the peer: its
+// figures include the process start (library loading, static initialisers) and exit.
+inline PairedCost alternate_programs(const std::vector<std::string>& ours,
+                                     const std::vector<std::string>& peer) {
+    return alternate_costs([&] { return run_program(ours); }, peer, {});
 }
 
 // The paired figures as counters: ours and the peer's medians, and our wall time, processor time

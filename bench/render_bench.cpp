@@ -25,6 +25,7 @@
 #include "engine/session/engine.hpp"
 #include "jobs/open_worker.hpp"
 #include "perf_files.hpp"
+#include "process_measure.hpp"
 #include "render/mupdf/mupdf_engine.hpp"
 #include "render/opaque_pixels.hpp"
 #include "render/pdf_context.hpp"
@@ -327,6 +328,52 @@ void BM_BigFirstPage(benchmark::State& state) {
     state.counters["read_open_list_best_s"] = opening.best();
 }
 BENCHMARK(BM_BigFirstPage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// The same first page as whole processes on both sides, each started afresh in turn: ours is
+// first_page_process (read, open and list with the interpreter's parse beside, page 1 at
+// 96 dpi, exit), beside `mutool draw` of page 1 to a plain pixel format. Arg 0: big.pdf; 1: a
+// one-page file of 763 bytes, where the figures are mostly each program's start and exit.
+void BM_FirstPageProcess(benchmark::State& state) {
+    const std::string path = state.range(0) == 0 ? bench::big_file().string()
+                                                 : "../shared/corpus/structure/minimal.pdf";
+    if (!std::filesystem::exists(path)) {
+        state.SkipWithError((path + " missing (big.pdf: run make-perf-files.sh)").c_str());
+        return;
+    }
+    const std::filesystem::path ours =
+        std::filesystem::read_symlink("/proc/self/exe").parent_path() / "first_page_process";
+    bench::PairedCost cost;
+    for (auto _ : state) {
+        cost = bench::alternate_programs(
+            {ours.string(), path},
+            {"mutool", "draw", "-q", "-r", "96", "-F", "ppm", "-o", "/dev/null", path, "1"});
+    }
+    bench::report_paired(state, cost, "mutool");
+    report_load(state);
+}
+BENCHMARK(BM_FirstPageProcess)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// Opening big.pdf in the session and counting its pages, whole processes on both sides in turn:
+// first_page_process --pages beside `qpdf --show-npages`; the figure to watch is peak memory
+// against the file's size.
+void BM_OpenAndCountProcess(benchmark::State& state) {
+    const std::string path = bench::big_file().string();
+    if (!std::filesystem::exists(path)) {
+        state.SkipWithError("big.pdf missing: run /work/shared/tools/make-perf-files.sh");
+        return;
+    }
+    const std::filesystem::path ours =
+        std::filesystem::read_symlink("/proc/self/exe").parent_path() / "first_page_process";
+    bench::PairedCost cost;
+    for (auto _ : state)
+        cost = bench::alternate_programs({ours.string(), "--pages", path},
+                                         {"qpdf", "--show-npages", path});
+    bench::report_paired(state, cost, "qpdf");
+    state.counters["ours_peak_over_file"] =
+        cost.ours.peak_mib * 1024 * 1024 / static_cast<double>(std::filesystem::file_size(path));
+    report_load(state);
+}
+BENCHMARK(BM_OpenAndCountProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 void BM_MutoolDraw150(benchmark::State& state) {
     // Pixels only, as the service's side makes them: PPM needs no compression.
