@@ -41,6 +41,7 @@ Loaded load_api() {
     bind(api.get_dest_media_count, "cupsGetDestMediaCount");
     bind(api.get_dest_media_by_index, "cupsGetDestMediaByIndex");
     bind(api.get_dest_media_default, "cupsGetDestMediaDefault");
+    bind(api.get_dest_media_by_name, "cupsGetDestMediaByName");
     bind(api.create_dest_job, "cupsCreateDestJob");
     bind(api.start_dest_document, "cupsStartDestDocument");
     bind(api.cancel_dest_job, "cupsCancelDestJob");

@@ -70,7 +70,7 @@ std::optional<MediaSize> named_media(cups_dest_t* dest, cups_dinfo_t* info,
     if (named == options.printer_options.rend())
         return std::nullopt;
     cups_size_t size{};
-    if (!cupsGetDestMediaByName(CUPS_HTTP_DEFAULT, dest, info, named->second.c_str(),
+    if (!cups().get_dest_media_by_name(CUPS_HTTP_DEFAULT, dest, info, named->second.c_str(),
                                 CUPS_MEDIA_FLAGS_DEFAULT, &size))
         return std::nullopt;
     const MediaSize found{size.media, size.width, size.length, size.bottom,

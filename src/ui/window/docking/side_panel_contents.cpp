@@ -121,25 +121,23 @@ void bookmarks_panel(App& app, DocumentTab&, const engine::OpenDocument& doc) {
 }
 
 void layers_panel(App& app, const engine::OpenDocument& doc) {
-    // The report lists the layers; whether one shows is the user's choice, kept by the session
-    // in a list made from the report's, so the two have the same rows.
-    const std::vector<render::inspect::LayerInfo> none;
-    const std::vector<render::inspect::LayerInfo>& layers = doc.report ? doc.report->layers : none;
-    if (layers.empty() || layers.size() != doc.layer_set.layers.size()) {
+    // The session's list is the report's layers stage, read at once since the renderer needs
+    // it; whether a layer shows is the user's choice, kept there.
+    const std::vector<engine::Layer>& layers = doc.layer_set.layers;
+    if (layers.empty()) {
         empty_panel("layers", i18n::tr("This document has no layers."));
         return;
     }
     const theme::Palette p = theme::palette();
     for (std::size_t i = 0; i < layers.size(); ++i) {
-        const render::inspect::LayerInfo& listed = layers[i];
-        const engine::Layer& layer = doc.layer_set.layers[i];
+        const engine::Layer& layer = layers[i];
         const ImVec2 at = ImGui::GetCursorScreenPos();
         const float width = ImGui::GetContentRegionAvail().x;
         ImGui::PushID(static_cast<int>(i));
         const std::string hover(i18n::tr(layer.visible ? "Hide layer" : "Show layer"));
         // The row's label is its name for automation; the drawn name is elided below.
         ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(0, 0, 0, 0));
-        const bool toggled = side_panel_row(listed.name + "##layer", 32);
+        const bool toggled = side_panel_row(layer.name + "##layer", 32);
         ImGui::PopStyleColor();
         if (toggled) app.side_panels.layer_toggle = {i, !layer.visible};
         if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", hover.c_str());
@@ -156,7 +154,7 @@ void layers_panel(App& app, const engine::OpenDocument& doc) {
             }
         }
         const float room = std::max(0.0f, width - 40);
-        std::string name = listed.name;
+        std::string name = layer.name;
         while (!name.empty() && ImGui::CalcTextSize(name.c_str()).x > room) {
             name.pop_back();
             while (!name.empty() && (static_cast<unsigned char>(name.back()) & 0xC0) == 0x80)
@@ -403,11 +401,12 @@ std::optional<std::uint64_t> page_count_shown(App& app, settings::SidePanel page
         case Comments: return comments::header_count(comments_page_data(app, doc).table.comments);
         case Pages: return doc.page_count();
         case Fields:
-            if (!doc.document || !doc.report) return std::nullopt;
-            return doc.report->fields.size();
+            if (!doc.document) return std::nullopt;
+            if (const auto report = doc.report_now()) return report->fields.size();
+            return std::nullopt;
         case Layers:
-            if (!doc.report) return std::nullopt;
-            return doc.report->layers.size();
+            if (!doc.document) return std::nullopt;
+            return doc.layer_set.layers.size();
         case Attachments:
             if (!doc.document) return std::nullopt;
             if (const auto report = doc.report_now()) return report->attachments.size();
