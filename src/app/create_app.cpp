@@ -12,6 +12,7 @@
 #include "settings/settings_json.hpp"
 #include "ui/print/print_job.hpp"
 #include "ui/theme/platform_theme.hpp"
+#include "ui/window/app.hpp"
 #include "ui/window/commands/new_documents.hpp"
 #include "ui/window/dialogs/pages/page_tool_actions.hpp"
 #include "ui/window/files/file_actions.hpp"

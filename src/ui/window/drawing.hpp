@@ -2,9 +2,11 @@
 
 #include <string>
 
-#include "ui/window/app.hpp"
+#include "ui/window/frame_input.hpp"
 
 namespace folionix::ui {
+
+struct App;
 
 // Fixed regions of the main window, in points.
 inline constexpr float title_bar_height = 38;

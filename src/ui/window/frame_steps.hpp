@@ -3,11 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "ui/window/app.hpp"
+#include "ui/window/frame_input.hpp"
 #include "ui/window/native/file_pickers.hpp"
 
 // The groups of steps of the frame's logic, in the order `App::update` runs them.
 namespace folionix::ui {
+
+struct App;
+struct QueuedCommand;
 
 void bump_dialog_generation(App& app);
 // Makes the language with this tag (any case) the thread's language; "auto" gives the start-up

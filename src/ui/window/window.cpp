@@ -8,6 +8,7 @@
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/platform_theme.hpp"
 #include "ui/theme/theme.hpp"
+#include "ui/window/app.hpp"
 #include "ui/window/automation/automation_hooks.hpp"
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/native/texture_sink.hpp"

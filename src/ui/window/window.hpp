@@ -9,11 +9,12 @@
 #include <string>
 
 #include "settings/app_storage.hpp"
-#include "ui/window/app.hpp"
 
 // The native window: GLFW with Dear ImGui drawn by OpenGL 3.3 core (the GPU back end) or by the
 // OpenGL 2 back end. Runs the application's frames until the window closes.
 namespace folionix::ui {
+
+struct App;
 
 struct WindowOptions {
     std::string title = "Quib Pro";

@@ -9,6 +9,7 @@
 #include "support/headless_toolkit.hpp"
 #include "tolvo/ui/docking/layout_rules.hpp"
 #include "ui/widgets/widgets.hpp"
+#include "ui/window/app.hpp"
 #include "ui/window/prefs/preferences_window.hpp"
 #include "ui/window/commands/window_commands.hpp"
 

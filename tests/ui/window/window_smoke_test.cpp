@@ -8,6 +8,7 @@
 #include "app/gl_driver_leaks.hpp"
 #include "settings/app_storage.hpp"
 #include "support/corpus.hpp"
+#include "ui/window/app.hpp"
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/window.hpp"
 #include "xvfb_display.hpp"

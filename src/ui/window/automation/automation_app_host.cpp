@@ -21,6 +21,7 @@
 #include "ui/canvas/canvas_report.hpp"
 #include "ui/files/same_path.hpp"
 #include "ui/combine/automation_views.hpp"
+#include "ui/window/app.hpp"
 #include "ui/window/files/close_prompt.hpp"
 #include "ui/window/files/combine_files.hpp"
 #include "ui/window/page_view/document_view.hpp"

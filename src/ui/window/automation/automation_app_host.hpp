@@ -4,7 +4,11 @@
 #include <string>
 
 #include "ui/automation/host.hpp"
-#include "ui/window/app.hpp"
+#include "ui/window/frame_input.hpp"
+
+namespace folionix::ui {
+struct App;
+}  // namespace folionix::ui
 
 // The automation methods' view of the application: state reports, commands, options, opening
 // files, panels, quitting and the window's size, built from the application state.

@@ -6,6 +6,7 @@
 #include "log/log.hpp"
 #include "ui/automation/frame_hooks.hpp"
 #include "ui/automation/step.hpp"
+#include "ui/window/app.hpp"
 #include "ui/window/automation/automation_app_host.hpp"
 #include "ui/window/automation/automation_state.hpp"
 

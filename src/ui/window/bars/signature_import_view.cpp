@@ -9,6 +9,7 @@
 #include "i18n/lookup.hpp"
 #include "signature_image/limits.hpp"
 #include "ui/fill_sign/signature_import.hpp"
+#include "ui/window/app.hpp"
 #include "ui/window/native/file_pickers.hpp"
 
 namespace folionix::ui::fill_sign {

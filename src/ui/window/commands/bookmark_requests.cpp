@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "i18n/lookup.hpp"
+#include "ui/window/app.hpp"
 #include "ui/window/commands/command_support.hpp"
 #include "ui/window/editing/edit_path.hpp"
 

@@ -6,6 +6,7 @@
 #include "annot/measure/measurement_list.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
+#include "ui/window/app.hpp"
 #include "ui/window/native/file_pickers.hpp"
 #include "ui_services/measurements_csv.hpp"
 

@@ -5,6 +5,7 @@
 #include "i18n/lookup.hpp"
 #include "settings/open_dialog.hpp"
 #include "ui/dialogs/dialog_frame.hpp"
+#include "ui/window/app.hpp"
 #include "ui/window/dialogs/document/certificate_viewer.hpp"
 #include "ui/window/dialogs/sign/sign_dialog.hpp"
 #include "ui/window/dialogs/sign/signature_dialog.hpp"
@@ -126,7 +127,9 @@ void show_dialog(App& app, DialogOutcome& outcome) {
         break;
     case Dialog::RotatePages: rotate_pages_body(app, outcome); return;
     case Dialog::Extract: extract_pages_body(app, outcome); return;
-    case Dialog::PageBoxes: page_boxes_body(app, outcome); return;
+    case Dialog::PageBoxes:
+        page_boxes_body(app.page_dialogs.page_boxes, app.engine, app.current_document_tab(), outcome);
+        return;
     case Dialog::FieldProps: field_props_body(app, outcome); return;
     case Dialog::BulkFieldProps: shared_field_props_body(app, outcome); return;
     case Dialog::DuplicateField: duplicate_field_body(app, outcome); return;
@@ -137,7 +140,10 @@ void show_dialog(App& app, DialogOutcome& outcome) {
         if (outcome.close)
             return;
         break;
-    case Dialog::Export: export_body(app, outcome); return;
+    case Dialog::Export:
+        export_body(app.tool_records.export_options, app.current_document(),
+                    static_cast<ExportKind>(app.dialog.data), outcome);
+        return;
     case Dialog::Print: print_body(app, outcome); return;
     case Dialog::Optimize: optimize_body(app, outcome); return;
     case Dialog::AuditSpace: space_audit_body(app, outcome); return;
@@ -146,22 +152,24 @@ void show_dialog(App& app, DialogOutcome& outcome) {
     case Dialog::AltText: alt_text_body(app, outcome); return;
     case Dialog::RecognizeText: recognize_text_body(app, outcome); return;
     case Dialog::ReplacePages: replace_pages_body(app, outcome); return;
-    case Dialog::SummarizeComments: comment_summary_body(app, outcome); return;
+    case Dialog::SummarizeComments: comment_summary_body(app.page_tools.summary_sort, outcome); return;
     case Dialog::CreateImages: create_images_body(app, outcome); return;
     case Dialog::CompareFiles: compare_files_body(app, outcome); return;
     case Dialog::RedactPages: redact_pages_body(app, outcome); return;
     case Dialog::RedactSearch: redact_search_body(app, outcome); return;
     case Dialog::RedactProps: redact_props_dialog_body(app, outcome); return;
     case Dialog::RedactApply: redact_apply_body(app, outcome); return;
-    case Dialog::RemoveHidden: remove_hidden_body(app, outcome); return;
-    case Dialog::Sanitize: sanitize_body(app, outcome); return;
+    case Dialog::RemoveHidden: remove_hidden_body(app.tool_dialogs.remove_hidden_items, outcome); return;
+    case Dialog::Sanitize: sanitize_body(outcome); return;
     case Dialog::JsConsole: js_console_body(app, outcome); return;
     case Dialog::DocumentJs: document_js_body(app, outcome); return;
     case Dialog::ActionWizard: action_wizard_body(app, outcome); return;
     case Dialog::Marks: marks_body(app, outcome); return;
-    case Dialog::LinkProps: link_body(app, outcome); return;
+    case Dialog::LinkProps: link_body(app.mark_dialogs, app.current_document(), outcome); return;
     case Dialog::CommentProps: comment_props_body(app, outcome); return;
-    case Dialog::CreateStamp: create_stamp_body(app, outcome); return;
+    case Dialog::CreateStamp:
+        create_stamp_body(app.mark_dialogs, app.settings.custom_stamps, outcome);
+        return;
     case Dialog::CertificateViewer: certificate_viewer_body(app, outcome); return;
     case Dialog::Sign: sign_body(app, outcome); return;
     case Dialog::Signature: fill_sign::signature_editor_body(app, outcome); return;

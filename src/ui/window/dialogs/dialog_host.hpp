@@ -1,8 +1,23 @@
 #pragma once
 
+#include "ui/dialogs/comment_summary.hpp"
 #include "ui/dialogs/dialog_outcome.hpp"
+#include "ui/dialogs/export_options.hpp"
+#include "ui/dialogs/page_boxes.hpp"
 #include "ui/dialogs/page_dialogs.hpp"
-#include "ui/window/app.hpp"
+
+namespace folionix::engine {
+class Engine;
+struct OpenDocument;
+}  // namespace folionix::engine
+
+namespace folionix::settings {
+struct DocumentTab;
+}  // namespace folionix::settings
+
+namespace folionix::ui {
+struct App;
+}  // namespace folionix::ui
 
 // The dialog host: the body of the open dialog, drawn inside the pump's "dialog" modal, with the
 // standard button row under the dialogs that take it. Bodies only change their own working
@@ -31,9 +46,13 @@ void recovery_body(App& app, DialogOutcome& outcome);
 void rotate_pages_body(App& app, DialogOutcome& outcome);
 void extract_pages_body(App& app, DialogOutcome& outcome);
 void split_body(App& app, DialogOutcome& outcome);
-void page_boxes_body(App& app, DialogOutcome& outcome);
+// The boxes of the shown tab's current page (the dialog closes without a document).
+void page_boxes_body(PageBoxChoices& choices, const engine::Engine& engine,
+                     const settings::DocumentTab* tab, DialogOutcome& outcome);
 void word_count_body(App& app, DialogOutcome& outcome);
-void export_body(App& app, DialogOutcome& outcome);
+// The export options of `kind` for the shown document (none on Home).
+void export_body(ExportOptions& options, const engine::OpenDocument* doc, ExportKind kind,
+                 DialogOutcome& outcome);
 void optimize_body(App& app, DialogOutcome& outcome);
 void space_audit_body(App& app, DialogOutcome& outcome);
 void pdfa_body(App& app, DialogOutcome& outcome);
@@ -43,7 +62,8 @@ void recognize_text_body(App& app, DialogOutcome& outcome);
 void number_pages_body(App& app, DialogOutcome& outcome);
 void replace_pages_body(App& app, DialogOutcome& outcome);
 void shortcuts_body(App& app, DialogOutcome& outcome);
-void comment_summary_body(App& app, DialogOutcome& outcome);
+// The summary's one layout and its order, chosen in place.
+void comment_summary_body(SummarySort& sort, DialogOutcome& outcome);
 void create_images_body(App& app, DialogOutcome& outcome);
 void compare_files_body(App& app, DialogOutcome& outcome);
 

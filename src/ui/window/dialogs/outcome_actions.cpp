@@ -1,3 +1,4 @@
+#include "ui/window/app.hpp"
 #include "ui/window/dialogs/tools/print_dialog.hpp"
 #include "ui/window/dialogs/outcome_actions.hpp"
 

@@ -10,6 +10,7 @@
 #include "ui/dialogs/dialog_frame.hpp"
 #include "ui/dialogs/dialog_outcome.hpp"
 #include "ui/dialogs/prompt_rules.hpp"
+#include "ui/window/app.hpp"
 #include "ui/window/dialogs/prompts/add_symbol_window.hpp"
 #include "ui/window/dialogs/dialog_host.hpp"
 #include "ui/window/dialogs/outcome_actions.hpp"

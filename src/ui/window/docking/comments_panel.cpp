@@ -24,6 +24,7 @@
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/item_record.hpp"
 #include "ui/widgets/widgets.hpp"
+#include "ui/window/app.hpp"
 #include "ui/window/docking/side_panel_contents.hpp"
 #include "ui/window/menus/attachment_rows.hpp"
 #include "ui/window/page_view/document_annotations.hpp"

@@ -6,9 +6,13 @@
 #include <string>
 
 #include "engine/commands/edit_op.hpp"
+#include "engine/session/open_document.hpp"
 #include "ui/comments/card_order.hpp"
-#include "ui/window/app.hpp"
 #include "ui/window/frame_input.hpp"
+
+namespace folionix::ui {
+struct App;
+}  // namespace folionix::ui
 
 // The Comments page of the side panel: the header's sort and filter menus and the cards of the
 // document's comments. Nothing here changes the document: the page hands one edit and one place

@@ -9,6 +9,7 @@
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/pill_button.hpp"
 #include "ui/widgets/widgets.hpp"
+#include "ui/window/app.hpp"
 #include "ui/window/docking/side_panel_contents.hpp"
 #include "ui/window/dialogs/tools/compare_run.hpp"
 

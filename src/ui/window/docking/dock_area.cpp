@@ -7,6 +7,7 @@
 #include "i18n/lookup.hpp"
 #include "tolvo/ui/docking/layout_rules.hpp"
 #include "ui/docking/dock_view.hpp"
+#include "ui/window/app.hpp"
 #include "ui/window/commands/panel_ops.hpp"
 
 namespace folionix::ui::docking {

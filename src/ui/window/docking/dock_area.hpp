@@ -3,7 +3,10 @@
 #include <functional>
 
 #include "tolvo/ui/docking/geometry.hpp"
-#include "ui/window/app.hpp"
+
+namespace folionix::ui {
+struct App;
+}  // namespace folionix::ui
 
 // The docking area of the main window: every frame it checks the stored panel arrangement,
 // draws it, and sends each change the user made with the pointer or the keyboard through the

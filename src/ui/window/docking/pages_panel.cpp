@@ -14,6 +14,7 @@
 #include "ui/widgets/pages_panel_rules.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/menus/context_menus.hpp"
+#include "ui/widgets/side_panel_state.hpp"
 #include "ui/window/widgets/menu_rows.hpp"
 #include "ui/window/widgets/page_card_menu.hpp"
 #include "ui/panels/organize_rules.hpp"
@@ -90,8 +91,9 @@ void page_context_menu(DocumentTab& tab, std::uint64_t page, bool editable) {
 
 }  // namespace
 
-void pages_panel(App& app, FrameInput& input, DocumentTab& tab, const engine::OpenDocument& doc) {
-    widgets::PagesPanelTab& state = app.side_panels.pages[doc.id];
+void pages_panel(widgets::SidePanelsState& panels, FrameInput& input, DocumentTab& tab,
+                 const engine::OpenDocument& doc) {
+    widgets::PagesPanelTab& state = panels.pages[doc.id];
     const theme::Palette p = theme::palette();
     const bool editable = doc.loaded() && engine::can_assemble(doc);
     const ImVec2 window_min = ImGui::GetWindowPos();

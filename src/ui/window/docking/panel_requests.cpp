@@ -4,6 +4,7 @@
 
 #include "engine/commands/accessibility_fix.hpp"
 #include "ui/canvas/destination_view.hpp"
+#include "ui/window/app.hpp"
 #include "ui/window/commands/command_support.hpp"
 #include "ui/window/dialogs/tools/tool_jobs.hpp"
 #include "ui/window/docking/tags_panel.hpp"

@@ -3,8 +3,13 @@
 #include <cstdint>
 #include <optional>
 
+#include "engine/session/open_document.hpp"
+#include "ui/canvas/document_tab.hpp"
 #include "ui/dialogs/checker_results.hpp"
-#include "ui/window/app.hpp"
+
+namespace folionix::ui {
+struct App;
+}  // namespace folionix::ui
 
 // Requests of the side panel's pages that the host carries out after drawing them.
 namespace folionix::ui::panels {

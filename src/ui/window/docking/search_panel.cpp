@@ -8,6 +8,7 @@
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/side_panel_texts.hpp"
 #include "ui/widgets/widgets.hpp"
+#include "ui/widgets/side_panel_state.hpp"
 #include "ui/window/docking/side_panel_contents.hpp"
 
 namespace folionix::ui::panels {
@@ -61,7 +62,7 @@ bool hit_row(std::size_t index, const widgets::HitSnippet& snippet, bool current
 
 }  // namespace
 
-void search_panel(App& app, DocumentTab& tab) {
+void search_panel(widgets::SidePanelsState& panels, DocumentTab& tab) {
     if (!tab.find) return;
     FindState& find = *tab.find;
     ImGui::PushTextWrapPos(0);
@@ -119,7 +120,7 @@ void search_panel(App& app, DocumentTab& tab) {
                                                return page_text.text_range(a, b);
                                            });
         }
-        if (hit_row(i, snippet, find.current == i)) app.side_panels.search_hit = i;
+        if (hit_row(i, snippet, find.current == i)) panels.search_hit = i;
     }
 }
 

@@ -18,6 +18,7 @@
 #include "ui/widgets/side_panel_choice.hpp"
 #include "ui/widgets/side_panel_texts.hpp"
 #include "ui/widgets/widgets.hpp"
+#include "ui/window/app.hpp"
 #include "ui_services/icon_set.hpp"
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/widgets/icon_button.hpp"
@@ -490,11 +491,11 @@ void side_panel_contents(App& app, FrameInput& input, float width, float height)
                                               current_comment(app), may_annotate);
             break;
         case settings::SidePanel::Bookmarks: bookmarks_panel(app, tab, *doc); break;
-        case settings::SidePanel::Pages: pages_panel(app, input, tab, *doc); break;
+        case settings::SidePanel::Pages: pages_panel(app.side_panels, input, tab, *doc); break;
         case settings::SidePanel::Layers: layers_panel(app, *doc); break;
         case settings::SidePanel::Attachments: attachments_panel(app, *doc); break;
         case settings::SidePanel::Signatures: signatures_panel(app, *doc); break;
-        case settings::SidePanel::Search: search_panel(app, tab); break;
+        case settings::SidePanel::Search: search_panel(app.side_panels, tab); break;
         case settings::SidePanel::Compare: compare_panel(app, *doc); break;
         case settings::SidePanel::Fields:
             if (doc->document) {

@@ -1,7 +1,17 @@
 #pragma once
 
+#include "engine/session/open_document.hpp"
+#include "settings/enums.hpp"
 #include "ui/canvas/document_tab.hpp"
-#include "ui/window/app.hpp"
+#include "ui/window/frame_input.hpp"
+
+namespace folionix::ui {
+struct App;
+}  // namespace folionix::ui
+
+namespace folionix::ui::widgets {
+struct SidePanelsState;
+}  // namespace folionix::ui::widgets
 
 // The content of the side area: the panel chosen in View > Side panels, drawn for the shown
 // document. Clicks are recorded while the panel draws and carried out once it has been drawn.
@@ -15,11 +25,12 @@ void side_panel_contents(App& app, FrameInput& input, float width, float height)
 
 // The panels drawn by this file, each given the shown tab and its document.
 void bookmarks_panel(App& app, DocumentTab& tab, const engine::OpenDocument& doc);
-void pages_panel(App& app, FrameInput& input, DocumentTab& tab, const engine::OpenDocument& doc);
+void pages_panel(widgets::SidePanelsState& panels, FrameInput& input, DocumentTab& tab,
+                 const engine::OpenDocument& doc);
 void layers_panel(App& app, const engine::OpenDocument& doc);
 void attachments_panel(App& app, const engine::OpenDocument& doc);
 void signatures_panel(App& app, const engine::OpenDocument& doc);
-void search_panel(App& app, DocumentTab& tab);
+void search_panel(widgets::SidePanelsState& panels, DocumentTab& tab);
 // The comparison of the shown document: legend, layout, actions and the list of differences;
 // without one, how to start it.
 void compare_panel(App& app, const engine::OpenDocument& doc);

@@ -8,6 +8,7 @@
 #include "jobs/whole_file.hpp"
 #include "ui/combine/unlocking.hpp"
 #include "ui/files/file_names.hpp"
+#include "ui/window/app.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/native/file_pickers.hpp"
 

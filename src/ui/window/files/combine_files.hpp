@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "ui/combine/adding.hpp"
-#include "ui/window/app.hpp"
+
+namespace folionix::ui {
+struct App;
+}  // namespace folionix::ui
 
 // The combine workspace's files as the window gathers and combines them.
 namespace folionix::ui::files {

@@ -14,6 +14,7 @@
 #include "ui/frame/title_row_rules.hpp"
 #include "ui/shortcuts/shortcut_label.hpp"
 #include "ui/theme/motion.hpp"
+#include "ui/window/app.hpp"
 #include "ui/window/frame/quick_actions.hpp"
 #include "ui/widgets/item_record.hpp"
 #include "ui/widgets/widgets.hpp"

@@ -13,6 +13,7 @@
 #include "ui/theme/motion.hpp"
 #include "ui/widgets/item_record.hpp"
 #include "ui/widgets/widgets.hpp"
+#include "ui/window/app.hpp"
 #include "ui/window/commands/executor.hpp"
 #include "ui/window/widgets/icon_button.hpp"
 #include "ui/window/drawing.hpp"

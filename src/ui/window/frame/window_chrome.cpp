@@ -13,6 +13,7 @@
 #include "ui/frame/resize_zones.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/item_record.hpp"
+#include "ui/window/app.hpp"
 
 namespace folionix::ui::chrome {
 

@@ -4,8 +4,11 @@
 #include <vector>
 
 #include "ui/frame/window_frame.hpp"
-#include "ui/window/app.hpp"
 #include "ui/window/frame_input.hpp"
+
+namespace folionix::ui {
+struct App;
+}  // namespace folionix::ui
 
 // The window's own frame while the system draws none: the resize zones along the edges with the
 // window border, the window buttons, and moving the window by its title area.

@@ -12,6 +12,7 @@
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/widgets/elided_label.hpp"
 #include "ui/widgets/widgets.hpp"
+#include "ui/window/app.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/widgets/icon_button.hpp"
 

@@ -5,8 +5,12 @@
 #include <span>
 #include <string>
 
+#include "engine/session/open_document.hpp"
 #include "ui/theme/theme.hpp"
-#include "ui/window/app.hpp"
+
+namespace folionix::ui {
+struct App;
+}  // namespace folionix::ui
 
 // The rows of the attachments panel: a text column (name and details line) and the row's action
 // buttons, which only record what was chosen; the panel carries it out after its list.

@@ -20,6 +20,7 @@
 #include "ui/menus/fill_choice.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "engine/session/canvas_page_queries.hpp"
+#include "ui/window/app.hpp"
 #include "ui/window/commands/comment_defaults.hpp"
 #include "ui/window/commands/image_copy_file.hpp"
 #include "ui/window/dialogs/fields/field_dialogs.hpp"

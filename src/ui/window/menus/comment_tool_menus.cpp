@@ -90,7 +90,7 @@ void fill_sign_tool_menu(std::optional<std::uint8_t> active_tool, App& app) {
         }
     }
     ImGui::Separator();
-    if (const auto command = fill_sign::saved_signature_menu(app)) {
+    if (const auto command = fill_sign::saved_signature_menu(app.settings, app.signature_textures)) {
         commands::run_guarded(app, *command);
         ImGui::CloseCurrentPopup();
     }

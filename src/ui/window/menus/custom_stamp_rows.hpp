@@ -1,6 +1,8 @@
 #pragma once
 
-#include "ui/window/app.hpp"
+namespace folionix::ui {
+struct App;
+}  // namespace folionix::ui
 
 // The user's own stamps at the end of the Stamps tool group: one row per saved stamp (choosing
 // it makes it the stamp tool; its menu deletes it) and "Create custom stamp…".

@@ -11,6 +11,7 @@
 #include "ui/menus/view_menu.hpp"
 #include "ui/widgets/menu_lists.hpp"
 #include "ui/widgets/widgets.hpp"
+#include "ui/window/app.hpp"
 #include "ui/window/commands/executor.hpp"
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/widgets/menu_rows.hpp"

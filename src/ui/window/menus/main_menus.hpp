@@ -1,6 +1,8 @@
 #pragma once
 
-#include "ui/window/app.hpp"
+namespace folionix::ui {
+struct App;
+}  // namespace folionix::ui
 
 // The bodies of the main menu's five submenus. Each draws the entries inside a menu that the
 // caller has already opened (between its begin and end calls); a chosen entry runs its command

@@ -21,6 +21,7 @@
 #include "ui/canvas/tools/measure_session.hpp"
 #include "ui/canvas/overlays/queued_edit.hpp"
 #include "engine/document/document_facts.hpp"
+#include "ui/window/app.hpp"
 #include "ui/window/commands/executor.hpp"
 #include "ui/window/commands/measure_export.hpp"
 #include "ui/window/page_view/document_view.hpp"

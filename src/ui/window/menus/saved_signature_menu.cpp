@@ -8,11 +8,12 @@
 
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
+#include "settings/settings_record.hpp"
+#include "ui/fill_sign/texture_cache.hpp"
 #include "ui/frame/colour_mix.hpp"
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/item_record.hpp"
-#include "ui/window/app.hpp"
 #include "ui/window/widgets/flat_button.hpp"
 #include "ui/window/widgets/icon_button.hpp"
 #include "ui/window/widgets/saved_mark_preview.hpp"
@@ -80,14 +81,15 @@ bool mark_card(const settings::SavedSignature& mark, const std::string& what, fl
 
 }  // namespace
 
-std::optional<std::string_view> saved_signature_menu(App& app) {
+std::optional<std::string_view> saved_signature_menu(const settings::Settings& settings,
+                                                     EditorTextures& textures) {
     std::optional<std::string_view> chosen;
     const float width = std::clamp(ImGui::GetContentRegionAvail().x, 240.0f, 248.0f);
     for (std::size_t i = 0; i < std::size(rows); ++i) {
         const MarkRow& row = rows[i];
         const std::string what(i == 0 ? i18n::tr("signature") : i18n::tr("initials"));
         const std::optional<settings::SavedSignature>& mark =
-            i == 0 ? app.settings.signature : app.settings.initials;
+            i == 0 ? settings.signature : settings.initials;
         ImGui::PushID(static_cast<int>(i));
         if (!mark) {
             if (chrome::icon_text_button("##add-mark", "plus",
@@ -95,7 +97,7 @@ std::optional<std::string_view> saved_signature_menu(App& app) {
                 chosen = row.place;
         } else {
             const float card_width = std::max(width - 2 * (icon_side + 4), card_min_width);
-            if (mark_card(*mark, what, card_width, app.signature_textures.menu[i]))
+            if (mark_card(*mark, what, card_width, textures.menu[i]))
                 chosen = row.place;
             ImGui::SameLine(0, 4);
             const float icons_top = ImGui::GetCursorPosY() + (card_height - icon_side) / 2;

@@ -14,6 +14,7 @@
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/elided_label.hpp"
 #include "ui/widgets/widgets.hpp"
+#include "ui/window/app.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
 #include "ui/window/menus/custom_stamp_rows.hpp"
 

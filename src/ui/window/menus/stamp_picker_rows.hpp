@@ -1,6 +1,8 @@
 #pragma once
 
-#include "ui/window/app.hpp"
+namespace folionix::ui {
+struct App;
+}  // namespace folionix::ui
 
 // The built-in stamps of the Stamps tool group, under their category headings, each row with
 // a preview drawn from shapes and text; choosing one makes it the stamp tool. The user's own

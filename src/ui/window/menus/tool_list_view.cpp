@@ -18,6 +18,7 @@
 #include "ui/widgets/elided_label.hpp"
 #include "ui/widgets/item_record.hpp"
 #include "ui/widgets/widgets.hpp"
+#include "ui/window/app.hpp"
 #include "ui/window/dialogs/fields/field_rows.hpp"
 #include "ui/window/widgets/icon_button.hpp"
 #include "ui/window/menus/all_tools_list.hpp"
@@ -158,7 +159,7 @@ void tool_list(const engine::ToolGroup& group, std::optional<std::string_view>& 
     }
     if (!tl::has_sign_yourself(group.id)) return;
     widgets::section_heading("Sign yourself");
-    if (const auto command = fill_sign::saved_signature_menu(app)) chosen = *command;
+    if (const auto command = fill_sign::saved_signature_menu(app.settings, app.signature_textures)) chosen = *command;
 }
 
 void tools_panel(App& app, FrameInput& input, float width, float height) {

@@ -15,6 +15,7 @@
 #include "ui/widgets/gated.hpp"
 #include "ui/widgets/pill_button.hpp"
 #include "ui/widgets/widgets.hpp"
+#include "ui/window/app.hpp"
 #include "ui/window/commands/executor.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/menus/content_edit_options.hpp"

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "engine/commands/tool_types.hpp"
-#include "ui/window/app.hpp"
+
+namespace folionix::ui {
+struct App;
+}  // namespace folionix::ui
 
 namespace folionix::ui::menus {
 

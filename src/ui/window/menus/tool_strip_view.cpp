@@ -12,6 +12,7 @@
 #include "ui/menus/tool_strip.hpp"
 #include "ui/widgets/form_controls.hpp"
 #include "ui/widgets/widgets.hpp"
+#include "ui/window/app.hpp"
 #include "ui/window/commands/executor.hpp"
 #include "ui/window/widgets/icon_button.hpp"
 #include "ui/window/menus/comment_tool_menus.hpp"

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "ui/window/app.hpp"
+namespace folionix::ui {
+struct App;
+}  // namespace folionix::ui
 
 // The tool strip: the column of square tool buttons over the pages of the current tab.
 namespace folionix::ui::menus {

@@ -2,6 +2,7 @@
 
 #include "i18n/lookup.hpp"
 #include "log/log.hpp"
+#include "ui/window/app.hpp"
 
 namespace folionix::ui {
 

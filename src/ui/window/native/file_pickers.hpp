@@ -5,11 +5,12 @@
 #include <optional>
 
 #include "jobs/dialog_thread.hpp"
-#include "ui/window/app.hpp"
 
 // The main window's file dialogs: starting one on its own thread, and the frame's step that
 // applies their answers.
 namespace folionix::ui {
+
+struct App;
 
 using PickerContinuation = jobs::Continuation<App>;
 

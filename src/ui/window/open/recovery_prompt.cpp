@@ -2,6 +2,7 @@
 #include "i18n/placeholders.hpp"
 #include "settings/recovery_session.hpp"
 #include "ui/dialogs/dialog.hpp"
+#include "ui/window/app.hpp"
 #include "ui/window/open/recovery_prompt.hpp"
 
 // The answers to the offer of documents an earlier run left unsaved: Recover and Discard act on

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ui/window/app.hpp"
-
 namespace folionix::ui {
+
+struct App;
 
 // The offer's two answers. Recovering opens each snapshot in a tab as an unsaved document; a
 // protected one stops at the password prompt, the rest staying on offer.

@@ -10,6 +10,7 @@
 #include "ui/canvas/page_tools.hpp"
 #include "ui/canvas/tools/object_nudge.hpp"
 #include "ui/canvas/tab_view.hpp"
+#include "ui/window/app.hpp"
 
 namespace folionix::ui {
 

@@ -1,8 +1,10 @@
 #pragma once
 
-#include "ui/window/app.hpp"
+#include "ui/window/frame_input.hpp"
 
 namespace folionix::ui {
+
+struct App;
 
 // The arrow keys move what "Edit text & images" has selected on the current tab's page by one
 // page unit each (ten with Shift): only in a document that may be changed, while no text field

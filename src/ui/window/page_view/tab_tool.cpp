@@ -1,5 +1,7 @@
 #include "ui/window/page_view/tab_tool.hpp"
 
+#include "ui/window/app.hpp"
+
 #include <algorithm>
 
 namespace folionix::ui {

@@ -16,6 +16,7 @@
 #include "ui/theme/theme_preview.hpp"
 #include "ui/widgets/form_controls.hpp"
 #include "ui/widgets/widgets.hpp"
+#include "ui/window/app.hpp"
 #include "ui/window/commands/executor.hpp"
 #include "ui/window/frame_steps.hpp"
 #include "ui/window/widgets/theme_tile.hpp"

@@ -2,9 +2,13 @@
 
 #include <string_view>
 
+#include "settings/reading_params.hpp"
 #include "ui/theme/theme.hpp"
-#include "ui/window/app.hpp"
 #include "ui/window/frame_input.hpp"
+
+namespace folionix::ui {
+struct App;
+}  // namespace folionix::ui
 
 // The rows of the Preferences window: a label in the window's label column, then the row's
 // own controls, each writing straight into the application state or the document session.

@@ -15,6 +15,7 @@
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/widgets/dialog_buttons.hpp"
 #include "ui/widgets/widgets.hpp"
+#include "ui/window/app.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
 #include "ui/window/prefs/preferences_rows.hpp"
 

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "ui/theme/theme.hpp"
-#include "ui/window/app.hpp"
 #include "ui/window/frame_input.hpp"
+
+namespace folionix::ui {
+struct App;
+}  // namespace folionix::ui
 
 // The Preferences window: every standing setting, changed in place control by control. There is
 // no copy, no Apply and no Cancel; OK only closes the window.

@@ -46,8 +46,7 @@ void hidden_item_row(HiddenItem& item) {
 
 }  // namespace
 
-void remove_hidden_body(App& app, DialogOutcome& outcome) {
-    std::vector<HiddenItem>& items = app.tool_dialogs.remove_hidden_items;
+void remove_hidden_body(std::vector<HiddenItem>& items, DialogOutcome& outcome) {
     heading(i18n::tr("Remove hidden information"), 18);
     gap(4);
     message(i18n::tr("Select the items to remove from this document."), hidden_muted());
@@ -68,7 +67,7 @@ void remove_hidden_body(App& app, DialogOutcome& outcome) {
     }
 }
 
-void sanitize_body(App&, DialogOutcome& outcome) {
+void sanitize_body(DialogOutcome& outcome) {
     dialog_title("Sanitize document");
     message(i18n::tr("Sanitizing removes hidden information from the document: metadata, file "
                      "attachments, comments, form fields (flattened), hidden text and layers, "

@@ -2,7 +2,10 @@
 
 #include "ui/dialogs/dialog_outcome.hpp"
 #include "ui/field_props/field_dialog.hpp"
-#include "ui/window/app.hpp"
+
+namespace folionix::ui {
+struct App;
+}  // namespace folionix::ui
 
 // The form-field dialogs of the window: Field Properties and Duplicate Field, their openers and
 // the step that carries a confirmed Field Properties dialog into the document.

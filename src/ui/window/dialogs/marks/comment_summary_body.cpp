@@ -29,13 +29,13 @@ void summary_sort_row(SummarySort& sort) {
     }
 }
 
-void comment_summary_body(App& app, DialogOutcome& outcome) {
+void comment_summary_body(SummarySort& sort, DialogOutcome& outcome) {
     dialog_title("Summarize Options");
     widgets::label(i18n::tr("Choose a layout:"));
     // The only layout: always chosen, and choosing it again changes nothing.
     widgets::radio_button(tool_labelled("Comments only").c_str(), true);
     gap(6);
-    summary_sort_row(app.page_tools.summary_sort);
+    summary_sort_row(sort);
     gap(12);
     const std::array<RowButton, 2> buttons{RowButton{"Create PDF Comment Summary"},
                                            RowButton{"Cancel"}};

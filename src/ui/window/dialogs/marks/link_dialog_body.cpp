@@ -8,7 +8,9 @@
 
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
+#include "engine/session/open_document.hpp"
 #include "ui/dialogs/link_dialog.hpp"
+#include "ui/dialogs/marks_records.hpp"
 #include "ui/widgets/form_controls.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/dialogs/dialog_host.hpp"
@@ -130,13 +132,13 @@ void link_action_rows(LinkDialogState& s, std::uint64_t page_count, const theme:
 
 }  // namespace
 
-void link_body(App& app, DialogOutcome& outcome) {
-    if (!app.mark_dialogs.link) {
+void link_body(marks::MarkDialogs& dialogs, const engine::OpenDocument* doc,
+               DialogOutcome& outcome) {
+    if (!dialogs.link) {
         outcome.close = true;
         return;
     }
-    LinkDialogState& s = *app.mark_dialogs.link;
-    const engine::OpenDocument* doc = app.current_document();
+    LinkDialogState& s = *dialogs.link;
     const std::uint64_t page_count = doc != nullptr ? doc->page_count() : 1;
     const theme::Palette p = theme::palette();
 

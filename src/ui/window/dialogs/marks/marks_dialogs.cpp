@@ -7,6 +7,7 @@
 #include "i18n/lookup.hpp"
 #include "jobs/whole_file.hpp"
 #include "ui/widgets/widgets.hpp"
+#include "ui/window/app.hpp"
 #include "ui/window/commands/comment_defaults.hpp"
 #include "ui/window/editing/edit_path.hpp"
 #include "ui/window/page_view/document_annotations.hpp"

@@ -2,14 +2,28 @@
 
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 #include <imgui.h>
 
 #include "ui/dialogs/dialog_outcome.hpp"
 
+namespace folionix::engine {
+struct OpenDocument;
+}  // namespace folionix::engine
+
+namespace folionix::settings {
+struct App;
+struct CustomStamp;
+}  // namespace folionix::settings
+
 namespace folionix::ui {
 struct App;
 }  // namespace folionix::ui
+
+namespace folionix::ui::marks {
+struct MarkDialogs;
+}  // namespace folionix::ui::marks
 
 // The page marks, link, comment properties and custom stamp dialogs: their bodies, the openers
 // that fill their records, and what their confirmations do.
@@ -17,9 +31,11 @@ namespace folionix::ui::dialogs {
 
 // Bodies, drawn by the dialog host.
 void marks_body(App& app, DialogOutcome& outcome);
-void link_body(App& app, DialogOutcome& outcome);
+void link_body(marks::MarkDialogs& dialogs, const engine::OpenDocument* doc,
+               DialogOutcome& outcome);
 void comment_props_body(App& app, DialogOutcome& outcome);
-void create_stamp_body(App& app, DialogOutcome& outcome);
+void create_stamp_body(marks::MarkDialogs& dialogs, const std::vector<settings::CustomStamp>& custom_stamps,
+                       DialogOutcome& outcome);
 
 // The confirmations of this frame for these dialogs (`shown` is the dialog the frame drew).
 void act_on_marks_outcome(App& app, DialogOutcome& outcome, const OpenDialog& shown,
@@ -42,7 +58,7 @@ void pick_custom_stamp_file(App& app);
 // The stamps panel's "Delete stamp" entry of a custom stamp's menu: records the request.
 void delete_stamp_item(std::size_t index, std::optional<std::size_t>& request);
 // After the tiles: removes the requested stamp at once and goes back to the Select tool.
-void apply_stamp_deletion(App& app, std::optional<std::size_t> request);
+void apply_stamp_deletion(settings::App& app, std::optional<std::size_t> request);
 
 // A multi-line text box `size` points large, recorded for automation under `name`, with a grey
 // hint while empty. True while it is being edited.

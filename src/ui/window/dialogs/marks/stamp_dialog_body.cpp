@@ -5,6 +5,8 @@
 
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
+#include "settings/app_state.hpp"
+#include "ui/dialogs/marks_records.hpp"
 #include "ui/dialogs/stamp_dialog.hpp"
 #include "ui/widgets/form_controls.hpp"
 #include "ui/widgets/widgets.hpp"
@@ -41,9 +43,10 @@ void stamp_category_choices(const std::vector<std::string>& categories, std::str
 
 }  // namespace
 
-void create_stamp_body(App& app, DialogOutcome& outcome) {
-    stamps::CreateStampForm& form = app.mark_dialogs.new_stamp;
-    const std::vector<std::string> categories = stamps::category_list(app.settings.custom_stamps);
+void create_stamp_body(marks::MarkDialogs& dialogs, const std::vector<settings::CustomStamp>& custom_stamps,
+                       DialogOutcome& outcome) {
+    stamps::CreateStampForm& form = dialogs.new_stamp;
+    const std::vector<std::string> categories = stamps::category_list(custom_stamps);
     const theme::Palette p = theme::palette();
 
     dialog_title("Create Custom Stamp");
@@ -89,7 +92,7 @@ void delete_stamp_item(std::size_t index, std::optional<std::size_t>& request) {
     }
 }
 
-void apply_stamp_deletion(App& app, std::optional<std::size_t> request) {
+void apply_stamp_deletion(settings::App& app, std::optional<std::size_t> request) {
     if (!request || *request >= app.settings.custom_stamps.size())
         return;
     stamps::delete_stamp(app.settings.custom_stamps, *request);

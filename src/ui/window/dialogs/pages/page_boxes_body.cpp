@@ -3,9 +3,11 @@
 
 #include <imgui.h>
 
+#include "engine/session/engine.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
 #include "organize/page_boxes_list.hpp"
+#include "settings/app_state.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/dialogs/dialog_host.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
@@ -72,9 +74,9 @@ void preview(const organize::boxes::PageBoxes& boxes, const PageBoxChoices& choi
 
 }  // namespace
 
-void page_boxes_body(App& app, DialogOutcome& outcome) {
-    const settings::DocumentTab* tab = app.current_document_tab();
-    const engine::OpenDocument* doc = tab != nullptr ? app.engine.find(tab->document_id) : nullptr;
+void page_boxes_body(PageBoxChoices& choices, const engine::Engine& engine,
+                     const settings::DocumentTab* tab, DialogOutcome& outcome) {
+    const engine::OpenDocument* doc = tab != nullptr ? engine.find(tab->document_id) : nullptr;
     if (doc == nullptr || !doc->document) {
         outcome.close = true;
         return;
@@ -84,7 +86,7 @@ void page_boxes_body(App& app, DialogOutcome& outcome) {
         read ? *read : std::vector<organize::boxes::PageBoxes>{};
     const std::uint64_t page_count = std::max<std::uint64_t>(boxes.size(), 1);
     const std::uint64_t current = tab->current_page;
-    PageBoxChoices& c = app.page_dialogs.page_boxes;
+    PageBoxChoices& c = choices;
     if ((c.loaded_kind == 255 || c.loaded_kind != static_cast<std::uint8_t>(c.kind) ||
          c.loaded_page != current) &&
         current < boxes.size()) {

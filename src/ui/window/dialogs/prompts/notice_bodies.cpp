@@ -8,6 +8,7 @@
 #include "ui/dialogs/prompt_rules.hpp"
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/widgets/widgets.hpp"
+#include "ui/window/app.hpp"
 #include "ui/window/dialogs/dialog_host.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
 

@@ -11,6 +11,7 @@
 #include "ui/dialogs/update_rules.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/widgets.hpp"
+#include "ui/window/app.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
 #include "ui_services/updates.hpp"
 #include "ui_services/web_address.hpp"

@@ -3,7 +3,9 @@
 #include <optional>
 #include <string>
 
-#include "ui/window/app.hpp"
+namespace folionix::ui {
+struct App;
+}  // namespace folionix::ui
 
 // The "Check for updates" dialog. It contacts nothing by itself: the check is the window's
 // update service, and a newer release is only offered through its release page, which opens

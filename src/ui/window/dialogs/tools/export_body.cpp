@@ -9,6 +9,7 @@
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/form_controls.hpp"
 #include "ui/widgets/widgets.hpp"
+#include "engine/session/open_document.hpp"
 #include "ui/window/dialogs/dialog_host.hpp"
 #include "ui/window/dialogs/pages/page_tool_rows.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
@@ -118,11 +119,9 @@ void export_page_rows(marks::PageRange& range, std::uint64_t page_count) {
 
 }  // namespace
 
-void export_body(App& app, DialogOutcome& outcome) {
-    ExportOptions& options = app.tool_records.export_options;
-    const engine::OpenDocument* doc = app.current_document();
+void export_body(ExportOptions& options, const engine::OpenDocument* doc, ExportKind kind,
+                 DialogOutcome& outcome) {
     const std::uint64_t page_count = doc != nullptr ? doc->page_count() : 0;
-    const auto kind = static_cast<ExportKind>(app.dialog.data);
     switch (kind) {
     case ExportKind::Text: dialog_title("Export to Text"); break;
     case ExportKind::AllImages: dialog_title("Export All Images"); break;

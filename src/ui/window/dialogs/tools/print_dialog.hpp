@@ -3,9 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/session/open_document.hpp"
 #include "pages/page_geometry.hpp"
 #include "print/layout.hpp"
-#include "ui/window/app.hpp"
+#include "ui/print/print_state.hpp"
+
+namespace folionix::ui {
+struct App;
+}  // namespace folionix::ui
 
 // What the Print dialog reads of the document each frame and what its Print button starts.
 namespace folionix::ui::dialogs {

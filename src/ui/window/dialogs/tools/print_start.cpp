@@ -1,4 +1,5 @@
 // The Print dialog's opening, its per-frame sheet plan and the jobs its buttons start.
+#include "ui/window/app.hpp"
 #include "ui/window/dialogs/tools/print_dialog.hpp"
 
 #include <algorithm>

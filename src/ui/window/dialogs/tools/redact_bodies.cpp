@@ -15,6 +15,7 @@
 #include "ui/widgets/item_record.hpp"
 #include "ui/widgets/option_row_controls.hpp"
 #include "ui/widgets/widgets.hpp"
+#include "ui/window/app.hpp"
 #include "ui/window/dialogs/dialog_host.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
 #include "ui/window/dialogs/tools/scripts_dialogs.hpp"

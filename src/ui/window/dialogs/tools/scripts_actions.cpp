@@ -14,6 +14,7 @@
 #include "redact/word_list.hpp"
 #include "render/mupdf/mupdf_engine.hpp"
 #include "render/page_text.hpp"
+#include "ui/window/app.hpp"
 #include "ui/window/editing/edit_path.hpp"
 #include "ui/window/dialogs/tools/scripts_dialogs.hpp"
 #include "ui/window/native/file_pickers.hpp"

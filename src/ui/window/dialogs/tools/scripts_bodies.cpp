@@ -9,6 +9,7 @@
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/widgets/item_record.hpp"
 #include "ui/widgets/widgets.hpp"
+#include "ui/window/app.hpp"
 #include "ui/window/editing/edit_path.hpp"
 #include "ui/window/commands/script_effects.hpp"
 #include "ui/window/dialogs/dialog_host.hpp"

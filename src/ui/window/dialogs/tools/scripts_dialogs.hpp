@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "settings/redact_prefs.hpp"
 #include "ui/dialogs/dialog_outcome.hpp"
@@ -19,8 +20,9 @@ void redact_pages_body(App& app, DialogOutcome& outcome);
 void redact_search_body(App& app, DialogOutcome& outcome);
 void redact_props_dialog_body(App& app, DialogOutcome& outcome);
 void redact_apply_body(App& app, DialogOutcome& outcome);
-void remove_hidden_body(App& app, DialogOutcome& outcome);
-void sanitize_body(App& app, DialogOutcome& outcome);
+// The rows found when the dialog opened, each with its check box.
+void remove_hidden_body(std::vector<HiddenItem>& items, DialogOutcome& outcome);
+void sanitize_body(DialogOutcome& outcome);
 void js_console_body(App& app, DialogOutcome& outcome);
 void document_js_body(App& app, DialogOutcome& outcome);
 void action_wizard_body(App& app, DialogOutcome& outcome);

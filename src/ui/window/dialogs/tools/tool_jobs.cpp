@@ -20,6 +20,7 @@
 
 #include "ui/commands/optimize_job.hpp"
 #include "ui/commands/optimize_result.hpp"
+#include "ui/window/app.hpp"
 #include "ui/window/commands/commit_before_save.hpp"
 #include "ui/window/files/recognition_runs.hpp"
 #include "ui/window/editing/edit_path.hpp"
