@@ -118,10 +118,10 @@ void show_dialog(App& app, DialogOutcome& outcome) {
     switch (dialog) {
     case Dialog::AddSymbol: outcome.close = true; return;
     case Dialog::About: about_body(app, outcome); break;
-    case Dialog::Revert: revert_body(app, outcome); return;
-    case Dialog::OverwriteChanged: overwrite_changed_body(app, outcome); return;
+    case Dialog::Revert: revert_body(app.current_document(), outcome); return;
+    case Dialog::OverwriteChanged: overwrite_changed_body(app.file_state, app.engine, outcome); return;
     case Dialog::Recovery:
-        recovery_body(app, outcome);
+        recovery_body(app.recovery ? &*app.recovery : nullptr, app.engine, outcome);
         if (outcome.close)
             return;
         break;
@@ -148,9 +148,13 @@ void show_dialog(App& app, DialogOutcome& outcome) {
     case Dialog::Optimize: optimize_body(app, outcome); return;
     case Dialog::AuditSpace: space_audit_body(app, outcome); return;
     case Dialog::PdfA: pdfa_body(app, outcome); return;
-    case Dialog::AccessibilityOptions: accessibility_options_body(app, outcome); return;
+    case Dialog::AccessibilityOptions:
+        accessibility_options_body(app.tool_records.checker, app.current_document(), outcome);
+        return;
     case Dialog::AltText: alt_text_body(app, outcome); return;
-    case Dialog::RecognizeText: recognize_text_body(app, outcome); return;
+    case Dialog::RecognizeText:
+        recognize_text_body(app.tool_records.ocr, app.current_document(), outcome);
+        return;
     case Dialog::ReplacePages: replace_pages_body(app, outcome); return;
     case Dialog::SummarizeComments: comment_summary_body(app.page_tools.summary_sort, outcome); return;
     case Dialog::CreateImages: create_images_body(app, outcome); return;

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "ui/dialogs/accessibility_options.hpp"
 #include "ui/dialogs/comment_summary.hpp"
 #include "ui/dialogs/dialog_outcome.hpp"
 #include "ui/dialogs/export_options.hpp"
 #include "ui/dialogs/page_boxes.hpp"
 #include "ui/dialogs/page_dialogs.hpp"
+#include "ui/dialogs/recognize_options.hpp"
 
 namespace folionix::engine {
 class Engine;
@@ -15,9 +17,17 @@ namespace folionix::settings {
 struct DocumentTab;
 }  // namespace folionix::settings
 
+namespace folionix::settings::recovery {
+struct RecoverySession;
+}  // namespace folionix::settings::recovery
+
 namespace folionix::ui {
 struct App;
 }  // namespace folionix::ui
+
+namespace folionix::ui::files {
+struct FileState;
+}  // namespace folionix::ui::files
 
 // The dialog host: the body of the open dialog, drawn inside the pump's "dialog" modal, with the
 // standard button row under the dialogs that take it. Bodies only change their own working
@@ -40,9 +50,13 @@ void standard_footer(const App& app, DialogOutcome& outcome);
 // Bodies, one per dialog.
 void about_body(App& app, DialogOutcome& outcome);
 void print_body(App& app, DialogOutcome& outcome);
-void revert_body(App& app, DialogOutcome& outcome);
-void overwrite_changed_body(App& app, DialogOutcome& outcome);
-void recovery_body(App& app, DialogOutcome& outcome);
+// Revert asks about the shown document; Save over the changed file about the one whose save
+// is held; the recovery offer lists what earlier runs left (it closes when nothing is left).
+void revert_body(const engine::OpenDocument* doc, DialogOutcome& outcome);
+void overwrite_changed_body(const files::FileState& files, const engine::Engine& engine,
+                            DialogOutcome& outcome);
+void recovery_body(const settings::recovery::RecoverySession* recovery, const engine::Engine& engine,
+                   DialogOutcome& outcome);
 void rotate_pages_body(App& app, DialogOutcome& outcome);
 void extract_pages_body(App& app, DialogOutcome& outcome);
 void split_body(App& app, DialogOutcome& outcome);
@@ -56,9 +70,11 @@ void export_body(ExportOptions& options, const engine::OpenDocument* doc, Export
 void optimize_body(App& app, DialogOutcome& outcome);
 void space_audit_body(App& app, DialogOutcome& outcome);
 void pdfa_body(App& app, DialogOutcome& outcome);
-void accessibility_options_body(App& app, DialogOutcome& outcome);
+void accessibility_options_body(a11y::CheckerOptions& options, const engine::OpenDocument* doc,
+                                DialogOutcome& outcome);
 void alt_text_body(App& app, DialogOutcome& outcome);
-void recognize_text_body(App& app, DialogOutcome& outcome);
+void recognize_text_body(ocr::OcrOptions& options, const engine::OpenDocument* doc,
+                         DialogOutcome& outcome);
 void number_pages_body(App& app, DialogOutcome& outcome);
 void replace_pages_body(App& app, DialogOutcome& outcome);
 void shortcuts_body(App& app, DialogOutcome& outcome);

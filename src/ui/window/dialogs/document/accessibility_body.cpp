@@ -3,12 +3,12 @@
 
 #include <functional>
 
+#include "engine/session/open_document.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/form_controls.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/window/app.hpp"
 #include "ui/window/dialogs/dialog_host.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
 
@@ -22,8 +22,7 @@ std::string a11y_label(std::string_view english, std::string_view id = {}) {
     return fmt::format("{}##{}", i18n::tr(english), id.empty() ? english : id);
 }
 
-std::uint64_t a11y_document_pages(const App& app) {
-    const engine::OpenDocument* doc = app.current_document();
+std::uint64_t a11y_document_pages(const engine::OpenDocument* doc) {
     return doc != nullptr ? std::max<std::uint64_t>(doc->page_count(), 1) : 1;
 }
 
@@ -69,9 +68,9 @@ void page_range_fields(const char* key, bool enabled, std::uint64_t& first, std:
     ImGui::EndDisabled();
 }
 
-void accessibility_options_body(App& app, DialogOutcome& outcome) {
-    a11y::CheckerOptions& options = app.tool_records.checker;
-    const std::uint64_t pages = a11y_document_pages(app);
+void accessibility_options_body(a11y::CheckerOptions& options, const engine::OpenDocument* doc,
+                                DialogOutcome& outcome) {
+    const std::uint64_t pages = a11y_document_pages(doc);
     a11y::clamp_range(options.first_page, options.last_page, pages);
     dialog_title("Accessibility Checker Options");
 
@@ -132,9 +131,9 @@ void accessibility_options_body(App& app, DialogOutcome& outcome) {
     }
 }
 
-void recognize_text_body(App& app, DialogOutcome& outcome) {
-    ocr::OcrOptions& options = app.tool_records.ocr;
-    const std::uint64_t pages = a11y_document_pages(app);
+void recognize_text_body(ocr::OcrOptions& options, const engine::OpenDocument* doc,
+                         DialogOutcome& outcome) {
+    const std::uint64_t pages = a11y_document_pages(doc);
     a11y::clamp_range(options.first_page, options.last_page, pages);
     dialog_title("Recognize Text");
     option_section(i18n::tr("Pages"), [&] {

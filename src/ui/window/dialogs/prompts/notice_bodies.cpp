@@ -3,12 +3,14 @@
 
 #include <imgui.h>
 
+#include "engine/session/engine.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
+#include "settings/recovery_session.hpp"
 #include "ui/dialogs/prompt_rules.hpp"
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/window/app.hpp"
+#include "ui/window/files/file_state.hpp"
 #include "ui/window/dialogs/dialog_host.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
 
@@ -19,11 +21,6 @@ namespace folionix::ui::dialogs {
 namespace {
 
 constexpr std::string_view program_version = "0.10.4";
-
-std::string current_name(const App& app) {
-    const engine::OpenDocument* doc = app.current_document();
-    return doc != nullptr ? doc->name : std::string();
-}
 
 std::uint32_t secondary(const theme::Palette& p) {
     return theme::rgba(p.text_secondary);
@@ -47,12 +44,12 @@ void about_body(App&, DialogOutcome&) {
     gap(24);
 }
 
-void revert_body(App& app, DialogOutcome& outcome) {
+void revert_body(const engine::OpenDocument* doc, DialogOutcome& outcome) {
     dialog_title("Revert");
     message(i18n::fill_placeholders(
         i18n::tr("Revert to the previously saved version of “{name}”? Changes since then can't "
                  "be undone afterwards."),
-        {{"name", current_name(app)}}));
+        {{"name", doc != nullptr ? doc->name : std::string()}}));
     gap(12);
     const std::array<RowButton, 2> buttons{RowButton{"Revert"}, RowButton{"Cancel"}};
     if (const auto clicked = button_row(buttons)) {
@@ -61,12 +58,12 @@ void revert_body(App& app, DialogOutcome& outcome) {
     }
 }
 
-void overwrite_changed_body(App& app, DialogOutcome& outcome) {
+void overwrite_changed_body(const files::FileState& files, const engine::Engine& engine,
+                            DialogOutcome& outcome) {
     dialog_title("Save over the changed file?");
     std::string name;
-    if (app.file_state.pending_overwrite) {
-        if (const engine::OpenDocument* doc =
-                app.engine.find(app.file_state.pending_overwrite->document))
+    if (files.pending_overwrite) {
+        if (const engine::OpenDocument* doc = engine.find(files.pending_overwrite->document))
             name = doc->name;
     }
     message(i18n::fill_placeholders(
@@ -83,9 +80,10 @@ void overwrite_changed_body(App& app, DialogOutcome& outcome) {
     }
 }
 
-void recovery_body(App& app, DialogOutcome& outcome) {
+void recovery_body(const settings::recovery::RecoverySession* recovery, const engine::Engine& engine,
+                   DialogOutcome& outcome) {
     // Nothing left to offer (every entry recovered or discarded elsewhere): nothing to ask.
-    if (!app.recovery || app.recovery->offered.empty()) {
+    if (recovery == nullptr || recovery->offered.empty()) {
         outcome.close = true;
         return;
     }
@@ -95,15 +93,15 @@ void recovery_body(App& app, DialogOutcome& outcome) {
     message(i18n::tr("Quib didn't shut down normally. These documents had changes that were "
                      "autosaved:"));
     gap(8);
-    const auto now = static_cast<std::uint64_t>(std::max<std::int64_t>(app.engine.now_seconds(), 0));
+    const auto now = static_cast<std::uint64_t>(std::max<std::int64_t>(engine.now_seconds(), 0));
     const float area = ImGui::GetIO().DisplaySize.y;
-    const float rows = static_cast<float>(app.recovery->offered.size()) *
+    const float rows = static_cast<float>(recovery->offered.size()) *
                        (ImGui::GetTextLineHeight() + 6);
     widgets::begin_child("##recoverable_area",
                          ImVec2(0, std::min(rows + 8, std::max(area - 120, 200.0f))));
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(9, 3));
     if (ImGui::BeginTable("recoverable", 2)) {
-        for (const auto& entry : app.recovery->offered) {
+        for (const auto& entry : recovery->offered) {
             ImGui::TableNextRow();
             ImGui::TableNextColumn();
             ImGui::PushFont(theme::font(theme::FontFamily::Medium, 13));
