@@ -63,7 +63,9 @@ void prepare_dialog(App& app) {
     case Dialog::PageBoxes: app.page_dialogs.page_boxes.loaded_kind = 255; break;
     case Dialog::DuplicateField: prepare_duplicate_field(app); break;
     case Dialog::Protect: app.property_dialogs.protect.reset(); break;
-    case Dialog::AltText: tool_jobs::load_alt_text(app); break;
+    case Dialog::AltText:
+        tool_jobs::load_alt_text(app.tool_records, app.engine, app.current_document_tab());
+        break;
     case Dialog::NumberPages: prepare_number_pages(app.page_tools.number_pages, scope); break;
     case Dialog::Extract: {
         const engine::OpenDocument* doc = app.current_document();
@@ -145,13 +147,15 @@ void show_dialog(App& app, DialogOutcome& outcome) {
                     static_cast<ExportKind>(app.dialog.data), outcome);
         return;
     case Dialog::Print: print_body(app, outcome); return;
-    case Dialog::Optimize: optimize_body(app, outcome); return;
-    case Dialog::AuditSpace: space_audit_body(app, outcome); return;
+    case Dialog::Optimize: optimize_body(app.tool_records, app.current_document(), outcome); return;
+    case Dialog::AuditSpace: space_audit_body(app.tool_records.space_audit, outcome); return;
     case Dialog::PdfA: pdfa_body(app, outcome); return;
     case Dialog::AccessibilityOptions:
         accessibility_options_body(app.tool_records.checker, app.current_document(), outcome);
         return;
-    case Dialog::AltText: alt_text_body(app, outcome); return;
+    case Dialog::AltText:
+        alt_text_body(app.tool_records, app.engine, app.current_document_tab(), outcome);
+        return;
     case Dialog::RecognizeText:
         recognize_text_body(app.tool_records.ocr, app.current_document(), outcome);
         return;

@@ -7,6 +7,7 @@
 #include "ui/dialogs/page_boxes.hpp"
 #include "ui/dialogs/page_dialogs.hpp"
 #include "ui/dialogs/recognize_options.hpp"
+#include "ui/dialogs/space_audit.hpp"
 
 namespace folionix::engine {
 class Engine;
@@ -23,6 +24,7 @@ struct RecoverySession;
 
 namespace folionix::ui {
 struct App;
+struct ToolRecords;
 }  // namespace folionix::ui
 
 namespace folionix::ui::files {
@@ -67,12 +69,13 @@ void word_count_body(App& app, DialogOutcome& outcome);
 // The export options of `kind` for the shown document (none on Home).
 void export_body(ExportOptions& options, const engine::OpenDocument* doc, ExportKind kind,
                  DialogOutcome& outcome);
-void optimize_body(App& app, DialogOutcome& outcome);
-void space_audit_body(App& app, DialogOutcome& outcome);
+void optimize_body(ToolRecords& records, const engine::OpenDocument* doc, DialogOutcome& outcome);
+void space_audit_body(const std::vector<optimize::SpaceUsage>& usage, DialogOutcome& outcome);
 void pdfa_body(App& app, DialogOutcome& outcome);
 void accessibility_options_body(a11y::CheckerOptions& options, const engine::OpenDocument* doc,
                                 DialogOutcome& outcome);
-void alt_text_body(App& app, DialogOutcome& outcome);
+void alt_text_body(ToolRecords& records, const engine::Engine& engine,
+                   const settings::DocumentTab* tab, DialogOutcome& outcome);
 void recognize_text_body(ocr::OcrOptions& options, const engine::OpenDocument* doc,
                          DialogOutcome& outcome);
 void number_pages_body(App& app, DialogOutcome& outcome);

@@ -6,7 +6,7 @@
 #include "i18n/placeholders.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/window/app.hpp"
+#include "ui/dialogs/tool_dialog_state.hpp"
 #include "ui/window/dialogs/dialog_host.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
 #include "ui/window/dialogs/tools/tool_jobs.hpp"
@@ -32,9 +32,10 @@ void alt_preview_box() {
 
 }  // namespace
 
-void alt_text_body(App& app, DialogOutcome& outcome) {
-    if (!app.tool_records.alt_text_loaded) tool_jobs::load_alt_text(app);
-    alt::AltTextState& state = app.tool_records.alt_text;
+void alt_text_body(ToolRecords& records, const engine::Engine& engine,
+                   const settings::DocumentTab* tab, DialogOutcome& outcome) {
+    if (!records.alt_text_loaded) tool_jobs::load_alt_text(records, engine, tab);
+    alt::AltTextState& state = records.alt_text;
     dialog_title("Set Alternate Text");
     const std::uint32_t muted = theme::rgba(theme::palette().text_muted);
     if (state.figures.empty()) {

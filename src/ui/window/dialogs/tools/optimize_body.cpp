@@ -7,7 +7,7 @@
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/form_controls.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/window/app.hpp"
+#include "ui/dialogs/tool_dialog_state.hpp"
 #include "ui/window/dialogs/dialog_host.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
 #include "ui/window/dialogs/tools/tool_jobs.hpp"
@@ -180,8 +180,8 @@ void opt_panel_body(OptimizerForm& form) {
 
 }  // namespace
 
-void optimize_body(App& app, DialogOutcome& outcome) {
-    OptimizerForm& form = app.tool_records.optimizer;
+void optimize_body(ToolRecords& records, const engine::OpenDocument* doc, DialogOutcome& outcome) {
+    OptimizerForm& form = records.optimizer;
     dialog_title("PDF Optimizer");
     opt_preset_row(form);
     gap(6);
@@ -199,17 +199,16 @@ void optimize_body(App& app, DialogOutcome& outcome) {
     }
     if (form.audit_requested) {
         form.audit_requested = false;
-        tool_jobs::measure_space(app);
+        tool_jobs::measure_space(records, doc);
         outcome.next_dialog.open(Dialog::AuditSpace);
     }
 }
 
-void space_audit_body(App& app, DialogOutcome& outcome) {
+void space_audit_body(const std::vector<optimize::SpaceUsage>& usage, DialogOutcome& outcome) {
     dialog_title("Space Audit");
     message(i18n::tr("What takes up the space in this file, by kind of content."),
             theme::rgba(theme::palette().text_muted));
     gap(8);
-    const auto& usage = app.tool_records.space_audit;
     const std::uint32_t muted = theme::packed(theme::palette().text_muted);
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(12, 2));
     if (ImGui::BeginTable("space-audit", 3, ImGuiTableFlags_SizingFixedFit)) {

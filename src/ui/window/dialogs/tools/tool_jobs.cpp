@@ -390,25 +390,23 @@ void save_alt_text(App& app) {
     editing::apply_edit(app, *edit);
 }
 
-void load_alt_text(App& app) {
-    const settings::DocumentTab* tab = app.current_document_tab();
-    const engine::OpenDocument* doc = tab != nullptr ? app.engine.find(tab->document_id) : nullptr;
+void load_alt_text(ToolRecords& records, const engine::Engine& engine,
+                   const settings::DocumentTab* tab) {
+    const engine::OpenDocument* doc = tab != nullptr ? engine.find(tab->document_id) : nullptr;
     std::vector<alt::Figure> found;
     if (doc != nullptr && doc->document) found = alt::figures(*doc->document);
-    app.tool_records.alt_text =
-        alt::open_state(tab != nullptr ? tab->document_id : 0, std::move(found));
-    if (tab == nullptr) app.tool_records.alt_text.document.reset();
-    app.tool_records.alt_text_loaded = true;
+    records.alt_text = alt::open_state(tab != nullptr ? tab->document_id : 0, std::move(found));
+    if (tab == nullptr) records.alt_text.document.reset();
+    records.alt_text_loaded = true;
 }
 
-void measure_space(App& app) {
-    const engine::OpenDocument* doc = app.current_document();
+void measure_space(ToolRecords& records, const engine::OpenDocument* doc) {
     if (doc == nullptr || !doc->document) {
-        app.tool_records.space_audit.clear();
+        records.space_audit.clear();
         return;
     }
     const std::uint64_t size = doc->file_bytes ? doc->file_bytes->size() : 0;
-    app.tool_records.space_audit = folionix::optimize::audit_space(*doc->document, size);
+    records.space_audit = folionix::optimize::audit_space(*doc->document, size);
 }
 
 }  // namespace folionix::ui::tool_jobs

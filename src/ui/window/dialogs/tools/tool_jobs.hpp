@@ -2,8 +2,18 @@
 
 #include "ui/dialogs/export_options.hpp"
 
+namespace folionix::engine {
+class Engine;
+struct OpenDocument;
+}  // namespace folionix::engine
+
+namespace folionix::settings {
+struct DocumentTab;
+}  // namespace folionix::settings
+
 namespace folionix::ui {
 struct App;
+struct ToolRecords;
 }  // namespace folionix::ui
 
 // The background work the tool dialogs start: exporting pages, writing an optimised copy, and
@@ -36,10 +46,11 @@ void start_recognition(App& app);
 // Commits the Set Alternate Text dialog's changes as one undoable step.
 void save_alt_text(App& app);
 
-// Reads the current document's figures for the Set Alternate Text dialog.
-void load_alt_text(App& app);
+// Reads the figures of the tab's document (none: no tab) for the Set Alternate Text dialog.
+void load_alt_text(ToolRecords& records, const engine::Engine& engine,
+                   const settings::DocumentTab* tab);
 
-// Measures the current document for the Space Audit.
-void measure_space(App& app);
+// Measures the document (none: nothing to measure) for the Space Audit.
+void measure_space(ToolRecords& records, const engine::OpenDocument* doc);
 
 }  // namespace folionix::ui::tool_jobs
