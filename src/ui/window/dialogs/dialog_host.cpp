@@ -183,7 +183,8 @@ void show_dialog(App& app, DialogOutcome& outcome) {
     case Dialog::Signature: fill_sign::signature_editor_body(app, outcome); return;
     case Dialog::Shortcuts: shortcuts_body(app, outcome); break;
     case Dialog::NumberPages:
-        number_pages_body(app, outcome);
+        number_pages_body(app.page_tools.number_pages, app.current_document_tab(),
+                          page_scope(app).page_count, outcome);
         // Without a document tab the dialog shows its title alone, with no buttons.
         if (app.current_document_tab() == nullptr)
             return;

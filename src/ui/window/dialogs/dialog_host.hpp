@@ -4,6 +4,7 @@
 #include "ui/dialogs/comment_summary.hpp"
 #include "ui/dialogs/dialog_outcome.hpp"
 #include "ui/dialogs/export_options.hpp"
+#include "ui/dialogs/number_pages.hpp"
 #include "ui/dialogs/page_boxes.hpp"
 #include "ui/dialogs/page_dialogs.hpp"
 #include "ui/dialogs/recognize_options.hpp"
@@ -78,7 +79,9 @@ void alt_text_body(ToolRecords& records, const engine::Engine& engine,
                    const settings::DocumentTab* tab, DialogOutcome& outcome);
 void recognize_text_body(ocr::OcrOptions& options, const engine::OpenDocument* doc,
                          DialogOutcome& outcome);
-void number_pages_body(App& app, DialogOutcome& outcome);
+// The labels of the tab's pages; without a tab only the title shows.
+void number_pages_body(NumberPagesForm& form, const settings::DocumentTab* tab,
+                       std::uint64_t page_count, DialogOutcome& outcome);
 void replace_pages_body(App& app, DialogOutcome& outcome);
 void shortcuts_body(App& app, DialogOutcome& outcome);
 // The summary's one layout and its order, chosen in place.

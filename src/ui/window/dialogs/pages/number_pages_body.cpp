@@ -4,7 +4,6 @@
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/form_controls.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/window/app.hpp"
 #include "ui/window/dialogs/dialog_host.hpp"
 #include "ui/window/dialogs/pages/page_tool_rows.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
@@ -13,12 +12,12 @@
 // labels. The edit is rebuilt every frame; the standard row's OK applies it.
 namespace folionix::ui::dialogs {
 
-void number_pages_body(App& app, DialogOutcome& outcome) {
+void number_pages_body(NumberPagesForm& form, const settings::DocumentTab* tab,
+                       std::uint64_t page_count, DialogOutcome& outcome) {
     dialog_title("Number pages");
-    if (app.current_document_tab() == nullptr)
+    if (tab == nullptr)
         return;
-    NumberPagesForm& form = app.page_tools.number_pages;
-    const std::uint64_t n = std::max<std::uint64_t>(page_scope(app).page_count, 1);
+    const std::uint64_t n = std::max<std::uint64_t>(page_count, 1);
     clamp_number_pages(form, n);
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(6, 4));
     if (ImGui::BeginTable("number-pages", 2)) {
