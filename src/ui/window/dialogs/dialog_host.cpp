@@ -127,8 +127,14 @@ void show_dialog(App& app, DialogOutcome& outcome) {
         if (outcome.close)
             return;
         break;
-    case Dialog::RotatePages: rotate_pages_body(app, outcome); return;
-    case Dialog::Extract: extract_pages_body(app, outcome); return;
+    case Dialog::RotatePages:
+        rotate_pages_body(app.page_dialogs.rotate, app.current_document_tab(), page_scope(app),
+                          outcome);
+        return;
+    case Dialog::Extract:
+        extract_pages_body(app.page_dialogs.extract, app.current_document_tab(), page_scope(app),
+                           outcome);
+        return;
     case Dialog::PageBoxes:
         page_boxes_body(app.page_dialogs.page_boxes, app.engine, app.current_document_tab(), outcome);
         return;
@@ -190,7 +196,8 @@ void show_dialog(App& app, DialogOutcome& outcome) {
             return;
         break;
     case Dialog::Split:
-        split_body(app, outcome);
+        split_body(app.page_dialogs.split, app.engine, app.current_document_tab(), page_scope(app),
+                   outcome);
         // Without a document tab the dialog shows its title alone.
         if (app.current_document_tab() == nullptr)
             return;

@@ -60,9 +60,13 @@ void overwrite_changed_body(const files::FileState& files, const engine::Engine&
                             DialogOutcome& outcome);
 void recovery_body(const settings::recovery::RecoverySession* recovery, const engine::Engine& engine,
                    DialogOutcome& outcome);
-void rotate_pages_body(App& app, DialogOutcome& outcome);
-void extract_pages_body(App& app, DialogOutcome& outcome);
-void split_body(App& app, DialogOutcome& outcome);
+// The page dialogs over the shown tab (none on Home) and its pages.
+void rotate_pages_body(RotateChoices& choices, const settings::DocumentTab* tab,
+                       const PageScope& scope, DialogOutcome& outcome);
+void extract_pages_body(ExtractChoices& choices, const settings::DocumentTab* tab,
+                        const PageScope& scope, DialogOutcome& outcome);
+void split_body(SplitChoices& choices, const engine::Engine& engine,
+                const settings::DocumentTab* tab, const PageScope& scope, DialogOutcome& outcome);
 // The boxes of the shown tab's current page (the dialog closes without a document).
 void page_boxes_body(PageBoxChoices& choices, const engine::Engine& engine,
                      const settings::DocumentTab* tab, DialogOutcome& outcome);

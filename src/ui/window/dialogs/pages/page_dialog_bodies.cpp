@@ -6,8 +6,8 @@
 #include "engine/document/outline_entries.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
+#include "settings/app_state.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/window/app.hpp"
 #include "ui/window/dialogs/dialog_host.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
 
@@ -69,10 +69,9 @@ void label_cell(std::string_view english) {
 
 }  // namespace
 
-void rotate_pages_body(App& app, DialogOutcome& outcome) {
-    RotateChoices& choices = app.page_dialogs.rotate;
-    const PageScope scope = page_scope(app);
-    const std::uint64_t n = app.current_document_tab() != nullptr && scope.page_count > 0
+void rotate_pages_body(RotateChoices& choices, const settings::DocumentTab* tab,
+                       const PageScope& scope, DialogOutcome& outcome) {
+    const std::uint64_t n = tab != nullptr && scope.page_count > 0
                                 ? scope.page_count
                                 : 1;
     dialog_title("Rotate Pages");
@@ -130,10 +129,9 @@ void rotate_pages_body(App& app, DialogOutcome& outcome) {
     }
 }
 
-void extract_pages_body(App& app, DialogOutcome& outcome) {
-    ExtractChoices& choices = app.page_dialogs.extract;
-    const PageScope scope = page_scope(app);
-    const bool has_tab = app.current_document_tab() != nullptr;
+void extract_pages_body(ExtractChoices& choices, const settings::DocumentTab* tab,
+                        const PageScope& scope, DialogOutcome& outcome) {
+    const bool has_tab = tab != nullptr;
     const std::uint64_t count = !has_tab ? 0 : scope.selection.empty() ? 1 : scope.selection.size();
     dialog_title("Extract pages");
     widgets::label(extract_count_text(count));
@@ -153,15 +151,13 @@ void extract_pages_body(App& app, DialogOutcome& outcome) {
     }
 }
 
-void split_body(App& app, DialogOutcome& outcome) {
+void split_body(SplitChoices& choices, const engine::Engine& engine,
+                const settings::DocumentTab* tab, const PageScope& scope, DialogOutcome& outcome) {
     dialog_title("Split document");
-    const settings::DocumentTab* tab = app.current_document_tab();
     if (tab == nullptr)
         return;
-    SplitChoices& choices = app.page_dialogs.split;
-    const PageScope scope = page_scope(app);
     std::vector<std::uint64_t> bookmark_pages;
-    for (const engine::OutlineEntry& entry : engine::outline_entries(app.engine, tab->document_id))
+    for (const engine::OutlineEntry& entry : engine::outline_entries(engine, tab->document_id))
         bookmark_pages.push_back(entry.page);
     // The plan is worked out first so a selection that emptied already shows its fallback.
     SplitView view = split_view(choices, scope.page_count, scope.selection, bookmark_pages);
