@@ -169,10 +169,15 @@ void show_dialog(App& app, DialogOutcome& outcome) {
     case Dialog::SummarizeComments: comment_summary_body(app.page_tools.summary_sort, outcome); return;
     case Dialog::CreateImages: create_images_body(app, outcome); return;
     case Dialog::CompareFiles: compare_files_body(app, outcome); return;
-    case Dialog::RedactPages: redact_pages_body(app, outcome); return;
-    case Dialog::RedactSearch: redact_search_body(app, outcome); return;
-    case Dialog::RedactProps: redact_props_dialog_body(app, outcome); return;
-    case Dialog::RedactApply: redact_apply_body(app, outcome); return;
+    case Dialog::RedactPages:
+        redact_pages_body(app.tool_dialogs.redact.pages, app.current_document(), outcome);
+        return;
+    case Dialog::RedactSearch: redact_search_body(app.tool_dialogs.redact.search, outcome); return;
+    case Dialog::RedactProps:
+        redact_props_dialog_body(app.tool_dialogs.redact, app.redact_working,
+                                 app.settings.redact_prefs, outcome);
+        return;
+    case Dialog::RedactApply: redact_apply_body(app.current_document(), outcome); return;
     case Dialog::RemoveHidden: remove_hidden_body(app.tool_dialogs.remove_hidden_items, outcome); return;
     case Dialog::Sanitize: sanitize_body(outcome); return;
     case Dialog::JsConsole: js_console_body(app, outcome); return;

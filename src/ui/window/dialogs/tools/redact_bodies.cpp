@@ -15,7 +15,6 @@
 #include "ui/widgets/item_record.hpp"
 #include "ui/widgets/option_row_controls.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/window/app.hpp"
 #include "ui/window/dialogs/dialog_host.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
 #include "ui/window/dialogs/tools/scripts_dialogs.hpp"
@@ -43,11 +42,6 @@ std::uint32_t redact_faint() {
 
 std::string redact_label(std::string_view english) {
     return std::string(i18n::tr(english)) + "##" + std::string(english);
-}
-
-std::uint64_t redact_page_count(const App& app) {
-    const engine::OpenDocument* doc = app.current_document();
-    return doc != nullptr ? doc->page_count() : 0;
 }
 
 void redact_grid_label(std::string_view english) {
@@ -254,9 +248,9 @@ void redact_props_body(settings::RedactPrefs& prefs) {
     }
 }
 
-void redact_pages_body(App& app, DialogOutcome& outcome) {
-    RedactPagesForm& form = app.tool_dialogs.redact.pages;
-    const std::uint64_t n = std::max<std::uint64_t>(redact_page_count(app), 1);
+void redact_pages_body(RedactPagesForm& form, const engine::OpenDocument* doc,
+                       DialogOutcome& outcome) {
+    const std::uint64_t n = std::max<std::uint64_t>(doc != nullptr ? doc->page_count() : 0, 1);
     dialog_title("Mark Page Range");
     if (widgets::radio_button(redact_label("Current page").c_str(), form.current_page))
         form.current_page = true;
@@ -284,8 +278,7 @@ void redact_pages_body(App& app, DialogOutcome& outcome) {
     }
 }
 
-void redact_search_body(App& app, DialogOutcome& outcome) {
-    RedactSearchForm& form = app.tool_dialogs.redact.search;
+void redact_search_body(RedactSearchForm& form, DialogOutcome& outcome) {
     dialog_title("Find text and redact");
     auto mode = static_cast<std::uint8_t>(form.mode);
     bool enter = false;
@@ -359,28 +352,27 @@ void redact_search_body(App& app, DialogOutcome& outcome) {
         outcome.close = true;
 }
 
-void redact_props_dialog_body(App& app, DialogOutcome& outcome) {
+void redact_props_dialog_body(RedactDialogs& redact, settings::RedactPrefs& working,
+                              settings::RedactPrefs& defaults, DialogOutcome& outcome) {
     dialog_title("Redaction Tool Properties");
-    settings::RedactPrefs working = app.redact_working;
+    // Changed in place, live: marks made meanwhile take the new look.
     redact_props_body(working);
-    app.redact_working = working;  // live: marks made meanwhile take the new look
     gap(12);
     const std::array<RowButton, 2> buttons{redact_button("OK"), redact_button("Cancel")};
     const auto clicked = button_row(buttons);
     if (!clicked)
         return;
     if (*clicked == 0) {
-        if (app.redact_working.make_default)
-            app.settings.redact_prefs = app.redact_working;
-        app.tool_dialogs.redact.prefs_before.reset();
+        if (working.make_default)
+            defaults = working;
+        redact.prefs_before.reset();
     } else {
-        restore_redaction_backup(app);
+        restore_redaction_backup(redact, working);
     }
     outcome.close = true;
 }
 
-void redact_apply_body(App& app, DialogOutcome& outcome) {
-    const engine::OpenDocument* doc = app.current_document();
+void redact_apply_body(const engine::OpenDocument* doc, DialogOutcome& outcome) {
     const std::uint64_t n = doc != nullptr ? engine::redaction_mark_count(*doc) : 0;
     dialog_title("Apply redactions");
     message(apply_redactions_text(n));
@@ -397,9 +389,9 @@ void redact_apply_body(App& app, DialogOutcome& outcome) {
     }
 }
 
-void restore_redaction_backup(App& app) {
-    if (auto& before = app.tool_dialogs.redact.prefs_before) {
-        app.redact_working = *before;
+void restore_redaction_backup(RedactDialogs& redact, settings::RedactPrefs& working) {
+    if (auto& before = redact.prefs_before) {
+        working = *before;
         before.reset();
     }
 }

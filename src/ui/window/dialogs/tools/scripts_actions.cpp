@@ -168,7 +168,7 @@ void act_on_scripts_outcome(App& app, const DialogOutcome& outcome, bool close_r
         import_redact_word_list(app);
     // Closing the properties by Escape or the backdrop is a cancel: the preferences go back.
     if (close_request && app.dialog.id == static_cast<std::uint8_t>(Dialog::RedactProps))
-        restore_redaction_backup(app);
+        restore_redaction_backup(app.tool_dialogs.redact, app.redact_working);
     if (!outcome.confirmed)
         return;
     switch (*outcome.confirmed) {

@@ -6,7 +6,12 @@
 #include "settings/redact_prefs.hpp"
 #include "ui/dialogs/dialog_outcome.hpp"
 #include "ui/dialogs/hidden_info.hpp"
+#include "ui/dialogs/redact_rules.hpp"
 #include "ui/theme/theme.hpp"
+
+namespace folionix::engine {
+struct OpenDocument;
+}  // namespace folionix::engine
 
 namespace folionix::ui {
 struct App;
@@ -16,10 +21,15 @@ struct App;
 // records when they open, and what the pump does after a frame that confirmed one of them.
 namespace folionix::ui::dialogs {
 
-void redact_pages_body(App& app, DialogOutcome& outcome);
-void redact_search_body(App& app, DialogOutcome& outcome);
-void redact_props_dialog_body(App& app, DialogOutcome& outcome);
-void redact_apply_body(App& app, DialogOutcome& outcome);
+// The redaction bodies over their forms and the shown document (none on Home). The
+// properties change the working preferences in place; "OK" with "make default" also sets them
+// as the defaults.
+void redact_pages_body(RedactPagesForm& form, const engine::OpenDocument* doc,
+                       DialogOutcome& outcome);
+void redact_search_body(RedactSearchForm& form, DialogOutcome& outcome);
+void redact_props_dialog_body(RedactDialogs& redact, settings::RedactPrefs& working,
+                              settings::RedactPrefs& defaults, DialogOutcome& outcome);
+void redact_apply_body(const engine::OpenDocument* doc, DialogOutcome& outcome);
 // The rows found when the dialog opened, each with its check box.
 void remove_hidden_body(std::vector<HiddenItem>& items, DialogOutcome& outcome);
 void sanitize_body(DialogOutcome& outcome);
@@ -40,7 +50,7 @@ void prepare_scripts_dialog(App& app, Dialog dialog);
 void act_on_scripts_outcome(App& app, const DialogOutcome& outcome, bool close_request);
 
 // Closing Redaction Tool Properties in any way but "OK" restores the preferences it opened with.
-void restore_redaction_backup(App& app);
+void restore_redaction_backup(RedactDialogs& redact, settings::RedactPrefs& working);
 
 // What the after-pass actions do, callable on their own.
 void mark_page_range(App& app);
