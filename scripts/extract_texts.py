@@ -3,7 +3,7 @@
 
 Sources: calls of tr("..."), tr_ctx("context", "..."), tr_plural(language, n, "one", "other") and
 of a translate("...") callback with literal arguments anywhere under src/, the status-line setters that translate their first
-argument (set_status_tr, set_status_with), the hints of the side panels' hinted_field, the Tags page's property_field labels and the
+argument (set_status_tr, set_status_with, set_job_summary_with), the hints of the side panels' hinted_field, the Tags page's property_field labels and the
 section_heading texts, the menu groups and labels of the command table, and
 the paper names of the print dialog.
 The list is written to src/i18n/catalogues/english.tsv as "context<TAB>source" lines, escaped as
@@ -33,7 +33,7 @@ TAGS = ["ja", "zh-hans", "zh-hant", "cs", "pt-br", "de", "es", "fr", "ru", "kk",
 # `translate` is the i18n::Translate callback that libraries below the interface are handed.
 CALL = re.compile(r"(?<![\w.>])(?:[\w:]*::)?(tr|tr_ctx|tr_plural|translate)\s*\(")
 # Members of the application state that translate their first argument before showing it.
-STATUS_CALL = re.compile(r"\b(set_status_tr|set_status_with)\s*\(")
+STATUS_CALL = re.compile(r"\b(set_status_tr|set_status_with|set_job_summary_with)\s*\(")
 # The side panels' hinted field and text box translate their second argument, the name they
 # show as a hint.
 HINTED_CALL = re.compile(r"\bhinted_(?:field|text_box)\s*\(")

@@ -17,6 +17,7 @@
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/widgets.hpp"
+#include "ui/window/app.hpp"
 #include "ui/window/combine/page_card.hpp"
 
 namespace folionix::ui::combine {

@@ -3,8 +3,11 @@
 #include <vector>
 
 #include "ui/combine/field_collisions.hpp"
-#include "ui/window/app.hpp"
 #include "ui/window/combine/workspace_frame.hpp"
+
+namespace folionix::ui {
+struct App;
+}  // namespace folionix::ui
 
 namespace folionix::ui::combine {
 

@@ -24,6 +24,7 @@
 #include "ui/widgets/item_record.hpp"
 #include "ui/widgets/pill_button.hpp"
 #include "ui/widgets/widgets.hpp"
+#include "ui/window/app.hpp"
 #include "ui/window/widgets/icon_button.hpp"
 #include "ui/window/files/combine_files.hpp"
 #include "ui/window/open/open_submit.hpp"

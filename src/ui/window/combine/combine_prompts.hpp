@@ -1,6 +1,8 @@
 #pragma once
 
-#include "ui/window/app.hpp"
+namespace folionix::ui {
+struct App;
+}  // namespace folionix::ui
 
 namespace folionix::ui::combine {
 

@@ -12,6 +12,7 @@
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/gated.hpp"
 #include "ui/widgets/widgets.hpp"
+#include "ui/window/app.hpp"
 #include "ui/window/combine/page_size_control.hpp"
 #include "ui/window/combine/split_pill.hpp"
 #include "ui/window/combine/tool_button.hpp"

@@ -1,7 +1,10 @@
 #pragma once
 
-#include "ui/window/app.hpp"
 #include "ui/window/combine/workspace_frame.hpp"
+
+namespace folionix::ui {
+struct App;
+}  // namespace folionix::ui
 
 namespace folionix::ui::combine {
 

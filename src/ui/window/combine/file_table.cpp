@@ -23,6 +23,7 @@
 #include "ui/widgets/gated.hpp"
 #include "ui/widgets/item_record.hpp"
 #include "ui/widgets/widgets.hpp"
+#include "ui/window/app.hpp"
 #include "ui/window/widgets/icon_button.hpp"
 
 namespace folionix::ui::combine {
