@@ -19,7 +19,6 @@ namespace folionix::ui::dialogs {
 
 namespace {
 
-using optimize::HiddenInfoKind;
 using optimize::ImageCompression;
 using optimize::ImageSettings;
 using optimize::OptimizerForm;
@@ -126,7 +125,7 @@ void opt_image_section(ImageSettings& images, std::string_view title, std::strin
     gap(8);
 }
 
-void opt_kind_box(OptimizerForm& form, std::string_view english, HiddenInfoKind kind) {
+void opt_kind_box(OptimizerForm& form, std::string_view english, optimize::HiddenInfoKind kind) {
     bool on = optimize::has_kind(form, kind);
     if (widgets::checkbox(opt_label(english).c_str(), &on)) optimize::set_kind(form, kind, on);
 }
@@ -146,21 +145,21 @@ void opt_panel_body(OptimizerForm& form) {
                 theme::rgba(theme::palette().text_muted));
         break;
     case Panel::DiscardObjects:
-        opt_kind_box(form, "Discard all links, actions and JavaScript", HiddenInfoKind::LinksActionsScripts);
+        opt_kind_box(form, "Discard all links, actions and JavaScript", optimize::HiddenInfoKind::LinksActionsScripts);
         opt_flag_box("Discard alternate images", form.flags.discard_alternate_images);
         opt_flag_box("Discard embedded page thumbnails", form.flags.discard_thumbnails);
         opt_flag_box("Discard document tags", form.flags.discard_tags);
         opt_flag_box("Discard embedded print settings", form.flags.discard_print_settings);
-        opt_kind_box(form, "Discard bookmarks", HiddenInfoKind::Bookmarks);
-        opt_kind_box(form, "Flatten form fields", HiddenInfoKind::FormFields);
-        opt_kind_box(form, "Discard hidden layer content", HiddenInfoKind::HiddenLayers);
+        opt_kind_box(form, "Discard bookmarks", optimize::HiddenInfoKind::Bookmarks);
+        opt_kind_box(form, "Flatten form fields", optimize::HiddenInfoKind::FormFields);
+        opt_kind_box(form, "Discard hidden layer content", optimize::HiddenInfoKind::HiddenLayers);
         break;
     case Panel::DiscardUserData:
-        opt_kind_box(form, "Discard all comments, forms and multimedia", HiddenInfoKind::Comments);
-        opt_kind_box(form, "Discard document information and metadata", HiddenInfoKind::Metadata);
-        opt_kind_box(form, "Discard all object data (file attachments)", HiddenInfoKind::FileAttachments);
-        opt_kind_box(form, "Discard private data of other applications", HiddenInfoKind::PrivateData);
-        opt_kind_box(form, "Discard hidden text", HiddenInfoKind::HiddenText);
+        opt_kind_box(form, "Discard all comments, forms and multimedia", optimize::HiddenInfoKind::Comments);
+        opt_kind_box(form, "Discard document information and metadata", optimize::HiddenInfoKind::Metadata);
+        opt_kind_box(form, "Discard all object data (file attachments)", optimize::HiddenInfoKind::FileAttachments);
+        opt_kind_box(form, "Discard private data of other applications", optimize::HiddenInfoKind::PrivateData);
+        opt_kind_box(form, "Discard hidden text", optimize::HiddenInfoKind::HiddenText);
         break;
     case Panel::CleanUp: {
         opt_flag_box("Use Flate to encode streams that are not encoded", form.flags.flate_encode);
