@@ -1,8 +1,6 @@
 #include "ocr/tesseract_api.hpp"
 
-#include <dlfcn.h>
-
-#include <string>
+#include "base/shared_library.hpp"
 
 namespace folionix::ocr {
 namespace {
@@ -10,36 +8,26 @@ namespace {
 constexpr const char* kLibrary = "libtesseract.so.5";
 
 Result<TesseractApi> load_api() {
-    void* library = ::dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr) {
-        const char* why = ::dlerror();
-        return std::unexpected(Error::load("ocr engine", why ? why : kLibrary));
-    }
+    base::SharedLibrary library(kLibrary);
     TesseractApi api;
-    std::string missing;
-    const auto bind = [&](auto& function, const char* name) {
-        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(::dlsym(library, name));
-        if (function == nullptr && missing.empty()) missing = name;
-    };
-    bind(api.create, "TessBaseAPICreate");
-    bind(api.destroy, "TessBaseAPIDelete");
-    bind(api.init, "TessBaseAPIInit4");
-    bind(api.set_page_seg_mode, "TessBaseAPISetPageSegMode");
-    bind(api.set_image, "TessBaseAPISetImage");
-    bind(api.set_source_resolution, "TessBaseAPISetSourceResolution");
-    bind(api.recognize, "TessBaseAPIRecognize");
-    bind(api.clear, "TessBaseAPIClear");
-    bind(api.get_iterator, "TessBaseAPIGetIterator");
-    bind(api.iterator_delete, "TessResultIteratorDelete");
-    bind(api.page_iterator, "TessResultIteratorGetPageIterator");
-    bind(api.next, "TessResultIteratorNext");
-    bind(api.utf8_text, "TessResultIteratorGetUTF8Text");
-    bind(api.is_at_beginning_of, "TessPageIteratorIsAtBeginningOf");
-    bind(api.bounding_box, "TessPageIteratorBoundingBox");
-    bind(api.delete_text, "TessDeleteText");
+    library.bind(api.create, "TessBaseAPICreate");
+    library.bind(api.destroy, "TessBaseAPIDelete");
+    library.bind(api.init, "TessBaseAPIInit4");
+    library.bind(api.set_page_seg_mode, "TessBaseAPISetPageSegMode");
+    library.bind(api.set_image, "TessBaseAPISetImage");
+    library.bind(api.set_source_resolution, "TessBaseAPISetSourceResolution");
+    library.bind(api.recognize, "TessBaseAPIRecognize");
+    library.bind(api.clear, "TessBaseAPIClear");
+    library.bind(api.get_iterator, "TessBaseAPIGetIterator");
+    library.bind(api.iterator_delete, "TessResultIteratorDelete");
+    library.bind(api.page_iterator, "TessResultIteratorGetPageIterator");
+    library.bind(api.next, "TessResultIteratorNext");
+    library.bind(api.utf8_text, "TessResultIteratorGetUTF8Text");
+    library.bind(api.is_at_beginning_of, "TessPageIteratorIsAtBeginningOf");
+    library.bind(api.bounding_box, "TessPageIteratorBoundingBox");
+    library.bind(api.delete_text, "TessDeleteText");
     // The library stays loaded for the process: instances of it live in the engine's pool.
-    if (!missing.empty())
-        return std::unexpected(Error::load("ocr engine", std::string(kLibrary) + " lacks " + missing));
+    if (!library.complete()) return std::unexpected(Error::load("ocr engine", library.failure()));
     return api;
 }
 

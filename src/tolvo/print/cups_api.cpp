@@ -1,8 +1,6 @@
 #include "tolvo/print/cups_api.hpp"
 
-#include <dlfcn.h>
-
-#include <type_traits>
+#include "base/shared_library.hpp"
 
 namespace folionix::tolvo_print {
 namespace {
@@ -17,38 +15,29 @@ struct Loaded {
 
 Loaded load_api() {
     Loaded loaded;
-    void* library = ::dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr) {
-        const char* why = ::dlerror();
-        loaded.failure = why ? why : kLibrary;
-        return loaded;
-    }
+    base::SharedLibrary library(kLibrary);
     CupsApi& api = loaded.api;
-    const auto bind = [&](auto& function, const char* name) {
-        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(::dlsym(library, name));
-        if (function == nullptr && loaded.failure.empty())
-            loaded.failure = std::string(kLibrary) + " lacks " + name;
-    };
-    bind(api.get_dests2, "cupsGetDests2");
-    bind(api.free_dests, "cupsFreeDests");
-    bind(api.last_error, "cupsLastError");
-    bind(api.last_error_string, "cupsLastErrorString");
-    bind(api.copy_dest_info, "cupsCopyDestInfo");
-    bind(api.free_dest_info, "cupsFreeDestInfo");
-    bind(api.check_dest_supported, "cupsCheckDestSupported");
-    bind(api.free_options, "cupsFreeOptions");
-    bind(api.add_option, "cupsAddOption");
-    bind(api.get_dest_media_count, "cupsGetDestMediaCount");
-    bind(api.get_dest_media_by_index, "cupsGetDestMediaByIndex");
-    bind(api.get_dest_media_default, "cupsGetDestMediaDefault");
-    bind(api.get_dest_media_by_name, "cupsGetDestMediaByName");
-    bind(api.create_dest_job, "cupsCreateDestJob");
-    bind(api.start_dest_document, "cupsStartDestDocument");
-    bind(api.cancel_dest_job, "cupsCancelDestJob");
-    bind(api.write_request_data, "cupsWriteRequestData");
-    bind(api.finish_dest_document, "cupsFinishDestDocument");
+    library.bind(api.get_dests2, "cupsGetDests2");
+    library.bind(api.free_dests, "cupsFreeDests");
+    library.bind(api.last_error, "cupsLastError");
+    library.bind(api.last_error_string, "cupsLastErrorString");
+    library.bind(api.copy_dest_info, "cupsCopyDestInfo");
+    library.bind(api.free_dest_info, "cupsFreeDestInfo");
+    library.bind(api.check_dest_supported, "cupsCheckDestSupported");
+    library.bind(api.free_options, "cupsFreeOptions");
+    library.bind(api.add_option, "cupsAddOption");
+    library.bind(api.get_dest_media_count, "cupsGetDestMediaCount");
+    library.bind(api.get_dest_media_by_index, "cupsGetDestMediaByIndex");
+    library.bind(api.get_dest_media_default, "cupsGetDestMediaDefault");
+    library.bind(api.get_dest_media_by_name, "cupsGetDestMediaByName");
+    library.bind(api.create_dest_job, "cupsCreateDestJob");
+    library.bind(api.start_dest_document, "cupsStartDestDocument");
+    library.bind(api.cancel_dest_job, "cupsCancelDestJob");
+    library.bind(api.write_request_data, "cupsWriteRequestData");
+    library.bind(api.finish_dest_document, "cupsFinishDestDocument");
     // The library stays loaded for the process.
-    loaded.complete = loaded.failure.empty();
+    loaded.complete = library.complete();
+    loaded.failure = library.failure();
     return loaded;
 }
 
