@@ -53,13 +53,19 @@ bool hinted_text_box(const char* id, std::string_view name, std::string& text, f
                              static_cast<float>(std::clamp(lines, text_box_min_lines, text_box_max_lines)) +
                          ImGui::GetStyle().FramePadding.y * 2;
     ImGui::InputTextMultiline(id, &text, ImVec2(width, height));
+    finish_multiline_box(item, name, i18n::tr(name), text);
+    return submit;
+}
+
+void finish_multiline_box(ImGuiID item, std::string_view name, std::string_view hint,
+                          const std::string& text) {
     const bool active = ImGui::IsItemActive();
-    if (text.empty() && !active) {
-        const std::string hint(i18n::tr(name));
+    if (text.empty() && !active && !hint.empty()) {
+        const std::string shown(hint);
         const ImVec2 at = ImGui::GetItemRectMin();
         const ImVec2 padding = ImGui::GetStyle().FramePadding;
         ImGui::GetWindowDrawList()->AddText(ImVec2(at.x + padding.x, at.y + padding.y),
-                                            ImGui::GetColorU32(ImGuiCol_TextDisabled), hint.c_str());
+                                            ImGui::GetColorU32(ImGuiCol_TextDisabled), shown.c_str());
     }
     WidgetNode node;
     node.id = item;
@@ -68,7 +74,6 @@ bool hinted_text_box(const char* id, std::string_view name, std::string& text, f
     node.value = text;
     node.clickable = node.focusable = true;
     widgets::record_last_item(std::move(node), active);
-    return submit;
 }
 
 bool tree_chevron(ImVec2 at, bool open, const std::string& what) {

@@ -22,6 +22,11 @@ bool hinted_field(const char* id, std::string_view name, std::string& text, floa
 bool hinted_text_box(const char* id, std::string_view name, std::string& text, float width,
                      FrameInput& input, bool plain_enter_submits);
 
+// After a multi-line box just drawn: its `hint` in the disabled text colour while it is empty
+// and not being edited, then its record as a text input found by automation under `name`.
+void finish_multiline_box(ImGuiID item, std::string_view name, std::string_view hint,
+                          const std::string& text);
+
 // The fold arrow of a tree row at `at`, its own click target; `what` names the row for
 // automation. True when clicked.
 bool tree_chevron(ImVec2 at, bool open, const std::string& what);

@@ -15,6 +15,7 @@
 #include "ui/window/dialogs/dialog_host.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
 #include "ui/window/dialogs/tools/scripts_dialogs.hpp"
+#include "ui/window/widgets/panel_fields.hpp"
 
 // The JavaScript Console and Document JavaScripts. The console keeps its transcript for the
 // whole run; the script list is read from the document every frame.
@@ -41,20 +42,7 @@ bool script_field(const char* id, std::string_view name, std::string& text, floa
     ImGui::InputTextMultiline(id, &text, ImVec2(-1, height));
     ImGui::PopFont();
     const bool active = ImGui::IsItemActive();
-    if (text.empty() && !active && !hint.empty()) {
-        const ImVec2 at = ImGui::GetItemRectMin();
-        const std::string shown(hint);
-        ImGui::GetWindowDrawList()->AddText(
-            ImVec2(at.x + ImGui::GetStyle().FramePadding.x, at.y + ImGui::GetStyle().FramePadding.y),
-            ImGui::GetColorU32(ImGuiCol_TextDisabled), shown.c_str());
-    }
-    WidgetNode node;
-    node.id = item;
-    node.role = "TextInput";
-    node.label = std::string(name);
-    node.value = text;
-    node.clickable = node.focusable = true;
-    widgets::record_last_item(std::move(node), active);
+    panels::finish_multiline_box(item, name, hint, text);
     return active && ImGui::GetIO().KeyCtrl && ImGui::IsKeyPressed(ImGuiKey_Enter, false);
 }
 
