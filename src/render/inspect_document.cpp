@@ -153,10 +153,8 @@ StructureReport inspect_document(const cos::Document& document, std::vector<Page
 
 StructureReport inspect_layers(const cos::Document& document) {
     StructureReport report;
-    const std::vector<pages::Page> no_pages;
-    const InspectContext context(document, no_pages);
-    if (context.catalog())
-        read_layers(context, report);
+    const auto root = document.root_id();
+    read_layers(document, root ? resolve_dict(document, cos::Object(*root)) : std::nullopt, report);
     return report;
 }
 

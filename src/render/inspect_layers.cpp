@@ -97,8 +97,11 @@ TransitionInfo transition(const cos::Document& document, const cos::Dictionary& 
 }  // namespace
 
 void read_layers(const InspectContext& context, StructureReport& report) {
-    const cos::Document& document = context.document();
-    const auto& catalog = context.catalog();
+    read_layers(context.document(), context.catalog(), report);
+}
+
+void read_layers(const cos::Document& document, const std::optional<cos::Dictionary>& catalog,
+                 StructureReport& report) {
     const auto properties = catalog ? entry_dict(document, *catalog, "OCProperties") : std::nullopt;
     report.layers.clear();
     report.layer_radio_groups.clear();

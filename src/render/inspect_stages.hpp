@@ -45,5 +45,9 @@ void read_fields(const InspectContext& context, StructureReport& report);
 
 // The optional-content groups with their default visibility, and the radio-button groups.
 void read_layers(const InspectContext& context, StructureReport& report);
+// The same over the document's catalog alone, without a pass's context (which walks the named
+// destinations first).
+void read_layers(const cos::Document& document, const std::optional<cos::Dictionary>& catalog,
+                 StructureReport& report);
 
 }  // namespace folionix::render::inspect
