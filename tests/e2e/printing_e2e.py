@@ -332,7 +332,15 @@ def run(program, temp, display):
             driver.ok("ui.command", {"id": "print.dialog"})
             poll("the Print dialog again", lambda: driver.state().get("dialog") == "Print")
             poll("the choices kept", lambda: labelled(driver, "Sheet 1 of 2"))
-            choose(driver, "Printer", "Save as PDF")
+            # This opening reads the printers again: their list may arrive while the box is open
+            # and move its rows under the click, so pick again until the dialog offers to save.
+            for _ in range(3):
+                choose(driver, "Printer", "Save as PDF")
+                deadline = time.monotonic() + 5
+                while not labelled(driver, "Save as PDF", "Button") and time.monotonic() < deadline:
+                    time.sleep(0.1)
+                if labelled(driver, "Save as PDF", "Button"):
+                    break
             save_screenshot(driver, program, "e2e_print_save_pdf.png")
             click(driver, "Save as PDF", "Button")
             poll("the saved message",
