@@ -1,3 +1,3 @@
 folionix_bench(cos_save
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/cos_save_bench.cpp
-  DEPS cos platform)
+  DEPS cos platform jobs)

@@ -16,6 +16,7 @@
 #include "cos/document.hpp"
 #include "cos/incremental_save.hpp"
 #include "cos/save_options.hpp"
+#include "jobs/whole_file.hpp"
 #include "perf_files.hpp"
 #include "platform/atomic_writer.hpp"
 #include "process_measure.hpp"
@@ -41,16 +42,11 @@ cos::Document open_or_skip(const char* path, benchmark::State& state) {
     return std::move(*doc);
 }
 
-// A file read whole into one buffer of its exact size, as the program reads documents.
-cos::SharedBuffer read_exact(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    cos::Bytes bytes;
-    bytes.reserve(static_cast<std::size_t>(std::filesystem::file_size(path)));
-    std::vector<char> chunk(1 << 16);
-    while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || in.gcount() > 0) {
-        bytes.insert(bytes.end(), chunk.data(), chunk.data() + in.gcount());
-    }
-    return cos::make_buffer(std::move(bytes));
+// A file read whole as the program reads a document it opens (in parts, into fresh memory); an
+// empty buffer when it cannot be read.
+cos::SharedBuffer read_as_opened(const std::filesystem::path& path) {
+    auto bytes = jobs::read_whole_file_shared(path);
+    return bytes ? std::move(*bytes) : cos::make_buffer(cos::Bytes{});
 }
 
 // The full rewrite of the largest corpus file (arg 1: with object streams) beside qpdf writing
@@ -67,7 +63,7 @@ void BM_FullRewriteBesideQpdf(benchmark::State& state) {
     for (auto _ : state) {
         cost = bench::alternate_with_peer(
             [&] {
-                auto doc = cos::Document::open(read_exact(kLarge), cos::PasswordCredentials{});
+                auto doc = cos::Document::open(read_as_opened(kLarge), cos::PasswordCredentials{});
                 if (!doc) return false;
                 cos::SaveOptions options;
                 options.object_streams = object_streams;
@@ -84,10 +80,10 @@ void BM_FullRewriteBesideQpdf(benchmark::State& state) {
 BENCHMARK(BM_FullRewriteBesideQpdf)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 
-// The full rewrite of big.pdf (8,496 pages) beside `mutool clean` of the same file in the same
-// run, each a whole process: read, parse, rewrite and write the file. "ratio" is our wall time
-// over mutool's, "cpu_ratio" our processor time over its, "memory_ratio" our peak resident
-// memory over its.
+// The full rewrite of big.pdf (8,496 pages) beside `mutool clean` of the same file, each a whole
+// process (read, parse, rewrite and write the file), in turn for BENCH_ROUNDS rounds (default
+// 3). Each side's figures are medians: "ratio" is our wall time over mutool's, "cpu_ratio" our
+// processor time over its, "memory_ratio" our peak resident memory over its.
 void BM_BigRewrite(benchmark::State& state) {
     if (!std::filesystem::exists(bench::big_file())) {
         state.SkipWithError("big.pdf missing: run /work/shared/tools/make-perf-files.sh");
@@ -95,32 +91,24 @@ void BM_BigRewrite(benchmark::State& state) {
     }
     const std::string ours_out = "/tmp/folionix-bench-rewrite-" + std::to_string(getpid()) + ".pdf";
     const std::string peer_out = "/tmp/folionix-bench-mutool-" + std::to_string(getpid()) + ".pdf";
-    bench::ProcessCost ours;
-    bench::ProcessCost peer;
+    bench::PairedCost cost;
     for (auto _ : state) {
-        ours = bench::run_forked([&] {
-            auto doc = cos::Document::open(read_exact(bench::big_file()), cos::PasswordCredentials{});
-            if (!doc) return false;
-            auto written = doc->write_full(cos::SaveOptions{});
-            return written && platform::write_file_atomic(ours_out, *written).has_value();
-        });
-        peer = bench::run_program({"mutool", "clean", bench::big_file().string(), peer_out});
-        state.SetIterationTime(ours.wall_s);
+        cost = bench::alternate_with_peer(
+            [&] {
+                auto doc =
+                    cos::Document::open(read_as_opened(bench::big_file()), cos::PasswordCredentials{});
+                if (!doc) return false;
+                auto written = doc->write_full(cos::SaveOptions{});
+                return written && platform::write_file_atomic(ours_out, *written).has_value();
+            },
+            {"mutool", "clean", bench::big_file().string(), peer_out});
+        state.SetIterationTime(cost.ours.wall_s);
     }
     std::remove(ours_out.c_str());
     std::remove(peer_out.c_str());
-    if (!ours.ok) state.SkipWithError("our rewrite failed");
-    state.counters["ours_s"] = ours.wall_s;
-    state.counters["ours_peak_mib"] = ours.peak_mib;
-    if (peer.ok) {
-        state.counters["mutool_clean_s"] = peer.wall_s;
-        state.counters["mutool_peak_mib"] = peer.peak_mib;
-        state.counters["ratio"] = ours.wall_s / peer.wall_s;
-        state.counters["cpu_ratio"] = ours.cpu_s / peer.cpu_s;
-        state.counters["memory_ratio"] = ours.peak_mib / peer.peak_mib;
-    } else {
-        state.SetLabel("mutool clean did not run: no peer figures");
-    }
+    bench::report_paired(state, cost, "mutool_clean");
+    double load[1] = {0};
+    if (getloadavg(load, 1) == 1) state.counters["load_1min"] = load[0];
 }
 BENCHMARK(BM_BigRewrite)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
@@ -137,7 +125,7 @@ void BM_BigIncrementalSave(benchmark::State& state) {
     bench::ProcessCost cost;
     for (auto _ : state) {
         cost = bench::run_forked([&] {
-            auto doc = cos::Document::open(read_exact(bench::big_file()), cos::PasswordCredentials{});
+            auto doc = cos::Document::open(read_as_opened(bench::big_file()), cos::PasswordCredentials{});
             if (!doc) return false;
             doc->trailer.set("Info", doc->add_object(cos::Dictionary{
                                          {"Title", cos::Object::string("changed")}}));
