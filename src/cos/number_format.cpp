@@ -15,6 +15,41 @@ void append_zeros(Bytes& out, std::int64_t count) {
     }
 }
 
+// Most reals of a PDF file are short decimals (coordinates, widths, colours): one of at most six
+// places below a million is found by scaling, without the general search for the shortest
+// digits. Below a million doubles lie less than 10^-9 apart, so at most one number of k places
+// reads back as the value, and the fewest places that do is the shortest form.
+bool write_short_decimal(double value, Bytes& out) {
+    constexpr std::array<std::uint64_t, 7> powers = {1, 10, 100, 1000, 10000, 100000, 1000000};
+    const double magnitude = std::fabs(value);
+    if (magnitude >= 1e6) {
+        return false;
+    }
+    for (std::size_t places = 1; places < powers.size(); ++places) {
+        const auto scale = static_cast<double>(powers[places]);
+        const double scaled = std::nearbyint(magnitude * scale);
+        // Both are exact and division rounds correctly: equal means the decimal reads back.
+        if (scaled / scale != magnitude) {
+            continue;
+        }
+        const auto units = static_cast<std::uint64_t>(scaled);
+        if (value < 0) {
+            out.push_back('-');
+        }
+        write_integer(static_cast<std::int64_t>(units / powers[places]), out);
+        out.push_back('.');
+        std::array<char, 8> fraction;
+        std::uint64_t rest = units % powers[places];
+        for (std::size_t i = places; i-- > 0;) {
+            fraction[i] = static_cast<char>('0' + rest % 10);
+            rest /= 10;
+        }
+        append_text(out, std::string_view(fraction.data(), places));
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void write_integer(std::int64_t value, Bytes& out) {
@@ -31,6 +66,10 @@ void write_real(double value, Bytes& out) {
     if (std::trunc(value) == value && std::fabs(value) < 1e15) {
         // Exact: every whole double below 1e15 fits an int64; -0.0 becomes 0.
         write_integer(static_cast<std::int64_t>(value), out);
+        return;
+    }
+
+    if (write_short_decimal(value, out)) {
         return;
     }
 

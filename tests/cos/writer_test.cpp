@@ -6,6 +6,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "cos/object.hpp"
 #include "cos/trailer_id.hpp"
@@ -79,6 +80,30 @@ TEST(WriteReal, ReadsBackAsTheSameDoubleWithoutExponent) {
         EXPECT_TRUE(back == value && (value == 0 || std::bit_cast<std::uint64_t>(back) ==
                                                        std::bit_cast<std::uint64_t>(value)))
             << text;
+    }
+}
+
+// Decimals of up to six places below a million, as files hold them, come out as they were
+// written (less trailing zeros): below a million no shorter decimal reads back as the same double.
+TEST(WriteReal, ShortDecimalsComeOutAsWritten) {
+    std::mt19937_64 rng(11);
+    std::vector<std::string> decimals = {"999999.999999", "0.000001", "-0.5", "-999999.000001",
+                                         "0.1", "0.30000000000000004"};
+    for (int i = 0; i < 20000; ++i) {
+        const int places = 1 + static_cast<int>(rng() % 6);
+        const std::uint64_t whole = rng() % (i % 2 ? 1000000 : 1000);
+        std::string fraction = std::to_string(rng() % 1000000).substr(0, places);
+        fraction.insert(0, static_cast<std::size_t>(places) - fraction.size(), '0');
+        decimals.push_back((rng() % 2 ? "-" : "") + std::to_string(whole) + "." + fraction);
+    }
+    for (const std::string& decimal : decimals) {
+        double value = 0;
+        std::from_chars(decimal.data(), decimal.data() + decimal.size(), value);
+        std::string expected = decimal;
+        expected.erase(expected.find_last_not_of('0') + 1);
+        if (expected.back() == '.') expected.pop_back();
+        if (expected == "-0") expected = "0";
+        EXPECT_EQ(written(value), expected) << decimal;
     }
 }
 
