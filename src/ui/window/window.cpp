@@ -14,6 +14,7 @@
 #include "ui/window/native/texture_sink.hpp"
 #include "ui/window/widgets/icon_textures.hpp"
 #include "ui/window/native/early_fonts.hpp"
+#include "ui/window/native/hidden_triangles.hpp"
 #include "ui/window/native/native_frame.hpp"
 #include "ui/window/native/repeated_frame.hpp"
 #include "ui/window/native/software_adapter.hpp"
@@ -363,6 +364,7 @@ std::expected<void, WindowRunError> run_native_window(const WindowOptions& optio
     std::optional<double> wait_for;
     bool immediate = true;
     RepeatedFrame repeated;
+    HiddenTriangles hidden;
     bool kept_last = false;  // the last frame repeated the shown one and was not drawn
     while (true) {
         if (immediate || frames_left > 0) {
@@ -449,6 +451,7 @@ std::expected<void, WindowRunError> run_native_window(const WindowOptions& optio
                                                  theme::packed(c), texture_changes);
         kept_last = same && !screenshot_wanted(*app) && !hooks.before_swap;
         if (!kept_last) {
+            hidden.drop(*ImGui::GetDrawData(), io.Fonts->TexID, io.Fonts->TexUvWhitePixel);
             glViewport(0, 0, fw, fh);
             glClearColor(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT);

@@ -1,0 +1,192 @@
+#include "ui/window/native/hidden_triangles.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace folionix::ui {
+
+namespace {
+
+constexpr int bits_per_word = 64;
+
+// The pixels a triangle can touch: every pixel its bounding box reaches into.
+struct Bounds {
+    float x0, y0, x1, y1;
+};
+
+Bounds bounds(ImVec2 a, ImVec2 b, ImVec2 c) {
+    return {std::min({a.x, b.x, c.x}), std::min({a.y, b.y, c.y}), std::max({a.x, b.x, c.x}),
+            std::max({a.y, b.y, c.y})};
+}
+
+bool finite(const Bounds& b) {
+    return std::isfinite(b.x0) && std::isfinite(b.y0) && std::isfinite(b.x1) && std::isfinite(b.y1);
+}
+
+int floor_int(float v) {
+    return static_cast<int>(std::clamp(std::floor(v), -1e8f, 1e8f));
+}
+
+int ceil_int(float v) {
+    return static_cast<int>(std::clamp(std::ceil(v), -1e8f, 1e8f));
+}
+
+std::uint64_t mask(int from, int to) {  // bits [from, to) of one word, 0 <= from < to <= 64
+    const std::uint64_t high =
+        to == bits_per_word ? ~std::uint64_t{0} : (std::uint64_t{1} << to) - 1;
+    return high & ~((std::uint64_t{1} << from) - 1);
+}
+
+// Triangles t and t + 1 (indices i[0..5]) drawn the way the toolkit draws a rectangle: corners
+// a, b, c, d in turn around it, as (a, b, c) and (a, c, d).
+bool rectangle_pair(const ImDrawIdx* i, const ImDrawVert* v, Bounds& rect) {
+    if (i[3] != i[0] || i[4] != i[2])
+        return false;
+    const ImVec2 a = v[i[0]].pos, b = v[i[1]].pos, c = v[i[2]].pos, d = v[i[5]].pos;
+    const bool across = a.y == b.y && b.x == c.x && c.y == d.y && d.x == a.x;
+    const bool down = a.x == b.x && b.y == c.y && c.x == d.x && d.y == a.y;
+    if (!across && !down)
+        return false;
+    rect = {std::min(a.x, c.x), std::min(a.y, c.y), std::max(a.x, c.x), std::max(a.y, c.y)};
+    return true;
+}
+
+// One colour of full alpha on the white pixel: nothing under it shows through.
+bool opaque_solid(const ImDrawIdx* i, const ImDrawVert* v, ImVec2 white_uv) {
+    const ImU32 colour = v[i[0]].col;
+    if (((colour >> IM_COL32_A_SHIFT) & 0xff) != 0xff)
+        return false;
+    for (const ImDrawIdx k : {i[0], i[1], i[2], i[5]}) {
+        if (v[k].col != colour || v[k].uv.x != white_uv.x || v[k].uv.y != white_uv.y)
+            return false;
+    }
+    return true;
+}
+
+void flatten(ImDrawIdx* triangle) {
+    triangle[1] = triangle[0];
+    triangle[2] = triangle[0];
+}
+
+}  // namespace
+
+bool HiddenTriangles::covered(const Box& box) const {
+    for (int y = box.y0; y < box.y1; ++y) {
+        const std::uint64_t* row = bits_.data() + static_cast<std::size_t>(y) * words_;
+        for (int w = box.x0 / bits_per_word; w * bits_per_word < box.x1; ++w) {
+            const int from = std::max(box.x0 - w * bits_per_word, 0);
+            const int to = std::min(box.x1 - w * bits_per_word, bits_per_word);
+            const std::uint64_t m = mask(from, to);
+            if ((row[w] & m) != m)
+                return false;
+        }
+    }
+    return true;
+}
+
+void HiddenTriangles::cover(const Box& box) {
+    for (int y = box.y0; y < box.y1; ++y) {
+        std::uint64_t* row = bits_.data() + static_cast<std::size_t>(y) * words_;
+        for (int w = box.x0 / bits_per_word; w * bits_per_word < box.x1; ++w) {
+            const int from = std::max(box.x0 - w * bits_per_word, 0);
+            const int to = std::min(box.x1 - w * bits_per_word, bits_per_word);
+            row[w] |= mask(from, to);
+        }
+    }
+}
+
+std::size_t HiddenTriangles::drop(ImDrawData& draw, ImTextureID solid_texture, ImVec2 white_uv) {
+    // The framebuffer, projection and scissor boxes as the back ends make them.
+    const ImVec2 offset = draw.DisplayPos, scale = draw.FramebufferScale;
+    width_ = static_cast<int>(draw.DisplaySize.x * scale.x);
+    height_ = static_cast<int>(draw.DisplaySize.y * scale.y);
+    if (width_ <= 0 || height_ <= 0)
+        return 0;
+    for (int n = 0; n < draw.CmdListsCount; ++n) {
+        for (const ImDrawCmd& command : draw.CmdLists[n]->CmdBuffer) {
+            if (command.UserCallback != nullptr)
+                return 0;
+        }
+    }
+    words_ = (width_ + bits_per_word - 1) / bits_per_word;
+    bits_.assign(static_cast<std::size_t>(words_) * static_cast<std::size_t>(height_), 0);
+    const auto within_frame = [&](Box b) {
+        return Box{std::max(b.x0, 0), std::max(b.y0, 0), std::min(b.x1, width_),
+                   std::min(b.y1, height_)};
+    };
+    const auto meet = [](Box a, Box b) {
+        return Box{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1),
+                   std::min(a.y1, b.y1)};
+    };
+    const auto to_pixels = [&](ImVec2 p) {
+        return ImVec2((p.x - offset.x) * scale.x, (p.y - offset.y) * scale.y);
+    };
+    // Everything a triangle may touch, and what a rectangle surely fills: the pixels lying
+    // wholly inside it, whose centres the rasteriser always counts in.
+    const auto reach = [&](Bounds b) {
+        return Box{floor_int(b.x0), floor_int(b.y0), ceil_int(b.x1), ceil_int(b.y1)};
+    };
+    const auto fill = [&](Bounds b) {
+        return Box{ceil_int(b.x0), ceil_int(b.y0), floor_int(b.x1), floor_int(b.y1)};
+    };
+
+    std::size_t dropped = 0;
+    // Backwards through the drawing order: what is met later was drawn earlier, underneath.
+    for (int n = draw.CmdListsCount - 1; n >= 0; --n) {
+        ImDrawList& list = *draw.CmdLists[n];
+        for (int c = list.CmdBuffer.Size - 1; c >= 0; --c) {
+            const ImDrawCmd& command = list.CmdBuffer[c];
+            const ImVec2 clip_min = to_pixels(ImVec2(command.ClipRect.x, command.ClipRect.y));
+            const ImVec2 clip_max = to_pixels(ImVec2(command.ClipRect.z, command.ClipRect.w));
+            if (clip_max.x <= clip_min.x || clip_max.y <= clip_min.y)
+                continue;  // not drawn
+            // The scissor box in the back ends' whole numbers, its rows turned to count from the
+            // top.
+            const int sx = static_cast<int>(clip_min.x);
+            const int sy = static_cast<int>(static_cast<float>(height_) - clip_max.y);
+            const int sw = static_cast<int>(clip_max.x - clip_min.x);
+            const int sh = static_cast<int>(clip_max.y - clip_min.y);
+            const Box scissor = within_frame({sx, height_ - sy - sh, sx + sw, height_ - sy});
+            const bool solid_texture_used = command.TextureId == solid_texture;
+            ImDrawIdx* indices = list.IdxBuffer.Data + command.IdxOffset;
+            const ImDrawVert* vertices = list.VtxBuffer.Data + command.VtxOffset;
+            const auto pixels = [&](ImDrawIdx k) { return to_pixels(vertices[k].pos); };
+            for (int t = static_cast<int>(command.ElemCount / 3) - 1; t >= 0; --t) {
+                ImDrawIdx* triangle = indices + 3 * t;
+                Bounds rect{};
+                if (t >= 1 && rectangle_pair(triangle - 3, vertices, rect)) {
+                    ImDrawIdx* first = triangle - 3;
+                    const ImVec2 lo = to_pixels(ImVec2(rect.x0, rect.y0));
+                    const ImVec2 hi = to_pixels(ImVec2(rect.x1, rect.y1));
+                    const Bounds in_pixels{lo.x, lo.y, hi.x, hi.y};
+                    --t;
+                    if (!finite(in_pixels))
+                        continue;
+                    const Box touched = meet(reach(in_pixels), scissor);
+                    if (touched.empty() || covered(touched)) {
+                        flatten(first);
+                        flatten(triangle);
+                        dropped += 2;
+                    } else if (solid_texture_used && opaque_solid(first, vertices, white_uv)) {
+                        const Box filled = meet(fill(in_pixels), scissor);
+                        if (!filled.empty())
+                            cover(filled);
+                    }
+                    continue;
+                }
+                const Bounds in_pixels =
+                    bounds(pixels(triangle[0]), pixels(triangle[1]), pixels(triangle[2]));
+                if (!finite(in_pixels))
+                    continue;
+                const Box touched = meet(reach(in_pixels), scissor);
+                if (touched.empty() || covered(touched)) {
+                    flatten(triangle);
+                    ++dropped;
+                }
+            }
+        }
+    }
+    return dropped;
+}
+
+}  // namespace folionix::ui

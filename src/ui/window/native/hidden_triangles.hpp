@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include <imgui.h>
+
+namespace folionix::ui {
+
+// Drops from a frame's draw data the triangles that later opaque rectangles hide entirely. The
+// toolkit paints every window, region and panel background under the ones nested in it, so a
+// frame fills the window's pixels five to six times over; a software renderer pays for each
+// fill. A rectangle is opaque when it is one solid colour of full alpha on the atlas's white
+// pixel; what such a rectangle covers never shows, so the picture stays the same to the pixel.
+class HiddenTriangles {
+  public:
+    // Turns each hidden triangle into one of no area (its indices all equal), leaving every count
+    // and offset as it was. Pixels and clipping are taken as the OpenGL back ends take them.
+    // Frames with a drawing callback are left alone. Returns how many triangles were dropped.
+    std::size_t drop(ImDrawData& draw, ImTextureID solid_texture, ImVec2 white_uv);
+
+  private:
+    struct Box {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // pixels [x0, x1) x [y0, y1), rows from the top
+        bool empty() const { return x0 >= x1 || y0 >= y1; }
+    };
+    bool covered(const Box& box) const;
+    void cover(const Box& box);
+
+    int width_ = 0, height_ = 0, words_ = 0;
+    std::vector<std::uint64_t> bits_;  // one bit a pixel: hidden under what is drawn later
+};
+
+}  // namespace folionix::ui
