@@ -184,6 +184,13 @@ void WindowFrames(benchmark::State& state) {
         state.counters["tile_MiB"] = static_cast<double>(most_tile_bytes) / (1 << 20);
         state.counters["tile_budget_MiB"] = static_cast<double>(ui::canvas::tile_budget) / (1 << 20);
         state.counters["pages"] = big ? 8496 : 1000;
+        double load = 0;
+        ::getloadavg(&load, 1);
+        std::vector<double> drawn = idle;
+        drawn.insert(drawn.end(), scrolling.begin(), scrolling.end());
+        fmt::print("window frames, {} pages, load {:.1f}: scrolling median {:.1f} ms (goal <= 8 ms), "
+                   "worst of idle and scrolling {:.1f} ms (goal <= 16 ms)\n",
+                   big ? 8496 : 1000, load, median_ms(scrolling), max_ms(drawn));
     }
     if (!big) std::filesystem::remove(file);
 }

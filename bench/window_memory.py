@@ -3,10 +3,11 @@
 a one-page file, then after one small edit of big.pdf (the edited state must share the file's
 bytes with the renderer, not join a second copy of them).
 
-Not a timed benchmark: it reads VmRSS (now) and VmHWM (peak) from /proc while the window runs
-under a private X server, driven through its automation socket. Run from the repository root:
+Not a timed benchmark: it reads VmRSS (now) and VmHWM (peak) from /proc, once the resident
+figure holds still, while the window runs under a private X server, driven through its
+automation socket. Run from the repository root:
     python3 bench/window_memory.py build/src/app/folionix
-The goal printed beside big.pdf is the one-page figure plus 1.3 times the file's size.
+The goal printed beside big.pdf is the one-page figure plus the file's size.
 """
 import os
 import sys
@@ -33,6 +34,21 @@ def memory_mib(pid):
     return found["VmRSS"], found["VmHWM"]
 
 
+def settled_memory(pid, limit=45.0):
+    """(rss, peak) once the resident figure has held within half a MiB for three seconds: a large
+    document's report is read on a thread after its first page is shown, and the window hands
+    back what that reading freed when it ends."""
+    readings = [memory_mib(pid)]
+    start = time.monotonic()
+    while time.monotonic() - start < limit:
+        time.sleep(0.5)
+        readings.append(memory_mib(pid))
+        recent = [rss for rss, _ in readings[-7:]]
+        if len(recent) == 7 and max(recent) - min(recent) <= 0.5:
+            break
+    return readings[-1]
+
+
 def shown_and_settled(driver, name):
     if not e2e.active_document(driver.state(), name):
         return None
@@ -46,14 +62,12 @@ def measure(program, temp, display, path, edit):
     with e2e.running_program(program, os.path.join(temp, name), display) as (app, driver):
         driver.ok("ui.open", {"path": os.path.abspath(path)})
         e2e.poll(f"{name}'s first page", lambda: shown_and_settled(driver, name), OPEN_WAIT)
-        time.sleep(1.0)  # frames settle and the open worker's buffers are let go
-        figures.append(memory_mib(app.pid))
+        figures.append(settled_memory(app.pid))
         if edit:
             driver.ok("ui.command", {"id": "page.rotate"})
             e2e.poll("the edit", lambda: e2e.active_document(driver.state(), name)["dirty"])
             e2e.poll("the edited page", lambda: e2e.settled_page(driver), OPEN_WAIT)
-            time.sleep(1.0)
-            figures.append(memory_mib(app.pid))
+            figures.append(settled_memory(app.pid))
     return figures
 
 
@@ -62,14 +76,14 @@ def body(program, temp, display):
     size_mib = os.path.getsize(BIG) / (1 << 20)
     [(one_rss, one_peak)] = measure(program, temp, display, ONE_PAGE, edit=False)
     [(big_rss, big_peak), (edit_rss, edit_peak)] = measure(program, temp, display, BIG, edit=True)
-    goal = one_rss + 1.3 * size_mib
+    goal = one_rss + size_mib
     print(f"load average {os.getloadavg()[0]:.1f}")
     print(f"{'window with':<34} {'resident MiB':>12} {'peak MiB':>9}")
     print(f"{'a one-page file':<34} {one_rss:>12.0f} {one_peak:>9.0f}")
     print(f"{'big.pdf (%.0f MiB), first page' % size_mib:<34} {big_rss:>12.0f} {big_peak:>9.0f}")
     print(f"{'big.pdf after one page rotated':<34} {edit_rss:>12.0f} {edit_peak:>9.0f}")
     print(f"big.pdf over the one-page file: {(big_rss - one_rss) / size_mib:.2f}x the file's size "
-          f"(goal <= 1.3x, {goal:.0f} MiB); the edit added {edit_rss - big_rss:.0f} MiB")
+          f"(goal <= 1.0x, {goal:.0f} MiB); the edit added {edit_rss - big_rss:.0f} MiB")
 
 
 if __name__ == "__main__":

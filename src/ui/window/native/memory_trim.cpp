@@ -27,6 +27,10 @@ void trim_memory_when_settled(App& app, double now, WindowCommands& commands) {
     for (const auto& [id, view] : app.tab_views) {
         const engine::OpenDocument* doc = app.engine.find(id);
         states = mix_document_state(states, id, doc != nullptr ? doc->state : 0);
+        // A large document's report is read on a thread after its first pages are shown: its
+        // start and its end count as changes, so what its reading freed is handed back too.
+        if (doc != nullptr && doc->report_under_way())
+            states = mix_document_state(states, id, ~doc->state);
         // A large document's drawn bytes, still being made, free their reading when done.
         drawing = drawing || !view->tab.sent_requests.empty() ||
                   (view->renderer && !view->rendered_final);
