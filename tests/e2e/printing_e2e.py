@@ -6,7 +6,7 @@ cupsd, qpdf or the poppler tools are missing or the shared corpus is not there. 
 its own in the test folder (queues "Duplex", "Plain" and "File", the last writing what it gets
 into a file), opens the Print dialog on a 30-page document, checks its printer list against
 lpstat, shows every sizing mode, previews pages 2-5 two to a sheet with their pictures, prints
-them to "File" (holding the document back on its way to the server while the status line names
+them to "File" (holding the document back on its way to the server while the progress card names
 the sheet being sent) and checks the sheets that arrive, then saves the same sheets as a PDF
 through the scripted picker. Screenshots go to the build folder as e2e_print_*.png.
 """
@@ -307,11 +307,16 @@ def run(program, temp, display):
             poll("the second sheet's pictures", lambda: thumbnails(driver) >= 4, 60)
             save_screenshot(driver, program, "e2e_print_two_up.png")
 
-            # While the queue is taking the document, the status line names the sheet being sent.
+            # While the queue is taking the document, the progress card names the sheet being
+            # sent and the automation's state reports it.
             proxy.hold.set()
             click(driver, "Print", "Button")
-            poll("the progress", lambda: status(driver) == "Sending sheet 1 of 2 to File\u2026", 60)
+            sending = "Sending sheet 1 of 2 to File\u2026"
+            poll("the progress", lambda: driver.state().get("progress")
+                 == {"fraction": 0.0, "label": sending}, 60)
             check(proxy.held.is_set(), "the document is held back")
+            poll("the progress card", lambda: labelled(driver, sending))
+            check(status(driver) != sending, "the status line does not repeat the progress")
             save_screenshot(driver, program, "e2e_print_sending.png")
             proxy.release.set()
             poll("the sent message",
@@ -332,15 +337,10 @@ def run(program, temp, display):
             driver.ok("ui.command", {"id": "print.dialog"})
             poll("the Print dialog again", lambda: driver.state().get("dialog") == "Print")
             poll("the choices kept", lambda: labelled(driver, "Sheet 1 of 2"))
-            # This opening reads the printers again: their list may arrive while the box is open
-            # and move its rows under the click, so pick again until the dialog offers to save.
-            for _ in range(3):
-                choose(driver, "Printer", "Save as PDF")
-                deadline = time.monotonic() + 5
-                while not labelled(driver, "Save as PDF", "Button") and time.monotonic() < deadline:
-                    time.sleep(0.1)
-                if labelled(driver, "Save as PDF", "Button"):
-                    break
+            # This opening reads the printers again, and their list may arrive while the box is
+            # open: the rows stay where they were, so one pick is enough.
+            choose(driver, "Printer", "Save as PDF")
+            poll("the save button", lambda: labelled(driver, "Save as PDF", "Button"))
             save_screenshot(driver, program, "e2e_print_save_pdf.png")
             click(driver, "Save as PDF", "Button")
             poll("the saved message",

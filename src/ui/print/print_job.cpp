@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 namespace folionix::ui::print_ui {
 
@@ -37,17 +38,20 @@ void print_job_worker(jobs::Sender<PrintJobEvent> events, const PrintOperation& 
     jobs::request_repaint(repaint);
 }
 
-std::string print_progress_text(const PrintJob& job) {
+SendingProgress sending_progress(const PrintJob& job) {
     if (!job.progress || job.progress->second == 0)
-        return i18n::fill_placeholders(i18n::tr("Sending to {printer}…"),
-                                       {{"printer", job.printer}});
+        return {
+            i18n::fill_placeholders(i18n::tr("Sending to {printer}…"), {{"printer", job.printer}}),
+            0};
     const auto [sent, sheets] = *job.progress;
     // A count at the top of its range stays there rather than wrapping to sheet 0.
     const std::uint64_t shown = std::min(sent == UINT64_MAX ? sent : sent + 1, sheets);
-    return i18n::fill_placeholders(i18n::tr("Sending sheet {s} of {n} to {printer}…"),
-                                   {{"s", std::to_string(shown)},
-                                    {"n", std::to_string(sheets)},
-                                    {"printer", job.printer}});
+    return {i18n::fill_placeholders(i18n::tr("Sending sheet {s} of {n} to {printer}…"),
+                                    {{"s", std::to_string(shown)},
+                                     {"n", std::to_string(sheets)},
+                                     {"printer", job.printer}}),
+            static_cast<float>(static_cast<double>(std::min(sent, sheets)) /
+                               static_cast<double>(sheets))};
 }
 
 bool poll_print_job(PrintJob& job, std::vector<PrintOutcome>& outcomes) {
@@ -114,6 +118,38 @@ void start_printer_list(State& state, const jobs::RepaintHandle& repaint) {
     }
     state.printer_list_rx = std::move(receiver);
     state.printers_loading = true;
+}
+
+bool keeps_printer_rows(const std::vector<Printer>& shown, const std::vector<Printer>& arrived) {
+    return shown.size() <= arrived.size() &&
+           std::equal(shown.begin(), shown.end(), arrived.begin(),
+                      [](const Printer& a, const Printer& b) { return a.name == b.name; });
+}
+
+bool take_printer_list(State& state) {
+    const bool box_open = std::exchange(state.printer_box_open, false);
+    if (state.printer_list_rx) {
+        auto got = state.printer_list_rx->try_recv();
+        if (got || got.error() == jobs::RecvError::Disconnected) {
+            // A worker that went away leaves the list as it was.
+            state.waiting_list = got ? std::move(*got) : state.printers;
+            state.printer_list_rx.reset();
+        }
+    }
+    if (!state.waiting_list)
+        return false;
+    if (box_open && !keeps_printer_rows(state.printers, *state.waiting_list))
+        return true;
+    std::vector<Printer> list = std::move(*state.waiting_list);
+    state.waiting_list.reset();
+    if (!state.printer_chosen && !list.empty()) {
+        auto def =
+            std::find_if(list.begin(), list.end(), [](const Printer& p) { return p.is_default; });
+        state.printer = def != list.end() ? def->name : list.front().name;
+    }
+    state.printers = std::move(list);
+    state.printers_loading = false;
+    return false;
 }
 
 void prepare_print_dialog(State& state, const settings::DocumentTab* tab, settings::Units units,

@@ -79,10 +79,15 @@ void print_job_worker(jobs::Sender<PrintJobEvent> events, const PrintOperation& 
 // thread gone without a final message stopped unexpectedly).
 bool poll_print_job(PrintJob& job, std::vector<PrintOutcome>& outcomes);
 
-// What the oldest running job shows while it prints: "Sending sheet {s} of {n} to {printer}…"
-// once the spooler counted its sheets (the sheet after those sent, at most the last one), else
-// "Sending to {printer}…"; translated.
-std::string print_progress_text(const PrintJob& job);
+// What a running job's progress card shows: "Sending sheet {s} of {n} to {printer}…" once the
+// spooler counted its sheets (the sheet after those sent, at most the last one) with the share
+// sent, else "Sending to {printer}…" at 0; translated.
+struct SendingProgress {
+    std::string text;
+    float fraction = 0;
+    bool operator==(const SendingProgress&) const = default;
+};
+SendingProgress sending_progress(const PrintJob& job);
 
 // Lists the printers once and posts the list.
 void printer_list_worker(const std::function<std::vector<Printer>()>& provider,

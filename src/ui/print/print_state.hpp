@@ -25,6 +25,10 @@ struct State {
     bool printer_chosen = false;
     bool printers_loading = false;
     std::vector<print_ui::PrintJob> print_jobs;  // in start order
+    // The Printer box was drawn open in the last frame (set by its drawing, taken by the frame).
+    bool printer_box_open = false;
+    // A list that arrived while the open box showed rows it would move; taken once it closes.
+    std::optional<std::vector<Printer>> waiting_list;
     // Lists the system's printers (off the interface thread); installed by the program.
     std::function<std::vector<Printer>()> printer_list;
 };
@@ -32,6 +36,16 @@ struct State {
 // Starts listing the printers on a thread of its own when a list provider is installed and no
 // listing runs yet; the frame takes the list when it arrives.
 void start_printer_list(State& state, const jobs::RepaintHandle& repaint);
+
+// Whether the open Printer box may take a new list: its rows are "Save as PDF", the printers
+// and, while listing, "Looking for printers…", so a list that repeats the shown printers in
+// order and adds any below them leaves every row the user can click where it was.
+bool keeps_printer_rows(const std::vector<Printer>& shown, const std::vector<Printer>& arrived);
+
+// Takes the printer list its thread posted, choosing the default printer unless the user chose
+// one. While the Printer box is open a list that would move its rows waits until the box
+// closes, so a click lands on the row it was aimed at. Gives whether a list is waiting.
+bool take_printer_list(State& state);
 
 // Readies the Print dialog's choices for an opening over the tab (its selection and current
 // page; none keeps them) and starts listing the printers.

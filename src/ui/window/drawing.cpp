@@ -275,7 +275,7 @@ void App::ui(FrameInput& input, WindowCommands& commands) {
 
     // Fades and scrolls that are half-way want the next frame without waiting for input.
     if (theme::take_animation_pending() || chrome::take_frame_request()) commands.repaint = true;
-    toasts::job_toasts(exports, tool_records, theme.animations_on, input.time);
+    toasts::job_toasts(exports, tool_records, printing, theme.animations_on, input.time);
     draw_prompts(*this, commands);
     prefs::draw_preferences(*this, input);
     status_display(*this, input, commands);

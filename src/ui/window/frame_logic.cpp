@@ -167,7 +167,7 @@ void App::update(FrameInput& input, WindowCommands& commands) {
     apply_quit_and_close(*this, input, commands);
     run_periodic_tasks(*this, input, commands);
     poll_update_check(*this);
-    poll_printing(*this);
+    poll_printing(*this, commands);
     commands::run_pending_tab_action(*this);
     std::vector<QueuedCommand> queued = std::exchange(queued_commands, {});
     apply_keyboard(*this, input, commands);

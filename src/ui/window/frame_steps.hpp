@@ -28,7 +28,7 @@ void apply_quit_and_close(App& app, FrameInput& input, WindowCommands& commands)
 void close_if_allowed(App& app, WindowCommands& commands);
 void run_periodic_tasks(App& app, FrameInput& input, WindowCommands& commands);
 void poll_update_check(App& app);
-void poll_printing(App& app);
+void poll_printing(App& app, WindowCommands& commands);
 void apply_keyboard(App& app, FrameInput& input, WindowCommands& commands);
 void run_queued_commands(App& app, std::vector<QueuedCommand> queued);
 void poll_export(App& app, WindowCommands& commands);

@@ -79,18 +79,21 @@ TEST(PrintJobProgress, NamesTheSheetBeingSentWithinItsCount) {
     const struct {
         Progress progress;
         const char* text;
+        float fraction;
     } cases[] = {
-        {std::nullopt, "Sending to Office…"},
-        {Progress{{0, 0}}, "Sending to Office…"},
-        {Progress{{0, 4}}, "Sending sheet 1 of 4 to Office…"},
-        {Progress{{4, 4}}, "Sending sheet 4 of 4 to Office…"},
+        {std::nullopt, "Sending to Office…", 0},
+        {Progress{{0, 0}}, "Sending to Office…", 0},
+        {Progress{{0, 4}}, "Sending sheet 1 of 4 to Office…", 0},
+        {Progress{{1, 4}}, "Sending sheet 2 of 4 to Office…", 0.25f},
+        {Progress{{4, 4}}, "Sending sheet 4 of 4 to Office…", 1},
+        {Progress{{7, 4}}, "Sending sheet 4 of 4 to Office…", 1},
         {Progress{{UINT64_MAX, UINT64_MAX}},
-         "Sending sheet 18446744073709551615 of 18446744073709551615 to Office…"},
+         "Sending sheet 18446744073709551615 of 18446744073709551615 to Office…", 1},
     };
     for (const auto& c : cases) {
         auto [sender, receiver] = jobs::make_channel<print_ui::PrintJobEvent>();
         const print_ui::PrintJob job{c.progress, std::move(receiver), "Office"};
-        EXPECT_EQ(print_ui::print_progress_text(job), c.text);
+        EXPECT_EQ(print_ui::sending_progress(job), (print_ui::SendingProgress{c.text, c.fraction}));
     }
 }
 

@@ -8,7 +8,9 @@
 #include "jobs/ocr_jobs.hpp"
 #include "settings/recovery_store.hpp"
 #include "ui/canvas/scroll_input.hpp"
+#include "ui/window/automation/automation_app_host.hpp"
 #include "ui/window/files/recognition_runs.hpp"
+#include "ui/window/frame/job_cards.hpp"
 
 namespace folionix::ui {
 
@@ -106,6 +108,43 @@ TEST(JobProgress, PrinterListPicksTheDefaultUnlessTheUserChose) {
     }
 }
 
+TEST(JobProgress, AListThatWouldMoveTheOpenPrinterBoxsRowsWaitsUntilItCloses) {
+    using List = std::vector<Printer>;
+    const List office_lab{{"Office", false}, {"Lab", true}};
+    const struct {
+        List shown, arrived;
+        bool taken_while_open;
+    } cases[] = {
+        {{}, office_lab, true},  // the first list fills the rows below "Save as PDF"
+        {office_lab, office_lab, true},
+        {office_lab, {{"Office", true}, {"Lab", false}, {"Hall", false}}, true},
+        {office_lab, {{"Lab", true}, {"Office", false}}, false},
+        {office_lab, {{"Office", false}}, false},
+        {office_lab, {}, false},
+    };
+    for (const auto& c : cases) {
+        App app;
+        app.printing.printers = c.shown;
+        app.printing.printers_loading = true;
+        auto [tx, rx] = jobs::make_channel<std::vector<Printer>>();
+        app.printing.printer_list_rx = std::move(rx);
+        tx.send(List(c.arrived));
+        app.printing.printer_box_open = true;  // as drawn in the frame before
+        WindowCommands commands = step(app, 1);
+        EXPECT_EQ(app.printing.printers == c.arrived, c.taken_while_open) << c.arrived.size();
+        EXPECT_EQ(app.printing.printers_loading, !c.taken_while_open);
+        // A waiting list has the frame come back to take it once the box is no longer drawn.
+        EXPECT_EQ(commands.repaint_after.has_value(), !c.taken_while_open);
+        app.printing.printer_box_open = !c.taken_while_open;
+        step(app, 2);
+        EXPECT_EQ(app.printing.printers == c.arrived, c.taken_while_open);
+        step(app, 3);
+        EXPECT_EQ(app.printing.printers, c.arrived);
+        EXPECT_FALSE(app.printing.printers_loading);
+        EXPECT_FALSE(app.printing.waiting_list);
+    }
+}
+
 TEST(JobProgress, EachPrintDialogOpeningStartsOnTheDefaultPrinter) {
     App app;
     app.printing.printer_list = [] {
@@ -140,18 +179,56 @@ TEST(JobProgress, TwoPrintJobsFinishingTogetherShowTheLaterOutcome) {
     EXPECT_EQ(app.status_text, "Sent to Lab: spooled 3 sheet(s)");
     ASSERT_EQ(app.printing.print_jobs.size(), 1u);
     EXPECT_EQ(app.printing.print_jobs[0].printer, "Hall");
-    // The outcome stays while the job left moves on; once its display ends the progress shows.
+    // The outcome stays while the job left moves on: its progress is on the card, not here.
     workers[2].send(print_ui::PrintJobEvent::progress(1, 4));
     step(app, 1);
     EXPECT_EQ(app.status_text, "Sent to Lab: spooled 3 sheet(s)");
-    app.status_text.reset();
-    step(app, 1);
-    EXPECT_EQ(app.status_text, "Sending sheet 2 of 4 to Hall…");
 
     { auto gone = std::move(workers[2]); }
     step(app, 1);
     EXPECT_EQ(app.status_text, "the print job stopped unexpectedly");
     EXPECT_TRUE(app.printing.print_jobs.empty());
+}
+
+TEST(JobProgress, TheCardShowsTheOldestPrintJobWhenNoOtherJobHasIt) {
+    App app;
+    EXPECT_FALSE(step(app, 1).repaint_after);
+    EXPECT_TRUE(control::state_snapshot(app)["progress"].is_null());
+    std::vector<jobs::Sender<print_ui::PrintJobEvent>> workers;
+    for (const char* printer : {"Office", "Lab"}) {
+        auto [tx, rx] = jobs::make_channel<print_ui::PrintJobEvent>();
+        app.printing.print_jobs.push_back({std::nullopt, std::move(rx), printer});
+        workers.push_back(std::move(tx));
+    }
+    workers[0].send(print_ui::PrintJobEvent::progress(1, 4));
+    workers[1].send(print_ui::PrintJobEvent::progress(2, 3));
+    // The card is drawn again while the jobs run, and the status line stays the user's.
+    EXPECT_EQ(step(app, 2).repaint_after, 0.1);
+    EXPECT_FALSE(app.status_text);
+    const auto card = [&app] {
+        auto shown = toasts::shown_job_card(app.exports, app.tool_records, app.printing);
+        return shown ? std::optional(shown->job) : std::nullopt;
+    };
+    ASSERT_TRUE(card());
+    EXPECT_EQ(card()->title, "Sending sheet 2 of 4 to Office…");
+    EXPECT_FLOAT_EQ(card()->fraction, 0.25f);
+    EXPECT_FALSE(card()->cancellable) << "a print job runs until the spooler has it";
+    EXPECT_EQ(
+        control::state_snapshot(app)["progress"],
+        control::Json::parse(R"({"fraction":0.25,"label":"Sending sheet 2 of 4 to Office…"})"));
+
+    // An export's card stands over the print jobs while it runs; once the older job ends the
+    // newer one shows.
+    app.exports.job = std::make_shared<exports::Progress>();
+    app.exports.job->running = true;
+    app.exports.job->total = 2;
+    EXPECT_EQ(card()->title, "Exporting");
+    EXPECT_EQ(control::state_snapshot(app)["progress"]["label"], "Exporting");
+    app.exports.job.reset();
+    workers[0].send(print_ui::PrintJobEvent::done(""));
+    step(app, 3);
+    EXPECT_EQ(app.status_text, "Sent to Office");
+    EXPECT_EQ(card()->title, "Sending sheet 3 of 3 to Lab…");
 }
 
 TEST(JobProgress, ProgressArrivingAfterAJobEndedLeavesItsSummary) {

@@ -26,6 +26,7 @@
 #include "ui/window/files/combine_files.hpp"
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/frame_steps.hpp"
+#include "ui/window/frame/job_cards.hpp"
 #include "ui/window/commands/executor.hpp"
 #include "ui/window/commands/panel_ops.hpp"
 
@@ -255,8 +256,14 @@ Json state_snapshot(const App& app) {
         pending.push_back(std::move(entry));
     }
     state["pending_opens"] = std::move(pending);
-    // No background job reports a label with its fraction yet.
+    // What the progress card shows, with the share done as the job last reported it.
     state["progress"] = nullptr;
+    if (auto card = toasts::shown_job_card(app.exports, app.tool_records, app.printing)) {
+        Json progress = Json::object();
+        progress["fraction"] = card->job.fraction;
+        progress["label"] = card->job.title;
+        state["progress"] = std::move(progress);
+    }
     state["quick_tool"] = quick_tool_id(app.quick_tool);
     state["right_panel"] =
         app.settings.docking_right

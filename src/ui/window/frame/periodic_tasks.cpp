@@ -13,6 +13,9 @@ namespace folionix::ui {
 namespace {
 
 constexpr double report_poll_seconds = 0.1;
+// While print jobs run (their progress card) or a printer list waits for the Printer box to
+// close, the frame comes again this often without waiting for input.
+constexpr double print_poll_seconds = 0.1;
 
 }  // namespace
 
@@ -62,38 +65,16 @@ void poll_update_check(App& app) {
     }
 }
 
-namespace {
-
-bool other_job_shows_progress(const App& app) {
-    const ToolRecords& tools = app.tool_records;
-    return app.exports.job || tools.optimize_job || tools.page_ocr_job || tools.file_ocr_job ||
-           tools.action_run;
-}
-
-}  // namespace
-
-void poll_printing(App& app) {
-    if (app.printing.printer_list_rx) {
-        auto got = app.printing.printer_list_rx->try_recv();
-        if (got || got.error() == jobs::RecvError::Disconnected) {
-            // A worker that went away leaves the list as it was.
-            std::vector<Printer> list = got ? std::move(*got) : app.printing.printers;
-            app.printing.printer_list_rx.reset();
-            if (!app.printing.printer_chosen && !list.empty()) {
-                auto def = std::find_if(list.begin(), list.end(),
-                                        [](const Printer& p) { return p.is_default; });
-                app.printing.printer = def != list.end() ? def->name : list.front().name;
-            }
-            app.printing.printers = std::move(list);
-            app.printing.printers_loading = false;
-        }
-    }
+void poll_printing(App& app, WindowCommands& commands) {
+    // A list held back while the open Printer box showed other rows is taken once it closes.
+    if (printing::take_printer_list(app.printing))
+        commands.request_repaint_after(print_poll_seconds);
     std::vector<print_ui::PrintOutcome> outcomes;
     std::erase_if(app.printing.print_jobs,
                   [&](print_ui::PrintJob& job) { return !print_ui::poll_print_job(job, outcomes); });
-    // The oldest job's progress, unless another job's progress has the status line.
-    if (!app.printing.print_jobs.empty() && !other_job_shows_progress(app))
-        app.show_job_progress(print_ui::print_progress_text(app.printing.print_jobs.front()));
+    // The oldest job's progress is on the progress card (`toasts::shown_job_card`).
+    if (!app.printing.print_jobs.empty())
+        commands.request_repaint_after(print_poll_seconds);
     for (const print_ui::PrintOutcome& outcome : outcomes) {
         if (!outcome.sent) {
             app.set_job_summary(outcome.text);

@@ -3,18 +3,14 @@
 #include <imgui.h>
 
 #include <algorithm>
-#include <mutex>
 #include <optional>
 
 #include <fmt/format.h>
 
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
-#include "jobs/action_jobs.hpp"
-#include "ui/commands/optimize_job.hpp"
-#include "ui/dialogs/export_state.hpp"
-#include "ui/dialogs/tool_dialog_state.hpp"
 #include "ui/toasts/toast_rules.hpp"
+#include "ui/window/frame/job_cards.hpp"
 #include "ui/widgets/widgets.hpp"
 
 namespace folionix::ui::toasts {
@@ -93,46 +89,6 @@ void notice_message(float screen_width, std::string_view text, const theme::Pale
 
 namespace {
 
-// The running optimisation's card, from the stage its worker last reported.
-std::optional<ToastJob> optimize_toast(ToolRecords& tools) {
-    if (!tools.optimize_job) return std::nullopt;
-    optimize::OptimizeState& state = *tools.optimize_job->state;
-    std::lock_guard lock(state.mutex);
-    const optimize::StageView view = optimize::stage_view(state.stage, state.cancel);
-    return ToastJob{view.text, view.fraction, !state.cancel};
-}
-
-std::optional<ToastJob> export_toast(exports::State& exports) {
-    if (!exports.job) return std::nullopt;
-    // Cancel stops the export between pages, and nothing is written once it was asked for.
-    ToastJob job{std::string(i18n::tr("Exporting")), 0, true};
-    std::lock_guard lock(exports.job->mutex);
-    if (!exports.job->running || exports.job->result) return std::nullopt;
-    if (exports.job->cancel_requested) return std::nullopt;
-    if (exports.job->total > 0)
-        job.fraction = static_cast<float>(exports.job->done) /
-                       static_cast<float>(exports.job->total);
-    return job;
-}
-
-// The Action Wizard's run: the file being worked on; Cancel stops it before the next file.
-std::optional<ToastJob> action_toast(ToolRecords& tools) {
-    if (!tools.action_run) return std::nullopt;
-    jobs::ActionProgress& run = *tools.action_run;
-    std::lock_guard lock(run.mutex);
-    if (run.message || run.cancel) return std::nullopt;
-    const std::uint64_t total = std::max<std::uint64_t>(run.total, 1);
-    return ToastJob{action_progress_text(run.done, run.total),
-                    static_cast<float>(std::min(run.done, total)) / static_cast<float>(total),
-                    true};
-}
-
-enum class ShownJob { Export, Optimize, Action };
-
-}  // namespace
-
-namespace {
-
 // The status notice keeps clear of the progress toast of the same frame.
 float shown_toast_height = 0;
 
@@ -142,20 +98,12 @@ float progress_toast_height() {
     return shown_toast_height;
 }
 
-void job_toasts(exports::State& exports, ToolRecords& tools, bool animations_on, double time) {
+void job_toasts(exports::State& exports, ToolRecords& tools, const printing::State& printing,
+                bool animations_on, double time) {
     shown_toast_height = 0;
-    ShownJob source = ShownJob::Export;
-    std::optional<ToastJob> shown_job = export_toast(exports);
-    if (!shown_job) {
-        source = ShownJob::Optimize;
-        shown_job = optimize_toast(tools);
-    }
-    if (!shown_job) {
-        source = ShownJob::Action;
-        shown_job = action_toast(tools);
-    }
+    std::optional<ShownCard> shown_job = shown_job_card(exports, tools, printing);
     if (!shown_job) return;
-    ToastJob job = std::move(*shown_job);
+    ToastJob job = std::move(shown_job->job);
     // The bar eases towards the reported fraction rather than jumping page by page.
     static float eased = 0;
     eased = animations_on ? eased + (job.fraction - eased) * 0.25f : job.fraction;
@@ -189,19 +137,7 @@ void job_toasts(exports::State& exports, ToolRecords& tools, bool animations_on,
     widgets::end_window();
     ImGui::PopStyleVar(2);
     ImGui::PopStyleColor(2);
-    if (!cancel) return;
-    if (source == ShownJob::Export) {
-        std::lock_guard lock(exports.job->mutex);
-        exports.job->cancel_requested = true;
-    } else if (source == ShownJob::Optimize) {
-        // The worker sees the request at its next stage report and stops with nothing saved.
-        std::lock_guard lock(tools.optimize_job->state->mutex);
-        tools.optimize_job->state->cancel = true;
-    } else {
-        // Files already written stay; the rest are not started.
-        std::lock_guard lock(tools.action_run->mutex);
-        tools.action_run->cancel = true;
-    }
+    if (cancel) cancel_card_job(shown_job->source, exports, tools);
 }
 
 }  // namespace folionix::ui::toasts

@@ -107,10 +107,13 @@ void printer_row(printing::State& printing) {
                                : looking ? std::string(i18n::tr("Looking for printers…"))
                                          : std::string(i18n::tr("Save as PDF"));
     if (widgets::begin_combo("##print-printer", "Printer", closed, 260)) {
-        if (printing.printers_loading) {
-            ImGui::BeginDisabled();
-            widgets::selectable(item(i18n::tr("Looking for printers…"), "print-looking").c_str());
-            ImGui::EndDisabled();
+        // The list read on a thread may arrive while the box is open: the rows it can add come
+        // below those already there (printing::keeps_printer_rows).
+        printing.printer_box_open = true;
+        if (widgets::selectable(item(i18n::tr("Save as PDF"), "print-save-pdf").c_str(),
+                                printing.printer.empty())) {
+            printing.printer.clear();
+            printing.printer_chosen = true;
         }
         for (const Printer& printer : printing.printers) {
             const std::string shown = printer.is_default
@@ -121,10 +124,10 @@ void printer_row(printing::State& printing) {
                                     printing.printer == printer.name))
                 printing.printer = printer.name;
         }
-        if (widgets::selectable(item(i18n::tr("Save as PDF"), "print-save-pdf").c_str(),
-                                printing.printer.empty())) {
-            printing.printer.clear();
-            printing.printer_chosen = true;
+        if (printing.printers_loading) {
+            ImGui::BeginDisabled();
+            widgets::selectable(item(i18n::tr("Looking for printers…"), "print-looking").c_str());
+            ImGui::EndDisabled();
         }
         widgets::end_combo();
     }

@@ -1,0 +1,96 @@
+#include "ui/window/frame/job_cards.hpp"
+
+#include <algorithm>
+#include <mutex>
+
+#include "i18n/lookup.hpp"
+#include "jobs/action_jobs.hpp"
+#include "ui/commands/optimize_job.hpp"
+#include "ui/dialogs/export_state.hpp"
+#include "ui/dialogs/tool_dialog_state.hpp"
+#include "ui/print/print_state.hpp"
+#include "ui/toasts/toast_rules.hpp"
+
+namespace folionix::ui::toasts {
+
+namespace {
+
+// The running optimisation's card, from the stage its worker last reported.
+std::optional<ToastJob> optimize_card(const ToolRecords& tools) {
+    if (!tools.optimize_job)
+        return std::nullopt;
+    optimize::OptimizeState& state = *tools.optimize_job->state;
+    std::lock_guard lock(state.mutex);
+    const optimize::StageView view = optimize::stage_view(state.stage, state.cancel);
+    return ToastJob{view.text, view.fraction, !state.cancel};
+}
+
+std::optional<ToastJob> export_card(const exports::State& exports) {
+    if (!exports.job)
+        return std::nullopt;
+    // Cancel stops the export between pages, and nothing is written once it was asked for.
+    ToastJob job{std::string(i18n::tr("Exporting")), 0, true};
+    std::lock_guard lock(exports.job->mutex);
+    if (!exports.job->running || exports.job->result)
+        return std::nullopt;
+    if (exports.job->cancel_requested)
+        return std::nullopt;
+    if (exports.job->total > 0)
+        job.fraction =
+            static_cast<float>(exports.job->done) / static_cast<float>(exports.job->total);
+    return job;
+}
+
+// The Action Wizard's run: the file being worked on; Cancel stops it before the next file.
+std::optional<ToastJob> action_card(const ToolRecords& tools) {
+    if (!tools.action_run)
+        return std::nullopt;
+    jobs::ActionProgress& run = *tools.action_run;
+    std::lock_guard lock(run.mutex);
+    if (run.message || run.cancel)
+        return std::nullopt;
+    const std::uint64_t total = std::max<std::uint64_t>(run.total, 1);
+    return ToastJob{action_progress_text(run.done, run.total),
+                    static_cast<float>(std::min(run.done, total)) / static_cast<float>(total),
+                    true};
+}
+
+// A print job runs until the spooler has the document: its card offers no Cancel.
+std::optional<ToastJob> print_card(const printing::State& printing) {
+    if (printing.print_jobs.empty())
+        return std::nullopt;
+    print_ui::SendingProgress sending = print_ui::sending_progress(printing.print_jobs.front());
+    return ToastJob{std::move(sending.text), sending.fraction, false};
+}
+
+}  // namespace
+
+std::optional<ShownCard> shown_job_card(const exports::State& exports, const ToolRecords& tools,
+                                        const printing::State& printing) {
+    if (auto job = export_card(exports))
+        return ShownCard{std::move(*job), CardJob::Export};
+    if (auto job = optimize_card(tools))
+        return ShownCard{std::move(*job), CardJob::Optimize};
+    if (auto job = action_card(tools))
+        return ShownCard{std::move(*job), CardJob::Action};
+    if (auto job = print_card(printing))
+        return ShownCard{std::move(*job), CardJob::Print};
+    return std::nullopt;
+}
+
+void cancel_card_job(CardJob source, exports::State& exports, ToolRecords& tools) {
+    if (source == CardJob::Export) {
+        std::lock_guard lock(exports.job->mutex);
+        exports.job->cancel_requested = true;
+    } else if (source == CardJob::Optimize) {
+        // The worker sees the request at its next stage report and stops with nothing saved.
+        std::lock_guard lock(tools.optimize_job->state->mutex);
+        tools.optimize_job->state->cancel = true;
+    } else if (source == CardJob::Action) {
+        // Files already written stay; the rest are not started.
+        std::lock_guard lock(tools.action_run->mutex);
+        tools.action_run->cancel = true;
+    }
+}
+
+}  // namespace folionix::ui::toasts
