@@ -91,6 +91,14 @@ std::vector<Printer> system_printers() {
     return printers;
 }
 
+std::string print_ready_file_name(std::string_view document_name) {
+    std::string_view stem = document_name;
+    for (std::string_view ending : {".pdf", ".PDF"})
+        while (stem.ends_with(ending))
+            stem.remove_suffix(ending.size());
+    return std::string(stem) + " (print).pdf";
+}
+
 std::pair<bool, std::string> save_print_ready_pdf(const std::vector<std::uint8_t>& bytes,
                                                   const std::string& path) {
     auto written = platform::write_file_atomic(path, bytes);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -95,6 +96,11 @@ void printer_list_worker(const std::function<std::vector<Printer>()>& provider,
 
 // The printers as the print subsystem lists them.
 std::vector<Printer> system_printers();
+
+// The name the save picker suggests for a document's print-ready PDF: the name without its
+// trailing ".pdf" endings, then without its trailing ".PDF" ones, and " (print).pdf", so the
+// sheets are never offered the document's own file.
+std::string print_ready_file_name(std::string_view document_name);
 
 // Writes the print-ready PDF to the path; gives whether it was written and the status text
 // ("Saved the print-ready PDF to {path}" or "Could not save: {e}"), translated.

@@ -97,6 +97,22 @@ TEST(PrintJobProgress, NamesTheSheetBeingSentWithinItsCount) {
     }
 }
 
+TEST(PrintReadyPdf, SuggestsTheDocumentsNameWithoutItsPdfEndings) {
+    const struct {
+        const char* document;
+        const char* suggested;
+    } cases[] = {
+        {"Report.pdf", "Report (print).pdf"},
+        {"Report.pdf.PDF", "Report.pdf (print).pdf"},
+        {"Plan.PDF", "Plan (print).pdf"},
+        {"notes.Pdf", "notes.Pdf (print).pdf"},
+        {"a.PDF.pdf.pdf", "a (print).pdf"},
+        {"scan", "scan (print).pdf"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(print_ui::print_ready_file_name(c.document), c.suggested) << c.document;
+}
+
 TEST(PrintReadyPdf, SavesOrSaysWhyNot) {
     const auto path = testing::unique_temp_path("print-ready-save.pdf");
     const std::vector<std::uint8_t> bytes = {'%', 'P', 'D', 'F', '-'};

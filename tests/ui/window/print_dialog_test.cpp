@@ -1,9 +1,14 @@
-// The Print dialog's window side: Label mode's printed areas drawn from the document.
+// The Print dialog's window side: Label mode's printed areas drawn from the document, and the
+// save picker that Save as PDF asks for.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
+#include <mutex>
+#include <thread>
 
+#include "jobs/file_picker.hpp"
 #include "support/corpus.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/dialogs/tools/print_dialog.hpp"
@@ -45,6 +50,40 @@ TEST(PrintDialogLabels, ThePrintedAreaIsTheInkOfThePageAsShown) {
     dialogs::refresh_label_areas(app, doc, facts);
     EXPECT_EQ(app.printing.dialog.label_pages, (std::vector<std::uint64_t>{0}));
     EXPECT_EQ(app.printing.dialog.label_areas, found);
+}
+
+// Keeps the request it was shown and answers as if the user cancelled.
+struct RecordingPicker final : jobs::FilePicker {
+    jobs::DialogAnswer show(const jobs::DialogRequest& request, jobs::DialogControl&) override {
+        std::lock_guard lock(mutex);
+        file_name = request.file_name;
+        return std::vector<std::filesystem::path>{};
+    }
+    std::mutex mutex;
+    std::optional<std::string> file_name;
+};
+
+TEST(PrintDialogSave, SuggestsTheSheetsOwnNameAndStaysOpenWhileAnotherPickerIs) {
+    FOLIONIX_REQUIRE_CORPUS();
+    App app;
+    auto opened = engine::Engine::open(app.engine.open_options(), "minimal.pdf", std::nullopt,
+                                       cos::make_buffer(minimal_pdf()), std::nullopt);
+    ASSERT_TRUE(opened);
+    app.install_document(std::move(*opened));
+    auto picker = std::make_shared<RecordingPicker>();
+    app.dialogs.picker = picker;
+    app.printing.printer.clear();  // Save as PDF
+
+    app.dialogs.busy->store(true);
+    EXPECT_FALSE(dialogs::start_print_job(app)) << "the Print dialog stays open";
+    EXPECT_EQ(app.status_text, "Another file dialog is still open. Finish with it first.");
+
+    app.dialogs.busy->store(false);
+    EXPECT_TRUE(dialogs::start_print_job(app));
+    for (int i = 0; i < 400 && app.dialogs.busy->load(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::lock_guard lock(picker->mutex);
+    EXPECT_EQ(picker->file_name, "minimal (print).pdf");
 }
 
 }  // namespace

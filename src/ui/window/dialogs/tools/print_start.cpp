@@ -14,7 +14,7 @@
 #include "render/pdf_context.hpp"
 #include "ui/print/label_areas.hpp"
 #include "ui/print/prepare_print_job.hpp"
-#include "ui/window/files/save_support.hpp"
+#include "ui/window/commands/commit_before_save.hpp"
 #include "ui/window/native/file_pickers.hpp"
 
 namespace folionix::ui::dialogs {
@@ -40,13 +40,14 @@ void print_on_thread(jobs::Sender<print_ui::PrintJobEvent> events, engine::Print
                                std::move(*ready), std::move(job.options), repaint);
 }
 
-void save_as_pdf(App& app, std::uint64_t document, print_ui::PreparedJob job,
+// False when no save picker could be shown (another one is open): the dialog then stays open.
+bool save_as_pdf(App& app, std::uint64_t document, print_ui::PreparedJob job,
                  const std::string& name) {
     jobs::DialogRequest request;
     request.kind = jobs::DialogKind::Save;
     request.filters = {{"PDF", {"pdf"}}};
-    request.file_name = files::suggested_pdf_name(name);
-    start_picker(
+    request.file_name = print_ui::print_ready_file_name(name);
+    return start_picker(
         app, std::move(request), jobs::DocumentKey{},
         [document, layout = std::move(job.layout)](App& target, jobs::PickedPaths paths) {
             const std::filesystem::path* path = jobs::first_path(paths);
@@ -142,6 +143,12 @@ bool start_print_job(App& app) {
     const engine::OpenDocument* doc = app.current_document();
     if (tab == nullptr || doc == nullptr)
         return false;
+    // The paragraph being retyped is printed as the user sees it, or nothing starts.
+    if (!commands::commit_edits_before_save(app, *app.active_tab))
+        return false;
+    doc = app.current_document();
+    if (doc == nullptr)
+        return false;
     const PrintDocumentFacts facts = print_facts(*doc);
     auto job = print_ui::prepare_print_job(app.printing.dialog, facts.sizes.size(), facts.labels,
                                            chosen_printer(app.printing), doc->name);
@@ -149,10 +156,8 @@ bool start_print_job(App& app) {
         app.set_status(std::move(job).error());
         return false;
     }
-    if (!job->options.printer) {
-        save_as_pdf(app, tab->document_id, std::move(*job), doc->name);
-        return true;
-    }
+    if (!job->options.printer)
+        return save_as_pdf(app, tab->document_id, std::move(*job), doc->name);
     auto [sender, receiver] = jobs::make_channel<print_ui::PrintJobEvent>();
     const std::string printer = *job->options.printer;
     auto started = jobs::start_worker(
