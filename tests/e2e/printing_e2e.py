@@ -312,9 +312,11 @@ def run(program, temp, display):
             proxy.hold.set()
             click(driver, "Print", "Button")
             sending = "Sending sheet 1 of 2 to File\u2026"
+            # The job reports its first sheet before it connects: wait for the document to
+            # reach the proxy, after which the progress cannot move on until it is released.
+            poll("the document held back", proxy.held.is_set, 60)
             poll("the progress", lambda: driver.state().get("progress")
-                 == {"fraction": 0.0, "label": sending}, 60)
-            check(proxy.held.is_set(), "the document is held back")
+                 == {"fraction": 0.0, "label": sending})
             poll("the progress card", lambda: labelled(driver, sending))
             check(status(driver) != sending, "the status line does not repeat the progress")
             save_screenshot(driver, program, "e2e_print_sending.png")
