@@ -45,11 +45,9 @@ std::vector<std::size_t> drop_overprints(const std::vector<TextItem>& items) {
         const float tol_x = 0.05f * h < w ? std::min(0.5f * w, 0.2f * h) : 0.2f * h;
         for (std::size_t back = 1; back <= overprint_lookback && back <= i; ++back) {
             const std::size_t j = i - back;
-            if (!kept[j] || items[j].text != items[i].text) {
-                continue;
-            }
-            if (std::fabs(items[j].box.x0 - b.x0) < tol_x &&
-                std::fabs(items[j].box.y0 - b.y0) < tol_y) {
+            // Places first: neighbours seldom overlap, so the text is seldom compared.
+            if (kept[j] && std::fabs(items[j].box.x0 - b.x0) < tol_x &&
+                std::fabs(items[j].box.y0 - b.y0) < tol_y && items[j].text == items[i].text) {
                 kept[i] = false;
                 break;
             }

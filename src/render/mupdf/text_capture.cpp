@@ -57,11 +57,13 @@ bool capture_text(fz_context* ctx, const fz_text* text, fz_matrix ctm, DrawMode 
                 const double em = fz_advance_glyph(ctx, font, item.gid, span->wmode);
                 if (type3) {
                     glyph.advance = type3_advance(glyph.code, em, 1.0);
+                } else if (em > 0) {
+                    glyph.advance = outline_advance(em * 1000, 0);
                 } else {
+                    // The outline is measured only for a glyph its font gives no advance: it
+                    // costs a glyph load, a sixteenth of reading a page's text when done for all.
                     const fz_rect b = fz_bound_glyph(ctx, font, item.gid, fz_identity);
-                    glyph.advance = outline_advance(em > 0 ? std::optional<double>(em * 1000)
-                                                           : std::nullopt,
-                                                    (b.x1 - b.x0) * 1000);
+                    glyph.advance = outline_advance(std::nullopt, (b.x1 - b.x0) * 1000);
                 }
                 fz_matrix trm = span->trm;
                 trm.e = item.x;
